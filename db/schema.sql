@@ -1,0 +1,4 @@
+-- DATA.mdb: every table, index and saved query of the suite, and the seed rows the
+-- programs need. Storage conventions: text columns TEXT COLLATE NOCASE; dates as text
+-- 'YYYY-MM-DD HH:MM:SS' (no date = '1899-12-30 12:00:00'); true/false as -1/0;
+-- currency as REAL; counters INTEGER PRIMARY KEY AUTOINCREMENT.

@@ -1,0 +1,137 @@
+#pragma once
+// The Automation value and the classic Basic runtime rules the programs rely on:
+// conversions (round half to even, Overflow, Type mismatch, Invalid use of Null),
+// US regional text forms, Format patterns and IfNull. One place for all of it.
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+
+namespace automation { class Dispatch; }
+
+namespace variant {
+
+// Runtime error numbers of the classic runtime that the programs see.
+enum ErrorNumber : int {
+    ErrInvalidProcedureCall = 5,
+    ErrOverflow = 6,
+    ErrDivisionByZero = 11,
+    ErrTypeMismatch = 13,
+    ErrObjectRequired = 424,
+    ErrInvalidUseOfNull = 94,
+    ErrObjectDoesntSupport = 438,
+};
+
+// A raised runtime error: number, text and the source that raised it.
+class VbError : public std::runtime_error {
+public:
+    VbError(int number, const QString& description, const QString& source = QString());
+    int number() const { return m_number; }
+    const QString& description() const { return m_description; }
+    const QString& source() const { return m_source; }
+    // The classic texts: 6 "Overflow", 13 "Type mismatch", 94 "Invalid use of Null", ...
+    static QString standardText(int number);
+    static VbError make(int number, const QString& source = QString());
+
+private:
+    int m_number;
+    QString m_description;
+    QString m_source;
+};
+
+// Exact fixed-point money: the value times 10,000 in 64 bits.
+struct Currency {
+    int64_t scaled = 0;
+    static Currency fromDouble(double v);   // rounds half to even at the 4th decimal; Overflow when out of range
+    double toDouble() const { return double(scaled) / 10000.0; }
+    friend bool operator==(Currency a, Currency b) { return a.scaled == b.scaled; }
+    friend auto operator<=>(Currency a, Currency b) { return a.scaled <=> b.scaled; }
+};
+
+// A date as days since 30 December 1899, the time of day as the fraction.
+struct Date {
+    double value = 0.0;
+    friend bool operator==(Date a, Date b) { return a.value == b.value; }
+};
+
+// The value held by a date field that has no date: 12:00:00 on 30 December 1899.
+inline constexpr double NoDate = 0.5;
+
+class Variant {
+public:
+    enum class Type { Empty, Null, Boolean, Integer, Long, Single, Double, Currency, Date, String, Object };
+
+    Variant() = default;                 // Empty
+    static Variant null();
+    Variant(bool v);
+    Variant(int16_t v);
+    Variant(int32_t v);
+    Variant(float v);
+    Variant(double v);
+    Variant(Currency v);
+    Variant(Date v);
+    Variant(const QString& v);
+    Variant(const char* v);               // UTF-8 text
+    Variant(std::shared_ptr<automation::Dispatch> v);
+    static Variant fromLongLong(long long v);   // Long when it fits, else Double
+    static Variant fromDateTime(const QDateTime& dt);
+    static Variant fromDate(const QDate& d);
+
+    Type type() const { return m_type; }
+    bool isEmpty() const { return m_type == Type::Empty; }
+    bool isNull() const { return m_type == Type::Null; }
+    bool isObject() const { return m_type == Type::Object; }
+    bool isNumericType() const;           // Boolean..Currency held natively (not text)
+    QString typeName() const;             // TypeName(): "Empty", "Null", "Integer", "Long", "String", ...
+
+    // The classic conversion functions. Each raises VbError on what the runtime refuses:
+    // Null -> 94, unconvertible text -> 13, out of range -> 6. Empty converts to 0 / "" / false / date 0.
+    bool toBool() const;                  // CBool
+    int16_t toInteger() const;            // CInt: round half to even
+    int32_t toLong() const;               // CLng: round half to even
+    float toSingle() const;               // CSng
+    double toDouble() const;              // CDbl
+    Currency toCurrency() const;          // CCur
+    Date toDate() const;                  // CDate (text in US forms: "1/31/2024 8:05:00 AM", "2024-01-31", ...)
+    QString toString() const;             // CStr: US forms; dates "M/d/yyyy h:mm:ss AM", date-only or time-only parts left out
+    std::shared_ptr<automation::Dispatch> toObject() const;  // 424 when not an object
+
+    // The storage text of a date column: "YYYY-MM-DD HH:MM:SS" (19 characters).
+    QString toStorageDateText() const;
+    static Variant fromStorageDateText(const QString& text);  // Null on an empty or unreadable text
+
+    QDateTime toDateTime() const;         // via toDate()
+
+    // Basic's "=" for two non-Null values (text against text compares without case only when asked).
+    bool equals(const Variant& other, bool textCompare = false) const;
+
+private:
+    Type m_type = Type::Empty;
+    bool m_bool = false;
+    int64_t m_int = 0;          // Integer, Long, Currency (scaled)
+    double m_real = 0.0;        // Single, Double, Date
+    QString m_text;
+    std::shared_ptr<automation::Dispatch> m_object;
+};
+
+// Helpers of the runtime.
+bool IsNumeric(const Variant& v);
+bool IsDate(const Variant& v);
+Variant IfNull(const Variant& value, const Variant& fallback);
+
+// Date arithmetic on the Date scale.
+Date DateFromDateTime(const QDateTime& dt);
+QDateTime DateTimeFromDate(Date d);
+Date DateSerial(int year, int month, int day);
+Date TimeSerial(int hour, int minute, int second);
+Date Now();
+
+// Format(value, pattern) for the patterns the programs use: number patterns ("#,##0",
+// "0", "00", "0000", "#", "0.", "#,##0.00"), date patterns ("YYMMDDHHNN", "YYMM", "MM/1/YYYY",
+// "dd/mm/yyyy", "yyyymmdd", "hh:nn", ...), the named formats ("Short Date", "Long Time", ...).
+// An empty pattern gives the value's text form. Null formats as "".
+QString Format(const Variant& value, const QString& pattern = QString());
+
+} // namespace variant
