@@ -1,0 +1,48 @@
+#pragma once
+// The two data-source interfaces through which the desktop program's generic screens
+// and the editable grid work on any table without knowing its class.
+// Field and record numbers start at 1.
+
+#include "variant/variant.h"
+
+#include <QString>
+#include <memory>
+
+namespace rekamor {
+
+using variant::Variant;
+
+// One record seen as numbered and named fields. Every business class implements it.
+class ZIDUDDataSourceSingle {
+public:
+    virtual ~ZIDUDDataSourceSingle() = default;
+    // Converts newData to the column's type and assigns it; raises the conversion error
+    // (variant::VbError) when it cannot; an unknown field is ignored.
+    virtual void SetData(int32_t Field, const Variant& newData) = 0;
+    virtual void SetDataByName(const QString& FieldName, const Variant& newData) = 0;
+    virtual QString GetFieldName(int32_t Field) = 0;
+    virtual Variant GetData(int32_t Field) = 0;
+    virtual Variant GetDataByName(const QString& FieldName) = 0;
+    virtual int32_t GetFieldCount() = 0;
+    virtual bool Save() = 0;
+    virtual void Delete() = 0;
+    virtual std::shared_ptr<ZIDUDDataSourceSingle> CopyMe() = 0;
+    virtual bool IsDeleted() = 0;
+};
+
+// A list of records seen as a table of fields by records. Every collection class implements it.
+// SetData on record count + 1 appends a new record; that is how a grid adds a row.
+class ZIDUDDataSource {
+public:
+    virtual ~ZIDUDDataSource() = default;
+    virtual void SetData(int32_t Field, int32_t Record, const Variant& newData) = 0;
+    virtual QString GetFieldName(int32_t Field) = 0;
+    virtual int32_t GetRecordCount() = 0;
+    virtual Variant GetData(int32_t Field, int32_t Record) = 0;
+    virtual int32_t GetFieldCount() = 0;
+    virtual void Delete(int32_t Record) = 0;
+    virtual bool Save() = 0;
+    virtual bool IsDeleted(int32_t Record) = 0;
+};
+
+} // namespace rekamor
