@@ -2,3 +2,68 @@
 -- programs need. Storage conventions: text columns TEXT COLLATE NOCASE; dates as text
 -- 'YYYY-MM-DD HH:MM:SS' (no date = '1899-12-30 12:00:00'); true/false as -1/0;
 -- currency as REAL; counters INTEGER PRIMARY KEY AUTOINCREMENT.
+
+-- ---------------------------------------------------------------------------
+-- Rekamor: attendance types and the organisation code tables
+-- ---------------------------------------------------------------------------
+CREATE TABLE AbsenTipe (
+    Kode        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    Keterangan  TEXT COLLATE NOCASE
+);
+
+CREATE TABLE JenisKelamin (
+    Kode        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE bank (
+    Code        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    Address     TEXT COLLATE NOCASE,
+    Name        TEXT COLLATE NOCASE
+);
+
+CREATE TABLE Departments (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    DeptCode    TEXT COLLATE NOCASE NOT NULL UNIQUE,
+    DeptName    TEXT COLLATE NOCASE
+);
+
+CREATE TABLE employee_level (
+    LevelKode    TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    LevelName    TEXT COLLATE NOCASE,
+    Keterangan   TEXT COLLATE NOCASE,
+    CreationDate DATETIME
+);
+
+CREATE TABLE Position (
+    PositionKode TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    PositionName TEXT COLLATE NOCASE,
+    CreationDate DATETIME,
+    Keterangan   TEXT COLLATE NOCASE
+);
+
+CREATE TABLE employee_status (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    Keterangan  TEXT COLLATE NOCASE,
+    Status      TEXT COLLATE NOCASE
+);
+
+CREATE TABLE agama (
+    AgamaID     INTEGER PRIMARY KEY AUTOINCREMENT,
+    AgamaDes    TEXT COLLATE NOCASE
+);
+
+CREATE TABLE Division (
+    DivKode     TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    DivName     TEXT COLLATE NOCASE
+);
+
+CREATE TABLE employee_type (
+    Kode        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    Keterangan  TEXT COLLATE NOCASE
+);
+
+CREATE TABLE statusPerkawinan (
+    Code        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    Description TEXT COLLATE NOCASE
+);
+-- end of Rekamor: attendance types and the organisation code tables
