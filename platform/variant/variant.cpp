@@ -1,1 +1,517 @@
 #include "variant.h"
+#include "variant_internal.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+namespace variant {
+
+using detail::raise;
+
+// ---------------------------------------------------------------- VbError
+
+VbError::VbError(int number, const QString& description, const QString& source)
+    : std::runtime_error(description.toStdString()), m_number(number), m_description(description), m_source(source)
+{
+}
+
+QString VbError::standardText(int number)
+{
+    switch (number) {
+    case ErrInvalidProcedureCall: return QStringLiteral("Invalid procedure call or argument");
+    case ErrOverflow: return QStringLiteral("Overflow");
+    case ErrDivisionByZero: return QStringLiteral("Division by zero");
+    case ErrTypeMismatch: return QStringLiteral("Type mismatch");
+    case ErrInvalidUseOfNull: return QStringLiteral("Invalid use of Null");
+    case ErrObjectRequired: return QStringLiteral("Object required");
+    case ErrObjectDoesntSupport: return QStringLiteral("Object doesn't support this property or method");
+    default: return QStringLiteral("Application-defined or object-defined error");
+    }
+}
+
+VbError VbError::make(int number, const QString& source)
+{
+    return VbError(number, standardText(number), source);
+}
+
+void detail::raise(int number)
+{
+    throw VbError::make(number);
+}
+
+// ---------------------------------------------------------------- Currency
+
+namespace {
+
+constexpr double kTwo63 = 9223372036854775808.0;
+
+// value / 10000 rounded half to even, exactly.
+int64_t roundScaled(int64_t scaled)
+{
+    int64_t q = scaled / 10000;
+    int64_t r = scaled % 10000;   // same sign as scaled
+    int64_t ar = r < 0 ? -r : r;
+    if (ar > 5000 || (ar == 5000 && (q % 2) != 0))
+        q += (scaled < 0) ? -1 : 1;
+    return q;
+}
+
+// A real number rounded half to even and checked against [lo, hi].
+int64_t roundReal(double d, double lo, double hi)
+{
+    if (!std::isfinite(d))
+        raise(ErrOverflow);
+    double r = std::nearbyint(d);   // default rounding mode: to nearest, ties to even
+    if (r < lo || r > hi)
+        raise(ErrOverflow);
+    return static_cast<int64_t>(r);
+}
+
+} // namespace
+
+Currency Currency::fromDouble(double v)
+{
+    if (!std::isfinite(v))
+        raise(ErrOverflow);
+    double s = std::nearbyint(v * 10000.0);
+    if (s < -kTwo63 || s >= kTwo63)
+        raise(ErrOverflow);
+    return Currency{static_cast<int64_t>(s)};
+}
+
+// ---------------------------------------------------------------- Variant construction
+
+Variant Variant::null()
+{
+    Variant v;
+    v.m_type = Type::Null;
+    return v;
+}
+
+Variant::Variant(bool v) : m_type(Type::Boolean), m_bool(v) {}
+Variant::Variant(int16_t v) : m_type(Type::Integer), m_int(v) {}
+Variant::Variant(int32_t v) : m_type(Type::Long), m_int(v) {}
+Variant::Variant(float v) : m_type(Type::Single), m_real(v) {}
+Variant::Variant(double v) : m_type(Type::Double), m_real(v) {}
+Variant::Variant(Currency v) : m_type(Type::Currency), m_int(v.scaled) {}
+Variant::Variant(Date v) : m_type(Type::Date), m_real(v.value) {}
+Variant::Variant(const QString& v) : m_type(Type::String), m_text(v) {}
+Variant::Variant(const char* v) : m_type(Type::String), m_text(QString::fromUtf8(v)) {}
+Variant::Variant(std::shared_ptr<automation::Dispatch> v) : m_type(Type::Object), m_object(std::move(v)) {}
+
+Variant Variant::fromLongLong(long long v)
+{
+    if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
+        return Variant(static_cast<int32_t>(v));
+    return Variant(static_cast<double>(v));
+}
+
+Variant Variant::fromDateTime(const QDateTime& dt)
+{
+    if (!dt.isValid())
+        return null();
+    return Variant(DateFromDateTime(dt));
+}
+
+Variant Variant::fromDate(const QDate& d)
+{
+    if (!d.isValid())
+        return null();
+    return Variant(Date{detail::dateFromMoment(d, 0)});
+}
+
+bool Variant::isNumericType() const
+{
+    switch (m_type) {
+    case Type::Boolean: case Type::Integer: case Type::Long:
+    case Type::Single: case Type::Double: case Type::Currency:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString Variant::typeName() const
+{
+    switch (m_type) {
+    case Type::Empty: return QStringLiteral("Empty");
+    case Type::Null: return QStringLiteral("Null");
+    case Type::Boolean: return QStringLiteral("Boolean");
+    case Type::Integer: return QStringLiteral("Integer");
+    case Type::Long: return QStringLiteral("Long");
+    case Type::Single: return QStringLiteral("Single");
+    case Type::Double: return QStringLiteral("Double");
+    case Type::Currency: return QStringLiteral("Currency");
+    case Type::Date: return QStringLiteral("Date");
+    case Type::String: return QStringLiteral("String");
+    case Type::Object: return m_object ? QStringLiteral("Object") : QStringLiteral("Nothing");
+    }
+    return QString();
+}
+
+// ---------------------------------------------------------------- conversions
+
+namespace {
+
+double textToDouble(const QString& text)
+{
+    detail::NumberText n;
+    if (!detail::parseNumberText(text, n))
+        raise(ErrTypeMismatch);
+    return detail::numberTextToDouble(n);
+}
+
+} // namespace
+
+double Variant::toDouble() const
+{
+    switch (m_type) {
+    case Type::Empty: return 0.0;
+    case Type::Null: raise(ErrInvalidUseOfNull);
+    case Type::Boolean: return m_bool ? -1.0 : 0.0;
+    case Type::Integer: case Type::Long: return static_cast<double>(m_int);
+    case Type::Single: case Type::Double: case Type::Date: return m_real;
+    case Type::Currency: return static_cast<double>(m_int) / 10000.0;
+    case Type::String: return textToDouble(m_text);
+    case Type::Object: raise(ErrTypeMismatch);
+    }
+    raise(ErrTypeMismatch);
+}
+
+int16_t Variant::toInteger() const
+{
+    switch (m_type) {
+    case Type::Integer: return static_cast<int16_t>(m_int);
+    case Type::Long: case Type::Currency: {
+        int64_t v = m_type == Type::Long ? m_int : roundScaled(m_int);
+        if (v < -32768 || v > 32767)
+            raise(ErrOverflow);
+        return static_cast<int16_t>(v);
+    }
+    default:
+        return static_cast<int16_t>(roundReal(toDouble(), -32768.0, 32767.0));
+    }
+}
+
+int32_t Variant::toLong() const
+{
+    switch (m_type) {
+    case Type::Integer: case Type::Long: return static_cast<int32_t>(m_int);
+    case Type::Currency: {
+        int64_t v = roundScaled(m_int);
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+            raise(ErrOverflow);
+        return static_cast<int32_t>(v);
+    }
+    default:
+        return static_cast<int32_t>(roundReal(toDouble(), -2147483648.0, 2147483647.0));
+    }
+}
+
+float Variant::toSingle() const
+{
+    double d = toDouble();
+    if (std::isfinite(d) && std::fabs(d) > static_cast<double>(FLT_MAX))
+        raise(ErrOverflow);
+    return static_cast<float>(d);
+}
+
+Currency Variant::toCurrency() const
+{
+    switch (m_type) {
+    case Type::Currency: return Currency{m_int};
+    case Type::Integer: case Type::Long: return Currency{m_int * 10000};
+    case Type::String: {
+        detail::NumberText n;
+        if (!detail::parseNumberText(m_text, n))
+            raise(ErrTypeMismatch);
+        return Currency{detail::numberTextToCurrency(n)};
+    }
+    default:
+        return Currency::fromDouble(toDouble());
+    }
+}
+
+bool Variant::toBool() const
+{
+    switch (m_type) {
+    case Type::Empty: return false;
+    case Type::Null: raise(ErrInvalidUseOfNull);
+    case Type::Boolean: return m_bool;
+    case Type::Integer: case Type::Long: case Type::Currency: return m_int != 0;
+    case Type::Single: case Type::Double: case Type::Date: return m_real != 0.0;
+    case Type::String: {
+        QString t = m_text.trimmed();
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return false;
+        return textToDouble(m_text) != 0.0;
+    }
+    case Type::Object: raise(ErrTypeMismatch);
+    }
+    raise(ErrTypeMismatch);
+}
+
+Date Variant::toDate() const
+{
+    switch (m_type) {
+    case Type::Date: return Date{m_real};
+    case Type::Null: raise(ErrInvalidUseOfNull);
+    case Type::String: {
+        double d = 0.0;
+        if (!detail::parseDateText(m_text, d))
+            raise(ErrTypeMismatch);
+        return Date{d};
+    }
+    case Type::Object: raise(ErrTypeMismatch);
+    default: {
+        double d = toDouble();
+        detail::momentFromDate(d);   // range check
+        return Date{d};
+    }
+    }
+}
+
+QString Variant::toString() const
+{
+    switch (m_type) {
+    case Type::Empty: return QString();
+    case Type::Null: raise(ErrInvalidUseOfNull);
+    case Type::Boolean: return m_bool ? QStringLiteral("True") : QStringLiteral("False");
+    case Type::Integer: case Type::Long: return QString::number(m_int);
+    case Type::Single: return detail::doubleText(m_real, 7);
+    case Type::Double: return detail::doubleText(m_real, 15);
+    case Type::Currency: return detail::currencyText(m_int);
+    case Type::Date: return detail::dateText(m_real);
+    case Type::String: return m_text;
+    case Type::Object: raise(ErrTypeMismatch);
+    }
+    raise(ErrTypeMismatch);
+}
+
+std::shared_ptr<automation::Dispatch> Variant::toObject() const
+{
+    if (m_type != Type::Object)
+        raise(ErrObjectRequired);
+    return m_object;
+}
+
+QString Variant::toStorageDateText() const
+{
+    detail::Moment m = detail::momentFromDate(toDate().value);
+    return QStringLiteral("%1-%2-%3 %4:%5:%6")
+        .arg(m.day.year(), 4, 10, QLatin1Char('0'))
+        .arg(detail::twoDigits(m.day.month()), detail::twoDigits(m.day.day()),
+             detail::twoDigits(m.seconds / 3600), detail::twoDigits(m.seconds / 60 % 60),
+             detail::twoDigits(m.seconds % 60));
+}
+
+Variant Variant::fromStorageDateText(const QString& text)
+{
+    // "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DD".
+    const QString t = text.trimmed();
+    if (t.size() != 19 && t.size() != 10)
+        return null();
+    auto num = [&](int pos, int len, int& out) {
+        out = 0;
+        for (int i = pos; i < pos + len; ++i) {
+            if (!t[i].isDigit() || t[i].unicode() > '9')
+                return false;
+            out = out * 10 + (t[i].unicode() - '0');
+        }
+        return true;
+    };
+    int y, mo, d, h = 0, mi = 0, s = 0;
+    if (!num(0, 4, y) || t[4] != QLatin1Char('-') || !num(5, 2, mo) || t[7] != QLatin1Char('-') || !num(8, 2, d))
+        return null();
+    if (t.size() == 19) {
+        if ((t[10] != QLatin1Char(' ') && t[10] != QLatin1Char('T')) || !num(11, 2, h) || t[13] != QLatin1Char(':')
+            || !num(14, 2, mi) || t[16] != QLatin1Char(':') || !num(17, 2, s))
+            return null();
+    }
+    QDate day(y, mo, d);
+    if (!day.isValid() || y < 100 || h > 23 || mi > 59 || s > 59)
+        return null();
+    return Variant(Date{detail::dateFromMoment(day, h * 3600 + mi * 60 + s)});
+}
+
+QDateTime Variant::toDateTime() const
+{
+    return DateTimeFromDate(toDate());
+}
+
+// ---------------------------------------------------------------- comparison
+
+namespace {
+
+bool isIntegral(Variant::Type t)
+{
+    return t == Variant::Type::Boolean || t == Variant::Type::Integer || t == Variant::Type::Long;
+}
+
+bool numericEquals(const Variant& a, const Variant& b)
+{
+    using T = Variant::Type;
+    if (isIntegral(a.type()) && isIntegral(b.type()))
+        return a.toLong() == b.toLong();
+    if ((a.type() == T::Currency || isIntegral(a.type())) && (b.type() == T::Currency || isIntegral(b.type())))
+        return a.toCurrency() == b.toCurrency();
+    return a.toDouble() == b.toDouble();
+}
+
+} // namespace
+
+bool Variant::equals(const Variant& other, bool textCompare) const
+{
+    const Variant& a = *this;
+    const Variant& b = other;
+    if (a.isNull() || b.isNull())
+        return false;
+    if (a.m_type == Type::Object || b.m_type == Type::Object)
+        return a.m_type == b.m_type && a.m_object == b.m_object;
+    if (a.isEmpty() && b.isEmpty())
+        return true;
+
+    const bool aText = a.m_type == Type::String || a.isEmpty();
+    const bool bText = b.m_type == Type::String || b.isEmpty();
+    if (aText && bText)
+        return a.toString().compare(b.toString(), textCompare ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+
+    // Text against a number or a date: the text converts when it can, else they differ.
+    if (aText || bText) {
+        const Variant& text = aText ? a : b;
+        const Variant& other2 = aText ? b : a;
+        if (text.isEmpty())
+            return numericEquals(Variant(int32_t(0)), other2);
+        try {
+            if (other2.m_type == Type::Date)
+                return text.toDate().value == other2.m_real;
+            if (other2.m_type == Type::Boolean)
+                return text.toBool() == other2.m_bool;
+            return numericEquals(Variant(text.toDouble()), other2);
+        } catch (const VbError&) {
+            return false;
+        }
+    }
+    return numericEquals(a, b);
+}
+
+// ---------------------------------------------------------------- helpers
+
+bool IsNumeric(const Variant& v)
+{
+    switch (v.type()) {
+    case Variant::Type::Empty:
+        return true;
+    case Variant::Type::String: {
+        detail::NumberText n;
+        return detail::parseNumberText(v.toString(), n);
+    }
+    default:
+        return v.isNumericType();
+    }
+}
+
+bool IsDate(const Variant& v)
+{
+    if (v.type() == Variant::Type::Date)
+        return true;
+    if (v.type() != Variant::Type::String)
+        return false;
+    double d = 0.0;
+    return detail::parseDateText(v.toString(), d);
+}
+
+Variant IfNull(const Variant& value, const Variant& fallback)
+{
+    return value.isNull() ? fallback : value;
+}
+
+// ---------------------------------------------------------------- dates
+
+namespace detail {
+
+namespace {
+const QDate kBaseDay(1899, 12, 30);
+constexpr double kMinDate = -657434.0;      // 1/1/100
+constexpr double kMaxDate = 2958466.0;      // just past 12/31/9999
+} // namespace
+
+Moment momentFromDate(double value)
+{
+    if (!std::isfinite(value) || value < kMinDate || value >= kMaxDate)
+        raise(ErrOverflow);
+    double whole = std::trunc(value);
+    double fraction = std::fabs(value - whole);
+    long long seconds = std::llround(fraction * 86400.0);
+    long long days = static_cast<long long>(whole);
+    if (seconds >= 86400) {   // rounds up to midnight of the next calendar day
+        seconds -= 86400;
+        days += 1;
+    }
+    Moment m;
+    m.day = kBaseDay.addDays(days);
+    m.seconds = static_cast<int>(seconds);
+    return m;
+}
+
+double dateFromMoment(const QDate& day, int seconds)
+{
+    long long days = kBaseDay.daysTo(day);
+    double fraction = seconds / 86400.0;
+    return days >= 0 ? double(days) + fraction : double(days) - fraction;
+}
+
+} // namespace detail
+
+Date DateFromDateTime(const QDateTime& dt)
+{
+    const int ms = dt.time().msecsSinceStartOfDay();
+    long long days = detail::kBaseDay.daysTo(dt.date());
+    double fraction = ms / 86400000.0;
+    return Date{days >= 0 ? double(days) + fraction : double(days) - fraction};
+}
+
+QDateTime DateTimeFromDate(Date d)
+{
+    detail::Moment m = detail::momentFromDate(d.value);
+    return QDateTime(m.day, QTime(0, 0).addSecs(m.seconds));
+}
+
+Date DateSerial(int year, int month, int day)
+{
+    if (year >= 0 && year < 30)
+        year += 2000;
+    else if (year >= 30 && year < 100)
+        year += 1900;
+    QDate first(year, 1, 1);
+    if (!first.isValid())
+        raise(ErrInvalidProcedureCall);
+    QDate d = first.addMonths(month - 1).addDays(day - 1);
+    if (!d.isValid() || d.year() < 100 || d.year() > 9999)
+        raise(ErrInvalidProcedureCall);
+    return Date{detail::dateFromMoment(d, 0)};
+}
+
+Date TimeSerial(int hour, int minute, int second)
+{
+    long long total = 3600LL * hour + 60LL * minute + second;
+    long long days = total / 86400;
+    long long rest = total % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        days -= 1;
+    }
+    return Date{detail::dateFromMoment(detail::kBaseDay.addDays(days), static_cast<int>(rest))};
+}
+
+Date Now()
+{
+    QDateTime now = QDateTime::currentDateTime();
+    QTime t = now.time();
+    return Date{detail::dateFromMoment(now.date(), t.hour() * 3600 + t.minute() * 60 + t.second())};
+}
+
+} // namespace variant
