@@ -1,0 +1,25 @@
+#include "automation/collection.h"
+
+namespace automation {
+
+void RaiseCollectionError(int number)
+{
+    QString text;
+    switch (number) {
+    case ErrSubscriptOutOfRange: text = QStringLiteral("Subscript out of range"); break;
+    case ErrDuplicateKey: text = QStringLiteral("This key is already associated with an element of this collection"); break;
+    case variant::ErrTypeMismatch: text = QStringLiteral("Type mismatch"); break;
+    default:
+        number = variant::ErrInvalidProcedureCall;
+        text = QStringLiteral("Invalid procedure call or argument");
+        break;
+    }
+    throw variant::VbError(number, text);
+}
+
+QString FoldKey(const QString& key)
+{
+    return key.toCaseFolded();
+}
+
+} // namespace automation

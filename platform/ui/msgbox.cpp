@@ -1,0 +1,171 @@
+#include "ui/msgbox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace ui {
+
+namespace {
+
+MsgBoxResponder& responder()
+{
+    static MsgBoxResponder current;
+    return current;
+}
+
+QMessageBox::StandardButton standardButton(int answer)
+{
+    switch (answer) {
+    case vbOK: return QMessageBox::Ok;
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+QMessageBox::Icon icon(int buttons)
+{
+    switch (buttons & 0x70) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+QString shownTitle(const QString& title)
+{
+    if (!title.isEmpty())
+        return title;
+    return QCoreApplication::instance() ? QCoreApplication::applicationName() : QString();
+}
+
+int showBox(const MsgBoxCall& call)
+{
+    const std::vector<int> answers = MsgBoxAnswers(call.buttons);
+    QMessageBox box(icon(call.buttons), shownTitle(call.title), call.prompt, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    std::vector<std::pair<QAbstractButton*, int>> shown;
+    for (int answer : answers) {
+        QPushButton* button = box.addButton(standardButton(answer));
+        shown.emplace_back(button, answer);
+        if (answer == DefaultAnswer(call.buttons))
+            box.setDefaultButton(button);
+        if (answer == EscapeAnswer(call.buttons))
+            box.setEscapeButton(button);
+    }
+    box.exec();
+    for (const auto& [button, answer] : shown) {
+        if (box.clickedButton() == button)
+            return answer;
+    }
+    return EscapeAnswer(call.buttons) ? EscapeAnswer(call.buttons) : DefaultAnswer(call.buttons);
+}
+
+} // namespace
+
+std::vector<int> MsgBoxAnswers(int buttons)
+{
+    switch (buttons & 0x0F) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+    }
+}
+
+int DefaultAnswer(int buttons)
+{
+    const std::vector<int> answers = MsgBoxAnswers(buttons);
+    size_t index = 0;
+    if ((buttons & 0xF00) == vbDefaultButton2)
+        index = 1;
+    else if ((buttons & 0xF00) == vbDefaultButton3)
+        index = 2;
+    return answers[index < answers.size() ? index : 0];
+}
+
+int EscapeAnswer(int buttons)
+{
+    const std::vector<int> answers = MsgBoxAnswers(buttons);
+    for (int answer : answers) {
+        if (answer == vbCancel)
+            return vbCancel;
+    }
+    return answers.size() == 1 ? answers.front() : 0;
+}
+
+int MsgBox(const QString& prompt, int buttons, const QString& title)
+{
+    const MsgBoxCall call{prompt, buttons, title};
+    if (responder())
+        return responder()(call);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        const QString text = shownTitle(title) + QStringLiteral(": ") + prompt + QLatin1Char('\n');
+        std::fputs(text.toLocal8Bit().constData(), stderr);
+        return DefaultAnswer(buttons);
+    }
+    return showBox(call);
+}
+
+MsgBoxResponder SetMsgBoxResponder(MsgBoxResponder newResponder)
+{
+    MsgBoxResponder previous = std::move(responder());
+    responder() = std::move(newResponder);
+    return previous;
+}
+
+// ---- ScopedMsgBoxResponder ---------------------------------------------------------
+
+ScopedMsgBoxResponder::ScopedMsgBoxResponder()
+{
+    m_previous = SetMsgBoxResponder([this](const MsgBoxCall& call) { return answer(call); });
+}
+
+ScopedMsgBoxResponder::ScopedMsgBoxResponder(std::initializer_list<int> answers) : ScopedMsgBoxResponder()
+{
+    m_answers.assign(answers.begin(), answers.end());
+}
+
+ScopedMsgBoxResponder::~ScopedMsgBoxResponder()
+{
+    SetMsgBoxResponder(std::move(m_previous));
+}
+
+const MsgBoxCall& ScopedMsgBoxResponder::Last() const
+{
+    if (m_calls.empty())
+        throw std::logic_error("no message box was shown");
+    return m_calls.back();
+}
+
+int ScopedMsgBoxResponder::answer(const MsgBoxCall& call)
+{
+    m_calls.push_back(call);
+    int result = DefaultAnswer(call.buttons);
+    if (!m_answers.empty()) {
+        result = m_answers.front();
+        m_answers.pop_front();
+    } else if (m_fixed) {
+        result = m_fixed;
+    }
+    const std::vector<int> offered = MsgBoxAnswers(call.buttons);
+    if (std::find(offered.begin(), offered.end(), result) == offered.end()) {
+        throw std::logic_error(("message box answered with a button it does not offer: "
+                                + call.prompt).toStdString());
+    }
+    return result;
+}
+
+} // namespace ui

@@ -1,0 +1,41 @@
+#include "ui/system.h"
+
+#include <QLocale>
+#include <QUuid>
+
+namespace ui {
+
+namespace {
+
+QString& countryOverride()
+{
+    static QString country;
+    return country;
+}
+
+} // namespace
+
+QString RegionalCountry()
+{
+    if (!countryOverride().isEmpty())
+        return countryOverride();
+    const QLocale locale = QLocale::system();
+    if (locale.language() == QLocale::C)
+        return QStringLiteral("UNITED STATES");
+    return QLocale::territoryToString(locale.territory()).toUpper();
+}
+
+void SetRegionalCountryOverride(const QString& country)
+{
+    countryOverride() = country;
+}
+
+QString CreateGUID()
+{
+    const QUuid id = QUuid::createUuid();
+    if (id.isNull())
+        return QString();
+    return QString::fromLatin1(id.toRfc4122().toHex()).toUpper();
+}
+
+} // namespace ui

@@ -1,0 +1,19 @@
+#pragma once
+// Small facts of the system the programs ask for: the country of the user's regional
+// settings and new GUIDs.
+
+#include <QString>
+
+namespace ui {
+
+// The English name of the country of the user's locale in capitals ("UNITED STATES",
+// "INDONESIA"); the C/POSIX locale counts as the United States.
+QString RegionalCountry();
+// Tests set the country to answer (an empty text returns to the locale's).
+void SetRegionalCountryOverride(const QString& country);
+
+// A new GUID as 32 hexadecimal digits in capitals, without braces or dashes (the data
+// fields first, then the eight bytes); the empty text when none can be made.
+QString CreateGUID();
+
+} // namespace ui
