@@ -434,7 +434,8 @@ Variant IfNull(const Variant& value, const Variant& fallback)
 namespace detail {
 
 namespace {
-const QDate kBaseDay(1899, 12, 30);
+// 30 December 1899 (constant, so it is ready before any static initialisation).
+constexpr QDate kBaseDay = QDate::fromJulianDay(2415019);
 constexpr double kMinDate = -657434.0;      // 1/1/100
 constexpr double kMaxDate = 2958466.0;      // just past 12/31/9999
 } // namespace

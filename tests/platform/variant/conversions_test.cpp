@@ -1,0 +1,165 @@
+// The classic conversion functions: rounding, range, text forms and the errors they raise.
+#include "variant/variant.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace variant;
+
+namespace {
+
+// The error number a call raises, or 0 when it returns.
+int errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const VbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+Variant cur(const char* text) { return Variant(Variant(text).toCurrency()); }
+
+} // namespace
+
+TEST(Conversions, IntegersRoundHalfToEven)
+{
+    const struct { Variant in; int cint; int clng; } cases[] = {
+        {2.5, 2, 2}, {3.5, 4, 4}, {-2.5, -2, -2}, {0.5, 0, 0}, {1.5, 2, 2}, {-0.5, 0, 0},
+        {2.5000001, 3, 3}, {-3.5, -4, -4}, {"2.5", 2, 2}, {"  -1,234.5 ", -1234, -1234},
+        {cur("2.5"), 2, 2}, {cur("3.5"), 4, 4}, {cur("-2.5"), -2, -2}, {cur("1.5001"), 2, 2},
+        {true, -1, -1}, {Variant(), 0, 0}, {"&H1F", 31, 31}, {"1e3", 1000, 1000},
+        {32767.4, 32767, 32767}, {-32768.5, -32768, -32768},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in.typeName().toStdString() + " " + Format(c.in).toStdString());
+        EXPECT_EQ(c.in.toInteger(), c.cint);
+        EXPECT_EQ(c.in.toLong(), c.clng);
+    }
+}
+
+TEST(Conversions, ErrorsRaisedByTheRuntime)
+{
+    const Variant null = Variant::null();
+    const struct { const char* what; std::function<void()> call; int error; } cases[] = {
+        {"CInt(32768)", [] { Variant(int32_t(32768)).toInteger(); }, ErrOverflow},
+        {"CInt(32767.5)", [] { Variant(32767.5).toInteger(); }, ErrOverflow},
+        {"CInt(-32769)", [] { Variant(-32769.0).toInteger(); }, ErrOverflow},
+        {"CLng(2147483648)", [] { Variant(2147483648.0).toLong(); }, ErrOverflow},
+        {"CLng(\"2147483648\")", [] { Variant("2147483648").toLong(); }, ErrOverflow},
+        {"CLng(-2147483648.6)", [] { Variant(-2147483648.6).toLong(); }, ErrOverflow},
+        {"CCur(1e15)", [] { Variant(1e15).toCurrency(); }, ErrOverflow},
+        {"CCur(\"922337203685477.5808\")", [] { Variant("922337203685477.5808").toCurrency(); }, ErrOverflow},
+        {"CSng(1e39)", [] { Variant(1e39).toSingle(); }, ErrOverflow},
+        {"CDbl(\"1e309\")", [] { Variant("1e309").toDouble(); }, ErrOverflow},
+        {"CDbl(\"12abc\")", [] { Variant("12abc").toDouble(); }, ErrTypeMismatch},
+        {"CInt(\"12abc\")", [] { Variant("12abc").toInteger(); }, ErrTypeMismatch},
+        {"CDbl(\"True\")", [] { Variant("True").toDouble(); }, ErrTypeMismatch},
+        {"CDbl(\"\")", [] { Variant("").toDouble(); }, ErrTypeMismatch},
+        {"CDbl(\"1.2.3\")", [] { Variant("1.2.3").toDouble(); }, ErrTypeMismatch},
+        {"CDbl(\",5\")", [] { Variant(",5").toDouble(); }, ErrTypeMismatch},
+        {"CCur(\"abc\")", [] { Variant("abc").toCurrency(); }, ErrTypeMismatch},
+        {"CBool(\"yes\")", [] { Variant("yes").toBool(); }, ErrTypeMismatch},
+        {"CDate(\"12abc\")", [] { Variant("12abc").toDate(); }, ErrTypeMismatch},
+        {"CDate(\"2/30/2024\")", [] { Variant("2/30/2024").toDate(); }, ErrTypeMismatch},
+        {"CDate(\"25:00\")", [] { Variant("25:00").toDate(); }, ErrTypeMismatch},
+        {"CDbl(Null)", [null] { null.toDouble(); }, ErrInvalidUseOfNull},
+        {"CInt(Null)", [null] { null.toInteger(); }, ErrInvalidUseOfNull},
+        {"CLng(Null)", [null] { null.toLong(); }, ErrInvalidUseOfNull},
+        {"CCur(Null)", [null] { null.toCurrency(); }, ErrInvalidUseOfNull},
+        {"CBool(Null)", [null] { null.toBool(); }, ErrInvalidUseOfNull},
+        {"CDate(Null)", [null] { null.toDate(); }, ErrInvalidUseOfNull},
+        {"CStr(Null)", [null] { null.toString(); }, ErrInvalidUseOfNull},
+        {"object of a number", [] { Variant(5.0).toObject(); }, ErrObjectRequired},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf(c.call), c.error) << c.what;
+}
+
+TEST(Conversions, ErrorCarriesTheClassicText)
+{
+    try {
+        Variant("12abc").toLong();
+        FAIL() << "no error";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.description(), "Type mismatch");
+        EXPECT_STREQ(e.what(), "Type mismatch");
+    }
+    EXPECT_EQ(VbError::standardText(6), "Overflow");
+    EXPECT_EQ(VbError::standardText(94), "Invalid use of Null");
+    EXPECT_EQ(VbError::standardText(438), "Object doesn't support this property or method");
+}
+
+TEST(Conversions, TextToNumberUsForms)
+{
+    const struct { const char* text; double value; } cases[] = {
+        {"  42  ", 42}, {"-3.25", -3.25}, {"+7", 7}, {"1,234.5", 1234.5}, {"1,234,567", 1234567},
+        {".5", 0.5}, {"5.", 5}, {"1.5E3", 1500}, {"2e-2", 0.02}, {"&H1F", 31}, {"&hFFFF", -1},
+        {"&H10000", 65536}, {"&O17", 15}, {"0", 0}, {"1e-400", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(Variant(c.text).toDouble(), c.value) << c.text;
+}
+
+TEST(Conversions, BooleanFromTextAndNumbers)
+{
+    const struct { Variant in; bool value; } cases[] = {
+        {"True", true}, {"false", false}, {" TRUE ", true}, {"0", false}, {"-1", true}, {"0.5", true},
+        {0.0, false}, {int16_t(2), true}, {Variant(), false}, {cur("0.0001"), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.in.toBool(), c.value) << c.in.typeName().toStdString() << " " << Format(c.in).toStdString();
+    EXPECT_EQ(Variant(true).toDouble(), -1.0);
+}
+
+TEST(Conversions, TextForms)
+{
+    const struct { Variant in; const char* text; } cases[] = {
+        {true, "True"}, {false, "False"}, {Variant(), ""}, {int16_t(-5), "-5"}, {int32_t(123456), "123456"},
+        {0.1, "0.1"}, {1e20, "1E+20"}, {1.5e-7, "1.5E-07"}, {1.0 / 3.0, "0.333333333333333"},
+        {2.0 / 3.0, "0.666666666666667"}, {123456789012345.0, "123456789012345"}, {1e15, "1E+15"},
+        {-2.5, "-2.5"}, {100.0, "100"}, {0.1 + 0.2, "0.3"}, {1.23456789e-20, "1.23456789E-20"},
+        {0.000001, "0.000001"}, {1e100, "1E+100"}, {0.0, "0"},
+        {1.1f, "1.1"}, {12345678.0f, "1.234568E+07"}, {1234567.0f, "1234567"},
+        {cur("1234.5678"), "1234.5678"}, {cur("-0.5"), "-0.5"}, {cur("12.3000"), "12.3"}, {cur("7"), "7"},
+        {cur("-922337203685477.5808"), "-922337203685477.5808"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.in.toString().toStdString(), c.text) << c.in.typeName().toStdString();
+}
+
+TEST(Conversions, CurrencyIsExact)
+{
+    // Added as currency, 0.1 + 0.2 is exactly 0.3.
+    const Currency a = Variant(0.1).toCurrency(), b = Variant(0.2).toCurrency();
+    EXPECT_EQ(Currency{a.scaled + b.scaled}, Variant("0.3").toCurrency());
+    EXPECT_EQ(Variant(Currency{a.scaled + b.scaled}).toString(), "0.3");
+
+    const struct { const char* text; int64_t scaled; } cases[] = {
+        {"1234.5678", 12345678}, {"922337203685477.5807", INT64_MAX}, {"-922337203685477.5808", INT64_MIN},
+        {"0.00005", 0}, {"0.00015", 2}, {"0.000151", 2}, {"-0.00025", -2}, {"1,000.25", 10002500},
+        {"1e2", 1000000}, {"12345678901.2345", 123456789012345},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Variant(c.text).toCurrency().scaled, c.scaled) << c.text;
+    EXPECT_EQ(Currency::fromDouble(1234.5678).scaled, 12345678);
+    EXPECT_EQ(Variant(Currency{12345678}).toDouble(), 1234.5678);
+}
+
+TEST(Conversions, TypeNamesAndNumericTests)
+{
+    EXPECT_EQ(Variant().typeName(), "Empty");
+    EXPECT_EQ(Variant::null().typeName(), "Null");
+    EXPECT_EQ(Variant(int16_t(1)).typeName(), "Integer");
+    EXPECT_EQ(Variant(1).typeName(), "Long");
+    EXPECT_EQ(Variant::fromLongLong(1LL << 40).typeName(), "Double");
+    EXPECT_EQ(Variant::fromLongLong(-5).typeName(), "Long");
+    EXPECT_EQ(Variant(std::shared_ptr<automation::Dispatch>()).typeName(), "Nothing");
+    EXPECT_TRUE(IsNumeric(Variant(" 1,234.5 ")));
+    EXPECT_FALSE(IsNumeric(Variant("12abc")));
+    EXPECT_FALSE(IsNumeric(Variant::null()));
+    EXPECT_TRUE(IsDate(Variant("1/31/2024")));
+    EXPECT_FALSE(IsDate(Variant("31/31/2024")));
+}
