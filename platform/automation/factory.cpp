@@ -44,7 +44,7 @@ ClassRegistry& registry()
 
 const ClassFactory* findFactory(ClassRegistry& r, const QString& progId)
 {
-    const QString key = progId.trimmed().toCaseFolded();
+    const QString key = progId.toCaseFolded();
     auto it = r.byFullName.find(key);
     if (it == r.byFullName.end()) {
         const QString full = r.byShortName.value(key);
@@ -63,8 +63,8 @@ void RegisterClass(const QString& progId, ClassFactory factory)
 {
     ClassRegistry& r = registry();
     QMutexLocker lock(&r.mutex);
-    const QString full = progId.trimmed().toCaseFolded();
-    r.byFullName[full] = {progId.trimmed(), std::move(factory)};
+    const QString full = progId.toCaseFolded();
+    r.byFullName[full] = {progId, std::move(factory)};
     const QString bare = shortName(full);
     if (bare.isEmpty())
         return;

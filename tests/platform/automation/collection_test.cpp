@@ -1,0 +1,133 @@
+#include "automation/collection.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using automation::Collection;
+using variant::Variant;
+
+namespace {
+
+int errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const variant::VbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// "a" under ":A01", "b" without a key, "c" under ":a02".
+Collection<QString> sample()
+{
+    Collection<QString> c;
+    c.Add(QStringLiteral("a"), QStringLiteral(":A01"));
+    c.Add(QStringLiteral("b"));
+    c.Add(QStringLiteral("c"), QStringLiteral(":a02"));
+    return c;
+}
+
+QStringList items(const Collection<QString>& c)
+{
+    QStringList out;
+    for (const QString& s : c)
+        out << s;
+    return out;
+}
+
+} // namespace
+
+TEST(Collection, PositionsFromOneKeysInAnyCase)
+{
+    const auto c = sample();
+    EXPECT_EQ(c.Count(), 3);
+    EXPECT_EQ(c.Item(1), "a");
+    EXPECT_EQ(c.Item(3), "c");
+    EXPECT_EQ(c.Item(":a01"), "a");
+    EXPECT_EQ(c.Item(":A02"), "c");
+    EXPECT_EQ(c.KeyAt(1), ":A01");
+    EXPECT_TRUE(c.KeyAt(2).isEmpty());
+    EXPECT_TRUE(c.HasKey(":A02"));
+    EXPECT_FALSE(c.HasKey(""));
+    EXPECT_EQ(items(c), QStringList({"a", "b", "c"}));
+}
+
+TEST(Collection, VariantIndexIsAPositionWhenNumericAKeyWhenText)
+{
+    auto c = sample();
+    c.Add(QStringLiteral("d"), QStringLiteral("2"));
+    EXPECT_EQ(c.Item(Variant(int32_t(2))), "b");
+    EXPECT_EQ(c.Item(Variant(2.5)), "b");          // rounds half to even
+    EXPECT_EQ(c.Item(Variant(2.6)), "c");
+    EXPECT_EQ(c.Item(Variant(int16_t(1))), "a");
+    EXPECT_EQ(c.Item(Variant("2")), "d");          // text is a key, never a position
+    EXPECT_EQ(c.Item(Variant(":A01")), "a");
+}
+
+TEST(Collection, ErrorsAreThoseOfTheClassicCollection)
+{
+    auto c = sample();
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        int number;
+    } cases[] = {
+        {"position 0", [&] { c.Item(0); }, 9},
+        {"position Count+1", [&] { c.Item(4); }, 9},
+        {"negative position", [&] { c.Item(-1); }, 9},
+        {"huge double", [&] { c.Item(Variant(1e12)); }, 9},
+        {"missing key", [&] { c.Item(":X"); }, 5},
+        {"empty key", [&] { c.Item(QString()); }, 5},
+        {"Empty index", [&] { c.Item(Variant()); }, 13},
+        {"Null index", [&] { c.Item(Variant::null()); }, 13},
+        {"remove missing key", [&] { c.Remove(":X"); }, 5},
+        {"remove position 0", [&] { c.Remove(0); }, 9},
+        {"remove Count+1", [&] { c.Remove(Variant(int32_t(4))); }, 9},
+        {"duplicate key", [&] { c.Add(QStringLiteral("z"), QStringLiteral(":a01")); }, 457},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(errorOf(k.call), k.number) << k.what;
+    EXPECT_EQ(items(c), QStringList({"a", "b", "c"}));   // nothing added or removed
+    try {
+        c.Add(QStringLiteral("z"), QStringLiteral(":A01"));
+    } catch (const variant::VbError& e) {
+        EXPECT_EQ(e.description(), "This key is already associated with an element of this collection");
+    }
+}
+
+TEST(Collection, RemoveRenumbersAndFreesTheKey)
+{
+    auto c = sample();
+    c.Remove(":A01");
+    EXPECT_EQ(items(c), QStringList({"b", "c"}));
+    EXPECT_EQ(c.Item(1), "b");
+    EXPECT_FALSE(c.HasKey(":a01"));
+    c.Add(QStringLiteral("a2"), QStringLiteral(":a01"));   // the key is free again
+    EXPECT_EQ(c.Item(":A01"), "a2");
+
+    c.Remove(2);   // "c" at position 2 goes, and its key with it
+    EXPECT_EQ(items(c), QStringList({"b", "a2"}));
+    EXPECT_FALSE(c.HasKey(":a02"));
+    EXPECT_EQ(c.Item(":a01"), "a2");
+    c.Remove(Variant(":A01"));
+    EXPECT_EQ(items(c), QStringList({"b"}));
+}
+
+TEST(Collection, ClearAndEnumerationKeepTheItemsAlive)
+{
+    Collection<std::shared_ptr<int>> c;
+    auto first = std::make_shared<int>(1);
+    c.Add(first, QStringLiteral("one"));
+    c.Add(std::make_shared<int>(2));
+    const auto walk = c.NewEnum();
+    c.Clear();
+    EXPECT_EQ(c.Count(), 0);
+    EXPECT_FALSE(c.HasKey("one"));
+    ASSERT_EQ(walk.size(), 2u);
+    EXPECT_EQ(*walk[1], 2);
+    EXPECT_EQ(*first, 1);
+    EXPECT_EQ(first.use_count(), 2);   // here and in the walk, no longer in the collection
+    c.Add(first, QStringLiteral("ONE"));
+    EXPECT_EQ(c.Item("one"), first);
+}
