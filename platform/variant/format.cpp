@@ -310,13 +310,13 @@ QString formatNumberSection(Decimal number, const QString& section, bool withSig
             wholeText.prepend(takeDigit());
         }
     }
-    if (firstDigit < 0)
+    if (firstDigit < 0 && pointAt >= 0)   // ".00": the whole digits stand before the point
         while (remaining > 0)
             wholeText.prepend(takeDigit());
 
     QString out;
     int fractionIndex = 0;
-    const int wholeAt = firstDigit >= 0 ? firstDigit : (pointAt >= 0 ? pointAt : int(tokens.size()));
+    const int wholeAt = firstDigit >= 0 ? firstDigit : pointAt;   // a section without placeholders is only its text
     for (int i = 0; i < tokens.size(); ++i) {
         if (i == wholeAt)
             out += wholeText;
@@ -333,8 +333,6 @@ QString formatNumberSection(Decimal number, const QString& section, bool withSig
             ++fractionIndex;
         }
     }
-    if (wholeAt == tokens.size())
-        out += wholeText;
 
     if (withSign && number.negative && !(number.whole.isEmpty() && number.fraction.count(QLatin1Char('0')) == number.fraction.size()))
         out.prepend(QLatin1Char('-'));
@@ -358,8 +356,6 @@ QString formatNumber(const Variant& value, const QStringList& parts)
 }
 
 // ---------------------------------------------------------------- dates
-
-QString formatDateSection(double date, const QString& section);
 
 bool toDateValue(const Variant& value, double& out)
 {

@@ -247,7 +247,7 @@ bool parseDateText(const QString& text, double& out)
         QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4}|\\d{2})(?:\\s+%1)?$").arg(time),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression isoDate(
-        QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:(?:\\s+|T)%1)?$").arg(time),
+        QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:\\s+%1)?$").arg(time),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression timeOnly(QStringLiteral("^%1$").arg(time),
                                              QRegularExpression::CaseInsensitiveOption);

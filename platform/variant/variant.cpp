@@ -327,7 +327,7 @@ Variant Variant::fromStorageDateText(const QString& text)
     if (!num(0, 4, y) || t[4] != QLatin1Char('-') || !num(5, 2, mo) || t[7] != QLatin1Char('-') || !num(8, 2, d))
         return null();
     if (t.size() == 19) {
-        if ((t[10] != QLatin1Char(' ') && t[10] != QLatin1Char('T')) || !num(11, 2, h) || t[13] != QLatin1Char(':')
+        if (t[10] != QLatin1Char(' ') || !num(11, 2, h) || t[13] != QLatin1Char(':')
             || !num(14, 2, mi) || t[16] != QLatin1Char(':') || !num(17, 2, s))
             return null();
     }
@@ -388,8 +388,8 @@ bool Variant::equals(const Variant& other, bool textCompare) const
         try {
             if (other2.m_type == Type::Date)
                 return text.toDate().value == other2.m_real;
-            if (other2.m_type == Type::Boolean)
-                return text.toBool() == other2.m_bool;
+            if (other2.m_type == Type::Boolean && !IsNumeric(text))
+                return text.toBool() == other2.m_bool;   // "True" / "False"
             return numericEquals(Variant(text.toDouble()), other2);
         } catch (const VbError&) {
             return false;
