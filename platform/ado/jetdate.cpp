@@ -1,0 +1,112 @@
+#include "jetdate.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace ado::jet {
+
+namespace {
+
+int FullYear(const QString& digits)
+{
+    const int y = digits.toInt();
+    if (digits.size() > 2)
+        return y;
+    return y < 30 ? 2000 + y : 1900 + y;
+}
+
+bool ParseTime(const QString& text, QTime* out)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{1,2})(?::(\\d{1,2}))?(?::(\\d{1,2}))?\\s*([AaPp][Mm])?$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(4).isEmpty()))
+        return false;
+    int h = m.captured(1).toInt();
+    const int n = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+    const int s = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+    const QString ampm = m.captured(4).toUpper();
+    if (!ampm.isEmpty()) {
+        if (h < 1 || h > 12)
+            return false;
+        if (ampm == QLatin1String("AM"))
+            h = h == 12 ? 0 : h;
+        else
+            h = h == 12 ? 12 : h + 12;
+    }
+    const QTime t(h, n, s);
+    if (!t.isValid())
+        return false;
+    *out = t;
+    return true;
+}
+
+} // namespace
+
+bool ParseDateText(const QString& input, DateTimeParts* out)
+{
+    const QString text = input.trimmed();
+    static const QRegularExpression isoDate(QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})(?:[ T]+(.*))?$"));
+    static const QRegularExpression usDate(QStringLiteral("^(\\d{1,2})[-/](\\d{1,2})[-/](\\d{4}|\\d{2})(?:\\s+(.*))?$"));
+    DateTimeParts p;
+    QString rest;
+    auto m = isoDate.match(text);
+    if (m.hasMatch()) {
+        p.date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        rest = m.captured(4);
+    } else if ((m = usDate.match(text)).hasMatch()) {
+        p.date = QDate(FullYear(m.captured(3)), m.captured(1).toInt(), m.captured(2).toInt());
+        rest = m.captured(4);
+    } else {
+        p.date = BaseDate;
+        rest = text;
+        if (rest.isEmpty())
+            return false;
+    }
+    if (!p.date.isValid())
+        return false;
+    p.time = QTime(0, 0, 0);
+    if (!rest.trimmed().isEmpty() && !ParseTime(rest.trimmed(), &p.time))
+        return false;
+    if (out)
+        *out = p;
+    return true;
+}
+
+QString StorageText(const QDate& date, const QTime& time)
+{
+    return QStringLiteral("%1-%2-%3 %4:%5:%6")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(time.hour(), 2, 10, QLatin1Char('0'))
+        .arg(time.minute(), 2, 10, QLatin1Char('0'))
+        .arg(time.second(), 2, 10, QLatin1Char('0'));
+}
+
+double SerialFromParts(const DateTimeParts& p)
+{
+    const double days = double(BaseDate.daysTo(p.date));
+    const double frac = p.time.msecsSinceStartOfDay() / 86400000.0;
+    // Before the base day the fraction counts away from zero, as the classic date scale does.
+    return days < 0 ? days - frac : days + frac;
+}
+
+bool PartsFromSerial(double serial, DateTimeParts* out)
+{
+    if (!std::isfinite(serial) || std::fabs(serial) > 3000000.0)
+        return false;
+    const double whole = std::trunc(serial);
+    const double frac = std::fabs(serial - whole);
+    qint64 secs = qint64(std::llround(frac * 86400.0));
+    qint64 days = qint64(whole);
+    if (secs >= 86400) {
+        secs -= 86400;
+        days += serial < 0 ? -1 : 1;
+    }
+    out->date = BaseDate.addDays(days);
+    out->time = QTime(0, 0).addSecs(int(secs));
+    return out->date.isValid();
+}
+
+} // namespace ado::jet

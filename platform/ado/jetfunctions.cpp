@@ -1,0 +1,418 @@
+#include "jetfunctions.h"
+
+#include "jetdate.h"
+
+#include <QDateTime>
+#include <QString>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace ado::jet {
+
+namespace {
+
+using Impl = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+const char* const MismatchText = "Data type mismatch in criteria expression.";
+
+QString Text(sqlite3_value* v)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+}
+
+void ResultText(sqlite3_context* ctx, const QString& s)
+{
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+void ResultDate(sqlite3_context* ctx, const DateTimeParts& p)
+{
+    ResultText(ctx, StorageText(p));
+}
+
+bool AnyNull(int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return true;
+    return false;
+}
+
+// A number argument; text that reads as a number counts. False (with the error set) otherwise.
+bool Number(sqlite3_context* ctx, sqlite3_value* v, double* out)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        *out = sqlite3_value_double(v);
+        return true;
+    default: {
+        bool ok = false;
+        *out = Text(v).trimmed().toDouble(&ok);
+        if (!ok)
+            sqlite3_result_error(ctx, MismatchText, -1);
+        return ok;
+    }
+    }
+}
+
+// A date argument: the storage text, a literal form, or a day number.
+bool DateArg(sqlite3_context* ctx, sqlite3_value* v, DateTimeParts* out)
+{
+    const int type = sqlite3_value_type(v);
+    bool ok = false;
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        ok = PartsFromSerial(sqlite3_value_double(v), out);
+    else
+        ok = ParseDateText(Text(v), out);
+    if (!ok)
+        sqlite3_result_error(ctx, MismatchText, -1);
+    return ok;
+}
+
+void InvalidCall(sqlite3_context* ctx)
+{
+    sqlite3_result_error(ctx, "Invalid procedure call or argument", -1);
+}
+
+// ---- text ----
+
+void Left(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    double n;
+    if (!Number(ctx, argv[1], &n))
+        return;
+    if (n < 0)
+        return InvalidCall(ctx);
+    ResultText(ctx, Text(argv[0]).left(qsizetype(n)));
+}
+
+void Right(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    double n;
+    if (!Number(ctx, argv[1], &n))
+        return;
+    if (n < 0)
+        return InvalidCall(ctx);
+    ResultText(ctx, Text(argv[0]).right(qsizetype(n)));
+}
+
+void Mid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    double start, len = -1;
+    if (!Number(ctx, argv[1], &start) || (argc > 2 && !Number(ctx, argv[2], &len)))
+        return;
+    if (start < 1 || (argc > 2 && len < 0))
+        return InvalidCall(ctx);
+    ResultText(ctx, Text(argv[0]).mid(qsizetype(start) - 1, argc > 2 ? qsizetype(len) : -1));
+}
+
+void UCase(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    ResultText(ctx, Text(argv[0]).toUpper());
+}
+
+void LCase(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    ResultText(ctx, Text(argv[0]).toLower());
+}
+
+void InStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    double start = 1;
+    if (argc == 3 && !Number(ctx, argv[0], &start))
+        return;
+    if (start < 1)
+        return InvalidCall(ctx);
+    const QString s1 = Text(argv[argc - 2]);
+    const QString s2 = Text(argv[argc - 1]);
+    if (start > s1.size())
+        return sqlite3_result_int(ctx, 0);
+    sqlite3_result_int64(ctx, s1.indexOf(s2, qsizetype(start) - 1, Qt::CaseInsensitive) + 1);
+}
+
+// ---- dates ----
+
+template <int Part>
+void DatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    DateTimeParts p;
+    if (!DateArg(ctx, argv[0], &p))
+        return;
+    int r = 0;
+    switch (Part) {
+    case 0: r = p.date.year(); break;
+    case 1: r = p.date.month(); break;
+    case 2: r = p.date.day(); break;
+    case 3: r = p.time.hour(); break;
+    case 4: r = p.time.minute(); break;
+    case 5: r = p.time.second(); break;
+    case 6: {
+        double first = 1;   // Sunday
+        if (argc > 1 && !Number(ctx, argv[1], &first))
+            return;
+        const int sundayBased = p.date.dayOfWeek() % 7 + 1;   // Sunday 1 .. Saturday 7
+        r = (sundayBased - int(first) + 7) % 7 + 1;
+        break;
+    }
+    }
+    sqlite3_result_int(ctx, r);
+}
+
+void Now(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    ResultDate(ctx, {now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())});
+}
+
+void Today(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    ResultDate(ctx, {QDate::currentDate(), QTime(0, 0)});
+}
+
+void TimeNow(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    const QTime t = QTime::currentTime();
+    ResultDate(ctx, {BaseDate, QTime(t.hour(), t.minute(), t.second())});
+}
+
+void DateValue(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    DateTimeParts p;
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    if (DateArg(ctx, argv[0], &p))
+        ResultDate(ctx, {p.date, QTime(0, 0)});
+}
+
+void TimeValue(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    DateTimeParts p;
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    if (DateArg(ctx, argv[0], &p))
+        ResultDate(ctx, {BaseDate, p.time});
+}
+
+void CDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    DateTimeParts p;
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    if (DateArg(ctx, argv[0], &p))
+        ResultDate(ctx, p);
+}
+
+void DateSerial(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    double y, m, d;
+    if (!Number(ctx, argv[0], &y) || !Number(ctx, argv[1], &m) || !Number(ctx, argv[2], &d))
+        return;
+    // Months and days out of range carry over, as DateSerial(2024, 13, 0) is 31 December 2024.
+    const QDate date = QDate(int(y), 1, 1).addMonths(int(m) - 1).addDays(qint64(d) - 1);
+    if (!date.isValid())
+        return InvalidCall(ctx);
+    ResultDate(ctx, {date, QTime(0, 0)});
+}
+
+void TimeSerial(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    double h, n, s;
+    if (!Number(ctx, argv[0], &h) || !Number(ctx, argv[1], &n) || !Number(ctx, argv[2], &s))
+        return;
+    DateTimeParts p;
+    if (!PartsFromSerial((h * 3600 + n * 60 + s) / 86400.0, &p))
+        return InvalidCall(ctx);
+    ResultDate(ctx, p);
+}
+
+// ---- values ----
+
+void Nz(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_NULL)
+        return sqlite3_result_value(ctx, argv[0]);
+    if (argc > 1)
+        return sqlite3_result_value(ctx, argv[1]);
+    sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+}
+
+void IsNull(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? -1 : 0);
+}
+
+void Val(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        return sqlite3_result_value(ctx, argv[0]);
+    // Leading number; blanks inside are skipped, the first other character ends it.
+    QString digits;
+    bool dot = false, exp = false;
+    for (const QChar c : Text(argv[0])) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+            continue;
+        if (c.isDigit())
+            digits += c;
+        else if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && (digits.isEmpty() || digits.endsWith(QLatin1Char('E'))))
+            digits += c;
+        else if (c == QLatin1Char('.') && !dot && !exp)
+            dot = true, digits += c;
+        else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && !exp && !digits.isEmpty())
+            exp = true, digits += QLatin1Char('E');
+        else
+            break;
+    }
+    while (!digits.isEmpty() && !digits.back().isDigit() && digits.back() != QLatin1Char('.'))
+        digits.chop(1);
+    bool ok = false;
+    const qlonglong whole = dot || exp ? 0 : digits.toLongLong(&ok);
+    if (ok)
+        return sqlite3_result_int64(ctx, whole);
+    sqlite3_result_double(ctx, digits.toDouble());
+}
+
+void CStr(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        return sqlite3_result_null(ctx);
+    case SQLITE_FLOAT:
+        return ResultText(ctx, QString::number(sqlite3_value_double(argv[0]), 'g', 15));
+    default:
+        return ResultText(ctx, Text(argv[0]));
+    }
+}
+
+template <int Kind>
+void Convert(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    double x;
+    if (!Number(ctx, argv[0], &x))
+        return;
+    switch (Kind) {
+    case 0:   // CInt
+    case 1: { // CLng: round half to even
+        const double r = std::nearbyint(x);
+        const double limit = Kind == 0 ? 32768.0 : 2147483648.0;
+        if (r < -limit || r > limit - 1)
+            return sqlite3_result_error(ctx, "Overflow", -1);
+        return sqlite3_result_int64(ctx, qint64(r));
+    }
+    case 2:   // CDbl
+        return sqlite3_result_double(ctx, x);
+    case 3:   // CCur: four decimals, half to even
+        return sqlite3_result_double(ctx, std::nearbyint(x * 10000.0) / 10000.0);
+    case 4:   // Int: down
+    case 5: { // Fix: toward zero
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+            return sqlite3_result_value(ctx, argv[0]);
+        const double r = Kind == 4 ? std::floor(x) : std::trunc(x);
+        if (std::fabs(r) < 9.0e15)
+            return sqlite3_result_int64(ctx, qint64(r));
+        return sqlite3_result_double(ctx, r);
+    }
+    }
+}
+
+struct Entry {
+    JetFunction f;
+    Impl impl;        // null for SQLite's own functions
+    bool volatileResult;
+};
+
+const Entry Functions[] = {
+    {{"Left", "jet_left", 2, 2}, Left, false},
+    {{"Right", "jet_right", 2, 2}, Right, false},
+    {{"Mid", "jet_mid", 2, 3}, Mid, false},
+    {{"Len", "length", 1, 1}, nullptr, false},
+    {{"Trim", "trim", 1, 1}, nullptr, false},
+    {{"LTrim", "ltrim", 1, 1}, nullptr, false},
+    {{"RTrim", "rtrim", 1, 1}, nullptr, false},
+    {{"UCase", "jet_ucase", 1, 1}, UCase, false},
+    {{"LCase", "jet_lcase", 1, 1}, LCase, false},
+    {{"InStr", "jet_instr", 2, 3}, InStr, false},
+    {{"Year", "jet_year", 1, 1}, DatePart<0>, false},
+    {{"Month", "jet_month", 1, 1}, DatePart<1>, false},
+    {{"Day", "jet_day", 1, 1}, DatePart<2>, false},
+    {{"Hour", "jet_hour", 1, 1}, DatePart<3>, false},
+    {{"Minute", "jet_minute", 1, 1}, DatePart<4>, false},
+    {{"Second", "jet_second", 1, 1}, DatePart<5>, false},
+    {{"Weekday", "jet_weekday", 1, 2}, DatePart<6>, false},
+    {{"Now", "jet_now", 0, 0}, Now, true},
+    {{"Date", "jet_date", 0, 0}, Today, true},
+    {{"Time", "jet_time", 0, 0}, TimeNow, true},
+    {{"DateValue", "jet_datevalue", 1, 1}, DateValue, false},
+    {{"TimeValue", "jet_timevalue", 1, 1}, TimeValue, false},
+    {{"DateSerial", "jet_dateserial", 3, 3}, DateSerial, false},
+    {{"TimeSerial", "jet_timeserial", 3, 3}, TimeSerial, false},
+    {{"CDate", "jet_cdate", 1, 1}, CDate, false},
+    {{"IIf", "iif", 3, 3}, nullptr, false},
+    {{"Nz", "jet_nz", 1, 2}, Nz, false},
+    {{"IsNull", "jet_isnull", 1, 1}, IsNull, false},
+    {{"Val", "jet_val", 1, 1}, Val, false},
+    {{"CStr", "jet_cstr", 1, 1}, CStr, false},
+    {{"CInt", "jet_cint", 1, 1}, Convert<0>, false},
+    {{"CLng", "jet_clng", 1, 1}, Convert<1>, false},
+    {{"CDbl", "jet_cdbl", 1, 1}, Convert<2>, false},
+    {{"CCur", "jet_ccur", 1, 1}, Convert<3>, false},
+    {{"Int", "jet_int", 1, 1}, Convert<4>, false},
+    {{"Fix", "jet_fix", 1, 1}, Convert<5>, false},
+    {{"Abs", "abs", 1, 1}, nullptr, false},
+    {{"Sum", "sum", 1, 1}, nullptr, false},
+    {{"Count", "count", 1, 1}, nullptr, false},
+    {{"Min", "min", 1, 1}, nullptr, false},
+    {{"Max", "max", 1, 1}, nullptr, false},
+    {{"Avg", "avg", 1, 1}, nullptr, false},
+};
+
+} // namespace
+
+const JetFunction* FindJetFunction(QStringView name)
+{
+    for (const Entry& e : Functions)
+        if (name.compare(QLatin1String(e.f.jetName), Qt::CaseInsensitive) == 0)
+            return &e.f;
+    return nullptr;
+}
+
+int RegisterJetFunctions(sqlite3* db)
+{
+    for (const Entry& e : Functions) {
+        if (!e.impl)
+            continue;
+        const int flags = SQLITE_UTF8 | (e.volatileResult ? 0 : SQLITE_DETERMINISTIC);
+        const int arity = e.f.minArgs == e.f.maxArgs ? e.f.minArgs : -1;
+        const int rc = sqlite3_create_function_v2(db, e.f.sqlName, arity, flags, nullptr, e.impl, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
+}
+
+} // namespace ado::jet
