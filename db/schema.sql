@@ -2,6 +2,22 @@
 -- programs need. Storage conventions: text columns TEXT COLLATE NOCASE; dates as text
 -- 'YYYY-MM-DD HH:MM:SS' (no date = '1899-12-30 12:00:00'); true/false as -1/0;
 -- currency as REAL; counters INTEGER PRIMARY KEY AUTOINCREMENT.
+--
+-- Declared column types: the data layer (platform/ado) reads every column into the value
+-- kind its declared type names, and writes values back in the storage form of that type.
+-- Use only these words (case does not matter; a size in brackets is allowed):
+--   TEXT, TEXT(n), VARCHAR(n)  text (String); n is the field's DefinedSize, 255 without one
+--   MEMO                       long text (String)
+--   DATETIME                   date and/or time (Date), stored as 'YYYY-MM-DD HH:MM:SS'
+--   BIT                        true/false (Boolean), stored as -1/0
+--   CURRENCY                   money (Currency), stored as REAL, read back to 4 decimals
+--   INTEGER                    32-bit whole number (Long); also every counter key
+--   SMALLINT                   16-bit whole number (Integer)
+--   BYTE                       0..255 (Integer)
+--   DOUBLE                     floating point (Double)
+--   SINGLE                     single-precision floating point (Single)
+-- A text literal compared with or written to a DATETIME column in SQL ("Tanggal='1/31/2024'")
+-- is read as a date, as the old engine did.
 
 -- ---------------------------------------------------------------------------
 -- Rekamor: attendance types and the organisation code tables
