@@ -19,7 +19,11 @@ QString RegionalCountry()
 {
     if (!countryOverride().isEmpty())
         return countryOverride();
-    const QLocale locale = QLocale::system();
+    return LocaleCountry(QLocale::system());
+}
+
+QString LocaleCountry(const QLocale& locale)
+{
     if (locale.language() == QLocale::C)
         return QStringLiteral("UNITED STATES");
     return QLocale::territoryToString(locale.territory()).toUpper();

@@ -4,11 +4,15 @@
 
 #include <QString>
 
+class QLocale;
+
 namespace ui {
 
 // The English name of the country of the user's locale in capitals ("UNITED STATES",
 // "INDONESIA"); the C/POSIX locale counts as the United States.
 QString RegionalCountry();
+// The same for a given locale.
+QString LocaleCountry(const QLocale& locale);
 // Tests set the country to answer (an empty text returns to the locale's).
 void SetRegionalCountryOverride(const QString& country);
 

@@ -1,0 +1,96 @@
+#include "ui/msgbox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QKeyEvent>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+TEST(MsgBox, ResponderRecordsEveryBoxAndAnswersFromTheQueueThenTheDefault)
+{
+    ScopedMsgBoxResponder boxes{vbNo};
+    EXPECT_EQ(MsgBox("Record has been changed. Do you want To save it?", vbYesNoCancel + vbQuestion), vbNo);
+    EXPECT_EQ(MsgBox("second", vbYesNo + vbDefaultButton2, "Judul"), vbNo);   // the default button
+    EXPECT_EQ(MsgBox("third"), vbOK);
+    ASSERT_EQ(boxes.Count(), 3);
+    EXPECT_EQ(boxes.Calls()[0].prompt, "Record has been changed. Do you want To save it?");
+    EXPECT_EQ(boxes.Calls()[0].buttons, vbYesNoCancel + vbQuestion);
+    EXPECT_TRUE(boxes.Calls()[0].title.isEmpty());
+    EXPECT_EQ(boxes.Calls()[1].title, "Judul");
+    EXPECT_EQ(boxes.Last().prompt, "third");
+
+    boxes.AnswerAlways(vbCancel);
+    EXPECT_EQ(MsgBox("x", vbOKCancel), vbCancel);
+    // An answer the box does not offer is a fault of the test, not a silent OK.
+    EXPECT_THROW(MsgBox("y", vbOKOnly), std::logic_error);
+}
+
+TEST(MsgBox, ResponderScopesNest)
+{
+    ScopedMsgBoxResponder outer;
+    {
+        ScopedMsgBoxResponder inner{vbRetry};
+        EXPECT_EQ(MsgBox("inner", vbRetryCancel), vbRetry);
+        EXPECT_EQ(inner.Count(), 1);
+    }
+    MsgBox("outer");
+    ASSERT_EQ(outer.Count(), 1);
+    EXPECT_EQ(outer.Last().prompt, "outer");
+}
+
+TEST(MsgBox, DefaultAndEscapeAnswersOfEachStyle)
+{
+    const struct {
+        int buttons;
+        std::vector<int> answers;
+        int defaultAnswer;
+        int escapeAnswer;
+    } cases[] = {
+        {vbOKOnly + vbCritical, {vbOK}, vbOK, vbOK},
+        {vbOKCancel + vbDefaultButton2, {vbOK, vbCancel}, vbCancel, vbCancel},
+        {vbAbortRetryIgnore + vbDefaultButton3, {vbAbort, vbRetry, vbIgnore}, vbIgnore, 0},
+        {vbYesNoCancel + vbExclamation, {vbYes, vbNo, vbCancel}, vbYes, vbCancel},
+        {vbYesNo + vbDefaultButton2, {vbYes, vbNo}, vbNo, 0},
+        {vbRetryCancel + vbInformation, {vbRetry, vbCancel}, vbRetry, vbCancel},
+        {vbYesNo + vbDefaultButton3, {vbYes, vbNo}, vbYes, 0},   // no third button: the first
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MsgBoxAnswers(c.buttons), c.answers) << c.buttons;
+        EXPECT_EQ(DefaultAnswer(c.buttons), c.defaultAnswer) << c.buttons;
+        EXPECT_EQ(EscapeAnswer(c.buttons), c.escapeAnswer) << c.buttons;
+    }
+}
+
+// Without a responder the real box shows; a key press closes it.
+TEST(MsgBox, RealBoxTakesEnterAsTheDefaultAndEscapeAsCancel)
+{
+    const struct {
+        int buttons;
+        Qt::Key key;
+        int expected;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {vbYesNoCancel + vbDefaultButton2, Qt::Key_Return, vbNo, QMessageBox::NoIcon},
+        {vbYesNoCancel + vbQuestion, Qt::Key_Escape, vbCancel, QMessageBox::Question},
+        {vbOKOnly + vbCritical, Qt::Key_Escape, vbOK, QMessageBox::Critical},
+        {vbOKCancel + vbExclamation, Qt::Key_Return, vbOK, QMessageBox::Warning},
+        {vbYesNo + vbInformation + vbDefaultButton2, Qt::Key_Return, vbNo, QMessageBox::Information},
+    };
+    for (const auto& c : cases) {
+        QString title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            title = box->windowTitle();
+            icon = box->icon();
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+        });
+        EXPECT_EQ(MsgBox("Pertanyaan", c.buttons), c.expected) << c.buttons;
+        EXPECT_EQ(title, "Salvora");   // no title of its own: the program's
+        EXPECT_EQ(icon, c.icon) << c.buttons;
+    }
+}
