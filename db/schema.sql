@@ -83,3 +83,70 @@ CREATE TABLE statusPerkawinan (
     Description TEXT COLLATE NOCASE
 );
 -- end of Rekamor: attendance types and the organisation code tables
+
+-- ---------------------------------------------------------------------------
+-- Rekamor: payroll code tables
+-- ---------------------------------------------------------------------------
+CREATE TABLE jenis_potongan (
+    kode        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    keterangan  TEXT COLLATE NOCASE
+);
+
+CREATE TABLE jenis_tunjangan (
+    kode        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    keterangan  TEXT COLLATE NOCASE
+);
+
+-- The library numbers the periods itself: a new row reads 0 until Save writes the key,
+-- so the key is a plain unique number column, not the row id.
+CREATE TABLE PeriodID (
+    PeriodID    INTEGER NOT NULL DEFAULT 0 UNIQUE,
+    Tanggal     DATETIME,
+    DateStart   DATETIME,
+    DateEnd     DATETIME,
+    Status      TEXT COLLATE NOCASE,
+    Ket         TEXT COLLATE NOCASE
+);
+CREATE INDEX PeriodID_Ket ON PeriodID (Ket);
+
+CREATE TABLE PeriodSC (
+    PeriodID    INTEGER NOT NULL PRIMARY KEY,
+    PeriodYear  TEXT COLLATE NOCASE,
+    PeriodMonth TEXT COLLATE NOCASE,
+    PeriodStart TEXT COLLATE NOCASE,
+    PeriodEnd   TEXT COLLATE NOCASE,
+    SCAmount    TEXT COLLATE NOCASE
+);
+
+CREATE TABLE perusahaan (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    kode        TEXT COLLATE NOCASE NOT NULL UNIQUE,
+    nama        TEXT COLLATE NOCASE,
+    alamat      TEXT COLLATE NOCASE,
+    telp        TEXT COLLATE NOCASE,
+    fax         TEXT COLLATE NOCASE,
+    kontak      TEXT COLLATE NOCASE,
+    npwp        TEXT COLLATE NOCASE
+);
+
+-- One row per layer of the PPh 21 tax; the payroll run reads the layers in the text
+-- order of Kode, and PercentValue is the plain factor (0.05 for five per cent).
+CREATE TABLE PPH (
+    Kode         TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    LowValue     CURRENCY,
+    HighValue    CURRENCY,
+    PercentValue SINGLE
+);
+
+CREATE TABLE PTKP (
+    no          INTEGER PRIMARY KEY AUTOINCREMENT,
+    marital     TEXT COLLATE NOCASE NOT NULL UNIQUE,
+    ptkp        DOUBLE
+);
+
+CREATE TABLE UMR (
+    Amount      INTEGER NOT NULL PRIMARY KEY,
+    Code        TEXT COLLATE NOCASE,
+    Description TEXT COLLATE NOCASE
+);
+-- end of Rekamor: payroll code tables
