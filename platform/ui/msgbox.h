@@ -61,7 +61,8 @@ std::vector<int> MsgBoxAnswers(int buttons);
 // The answer of the style's default button (vbDefaultButton2 on vbYesNo: vbNo).
 int DefaultAnswer(int buttons);
 // The answer that Escape or the close box gives: Cancel where the box has it, OK on an
-// OK-only box; 0 when the box cannot be dismissed so (Yes/No, Abort/Retry/Ignore).
+// OK-only box; 0 for the styles without such a button (Yes/No, Abort/Retry/Ignore), on
+// which the shown box takes Escape as No and Abort respectively.
 int EscapeAnswer(int buttons);
 
 // For tests: while it lives, every box is recorded and answered from the queue of
