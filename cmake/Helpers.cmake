@@ -17,5 +17,6 @@ function(add_gtest_folder name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock testsupport)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
+    DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SALVORA_SCHEMA=${PROJECT_SOURCE_DIR}/db/schema.sql;SALVORA_SOURCE=${PROJECT_SOURCE_DIR}")
 endfunction()
