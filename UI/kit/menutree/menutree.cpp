@@ -1,0 +1,253 @@
+#include "kit/menutree/menutree.h"
+
+#include "kit/toolbar/imagelist.h"
+#include "shell/global.h"
+#include "ui/twips.h"
+#include "variant/variant.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolButton>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const int KeyRole = Qt::UserRole;
+const int ImageRole = Qt::UserRole + 1;
+
+// Design sizes, twips.
+const int StripWidth = 75;
+const int CloseSize = 195;
+const int RightMargin = 240;   // the drag bar stops this far short of the host's right edge
+
+// A black X of 6 x 5 pixels on a transparent ground.
+QIcon CloseGlyph()
+{
+    QPixmap pm(6, 5);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(Qt::black);
+    for (int i = 0; i < 5; ++i) {
+        p.drawPoint(i, i);
+        p.drawPoint(i + 1, i);
+        p.drawPoint(4 - i, i);
+        p.drawPoint(5 - i, i);
+    }
+    return QIcon(pm);
+}
+
+} // namespace
+
+TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
+{
+    setObjectName(QStringLiteral("tvMenus"));
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(true);
+    setIconSize(QSize(16, 16));
+    setSortingEnabled(false);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSizeF(8.25);
+    setFont(f);
+}
+
+QTreeWidgetItem* TreeView::AddNode(const QString& relativeKey, const QString& key, const QString& text,
+                                   const QString& imageKey)
+{
+    if (!key.isEmpty() && m_nodes.contains(key))
+        throw variant::VbError(35602, QStringLiteral("Key is not unique in collection"));
+    QTreeWidgetItem* parent = nullptr;
+    if (!relativeKey.isEmpty()) {
+        parent = Node(relativeKey);
+        if (!parent)
+            throw variant::VbError(35601, QStringLiteral("Element not found"));
+    }
+    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+    node->setText(0, text);
+    node->setData(0, KeyRole, key);
+    node->setData(0, ImageRole, imageKey);
+    if (m_images && !imageKey.isEmpty())
+        node->setIcon(0, m_images->Image(imageKey));
+    if (!key.isEmpty())
+        m_nodes.insert(key, node);
+    return node;
+}
+
+QTreeWidgetItem* TreeView::Node(const QString& key) const
+{
+    return m_nodes.value(key);
+}
+
+QString TreeView::NodeKey(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, KeyRole).toString() : QString();
+}
+
+QString TreeView::NodeImage(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, ImageRole).toString() : QString();
+}
+
+void TreeView::SetBold(QTreeWidgetItem* node, bool bold)
+{
+    QFont f = node->font(0);
+    f.setBold(bold);
+    node->setFont(0, f);
+}
+
+bool TreeView::IsBold(const QTreeWidgetItem* node)
+{
+    return node && node->font(0).bold();
+}
+
+QList<QTreeWidgetItem*> TreeView::Nodes() const
+{
+    QList<QTreeWidgetItem*> all;
+    for (QTreeWidgetItemIterator it(const_cast<TreeView*>(this)); *it; ++it)
+        all << *it;
+    return all;
+}
+
+MenuTree::MenuTree(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("mtMenus"));
+    tvMenus = new TreeView(this);
+
+    cmdClose = new QToolButton(this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setIcon(CloseGlyph());
+    cmdClose->setIconSize(QSize(6, 5));
+    cmdClose->setAutoRaise(true);
+    cmdClose->setFocusPolicy(Qt::NoFocus);
+    cmdClose->setToolTip(QStringLiteral("Close"));
+
+    imgSplitter = new QWidget(this);
+    imgSplitter->setObjectName(QStringLiteral("imgSplitter"));
+    imgSplitter->setCursor(Qt::SplitHCursor);
+    imgSplitter->installEventFilter(this);
+
+    picSplitter = new QWidget(this);
+    picSplitter->setObjectName(QStringLiteral("picSplitter"));
+    picSplitter->setAutoFillBackground(true);
+    QPalette pal = picSplitter->palette();
+    pal.setColor(QPalette::Window, OleColorToQColor(0x80000006));
+    picSplitter->setPalette(pal);
+    picSplitter->hide();
+
+    connect(cmdClose, &QToolButton::clicked, this, [this] { emit CloseClick(); });
+    connect(tvMenus, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node, int) { emit NodeClick(node); });
+
+    resize(ui::TwipsToPixelsX(4800), ui::TwipsToPixelsY(3600));
+    Layout();
+}
+
+void MenuTree::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Layout();
+}
+
+void MenuTree::Layout()
+{
+    // All in twips, as the pane was designed.
+    const int W = ui::PixelsToTwipsX(width());
+    const int H = ui::PixelsToTwipsY(height());
+    const int stripW = StripWidth;
+    ui::PlaceWidget(imgSplitter, W - stripW, 0, stripW, H);
+    if (!m_moving)
+        ui::PlaceWidget(picSplitter, W - stripW, 0, stripW, H);
+    const int closeLeft = W - CloseSize - 30 - stripW;
+    const int closeTop = 60;
+    ui::PlaceWidget(cmdClose, closeLeft, closeTop, CloseSize, CloseSize);
+    const int treeTop = closeTop + CloseSize + 30;
+    const int treeW = W - 80 - stripW;
+    const int treeH = H - (closeTop + CloseSize + 100);
+    if (treeW > 0 && treeH > 0)
+        ui::PlaceWidget(tvMenus, 60, treeTop, treeW, treeH);
+    picSplitter->raise();
+}
+
+void MenuTree::paintEvent(QPaintEvent*)
+{
+    QPainter dc(this);
+    const int W = width();
+    const int H = height();
+    dc.fillRect(rect(), palette().color(QPalette::Window));
+    // a sunken frame round the pane
+    Draw3DRect(&dc, QRect(0, 0, W, H), 0x80000010, 0x80000014);
+    // a double raised grip line beside the close button
+    const int right = W - cmdClose->width() - 1 - imgSplitter->width() - 4;
+    if (right > 3) {
+        Draw3DRect(&dc, QRect(QPoint(3, 6), QPoint(right - 1, 8)), 0x80000014, 0x80000010);
+        Draw3DRect(&dc, QRect(QPoint(3, 10), QPoint(right - 1, 12)), 0x80000014, 0x80000010);
+    }
+}
+
+bool MenuTree::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == imgSplitter) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            splitterDown(static_cast<QMouseEvent*>(event)->position().toPoint().x());
+            return true;
+        case QEvent::MouseMove:
+            if (m_moving)
+                splitterMove(static_cast<QMouseEvent*>(event)->position().toPoint().x());
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (m_moving)
+                splitterUp();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MenuTree::splitterDown(int x)
+{
+    m_dragStart = ui::PixelsToTwipsX(x);
+    m_moving = true;
+    // The bar is drawn in the host window, so it can show outside the pane.
+    QWidget* host = window();
+    const QPoint inHost = mapTo(host, QPoint(0, 0));
+    const QRect strip = imgSplitter->geometry();
+    picSplitter->setParent(host);
+    picSplitter->setGeometry(inHost.x() + strip.x(), inHost.y(), strip.width(), height());
+    picSplitter->show();
+    picSplitter->raise();
+}
+
+void MenuTree::splitterMove(int x)
+{
+    QWidget* host = window();
+    const int paneLeft = ui::PixelsToTwipsX(mapTo(host, QPoint(0, 0)).x());
+    const int stripLeft = ui::PixelsToTwipsX(imgSplitter->x());
+    const int pos = paneLeft + stripLeft + ui::PixelsToTwipsX(x) - m_dragStart;
+    const int limit = ui::PixelsToTwipsX(host->frameGeometry().width()) - RightMargin;
+    int left = pos;
+    if (pos < paneLeft)
+        left = paneLeft;
+    else if (pos > limit)
+        left = limit;
+    picSplitter->move(ui::TwipsToPixelsX(left), picSplitter->y());
+}
+
+void MenuTree::splitterUp()
+{
+    picSplitter->hide();
+    m_moving = false;
+    QWidget* host = window();
+    const int paneLeft = mapTo(host, QPoint(0, 0)).x();
+    const int newWidth = std::max(picSplitter->x() - paneLeft + imgSplitter->width(), imgSplitter->width());
+    picSplitter->setParent(this);
+    if (newWidth != width()) {
+        setFixedWidth(newWidth);
+        resize(newWidth, height());
+    }
+    Layout();
+}

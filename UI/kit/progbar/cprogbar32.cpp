@@ -1,0 +1,119 @@
+#include "kit/progbar/cprogbar32.h"
+
+#include <QCoreApplication>
+#include <QPalette>
+#include <QProgressBar>
+#include <QThread>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int Whole(double v)
+{
+    return int(std::nearbyint(v));   // the default rounding mode: halves to even
+}
+
+QColor FromOle(qint32 c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+void LetEventsRun()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace
+
+CProgBar32::CProgBar32() = default;
+
+CProgBar32::~CProgBar32()
+{
+    DestroyProgBar();
+}
+
+void CProgBar32::SetBackColor(qint32 NewBackColor)
+{
+    m_backColor = NewBackColor;
+    applyColours();
+}
+
+void CProgBar32::SetBarColor(qint32 NewBarColor)
+{
+    m_barColor = NewBarColor;
+    applyColours();
+}
+
+void CProgBar32::applyColours()
+{
+    if (!m_bar)
+        return;
+    QPalette p = m_bar->palette();
+    if (m_backColor)
+        p.setColor(QPalette::Base, FromOle(*m_backColor));
+    if (m_barColor)
+        p.setColor(QPalette::Highlight, FromOle(*m_barColor));
+    m_bar->setPalette(p);
+}
+
+void CProgBar32::SetProgVert(bool Vertical)
+{
+    m_vertical = Vertical;
+}
+
+bool CProgBar32::Create(std::optional<double> Left, std::optional<double> Top, std::optional<double> Width,
+                        std::optional<double> Height, bool Smooth)
+{
+    QWidget* parent = m_hwndParent ? m_hwndParent.data() : m_parent.data();
+    if (!parent)
+        return false;
+    const int left = Whole(Left.value_or(0));
+    const int top = Whole(Top.value_or(0));
+    const int width = Width ? Whole(*Width) : parent->width();
+    const int height = Height ? Whole(*Height) : 20;
+
+    DestroyProgBar();
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(QStringLiteral("ProgBar32"));
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    bar->setOrientation(m_vertical ? Qt::Vertical : Qt::Horizontal);
+    bar->setProperty("smooth", Smooth);
+    bar->setGeometry(left, top, std::max(0, width), std::max(0, height));
+    m_bar = bar;
+    applyColours();
+    bar->raise();
+    bar->show();
+    return true;
+}
+
+void CProgBar32::DestroyProgBar()
+{
+    delete m_bar.data();
+    m_bar = nullptr;
+}
+
+void CProgBar32::ClearProgBar()
+{
+    if (m_bar)
+        m_bar->setValue(0);
+}
+
+void CProgBar32::SetProgBarPos(qint16 ProgPos)
+{
+    LetEventsRun();
+    if (m_bar)
+        m_bar->setValue(std::clamp<int>(ProgPos, m_bar->minimum(), m_bar->maximum()));
+    LetEventsRun();
+}
+
+void CProgBar32::DelayProgBar(qint16 itime)
+{
+    LetEventsRun();
+    if (itime > 0)
+        QThread::msleep(static_cast<unsigned long>(itime));
+    LetEventsRun();
+}

@@ -1,0 +1,489 @@
+#include "shell/frmmain.h"
+
+#include "kit/menutree/menutree.h"
+#include "kit/toolbar/toolbarcontrol.h"
+#include "shell/frmabout.h"
+#include "shell/global.h"
+#include "shell/images.h"
+#include "shell/menudispatch.h"
+#include "shell/statusbar.h"
+#include "ui/msgbox.h"
+#include "ui/settings.h"
+#include "ui/twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolButton>
+#include <cmath>
+
+const QString frmMain::SettingsApp = QStringLiteral("Salvora");
+const QString frmMain::SettingsSection = QStringLiteral("Settings");
+
+namespace {
+
+std::function<void()>& EndProgram()
+{
+    static std::function<void()> end = [] { QCoreApplication::exit(0); };
+    return end;
+}
+
+struct PlacementKey {
+    const char* key;
+    double fallback;
+};
+const PlacementKey Placement[] = {
+    {"MainLeft", 1000}, {"MainTop", 1000}, {"MainWidth", 6500}, {"MainHeight", 6500}};
+
+// The menu tree in the order it is built; a group opens nothing, a leaf its screen or
+// command through the dispatch table.
+struct MenuNode {
+    const char* parent;
+    const char* key;
+    const char* caption;
+    bool group;
+};
+const MenuNode MenuNodes[] = {
+    {"a0", "Master Data", "Master Data", true},
+    {"Master Data", "Karyawan", "Karyawan", true},
+    {"Karyawan", "EmployeeMaster", "Employee Master", false},
+    {"Karyawan", "employee_level", "Employee Level", false},
+    {"Karyawan", "employee_status", "Employee Status", false},
+    {"Karyawan", "employee_type", "Employee Type", false},
+    {"Karyawan", "RiwayatJabatan", "Riwayat Jabatan", false},
+    {"Master Data", "Perusahaan", "Perusahaan", true},
+    {"Perusahaan", "bank", "Bank", false},
+    {"Perusahaan", "Departments", "Departments", false},
+    {"Perusahaan", "Division", "Division", false},
+    {"Perusahaan", "jenis_potongan", "Jenis Potongan", false},
+    {"Perusahaan", "jenis_tunjangan", "Jenis Tunjangan", false},
+    {"Perusahaan", "Position", "Position", false},
+    {"Perusahaan", "LeavesCalendar", "Hari Libur Nasional", false},
+    {"Master Data", "User", "User", false},
+    {"Master Data", "user_job", "User Job", false},
+    {"Master Data", "Shift", "Shift", false},
+    {"a0", "Proses Transaksi", "Proses Transaksi", true},
+    {"Proses Transaksi", "PeriodID", "Daftar Periode", false},
+    {"Proses Transaksi", "Paycheck", "Slip Gaji", true},
+    {"Paycheck", "GenerateSlipGaji", "Generate Slip Gaji", false},
+    {"Paycheck", "DaftarSlipGaji", "Daftar Slip Gaji", false},
+    {"Paycheck", "RinciPPh21", "Rincian Perhitungan PPH21", false},
+    {"Proses Transaksi", "Absensi", "A b s e n s i", true},
+    {"Absensi", "ShiftEmployee", "Daftar Shift Karyawan", false},
+    {"Absensi", "Leaves", "Daftar Cuti Karyawan", false},
+    {"Absensi", "OverTime", "Daftar Over Time", false},
+    {"Absensi", "GenerateAbsensi", "Generate Data Absen", false},
+    {"Absensi", "TimeCardManager", "Daftar Absensi Karyawan", false},
+    {"a0", "Master Setting", "Master Setting", true},
+    {"Master Setting", "PPH", "P P H", false},
+    {"Master Setting", "PTKP", "P T K P", false},
+    {"Master Data", "perusahaan", "Perusahaan", false},
+    {"Master Setting", "System", "System", true},
+    {"System", "sys_Grid", "Sys Grid", false},
+    {"System", "sys_objects", "Sys Objects", false},
+    {"System", "SysLog", "Sys Log", false},
+    {"System", "system_variable", "Sys Variable", false},
+    {"System", "SystemID", "Sys ID", false},
+    {"System", "JenisKelamin", "Jenis Kelamin", false},
+    {"System", "AbsenTipe", "Absen Tipe", false},
+    {"System", "agama", "Agama", false},
+    {"System", "user_group_modules", "User Group Module", false},
+    {"System", "statusPerkawinan", "Status Perkawinan", false},
+    {"System", "UMR", "U M R", false},
+    {"System", "TimeCardMaster", "Time Card Master", false},
+    {"System", "TimeCardHeader", "Time Card Header", false},
+    {"System", "TimeCardDetail", "Time Card Detail", false},
+    {"System", "Absen", "Absensi", false},
+    {"System", "Employee", "Employee", false},
+    {"a0", "Laporan", "Laporan", true},
+    {"Laporan", "DaftarKaryawan", "Daftar Karyawan", false},
+    {"Laporan", "DaftarAbsensi", "Daftar Absensi", false},
+    {"Laporan", "LaporanSlipGaji", "Daftar Slip Gaji", false},
+    {"Laporan", "CetakSlipGaji", "Cetak Slip Gaji", false},
+};
+
+void ResetMousePointer()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("DATA"));
+    setWindowIcon(ProgramIcon());
+    ImageList1 = MainImageList();
+
+    auto* centre = new QWidget(this);
+    auto* layout = new QHBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    mtMenus = new MenuTree(centre);
+    mtMenus->setFixedWidth(ui::TwipsToPixelsX(2580));
+    m_mdiArea = new QMdiArea(centre);
+    m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    m_mdiArea->setBackground(OleColorToQColor(0x8000000C));
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    layout->addWidget(mtMenus);
+    layout->addWidget(m_mdiArea, 1);
+    setCentralWidget(centre);
+
+    sbStatusBar = new StatusBar(this);
+    setStatusBar(sbStatusBar);
+
+    tlBar = new ToolbarControl(this);
+    tlBar->setObjectName(QStringLiteral("tlBar"));
+    addToolBar(Qt::TopToolBarArea, tlBar);
+    buildToolbar();
+    buildMenus();
+
+    connect(mtMenus, &MenuTree::NodeClick, this, &frmMain::mtMenus_NodeClick);
+    connect(mtMenus, &MenuTree::CloseClick, this, &frmMain::mtMenus_CloseClick);
+    menudispatch::WireMenuCommands();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::SetEndProgram(std::function<void()> endProgram)
+{
+    EndProgram() = endProgram ? std::move(endProgram) : [] { QCoreApplication::exit(0); };
+}
+
+void frmMain::buildToolbar()
+{
+    struct Button {
+        const char* key;
+        const char* caption;
+        const char* toolTip;
+        ToolbarControl::ButtonStyle style;
+    };
+    const Button buttons[] = {
+        {"New", "New", "New", ToolbarControl::Default},
+        {"Delete", "Delete", "Delete", ToolbarControl::Default},
+        {"Save", "Save", "Save", ToolbarControl::Default},
+        {"Cancel", "Cancel", "Cancel", ToolbarControl::Default},
+        {"DeleteRow", "Delete", "Delete a Row", ToolbarControl::Default},
+        {"Refresh", "Refresh", "Refresh", ToolbarControl::Default},
+        {"DBBar", nullptr, nullptr, ToolbarControl::Default},
+        {"Print", "Print", "Print", ToolbarControl::Default},
+        {"Find", "Find", "Find", ToolbarControl::DropDown},
+        {"FINDBar", nullptr, nullptr, ToolbarControl::Default},
+        {"Form", "Form", "Show In a Form View", ToolbarControl::Default},
+        {"FORMBar", nullptr, nullptr, ToolbarControl::Default},
+        {"Main", "Main", "Main", ToolbarControl::Check},
+        {"Open", "Open", "Open a database", ToolbarControl::Default},
+        {"Close", "Close", "Close", ToolbarControl::Default},
+        {"CLOSEBar", nullptr, nullptr, ToolbarControl::Default},
+        {"Help", "Help", "Help", ToolbarControl::Default},
+    };
+    for (const Button& b : buttons) {
+        const QString key = QLatin1String(b.key);
+        if (!b.caption)
+            tlBar->AddSeparator(key);
+        else
+            tlBar->AddButton(key, QLatin1String(b.caption), QLatin1String(b.toolTip), ImageList1.Image(key), b.style);
+    }
+    tlBar->Button(QStringLiteral("Main"))->setChecked(true);
+}
+
+void frmMain::buildMenus()
+{
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileNew = mnuFile->addAction(QStringLiteral("&New"));
+    mnuFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuFileOpen = mnuFile->addAction(QStringLiteral("&Open..."));
+    mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuFileClose = mnuFile->addAction(QStringLiteral("&Close"));
+    mnuFile->addSeparator();
+    mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
+    connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+
+    mnuView = menuBar()->addMenu(QStringLiteral("&View"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    mnuViewStatusBar = mnuView->addAction(QStringLiteral("Status &Bar"));
+    mnuViewStatusBar->setCheckable(true);
+    mnuViewStatusBar->setChecked(true);
+    connect(mnuViewStatusBar, &QAction::triggered, this,
+            [this](bool checked) { sbStatusBar->setVisible(checked); });
+
+    mnuWindow = menuBar()->addMenu(QStringLiteral("&Window"));
+    mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
+    mnuWindowCascade = mnuWindow->addAction(QStringLiteral("&Cascade"));
+    mnuWindowTileHorizontal = mnuWindow->addAction(QStringLiteral("Tile &Horizontal"));
+    mnuWindowTileVertical = mnuWindow->addAction(QStringLiteral("Tile &Vertical"));
+    mnuWindowArrangeIcons = mnuWindow->addAction(QStringLiteral("&Arrange Icons"));
+    connect(mnuWindowCascade, &QAction::triggered, this, [this] { arrange(0); });
+    connect(mnuWindowTileHorizontal, &QAction::triggered, this, [this] { arrange(1); });
+    connect(mnuWindowTileVertical, &QAction::triggered, this, [this] { arrange(2); });
+    connect(mnuWindowArrangeIcons, &QAction::triggered, this, [this] { arrange(3); });
+    connect(mnuWindow, &QMenu::aboutToShow, this, &frmMain::fillWindowMenu);
+
+    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelpContents = mnuHelp->addAction(QStringLiteral("&Contents"));
+    mnuHelpSearchForHelpOn = mnuHelp->addAction(QStringLiteral("&Search For Help On..."));
+    mnuHelp->addSeparator();
+    mnuHelpAbout = mnuHelp->addAction(QStringLiteral("&About "));
+    connect(mnuHelpContents, &QAction::triggered, this, &frmMain::showHelpContents);
+    connect(mnuHelpSearchForHelpOn, &QAction::triggered, this, &frmMain::showHelpContents);
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::HelpAbout);
+
+    const std::pair<QAction*, const char*> names[] = {
+        {mnuFileNew, "mnuFileNew"}, {mnuFileOpen, "mnuFileOpen"}, {mnuFileClose, "mnuFileClose"},
+        {mnuFileExit, "mnuFileExit"}, {mnuViewStatusBar, "mnuViewStatusBar"},
+        {mnuWindowCascade, "mnuWindowCascade"}, {mnuWindowTileHorizontal, "mnuWindowTileHorizontal"},
+        {mnuWindowTileVertical, "mnuWindowTileVertical"}, {mnuWindowArrangeIcons, "mnuWindowArrangeIcons"},
+        {mnuHelpContents, "mnuHelpContents"}, {mnuHelpSearchForHelpOn, "mnuHelpSearchForHelpOn"},
+        {mnuHelpAbout, "mnuHelpAbout"}};
+    for (const auto& [action, name] : names)
+        action->setObjectName(QLatin1String(name));
+}
+
+void frmMain::fillWindowMenu()
+{
+    for (QAction* a : m_windowList) {
+        mnuWindow->removeAction(a);
+        a->deleteLater();
+    }
+    m_windowList.clear();
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+    int n = 0;
+    for (QMdiSubWindow* sub : windows) {
+        auto* item = new QAction(QStringLiteral("&%1 %2").arg(++n).arg(sub->windowTitle()), mnuWindow);
+        item->setCheckable(true);
+        item->setChecked(sub == m_mdiArea->activeSubWindow());
+        connect(item, &QAction::triggered, this, [this, sub] { m_mdiArea->setActiveSubWindow(sub); });
+        m_windowList << item;
+    }
+    if (!m_windowList.isEmpty()) {
+        QAction* separator = new QAction(mnuWindow);
+        separator->setSeparator(true);
+        m_windowList << separator;
+    }
+    mnuWindow->insertActions(mnuWindowCascade, m_windowList);
+}
+
+void frmMain::arrange(int arrangement)
+{
+    QList<QMdiSubWindow*> open;
+    QList<QMdiSubWindow*> minimised;
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
+        if (!sub->isVisible())
+            continue;
+        (sub->isMinimized() ? minimised : open) << sub;
+    }
+    const QRect area = m_mdiArea->viewport()->rect();
+    switch (arrangement) {
+    case 0:
+        m_mdiArea->cascadeSubWindows();
+        break;
+    case 1:   // one above the other, each as wide as the frame
+    case 2: { // side by side, each as high as the frame
+        if (open.isEmpty())
+            break;
+        const int n = int(open.size());
+        for (int i = 0; i < n; ++i) {
+            open[i]->showNormal();
+            if (arrangement == 1) {
+                const int h = area.height() / n;
+                open[i]->setGeometry(0, i * h, area.width(), h);
+            } else {
+                const int w = area.width() / n;
+                open[i]->setGeometry(i * w, 0, w, area.height());
+            }
+        }
+        break;
+    }
+    case 3: { // minimised windows in a row along the bottom
+        int x = 0;
+        for (QMdiSubWindow* sub : minimised) {
+            sub->move(x, area.height() - sub->height());
+            x += sub->width();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void frmMain::showHelpContents()
+{
+    ui::MsgBox(QStringLiteral("Unable To display Help Contents. There is no Help associated With this project."),
+               ui::vbInformation, windowTitle());
+}
+
+void frmMain::Load()
+{
+    try {
+        restorePlacement();
+        LoadMenuTree();
+    } catch (const variant::VbError& e) {
+        ReportError(e.number(), e.description(), QStringLiteral("MDIForm_Load"), QStringLiteral("frmMain"));
+    } catch (const std::exception& e) {
+        ReportError(5, QString::fromLocal8Bit(e.what()), QStringLiteral("MDIForm_Load"), QStringLiteral("frmMain"));
+    }
+}
+
+void frmMain::restorePlacement()
+{
+    // A value that is not a number, a size that is not positive, or a place off every
+    // screen gives the default placement: a damaged store never hides the window.
+    double v[4];
+    for (int i = 0; i < 4; ++i) {
+        const QString text = ui::GetSetting(SettingsApp, SettingsSection, QLatin1String(Placement[i].key),
+                                            QString::number(Placement[i].fallback)).trimmed();
+        bool ok = false;
+        const double d = text.toDouble(&ok);
+        v[i] = ok && std::isfinite(d) && std::fabs(d) < 1e7 ? double(float(d)) : Placement[i].fallback;
+    }
+    QRect r(ui::TwipsToPixelsX(v[0]), ui::TwipsToPixelsY(v[1]), ui::TwipsToPixelsX(v[2]), ui::TwipsToPixelsY(v[3]));
+    bool onScreen = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        onScreen = onScreen || screen->geometry().intersects(r);
+    if (r.width() <= 0 || r.height() <= 0 || !onScreen)
+        r = QRect(ui::TwipsToPixelsX(Placement[0].fallback), ui::TwipsToPixelsY(Placement[1].fallback),
+                  ui::TwipsToPixelsX(Placement[2].fallback), ui::TwipsToPixelsY(Placement[3].fallback));
+    move(r.topLeft());
+    resize(r.size());
+}
+
+void frmMain::storePlacement()
+{
+    if (isMinimized())
+        return;
+    const int values[4] = {ui::PixelsToTwipsX(x()), ui::PixelsToTwipsY(y()), ui::PixelsToTwipsX(width()),
+                           ui::PixelsToTwipsY(height())};
+    for (int i = 0; i < 4; ++i)
+        ui::SaveSetting(SettingsApp, SettingsSection, QLatin1String(Placement[i].key), QString::number(values[i]));
+}
+
+void frmMain::LoadMenuTree()
+{
+    TreeView* tree = mtMenus->MenuTreeView();
+    tree->SetImageList(&ImageList1);
+    QTreeWidgetItem* root = tree->AddNode(QString(), QStringLiteral("a0"), QStringLiteral("DATA Verandil!"),
+                                          QStringLiteral("Menus"));
+    TreeView::SetBold(root, true);
+    root->setExpanded(true);
+    for (const MenuNode& n : MenuNodes)
+        tree->AddNode(QLatin1String(n.parent), QLatin1String(n.key), QLatin1String(n.caption),
+                      n.group ? QStringLiteral("Menu") : QStringLiteral("New"));
+}
+
+void frmMain::mtMenus_NodeClick(QTreeWidgetItem* Node)
+{
+    ResetMousePointer();
+    if (Node)
+        menudispatch::Dispatch(TreeView::NodeKey(Node));
+    ResetMousePointer();
+}
+
+void frmMain::mtMenus_CloseClick()
+{
+    mtMenus->hide();
+    if (QAction* main = tlBar->Button(QStringLiteral("Main")))
+        main->setChecked(false);
+}
+
+void frmMain::SetStatus(const QString& StatusText)
+{
+    sbStatusBar->Panel(1)->setText(StatusText.isEmpty() ? QStringLiteral("Ready") : StatusText);
+}
+
+QMdiSubWindow* frmMain::ShowChild(QWidget* form)
+{
+    if (!form)
+        return nullptr;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = m_mdiArea->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(form->windowIcon().isNull() ? windowIcon() : form->windowIcon());
+    sub->show();
+    m_mdiArea->setActiveSubWindow(sub);
+    return sub;
+}
+
+void frmMain::BringToFront(QWidget* form)
+{
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
+        if (sub->widget() == form) {
+            if (sub->isMinimized())
+                sub->showNormal();
+            m_mdiArea->setActiveSubWindow(sub);
+            sub->raise();
+            return;
+        }
+    }
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    // Every open screen is asked first (its own close question); one that stays open
+    // stops the exit, and the placement is not stored.
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
+        if (!sub->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    storePlacement();
+    event->accept();
+}
+
+// iForm: the main window shows Main, Open, Help and Close.
+cFindSubTools* frmMain::FindSubTools() { return nullptr; }
+
+void frmMain::MainMenu()
+{
+    mtMenus->setVisible(mtMenus->isHidden());
+    if (QAction* main = tlBar->Button(QStringLiteral("Main")))
+        main->setChecked(!mtMenus->isHidden());
+}
+
+void frmMain::DeleteRow() {}
+bool frmMain::OpenDB() { return false; }
+
+void frmMain::HelpAbout()
+{
+    frmAbout about(this);
+    about.exec();
+}
+
+bool frmMain::Save() { return false; }
+void frmMain::delete_() {}
+void frmMain::PrintOut() {}
+void frmMain::AddNew() {}
+void frmMain::Cancel() {}
+void frmMain::Refresh() {}
+void frmMain::Find(const QString&) {}
+
+void frmMain::CloseMe()
+{
+    EndProgram()();
+}
+
+void frmMain::ShowFormView() {}
+
+int32_t frmMain::Attributes()
+{
+    m_EnableAttributes = MainWindowButtons;
+    return MainWindowButtons;
+}
+
+int32_t frmMain::EnableAttributes()
+{
+    return m_EnableAttributes;
+}

@@ -1,0 +1,108 @@
+#pragma once
+// frmMain: the program's one main window, a multiple-document frame whose child windows
+// are the list and detail screens. It holds the menu-tree pane mtMenus, the toolbar tlBar
+// that the router drives for the active screen, the status bar sbStatusBar and a small
+// menu bar; it keeps its placement in the settings store, and it is itself a screen
+// towards the router (key "frmMain", mask 19584).
+
+#include "kit/toolbar/iform.h"
+#include "kit/toolbar/imagelist.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class MenuTree;
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTreeWidgetItem;
+class StatusBar;
+class ToolbarControl;
+
+class frmMain : public QMainWindow, public iForm {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // MDIForm_Load: restores the placement and builds the menu tree.
+    void Load();
+
+    // Panel 1 of the status bar: the text, or "Ready" for an empty one.
+    void SetStatus(const QString& StatusText);
+
+    // Shows a screen as a child window of the frame (closed with it, deleted when closed)
+    // and returns its child window.
+    QMdiSubWindow* ShowChild(QWidget* form);
+    // Brings the child window of a screen to the front.
+    void BringToFront(QWidget* form);
+    QMdiArea* MdiArea() const { return m_mdiArea; }
+
+    // How CloseMe ends the program at once (tests put a recorder here).
+    static void SetEndProgram(std::function<void()> endProgram);
+
+    // The placement kept in the settings store, in twips.
+    static const QString SettingsApp;       // "Salvora"
+    static const QString SettingsSection;   // "Settings"
+
+    // iForm
+    cFindSubTools* FindSubTools() override;
+    void MainMenu() override;
+    void DeleteRow() override;
+    bool OpenDB() override;
+    void HelpAbout() override;
+    bool Save() override;
+    void delete_() override;
+    void PrintOut() override;
+    void AddNew() override;
+    void Cancel() override;
+    void Refresh() override;
+    void Find(const QString& Key) override;
+    void CloseMe() override;
+    void ShowFormView() override;
+    int32_t Attributes() override;
+    int32_t EnableAttributes() override;
+
+    // Controls, named as the window was designed.
+    MenuTree* mtMenus;
+    StatusBar* sbStatusBar;
+    ToolbarControl* tlBar;
+    ImageList ImageList1;
+
+    QMenu* mnuFile;
+    QAction* mnuFileNew;
+    QAction* mnuFileOpen;
+    QAction* mnuFileClose;
+    QAction* mnuFileExit;
+    QMenu* mnuView;
+    QAction* mnuViewStatusBar;
+    QMenu* mnuWindow;
+    QAction* mnuWindowCascade;
+    QAction* mnuWindowTileHorizontal;
+    QAction* mnuWindowTileVertical;
+    QAction* mnuWindowArrangeIcons;
+    QMenu* mnuHelp;
+    QAction* mnuHelpContents;
+    QAction* mnuHelpSearchForHelpOn;
+    QAction* mnuHelpAbout;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildToolbar();
+    void buildMenus();
+    void restorePlacement();
+    void storePlacement();
+    void LoadMenuTree();
+    void mtMenus_NodeClick(QTreeWidgetItem* Node);
+    void mtMenus_CloseClick();
+    void showHelpContents();
+    void arrange(int arrangement);
+    void fillWindowMenu();
+
+    QMdiArea* m_mdiArea;
+    QList<QAction*> m_windowList;
+    int32_t m_EnableAttributes = 0;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// What a click on a node of the main window's menu tree does, by node key (exact case).
+// Every screen and command that the menu opens is registered here under its key, in one
+// place (menuwiring.cpp, one line each); a key that nothing is registered for does
+// nothing, as a group node does.
+//
+//   menudispatch::RegisterListScreen<frmbankList>("bank");     // one shared instance
+//   menudispatch::RegisterCommand("GenerateSlipGaji", MenuGenerateSlipGaji);
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace menudispatch {
+
+using Command = std::function<void()>;
+using ScreenFactory = std::function<QWidget*()>;
+
+// A procedure (or a modal wizard) run on a click of the key; replaces an earlier one.
+void RegisterCommand(const QString& key, Command command);
+
+// A list screen that exists once: a click shows it as a child window of the main window
+// when it is not loaded and brings the loaded one to the front otherwise.
+void RegisterListScreen(const QString& key, ScreenFactory create);
+template <class Form>
+void RegisterListScreen(const QString& key)
+{
+    RegisterListScreen(key, [] { return static_cast<QWidget*>(new Form); });
+}
+
+bool IsRegistered(const QString& key);
+
+// Carries out the action of the key. A key whose action is still running (a long run
+// lets the event loop take clicks) is not started a second time. Errors raised by the
+// action are dropped: screens and commands report their own. Returns whether an action
+// ran.
+bool Dispatch(const QString& key);
+
+// The one shared instance of a registered list screen, nullptr while it is not open.
+QWidget* OpenScreen(const QString& key);
+
+// Fills the table with the program's screens and commands (menuwiring.cpp); done once.
+void WireMenuCommands();
+
+} // namespace menudispatch

@@ -1,0 +1,49 @@
+#include "shell/statusbar.h"
+
+#include "ui/twips.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QLocale>
+#include <QTimer>
+
+StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
+{
+    setObjectName(QStringLiteral("sbStatusBar"));
+    setSizeGripEnabled(true);
+    const QString hint = QStringLiteral("Click -Form- on the toolbar to drill down");
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(this);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setContentsMargins(3, 0, 3, 0);
+        m_panels[i] = panel;
+    }
+    m_panels[0]->setText(hint);
+    m_panels[0]->setToolTip(hint);
+    m_panels[0]->setMinimumWidth(ui::TwipsToPixelsX(1440));
+    m_panels[0]->resize(ui::TwipsToPixelsX(4590), m_panels[0]->height());
+    addWidget(m_panels[0], 1);
+    for (int i = 1; i < 3; ++i) {
+        m_panels[i]->setMinimumWidth(ui::TwipsToPixelsX(1440));
+        m_panels[i]->setAlignment(Qt::AlignCenter);
+        addPermanentWidget(m_panels[i]);
+    }
+    m_clock = new QTimer(this);
+    connect(m_clock, &QTimer::timeout, this, &StatusBar::Tick);
+    m_clock->start(1000);
+    Tick();
+}
+
+QLabel* StatusBar::Panel(int index) const
+{
+    return index >= 1 && index <= 3 ? m_panels[index - 1] : nullptr;
+}
+
+void StatusBar::Tick()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale;
+    m_panels[1]->setText(locale.toString(now.date(), QLocale::ShortFormat));
+    m_panels[2]->setText(locale.toString(now.time(), QLocale::ShortFormat));
+}
