@@ -1,0 +1,73 @@
+#include "kit/report/blaporan.h"
+#include "kit/report/frmpreview.h"
+#include "kit/report/rptformula.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+namespace blaporan {
+
+namespace {
+Picker& picker()
+{
+    static Picker p;
+    return p;
+}
+} // namespace
+
+Picker SetPicker(Picker p)
+{
+    Picker before = std::move(picker());
+    picker() = std::move(p);
+    return before;
+}
+
+} // namespace blaporan
+
+namespace {
+
+QString pick(const QString& sql)
+{
+    return blaporan::picker() ? blaporan::picker()(sql) : QString();
+}
+
+void normalPointer()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+// A report of a picked code: the selection `field` = code and the criteria text
+// "Periode: code". The code goes into both formulas as a quoted text constant, so
+// whatever it holds stays one value.
+void previewPicked(const QString& pickSql, const QString& file, const QString& field)
+{
+    normalPointer();
+    const QString code = pick(pickSql);
+    if (code.isEmpty())
+        return;
+    // The row at the array's upper bound stays empty: Display stops below it.
+    const FormulaArray formulas{{QStringLiteral("kriteria"), report::quoteText(QStringLiteral("Periode: ") + code)}, {}};
+    frmPreview::Display(QCoreApplication::applicationDirPath() + file, field + QLatin1Char('=') + report::quoteText(code),
+                        formulas);
+}
+
+} // namespace
+
+void ReportDaftarAbsensi()
+{
+    previewPicked(QStringLiteral("select tcid from TimeCardMaster order by tcid"), QStringLiteral("\\DaftarAbsen.Rpt"),
+                  QStringLiteral("left({TimeCardHeader.TCID},9)"));
+}
+
+void ReportLaporanSlipGaji()
+{
+    previewPicked(QStringLiteral("select ket from periodid order by ket"), QStringLiteral("\\SlipGajiAll.Rpt"),
+                  QStringLiteral("{PayCheck.PayPeriod}"));
+}
+
+void ReportDaftarKaryawan()
+{
+    normalPointer();
+    frmPreview::Display(QCoreApplication::applicationDirPath() + QStringLiteral("\\EmployeeList.Rpt"), QString());
+}

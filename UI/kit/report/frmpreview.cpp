@@ -1,0 +1,144 @@
+#include "kit/report/frmpreview.h"
+#include "kit/report/rptengine.h"
+
+#include "ui/msgbox.h"
+#include "ui/twips.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QShortcut>
+
+QPointer<frmPreview> frmPreview::s_instance;
+
+namespace {
+
+QString& connectionStringSetting()
+{
+    static QString value;
+    return value;
+}
+
+std::function<void(QWidget*)>& hostSetting()
+{
+    static std::function<void(QWidget*)> host;
+    return host;
+}
+
+// The program's error box.
+void reportError(const variant::VbError& e, const QString& module, const QString& function)
+{
+    ui::MsgBox(QStringLiteral("Error Number: ") + QString::number(e.number()) + QStringLiteral("\nError Description: ")
+                   + e.description() + QStringLiteral("\nModule Name: ") + module + QStringLiteral("\nSub/Function: ")
+                   + function,
+               ui::vbCritical);
+}
+
+} // namespace
+
+frmPreview::frmPreview(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmPreview"));
+    setWindowTitle(QStringLiteral("Print Preview"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_viewer = new report::ReportViewer(this);
+    m_viewer->setObjectName(QStringLiteral("CRViewer1"));
+    m_close = new QPushButton(QStringLiteral("&C l o s e"), this);
+    m_close->setObjectName(QStringLiteral("cmdClose"));
+    m_close->setDefault(true);
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    // The Close button is the window's default button: Enter presses it.
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        auto* enter = new QShortcut(QKeySequence(key), this);
+        enter->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(enter, &QShortcut::activated, m_close, &QPushButton::click);
+    }
+    // The viewer's complaints (a printer that is not ready, a file not written) in a plain box.
+    connect(m_viewer, &report::ReportViewer::error, this, [](const QString& text) { ui::MsgBox(text, ui::vbOKOnly); });
+
+    resize(ui::TwipsToPixelsX(14400), ui::TwipsToPixelsY(11400));
+}
+
+frmPreview* frmPreview::loaded()
+{
+    return s_instance.data();
+}
+
+frmPreview* frmPreview::instance()
+{
+    if (!s_instance)
+        s_instance = new frmPreview;
+    return s_instance.data();
+}
+
+void frmPreview::SetConnectionString(const QString& connectionString)
+{
+    connectionStringSetting() = connectionString;
+}
+
+QString frmPreview::ConnectionString()
+{
+    if (!connectionStringSetting().isEmpty())
+        return connectionStringSetting();
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=")
+        + QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DATA.mdb"))
+        + QStringLiteral(";Mode=Share Deny None;");
+}
+
+void frmPreview::SetHost(std::function<void(QWidget*)> host)
+{
+    hostSetting() = std::move(host);
+}
+
+void frmPreview::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (isMinimized())
+        return;
+    const int height = ui::PixelsToTwipsY(event->size().height());
+    const int width = ui::PixelsToTwipsX(event->size().width());
+    ui::PlaceWidget(m_close, 135, height - 400, 1170, 390);
+    ui::PlaceWidget(m_viewer, 0, 0, width, std::max(0, height - 500));
+}
+
+void frmPreview::ApplyFormulas(report::Report& rpt, const FormulaArray& aFormulas)
+{
+    for (size_t r = 0; r + 1 < aFormulas.size(); ++r) {
+        const QString name = aFormulas[r].name.trimmed().toLower();
+        for (int j = 1; j <= rpt.formulaFieldCount(); ++j) {
+            if (rpt.formulaFieldName(j).trimmed().toLower() == name) {
+                rpt.setFormulaText(j, aFormulas[r].text);
+                break;
+            }
+        }
+    }
+}
+
+bool frmPreview::Display(const QString& sRptFile, const QString& sFilter, const std::optional<FormulaArray>& aFormulas)
+{
+    std::shared_ptr<const report::ReportDocument> doc;
+    try {
+        report::Report rpt = report::Report::open(sRptFile);
+        rpt.logOn(ConnectionString());
+        if (!sFilter.isEmpty())
+            rpt.setSelectionFormula(sFilter);
+        if (aFormulas)
+            ApplyFormulas(rpt, *aFormulas);
+        doc = rpt.run();
+    } catch (const variant::VbError& e) {
+        reportError(e, QStringLiteral("frmPreview"), QStringLiteral("Display"));
+        return false;
+    }
+
+    frmPreview* form = instance();
+    form->m_viewer->setReportSource(std::move(doc));
+    if (hostSetting())
+        hostSetting()(form);
+    else
+        form->show();
+    form->raise();
+    form->activateWindow();
+    return true;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// frmPreview, the one report preview window of the program ("Print Preview"): the
+// report viewer CRViewer1 above a strip with the Close button.
+//
+// A screen opens a report with
+//     frmPreview::Display(QCoreApplication::applicationDirPath() + "\\SlipGajiAll.Rpt",
+//                         "{PayCheck.PayPeriod}='" + code + "'",
+//                         FormulaArray{{"kriteria", "'Periode: " + code + "'"}, {}});
+// The report is run completely before the window shows it: a report that cannot be
+// shown (missing file, faulty definition or formula, missing table) is reported in the
+// program's error box and leaves the window as it was (not opened, or showing the
+// report before).
+
+#include "kit/report/rptviewer.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QPushButton;
+namespace report { class Report; }
+
+// One row of a formula array: column 0 the formula field's name, column 1 the formula
+// text (a text constant carries its own quotes: 'Periode: 200605').
+struct FormulaRow {
+    QString name;
+    QString text;
+};
+// The rows from the first up to, but not including, the last (the array's upper bound)
+// are applied; callers leave the last row empty.
+using FormulaArray = std::vector<FormulaRow>;
+
+class frmPreview : public QWidget {
+    Q_OBJECT
+public:
+    // Opens the report, applies the selection (an empty text keeps the report's own) and
+    // the formula values, and shows it. True when the report is shown.
+    static bool Display(const QString& sRptFile, const QString& sFilter,
+                        const std::optional<FormulaArray>& aFormulas = std::nullopt);
+
+    // Puts the formula rows into the report's formula fields: each row but the last goes
+    // to the first field whose name matches (without case, trimmed); a row matching no
+    // field changes nothing.
+    static void ApplyFormulas(report::Report& rpt, const FormulaArray& aFormulas);
+
+    // The window while it is loaded, else nullptr.
+    static frmPreview* loaded();
+
+    // The connection string of the database the reports log on to; by default the
+    // program's DATA.mdb. The program sets the one of its shared connection.
+    static void SetConnectionString(const QString& connectionString);
+    static QString ConnectionString();
+
+    // Where the window is shown: the program puts it into its main window's workspace;
+    // by default it is a window of its own.
+    static void SetHost(std::function<void(QWidget*)> host);
+
+    report::ReportViewer* viewer() const { return m_viewer; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    explicit frmPreview(QWidget* parent = nullptr);
+    static frmPreview* instance();
+
+    report::ReportViewer* m_viewer = nullptr;   // CRViewer1
+    QPushButton* m_close = nullptr;             // cmdClose
+    static QPointer<frmPreview> s_instance;
+};

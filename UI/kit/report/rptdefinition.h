@@ -1,0 +1,84 @@
+#pragma once
+// A report definition (*.Rpt): a small sectioned text read from the program folder.
+//
+//   ; comment lines begin with ';' or '#'
+//   [Report]
+//   Title       = Daftar Karyawan            the heading of every page (a text template)
+//   Subtitle    = {@kriteria}                 second heading line (a text template), optional
+//   Orientation = Portrait | Landscape        A4 paper
+//   Layout      = Table | Slip                rows as table lines, or each row as a slip
+//   Tables      = Employee, Departments       the tables the report reads
+//   From        = Employee LEFT JOIN ...      the FROM clause; default: the first table
+//   Selection   = {Employee.Dept}<>''         the report's own record selection, optional
+//   OrderBy     = {Employee.NIP}, {Employee.Nama} desc
+//   SlipTitle   = Slip Gaji {PayCheck.PayPeriod}   (Slip layout) the heading of a slip
+//   SlipColumns = 2                           (Slip layout) columns of caption/value pairs
+//   [Formulas]                                formula fields, name = formula text
+//   kriteria = ''
+//   [Group]                                   optional: one grouping level
+//   By     = {Employee.Dept}
+//   Header = Departemen: {Employee.Dept}      a text template
+//   [Columns]                                 one line per column (Table) or slip line (Slip):
+//   ; source        | caption | width mm | align  | format | total
+//   {Employee.NIP}  | NIP     | 25       | left   |        | count
+//
+// A text template shows {Table.Field} and {@formula} values within its text. A column's
+// source is a field or a formula field; its total is "sum", "count" or empty.
+
+#include "kit/report/rptformula.h"
+
+#include <QString>
+#include <vector>
+
+namespace report {
+
+struct ColumnDef {
+    FieldRef field;          // the column's field, unless it shows a formula field
+    QString formulaName;     // the formula field shown, when not empty
+    QString caption;
+    double widthMm = 25;
+    Qt::Alignment align = Qt::AlignLeft;
+    QString format;          // a Format pattern; empty: the value's text form
+    enum class Total { None, Sum, Count } total = Total::None;
+};
+
+struct FormulaDef {
+    QString name;
+    QString text;
+};
+
+struct OrderDef {
+    FieldRef field;
+    bool descending = false;
+};
+
+struct ReportDefinition {
+    QString fileName;
+    QString title;
+    QString subtitle;
+    bool landscape = false;
+    bool slipLayout = false;
+    QStringList tables;
+    QString from;
+    QString selection;
+    std::vector<OrderDef> orderBy;
+    QString slipTitle;
+    int slipColumns = 2;
+    std::vector<FormulaDef> formulas;
+    bool grouped = false;
+    FieldRef groupBy;
+    QString groupHeader;
+    std::vector<ColumnDef> columns;
+
+    bool readsTable(const QString& table) const;
+
+    // Reads a definition file. A missing file raises ErrReportFileNotFound, a faulty
+    // one ErrBadDefinition naming the line.
+    static ReportDefinition load(const QString& path);
+    static ReportDefinition parse(const QString& text, const QString& fileName);
+};
+
+// The field references a text template shows: {Table.Field} (not {@formula}).
+std::vector<FieldRef> templateFields(const QString& text);
+
+} // namespace report
