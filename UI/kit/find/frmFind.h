@@ -1,0 +1,30 @@
+#pragma once
+// frmFind: the find dialog through which a list screen asks for a search value
+// (GetFindText shows it modally). OK and Cancel set m_OK and hide the dialog; its close
+// box leaves m_OK false. Neither button is the default or cancel button, so Enter and
+// Escape press neither.
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmFind : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmFind(QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QLineEdit* Text1;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+    bool m_OK = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void cmdOK_Click();
+    void cmdCancel_Click();
+};

@@ -1,0 +1,26 @@
+#pragma once
+// frmPilihan: the pick dialog of PickFromList: a list of lines and two buttons, "&Pilih"
+// (the default button, so Enter presses it) and "&Batal", which clears the selection.
+// Either button hides the dialog, which ends its modal show.
+
+#include <QDialog>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+class frmPilihan : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPilihan(QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QListWidget* List1;
+    QPushButton* cmdButtons[2];
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void cmdButtons_Click(int Index);
+};

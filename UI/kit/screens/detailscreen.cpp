@@ -1,0 +1,402 @@
+#include "kit/screens/detailscreen.h"
+
+#include "ZIDUDDataSource.h"
+#include "automation/dispatch.h"
+#include "kit/captionbar/captionbar.h"
+#include "kit/screens/fieldcontrols.h"
+#include "shell/global.h"
+#include "ui/twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <cmath>
+
+using variant::Variant;
+
+namespace {
+
+const char* const ControlProperty = "salvoraFieldControl";
+
+QFont LabelFont()
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    return f;
+}
+
+QString TextOf(const Variant& value)
+{
+    return value.toString();
+}
+
+} // namespace
+
+DetailScreen::DetailScreen(const screens::DetailSpec& spec, QWidget* parent)
+    : ScreenBase(parent), m_spec(spec)
+{
+    CaptionBar1->ApplyDetailScreenSettings();
+    Design(spec.formName, spec.caption, spec.width, spec.height);
+}
+
+DetailScreen::~DetailScreen() = default;
+
+QString DetailScreen::ModuleName() const
+{
+    return m_spec.module.isEmpty() ? m_spec.className : m_spec.module;
+}
+
+void DetailScreen::FormLoad()
+{
+    DesignForm();
+    BuildFields();
+    AttachToToolbar(CreateGUID());
+    ShowCaption();
+    AfterFormLoad();
+}
+
+QWidget* DetailScreen::MakeControl(const screens::FieldSpec& field, QWidget* holder)
+{
+    using screens::Editor;
+    QWidget* control = nullptr;
+    switch (field.kind) {
+    case Editor::TextBox:
+        if (field.multiLine) {
+            auto* box = new QPlainTextEdit(holder);
+            connect(box, &QPlainTextEdit::textChanged, this, [this, box] { FieldChanged(box); });
+            control = box;
+        } else {
+            auto* box = new QLineEdit(holder);
+            connect(box, &QLineEdit::textChanged, this, [this, box] { FieldChanged(box); });
+            control = box;
+        }
+        break;
+    case Editor::ComboBox: {
+        auto* box = new QComboBox(holder);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        if (!field.items.isEmpty())
+            box->addItems(field.items.split(QLatin1Char('|')));
+        {
+            const QSignalBlocker block(box);
+            box->setEditText(QString());
+        }
+        if (field.comboPass == screens::ComboPass::TextAndPick)
+            connect(box, &QComboBox::editTextChanged, this, [this, box] { FieldChanged(box); });
+        connect(box, &QComboBox::activated, this, [this, box] { FieldChanged(box); });
+        control = box;
+        break;
+    }
+    case Editor::MaskEdBox: {
+        auto* box = new MaskEdBox(holder);
+        box->SetFormat(field.format);
+        connect(box, &MaskEdBox::Change, this, [this, box] { FieldChanged(box); });
+        control = box;
+        break;
+    }
+    case Editor::CheckBox: {
+        auto* box = new QCheckBox(field.text, holder);
+        connect(box, &QCheckBox::stateChanged, this, [this, box] { FieldChanged(box); });
+        control = box;
+        break;
+    }
+    case Editor::DTPicker: {
+        auto* picker = new DTPicker(holder);
+        picker->SetFormat(field.format);
+        connect(picker, &QDateTimeEdit::dateTimeChanged, this, [this, picker] { FieldChanged(picker); });
+        control = picker;
+        break;
+    }
+    }
+    control->setObjectName(StripSpecialChars(Variant(field.name)));
+    control->setProperty(ControlProperty, QVariant::fromValue(static_cast<QObject*>(control)));
+    control->installEventFilter(this);
+    for (QWidget* inner : control->findChildren<QWidget*>()) {
+        inner->setProperty(ControlProperty, QVariant::fromValue(static_cast<QObject*>(control)));
+        inner->installEventFilter(this);
+    }
+    return control;
+}
+
+void DetailScreen::BuildFields()
+{
+    std::vector<std::pair<int, QWidget*>> order;
+    int index = 0;
+    for (const screens::FieldSpec& field : m_spec.fields) {
+        ++index;
+        QWidget* holder = this;
+        if (!field.container.isEmpty())
+            if (auto* c = findChild<QWidget*>(field.container))
+                holder = c;
+
+        auto* label = new QLabel(field.label.isEmpty() ? field.name : field.label, holder);
+        label->setObjectName(QStringLiteral("lblLabels"));
+        label->setProperty("Index", index);
+        label->setFont(LabelFont());
+        const screens::Twips at = field.labelAt.isNull()
+            ? screens::Twips{100, field.control.top + 100, 2015, 255}
+            : field.labelAt;
+        ui::PlaceWidget(label, at.left, at.top, at.width, at.height);
+        lblLabels.push_back(label);
+
+        QWidget* control = MakeControl(field, holder);
+        ui::PlaceWidget(control, field.control.left, field.control.top, field.control.width,
+                        field.control.height);
+        if (!field.visible) {
+            label->setVisible(false);
+            control->setVisible(false);
+        }
+        order.emplace_back(field.tabIndex < 0 ? index : field.tabIndex, control);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1].second, order[i].second);
+}
+
+QWidget* DetailScreen::FieldControl(const QString& name) const
+{
+    if (auto* exact = findChild<QWidget*>(name))
+        return exact;
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return w;
+    return nullptr;
+}
+
+QLabel* DetailScreen::Label(int index) const
+{
+    if (index < 1 || index > int(lblLabels.size()))
+        return nullptr;
+    return lblLabels[size_t(index - 1)];
+}
+
+Variant DetailScreen::ControlValue(QWidget* control)
+{
+    if (auto* box = qobject_cast<MaskEdBox*>(control))
+        return Variant(box->Text());
+    if (auto* box = qobject_cast<QLineEdit*>(control))
+        return Variant(box->text());
+    if (auto* box = qobject_cast<QPlainTextEdit*>(control))
+        return Variant(box->toPlainText());
+    if (auto* box = qobject_cast<QComboBox*>(control))
+        return Variant(box->currentText());
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+        return Variant(int16_t(box->checkState() == Qt::Checked ? 1 : box->checkState() == Qt::PartiallyChecked ? 2 : 0));
+    if (auto* picker = qobject_cast<QDateTimeEdit*>(control))
+        return Variant::fromDateTime(picker->dateTime());
+    return Variant();
+}
+
+bool DetailScreen::ShowValue(QWidget* control, const Variant& value)
+{
+    try {
+        if (qobject_cast<QLabel*>(control))
+            return true;
+        if (auto* box = qobject_cast<MaskEdBox*>(control)) {
+            box->SetText(TextOf(value));
+        } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
+            const QString text = TextOf(value);
+            if (box->text() != text) {
+                box->selectAll();
+                box->insert(text);
+                if (box->text() != text)   // a validator or length limit refused it
+                    box->setText(text);
+            }
+        } else if (auto* box = qobject_cast<QPlainTextEdit*>(control)) {
+            const QString text = TextOf(value);
+            if (box->toPlainText() != text)
+                box->setPlainText(text);
+        } else if (auto* box = qobject_cast<QComboBox*>(control)) {
+            const QString text = TextOf(value);
+            if (box->isEditable()) {
+                if (box->currentText() != text)
+                    box->setEditText(text);
+            } else {
+                const int i = box->findText(text);
+                if (i < 0)
+                    return false;
+                box->setCurrentIndex(i);
+            }
+        } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+            const double v = std::fabs(value.toDouble());
+            const Qt::CheckState state = v == 0 ? Qt::Unchecked : v == 1 ? Qt::Checked : Qt::PartiallyChecked;
+            if (v != 0 && v != 1 && v != 2)
+                return false;
+            box->setCheckState(state);
+        } else if (auto* picker = qobject_cast<QDateTimeEdit*>(control)) {
+            const QDateTime dt = variant::DateTimeFromDate(value.toDate());
+            if (!dt.isValid())
+                return false;
+            if (picker->dateTime() != dt)
+                picker->setDateTime(dt);
+        } else {
+            return false;
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void DetailScreen::Component(std::shared_ptr<rekamor::ZIDUDDataSourceSingle> record)
+{
+    EnsureLoaded();
+    BusyScope busy(this);
+    m_Obj = std::move(record);
+    m_Copy = m_Obj ? m_Obj->CopyMe() : nullptr;
+    LoadRecords();
+}
+
+void DetailScreen::LoadRecords()
+{
+    m_Loading = true;
+    int32_t n = 0;
+    try {
+        if (!m_Obj)
+            throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+        n = m_Obj->GetFieldCount();
+    } catch (const variant::VbError& e) {
+        m_Loading = false;
+        ReportError(e.number(), e.description(), QStringLiteral("LoadRecords"), ModuleName());
+        return;
+    }
+    for (int32_t i = 1; i <= n; ++i) {
+        try {
+            const QString name = m_Obj->GetFieldName(i);
+            QWidget* control = FieldControl(StripSpecialChars(Variant(name)));
+            if (!control)
+                continue;
+            ShowValue(control, m_Obj->GetData(i));
+        } catch (const std::exception&) {
+            // A field that cannot be shown is skipped.
+        }
+    }
+    try {
+        LoadExtras();
+    } catch (const std::exception&) {
+    }
+    m_EnableAttributes = Attributes();
+    SetEditMode(false);
+    m_Loading = false;
+}
+
+void DetailScreen::SetEditMode(bool Dirty)
+{
+    if (Dirty) {
+        m_EnableAttributes |= tbSave | tbCancel;
+        m_EnableAttributes &= ~tbRefresh;
+    } else {
+        m_EnableAttributes &= ~(tbSave | tbCancel);
+        m_EnableAttributes |= tbRefresh;
+    }
+    RefreshToolbar();
+}
+
+void DetailScreen::FieldChanged(QWidget* control)
+{
+    if (m_Loading || !m_Obj)
+        return;
+    const QString name = control->objectName();
+    try {
+        m_Obj->SetDataByName(name, ControlValue(control));
+    } catch (const std::exception&) {
+        // The record refuses the value: show its own value again. That is a change of the
+        // control too and comes back here with a value the record takes.
+        if (m_restoring > 0)
+            return;
+        ++m_restoring;
+        try {
+            ShowValue(control, m_Obj->GetDataByName(name));
+        } catch (const std::exception&) {
+        }
+        --m_restoring;
+        return;
+    }
+    SetEditMode(true);
+}
+
+void DetailScreen::FieldLeft(QWidget* control)
+{
+    if (!m_Obj || qobject_cast<QCheckBox*>(control))
+        return;
+    try {
+        ShowValue(control, m_Obj->GetDataByName(control->objectName()));
+    } catch (const std::exception&) {
+    }
+}
+
+bool DetailScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        auto* control = qobject_cast<QWidget*>(watched->property(ControlProperty).value<QObject*>());
+        // Focus moving between the parts of one control (a combo's text and its list) is
+        // not leaving the field.
+        QWidget* now = QApplication::focusWidget();
+        const bool stillInside = control && now && (now == control || control->isAncestorOf(now));
+        if (control && !stillInside)
+            FieldLeft(control);
+    }
+    return ScreenBase::eventFilter(watched, event);
+}
+
+bool DetailScreen::Save()
+{
+    if (IsBusy() || !m_Obj)
+        return false;
+    BusyScope busy(this);
+    const bool ok = m_Obj->Save();
+    if (ok) {
+        m_Copy = m_Obj->CopyMe();
+        Reload();
+    }
+    return ok;
+}
+
+void DetailScreen::Cancel()
+{
+    if (IsBusy() || !m_Copy)
+        return;
+    BusyScope busy(this);
+    m_Obj = m_Copy->CopyMe();
+    LoadRecords();
+}
+
+void DetailScreen::Refresh()
+{
+    if (IsBusy() || !m_Obj)
+        return;
+    BusyScope busy(this);
+    Reload();
+}
+
+void DetailScreen::Reload()
+{
+    // The record reloads itself by its key property; a key that is not stored leaves it
+    // cleared, and the cleared record is shown.
+    if (auto* record = dynamic_cast<automation::Dispatch*>(m_Obj.get()))
+        record->Call(QStringLiteral("Load"), {record->GetProperty(m_spec.keyProperty), Variant(true)});
+    LoadRecords();
+}
+
+bool DetailScreen::SaveBeforeClose()
+{
+    try {
+        return m_Obj ? m_Obj->Save() : true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void DetailScreen::resizeEvent(QResizeEvent* event)
+{
+    ScreenBase::resizeEvent(event);
+    if (!isMinimized())
+        CaptionBar1->setGeometry(0, CaptionBar1->y(), width(), CaptionBar1->height());
+}

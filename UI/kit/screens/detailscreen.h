@@ -1,0 +1,86 @@
+#pragma once
+// The detail screen template: one record of one table in labelled input controls, each
+// control named like its field. The screen never names a column in its logic: it walks
+// the record's fields by number, finds the control of each field's name and passes every
+// edit back by that name. Save, Cancel and Refresh work on the record and on a CopyMe
+// snapshot. A table's detail screen is a DetailSpec (screenspec.h); a screen with
+// behaviour of its own derives from DetailScreen and overrides the hooks below.
+
+#include "kit/screens/screenbase.h"
+#include "kit/screens/screenspec.h"
+#include "variant/variant.h"
+
+#include <QString>
+#include <memory>
+
+class QLabel;
+namespace rekamor { class ZIDUDDataSourceSingle; }
+
+class DetailScreen : public ScreenBase {
+    Q_OBJECT
+public:
+    explicit DetailScreen(const screens::DetailSpec& spec, QWidget* parent = nullptr);
+    ~DetailScreen() override;
+
+    // Binds the record (an object of the screen's class) and shows it. Set once, right
+    // after creating the screen and before showing it.
+    void Component(std::shared_ptr<rekamor::ZIDUDDataSourceSingle> record);
+
+    const screens::DetailSpec& Spec() const { return m_spec; }
+    // The record shown (nullptr before Component).
+    rekamor::ZIDUDDataSourceSingle* Record() const { return m_Obj.get(); }
+    // The input control of a field, nullptr when the screen has none.
+    QWidget* FieldControl(const QString& name) const;
+    // The label of field number i (from 1, in the declaration's order).
+    QLabel* Label(int index) const;
+
+    // iForm
+    cFindSubTools* FindSubTools() override { return nullptr; }
+    bool Save() override;
+    void delete_() override {}
+    void AddNew() override {}
+    void Cancel() override;
+    void Refresh() override;
+    void Find(const QString&) override {}
+    void ShowFormView() override {}
+    int32_t Attributes() override { return DetailScreenButtons; }
+
+protected:
+    // Builds what the declaration does not hold (tab pages named by FieldSpec::container,
+    // extra controls); runs at load, before the fields' controls are made.
+    virtual void DesignForm() {}
+    // Runs at the end of the load step (filling combo lists from the library, say).
+    virtual void AfterFormLoad() {}
+    // Runs inside LoadRecords after the fields are filled, while changes are still
+    // ignored (binding child grids to the record's child lists, say).
+    virtual void LoadExtras() {}
+
+    // The value of a field's control as the record takes it; the control shown as a value.
+    static variant::Variant ControlValue(QWidget* control);
+    // Puts a value into a control by its kind; false when the control refuses it.
+    static bool ShowValue(QWidget* control, const variant::Variant& value);
+
+    void LoadRecords();
+    void SetEditMode(bool Dirty);
+
+    void FormLoad() override;
+    bool SaveBeforeClose() override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    std::shared_ptr<rekamor::ZIDUDDataSourceSingle> m_Obj;
+    std::shared_ptr<rekamor::ZIDUDDataSourceSingle> m_Copy;
+    bool m_Loading = false;
+
+private:
+    void BuildFields();
+    QWidget* MakeControl(const screens::FieldSpec& field, QWidget* holder);
+    void FieldChanged(QWidget* control);
+    void FieldLeft(QWidget* control);
+    void Reload();
+    QString ModuleName() const;
+
+    screens::DetailSpec m_spec;
+    std::vector<QLabel*> lblLabels;
+    int m_restoring = 0;
+};

@@ -1,0 +1,242 @@
+#include "kit/screens/listscreen.h"
+
+#include "ZIDUDDataSource.h"
+#include "ado/connection.h"
+#include "automation/dispatch.h"
+#include "automation/factory.h"
+#include "kit/grid/DataEditGrid.h"
+#include "kit/captionbar/captionbar.h"
+#include "kit/screens/detailscreen.h"
+#include "kit/toolbar/findsubtools.h"
+#include "shell/global.h"
+
+using variant::Variant;
+
+namespace {
+
+// The object a late-bound call answered, or nullptr for no object.
+std::shared_ptr<automation::Dispatch> ObjectOf(const Variant& v)
+{
+    return v.isObject() ? v.toObject() : nullptr;
+}
+
+} // namespace
+
+ListScreen::ListScreen(const screens::ListSpec& spec, QWidget* parent)
+    : ScreenBase(parent), m_spec(spec)
+{
+    CaptionBar1->ApplyListScreenSettings();
+    Design(spec.formName, spec.caption, spec.width, spec.height);
+    DataEditGrid1 = new DataEditGrid(this);
+    DataEditGrid1->setObjectName(QStringLiteral("DataEditGrid1"));
+    DataEditGrid1->setAllowAddNew(spec.allowAddNew);
+    DataEditGrid1->setAllowUpdate(spec.allowUpdate);
+    connect(DataEditGrid1, &DataEditGrid::FetchColumnSetup, this,
+            [this](QString& ColName, int32_t& ControlType, QString& ComboMaskList, int32_t& Alignment,
+                   bool& Hidden, bool& AutoNumber, int16_t& ColWidth) {
+                try {
+                    DataEditGrid1_FetchColumnSetup(ColName, ControlType, ComboMaskList, Alignment,
+                                                   Hidden, AutoNumber, ColWidth);
+                } catch (const std::exception&) {
+                }
+            });
+    connect(DataEditGrid1, &DataEditGrid::Dirty, this, [this] { SetEditMode(true); });
+}
+
+ListScreen::~ListScreen() = default;
+
+QString ListScreen::ModuleName() const
+{
+    return m_spec.module.isEmpty() ? m_spec.className + QStringLiteral("List") : m_spec.module;
+}
+
+std::shared_ptr<automation::Dispatch> ListScreen::NewObject() const
+{
+    return automation::CreateObject(QStringLiteral("Rekamor.") + m_spec.className);
+}
+
+void ListScreen::FormLoad()
+{
+    AttachToToolbar(m_spec.formName);
+    LoadRecords();
+    SetBorderStyle(DataEditGrid1->hwnd(), 0);
+    ShowCaption();
+    InitFindSubTools();
+}
+
+void ListScreen::InitFindSubTools()
+{
+    m_FindSubTools = std::make_unique<cFindSubTools>();
+    for (const QString& column : m_spec.findOptions)
+        m_FindSubTools->Add(column, QStringLiteral("Search by ") + column);
+}
+
+void ListScreen::BindList(const QString& clause)
+{
+    m_Obj = NewObject();
+    m_ListObject = ObjectOf(m_Obj->Call(QStringLiteral("LoadList"), {Variant(clause), Variant(false)}));
+    // A list the library could not load goes to the grid as no list; the grid says so.
+    m_List = std::dynamic_pointer_cast<rekamor::ZIDUDDataSource>(m_ListObject);
+    DataEditGrid1->DataSource(m_List);
+}
+
+void ListScreen::LoadRecords()
+{
+    try {
+        m_EnableAttributes = Attributes();
+        BindList(QString());
+        SetEditMode(false);
+    } catch (const variant::VbError& e) {
+        ReportError(e.number(), e.description(), QStringLiteral("LoadRecords"), ModuleName());
+    }
+}
+
+void ListScreen::SetEditMode(bool Dirty)
+{
+    if (Dirty) {
+        m_EnableAttributes |= tbSave | tbCancel;
+        m_EnableAttributes &= ~(tbRefresh | tbFind | tbForm);
+    } else {
+        m_EnableAttributes &= ~(tbSave | tbCancel);
+        m_EnableAttributes |= tbRefresh | tbFind | tbForm;
+    }
+    RefreshToolbar();
+}
+
+void ListScreen::DataEditGrid1_FetchColumnSetup(QString& ColName, int32_t& ControlType,
+                                                QString& ComboMaskList, int32_t& Alignment,
+                                                bool& Hidden, bool& AutoNumber, int16_t& ColWidth)
+{
+    const QString name = StripSpecialChars(Variant(ColName));
+    for (const screens::ColumnSpec& col : m_spec.columns) {
+        if (col.field != name)
+            continue;
+        ColName = col.caption.isEmpty() ? col.field : col.caption;
+        if (col.controlType)
+            ControlType = *col.controlType;
+        if (col.comboMaskList)
+            ComboMaskList = *col.comboMaskList;
+        Alignment = col.alignment;
+        Hidden = col.hidden;
+        AutoNumber = col.autoNumber;
+        if (col.colWidth)
+            ColWidth = int16_t(*col.colWidth);
+        return;
+    }
+}
+
+bool ListScreen::Save()
+{
+    if (IsBusy())
+        return false;
+    BusyScope busy(this);
+    const bool ok = DataEditGrid1->Save();
+    // A save that failed keeps the changes on screen (and the Save button), so that the
+    // user can mend them or cancel; only a complete save shows the table as stored.
+    if (ok)
+        LoadRecords();
+    return ok;
+}
+
+bool ListScreen::SaveBeforeClose()
+{
+    try {
+        return DataEditGrid1->Save();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void ListScreen::delete_()
+{
+    if (IsBusy())
+        return;
+    DataEditGrid1->Delete();
+}
+
+void ListScreen::Cancel()
+{
+    Refresh();
+}
+
+void ListScreen::Refresh()
+{
+    if (IsBusy())
+        return;
+    BusyScope busy(this);
+    LoadRecords();
+}
+
+void ListScreen::OpenDetail(const std::shared_ptr<automation::Dispatch>& record)
+{
+    auto single = std::dynamic_pointer_cast<rekamor::ZIDUDDataSourceSingle>(record);
+    if (!single || !m_spec.newDetail)
+        throw variant::VbError::make(variant::ErrTypeMismatch);
+    DetailScreen* screen = m_spec.newDetail();
+    screen->Component(single);
+    ShowScreen(screen);
+}
+
+void ListScreen::AddNew()
+{
+    if (IsBusy())
+        return;
+    OpenDetail(NewObject());
+}
+
+void ListScreen::LoadFormView()
+{
+    try {
+        const int32_t r = DataEditGrid1->CurrentRecord();
+        auto item = m_ListObject ? ObjectOf(m_ListObject->Call(QStringLiteral("Item"), {Variant(r)})) : nullptr;
+        if (!item)
+            throw variant::VbError::make(91);
+        Variant key = item->GetProperty(m_spec.keyProperty);
+        if (m_spec.keyConvert)
+            key = m_spec.keyConvert(key);
+        auto record = NewObject();
+        record->Call(QStringLiteral("Load"), {key, Variant(true)});
+        OpenDetail(record);
+    } catch (const variant::VbError& e) {
+        ReportError(e.number(), e.description(), QStringLiteral("LoadFormView"), ModuleName());
+    }
+}
+
+void ListScreen::ShowFormView()
+{
+    if (IsBusy())
+        return;
+    LoadFormView();
+}
+
+QString ListScreen::FindClause(const QString& column, const QString& text)
+{
+    return QStringLiteral("WHERE a.[") + column + QStringLiteral("] = ") + ado::QuoteText(text);
+}
+
+void ListScreen::Find(const QString& Key)
+{
+    if (IsBusy())
+        return;
+    // Only the screen's own find options name a column; anything else selects nothing.
+    bool offered = false;
+    for (int32_t i = 1; m_FindSubTools && i <= m_FindSubTools->Count(); ++i)
+        offered = offered || m_FindSubTools->Item(i).csKey == Key;
+    if (!offered)
+        return;
+    const QString s = GetFindText();
+    if (s.isEmpty())
+        return;
+    BusyScope busy(this);
+    BindList(FindClause(Key, s));
+    SetEditMode(false);
+}
+
+void ListScreen::resizeEvent(QResizeEvent* event)
+{
+    ScreenBase::resizeEvent(event);
+    CaptionBar1->setGeometry(0, CaptionBar1->y(), width(), CaptionBar1->height());
+    const int h = height() - (CaptionBar1->y() + CaptionBar1->height());
+    if (h >= 0)
+        DataEditGrid1->setGeometry(0, height() - h, width(), h);
+}

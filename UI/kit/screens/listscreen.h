@@ -1,0 +1,80 @@
+#pragma once
+// The list screen template: a whole table in the editable grid DataEditGrid1 under a
+// caption band. The screen loads the table through its business class's LoadList, hands
+// the list to the grid, answers the grid's column questions from its declaration, lets
+// the user delete rows and save the deletions, opens detail screens ("New", "Form") and
+// searches through the Find drop-down. A table's list screen is a ListSpec
+// (screenspec.h); a screen with behaviour of its own derives and overrides.
+
+#include "kit/screens/screenbase.h"
+#include "kit/screens/screenspec.h"
+#include "variant/variant.h"
+
+#include <QString>
+#include <memory>
+
+class DataEditGrid;
+class DetailScreen;
+class cFindSubTools;
+namespace automation { class Dispatch; }
+namespace rekamor { class ZIDUDDataSource; }
+
+class ListScreen : public ScreenBase {
+    Q_OBJECT
+public:
+    explicit ListScreen(const screens::ListSpec& spec, QWidget* parent = nullptr);
+    ~ListScreen() override;
+
+    const screens::ListSpec& Spec() const { return m_spec; }
+    DataEditGrid* grid() const { return DataEditGrid1; }
+    // The list the grid shows (nullptr when the library gave none).
+    rekamor::ZIDUDDataSource* List() const { return m_List.get(); }
+
+    // iForm
+    cFindSubTools* FindSubTools() override { return m_FindSubTools.get(); }
+    bool Save() override;
+    void delete_() override;
+    void AddNew() override;
+    void Cancel() override;
+    void Refresh() override;
+    void Find(const QString& Key) override;
+    void ShowFormView() override;
+    int32_t Attributes() override { return ListScreenButtons; }
+
+    // The WHERE clause by which Find selects the rows whose column equals the text typed;
+    // the text reaches the database only as a quoted literal.
+    static QString FindClause(const QString& column, const QString& text);
+
+protected:
+    // The grid's question about one column; the default answers from the declaration.
+    virtual void DataEditGrid1_FetchColumnSetup(QString& ColName, int32_t& ControlType,
+                                                QString& ComboMaskList, int32_t& Alignment,
+                                                bool& Hidden, bool& AutoNumber, int16_t& ColWidth);
+    // Creates the find options; the default adds the declaration's, "Search by " + column.
+    virtual void InitFindSubTools();
+
+    void LoadRecords();
+    void SetEditMode(bool Dirty);
+    void LoadFormView();
+    // Binds the list that LoadList gives for a clause; true when the library gave one.
+    void BindList(const QString& clause);
+    // A new object of the screen's business class.
+    std::shared_ptr<automation::Dispatch> NewObject() const;
+    // Opens a new detail screen on a record.
+    void OpenDetail(const std::shared_ptr<automation::Dispatch>& record);
+    QString ModuleName() const;
+
+    void FormLoad() override;
+    bool SaveBeforeClose() override;
+    bool OpensMaximized() const override { return true; }
+    void resizeEvent(QResizeEvent* event) override;
+
+    DataEditGrid* DataEditGrid1 = nullptr;
+    std::shared_ptr<automation::Dispatch> m_Obj;
+    std::shared_ptr<automation::Dispatch> m_ListObject;
+    std::shared_ptr<rekamor::ZIDUDDataSource> m_List;
+    std::unique_ptr<cFindSubTools> m_FindSubTools;
+
+private:
+    screens::ListSpec m_spec;
+};

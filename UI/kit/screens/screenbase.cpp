@@ -1,0 +1,166 @@
+#include "kit/screens/screenbase.h"
+
+#include "kit/captionbar/captionbar.h"
+#include "kit/toolbar/ctoolbar.h"
+#include "shell/frmmain.h"
+#include "shell/global.h"
+#include "ui/msgbox.h"
+#include "ui/twips.h"
+
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+
+namespace {
+
+const QString CloseQuestion = QStringLiteral("Record has been changed. Do you want To save it?");
+
+} // namespace
+
+ScreenBase::ScreenBase(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    CaptionBar1 = new CaptionBar(this);
+    CaptionBar1->setObjectName(QStringLiteral("CaptionBar1"));
+}
+
+ScreenBase::~ScreenBase()
+{
+    Detach();
+}
+
+void ScreenBase::EnsureLoaded()
+{
+    if (m_Loaded)
+        return;
+    m_Loaded = true;
+    BusyScope busy(this);
+    FormLoad();
+}
+
+void ScreenBase::AttachToToolbar(const QString& key)
+{
+    m_Key = key;
+    if (gToolbar) {
+        gToolbar->Attach(this, m_Key);
+        m_Attached = true;
+    }
+}
+
+void ScreenBase::RefreshToolbar()
+{
+    if (gToolbar)
+        gToolbar->RefreshEnabledState();
+}
+
+void ScreenBase::FormActivate()
+{
+    if (m_Attached && gToolbar)
+        gToolbar->Activate(m_Key);
+}
+
+void ScreenBase::Detach()
+{
+    if (m_Attached && gToolbar)
+        gToolbar->Detach(m_Key);
+    m_Attached = false;
+}
+
+void ScreenBase::Design(const QString& formName, const QString& caption, int widthTwips, int heightTwips)
+{
+    setObjectName(formName);
+    setWindowTitle(caption);
+    resize(ui::TwipsToPixelsX(widthTwips), ui::TwipsToPixelsY(heightTwips));
+    CaptionBar1->setGeometry(0, 0, width(), CaptionBar1->height());
+}
+
+void ScreenBase::ShowCaption()
+{
+    CaptionBar1->SetCaption(windowTitle());
+    CaptionBar1->SetPicture(windowIcon());
+}
+
+QWidget* ScreenBase::frameWindow()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return sub;
+    return this;
+}
+
+void ScreenBase::ShowScreen(ScreenBase* screen)
+{
+    screen->EnsureLoaded();
+    if (gMainForm) {
+        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+        if (!sub)
+            sub = gMainForm->ShowChild(screen);
+        if (sub) {
+            gMainForm->BringToFront(screen);
+            screen->FormActivate();
+            return;
+        }
+    }
+    screen->show();
+    screen->raise();
+    screen->activateWindow();
+    screen->FormActivate();
+}
+
+void ScreenBase::CloseMe()
+{
+    frameWindow()->close();
+}
+
+void ScreenBase::closeEvent(QCloseEvent* event)
+{
+    // A window that is loading or saving stays open; the click is not lost work.
+    if (IsBusy()) {
+        event->ignore();
+        return;
+    }
+    if (!m_Closing && HasUnsavedChanges()) {
+        const int answer = ui::MsgBox(CloseQuestion, ui::vbYesNoCancel + ui::vbQuestion);
+        if (answer == ui::vbCancel) {
+            event->ignore();
+            return;
+        }
+        if (answer == ui::vbYes) {
+            bool saved = false;
+            {
+                BusyScope busy(this);
+                saved = SaveBeforeClose();
+            }
+            // The edits are never thrown away by a save that failed: the window stays.
+            if (!saved) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    m_Closing = true;
+    event->accept();
+    Detach();
+}
+
+void ScreenBase::showEvent(QShowEvent* event)
+{
+    EnsureLoaded();
+    QWidget::showEvent(event);
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sub && sub != m_frameWatched) {
+        m_frameWatched = sub;
+        if (OpensMaximized())
+            sub->showMaximized();
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates, Qt::WindowStates now) {
+                    if (now & Qt::WindowActive)
+                        FormActivate();
+                });
+    }
+}
+
+bool ScreenBase::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QWidget::event(event);
+}
