@@ -1,0 +1,42 @@
+#pragma once
+// The pay periods (table PeriodID). The library numbers the periods itself: Save gives a
+// row whose key reads 0 the next free key. A period is also found by its code Ket
+// (yyyymm), and the data-source writes convert leniently (see SetDataByName).
+
+#include "BusinessList.h"
+
+class PeriodIDList;
+
+class PeriodId : public rekamor::Business<PeriodId, PeriodIDList> {
+public:
+    static const rekamor::TableDef& Definition();
+    REKAMOR_LONG(PeriodID, 0)
+    REKAMOR_DATE(Tanggal, 1)
+    REKAMOR_DATE(DateStart, 2)
+    REKAMOR_DATE(DateEnd, 3)
+    REKAMOR_TEXT(Status, 4)
+    REKAMOR_TEXT(Ket, 5)
+
+    // Loads the first period whose code is vPeriod; false, the object cleared, when none.
+    bool LoadByKode(const QString& vPeriod, bool GetChildren = true);
+    // The greatest stored key + 1, 1 on an empty table. Reserves nothing; errors reach the
+    // caller.
+    int32_t NextId();
+
+    // The key and Status take the number the value's text begins with, the dates read
+    // Null as 1 January 1900, Ket reads Null as an empty text.
+    void SetDataByName(const QString& FieldName, const rekamor::Variant& newData) override;
+
+protected:
+    const automation::Members& DispatchMembers() const override;
+};
+
+class PeriodIDList : public rekamor::BusinessList<PeriodId> {};
+
+namespace rekamor {
+// Basic's Val: the number at the start of a text. Blanks, tabs and line breaks are
+// skipped wherever they stand, the decimal separator is always ".", exponents and the
+// &H / &O prefixes are read; reading stops at the first character that cannot continue
+// the number, and a text that starts with none gives 0.
+double Val(const QString& text);
+}

@@ -1,0 +1,127 @@
+#include "BusinessList.h"
+
+#include "Globals.h"
+
+namespace rekamor {
+
+ListBase::ListBase(const TableDef& def) : m_def(&def) {}
+
+ListBase::~ListBase() = default;
+
+ListBase::ItemPtr ListBase::ItemBase(const Variant& vntIndexKey) const
+{
+    try {
+        return m_items.Item(vntIndexKey);
+    } catch (const variant::VbError&) {
+        return nullptr;
+    }
+}
+
+QString ListBase::Key(const BusinessBase& item) const
+{
+    return QStringLiteral(":") + item.KeyText();
+}
+
+bool ListBase::AddExisting(const ItemPtr& item, const QString& sKey)
+{
+    if (!item)
+        return false;
+    try {
+        m_items.Add(item, sKey);
+    } catch (const variant::VbError&) {
+        return false;
+    }
+    OnRecordInsert.Raise(*item);
+    return true;
+}
+
+ListBase::ItemPtr ListBase::AddBase(const std::vector<Variant>& values, const QString& sKey)
+{
+    ItemPtr item = NewItem();
+    const int n = std::min(int(values.size()), m_def->FieldCount());
+    for (int i = 0; i < n; ++i)
+        item->Put(i, values[size_t(i)]);
+    m_items.Add(item, sKey);
+    OnRecordInsert.Raise(*item);
+    return item;
+}
+
+ListBase::ItemPtr ListBase::itemAt(int32_t Record) const
+{
+    if (Record < 1 || Record > Count())
+        return nullptr;
+    return m_items.Item(int(Record));
+}
+
+void ListBase::SetData(int32_t Field, int32_t Record, const Variant& newData)
+{
+    if (ItemPtr item = itemAt(Record)) {
+        item->SetData(Field, newData);
+        return;
+    }
+    if (Record != Count() + 1)
+        return;
+    // The grid's new row: the value goes in first, so a conversion error appends nothing.
+    ItemPtr item = NewItem();
+    item->SetData(Field, newData);
+    m_items.Add(item);
+}
+
+QString ListBase::GetFieldName(int32_t Field)
+{
+    if (Field < 1 || Field > m_def->FieldCount())
+        return QString();
+    return m_def->FieldNames().at(Field - 1);
+}
+
+Variant ListBase::GetData(int32_t Field, int32_t Record)
+{
+    if (ItemPtr item = itemAt(Record))
+        return item->GetData(Field);
+    return Variant::null();
+}
+
+void ListBase::Delete(int32_t Record)
+{
+    if (ItemPtr item = itemAt(Record))
+        item->Call(QStringLiteral("Delete"));
+}
+
+bool ListBase::Save()
+{
+    int32_t i = 1;
+    while (i <= Count()) {
+        ItemPtr item = m_items.Item(int(i));
+        if (item->IsNew() && item->IsDeleted()) {
+            m_items.Remove(int(i));
+            continue;
+        }
+        if (!item->Save(true))
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+bool ListBase::IsDeleted(int32_t Record)
+{
+    if (ItemPtr item = itemAt(Record))
+        return item->IsDeleted();
+    return false;
+}
+
+QString JoinRelatedClause(const QString& SQLWhereClause)
+{
+    if (SQLWhereClause.isEmpty())
+        return QString();
+    if (SQLWhereClause.left(5).trimmed().toUpper() == QLatin1String("WHERE")) {
+        QString clause = SQLWhereClause.toUpper();
+        clause.replace(QStringLiteral("WHERE "), QStringLiteral(" And "));
+        return clause;
+    }
+    if (SQLWhereClause.left(3).trimmed().toUpper() == QLatin1String("AND"))
+        return SQLWhereClause;
+    return QStringLiteral(" And ") + SQLWhereClause;
+}
+
+} // namespace rekamor

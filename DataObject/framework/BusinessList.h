@@ -1,0 +1,120 @@
+#pragma once
+// The collection-class template: the list of one business class ("<Class>List"),
+// written once. A declared list is
+//
+//   class bankList : public rekamor::BusinessList<bank> {};
+//
+// plus, for the lists that serve as child lists, a LoadRelated over LoadRelatedRows.
+// Items loaded by LoadList are kept under ":" + their key; keys compare without case.
+
+#include "BusinessObject.h"
+#include "ZIDUDDataSource.h"
+#include "automation/collection.h"
+#include "automation/dispatch.h"
+#include "automation/event.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace rekamor {
+
+class ListBase : public automation::Dispatch, public ZIDUDDataSource {
+public:
+    using ItemPtr = std::shared_ptr<BusinessBase>;
+
+    explicit ListBase(const TableDef& def);
+    ~ListBase() override;
+    ListBase(const ListBase&) = delete;
+    ListBase& operator=(const ListBase&) = delete;
+
+    const TableDef& Def() const { return *m_def; }
+    QString ClassName() const override { return m_def->ListClassName(); }
+
+    // The item at a position (from 1) or under a key; no object, never an error, otherwise.
+    ItemPtr ItemBase(const Variant& vntIndexKey) const;
+    // ":" + the item's key as text.
+    QString Key(const BusinessBase& item) const;
+    int32_t Count() const { return m_items.Count(); }
+    // The items in position order (a snapshot).
+    std::vector<ItemPtr> NewEnumBase() const { return m_items.NewEnum(); }
+    // Removes by position or key; a missing one raises the collection's error.
+    void Remove(const Variant& vntIndexKey) { m_items.Remove(vntIndexKey); }
+    // Starts a new, empty collection; the items live on wherever else they are held.
+    void Clear() { m_items.Clear(); }
+    // Adds under sKey (none when empty) and raises OnRecordInsert; false, without the
+    // event, when the key is in use.
+    bool AddExisting(const ItemPtr& item, const QString& sKey = QString());
+    // A new item given one value per column in field order through the column puts, added
+    // under sKey and announced. A key in use raises the collection's error; a value that
+    // does not convert raises the conversion error; nothing is added then.
+    ItemPtr AddBase(const std::vector<Variant>& values, const QString& sKey = QString());
+
+    // Walking the items: for (const auto& item : list).
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+
+    // --- ZIDUDDataSource ---
+    void SetData(int32_t Field, int32_t Record, const Variant& newData) override;
+    QString GetFieldName(int32_t Field) override;
+    int32_t GetRecordCount() override { return Count(); }
+    Variant GetData(int32_t Field, int32_t Record) override;
+    int32_t GetFieldCount() override { return m_def->FieldCount(); }
+    void Delete(int32_t Record) override;
+    bool Save() override;
+    bool IsDeleted(int32_t Record) override;
+
+    // Library-internal: adds without the event (the list loaders, the grid's new row).
+    void AddSilently(const ItemPtr& item, const QString& key = QString()) { m_items.Add(item, key); }
+    virtual ItemPtr NewItem() const = 0;
+
+    automation::Event<BusinessBase&> OnRecordInsert;
+
+protected:
+    const automation::Members& DispatchMembers() const override { return m_def->ListMembers(); }
+
+    // The child-list loader shared by every list that has LoadRelated: clears the list and
+    // fills it with the rows of `statementBase` (which ends in a ? for the parent key)
+    // narrowed by the caller's clause, each row made as LoadList makes it but left new,
+    // and kept under ":" + its key without OnRecordInsert. `eachRow` runs for every item
+    // before it is marked not dirty (the masters load their own children there).
+    // Errors: the library's box with the list class and "GetMultiRecords", false, and
+    // the items read before the error stay.
+    bool LoadRelatedRows(const QString& statementBase, const std::vector<Variant>& params,
+                         const QString& SQLWhereClause,
+                         const std::function<void(BusinessBase&)>& eachRow = {});
+
+private:
+    ItemPtr itemAt(int32_t Record) const;
+    const TableDef* m_def;
+    automation::Collection<ItemPtr> m_items;
+};
+
+// How LoadRelated joins a caller's clause after its own condition.
+QString JoinRelatedClause(const QString& SQLWhereClause);
+
+template <class T>
+class BusinessList : public ListBase {
+public:
+    BusinessList() : ListBase(T::Definition()) {}
+
+    // The default member: the item at a position or under a key, or no object.
+    std::shared_ptr<T> Item(const Variant& vntIndexKey) const
+    {
+        return std::static_pointer_cast<T>(ItemBase(vntIndexKey));
+    }
+    std::vector<std::shared_ptr<T>> NewEnum() const
+    {
+        std::vector<std::shared_ptr<T>> items;
+        for (const auto& item : *this)
+            items.push_back(std::static_pointer_cast<T>(item));
+        return items;
+    }
+    std::shared_ptr<T> Add(const std::vector<Variant>& values, const QString& sKey = QString())
+    {
+        return std::static_pointer_cast<T>(AddBase(values, sKey));
+    }
+    ItemPtr NewItem() const override { return std::make_shared<T>(); }
+};
+
+} // namespace rekamor

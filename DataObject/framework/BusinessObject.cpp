@@ -1,0 +1,225 @@
+#include "BusinessObject.h"
+
+#include "BusinessList.h"
+#include "Globals.h"
+
+namespace rekamor {
+
+BusinessBase::BusinessBase(const TableDef& def)
+    : m_def(&def)
+    , m_oldKey(EmptyValue(def.Key().type))
+{
+    m_values.reserve(size_t(def.FieldCount()));
+    for (const FieldDef& f : def.Fields())
+        m_values.push_back(EmptyValue(f.type));
+    Clear();
+}
+
+BusinessBase::~BusinessBase() = default;
+
+void BusinessBase::SetOldKey(const Variant& key)
+{
+    m_oldKey = ConvertTo(m_def->Key().type, key);
+    m_hasStoredKey = true;
+}
+
+void BusinessBase::Put(int index, const Variant& value)
+{
+    m_values[size_t(index)] = ConvertTo(m_def->FieldAt(index).type, value);
+    SetIsDirty(true);
+}
+
+QString BusinessBase::KeyText() const
+{
+    const Variant& key = KeyValue();
+    if (m_def->NumericKey())
+        return QString::number(key.toLong());
+    return key.toString();
+}
+
+void BusinessBase::SetIsDirty(bool value)
+{
+    m_isDirty = value;
+    OnDirty.Raise(value);
+}
+
+void BusinessBase::SetIsDeleted(bool value)
+{
+    m_isDeleted = value;
+    OnRecordMarkForDelete.Raise(*this);
+}
+
+void BusinessBase::resetValues()
+{
+    for (int i = 0; i < m_def->FieldCount(); ++i)
+        m_values[size_t(i)] = EmptyValue(m_def->FieldAt(i).type);
+}
+
+void BusinessBase::connectRules()
+{
+    m_valid->BrokenRule.Connect([this] { Valid.Raise(false); });
+    m_valid->NoBrokenRules.Connect([this] { Valid.Raise(true); });
+}
+
+void BusinessBase::Clear()
+{
+    m_isNew = true;
+    m_isDirty = false;
+    m_isDeleted = false;
+    resetValues();
+    m_valid = std::make_unique<BrokenRules>();
+    connectRules();
+    ReSetBrokenRule(true);
+}
+
+void BusinessBase::ReSetBrokenRule(bool BrokenAll)
+{
+    (void)BrokenAll;
+}
+
+void BusinessBase::Delete()
+{
+    SetIsDirty(true);
+    SetIsDeleted(true);
+}
+
+std::shared_ptr<BusinessBase> BusinessBase::CopyBase()
+{
+    std::shared_ptr<BusinessBase> copy = NewObject();
+    for (int i = 0; i < m_def->FieldCount(); ++i)
+        copy->Put(i, m_values[size_t(i)]);
+    copy->SetIsDirty(m_isDirty);
+    copy->SetIsNew(m_isNew);
+    copy->SetIsDeleted(m_isDeleted);
+    copy->m_oldKey = m_oldKey;
+    copy->m_hasStoredKey = m_hasStoredKey;
+    CopyChildrenTo(*copy);
+    return copy;
+}
+
+std::shared_ptr<ZIDUDDataSourceSingle> BusinessBase::CopyMe()
+{
+    return CopyBase();
+}
+
+// --- data-source interface ---
+
+QString BusinessBase::GetFieldName(int32_t Field)
+{
+    if (Field < 1 || Field > m_def->FieldCount())
+        return QString();
+    return m_def->FieldNames().at(Field - 1);
+}
+
+Variant BusinessBase::GetDataByName(const QString& FieldName)
+{
+    try {
+        const QString name = StripSpecialChars(FieldName);
+        const QString lookup = name + QStringLiteral("IncludeLookup");
+        if (HasMember(lookup)) {
+            try {
+                return GetProperty(lookup);
+            } catch (const variant::VbError&) {
+            }
+        }
+        return GetProperty(name);
+    } catch (const variant::VbError&) {
+        return Variant();
+    }
+}
+
+Variant BusinessBase::GetData(int32_t Field)
+{
+    if (Field < 1 || Field > m_def->FieldCount())
+        return Variant(QString());
+    return GetDataByName(m_def->FieldNames().at(Field - 1));
+}
+
+void BusinessBase::SetData(int32_t Field, const Variant& newData)
+{
+    if (Field < 1 || Field > m_def->FieldCount())
+        return;
+    SetDataByName(m_def->FieldNames().at(Field - 1), newData);
+}
+
+void BusinessBase::SetDataByName(const QString& FieldName, const Variant& newData)
+{
+    const int index = m_def->IndexOf(FieldName);
+    if (index >= 0)
+        Put(index, newData);
+}
+
+// --- late binding: the members every business class answers to, from its TableDef ---
+
+std::shared_ptr<automation::Members> BuildBusinessMembers(const TableDef& def)
+{
+    using B = BusinessBase;
+    using Args = std::vector<Variant>;
+    auto table = std::make_shared<automation::MemberTable<B>>();
+    table->Property(QStringLiteral("IsNew"), [](B& b) { return Variant(b.IsNew()); })
+        .Property(QStringLiteral("IsDirty"), [](B& b) { return Variant(b.IsDirty()); })
+        .Property(QStringLiteral("IsDeleted"), [](B& b) { return Variant(b.IsDeleted()); })
+        .Property(QStringLiteral("IsValid"), [](B& b) { return Variant(b.IsValid()); })
+        .PutOnly(QStringLiteral("Old") + def.KeyField(), [](B& b, const Variant& v) { b.SetOldKey(v); });
+    for (int i = 0; i < def.FieldCount(); ++i) {
+        table->Property(def.FieldAt(i).name, [i](B& b) { return b.Value(i); },
+                        [i](B& b, const Variant& v) { b.Put(i, v); });
+    }
+    table->Method(QStringLiteral("Clear"), [](B& b, Args&) { b.Clear(); return Variant(); })
+        .Method(QStringLiteral("ReSetBrokenRule"), [](B& b, Args& a) {
+            b.ReSetBrokenRule(automation::Arg(a, 0).toBool());
+            return Variant();
+        })
+        .Method(QStringLiteral("Save"), [](B& b, Args& a) {
+            return Variant(b.Save(automation::OptionalArg(a, 0, Variant(true)).toBool()));
+        })
+        .Method(QStringLiteral("Delete"), [](B& b, Args&) { b.Delete(); return Variant(); })
+        .Method(QStringLiteral("DeleteList"), [](B& b, Args& a) {
+            return Variant(b.DeleteList(automation::Arg(a, 0).toString()));
+        })
+        .Method(QStringLiteral("Load"), [](B& b, Args& a) {
+            return Variant(b.Load(automation::Arg(a, 0), automation::OptionalArg(a, 1, Variant(true)).toBool()));
+        })
+        .Method(QStringLiteral("LoadList"), [](B& b, Args& a) {
+            auto list = b.LoadListBase(automation::OptionalArg(a, 0, Variant(QString())).toString(),
+                                       automation::OptionalArg(a, 1, Variant(false)).toBool());
+            return list ? Variant(std::static_pointer_cast<automation::Dispatch>(list)) : Variant();
+        })
+        .Method(QStringLiteral("CopyMe"), [](B& b, Args&) {
+            return Variant(std::static_pointer_cast<automation::Dispatch>(b.CopyBase()));
+        });
+    return table;
+}
+
+std::shared_ptr<automation::Members> BuildListMembers(const TableDef& def)
+{
+    using L = ListBase;
+    using Args = std::vector<Variant>;
+    const int fields = def.FieldCount();
+    auto table = std::make_shared<automation::MemberTable<L>>();
+    auto asVariant = [](const ListBase::ItemPtr& item) {
+        return item ? Variant(std::static_pointer_cast<automation::Dispatch>(item)) : Variant();
+    };
+    auto itemArg = [](Args& a) {
+        auto item = std::dynamic_pointer_cast<BusinessBase>(automation::Arg(a, 0).toObject());
+        if (!item)
+            throw variant::VbError::make(variant::ErrTypeMismatch);
+        return item;
+    };
+    table->Method(QStringLiteral("Item"), [asVariant](L& l, Args& a) { return asVariant(l.ItemBase(automation::Arg(a, 0))); })
+        .Method(QStringLiteral("Key"), [itemArg](L& l, Args& a) { return Variant(l.Key(*itemArg(a))); })
+        .Property(QStringLiteral("Count"), [](L& l) { return Variant(l.Count()); })
+        .Method(QStringLiteral("Remove"), [](L& l, Args& a) { l.Remove(automation::Arg(a, 0)); return Variant(); })
+        .Method(QStringLiteral("Clear"), [](L& l, Args&) { l.Clear(); return Variant(); })
+        .Method(QStringLiteral("AddExisting"), [itemArg](L& l, Args& a) {
+            return Variant(l.AddExisting(itemArg(a), automation::OptionalArg(a, 1, Variant(QString())).toString()));
+        })
+        .Method(QStringLiteral("Add"), [fields, asVariant](L& l, Args& a) {
+            std::vector<Variant> values(a.begin(), a.begin() + std::min<std::ptrdiff_t>(std::ptrdiff_t(a.size()), fields));
+            const QString key = automation::OptionalArg(a, size_t(fields), Variant(QString())).toString();
+            return asVariant(l.AddBase(values, key));
+        });
+    return table;
+}
+
+} // namespace rekamor

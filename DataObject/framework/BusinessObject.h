@@ -1,0 +1,186 @@
+#pragma once
+// The business-class template: one object holds one row of one table. Written once;
+// every table is a declaration over it (see TableDef.h):
+//
+//   class bankList;
+//   class bank : public rekamor::Business<bank, bankList> {
+//   public:
+//       static const rekamor::TableDef& Definition();
+//       REKAMOR_TEXT(Code, 0)
+//       REKAMOR_TEXT(Address, 1)
+//       REKAMOR_TEXT(BankName, 2)
+//   };
+//   class bankList : public rekamor::BusinessList<bank> {};
+//
+// and in the .cpp the TableDef and REKAMOR_REGISTER(bank).
+//
+// Flags and events, Clear, CopyMe, the storage members (Save, Delete, DeleteList, Load,
+// LoadList), the data-source interface, late binding by field name and creation by class
+// name all live here. Library results follow the classic rules: storage members report
+// their own errors in the library's box and return false or no object.
+
+#include "BrokenRules.h"
+#include "TableDef.h"
+#include "ZIDUDDataSource.h"
+#include "automation/dispatch.h"
+#include "automation/event.h"
+#include "automation/factory.h"
+
+#include <memory>
+#include <vector>
+
+namespace ado { class Recordset; }
+
+namespace rekamor {
+
+class ListBase;
+
+class BusinessBase : public automation::Dispatch, public ZIDUDDataSourceSingle {
+public:
+    explicit BusinessBase(const TableDef& def);
+    ~BusinessBase() override;
+    BusinessBase(const BusinessBase&) = delete;
+    BusinessBase& operator=(const BusinessBase&) = delete;
+
+    const TableDef& Def() const { return *m_def; }
+    QString ClassName() const override { return m_def->ClassName(); }
+
+    // --- flags (clients read them; the library sets them) ---
+    bool IsNew() const { return m_isNew; }
+    bool IsDirty() const { return m_isDirty; }
+    bool IsDeleted() override { return m_isDeleted; }
+    bool IsValid() const { return m_valid->Count() == 0; }
+
+    // The write-only old-key property ("Old" + key field): the key Save finds the row by.
+    // The value is converted to the key's type; the record is not marked changed.
+    void SetOldKey(const Variant& key);
+    const Variant& OldKey() const { return m_oldKey; }
+
+    // --- columns, by 0-based field position ---
+    const Variant& Value(int index) const { return m_values[size_t(index)]; }
+    // The column property put: converts to the column's type, stores, raises OnDirty(true).
+    void Put(int index, const Variant& value);
+    const Variant& KeyValue() const { return m_values[size_t(m_def->KeyIndex())]; }
+    // The key as the text of collection keys: ":" + KeyText().
+    QString KeyText() const;
+
+    // --- the template's methods ---
+    void Clear();
+    virtual void ReSetBrokenRule(bool BrokenAll);
+    bool Save() override { return Save(true); }
+    bool Save(bool bolStartTran);
+    void Delete() override;
+    bool DeleteList(const QString& strDeleteSQL);
+    bool Load(const Variant& key, bool GetChildren = true);
+    // LoadList as the base list; Business<> offers it typed.
+    std::shared_ptr<ListBase> LoadListBase(const QString& SQLWhereClause = QString(), bool GetChildren = false);
+    std::shared_ptr<BusinessBase> CopyBase();
+
+    // --- ZIDUDDataSourceSingle ---
+    void SetData(int32_t Field, const Variant& newData) override;
+    void SetDataByName(const QString& FieldName, const Variant& newData) override;
+    QString GetFieldName(int32_t Field) override;
+    Variant GetData(int32_t Field) override;
+    Variant GetDataByName(const QString& FieldName) override;
+    int32_t GetFieldCount() override { return m_def->FieldCount(); }
+    std::shared_ptr<ZIDUDDataSourceSingle> CopyMe() override;
+
+    // --- library-internal ---
+    void SetIsNew(bool value) { m_isNew = value; }
+    void SetIsDirty(bool value);     // raises OnDirty(value) on every assignment
+    void SetIsDeleted(bool value);   // raises OnRecordMarkForDelete on every assignment
+    // Whether the old key names a stored row: set by Load, by the list loaders and by Save,
+    // and by a client's write of the old key. A record without it always inserts.
+    bool HasStoredKey() const { return m_hasStoredKey; }
+    BrokenRules& Rules() { return *m_valid; }   // mobjValid
+
+    // A fresh object of the same class, and an empty list of its collection class.
+    virtual std::shared_ptr<BusinessBase> NewObject() const = 0;
+    virtual std::shared_ptr<ListBase> NewList() const = 0;
+
+    // Fills a new object from the current row of a list statement the way LoadList does:
+    // every column through its put (Null as the LoadList value), old key = key, not dirty.
+    // Raises on an unconvertible value. `markNotNew` false keeps IsNew (the child loaders).
+    void FillFromListRow(ado::Recordset& rs, bool markNotNew);
+
+    // --- events ---
+    automation::Event<BusinessBase&> OnRecordSaved;
+    automation::Event<BusinessBase&> OnRecordMarkForDelete;
+    automation::Event<bool> OnDirty;
+    automation::Event<BusinessBase&> OnRecordLoad;
+    automation::Event<bool> Valid;
+
+protected:
+    const automation::Members& DispatchMembers() const override { return m_def->BusinessMembers(); }
+
+    // Hooks for the classes that own child lists.
+    // Runs inside Save's transaction after the row is stored; an exception fails the Save.
+    virtual void SaveChildren() {}
+    // Runs at the end of a Load that found its row, and for each row of LoadList.
+    virtual void LoadChildren(bool GetChildren) { (void)GetChildren; }
+    // Runs at the end of CopyMe.
+    virtual void CopyChildrenTo(BusinessBase& copy) const { (void)copy; }
+
+    // Load by another condition: "Select * From [table] a WHERE " + condition, the
+    // condition's ? markers bound to params. Same rules and result as Load.
+    bool LoadWhere(const QString& condition, const std::vector<Variant>& params, bool GetChildren = true);
+    // A list of the rows of a statement, each made as LoadList makes it, into `list`.
+    // Errors go to the library's box with this class and `functionName`; false then.
+    bool FillList(ListBase& list, const QString& statement, const std::vector<Variant>& params,
+                  const QString& functionName, bool GetChildren);
+
+private:
+    void resetValues();
+    void onRuleBroken();
+    void connectRules();
+    bool loadStatement(const QString& statement, const std::vector<Variant>& params, bool GetChildren);
+    void readLoadedRow(ado::Recordset& rs);
+    void writeRow();                 // the body of Save between the transaction brackets
+    Variant nextKey() const;         // K5
+
+    const TableDef* m_def;
+    std::vector<Variant> m_values;
+    Variant m_oldKey;
+    bool m_hasStoredKey = false;
+    bool m_isNew = true;
+    bool m_isDirty = false;
+    bool m_isDeleted = false;
+    std::unique_ptr<BrokenRules> m_valid;
+};
+
+// The typed template over a declared class Self and its collection class ListT.
+template <class Self, class ListT>
+class Business : public BusinessBase {
+public:
+    Business() : BusinessBase(Self::Definition()) {}
+    ~Business() override = default;
+
+    // LoadList: the class's list, or no object after the error box.
+    std::shared_ptr<ListT> LoadList(const QString& SQLWhereClause = QString(), bool GetChildren = false)
+    {
+        return std::static_pointer_cast<ListT>(LoadListBase(SQLWhereClause, GetChildren));
+    }
+    // CopyMe as the class itself.
+    std::shared_ptr<Self> Copy() { return std::static_pointer_cast<Self>(CopyBase()); }
+
+    std::shared_ptr<BusinessBase> NewObject() const override { return std::make_shared<Self>(); }
+    std::shared_ptr<ListBase> NewList() const override { return std::make_shared<ListT>(); }
+};
+
+} // namespace rekamor
+
+// Typed column properties: NAME() reads, SetNAME(v) is the property put.
+#define REKAMOR_PROPERTY(CppType, Name, Index, Conv)                                      \
+    CppType Name() const { return Value(Index).Conv(); }                                  \
+    void Set##Name(const CppType& value) { Put(Index, ::variant::Variant(value)); }
+#define REKAMOR_TEXT(Name, Index) REKAMOR_PROPERTY(QString, Name, Index, toString)
+#define REKAMOR_INTEGER(Name, Index) REKAMOR_PROPERTY(int16_t, Name, Index, toInteger)
+#define REKAMOR_LONG(Name, Index) REKAMOR_PROPERTY(int32_t, Name, Index, toLong)
+#define REKAMOR_SINGLE(Name, Index) REKAMOR_PROPERTY(float, Name, Index, toSingle)
+#define REKAMOR_DOUBLE(Name, Index) REKAMOR_PROPERTY(double, Name, Index, toDouble)
+#define REKAMOR_CURRENCY(Name, Index) REKAMOR_PROPERTY(::variant::Currency, Name, Index, toCurrency)
+#define REKAMOR_DATE(Name, Index) REKAMOR_PROPERTY(::variant::Date, Name, Index, toDate)
+#define REKAMOR_BOOLEAN(Name, Index) REKAMOR_PROPERTY(bool, Name, Index, toBool)
+
+// In a class's .cpp: registers it for creation by name as "Rekamor.<Class>".
+#define REKAMOR_REGISTER(Class) AUTOMATION_REGISTER_CLASS(Class, "Rekamor." #Class)

@@ -1,0 +1,108 @@
+#include "Connect.h"
+
+#include "Globals.h"
+#include "ado/connection.h"
+#include "automation/factory.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace rekamor {
+
+namespace {
+const QString Module = QStringLiteral("DOConnect");
+}
+
+QString DOConnect::BuiltInConnectionString()
+{
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=")
+        + QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../DATA.mdb"))
+        + QStringLiteral(";Mode=Share Deny None;Extended Properties=\"\";Jet OLEDB:System database=\"\";"
+                         "Jet OLEDB:Registry Path=\"\";Jet OLEDB:Database Password=\"\";Jet OLEDB:Engine Type=4;"
+                         "Jet OLEDB:Database Locking Mode=0;Jet OLEDB:Global Partial Bulk Ops=2;"
+                         "Jet OLEDB:Global Bulk Transactions=1;Jet OLEDB:New Database Password=\"\";"
+                         "Jet OLEDB:Create System Database=False;Jet OLEDB:Encrypt Database=False;"
+                         "Jet OLEDB:Don't Copy Locale on Compact=False;Jet OLEDB:Compact Without Replica Repair=False;"
+                         "Jet OLEDB:SFP=False");
+}
+
+DOConnect::DOConnect()
+    : m_defaultConnectionString(BuiltInConnectionString())
+{
+    SetSharedConnection(std::make_shared<ado::Connection>());
+}
+
+DOConnect::~DOConnect()
+{
+    if (HasSharedConnection()) {
+        try {
+            SharedConnection()->Close();
+        } catch (const variant::VbError&) {
+        }
+    }
+    ResetSharedConnection();
+}
+
+std::shared_ptr<ado::Connection> DOConnect::ConnnectionObject() const
+{
+    return SharedConnection();
+}
+
+void DOConnect::SetConnnectionObject(std::shared_ptr<ado::Connection> connection)
+{
+    if (!connection) {
+        ReportError(variant::ErrObjectRequired, variant::VbError::standardText(variant::ErrObjectRequired), Module,
+                    QStringLiteral("ConnnectionObject"));
+        return;
+    }
+    SetSharedConnection(std::move(connection));
+}
+
+bool DOConnect::IsConnected() const
+{
+    return ConnectedFlag();
+}
+
+bool DOConnect::Connect(const QString& m_ConnectString, int CursorLocation)
+{
+    try {
+        auto& connection = SharedConnection();
+        connection->setCursorLocation(CursorLocation);
+        connection->Open(m_ConnectString.isEmpty() ? m_defaultConnectionString : m_ConnectString, QString(), QString(), -1);
+        ConnectedFlag() = true;
+        return true;
+    } catch (const variant::VbError& e) {
+        ReportError(e.number(), e.description(), Module, QStringLiteral("Connect"));
+        return false;
+    }
+}
+
+bool DOConnect::Disconnect()
+{
+    try {
+        SharedConnection()->Close();
+    } catch (const variant::VbError&) {
+    }
+    SetSharedConnection(std::make_shared<ado::Connection>());
+    ConnectedFlag() = false;
+    return true;
+}
+
+const automation::Members& DOConnect::DispatchMembers() const
+{
+    using Args = std::vector<Variant>;
+    static const auto members = automation::MemberTable<DOConnect>()
+        .Property(QStringLiteral("IsConnected"), [](DOConnect& c) { return Variant(c.IsConnected()); })
+        .Property(QStringLiteral("DefaultConnectionString"), [](DOConnect& c) { return Variant(c.DefaultConnectionString()); },
+                  [](DOConnect& c, const Variant& v) { c.SetDefaultConnectionString(v.toString()); })
+        .Method(QStringLiteral("Connect"), [](DOConnect& c, Args& a) {
+            return Variant(c.Connect(automation::OptionalArg(a, 0, Variant(QString())).toString(),
+                                     automation::OptionalArg(a, 1, Variant(int32_t(2))).toLong()));
+        })
+        .Method(QStringLiteral("Disconnect"), [](DOConnect& c, Args&) { return Variant(c.Disconnect()); });
+    return members;
+}
+
+} // namespace rekamor
+
+AUTOMATION_REGISTER_CLASS(rekamor::DOConnect, "Rekamor.Connect");

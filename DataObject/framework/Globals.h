@@ -1,0 +1,52 @@
+#pragma once
+// Module Globals: the state every class of the library shares and the free procedures
+// they all call. The variables exist once per thread that uses the library.
+
+#include "variant/variant.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace ado { class Connection; }
+
+namespace rekamor {
+
+using variant::Variant;
+
+// The connection on which every class runs its SQL. Reading it while it holds no
+// object first stores a new, unopened connection in it.
+std::shared_ptr<ado::Connection>& SharedConnection();
+// Replaces the shared connection as a whole (Connect does this).
+void SetSharedConnection(std::shared_ptr<ado::Connection> connection);
+// Empties the variable without creating anything.
+void ResetSharedConnection();
+// Whether the variable holds an object (no object is created by asking).
+bool HasSharedConnection();
+
+// The error the last error handler of the library caught.
+int32_t& LastErrNumber();
+QString& LastErrDescription();
+// Set by a successful Connect.Connect, cleared by Connect.Disconnect.
+bool& ConnectedFlag();
+
+// The value of the first column of the first row of strSQL, or Empty when there is no
+// row. Errors reach the caller (ado's error as variant::VbError).
+Variant GetSQLValue(const QString& strSQL);
+
+// vntDefault when vntValue is Null, else vntValue.
+Variant IfNull(const Variant& vntValue, const Variant& vntDefault);
+
+// The library's error box: critical, OK only, no caption of its own.
+void ShowError(int32_t ErrNumber, const QString& ErrDescription, const QString& ModuleName, const QString& FunctionName);
+// The required-fields box for the text of a BrokenRules collection.
+void ShowRequiredFields(const QString& strFields);
+// Records an error in LastErrNumber / LastErrDescription and shows it with ShowError:
+// the pattern every error handler of the library follows.
+void ReportError(int32_t number, const QString& description, const QString& moduleName, const QString& functionName);
+
+// The field-name normaliser: field names pass through unchanged. Null or an object
+// raises the conversion error, as for any text conversion.
+QString StripSpecialChars(const Variant& vntName);
+
+} // namespace rekamor

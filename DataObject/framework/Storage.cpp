@@ -1,0 +1,283 @@
+// The storage rules of the business-class template: Save, DeleteList, Load, LoadList and
+// the list loaders, all on the shared connection. Keys and every value the library puts
+// into its statements are bound as parameters.
+
+#include "BusinessList.h"
+#include "BusinessObject.h"
+#include "Globals.h"
+
+#include "ado/connection.h"
+#include "ado/recordset.h"
+
+namespace rekamor {
+
+namespace {
+
+QString bracket(const QString& name)
+{
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+// The value a column reads as: Null as the given rule's value, else converted to the type.
+Variant readColumn(ado::Recordset& rs, const FieldDef& field, const Variant& nullValue)
+{
+    const Variant v = rs.Fields().Item(field.column).Value();
+    if (v.isNull())
+        return nullValue;
+    return ConvertTo(field.type, v);
+}
+
+} // namespace
+
+// --- Save ---
+
+bool BusinessBase::Save(bool bolStartTran)
+{
+    if (m_isDirty) {
+        if (!IsValid()) {
+            ShowRequiredFields(m_valid->BrokenRulesText());
+            return false;
+        }
+        const std::shared_ptr<ado::Connection> connection = SharedConnection();
+        // What a failed save must leave as it was.
+        const Variant keyBefore = KeyValue();
+        const Variant oldKeyBefore = m_oldKey;
+        const bool storedBefore = m_hasStoredKey;
+        bool began = false;
+        try {
+            if (bolStartTran) {
+                connection->BeginTrans();
+                began = true;
+            }
+            writeRow();
+            SaveChildren();
+            if (began) {
+                began = false;
+                connection->CommitTrans();
+            }
+        } catch (const variant::VbError& e) {
+            if (began) {
+                try {
+                    connection->RollbackTrans();
+                } catch (const variant::VbError&) {
+                }
+            }
+            m_values[size_t(m_def->KeyIndex())] = keyBefore;
+            m_oldKey = oldKeyBefore;
+            m_hasStoredKey = storedBefore;
+            ReportError(e.number(), e.description(), ClassName(), QStringLiteral("Save"));
+            return false;
+        }
+    }
+    SetIsDirty(false);
+    SetIsNew(false);
+    OnRecordSaved.Raise(*this);
+    return true;
+}
+
+Variant BusinessBase::nextKey() const
+{
+    const Variant greatest = GetSQLValue(m_def->NextKeyStatement());
+    const int64_t next = int64_t(rekamor::IfNull(greatest, Variant(int32_t(0))).toLong()) + 1;
+    return ConvertTo(m_def->Key().type, Variant::fromLongLong(next));
+}
+
+void BusinessBase::writeRow()
+{
+    const TableDef& def = *m_def;
+    const FieldDef& key = def.Key();
+    const int keyIndex = def.KeyIndex();
+    const QString statement = QStringLiteral("Select * FROM ") + bracket(def.TableName()) + QStringLiteral(" a WHERE  a.")
+        + bracket(key.column) + QStringLiteral("=?");
+    // A record that never had a row identity looks for nothing and so always inserts.
+    const Variant lookFor = m_hasStoredKey ? m_oldKey : Variant::null();
+
+    ado::Recordset rs;
+    rs.Open(statement, *SharedConnection(), ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdUnspecified, {lookFor});
+    const bool found = !rs.Eof();
+    if (m_isDeleted) {
+        if (found)
+            rs.Delete(ado::adAffectCurrent);
+        rs.Close();
+        return;
+    }
+    if (!found) {
+        rs.AddNew();
+        if (def.KeyKindOf() == KeyKind::K1 || def.KeyKindOf() == KeyKind::K4)
+            rs.Fields().Item(key.column).setValue(KeyValue());
+    }
+    for (int i = 0; i < def.FieldCount(); ++i) {
+        const FieldDef& f = def.FieldAt(i);
+        if (i == keyIndex || f.databaseFilled)
+            continue;
+        rs.Fields().Item(f.column).setValue(m_values[size_t(i)]);
+    }
+    if (def.KeyKindOf() == KeyKind::K5) {
+        const Variant current = rs.Fields().Item(key.column).Value();
+        if (current.isNull() || current.isEmpty() || current.toLong() == 0)
+            rs.Fields().Item(key.column).setValue(nextKey());
+    }
+    rs.Update();
+    if (def.KeyKindOf() == KeyKind::K2) {
+        const Variant stored = rs.Fields().Item(key.column).Value();
+        if (!stored.isNull() && stored.toLong() == 0) {
+            rs.Fields().Item(key.column).setValue(Variant(int32_t(1)));
+            rs.Update();
+        }
+    }
+    const Variant stored = readColumn(rs, key, EmptyValue(key.type));
+    rs.Close();
+    m_values[size_t(keyIndex)] = stored;
+    m_oldKey = stored;
+    m_hasStoredKey = true;
+}
+
+// --- DeleteList ---
+
+bool BusinessBase::DeleteList(const QString& strDeleteSQL)
+{
+    try {
+        SharedConnection()->Execute(QStringLiteral("DELETE * FROM ") + bracket(m_def->TableName()) + QLatin1Char(' ') + strDeleteSQL);
+        return true;
+    } catch (const variant::VbError& e) {
+        ReportError(e.number(), e.description(), ClassName(), QStringLiteral("DeleteList"));
+        return false;
+    }
+}
+
+// --- Load ---
+
+bool BusinessBase::Load(const Variant& key, bool GetChildren)
+{
+    Variant typedKey;
+    try {
+        typedKey = ConvertTo(m_def->Key().type, key);
+    } catch (const variant::VbError&) {
+        Clear();
+        return false;
+    }
+    return LoadWhere(QStringLiteral("a.") + bracket(m_def->Key().column) + QStringLiteral("=?"), {typedKey}, GetChildren);
+}
+
+bool BusinessBase::LoadWhere(const QString& condition, const std::vector<Variant>& params, bool GetChildren)
+{
+    return loadStatement(QStringLiteral("Select * From ") + bracket(m_def->TableName()) + QStringLiteral(" a WHERE ") + condition,
+                         params, GetChildren);
+}
+
+bool BusinessBase::loadStatement(const QString& statement, const std::vector<Variant>& params, bool GetChildren)
+{
+    Clear();
+    ado::Recordset rs;
+    try {
+        rs.Open(statement, *SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, params);
+        if (rs.Eof()) {
+            rs.Close();
+            return false;
+        }
+    } catch (const variant::VbError&) {
+        // The statement cannot run: the record stays fresh and nothing is reported.
+        return false;
+    }
+    readLoadedRow(rs);
+    try {
+        rs.Close();
+    } catch (const variant::VbError&) {
+    }
+    ReSetBrokenRule(false);
+    SetIsDirty(false);
+    SetIsNew(false);
+    LoadChildren(GetChildren);
+    OnRecordLoad.Raise(*this);
+    return true;
+}
+
+void BusinessBase::readLoadedRow(ado::Recordset& rs)
+{
+    for (int i = 0; i < m_def->FieldCount(); ++i) {
+        const FieldDef& f = m_def->FieldAt(i);
+        try {
+            m_values[size_t(i)] = readColumn(rs, f, NullReadValue(f.type));
+        } catch (const variant::VbError&) {
+            // A column that cannot be read keeps the value Clear gave it.
+        }
+    }
+    m_oldKey = KeyValue();
+    m_hasStoredKey = true;
+}
+
+// --- LoadList ---
+
+void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew)
+{
+    for (int i = 0; i < m_def->FieldCount(); ++i) {
+        const FieldDef& f = m_def->FieldAt(i);
+        Put(i, readColumn(rs, f, NullReadValue(f.type)));
+    }
+    m_oldKey = KeyValue();
+    m_hasStoredKey = true;
+    SetIsDirty(false);
+    if (markNotNew)
+        SetIsNew(false);
+}
+
+std::shared_ptr<ListBase> BusinessBase::LoadListBase(const QString& SQLWhereClause, bool GetChildren)
+{
+    std::shared_ptr<ListBase> list = NewList();
+    const QString statement = QStringLiteral("Select * From ") + m_def->ListSourceText() + QStringLiteral(" a ") + SQLWhereClause;
+    if (!FillList(*list, statement, {}, QStringLiteral("LoadList"), GetChildren))
+        return nullptr;
+    return list;
+}
+
+bool BusinessBase::FillList(ListBase& list, const QString& statement, const std::vector<Variant>& params,
+                            const QString& functionName, bool GetChildren)
+{
+    try {
+        ado::Recordset rs;
+        rs.Open(statement, *SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, params);
+        while (!rs.Eof()) {
+            std::shared_ptr<BusinessBase> item = NewObject();
+            item->FillFromListRow(rs, true);
+            item->ReSetBrokenRule(false);
+            item->LoadChildren(GetChildren);
+            list.AddExisting(item, QStringLiteral(":") + item->KeyText());
+            rs.MoveNext();
+        }
+        rs.Close();
+        return true;
+    } catch (const variant::VbError& e) {
+        ReportError(e.number(), e.description(), ClassName(), functionName);
+        return false;
+    }
+}
+
+// --- the child-list loader of the lists ---
+
+bool ListBase::LoadRelatedRows(const QString& statementBase, const std::vector<Variant>& params,
+                               const QString& SQLWhereClause, const std::function<void(BusinessBase&)>& eachRow)
+{
+    Clear();
+    try {
+        ado::Recordset rs;
+        rs.setCacheSize(250);
+        rs.Open(statementBase + QLatin1Char(' ') + JoinRelatedClause(SQLWhereClause), *SharedConnection(),
+                ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, params);
+        while (!rs.Eof()) {
+            ItemPtr item = NewItem();
+            item->FillFromListRow(rs, false);
+            if (eachRow)
+                eachRow(*item);
+            item->SetIsDirty(false);
+            AddSilently(item, QStringLiteral(":") + item->KeyText());
+            rs.MoveNext();
+        }
+        rs.Close();
+        return true;
+    } catch (const variant::VbError& e) {
+        ReportError(e.number(), e.description(), ClassName(), QStringLiteral("GetMultiRecords"));
+        return false;
+    }
+}
+
+} // namespace rekamor

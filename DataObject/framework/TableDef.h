@@ -1,0 +1,109 @@
+#pragma once
+// The declaration of one table, from which the business-class template and the
+// collection-class template do all their work: the class and table names, the key
+// column with its key kind, and the fields in field order with their types.
+//
+//   const rekamor::TableDef& bank::Definition()
+//   {
+//       static const rekamor::TableDef def = rekamor::TableDef("bank", "bank", "Code", rekamor::KeyKind::K1)
+//           .Text("Code").Text("Address").Text("BankName").StoredAs("Name");
+//       return def;
+//   }
+
+#include "variant/variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace automation { class Members; }
+
+namespace rekamor {
+
+using variant::Variant;
+
+enum class FieldType { Text, Integer, Long, Single, Double, Currency, Date, Boolean };
+
+// How Save treats the key column.
+enum class KeyKind {
+    K1,   // text key, written on insert only
+    K2,   // counter numbered by the database; a stored 0 is renumbered 1
+    K3,   // counter numbered by the database, read back
+    K4,   // integer key given by the caller, written on insert only
+    K5,   // next number: set to the greatest stored key + 1 when it reads 0
+};
+
+struct FieldDef {
+    QString name;            // property and data-source field name
+    FieldType type = FieldType::Text;
+    QString column;          // the table's column (the name unless stored under another)
+    bool databaseFilled = false;   // read by Load and LoadList, never written by Save
+};
+
+class TableDef {
+public:
+    TableDef(const QString& className, const QString& tableName, const QString& keyField, KeyKind keyKind);
+    TableDef(const TableDef& other);
+    ~TableDef();
+
+    // Fields in field order.
+    TableDef& Field(const QString& name, FieldType type);
+    TableDef& Text(const QString& name) { return Field(name, FieldType::Text); }
+    TableDef& Integer(const QString& name) { return Field(name, FieldType::Integer); }
+    TableDef& Long(const QString& name) { return Field(name, FieldType::Long); }
+    TableDef& Single(const QString& name) { return Field(name, FieldType::Single); }
+    TableDef& Double(const QString& name) { return Field(name, FieldType::Double); }
+    TableDef& Currency(const QString& name) { return Field(name, FieldType::Currency); }
+    TableDef& Date(const QString& name) { return Field(name, FieldType::Date); }
+    TableDef& Boolean(const QString& name) { return Field(name, FieldType::Boolean); }
+    // The last field is stored in a column of another name.
+    TableDef& StoredAs(const QString& column);
+    // The last field is filled by the database: read, never written.
+    TableDef& FilledByDatabase();
+    // The table text of LoadList's statement when it is not "[table]" (e.g. "`agama`").
+    TableDef& ListSource(const QString& fromText);
+    // The collection class name when it is not the class name + "List".
+    TableDef& ListClass(const QString& name);
+    // K5: the statement whose value + 1 numbers a new row (default "select max(key) from table").
+    TableDef& NextKeySql(const QString& sql);
+
+    const QString& ClassName() const { return m_className; }
+    const QString& TableName() const { return m_tableName; }
+    const QString& ListClassName() const { return m_listClassName; }
+    const QString& ListSourceText() const { return m_listSource; }
+    const QString& NextKeyStatement() const { return m_nextKeySql; }
+    KeyKind KeyKindOf() const { return m_keyKind; }
+    const QString& KeyField() const { return m_keyField; }
+    int KeyIndex() const;                 // 0-based position of the key field
+    const FieldDef& Key() const { return m_fields[size_t(KeyIndex())]; }
+    bool NumericKey() const { return m_keyKind != KeyKind::K1; }
+
+    int FieldCount() const { return int(m_fields.size()); }
+    const FieldDef& FieldAt(int index) const { return m_fields[size_t(index)]; }   // 0-based
+    const std::vector<FieldDef>& Fields() const { return m_fields; }
+    const QStringList& FieldNames() const { return m_fieldNames; }
+    // 0-based position of a field by its exact name (case included); -1 when none.
+    int IndexOf(const QString& name) const;
+
+    // The late-binding members of the business class and of its list, built once.
+    const automation::Members& BusinessMembers() const;
+    const automation::Members& ListMembers() const;
+
+private:
+    QString m_className, m_tableName, m_keyField, m_listClassName, m_listSource, m_nextKeySql;
+    KeyKind m_keyKind;
+    std::vector<FieldDef> m_fields;
+    QStringList m_fieldNames;
+    mutable int m_keyIndex = -1;
+    mutable std::shared_ptr<automation::Members> m_businessMembers, m_listMembers;
+};
+
+// The empty value of a type: "", 0, false, and for a date the value for no date (0.5).
+Variant EmptyValue(FieldType type);
+// The value a Null column is read as by Load and LoadList: as EmptyValue, but date 0.
+Variant NullReadValue(FieldType type);
+// The platform's conversion of a value to a column's type; raises variant::VbError.
+Variant ConvertTo(FieldType type, const Variant& value);
+
+} // namespace rekamor
