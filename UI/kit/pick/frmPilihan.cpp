@@ -2,7 +2,9 @@
 
 #include "ui/twips.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -68,4 +70,20 @@ void frmPilihan::resizeEvent(QResizeEvent* event)
     const int w = width() - cmdButtons[0]->width() - ui::TwipsToPixelsX(500);
     if (w > 0)
         List1->resize(w, List1->height());
+}
+
+void frmPilihan::closeEvent(QCloseEvent* event)
+{
+    List1->setCurrentRow(-1);
+    List1->clearSelection();
+    QDialog::closeEvent(event);
+}
+
+void frmPilihan::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -20,6 +20,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The close box chooses nothing; Escape does nothing (the dialog has no cancel button).
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void cmdButtons_Click(int Index);

@@ -1,0 +1,20 @@
+#pragma once
+// The list filler and the pick dialog's driver (module BGlobalLib): both run a query on
+// the library's shared connection, borrowed through gConnect, and never open, close or
+// change that connection.
+
+#include <QString>
+
+class QWidget;
+
+// Appends the text of the first column of every row of SQL to a list box or combo box
+// (QListWidget or QComboBox), after what it already holds; a Null gives an empty item.
+// Errors are shown in the database error box (source "Lumora"); items added before the
+// error stay.
+void FillList(QWidget* ListControl, const QString& SQL);
+
+// Shows the rows of SQL in the pick dialog frmPilihan and returns the chosen line: the
+// value of a one-column row, or every column's value followed by "/" for two or more. An
+// empty text when the query has no row (no dialog is shown), for "&Batal" and for the
+// close box. Errors of the query go to the caller.
+QString PickFromList(const QString& SQL);
