@@ -1,14 +1,19 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "shell/global.h"
+#include "shell/frmmain.h"
 
-// Salvora's entry point. Start-up proper (splash, connection, main window) is
-// wired in as the shell lands.
+#include <QApplication>
+
+// Salvora's entry point: everything happens in Main, then in the event loop until the
+// main window closes.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Salvora"));
-    w.resize(900, 600);
-    w.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Salvora"));
+    Main();
+    // An error before the main window was shown leaves no window: the program ends.
+    if (!gMainForm || !gMainForm->isVisible())
+        return 0;
+    const int rc = app.exec();
+    gConnect.reset();   // closes the library's shared connection
+    return rc;
 }

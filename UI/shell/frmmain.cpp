@@ -151,6 +151,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     connect(mtMenus, &MenuTree::NodeClick, this, &frmMain::mtMenus_NodeClick);
     connect(mtMenus, &MenuTree::CloseClick, this, &frmMain::mtMenus_CloseClick);
     menudispatch::WireMenuCommands();
+    WireGridToShell();
 }
 
 frmMain::~frmMain() = default;
@@ -330,10 +331,9 @@ void frmMain::Load()
     try {
         restorePlacement();
         LoadMenuTree();
-    } catch (const variant::VbError& e) {
-        ReportError(e.number(), e.description(), QStringLiteral("MDIForm_Load"), QStringLiteral("frmMain"));
-    } catch (const std::exception& e) {
-        ReportError(5, QString::fromLocal8Bit(e.what()), QStringLiteral("MDIForm_Load"), QStringLiteral("frmMain"));
+    } catch (...) {
+        const CaughtError e = ErrorOf(std::current_exception());
+        ReportError(e.number, e.description, QStringLiteral("MDIForm_Load"), QStringLiteral("frmMain"));
     }
 }
 

@@ -21,6 +21,9 @@ public:
     // The product caption that replaces "Product" on lblProductName.
     static QString ProductCaption();
 
+    // Only "&Continue" ends the splash; Escape does not.
+    void reject() override {}
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -17,7 +17,7 @@
 #include <QWidget>
 
 frmMain* gMainForm = nullptr;
-std::shared_ptr<Connect> gConnect;
+std::shared_ptr<rekamor::Connect> gConnect;
 cToolbar* gToolbar = nullptr;
 
 int DaysInMonth(const QDate& date)

@@ -3,15 +3,16 @@
 // the whole run, the small procedures the screens, the painted controls and the long runs
 // share, and the two error reporters.
 
-#include "variant/variant.h"
+#include "Connect.h"
 #include "Globals.h"
+#include "variant/variant.h"
 
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <memory>
 
 class CProgBar32;
-class Connect;
 class QColor;
 class QDate;
 class QPainter;
@@ -23,7 +24,7 @@ class frmMain;
 // The main window, the library's connection object and the toolbar router: set once by
 // Main and kept until the process ends.
 extern frmMain* gMainForm;
-extern std::shared_ptr<Connect> gConnect;
+extern std::shared_ptr<rekamor::Connect> gConnect;
 extern cToolbar* gToolbar;
 
 // The start-up procedure: splash, connection, main window, toolbar router.
@@ -31,6 +32,19 @@ void Main();
 
 // The connection string Main hands to Connect: DATA.mdb in the given program folder.
 QString ProgramConnectionString(const QString& programFolder);
+
+// Hands the editable grid its ways to the main window: the status-bar progress bar, the
+// status text and the error box. Done when the main window is made.
+void WireGridToShell();
+
+// The number and text of an error caught as an exception (a runtime or data-layer error
+// keeps its own; any other failure is reported as 440 with its text).
+struct CaughtError {
+    int32_t number = 0;
+    QString description;
+    bool fromProvider = false;   // raised by the data layer
+};
+CaughtError ErrorOf(std::exception_ptr error);
 
 // The number of days of the date's month (February by the Gregorian leap-year rule).
 int DaysInMonth(const QDate& date);

@@ -121,10 +121,8 @@ void CaptionBar::paintEvent(QPaintEvent*)
         const QImage image = Compose();
         QPainter p(this);
         p.drawImage(0, 0, image);
-    } catch (const variant::VbError& e) {
-        ReportError(e.number(), e.description(), QStringLiteral("UserControl_Paint"), QStringLiteral("CaptionBar"));
-    } catch (const std::exception& e) {
-        ReportError(5, QString::fromLocal8Bit(e.what()), QStringLiteral("UserControl_Paint"),
-                    QStringLiteral("CaptionBar"));
+    } catch (...) {
+        const CaughtError e = ErrorOf(std::current_exception());
+        ReportError(e.number, e.description, QStringLiteral("UserControl_Paint"), QStringLiteral("CaptionBar"));
     }
 }
