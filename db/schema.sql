@@ -150,3 +150,16 @@ CREATE TABLE UMR (
     Description TEXT COLLATE NOCASE
 );
 -- end of Rekamor: payroll code tables
+
+-- ---------------------------------------------------------------------------
+-- Saved queries, run by name with their arguments in order for the "?":
+-- "sp_sel_TimeCard 'T20240131A001'"
+-- ---------------------------------------------------------------------------
+CREATE TABLE MSysSavedQueries (
+    Name        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    SqlText     TEXT NOT NULL
+);
+INSERT INTO MSysSavedQueries (Name, SqlText) VALUES
+    ('sp_TimeCardDetail', 'SELECT * FROM TimeCardDetail WHERE TCID = ?'),
+    ('sp_sel_TimeCard',   'SELECT * FROM TimeCardHeader WHERE TCID = ?');
+-- end of saved queries

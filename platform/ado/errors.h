@@ -34,6 +34,7 @@ enum ErrorCode : int {
     ErrObjectClosed = 3704,
     ErrObjectOpen = 3705,
     ErrProviderNotFound = 3706,
+    ErrConnectionUnusable = 3709,
     ErrInvalidArgument = 3001,
 };
 

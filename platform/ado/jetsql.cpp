@@ -30,13 +30,7 @@ bool IsDateType(const QString& declaredType)
 
 namespace {
 
-enum class Kind { Space, Word, Name, String, Number, DateLit, Param, Op, Open, Close, Comma, Dot, Semicolon, Other };
-
-struct Token {
-    Kind kind;
-    QString text;    // as written
-    QString value;   // Name: the bare name; String: the text; DateLit: the storage text
-};
+using Kind = TokenKind;
 
 SqlError SyntaxError(const QString& what, const QString& sql)
 {
@@ -45,6 +39,8 @@ SqlError SyntaxError(const QString& what, const QString& sql)
 
 bool IsWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+} // namespace
 
 std::vector<Token> Tokenize(const QString& sql)
 {
@@ -142,6 +138,8 @@ std::vector<Token> Tokenize(const QString& sql)
     }
     return out;
 }
+
+namespace {
 
 bool Is(const Token& t, const char* word)
 {
@@ -466,6 +464,23 @@ Rewritten Rewrite(const QString& jetSql, const SchemaInfo* schema)
 
 bool ParseSavedQueryCall(const QString& sql, SavedQueryCall* out)
 {
+    static const QSet<QString> statements = {
+        QStringLiteral("select"), QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),
+        QStringLiteral("create"), QStringLiteral("drop"), QStringLiteral("alter"), QStringLiteral("with"),
+        QStringLiteral("pragma"), QStringLiteral("begin"), QStringLiteral("commit"), QStringLiteral("rollback"),
+        QStringLiteral("savepoint"), QStringLiteral("release"), QStringLiteral("replace"), QStringLiteral("vacuum"),
+        QStringLiteral("analyze"), QStringLiteral("attach"), QStringLiteral("detach"), QStringLiteral("reindex"),
+        QStringLiteral("explain"), QStringLiteral("transform"), QStringLiteral("parameters"),
+    };
+    // Ordinary statements are told by their first word, before any tokenising.
+    int start = 0;
+    while (start < sql.size() && sql[start].isSpace())
+        ++start;
+    int end = start;
+    while (end < sql.size() && sql[end].isLetter())
+        ++end;
+    if (statements.contains(sql.mid(start, end - start).toLower()))
+        return false;
     std::vector<Token> tokens;
     try {
         tokens = Tokenize(sql);
@@ -480,16 +495,6 @@ bool ParseSavedQueryCall(const QString& sql, SavedQueryCall* out)
     if (!sig.empty() && (Is(*sig[0], "exec") || Is(*sig[0], "execute")))
         s = 1;
     if (s >= sig.size() || !(sig[s]->kind == Kind::Name || sig[s]->kind == Kind::Word) || (sig[s]->kind == Kind::Word && IsKeyword(sig[s]->text)))
-        return false;
-    static const QSet<QString> statements = {
-        QStringLiteral("select"), QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),
-        QStringLiteral("create"), QStringLiteral("drop"), QStringLiteral("alter"), QStringLiteral("with"),
-        QStringLiteral("pragma"), QStringLiteral("begin"), QStringLiteral("commit"), QStringLiteral("rollback"),
-        QStringLiteral("savepoint"), QStringLiteral("release"), QStringLiteral("replace"), QStringLiteral("vacuum"),
-        QStringLiteral("analyze"), QStringLiteral("attach"), QStringLiteral("detach"), QStringLiteral("reindex"),
-        QStringLiteral("explain"), QStringLiteral("transform"), QStringLiteral("parameters"),
-    };
-    if (sig[s]->kind == Kind::Word && statements.contains(sig[s]->text.toLower()))
         return false;
     SavedQueryCall call;
     call.name = sig[s]->value;

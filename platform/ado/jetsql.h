@@ -69,6 +69,15 @@ struct SavedQueryCall {
 };
 bool ParseSavedQueryCall(const QString& sql, SavedQueryCall* out);
 
+// The tokens of a statement, for the other readers of the dialect (record-set filters).
+enum class TokenKind { Space, Word, Name, String, Number, DateLit, Param, Op, Open, Close, Comma, Dot, Semicolon, Other };
+struct Token {
+    TokenKind kind;
+    QString text;    // as written
+    QString value;   // Word and Name: the bare name; String: the text; DateLit: the storage text
+};
+std::vector<Token> Tokenize(const QString& sql);   // throws SqlError
+
 // The name the column of the row id carries in sqlWithRowid.
 inline const char* RowidColumn = "__ado_rowid";
 

@@ -1,0 +1,441 @@
+#include "connection.h"
+
+#include "jetfunctions.h"
+#include "storage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace ado {
+
+namespace {
+
+// Busy waits for another program's write before a statement gives up as locked.
+constexpr int BusyTimeoutMs = 10000;
+// Prepared statements and rewrites kept per connection before the caches start afresh.
+constexpr int StatementCacheLimit = 200;
+constexpr int RewriteCacheLimit = 2000;
+
+// "key=value;key=value": keys without case; a value may be quoted with double quotes.
+QHash<QString, QString> ParseConnectionString(const QString& s)
+{
+    QHash<QString, QString> keys;
+    int i = 0;
+    const int n = int(s.size());
+    while (i < n) {
+        const int eq = int(s.indexOf(QLatin1Char('='), i));
+        if (eq < 0)
+            break;
+        const QString key = s.mid(i, eq - i).trimmed().toLower();
+        int j = eq + 1;
+        QString value;
+        while (j < n && s[j] == QLatin1Char(' '))
+            ++j;
+        if (j < n && s[j] == QLatin1Char('"')) {
+            for (++j; j < n; ++j) {
+                if (s[j] == QLatin1Char('"')) {
+                    if (j + 1 < n && s[j + 1] == QLatin1Char('"')) {
+                        value += QLatin1Char('"');
+                        ++j;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                value += s[j];
+            }
+            const int semi = int(s.indexOf(QLatin1Char(';'), j));
+            i = semi < 0 ? n : semi + 1;
+        } else {
+            const int semi = int(s.indexOf(QLatin1Char(';'), j));
+            value = s.mid(j, (semi < 0 ? n : semi) - j).trimmed();
+            i = semi < 0 ? n : semi + 1;
+        }
+        if (!key.isEmpty())
+            keys.insert(key, value);
+    }
+    return keys;
+}
+
+ErrorEntry Jet(int number, const QString& text, const char* sqlState, int native = 0)
+{
+    return {number, SourceJet, text, QString::fromLatin1(sqlState), native};
+}
+
+QString After(const QString& msg, const char* prefix)
+{
+    return msg.mid(int(qstrlen(prefix))).trimmed();
+}
+
+ErrorEntry EngineError(sqlite3* db, int rc, const QString& sql)
+{
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    switch (ext) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return Jet(ErrUnspecified,
+                   QStringLiteral("The changes you requested to the table were not successful because they would create duplicate "
+                                  "values in the index, primary key, or relationship. Change the data in the field or fields that "
+                                  "contain duplicate data, remove the index, or redefine the index to permit duplicate entries and try again."),
+                   "3022", ext);
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return Jet(ErrUnspecified,
+                   QStringLiteral("The field '%1' cannot contain a Null value because the Required property for this field is set to "
+                                  "True. Enter a value in this field.")
+                       .arg(After(msg, "NOT NULL constraint failed:")),
+                   "3314", ext);
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return Jet(ErrUnspecified,
+                   QStringLiteral("You cannot add, change or delete this record because a related record is required, or because "
+                                  "related records depend on it."),
+                   "3201", ext);
+    case SQLITE_CONSTRAINT_CHECK:
+        return Jet(ErrUnspecified, QStringLiteral("One or more values are prohibited by the validation rule set for the table."), "3317", ext);
+    default:
+        break;
+    }
+    switch (ext & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Jet(ErrUnspecified, QStringLiteral("Could not update; currently locked."), "3218", ext);
+    case SQLITE_READONLY:
+        return Jet(ErrUnspecified, QStringLiteral("Cannot update. Database or object is read-only."), "3027", ext);
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        return Jet(ErrUnspecified, QStringLiteral("Disk or network error."), "3043", ext);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return Jet(ErrUnspecified, QStringLiteral("Unrecognized database format."), "3343", ext);
+    case SQLITE_CONSTRAINT:
+        return Jet(ErrUnspecified, msg, "3022", ext);
+    case SQLITE_ERROR:
+        if (msg.startsWith(QLatin1String("no such table:")))
+            return Jet(ErrNoSuchTable,
+                       QStringLiteral("The Microsoft Jet database engine cannot find the input table or query '%1'. Make sure it "
+                                      "exists and that its name is spelled correctly.")
+                           .arg(After(msg, "no such table:")),
+                       "3078", ext);
+        if (msg.startsWith(QLatin1String("no such column:")))
+            return Jet(ErrMissingParameter, QStringLiteral("No value given for one or more required parameters."), "3061", ext);
+        if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input"))
+            || msg.contains(QLatin1String("unrecognized token")))
+            return Jet(ErrCommandSyntax, QStringLiteral("Syntax error (%1) in query expression '%2'.").arg(msg, sql), "3075", ext);
+        break;
+    default:
+        break;
+    }
+    return Jet(ErrUnspecified, msg, "3000", ext);
+}
+
+bool OnlyBlanks(const char* tail)
+{
+    for (; tail && *tail; ++tail)
+        if (!QChar::isSpace(uchar(*tail)) && *tail != ';')
+            return false;
+    return true;
+}
+
+variant::Variant ArgumentValue(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        return variant::Variant::fromLongLong(v.toLongLong());
+    case QMetaType::Double:
+        return variant::Variant(v.toDouble());
+    case QMetaType::QString:
+        return variant::Variant(v.toString());
+    default:
+        return variant::Variant::null();
+    }
+}
+
+} // namespace
+
+QString QuoteText(const QString& text)
+{
+    QString q = text;
+    q.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+QString DateLiteral(const variant::Variant& date)
+{
+    return QLatin1Char('#') + date.toStorageDateText() + QLatin1Char('#');
+}
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    if (m_db) {
+        try {
+            Close();
+        } catch (...) {
+        }
+    }
+}
+
+void Connection::raise(const ErrorEntry& e)
+{
+    m_errors.Add(e);
+    throw Error(e);
+}
+
+void Connection::raiseEngine(int rc, const QString& sql)
+{
+    raise(EngineError(m_db, rc, sql));
+}
+
+void Connection::beginOperation(const QString& source)
+{
+    if (!m_db)
+        RaiseAdo(ErrConnectionUnusable, source);
+    m_errors.Clear();
+}
+
+void Connection::Open(const QString& connectionString, const QString&, const QString&, int)
+{
+    if (m_db)
+        RaiseAdo(ErrObjectOpen, SourceConnection);
+    m_errors.Clear();
+    if (!connectionString.isEmpty())
+        m_connectionString = connectionString;
+    const QHash<QString, QString> keys = ParseConnectionString(m_connectionString);
+    const QString provider = keys.value(QStringLiteral("provider"));
+    if (!provider.isEmpty() && !provider.startsWith(QLatin1String("Microsoft.Jet.OLEDB"), Qt::CaseInsensitive))
+        RaiseAdo(ErrProviderNotFound, SourceConnection);
+    const QString given = keys.value(QStringLiteral("data source"));
+    QString path = given;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    path = QDir::cleanPath(path);
+    if (given.isEmpty() || !QFileInfo(path).isFile())
+        raise(Jet(ErrUnspecified, QStringLiteral("Could not find file '%1'.").arg(given), "3024"));
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, BusyTimeoutMs);
+        rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK)
+        rc = jet::RegisterJetFunctions(db);
+    if (rc != SQLITE_OK) {
+        ErrorEntry e = (rc & 0xff) == SQLITE_NOTADB
+            ? Jet(ErrUnspecified, QStringLiteral("Unrecognized database format '%1'.").arg(given), "3343", rc)
+            : Jet(ErrUnspecified,
+                  QStringLiteral("The Microsoft Jet database engine cannot open the file '%1'. It is already opened exclusively by "
+                                 "another user, or you need permission to view its data.")
+                      .arg(given),
+                  "3051", rc);
+        sqlite3_close_v2(db);
+        raise(e);
+    }
+    m_db = db;
+    m_dataSource = path;
+    m_level = 0;
+    m_openToken = std::make_shared<int>(0);
+}
+
+void Connection::Close()
+{
+    if (!m_db)
+        RaiseAdo(ErrObjectClosed, SourceConnection);
+    if (m_level > 0)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    dropCachedStatements();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_level = 0;
+    m_openToken.reset();
+    m_schema = {};
+    m_schemaLoaded = false;
+    m_rewrites.clear();
+}
+
+int Connection::BeginTrans()
+{
+    beginOperation();
+    const QString sql = m_level == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ado_%1").arg(m_level + 1);
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        raiseEngine(rc, sql);
+    return ++m_level;
+}
+
+void Connection::CommitTrans()
+{
+    beginOperation();
+    if (m_level == 0)
+        raise({ErrNoTransaction, SourceJet, AdoErrorText(ErrNoTransaction), QString(), 0});
+    const QString sql = m_level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ado_%1").arg(m_level);
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        raiseEngine(rc, sql);
+    --m_level;
+}
+
+void Connection::RollbackTrans()
+{
+    beginOperation();
+    if (m_level == 0)
+        raise({ErrNoTransaction, SourceJet, AdoErrorText(ErrNoTransaction), QString(), 0});
+    const QString sql = m_level == 1 ? QStringLiteral("ROLLBACK")
+                                     : QStringLiteral("ROLLBACK TO ado_%1; RELEASE ado_%1").arg(m_level);
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    --m_level;
+    // A rollback the engine already made by itself (after a disk error) is no failure.
+    if (rc != SQLITE_OK && !(m_level == 0 && sqlite3_get_autocommit(m_db)))
+        raiseEngine(rc, sql);
+}
+
+long long Connection::Execute(const QString& sql, const Parameters& params, int)
+{
+    beginOperation();
+    Prepared p = prepare(sql, params);
+    while (step(p.stmt, sql)) {
+    }
+    const long long changed = p.info.isSelect ? 0 : sqlite3_changes64(m_db);
+    sqlite3_reset(p.stmt);
+    const QString first = sql.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
+    if (first == QLatin1String("create") || first == QLatin1String("drop") || first == QLatin1String("alter")) {
+        m_schemaLoaded = false;
+        m_rewrites.clear();
+    }
+    return changed;
+}
+
+bool Connection::step(sqlite3_stmt* st, const QString& sqlForErrors)
+{
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(st);
+    raiseEngine(rc, sqlForErrors);
+}
+
+sqlite3_stmt* Connection::prepareNative(const QString& sql)
+{
+    if (sqlite3_stmt* cached = m_statements.value(sql)) {
+        sqlite3_reset(cached);
+        sqlite3_clear_bindings(cached);
+        return cached;
+    }
+    if (m_statements.size() >= StatementCacheLimit)
+        dropCachedStatements();
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+    if (rc != SQLITE_OK)
+        raiseEngine(rc, sql);
+    if (!st)
+        raise(Jet(ErrCommandSyntax, QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."), "3129"));
+    if (!OnlyBlanks(tail)) {
+        sqlite3_finalize(st);
+        raise(Jet(ErrCommandSyntax, QStringLiteral("Characters found after end of SQL statement."), "3142"));
+    }
+    m_statements.insert(sql, st);
+    return st;
+}
+
+void Connection::dropCachedStatements()
+{
+    for (sqlite3_stmt* st : std::as_const(m_statements))
+        sqlite3_finalize(st);
+    m_statements.clear();
+}
+
+void Connection::loadSchema()
+{
+    m_schema = {};
+    sqlite3_stmt* st = nullptr;
+    const char* sql =
+        "SELECT m.name, m.type, p.name, p.type FROM sqlite_master m JOIN pragma_table_info(m.name) p "
+        "WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite_%'";
+    int rc = sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        auto text = [&](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); };
+        m_schema.addColumn(text(0), text(2), text(3), text(1) == QLatin1String("view"));
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        raiseEngine(rc, QString::fromLatin1(sql));
+    m_schemaLoaded = true;
+}
+
+bool Connection::isView(const QString& table)
+{
+    if (!m_schemaLoaded)
+        loadSchema();
+    return m_schema.isView(table);
+}
+
+QString Connection::resolveSavedQuery(const QString& sql, Parameters* params)
+{
+    jet::SavedQueryCall call;
+    if (!jet::ParseSavedQueryCall(sql, &call))
+        return sql;
+    if (m_schema.hasTable(QStringLiteral("MSysSavedQueries"))) {
+        sqlite3_stmt* st = prepareNative(QStringLiteral("SELECT SqlText FROM MSysSavedQueries WHERE Name = ?"));
+        BindStored(st, 1, QVariant(call.name));
+        if (step(st, sql)) {
+            const QString text = ReadColumn(st, 0).toString();
+            sqlite3_reset(st);
+            Parameters all;
+            for (const QVariant& a : call.args)
+                all.push_back(ArgumentValue(a));
+            all.insert(all.end(), params->begin(), params->end());
+            *params = all;
+            return text;
+        }
+        sqlite3_reset(st);
+    }
+    if (call.args.empty() && m_schema.hasTable(call.name))
+        return QStringLiteral("SELECT * FROM [%1]").arg(call.name);
+    raise(Jet(ErrCommandSyntax, QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."), "3129"));
+}
+
+Connection::Prepared Connection::prepare(const QString& jetSql, const Parameters& params, bool withRowid)
+{
+    if (!m_schemaLoaded)
+        loadSchema();
+    Parameters all = params;
+    const QString sql = resolveSavedQuery(jetSql, &all);
+    Prepared p;
+    auto cached = m_rewrites.constFind(sql);
+    if (cached != m_rewrites.constEnd()) {
+        p.info = *cached;
+    } else {
+        try {
+            p.info = jet::Rewrite(sql, &m_schema);
+        } catch (const jet::SqlError& e) {
+            raise({e.number, SourceJet, e.description, e.sqlState, 0});
+        }
+        if (m_rewrites.size() >= RewriteCacheLimit)
+            m_rewrites.clear();
+        m_rewrites.insert(sql, p.info);
+    }
+    const bool rowid = withRowid && !p.info.singleTable.isEmpty() && m_schema.hasTable(p.info.singleTable)
+        && !m_schema.isView(p.info.singleTable);
+    if (!rowid)
+        p.info.singleTable.clear();
+    p.stmt = prepareNative(rowid ? p.info.sqlWithRowid : p.info.sql);
+    if (sqlite3_bind_parameter_count(p.stmt) != int(all.size()))
+        raise(Jet(ErrMissingParameter, QStringLiteral("No value given for one or more required parameters."), "3061"));
+    try {
+        for (size_t i = 0; i < all.size(); ++i)
+            BindStored(p.stmt, int(i) + 1, ParameterStorage(all[i], i < p.info.dateParams.size() && p.info.dateParams[i]));
+    } catch (const Error& e) {
+        raise({e.number(), e.source(), e.description(), QString(), 0});
+    }
+    return p;
+}
+
+} // namespace ado

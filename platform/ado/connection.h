@@ -1,0 +1,112 @@
+#pragma once
+// The database connection: opened by connection string on the SQLite file that the
+// "Data Source" names, with nested transactions, statements in the Jet dialect (see
+// jetsql.h) with bound parameters, saved queries by name, and the error list of the
+// latest failed operation.
+
+#include "ado/errors.h"
+#include "ado/jetsql.h"
+#include "variant/variant.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ado {
+
+enum CursorLocationEnum { adUseServer = 2, adUseClient = 3 };
+enum CursorTypeEnum { adOpenUnspecified = -1, adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
+enum LockTypeEnum { adLockUnspecified = -1, adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4 };
+enum ObjectStateEnum { adStateClosed = 0, adStateOpen = 1 };
+enum CommandTypeEnum { adCmdUnspecified = -1, adCmdText = 1, adCmdTable = 2, adCmdStoredProc = 4, adCmdUnknown = 8 };
+enum AffectEnum { adAffectCurrent = 1 };
+
+// Values for the "?" of a statement, in order.
+using Parameters = std::vector<variant::Variant>;
+
+// Text made safe to stand between single quotes in a statement: "it's" -> "'it''s'".
+// The one helper for every SQL fragment built from user-typed text.
+QString QuoteText(const QString& text);
+// A date as a Jet date literal: "#2024-01-31 08:05:00#".
+QString DateLiteral(const variant::Variant& date);
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    int CursorLocation() const { return m_cursorLocation; }
+    void setCursorLocation(int location) { m_cursorLocation = location; }
+    // The string given to Open (or set before it).
+    QString ConnectionString() const { return m_connectionString; }
+    void setConnectionString(const QString& s) { m_connectionString = s; }
+    int State() const { return m_db ? adStateOpen : adStateClosed; }
+    // The database file the connection works on (after Open).
+    QString DataSource() const { return m_dataSource; }
+
+    // Opens the file that the string's "Data Source" names ('\' taken as '/'); the other
+    // Jet keys are accepted. An empty string uses ConnectionString(). User and password
+    // are those of the engine's default user and are not checked. A missing file is an
+    // error and no file is created.
+    void Open(const QString& connectionString = QString(), const QString& userId = QString(),
+              const QString& password = QString(), int options = -1);
+    void Close();
+
+    // Nested transactions: returns the new level (1 for the outermost).
+    int BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    int TransactionLevel() const { return m_level; }
+
+    // Runs a statement (or a saved query by name, "sp_x 'arg'"); returns the rows changed.
+    long long Execute(const QString& sql, const Parameters& params = {}, int options = -1);
+
+    const ado::Errors& Errors() const { return m_errors; }
+
+    // ---- for Recordset ----
+    struct Prepared {
+        sqlite3_stmt* stmt = nullptr;
+        jet::Rewritten info;
+    };
+    // Rewrites, prepares (cached) and binds a statement; the statement is reset and ready.
+    // `withRowid`: a plain single-table SELECT gets the row id as its first column.
+    Prepared prepare(const QString& jetSql, const Parameters& params, bool withRowid = false);
+    // Prepares SQLite text as it is (cached), bound to the stored values.
+    sqlite3_stmt* prepareNative(const QString& sql);
+    // Steps a statement; raises the engine's error (filling Errors) when it fails.
+    bool step(sqlite3_stmt* st, const QString& sqlForErrors);
+    // Starts a new operation: the error list is cleared; raises when the connection is closed.
+    void beginOperation(const QString& source = SourceConnection);
+    // Records the error as the latest failed operation and raises it.
+    [[noreturn]] void raise(const ErrorEntry& e);
+    [[noreturn]] void raiseEngine(int rc, const QString& sql);
+    bool isView(const QString& table);
+    sqlite3* handle() const { return m_db; }
+    // Valid while the connection stays open; a record set holds a weak copy.
+    std::weak_ptr<void> openToken() const { return m_openToken; }
+
+private:
+    void loadSchema();
+    void dropCachedStatements();
+    QString resolveSavedQuery(const QString& sql, Parameters* params);
+
+    sqlite3* m_db = nullptr;
+    int m_cursorLocation = adUseServer;
+    QString m_connectionString;
+    QString m_dataSource;
+    int m_level = 0;
+    ado::Errors m_errors;
+    jet::SchemaInfo m_schema;
+    bool m_schemaLoaded = false;
+    QHash<QString, jet::Rewritten> m_rewrites;
+    QHash<QString, sqlite3_stmt*> m_statements;
+    std::shared_ptr<int> m_openToken;
+};
+
+} // namespace ado

@@ -1,0 +1,759 @@
+#include "recordset.h"
+
+#include "jetdate.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <functional>
+#include <sqlite3.h>
+
+using variant::Variant;
+
+namespace ado {
+
+namespace {
+
+QString QuoteName(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+bool IsNumber(const StoredValue& v)
+{
+    return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
+}
+
+// Order of two stored values: Null first, numbers by value, text without case.
+int Compare(const StoredValue& a, const StoredValue& b)
+{
+    if (!a.isValid() || !b.isValid())
+        return int(a.isValid()) - int(b.isValid());
+    if (IsNumber(a) && IsNumber(b)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+}
+
+// Dates compare by their storage text, whatever form they were stored in.
+StoredValue Comparable(const StoredValue& v, DataTypeEnum type)
+{
+    if (type != adDate || !v.isValid() || (!IsNumber(v) && v.toString().size() == 19))
+        return v;
+    const Variant d = FromStorage(v, adDate);
+    return d.type() == Variant::Type::Date ? QVariant(d.toStorageDateText()) : v;
+}
+
+[[noreturn]] void BadFilter()
+{
+    RaiseAdo(ErrInvalidArgument, SourceRecordset);
+}
+
+} // namespace
+
+// ---- Field / Fields ----
+
+QString Field::Name() const { return m_rs->m_columns[size_t(m_index)].name; }
+int Field::Type() const { return m_rs->m_columns[size_t(m_index)].type.type; }
+int Field::DefinedSize() const { return m_rs->m_columns[size_t(m_index)].type.definedSize; }
+
+Variant Field::Value() const
+{
+    return FromStorage(m_rs->stored(m_index), m_rs->m_columns[size_t(m_index)].type.type);
+}
+
+void Field::setValue(const Variant& value)
+{
+    m_rs->setStored(m_index, value);
+}
+
+int Fields::Count() const { return int(m_rs->m_columns.size()); }
+
+Field Fields::Item(int index) const
+{
+    if (index < 0 || index >= Count())
+        RaiseAdo(ErrItemNotFound, SourceRecordset);
+    return Field(m_rs, index);
+}
+
+Field Fields::Item(const QString& name) const
+{
+    const int index = m_rs->columnIndex(name);
+    if (index < 0)
+        RaiseAdo(ErrItemNotFound, SourceRecordset);
+    return Field(m_rs, index);
+}
+
+void Fields::Append(const QString& name, DataTypeEnum type, int definedSize, int)
+{
+    if (m_rs->m_open)
+        RaiseAdo(ErrObjectOpen, SourceRecordset);
+    if (!m_rs->m_fabricated) {
+        m_rs->m_columns.clear();
+        m_rs->m_fabricated = true;
+    }
+    const bool text = type == adVarWChar || type == adLongVarWChar;
+    ColumnType ct{type, definedSize > 0 ? definedSize : TypeFromDeclared(nullptr).definedSize, text && definedSize > 0};
+    m_rs->m_columns.push_back({name, ct, name});
+}
+
+// ---- filter ----
+
+struct Recordset::Condition {
+    enum Kind { And, Or, Compare, Like } kind = Compare;
+    std::shared_ptr<Condition> left, right;
+    int column = -1;
+    QString op;
+    StoredValue value;
+    QRegularExpression pattern;
+
+    bool matches(const Recordset& rs, const Row& row) const
+    {
+        switch (kind) {
+        case And:
+            return left->matches(rs, row) && right->matches(rs, row);
+        case Or:
+            return left->matches(rs, row) || right->matches(rs, row);
+        case Like: {
+            const StoredValue& v = row.values[size_t(column)];
+            return v.isValid() && pattern.match(v.toString()).hasMatch();
+        }
+        case Compare:
+            break;
+        }
+        const StoredValue v = Comparable(row.values[size_t(column)], rs.m_columns[size_t(column)].type.type);
+        if (!value.isValid())
+            return op == QLatin1String("=") ? !v.isValid() : (op == QLatin1String("<>") && v.isValid());
+        if (!v.isValid())
+            return false;
+        const int c = ado::Compare(v, value);
+        if (op == QLatin1String("="))
+            return c == 0;
+        if (op == QLatin1String("<>"))
+            return c != 0;
+        if (op == QLatin1String("<"))
+            return c < 0;
+        if (op == QLatin1String(">"))
+            return c > 0;
+        if (op == QLatin1String("<="))
+            return c <= 0;
+        return c >= 0;
+    }
+};
+
+namespace {
+
+class FilterParser {
+public:
+    FilterParser(const std::vector<jet::Token>& tokens, std::function<int(const QString&)> column,
+                 std::function<DataTypeEnum(int)> type)
+        : m_column(std::move(column)), m_type(std::move(type))
+    {
+        for (const jet::Token& t : tokens)
+            if (t.kind != jet::TokenKind::Space)
+                m_tokens.push_back(t);
+    }
+
+    template <class C>
+    std::shared_ptr<C> parse()
+    {
+        auto c = parseOr<C>();
+        if (m_pos != m_tokens.size())
+            BadFilter();
+        return c;
+    }
+
+private:
+    bool isWord(const char* w) const
+    {
+        return m_pos < m_tokens.size() && m_tokens[m_pos].kind == jet::TokenKind::Word
+            && m_tokens[m_pos].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    }
+    const jet::Token& next()
+    {
+        if (m_pos >= m_tokens.size())
+            BadFilter();
+        return m_tokens[m_pos++];
+    }
+
+    // operand (word operand)*, joined from the left.
+    template <class C, class F>
+    std::shared_ptr<C> chain(const char* word, typename C::Kind kind, F operand)
+    {
+        auto c = operand();
+        while (isWord(word)) {
+            ++m_pos;
+            auto joined = std::make_shared<C>();
+            joined->kind = kind;
+            joined->left = std::move(c);
+            joined->right = operand();
+            c = std::move(joined);
+        }
+        return c;
+    }
+
+    template <class C>
+    std::shared_ptr<C> parseOr()
+    {
+        return chain<C>("or", C::Or, [this] { return parseAnd<C>(); });
+    }
+
+    template <class C>
+    std::shared_ptr<C> parseAnd()
+    {
+        return chain<C>("and", C::And, [this] { return parseFactor<C>(); });
+    }
+
+    template <class C>
+    std::shared_ptr<C> parseFactor()
+    {
+        if (m_pos < m_tokens.size() && m_tokens[m_pos].kind == jet::TokenKind::Open) {
+            ++m_pos;
+            auto c = parseOr<C>();
+            if (next().kind != jet::TokenKind::Close)
+                BadFilter();
+            return c;
+        }
+        const jet::Token& name = next();
+        if (name.kind != jet::TokenKind::Word && name.kind != jet::TokenKind::Name)
+            BadFilter();
+        auto c = std::make_shared<C>();
+        c->column = m_column(name.value);
+        if (c->column < 0)
+            RaiseAdo(ErrItemNotFound, SourceRecordset);
+        const DataTypeEnum type = m_type(c->column);
+        if (isWord("like")) {
+            ++m_pos;
+            const jet::Token& v = next();
+            if (v.kind != jet::TokenKind::String)
+                BadFilter();
+            QString re;
+            for (const QChar ch : v.value)
+                re += ch == QLatin1Char('*') || ch == QLatin1Char('%') ? QStringLiteral(".*") : QRegularExpression::escape(QString(ch));
+            c->kind = C::Like;
+            c->pattern = QRegularExpression(QRegularExpression::anchoredPattern(re), QRegularExpression::CaseInsensitiveOption);
+            return c;
+        }
+        const jet::Token& op = next();
+        static const QStringList ops = {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"),
+                                        QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">=")};
+        if (op.kind != jet::TokenKind::Op || !ops.contains(op.text))
+            BadFilter();
+        c->op = op.text;
+        c->value = value(type);
+        if (!c->value.isValid() && c->op != QLatin1String("=") && c->op != QLatin1String("<>"))
+            BadFilter();
+        return c;
+    }
+
+    // The literal, in the form rows of this field type hold.
+    StoredValue value(DataTypeEnum type)
+    {
+        bool negative = false;
+        if (m_pos < m_tokens.size() && m_tokens[m_pos].text == QLatin1String("-")) {
+            negative = true;
+            ++m_pos;
+        }
+        const jet::Token& t = next();
+        if (t.kind == jet::TokenKind::Word && t.text.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0 && !negative)
+            return {};
+        const bool numeric = type != adEmpty && type != adDate && type != adVarWChar && type != adLongVarWChar;
+        if (type == adDate) {
+            jet::DateTimeParts parts;
+            if (t.kind == jet::TokenKind::DateLit)
+                return QVariant(t.value);
+            if (t.kind != jet::TokenKind::String || !jet::ParseDateText(t.value, &parts))
+                BadFilter();
+            return QVariant(jet::StorageText(parts));
+        }
+        if (t.kind == jet::TokenKind::Word && (t.text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+                                               || t.text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0))
+            return QVariant(double(t.text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? -1 : 0));
+        if (t.kind == jet::TokenKind::Number || (numeric && t.kind == jet::TokenKind::String)) {
+            bool ok = false;
+            const double d = (t.kind == jet::TokenKind::Number ? t.text : t.value).trimmed().toDouble(&ok);
+            if (!ok)
+                BadFilter();
+            if (!numeric && type != adEmpty)
+                return QVariant(t.text);
+            return QVariant(negative ? -d : d);
+        }
+        if (t.kind == jet::TokenKind::String || t.kind == jet::TokenKind::DateLit)
+            return QVariant(t.value);
+        BadFilter();
+    }
+
+    std::vector<jet::Token> m_tokens;
+    size_t m_pos = 0;
+    std::function<int(const QString&)> m_column;
+    std::function<DataTypeEnum(int)> m_type;
+};
+
+} // namespace
+
+// ---- Recordset ----
+
+Recordset::Recordset() : m_fieldsObject(this) {}
+Recordset::~Recordset() = default;
+
+void Recordset::requireOpen() const
+{
+    if (!m_open)
+        RaiseAdo(ErrObjectClosed, SourceRecordset);
+}
+
+void Recordset::requireUpdatable() const
+{
+    requireOpen();
+    if (m_lockType == adLockReadOnly || (!m_fabricated && m_table.isEmpty()))
+        RaiseAdo(ErrNotUpdatable, SourceRecordset);
+}
+
+Connection& Recordset::connection() const
+{
+    if (!m_connection || m_connectionOpen.expired())
+        RaiseAdo(ErrConnectionUnusable, SourceRecordset);
+    return *m_connection;
+}
+
+int Recordset::columnIndex(const QString& name) const
+{
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+void Recordset::Open(const QString& source, Connection& conn, CursorTypeEnum cursorType, LockTypeEnum lockType, int,
+                     const Parameters& params)
+{
+    if (m_open)
+        RaiseAdo(ErrObjectOpen, SourceRecordset);
+    conn.beginOperation(SourceRecordset);
+    m_connection = &conn;
+    m_connectionOpen = conn.openToken();
+    m_source = source;
+    m_params = params;
+    m_cursorType = cursorType == adOpenUnspecified ? adOpenForwardOnly : cursorType;
+    m_lockType = lockType == adLockUnspecified ? adLockReadOnly : lockType;
+    m_fabricated = false;
+    m_filter.clear();
+    m_sort.clear();
+    m_condition.reset();
+    Connection::Prepared p = conn.prepare(source, params, m_lockType != adLockReadOnly);
+    readRows(p);
+    m_open = true;
+    rebuildView();
+}
+
+void Recordset::readRows(Connection::Prepared& p)
+{
+    sqlite3_stmt* st = p.stmt;
+    const bool withRowid = !p.info.singleTable.isEmpty();
+    const int first = withRowid ? 1 : 0;
+    const int n = sqlite3_column_count(st);
+    std::vector<Column> columns;
+    for (int c = first; c < n; ++c) {
+        Column col;
+        col.name = QString::fromUtf8(sqlite3_column_name(st, c));
+        col.type = TypeFromDeclared(sqlite3_column_decltype(st, c));
+        const char* table = sqlite3_column_table_name(st, c);
+        const char* origin = sqlite3_column_origin_name(st, c);
+        if (withRowid && table && origin && p.info.singleTable.compare(QString::fromUtf8(table), Qt::CaseInsensitive) == 0)
+            col.origin = QString::fromUtf8(origin);
+        columns.push_back(col);
+    }
+    std::vector<Row> rows;
+    while (m_connection->step(st, m_source)) {
+        Row r;
+        r.rowid = withRowid ? sqlite3_column_int64(st, 0) : 0;
+        r.values.reserve(size_t(n - first));
+        for (int c = first; c < n; ++c)
+            r.values.push_back(ReadColumn(st, c));
+        rows.push_back(std::move(r));
+    }
+    sqlite3_reset(st);
+    m_columns = std::move(columns);
+    m_rows = std::move(rows);
+    m_table = withRowid ? p.info.singleTable : QString();
+    m_edit = EditMode::None;
+}
+
+void Recordset::Open()
+{
+    if (m_open)
+        RaiseAdo(ErrObjectOpen, SourceRecordset);
+    if (!m_fabricated || m_columns.empty())
+        RaiseAdo(ErrConnectionUnusable, SourceRecordset);
+    m_connection = nullptr;
+    m_rows.clear();
+    m_lockType = adLockBatchOptimistic;
+    m_cursorType = adOpenStatic;
+    m_open = true;
+    m_edit = EditMode::None;
+    m_filter.clear();
+    m_sort.clear();
+    m_condition.reset();
+    rebuildView();
+}
+
+void Recordset::Close()
+{
+    requireOpen();
+    m_open = false;
+    m_rows.clear();
+    m_view.clear();
+    m_edit = EditMode::None;
+    if (!m_fabricated)
+        m_columns.clear();
+}
+
+void Recordset::Requery()
+{
+    requireOpen();
+    if (m_fabricated)
+        return;
+    Connection& conn = connection();
+    conn.beginOperation(SourceRecordset);
+    Connection::Prepared p = conn.prepare(m_source, m_params, m_lockType != adLockReadOnly);
+    readRows(p);
+    rebuildView();
+}
+
+// ---- position ----
+
+bool Recordset::Eof() const
+{
+    requireOpen();
+    return m_pos >= long(m_view.size());
+}
+
+bool Recordset::Bof() const
+{
+    requireOpen();
+    return m_pos < 0 || m_view.empty();
+}
+
+long Recordset::RecordCount() const
+{
+    requireOpen();
+    return long(std::count_if(m_view.begin(), m_view.end(), [&](int r) { return !m_rows[size_t(r)].deleted; }));
+}
+
+long Recordset::AbsolutePosition() const
+{
+    requireOpen();
+    if (m_pos < 0 || m_pos >= long(m_view.size()))
+        return -1;
+    return long(std::count_if(m_view.begin(), m_view.begin() + m_pos + 1, [&](int r) { return !m_rows[size_t(r)].deleted; }));
+}
+
+void Recordset::moveTo(long position)
+{
+    m_pos = position;
+}
+
+void Recordset::MoveFirst()
+{
+    requireOpen();
+    finishEdit();
+    long p = 0;
+    while (p < long(m_view.size()) && m_rows[size_t(m_view[size_t(p)])].deleted)
+        ++p;
+    moveTo(p);
+}
+
+void Recordset::MoveLast()
+{
+    requireOpen();
+    finishEdit();
+    long p = long(m_view.size()) - 1;
+    while (p >= 0 && m_rows[size_t(m_view[size_t(p)])].deleted)
+        --p;
+    moveTo(p < 0 ? long(m_view.size()) : p);
+}
+
+void Recordset::MoveNext()
+{
+    requireOpen();
+    finishEdit();
+    if (Eof())
+        RaiseAdo(ErrNoCurrentRecord, SourceRecordset);
+    long p = m_pos + 1;
+    while (p < long(m_view.size()) && m_rows[size_t(m_view[size_t(p)])].deleted)
+        ++p;
+    moveTo(p);
+}
+
+void Recordset::MovePrevious()
+{
+    requireOpen();
+    finishEdit();
+    if (Bof())
+        RaiseAdo(ErrNoCurrentRecord, SourceRecordset);
+    long p = std::min(m_pos, long(m_view.size())) - 1;
+    while (p >= 0 && m_rows[size_t(m_view[size_t(p)])].deleted)
+        --p;
+    moveTo(p);
+}
+
+Recordset::Row* Recordset::currentRow()
+{
+    return const_cast<Row*>(std::as_const(*this).currentRow());
+}
+
+const Recordset::Row* Recordset::currentRow() const
+{
+    if (m_pos < 0 || m_pos >= long(m_view.size()))
+        return nullptr;
+    const Row& r = m_rows[size_t(m_view[size_t(m_pos)])];
+    return r.deleted ? nullptr : &r;
+}
+
+// ---- values ----
+
+const StoredValue& Recordset::stored(int column) const
+{
+    requireOpen();
+    if (m_edit != EditMode::None)
+        return m_buffer.values[size_t(column)];
+    const Row* row = currentRow();
+    if (!row)
+        RaiseAdo(ErrNoCurrentRecord, SourceRecordset);
+    return row->values[size_t(column)];
+}
+
+void Recordset::setStored(int column, const Variant& value)
+{
+    requireUpdatable();
+    if (!m_fabricated && m_columns[size_t(column)].origin.isEmpty())
+        RaiseAdo(ErrNotUpdatable, SourceRecordset);
+    const StoredValue stored = ToStorage(value, m_columns[size_t(column)].type);
+    if (m_edit == EditMode::None) {
+        const Row* row = currentRow();
+        if (!row)
+            RaiseAdo(ErrNoCurrentRecord, SourceRecordset);
+        m_buffer = *row;
+        m_changed.assign(m_columns.size(), false);
+        m_edit = EditMode::Edit;
+    }
+    m_buffer.values[size_t(column)] = stored;
+    m_changed[size_t(column)] = true;
+}
+
+// ---- writing ----
+
+void Recordset::AddNew()
+{
+    requireUpdatable();
+    finishEdit();
+    m_buffer = Row{};
+    m_buffer.values.assign(m_columns.size(), StoredValue());
+    m_changed.assign(m_columns.size(), false);
+    m_edit = EditMode::Add;
+}
+
+void Recordset::finishEdit()
+{
+    if (m_edit != EditMode::None)
+        Update();
+}
+
+void Recordset::CancelUpdate()
+{
+    requireOpen();
+    m_edit = EditMode::None;
+}
+
+void Recordset::Update()
+{
+    requireOpen();
+    if (m_edit == EditMode::Add)
+        insertRow();
+    else if (m_edit == EditMode::Edit)
+        updateRow();
+    m_edit = EditMode::None;
+}
+
+void Recordset::insertRow()
+{
+    Row row = m_buffer;
+    if (!m_fabricated) {
+        Connection& conn = connection();
+        conn.beginOperation(SourceRecordset);
+        QStringList names, marks;
+        std::vector<size_t> written;
+        for (size_t c = 0; c < m_columns.size(); ++c)
+            if (m_changed[c]) {
+                names << QuoteName(m_columns[c].origin);
+                marks << QStringLiteral("?");
+                written.push_back(c);
+            }
+        const QString sql = names.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(m_table))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QuoteName(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        sqlite3_stmt* st = conn.prepareNative(sql);
+        for (size_t i = 0; i < written.size(); ++i)
+            BindStored(st, int(i) + 1, m_buffer.values[written[i]]);
+        conn.step(st, sql);
+        sqlite3_reset(st);
+        row.rowid = sqlite3_last_insert_rowid(conn.handle());
+
+        // Read the stored row back: counters and defaults the table filled in.
+        QStringList origins;
+        for (const Column& c : m_columns)
+            origins << (c.origin.isEmpty() ? QStringLiteral("NULL") : QuoteName(c.origin));
+        const QString reread = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(origins.join(QLatin1Char(',')), QuoteName(m_table));
+        sqlite3_stmt* rs = conn.prepareNative(reread);
+        sqlite3_bind_int64(rs, 1, row.rowid);
+        if (conn.step(rs, reread))
+            for (size_t c = 0; c < m_columns.size(); ++c)
+                if (!m_columns[c].origin.isEmpty())
+                    row.values[c] = ReadColumn(rs, int(c));
+        sqlite3_reset(rs);
+    }
+    m_rows.push_back(std::move(row));
+    m_view.push_back(int(m_rows.size()) - 1);
+    m_pos = long(m_view.size()) - 1;
+}
+
+void Recordset::updateRow()
+{
+    Row* row = currentRow();
+    if (!row)
+        RaiseAdo(ErrNoCurrentRecord, SourceRecordset);
+    if (!m_fabricated) {
+        Connection& conn = connection();
+        conn.beginOperation(SourceRecordset);
+        QStringList sets, checks;
+        std::vector<size_t> written;
+        for (size_t c = 0; c < m_columns.size(); ++c)
+            if (m_changed[c]) {
+                sets << QuoteName(m_columns[c].origin) + QStringLiteral(" = ?");
+                checks << QuoteName(m_columns[c].origin) + QStringLiteral(" IS ?");
+                written.push_back(c);
+            }
+        if (written.empty())
+            return;
+        // Optimistic lock: the row must still hold what was read in the columns written.
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ? AND %3")
+                                .arg(QuoteName(m_table), sets.join(QLatin1String(", ")), checks.join(QLatin1String(" AND ")));
+        sqlite3_stmt* st = conn.prepareNative(sql);
+        int i = 1;
+        for (size_t c : written)
+            BindStored(st, i++, m_buffer.values[c]);
+        sqlite3_bind_int64(st, i++, row->rowid);
+        for (size_t c : written)
+            BindStored(st, i++, row->values[c]);
+        conn.step(st, sql);
+        sqlite3_reset(st);
+        if (sqlite3_changes(conn.handle()) == 0)
+            conn.raise({ErrRowNotFound, SourceCursorEngine,
+                        QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."),
+                        QString(), 0});
+    }
+    row->values = m_buffer.values;
+}
+
+void Recordset::Delete(AffectEnum)
+{
+    requireUpdatable();
+    if (m_edit == EditMode::Add) {
+        m_edit = EditMode::None;
+        return;
+    }
+    m_edit = EditMode::None;
+    Row* row = currentRow();
+    if (!row)
+        RaiseAdo(ErrNoCurrentRecord, SourceRecordset);
+    if (!m_fabricated) {
+        Connection& conn = connection();
+        conn.beginOperation(SourceRecordset);
+        const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(QuoteName(m_table));
+        sqlite3_stmt* st = conn.prepareNative(sql);
+        sqlite3_bind_int64(st, 1, row->rowid);
+        conn.step(st, sql);
+        sqlite3_reset(st);
+        if (sqlite3_changes(conn.handle()) == 0)
+            conn.raise({ErrRowNotFound, SourceCursorEngine,
+                        QStringLiteral("Row cannot be located for deleting. Some values may have been changed since it was last read."),
+                        QString(), 0});
+    }
+    row->deleted = true;
+}
+
+// ---- filter and sort ----
+
+void Recordset::setFilter(const QString& filter)
+{
+    requireOpen();
+    finishEdit();
+    std::shared_ptr<Condition> condition;
+    if (!filter.trimmed().isEmpty()) {
+        std::vector<jet::Token> tokens;
+        try {
+            tokens = jet::Tokenize(filter);
+        } catch (const jet::SqlError&) {
+            BadFilter();
+        }
+        FilterParser parser(
+            tokens, [this](const QString& n) { return columnIndex(n); },
+            [this](int c) { return m_columns[size_t(c)].type.type; });
+        condition = parser.parse<Condition>();
+    }
+    m_condition = condition;
+    m_filter = filter;
+    rebuildView();
+}
+
+void Recordset::setSort(const QString& sort)
+{
+    requireOpen();
+    finishEdit();
+    for (const QString& part : sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList words = part.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty() || words.size() > 2
+            || (words.size() == 2 && words[1].compare(QLatin1String("asc"), Qt::CaseInsensitive) != 0
+                && words[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) != 0))
+            BadFilter();
+        QString name = words[0];
+        if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+            name = name.mid(1, name.size() - 2);
+        if (columnIndex(name) < 0)
+            RaiseAdo(ErrItemNotFound, SourceRecordset);
+    }
+    m_sort = sort;
+    rebuildView();
+}
+
+void Recordset::rebuildView()
+{
+    m_view.clear();
+    for (size_t r = 0; r < m_rows.size(); ++r)
+        if (!m_rows[r].deleted && (!m_condition || m_condition->matches(*this, m_rows[r])))
+            m_view.push_back(int(r));
+    std::vector<std::pair<int, bool>> keys;
+    for (const QString& part : m_sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList words = part.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QString name = words[0];
+        if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+            name = name.mid(1, name.size() - 2);
+        keys.emplace_back(columnIndex(name), words.size() == 2 && words[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0);
+    }
+    if (!keys.empty())
+        std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+            for (const auto& [column, descending] : keys) {
+                const DataTypeEnum type = m_columns[size_t(column)].type.type;
+                const int c = Compare(Comparable(m_rows[size_t(a)].values[size_t(column)], type),
+                                      Comparable(m_rows[size_t(b)].values[size_t(column)], type));
+                if (c != 0)
+                    return descending ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    m_pos = 0;
+}
+
+} // namespace ado

@@ -1,0 +1,170 @@
+#pragma once
+// Record sets: the rows of a query, read into memory when opened, with a current record,
+// fields by name (without case) or by 0-based position, and, on a single-table query
+// opened with an updatable lock, AddNew / Update / Delete written back to that table.
+// Filter and Sort work on the rows in memory. A record set opened without a source over
+// fields appended by the program is a fabricated one, held in memory only.
+
+#include "ado/connection.h"
+#include "ado/storage.h"
+
+#include <memory>
+#include <vector>
+
+namespace ado {
+
+class Recordset;
+
+// One field of the current record.
+class Field {
+public:
+    QString Name() const;
+    variant::Variant Value() const;
+    void setValue(const variant::Variant& value);
+    Field& operator=(const variant::Variant& value)
+    {
+        setValue(value);
+        return *this;
+    }
+    operator variant::Variant() const { return Value(); }
+    int Type() const;          // DataTypeEnum
+    int DefinedSize() const;
+
+private:
+    friend class Recordset;
+    friend class Fields;
+    Field(Recordset* rs, int index) : m_rs(rs), m_index(index) {}
+    Recordset* m_rs;
+    int m_index;
+};
+
+class Fields {
+public:
+    int Count() const;
+    Field Item(int index) const;             // 0-based; 3265 when out of range
+    Field Item(const QString& name) const;   // without case; 3265 when there is none
+    Field operator[](int index) const { return Item(index); }
+    Field operator[](const QString& name) const { return Item(name); }
+    Field operator[](const char* name) const { return Item(QString::fromUtf8(name)); }
+    // Fabricated record sets: a field to hold values of this type (before Open).
+    void Append(const QString& name, DataTypeEnum type, int definedSize = 0, int attributes = 0);
+
+private:
+    friend class Recordset;
+    explicit Fields(Recordset* rs) : m_rs(rs) {}
+    Recordset* m_rs;
+};
+
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    int CursorLocation() const { return m_cursorLocation; }
+    void setCursorLocation(int location) { m_cursorLocation = location; }
+    int CacheSize() const { return m_cacheSize; }
+    void setCacheSize(int rows) { m_cacheSize = rows; }   // rows are read at Open in any case
+    int CursorType() const { return m_cursorType; }
+    int LockType() const { return m_lockType; }
+    int State() const { return m_open ? adStateOpen : adStateClosed; }
+    QString Source() const { return m_source; }
+
+    // Opens the rows of `source` (a statement in the Jet dialect, a saved query call or a
+    // table name) on the connection, with values for its "?" in `params`.
+    void Open(const QString& source, Connection& connection, CursorTypeEnum cursorType = adOpenForwardOnly,
+              LockTypeEnum lockType = adLockReadOnly, int options = -1, const Parameters& params = {});
+    // Opens a fabricated record set over the appended fields, without rows.
+    void Open();
+    void Close();
+    // Reads the rows again with the same source and values.
+    void Requery();
+
+    bool Eof() const;
+    bool Bof() const;
+    long RecordCount() const;       // rows visible under the filter
+    long AbsolutePosition() const;  // 1-based; -1 at BOF or EOF
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+
+    ado::Fields& Fields() { return m_fieldsObject; }
+    Field operator[](int index) { return m_fieldsObject.Item(index); }
+    Field operator[](const QString& name) { return m_fieldsObject.Item(name); }
+    Field operator[](const char* name) { return m_fieldsObject.Item(QString::fromUtf8(name)); }
+
+    // Writing: a field set on the current record starts its edit; Update stores it (moving
+    // to another record stores it too); CancelUpdate drops it.
+    void AddNew();
+    void Update();
+    void CancelUpdate();
+    void Delete(AffectEnum affect = adAffectCurrent);
+    bool IsEditing() const { return m_edit != EditMode::None; }
+
+    // Filter: conditions "Field op value" (=, <>, <, >, <=, >=, LIKE with * or %) joined with
+    // AND / OR, in brackets as needed; values 'text', #date#, numbers or NULL. Text
+    // compares without case. An empty filter shows every row.
+    QString Filter() const { return m_filter; }
+    void setFilter(const QString& filter);
+    // Sort: "Field [ASC|DESC], ..."; empty for the query's own order.
+    QString Sort() const { return m_sort; }
+    void setSort(const QString& sort);
+
+private:
+    friend class Field;
+    friend class ado::Fields;
+    struct Column {
+        QString name;
+        ColumnType type;
+        QString origin;       // the table column it writes to; empty when it cannot be written
+    };
+    struct Row {
+        std::vector<StoredValue> values;
+        qint64 rowid = 0;
+        bool deleted = false;
+    };
+    enum class EditMode { None, Edit, Add };
+    struct Condition;
+
+    void requireOpen() const;
+    void requireUpdatable() const;
+    int columnIndex(const QString& name) const;   // -1 when none
+    const StoredValue& stored(int column) const;
+    void setStored(int column, const variant::Variant& value);
+    Row* currentRow();
+    const Row* currentRow() const;
+    void rebuildView();
+    void moveTo(long position);
+    void finishEdit();
+    void readRows(Connection::Prepared& p);
+    void insertRow();
+    void updateRow();
+    Connection& connection() const;
+
+    int m_cursorLocation = adUseServer;
+    int m_cacheSize = 1;
+    int m_cursorType = adOpenForwardOnly;
+    int m_lockType = adLockReadOnly;
+    bool m_open = false;
+    bool m_fabricated = false;
+    QString m_source;
+    Parameters m_params;
+    Connection* m_connection = nullptr;
+    std::weak_ptr<void> m_connectionOpen;
+    QString m_table;                 // the table that updates go to; empty when read-only
+    std::vector<Column> m_columns;
+    std::vector<Row> m_rows;
+    std::vector<int> m_view;         // rows shown, in order
+    long m_pos = 0;                  // index into m_view; -1 is BOF, m_view.size() is EOF
+    EditMode m_edit = EditMode::None;
+    Row m_buffer;
+    std::vector<bool> m_changed;
+    QString m_filter;
+    QString m_sort;
+    std::shared_ptr<Condition> m_condition;
+    ado::Fields m_fieldsObject;
+};
+
+} // namespace ado

@@ -1,0 +1,232 @@
+#include "storage.h"
+
+#include "errors.h"
+#include "jetdate.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <sqlite3.h>
+
+using variant::Variant;
+
+namespace ado {
+
+ColumnType TypeFromDeclared(const char* declaredType)
+{
+    if (!declaredType)
+        return {};
+    static const QRegularExpression re(QStringLiteral("^\\s*([A-Za-z]+)\\s*(?:\\(\\s*(\\d+)\\s*\\))?"));
+    const auto m = re.match(QString::fromUtf8(declaredType));
+    if (!m.hasMatch())
+        return {};
+    const QString word = m.captured(1).toUpper();
+    const int size = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+    if (word == QLatin1String("TEXT") || word == QLatin1String("VARCHAR") || word == QLatin1String("CHAR")
+        || word == QLatin1String("NVARCHAR") || word == QLatin1String("STRING"))
+        return {adVarWChar, size > 0 ? size : 255, size > 0};
+    if (word == QLatin1String("MEMO") || word == QLatin1String("LONGTEXT"))
+        return {adLongVarWChar, 536870910, false};
+    if (word == QLatin1String("DATETIME") || word == QLatin1String("DATE") || word == QLatin1String("TIME"))
+        return {adDate, 8, false};
+    if (word == QLatin1String("BIT") || word == QLatin1String("YESNO") || word == QLatin1String("BOOLEAN"))
+        return {adBoolean, 2, false};
+    if (word == QLatin1String("CURRENCY") || word == QLatin1String("MONEY"))
+        return {adCurrency, 8, false};
+    if (word == QLatin1String("INTEGER") || word == QLatin1String("INT") || word == QLatin1String("LONG")
+        || word == QLatin1String("COUNTER") || word == QLatin1String("AUTOINCREMENT"))
+        return {adInteger, 4, false};
+    if (word == QLatin1String("SMALLINT") || word == QLatin1String("SHORT"))
+        return {adSmallInt, 2, false};
+    if (word == QLatin1String("BYTE") || word == QLatin1String("TINYINT"))
+        return {adUnsignedTinyInt, 1, false};
+    if (word == QLatin1String("DOUBLE") || word == QLatin1String("REAL") || word == QLatin1String("FLOAT")
+        || word == QLatin1String("NUMERIC"))
+        return {adDouble, 8, false};
+    if (word == QLatin1String("SINGLE"))
+        return {adSingle, 4, false};
+    return {};
+}
+
+StoredValue ReadColumn(sqlite3_stmt* st, int column)
+{
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, column));
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(st, column)));
+    }
+    }
+}
+
+void BindStored(sqlite3_stmt* st, int index, const StoredValue& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(st, index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(st, index, value.toDouble());
+        break;
+    case QMetaType::QString: {
+        const QByteArray u = value.toString().toUtf8();
+        sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        sqlite3_bind_null(st, index);
+    }
+}
+
+namespace {
+
+bool IsNumber(const StoredValue& v)
+{
+    return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
+}
+
+Variant DynamicValue(const StoredValue& v)
+{
+    if (v.typeId() == QMetaType::LongLong)
+        return Variant::fromLongLong(v.toLongLong());
+    if (v.typeId() == QMetaType::Double)
+        return Variant(v.toDouble());
+    return Variant(v.toString());
+}
+
+Variant DateValue(const StoredValue& v)
+{
+    if (IsNumber(v))
+        return Variant(variant::Date{v.toDouble()});
+    const Variant d = Variant::fromStorageDateText(v.toString());
+    if (!d.isNull())
+        return d;
+    // A date written in one of the literal forms by another program still reads as that date.
+    jet::DateTimeParts parts;
+    if (jet::ParseDateText(v.toString(), &parts))
+        return Variant(variant::Date{jet::SerialFromParts(parts)});
+    return Variant(v.toString());
+}
+
+} // namespace
+
+Variant FromStorage(const StoredValue& v, DataTypeEnum type)
+{
+    if (!v.isValid())
+        return Variant::null();
+    const bool number = IsNumber(v);
+    switch (type) {
+    case adDate:
+        return DateValue(v);
+    case adBoolean:
+        if (number)
+            return Variant(v.toDouble() != 0.0);
+        break;
+    case adCurrency:
+        if (number)
+            return Variant(variant::Currency::fromDouble(v.toDouble()));
+        break;
+    case adInteger:
+        if (v.typeId() == QMetaType::LongLong)
+            return Variant::fromLongLong(v.toLongLong());
+        break;
+    case adSmallInt:
+    case adUnsignedTinyInt:
+        if (v.typeId() == QMetaType::LongLong) {
+            const qlonglong n = v.toLongLong();
+            return n >= -32768 && n <= 32767 ? Variant(int16_t(n)) : Variant::fromLongLong(n);
+        }
+        break;
+    case adDouble:
+        if (number)
+            return Variant(v.toDouble());
+        break;
+    case adSingle:
+        if (number)
+            return Variant(float(v.toDouble()));
+        break;
+    case adVarWChar:
+    case adLongVarWChar:
+        return Variant(v.toString());
+    default:
+        break;
+    }
+    return DynamicValue(v);
+}
+
+StoredValue ToStorage(const Variant& value, const ColumnType& type)
+{
+    if (value.isNull() || value.isEmpty())
+        return {};
+    switch (type.type) {
+    case adDate:
+        return QVariant(value.toStorageDateText());
+    case adBoolean:
+        return QVariant(qlonglong(value.toBool() ? -1 : 0));
+    case adCurrency:
+        return QVariant(value.toCurrency().toDouble());
+    case adInteger:
+        return QVariant(qlonglong(value.toLong()));
+    case adSmallInt:
+        return QVariant(qlonglong(value.toInteger()));
+    case adUnsignedTinyInt: {
+        const int16_t n = value.toInteger();
+        if (n < 0 || n > 255)
+            throw variant::VbError::make(variant::ErrOverflow);
+        return QVariant(qlonglong(n));
+    }
+    case adDouble:
+        return QVariant(value.toDouble());
+    case adSingle:
+        return QVariant(double(value.toSingle()));
+    case adVarWChar:
+    case adLongVarWChar: {
+        const QString text = value.toString();
+        if (type.sizeChecked && text.size() > type.definedSize)
+            throw Error(ErrMultipleStep,
+                        QStringLiteral("The field is too small to accept the amount of data you attempted to add. Try inserting or pasting less data."),
+                        SourceJet);
+        return QVariant(text);
+    }
+    default:
+        return ParameterStorage(value, false);
+    }
+}
+
+StoredValue ParameterStorage(const Variant& value, bool isDate)
+{
+    using T = Variant::Type;
+    switch (value.type()) {
+    case T::Empty:
+    case T::Null:
+        return {};
+    case T::Boolean:
+        return QVariant(qlonglong(value.toBool() ? -1 : 0));
+    case T::Integer:
+    case T::Long:
+        return QVariant(qlonglong(value.toLong()));
+    case T::Single:
+    case T::Double:
+    case T::Currency:
+        return QVariant(value.toDouble());
+    case T::Date:
+        return QVariant(value.toStorageDateText());
+    case T::String:
+        if (isDate) {
+            jet::DateTimeParts parts;
+            if (!jet::ParseDateText(value.toString(), &parts))
+                throw Error(ErrTypeMismatchCriteria, QStringLiteral("Data type mismatch in criteria expression."), SourceJet);
+            return QVariant(jet::StorageText(parts));
+        }
+        return QVariant(value.toString());
+    case T::Object:
+        break;
+    }
+    throw variant::VbError::make(variant::ErrTypeMismatch);
+}
+
+} // namespace ado

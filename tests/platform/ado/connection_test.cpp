@@ -1,0 +1,394 @@
+#include "ado/connection.h"
+#include "ado/recordset.h"
+#include "testdb.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace ado;
+using variant::Variant;
+
+namespace {
+
+class AdoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(db.isValid());
+        conn.Open(db.connectionString());
+        conn.Execute("CREATE TABLE T (id INTEGER PRIMARY KEY AUTOINCREMENT, k TEXT(20) COLLATE NOCASE UNIQUE, "
+                     "d DATETIME, b BIT, c CURRENCY, s SMALLINT, x DOUBLE, txt TEXT COLLATE NOCASE)");
+    }
+
+    long long count(const QString& where = QString())
+    {
+        Recordset rs;
+        rs.Open("select count(*) from T " + where, conn, adOpenKeyset);
+        return rs[0].Value().toLong();
+    }
+
+    QStringList keys(const QString& sql)
+    {
+        Recordset rs;
+        rs.Open(sql, conn, adOpenForwardOnly, adLockReadOnly);
+        QStringList out;
+        for (; !rs.Eof(); rs.MoveNext())
+            out << rs["k"].Value().toString();
+        return out;
+    }
+
+    TempDatabase db;
+    Connection conn;
+};
+
+// The error a call raises, as number and text.
+template <class F>
+std::pair<int, QString> ErrorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const variant::VbError& e) {
+        return {e.number(), e.description()};
+    }
+    return {0, QString()};
+}
+
+} // namespace
+
+TEST(AdoConnection, MissingFileIsAnErrorAndNothingIsCreated)
+{
+    TempDatabase db;
+    const QString missing = db.folder() + "\\sub\\NODATA.mdb";
+    Connection conn;
+    try {
+        conn.Open("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=" + missing + ";Mode=Share Deny None;", "", "", -1);
+        FAIL() << "opened a missing file";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), -2147467259);
+        EXPECT_EQ(e.source(), "Microsoft JET Database Engine");
+        EXPECT_EQ(e.description(), "Could not find file '" + missing + "'.");
+    }
+    ASSERT_EQ(conn.Errors().Count(), 1);
+    EXPECT_EQ(conn.Errors().Item(0).description, "Could not find file '" + missing + "'.");
+    EXPECT_EQ(conn.State(), adStateClosed);
+    EXPECT_FALSE(QFileInfo::exists(db.folder() + "/sub"));
+    EXPECT_FALSE(QFileInfo::exists(db.folder() + "/sub/NODATA.mdb"));
+
+    // A statement on the unopened connection fails with the connection's own error.
+    EXPECT_EQ(ErrorOf([&] { conn.Execute("delete from T"); }).first, 3709);
+}
+
+TEST(AdoConnection, OpensTheDesktopProgramsStringWithWindowsSeparators)
+{
+    TempDatabase db;
+    Connection conn;
+    conn.setCursorLocation(adUseClient);
+    const QString cs = "Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=" + db.folder() + "\\DATA.mdb;"
+                       "Mode=Share Deny None;Extended Properties=\"\";Jet OLEDB:System database=\"\";"
+                       "Jet OLEDB:Database Password=\"\";Jet OLEDB:Engine Type=4;Jet OLEDB:Don't Copy Locale on Compact=False;"
+                       "Jet OLEDB:SFP=False";
+    conn.Open(cs, "", "", -1);
+    EXPECT_EQ(conn.State(), adStateOpen);
+    EXPECT_EQ(conn.ConnectionString(), cs);
+    EXPECT_EQ(QFileInfo(conn.DataSource()).canonicalFilePath(), QFileInfo(db.path()).canonicalFilePath());
+    EXPECT_EQ(ErrorOf([&] { conn.Open(cs); }).first, 3705);
+    conn.Close();
+    EXPECT_EQ(conn.State(), adStateClosed);
+}
+
+TEST_F(AdoTest, InnerTransactionRolledBackWhileTheOuterCommits)
+{
+    EXPECT_EQ(conn.BeginTrans(), 1);
+    conn.Execute("INSERT INTO T (k) VALUES ('A')");
+    EXPECT_EQ(conn.BeginTrans(), 2);
+    conn.Execute("INSERT INTO T (k) VALUES ('B')");
+    EXPECT_EQ(conn.BeginTrans(), 3);
+    conn.Execute("INSERT INTO T (k) VALUES ('C')");
+    conn.CommitTrans();                  // C joins level 2
+    conn.RollbackTrans();                // B and C go
+    conn.Execute("INSERT INTO T (k) VALUES ('D')");
+    conn.CommitTrans();
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+    EXPECT_EQ(keys("select k from T order by k"), QStringList({"A", "D"}));
+    EXPECT_EQ(ErrorOf([&] { conn.CommitTrans(); }).first, ErrNoTransaction);
+
+    conn.BeginTrans();
+    conn.Execute("DELETE * FROM [T]");
+    conn.RollbackTrans();
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(AdoTest, ErrorListHoldsTheLatestFailureAndClearsOnTheNextOperation)
+{
+    conn.Execute("INSERT INTO T (k) VALUES ('A')");
+    const auto [number, text] = ErrorOf([&] { conn.Execute("INSERT INTO T (k) VALUES ('a')"); });
+    EXPECT_EQ(number, -2147467259);
+    EXPECT_TRUE(text.startsWith("The changes you requested to the table were not successful because they would create duplicate values"));
+    ASSERT_EQ(conn.Errors().Count(), 1);
+    const ErrorEntry& e = conn.Errors().Item(0);
+    EXPECT_EQ(e.number, -2147467259);
+    EXPECT_EQ(e.source, "Microsoft JET Database Engine");
+    EXPECT_EQ(e.sqlState, "3022");
+    EXPECT_NE(e.nativeError, 0);
+
+    conn.Execute("INSERT INTO T (k) VALUES ('B')");
+    EXPECT_EQ(conn.Errors().Count(), 0);
+
+    struct {
+        const char* sql;
+        int number;
+        const char* text;
+    } cases[] = {
+        {"select * from NoSuchTable", -2147217865,
+         "The Microsoft Jet database engine cannot find the input table or query 'NoSuchTable'. Make sure it exists and that its name is spelled correctly."},
+        {"select Nope from T", -2147217904, "No value given for one or more required parameters."},
+        {"select Foo(k) from T", -2147217900, "Undefined function 'Foo' in expression."},
+        {"select * from T; delete from T", -2147217900, "Characters found after end of SQL statement."},
+        {"sp_nothing 'x'", -2147217900, "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."},
+        {"select * from T where d='someday'", -2147217913, "Data type mismatch in criteria expression."},
+    };
+    for (const auto& c : cases) {
+        Recordset rs;
+        const auto [n, t] = ErrorOf([&] { rs.Open(c.sql, conn); });
+        EXPECT_EQ(n, c.number) << c.sql;
+        EXPECT_EQ(t, c.text) << c.sql;
+        EXPECT_EQ(conn.Errors().Count(), 1) << c.sql;
+        EXPECT_EQ(rs.State(), adStateClosed);
+    }
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(AdoTest, ParametersCarryQuotesAndDatesSafely)
+{
+    const QString nasty = "O'Brien'); DELETE FROM T; --";
+    conn.Execute("INSERT INTO T (k, txt, d) VALUES (?, ?, ?)",
+                 {Variant(nasty), Variant("say \"hi\""), Variant::fromDate(QDate(2024, 1, 31))});
+    conn.Execute("INSERT INTO T (k) VALUES (" + QuoteText("it's") + ")");
+    EXPECT_EQ(count(), 2);
+
+    Recordset rs;
+    rs.Open("select * from T where k = ? and d = ?", conn, adOpenKeyset, adLockReadOnly, -1, {Variant(nasty), Variant("1/31/2024")});
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs["txt"].Value().toString(), "say \"hi\"");
+    EXPECT_EQ(rs["D"].Value().type(), Variant::Type::Date);
+    EXPECT_EQ(count("where k = " + QuoteText("IT'S")), 1);
+    EXPECT_EQ(count("where d = " + DateLiteral(Variant::fromDate(QDate(2024, 1, 31)))), 1);
+
+    EXPECT_EQ(ErrorOf([&] { conn.Execute("select * from T where k = ?"); }).first, -2147217904);
+}
+
+TEST_F(AdoTest, ValuesRoundTripThroughAddNewAndUpdate)
+{
+    const Variant when = Variant::fromDateTime(QDateTime(QDate(2024, 1, 31), QTime(8, 5, 9)));
+    {
+        Recordset rs;
+        rs.Open("Select * FROM [T] a WHERE  a.[k]='NEW'", conn, adOpenKeyset, adLockOptimistic, -1);
+        ASSERT_TRUE(rs.Eof());
+        rs.AddNew();
+        rs["k"] = Variant("NEW");
+        rs["d"] = when;
+        rs["b"] = Variant(true);
+        rs["c"] = Variant(variant::Currency::fromDouble(1234.5678));
+        rs["s"] = Variant(int16_t(-7));
+        rs["x"] = Variant(0.1);
+        rs["txt"] = Variant::null();
+        rs.Update();
+        EXPECT_EQ(rs["id"].Value().toLong(), 1);   // the counter is read back
+        rs.Close();
+    }
+    Recordset rs;
+    rs.Open("Select * From [T] a WHERE a.[k]='new'", conn);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields().Count(), 8);
+    struct {
+        const char* field;
+        Variant::Type type;
+        int adoType;
+    } expect[] = {
+        {"id", Variant::Type::Long, adInteger},   {"k", Variant::Type::String, adVarWChar}, {"d", Variant::Type::Date, adDate},
+        {"b", Variant::Type::Boolean, adBoolean}, {"c", Variant::Type::Currency, adCurrency}, {"s", Variant::Type::Integer, adSmallInt},
+        {"x", Variant::Type::Double, adDouble},   {"txt", Variant::Type::Null, adVarWChar},
+    };
+    for (const auto& e : expect) {
+        EXPECT_EQ(rs[e.field].Value().type(), e.type) << e.field;
+        EXPECT_EQ(rs[e.field].Type(), e.adoType) << e.field;
+    }
+    EXPECT_EQ(rs["k"].DefinedSize(), 20);
+    EXPECT_TRUE(rs["d"].Value().equals(when));
+    EXPECT_TRUE(rs["b"].Value().toBool());
+    EXPECT_EQ(rs["c"].Value().toCurrency().scaled, 12345678);
+    EXPECT_EQ(rs[5].Value().toInteger(), -7);
+    EXPECT_EQ(rs[6].Value().toDouble(), 0.1);
+
+    // The storage forms, as other programs see them.
+    Recordset raw;
+    raw.Open("select d || '', b + 0, c + 0 from T", conn);
+    EXPECT_EQ(raw[0].Value().toString(), "2024-01-31 08:05:09");
+    EXPECT_EQ(raw[1].Value().toLong(), -1);
+    EXPECT_EQ(raw[2].Value().toDouble(), 1234.5678);
+    EXPECT_EQ(count("where d = #1/31/2024 8:05:09 AM# and b = True"), 1);
+}
+
+TEST_F(AdoTest, EditsAndDeletesTheCurrentRowWithOptimisticChecks)
+{
+    conn.Execute("INSERT INTO T (k, txt) VALUES ('A', 'one'), ('B', 'two'), ('C', 'three')");
+    Recordset rs;
+    rs.Open("select * from T order by k", conn, adOpenKeyset, adLockOptimistic);
+    EXPECT_EQ(rs.RecordCount(), 3);
+    rs["txt"] = Variant("uno");
+    rs.MoveNext();                         // moving on stores the edit
+    rs.Delete();
+    rs.MoveNext();
+    EXPECT_EQ(rs["k"].Value().toString(), "C");
+    EXPECT_EQ(keys("select k from T order by k"), QStringList({"A", "C"}));
+    EXPECT_EQ(count("where txt = 'UNO'"), 1);
+
+    // Another program changes the row between reading and writing.
+    Connection other;
+    other.Open(db.connectionString());
+    other.Execute("UPDATE T SET txt = 'changed' WHERE k = 'C'");
+    rs["txt"] = Variant("mine");
+    EXPECT_EQ(ErrorOf([&] { rs.Update(); }).first, ErrRowNotFound);
+    rs.CancelUpdate();
+    EXPECT_EQ(count("where txt = 'changed'"), 1);
+
+    Recordset readOnly;
+    readOnly.Open("select * from T", conn, adOpenForwardOnly, adLockReadOnly);
+    EXPECT_EQ(ErrorOf([&] { readOnly.AddNew(); }).first, 3251);
+    EXPECT_EQ(ErrorOf([&] { readOnly["nope"]; }).first, 3265);
+    readOnly.MoveLast();
+    readOnly.MoveNext();
+    EXPECT_TRUE(readOnly.Eof());
+    EXPECT_EQ(ErrorOf([&] { readOnly.MoveNext(); }).first, 3021);
+    EXPECT_EQ(ErrorOf([&] { readOnly["k"].Value(); }).first, 3021);
+}
+
+TEST_F(AdoTest, TextDatesOfTheTerminalStatementsStoreAndCompareAsDates)
+{
+    conn.Execute("INSERT INTO [T] (k, d) VALUES ('x','1/31/2024')");
+    conn.Execute("update T set d='2024-01-31 17:05:00' where k='x' and d='1/31/2024'");
+    Recordset rs;
+    rs.Open("select d, Year(d) as y, count(*) as n, 2.5 as r, 'a' as t from T where d BETWEEN #2024-01-31# AND '2/1/2024'", conn);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs["d"].Value().toStorageDateText(), "2024-01-31 17:05:00");
+    EXPECT_EQ(rs["y"].Value().type(), Variant::Type::Long);
+    EXPECT_EQ(rs["n"].Value().toLong(), 1);
+    EXPECT_EQ(rs["r"].Value().type(), Variant::Type::Double);
+    EXPECT_EQ(rs["t"].Value().type(), Variant::Type::String);
+}
+
+TEST_F(AdoTest, SavedQueriesRunByNameWithTheirArguments)
+{
+    conn.Execute("INSERT INTO T (k, s) VALUES ('A', 1), ('B', 2)");
+    conn.Execute("INSERT INTO MSysSavedQueries (Name, SqlText) VALUES ('sp_test', 'SELECT * FROM T WHERE k = ? AND s >= ?')");
+    Recordset rs;
+    rs.Open("sp_test 'b', 2", conn, adOpenStatic, adLockReadOnly);
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs["k"].Value().toString(), "B");
+    rs.Close();
+    rs.Open("T", conn, adOpenKeyset);     // a table by its name
+    EXPECT_EQ(rs.RecordCount(), 2);
+}
+
+TEST_F(AdoTest, ClientRecordsetsFilterAndSortInMemory)
+{
+    conn.Execute("INSERT INTO T (k, d, s) VALUES ('A', '1/2/2024', 3), ('B', '1/1/2024', 1), ('C', '1/2/2024', 2)");
+    Recordset rs;
+    rs.setCursorLocation(adUseClient);
+    rs.Open("select * from T", conn, adOpenStatic, adLockReadOnly);
+    rs.setSort("d Desc, k");
+    EXPECT_EQ(rs["k"].Value().toString(), "A");
+    rs.setSort("d Asc");
+    EXPECT_EQ(rs["k"].Value().toString(), "B");
+    rs.setSort("");
+
+    struct {
+        const char* filter;
+        long count;
+    } cases[] = {
+        {"d='2024-01-02' AND k='c'", 1}, {" k='A' and s=3", 1}, {"s > 1 OR k = 'B'", 3},
+        {"(s >= 2) AND (d = #1/2/2024#)", 2}, {"k LIKE 'a*'", 1}, {"txt = NULL", 3}, {"", 3},
+    };
+    for (const auto& c : cases) {
+        rs.setFilter(c.filter);
+        EXPECT_EQ(rs.RecordCount(), c.count) << c.filter;
+    }
+    EXPECT_EQ(ErrorOf([&] { rs.setFilter("k = "); }).first, 3001);
+    EXPECT_EQ(ErrorOf([&] { rs.setFilter("nope = 1"); }).first, 3265);
+}
+
+TEST(AdoFabricated, HoldsRowsInMemory)
+{
+    Recordset rs;
+    rs.Fields().Append("NIP", adVarWChar, 20);
+    rs.Fields().Append("Tanggal", adDate);
+    rs.Open();
+    EXPECT_TRUE(rs.Eof() && rs.Bof());
+    for (int day = 1; day <= 3; ++day) {
+        rs.AddNew();
+        rs["NIP"] = Variant(QStringLiteral("E%1").arg(day));
+        rs["Tanggal"] = Variant::fromDate(QDate(2024, 1, day));
+        rs.Update();
+    }
+    rs.AddNew();
+    rs.Update();                          // a row of Nulls
+    EXPECT_EQ(rs.RecordCount(), 4);
+    rs.setFilter("Tanggal='2024-01-02' AND NIP='e2'");
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs["Tanggal"].Value().toStorageDateText(), "2024-01-02 00:00:00");
+    rs.setFilter("");
+    rs.MoveFirst();
+    EXPECT_EQ(ErrorOf([&] { rs["NIP"] = Variant(QString(21, 'x')); }).first, ErrMultipleStep);
+}
+
+TEST(AdoConcurrency, TwoProcessesWriteTheSameFileAtOnce)
+{
+    TempDatabase db;
+    {
+        Connection setup;
+        setup.Open(db.connectionString());
+        setup.Execute("CREATE TABLE W (id INTEGER PRIMARY KEY AUTOINCREMENT, who TEXT, n INTEGER)");
+    }
+    constexpr int Rows = 150;
+    auto writeRows = [&](const char* who) {
+        Connection conn;
+        conn.Open(db.connectionString());
+        for (int i = 0; i < Rows; ++i) {
+            conn.BeginTrans();
+            Recordset rs;
+            rs.Open("select * from W where id = -1", conn, adOpenKeyset, adLockOptimistic);
+            rs.AddNew();
+            rs["who"] = Variant(who);
+            rs["n"] = Variant(int32_t(i));
+            rs.Update();
+            conn.Execute("UPDATE W SET n = n + 0 WHERE who = ?", {Variant(who)});
+            conn.CommitTrans();
+        }
+    };
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        int code = 0;
+        try {
+            writeRows("child");
+        } catch (...) {
+            code = 1;
+        }
+        _exit(code);
+    }
+    EXPECT_NO_THROW(writeRows("parent"));
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    Connection check;
+    check.Open(db.connectionString());
+    Recordset rs;
+    rs.Open("select who, count(*) as n from W group by who order by who", check, adOpenStatic);
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs["n"].Value().toLong(), Rows);
+    rs.MoveNext();
+    EXPECT_EQ(rs["n"].Value().toLong(), Rows);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A fresh DATA.mdb for one test: built from db/schema.sql (the file named by the
+// environment variable SALVORA_SCHEMA, else <SALVORA_SOURCE>/db/schema.sql, else the
+// db/schema.sql found above the test program) in a temporary folder that goes with it.
+
+#include <QString>
+#include <QTemporaryDir>
+
+class TempDatabase {
+public:
+    TempDatabase();          // a failure to build it fails the current test
+    ~TempDatabase();
+
+    bool isValid() const { return !m_path.isEmpty(); }
+    QString folder() const { return m_dir.path(); }
+    QString path() const { return m_path; }
+    // The desktop program's form of the connection string for this file.
+    QString connectionString() const;
+
+    static QString schemaPath();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
