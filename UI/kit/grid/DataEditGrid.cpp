@@ -1,0 +1,480 @@
+// DataEditGrid: construction, binding and loading, Save, delete and the sort.
+// The in-cell editors and the navigation are in DataEditGridEdit.cpp.
+#include "kit/grid/DataEditGrid.h"
+
+#include "kit/grid/GridShell.h"
+#include "ui/twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+using rekamor::Variant;
+using variant::VbError;
+
+namespace {
+
+// Switches a view's painting off for a scope; back on however the scope is left.
+class PaintingOff {
+public:
+    explicit PaintingOff(QWidget* w) : m_w(w), m_was(w->updatesEnabled()) { w->setUpdatesEnabled(false); }
+    ~PaintingOff()
+    {
+        if (m_w)
+            m_w->setUpdatesEnabled(m_was);
+    }
+    PaintingOff(const PaintingOff&) = delete;
+    PaintingOff& operator=(const PaintingOff&) = delete;
+
+private:
+    QPointer<QWidget> m_w;
+    bool m_was;
+};
+
+// The hourglass for a scope.
+class Hourglass {
+public:
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
+int alignmentFlags(int32_t alignment)
+{
+    switch (alignment) {
+    case 0: return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case 1: return int(Qt::AlignCenter);
+    case 2: return int(Qt::AlignRight | Qt::AlignVCenter);
+    default: return 0;   // the grid's general alignment
+    }
+}
+
+} // namespace
+
+DataEditGrid::DataEditGrid(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    MSHFlexGrid1 = new QTableView(this);
+    MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
+    m_Model = new GridModel(this);
+    m_Model->setShadeColor(palette().color(QPalette::ToolTipBase));
+    MSHFlexGrid1->setModel(m_Model);
+    MSHFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSHFlexGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    MSHFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    MSHFlexGrid1->setWordWrap(false);
+    MSHFlexGrid1->setTabKeyNavigation(false);
+    MSHFlexGrid1->horizontalHeader()->setSectionsClickable(false);
+    MSHFlexGrid1->horizontalHeader()->setHighlightSections(false);
+    MSHFlexGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QHeaderView* rowHeader = MSHFlexGrid1->verticalHeader();
+    rowHeader->setSectionResizeMode(QHeaderView::Fixed);
+    rowHeader->setDefaultSectionSize(rowHeader->fontMetrics().height() + 4);
+    rowHeader->setFixedWidth(ui::TwipsToPixelsX(200) + 2);
+    rowHeader->setSectionsClickable(false);
+    rowHeader->setHighlightSections(false);
+    rowHeader->setDefaultAlignment(Qt::AlignCenter);
+    layout->addWidget(MSHFlexGrid1);
+
+    QWidget* port = MSHFlexGrid1->viewport();
+    Text1 = new QLineEdit(port);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Check1 = new QCheckBox(port);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setAutoFillBackground(true);
+    DTPicker1 = new QDateTimeEdit(port);
+    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
+    DTPicker1->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Text1, Check1, DTPicker1}) {
+        w->hide();
+        w->installEventFilter(this);
+    }
+    connect(Text1, &QLineEdit::textEdited, this, &DataEditGrid::textEdited);
+    connect(Check1, &QCheckBox::clicked, this, &DataEditGrid::checkClicked);
+    connect(DTPicker1, &QDateTimeEdit::dateTimeChanged, this, &DataEditGrid::pickerChanged);
+    ResetComboState();
+    ResetMaskState();
+
+    MSHFlexGrid1->installEventFilter(this);
+    connect(MSHFlexGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        MSHFlexGrid1_EnterCell();
+        MSHFlexGrid1_RowColChange();
+    });
+    connect(MSHFlexGrid1, &QTableView::clicked, this, [this] { MSHFlexGrid1_Click(); });
+    connect(MSHFlexGrid1->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            &DataEditGrid::MSHFlexGrid1_DblClick);
+    connect(MSHFlexGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, &DataEditGrid::hideActiveEditor);
+    connect(MSHFlexGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, &DataEditGrid::hideActiveEditor);
+}
+
+DataEditGrid::~DataEditGrid() = default;
+
+int32_t DataEditGrid::RowData(int row) const
+{
+    const int r = row - 1;
+    return r >= 0 && r < m_Model->rows() ? m_Model->row(r).record : 0;
+}
+
+int DataEditGrid::Rows() const { return m_Model->rows() + 1; }
+
+QString DataEditGrid::TextMatrix(int row, int col) const
+{
+    if (row == 0)
+        return col >= 1 && col <= m_Model->columns() ? m_Model->caption(col - 1) : QString();
+    if (row < 1 || row > m_Model->rows() || col < 1 || col > m_Model->columns())
+        return QString();
+    return m_Model->text(row - 1, col - 1);
+}
+
+void DataEditGrid::GotoRow(int32_t nRow)
+{
+    const int r = nRow - 1;
+    if (r < 0 || r >= m_Model->rows() || m_Model->columns() == 0)
+        return;
+    const int c = std::max(MSHFlexGrid1->currentIndex().column(), 0);
+    MSHFlexGrid1->setCurrentIndex(m_Model->index(r, c));
+    MSHFlexGrid1_EnterCell();
+    MSHFlexGrid1->scrollTo(m_Model->index(r, c));
+}
+
+int32_t DataEditGrid::CurrentRecord() const
+{
+    const QModelIndex cur = MSHFlexGrid1->currentIndex();
+    return cur.isValid() ? m_Model->row(cur.row()).record : 0;
+}
+
+QString DataEditGrid::cellText(const ColumnSetup& col, const Variant& value) const
+{
+    if (value.isNull() || value.isEmpty())
+        return QString();
+    switch (col.ControlType) {
+    case ctDate:
+        return col.ComboMaskList.isEmpty() ? value.toString() : variant::Format(value, col.ComboMaskList);
+    case ctTime:
+        return variant::Format(value, QStringLiteral("HH:nn"));
+    default:
+        return value.toString();
+    }
+}
+
+// The text a cell shows for what the list holds now.
+QString DataEditGrid::listCellText(int row, int col) const
+{
+    const int32_t rec = m_Model->row(row).record;
+    if (rec <= 0 || !m_DataSource || col < 0 || col >= int(m_Columns.size()))
+        return QString();
+    try {
+        return cellText(m_Columns[size_t(col)], m_DataSource->GetData(col + 1, rec));
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+void DataEditGrid::DataSource(std::shared_ptr<rekamor::ZIDUDDataSource> vDatasource)
+{
+    if (m_Loading) {
+        // The running load lets the event loop run; a bind from there waits for its end.
+        m_Pending = std::move(vDatasource);
+        m_HasPending = true;
+        return;
+    }
+    QPointer<DataEditGrid> self(this);
+    load(vDatasource);
+    while (self && m_HasPending) {
+        m_HasPending = false;
+        auto next = std::move(m_Pending);
+        m_Pending.reset();
+        load(next);
+    }
+}
+
+void DataEditGrid::load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source)
+{
+    QPointer<DataEditGrid> self(this);
+    m_Loading = true;
+    Hourglass hourglass;
+    std::unique_ptr<grid::LoadProgress> bar;
+    std::vector<QString> captions;
+    std::vector<int> alignments;
+    std::vector<GridModel::Row> rows;
+    bool failed = false;
+    int32_t errNumber = 0;
+    QString errText;
+    {
+        PaintingOff painting(MSHFlexGrid1);
+        try {
+            m_DataSource = source;
+            hideActiveEditor();
+            ResetColumnState();
+            m_Model->clear(0);
+            m_LastRow = -1;
+            m_HasNewRow = false;
+            if (!m_DataSource)
+                throw VbError(91, QStringLiteral("Object variable or With block variable not set"));
+
+            const int32_t n = m_DataSource->GetFieldCount();
+            const int32_t records = std::max(m_DataSource->GetRecordCount(), 0);
+            const bool newRow = m_AllowAddNew;
+            const int32_t R = records + (newRow ? 2 : 1);
+            const double T = double(n + 1) * double(R);
+            m_Columns.assign(size_t(std::max(n, 0) + 1), ColumnSetup{});
+            captions.assign(size_t(std::max(n, 0)), QString());
+            alignments.assign(size_t(std::max(n, 0)), 0);
+            rows.resize(size_t(R - 1));
+            for (int32_t r = 1; r < R; ++r) {
+                GridModel::Row& row = rows[size_t(r - 1)];
+                row.cells.resize(size_t(std::max(n, 0)));
+                row.record = (newRow && r == R - 1) ? 0 : r;
+                row.shaded = (r % 2) == 0;
+                row.picture = row.record == 0 ? GridModel::PicNewRecord : GridModel::PicNone;
+            }
+            m_Model->clear(n);
+            for (int c = 0; c < n; ++c)
+                MSHFlexGrid1->setColumnHidden(c, false);
+
+            bar = grid::Shell().showStatusProgress ? grid::Shell().showStatusProgress() : nullptr;
+            if (!bar)
+                bar = grid::PauseOnlyProgress();
+            if (grid::Shell().setStatus)
+                grid::Shell().setStatus(QStringLiteral("Loading Data..."));
+
+            for (int32_t c = 1; c <= n; ++c) {
+                QString ColName = m_DataSource->GetFieldName(c);
+                int32_t ControlType = 0;
+                QString ComboMaskList;
+                int32_t Alignment = 0;
+                bool Hidden = false;
+                bool AutoNumber = false;
+                int16_t ColWidth = 1500;
+                emit FetchColumnSetup(ColName, ControlType, ComboMaskList, Alignment, Hidden, AutoNumber, ColWidth);
+                if (!self)
+                    return;
+                if (ColName.size() > 1)
+                    ColName[0] = ColName[0].toUpper();
+                captions[size_t(c - 1)] = ColName;
+
+                int width = 0;
+                if (ColWidth > 0)
+                    width = ui::TwipsToPixelsX(ColWidth);
+                else
+                    width = MSHFlexGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(ColName)
+                            + ui::TwipsToPixelsX(400);
+                if (Hidden)
+                    MSHFlexGrid1->setColumnHidden(c - 1, true);
+                else
+                    MSHFlexGrid1->setColumnWidth(c - 1, width);
+
+                if (ControlType == ctCombo)
+                    LoadComboState(c, ComboMaskList);
+                else if (ControlType == ctMask)
+                    LoadMaskState(c, ComboMaskList);
+                ColumnSetup& col = m_Columns[size_t(c - 1)];
+                col.ColIndex = c;
+                col.ComboMaskList = ComboMaskList;
+                col.ControlType = ControlType;
+                col.AutoNumber = AutoNumber;
+                col.Hidden = Hidden;
+                alignments[size_t(c - 1)] = alignmentFlags(Alignment);
+
+                for (int32_t r = 1; r < R; ++r) {
+                    rows[size_t(r - 1)].cells[size_t(c - 1)] = cellText(col, m_DataSource->GetData(c, r));
+                    const int64_t k = int64_t(c - 1) * R + r;
+                    if (k % 320 == 1) {
+                        int16_t pos = int16_t(std::lrint((double(c) * R + r) / T * 100.0));
+                        bar->SetProgBarPos(pos);
+                        if (!self)
+                            return;
+                        int16_t pause = int16_t(grid::LoadPause());
+                        bar->DelayProgBar(pause);
+                        if (!self)
+                            return;
+                    }
+                }
+            }
+            m_HasNewRow = newRow;
+        } catch (const VbError& e) {
+            failed = true;
+            errNumber = e.number();
+            errText = e.description();
+        } catch (const std::exception& e) {
+            failed = true;
+            errNumber = 5;
+            errText = QString::fromUtf8(e.what());
+        }
+
+        // What was read is shown, also after an error: the rows, their record numbers,
+        // the shading and the new-record row's picture.
+        if (!rows.empty() && m_HasNewRow)
+            rows.back().picture = GridModel::PicNewRecord;
+        m_Model->reset(std::move(captions), std::move(alignments), std::move(rows));
+        if (m_Model->rows() > 0 && m_Model->columns() > 0)
+            MSHFlexGrid1->setCurrentIndex(m_Model->index(0, 0));
+        hideActiveEditor();
+    }
+
+    if (failed)
+        grid::ReportGridError(errNumber, errText, QStringLiteral("DataSource"));
+    if (!self)
+        return;
+    if (bar) {
+        int16_t zero = 0;
+        bar->SetProgBarPos(zero);
+        if (!self)
+            return;
+        bar->DestroyProgBar();
+    }
+    if (grid::Shell().setStatus)
+        grid::Shell().setStatus(QString());
+    m_Loading = false;
+}
+
+bool DataEditGrid::Save()
+{
+    if (m_Loading || !m_DataSource)
+        return false;
+    return m_DataSource->Save();
+}
+
+void DataEditGrid::Delete()
+{
+    if (m_Loading || m_Model->rows() == 0)
+        return;
+    QItemSelectionModel* sel = MSHFlexGrid1->selectionModel();
+    const QModelIndex cur = MSHFlexGrid1->currentIndex();
+    int first = cur.isValid() ? cur.row() : m_Model->rows();
+    int last = cur.isValid() ? cur.row() : -1;
+    for (const QItemSelectionRange& range : sel->selection()) {
+        first = std::min(first, range.top());
+        last = std::max(last, range.bottom());
+    }
+    if (first > last)
+        return;
+
+    bool marked = false;
+    {
+        PaintingOff painting(MSHFlexGrid1);
+        try {
+            m_Model->setStruck(first, last);
+            if (!m_DataSource)
+                throw VbError(91, QStringLiteral("Object variable or With block variable not set"));
+            for (int r = first; r <= last; ++r) {
+                m_DataSource->Delete(m_Model->row(r).record);
+                marked = true;
+            }
+        } catch (const VbError& e) {
+            grid::ReportGridError(e.number(), e.description(), QStringLiteral("Delete"));
+            // Records marked before the error are unsaved changes all the same.
+            if (marked)
+                emit Dirty();
+            return;
+        } catch (const std::exception& e) {
+            grid::ReportGridError(5, QString::fromUtf8(e.what()), QStringLiteral("Delete"));
+            if (marked)
+                emit Dirty();
+            return;
+        }
+    }
+    emit Dirty();
+}
+
+void DataEditGrid::DoColumnSort()
+{
+    if (m_Loading)
+        return;
+    const int col = m_SortCol - 1;
+    if (col < 0 || col >= m_Model->columns())
+        return;
+    // The new-record row stays last.
+    int count = m_Model->rows();
+    if (m_HasNewRow && count > 0 && m_Model->row(count - 1).record == 0)
+        --count;
+
+    struct Key {
+        bool number = false;
+        double value = 0;
+        QString text;
+    };
+    std::vector<Key> keys(size_t(std::max(count, 0)));
+    for (int r = 0; r < count; ++r) {
+        Key& k = keys[size_t(r)];
+        k.text = m_Model->text(r, col);
+        const Variant v(k.text);
+        try {
+            switch (m_SortType) {
+            case 1:
+            case 2:
+                k.number = variant::IsNumeric(v);
+                if (k.number)
+                    k.value = v.toDouble();
+                break;
+            case 3:
+                k.value = variant::IsNumeric(v) ? v.toDouble() : 0.0;
+                break;
+            case 9:
+                k.value = v.toDate().value;
+                break;
+            default:
+                break;
+            }
+        } catch (const std::exception&) {
+            k.number = false;
+            k.value = 0.0;   // text that is no date counts as the zero date
+        }
+    }
+    auto generic = [&](int a, int b) {
+        const Key& x = keys[size_t(a)];
+        const Key& y = keys[size_t(b)];
+        if (x.number != y.number)
+            return x.number;   // numbers before texts
+        if (x.number)
+            return x.value < y.value;
+        return QString::compare(x.text, y.text, Qt::CaseInsensitive) < 0;
+    };
+    std::vector<int> order(size_t(std::max(count, 0)));
+    std::iota(order.begin(), order.end(), 0);
+    switch (m_SortType) {
+    case 1: std::stable_sort(order.begin(), order.end(), generic); break;
+    case 2: std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return generic(b, a); }); break;
+    case 3:
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return keys[size_t(a)].value < keys[size_t(b)].value; });
+        break;
+    case 9:
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const double d1 = keys[size_t(a)].value, d2 = keys[size_t(b)].value;
+            return m_SortAscending ? d1 < d2 : d1 > d2;
+        });
+        break;
+    default:
+        return;
+    }
+
+    PaintingOff painting(MSHFlexGrid1);
+    hideActiveEditor();
+    m_Model->applyOrder(order);
+    // The current-row picture belongs to the current position, not to the moved row.
+    for (int r = 0; r < m_Model->rows(); ++r)
+        if (m_Model->row(r).picture == GridModel::PicCurrentRow)
+            m_Model->setPicture(r, GridModel::PicNone);
+    m_LastRow = -1;
+    const QModelIndex cur = MSHFlexGrid1->currentIndex();
+    if (cur.isValid()) {
+        MSHFlexGrid1->setCurrentIndex(m_Model->index(cur.row(), col));
+        MSHFlexGrid1_RowColChange();
+    }
+}

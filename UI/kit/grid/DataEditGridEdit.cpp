@@ -1,0 +1,623 @@
+// DataEditGrid: the in-cell editors, how a change reaches the list, the keys in an
+// editor and on the grid, the row pictures and the header double-click.
+#include "kit/grid/DataEditGrid.h"
+
+#include "kit/grid/GridShell.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QToolTip>
+
+using rekamor::Variant;
+using variant::VbError;
+
+namespace {
+
+const QString kArrow = QStringLiteral("-->");
+
+// The part of a combo item that goes into the list: up to its first "-->".
+QString comboValue(const QString& item)
+{
+    const int at = item.indexOf(kArrow);
+    return at < 0 ? item : item.left(at);
+}
+
+bool typesText(const QKeyEvent* e)
+{
+    const QString t = e->text();
+    if (t.isEmpty() || t == QLatin1String(" "))
+        return false;
+    for (const QChar ch : t)
+        if (!ch.isPrint())
+            return false;
+    return true;
+}
+
+} // namespace
+
+// ---- Preparing the editors at every binding ----------------------------------------
+
+// One more instance of the combo editor, hidden, at the end of Combo1.
+void DataEditGrid::newCombo()
+{
+    auto* box = new QComboBox(MSHFlexGrid1->viewport());
+    box->setObjectName(QStringLiteral("Combo1"));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->hide();
+    box->installEventFilter(this);
+    box->lineEdit()->installEventFilter(this);
+    connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, box] { comboEdited(box); });
+    connect(box, &QComboBox::activated, this, [this, box](int index) { comboPicked(box, index); });
+    Combo1.push_back(box);
+}
+
+// One more instance of the masked editor, hidden, at the end of MaskEdBox1.
+void DataEditGrid::newMaskBox()
+{
+    auto* box = new QLineEdit(MSHFlexGrid1->viewport());
+    box->setObjectName(QStringLiteral("MaskEdBox1"));
+    box->hide();
+    box->installEventFilter(this);
+    connect(box, &QLineEdit::textEdited, this, [this, box] { maskEdited(box); });
+    MaskEdBox1.push_back(box);
+}
+
+void DataEditGrid::ResetColumnState()
+{
+    m_Columns.clear();
+    ResetMaskState();
+    ResetComboState();
+}
+
+void DataEditGrid::ResetComboState()
+{
+    m_ComboCount = 1;
+    while (Combo1.size() > 1) {
+        dropEditor(Combo1.back());
+        Combo1.pop_back();
+    }
+    if (Combo1.empty())
+        newCombo();
+    QSignalBlocker block(Combo1[0]);
+    Combo1[0]->clear();
+}
+
+void DataEditGrid::LoadComboState(int32_t Col, const QString& ComboMaskList)
+{
+    try {
+        if (m_ComboCount > 1)
+            newCombo();
+        const int16_t index = int16_t(m_ComboCount - 1);
+        m_Columns.at(size_t(Col - 1)).EditorIndex = index;
+        QComboBox* box = Combo1.at(size_t(index));
+        QSignalBlocker block(box);
+        box->clear();
+        if (!ComboMaskList.isEmpty())
+            box->addItems(ComboMaskList.split(QLatin1Char('|')));
+        ++m_ComboCount;
+    } catch (const std::exception& e) {
+        grid::ReportGridError(5, QString::fromUtf8(e.what()), QStringLiteral("LoadComboState"));
+    }
+}
+
+void DataEditGrid::ResetMaskState()
+{
+    m_MaskCount = 1;
+    while (MaskEdBox1.size() > 1) {
+        dropEditor(MaskEdBox1.back());
+        MaskEdBox1.pop_back();
+    }
+    if (MaskEdBox1.empty())
+        newMaskBox();
+}
+
+// The masked editors take no mask from the column: the hosts give a number's display
+// pattern there, and the cells show and edit the value's plain text.
+void DataEditGrid::LoadMaskState(int32_t Col, const QString& ComboMaskList)
+{
+    Q_UNUSED(ComboMaskList);
+    m_SettingEditor = true;
+    try {
+        if (m_MaskCount > 1)
+            newMaskBox();
+        m_Columns.at(size_t(Col - 1)).EditorIndex = int16_t(m_MaskCount - 1);
+        ++m_MaskCount;
+    } catch (const std::exception& e) {
+        grid::ReportGridError(5, QString::fromUtf8(e.what()), QStringLiteral("LoadMaskState"));
+    }
+    m_SettingEditor = false;
+}
+
+QWidget* DataEditGrid::GetColumnEditor(int32_t Col)
+{
+    if (Col < 1 || Col > int32_t(m_Columns.size()))
+        return nullptr;
+    const ColumnSetup& col = m_Columns[size_t(Col - 1)];
+    switch (col.ControlType) {
+    case ctText: return Text1;
+    case ctCombo: return col.EditorIndex < int(Combo1.size()) ? Combo1[size_t(col.EditorIndex)] : nullptr;
+    case ctMask: return col.EditorIndex < int(MaskEdBox1.size()) ? MaskEdBox1[size_t(col.EditorIndex)] : nullptr;
+    case ctCheck: return Check1;
+    case ctDate:
+        DTPicker1->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+        return DTPicker1;
+    case ctTime:
+        DTPicker1->setDisplayFormat(QStringLiteral("HH:mm"));
+        return DTPicker1;
+    default: return nullptr;
+    }
+}
+
+// ---- Placing and showing the editor of the current cell ------------------------------
+
+bool DataEditGrid::isEditable(int row, int col) const
+{
+    if (row < 0 || col < 0 || row >= m_Model->rows() || col >= m_Model->columns() || !m_AllowUpdate)
+        return false;
+    if (col >= int(m_Columns.size()))
+        return false;
+    const ColumnSetup& c = m_Columns[size_t(col)];
+    return !c.Hidden && !c.AutoNumber;
+}
+
+void DataEditGrid::endSession()
+{
+    m_Edit = EditSession{};
+    setRefused(false);
+}
+
+// Hides an editor; the focus it had goes back to the grid itself (not on to the next
+// cell, as a hidden item-view child would send it).
+void DataEditGrid::hideEditor(QWidget* editor)
+{
+    if (!editor || !editor->isVisible())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == editor || editor->isAncestorOf(focus)))
+        MSHFlexGrid1->setFocus(Qt::OtherFocusReason);
+    editor->hide();
+}
+
+// Discards an extra editor instance of the previous binding.
+void DataEditGrid::dropEditor(QWidget* editor)
+{
+    if (m_ActiveEditor == editor)
+        m_ActiveEditor = nullptr;
+    hideEditor(editor);
+    editor->deleteLater();
+}
+
+void DataEditGrid::hideActiveEditor()
+{
+    hideEditor(m_ActiveEditor);
+    endSession();
+}
+
+void DataEditGrid::MSHFlexGrid1_EnterCell()
+{
+    m_SettingEditor = true;
+    endSession();
+    const QModelIndex cur = MSHFlexGrid1->currentIndex();
+    QWidget* editor = (m_Loading || !cur.isValid() || !isEditable(cur.row(), cur.column()))
+                          ? nullptr
+                          : GetColumnEditor(cur.column() + 1);
+    if (m_ActiveEditor && m_ActiveEditor != editor)
+        hideEditor(m_ActiveEditor);
+    m_ActiveEditor = editor;
+    if (!editor) {
+        // A cell that cannot be edited shows no editor, and nothing can reach its record.
+        m_SettingEditor = false;
+        return;
+    }
+    const int r = cur.row(), c = cur.column();
+    try {
+        const QRect cell = MSHFlexGrid1->visualRect(cur);
+        if (auto* box = qobject_cast<QComboBox*>(editor))
+            box->setGeometry(cell.left(), cell.top(), cell.width(), box->sizeHint().height());
+        else
+            editor->setGeometry(cell);
+
+        const QString T = m_Model->text(r, c);
+        if (editor == Check1) {
+            bool on = false;
+            try {
+                on = Variant(T).toBool();
+            } catch (const VbError&) {
+                on = false;
+            }
+            QSignalBlocker block(Check1);
+            Check1->setChecked(on);
+        } else if (editor == DTPicker1) {
+            const Variant d(T.isEmpty() ? QStringLiteral("1/1/1900") : T);
+            const QDateTime when = variant::DateTimeFromDate(d.toDate());
+            QSignalBlocker block(DTPicker1);
+            DTPicker1->setDateTime(when);
+        } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            QSignalBlocker block(box);
+            box->setCurrentIndex(-1);
+            box->setEditText(T);
+            box->lineEdit()->selectAll();
+        } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            line->setText(T);
+            line->selectAll();
+        }
+        editor->setProperty("tag", T);
+
+        m_Edit.active = true;
+        m_Edit.row = r;
+        m_Edit.col = c;
+        m_Edit.originalText = T;
+        const int32_t rec = m_Model->row(r).record;
+        m_Edit.hadRecord = rec > 0 && m_DataSource;
+        if (m_Edit.hadRecord)
+            m_Edit.original = m_DataSource->GetData(c + 1, rec);
+    } catch (const std::exception& e) {
+        const auto* vb = dynamic_cast<const VbError*>(&e);
+        m_SettingEditor = false;
+        hideEditor(editor);
+        m_ActiveEditor = nullptr;
+        endSession();
+        grid::ReportGridError(vb ? vb->number() : 5, vb ? vb->description() : QString::fromUtf8(e.what()),
+                              QStringLiteral("MSHFlexGrid1_EnterCell"));
+        return;
+    }
+    m_SettingEditor = false;
+}
+
+void DataEditGrid::MSHFlexGrid1_Click()
+{
+    if (m_Loading)
+        return;
+    MSHFlexGrid1_EnterCell();
+    if (QWidget* editor = m_ActiveEditor) {
+        editor->raise();
+        editor->show();
+        if (editor->isVisible())
+            editor->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// ---- Committing a change -------------------------------------------------------------
+
+void DataEditGrid::setRefused(bool refused, const QString& why)
+{
+    if (m_Refused == refused && !refused)
+        return;
+    m_Refused = refused;
+    for (QWidget* w : std::initializer_list<QWidget*>{Text1, Check1, DTPicker1}) {
+        w->setPalette(QPalette());
+        w->setToolTip(QString());
+    }
+    for (QWidget* w : Combo1) {
+        w->setPalette(QPalette());
+        w->setToolTip(QString());
+    }
+    for (QWidget* w : MaskEdBox1) {
+        w->setPalette(QPalette());
+        w->setToolTip(QString());
+    }
+    if (refused && m_ActiveEditor) {
+        // The editor keeps what was typed, in red, while the cell and the list keep the
+        // list's value.
+        QPalette pal = m_ActiveEditor->palette();
+        pal.setColor(QPalette::Text, QColor(255, 0, 0));
+        m_ActiveEditor->setPalette(pal);
+        m_ActiveEditor->setToolTip(why);
+        QApplication::beep();
+    }
+}
+
+void DataEditGrid::commit(const Variant* value, const QString& text)
+{
+    if (m_Loading || !m_Edit.active || !m_DataSource)
+        return;
+    const int r = m_Edit.row, c = m_Edit.col;
+    if (r < 0 || r >= m_Model->rows() || c < 0 || c >= m_Model->columns())
+        return;
+    if (!value) {
+        // Nothing can be taken from the editor: the cell keeps what the list holds.
+        m_Model->setText(r, c, listCellText(r, c));
+        setRefused(true, QStringLiteral("Invalid value"));
+        return;
+    }
+    int32_t rec = m_Model->row(r).record;
+    bool appendedNow = false;
+    if (rec == 0) {
+        // The new-record row: its first change appends a record, and a new empty row
+        // becomes the new-record row.
+        rec = m_DataSource->GetRecordCount() + 1;
+        m_Model->setRecord(r, rec);
+        m_Model->appendEmptyRow();
+        m_Model->setPicture(m_Model->rows() - 1, GridModel::PicNewRecord);
+        appendedNow = true;
+    }
+    try {
+        m_DataSource->SetData(c + 1, rec, *value);
+    } catch (const std::exception& e) {
+        if (appendedNow) {
+            m_Model->removeLastRow();
+            m_Model->setRecord(r, 0);
+        }
+        const auto* vb = dynamic_cast<const VbError*>(&e);
+        m_Model->setText(r, c, listCellText(r, c));
+        setRefused(true, vb ? vb->description() : QString::fromUtf8(e.what()));
+        return;
+    }
+    if (appendedNow)
+        m_Edit.appended = true;
+    m_Model->setText(r, c, text);
+    setRefused(false);
+    emit Dirty();
+}
+
+void DataEditGrid::textEdited(const QString& text)
+{
+    if (m_SettingEditor || m_ActiveEditor != Text1)
+        return;
+    const Variant value(text == QLatin1String(".") ? QStringLiteral("0.") : text);
+    commit(&value, text);
+}
+
+void DataEditGrid::maskEdited(QLineEdit* box)
+{
+    if (m_SettingEditor || m_ActiveEditor != box)
+        return;
+    const Variant value(box->text());
+    commit(&value, box->text());
+}
+
+void DataEditGrid::comboEdited(QComboBox* box)
+{
+    if (m_SettingEditor || m_ActiveEditor != box)
+        return;
+    // Typed text is a value only when it is one of the items.
+    const int index = box->findText(box->currentText(), Qt::MatchFixedString);
+    if (index >= 0) {
+        const Variant value(comboValue(box->itemText(index)));
+        commit(&value, box->currentText());
+    } else {
+        commit(nullptr, box->currentText());
+    }
+}
+
+void DataEditGrid::comboPicked(QComboBox* box, int index)
+{
+    if (m_ActiveEditor != box || index < 0)
+        return;
+    const Variant value(comboValue(box->itemText(index)));
+    commit(&value, box->currentText());
+}
+
+void DataEditGrid::checkClicked(bool checked)
+{
+    if (m_ActiveEditor != Check1)
+        return;
+    const Variant value(int16_t(checked ? 1 : 0));
+    commit(&value, checked ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void DataEditGrid::pickerChanged()
+{
+    if (m_ActiveEditor != DTPicker1)
+        return;
+    const Variant value(variant::DateFromDateTime(DTPicker1->dateTime()));
+    commit(&value, value.toString());
+}
+
+// Escape: the cell and the list get back what they held before the edit.
+void DataEditGrid::cancelEdit()
+{
+    QWidget* editor = m_ActiveEditor;
+    if (m_Edit.active && m_DataSource) {
+        const int r = m_Edit.row, c = m_Edit.col;
+        QString text = m_Edit.originalText;
+        const int32_t rec = m_Model->row(r).record;
+        if (m_Edit.appended) {
+            // The record this edit appended is dropped (the list removes a new record
+            // marked deleted when it saves), and the row is the new-record row again.
+            try {
+                m_DataSource->Delete(rec);
+            } catch (const std::exception&) {
+            }
+            if (r == m_Model->rows() - 2 && m_Model->row(r + 1).record == 0)
+                m_Model->removeLastRow();
+            m_Model->setRecord(r, 0);
+            for (int k = 0; k < m_Model->columns(); ++k)
+                m_Model->setText(r, k, QString());
+            m_Model->setPicture(r, r == MSHFlexGrid1->currentIndex().row() ? GridModel::PicCurrentRow
+                                                                            : GridModel::PicNewRecord);
+        } else if (m_Edit.hadRecord && rec > 0) {
+            try {
+                m_DataSource->SetData(c + 1, rec, m_Edit.original);
+            } catch (const std::exception&) {
+                text = listCellText(r, c);
+            }
+        }
+        m_Model->setText(r, c, text);
+    }
+    hideEditor(editor);
+    endSession();
+}
+
+// ---- Keys ----------------------------------------------------------------------------
+
+void DataEditGrid::moveCurrent(int row, int col)
+{
+    if (row >= 0 && row < m_Model->rows() && col >= 0 && col < m_Model->columns())
+        MSHFlexGrid1->setCurrentIndex(m_Model->index(row, col));
+    MSHFlexGrid1_RowColChange();
+    MSHFlexGrid1_Click();
+}
+
+bool DataEditGrid::editorKeyPress(QKeyEvent* e)
+{
+    const QModelIndex cur = MSHFlexGrid1->currentIndex();
+    const int R = cur.row() + 1;   // grid rows count the caption row
+    const int C = cur.column();
+    const int gridRows = m_Model->rows() + 1;
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        cancelEdit();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        hideActiveEditor();
+        moveCurrent(R - 1, C + 1);
+        return true;
+    case Qt::Key_Down:
+        hideActiveEditor();
+        moveCurrent(R, C);
+        return true;
+    case Qt::Key_Up:
+        moveCurrent(R - 2, C);
+        return true;
+    case Qt::Key_PageDown:
+        moveCurrent(R + 100 < gridRows ? R + 98 : R - 1, C);
+        return true;
+    case Qt::Key_PageUp:
+        moveCurrent(R > 100 ? R - 100 : R - 1, C);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Typing on the grid itself: a key that types a character, and End, Home, Insert and
+// Delete, open the cell's editor; the character typed on an empty cell is written
+// through the editor into the list. Other keys are the grid's own (arrows, pages, Tab).
+bool DataEditGrid::gridKeyPress(QKeyEvent* e)
+{
+    const bool types = typesText(e);
+    const int key = e->key();
+    const bool opens = types || key == Qt::Key_End || key == Qt::Key_Home || key == Qt::Key_Insert
+                       || key == Qt::Key_Delete;
+    if (!opens)
+        return false;
+    if (m_Loading)
+        return true;
+    const QModelIndex cur = MSHFlexGrid1->currentIndex();
+    if (!cur.isValid())
+        return true;
+    const bool write = types && isEditable(cur.row(), cur.column()) && m_Model->text(cur.row(), cur.column()).isEmpty();
+    MSHFlexGrid1_Click();
+    QWidget* editor = m_ActiveEditor;
+    if (!editor)
+        return true;
+    const QString typed = e->text();
+    if (editor == Text1) {
+        if (write) {
+            m_SettingEditor = true;
+            Text1->setText(typed);
+            m_SettingEditor = false;
+            textEdited(typed);
+        }
+        Text1->setCursorPosition(Text1->text().size());
+        Text1->deselect();
+    } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        if (write) {
+            m_SettingEditor = true;
+            box->setEditText(typed);
+            m_SettingEditor = false;
+            comboEdited(box);
+        }
+        box->lineEdit()->deselect();
+        box->lineEdit()->setCursorPosition(box->currentText().size());
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        if (write) {
+            m_SettingEditor = true;
+            line->setText(typed);
+            m_SettingEditor = false;
+            maskEdited(line);
+        }
+        line->deselect();
+        line->setCursorPosition(line->text().size());
+    }
+    return true;
+}
+
+bool DataEditGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == MSHFlexGrid1) {
+        if (event->type() == QEvent::KeyPress)
+            return gridKeyPress(static_cast<QKeyEvent*>(event));
+        return QWidget::eventFilter(watched, event);
+    }
+    QWidget* editor = m_ActiveEditor;
+    if (!editor)
+        return QWidget::eventFilter(watched, event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    const bool ofEditor = w && (w == editor || editor->isAncestorOf(w));
+    if (!ofEditor)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress)
+        return editorKeyPress(static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::FocusOut) {
+        // An editor hides itself when the focus goes elsewhere; nothing is committed or
+        // put back.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        QWidget* now = QApplication::focusWidget();
+        const bool stays = now && (now == editor || editor->isAncestorOf(now));
+        if (!stays && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            auto* box = qobject_cast<QComboBox*>(editor);
+            if (!box || !box->view()->isVisible())
+                hideActiveEditor();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- Row pictures and the header double-click -------------------------------------------
+
+void DataEditGrid::SetRowImage(int ImageIndex, int Row)
+{
+    m_Model->setPicture(Row, ImageIndex);
+}
+
+void DataEditGrid::MSHFlexGrid1_RowColChange()
+{
+    const QModelIndex cur = MSHFlexGrid1->currentIndex();
+    if (!cur.isValid())
+        return;
+    if (m_LastRow >= 0 && m_LastRow < m_Model->rows() && m_LastRow != cur.row()) {
+        const bool newRow = m_HasNewRow && m_LastRow == m_Model->rows() - 1 && m_Model->row(m_LastRow).record == 0;
+        SetRowImage(newRow ? GridModel::PicNewRecord : GridModel::PicNone, m_LastRow);
+    }
+    m_LastRow = cur.row();
+    SetRowImage(GridModel::PicCurrentRow, m_LastRow);
+}
+
+void DataEditGrid::MSHFlexGrid1_DblClick(int column)
+{
+    if (m_Loading || column < 0 || column >= m_Model->columns())
+        return;
+    hideActiveEditor();
+    const int16_t c = int16_t(column + 1);
+    if (c == m_SortCol) {
+        if (m_SortType == 3)
+            m_SortType = 1;
+        else if (m_SortType == 9)
+            m_SortAscending = !m_SortAscending;
+        else
+            ++m_SortType;
+    } else {
+        m_SortCol = c;
+        const bool isDate = column < int(m_Columns.size()) && m_Columns[size_t(column)].ControlType == ctDate;
+        if (isDate) {
+            m_SortAscending = !m_SortAscending;
+            m_SortType = 9;
+        } else {
+            m_SortType = 1;
+            m_SortAscending = false;
+        }
+    }
+    DoColumnSort();
+}
