@@ -1,0 +1,334 @@
+// The storage rules on a real DATA.mdb: every key kind through save, reload and
+// read-back, the value rules, and the error paths.
+
+#include "fixture.h"
+
+#include "AbsenTipe.h"
+#include "agama.h"
+#include "employee_level.h"
+#include "employee_status.h"
+
+using rekamor::Variant;
+
+namespace {
+
+// Test tables for the key kinds that no code table uses.
+class CounterRow : public rekamor::Business<CounterRow, rekamor::BusinessList<CounterRow>> {
+public:
+    static const rekamor::TableDef& Definition()
+    {
+        static const rekamor::TableDef def = rekamor::TableDef("CounterRow", "t_k3", "id", rekamor::KeyKind::K3).Long("id").Text("Nama");
+        return def;
+    }
+    REKAMOR_LONG(id, 0)
+    REKAMOR_TEXT(Nama, 1)
+};
+
+class NumberedRow : public rekamor::Business<NumberedRow, rekamor::BusinessList<NumberedRow>> {
+public:
+    static const rekamor::TableDef& Definition()
+    {
+        static const rekamor::TableDef def = rekamor::TableDef("NumberedRow", "t_k4", "Nomor", rekamor::KeyKind::K4).Long("Nomor").Text("Nama");
+        return def;
+    }
+    REKAMOR_LONG(Nomor, 0)
+    REKAMOR_TEXT(Nama, 1)
+};
+
+class NextRow : public rekamor::Business<NextRow, rekamor::BusinessList<NextRow>> {
+public:
+    static const rekamor::TableDef& Definition()
+    {
+        static const rekamor::TableDef def = rekamor::TableDef("NextRow", "t_k5", "Nomor", rekamor::KeyKind::K5).Long("Nomor").Text("Nama");
+        return def;
+    }
+    REKAMOR_LONG(Nomor, 0)
+    REKAMOR_TEXT(Nama, 1)
+};
+
+class StorageTest : public RekamorTest {
+protected:
+    void SetUp() override
+    {
+        RekamorTest::SetUp();
+        Exec("CREATE TABLE t_k3 (id INTEGER PRIMARY KEY AUTOINCREMENT, Nama TEXT COLLATE NOCASE)");
+        Exec("CREATE TABLE t_k4 (Nomor INTEGER NOT NULL PRIMARY KEY, Nama TEXT COLLATE NOCASE)");
+        Exec("CREATE TABLE t_k5 (Nomor INTEGER NOT NULL DEFAULT 0 UNIQUE, Nama TEXT COLLATE NOCASE)");
+    }
+};
+
+} // namespace
+
+TEST_F(StorageTest, K1TextKeyInsertsUpdatesAndNeverMovesTheRow)
+{
+    AbsenTipe a;
+    a.SetKode("S");
+    a.SetKeterangan("Sakit");
+    ASSERT_TRUE(a.Save());
+    EXPECT_FALSE(a.IsNew());
+    EXPECT_FALSE(a.IsDirty());
+
+    AbsenTipe b;
+    ASSERT_TRUE(b.Load(Variant("s")));   // the key compares without case
+    EXPECT_EQ(b.Kode(), QStringLiteral("S"));
+    b.SetKode("Z");
+    b.SetKeterangan("Sakit keras");
+    ASSERT_TRUE(b.Save());
+    EXPECT_EQ(b.Kode(), QStringLiteral("S"));   // shows the stored key again
+    EXPECT_EQ(Value("select Keterangan from AbsenTipe where Kode='S'").toString(), QStringLiteral("Sakit keras"));
+    EXPECT_EQ(Count("AbsenTipe"), 1);
+}
+
+TEST_F(StorageTest, K2CounterIsReadBackAndAStoredZeroIsRenumberedOne)
+{
+    Exec("INSERT INTO agama (AgamaID, AgamaDes) VALUES (5, 'Hindu')");
+    agama a;
+    a.SetAgamaID(5);   // never written: the database numbers the row
+    a.SetAgamaDes("Islam");
+    ASSERT_TRUE(a.Save());
+    EXPECT_EQ(a.AgamaID(), 6);
+    EXPECT_EQ(Value("select AgamaDes from agama where AgamaID=5").toString(), QStringLiteral("Hindu"));
+
+    Exec("INSERT INTO agama (AgamaID, AgamaDes) VALUES (0, 'Nol')");
+    agama zero;
+    ASSERT_TRUE(zero.Load(Variant(int32_t(0))));
+    zero.SetAgamaDes("Satu");
+    ASSERT_TRUE(zero.Save());
+    EXPECT_EQ(zero.AgamaID(), 1);
+    EXPECT_EQ(Value("select AgamaDes from agama where AgamaID=1").toString(), QStringLiteral("Satu"));
+    EXPECT_TRUE(Value("select AgamaDes from agama where AgamaID=0").isEmpty());
+}
+
+TEST_F(StorageTest, K3K4K5KeysThroughSaveAndReload)
+{
+    CounterRow c;
+    c.SetNama("satu");
+    ASSERT_TRUE(c.Save());
+    EXPECT_EQ(c.id(), 1);
+    c.Setid(99);
+    c.SetNama("satu lagi");
+    ASSERT_TRUE(c.Save());
+    EXPECT_EQ(c.id(), 1);
+    EXPECT_EQ(Count("t_k3"), 1);
+
+    NumberedRow n;
+    n.SetNomor(70000);
+    n.SetNama("tujuh");
+    ASSERT_TRUE(n.Save());
+    NumberedRow m;
+    ASSERT_TRUE(m.Load(Variant(int32_t(70000))));
+    EXPECT_EQ(m.Nama(), QStringLiteral("tujuh"));
+
+    NextRow first;   // empty table: the first number is 1
+    first.SetNama("a");
+    ASSERT_TRUE(first.Save());
+    EXPECT_EQ(first.Nomor(), 1);
+    Exec("INSERT INTO t_k5 (Nomor, Nama) VALUES (41, 'x')");
+    NextRow next;
+    next.SetNama("b");
+    ASSERT_TRUE(next.Save());
+    EXPECT_EQ(next.Nomor(), 42);
+    NextRow again;
+    ASSERT_TRUE(again.Load(Variant(int32_t(42))));
+    EXPECT_EQ(again.Nama(), QStringLiteral("b"));
+}
+
+TEST_F(StorageTest, KeysAboveSixteenBitsLoadListAndSave)
+{
+    Exec("INSERT INTO employee_status (id, Keterangan, Status) VALUES (40000, 'k', 'Tetap')");
+    employee_status s;
+    ASSERT_TRUE(s.Load(Variant(int32_t(40000))));
+    EXPECT_EQ(s.id(), 40000);
+    s.SetStatus("Kontrak");
+    ASSERT_TRUE(s.Save());
+    EXPECT_EQ(Count("employee_status"), 1);
+    auto list = s.LoadList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->Item(Variant(":40000")));
+    EXPECT_EQ(list->Item(Variant(":40000"))->Status(), QStringLiteral("Kontrak"));
+}
+
+TEST_F(StorageTest, AKeyWithAQuoteFindsItsOwnRowAndNoOther)
+{
+    Exec("INSERT INTO AbsenTipe (Kode, Keterangan) VALUES ('X', 'other')");
+    AbsenTipe a;
+    a.SetKode("O'Brien' OR 'x'='x");
+    a.SetKeterangan("quoted");
+    ASSERT_TRUE(a.Save());
+    a.SetKeterangan("quoted again");
+    ASSERT_TRUE(a.Save());
+    AbsenTipe b;
+    ASSERT_TRUE(b.Load(Variant("O'Brien' OR 'x'='x")));
+    EXPECT_EQ(b.Keterangan(), QStringLiteral("quoted again"));
+    EXPECT_EQ(Value("select Keterangan from AbsenTipe where Kode='X'").toString(), QStringLiteral("other"));
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(StorageTest, AFreshRecordInsertsEvenWhenARowHoldsTheEmptyKey)
+{
+    Exec("INSERT INTO AbsenTipe (Kode, Keterangan) VALUES ('', 'empty key')");
+    Exec("INSERT INTO employee_status (id, Status) VALUES (0, 'zero')");
+    AbsenTipe a;
+    a.SetKode("N");
+    ASSERT_TRUE(a.Save());
+    EXPECT_EQ(Count("AbsenTipe"), 2);
+    EXPECT_EQ(Value("select Keterangan from AbsenTipe where Kode=''").toString(), QStringLiteral("empty key"));
+
+    employee_status s;
+    s.SetStatus("new");
+    ASSERT_TRUE(s.Save());
+    EXPECT_EQ(Count("employee_status"), 2);
+    EXPECT_EQ(Value("select Status from employee_status where id=0").toString(), QStringLiteral("zero"));
+}
+
+TEST_F(StorageTest, ALoadedThenClearedRecordStillSavesOntoItsRow)
+{
+    Exec("INSERT INTO AbsenTipe (Kode, Keterangan) VALUES ('C', 'Cuti')");
+    AbsenTipe a;
+    ASSERT_TRUE(a.Load(Variant("C")));
+    a.Clear();
+    a.SetKeterangan("Cuti tahunan");
+    ASSERT_TRUE(a.Save());
+    EXPECT_EQ(Count("AbsenTipe"), 1);
+    EXPECT_EQ(Value("select Keterangan from AbsenTipe where Kode='C'").toString(), QStringLiteral("Cuti tahunan"));
+}
+
+TEST_F(StorageTest, DuplicateKeyShowsTheBoxAndLeavesTheRecordToCorrect)
+{
+    Exec("INSERT INTO AbsenTipe (Kode, Keterangan) VALUES ('S', 'Sakit')");
+    AbsenTipe a;
+    a.SetKode("S");
+    a.SetKeterangan("again");
+    EXPECT_FALSE(a.Save());
+    ExpectErrorBox("AbsenTipe", "Save");
+    EXPECT_TRUE(a.IsNew());
+    EXPECT_TRUE(a.IsDirty());
+    EXPECT_EQ(a.Kode(), QStringLiteral("S"));
+    EXPECT_EQ(rekamor::LastErrDescription(), BoxLines()[1].mid(14));
+    EXPECT_EQ(rekamor::SharedConnection()->TransactionLevel(), 0);
+    EXPECT_EQ(Value("select Keterangan from AbsenTipe where Kode='S'").toString(), QStringLiteral("Sakit"));
+    a.SetKode("I");
+    EXPECT_TRUE(a.Save());
+    EXPECT_EQ(Count("AbsenTipe"), 2);
+}
+
+TEST_F(StorageTest, UnchangedSaveAndDeleteFlow)
+{
+    AbsenTipe fresh;
+    std::vector<QString> events;
+    fresh.OnDirty.Connect([&](bool v) { events.push_back(v ? "dirty" : "clean"); });
+    fresh.OnRecordSaved.Connect([&](rekamor::BusinessBase&) { events.push_back("saved"); });
+    EXPECT_TRUE(fresh.Save());
+    EXPECT_FALSE(fresh.IsNew());
+    EXPECT_EQ(events, (std::vector<QString>{"clean", "saved"}));
+    EXPECT_EQ(Count("AbsenTipe"), 0);
+
+    AbsenTipe neverStored;
+    neverStored.SetKode("Q");
+    neverStored.Delete();
+    EXPECT_TRUE(neverStored.Save());
+    EXPECT_EQ(Count("AbsenTipe"), 0);
+
+    Exec("INSERT INTO AbsenTipe (Kode) VALUES ('D')");
+    AbsenTipe d;
+    ASSERT_TRUE(d.Load(Variant("D")));
+    d.Delete();
+    ASSERT_TRUE(d.Save());
+    EXPECT_TRUE(d.IsDeleted());
+    EXPECT_FALSE(d.IsDirty());
+    EXPECT_FALSE(d.IsNew());
+    EXPECT_EQ(Count("AbsenTipe"), 0);
+}
+
+TEST_F(StorageTest, LoadOfAMissingKeyOrOnAClosedConnectionLeavesAFreshRecord)
+{
+    Exec("INSERT INTO AbsenTipe (Kode, Keterangan) VALUES ('S', 'Sakit')");
+    AbsenTipe a;
+    bool loaded = false;
+    a.OnRecordLoad.Connect([&](rekamor::BusinessBase&) { loaded = true; });
+    EXPECT_FALSE(a.Load(Variant("nope")));
+    EXPECT_TRUE(a.IsNew());
+    EXPECT_FALSE(loaded);
+
+    ASSERT_TRUE(a.Load(Variant("S")));
+    EXPECT_TRUE(loaded);
+    m_connect->Disconnect();
+    EXPECT_FALSE(a.Load(Variant("S")));
+    EXPECT_TRUE(a.IsNew());
+    EXPECT_TRUE(a.Kode().isEmpty());
+    EXPECT_EQ(m_boxes.Count(), 0);
+
+    EXPECT_FALSE(a.LoadList());
+    ExpectErrorBox("AbsenTipe", "LoadList");
+}
+
+TEST_F(StorageTest, DatesKeepTheirValueAndANullDateReadsAsDayZero)
+{
+    employee_level l;
+    l.SetLevelKode("L1");
+    ASSERT_TRUE(l.Save());
+    EXPECT_EQ(Value("select CreationDate from employee_level").toStorageDateText(), QStringLiteral("1899-12-30 12:00:00"));
+
+    Exec("INSERT INTO employee_level (LevelKode, LevelName) VALUES ('L2', NULL)");
+    employee_level n;
+    ASSERT_TRUE(n.Load(Variant("L2")));
+    EXPECT_EQ(n.CreationDate().value, 0.0);
+    EXPECT_TRUE(n.LevelName().isEmpty());
+    auto list = n.LoadList(QStringLiteral("WHERE a.LevelKode='L2'"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->Item(Variant(int32_t(1)))->CreationDate().value, 0.0);
+
+    // Opening and saving a record never invents a date.
+    n.SetLevelName("Dua");
+    ASSERT_TRUE(n.Save());
+    EXPECT_EQ(Value("select CreationDate from employee_level where LevelKode='L2'").toStorageDateText(),
+              QStringLiteral("1899-12-30 00:00:00"));
+
+    const variant::Date when = variant::DateSerial(2024, 1, 31);
+    n.SetCreationDate(variant::Date{when.value + 0.5});
+    ASSERT_TRUE(n.Save());
+    employee_level back;
+    ASSERT_TRUE(back.Load(Variant("L2")));
+    EXPECT_EQ(back.CreationDate().value, when.value + 0.5);
+}
+
+TEST_F(StorageTest, LoadListAndDeleteListWithTheCallersClause)
+{
+    for (const char* k : {"A", "B", "C"})
+        Exec("INSERT INTO AbsenTipe (Kode) VALUES (?)", {Variant(k)});
+    AbsenTipe a;
+    auto list = a.LoadList(QStringLiteral("WHERE a.[Kode]='B'"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->Count(), 1);
+    EXPECT_FALSE(list->Item(Variant(int32_t(1)))->IsNew());
+    EXPECT_FALSE(list->Item(Variant(int32_t(1)))->IsDirty());
+
+    EXPECT_FALSE(a.LoadList(QStringLiteral("WHERE nonsense ((")));
+    ExpectErrorBox("AbsenTipe", "LoadList");
+
+    EXPECT_FALSE(a.DeleteList(QStringLiteral("WHERE ((")));
+    ExpectErrorBox("AbsenTipe", "DeleteList");
+    EXPECT_TRUE(a.DeleteList(QStringLiteral("WHERE Kode='A'")));
+    EXPECT_EQ(Count("AbsenTipe"), 2);
+    EXPECT_TRUE(a.DeleteList(QString()));
+    EXPECT_EQ(Count("AbsenTipe"), 0);
+    auto empty = a.LoadList();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->Count(), 0);
+}
+
+TEST_F(StorageTest, SaveWithoutItsOwnTransactionIsRolledBackByItsOwner)
+{
+    auto connection = rekamor::SharedConnection();
+    connection->BeginTrans();
+    AbsenTipe a;
+    a.SetKode("T");
+    ASSERT_TRUE(a.Save(false));
+    AbsenTipe dup;
+    dup.SetKode("T");
+    EXPECT_FALSE(dup.Save(false));
+    EXPECT_EQ(connection->TransactionLevel(), 1);   // the owner decides
+    connection->RollbackTrans();
+    EXPECT_EQ(Count("AbsenTipe"), 0);
+}
