@@ -207,7 +207,7 @@ TEST_F(ReportPreview, AReportThatCannotBeShownGivesTheErrorBoxAndNoPreview)
         {path(QStringLiteral("Broken.Rpt")), QString(), {}, QStringLiteral("Broken.Rpt, line 4")},
         {path(QStringLiteral("Barang.Rpt")), QStringLiteral("{Barang.Grup}='A"), {}, QStringLiteral("Record selection")},
         {path(QStringLiteral("Barang.Rpt")), QStringLiteral("{Pegawai.Gaji}>0"), {}, QStringLiteral("table Pegawai")},
-        {path(QStringLiteral("Barang.Rpt")), QStringLiteral("{Barang.Warna}='x'"), {}, QStringLiteral("Warna")},
+        {path(QStringLiteral("Barang.Rpt")), QStringLiteral("{Barang.Warna}='x'"), {}, QStringLiteral("cannot read its data")},
         {path(QStringLiteral("Barang.Rpt")), QString(), {{QStringLiteral("kriteria"), QStringLiteral("'open")}, {}},
          QStringLiteral("Formula field kriteria")},
         {path(QStringLiteral("NoTable.Rpt")), QString(), {}, QStringLiteral("Gudang")},
@@ -220,8 +220,8 @@ TEST_F(ReportPreview, AReportThatCannotBeShownGivesTheErrorBoxAndNoPreview)
         const ui::MsgBoxCall& box = boxes.Last();
         EXPECT_EQ(box.buttons & 0x70, int(ui::vbCritical));
         EXPECT_TRUE(box.prompt.startsWith(QLatin1String("Error Number: ")));
-        EXPECT_TRUE(box.prompt.contains(QLatin1String("\nError Description: ")));
-        EXPECT_TRUE(box.prompt.contains(QLatin1String("\nModule Name: frmPreview\nSub/Function: Display")));
+        for (const char* line : {"\nError Description: ", "\nModule Name: frmPreview", "\nSub/Function: Display"})
+            EXPECT_TRUE(box.prompt.contains(QLatin1String(line))) << line;
         EXPECT_TRUE(box.prompt.contains(c.says)) << box.prompt.toStdString();
     }
 

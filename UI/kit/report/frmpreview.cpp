@@ -1,11 +1,17 @@
 #include "kit/report/frmpreview.h"
 #include "kit/report/rptengine.h"
 
+#include "shell/frmmain.h"
+#include "shell/global.h"
+
+#include "ado/connection.h"
+#include "framework/Connect.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
@@ -18,21 +24,6 @@ QString& connectionStringSetting()
 {
     static QString value;
     return value;
-}
-
-std::function<void(QWidget*)>& hostSetting()
-{
-    static std::function<void(QWidget*)> host;
-    return host;
-}
-
-// The program's error box.
-void reportError(const variant::VbError& e, const QString& module, const QString& function)
-{
-    ui::MsgBox(QStringLiteral("Error Number: ") + QString::number(e.number()) + QStringLiteral("\nError Description: ")
-                   + e.description() + QStringLiteral("\nModule Name: ") + module + QStringLiteral("\nSub/Function: ")
-                   + function,
-               ui::vbCritical);
 }
 
 } // namespace
@@ -48,7 +39,13 @@ frmPreview::frmPreview(QWidget* parent) : QWidget(parent)
     m_close = new QPushButton(QStringLiteral("&C l o s e"), this);
     m_close->setObjectName(QStringLiteral("cmdClose"));
     m_close->setDefault(true);
-    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_close, &QPushButton::clicked, this, [this] {
+        // Inside the main window the child window goes with it.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
     // The Close button is the window's default button: Enter presses it.
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
         auto* enter = new QShortcut(QKeySequence(key), this);
@@ -82,14 +79,12 @@ QString frmPreview::ConnectionString()
 {
     if (!connectionStringSetting().isEmpty())
         return connectionStringSetting();
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=")
-        + QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DATA.mdb"))
-        + QStringLiteral(";Mode=Share Deny None;");
-}
-
-void frmPreview::SetHost(std::function<void(QWidget*)> host)
-{
-    hostSetting() = std::move(host);
+    // The string of the program's shared connection, else the program's own DATA.mdb.
+    if (gConnect) {
+        if (const auto connection = gConnect->ConnnectionObject(); connection && !connection->ConnectionString().isEmpty())
+            return connection->ConnectionString();
+    }
+    return ProgramConnectionString(QCoreApplication::applicationDirPath());
 }
 
 void frmPreview::resizeEvent(QResizeEvent* event)
@@ -128,17 +123,24 @@ bool frmPreview::Display(const QString& sRptFile, const QString& sFilter, const 
             ApplyFormulas(rpt, *aFormulas);
         doc = rpt.run();
     } catch (const variant::VbError& e) {
-        reportError(e, QStringLiteral("frmPreview"), QStringLiteral("Display"));
+        ReportError(e.number(), e.description(), QStringLiteral("Display"), QStringLiteral("frmPreview"));
         return false;
     }
 
+    const bool opening = !s_instance;
     frmPreview* form = instance();
     form->m_viewer->setReportSource(std::move(doc));
-    if (hostSetting())
-        hostSetting()(form);
-    else
+    if (!gMainForm) {
         form->show();
-    form->raise();
-    form->activateWindow();
+        return true;
+    }
+    // A child window of the main window, sized to show a page where there is room.
+    if (opening) {
+        QMdiSubWindow* sub = gMainForm->ShowChild(form);
+        const QSize room = gMainForm->MdiArea()->viewport()->size();
+        sub->resize(std::min(form->width() + 16, room.width()), std::min(form->height() + 40, room.height()));
+    } else {
+        gMainForm->BringToFront(form);
+    }
     return true;
 }

@@ -15,7 +15,6 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,14 +47,11 @@ public:
     // The window while it is loaded, else nullptr.
     static frmPreview* loaded();
 
-    // The connection string of the database the reports log on to; by default the
-    // program's DATA.mdb. The program sets the one of its shared connection.
+    // The connection string the reports log on with: the one of the program's shared
+    // connection, else the program folder's DATA.mdb. Tests name their own database
+    // (an empty text returns to the program's).
     static void SetConnectionString(const QString& connectionString);
     static QString ConnectionString();
-
-    // Where the window is shown: the program puts it into its main window's workspace;
-    // by default it is a window of its own.
-    static void SetHost(std::function<void(QWidget*)> host);
 
     report::ReportViewer* viewer() const { return m_viewer; }
 

@@ -23,7 +23,10 @@
 //   {Employee.NIP}  | NIP     | 25       | left   |        | count
 //
 // A text template shows {Table.Field} and {@formula} values within its text. A column's
-// source is a field or a formula field; its total is "sum", "count" or empty.
+// source is a field or a formula field; its total is "sum", "count" or empty: a table
+// prints it under each group and at the end, a slip prints that line in bold. Widths are
+// proportions of the paper's width (a slip ignores them). Tables and fields are read by
+// their names; the selection may name only fields of the Tables.
 
 #include "kit/report/rptformula.h"
 

@@ -142,11 +142,11 @@ void ReportDocument::layOut()
     const QSizeF paper = pageSize();
     const double width = paper.width() - 2 * MarginX;
 
-    // Columns keep their widths unless together they are wider than the paper.
+    // The columns share the paper's width in the proportions of their widths.
     double total = 0;
     for (const ColumnDef& c : m_def.columns)
         total += c.widthMm * MmToPt;
-    const double scale = (!m_def.slipLayout && total > width) ? width / total : 1.0;
+    const double scale = m_def.slipLayout ? 1.0 : width / total;
     for (const ColumnDef& c : m_def.columns)
         m_colWidths.push_back(c.widthMm * MmToPt * scale);
 
@@ -303,8 +303,9 @@ void ReportDocument::paintItem(QPainter& p, const Item& item) const
                 drawText(p, cell, totalText(c, item.firstRow, item.lastRow), font(BodySize, true), c.align);
             else if (!labelled && c.total == ColumnDef::Total::None)
                 drawText(p, QRectF(cell.x(), cell.y(), width, cell.height()),
-                         grand ? QStringLiteral("Total") : QStringLiteral("Subtotal"), font(BodySize, true),
-                         Qt::AlignLeft, false);
+                         grand ? QStringLiteral("Total")
+                               : QStringLiteral("Subtotal (%1 data)").arg(item.lastRow - item.firstRow + 1),
+                         font(BodySize, true), Qt::AlignLeft, false);
             labelled = labelled || c.total == ColumnDef::Total::None;
             x += columnWidth(i);
         }

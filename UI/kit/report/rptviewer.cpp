@@ -12,8 +12,13 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace report {
+
+namespace {
+const QColor DeskColour(0x8a, 0x93, 0x9c);
+}
 
 // One page on screen: the paper with a soft shadow on a grey desk.
 class PageView : public QWidget {
@@ -34,7 +39,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), QColor(0x8a, 0x93, 0x9c));
+        p.fillRect(rect(), DeskColour);
         if (!m_doc)
             return;
         const QSizeF paper = m_doc->pageSize() * scale();
@@ -58,20 +63,21 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
 {
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 3, 4, 3);
-    auto button = [&](const char* name, const QString& text, QStyle::StandardPixmap icon, const QString& tip) {
+    auto button = [&](const char* name, const QString& text, std::optional<QStyle::StandardPixmap> icon,
+                      const QString& tip) {
         auto* b = new QToolButton(this);
         b->setObjectName(QLatin1String(name));
         b->setText(text);
         b->setToolTip(tip);
-        b->setIcon(style()->standardIcon(icon));
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        if (icon)
+            b->setIcon(style()->standardIcon(*icon));
+        b->setToolButtonStyle(icon ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
         b->setAutoRaise(true);
         bar->addWidget(b);
         return b;
     };
-    m_print = button("cmdPrint", tr("Print"), QStyle::SP_DialogSaveButton, tr("Print the report"));
-    m_print->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), m_print->icon()));
-    m_export = button("cmdExport", tr("Export PDF"), QStyle::SP_DriveFDIcon, tr("Export the report to a PDF file"));
+    m_print = button("cmdPrint", tr("Print..."), std::nullopt, tr("Print the report"));
+    m_export = button("cmdExport", tr("Export PDF..."), std::nullopt, tr("Export the report to a PDF file"));
     bar->addSpacing(12);
     m_first = button("cmdFirst", QString(), QStyle::SP_MediaSkipBackward, tr("First page"));
     m_prev = button("cmdPrev", QString(), QStyle::SP_MediaSeekBackward, tr("Previous page"));
@@ -82,8 +88,6 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
     bar->addWidget(m_pageLabel);
     m_next = button("cmdNext", QString(), QStyle::SP_MediaSeekForward, tr("Next page"));
     m_last = button("cmdLast", QString(), QStyle::SP_MediaSkipForward, tr("Last page"));
-    for (QToolButton* b : {m_first, m_prev, m_next, m_last})
-        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->addSpacing(12);
     m_zoomBox = new QComboBox(this);
     m_zoomBox->setObjectName(QStringLiteral("cboZoom"));
@@ -98,7 +102,10 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
     m_scroll->setObjectName(QStringLiteral("PageArea"));
     m_scroll->setWidget(m_view);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_scroll->setBackgroundRole(QPalette::Dark);
+    QPalette desk = m_scroll->palette();
+    desk.setColor(QPalette::Window, DeskColour);
+    m_scroll->setPalette(desk);
+    m_scroll->setBackgroundRole(QPalette::Window);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
