@@ -6,7 +6,7 @@
 #include "kit/report/frmpreview.h"
 #include "kit/report/rptengine.h"
 
-#include "ado/createdb.h"
+#include "testdb.h"
 #include "ui/msgbox.h"
 
 #include <QApplication>
@@ -17,7 +17,6 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -49,14 +48,8 @@ class ReportPreview : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_db = m_dir.filePath(QStringLiteral("DATA.mdb"));
-        QString error;
-        ASSERT_EQ(ado::CreateDatabaseFile(SourceDir + QStringLiteral("/db/schema.sql"), m_db, &error),
-                  ado::CreateResult::Created)
-            << error.toStdString();
-        frmPreview::SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + m_db
-                                        + QStringLiteral(";Mode=Share Deny None;"));
+        ASSERT_TRUE(m_db.isValid());
+        frmPreview::SetConnectionString(m_db.connectionString());
         exec("CREATE TABLE Barang (Kode TEXT COLLATE NOCASE PRIMARY KEY, Nama TEXT COLLATE NOCASE, "
              "Grup TEXT COLLATE NOCASE, Harga REAL)");
         exec("INSERT INTO Barang VALUES ('A01','Beras','A',1000),('A02','Gula','A',2500.5),"
@@ -74,7 +67,7 @@ protected:
     void exec(const char* sql)
     {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(m_db.toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(m_db.path().toUtf8().constData(), &db), SQLITE_OK);
         char* err = nullptr;
         const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
         const std::string text = err ? err : "";
@@ -85,12 +78,12 @@ protected:
 
     QString write(const QString& name, const QString& text)
     {
-        QFile f(m_dir.filePath(name));
+        QFile f(path(name));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text.toUtf8());
         return f.fileName();
     }
-    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString path(const QString& name) const { return QDir(m_db.folder()).filePath(name); }
 
     // The text of the report now shown, through a PDF export.
     QString shownText()
@@ -113,8 +106,7 @@ protected:
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 
-    QTemporaryDir m_dir;
-    QString m_db;
+    TempDatabase m_db;
 };
 
 TEST_F(ReportPreview, PreviewHoldsExactlyTheSelectedRows)
@@ -287,7 +279,7 @@ protected:
     blaporan::Picker m_previous;
 };
 
-TEST_F(ListReports, NoPickOpensNothing)
+TEST_F(ListReports, NoPickOpensNothingAndAFailedPickIsTold)
 {
     ui::ScopedMsgBoxResponder boxes;
     ReportDaftarAbsensi();
@@ -296,6 +288,13 @@ TEST_F(ListReports, NoPickOpensNothing)
     EXPECT_EQ(m_pickSql, QStringLiteral("select ket from periodid order by ket"));
     EXPECT_EQ(frmPreview::loaded(), nullptr);
     EXPECT_EQ(boxes.Count(), 0);
+
+    blaporan::SetPicker([](const QString&) -> QString { throw variant::VbError(3078, QStringLiteral("no table")); });
+    ReportLaporanSlipGaji();
+    EXPECT_EQ(frmPreview::loaded(), nullptr);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.contains(QLatin1String("no table")));
+    EXPECT_TRUE(boxes.Last().prompt.contains(QLatin1String("Sub/Function: ReportLaporanSlipGaji")));
 }
 
 TEST_F(ListReports, AttendanceListShowsThePickedSheet)

@@ -1,6 +1,8 @@
 #include "kit/report/blaporan.h"
 #include "kit/report/frmpreview.h"
 #include "kit/report/rptformula.h"
+#include "kit/pick/picklist.h"
+#include "shell/global.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -28,7 +30,7 @@ namespace {
 
 QString pick(const QString& sql)
 {
-    return blaporan::picker() ? blaporan::picker()(sql) : QString();
+    return blaporan::picker() ? blaporan::picker()(sql) : PickFromList(sql);
 }
 
 void normalPointer()
@@ -40,10 +42,17 @@ void normalPointer()
 // A report of a picked code: the selection `field` = code and the criteria text
 // "Periode: code". The code goes into both formulas as a quoted text constant, so
 // whatever it holds stays one value.
-void previewPicked(const QString& pickSql, const QString& file, const QString& field)
+void previewPicked(const QString& pickSql, const QString& file, const QString& field, const QString& procName)
 {
     normalPointer();
-    const QString code = pick(pickSql);
+    QString code;
+    try {
+        code = pick(pickSql);
+    } catch (const variant::VbError& e) {
+        // A pick list that cannot be read is told, not passed over.
+        ReportError(e.number(), e.description(), procName, QStringLiteral("BLaporan"));
+        return;
+    }
     if (code.isEmpty())
         return;
     // The row at the array's upper bound stays empty: Display stops below it.
@@ -57,13 +66,13 @@ void previewPicked(const QString& pickSql, const QString& file, const QString& f
 void ReportDaftarAbsensi()
 {
     previewPicked(QStringLiteral("select tcid from TimeCardMaster order by tcid"), QStringLiteral("\\DaftarAbsen.Rpt"),
-                  QStringLiteral("left({TimeCardHeader.TCID},9)"));
+                  QStringLiteral("left({TimeCardHeader.TCID},9)"), QStringLiteral("ReportDaftarAbsensi"));
 }
 
 void ReportLaporanSlipGaji()
 {
     previewPicked(QStringLiteral("select ket from periodid order by ket"), QStringLiteral("\\SlipGajiAll.Rpt"),
-                  QStringLiteral("{PayCheck.PayPeriod}"));
+                  QStringLiteral("{PayCheck.PayPeriod}"), QStringLiteral("ReportLaporanSlipGaji"));
 }
 
 void ReportDaftarKaryawan()
