@@ -1,0 +1,148 @@
+// The record library on a code table: LoadList of 10,000 rows, Load by key 10,000 times
+// and 10,000 single-record saves (each in its own transaction), printed beside the bare
+// engine doing the same on the same file in the same run.
+// Usage: bench_rekamor_codes [rows = 10000]
+
+#include "AbsenTipe.h"
+#include "Connect.h"
+#include "Globals.h"
+#include "ado/connection.h"
+#include "ado/createdb.h"
+#include "reference.h"
+#include "ui/msgbox.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+using rekamor::Variant;
+
+namespace {
+
+QString SchemaPath()
+{
+    const QByteArray env = qgetenv("SALVORA_SCHEMA");
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../db/schema.sql"));
+}
+
+QString Key(int i)
+{
+    return QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0'));
+}
+
+double Rate(int rows, const QElapsedTimer& timer)
+{
+    const qint64 ns = timer.nsecsElapsed();
+    return ns > 0 ? rows * 1e9 / double(ns) : 0;
+}
+
+// The bare engine's figures on the rows the library stored.
+struct Bare {
+    sqlite3* db = nullptr;
+    explicit Bare(const QString& path) { sqlite3_open(QFile::encodeName(path).constData(), &db); }
+    ~Bare() { sqlite3_close(db); }
+
+    double listAll(int rows)
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT Kode, Keterangan FROM AbsenTipe", -1, &st, nullptr);
+        QElapsedTimer timer;
+        timer.start();
+        int n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString k = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            const QString d = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            n += int(!k.isEmpty() && !d.isNull());
+        }
+        const double rate = Rate(rows, timer);
+        sqlite3_finalize(st);
+        return n == rows ? rate : 0;
+    }
+
+    double lookups(int rows)
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT Kode, Keterangan FROM AbsenTipe WHERE Kode = ?", -1, &st, nullptr);
+        QElapsedTimer timer;
+        timer.start();
+        int found = 0;
+        for (int i = 0; i < rows; ++i) {
+            const QByteArray key = Key(i).toUtf8();
+            sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                ++found;
+            sqlite3_reset(st);
+        }
+        const double rate = Rate(rows, timer);
+        sqlite3_finalize(st);
+        return found == rows ? rate : 0;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DATA.mdb"));
+    QString error;
+    if (ado::CreateDatabaseFile(SchemaPath(), path, &error) != ado::CreateResult::Created) {
+        std::fprintf(stderr, "bench_rekamor_codes: %s\n", qPrintable(error));
+        return 1;
+    }
+    // Any box the library shows would stop a timing run: count them instead.
+    int boxes = 0;
+    ui::SetMsgBoxResponder([&boxes](const ui::MsgBoxCall&) { ++boxes; return int(ui::vbOK); });
+
+    bench::PrintReference(dir.path(), 2000, rows);
+
+    rekamor::Connect connect;
+    if (!connect.Connect(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=Share Deny None;").arg(path)))
+        return 1;
+
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < rows; ++i) {
+        AbsenTipe a;
+        a.SetKode(Key(i));
+        a.SetKeterangan(QStringLiteral("Keterangan %1").arg(i));
+        a.Save();
+    }
+    bench::PrintRate("Rekamor: Save of a new record, own transaction", rows, Rate(rows, timer));
+
+    timer.restart();
+    auto list = AbsenTipe().LoadList();
+    const double listRate = list && list->Count() == rows ? Rate(rows, timer) : 0;
+
+    timer.restart();
+    int found = 0;
+    AbsenTipe one;
+    for (int i = 0; i < rows; ++i)
+        found += one.Load(Variant(Key(i))) ? 1 : 0;
+    const double loadRate = found == rows ? Rate(rows, timer) : 0;
+
+    timer.restart();
+    int updated = 0;
+    for (int i = 0; i < rows; ++i) {
+        auto item = list->Item(Variant(i + 1));
+        item->SetKeterangan(QStringLiteral("Ubah %1").arg(i));
+        updated += item->Save() ? 1 : 0;
+    }
+    bench::PrintRate("Rekamor: Save of a changed listed record", rows, updated == rows ? Rate(rows, timer) : 0);
+
+    bench::PrintRate("Rekamor: LoadList (rows listed)", rows, listRate);
+    {
+        Bare bare(path);
+        bench::PrintRate("reference: bare SQLite, select every row", rows, bare.listAll(rows));
+        bench::PrintRate("Rekamor: Load by key", rows, loadRate);
+        bench::PrintRate("reference: bare SQLite, select by key", rows, bare.lookups(rows));
+    }
+    if (boxes)
+        std::printf("(%d error boxes during the run)\n", boxes);
+    return 0;
+}
