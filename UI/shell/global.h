@@ -30,6 +30,11 @@ extern cToolbar* gToolbar;
 // The start-up procedure: splash, connection, main window, toolbar router.
 void Main();
 
+// The program folder, where Main finds DATA.mdb: the executable's folder, unless a test
+// has put the program somewhere else (an empty folder returns to the executable's).
+QString ProgramFolder();
+void SetProgramFolder(const QString& folder);
+
 // The connection string Main hands to Connect: DATA.mdb in the given program folder.
 QString ProgramConnectionString(const QString& programFolder);
 

@@ -15,6 +15,24 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 
+namespace {
+QString& ProgramFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString ProgramFolder()
+{
+    return ProgramFolderOverride().isEmpty() ? QCoreApplication::applicationDirPath() : ProgramFolderOverride();
+}
+
+void SetProgramFolder(const QString& folder)
+{
+    ProgramFolderOverride() = folder;
+}
+
 QString ProgramConnectionString(const QString& programFolder)
 {
     static const char* const options[] = {
@@ -66,7 +84,7 @@ void Main()
             frmSplash splash;
             splash.exec();
         }
-        const QString connectString = ProgramConnectionString(QCoreApplication::applicationDirPath());
+        const QString connectString = ProgramConnectionString(ProgramFolder());
         gConnect = automation::CreateObjectAs<rekamor::Connect>(QStringLiteral("Rekamor.Connect"));
         gConnect->Connect(connectString, 2);
         gMainForm = new frmMain;

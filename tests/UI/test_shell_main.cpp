@@ -1,0 +1,456 @@
+// Start-up, the main window (menu tree and dispatch, placement, status bar, menus) and
+// the About box, driven through their widgets.
+
+#include "test_shell_support.h"
+#include "testdb.h"
+
+#include "ado/connection.h"
+#include "kit/menutree/menutree.h"
+#include "shell/frmabout.h"
+#include "shell/frmsplash.h"
+#include "shell/menudispatch.h"
+#include "shell/statusbar.h"
+#include "ui/launch.h"
+#include "ui/registry.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+// Runs `act` on the first visible top-level widget of type T once the event loop runs
+// (a modal dialog shown by the code under test).
+template <class T>
+void WhenShown(std::function<void(T*)> act)
+{
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, tries, poll] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
+                act(t);
+                return;
+            }
+        if (++*tries < 200)
+            QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+void ClickNode(const QString& key)
+{
+    TreeView* tree = gMainForm->mtMenus->MenuTreeView();
+    QTreeWidgetItem* node = tree->Node(key);
+    ASSERT_NE(node, nullptr) << key.toStdString();
+    for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    tree->scrollToItem(node);
+    const QRect r = tree->visualItemRect(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// ---- start-up ---------------------------------------------------------------------
+
+class StartUp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        ui::SetSettingsDirectory(settingsDir.path());
+    }
+    void TearDown() override
+    {
+        delete gToolbar;
+        gToolbar = nullptr;
+        delete gMainForm;
+        gMainForm = nullptr;
+        gConnect.reset();
+        SetProgramFolder(QString());
+        ui::SetSettingsDirectory(QString());
+    }
+    // Runs Main, pressing "&Continue" on the splash; notes what existed at that moment.
+    void RunMain()
+    {
+        WhenShown<frmSplash>([this](frmSplash* splash) {
+            splashSeen = true;
+            connectedBeforeContinue = gConnect != nullptr || gMainForm != nullptr;
+            splash->Command1->click();
+        });
+        Main();
+    }
+
+    QTemporaryDir settingsDir;
+    ui::ScopedMsgBoxResponder boxes;
+    bool splashSeen = false;
+    bool connectedBeforeContinue = true;
+};
+
+TEST_F(StartUp, SplashThenConnectionThenMainWindowWithItsOwnButtons)
+{
+    TempDatabase db;
+    SetProgramFolder(db.folder());
+    RunMain();
+
+    EXPECT_TRUE(splashSeen);
+    EXPECT_FALSE(connectedBeforeContinue);
+    EXPECT_EQ(boxes.Count(), 0);
+    ASSERT_NE(gMainForm, nullptr);
+    EXPECT_TRUE(gMainForm->isVisible());
+    ASSERT_NE(gConnect, nullptr);
+    EXPECT_TRUE(gConnect->IsConnected());
+    EXPECT_EQ(QFileInfo(gConnect->ConnnectionObject()->DataSource()).canonicalFilePath(),
+              QFileInfo(db.path()).canonicalFilePath());
+    ASSERT_NE(gToolbar, nullptr);
+    EXPECT_EQ(gToolbar->ActiveKey(), "frmMain");
+    QStringList visible;
+    for (const QString& key : gMainForm->tlBar->Keys())
+        if (gMainForm->tlBar->Button(key)->isVisible())
+            visible << key;
+    EXPECT_EQ(visible, (QStringList{"Main", "Open", "Close", "CLOSEBar", "Help"}));
+    EXPECT_EQ(gMainForm->mtMenus->MenuTreeView()->NodeCount(), 57);
+}
+
+TEST_F(StartUp, MissingDatabaseShowsTheLibrarysBoxOnceAndStillOpensTheMainWindow)
+{
+    QTemporaryDir empty;
+    SetProgramFolder(empty.path());
+    RunMain();
+
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().buttons & 0x70, ui::vbCritical);
+    EXPECT_TRUE(boxes.Last().prompt.contains("DOConnect"));
+    EXPECT_FALSE(QFile::exists(empty.filePath("DATA.mdb")));
+    ASSERT_NE(gMainForm, nullptr);
+    EXPECT_TRUE(gMainForm->isVisible());
+    EXPECT_EQ(gConnect->ConnnectionObject()->State(), ado::adStateClosed);
+    EXPECT_EQ(gToolbar->ActiveKey(), "frmMain");
+}
+
+TEST(ConnectionString, IsDataMdbInTheProgramFolderWithTheJetOptions)
+{
+    EXPECT_EQ(ProgramConnectionString("/opt/salvora"),
+              "Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=/opt/salvora\\DATA.mdb;"
+              "Mode=Share Deny None;Extended Properties=\"\";Jet OLEDB:System database=\"\";"
+              "Jet OLEDB:Registry Path=\"\";Jet OLEDB:Database Password=\"\";Jet OLEDB:Engine Type=4;"
+              "Jet OLEDB:Database Locking Mode=0;Jet OLEDB:Global Partial Bulk Ops=2;"
+              "Jet OLEDB:Global Bulk Transactions=1;Jet OLEDB:New Database Password=\"\";"
+              "Jet OLEDB:Create System Database=False;Jet OLEDB:Encrypt Database=False;"
+              "Jet OLEDB:Don't Copy Locale on Compact=False;Jet OLEDB:Compact Without Replica Repair=False;"
+              "Jet OLEDB:SFP=False");
+}
+
+// ---- the menu tree and its dispatch ------------------------------------------------
+
+class MainWindow : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        ShellFixture::SetUp();
+    }
+    TreeView* tree() const { return gMainForm->mtMenus->MenuTreeView(); }
+    QStringList childKeys(const QString& key) const
+    {
+        QStringList keys;
+        QTreeWidgetItem* node = tree()->Node(key);
+        for (int i = 0; node && i < node->childCount(); ++i)
+            keys << TreeView::NodeKey(node->child(i));
+        return keys;
+    }
+};
+
+TEST_F(MainWindow, MenuTreeHoldsItsFiftySevenNodes)
+{
+    EXPECT_EQ(tree()->NodeCount(), 57);
+    QTreeWidgetItem* root = tree()->Node("a0");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(root->text(0), "DATA Verandil!");
+    EXPECT_TRUE(TreeView::IsBold(root));
+    EXPECT_TRUE(root->isExpanded());
+    EXPECT_EQ(TreeView::NodeImage(root), "Menus");
+
+    EXPECT_EQ(childKeys("a0"), (QStringList{"Master Data", "Proses Transaksi", "Master Setting", "Laporan"}));
+    EXPECT_EQ(childKeys("Master Data"),
+              (QStringList{"Karyawan", "Perusahaan", "User", "user_job", "Shift", "perusahaan"}));
+    EXPECT_EQ(childKeys("Master Setting"), (QStringList{"PPH", "PTKP", "System"}));
+    EXPECT_EQ(childKeys("Laporan"),
+              (QStringList{"DaftarKaryawan", "DaftarAbsensi", "LaporanSlipGaji", "CetakSlipGaji"}));
+    EXPECT_EQ(childKeys("System").size(), 16);
+    EXPECT_EQ(childKeys("Paycheck"), (QStringList{"GenerateSlipGaji", "DaftarSlipGaji", "RinciPPh21"}));
+
+    const QStringList groups = {"Master Data", "Karyawan", "Perusahaan", "Proses Transaksi", "Paycheck",
+                                "Absensi", "Master Setting", "System", "Laporan"};
+    int leaves = 0;
+    for (QTreeWidgetItem* node : tree()->Nodes()) {
+        const QString key = TreeView::NodeKey(node);
+        if (key == "a0")
+            continue;
+        EXPECT_FALSE(TreeView::IsBold(node)) << key.toStdString();
+        EXPECT_FALSE(node->isExpanded()) << key.toStdString();
+        const bool group = groups.contains(key);
+        EXPECT_EQ(TreeView::NodeImage(node), group ? "Menu" : "New") << key.toStdString();
+        leaves += group ? 0 : 1;
+    }
+    EXPECT_EQ(leaves, 47);
+
+    struct Caption { const char* key; const char* caption; };
+    for (const Caption& c : {Caption{"Absensi", "A b s e n s i"}, Caption{"perusahaan", "Perusahaan"},
+                             Caption{"Perusahaan", "Perusahaan"}, Caption{"DaftarSlipGaji", "Daftar Slip Gaji"},
+                             Caption{"LaporanSlipGaji", "Daftar Slip Gaji"}, Caption{"PPH", "P P H"},
+                             Caption{"RinciPPh21", "Rincian Perhitungan PPH21"},
+                             Caption{"LeavesCalendar", "Hari Libur Nasional"}, Caption{"Absen", "Absensi"}})
+        EXPECT_EQ(tree()->Node(c.key)->text(0), c.caption) << c.key;
+}
+
+TEST_F(MainWindow, GroupNodesOpenNothingAndAListLeafOpensOneScreen)
+{
+    TempDatabase db;
+    gConnect = std::make_shared<rekamor::Connect>();
+    ASSERT_TRUE(gConnect->Connect(db.connectionString(), 2));
+
+    for (const char* group : {"a0", "Master Data", "Perusahaan", "System", "Laporan"})
+        ClickNode(group);
+    EXPECT_TRUE(gMainForm->MdiArea()->subWindowList().isEmpty());
+
+    ClickNode("AbsenTipe");
+    ASSERT_EQ(gMainForm->MdiArea()->subWindowList().size(), 1);
+    QWidget* list = menudispatch::OpenScreen("AbsenTipe");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(IsFormLoaded("frmAbsenTipeList"));
+    EXPECT_EQ(gToolbar->ActiveKey(), "frmAbsenTipeList");
+
+    ClickNode("Perusahaan");
+    ClickNode("AbsenTipe");
+    EXPECT_EQ(gMainForm->MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(menudispatch::OpenScreen("AbsenTipe"), list);
+    EXPECT_EQ(gMainForm->MdiArea()->activeSubWindow()->widget(), list);
+
+    // closing the list screen hands the toolbar back to the main window
+    gMainForm->MdiArea()->closeAllSubWindows();
+    QApplication::processEvents();
+    EXPECT_FALSE(IsFormLoaded("frmAbsenTipeList"));
+    EXPECT_EQ(gToolbar->ActiveKey(), "frmMain");
+    EXPECT_EQ(boxes.Count(), 0);
+    gConnect.reset();
+}
+
+TEST_F(MainWindow, ACommandStillRunningIsNotStartedAgainAndThePointerIsReset)
+{
+    int runs = 0;
+    menudispatch::RegisterCommand("TestLongRun", [&] {
+        ++runs;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        menudispatch::Dispatch("TestLongRun");   // a click that arrives while it runs
+    });
+    tree()->AddNode("Laporan", "TestLongRun", "Test", "New");
+    ClickNode("TestLongRun");
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ClickNode("TestLongRun");
+    EXPECT_EQ(runs, 2);
+
+    // a command that fails ends quietly
+    menudispatch::RegisterCommand("TestLongRun", [] { throw variant::VbError(5, "boom"); });
+    ClickNode("TestLongRun");
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(MainWindow, MenuPaneCloseButtonHidesItAndReleasesMain)
+{
+    gMainForm->mtMenus->CloseButton()->click();
+    EXPECT_TRUE(gMainForm->mtMenus->isHidden());
+    EXPECT_FALSE(bar()->Button("Main")->isChecked());
+    click("Main");
+    EXPECT_TRUE(gMainForm->mtMenus->isVisible());
+}
+
+// ---- placement -----------------------------------------------------------------------
+
+TEST_F(MainWindow, FirstStartUsesTheDefaultPlacement)
+{
+    EXPECT_EQ(gMainForm->pos(), QPoint(67, 67));
+    EXPECT_EQ(gMainForm->size(), QSize(433, 433));
+}
+
+TEST_F(MainWindow, PlacementIsStoredOnCloseAndRestoredAtTheNextStart)
+{
+    gMainForm->move(100, 120);
+    gMainForm->resize(500, 400);
+    ASSERT_TRUE(gMainForm->close());
+    EXPECT_EQ(ui::GetSetting("Salvora", "Settings", "MainLeft"), "1500");
+    EXPECT_EQ(ui::GetSetting("Salvora", "Settings", "MainTop"), "1800");
+    EXPECT_EQ(ui::GetSetting("Salvora", "Settings", "MainWidth"), "7500");
+    EXPECT_EQ(ui::GetSetting("Salvora", "Settings", "MainHeight"), "6000");
+
+    frmMain next;
+    next.Load();
+    EXPECT_EQ(next.pos(), QPoint(100, 120));
+    EXPECT_EQ(next.size(), QSize(500, 400));
+}
+
+TEST_F(MainWindow, ADamagedPlacementGivesTheDefaultsAndTheMenuTreeIsStillBuilt)
+{
+    struct Case { const char* left; const char* top; const char* width; const char* height; };
+    const Case cases[] = {{"abc", "1000", "6500", "6500"},      // not a number
+                          {"1000", "1000", "", "6500"},         // empty
+                          {"900000", "900000", "6500", "6500"}, // off every screen
+                          {"-90000", "1000", "6500", "6500"},
+                          {"1000", "1000", "0", "-50"}};        // no size
+    for (const Case& c : cases) {
+        ui::SaveSetting("Salvora", "Settings", "MainLeft", c.left);
+        ui::SaveSetting("Salvora", "Settings", "MainTop", c.top);
+        ui::SaveSetting("Salvora", "Settings", "MainWidth", c.width);
+        ui::SaveSetting("Salvora", "Settings", "MainHeight", c.height);
+        frmMain window;
+        window.Load();
+        EXPECT_EQ(window.pos(), QPoint(67, 67)) << c.left << " " << c.width;
+        EXPECT_EQ(window.size(), QSize(433, 433)) << c.left << " " << c.width;
+        EXPECT_EQ(window.mtMenus->MenuTreeView()->NodeCount(), 57);
+    }
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(MainWindow, AMinimisedWindowKeepsTheLastNormalPlacement)
+{
+    ui::SaveSetting("Salvora", "Settings", "MainLeft", "3000");
+    gMainForm->showMinimized();
+    ASSERT_TRUE(gMainForm->isMinimized());
+    gMainForm->close();
+    EXPECT_EQ(ui::GetSetting("Salvora", "Settings", "MainLeft"), "3000");
+    EXPECT_TRUE(ui::GetSetting("Salvora", "Settings", "MainWidth").isEmpty());
+}
+
+// A screen whose close question was answered Cancel.
+class StaysOpen : public QWidget {
+protected:
+    void closeEvent(QCloseEvent* e) override { e->ignore(); }
+};
+
+TEST_F(MainWindow, AScreenThatStaysOpenStopsTheExit)
+{
+    auto* screen = new StaysOpen;
+    gMainForm->ShowChild(screen);
+    gMainForm->mnuFileExit->trigger();
+    EXPECT_TRUE(gMainForm->isVisible());
+    EXPECT_TRUE(ui::GetSetting("Salvora", "Settings", "MainLeft").isEmpty());
+    delete screen;
+}
+
+// ---- status bar and menus ----------------------------------------------------------------
+
+TEST_F(MainWindow, StatusBarShowsTextDateAndTime)
+{
+    StatusBar* status = gMainForm->sbStatusBar;
+    EXPECT_EQ(status->Panel(1)->text(), "Click -Form- on the toolbar to drill down");
+    EXPECT_EQ(status->Panel(1)->toolTip(), "Click -Form- on the toolbar to drill down");
+    gMainForm->SetStatus("Loading Data...");
+    EXPECT_EQ(status->Panel(1)->text(), "Loading Data...");
+    gMainForm->SetStatus("");
+    EXPECT_EQ(status->Panel(1)->text(), "Ready");
+    EXPECT_EQ(status->Panel(2)->text(), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    EXPECT_FALSE(status->Panel(3)->text().isEmpty());
+
+    gMainForm->mnuViewStatusBar->trigger();
+    EXPECT_TRUE(status->isHidden());
+    EXPECT_FALSE(gMainForm->mnuViewStatusBar->isChecked());
+    gMainForm->mnuViewStatusBar->trigger();
+    EXPECT_FALSE(status->isHidden());
+    EXPECT_EQ(status->Panel(1)->text(), "Ready");
+}
+
+TEST_F(MainWindow, MenuBarItemsAndHelpContents)
+{
+    EXPECT_EQ(gMainForm->mnuFileNew->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(gMainForm->mnuFileOpen->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(gMainForm->mnuHelpAbout->text(), "&About ");
+    gMainForm->mnuHelpSearchForHelpOn->trigger();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt,
+              "Unable To display Help Contents. There is no Help associated With this project.");
+    EXPECT_EQ(boxes.Last().buttons, ui::vbInformation);
+    EXPECT_EQ(boxes.Last().title, "DATA");
+}
+
+// ---- About box -------------------------------------------------------------------------
+
+TEST_F(MainWindow, HelpOpensTheAboutBoxWhichEnterAndEscapeClose)
+{
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        QString title, version;
+        bool closed = false;
+        WhenShown<frmAbout>([&](frmAbout* about) {
+            title = about->lblTitle->text();
+            version = about->lblVersion->text();
+            QTest::keyClick(about, key);
+            closed = !about->isVisible();
+        });
+        click("Help");
+        EXPECT_EQ(title, "Salvora");
+        EXPECT_EQ(version, "Version 1.0.0");
+        EXPECT_TRUE(closed);
+    }
+}
+
+class SysInfo : public ::testing::Test {
+protected:
+    void SetUp() override { ui::SetRegistryFile(dir.filePath("registry.ini")); }
+    void TearDown() override { ui::SetRegistryFile(QString()); }
+    void writeRegistry(const QString& text)
+    {
+        QFile f(dir.filePath("registry.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    QTemporaryDir dir;
+    ui::ScopedMsgBoxResponder boxes;
+    ui::ScopedLaunchRecorder launches;
+};
+
+TEST_F(SysInfo, UnavailableWithoutARegistryPlace)
+{
+    frmAbout about;
+    about.cmdSysInfo->click();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "System Information Is Unavailable At This Time");
+    EXPECT_EQ(boxes.Last().buttons, ui::vbOKOnly);
+    EXPECT_TRUE(boxes.Last().title.isEmpty());
+    EXPECT_TRUE(launches.Calls().empty());
+}
+
+TEST_F(SysInfo, UnavailableWhenTheFolderLacksTheProgram)
+{
+    writeRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location]\nMSINFO=" + dir.path() + "\n");
+    frmAbout about;
+    about.StartSysInfo();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "System Information Is Unavailable At This Time");
+}
+
+TEST_F(SysInfo, StartsTheProgramTheRegistryNames)
+{
+    // the folder place, then the path place over an over-long value
+    QFile exe(dir.filePath("MSINFO32.EXE"));
+    ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+    exe.close();
+    writeRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\nPATH=" + QString(1100, 'x') +
+                  "\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location]\nMSINFO=" + dir.path() + "\n");
+    frmAbout about;
+    about.StartSysInfo();
+    ASSERT_EQ(launches.Calls().size(), 1u);
+    EXPECT_EQ(launches.Calls()[0].program, dir.filePath("MSINFO32.EXE"));
+
+    writeRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\nPATH=/usr/bin/sys info\n");
+    about.StartSysInfo();
+    ASSERT_EQ(launches.Calls().size(), 2u);
+    EXPECT_EQ(launches.Calls()[1].program, "/usr/bin/sys info");
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+} // namespace
