@@ -1,0 +1,242 @@
+// Pay periods: the key the library numbers itself (also with two programs adding at
+// once), the lookup by period code and the lenient data-source writes.
+
+#include "fixture.h"
+
+#include "PeriodId.h"
+#include "ado/recordset.h"
+
+#include <atomic>
+#include <latch>
+#include <set>
+#include <thread>
+
+using rekamor::Variant;
+
+namespace {
+
+class PeriodTest : public RekamorTest {
+protected:
+    void AddRow(int id, const QString& ket, const QString& start = QStringLiteral("NULL"),
+                const QString& end = QStringLiteral("NULL"))
+    {
+        Exec(QStringLiteral("insert into PeriodID (PeriodID, Ket, DateStart, DateEnd) values (%1, '%2', %3, %4)")
+                 .arg(id).arg(ket, start, end));
+    }
+    QList<int> Keys()
+    {
+        QList<int> keys;
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select PeriodID from PeriodID order by PeriodID"), *rekamor::SharedConnection());
+        for (; !rs.Eof(); rs.MoveNext())
+            keys.append(rs.Fields().Item(0).Value().toLong());
+        return keys;
+    }
+};
+
+variant::Date NoDate()
+{
+    return variant::Date{variant::NoDate};
+}
+
+} // namespace
+
+TEST_F(PeriodTest, NextIdIsTheGreatestKeyPlusOneAndReservesNothing)
+{
+    PeriodId p;
+    EXPECT_EQ(p.NextId(), 1);
+    AddRow(3, "202401");
+    AddRow(9, "202402");
+    EXPECT_EQ(p.NextId(), 10);
+    EXPECT_EQ(p.NextId(), 10);
+    EXPECT_EQ(p.Call("NextId").toLong(), 10);
+}
+
+TEST_F(PeriodTest, SaveNumbersANewPeriodWhateverKeyTheCallerWrote)
+{
+    PeriodId first;
+    first.SetPeriodID(7);
+    first.SetKet("202401");
+    ASSERT_TRUE(first.Save());
+    EXPECT_EQ(first.PeriodID(), 1);
+
+    Exec("update PeriodID set PeriodID = 12");
+    PeriodId p;
+    p.SetPeriodID(7);
+    p.SetKet("202402");
+    p.SetDateStart(variant::DateSerial(2024, 2, 1));
+    ASSERT_TRUE(p.Save());
+    EXPECT_EQ(p.PeriodID(), 13);
+    EXPECT_EQ(p.OldKey().toLong(), 13);
+    EXPECT_EQ(Value("select Ket from PeriodID where PeriodID = 13").toString(), QStringLiteral("202402"));
+
+    // The same object again: the row it added is updated, an edited key reverts.
+    p.SetPeriodID(99);
+    p.SetStatus("1");
+    ASSERT_TRUE(p.Save());
+    EXPECT_EQ(p.PeriodID(), 13);
+    EXPECT_EQ(Keys(), (QList<int>{12, 13}));
+    EXPECT_EQ(Value("select Status from PeriodID where PeriodID = 13").toString(), QStringLiteral("1"));
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(PeriodTest, ARowStoredUnderKeyZeroIsNumberedAtItsNextSaveAndNeverTakenOverByANewPeriod)
+{
+    AddRow(0, "ZERO");
+    AddRow(5, "202405");
+
+    PeriodId added;
+    added.SetKet("202406");
+    ASSERT_TRUE(added.Save());
+    EXPECT_EQ(added.PeriodID(), 6);
+    EXPECT_EQ(Value("select Ket from PeriodID where PeriodID = 0").toString(), QStringLiteral("ZERO"));
+
+    PeriodId zero;
+    ASSERT_TRUE(zero.Load(0));
+    zero.SetStatus("2");
+    ASSERT_TRUE(zero.Save());
+    EXPECT_EQ(zero.PeriodID(), 7);
+    EXPECT_EQ(Keys(), (QList<int>{5, 6, 7}));
+    EXPECT_EQ(Value("select Ket from PeriodID where PeriodID = 7").toString(), QStringLiteral("ZERO"));
+}
+
+TEST_F(PeriodTest, TwoConnectionsAddingPeriodsAtOnceTakeDifferentKeys)
+{
+    // Each thread has the library's shared connection of its own: two programs on one file.
+    constexpr int perConnection = 25;
+    const QString connectionString = ConnectionString();
+    std::latch start(2);
+    std::atomic<int> saved{0};
+    const auto addPeriods = [&](int program) {
+        rekamor::Connect connect;
+        if (!connect.Connect(connectionString))
+            return;
+        start.arrive_and_wait();
+        for (int i = 0; i < perConnection; ++i) {
+            PeriodId p;
+            p.SetKet(QStringLiteral("P%1-%2").arg(program).arg(i));
+            if (p.Save())
+                ++saved;
+        }
+    };
+    std::thread a(addPeriods, 1), b(addPeriods, 2);
+    a.join();
+    b.join();
+
+    EXPECT_EQ(saved.load(), 2 * perConnection);
+    EXPECT_EQ(m_boxes.Count(), 0);
+    QList<int> expected;
+    for (int k = 1; k <= 2 * perConnection; ++k)
+        expected.append(k);
+    EXPECT_EQ(Keys(), expected);
+}
+
+TEST_F(PeriodTest, LoadByKodeFindsThePeriodByItsCode)
+{
+    AddRow(4, "202402", "'2024-02-01 00:00:00'", "'2024-02-29 00:00:00'");
+    AddRow(5, "202403");
+
+    PeriodId p;
+    ASSERT_TRUE(p.LoadByKode("202402"));
+    EXPECT_EQ(p.PeriodID(), 4);
+    EXPECT_EQ(p.DateStart(), variant::DateSerial(2024, 2, 1));
+    EXPECT_EQ(p.DateEnd(), variant::DateSerial(2024, 2, 29));
+    EXPECT_FALSE(p.IsNew());
+    EXPECT_FALSE(p.IsDirty());
+
+    // A later save finds the row by its key.
+    p.SetStatus("1");
+    ASSERT_TRUE(p.Save());
+    EXPECT_EQ(Keys(), (QList<int>{4, 5}));
+    EXPECT_EQ(Value("select Status from PeriodID where PeriodID = 4").toString(), QStringLiteral("1"));
+
+    // Late bound, as the payroll run calls it; a Null first day reads as date 0.
+    EXPECT_TRUE(p.Call("LoadByKode", {Variant("202403")}).toBool());
+    EXPECT_EQ(p.DateStart(), variant::Date{0.0});
+}
+
+TEST_F(PeriodTest, LoadByKodeOfAnUnknownCodeAnswersFalseWithAClearedPeriod)
+{
+    AddRow(4, "202402", "'2024-02-01 00:00:00'");
+    PeriodId p;
+    ASSERT_TRUE(p.LoadByKode("202402"));
+    for (const QString& code : {QStringLiteral("209912"), QStringLiteral("2024'02"), QString()}) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(p.LoadByKode(code));
+        EXPECT_EQ(p.PeriodID(), 0);
+        EXPECT_EQ(p.DateStart(), NoDate());
+        EXPECT_EQ(p.Ket(), QString());
+        EXPECT_TRUE(p.IsNew());
+    }
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST(PeriodConversions, DataSourceWritesConvertLeniently)
+{
+    const Variant null = Variant::null();
+    struct Case {
+        const char* field;
+        Variant value;
+        Variant expected;   // Empty: the write fails with `error`
+        int error = 0;
+    };
+    const std::vector<Case> cases = {
+        {"PeriodID", Variant("12abc"), Variant(int32_t(12))},
+        {"PeriodID", Variant(""), Variant(int32_t(0))},
+        {"PeriodID", null, Variant(int32_t(0))},
+        {"PeriodID", Variant("2.5"), Variant(int32_t(2))},
+        {"PeriodID", Variant("3.5"), Variant(int32_t(4))},
+        {"PeriodID", Variant(" 1 2\t3\n"), Variant(int32_t(123))},
+        {"PeriodID", Variant("-7 days"), Variant(int32_t(-7))},
+        {"PeriodID", Variant("1e3"), Variant(int32_t(1000))},
+        {"PeriodID", Variant("&H1F"), Variant(int32_t(31))},
+        {"PeriodID", Variant("&O17"), Variant(int32_t(15))},
+        {"PeriodID", Variant(40000.0), Variant(int32_t(40000))},
+        {"PeriodID", Variant("3000000000"), Variant(), variant::ErrOverflow},
+        {"Status", Variant("abc"), Variant("0")},
+        {"Status", Variant(" 2 "), Variant("2")},
+        {"Status", null, Variant("0")},
+        {"Status", Variant("2.50x"), Variant("2.5")},
+        {"Status", Variant(int16_t(-3)), Variant("-3")},
+        {"Tanggal", null, Variant(variant::DateSerial(1900, 1, 1))},
+        {"DateStart", Variant("1/31/2024"), Variant(variant::DateSerial(2024, 1, 31))},
+        {"DateEnd", Variant(45000.0), Variant(variant::Date{45000.0})},
+        {"DateEnd", Variant("abc"), Variant(), variant::ErrTypeMismatch},
+        {"Ket", null, Variant("")},
+        {"Ket", Variant(int32_t(202401)), Variant("202401")},
+    };
+    for (const Case& c : cases) {
+        const QString field = QString::fromUtf8(c.field);
+        SCOPED_TRACE((field + QLatin1Char('=') + (c.value.isNull() ? QStringLiteral("Null") : c.value.toString())).toStdString());
+        PeriodId p;
+        const Variant before = p.GetDataByName(field);
+        if (c.error) {
+            try {
+                p.SetDataByName(field, c.value);
+                ADD_FAILURE() << "no error";
+            } catch (const variant::VbError& e) {
+                EXPECT_EQ(e.number(), c.error);
+            }
+            EXPECT_TRUE(p.GetDataByName(field).equals(before));
+            EXPECT_FALSE(p.IsDirty());
+            continue;
+        }
+        p.SetDataByName(field, c.value);
+        const Variant got = p.GetDataByName(field);
+        EXPECT_EQ(got.type(), c.expected.type());
+        EXPECT_TRUE(got.equals(c.expected)) << got.toString().toStdString();
+        EXPECT_TRUE(p.IsDirty());
+    }
+}
+
+TEST(PeriodConversions, WritesByNameCompareTheNameExactlyAndReadsIgnoreCase)
+{
+    PeriodId p;
+    p.SetData(1, Variant("5"));
+    p.SetIsDirty(false);
+    p.SetDataByName("PeriodId", Variant("9"));
+    p.SetData(7, Variant("9"));
+    EXPECT_EQ(p.PeriodID(), 5);
+    EXPECT_FALSE(p.IsDirty());
+    EXPECT_EQ(p.GetDataByName("PeriodId").toLong(), 5);
+}
