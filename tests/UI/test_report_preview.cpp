@@ -263,6 +263,13 @@ protected:
              "('E02','Budi','ADM','2004-07-01 00:00:00')");
         exec("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, Status) VALUES ('T20060503E01','E01',8,'OUT'),"
              "('T20060503E02','E02',7,'OUT'),('T20060504E01','E01',8,'A')");
+        exec("CREATE TABLE IF NOT EXISTS PayCheck (SalaryNo INTEGER PRIMARY KEY AUTOINCREMENT, EmployeeID TEXT COLLATE NOCASE, "
+             "Dept TEXT, Position TEXT, PayPeriod TEXT COLLATE NOCASE, AccountNo TEXT, DayIN INTEGER, OTHour INTEGER, "
+             "Salary REAL, TJabatan REAL, TKesehatan REAL, TTransport REAL, TLain REAL, TMakan REAL, WageOverTime REAL, "
+             "Incentive REAL, GrossIncome REAL, Jamsostek REAL, PotonganLain REAL, LoanInstallment REAL, PPH21Dibayar REAL, "
+             "TotalPotongan REAL, NetIncome REAL)");
+        exec("INSERT INTO PayCheck (EmployeeID, Dept, PayPeriod, Salary, NetIncome) VALUES ('E01','PRD','200605',1000000,900000),"
+             "('E02','ADM','200605',2000000,1800000),('E01','PRD','200606',1100000,990000)");
         m_previous = blaporan::SetPicker([this](const QString& sql) {
             m_pickSql = sql;
             return m_pick;
@@ -326,6 +333,26 @@ TEST_F(ListReports, EmployeeListRunsWithoutAPick)
     const QString text = shownText();
     for (const char* shown : {"Daftar Karyawan", "Departemen: ADM", "Departemen: PRD", "Budi", "03/01/2005", "Jumlah data: 2"})
         EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
+}
+
+TEST_F(ListReports, PayReportsShowThePickedPeriodOrDepartment)
+{
+    ui::ScopedMsgBoxResponder boxes;
+    m_pick = QStringLiteral("200605");
+    ReportLaporanSlipGaji();
+    ASSERT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    QString text = shownText();
+    for (const char* shown : {"Periode: 200605", "Departemen: ADM", "Departemen: PRD", "1,000,000", "2,000,000", "2,700,000"})
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("1,100,000")));
+
+    // The pay slips of one department, as the pay-slip print command asks for them.
+    ASSERT_TRUE(frmPreview::Display(SourceDir + QStringLiteral("/reports/SlipGaji.Rpt"),
+                                    QStringLiteral("{Employee.Dept}=") + report::quoteText(QStringLiteral("PRD"))));
+    text = shownText();
+    for (const char* shown : {"Periode 200605", "Periode 200606", "Ani", "990,000"})
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Budi")));
 }
 
 } // namespace
