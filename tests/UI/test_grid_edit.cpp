@@ -355,3 +355,28 @@ TEST_F(GridEdit, DateColumnsSortByDateEarliestThenLatest)
     QTest::keyClicks(textEditor(), "Z");
     EXPECT_EQ(list->value(1, 1).toString(), "Z");
 }
+
+// Cells with no editor: hidden and auto-number columns, and a kind the grid does not
+// know; none opens an editor or a box, by click or by key.
+TEST_F(GridEdit, CellsWithoutAnEditorOpenNothing)
+{
+    answers["Jumlah"] = Editor(7);
+    answers["Kode"].hidden = true;
+    bind(false);
+    for (int col : {1, 2, 4}) {
+        click(1, 3);   // an editable cell first: the date column
+        ASSERT_NE(editor(), nullptr);
+        view()->setCurrentIndex(cell(1, col));
+        EXPECT_EQ(editor(), nullptr) << "column " << col;
+        view()->setFocus();
+        QTest::keyClick(view(), Qt::Key_5);
+        EXPECT_EQ(editor(), nullptr) << "column " << col;
+    }
+    EXPECT_EQ(dirty, 0);
+    EXPECT_EQ(boxes.Count(), 0);
+    // Enter moves on into a column without an editor, which then shows none.
+    click(2, 3);
+    QTest::keyClick(editor(), Qt::Key_Return);         // on to the auto-number column
+    EXPECT_EQ(view()->currentIndex(), cell(2, 4));
+    EXPECT_EQ(editor(), nullptr);
+}
