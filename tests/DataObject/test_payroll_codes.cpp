@@ -1,0 +1,298 @@
+// The payroll code tables: their declarations against the real tables, and what each
+// adds to the templates.
+
+#include "fixture.h"
+
+#include "PPH.h"
+#include "PTKP.h"
+#include "PeriodSC.h"
+#include "Perusahaan.h"
+#include "UMR.h"
+#include "jenis_potongan.h"
+#include "jenis_tunjangan.h"
+
+using rekamor::Variant;
+
+namespace {
+
+std::shared_ptr<rekamor::BusinessBase> Create(const QString& className)
+{
+    return std::dynamic_pointer_cast<rekamor::BusinessBase>(automation::CreateObject(QStringLiteral("Rekamor.") + className));
+}
+
+// Expects `write` to fail with the runtime error `number`.
+template <class F>
+void ExpectVbError(int number, F write)
+{
+    try {
+        write();
+        ADD_FAILURE() << "no error";
+    } catch (const variant::VbError& e) {
+        EXPECT_EQ(e.number(), number);
+    }
+}
+
+} // namespace
+
+TEST_F(RekamorTest, PayrollCodeTablesStoreEveryFieldInTheirTable)
+{
+    struct Case {
+        QString className, moduleName;
+        QStringList fields;
+        std::vector<Variant> values;   // written by field number; Empty: not written
+        QStringList readBack;          // GetData after Load by the saved key
+    };
+    const Variant none;
+    const std::vector<Case> cases = {
+        {"jenis_potongan", "jenis_potongan", {"keterangan", "kode"},
+         {Variant("Potongan koperasi"), Variant("KOP")}, {"Potongan koperasi", "KOP"}},
+        {"jenis_tunjangan", "jenis_tunjangan", {"keterangan", "kode"},
+         {Variant("Tunjangan transport"), Variant("TRN")}, {"Tunjangan transport", "TRN"}},
+        {"PeriodId", "PeriodID", {"PeriodID", "Tanggal", "DateStart", "DateEnd", "Status", "Ket"},
+         {none, Variant("1/2/2024"), Variant("1/1/2024"), Variant("1/31/2024"), Variant("1"), Variant("202401")},
+         {"1", "1/2/2024", "1/1/2024", "1/31/2024", "1", "202401"}},
+        {"PeriodSC", "PeriodSC", {"PeriodEnd", "PeriodID", "PeriodMonth", "PeriodStart", "PeriodYear", "SCAmount"},
+         {Variant("2024-01-31"), Variant("3"), Variant("01"), Variant("2024-01-01"), Variant("2024"), Variant("1500000")},
+         {"2024-01-31", "3", "01", "2024-01-01", "2024", "1500000"}},
+        {"Perusahaan", "perusahaan", {"alamat", "fax", "id", "kode", "kontak", "nama", "npwp", "telp"},
+         {Variant("Jl. Sudirman 1"), Variant("021-555"), none, Variant("P1"), Variant("Budi"), Variant("PT Maju"),
+          Variant("01.234.567.8-901.000"), Variant("021-444")},
+         {"Jl. Sudirman 1", "021-555", "1", "P1", "Budi", "PT Maju", "01.234.567.8-901.000", "021-444"}},
+        {"PPH", "PPH", {"HighValue", "Kode", "LowValue", "PercentValue"},
+         {Variant("250000000.1234"), Variant("02"), Variant("50000000"), Variant("0.15")},
+         {"250000000.1234", "02", "50000000", "0.15"}},
+        {"PTKP", "PTKP", {"marital", "ptkp", "no"},
+         {Variant("K1"), Variant("58500000.5"), none}, {"K1", "58500000.5", "1"}},
+        {"UMR", "UMR", {"Amount", "Code", "Description"},
+         {Variant("4901798"), Variant("UMP"), Variant("DKI Jakarta")}, {"4901798", "UMP", "DKI Jakarta"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className.toStdString());
+        auto obj = Create(c.className);
+        ASSERT_TRUE(obj);
+        EXPECT_EQ(obj->ClassName(), c.moduleName);
+        EXPECT_EQ(obj->NewList()->ClassName(), c.moduleName + QStringLiteral("List"));
+        ASSERT_EQ(obj->GetFieldCount(), c.fields.size());
+        for (int i = 0; i < c.fields.size(); ++i) {
+            EXPECT_EQ(obj->GetFieldName(i + 1), c.fields[i]);
+            EXPECT_EQ(obj->NewList()->GetFieldName(i + 1), c.fields[i]);
+            if (!c.values[size_t(i)].isEmpty())
+                obj->SetData(i + 1, c.values[size_t(i)]);
+        }
+        ASSERT_TRUE(obj->Save());
+        auto loaded = Create(c.className);
+        ASSERT_TRUE(loaded->Load(obj->KeyValue()));
+        for (int i = 0; i < c.fields.size(); ++i)
+            EXPECT_EQ(loaded->GetData(i + 1).toString(), c.readBack[i]) << c.fields[i];
+    }
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST(PayrollCodeNames, LowerCaseFieldNamesAreWrittenOnlyInLowerCaseAndReadInAnyCase)
+{
+    // Where the field names are the lower-case columns and the properties are not.
+    struct Case {
+        QString className, field, otherCase;
+        Variant value;
+    };
+    const std::vector<Case> cases = {
+        {"jenis_potongan", "kode", "Kode", Variant("P1")},
+        {"jenis_tunjangan", "keterangan", "Keterangan", Variant("Makan")},
+        {"Perusahaan", "nama", "Nama", Variant("PT Maju")},
+        {"PTKP", "marital", "Marital", Variant("TK0")},
+        {"PTKP", "no", "No", Variant(int16_t(7))},
+        {"PPH", "PercentValue", "percentvalue", Variant(0.05f)},
+        {"UMR", "Amount", "amount", Variant(int32_t(1500))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.className + QLatin1Char('.') + c.field).toStdString());
+        auto obj = Create(c.className);
+        obj->SetDataByName(c.otherCase, c.value);
+        EXPECT_FALSE(obj->IsDirty());
+        obj->SetDataByName(c.field, c.value);
+        EXPECT_TRUE(obj->IsDirty());
+        EXPECT_TRUE(obj->GetDataByName(c.otherCase.toUpper()).equals(c.value));
+        EXPECT_TRUE(obj->GetDataByName(c.otherCase).equals(c.value));
+    }
+}
+
+TEST(PayrollCodeLists, AddTakesTheValuesInFieldOrder)
+{
+    jenis_potonganList potongan;
+    auto p = potongan.Add({Variant("Koperasi"), Variant("KOP")});
+    EXPECT_EQ(p->Kode(), QStringLiteral("KOP"));
+    EXPECT_EQ(p->Keterangan(), QStringLiteral("Koperasi"));
+    EXPECT_TRUE(p->IsNew() && p->IsDirty());
+
+    PeriodSCList sc;
+    auto s = sc.Add({Variant("2024-01-31"), Variant(int32_t(4))});
+    EXPECT_EQ(s->PeriodEnd(), QStringLiteral("2024-01-31"));
+    EXPECT_EQ(s->PeriodID(), 4);
+    EXPECT_EQ(sc.Key(*s), QStringLiteral(":4"));
+}
+
+TEST_F(RekamorTest, PeriodSCStoresTheCallersKeyOnlyWhenItAddsTheRow)
+{
+    PeriodSC sc;
+    sc.SetPeriodID(4);
+    sc.SetSCAmount("1000");
+    ASSERT_TRUE(sc.Save());
+    EXPECT_EQ(sc.OldKey().toLong(), 4);
+
+    sc.SetPeriodID(5);
+    sc.SetDataByName("SCAmount", Variant(int32_t(1500)));
+    EXPECT_EQ(sc.SCAmount(), QStringLiteral("1500"));
+    ASSERT_TRUE(sc.Save());
+    EXPECT_EQ(sc.PeriodID(), 4);
+    EXPECT_EQ(Value("select SCAmount from PeriodSC where PeriodID = 4").toString(), QStringLiteral("1500"));
+    EXPECT_EQ(Count("PeriodSC"), 1);
+
+    // A second period under a stored key is refused whole.
+    PeriodSC twin;
+    twin.SetPeriodID(4);
+    twin.SetSCAmount("9");
+    EXPECT_FALSE(twin.Save());
+    ExpectErrorBox("PeriodSC", "Save");
+    EXPECT_TRUE(twin.IsDirty());
+    EXPECT_EQ(Value("select SCAmount from PeriodSC where PeriodID = 4").toString(), QStringLiteral("1500"));
+
+    ExpectVbError(variant::ErrTypeMismatch, [&] { twin.SetData(2, Variant("12abc")); });
+    ExpectVbError(variant::ErrInvalidUseOfNull, [&] { twin.SetData(2, Variant::null()); });
+    EXPECT_EQ(twin.PeriodID(), 4);
+}
+
+TEST_F(RekamorTest, PerusahaanIdComesFromTheDatabaseAndIsNeverWritten)
+{
+    auto list = Perusahaan().LoadList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->Count(), 0);
+    auto p = list->Add({Variant("Jl. Merdeka"), Variant(""), Variant(int32_t(99)), Variant("P1"), Variant(""),
+                        Variant("PT Maju"), Variant(""), Variant("")});
+    ASSERT_TRUE(list->Save());
+    EXPECT_EQ(p->id(), 99);
+    const long long stored = Value("select id from perusahaan where kode = 'P1'").toLong();
+    EXPECT_NE(stored, 99);
+
+    p->SetDataByName("id", Variant("12"));
+    EXPECT_EQ(p->id(), 12);
+    p->SetIsDirty(false);
+    ExpectVbError(variant::ErrTypeMismatch, [&] { p->SetDataByName("id", Variant("")); });
+    EXPECT_EQ(p->id(), 12);
+    EXPECT_FALSE(p->IsDirty());
+    p->SetDataByName("telp", Variant("021-1"));
+    ASSERT_TRUE(p->Save());
+    EXPECT_EQ(Value("select id from perusahaan where kode = 'P1'").toLong(), stored);
+    EXPECT_EQ(Value("select telp from perusahaan where kode = 'P1'").toString(), QStringLiteral("021-1"));
+
+    auto loaded = Perusahaan().LoadList();
+    ASSERT_TRUE(loaded);
+    auto item = loaded->Item(Variant(":P1"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->id(), stored);
+    EXPECT_EQ(loaded->Key(*item), QStringLiteral(":P1"));
+
+    // A second profile under a stored code is refused, in the box of "perusahaan".
+    Perusahaan twin;
+    twin.SetKode("p1");
+    EXPECT_FALSE(twin.Save());
+    ExpectErrorBox("perusahaan", "Save");
+    EXPECT_EQ(Count("perusahaan"), 1);
+}
+
+TEST_F(RekamorTest, PPHLayersKeepTheirRateAsAFactorAndComeInTheTextOrderOfKode)
+{
+    PPH layer;
+    layer.SetDataByName("PercentValue", Variant(0.05));
+    EXPECT_EQ(layer.PercentValue(), 0.05f);
+    ExpectVbError(variant::ErrTypeMismatch, [&] { layer.SetData(1, Variant("lima juta")); });
+    EXPECT_EQ(layer.HighValue(), variant::Currency{});
+
+    for (const char* kode : {"2", "10", "1"}) {
+        PPH p;
+        p.SetKode(kode);
+        p.SetPercentValue(0.05f);
+        ASSERT_TRUE(p.Save());
+    }
+    EXPECT_EQ(Value("select PercentValue from PPH where Kode = '1'").toDouble(), double(0.05f));
+    auto list = PPH().LoadList("order by Kode");
+    ASSERT_TRUE(list);
+    QStringList order;
+    for (const auto& item : list->NewEnum())
+        order.append(item->Kode());
+    EXPECT_EQ(order, (QStringList{"1", "10", "2"}));
+}
+
+TEST_F(RekamorTest, PTKPNoIsSuppliedByTheDatabaseAndNeverWritten)
+{
+    PTKP tk;
+    tk.SetMarital("TK0");
+    tk.Setptkp(54000000.0);
+    tk.SetDataByName("no", Variant("7"));
+    ASSERT_TRUE(tk.Save());
+    EXPECT_EQ(tk.No(), 7);
+    const long long stored = Value("select no from PTKP where marital = 'TK0'").toLong();
+    EXPECT_NE(stored, 7);
+
+    // Only No changed: the amount is rewritten unchanged and no stays the database's.
+    tk.SetNo(8);
+    ASSERT_TRUE(tk.Save());
+    EXPECT_EQ(Value("select no from PTKP where marital = 'TK0'").toLong(), stored);
+    EXPECT_EQ(Value("select ptkp from PTKP where marital = 'TK0'").toDouble(), 54000000.0);
+
+    PTKP loaded;
+    ASSERT_TRUE(loaded.Call("Load", {Variant("TK0")}).toBool());
+    EXPECT_EQ(loaded.No(), stored);
+    ExpectVbError(variant::ErrTypeMismatch, [&] { loaded.SetDataByName("ptkp", Variant("abc")); });
+    EXPECT_EQ(loaded.ptkp(), 54000000.0);
+}
+
+TEST_F(RekamorTest, UMRIsKeyedByARealRupiahAmount)
+{
+    Exec("insert into UMR (Amount, Code) values (0, 'NOL')");
+    UMR umr;
+    umr.SetAmount(4901798);
+    umr.SetCode("UMP");
+    ASSERT_TRUE(umr.Save());
+    EXPECT_EQ(umr.OldKey().toLong(), 4901798);
+    EXPECT_EQ(Value("select Code from UMR where Amount = 0").toString(), QStringLiteral("NOL"));
+
+    // A stored amount edited by the caller stays; the other columns are updated.
+    umr.SetAmount(2000);
+    umr.SetCode("UMK");
+    ASSERT_TRUE(umr.Save());
+    EXPECT_EQ(umr.Amount(), 4901798);
+    EXPECT_EQ(Value("select Code from UMR where Amount = 4901798").toString(), QStringLiteral("UMK"));
+    EXPECT_EQ(Count("UMR"), 2);
+
+    auto list = umr.LoadList();
+    ASSERT_TRUE(list);
+    auto item = list->Item(Variant(":4901798"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Code(), QStringLiteral("UMK"));
+
+    UMR twin;
+    twin.SetDataByName("Amount", Variant("4901798"));
+    EXPECT_FALSE(twin.Save());
+    ExpectErrorBox("UMR", "Save");
+    EXPECT_EQ(Count("UMR"), 2);
+
+    struct Case {
+        Variant value;
+        int32_t expected;
+        int error;
+    };
+    for (const Case& c : std::vector<Case>{{Variant("2.5"), 2, 0}, {Variant("3.5"), 4, 0}, {Variant("32768"), 32768, 0},
+                                           {Variant("abc"), 0, variant::ErrTypeMismatch},
+                                           {Variant(""), 0, variant::ErrTypeMismatch},
+                                           {Variant(5e9), 0, variant::ErrOverflow}}) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        UMR u;
+        if (c.error) {
+            ExpectVbError(c.error, [&] { u.SetDataByName("Amount", c.value); });
+            EXPECT_FALSE(u.IsDirty());
+        } else {
+            u.SetDataByName("Amount", c.value);
+        }
+        EXPECT_EQ(u.Amount(), c.expected);
+    }
+}
