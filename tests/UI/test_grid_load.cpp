@@ -53,6 +53,9 @@ TEST_F(GridFixture, LoadShowsCaptionsRecordsAndShading)
     const int captionWidth = view()->horizontalHeader()->fontMetrics().horizontalAdvance("Kode satu");
     EXPECT_NEAR(view()->columnWidth(0), captionWidth + 27, 1);
     EXPECT_EQ(view()->columnWidth(1), 100);
+    answers["Kode"].width = 750;
+    grid->DataSource(list);
+    EXPECT_EQ(view()->columnWidth(0), 50);
     // Right alignment for the first column; rows 2, 4 ... shaded.
     EXPECT_EQ(cell(1, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_FALSE(cell(1, 1).data(Qt::BackgroundRole).isValid());

@@ -211,6 +211,7 @@ void DataEditGrid::load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source)
     std::unique_ptr<grid::LoadProgress> bar;
     std::vector<QString> captions;
     std::vector<int> alignments;
+    std::vector<int> widths;   // pixels; 0 for a hidden column
     std::vector<GridModel::Row> rows;
     bool failed = false;
     int32_t errNumber = 0;
@@ -235,6 +236,7 @@ void DataEditGrid::load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source)
             m_Columns.assign(size_t(std::max(n, 0) + 1), ColumnSetup{});
             captions.assign(size_t(std::max(n, 0)), QString());
             alignments.assign(size_t(std::max(n, 0)), 0);
+            widths.assign(size_t(std::max(n, 0)), ui::TwipsToPixelsX(1500));
             rows.resize(size_t(R - 1));
             for (int32_t r = 1; r < R; ++r) {
                 GridModel::Row& row = rows[size_t(r - 1)];
@@ -244,8 +246,6 @@ void DataEditGrid::load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source)
                 row.picture = row.record == 0 ? GridModel::PicNewRecord : GridModel::PicNone;
             }
             m_Model->clear(n);
-            for (int c = 0; c < n; ++c)
-                MSHFlexGrid1->setColumnHidden(c, false);
 
             bar = grid::Shell().showStatusProgress ? grid::Shell().showStatusProgress() : nullptr;
             if (!bar)
@@ -274,10 +274,7 @@ void DataEditGrid::load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source)
                 else
                     width = MSHFlexGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(ColName)
                             + ui::TwipsToPixelsX(400);
-                if (Hidden)
-                    MSHFlexGrid1->setColumnHidden(c - 1, true);
-                else
-                    MSHFlexGrid1->setColumnWidth(c - 1, width);
+                widths[size_t(c - 1)] = Hidden ? 0 : width;
 
                 if (ControlType == ctCombo)
                     LoadComboState(c, ComboMaskList);
@@ -322,6 +319,11 @@ void DataEditGrid::load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source)
         if (!rows.empty() && m_HasNewRow)
             rows.back().picture = GridModel::PicNewRecord;
         m_Model->reset(std::move(captions), std::move(alignments), std::move(rows));
+        for (int c = 0; c < int(widths.size()); ++c) {
+            MSHFlexGrid1->setColumnHidden(c, widths[size_t(c)] == 0);
+            if (widths[size_t(c)] > 0)
+                MSHFlexGrid1->setColumnWidth(c, widths[size_t(c)]);
+        }
         if (m_Model->rows() > 0 && m_Model->columns() > 0)
             MSHFlexGrid1->setCurrentIndex(m_Model->index(0, 0));
         hideActiveEditor();
