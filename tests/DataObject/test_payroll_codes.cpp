@@ -2,6 +2,7 @@
 // adds to the templates.
 
 #include "fixture.h"
+#include "test_payroll_codes.h"
 
 #include "PPH.h"
 #include "PTKP.h"
@@ -18,18 +19,6 @@ namespace {
 std::shared_ptr<rekamor::BusinessBase> Create(const QString& className)
 {
     return std::dynamic_pointer_cast<rekamor::BusinessBase>(automation::CreateObject(QStringLiteral("Rekamor.") + className));
-}
-
-// Expects `write` to fail with the runtime error `number`.
-template <class F>
-void ExpectVbError(int number, F write)
-{
-    try {
-        write();
-        ADD_FAILURE() << "no error";
-    } catch (const variant::VbError& e) {
-        EXPECT_EQ(e.number(), number);
-    }
 }
 
 } // namespace

@@ -2,13 +2,13 @@
 // once), the lookup by period code and the lenient data-source writes.
 
 #include "fixture.h"
+#include "test_payroll_codes.h"
 
 #include "PeriodId.h"
 #include "ado/recordset.h"
 
 #include <atomic>
 #include <latch>
-#include <set>
 #include <thread>
 
 using rekamor::Variant;
@@ -98,6 +98,19 @@ TEST_F(PeriodTest, ARowStoredUnderKeyZeroIsNumberedAtItsNextSaveAndNeverTakenOve
     EXPECT_EQ(zero.PeriodID(), 7);
     EXPECT_EQ(Keys(), (QList<int>{5, 6, 7}));
     EXPECT_EQ(Value("select Ket from PeriodID where PeriodID = 7").toString(), QStringLiteral("ZERO"));
+}
+
+TEST_F(PeriodTest, ANextKeyBeyondTheKeysRangeFailsTheSaveAndAddsNothing)
+{
+    AddRow(2147483647, "202401");
+    PeriodId p;
+    ExpectVbError(variant::ErrOverflow, [&] { p.NextId(); });
+    p.SetKet("202402");
+    EXPECT_FALSE(p.Save());
+    ExpectErrorBox("PeriodID", "Save");
+    EXPECT_TRUE(p.IsDirty());
+    EXPECT_TRUE(p.IsNew());
+    EXPECT_EQ(Keys(), (QList<int>{2147483647}));
 }
 
 TEST_F(PeriodTest, TwoConnectionsAddingPeriodsAtOnceTakeDifferentKeys)
@@ -211,12 +224,7 @@ TEST(PeriodConversions, DataSourceWritesConvertLeniently)
         PeriodId p;
         const Variant before = p.GetDataByName(field);
         if (c.error) {
-            try {
-                p.SetDataByName(field, c.value);
-                ADD_FAILURE() << "no error";
-            } catch (const variant::VbError& e) {
-                EXPECT_EQ(e.number(), c.error);
-            }
+            ExpectVbError(c.error, [&] { p.SetDataByName(field, c.value); });
             EXPECT_TRUE(p.GetDataByName(field).equals(before));
             EXPECT_FALSE(p.IsDirty());
             continue;
