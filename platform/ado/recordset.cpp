@@ -638,7 +638,8 @@ void Recordset::updateRow()
         if (written.empty())
             return;
         // Optimistic lock: the row must still hold what was read in the columns written.
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ? AND %3")
+        // The row id comes back, as writing a counter key column moves the row to a new one.
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ? AND %3 RETURNING rowid")
                                 .arg(QuoteName(m_table), sets.join(QLatin1String(", ")), checks.join(QLatin1String(" AND ")));
         sqlite3_stmt* st = conn.prepareNative(sql);
         int i = 1;
@@ -647,12 +648,16 @@ void Recordset::updateRow()
         sqlite3_bind_int64(st, i++, row->rowid);
         for (size_t c : written)
             BindStored(st, i++, row->values[c]);
-        conn.step(st, sql);
+        const bool found = conn.step(st, sql);
+        const qint64 rowid = found ? sqlite3_column_int64(st, 0) : 0;
+        while (found && conn.step(st, sql)) {
+        }
         sqlite3_reset(st);
-        if (sqlite3_changes(conn.handle()) == 0)
+        if (!found)
             conn.raise({ErrRowNotFound, SourceCursorEngine,
                         QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."),
                         QString(), 0});
+        row->rowid = rowid;
     }
     row->values = m_buffer.values;
 }

@@ -254,6 +254,14 @@ TEST_F(AdoTest, EditsAndDeletesTheCurrentRowWithOptimisticChecks)
     rs.CancelUpdate();
     EXPECT_EQ(count("where txt = 'changed'"), 1);
 
+    // A written counter key moves the row; later edits still find it.
+    rs.MoveFirst();
+    rs["id"] = Variant(int32_t(100));
+    rs.Update();
+    rs["txt"] = Variant("again");
+    rs.Update();
+    EXPECT_EQ(count("where id = 100 and txt = 'again'"), 1);
+
     Recordset readOnly;
     readOnly.Open("select * from T", conn, adOpenForwardOnly, adLockReadOnly);
     EXPECT_EQ(ErrorOf([&] { readOnly.AddNew(); }).first, 3251);
