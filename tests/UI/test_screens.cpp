@@ -5,11 +5,17 @@
 
 #include "kit/captionbar/captionbar.h"
 #include "kit/find/frmFind.h"
+#include "kit/pick/picklist.h"
 #include "kit/screens/fieldcontrols.h"
+#include "ui/twips.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 
 using namespace screentest;
 using variant::Variant;
@@ -374,6 +380,93 @@ TEST_F(AttendanceTypeScreens, FindSelectsExactlyTheTypedText)
     // Cancel leaves the list as it was.
     find(QStringLiteral("A"), false);
     EXPECT_EQ(list->grid()->Rows() - 1, 1);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// A screen with pages of its own, a lookup list filled at load and something shown
+// beside the fields, built as the master screens build theirs.
+class PositionScreen : public DetailScreen {
+public:
+    static const screens::DetailSpec& Declaration()
+    {
+        using screens::Editor;
+        static const screens::DetailSpec spec{
+            .formName = "frmPosition",
+            .className = "Position",
+            .caption = "Position",
+            .keyProperty = "PositionKode",
+            .fields = {
+                {.name = "PositionKode", .control = {2070, 500, 2015, 255}},
+                {.name = "PositionName", .kind = Editor::ComboBox, .control = {2070, 800, 2015, 315},
+                 .comboPass = screens::ComboPass::PickOnly},
+                {.name = "CreationDate", .kind = Editor::DTPicker, .control = {2070, 300, 2015, 315},
+                 .container = "pageUmum"},
+                {.name = "Keterangan", .kind = Editor::CheckBox, .control = {2070, 700, 2015, 255},
+                 .text = "Aktif", .container = "pageUmum"},
+            },
+        };
+        return spec;
+    }
+    PositionScreen() : DetailScreen(Declaration()) {}
+    int extras = 0;
+
+protected:
+    void DesignForm() override
+    {
+        auto* tabs = new QTabWidget(this);
+        ui::PlaceWidget(tabs, 100, 1300, 6000, 2500);
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("pageUmum"));
+        tabs->addTab(page, QStringLiteral("Umum"));
+    }
+    void AfterFormLoad() override
+    {
+        FillList(FieldControl(QStringLiteral("PositionName")), QStringLiteral("select DivKode from Division order by DivKode"));
+    }
+    void LoadExtras() override { ++extras; }
+};
+
+TEST_F(AttendanceTypeScreens, ComboDateAndCheckControlsOnPages)
+{
+    Execute(QStringLiteral("INSERT INTO Division (DivKode, DivName) VALUES ('FIN', 'Keuangan'), ('HRD', 'Personalia')"));
+    Execute(QStringLiteral("INSERT INTO Position (PositionKode, PositionName, CreationDate, Keterangan) "
+                           "VALUES ('P1', 'Manager', '2024-01-31 00:00:00', '1')"));
+    auto record = automation::CreateObject(QStringLiteral("Rekamor.Position"));
+    record->Call(QStringLiteral("Load"), {Variant("P1"), Variant(true)});
+    auto* d = new PositionScreen;
+    d->Component(std::dynamic_pointer_cast<rekamor::ZIDUDDataSourceSingle>(record));
+    ScreenBase::ShowScreen(d);
+
+    auto* name = qobject_cast<QComboBox*>(d->FieldControl(QStringLiteral("PositionName")));
+    auto* date = qobject_cast<QDateTimeEdit*>(d->FieldControl(QStringLiteral("CreationDate")));
+    auto* check = qobject_cast<QCheckBox*>(d->FieldControl(QStringLiteral("Keterangan")));
+    ASSERT_TRUE(name && date && check);
+    EXPECT_EQ(date->parentWidget()->objectName(), "pageUmum");
+    EXPECT_EQ(name->count(), 2);
+    EXPECT_EQ(name->currentText(), "Manager");
+    EXPECT_EQ(date->date(), QDate(2024, 1, 31));
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(d->extras, 1);
+
+    // A pick-only combo passes nothing while its text is typed, only a chosen item.
+    QTest::keyClicks(name->lineEdit(), QStringLiteral("x"));
+    EXPECT_EQ(d->EnableAttributes(), DetailClean);
+    name->setCurrentIndex(1);
+    emit name->activated(1);
+    EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("PositionName")).toString(), "HRD");
+    EXPECT_EQ(d->EnableAttributes(), DetailDirty);
+
+    date->setDate(QDate(2024, 2, 29));
+    check->setChecked(false);
+    EXPECT_EQ(variant::DateTimeFromDate(d->Record()->GetDataByName(QStringLiteral("CreationDate")).toDate()).date(),
+              QDate(2024, 2, 29));
+    EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("Keterangan")).toString(), "0");
+
+    Click(QStringLiteral("Cancel"));
+    EXPECT_EQ(name->currentText(), "Manager");
+    EXPECT_EQ(date->date(), QDate(2024, 1, 31));
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(d->extras, 2);
     EXPECT_EQ(boxes.Count(), 0);
 }
 

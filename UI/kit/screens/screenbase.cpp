@@ -7,6 +7,7 @@
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 
@@ -19,6 +20,8 @@ const QString CloseQuestion = QStringLiteral("Record has been changed. Do you wa
 ScreenBase::ScreenBase(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Every screen carries the program's icon, which its caption band shows.
+    setWindowIcon(gMainForm ? gMainForm->windowIcon() : QApplication::windowIcon());
     CaptionBar1 = new CaptionBar(this);
     CaptionBar1->setObjectName(QStringLiteral("CaptionBar1"));
 }
