@@ -296,6 +296,11 @@ TEST_F(GridEdit, CheckBoxAndPickersCommitTheirValues)
     EXPECT_EQ(picker->displayFormat(), "HH:mm");
     picker->setTime(QTime(9, 30));
     EXPECT_EQ(text(1, 3), "9:30:00 AM");                // the general date form
+    // Escape, pressed where the keys go, puts back the time in the cell and the list.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(text(1, 3), "08:05");
+    EXPECT_EQ(l->value(3, 1).toDate().value, variant::TimeSerial(8, 5, 0).value);
+    EXPECT_FALSE(picker->isVisible());
     click(1, 2);
     EXPECT_EQ(picker->displayFormat(), "M/d/yyyy");
 }
