@@ -1,0 +1,88 @@
+// The list reports in the running program: picked in the pick dialog, read through the
+// program's shared connection string, previewed in one child window of the main window.
+
+#include "kit/pick/frmPilihan.h"
+#include "kit/report/blaporan.h"
+#include "kit/report/frmpreview.h"
+#include "test_screens_support.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace {
+
+class ReportsInMainWindow : public screentest::ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        const QString target = QCoreApplication::applicationDirPath() + QStringLiteral("/SlipGajiAll.Rpt");
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../reports/SlipGajiAll.Rpt"),
+                                target));
+        Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket) VALUES (1, '200605'), (2, '200606')"));
+        Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Employee (NIP TEXT COLLATE NOCASE PRIMARY KEY, Nama TEXT)"));
+        Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS PayCheck (SalaryNo INTEGER PRIMARY KEY AUTOINCREMENT, "
+                               "EmployeeID TEXT, Dept TEXT, Position TEXT, PayPeriod TEXT COLLATE NOCASE, Salary REAL, "
+                               "TJabatan REAL, TMakan REAL, WageOverTime REAL, GrossIncome REAL, PPH21Dibayar REAL, "
+                               "TotalPotongan REAL, NetIncome REAL)"));
+        Execute(QStringLiteral("INSERT INTO PayCheck (EmployeeID, Dept, PayPeriod, Salary) VALUES "
+                               "('E01','PRD','200605',1234567), ('E01','PRD','200606',7654321)"));
+    }
+    void TearDown() override
+    {
+        delete frmPreview::loaded();
+        ScreenFixture::TearDown();
+    }
+
+    // Runs the pay-slip list, picking the line `row` of the period codes.
+    void runPicking(int row)
+    {
+        QPointer<QTimer> watch = screentest::WhenDialogShows([row](QWidget* w) {
+            auto* dialog = qobject_cast<frmPilihan*>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->List1->setCurrentRow(row);
+            dialog->cmdButtons[0]->click();
+        });
+        ReportLaporanSlipGaji();
+        delete watch.data();
+    }
+
+    QMdiSubWindow* previewWindow() const
+    {
+        for (QMdiSubWindow* sub : gMainForm->MdiArea()->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == QLatin1String("frmPreview"))
+                return sub;
+        return nullptr;
+    }
+    int rows() const { return frmPreview::loaded()->viewer()->reportSource()->rowCount(); }
+};
+
+TEST_F(ReportsInMainWindow, PickedPeriodShowsInOneChildWindow)
+{
+    runPicking(1);
+    ASSERT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    QMdiSubWindow* sub = previewWindow();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(frmPreview::loaded()->viewer()->reportSource()->title(), QStringLiteral("Daftar Slip Gaji"));
+
+    // A second run replaces the report in the same window.
+    runPicking(0);
+    EXPECT_EQ(previewWindow(), sub);
+    EXPECT_EQ(gMainForm->MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(rows(), 1);
+
+    // Close takes the child window with it.
+    frmPreview::loaded()->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmPreview::loaded(), nullptr);
+    EXPECT_EQ(previewWindow(), nullptr);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+} // namespace
