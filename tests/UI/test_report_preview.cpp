@@ -136,6 +136,12 @@ TEST_F(ReportPreview, PreviewHoldsExactlyTheSelectedRows)
     form->viewer()->reportSource()->setUpPrinter(printer);
     ASSERT_TRUE(form->viewer()->printTo(printer));
     EXPECT_TRUE(pdfText(printer.outputFileName()).contains(QLatin1String("Gula")));
+
+    // A file that cannot be written is told in a plain box.
+    EXPECT_FALSE(form->viewer()->exportTo(path(QStringLiteral("no/such/folder/x.pdf"))));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().buttons, int(ui::vbOKOnly));
+    EXPECT_TRUE(boxes.Last().prompt.contains(QLatin1String("x.pdf")));
 }
 
 TEST_F(ReportPreview, EmptySelectionKeepsTheReportsOwnAndLaterCallsReuseTheWindow)
