@@ -278,6 +278,23 @@ TEST_F(AttendanceTypeScreens, CloseQuestionOnListScreen)
     EXPECT_EQ(gToolbar->ActiveKey(), "frmMain");
 }
 
+TEST_F(AttendanceTypeScreens, ProgramExitAsksEveryChangedScreen)
+{
+    DetailScreen* d = OpenRow(OpenList(), 2);
+    QPointer<DetailScreen> alive(d);
+    Retype(Box(d, "Keterangan"), QStringLiteral("Ijin pulang"));
+    boxes.Queue(ui::vbCancel);
+    EXPECT_FALSE(gMainForm->close());
+    EXPECT_TRUE(alive);
+    BlockWrites("UPDATE");
+    boxes.Queue(ui::vbYes);
+    EXPECT_FALSE(gMainForm->close());   // a save that fails stops the exit too
+    EXPECT_TRUE(alive);
+    boxes.Queue(ui::vbNo);
+    EXPECT_TRUE(gMainForm->close());
+    EXPECT_EQ(Stored(QStringLiteral("I")), "Ijin");
+}
+
 TEST_F(AttendanceTypeScreens, CommandsArrivingDuringALoadAreIgnored)
 {
     ListScreen* list = OpenList();
@@ -333,6 +350,20 @@ TEST_F(AttendanceTypeScreens, RefusedValueGivesTheRecordsValueBack)
     EXPECT_EQ(id->Text(), "1234");
     EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("id")).toLong(), 1234);
     EXPECT_EQ(boxes.Count(), 0);
+
+    // Leaving a field shows the value as the record holds it (a whole number here).
+    QApplication::setActiveWindow(gMainForm);
+    id->setFocus();
+    ASSERT_TRUE(id->hasFocus());
+    id->selectAll();
+    QTest::keyClicks(id, QStringLiteral("12.6"));
+    EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("id")).toLong(), 13);
+    d->FieldControl(QStringLiteral("DeptName"))->setFocus();
+    EXPECT_EQ(id->Text(), "13");
+    EXPECT_EQ(id->text(), "13");
+    id->setFocus();
+    id->selectAll();
+    QTest::keyClicks(id, QStringLiteral("1234"));
     Click(QStringLiteral("Save"));
     EXPECT_EQ(Value(QStringLiteral("select id from Departments where DeptCode = 'D1'")).toLong(), 1234);
 }
