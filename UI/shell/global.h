@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 
 class CProgBar32;
@@ -70,8 +71,11 @@ int32_t TranslateColor(uint32_t OLEColor, int32_t hPal = 0);
 // The same as a QColor (an invalid QColor for -1).
 QColor OleColorToQColor(uint32_t OLEColor);
 
-// A new GUID as 32 upper-case hexadecimal digits, the empty text when none can be made.
+// A new GUID as 32 upper-case hexadecimal digits. When the system gives none, a text of
+// the same form that is still unique within the run (screens register under it).
 QString CreateGUID();
+// Where CreateGUID takes its GUIDs (tests put a failing source here; empty: the system).
+void SetGuidSource(std::function<QString()> source);
 
 // Shows the find dialog modally; the text typed after OK, else the empty text.
 QString GetFindText();

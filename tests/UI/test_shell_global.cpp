@@ -31,6 +31,13 @@ TEST(Global, CreateGUIDGivesThirtyTwoUpperCaseDigitsEveryTimeNew)
     const QString a = CreateGUID(), b = CreateGUID();
     EXPECT_TRUE(QRegularExpression("^[0-9A-F]{32}$").match(a).hasMatch()) << a.toStdString();
     EXPECT_NE(a, b);
+
+    // without a GUID from the system the keys stay unique and of the same form
+    SetGuidSource([] { return QString(); });
+    const QString c = CreateGUID(), d = CreateGUID();
+    SetGuidSource(nullptr);
+    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{32}$").match(c).hasMatch()) << c.toStdString();
+    EXPECT_NE(c, d);
 }
 
 TEST(Global, TranslateColor)
