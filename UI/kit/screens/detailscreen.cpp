@@ -54,11 +54,11 @@ QString DetailScreen::ModuleName() const
 
 void DetailScreen::FormLoad()
 {
-    DesignForm();
+    Step([&] { DesignForm(); });
     BuildFields();
     AttachToToolbar(CreateGUID());
-    ShowCaption();
-    AfterFormLoad();
+    Step([&] { ShowCaption(); });
+    Step([&] { AfterFormLoad(); });
 }
 
 QWidget* DetailScreen::MakeControl(const screens::FieldSpec& field, QWidget* holder)
@@ -262,9 +262,9 @@ void DetailScreen::LoadRecords()
         if (!m_Obj)
             throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
         n = m_Obj->GetFieldCount();
-    } catch (const variant::VbError& e) {
+    } catch (...) {
         m_Loading = false;
-        ReportError(e.number(), e.description(), QStringLiteral("LoadRecords"), ModuleName());
+        ReportCaught(QStringLiteral("LoadRecords"), ModuleName());
         return;
     }
     for (int32_t i = 1; i <= n; ++i) {
@@ -274,14 +274,11 @@ void DetailScreen::LoadRecords()
             if (!control)
                 continue;
             ShowValue(control, m_Obj->GetData(i));
-        } catch (const std::exception&) {
+        } catch (...) {
             // A field that cannot be shown is skipped.
         }
     }
-    try {
-        LoadExtras();
-    } catch (const std::exception&) {
-    }
+    Step([&] { LoadExtras(); });
     m_EnableAttributes = Attributes();
     SetEditMode(false);
     m_Loading = false;
@@ -387,11 +384,9 @@ void DetailScreen::Reload()
 
 bool DetailScreen::SaveBeforeClose()
 {
-    try {
-        return m_Obj ? m_Obj->Save() : true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    bool saved = false;
+    Step([&] { saved = m_Obj ? m_Obj->Save() : true; });
+    return saved;
 }
 
 void DetailScreen::resizeEvent(QResizeEvent* event)

@@ -34,11 +34,10 @@ ListScreen::ListScreen(const screens::ListSpec& spec, QWidget* parent)
     connect(DataEditGrid1, &DataEditGrid::FetchColumnSetup, this,
             [this](QString& ColName, int32_t& ControlType, QString& ComboMaskList, int32_t& Alignment,
                    bool& Hidden, bool& AutoNumber, int16_t& ColWidth) {
-                try {
+                Step([&] {
                     DataEditGrid1_FetchColumnSetup(ColName, ControlType, ComboMaskList, Alignment,
                                                    Hidden, AutoNumber, ColWidth);
-                } catch (const std::exception&) {
-                }
+                });
             });
     connect(DataEditGrid1, &DataEditGrid::Dirty, this, [this] { SetEditMode(true); });
 }
@@ -57,11 +56,11 @@ std::shared_ptr<automation::Dispatch> ListScreen::NewObject() const
 
 void ListScreen::FormLoad()
 {
-    AttachToToolbar(m_spec.formName);
-    LoadRecords();
-    SetBorderStyle(DataEditGrid1->hwnd(), 0);
-    ShowCaption();
-    InitFindSubTools();
+    Step([&] { AttachToToolbar(m_spec.formName); });
+    Step([&] { LoadRecords(); });
+    Step([&] { SetBorderStyle(DataEditGrid1->hwnd(), 0); });
+    Step([&] { ShowCaption(); });
+    Step([&] { InitFindSubTools(); });
 }
 
 void ListScreen::InitFindSubTools()
@@ -86,8 +85,8 @@ void ListScreen::LoadRecords()
         m_EnableAttributes = Attributes();
         BindList(QString());
         SetEditMode(false);
-    } catch (const variant::VbError& e) {
-        ReportError(e.number(), e.description(), QStringLiteral("LoadRecords"), ModuleName());
+    } catch (...) {
+        ReportCaught(QStringLiteral("LoadRecords"), ModuleName());
     }
 }
 
@@ -140,11 +139,9 @@ bool ListScreen::Save()
 
 bool ListScreen::SaveBeforeClose()
 {
-    try {
-        return DataEditGrid1->Save();
-    } catch (const std::exception&) {
-        return false;
-    }
+    bool saved = false;
+    Step([&] { saved = DataEditGrid1->Save(); });
+    return saved;
 }
 
 void ListScreen::delete_()
@@ -197,8 +194,8 @@ void ListScreen::LoadFormView()
         auto record = NewObject();
         record->Call(QStringLiteral("Load"), {key, Variant(true)});
         OpenDetail(record);
-    } catch (const variant::VbError& e) {
-        ReportError(e.number(), e.description(), QStringLiteral("LoadFormView"), ModuleName());
+    } catch (...) {
+        ReportCaught(QStringLiteral("LoadFormView"), ModuleName());
     }
 }
 

@@ -40,6 +40,12 @@ void ScreenBase::EnsureLoaded()
     FormLoad();
 }
 
+void ScreenBase::ReportCaught(const QString& procedure, const QString& module)
+{
+    const CaughtError e = ErrorOf(std::current_exception());
+    ReportError(e.number, e.description, procedure, module);
+}
+
 void ScreenBase::AttachToToolbar(const QString& key)
 {
     m_Key = key;

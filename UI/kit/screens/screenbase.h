@@ -61,6 +61,19 @@ protected:
         ScreenBase* m_s;
     };
 
+    // One step of a procedure that goes on past its failures.
+    template <class F>
+    static void Step(F&& f)
+    {
+        try {
+            f();
+        } catch (...) {
+        }
+    }
+    // Shows the error being handled (call it in a catch block) in the program's error
+    // box with the procedure and module names.
+    static void ReportCaught(const QString& procedure, const QString& module);
+
     // The template's load step (Form_Load); EnsureLoaded calls it once.
     virtual void FormLoad() = 0;
     // Whether the screen holds changes that are not saved (the Save button is enabled).
