@@ -5,6 +5,7 @@
 #include "testdb.h"
 
 #include "ado/connection.h"
+#include "automation/factory.h"
 #include "kit/menutree/menutree.h"
 #include "shell/frmabout.h"
 #include "shell/frmsplash.h"
@@ -130,6 +131,21 @@ TEST_F(StartUp, MissingDatabaseShowsTheLibrarysBoxOnceAndStillOpensTheMainWindow
     EXPECT_TRUE(gMainForm->isVisible());
     EXPECT_EQ(gConnect->ConnnectionObject()->State(), ado::adStateClosed);
     EXPECT_EQ(gToolbar->ActiveKey(), "frmMain");
+}
+
+TEST_F(StartUp, ALibraryThatCannotBeCreatedIsReportedFromMainAndNoWindowOpens)
+{
+    automation::RegisterClass("Rekamor.Connect", []() -> std::shared_ptr<automation::Dispatch> {
+        throw variant::VbError(429, "ActiveX component can't create object");
+    });
+    RunMain();
+    automation::RegisterClass("Rekamor.Connect", [] { return std::make_shared<rekamor::Connect>(); });
+
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "Error Number: 429.\r\nError Description: ActiveX component can't create object\r\n"
+                                   "Module Name: Global\r\nSub/Function: Main\r\n");
+    EXPECT_EQ(gMainForm, nullptr);
+    EXPECT_EQ(gToolbar, nullptr);
 }
 
 TEST(ConnectionString, IsDataMdbInTheProgramFolderWithTheJetOptions)
