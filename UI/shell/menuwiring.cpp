@@ -1,6 +1,16 @@
 #include "shell/menudispatch.h"
 
 #include "absentipe/frmAbsenTipe.h"
+#include "codes/frmDepartments.h"
+#include "codes/frmDivision.h"
+#include "codes/frmJenisKelamin.h"
+#include "codes/frmPosition.h"
+#include "codes/frmagama.h"
+#include "codes/frmbank.h"
+#include "codes/frmemployee_level.h"
+#include "codes/frmemployee_status.h"
+#include "codes/frmemployee_type.h"
+#include "codes/frmstatusPerkawinan.h"
 #include "kit/report/blaporan.h"
 
 // The screens and commands of the menu tree, one line each, as they join the program.
@@ -17,6 +27,16 @@ void WireMenuCommands()
 
     // list screens
     RegisterListScreen<frmAbsenTipeList>(QStringLiteral("AbsenTipe"));
+    RegisterListScreen<frmagamaList>(QStringLiteral("agama"));
+    RegisterListScreen<frmbankList>(QStringLiteral("bank"));
+    RegisterListScreen<frmDepartmentsList>(QStringLiteral("Departments"));
+    RegisterListScreen<frmDivisionList>(QStringLiteral("Division"));
+    RegisterListScreen<frmemployee_levelList>(QStringLiteral("employee_level"));
+    RegisterListScreen<frmemployee_statusList>(QStringLiteral("employee_status"));
+    RegisterListScreen<frmemployee_typeList>(QStringLiteral("employee_type"));
+    RegisterListScreen<frmJenisKelaminList>(QStringLiteral("JenisKelamin"));
+    RegisterListScreen<frmPositionList>(QStringLiteral("Position"));
+    RegisterListScreen<frmstatusPerkawinanList>(QStringLiteral("statusPerkawinan"));
 
     // commands
     RegisterCommand(QStringLiteral("DaftarKaryawan"), ReportDaftarKaryawan);
