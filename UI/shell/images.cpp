@@ -88,7 +88,17 @@ ImageList MainImageList()
         p.drawLine(QPointF(5, 6), QPointF(11, 10));
         p.drawLine(QPointF(11, 6), QPointF(5, 10));
     }));
-    images.Add(QStringLiteral("Help"), Standard(QStyle::SP_DialogHelpButton));
+    images.Add(QStringLiteral("Help"), Drawn([](QPainter& p) {
+        p.setPen(QPen(QColor(30, 60, 140), 1));
+        p.setBrush(QColor(70, 120, 210));
+        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+        QFont f;
+        f.setPixelSize(11);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("?"));
+    }));
     images.Add(QStringLiteral("Open"), Drawn([](QPainter& p) { Folder(p, QColor(250, 215, 100)); }));
     images.Add(QStringLiteral("Refresh"), Standard(QStyle::SP_BrowserReload));
     images.Add(QStringLiteral("Form"), Drawn([](QPainter& p) {
