@@ -186,8 +186,12 @@ void ListScreen::LoadFormView()
     try {
         const int32_t r = DataEditGrid1->CurrentRecord();
         auto item = m_ListObject ? ObjectOf(m_ListObject->Call(QStringLiteral("Item"), {Variant(r)})) : nullptr;
-        if (!item)
+        if (!item) {
+            // The row holds no record (an empty list): error 91, or nothing at all.
+            if (m_spec.quietWithoutRecord)
+                return;
             throw variant::VbError::make(91);
+        }
         Variant key = item->GetProperty(m_spec.keyProperty);
         if (m_spec.keyConvert)
             key = m_spec.keyConvert(key);
