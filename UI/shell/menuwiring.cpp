@@ -12,6 +12,14 @@
 #include "codes/frmemployee_type.h"
 #include "codes/frmstatusPerkawinan.h"
 #include "kit/report/blaporan.h"
+#include "payrollcodes/frmPPH.h"
+#include "payrollcodes/frmPTKP.h"
+#include "payrollcodes/frmPeriodID.h"
+#include "payrollcodes/frmPeriodSC.h"
+#include "payrollcodes/frmUMR.h"
+#include "payrollcodes/frmjenis_potongan.h"
+#include "payrollcodes/frmjenis_tunjangan.h"
+#include "payrollcodes/frmperusahaan.h"
 
 // The screens and commands of the menu tree, one line each, as they join the program.
 // Keys are the node keys of the tree (exact case).
@@ -37,6 +45,15 @@ void WireMenuCommands()
     RegisterListScreen<frmJenisKelaminList>(QStringLiteral("JenisKelamin"));
     RegisterListScreen<frmPositionList>(QStringLiteral("Position"));
     RegisterListScreen<frmstatusPerkawinanList>(QStringLiteral("statusPerkawinan"));
+    RegisterListScreen<frmjenis_potonganList>(QStringLiteral("jenis_potongan"));
+    RegisterListScreen<frmjenis_tunjanganList>(QStringLiteral("jenis_tunjangan"));
+    RegisterListScreen<frmperusahaanList>(QStringLiteral("perusahaan"));
+    RegisterListScreen<frmPeriodIDList>(QStringLiteral("PeriodID"));
+    // dispatched, though no node of the tree carries the key
+    RegisterListScreen<frmPeriodSCList>(QStringLiteral("PeriodSC"));
+    RegisterListScreen<frmPPHList>(QStringLiteral("PPH"));
+    RegisterListScreen<frmPTKPList>(QStringLiteral("PTKP"));
+    RegisterListScreen<frmUMRList>(QStringLiteral("UMR"));
 
     // commands
     RegisterCommand(QStringLiteral("DaftarKaryawan"), ReportDaftarKaryawan);

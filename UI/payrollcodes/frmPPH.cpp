@@ -1,0 +1,43 @@
+#include "payrollcodes/frmPPH.h"
+
+namespace {
+
+using screens::Editor;
+
+// The rate box has no display format: "#,##0" would show a rate of 0.05 as 0.
+const screens::DetailSpec detail{
+    .formName = "frmPPH",
+    .className = "PPH",
+    .caption = "PPH",
+    .keyProperty = "Kode",
+    .fields = {
+        {.name = "Kode", .control = {2070, 570, 2015, 285}, .tabIndex = 4},
+        {.name = "LowValue", .kind = Editor::MaskEdBox, .control = {2070, 945, 2015, 285}, .tabIndex = 2,
+         .format = "#,##0"},
+        {.name = "HighValue", .kind = Editor::MaskEdBox, .control = {2070, 1320, 2015, 285}, .tabIndex = 1,
+         .format = "#,##0"},
+        {.name = "PercentValue", .kind = Editor::MaskEdBox, .control = {2070, 1695, 2015, 285}, .tabIndex = 3},
+    },
+};
+
+const screens::ListSpec list{
+    .formName = "frmPPHList",
+    .className = "PPH",
+    .caption = "Record list of PPH",
+    .keyProperty = "Kode",
+    .allowUpdate = true,
+    .quietWithoutRecord = true,
+    .columns = {
+        {.field = "HighValue", .controlType = 2, .comboMaskList = "#,##0", .alignment = 1},
+        {.field = "Kode"},
+        {.field = "LowValue", .controlType = 2, .comboMaskList = "#,##0", .alignment = 1},
+        {.field = "PercentValue", .controlType = 2, .comboMaskList = "#,##0", .alignment = 1},
+    },
+    .newDetail = [] { return static_cast<DetailScreen*>(new frmPPH); },
+};
+
+} // namespace
+
+frmPPH::frmPPH(QWidget* parent) : DetailScreen(detail, parent) {}
+
+frmPPHList::frmPPHList(QWidget* parent) : ListScreen(list, parent) {}

@@ -1,0 +1,18 @@
+#pragma once
+// The pay-period screens (table PeriodID). The library numbers a new period on its first
+// save; the detail screen then reloads it by that number, so the key box shows it.
+
+#include "kit/screens/detailscreen.h"
+#include "kit/screens/listscreen.h"
+
+class frmPeriodID : public DetailScreen {
+    Q_OBJECT
+public:
+    explicit frmPeriodID(QWidget* parent = nullptr);
+};
+
+class frmPeriodIDList : public ListScreen {
+    Q_OBJECT
+public:
+    explicit frmPeriodIDList(QWidget* parent = nullptr);
+};
