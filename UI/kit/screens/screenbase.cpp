@@ -38,6 +38,10 @@ void ScreenBase::EnsureLoaded()
     m_Loaded = true;
     BusyScope busy(this);
     FormLoad();
+    // The activation that follows the load: the router shows the buttons and the find
+    // options as the finished load leaves them (the find options are made last), also
+    // when the window became the active child before its load had run.
+    FormActivate();
 }
 
 void ScreenBase::ReportCaught(const QString& procedure, const QString& module)
