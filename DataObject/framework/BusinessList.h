@@ -73,7 +73,8 @@ public:
 protected:
     const automation::Members& DispatchMembers() const override { return m_def->ListMembers(); }
 
-    // The child-list loader shared by every list that has LoadRelated: clears the list and
+    // The child-list loader shared by every list that has LoadRelated: with the hourglass
+    // shown (in a program with a screen) it clears the list and
     // fills it with the rows of `statementBase` (which ends in a ? for the parent key)
     // narrowed by the caller's clause, each row made as LoadList makes it but left new,
     // and kept under ":" + its key without OnRecordInsert. `eachRow` runs for every item

@@ -9,6 +9,9 @@
 #include "ado/connection.h"
 #include "ado/recordset.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
 namespace rekamor {
 
 namespace {
@@ -26,6 +29,26 @@ Variant readColumn(ado::Recordset& rs, const FieldDef& field, const Variant& nul
         return nullValue;
     return ConvertTo(field.type, v);
 }
+
+// The hourglass while a child list loads, where the program has a screen at all.
+class LoaderHourglass {
+public:
+    LoaderHourglass() : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_shown)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~LoaderHourglass()
+    {
+        if (m_shown)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    LoaderHourglass(const LoaderHourglass&) = delete;
+    LoaderHourglass& operator=(const LoaderHourglass&) = delete;
+
+private:
+    bool m_shown;
+};
 
 } // namespace
 
@@ -224,7 +247,8 @@ void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew)
 std::shared_ptr<ListBase> BusinessBase::LoadListBase(const QString& SQLWhereClause, bool GetChildren)
 {
     std::shared_ptr<ListBase> list = NewList();
-    const QString statement = QStringLiteral("Select * From ") + m_def->ListSourceText() + QStringLiteral(" a ") + SQLWhereClause;
+    const QString statement = QStringLiteral("Select * From ") + m_def->ListSourceText() + QStringLiteral(" a ") + SQLWhereClause
+        + m_def->ListOrderText();
     if (!FillList(*list, statement, {}, QStringLiteral("LoadList"), GetChildren))
         return nullptr;
     return list;
@@ -257,6 +281,7 @@ bool BusinessBase::FillList(ListBase& list, const QString& statement, const std:
 bool ListBase::LoadRelatedRows(const QString& statementBase, const std::vector<Variant>& params,
                                const QString& SQLWhereClause, const std::function<void(BusinessBase&)>& eachRow)
 {
+    const LoaderHourglass hourglass;
     Clear();
     try {
         ado::Recordset rs;

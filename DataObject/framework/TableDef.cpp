@@ -27,6 +27,7 @@ TableDef::TableDef(const TableDef& other)
     , m_keyField(other.m_keyField)
     , m_listClassName(other.m_listClassName)
     , m_listSource(other.m_listSource)
+    , m_listOrder(other.m_listOrder)
     , m_nextKeySql(other.m_nextKeySql)
     , m_keyKind(other.m_keyKind)
     , m_fields(other.m_fields)
@@ -59,6 +60,12 @@ TableDef& TableDef::FilledByDatabase()
 TableDef& TableDef::ListSource(const QString& fromText)
 {
     m_listSource = fromText;
+    return *this;
+}
+
+TableDef& TableDef::ListOrderBy(const QString& orderText)
+{
+    m_listOrder = QStringLiteral(" ORDER BY ") + orderText;
     return *this;
 }
 

@@ -63,6 +63,8 @@ public:
     TableDef& FilledByDatabase();
     // The table text of LoadList's statement when it is not "[table]" (e.g. "`agama`").
     TableDef& ListSource(const QString& fromText);
+    // LoadList sorts its rows: " ORDER BY " + orderText follows the caller's clause.
+    TableDef& ListOrderBy(const QString& orderText);
     // The collection class name when it is not the class name + "List".
     TableDef& ListClass(const QString& name);
     // K5: the statement whose value + 1 numbers a new row (default "select max(key) from table").
@@ -72,6 +74,8 @@ public:
     const QString& TableName() const { return m_tableName; }
     const QString& ListClassName() const { return m_listClassName; }
     const QString& ListSourceText() const { return m_listSource; }
+    // What LoadList appends after the caller's clause (empty, or " ORDER BY ...").
+    const QString& ListOrderText() const { return m_listOrder; }
     const QString& NextKeyStatement() const { return m_nextKeySql; }
     KeyKind KeyKindOf() const { return m_keyKind; }
     const QString& KeyField() const { return m_keyField; }
@@ -91,7 +95,7 @@ public:
     const automation::Members& ListMembers() const;
 
 private:
-    QString m_className, m_tableName, m_keyField, m_listClassName, m_listSource, m_nextKeySql;
+    QString m_className, m_tableName, m_keyField, m_listClassName, m_listSource, m_listOrder, m_nextKeySql;
     KeyKind m_keyKind;
     std::vector<FieldDef> m_fields;
     QStringList m_fieldNames;
