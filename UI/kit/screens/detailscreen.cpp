@@ -126,10 +126,22 @@ QWidget* DetailScreen::MakeControl(const screens::FieldSpec& field, QWidget* hol
 
 void DetailScreen::BuildFields()
 {
-    std::vector<std::pair<int, QWidget*>> order;
-    int index = 0;
-    for (const screens::FieldSpec& field : m_spec.fields) {
-        ++index;
+    // The controls are made in their focus order: a window that opens gives the focus to
+    // the first of its focus chain, which follows the order in which widgets are made.
+    const auto& fields = m_spec.fields;
+    std::vector<size_t> order(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i)
+        order[i] = i;
+    const auto tabPosition = [&fields](size_t i) {
+        return fields[i].tabIndex < 0 ? int(i) + 1 : fields[i].tabIndex;
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return tabPosition(a) < tabPosition(b); });
+
+    lblLabels.assign(fields.size(), nullptr);
+    QWidget* previous = nullptr;
+    for (const size_t i : order) {
+        const screens::FieldSpec& field = fields[i];
         QWidget* holder = this;
         if (!field.container.isEmpty())
             if (auto* c = findChild<QWidget*>(field.container))
@@ -137,13 +149,13 @@ void DetailScreen::BuildFields()
 
         auto* label = new QLabel(field.label.isEmpty() ? field.name : field.label, holder);
         label->setObjectName(QStringLiteral("lblLabels"));
-        label->setProperty("Index", index);
+        label->setProperty("Index", int(i) + 1);
         label->setFont(LabelFont());
         const screens::Twips at = field.labelAt.isNull()
             ? screens::Twips{100, field.control.top + 100, 2015, 255}
             : field.labelAt;
         ui::PlaceWidget(label, at.left, at.top, at.width, at.height);
-        lblLabels.push_back(label);
+        lblLabels[i] = label;
 
         QWidget* control = MakeControl(field, holder);
         ui::PlaceWidget(control, field.control.left, field.control.top, field.control.width,
@@ -152,12 +164,10 @@ void DetailScreen::BuildFields()
             label->setVisible(false);
             control->setVisible(false);
         }
-        order.emplace_back(field.tabIndex < 0 ? index : field.tabIndex, control);
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1].second, order[i].second);
 }
 
 QWidget* DetailScreen::FieldControl(const QString& name) const
