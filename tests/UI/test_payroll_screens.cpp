@@ -1,0 +1,299 @@
+// The payroll code-table screens (deduction and allowance types, pay periods, per-period
+// amounts, company profile, PPh 21 brackets, PTKP, minimum wages) from the menu to the
+// database and back: what the eight pairs share as one table of cases, then what each
+// has of its own.
+
+#include "test_screens_support.h"
+
+#include "kit/captionbar/captionbar.h"
+#include "kit/menutree/menutree.h"
+#include "kit/screens/fieldcontrols.h"
+
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QMenu>
+#include <vector>
+
+using namespace screentest;
+using variant::Variant;
+
+namespace {
+
+constexpr int32_t ListClean = 4588;
+constexpr int32_t DetailClean = 192;
+constexpr int32_t DetailDirty = 146;
+
+using Fields = std::vector<std::pair<QString, QString>>;
+
+std::string Joined(const QStringList& texts)
+{
+    return texts.join(QLatin1Char('|')).toStdString();
+}
+
+class PayrollScreens : public ScreenFixture {
+protected:
+    // The list screen of a key, opened as the menu opens it (also a key no node carries).
+    ListScreen* OpenList(const QString& key)
+    {
+        menudispatch::Dispatch(key);
+        return Active<ListScreen>();
+    }
+    DetailScreen* OpenDetail(ListScreen* list, int row)
+    {
+        gMainForm->BringToFront(list);
+        if (row > 0)
+            list->grid()->GotoRow(row);
+        Click(row > 0 ? QStringLiteral("Form") : QStringLiteral("New"));
+        QApplication::processEvents();
+        return Active<DetailScreen>();
+    }
+    void Reload(ListScreen* list)
+    {
+        gMainForm->BringToFront(list);
+        Click(QStringLiteral("Refresh"));
+    }
+    void CloseAll()
+    {
+        for (QMdiSubWindow* sub : gMainForm->MdiArea()->subWindowList())
+            delete sub;
+    }
+    int Where(const QString& table, const QString& condition)
+    {
+        return Value(QStringLiteral("select count(*) from [%1] where %2").arg(table, condition)).toLong();
+    }
+    // What a field's box holds: a masked box its plain text, whatever it shows.
+    static QString Text(DetailScreen* d, const QString& field)
+    {
+        if (auto* box = qobject_cast<MaskEdBox*>(d->FieldControl(field)))
+            return box->Text();
+        if (auto* box = qobject_cast<QLineEdit*>(d->FieldControl(field)))
+            return box->text();
+        return QStringLiteral("<no text box %1>").arg(field);
+    }
+    static MaskEdBox* Masked(DetailScreen* d, const char* field)
+    {
+        return qobject_cast<MaskEdBox*>(d->FieldControl(QString::fromLatin1(field)));
+    }
+    // A number box cannot be emptied (it shows the record's value again), so its text is
+    // replaced by typing over it.
+    static void Fill(DetailScreen* d, const Fields& fields)
+    {
+        for (const auto& [field, value] : fields) {
+            QWidget* box = d->FieldControl(field);
+            if (qobject_cast<MaskEdBox*>(box))
+                Type(box, value);
+            else
+                Retype(box, value);
+        }
+    }
+    // Moves the focus out of a box, as a click elsewhere on the screen does.
+    static void Leave(QWidget* box)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+        QApplication::sendEvent(box, &out);
+    }
+    static void Enter(QWidget* box)
+    {
+        QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+        QApplication::sendEvent(box, &in);
+    }
+    // The field whose control holds the focus widget.
+    static QString FocusedField(DetailScreen* d)
+    {
+        for (QWidget* w = QApplication::focusWidget(); w && w != d; w = w->parentWidget())
+            if (d->FieldControl(w->objectName()) == w)
+                return w->objectName();
+        return QString();
+    }
+    // The fields the Tab key visits from the one that has the focus when the screen opens.
+    static QStringList TabWalk(DetailScreen* d)
+    {
+        QStringList walk;
+        for (int presses = 0; presses < 40; ++presses) {
+            const QString field = FocusedField(d);
+            if (walk.isEmpty() || walk.back() != field) {   // a date picker takes a Tab per part
+                if (walk.contains(field))
+                    break;
+                walk << field;
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return walk;
+    }
+    static QStringList Headers(ListScreen* list)
+    {
+        QStringList shown;
+        DataEditGrid* grid = list->grid();
+        for (int c = 1; c <= list->List()->GetFieldCount(); ++c)
+            if (!grid->Columns()[size_t(c - 1)].Hidden)
+                shown << grid->TextMatrix(0, c);
+        return shown;
+    }
+    static QStringList Labels(DetailScreen* d)
+    {
+        QStringList shown;
+        for (int i = 1; d->Label(i); ++i)
+            if (d->Label(i)->isVisibleTo(d))
+                shown << d->Label(i)->text();
+        return shown;
+    }
+    // The grid row (1 = first data row) with a cell of exactly this text; 0 when none.
+    static int RowWith(ListScreen* list, const QString& text)
+    {
+        for (int r = 1; r < list->grid()->Rows(); ++r)
+            for (int c = 1; c <= list->List()->GetFieldCount(); ++c)
+                if (list->grid()->TextMatrix(r, c) == text)
+                    return r;
+        return 0;
+    }
+};
+
+// --- what every pair shares ---------------------------------------------------------------
+
+struct PairCase {
+    QString table;          // = menu key, library class and caption
+    bool onMenu;            // a node of the tree carries the key
+    QString seed;           // SQL that stores one row
+    QStringList headers;    // the visible grid columns
+    QStringList labels;     // the visible labels of the detail screen
+    QStringList tabOrder;   // the fields in Tab order, the first focused when the screen opens
+    Fields typed;           // a new record, typed into its detail screen
+    QString stored;         // finds the new row
+    QString keyField;       // retyped on the stored row: never stored
+    Fields edit;            // then these are retyped and stored
+    QString edited;         // finds the row after that save
+};
+
+const std::vector<PairCase>& Pairs()
+{
+    static const std::vector<PairCase> cases{
+        {"jenis_potongan", true, "INSERT INTO jenis_potongan (kode, keterangan) VALUES ('PJK', 'Pajak')",
+         {"Keterangan", "Kode"}, {"kode", "keterangan"}, {"keterangan", "kode"},
+         {{"kode", "KOP"}, {"keterangan", "Koperasi"}}, "kode = 'KOP' AND keterangan = 'Koperasi'",
+         "kode", {{"keterangan", "Koperasi 'Maju'"}}, "kode = 'KOP' AND keterangan = 'Koperasi ''Maju'''"},
+        {"jenis_tunjangan", true, "INSERT INTO jenis_tunjangan (kode, keterangan) VALUES ('TRP', 'Transport')",
+         {"Keterangan", "Kode"}, {"kode", "keterangan"}, {"keterangan", "kode"},
+         {{"kode", "MKN"}, {"keterangan", "Makan"}}, "kode = 'MKN' AND keterangan = 'Makan'",
+         "kode", {{"keterangan", "Uang makan"}}, "kode = 'MKN' AND keterangan = 'Uang makan'"},
+        {"PeriodID", true,
+         "INSERT INTO PeriodID (PeriodID, Tanggal, DateStart, DateEnd, Status, Ket) VALUES "
+         "(5, '2024-01-31 00:00:00', '2024-01-01 00:00:00', '2024-01-31 00:00:00', '1', '202401')",
+         {"PeriodID", "Tanggal", "DateStart", "DateEnd", "Status", "Keterangan"},
+         {"PeriodID (Auto)", "Keterangan", "Tanggal", "DateStart", "DateEnd", "Status"},
+         {"PeriodID", "DateStart", "DateEnd", "Status", "Ket", "Tanggal"},
+         {{"Ket", "202402"}, {"Status", "2"}}, "PeriodID = 6 AND Ket = '202402' AND Status = '2'",
+         "PeriodID", {{"Ket", "202403"}}, "PeriodID = 6 AND Ket = '202403'"},
+        {"PeriodSC", false,
+         "INSERT INTO PeriodSC (PeriodID, PeriodYear, PeriodMonth, PeriodStart, PeriodEnd, SCAmount) VALUES "
+         "(1, '2024', '01', '1', '31', '100000')",
+         {"PeriodEnd", "PeriodID", "PeriodMonth", "PeriodStart", "PeriodYear", "SCAmount"},
+         {"PeriodEnd", "PeriodID", "PeriodMonth", "PeriodStart", "PeriodYear", "SCAmount"},
+         {"PeriodEnd", "PeriodMonth", "PeriodStart", "PeriodYear", "SCAmount", "PeriodID"},
+         {{"PeriodID", "7"}, {"PeriodYear", "2024"}, {"PeriodMonth", "02"}, {"SCAmount", "seratus"}},
+         "PeriodID = 7 AND PeriodYear = '2024' AND PeriodMonth = '02' AND SCAmount = 'seratus'",
+         "PeriodID", {{"PeriodEnd", "29"}}, "PeriodID = 7 AND PeriodEnd = '29'"},
+        {"perusahaan", true, "INSERT INTO perusahaan (kode, nama, alamat) VALUES ('PT1', 'Maju', 'Jl. Satu')",
+         {"Alamat", "Fax", "Kode", "Kontak", "Nama", "Npwp", "Telp"},
+         {"kode", "kontak", "nama", "fax", "alamat", "npwp", "telp"},
+         {"alamat", "kode", "kontak", "nama", "npwp", "telp", "fax"},
+         {{"kode", "PT2"}, {"nama", "Sejahtera"}, {"alamat", "Jl. O'Brien 2"}, {"npwp", "01.234.567.8-901.000"}},
+         "kode = 'PT2' AND nama = 'Sejahtera' AND alamat = 'Jl. O''Brien 2' AND npwp = '01.234.567.8-901.000'",
+         "kode", {{"telp", "021-555"}, {"fax", "021-556"}}, "kode = 'PT2' AND telp = '021-555' AND fax = '021-556'"},
+        {"PPH", true, "INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 50000000, 0.05)",
+         {"HighValue", "Kode", "LowValue", "PercentValue"}, {"Kode", "LowValue", "HighValue", "PercentValue"},
+         {"HighValue", "LowValue", "PercentValue", "Kode"},
+         {{"Kode", "2"}, {"LowValue", "50000000"}, {"HighValue", "250000000"}, {"PercentValue", "0.15"}},
+         "Kode = '2' AND LowValue = 50000000 AND HighValue = 250000000 AND abs(PercentValue - 0.15) < 1e-6",
+         "Kode", {{"HighValue", "240000000"}}, "Kode = '2' AND HighValue = 240000000"},
+        {"PTKP", true, "INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 15840000)",
+         {"Marital", "Ptkp"}, {"marital", "ptkp"}, {"marital", "ptkp"},
+         {{"marital", "K1"}, {"ptkp", "18360000"}}, "marital = 'K1' AND ptkp = 18360000",
+         "marital", {{"ptkp", "19620000"}}, "marital = 'K1' AND ptkp = 19620000"},
+        {"UMR", true, "INSERT INTO UMR (Amount, Code, Description) VALUES (4901798, 'JKT', 'Jakarta')",
+         {"Amount", "Code", "Description"}, {"Code", "Description", "Amount"}, {"Amount", "Description", "Code"},
+         {{"Amount", "3000000"}, {"Code", "BDG"}, {"Description", "Bandung"}},
+         "Amount = 3000000 AND Code = 'BDG' AND Description = 'Bandung'",
+         "Amount", {{"Description", "Kota Bandung"}}, "Amount = 3000000 AND Description = 'Kota Bandung'"},
+    };
+    return cases;
+}
+
+TEST_F(PayrollScreens, EveryPairListsAddsEditsAndDeletes)
+{
+    for (const PairCase& c : Pairs()) {
+        SCOPED_TRACE(c.table.toStdString());
+        EXPECT_EQ(gMainForm->mtMenus->MenuTreeView()->Node(c.table) != nullptr, c.onMenu);
+
+        // On an empty table Form opens nothing and says nothing.
+        ListScreen* list = OpenList(c.table);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->objectName(), "frm" + c.table + "List");
+        EXPECT_EQ(gToolbar->ActiveKey(), list->objectName());
+        EXPECT_EQ(list->captionBar()->Caption(), "Record list of " + c.table);
+        EXPECT_EQ(list->grid()->Rows(), 1);
+        EXPECT_EQ(Joined(Headers(list)), Joined(c.headers));
+        EXPECT_TRUE(gMainForm->tlBar->ButtonMenu(QStringLiteral("Find"))->actions().isEmpty());
+        Click(QStringLiteral("Form"));
+        EXPECT_EQ(OpenWindows(), 1);
+        EXPECT_EQ(boxes.Count(), 0);
+
+        // One instance: the key brings the open list forward.
+        Execute(c.seed);
+        menudispatch::Dispatch(c.table);
+        EXPECT_EQ(OpenWindows(), 1);
+        Reload(list);
+        ASSERT_EQ(list->grid()->Rows(), 2);
+        EXPECT_EQ(list->EnableAttributes(), ListClean);
+        // The cells edit in the grid.
+        list->grid()->GotoRow(1);
+        EXPECT_NE(list->grid()->ActiveEditor(), nullptr);
+
+        // New: labels, Tab order from the field that has the focus, typed, saved.
+        DetailScreen* d = OpenDetail(list, 0);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->objectName(), "frm" + c.table);
+        EXPECT_EQ(d->captionBar()->Caption(), c.table);
+        EXPECT_EQ(Joined(Labels(d)), Joined(c.labels));
+        EXPECT_EQ(Joined(TabWalk(d)), Joined(c.tabOrder));
+        Fill(d, c.typed);
+        EXPECT_EQ(d->EnableAttributes(), DetailDirty);
+        Click(QStringLiteral("Save"));
+        EXPECT_EQ(Where(c.table, c.stored), 1);
+        EXPECT_EQ(d->EnableAttributes(), DetailClean);
+
+        // Form opens the new row by its key; a retyped key is not stored, the rest is.
+        Reload(list);
+        ASSERT_EQ(list->grid()->Rows(), 3);
+        const int row = RowWith(list, c.typed.back().second);
+        ASSERT_GT(row, 0);
+        DetailScreen* e = OpenDetail(list, row);
+        ASSERT_NE(e, nullptr);
+        ASSERT_NE(e, d);
+        for (const auto& [field, value] : c.typed) {
+            if (field != c.keyField) {
+                EXPECT_EQ(Text(e, field).toStdString(), value.toStdString()) << field.toStdString();
+            }
+        }
+        const QString key = Text(e, c.keyField);
+        Fill(e, {{c.keyField, QStringLiteral("99")}});
+        Fill(e, c.edit);
+        Click(QStringLiteral("Save"));
+        EXPECT_EQ(Where(c.table, c.edited), 1);
+        EXPECT_EQ(Count(c.table), 2);
+        EXPECT_EQ(Text(e, c.keyField).toStdString(), key.toStdString());
+
+        // Delete from the list.
+        Reload(list);
+        const int edited = RowWith(list, key);
+        ASSERT_GT(edited, 0);
+        SelectRows(list->grid(), edited, edited);
+        Click(QStringLiteral("Delete"));
+        Click(QStringLiteral("Save"));
+        EXPECT_EQ(Count(c.table), 1);
+        EXPECT_EQ(Where(c.table, c.edited), 0);
+        EXPECT_EQ(boxes.Count(), 0);
+        CloseAll();
+    }
+}
+
+} // namespace
