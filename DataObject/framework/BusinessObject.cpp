@@ -69,6 +69,7 @@ void BusinessBase::Clear()
     resetValues();
     m_valid = std::make_unique<BrokenRules>();
     connectRules();
+    ClearChildren();
     ReSetBrokenRule(true);
 }
 

@@ -120,6 +120,18 @@ protected:
     virtual void LoadChildren(bool GetChildren) { (void)GetChildren; }
     // Runs at the end of CopyMe.
     virtual void CopyChildrenTo(BusinessBase& copy) const { (void)copy; }
+    // Runs in Clear: an owner starts new, empty child lists (the constructor's Clear reaches
+    // no override, so an owner creates its first lists itself).
+    virtual void ClearChildren() {}
+    // Runs inside Save's transaction just before the row is written, only when the record
+    // is changed; an exception fails the Save (values prepared for storage go in here).
+    virtual void PrepareSave() {}
+    // The lines of an owner that writes them with itself whether or not the owner changed.
+    // Runs after the owner's row, inside the transaction that Save began for a changed
+    // owner, and alone (no transaction) for an unchanged one. False: a line failed and has
+    // shown its own box; Save then rolls back what it began and answers false without a
+    // box of its own, the owner's flags as they were.
+    virtual bool SaveLines() { return true; }
 
     // Load by another condition: "Select * From [table] a WHERE " + condition, the
     // condition's ? markers bound to params. Same rules and result as Load.

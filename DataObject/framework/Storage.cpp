@@ -67,18 +67,7 @@ bool BusinessBase::Save(bool bolStartTran)
         const Variant oldKeyBefore = m_oldKey;
         const bool storedBefore = m_hasStoredKey;
         bool began = false;
-        try {
-            if (bolStartTran) {
-                connection->BeginTrans();
-                began = true;
-            }
-            writeRow();
-            SaveChildren();
-            if (began) {
-                began = false;
-                connection->CommitTrans();
-            }
-        } catch (const variant::VbError& e) {
+        const auto undo = [&] {
             if (began) {
                 try {
                     connection->RollbackTrans();
@@ -88,6 +77,33 @@ bool BusinessBase::Save(bool bolStartTran)
             m_values[size_t(m_def->KeyIndex())] = keyBefore;
             m_oldKey = oldKeyBefore;
             m_hasStoredKey = storedBefore;
+        };
+        try {
+            if (bolStartTran) {
+                connection->BeginTrans();
+                began = true;
+            }
+            PrepareSave();
+            writeRow();
+            SaveChildren();
+            if (!SaveLines()) {
+                undo();
+                return false;
+            }
+            if (began) {
+                began = false;
+                connection->CommitTrans();
+            }
+        } catch (const variant::VbError& e) {
+            undo();
+            ReportError(e.number(), e.description(), ClassName(), QStringLiteral("Save"));
+            return false;
+        }
+    } else {
+        try {
+            if (!SaveLines())
+                return false;
+        } catch (const variant::VbError& e) {
             ReportError(e.number(), e.description(), ClassName(), QStringLiteral("Save"));
             return false;
         }
