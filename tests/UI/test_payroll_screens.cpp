@@ -86,16 +86,15 @@ protected:
                 Retype(box, value);
         }
     }
-    // Moves the focus out of a box, as a click elsewhere on the screen does.
-    static void Leave(QWidget* box)
+    // Opens stored row `row` of the list of a table.
+    DetailScreen* OpenStored(const QString& table, int row = 1)
     {
-        QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
-        QApplication::sendEvent(box, &out);
+        return OpenDetail(OpenList(table), row);
     }
-    static void Enter(QWidget* box)
+    static void Focus(QWidget* box)
     {
-        QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
-        QApplication::sendEvent(box, &in);
+        box->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(box->hasFocus()) << box->objectName().toStdString();
     }
     // The field whose control holds the focus widget.
     static QString FocusedField(DetailScreen* d)
@@ -294,6 +293,213 @@ TEST_F(PayrollScreens, EveryPairListsAddsEditsAndDeletes)
         EXPECT_EQ(boxes.Count(), 0);
         CloseAll();
     }
+}
+
+// --- what each pair has of its own -----------------------------------------------------
+
+struct AmountCase {
+    QString table;
+    QString seed;
+    const char* field;
+    QString plain;       // the box with the focus: the record's value as typed
+    QString shown;       // the box without the focus
+    bool refusesLetters = true;   // the period number reads letters as 0 instead
+};
+
+TEST_F(PayrollScreens, AmountBoxesShowThousandsOnlyWithoutTheFocus)
+{
+    const AmountCase cases[] = {
+        {"PTKP", "INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 15840000)", "ptkp", "15840000", "15,840,000"},
+        {"PPH", "INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 1000, 50000000, 0.05)",
+         "HighValue", "50000000", "50,000,000"},
+        {"PPH", "", "LowValue", "1000", "1,000"},
+        // The rate is a plain factor: its box shows the fraction either way.
+        {"PPH", "", "PercentValue", "0.05", "0.05"},
+        {"UMR", "INSERT INTO UMR (Amount, Code, Description) VALUES (4901798, 'JKT', 'Jakarta')", "Amount",
+         "4901798", "4,901,798"},
+        {"PeriodID", "INSERT INTO PeriodID (PeriodID, Ket) VALUES (1234, '202401')", "PeriodID", "1234", "1,234",
+         false},
+    };
+    for (const AmountCase& c : cases) {
+        SCOPED_TRACE((c.table + " " + c.field).toStdString());
+        if (!c.seed.isEmpty())
+            Execute(c.seed);
+        DetailScreen* d = OpenStored(c.table);
+        ASSERT_NE(d, nullptr);
+        MaskEdBox* box = Masked(d, c.field);
+        ASSERT_NE(box, nullptr);
+        QWidget* other = d->FieldControl(d->Record()->GetFieldName(1) == c.field ? d->Record()->GetFieldName(2)
+                                                                                 : d->Record()->GetFieldName(1));
+        Focus(other);
+        EXPECT_EQ(box->text().toStdString(), c.shown.toStdString());
+        Focus(box);
+        EXPECT_EQ(box->text().toStdString(), c.plain.toStdString());
+        if (c.refusesLetters) {
+            // Letters and an emptied box are refused without a word: the record's value
+            // comes back.
+            QTest::keyClicks(box, QStringLiteral("x"));
+            QTest::keyClick(box, Qt::Key_End);
+            QTest::keyClicks(box, QStringLiteral("x"));
+            EXPECT_EQ(box->text().toStdString(), c.plain.toStdString());
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            EXPECT_EQ(box->text().toStdString(), c.plain.toStdString());
+            EXPECT_EQ(d->Record()->GetDataByName(QString::fromLatin1(c.field)).toString().toStdString(),
+                      c.plain.toStdString());
+        }
+        Focus(other);
+        EXPECT_EQ(box->text().toStdString(), c.shown.toStdString());
+        EXPECT_EQ(boxes.Count(), 0);
+        CloseAll();
+    }
+}
+
+TEST_F(PayrollScreens, FormatChangesOnlyWhatAnAmountBoxShows)
+{
+    Execute(QStringLiteral("INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 15840000)"));
+    Execute(QStringLiteral("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 50000000, 0.05)"));
+    DetailScreen* d = OpenStored(QStringLiteral("PTKP"));
+    MaskEdBox* ptkp = Masked(d, "ptkp");
+    Focus(ptkp);
+    QTest::keyClicks(ptkp, QStringLiteral("2500000.4"));
+    Focus(d->FieldControl(QStringLiteral("marital")));
+    EXPECT_EQ(ptkp->text(), "2,500,000");
+    Click(QStringLiteral("Save"));
+    EXPECT_DOUBLE_EQ(Value(QStringLiteral("select ptkp from PTKP where marital = 'TK'")).toDouble(), 2500000.4);
+    EXPECT_EQ(ptkp->Text(), "2500000.4");
+
+    // A rate of 0.05 reads 0.05 in the grid too.
+    ListScreen* list = OpenList(QStringLiteral("PPH"));
+    EXPECT_EQ(list->grid()->TextMatrix(1, 4), "0.05");
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(PayrollScreens, PayPeriodIsNumberedByTheLibraryOnItsFirstSave)
+{
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket) VALUES (5, '202401')"));
+    ListScreen* list = OpenList(QStringLiteral("PeriodID"));
+    DetailScreen* d = OpenDetail(list, 0);
+    ASSERT_NE(d, nullptr);
+    auto* start = qobject_cast<QDateTimeEdit*>(d->FieldControl(QStringLiteral("DateStart")));
+    auto* end = qobject_cast<QDateTimeEdit*>(d->FieldControl(QStringLiteral("DateEnd")));
+    auto* tanggal = qobject_cast<QDateTimeEdit*>(d->FieldControl(QStringLiteral("Tanggal")));
+    ASSERT_TRUE(start && end && tanggal);
+    EXPECT_EQ(Text(d, "PeriodID"), "0");
+    EXPECT_EQ(tanggal->date(), QDate(1899, 12, 30));
+    EXPECT_EQ(tanggal->text(), "12/30/1899");
+
+    Fill(d, {{"PeriodID", "77"}, {"Ket", "202402"}, {"Status", "12abc"}});
+    start->setDate(QDate(2024, 2, 1));
+    end->setDate(QDate(2024, 2, 29));
+    Focus(d->FieldControl(QStringLiteral("Status")));
+    Focus(d->FieldControl(QStringLiteral("Ket")));
+    EXPECT_EQ(Text(d, "Status"), "12");
+    Click(QStringLiteral("Save"));
+    // The typed 77 is not the key: the next number after the greatest stored one is.
+    EXPECT_EQ(Text(d, "PeriodID"), "6");
+    EXPECT_EQ(Masked(d, "PeriodID")->text(), "6");
+    EXPECT_EQ(Where("PeriodID", "PeriodID = 6 AND Ket = '202402' AND Status = '12' AND "
+                                "DateStart LIKE '2024-02-01%' AND DateEnd LIKE '2024-02-29%' AND "
+                                "Tanggal = '1899-12-30 12:00:00'"), 1);
+    EXPECT_EQ(Count("PeriodID"), 2);
+
+    // Refresh reloads it by that number; a second new period takes the next one.
+    Click(QStringLiteral("Refresh"));
+    EXPECT_EQ(Text(d, "PeriodID"), "6");
+    EXPECT_EQ(Text(d, "Ket"), "202402");
+    EXPECT_EQ(start->date(), QDate(2024, 2, 1));
+    DetailScreen* next = OpenDetail(list, 0);
+    Fill(next, {{"Ket", "202403"}});
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Text(next, "PeriodID"), "7");
+    // Two periods may share a code; both are kept.
+    Fill(next, {{"Ket", "202402"}});
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Where("PeriodID", "Ket = '202402'"), 2);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(PayrollScreens, PerPeriodKeyIsTypedAndADuplicateIsRefusedWithTheEditsKept)
+{
+    Execute(QStringLiteral("INSERT INTO PeriodSC (PeriodID, PeriodYear) VALUES (12, '2024')"));
+    ListScreen* list = OpenList(QStringLiteral("PeriodSC"));
+    DetailScreen* d = OpenDetail(list, 1);
+    auto* key = qobject_cast<QLineEdit*>(d->FieldControl(QStringLiteral("PeriodID")));
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->text(), "12");
+    // Emptied, or a letter after it: 12 comes back.
+    Retype(key, QString());
+    EXPECT_EQ(key->text(), "12");
+    QTest::keyClick(key, Qt::Key_End);
+    QTest::keyClicks(key, QStringLiteral("a"));
+    EXPECT_EQ(key->text(), "12");
+    // Beyond the key's range the last digit is refused.
+    Type(key, QStringLiteral("3000000000"));
+    EXPECT_EQ(key->text(), "300000000");
+    EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("PeriodID")).toLong(), 300000000);
+    Click(QStringLiteral("Cancel"));
+
+    // A new record under a stored key: the library says so, the screen keeps the edits.
+    DetailScreen* n = OpenDetail(list, 0);
+    Type(n->FieldControl(QStringLiteral("PeriodID")), QStringLiteral("012"));
+    Fill(n, {{"SCAmount", "seratus ribu"}});
+    Focus(n->FieldControl(QStringLiteral("PeriodID")));
+    Focus(n->FieldControl(QStringLiteral("SCAmount")));
+    EXPECT_EQ(Text(n, "PeriodID"), "12");
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(Text(n, "SCAmount"), "seratus ribu");
+    EXPECT_EQ(n->EnableAttributes(), DetailDirty);
+    EXPECT_EQ(Count("PeriodSC"), 1);
+    Type(n->FieldControl(QStringLiteral("PeriodID")), QStringLiteral("13"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Where("PeriodSC", "PeriodID = 13 AND SCAmount = 'seratus ribu'"), 1);
+    EXPECT_EQ(n->EnableAttributes(), DetailClean);
+    EXPECT_EQ(boxes.Count(), 1);
+}
+
+TEST_F(PayrollScreens, MinimumWageRoundsAFractionAndRefusesAnAmountOutOfRange)
+{
+    DetailScreen* d = OpenDetail(OpenList(QStringLiteral("UMR")), 0);
+    MaskEdBox* amount = Masked(d, "Amount");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->Text(), "0");
+    Type(amount, QStringLiteral("2500.5"));
+    Focus(d->FieldControl(QStringLiteral("Code")));
+    EXPECT_EQ(amount->text(), "2,500");   // halves go to the even number
+    Focus(amount);
+    Type(amount, QStringLiteral("3000000000"));
+    EXPECT_EQ(amount->Text(), "300000000");
+    Fill(d, {{"Code", "X"}});
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Where("UMR", "Amount = 300000000 AND Code = 'X'"), 1);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(PayrollScreens, CompanyProfileBindsItsLowerCaseFieldsAndNeverTheId)
+{
+    Execute(QStringLiteral("INSERT INTO perusahaan (id, kode, nama) VALUES (41, 'PT1', 'Maju')"));
+    DetailScreen* d = OpenStored(QStringLiteral("perusahaan"));
+    ASSERT_NE(d, nullptr);
+    const QStringList fields{"alamat", "fax", "id", "kode", "kontak", "nama", "npwp", "telp"};
+    for (int i = 1; i <= d->Record()->GetFieldCount(); ++i) {
+        const QString name = d->Record()->GetFieldName(i);
+        EXPECT_EQ(name, fields[i - 1]);
+        ASSERT_NE(d->findChild<QWidget*>(name), nullptr) << name.toStdString();   // exact case
+    }
+    QWidget* id = d->FieldControl(QStringLiteral("id"));
+    EXPECT_FALSE(id->isVisibleTo(d));
+    EXPECT_EQ(Text(d, "id"), "41");
+    EXPECT_EQ(d->Label(8)->text(), "id (Auto)");
+    EXPECT_FALSE(d->Label(8)->isVisibleTo(d));
+
+    Fill(d, {{"alamat", "Jl. Sudirman 1"}, {"fax", "f"}, {"kontak", "k"}, {"nama", "Maju Jaya"},
+             {"npwp", "n"}, {"telp", "t"}, {"kode", "PT9"}});
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Where("perusahaan", "id = 41 AND kode = 'PT1' AND alamat = 'Jl. Sudirman 1' AND fax = 'f' AND "
+                                  "kontak = 'k' AND nama = 'Maju Jaya' AND npwp = 'n' AND telp = 't'"), 1);
+    EXPECT_EQ(Text(d, "kode"), "PT1");
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 } // namespace
