@@ -40,7 +40,7 @@ ListBase::ItemPtr ListBase::AddBase(const std::vector<Variant>& values, const QS
     ItemPtr item = NewItem();
     const int n = std::min(int(values.size()), m_def->FieldCount());
     for (int i = 0; i < n; ++i)
-        item->Put(i, values[size_t(i)]);
+        item->SetProperty(m_def->FieldAt(i).name, values[size_t(i)]);   // the class's own property put
     m_items.Add(item, sKey);
     OnRecordInsert.Raise(*item);
     return item;

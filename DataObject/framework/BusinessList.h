@@ -66,6 +66,8 @@ public:
 
     // Library-internal: adds without the event (the list loaders, the grid's new row).
     void AddSilently(const ItemPtr& item, const QString& key = QString()) { m_items.Add(item, key); }
+    // The collection key of the item at a position from 1 ("" for an item without one).
+    QString KeyAt(int32_t position) const { return m_items.KeyAt(int(position)); }
     virtual ItemPtr NewItem() const = 0;
 
     automation::Event<BusinessBase&> OnRecordInsert;
@@ -116,6 +118,25 @@ public:
         return std::static_pointer_cast<T>(AddBase(values, sKey));
     }
     ItemPtr NewItem() const override { return std::make_shared<T>(); }
+};
+
+// A list that serves as a child list: its LoadRelated (the parent key and an optional
+// clause, over LoadRelatedRows) is also reachable by name.
+template <class T>
+class RelatedList : public BusinessList<T> {
+public:
+    virtual bool LoadRelated(const QString& vKey, const QString& SQLWhereClause) = 0;
+
+protected:
+    const automation::Members& DispatchMembers() const override
+    {
+        static const auto members = automation::MemberTable<RelatedList<T>>(&T::Definition().ListMembers())
+            .Method(QStringLiteral("LoadRelated"), [](RelatedList<T>& l, std::vector<Variant>& a) {
+                return Variant(l.LoadRelated(automation::Arg(a, 0).toString(),
+                                             automation::OptionalArg(a, 1, Variant(QString())).toString()));
+            });
+        return members;
+    }
 };
 
 } // namespace rekamor

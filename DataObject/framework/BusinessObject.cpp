@@ -49,6 +49,21 @@ void BusinessBase::SetIsDeleted(bool value)
     OnRecordMarkForDelete.Raise(*this);
 }
 
+BusinessBase::SavedState BusinessBase::State() const
+{
+    return SavedState{KeyValue(), m_oldKey, m_hasStoredKey, m_isNew, m_isDirty, m_isDeleted};
+}
+
+void BusinessBase::RestoreState(const SavedState& state)
+{
+    m_values[size_t(m_def->KeyIndex())] = state.key;
+    m_oldKey = state.oldKey;
+    m_hasStoredKey = state.hasStoredKey;
+    m_isNew = state.isNew;
+    m_isDirty = state.isDirty;
+    m_isDeleted = state.isDeleted;
+}
+
 void BusinessBase::resetValues()
 {
     for (int i = 0; i < m_def->FieldCount(); ++i)

@@ -93,6 +93,15 @@ public:
     // and by a client's write of the old key. A record without it always inserts.
     bool HasStoredKey() const { return m_hasStoredKey; }
     BrokenRules& Rules() { return *m_valid; }   // mobjValid
+    // The flags and the row identity of a record (key, old key, whether it names a row),
+    // to be put back when the transaction that a save wrote in is rolled back. Restoring
+    // raises no event.
+    struct SavedState {
+        Variant key, oldKey;
+        bool hasStoredKey = false, isNew = true, isDirty = false, isDeleted = false;
+    };
+    SavedState State() const;
+    void RestoreState(const SavedState& state);
 
     // A fresh object of the same class, and an empty list of its collection class.
     virtual std::shared_ptr<BusinessBase> NewObject() const = 0;
@@ -140,6 +149,11 @@ protected:
     // Errors go to the library's box with this class and `functionName`; false then.
     bool FillList(ListBase& list, const QString& statement, const std::vector<Variant>& params,
                   const QString& functionName, bool GetChildren);
+    // Loads with Load, by its key, the first row of a list statement (its ? markers bound
+    // to params); false, the object left exactly as it was, when the statement gives no row.
+    // A statement that cannot run shows the library's box ("LoadList") and raises error 91
+    // to the caller.
+    bool LoadFirstListed(const QString& statement, const std::vector<Variant>& params);
 
 private:
     void resetValues();

@@ -63,9 +63,7 @@ bool BusinessBase::Save(bool bolStartTran)
         }
         const std::shared_ptr<ado::Connection> connection = SharedConnection();
         // What a failed save must leave as it was.
-        const Variant keyBefore = KeyValue();
-        const Variant oldKeyBefore = m_oldKey;
-        const bool storedBefore = m_hasStoredKey;
+        const SavedState before = State();
         bool began = false;
         const auto undo = [&] {
             if (began) {
@@ -74,9 +72,7 @@ bool BusinessBase::Save(bool bolStartTran)
                 } catch (const variant::VbError&) {
                 }
             }
-            m_values[size_t(m_def->KeyIndex())] = keyBefore;
-            m_oldKey = oldKeyBefore;
-            m_hasStoredKey = storedBefore;
+            RestoreState(before);
         };
         try {
             if (bolStartTran) {
@@ -290,6 +286,16 @@ bool BusinessBase::FillList(ListBase& list, const QString& statement, const std:
         ReportError(e.number(), e.description(), ClassName(), functionName);
         return false;
     }
+}
+
+bool BusinessBase::LoadFirstListed(const QString& statement, const std::vector<Variant>& params)
+{
+    const std::shared_ptr<ListBase> found = NewList();
+    if (!FillList(*found, statement, params, QStringLiteral("LoadList"), false))
+        throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    if (found->Count() == 0)
+        return false;
+    return Load(found->ItemBase(Variant(int32_t(1)))->KeyValue(), true);
 }
 
 // --- the child-list loader of the lists ---
