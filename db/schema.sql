@@ -152,6 +152,159 @@ CREATE TABLE UMR (
 -- end of Rekamor: payroll code tables
 
 -- ---------------------------------------------------------------------------
+-- Rekamor: overtime orders and their lines, leave, holiday calendar
+-- ---------------------------------------------------------------------------
+CREATE TABLE OvertimeHeader (
+    HeaderId    TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    Tanggal     DATETIME,
+    PeriodId    TEXT COLLATE NOCASE,
+    Dept        TEXT COLLATE NOCASE,
+    Keterangan  TEXT COLLATE NOCASE
+);
+
+-- The time-card generator looks a line up by employee and day.
+CREATE TABLE OvertimeDetail (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    HeaderId    TEXT COLLATE NOCASE,
+    Tanggal     DATETIME,
+    NIP         TEXT COLLATE NOCASE,
+    TimeIn      DATETIME,
+    TimeOut     DATETIME,
+    TimeTotal   SINGLE,
+    Supervisor  TEXT COLLATE NOCASE,
+    Keterangan  TEXT COLLATE NOCASE
+);
+CREATE INDEX OvertimeDetail_HeaderId ON OvertimeDetail (HeaderId);
+CREATE INDEX OvertimeDetail_NIP_Tanggal ON OvertimeDetail (NIP, Tanggal);
+
+CREATE TABLE Leaves (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    NIP         TEXT COLLATE NOCASE,
+    DateStart   DATETIME,
+    TimeStart   DATETIME,
+    DateEnd     DATETIME,
+    TimeEnd     DATETIME,
+    LeaveType   TEXT COLLATE NOCASE,
+    LeaveDay    TEXT COLLATE NOCASE
+);
+CREATE INDEX Leaves_NIP ON Leaves (NIP);
+
+CREATE TABLE LeavesCalendar (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    Tahun       SMALLINT,
+    Keterangan  TEXT COLLATE NOCASE,
+    DateStart   DATETIME,
+    DateEnd     DATETIME,
+    DayTotal    SMALLINT,
+    ApplyTo     TEXT COLLATE NOCASE,
+    ApplyValue  TEXT COLLATE NOCASE
+);
+-- end of Rekamor: overtime orders and their lines, leave, holiday calendar
+
+-- ---------------------------------------------------------------------------
+-- Rekamor: administration records
+-- ---------------------------------------------------------------------------
+-- SelectionIndex is the caller's key, written when the row is inserted.
+CREATE TABLE sys_Grid (
+    SelectionIndex INTEGER NOT NULL PRIMARY KEY,
+    ColDate1    DATETIME,
+    ColDate2    DATETIME,
+    ColDate3    DATETIME,
+    ColDate4    DATETIME,
+    ColDate5    DATETIME,
+    ColNum1     DOUBLE,
+    ColNum2     DOUBLE,
+    ColNum3     DOUBLE,
+    ColNum4     DOUBLE,
+    ColNum5     DOUBLE,
+    ColNum6     DOUBLE,
+    ColNum7     DOUBLE,
+    ColNum8     DOUBLE,
+    ColNum9     DOUBLE,
+    ColNum10    DOUBLE,
+    ColNum11    DOUBLE,
+    ColNum12    DOUBLE,
+    ColNum13    DOUBLE,
+    ColNum14    DOUBLE,
+    ColNum15    DOUBLE,
+    ColNum16    DOUBLE,
+    ColNum17    DOUBLE,
+    ColNum18    DOUBLE,
+    ColNum19    DOUBLE,
+    ColNum20    DOUBLE,
+    ColStr1     TEXT COLLATE NOCASE,
+    ColStr2     TEXT COLLATE NOCASE,
+    ColStr3     TEXT COLLATE NOCASE,
+    ColStr4     TEXT COLLATE NOCASE,
+    ColStr5     TEXT COLLATE NOCASE,
+    Date_Time   TEXT COLLATE NOCASE,
+    ID          TEXT COLLATE NOCASE
+);
+
+CREATE TABLE sys_objects (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    obj_child   TEXT COLLATE NOCASE,
+    obj_form    TEXT COLLATE NOCASE,
+    obj_index   SMALLINT,
+    obj_name    TEXT COLLATE NOCASE,
+    prop_name   TEXT COLLATE NOCASE,
+    prop_value  TEXT COLLATE NOCASE,
+    user_id     TEXT COLLATE NOCASE
+);
+
+CREATE TABLE SysLog (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    Computer    TEXT COLLATE NOCASE,
+    LogText     MEMO,
+    TglJam      DATETIME,
+    UserID      TEXT COLLATE NOCASE
+);
+
+-- The time-card generator reads the start and end of the working day by name.
+CREATE TABLE system_variable (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    Keterangan  TEXT COLLATE NOCASE,
+    VarName     TEXT COLLATE NOCASE,
+    VarValue    TEXT COLLATE NOCASE
+);
+CREATE INDEX system_variable_VarName ON system_variable (VarName);
+INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES
+    ('Jam mulai kerja', 'JamAwal', '08:00'),
+    ('Jam selesai kerja', 'JamAkhir', '17:00');
+
+CREATE TABLE SystemID (
+    id            INTEGER PRIMARY KEY AUTOINCREMENT,
+    Code          TEXT COLLATE NOCASE NOT NULL UNIQUE,
+    [Next Number] SMALLINT
+);
+
+-- A user is found by the login name. Password holds the salted hash of the password
+-- (libsodium crypto_pwhash_str of the password in upper case), never the password.
+CREATE TABLE [User] (
+    Password    TEXT NOT NULL CHECK (Password <> ''),
+    Path_Image  TEXT COLLATE NOCASE,
+    UserID      TEXT COLLATE NOCASE NOT NULL UNIQUE CHECK (UserID <> ''),
+    UserLevel   TEXT COLLATE NOCASE,
+    UserName    TEXT COLLATE NOCASE
+);
+
+-- A group holds one permission per module.
+CREATE TABLE user_group_modules (
+    GroupID     TEXT COLLATE NOCASE NOT NULL,
+    ModuleID    TEXT COLLATE NOCASE,
+    Permission  SMALLINT,
+    UNIQUE (GroupID, ModuleID)
+);
+
+-- One row per user; the terminal's supervisor login looks for GroupID 'SPV'.
+CREATE TABLE user_job (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    GroupID     TEXT COLLATE NOCASE,
+    UserID      TEXT COLLATE NOCASE NOT NULL UNIQUE
+);
+-- end of Rekamor: administration records
+
+-- ---------------------------------------------------------------------------
 -- Saved queries, run by name with their arguments in order for the "?":
 -- "sp_sel_TimeCard 'T20240131A001'"
 -- ---------------------------------------------------------------------------

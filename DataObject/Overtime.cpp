@@ -1,0 +1,165 @@
+#include "Overtime.h"
+
+#include "Departments.h"
+#include "Globals.h"
+#include "PeriodId.h"
+
+using rekamor::Variant;
+
+Overtime::Overtime() : m_lines(std::make_shared<::OvertimeDetailList>()) {}
+
+const rekamor::TableDef& Overtime::Definition()
+{
+    static const rekamor::TableDef def = rekamor::TableDef("Overtime", "OvertimeHeader", "HeaderId", rekamor::KeyKind::K1)
+        .Text("HeaderId").Date("Tanggal").Text("PeriodId").Text("Dept").Text("Keterangan");
+    return def;
+}
+
+void Overtime::SetOvertimeDetailList(std::shared_ptr<::OvertimeDetailList> lines)
+{
+    if (!lines)
+        throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    m_lines = std::move(lines);
+}
+
+void Overtime::ClearChildren()
+{
+    m_lines = std::make_shared<::OvertimeDetailList>();
+}
+
+void Overtime::ReSetBrokenRule(bool BrokenAll)
+{
+    if (!m_lines)
+        return;
+    for (const auto& line : *m_lines)
+        line->ReSetBrokenRule(BrokenAll);
+}
+
+void Overtime::LoadChildren(bool GetChildren)
+{
+    if (GetChildren)
+        m_lines->LoadRelated(HeaderId());
+}
+
+void Overtime::CopyChildrenTo(rekamor::BusinessBase& copy) const
+{
+    auto& lines = *static_cast<Overtime&>(copy).m_lines;
+    for (const auto& line : *m_lines)
+        lines.AddExisting(line->CopyBase());
+}
+
+bool Overtime::SaveLines()
+{
+    // A changed order writes its lines inside its own save, which is undone as a whole when
+    // a line fails: the lines then go back to what they were, to be written at the next try.
+    struct Before {
+        std::shared_ptr<OvertimeDetail> line;
+        QString key;
+        SavedState state;
+    };
+    std::vector<Before> before;
+    if (IsDirty()) {
+        for (int32_t i = 1; i <= m_lines->Count(); ++i) {
+            auto line = m_lines->Item(Variant(i));
+            before.push_back({line, m_lines->KeyAt(i), line->State()});
+        }
+    }
+    const auto fail = [&] {
+        if (!before.empty()) {
+            m_lines->Clear();
+            for (const Before& b : before) {
+                b.line->RestoreState(b.state);
+                m_lines->AddSilently(b.line, b.key);
+            }
+        }
+        return false;
+    };
+    int32_t i = 1;
+    while (i <= m_lines->Count()) {
+        const auto line = m_lines->Item(Variant(i));
+        if (line->IsDeleted()) {
+            if (!line->Save(false))
+                return fail();
+            m_lines->Remove(Variant(i));
+            continue;
+        }
+        if (line->IsDirty()) {
+            line->SetHeaderId(HeaderId());
+            line->SetTanggal(Tanggal());
+        }
+        if (!line->Save(false))
+            return fail();
+        ++i;
+    }
+    return true;
+}
+
+namespace {
+
+// Every value of one column of a code table's list, each followed by "|".
+template <class Table, class Read>
+QString codesOf(Read read)
+{
+    const auto list = Table().LoadList();
+    if (!list)
+        throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    QString codes;
+    for (const auto& item : list->NewEnum())
+        codes += read(*item) + QLatin1Char('|');
+    return codes;
+}
+
+} // namespace
+
+QString Overtime::LoadListPeriodID()
+{
+    return codesOf<::PeriodId>([](const ::PeriodId& p) { return p.Ket(); });
+}
+
+QString Overtime::LoadListDepartments()
+{
+    return codesOf<Departments>([](const Departments& d) { return d.DeptCode(); });
+}
+
+const automation::Members& Overtime::DispatchMembers() const
+{
+    static const auto members = automation::MemberTable<Overtime>(&Definition().BusinessMembers())
+        .Property(QStringLiteral("OvertimeDetailList"),
+                  [](Overtime& o) { return Variant(std::static_pointer_cast<automation::Dispatch>(o.OvertimeDetailList())); },
+                  [](Overtime& o, const Variant& v) {
+                      auto lines = std::dynamic_pointer_cast<::OvertimeDetailList>(v.toObject());
+                      if (!lines)
+                          throw variant::VbError::make(variant::ErrTypeMismatch);
+                      o.SetOvertimeDetailList(std::move(lines));
+                  })
+        .Property(QStringLiteral("LoadListPeriodID"), [](Overtime& o) { return Variant(o.LoadListPeriodID()); })
+        .Property(QStringLiteral("LoadListDepartments"), [](Overtime& o) { return Variant(o.LoadListDepartments()); });
+    return members;
+}
+
+bool OvertimeList::LoadRelated(const QString& vID, const QString& SQLWhereClause)
+{
+    return LoadRelatedRows(QStringLiteral("Select a.* From [OvertimeHeader] as a WHERE a.[HeaderId] = ?"),
+                           {Variant(vID)}, SQLWhereClause, [](rekamor::BusinessBase& item) {
+                               auto& order = static_cast<Overtime&>(item);
+                               order.OvertimeDetailList()->LoadRelated(order.HeaderId());
+                           });
+}
+
+void OvertimeList::DeleteAll()
+{
+    for (const auto& order : *this)
+        order->Delete();
+}
+
+const automation::Members& OvertimeList::DispatchMembers() const
+{
+    static const auto members = automation::MemberTable<OvertimeList>(&Overtime::Definition().ListMembers())
+        .Method(QStringLiteral("LoadRelated"), [](OvertimeList& l, std::vector<Variant>& a) {
+            return Variant(l.LoadRelated(automation::Arg(a, 0).toString(),
+                                         automation::OptionalArg(a, 1, Variant(QString())).toString()));
+        });
+    return members;
+}
+
+REKAMOR_REGISTER(Overtime);

@@ -1,0 +1,54 @@
+#pragma once
+// The overtime orders (table OvertimeHeader): one day, pay period and department, with
+// the employees' lines (OvertimeDetail) as the order's own child list. The order's Save
+// writes its row when changed and then, changed or not, every changed or deleted line,
+// giving the changed ones the order's number and date.
+
+#include "BusinessList.h"
+#include "OvertimeDetail.h"
+
+class OvertimeList;
+
+class Overtime : public rekamor::Business<Overtime, OvertimeList> {
+public:
+    Overtime();
+    static const rekamor::TableDef& Definition();
+    REKAMOR_TEXT(HeaderId, 0)
+    REKAMOR_DATE(Tanggal, 1)
+    REKAMOR_TEXT(PeriodId, 2)
+    REKAMOR_TEXT(Dept, 3)
+    REKAMOR_TEXT(Keterangan, 4)
+
+    // The order's lines; never no list. Setting it does not mark the order changed.
+    const std::shared_ptr<::OvertimeDetailList>& OvertimeDetailList() const { return m_lines; }
+    void SetOvertimeDetailList(std::shared_ptr<::OvertimeDetailList> lines);
+
+    // The pay-period codes (Ket) and the department codes, each followed by "|", in the
+    // order their tables return them. A table that cannot be read has shown the library's
+    // box and reaches the caller as an error.
+    QString LoadListPeriodID();
+    QString LoadListDepartments();
+
+    void ReSetBrokenRule(bool BrokenAll) override;
+
+protected:
+    void ClearChildren() override;
+    void LoadChildren(bool GetChildren) override;
+    void CopyChildrenTo(rekamor::BusinessBase& copy) const override;
+    bool SaveLines() override;
+    const automation::Members& DispatchMembers() const override;
+
+private:
+    std::shared_ptr<::OvertimeDetailList> m_lines;
+};
+
+class OvertimeList : public rekamor::BusinessList<Overtime> {
+public:
+    // Fills the list with the order vID, its lines loaded, still new and not dirty.
+    bool LoadRelated(const QString& vID, const QString& SQLWhereClause = QString());
+    // Marks every order of the list deleted.
+    void DeleteAll();
+
+protected:
+    const automation::Members& DispatchMembers() const override;
+};

@@ -1,0 +1,64 @@
+#include "OvertimeDetail.h"
+
+#include "Globals.h"
+
+const rekamor::TableDef& OvertimeDetail::Definition()
+{
+    static const rekamor::TableDef def = rekamor::TableDef("OvertimeDetail", "OvertimeDetail", "id", rekamor::KeyKind::K2)
+        .Long("id").Text("HeaderId").Date("Tanggal").Text("NIP").Date("TimeIn").Date("TimeOut")
+        .Single("TimeTotal").Text("Supervisor").Text("Keterangan");
+    return def;
+}
+
+bool OvertimeDetail::LoadNipTanggal(const QString& vNIP, const variant::Date& vTanggal)
+{
+    using rekamor::Variant;
+    const QDate day = variant::DateTimeFromDate(vTanggal).date();
+    return LoadFirstListed(
+        QStringLiteral("Select * From [OvertimeDetail] a  where a.[NIP]=? and a.[Tanggal]>=? and a.[Tanggal]<? order by a.[id]"),
+        {Variant(vNIP), Variant::fromDate(day), Variant::fromDate(day.addDays(1))});
+}
+
+void OvertimeDetail::SetData(int32_t Field, const rekamor::Variant& newData)
+{
+    using rekamor::Variant;
+    switch (Field) {
+    case 3:   // Tanggal
+        Put(Field - 1, Variant(Variant(newData.toString()).toDate()));
+        break;
+    case 5:   // TimeIn, TimeOut
+    case 6:
+        Put(Field - 1, newData.isNull() ? Variant(Variant("00:00").toDate()) : newData);
+        break;
+    default:
+        BusinessBase::SetData(Field, newData);
+        break;
+    }
+}
+
+const automation::Members& OvertimeDetail::DispatchMembers() const
+{
+    static const auto members = automation::MemberTable<OvertimeDetail>(&Definition().BusinessMembers())
+        .Method(QStringLiteral("LoadNipTanggal"), [](OvertimeDetail& d, std::vector<rekamor::Variant>& a) {
+            return rekamor::Variant(d.LoadNipTanggal(automation::Arg(a, 0).toString(), automation::Arg(a, 1).toDate()));
+        });
+    return members;
+}
+
+bool OvertimeDetailList::LoadRelated(const QString& vID, const QString& SQLWhereClause)
+{
+    return LoadRelatedRows(QStringLiteral("Select a.* From [OvertimeDetail] as a WHERE a.[HeaderID] = ?"),
+                           {rekamor::Variant(vID)}, SQLWhereClause);
+}
+
+const automation::Members& OvertimeDetailList::DispatchMembers() const
+{
+    static const auto members = automation::MemberTable<OvertimeDetailList>(&OvertimeDetail::Definition().ListMembers())
+        .Method(QStringLiteral("LoadRelated"), [](OvertimeDetailList& l, std::vector<rekamor::Variant>& a) {
+            return rekamor::Variant(l.LoadRelated(automation::Arg(a, 0).toString(),
+                                                  automation::OptionalArg(a, 1, rekamor::Variant(QString())).toString()));
+        });
+    return members;
+}
+
+REKAMOR_REGISTER(OvertimeDetail);

@@ -1,0 +1,44 @@
+#pragma once
+// The lines of the overtime orders (table OvertimeDetail): one employee's overtime on one
+// day. id is numbered by the database. The list is the child list of an order (Overtime),
+// and the time-card generator finds an employee's line of a day with LoadNipTanggal.
+
+#include "BusinessList.h"
+
+class OvertimeDetailList;
+
+class OvertimeDetail : public rekamor::Business<OvertimeDetail, OvertimeDetailList> {
+public:
+    static const rekamor::TableDef& Definition();
+    REKAMOR_LONG(id, 0)
+    REKAMOR_TEXT(HeaderId, 1)
+    REKAMOR_DATE(Tanggal, 2)
+    REKAMOR_TEXT(NIP, 3)
+    REKAMOR_DATE(TimeIn, 4)
+    REKAMOR_DATE(TimeOut, 5)
+    REKAMOR_SINGLE(TimeTotal, 6)
+    REKAMOR_TEXT(Supervisor, 7)
+    REKAMOR_TEXT(Keterangan, 8)
+
+    // Loads the line of employee vNIP on the calendar day of vTanggal (the time of day on
+    // either side plays no part; of several lines the lowest id). False, the object left
+    // exactly as it was, when there is none. A list query that cannot run has shown the
+    // library's box and reaches the caller as an error.
+    bool LoadNipTanggal(const QString& vNIP, const variant::Date& vTanggal);
+
+    // By number (the order screen's grid): Tanggal goes through its text first, and a Null
+    // TimeIn or TimeOut is the time 00:00. By name the plain conversions apply.
+    void SetData(int32_t Field, const rekamor::Variant& newData) override;
+
+protected:
+    const automation::Members& DispatchMembers() const override;
+};
+
+class OvertimeDetailList : public rekamor::BusinessList<OvertimeDetail> {
+public:
+    // Fills the list with the lines of order vID, each still new and not dirty.
+    bool LoadRelated(const QString& vID, const QString& SQLWhereClause = QString());
+
+protected:
+    const automation::Members& DispatchMembers() const override;
+};

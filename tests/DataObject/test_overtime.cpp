@@ -1,0 +1,360 @@
+// Overtime orders with their lines: the order's save of its lines, the line lookup of the
+// time-card generator, the child lists, and the lookups of the order screen.
+
+#include "fixture.h"
+#include "test_payroll_codes.h"
+
+#include "Overtime.h"
+#include "OvertimeDetail.h"
+
+using rekamor::Variant;
+using variant::Date;
+
+namespace {
+
+Date At(int y, int m, int d, int h = 0, int n = 0)
+{
+    return Date{variant::DateSerial(y, m, d).value + variant::TimeSerial(h, n, 0).value};
+}
+
+class OvertimeTest : public RekamorTest {
+protected:
+    void InsertLine(const QString& headerId, const QString& nip, const QString& tanggal, const QString& timeIn = "2005-03-07 17:00:00")
+    {
+        Exec("INSERT INTO OvertimeDetail (HeaderId, Tanggal, NIP, TimeIn, TimeOut, TimeTotal, Supervisor, Keterangan)"
+             " VALUES (?, ?, ?, ?, '2005-03-07 19:00:00', 2, 'Budi', '')",
+             {Variant(headerId), Variant(tanggal), Variant(nip), Variant(timeIn)});
+    }
+    // An order O1 of 7 March 2005 with lines of A001 and A002, stored and loaded.
+    std::shared_ptr<Overtime> StoredOrder()
+    {
+        Exec("INSERT INTO OvertimeHeader (HeaderId, Tanggal, PeriodId, Dept, Keterangan)"
+             " VALUES ('O1', '2005-03-07 00:00:00', '200503', 'PRD', 'lembur')");
+        InsertLine("O1", "A001", "2005-03-07 00:00:00");
+        InsertLine("O1", "A002", "2005-03-01 00:00:00");
+        auto order = std::make_shared<Overtime>();
+        EXPECT_TRUE(order->Load(Variant("O1")));
+        return order;
+    }
+    // Refuses to store a line of employee BAD.
+    void RefuseBadLines()
+    {
+        Exec("CREATE TRIGGER refuse_bad BEFORE INSERT ON OvertimeDetail WHEN NEW.NIP = 'BAD'"
+             " BEGIN SELECT RAISE(ABORT, 'line refused'); END");
+    }
+    std::shared_ptr<OvertimeDetail> NewLine(const QString& nip, Date tanggal = Date{0.5})
+    {
+        auto line = std::make_shared<OvertimeDetail>();
+        line->SetNIP(nip);
+        line->SetTanggal(tanggal);
+        line->SetHeaderId("elsewhere");
+        return line;
+    }
+};
+
+} // namespace
+
+TEST_F(OvertimeTest, NewOrderWritesItselfAndItsLinesWithItsNumberAndDay)
+{
+    Overtime order;
+    order.SetHeaderId("O20050307");
+    order.SetTanggal(At(2005, 3, 7, 8));
+    order.SetPeriodId("200503");
+    order.SetDept("PRD");
+    order.OvertimeDetailList()->AddExisting(NewLine("A001", At(2001, 1, 1)));
+    order.OvertimeDetailList()->SetData(4, 2, Variant("A002"));   // the grid's new row
+    int saved = 0;
+    order.OnRecordSaved.Connect([&](rekamor::BusinessBase&) { ++saved; });
+
+    ASSERT_TRUE(order.Save());
+    EXPECT_EQ(saved, 1);
+    EXPECT_FALSE(order.IsDirty());
+    EXPECT_EQ(Count("OvertimeHeader"), 1);
+    EXPECT_EQ(Value("select count(*) from OvertimeDetail where HeaderId='O20050307' and Tanggal='2005-03-07 08:00:00'").toLong(), 2);
+    for (const auto& line : order.OvertimeDetailList()->NewEnum()) {
+        EXPECT_FALSE(line->IsDirty());
+        EXPECT_GT(line->id(), 0);
+        EXPECT_EQ(line->HeaderId(), QStringLiteral("O20050307"));
+    }
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(OvertimeTest, UnchangedOrderStillWritesItsChangedLinesAndOnlyThose)
+{
+    auto order = StoredOrder();
+    ASSERT_EQ(order->OvertimeDetailList()->Count(), 2);
+    Exec("UPDATE OvertimeHeader SET Keterangan='changed elsewhere'");
+    auto second = order->OvertimeDetailList()->Item(Variant(int32_t(2)));
+    order->OvertimeDetailList()->Item(Variant(int32_t(1)))->SetSupervisor("Ani");
+    int saved = 0;
+    order->OnRecordSaved.Connect([&](rekamor::BusinessBase&) { ++saved; });
+
+    ASSERT_TRUE(order->Save());
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(Value("select Keterangan from OvertimeHeader").toString(), QStringLiteral("changed elsewhere"));
+    EXPECT_EQ(Value("select Supervisor from OvertimeDetail where NIP='A001'").toString(), QStringLiteral("Ani"));
+    // The unchanged line keeps its own day.
+    EXPECT_EQ(Value("select Tanggal from OvertimeDetail where NIP='A002'").toString(), QStringLiteral("3/1/2005"));
+    EXPECT_EQ(second->Tanggal(), At(2005, 3, 1));
+}
+
+TEST_F(OvertimeTest, ALineThatFailsUndoesAChangedOrderWholeAndTheNextSaveWritesEverything)
+{
+    RefuseBadLines();
+    auto order = StoredOrder();
+    order->SetKeterangan("diubah");
+    auto lines = order->OvertimeDetailList();
+    lines->Item(Variant(int32_t(2)))->Delete();
+    lines->AddExisting(NewLine("A003"));
+    auto bad = NewLine("BAD");
+    lines->AddExisting(bad);
+
+    EXPECT_FALSE(order->Save());
+    ExpectErrorBox("OvertimeDetail", "Save");   // the line's box; the order shows none
+    EXPECT_EQ(m_boxes.Count(), 1);
+    EXPECT_TRUE(order->IsDirty());
+    EXPECT_EQ(Value("select Keterangan from OvertimeHeader").toString(), QStringLiteral("lembur"));
+    EXPECT_EQ(Count("OvertimeDetail"), 2);
+    // The lines are as before the save: nothing written stands in for what was undone.
+    ASSERT_EQ(lines->Count(), 4);
+    EXPECT_TRUE(lines->Item(Variant(int32_t(2)))->IsDeleted());
+    EXPECT_TRUE(lines->Item(Variant(int32_t(3)))->IsDirty());
+    EXPECT_EQ(lines->Item(Variant(int32_t(3)))->id(), 0);
+    EXPECT_TRUE(lines->Item(Variant(QStringLiteral(":%1").arg(lines->Item(Variant(int32_t(1)))->id()))));
+
+    bad->SetNIP("A004");
+    ASSERT_TRUE(order->Save());
+    EXPECT_EQ(Value("select Keterangan from OvertimeHeader").toString(), QStringLiteral("diubah"));
+    EXPECT_EQ(Value("select count(*) from OvertimeDetail where NIP in ('A001','A003','A004')").toLong(), 3);
+    EXPECT_EQ(Count("OvertimeDetail"), 3);
+    EXPECT_EQ(lines->Count(), 3);
+}
+
+TEST_F(OvertimeTest, UnchangedOrderKeepsTheLinesWrittenBeforeOneThatFails)
+{
+    RefuseBadLines();
+    auto order = StoredOrder();
+    order->OvertimeDetailList()->AddExisting(NewLine("A003"));
+    order->OvertimeDetailList()->AddExisting(NewLine("BAD"));
+    EXPECT_FALSE(order->Save());
+    ExpectErrorBox("OvertimeDetail", "Save");
+    EXPECT_EQ(Value("select count(*) from OvertimeDetail where NIP='A003'").toLong(), 1);
+    EXPECT_FALSE(order->OvertimeDetailList()->Item(Variant(int32_t(3)))->IsDirty());
+}
+
+TEST_F(OvertimeTest, StoredKeyStaysAndChangedLinesTakeIt)
+{
+    auto order = StoredOrder();
+    order->SetHeaderId("O9");
+    order->SetTanggal(At(2005, 3, 8));
+    order->OvertimeDetailList()->Item(Variant(int32_t(2)))->SetKeterangan("x");
+    ASSERT_TRUE(order->Save());
+    EXPECT_EQ(order->HeaderId(), QStringLiteral("O1"));
+    EXPECT_EQ(Value("select count(*) from OvertimeHeader where HeaderId='O1' and Tanggal='2005-03-08'").toLong(), 1);
+    EXPECT_EQ(Value("select HeaderId from OvertimeDetail where NIP='A002'").toString(), QStringLiteral("O1"));
+    EXPECT_EQ(Value("select Tanggal from OvertimeDetail where NIP='A002'").toString(), QStringLiteral("3/8/2005"));
+    EXPECT_EQ(Value("select Tanggal from OvertimeDetail where NIP='A001'").toString(), QStringLiteral("3/7/2005"));
+}
+
+TEST_F(OvertimeTest, DeletingOrdersAndLines)
+{
+    auto order = StoredOrder();
+    auto lines = order->OvertimeDetailList();
+    lines->Item(Variant(int32_t(1)))->Delete();
+    auto unsaved = NewLine("A009");
+    lines->AddExisting(unsaved);
+    unsaved->Delete();
+    ASSERT_TRUE(order->Save());
+    EXPECT_EQ(lines->Count(), 1);
+    EXPECT_EQ(lines->Item(Variant(int32_t(1)))->NIP(), QStringLiteral("A002"));
+    EXPECT_EQ(Count("OvertimeDetail"), 1);
+
+    order->Delete();
+    ASSERT_TRUE(order->Save());
+    EXPECT_TRUE(order->IsDeleted());
+    EXPECT_EQ(Count("OvertimeHeader"), 0);
+    EXPECT_EQ(Count("OvertimeDetail"), 1);   // an order's delete leaves its lines
+}
+
+TEST_F(OvertimeTest, NewOrderUnderAStoredNumberIsRefusedWhole)
+{
+    StoredOrder();
+    Overtime order;
+    order.SetHeaderId("o1");
+    order.OvertimeDetailList()->AddExisting(NewLine("A005"));
+    EXPECT_FALSE(order.Save());
+    ExpectErrorBox("Overtime", "Save");
+    EXPECT_EQ(Count("OvertimeDetail"), 2);
+    EXPECT_TRUE(order.IsNew());
+}
+
+TEST_F(OvertimeTest, LoadingOrdersWithAndWithoutTheirLines)
+{
+    StoredOrder();
+    Exec("INSERT INTO OvertimeHeader (HeaderId, Tanggal) VALUES ('O2', NULL)");
+    InsertLine("O2", "B001", "2005-03-09 00:00:00");
+
+    auto withLines = Overtime().LoadList("ORDER BY a.HeaderId", true);
+    ASSERT_TRUE(withLines);
+    ASSERT_EQ(withLines->Count(), 2);
+    EXPECT_EQ(withLines->Item(Variant(":O1"))->OvertimeDetailList()->Count(), 2);
+    EXPECT_EQ(withLines->Item(Variant(":O2"))->OvertimeDetailList()->Count(), 1);
+    EXPECT_EQ(withLines->Item(Variant(":O2"))->Tanggal(), Date{0.0});
+    auto bare = Overtime().LoadList();
+    EXPECT_EQ(bare->Item(Variant(int32_t(1)))->OvertimeDetailList()->Count(), 0);
+
+    auto order = std::make_shared<Overtime>();
+    ASSERT_TRUE(order->Load(Variant("O1"), false));
+    EXPECT_EQ(order->OvertimeDetailList()->Count(), 0);
+    ASSERT_TRUE(order->Load(Variant("O1")));
+    auto before = order->OvertimeDetailList();
+    EXPECT_EQ(before->Count(), 2);
+    EXPECT_FALSE(order->Load(Variant("O7")));
+    EXPECT_EQ(order->OvertimeDetailList()->Count(), 0);
+    EXPECT_EQ(before->Count(), 2);   // a caller's old list keeps its lines
+    EXPECT_TRUE(order->IsNew());
+
+    OvertimeList related;
+    ASSERT_TRUE(related.LoadRelated("o2"));
+    ASSERT_EQ(related.Count(), 1);
+    EXPECT_TRUE(related.Item(Variant(":O2"))->IsNew());
+    EXPECT_EQ(related.Item(Variant(":O2"))->OvertimeDetailList()->Count(), 1);
+    related.DeleteAll();
+    EXPECT_TRUE(related.Item(Variant(int32_t(1)))->IsDeleted());
+}
+
+TEST_F(OvertimeTest, CopyMeCopiesTheLinesByPosition)
+{
+    auto order = StoredOrder();
+    order->OvertimeDetailList()->AddExisting(NewLine("A003"));
+    auto copy = order->Copy();
+    auto lines = copy->OvertimeDetailList();
+    ASSERT_EQ(lines->Count(), 3);
+    EXPECT_NE(lines.get(), order->OvertimeDetailList().get());
+    for (int32_t i = 1; i <= 3; ++i) {
+        auto mine = order->OvertimeDetailList()->Item(Variant(i));
+        auto theirs = lines->Item(Variant(i));
+        EXPECT_NE(mine.get(), theirs.get());
+        EXPECT_EQ(theirs->NIP(), mine->NIP());
+        EXPECT_EQ(theirs->IsDirty(), mine->IsDirty());
+    }
+    EXPECT_EQ(lines->KeyAt(1), QString());
+    lines->Item(Variant(int32_t(1)))->SetNIP("Z");
+    EXPECT_EQ(order->OvertimeDetailList()->Item(Variant(int32_t(1)))->NIP(), QStringLiteral("A001"));
+    // The copy saves into the same rows.
+    ASSERT_TRUE(copy->Save());
+    EXPECT_EQ(Count("OvertimeDetail"), 3);
+    EXPECT_EQ(Value("select count(*) from OvertimeDetail where NIP='Z'").toLong(), 1);
+}
+
+TEST_F(OvertimeTest, PeriodAndDepartmentCodesForTheCombos)
+{
+    Overtime order;
+    EXPECT_EQ(order.GetProperty("LoadListPeriodID").toString(), QString());
+    Exec("INSERT INTO PeriodID (PeriodID, Ket) VALUES (1, NULL)");
+    EXPECT_EQ(order.LoadListPeriodID(), QStringLiteral("|"));
+    Exec("INSERT INTO PeriodID (PeriodID, Ket) VALUES (2, '200503')");
+    EXPECT_EQ(order.LoadListPeriodID(), QStringLiteral("|200503|"));
+    Exec("INSERT INTO Departments (DeptCode, DeptName) VALUES ('A', 'Satu')");
+    Exec("INSERT INTO Departments (DeptCode, DeptName) VALUES ('B', 'Dua')");
+    EXPECT_EQ(order.GetProperty("LoadListDepartments").toString(), QStringLiteral("A|B|"));
+    EXPECT_FALSE(order.IsDirty());
+}
+
+TEST_F(OvertimeTest, OrderFieldsByNameAndThroughLateBinding)
+{
+    Overtime order;
+    order.SetDataByName("tanggal", Variant("3/7/2005"));
+    EXPECT_FALSE(order.IsDirty());
+    ExpectVbError(variant::ErrTypeMismatch, [&] { order.SetDataByName("Tanggal", Variant("")); });
+    ExpectVbError(variant::ErrInvalidUseOfNull, [&] { order.SetData(1, Variant::null()); });
+    EXPECT_FALSE(order.IsDirty());
+    order.SetData(2, Variant("3/7/2005"));
+    EXPECT_EQ(order.Tanggal(), At(2005, 3, 7));
+
+    auto created = std::dynamic_pointer_cast<Overtime>(automation::CreateObject("Rekamor.Overtime"));
+    ASSERT_TRUE(created);
+    auto lines = std::make_shared<OvertimeDetailList>();
+    created->SetProperty("OvertimeDetailList", Variant(std::static_pointer_cast<automation::Dispatch>(lines)));
+    EXPECT_EQ(created->OvertimeDetailList().get(), lines.get());
+    EXPECT_FALSE(created->IsDirty());
+    EXPECT_EQ(created->GetFieldName(5), QStringLiteral("Keterangan"));
+}
+
+TEST_F(OvertimeTest, LineOfAnEmployeeOnADay)
+{
+    InsertLine("O1", "A001", "2005-03-07 00:00:00", "2005-03-07 17:00:00");
+    InsertLine("O1", "A001", "2005-03-08 00:00:00", "2005-03-08 18:00:00");
+    InsertLine("O2", "A002", "2005-03-07 18:00:00", "2005-03-07 20:00:00");
+    InsertLine("O3", "A002", "2005-03-07 06:00:00", "2005-03-07 06:00:00");
+    InsertLine("O4", "O'Neil", "2005-03-07 00:00:00", "2005-03-07 21:00:00");
+
+    OvertimeDetail line;
+    int loaded = 0;
+    line.OnRecordLoad.Connect([&](rekamor::BusinessBase&) { ++loaded; });
+    ASSERT_TRUE(line.LoadNipTanggal("a001", At(2005, 3, 7, 14, 30)));
+    EXPECT_EQ(line.TimeIn(), At(2005, 3, 7, 17));
+    EXPECT_EQ(loaded, 1);
+    EXPECT_FALSE(line.IsNew());
+    ASSERT_TRUE(line.LoadNipTanggal("A002", At(2005, 3, 7, 23, 59)));   // either line of the day, one of them
+    EXPECT_EQ(line.HeaderId(), QStringLiteral("O2"));
+    ASSERT_TRUE(line.LoadNipTanggal("O'Neil", At(2005, 3, 7)));
+    EXPECT_EQ(line.TimeIn(), At(2005, 3, 7, 21));
+
+    EXPECT_FALSE(line.LoadNipTanggal("A002", At(2005, 3, 8)));
+    EXPECT_EQ(line.TimeIn(), At(2005, 3, 7, 21));   // left as it was
+    EXPECT_EQ(line.NIP(), QStringLiteral("O'Neil"));
+    EXPECT_EQ(m_boxes.Count(), 0);
+
+    m_connect->Disconnect();
+    ExpectVbError(91, [&] { line.LoadNipTanggal("A001", At(2005, 3, 7)); });
+    ExpectErrorBox("OvertimeDetail", "LoadList");
+    EXPECT_EQ(line.NIP(), QStringLiteral("O'Neil"));
+}
+
+TEST_F(OvertimeTest, LineFieldsByNumberAndByName)
+{
+    OvertimeDetail line;
+    line.SetData(6, Variant::null());
+    EXPECT_EQ(line.TimeOut(), Date{0.0});
+    EXPECT_TRUE(line.IsDirty());
+
+    OvertimeDetail other;
+    ExpectVbError(variant::ErrInvalidUseOfNull, [&] { other.SetDataByName("TimeOut", Variant::null()); });
+    ExpectVbError(variant::ErrTypeMismatch, [&] { other.SetData(5, Variant("")); });
+    other.SetDataByName("HeaderID", Variant("X"));
+    EXPECT_FALSE(other.IsDirty());
+    EXPECT_EQ(other.TimeOut(), Date{0.5});
+    other.SetData(3, Variant("3/7/2005"));
+    EXPECT_EQ(other.Tanggal(), At(2005, 3, 7));
+    other.SetData(7, Variant("1.5"));
+    EXPECT_EQ(other.TimeTotal(), 1.5f);
+
+    // The caller's id never reaches the row.
+    other.Setid(7);
+    ASSERT_TRUE(other.Save());
+    EXPECT_EQ(other.id(), 1);
+    EXPECT_EQ(Value("select TimeTotal from OvertimeDetail where id=1").toDouble(), 1.5);
+}
+
+TEST_F(OvertimeTest, LinesOfAnOrderAndTheGridsNewRow)
+{
+    for (const char* nip : {"A1", "A2", "A3"})
+        InsertLine("O1", nip, "2005-03-07 00:00:00");
+    OvertimeDetailList lines;
+    ASSERT_TRUE(lines.LoadRelated("O7"));
+    EXPECT_EQ(lines.Count(), 0);
+    ASSERT_TRUE(lines.LoadRelated("o1"));
+    ASSERT_EQ(lines.Count(), 3);
+    for (const auto& line : lines.NewEnum()) {
+        EXPECT_FALSE(line->IsDirty());
+        EXPECT_TRUE(line->IsNew());
+    }
+    EXPECT_EQ(lines.Key(*lines.Item(Variant(":2"))), QStringLiteral(":2"));
+
+    lines.SetData(4, 4, Variant("A4"));
+    EXPECT_EQ(lines.Count(), 4);
+    EXPECT_EQ(lines.Item(Variant(int32_t(4)))->NIP(), QStringLiteral("A4"));
+    EXPECT_FALSE(lines.Item(Variant(":0")));
+    EXPECT_EQ(lines.GetFieldName(9), QStringLiteral("Keterangan"));
+}
