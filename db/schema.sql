@@ -152,6 +152,112 @@ CREATE TABLE UMR (
 -- end of Rekamor: payroll code tables
 
 -- ---------------------------------------------------------------------------
+-- Rekamor: pay checks and their print copies
+-- ---------------------------------------------------------------------------
+-- One pay check per employee and pay period; the database numbers SalaryNo.
+-- tpph is read only by the PPh 21 worksheet; the library leaves it Null.
+CREATE TABLE Paycheck (
+    PaycheckNo      TEXT COLLATE NOCASE,
+    EmployeeID      TEXT COLLATE NOCASE,
+    Dept            TEXT COLLATE NOCASE,
+    Divisi          TEXT COLLATE NOCASE,
+    EmpLevel        TEXT COLLATE NOCASE,
+    AccountNo       TEXT COLLATE NOCASE,
+    PayDate         DATETIME,
+    PeriodStart     DATETIME,
+    PeriodEnd       DATETIME,
+    PayPeriod       TEXT COLLATE NOCASE,
+    PayType         TEXT COLLATE NOCASE,
+    Position        TEXT COLLATE NOCASE,
+    SalaryNo        INTEGER PRIMARY KEY AUTOINCREMENT,
+    BJabatanG       DOUBLE,
+    DayAlpha        SMALLINT,
+    DayIjinK        SMALLINT,
+    DayIjinP        SMALLINT,
+    DayIN           SMALLINT,
+    DaySDSK         SMALLINT,
+    DaySTSK         SMALLINT,
+    GrossIncome     DOUBLE,
+    Incentive       DOUBLE,
+    Jamsostek       DOUBLE,
+    LoanInstallment DOUBLE,
+    Marital         TEXT COLLATE NOCASE,
+    NetIncome       DOUBLE,
+    OTHour          SMALLINT,
+    PKP             DOUBLE,
+    PotonganLain    DOUBLE,
+    PPH21Dibayar    DOUBLE,
+    PPH21Pemerintah DOUBLE,
+    PPH21Terutang   DOUBLE,
+    PTKP            DOUBLE,
+    Salary          DOUBLE,
+    SC              DOUBLE,
+    SignAccount     DOUBLE,
+    TJabatan        DOUBLE,
+    TKesehatan      DOUBLE,
+    TLain           DOUBLE,
+    TMakan          DOUBLE,
+    TotalPotongan   DOUBLE,
+    TTransport      DOUBLE,
+    UnpaidLeave     DOUBLE,
+    WageOverTime    DOUBLE,
+    tpph            DOUBLE
+);
+CREATE INDEX Paycheck_PaycheckNo ON Paycheck (PaycheckNo);
+CREATE INDEX Paycheck_EmployeeID ON Paycheck (EmployeeID, PayPeriod);
+CREATE INDEX Paycheck_PayPeriod ON Paycheck (PayPeriod);
+
+-- The print copy of a pay check; the caller gives SalaryNo.
+CREATE TABLE TEMP (
+    AccountNo       TEXT COLLATE NOCASE,
+    BJabatanG       DOUBLE,
+    DayAlpha        SMALLINT,
+    DayIjinK        SMALLINT,
+    DayIjinP        SMALLINT,
+    DayIN           SMALLINT,
+    DaySDSK         SMALLINT,
+    DaySTSK         SMALLINT,
+    Dept            TEXT COLLATE NOCASE,
+    Divisi          TEXT COLLATE NOCASE,
+    EmpLevel        TEXT COLLATE NOCASE,
+    EmployeeID      TEXT COLLATE NOCASE,
+    EmpType         TEXT COLLATE NOCASE,
+    GrossIncome     DOUBLE,
+    Incentive       SMALLINT,
+    Jamsostek       SMALLINT,
+    LoanInstallment SMALLINT,
+    Marital         TEXT COLLATE NOCASE,
+    Nama            TEXT COLLATE NOCASE,
+    NetIncome       DOUBLE,
+    OTHour          SMALLINT,
+    PaycheckNo      TEXT COLLATE NOCASE,
+    PayPeriod       TEXT COLLATE NOCASE,
+    PeriodEnd       TEXT COLLATE NOCASE,
+    PeriodStart     TEXT COLLATE NOCASE,
+    PKP             SMALLINT,
+    Position        TEXT COLLATE NOCASE,
+    PotonganLain    SMALLINT,
+    PPH21Dibayar    SMALLINT,
+    PPH21Pemerintah SMALLINT,
+    PPH21Terutang   SMALLINT,
+    PrintDate       TEXT COLLATE NOCASE,
+    PTKP            SMALLINT,
+    Salary          SMALLINT,
+    SalaryNo        INTEGER NOT NULL PRIMARY KEY,
+    SC              SMALLINT,
+    SignAccount     SMALLINT,
+    TJabatan        SMALLINT,
+    TKesehatan      SMALLINT,
+    TLain           SMALLINT,
+    TMakan          SMALLINT,
+    TotalPotongan   DOUBLE,
+    TTransport      SMALLINT,
+    UnpaidLeave     SMALLINT,
+    WageOverTime    SMALLINT
+);
+-- end of Rekamor: pay checks and their print copies
+
+-- ---------------------------------------------------------------------------
 -- Rekamor: overtime orders and their lines, leave, holiday calendar
 -- ---------------------------------------------------------------------------
 CREATE TABLE OvertimeHeader (

@@ -1,0 +1,26 @@
+#include "Paycheck.h"
+
+const rekamor::TableDef& Paycheck::Definition()
+{
+    static const rekamor::TableDef def = rekamor::TableDef("Paycheck", "Paycheck", "SalaryNo", rekamor::KeyKind::K3)
+        .Text("PaycheckNo").Text("EmployeeID").Text("Dept").Text("Divisi").Text("EmpLevel").Text("AccountNo")
+        .Date("PayDate").Date("PeriodStart").Date("PeriodEnd").Text("PayPeriod").Text("PayType")
+        .Text("Position").Long("SalaryNo").Double("BJabatanG").Integer("DayAlpha").Integer("DayIjinK")
+        .Integer("DayIjinP").Integer("DayIN").Integer("DaySDSK").Integer("DaySTSK").Double("GrossIncome")
+        .Double("Incentive").Double("Jamsostek").Double("LoanInstallment").Text("Marital").Double("NetIncome")
+        .Integer("OTHour").Double("PKP").Double("PotonganLain").Double("PPH21Dibayar")
+        .Double("PPH21Pemerintah").Double("PPH21Terutang").Double("PTKP").Double("Salary").Double("SC")
+        .Double("SignAccount").Double("TJabatan").Double("TKesehatan").Double("TLain").Double("TMakan")
+        .Double("TotalPotongan").Double("TTransport").Double("UnpaidLeave").Double("WageOverTime")
+        .ListClass(QStringLiteral("PayCheckList"))
+        .ListOrderBy(QStringLiteral("PaycheckNo"));
+    return def;
+}
+
+bool PayCheckList::LoadRelated(const QString& vNIP, const QString& SQLWhereClause)
+{
+    return LoadRelatedRows(QStringLiteral("Select a.* From [PayCheck] as a WHERE a.[EmployeeID] = ?"),
+                           {rekamor::Variant(vNIP)}, SQLWhereClause);
+}
+
+REKAMOR_REGISTER(Paycheck);

@@ -1,0 +1,65 @@
+#pragma once
+// The pay checks (table Paycheck): one per employee and pay period, written by the
+// payroll run and corrected on the pay-check screens. The database numbers SalaryNo;
+// LoadList sorts by PaycheckNo. PayCheckList is also the employee master's child list
+// of pay checks, filled by LoadRelated.
+
+#include "BusinessList.h"
+
+class PayCheckList;
+
+class Paycheck : public rekamor::Business<Paycheck, PayCheckList> {
+public:
+    static const rekamor::TableDef& Definition();
+    REKAMOR_TEXT(PaycheckNo, 0)
+    REKAMOR_TEXT(EmployeeID, 1)
+    REKAMOR_TEXT(Dept, 2)
+    REKAMOR_TEXT(Divisi, 3)
+    REKAMOR_TEXT(EmpLevel, 4)
+    REKAMOR_TEXT(AccountNo, 5)
+    REKAMOR_DATE(PayDate, 6)
+    REKAMOR_DATE(PeriodStart, 7)
+    REKAMOR_DATE(PeriodEnd, 8)
+    REKAMOR_TEXT(PayPeriod, 9)
+    REKAMOR_TEXT(PayType, 10)
+    REKAMOR_TEXT(Position, 11)
+    REKAMOR_LONG(SalaryNo, 12)
+    REKAMOR_DOUBLE(BJabatanG, 13)
+    REKAMOR_INTEGER(DayAlpha, 14)
+    REKAMOR_INTEGER(DayIjinK, 15)
+    REKAMOR_INTEGER(DayIjinP, 16)
+    REKAMOR_INTEGER(DayIN, 17)
+    REKAMOR_INTEGER(DaySDSK, 18)
+    REKAMOR_INTEGER(DaySTSK, 19)
+    REKAMOR_DOUBLE(GrossIncome, 20)
+    REKAMOR_DOUBLE(Incentive, 21)
+    REKAMOR_DOUBLE(Jamsostek, 22)
+    REKAMOR_DOUBLE(LoanInstallment, 23)
+    REKAMOR_TEXT(Marital, 24)
+    REKAMOR_DOUBLE(NetIncome, 25)
+    REKAMOR_INTEGER(OTHour, 26)
+    REKAMOR_DOUBLE(PKP, 27)
+    REKAMOR_DOUBLE(PotonganLain, 28)
+    REKAMOR_DOUBLE(PPH21Dibayar, 29)
+    REKAMOR_DOUBLE(PPH21Pemerintah, 30)
+    REKAMOR_DOUBLE(PPH21Terutang, 31)
+    REKAMOR_DOUBLE(PTKP, 32)
+    REKAMOR_DOUBLE(Salary, 33)
+    REKAMOR_DOUBLE(SC, 34)
+    REKAMOR_DOUBLE(SignAccount, 35)
+    REKAMOR_DOUBLE(TJabatan, 36)
+    REKAMOR_DOUBLE(TKesehatan, 37)
+    REKAMOR_DOUBLE(TLain, 38)
+    REKAMOR_DOUBLE(TMakan, 39)
+    REKAMOR_DOUBLE(TotalPotongan, 40)
+    REKAMOR_DOUBLE(TTransport, 41)
+    REKAMOR_DOUBLE(UnpaidLeave, 42)
+    REKAMOR_DOUBLE(WageOverTime, 43)
+};
+
+class PayCheckList : public rekamor::RelatedList<Paycheck> {
+public:
+    // Replaces the items by the stored pay checks of the employee vNIP, narrowed by the
+    // clause; each stays new and clean under ":" + SalaryNo. False after the error box.
+    bool LoadRelated(const QString& vNIP, const QString& SQLWhereClause = QString()) override;
+};

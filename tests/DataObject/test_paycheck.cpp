@@ -1,0 +1,345 @@
+// The pay checks: the record's 44 columns and their conversions, the table Paycheck
+// with its database-numbered key and sorted list, and the employee's child list.
+
+#include "fixture.h"
+#include "test_payroll_codes.h"
+#include "testdb.h"
+
+#include "Paycheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+using rekamor::Variant;
+using VT = Variant::Type;
+
+namespace {
+
+const QStringList kFieldNames = {
+    "PaycheckNo", "EmployeeID", "Dept", "Divisi", "EmpLevel", "AccountNo", "PayDate", "PeriodStart", "PeriodEnd",
+    "PayPeriod", "PayType", "Position", "SalaryNo", "BJabatanG", "DayAlpha", "DayIjinK", "DayIjinP", "DayIN",
+    "DaySDSK", "DaySTSK", "GrossIncome", "Incentive", "Jamsostek", "LoanInstallment", "Marital", "NetIncome",
+    "OTHour", "PKP", "PotonganLain", "PPH21Dibayar", "PPH21Pemerintah", "PPH21Terutang", "PTKP", "Salary", "SC",
+    "SignAccount", "TJabatan", "TKesehatan", "TLain", "TMakan", "TotalPotongan", "TTransport", "UnpaidLeave",
+    "WageOverTime"};
+
+// A pay check as the payroll run writes one.
+std::shared_ptr<Paycheck> NewPaycheck(const QString& no, const QString& nip, const QString& period = "202401")
+{
+    auto p = std::make_shared<Paycheck>();
+    p->SetPaycheckNo(no);
+    p->SetEmployeeID(nip);
+    p->SetPayPeriod(period);
+    return p;
+}
+
+class PaycheckTest : public RekamorTest {
+protected:
+    void InsertRow(const QString& no, const QString& nip, const QString& period = "202401")
+    {
+        Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod) VALUES (?, ?, ?)",
+             {Variant(no), Variant(nip), Variant(period)});
+    }
+};
+
+} // namespace
+
+TEST(PaycheckRecord, NewPaycheckHoldsTheFortyFourColumnsClearedInFieldOrder)
+{
+    auto created = std::dynamic_pointer_cast<Paycheck>(automation::CreateObject("Rekamor.Paycheck"));
+    ASSERT_TRUE(created);
+    Paycheck& p = *created;
+    EXPECT_TRUE(p.IsNew());
+    EXPECT_FALSE(p.IsDirty() || p.IsDeleted());
+    EXPECT_TRUE(p.IsValid());
+    ASSERT_EQ(p.GetFieldCount(), 44);
+    PayCheckList list;
+    EXPECT_EQ(list.ClassName(), QStringLiteral("PayCheckList"));
+    ASSERT_EQ(list.GetFieldCount(), 44);
+    for (int i = 0; i < 44; ++i) {
+        SCOPED_TRACE(kFieldNames[i].toStdString());
+        EXPECT_EQ(p.GetFieldName(i + 1), kFieldNames[i]);
+        EXPECT_EQ(list.GetFieldName(i + 1), kFieldNames[i]);
+        const Variant v = p.GetData(i + 1);
+        switch (v.type()) {
+        case VT::String: EXPECT_EQ(v.toString(), QString()); break;
+        case VT::Date: EXPECT_EQ(v.toDate().value, variant::NoDate); break;
+        default: EXPECT_EQ(v.toDouble(), 0.0);
+        }
+    }
+    EXPECT_EQ(p.GetFieldName(0), QString());
+    EXPECT_EQ(p.GetFieldName(45), QString());
+    EXPECT_EQ(p.GetData(45).toString(), QString());
+
+    // The types the screens and the grid receive.
+    const std::vector<std::pair<int, VT>> types = {
+        {1, VT::String}, {7, VT::Date}, {8, VT::Date}, {9, VT::Date}, {13, VT::Long}, {14, VT::Double},
+        {15, VT::Integer}, {20, VT::Integer}, {25, VT::String}, {27, VT::Integer}, {34, VT::Double}, {44, VT::Double}};
+    for (const auto& [field, type] : types)
+        EXPECT_EQ(p.GetData(field).type(), type) << field;
+}
+
+TEST(PaycheckRecord, DataSourceWritesConvertByTheColumnsType)
+{
+    struct Case {
+        const char* field;
+        Variant in;
+        int error;        // 0: the write succeeds
+        Variant stored;
+    };
+    const std::vector<Case> cases = {
+        {"DayAlpha", Variant(2.5), 0, Variant(int16_t(2))},
+        {"DayAlpha", Variant(3.5), 0, Variant(int16_t(4))},
+        {"OTHour", Variant("12"), 0, Variant(int16_t(12))},
+        {"DayIN", Variant(int32_t(32768)), variant::ErrOverflow, Variant()},
+        {"Salary", Variant("1,500"), 0, Variant(1500.0)},
+        {"Salary", Variant("lima"), variant::ErrTypeMismatch, Variant()},
+        {"PPH21Terutang", Variant(), 0, Variant(0.0)},
+        {"SalaryNo", Variant(int16_t(7)), 0, Variant(int32_t(7))},
+        {"PayDate", Variant(), 0, Variant(variant::Date{0.0})},
+        {"PayDate", Variant("1/31/2024"), 0, Variant(variant::DateSerial(2024, 1, 31))},
+        {"PayDate", Variant::null(), variant::ErrInvalidUseOfNull, Variant()},
+        {"Marital", Variant(int32_t(1)), 0, Variant("1")},
+        {"Marital", Variant::null(), variant::ErrInvalidUseOfNull, Variant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        Paycheck p;
+        const Variant before = p.GetDataByName(c.field);
+        if (c.error) {
+            ExpectVbError(c.error, [&] { p.SetDataByName(c.field, c.in); });
+            EXPECT_FALSE(p.IsDirty());
+            EXPECT_TRUE(p.GetDataByName(c.field).equals(before));
+        } else {
+            p.SetData(int32_t(kFieldNames.indexOf(c.field)) + 1, c.in);
+            EXPECT_TRUE(p.IsDirty());
+            EXPECT_TRUE(p.GetDataByName(c.field).equals(c.stored)) << p.GetDataByName(c.field).toString();
+        }
+    }
+
+    // Names are written only in their own case, read in any; unknown names do nothing.
+    Paycheck p;
+    for (const char* name : {"marital", "MARITAL", "Nama", "tpph"})
+        p.SetDataByName(name, Variant("K1"));
+    EXPECT_FALSE(p.IsDirty());
+    p.SetDataByName("Marital", Variant("K1"));
+    EXPECT_EQ(p.GetDataByName("marital").toString(), QStringLiteral("K1"));
+    EXPECT_TRUE(p.GetDataByName("Nama").isEmpty());
+}
+
+TEST_F(PaycheckTest, SaveInsertsUnderTheDatabasesNumberAndUpdatesThatRowAfterwards)
+{
+    auto p = NewPaycheck("202401-0001", "A001");
+    p->SetPayDate(variant::DateSerial(2024, 1, 31));
+    p->SetDayIN(20);
+    p->SetSalary(4500000.5);
+    p->SetSalaryNo(99);   // the database numbers the row, whatever the record holds
+    ASSERT_TRUE(p->Save());
+    const int32_t no = Value("select SalaryNo from Paycheck").toLong();
+    EXPECT_EQ(p->SalaryNo(), no);
+    EXPECT_EQ(p->OldKey().toLong(), no);
+    EXPECT_FALSE(p->IsNew() || p->IsDirty());
+    EXPECT_TRUE(Value("select tpph from Paycheck").isNull());
+    // Empty texts are stored as empty texts, not Null.
+    EXPECT_EQ(Value("select count(*) from Paycheck where Marital = ''").toLong(), 1);
+
+    p->SetNetIncome(4000000);
+    p->SetSalaryNo(int32_t(no + 50));
+    ASSERT_TRUE(p->Save());
+    EXPECT_EQ(Count("Paycheck"), 1);
+    EXPECT_EQ(p->SalaryNo(), no);
+    EXPECT_EQ(Value("select NetIncome from Paycheck").toDouble(), 4000000.0);
+
+    Paycheck loaded;
+    ASSERT_TRUE(loaded.Load(Variant(no)));
+    for (int f = 1; f <= 44; ++f)
+        EXPECT_TRUE(loaded.GetData(f).equals(p->GetData(f))) << kFieldNames[f - 1];
+    EXPECT_FALSE(loaded.IsNew() || loaded.IsDirty());
+
+    // A row removed meanwhile comes back under a new number.
+    Exec("DELETE FROM Paycheck");
+    loaded.SetDept("PRD");
+    ASSERT_TRUE(loaded.Save());
+    EXPECT_EQ(Count("Paycheck"), 1);
+    EXPECT_NE(loaded.SalaryNo(), no);
+
+    // Deleted through the record; a second save of the marked record writes nothing.
+    loaded.Delete();
+    ASSERT_TRUE(loaded.Save());
+    EXPECT_EQ(Count("Paycheck"), 0);
+    EXPECT_TRUE(loaded.IsDeleted());
+    EXPECT_TRUE(loaded.Save());
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(PaycheckTest, NullColumnsReadAsEmptyTextZeroAndDayZero)
+{
+    Exec("INSERT INTO Paycheck (PaycheckNo) VALUES (NULL)");
+    const int32_t no = Value("select SalaryNo from Paycheck").toLong();
+    Paycheck loaded;
+    ASSERT_TRUE(loaded.Load(Variant(no)));
+    auto list = Paycheck().LoadList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->Count(), 1);
+    for (Paycheck* p : {&loaded, list->Item(Variant(int32_t(1))).get()}) {
+        EXPECT_EQ(p->GetDataByName("PaycheckNo").toString(), QString());
+        EXPECT_EQ(p->GetDataByName("Salary").toDouble(), 0.0);
+        EXPECT_EQ(p->GetDataByName("DayAlpha").toInteger(), 0);
+        EXPECT_EQ(p->GetDataByName("PayDate").toDate().value, 0.0);
+        EXPECT_FALSE(p->IsDirty());
+    }
+}
+
+TEST_F(PaycheckTest, LoadOfAnUnknownNumberLeavesAClearedPaycheckWithItsEarlierOldKey)
+{
+    InsertRow("P1", "A001");
+    const int32_t no = Value("select SalaryNo from Paycheck").toLong();
+    Paycheck p;
+    ASSERT_TRUE(p.Load(Variant(no)));
+    EXPECT_FALSE(p.Load(Variant(int32_t(no + 1))));
+    EXPECT_TRUE(p.IsNew());
+    EXPECT_EQ(p.PaycheckNo(), QString());
+    EXPECT_EQ(p.OldKey().toLong(), no);
+    EXPECT_FALSE(p.Load(Variant(int32_t(-3))));
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(PaycheckTest, LoadListSortsByPaycheckNoAfterTheCallersClause)
+{
+    InsertRow("202402-0002", "A002", "202402");
+    InsertRow("202401-0002", "A002");
+    InsertRow("202401-0001", "A001");
+    InsertRow("202402-0001", "A001", "202402");
+
+    auto all = Paycheck().LoadList();
+    ASSERT_TRUE(all);
+    QStringList order;
+    for (const auto& p : all->NewEnum()) {
+        order << p->PaycheckNo();
+        EXPECT_FALSE(p->IsNew() || p->IsDirty());
+        EXPECT_EQ(all->Key(*p), QStringLiteral(":%1").arg(p->SalaryNo()));
+        EXPECT_EQ(all->Item(Variant(all->Key(*p))), p);
+    }
+    EXPECT_EQ(order, QStringList({"202401-0001", "202401-0002", "202402-0001", "202402-0002"}));
+
+    // The payroll run's question before it pays a period.
+    auto period = Paycheck().LoadList(" where PayPeriod='202402'");
+    ASSERT_TRUE(period);
+    ASSERT_EQ(period->Count(), 2);
+    EXPECT_EQ(period->Item(Variant(int32_t(1)))->PaycheckNo(), QStringLiteral("202402-0001"));
+    auto none = Paycheck().LoadList(" where PayPeriod='209912'");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->Count(), 0);
+    EXPECT_EQ(m_boxes.Count(), 0);
+
+    // A clause with its own ordering clashes with the list's.
+    EXPECT_FALSE(Paycheck().LoadList(" ORDER BY EmployeeID"));
+    ExpectErrorBox("Paycheck", "LoadList");
+}
+
+TEST_F(PaycheckTest, DeleteListTakesTheCallersConditionOrEmptiesTheTable)
+{
+    InsertRow("P1", "A001");
+    InsertRow("P2", "A002", "202402");
+    Paycheck p;
+    EXPECT_TRUE(p.DeleteList("where PayPeriod='202402'"));
+    EXPECT_EQ(Count("Paycheck"), 1);
+    EXPECT_TRUE(p.DeleteList(""));
+    EXPECT_EQ(Count("Paycheck"), 0);
+    EXPECT_FALSE(p.DeleteList("where NoSuchColumn=1"));
+    ExpectErrorBox("Paycheck", "DeleteList");
+}
+
+TEST_F(PaycheckTest, LoadRelatedReadsTheEmployeesPayChecksAsCleanNewItems)
+{
+    InsertRow("P1", "A001");
+    InsertRow("P2", "A002");
+    InsertRow("P3", "A001", "202402");
+    InsertRow("P4", "O'Brien");
+
+    PayCheckList list;
+    list.Add(std::vector<Variant>(44, Variant()), ":x");
+    int inserted = 0;
+    list.OnRecordInsert.Connect([&](rekamor::BusinessBase&) { ++inserted; });
+    ASSERT_TRUE(list.LoadRelated("a001"));
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(inserted, 0);
+    EXPECT_FALSE(list.Item(Variant(":x")));
+    for (const auto& p : list.NewEnum()) {
+        EXPECT_EQ(p->EmployeeID(), QStringLiteral("A001"));
+        EXPECT_TRUE(p->IsNew());
+        EXPECT_FALSE(p->IsDirty());
+        EXPECT_EQ(list.Item(Variant(list.Key(*p))), p);
+    }
+
+    // Clauses in the three forms the loader joins.
+    for (const char* clause : {"where PayPeriod='202402'", "and PayPeriod='202402'", "PayPeriod='202402'"}) {
+        ASSERT_TRUE(list.LoadRelated("A001", clause)) << clause;
+        ASSERT_EQ(list.Count(), 1) << clause;
+        EXPECT_EQ(list.Item(Variant(int32_t(1)))->PaycheckNo(), QStringLiteral("P3"));
+    }
+    // A number written with an apostrophe finds its own pay checks and no others.
+    ASSERT_TRUE(list.LoadRelated("O'Brien"));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Item(Variant(int32_t(1)))->PaycheckNo(), QStringLiteral("P4"));
+    ASSERT_TRUE(list.LoadRelated("Z999"));
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(m_boxes.Count(), 0);
+
+    EXPECT_FALSE(list.LoadRelated("A001", " where PayPeriod='202402'"));
+    ExpectErrorBox("PayCheckList", "GetMultiRecords");
+}
+
+TEST_F(PaycheckTest, DeletingAFreshlyLoadedChildThroughTheGridKeepsItsRowUntilTheListWasSaved)
+{
+    InsertRow("P1", "A001");
+    InsertRow("P2", "A001");
+    PayCheckList list;
+    ASSERT_TRUE(list.LoadRelated("A001"));
+    list.Delete(1);
+    ASSERT_TRUE(list.Save());
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(Count("Paycheck"), 2);
+
+    // Saved once, the remaining item is no longer new: its deletion reaches the table.
+    list.Delete(1);
+    ASSERT_TRUE(list.Save());
+    EXPECT_EQ(Count("Paycheck"), 1);
+
+    // A row the grid appends is inserted by the list's save.
+    list.SetData(1, list.Count() + 1, Variant("P9"));
+    list.SetData(2, list.Count(), Variant("A001"));
+    ASSERT_TRUE(list.Save());
+    EXPECT_EQ(Count("Paycheck"), 2);
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(PaycheckTest, ClientsReachTheClassAndItsListByName)
+{
+    InsertRow("P1", "A001");
+    auto p = automation::CreateObject("Rekamor.Paycheck");
+    const Variant list = p->Call("LoadList", {Variant(" where EmployeeID='A001'")});
+    ASSERT_TRUE(list.isObject());
+    auto obj = list.toObject();
+    EXPECT_EQ(obj->GetProperty("Count").toLong(), 1);
+    EXPECT_TRUE(obj->Call("LoadRelated", {Variant("A002")}).toBool());
+    EXPECT_EQ(obj->GetProperty("Count").toLong(), 0);
+}
+
+TEST_F(PaycheckTest, PaySlipReportsReadColumnsTheTableHas)
+{
+    const QDir reports(QFileInfo(TempDatabase::schemaPath()).dir().filePath("../reports"));
+    const QRegularExpression field(QStringLiteral("\\{PayCheck\\.(\\w+)\\}"), QRegularExpression::CaseInsensitiveOption);
+    int seen = 0;
+    for (const char* name : {"SlipGaji.Rpt", "SlipGajiAll.Rpt"}) {
+        QFile file(reports.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName();
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto it = field.globalMatch(text); it.hasNext(); ++seen) {
+            const QString column = it.next().captured(1);
+            EXPECT_NO_THROW(Value(QStringLiteral("select [%1] from PayCheck").arg(column))) << name << " " << column;
+        }
+    }
+    EXPECT_GT(seen, 0);
+}
