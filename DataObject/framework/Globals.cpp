@@ -7,48 +7,84 @@
 namespace rekamor {
 
 namespace {
+
 // One set per thread that uses the library.
-thread_local std::shared_ptr<ado::Connection> t_sharedConnection;
-thread_local int32_t t_lastErrNumber = 0;
-thread_local QString t_lastErrDescription;
-thread_local bool t_connected = false;
+struct ThreadState {
+    std::shared_ptr<ado::Connection> sharedConnection;
+    int32_t lastErrNumber = 0;
+    QString lastErrDescription;
+    bool connected = false;
+};
+
+// The set is reached through a plain pointer, which has no destructor and so stays
+// readable to the very end of the thread. When the process exits, the thread's own
+// variables end before the objects of static duration: a client's global Connect then
+// ends after the set is gone and must find no set rather than a destroyed one.
+thread_local ThreadState* t_state = nullptr;
+thread_local bool t_stateEnded = false;
+
+// Frees the thread's set when the thread ends and leaves the pointer empty.
+struct StateOwner {
+    std::unique_ptr<ThreadState> state;
+    ~StateOwner()
+    {
+        t_stateEnded = true;
+        t_state = nullptr;
+    }
+};
+thread_local StateOwner t_owner;
+
+ThreadState& State()
+{
+    if (!t_state) {
+        t_state = new ThreadState;
+        // After the thread's end (a destructor of static duration asking) the set is
+        // left to the process's end.
+        if (!t_stateEnded)
+            t_owner.state.reset(t_state);
+    }
+    return *t_state;
+}
+
 } // namespace
 
 std::shared_ptr<ado::Connection>& SharedConnection()
 {
-    if (!t_sharedConnection)
-        t_sharedConnection = std::make_shared<ado::Connection>();
-    return t_sharedConnection;
+    std::shared_ptr<ado::Connection>& connection = State().sharedConnection;
+    if (!connection)
+        connection = std::make_shared<ado::Connection>();
+    return connection;
 }
 
 void SetSharedConnection(std::shared_ptr<ado::Connection> connection)
 {
-    t_sharedConnection = std::move(connection);
+    State().sharedConnection = std::move(connection);
 }
 
 void ResetSharedConnection()
 {
-    t_sharedConnection.reset();
+    if (t_state)
+        t_state->sharedConnection.reset();
 }
 
 bool HasSharedConnection()
 {
-    return bool(t_sharedConnection);
+    return t_state && t_state->sharedConnection;
 }
 
 int32_t& LastErrNumber()
 {
-    return t_lastErrNumber;
+    return State().lastErrNumber;
 }
 
 QString& LastErrDescription()
 {
-    return t_lastErrDescription;
+    return State().lastErrDescription;
 }
 
 bool& ConnectedFlag()
 {
-    return t_connected;
+    return State().connected;
 }
 
 Variant GetSQLValue(const QString& strSQL)

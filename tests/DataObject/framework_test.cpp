@@ -5,6 +5,8 @@
 #include "BrokenRules.h"
 #include "automation/factory.h"
 
+#include <thread>
+
 using rekamor::Variant;
 
 TEST(Globals, ErrorBoxHasFourLinesWithoutBlanksAfterTheColons)
@@ -114,6 +116,24 @@ TEST(ConnectClass, DefaultStringIsTheJetStringAndAnEndedConnectLeavesANewConnect
     rekamor::Connect other;
     ASSERT_TRUE(other.ConnnectionObject());
     EXPECT_EQ(other.ConnnectionObject()->State(), ado::adStateClosed);
+}
+
+// A client's Connect may end after the thread's own variables: the desktop program keeps
+// it in a global, which the process's exit ends after them. Its end must find the
+// library's shared connection gone, not close and drop it a second time.
+TEST(ConnectClass, AConnectEndingAfterItsThreadsVariablesEndsCleanly)
+{
+    TempDatabase db;
+    ASSERT_TRUE(db.isValid());
+    bool connected = false;
+    std::thread([&] {
+        // Made before the thread first uses the library, so it ends after the library's state.
+        thread_local std::shared_ptr<rekamor::Connect> kept;
+        kept = std::make_shared<rekamor::Connect>();
+        connected = kept->Connect(db.connectionString());
+        rekamor::LastErrDescription() = QStringLiteral("held until the thread ends");
+    }).join();
+    EXPECT_TRUE(connected);
 }
 
 TEST_F(RekamorTest, ConnectWithEmptyStringOpensTheDefaultAndASecondConnectReplacesTheConnection)
