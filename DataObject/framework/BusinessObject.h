@@ -146,7 +146,8 @@ protected:
     // condition's ? markers bound to params. Same rules and result as Load.
     bool LoadWhere(const QString& condition, const std::vector<Variant>& params, bool GetChildren = true);
     // A list of the rows of a statement, each made as LoadList makes it, into `list`.
-    // Errors go to the library's box with this class and `functionName`; false then.
+    // Errors go to the library's box with this class and `functionName`; false then, the
+    // rows read before the error staying in `list`. An empty `functionName` shows no box.
     bool FillList(ListBase& list, const QString& statement, const std::vector<Variant>& params,
                   const QString& functionName, bool GetChildren);
     // Loads with Load, by its key, the first row of a list statement (its ? markers bound

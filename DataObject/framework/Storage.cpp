@@ -283,7 +283,8 @@ bool BusinessBase::FillList(ListBase& list, const QString& statement, const std:
         rs.Close();
         return true;
     } catch (const variant::VbError& e) {
-        ReportError(e.number(), e.description(), ClassName(), functionName);
+        if (!functionName.isEmpty())
+            ReportError(e.number(), e.description(), ClassName(), functionName);
         return false;
     }
 }
