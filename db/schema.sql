@@ -258,6 +258,149 @@ CREATE TABLE TEMP (
 -- end of Rekamor: pay checks and their print copies
 
 -- ---------------------------------------------------------------------------
+-- Rekamor: employees and their position history
+-- ---------------------------------------------------------------------------
+-- RateOT is read as a whole number by the employee record and as a double by the
+-- employee master, so it is stored as a double.
+CREATE TABLE Employee (
+    NIP         TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    Nama        TEXT COLLATE NOCASE,
+    Kelamin     TEXT COLLATE NOCASE,
+    Alamat      TEXT COLLATE NOCASE,
+    KodePos     TEXT COLLATE NOCASE,
+    Telpon      TEXT COLLATE NOCASE,
+    HP          TEXT COLLATE NOCASE,
+    TglLahir    DATETIME,
+    Agama       TEXT COLLATE NOCASE,
+    IDKTPNo     TEXT COLLATE NOCASE,
+    Perusahaan  TEXT COLLATE NOCASE,
+    HiredDate   DATETIME,
+    Dept        TEXT COLLATE NOCASE,
+    Divisi      TEXT COLLATE NOCASE,
+    Position    TEXT COLLATE NOCASE,
+    Supervisor  TEXT COLLATE NOCASE,
+    PathImage   TEXT COLLATE NOCASE,
+    AccountInfo TEXT COLLATE NOCASE,
+    EmpLevel    TEXT COLLATE NOCASE,
+    EmpType     TEXT COLLATE NOCASE,
+    PayPeriod   TEXT COLLATE NOCASE,
+    Status      TEXT COLLATE NOCASE,
+    GP          DOUBLE,
+    TJabatan    DOUBLE,
+    TMakan      DOUBLE,
+    TTransport  DOUBLE,
+    TKesehatan  DOUBLE,
+    TLain       DOUBLE,
+    BJabatanG   DOUBLE,
+    BLain       DOUBLE,
+    Incentive   DOUBLE,
+    IuranTHT    DOUBLE,
+    RateOT      DOUBLE,
+    SC          DOUBLE
+);
+CREATE INDEX Employee_Dept ON Employee (Dept);
+CREATE INDEX Employee_Nama ON Employee (Nama);
+
+CREATE TABLE RiwayatJabatan (
+    EmployeeID   TEXT COLLATE NOCASE,
+    NoJabatan    TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    Tanggal      DATETIME,
+    Divisi       TEXT COLLATE NOCASE,
+    Jenis        TEXT COLLATE NOCASE,
+    Jabatan      TEXT COLLATE NOCASE,
+    Supervisor   TEXT COLLATE NOCASE,
+    SKNumber     TEXT COLLATE NOCASE,
+    BJabatanG    DOUBLE,
+    BJabatanK    DOUBLE,
+    BLain        DOUBLE,
+    IuranTHT     DOUBLE,
+    LastUpdate   DATETIME,
+    Salary       DOUBLE,
+    TFungsional  DOUBLE,
+    TJabatan     DOUBLE,
+    TKesehatan   DOUBLE,
+    TLain        DOUBLE,
+    TMakan       DOUBLE,
+    TPhone       DOUBLE,
+    TTransport   DOUBLE,
+    WageDay      INTEGER,
+    WageHour     INTEGER,
+    WageOverTime INTEGER
+);
+CREATE INDEX RiwayatJabatan_EmployeeID ON RiwayatJabatan (EmployeeID);
+-- end of Rekamor: employees and their position history
+
+-- ---------------------------------------------------------------------------
+-- Rekamor: time cards, shifts and the attendance log
+-- ---------------------------------------------------------------------------
+-- A daily sheet: TCID "T" + yyyymmdd. The terminal writes Status as 0 (open) or 1
+-- (closed); the library stores any text.
+CREATE TABLE TimeCardMaster (
+    TCID        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    Status      TEXT COLLATE NOCASE
+);
+
+-- One card per employee and day: TCID is the sheet's TCID + NIP. The terminal writes the
+-- hours with a fraction, which the library reads rounded to whole hours.
+CREATE TABLE TimeCardHeader (
+    id             INTEGER PRIMARY KEY AUTOINCREMENT,
+    TCID           TEXT COLLATE NOCASE,
+    NIP            TEXT COLLATE NOCASE,
+    NormalHours    SINGLE,
+    OTHours        SINGLE,
+    NormalAmount   DOUBLE,
+    OTAmount       DOUBLE,
+    Status         TEXT COLLATE NOCASE,
+    TotalUangMakan DOUBLE,
+    Keterangan     TEXT COLLATE NOCASE
+);
+CREATE INDEX TimeCardHeader_TCID ON TimeCardHeader (TCID);
+CREATE INDEX TimeCardHeader_NIP ON TimeCardHeader (NIP);
+
+-- The clock times of one card, under the card's TCID.
+CREATE TABLE TimeCardDetail (
+    id            INTEGER PRIMARY KEY AUTOINCREMENT,
+    TCID          TEXT COLLATE NOCASE NOT NULL UNIQUE,
+    Tanggal       DATETIME,
+    TimeIn        DATETIME,
+    TimeOut       DATETIME,
+    TimeInOT      DATETIME,
+    TimeOutOT     DATETIME,
+    ShiftCode     TEXT COLLATE NOCASE,
+    BeriUangMakan BIT
+);
+CREATE INDEX TimeCardDetail_Tanggal ON TimeCardDetail (Tanggal);
+
+-- Shift times are times of day on 1899-12-30.
+CREATE TABLE Shift (
+    Code        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    TimeIn      DATETIME,
+    TimeOut     DATETIME
+);
+
+-- The shift plan: one row per employee and day.
+CREATE TABLE ShiftEmployee (
+    LineNumber  INTEGER PRIMARY KEY AUTOINCREMENT,
+    NIP         TEXT COLLATE NOCASE,
+    Tgl         DATETIME,
+    ShiftCode   TEXT COLLATE NOCASE,
+    Keterangan  TEXT COLLATE NOCASE,
+    TcID        TEXT COLLATE NOCASE
+);
+CREATE INDEX ShiftEmployee_NIP_Tgl ON ShiftEmployee (NIP, Tgl);
+
+-- The free-standing attendance log.
+CREATE TABLE Absen (
+    No          INTEGER PRIMARY KEY AUTOINCREMENT,
+    Tgl         DATETIME,
+    TimeIn      DATETIME,
+    TimeOut     DATETIME,
+    Total       DOUBLE,
+    Employee    TEXT COLLATE NOCASE
+);
+-- end of Rekamor: time cards, shifts and the attendance log
+
+-- ---------------------------------------------------------------------------
 -- Rekamor: overtime orders and their lines, leave, holiday calendar
 -- ---------------------------------------------------------------------------
 CREATE TABLE OvertimeHeader (
