@@ -4,6 +4,8 @@
 #include "fixture.h"
 #include "test_payroll_codes.h"
 
+#include "Leaves.h"
+#include "LeavesCalendar.h"
 #include "Overtime.h"
 #include "OvertimeDetail.h"
 
@@ -357,4 +359,67 @@ TEST_F(OvertimeTest, LinesOfAnOrderAndTheGridsNewRow)
     EXPECT_EQ(lines.Item(Variant(int32_t(4)))->NIP(), QStringLiteral("A4"));
     EXPECT_FALSE(lines.Item(Variant(":0")));
     EXPECT_EQ(lines.GetFieldName(9), QStringLiteral("Keterangan"));
+}
+
+TEST_F(OvertimeTest, LeaveAndCalendarEntriesStoreWhatTheyAreGiven)
+{
+    struct Case {
+        std::shared_ptr<rekamor::BusinessBase> entry;
+        QString table;
+        std::vector<Variant> values;   // by field number from 2; the end before the start
+    };
+    const std::vector<Case> cases = {
+        {std::make_shared<Leaves>(), "Leaves",
+         {Variant("A001"), Variant("3/9/2005"), Variant("8:00:00 AM"), Variant("3/7/2005"), Variant("5:00:00 PM"),
+          Variant(""), Variant("Half Day")}},
+        {std::make_shared<LeavesCalendar>(), "LeavesCalendar",
+         {Variant("2005"), Variant("Nyepi"), Variant("3/11/2005"), Variant("3/10/2005"), Variant("3"),
+          Variant("D - Only for Dept"), Variant("")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table.toStdString());
+        Exec(QStringLiteral("INSERT INTO [%1] (id) VALUES (40000)").arg(c.table));
+        c.entry->SetData(1, Variant(int32_t(7)));   // never stored: the database numbers the row
+        for (size_t i = 0; i < c.values.size(); ++i)
+            c.entry->SetData(int32_t(i) + 2, c.values[i]);
+        ASSERT_TRUE(c.entry->Save());
+        EXPECT_EQ(c.entry->KeyValue().toLong(), 40001);
+
+        auto loaded = c.entry->NewObject();
+        ASSERT_TRUE(loaded->Load(Variant(int32_t(40001))));
+        for (size_t i = 0; i < c.values.size(); ++i)
+            EXPECT_EQ(loaded->GetData(int32_t(i) + 2).toString(), ConvertTo(loaded->Def().FieldAt(int(i) + 1).type, c.values[i]).toString());
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from [%1] where %2 = ''").arg(c.table, c.table == "Leaves" ? "LeaveType" : "ApplyValue")).toLong(), 1);
+
+        // An id changed on a loaded entry stays in the object only.
+        loaded->SetData(1, Variant(int32_t(5)));
+        ASSERT_TRUE(loaded->Save());
+        EXPECT_EQ(loaded->KeyValue().toLong(), 40001);
+        EXPECT_EQ(Count(c.table), 2);
+
+        auto list = loaded->LoadListBase("where a.id > 40000");
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(list->ItemBase(Variant(":40001")));
+        EXPECT_FALSE(list->ItemBase(Variant(":40000")));
+    }
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(OvertimeTest, CalendarDatesByNameTakeNullAsTheFirstOf1900)
+{
+    LeavesCalendar entry;
+    entry.SetDataByName("DateEnd", Variant::null());
+    entry.SetDataByName("DateStart", Variant::null());
+    EXPECT_EQ(entry.DateEnd(), At(1900, 1, 1));
+    EXPECT_EQ(entry.DateStart(), At(1900, 1, 1));
+    ExpectVbError(variant::ErrTypeMismatch, [&] { entry.SetDataByName("DateEnd", Variant("")); });
+    ExpectVbError(variant::ErrInvalidUseOfNull, [&] { entry.SetData(5, Variant::null()); });
+    ExpectVbError(variant::ErrOverflow, [&] { entry.SetDataByName("Tahun", Variant(int32_t(40000))); });
+    entry.SetDataByName("tahun", Variant(int32_t(2005)));
+    EXPECT_EQ(entry.Tahun(), 0);
+    EXPECT_EQ(entry.DateEnd(), At(1900, 1, 1));
+
+    Leaves leave;
+    ExpectVbError(variant::ErrInvalidUseOfNull, [&] { leave.SetDataByName("DateEnd", Variant::null()); });
+    EXPECT_FALSE(leave.IsDirty());
 }
