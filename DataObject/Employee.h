@@ -1,0 +1,55 @@
+#pragma once
+// The employees (table Employee), one row per employee under the employee number NIP.
+// Fields 9 and 11 are named "Agama" and "Perusahaan" in the field list and the table;
+// their properties are agama and perusahaan.
+
+#include "BusinessList.h"
+
+class EmployeeList;
+
+class Employee : public rekamor::Business<Employee, EmployeeList> {
+public:
+    static const rekamor::TableDef& Definition();
+    REKAMOR_TEXT(NIP, 0)
+    REKAMOR_TEXT(Nama, 1)
+    REKAMOR_TEXT(Kelamin, 2)
+    REKAMOR_TEXT(Alamat, 3)
+    REKAMOR_TEXT(KodePos, 4)
+    REKAMOR_TEXT(Telpon, 5)
+    REKAMOR_TEXT(HP, 6)
+    REKAMOR_DATE(TglLahir, 7)
+    REKAMOR_TEXT(agama, 8)
+    REKAMOR_TEXT(IDKTPNo, 9)
+    REKAMOR_TEXT(perusahaan, 10)
+    REKAMOR_DATE(HiredDate, 11)
+    REKAMOR_TEXT(Dept, 12)
+    REKAMOR_TEXT(Divisi, 13)
+    REKAMOR_TEXT(Position, 14)
+    REKAMOR_TEXT(Supervisor, 15)
+    REKAMOR_TEXT(PathImage, 16)
+    REKAMOR_TEXT(AccountInfo, 17)
+    REKAMOR_TEXT(EmpLevel, 18)
+    REKAMOR_TEXT(EmpType, 19)
+    REKAMOR_TEXT(PayPeriod, 20)
+    REKAMOR_TEXT(Status, 21)
+    REKAMOR_DOUBLE(GP, 22)
+    REKAMOR_DOUBLE(TJabatan, 23)
+    REKAMOR_DOUBLE(TMakan, 24)
+    REKAMOR_DOUBLE(TTransport, 25)
+    REKAMOR_DOUBLE(TKesehatan, 26)
+    REKAMOR_DOUBLE(TLain, 27)
+    REKAMOR_DOUBLE(BJabatanG, 28)
+    REKAMOR_DOUBLE(BLain, 29)
+    REKAMOR_DOUBLE(Incentive, 30)
+    REKAMOR_DOUBLE(IuranTHT, 31)
+    REKAMOR_INTEGER(RateOT, 32)
+    REKAMOR_DOUBLE(SC, 33)
+
+    // Every employee number of the table, each followed by "|". Errors reach the caller.
+    QString GetNIPList();
+
+protected:
+    const automation::Members& DispatchMembers() const override;
+};
+
+class EmployeeList : public rekamor::BusinessList<Employee> {};

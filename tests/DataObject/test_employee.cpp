@@ -1,0 +1,269 @@
+// The employee records: the employee table and the position and salary history.
+
+#include "fixture.h"
+#include "test_payroll_codes.h"
+
+#include "Division.h"
+#include "Employee.h"
+#include "RiwayatJabatan.h"
+
+using rekamor::Variant;
+
+namespace {
+
+class EmployeeTest : public RekamorTest {
+protected:
+    void AddEmployee(const QString& nip, const QString& nama = QString())
+    {
+        Exec("INSERT INTO Employee (NIP, Nama) VALUES (?, ?)", {Variant(nip), Variant(nama)});
+    }
+    void AddHistory(const QString& no, const QString& nip, const QString& jenis)
+    {
+        Exec("INSERT INTO RiwayatJabatan (NoJabatan, EmployeeID, Jenis) VALUES (?, ?, ?)",
+             {Variant(no), Variant(nip), Variant(jenis)});
+    }
+};
+
+const QString kNoDate = QStringLiteral("1899-12-30 12:00:00");
+
+} // namespace
+
+TEST_F(EmployeeTest, EveryFieldIsStoredAndReadBackByItsFieldNumber)
+{
+    const QStringList fields = {"NIP", "Nama", "Kelamin", "Alamat", "KodePos", "Telpon", "HP", "TglLahir", "Agama",
+                                "IDKTPNo", "Perusahaan", "HiredDate", "Dept", "Divisi", "Position", "Supervisor",
+                                "PathImage", "AccountInfo", "EmpLevel", "EmpType", "PayPeriod", "Status", "GP",
+                                "TJabatan", "TMakan", "TTransport", "TKesehatan", "TLain", "BJabatanG", "BLain",
+                                "Incentive", "IuranTHT", "RateOT", "SC"};
+    auto obj = std::dynamic_pointer_cast<Employee>(automation::CreateObject(QStringLiteral("Rekamor.Employee")));
+    ASSERT_TRUE(obj);
+    ASSERT_EQ(obj->GetFieldCount(), 34);
+    EXPECT_EQ(obj->NewList()->GetFieldCount(), 34);
+    EXPECT_EQ(obj->NewList()->ClassName(), QStringLiteral("EmployeeList"));
+    EXPECT_EQ(obj->GetFieldName(35), QString());
+    for (int i = 0; i < fields.size(); ++i) {
+        EXPECT_EQ(obj->GetFieldName(i + 1), fields[i]);
+        if (fields[i] == "TglLahir" || fields[i] == "HiredDate")
+            obj->SetData(i + 1, Variant(QStringLiteral("3/%1/1990").arg(i)));
+        else
+            obj->SetData(i + 1, Variant(QString::number(i + 1)));
+    }
+    ASSERT_TRUE(obj->Save());
+    EXPECT_EQ(Value("select Agama from Employee").toString(), QStringLiteral("9"));
+    EXPECT_EQ(Value("select Perusahaan from Employee").toString(), QStringLiteral("11"));
+
+    Employee loaded;
+    ASSERT_TRUE(loaded.Load(Variant("1")));
+    EXPECT_EQ(loaded.agama(), QStringLiteral("9"));
+    EXPECT_EQ(loaded.perusahaan(), QStringLiteral("11"));
+    EXPECT_EQ(loaded.HiredDate(), variant::DateSerial(1990, 3, 11));
+    EXPECT_EQ(loaded.GP(), 23.0);
+    EXPECT_EQ(loaded.RateOT(), 33);
+    EXPECT_EQ(loaded.SC(), 34.0);
+    for (int i = 0; i < fields.size(); ++i)
+        EXPECT_TRUE(loaded.GetData(i + 1).equals(obj->GetData(i + 1))) << fields[i];
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(EmployeeTest, AgamaAndPerusahaanAreWrittenByTheirFieldNamesAndReadInAnyCase)
+{
+    Employee e;
+    e.SetDataByName("agama", Variant("Islam"));
+    e.SetDataByName("perusahaan", Variant("PT Maju"));
+    EXPECT_FALSE(e.IsDirty());
+    e.SetDataByName("Agama", Variant("Islam"));
+    e.SetDataByName("Perusahaan", Variant("PT Maju"));
+    EXPECT_EQ(e.agama(), QStringLiteral("Islam"));
+    EXPECT_EQ(e.GetDataByName("agama").toString(), QStringLiteral("Islam"));
+    EXPECT_EQ(e.GetDataByName("Agama").toString(), QStringLiteral("Islam"));
+    EXPECT_EQ(e.GetDataByName("PERUSAHAAN").toString(), QStringLiteral("PT Maju"));
+}
+
+TEST_F(EmployeeTest, RateOTIsAWholeNumberRoundedHalfToEven)
+{
+    Exec("INSERT INTO Employee (NIP, RateOT) VALUES ('A', 2.5), ('B', 3.5)");
+    Employee e;
+    ASSERT_TRUE(e.Load(Variant("A")));
+    EXPECT_EQ(e.RateOT(), 2);
+    ASSERT_TRUE(e.Load(Variant("B")));
+    EXPECT_EQ(e.RateOT(), 4);
+    auto list = e.LoadList("ORDER BY a.NIP");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->Item(Variant(int32_t(1)))->RateOT(), 2);
+
+    ExpectVbError(variant::ErrOverflow, [&] { e.SetDataByName("RateOT", Variant(40000)); });
+    ExpectVbError(variant::ErrTypeMismatch, [&] { e.SetDataByName("GP", Variant("abc")); });
+    ExpectVbError(variant::ErrTypeMismatch, [&] { e.SetDataByName("TglLahir", Variant("no date")); });
+    EXPECT_EQ(e.RateOT(), 4);
+    EXPECT_FALSE(e.IsDirty());
+}
+
+TEST_F(EmployeeTest, AnEditedNIPRevertsToTheStoredOneAndDatesNeverSetStoreTheNoDateValue)
+{
+    Employee e;
+    e.SetNIP("E01");
+    e.SetNama("Budi");
+    ASSERT_TRUE(e.Save());
+    EXPECT_EQ(Value("select TglLahir from Employee where NIP='E01'").toStorageDateText(), kNoDate);
+    EXPECT_EQ(Value("select HiredDate from Employee where NIP='E01'").toStorageDateText(), kNoDate);
+
+    e.SetNIP("E99");
+    e.SetNama("Budi Santoso");
+    ASSERT_TRUE(e.Save());
+    EXPECT_EQ(e.NIP(), QStringLiteral("E01"));
+    EXPECT_EQ(Count("Employee"), 1);
+    EXPECT_EQ(Value("select Nama from Employee where NIP='E01'").toString(), QStringLiteral("Budi Santoso"));
+}
+
+TEST_F(EmployeeTest, ListKeysTheNIPListAndDeleteList)
+{
+    Employee e;
+    auto empty = e.LoadList();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->Count(), 0);
+    EXPECT_EQ(e.GetNIPList(), QString());
+
+    AddEmployee("E01", "Ani");
+    AddEmployee("E02", "Budi");
+    auto list = e.LoadList("ORDER BY a.NIP");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Key(*list->Item(Variant(int32_t(1)))), QStringLiteral(":E01"));
+    ASSERT_TRUE(list->Item(Variant(":E01")));
+    EXPECT_EQ(list->Item(Variant(":E01"))->Nama(), QStringLiteral("Ani"));
+    EXPECT_FALSE(list->Item(Variant("E01")));
+
+    // Late bound, as the screens reach it.
+    auto obj = automation::CreateObject(QStringLiteral("Rekamor.Employee"));
+    const QString nips = obj->Call("GetNIPList").toString();
+    EXPECT_TRUE(nips == "E01|E02|" || nips == "E02|E01|") << nips;
+
+    EXPECT_TRUE(e.DeleteList(QString()));
+    EXPECT_EQ(Count("Employee"), 0);
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(EmployeeTest, AFaultyListClauseShowsTheBoxAndTheNIPListFails)
+{
+    Employee e;
+    EXPECT_FALSE(e.LoadList("where NoSuchColumn = 1"));
+    ExpectErrorBox("Employee", "LoadList");
+    EXPECT_FALSE(e.DeleteList("where NoSuchColumn = 1"));
+    ExpectErrorBox("Employee", "DeleteList");
+
+    // A table that cannot be read makes GetNIPList fail towards its caller.
+    Exec("DROP TABLE Employee");
+    ExpectVbError(91, [&] { e.GetNIPList(); });
+    ExpectErrorBox("Employee", "LoadList");
+}
+
+// --- the position and salary history ---
+
+TEST_F(EmployeeTest, HistoryStoresEveryFieldAndWholeNumbersRoundHalfToEven)
+{
+    auto obj = std::dynamic_pointer_cast<RiwayatJabatan>(automation::CreateObject(QStringLiteral("Rekamor.RiwayatJabatan")));
+    ASSERT_TRUE(obj);
+    ASSERT_EQ(obj->GetFieldCount(), 24);
+    EXPECT_EQ(obj->GetFieldName(1), QStringLiteral("EmployeeID"));
+    EXPECT_EQ(obj->GetFieldName(2), QStringLiteral("NoJabatan"));
+    EXPECT_EQ(obj->GetFieldName(24), QStringLiteral("WageOverTime"));
+    for (int i = 1; i <= 24; ++i) {
+        const QString name = obj->GetFieldName(i);
+        if (name == "Tanggal" || name == "LastUpdate")
+            continue;
+        obj->SetData(i, Variant(QString::number(i)));
+    }
+    obj->SetDataByName("WageDay", Variant(2.5));
+    EXPECT_EQ(obj->WageDay(), 2);
+    obj->SetDataByName("WageDay", Variant(3.5));
+    EXPECT_EQ(obj->WageDay(), 4);
+    ExpectVbError(variant::ErrOverflow, [&] { obj->SetDataByName("WageDay", Variant(40000)); });
+    EXPECT_EQ(obj->WageDay(), 4);
+    ASSERT_TRUE(obj->Save());
+    EXPECT_EQ(Value("select Tanggal from RiwayatJabatan").toStorageDateText(), kNoDate);
+    EXPECT_EQ(Value("select LastUpdate from RiwayatJabatan").toStorageDateText(), kNoDate);
+
+    RiwayatJabatan loaded;
+    ASSERT_TRUE(loaded.Load(Variant("2")));
+    EXPECT_EQ(loaded.EmployeeID(), QStringLiteral("1"));
+    EXPECT_EQ(loaded.TTransport(), 21.0);
+    EXPECT_EQ(loaded.WageDay(), 4);
+    EXPECT_EQ(loaded.WageOverTime(), 24);
+
+    // The key of a stored entry is never rewritten.
+    loaded.SetNoJabatan("99");
+    loaded.SetJenis("Mutasi");
+    ASSERT_TRUE(loaded.Save());
+    EXPECT_EQ(loaded.NoJabatan(), QStringLiteral("2"));
+    EXPECT_EQ(Value("select Jenis from RiwayatJabatan where NoJabatan='2'").toString(), QStringLiteral("Mutasi"));
+    EXPECT_EQ(Count("RiwayatJabatan"), 1);
+}
+
+TEST_F(EmployeeTest, LoadRelatedListsOneEmployeesHistoryAsNewRecords)
+{
+    AddHistory("1", "123", "Promosi");
+    AddHistory("2", "123", "Mutasi");
+    AddHistory("3", "456", "Promosi");
+    AddHistory("4", "O'Neil", "Promosi");
+    RiwayatJabatanList list;
+    ASSERT_TRUE(list.LoadRelated("123"));
+    ASSERT_EQ(list.Count(), 2);
+    auto first = list.Item(Variant(":1"));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->IsNew());
+    EXPECT_FALSE(first->IsDirty());
+
+    // The caller's clause: a WHERE is turned into And, a bare condition gets And in
+    // front, an AND is used as it is.
+    struct Case {
+        QString clause;
+        int count;
+    };
+    for (const Case& c : {Case{"where Jenis = 'promosi'", 1}, Case{"Jenis = 'Mutasi'", 1}, Case{"and Jenis = 'Mutasi'", 1},
+                          Case{"AND a.NoJabatan = '9'", 0}}) {
+        SCOPED_TRACE(c.clause.toStdString());
+        ASSERT_TRUE(list.LoadRelated("123", c.clause));
+        EXPECT_EQ(list.Count(), c.count);
+    }
+    EXPECT_EQ(m_boxes.Count(), 0);
+
+    // An employee number with a quote is only a value.
+    ASSERT_TRUE(list.LoadRelated("O'Neil"));
+    EXPECT_EQ(list.Count(), 1);
+
+    // A clause that does not fit: the box, False, an empty list.
+    EXPECT_FALSE(list.LoadRelated("123", "ORDER BY a.NoJabatan"));
+    ExpectErrorBox("RiwayatJabatanList", "GetMultiRecords");
+    EXPECT_EQ(list.Count(), 0);
+
+    // Late bound, as the employee master reaches it.
+    auto loaded = std::make_shared<RiwayatJabatanList>();
+    std::vector<Variant> args{Variant("123")};
+    EXPECT_TRUE(loaded->Invoke("LoadRelated", args).toBool());
+    EXPECT_EQ(loaded->Count(), 2);
+}
+
+TEST_F(EmployeeTest, ARelatedEntryMarkedDeletedLeavesTheListButKeepsItsRow)
+{
+    AddHistory("1", "123", "Promosi");
+    AddHistory("2", "123", "Mutasi");
+    RiwayatJabatanList list;
+    ASSERT_TRUE(list.LoadRelated("123"));
+    list.Delete(1);
+    ASSERT_TRUE(list.Save());
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(Count("RiwayatJabatan"), 2);
+}
+
+TEST_F(EmployeeTest, HistoryLookupTexts)
+{
+    RiwayatJabatan r;
+    EXPECT_EQ(r.LoadListEmployee(), QString());
+    EXPECT_EQ(r.LoadListDivision(), QString());
+    AddEmployee("E01");
+    AddEmployee("E02");
+    Exec("INSERT INTO Division (DivKode) VALUES ('D1')");
+    const QString nips = r.GetDataByName("LoadListEmployee").toString();
+    EXPECT_TRUE(nips == "E01|E02|" || nips == "E02|E01|") << nips;
+    EXPECT_EQ(r.GetDataByName("LoadListDivision").toString(), QStringLiteral("D1|"));
+}
