@@ -327,8 +327,15 @@ TEST_F(PaycheckTest, ClientsReachTheClassAndItsListByName)
     EXPECT_EQ(obj->GetProperty("Count").toLong(), 0);
 }
 
-TEST_F(PaycheckTest, PaySlipReportsReadColumnsTheTableHas)
+TEST_F(PaycheckTest, PaySlipReportsAndTheTaxWorksheetReadColumnsTheTableHas)
 {
+    auto p = NewPaycheck("202401-0001", "A001");
+    p->SetSalary(3000000);
+    ASSERT_TRUE(p->Save());
+    EXPECT_EQ(Value("select sum(Salary + TJabatan + TTransport + TMakan + TKesehatan + TLain + Incentive + Jamsostek) "
+                    "from paycheck where EmployeeId='A001' and PayPeriod <= '202412'").toDouble(), 3000000.0);
+    EXPECT_TRUE(Value("select sum(tpph) from paycheck where EmployeeId='A001'").isNull());
+
     const QDir reports(QFileInfo(TempDatabase::schemaPath()).dir().filePath("../reports"));
     const QRegularExpression field(QStringLiteral("\\{PayCheck\\.(\\w+)\\}"), QRegularExpression::CaseInsensitiveOption);
     int seen = 0;
@@ -338,7 +345,7 @@ TEST_F(PaycheckTest, PaySlipReportsReadColumnsTheTableHas)
         const QString text = QString::fromUtf8(file.readAll());
         for (auto it = field.globalMatch(text); it.hasNext(); ++seen) {
             const QString column = it.next().captured(1);
-            EXPECT_NO_THROW(Value(QStringLiteral("select [%1] from PayCheck").arg(column))) << name << " " << column;
+            EXPECT_NO_THROW(Value(QStringLiteral("select %1 from PayCheck").arg(column))) << name << " " << column;
         }
     }
     EXPECT_GT(seen, 0);
