@@ -4,7 +4,7 @@ namespace {
 
 const screens::DetailSpec& DetailDeclaration()
 {
-    static const screens::DetailSpec spec{
+    static const screens::DetailSpec decl{
         .formName = "frmAbsenTipe",
         .className = "AbsenTipe",
         .caption = "AbsenTipe",
@@ -14,12 +14,12 @@ const screens::DetailSpec& DetailDeclaration()
             {.name = "Keterangan", .control = {2070, 800, 2015, 255}},
         },
     };
-    return spec;
+    return decl;
 }
 
 const screens::ListSpec& ListDeclaration()
 {
-    static const screens::ListSpec spec{
+    static const screens::ListSpec decl{
         .formName = "frmAbsenTipeList",
         .className = "AbsenTipe",
         .caption = "Record list of AbsenTipe",
@@ -27,7 +27,7 @@ const screens::ListSpec& ListDeclaration()
         .columns = {{.field = "Kode"}, {.field = "Keterangan"}},
         .newDetail = [] { return static_cast<DetailScreen*>(new frmAbsenTipe); },
     };
-    return spec;
+    return decl;
 }
 
 } // namespace

@@ -317,7 +317,7 @@ TEST_F(AttendanceTypeScreens, CommandsArrivingDuringALoadAreIgnored)
 
 const screens::DetailSpec& DepartmentsDetail()
 {
-    static const screens::DetailSpec spec{
+    static const screens::DetailSpec decl{
         .formName = "frmDepartments",
         .className = "Departments",
         .caption = "Departments",
@@ -329,7 +329,7 @@ const screens::DetailSpec& DepartmentsDetail()
              .label = "id (Auto)", .format = "#,##0"},
         },
     };
-    return spec;
+    return decl;
 }
 
 TEST_F(AttendanceTypeScreens, RefusedValueGivesTheRecordsValueBack)
@@ -372,14 +372,14 @@ TEST_F(AttendanceTypeScreens, FindSelectsExactlyTheTypedText)
 {
     AddType(QStringLiteral("O'Brien"), QStringLiteral("quote"));
     AddType(QStringLiteral("x' OR '1'='1"), QStringLiteral("sql"));
-    static const screens::ListSpec spec{
+    static const screens::ListSpec decl{
         .formName = "frmAbsenTipeFind",
         .className = "AbsenTipe",
         .caption = "Record list of AbsenTipe",
         .keyProperty = "Kode",
         .findOptions = {"Kode"},
     };
-    auto* list = new ListScreen(spec);
+    auto* list = new ListScreen(decl);
     ScreenBase::ShowScreen(list);
     QMenu* menu = gMainForm->tlBar->ButtonMenu(QStringLiteral("Find"));
     ASSERT_EQ(menu->actions().size(), 1);
@@ -421,7 +421,7 @@ public:
     static const screens::DetailSpec& Declaration()
     {
         using screens::Editor;
-        static const screens::DetailSpec spec{
+        static const screens::DetailSpec decl{
             .formName = "frmPosition",
             .className = "Position",
             .caption = "Position",
@@ -436,7 +436,7 @@ public:
                  .text = "Aktif", .container = "pageUmum"},
             },
         };
-        return spec;
+        return decl;
     }
     PositionScreen() : DetailScreen(Declaration()) {}
     int extras = 0;

@@ -38,18 +38,18 @@ QString TextOf(const Variant& value)
 
 } // namespace
 
-DetailScreen::DetailScreen(const screens::DetailSpec& spec, QWidget* parent)
-    : ScreenBase(parent), m_spec(spec)
+DetailScreen::DetailScreen(const screens::DetailSpec& decl, QWidget* parent)
+    : ScreenBase(parent), m_decl(decl)
 {
     CaptionBar1->ApplyDetailScreenSettings();
-    Design(spec.formName, spec.caption, spec.width, spec.height);
+    Design(decl.formName, decl.caption, decl.width, decl.height);
 }
 
 DetailScreen::~DetailScreen() = default;
 
 QString DetailScreen::ModuleName() const
 {
-    return m_spec.module.isEmpty() ? m_spec.className : m_spec.module;
+    return m_decl.module.isEmpty() ? m_decl.className : m_decl.module;
 }
 
 void DetailScreen::FormLoad()
@@ -128,7 +128,7 @@ void DetailScreen::BuildFields()
 {
     // The controls are made in their focus order: a window that opens gives the focus to
     // the first of its focus chain, which follows the order in which widgets are made.
-    const auto& fields = m_spec.fields;
+    const auto& fields = m_decl.fields;
     std::vector<size_t> order(fields.size());
     for (size_t i = 0; i < fields.size(); ++i)
         order[i] = i;
@@ -388,7 +388,7 @@ void DetailScreen::Reload()
     // The record reloads itself by its key property; a key that is not stored leaves it
     // cleared, and the cleared record is shown.
     if (auto* record = dynamic_cast<automation::Dispatch*>(m_Obj.get()))
-        record->Call(QStringLiteral("Load"), {record->GetProperty(m_spec.keyProperty), Variant(true)});
+        record->Call(QStringLiteral("Load"), {record->GetProperty(m_decl.keyProperty), Variant(true)});
     LoadRecords();
 }
 

@@ -19,14 +19,14 @@ namespace rekamor { class ZIDUDDataSourceSingle; }
 class DetailScreen : public ScreenBase {
     Q_OBJECT
 public:
-    explicit DetailScreen(const screens::DetailSpec& spec, QWidget* parent = nullptr);
+    explicit DetailScreen(const screens::DetailSpec& decl, QWidget* parent = nullptr);
     ~DetailScreen() override;
 
     // Binds the record (an object of the screen's class) and shows it. Set once, right
     // after creating the screen and before showing it.
     void Component(std::shared_ptr<rekamor::ZIDUDDataSourceSingle> record);
 
-    const screens::DetailSpec& Spec() const { return m_spec; }
+    const screens::DetailSpec& Spec() const { return m_decl; }
     // The record shown (nullptr before Component).
     rekamor::ZIDUDDataSourceSingle* Record() const { return m_Obj.get(); }
     // The input control of a field, nullptr when the screen has none.
@@ -80,7 +80,7 @@ private:
     void Reload();
     QString ModuleName() const;
 
-    screens::DetailSpec m_spec;
+    screens::DetailSpec m_decl;
     std::vector<QLabel*> lblLabels;
     int m_restoring = 0;
 };

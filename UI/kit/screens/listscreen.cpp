@@ -22,15 +22,15 @@ std::shared_ptr<automation::Dispatch> ObjectOf(const Variant& v)
 
 } // namespace
 
-ListScreen::ListScreen(const screens::ListSpec& spec, QWidget* parent)
-    : ScreenBase(parent), m_spec(spec)
+ListScreen::ListScreen(const screens::ListSpec& decl, QWidget* parent)
+    : ScreenBase(parent), m_decl(decl)
 {
     CaptionBar1->ApplyListScreenSettings();
-    Design(spec.formName, spec.caption, spec.width, spec.height);
+    Design(decl.formName, decl.caption, decl.width, decl.height);
     DataEditGrid1 = new DataEditGrid(this);
     DataEditGrid1->setObjectName(QStringLiteral("DataEditGrid1"));
-    DataEditGrid1->setAllowAddNew(spec.allowAddNew);
-    DataEditGrid1->setAllowUpdate(spec.allowUpdate);
+    DataEditGrid1->setAllowAddNew(decl.allowAddNew);
+    DataEditGrid1->setAllowUpdate(decl.allowUpdate);
     connect(DataEditGrid1, &DataEditGrid::FetchColumnSetup, this,
             [this](QString& ColName, int32_t& ControlType, QString& ComboMaskList, int32_t& Alignment,
                    bool& Hidden, bool& AutoNumber, int16_t& ColWidth) {
@@ -46,17 +46,17 @@ ListScreen::~ListScreen() = default;
 
 QString ListScreen::ModuleName() const
 {
-    return m_spec.module.isEmpty() ? m_spec.className + QStringLiteral("List") : m_spec.module;
+    return m_decl.module.isEmpty() ? m_decl.className + QStringLiteral("List") : m_decl.module;
 }
 
 std::shared_ptr<automation::Dispatch> ListScreen::NewObject() const
 {
-    return automation::CreateObject(QStringLiteral("Rekamor.") + m_spec.className);
+    return automation::CreateObject(QStringLiteral("Rekamor.") + m_decl.className);
 }
 
 void ListScreen::FormLoad()
 {
-    Step([&] { AttachToToolbar(m_spec.formName); });
+    Step([&] { AttachToToolbar(m_decl.formName); });
     Step([&] { LoadRecords(); });
     Step([&] { SetBorderStyle(DataEditGrid1->hwnd(), 0); });
     Step([&] { ShowCaption(); });
@@ -66,7 +66,7 @@ void ListScreen::FormLoad()
 void ListScreen::InitFindSubTools()
 {
     m_FindSubTools = std::make_unique<cFindSubTools>();
-    for (const QString& column : m_spec.findOptions)
+    for (const QString& column : m_decl.findOptions)
         m_FindSubTools->Add(column, QStringLiteral("Search by ") + column);
 }
 
@@ -107,7 +107,7 @@ void ListScreen::DataEditGrid1_FetchColumnSetup(QString& ColName, int32_t& Contr
                                                 bool& Hidden, bool& AutoNumber, int16_t& ColWidth)
 {
     const QString name = StripSpecialChars(Variant(ColName));
-    for (const screens::ColumnSpec& col : m_spec.columns) {
+    for (const screens::ColumnSpec& col : m_decl.columns) {
         if (col.field != name)
             continue;
         ColName = col.caption.isEmpty() ? col.field : col.caption;
@@ -167,9 +167,9 @@ void ListScreen::Refresh()
 void ListScreen::OpenDetail(const std::shared_ptr<automation::Dispatch>& record)
 {
     auto single = std::dynamic_pointer_cast<rekamor::ZIDUDDataSourceSingle>(record);
-    if (!single || !m_spec.newDetail)
+    if (!single || !m_decl.newDetail)
         throw variant::VbError::make(variant::ErrTypeMismatch);
-    DetailScreen* screen = m_spec.newDetail();
+    DetailScreen* screen = m_decl.newDetail();
     screen->Component(single);
     ShowScreen(screen);
 }
@@ -188,13 +188,13 @@ void ListScreen::LoadFormView()
         auto item = m_ListObject ? ObjectOf(m_ListObject->Call(QStringLiteral("Item"), {Variant(r)})) : nullptr;
         if (!item) {
             // The row holds no record (an empty list): error 91, or nothing at all.
-            if (m_spec.quietWithoutRecord)
+            if (m_decl.quietWithoutRecord)
                 return;
             throw variant::VbError::make(91);
         }
-        Variant key = item->GetProperty(m_spec.keyProperty);
-        if (m_spec.keyConvert)
-            key = m_spec.keyConvert(key);
+        Variant key = item->GetProperty(m_decl.keyProperty);
+        if (m_decl.keyConvert)
+            key = m_decl.keyConvert(key);
         auto record = NewObject();
         record->Call(QStringLiteral("Load"), {key, Variant(true)});
         OpenDetail(record);

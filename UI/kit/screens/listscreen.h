@@ -22,10 +22,10 @@ namespace rekamor { class ZIDUDDataSource; }
 class ListScreen : public ScreenBase {
     Q_OBJECT
 public:
-    explicit ListScreen(const screens::ListSpec& spec, QWidget* parent = nullptr);
+    explicit ListScreen(const screens::ListSpec& decl, QWidget* parent = nullptr);
     ~ListScreen() override;
 
-    const screens::ListSpec& Spec() const { return m_spec; }
+    const screens::ListSpec& Spec() const { return m_decl; }
     DataEditGrid* grid() const { return DataEditGrid1; }
     // The list the grid shows (nullptr when the library gave none).
     rekamor::ZIDUDDataSource* List() const { return m_List.get(); }
@@ -76,5 +76,5 @@ protected:
     std::unique_ptr<cFindSubTools> m_FindSubTools;
 
 private:
-    screens::ListSpec m_spec;
+    screens::ListSpec m_decl;
 };
