@@ -1,14 +1,22 @@
-#include <QApplication>
-#include <QLabel>
+// Pindalo, the attendance terminal: the main window opens after the start-up checks and
+// stays for the whole run.
+#include "common.h"
+#include "mainwindow.h"
 
-// The attendance terminal. Its screens come with their own work; until then it
-// opens a bare window so the build delivers all three programs.
+#include <QApplication>
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QLabel w(QStringLiteral("Pindalo"));
-    w.setWindowTitle(QStringLiteral("Pindalo"));
-    w.resize(400, 200);
-    w.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Pindalo"));
+    int result = 0;
+    {
+        pindalo::MainWindow window;
+        if (!window.Load())
+            return 0;
+        window.show();
+        result = app.exec();
+    }
+    pindalo::CloseTerminalConnection();
+    return result;
 }

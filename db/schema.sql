@@ -565,3 +565,22 @@ INSERT INTO MSysSavedQueries (Name, SqlText) VALUES
     ('sp_TimeCardDetail', 'SELECT * FROM TimeCardDetail WHERE TCID = ?'),
     ('sp_sel_TimeCard',   'SELECT * FROM TimeCardHeader WHERE TCID = ?');
 -- end of saved queries
+
+-- ---------------------------------------------------------------------------
+-- Pindalo: tables only the attendance terminal uses
+-- ---------------------------------------------------------------------------
+-- The valid status codes of a time card; the attendance browser looks a typed status up
+-- here and lists the rows by ID in its status picker, the summary report has one column
+-- per row. Nothing in the suite writes it.
+CREATE TABLE [Employee Status] (
+    ID          INTEGER PRIMARY KEY AUTOINCREMENT,
+    Status      TEXT COLLATE NOCASE,
+    Description TEXT COLLATE NOCASE
+);
+CREATE INDEX Employee_Status_Status ON [Employee Status] (Status);
+INSERT INTO [Employee Status] (Status, Description) VALUES
+    ('A',   'Absen'),
+    ('IN',  'Masuk, belum keluar'),
+    ('OUT', 'Hadir'),
+    ('PC',  'Pulang cepat');
+-- end of Pindalo: tables only the attendance terminal uses

@@ -1,0 +1,590 @@
+#include "browser.h"
+
+#include "cardeditor.h"
+#include "common.h"
+#include "gridcelleditor.h"
+#include "reportcriteria.h"
+#include "reports.h"
+#include "selekta.h"
+#include "widgets.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+
+namespace pindalo {
+
+namespace {
+
+const QString kAll = QStringLiteral("<ALL>");
+const QString kModule = QStringLiteral("VOSK");
+enum Column { ColNip = 1, ColNama = 2, ColDept = 3, ColDivisi = 4, ColTanggal = 5, ColIn = 6, ColOut = 7, ColStatus = 8,
+              ColKet = 9, ColTcid = 10 };
+
+template <class W>
+W* make(QWidget* parent, const char* name, int left, int top, int width, int height = 330)
+{
+    return MakeWidget<W>(parent, name, left, top, width, height);
+}
+
+QString usTime(const QDateTime& dt)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(dt.time(), QStringLiteral("h:mm:ss AP"));
+}
+
+} // namespace
+
+AttendanceBrowser::AttendanceBrowser(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Pindalo"));
+    setWindowTitle(QStringLiteral("Edit Absensi"));
+    auto* menuBar = new QMenuBar(this);
+    mnLaporan = menuBar->addMenu(QStringLiteral("&Laporan"));
+    mnLaporan->setObjectName(QStringLiteral("mnLaporan"));
+    static const char* reports[4][3] = {{"mnHarian", "&Absensi Harian", "AbsensiHarian"},
+                                        {"mnDetail", "Absensi &Detail Per Karyawan", "AbsensiDetailKaryawan"},
+                                        {"mnSumDept", "Absensi Per Departemen/Divisi", "AbsensiDivisi"},
+                                        {"mnSumKary", "Absensi &Summary Seluruh Karyawan", "AbsensiSumKary"}};
+    for (const auto& r : reports) {
+        QAction* a = mnLaporan->addAction(QString::fromLatin1(r[1]));
+        a->setObjectName(QString::fromLatin1(r[0]));
+        const QString name = QString::fromLatin1(r[2]);
+        connect(a, &QAction::triggered, this, [this, name] { ShowReport(name); });
+    }
+    menuBar->setGeometry(0, 0, ui::TwipsToPixelsX(14400), 24);
+
+    auto* frame = make<QGroupBox>(this, "Frame1", 120, 420, 14100, 1500);
+    auto* hint = new QLabel(QStringLiteral("Ketikan kriteria pencarian, dengan mengisi field-field di bawah ini"), frame);
+    ui::PlaceWidget(hint, 120, 60, 8000, 300);
+    chkInterval = make<QCheckBox>(frame, "chkInterval", 120, 420, 2000);
+    chkInterval->setText(QStringLiteral("Interval Tanggal"));
+    chkInterval->setChecked(true);
+    auto* l2 = new QLabel(QStringLiteral("Mulai:"), frame);
+    ui::PlaceWidget(l2, 2200, 440, 700, 300);
+    txtDate1 = make<QDateEdit>(frame, "txtDate1", 2900, 420, 1700);
+    auto* l3 = new QLabel(QStringLiteral("Sampai:"), frame);
+    ui::PlaceWidget(l3, 4750, 440, 800, 300);
+    txtDate2 = make<QDateEdit>(frame, "txtDate2", 5550, 420, 1700);
+    for (QDateEdit* d : {txtDate1, txtDate2}) {
+        d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+        d->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        d->setCalendarPopup(true);
+    }
+    auto* l1 = new QLabel(QStringLiteral("NIK"), frame);
+    ui::PlaceWidget(l1, 120, 900, 500, 300);
+    txtEmpl = make<QLineEdit>(frame, "txtEmpl", 650, 880, 1500);
+    cmdEmpl = make<QPushButton>(frame, "cmdEmpl", 2170, 880, 330);
+    cmdEmpl->setText(QString(QChar(0x25BC)));
+    auto* ld = new QLabel(QStringLiteral("Dept"), frame);
+    ui::PlaceWidget(ld, 2700, 900, 600, 300);
+    txtDept = make<QComboBox>(frame, "txtDept", 3300, 880, 2600);
+    auto* lv = new QLabel(QStringLiteral("Divisi"), frame);
+    ui::PlaceWidget(lv, 6100, 900, 700, 300);
+    txtDivisi = make<QComboBox>(frame, "txtDivisi", 6800, 880, 2600);
+    cmdRefresh = make<QPushButton>(frame, "cmdRefresh", 9700, 840, 1300, 420);
+    cmdRefresh->setText(QStringLiteral("&Refresh"));
+    cmdRefresh->setToolTip(QStringLiteral("Refresh data sesuai kriteria yang di cari."));
+    cmdPrintGrid = make<QPushButton>(frame, "cmdPrintGrid", 11100, 840, 1300, 420);
+    cmdPrintGrid->setText(QStringLiteral("&Print"));
+    cmdBatal = make<QPushButton>(frame, "cmdBatal", 12500, 840, 1300, 420);
+    cmdBatal->setText(QStringLiteral("&Close"));
+    for (QPushButton* b : {cmdEmpl, cmdRefresh, cmdPrintGrid, cmdBatal})
+        b->setAutoDefault(false);
+
+    grid = make<QTableWidget>(this, "MSHFlexGrid1", 120, 2040, 14100, 6300);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->setStyleSheet(QStringLiteral("QTableWidget::item:selected { background: #ffff00; color: black; }"));
+    grid->setColumnCount(11);
+    grid->setHorizontalHeaderLabels({QString(), QStringLiteral("NIP"), QStringLiteral("Nama"), QStringLiteral("Dept"),
+                                     QStringLiteral("Divisi"), QStringLiteral("Tanggal"), QStringLiteral("TimeIN"),
+                                     QStringLiteral("TimeOUT"), QStringLiteral("Status"), QStringLiteral("Keterangan"),
+                                     QStringLiteral("TCID")});
+    static const int widths[11] = {300, 1000, 3000, 900, 900, 1000, 1000, 1000, 800, 1200, 0};
+    for (int c = 0; c < 11; ++c)
+        grid->setColumnWidth(c, ui::TwipsToPixelsX(widths[c]));
+    grid->setColumnHidden(ColTcid, true);
+    Text1 = new GridCellEditor(grid, this);
+    cmdSelekta = make<QPushButton>(this, "cmdSelekta", 0, 0, 300, 300);
+    cmdSelekta->setText(QString(QChar(0x25BC)));
+    cmdSelekta->setFocusPolicy(Qt::NoFocus);
+    cmdSelekta->hide();
+    setFixedSize(ui::TwipsToPixelsX(14450), ui::TwipsToPixelsY(8500));
+
+    Text1->onEnter = [this] { OnEnterText1(); };
+    Text1->onEscape = [this] { cmdSelekta->hide(); };
+    Text1->onBlankKey = [this] { cmdSelekta->setVisible(grid->currentColumn() == ColStatus); };
+    Text1->onValidate = [this] {
+        const bool ok = ValidateText1();
+        if (ok)
+            cmdSelekta->hide();
+        return ok;
+    };
+    grid->installEventFilter(this);
+    connect(cmdRefresh, &QPushButton::clicked, this, &AttendanceBrowser::RefreshRecord);
+    connect(cmdPrintGrid, &QPushButton::clicked, this, &AttendanceBrowser::PrintGrid);
+    connect(cmdBatal, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdEmpl, &QPushButton::clicked, this, &AttendanceBrowser::PickEmployee);
+    connect(cmdSelekta, &QPushButton::clicked, this, &AttendanceBrowser::PickStatus);
+    connect(grid, &QTableWidget::currentCellChanged, this, [this] { EnterCell(); });
+    connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
+        if (column < 1)
+            OpenCardEditor();
+        else if (column == ColStatus)
+            Text1->OpenWithCellText();
+    });
+    const auto onScroll = [this] {
+        Logged(QStringLiteral("Scroll"), kModule, [this] {
+            Text1->Hide();
+            cmdSelekta->hide();
+            QApplication::processEvents();
+        });
+    };
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, onScroll);
+    connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, onScroll);
+
+    const QDate today = Now().date();
+    txtDate1->setDate(today);
+    txtDate2->setDate(today);
+    try {
+        FillCodeList(txtDivisi, QStringLiteral("SELECT DivKode, DivName FROM Division ORDER BY DivName"));
+        FillCodeList(txtDept, QStringLiteral("SELECT DeptCode, DeptName FROM Departments ORDER BY DeptName"));
+    } catch (const std::exception& e) {
+        ShowErrors(e);
+    }
+}
+
+QString AttendanceBrowser::cellText(int row, int column) const
+{
+    const QTableWidgetItem* item = grid->item(row - 1, column);
+    return item ? item->text() : QString();
+}
+
+void AttendanceBrowser::setCellText(int row, int column, const QString& text)
+{
+    QTableWidgetItem* item = grid->item(row - 1, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        grid->setItem(row - 1, column, item);
+    }
+    item->setText(text);
+}
+
+void AttendanceBrowser::RefreshRecord()
+{
+    try {
+        QString e = QStringLiteral("SELECT NIP, Nama, Dept, Divisi FROM Employee");
+        QString c = QStringLiteral("SELECT a.TCID, c.NIP, c.Dept, c.Divisi, b.Tanggal, b.TimeIN, b.TimeOUT, a.Status, a.Keterangan "
+                                   "FROM (TimeCardHeader a INNER JOIN TimeCardDetail b ON a.TCID=b.TCID) "
+                                   "INNER JOIN Employee c ON a.NIP=c.NIP ");
+        Params ep, cp;
+        const auto filter = [&](const QString& column, const QString& value) {
+            c += (c.contains(QStringLiteral("WHERE")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + column
+                + QStringLiteral("=?");
+            cp.push_back(Variant(value));
+        };
+        if (chkInterval->isChecked()) {
+            c += QStringLiteral(" WHERE b.Tanggal BETWEEN ? AND ? ");
+            cp.push_back(Variant::fromDate(txtDate1->date()));
+            cp.push_back(Variant::fromDate(txtDate2->date()));
+        }
+        const QString deptCode = txtDept->currentData().toString();
+        const QString divCode = txtDivisi->currentData().toString();
+        const bool deptAll = txtDept->currentText().trimmed() == kAll;
+        const bool divAll = txtDivisi->currentText().trimmed() == kAll;
+        if (!txtEmpl->text().trimmed().isEmpty()) {
+            e += QStringLiteral(" WHERE NIP=?");
+            ep.push_back(Variant(txtEmpl->text()));
+            filter(QStringLiteral("a.NIP"), txtEmpl->text());
+        } else if (divAll) {
+            if (deptAll) {
+                e += QStringLiteral(" ORDER BY Nama");
+            } else {
+                e += QStringLiteral(" WHERE Dept=? ORDER BY Dept, Nama");
+                ep.push_back(Variant(deptCode));
+                filter(QStringLiteral("c.Dept"), deptCode);
+            }
+        } else {
+            filter(QStringLiteral("c.Divisi"), divCode);
+            if (deptAll) {
+                e += QStringLiteral(" WHERE Divisi=? ORDER BY Divisi, Nama");
+                ep.push_back(Variant(divCode));
+            } else {
+                e += QStringLiteral(" WHERE Divisi=? AND Dept=? ORDER BY Dept, Divisi, Nama");
+                ep.push_back(Variant(divCode));
+                ep.push_back(Variant(deptCode));
+                c += QStringLiteral(" AND c.Dept=?");
+                cp.push_back(Variant(deptCode));
+            }
+        }
+        ado::Recordset emp;
+        emp.Open(e, Db(), ado::adOpenStatic, ado::adLockReadOnly, -1, ep);
+        struct CardRow {
+            QString tcid, nip;
+            QDate tanggal;
+            Variant timeIn, timeOut;
+            QString status, keterangan;
+        };
+        std::vector<CardRow> cards;
+        {
+            ado::Recordset rs;
+            rs.setCursorLocation(ado::adUseClient);
+            rs.Open(c, Db(), ado::adOpenStatic, ado::adLockReadOnly, -1, cp);
+            for (; !rs.Eof(); rs.MoveNext())
+                cards.push_back({FieldText(rs[0].Value()), FieldText(rs[1].Value()), FieldDateTime(rs[4].Value()).date(),
+                                 rs[5].Value(), rs[6].Value(), FieldText(rs[7].Value()), FieldText(rs[8].Value())});
+            rs.Close();
+        }
+        QDate first, last;
+        if (chkInterval->isChecked()) {
+            first = txtDate1->date();
+            last = txtDate2->date();
+        } else if (!cards.empty()) {
+            first = last = cards.front().tanggal;
+            for (const CardRow& card : cards) {
+                if (card.tanggal.isValid() && card.tanggal < first)
+                    first = card.tanggal;
+                if (card.tanggal > last)
+                    last = card.tanggal;
+            }
+        } else {
+            first = last = Now().date();
+        }
+        std::vector<Row> rows;
+        for (QDate d = first; d.isValid() && d <= last; d = d.addDays(1)) {
+            for (emp.MoveFirst(); !emp.Eof(); emp.MoveNext()) {
+                Row row;
+                row.nip = FieldText(emp[0].Value());
+                row.nama = FieldText(emp[1].Value());
+                row.dept = FieldText(emp[2].Value());
+                row.divisi = FieldText(emp[3].Value());
+                row.tanggal = d;
+                const CardRow* found = nullptr;
+                for (const CardRow& card : cards)
+                    if (card.tanggal == d && card.nip.compare(row.nip, Qt::CaseInsensitive) == 0) {
+                        found = &card;
+                        break;
+                    }
+                if (found) {
+                    row.tcid = found->tcid;
+                    const QDateTime in = FieldDateTime(found->timeIn);
+                    const QDateTime out = FieldDateTime(found->timeOut);
+                    row.timeIn = in.isValid() ? usTime(in) : QString();
+                    row.timeOut = out.isValid() ? usTime(out) : QString();
+                    row.status = found->status;
+                    row.keterangan = found->keterangan;
+                } else {
+                    row.status = QStringLiteral("A");
+                }
+                rows.push_back(row);
+            }
+        }
+        emp.Close();
+        m_rows = rows;
+        Text1->Hide();
+        cmdSelekta->hide();
+        grid->setRowCount(int(m_rows.size()));
+        for (int r = 1; r <= int(m_rows.size()); ++r) {
+            const Row& row = m_rows[size_t(r - 1)];
+            const QString cells[11] = {QString(), row.nip, row.nama, row.dept, row.divisi, row.tanggal.toString(QStringLiteral("M/d/yyyy")),
+                                       row.timeIn, row.timeOut, row.status, row.keterangan, row.tcid};
+            for (int col = 0; col < 11; ++col)
+                setCellText(r, col, cells[col]);
+            grid->item(r - 1, 0)->setBackground(palette().button());
+        }
+        if (grid->rowCount() > 0 && isVisible()) {
+            grid->setFocus();
+            grid->setCurrentCell(0, ColNip);
+        }
+    } catch (const std::exception& e) {
+        ShowErrors(e);
+    }
+}
+
+QStringList AttendanceBrowser::PrintGrid()
+{
+    if (grid->rowCount() < 1)
+        return {};
+    QStringList out;
+    out << QStringLiteral("ABSENSI KARYAWAN ") << QString() << QString(104, QLatin1Char('-'))
+        << QStringLiteral("|NIP     |Nama                |Dept    |Divisi  |TimeIN |TimeOUT|Status |Keterangan")
+               + QString(20, QLatin1Char(' ')) + QLatin1Char('|')
+        << QString(104, QLatin1Char('-'));
+    for (const Row& r : m_rows)
+        out << QLatin1Char('|') + TextCell(r.nip, 8) + QLatin1Char('|') + TextCell(r.nama, 20) + QLatin1Char('|')
+                + TextCell(r.dept, 8) + QLatin1Char('|') + TextCell(r.divisi, 8) + QLatin1Char('|') + TextCell(r.timeIn, 7)
+                + QLatin1Char('|') + TextCell(r.timeOut, 7) + QLatin1Char('|') + TextCell(r.status, 7) + QLatin1Char('|')
+                + TextCell(r.keterangan, 30) + QLatin1Char('|');
+    out << QString(104, QLatin1Char('-'));
+    WritePrintFile(out);
+    return out;
+}
+
+void AttendanceBrowser::PickEmployee()
+{
+    NewPicker(this, m_selekta, QStringLiteral("select NIP, Nama from Employee ORDER BY NIP"));
+    connect(m_selekta, &Selekta::AfterListClose, this, [this](QWidget* anchor, const QHash<QString, QString>& values) {
+        if (m_selekta->Selected() && anchor && anchor->objectName() == QStringLiteral("txtEmpl"))
+            txtEmpl->setText(values.value(QStringLiteral("NIP")));
+    });
+    try {
+        m_selekta->ShowList(txtEmpl, -1, -1);
+    } catch (const std::exception& e) {
+        ShowErrors(e);
+    }
+}
+
+void AttendanceBrowser::PickStatus()
+{
+    NewPicker(this, m_selekta, QStringLiteral("select [ID], [Status], [Description] from [Employee Status] ORDER BY ID"));
+    connect(m_selekta, &Selekta::AfterListClose, this, [this](QWidget* anchor, const QHash<QString, QString>& values) {
+        if (!m_selekta->Selected() || !anchor || anchor->objectName() != QStringLiteral("Text1"))
+            return;
+        Text1->setText(values.value(QStringLiteral("Status")));
+        if (ValidateText1()) {
+            Text1->Hide();
+            cmdSelekta->hide();
+            grid->setFocus();
+        }
+    });
+    try {
+        m_selekta->ShowList(Text1, -1, -1);
+    } catch (const std::exception& e) {
+        ShowErrors(e);
+    }
+}
+
+void AttendanceBrowser::ShowReport(const QString& reportName)
+{
+    ReportCriteria criteria(reportName, this);
+    criteria.exec();
+}
+
+void AttendanceBrowser::EnterCell()
+{
+    Logged(QStringLiteral("EnterCell"), kModule, [this] {
+        const int row = grid->currentRow();
+        const int col = grid->currentColumn();
+        if (row >= 0 && col == ColStatus) {
+            const QRect cell = grid->visualRect(grid->model()->index(row, col));
+            const QPoint at = grid->viewport()->mapTo(this, cell.topRight());
+            cmdSelekta->setGeometry(at.x() + 1, at.y(), cell.height(), cell.height());
+            cmdSelekta->raise();
+            cmdSelekta->show();
+        } else {
+            cmdSelekta->hide();
+        }
+    });
+}
+
+void AttendanceBrowser::OnEnterText1()
+{
+    Logged(QStringLiteral("OnEnterText1"), kModule, [this] {
+        // The status column is checked and written as the box hands the focus back.
+        if (grid->currentColumn() == ColStatus && !ValidateText1())
+            return;
+        const QString text = Text1->text();
+        Text1->Hide();
+        cmdSelekta->hide();
+        setCellText(grid->currentRow() + 1, grid->currentColumn(), text);
+        grid->setFocus();
+    });
+}
+
+bool AttendanceBrowser::ValidateText1()
+{
+    if (grid->currentColumn() != ColStatus)
+        return true;
+    const QString text = Text1->text();
+    setCellText(grid->currentRow() + 1, ColStatus, text);
+    if (text.isEmpty())
+        return true;
+    try {
+        return CheckAndSaveStatus(text);
+    } catch (const std::exception& e) {
+        ShowErrors(e);
+        return false;
+    }
+}
+
+bool AttendanceBrowser::CheckAndSaveStatus(const QString& status)
+{
+    const int row = grid->currentRow() + 1;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select Status, Description from [Employee Status] WHERE Status=?"), Db(), ado::adOpenStatic,
+            ado::adLockReadOnly, -1, {Variant(status)});
+    if (rs.Eof()) {
+        rs.Close();
+        PickStatus();
+        return false;
+    }
+    const QString stored = FieldText(rs[0].Value());
+    rs.Close();
+    setCellText(row, ColStatus, stored);
+    if (cellText(row, ColTcid).isEmpty()) {
+        const QDate day = QDate::fromString(cellText(row, ColTanggal), QStringLiteral("M/d/yyyy"));
+        if (!day.isValid())
+            throw variant::VbError(13, QStringLiteral("Type mismatch"));
+        const QString nip = cellText(row, ColNip);
+        const QString tcid = QStringLiteral("T") + day.toString(QStringLiteral("yyyyMMdd")) + nip;
+        Db().Execute(QStringLiteral("INSERT INTO [TimeCardHeader] (TCID, NIP, Status) VALUES (?,?,?)"),
+                     {Variant(tcid), Variant(nip), Variant(stored)});
+        Db().Execute(QStringLiteral("INSERT INTO [TimeCardDetail] (TCID, Tanggal) VALUES (?,?)"),
+                     {Variant(tcid), Variant::fromDate(day)});
+        setCellText(row, ColTcid, tcid);
+    } else {
+        Db().Execute(QStringLiteral("UPDATE [TimeCardHeader] SET Status=? WHERE TCID=?"),
+                     {Variant(stored), Variant(cellText(row, ColTcid))});
+    }
+    Text1->Hide();
+    cmdSelekta->hide();
+    return true;
+}
+
+void AttendanceBrowser::DeleteCurrentCard()
+{
+    const int row = grid->currentRow() + 1;
+    if (row < 1)
+        return;
+    const QString tcid = cellText(row, ColTcid);
+    if (!tcid.isEmpty()) {
+        try {
+            Db().Execute(QStringLiteral("Delete from [TimeCardDetail] where TCID=?"), {Variant(tcid)});
+        } catch (const std::exception& e) {
+            ShowErrors(e);
+        }
+    }
+    RemoveGridRow();
+    Text1->clear();
+    Text1->Hide();
+    grid->setFocus();
+}
+
+QString AttendanceBrowser::GetRowText(int row) const
+{
+    QString text;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        text += cellText(row, c) + QLatin1Char('\t');
+    return text;
+}
+
+void AttendanceBrowser::PutRowText(int row, const QString& text)
+{
+    const QStringList pieces = text.split(QLatin1Char('\t'));
+    for (int c = 0; c < int(pieces.size()) - 1 && c < grid->columnCount(); ++c)
+        setCellText(row, c, pieces[c]);
+}
+
+void AttendanceBrowser::RemoveGridRow()
+{
+    Text1->clear();
+    const int current = grid->currentRow() + 1;
+    const int last = grid->rowCount();
+    for (int c = 0; c < grid->columnCount(); ++c)
+        setCellText(current, c, QString());
+    int r = current + 1;
+    for (; r <= last; ++r) {
+        if (cellText(r, ColNip).isEmpty())
+            break;
+        PutRowText(r - 1, GetRowText(r));
+    }
+    for (int c = 0; c < grid->columnCount(); ++c)
+        setCellText(r - 1, c, QString());
+}
+
+void AttendanceBrowser::OpenCardEditor()
+{
+    const int row = grid->currentRow() + 1;
+    if (row < 1)
+        return;
+    try {
+        const QString nip = cellText(row, ColNip);
+        QString tcid = cellText(row, ColTcid);
+        StoredCard card;
+        ReadCardDetail(QStringLiteral("sp_TimeCardDetail ") + ado::QuoteText(tcid), {}, card);
+        QDate tanggal = card.tanggal;
+        if (!card.hasDetail) {
+            tanggal = QDate::fromString(cellText(row, ColTanggal), QStringLiteral("M/d/yyyy"));
+            tcid = QStringLiteral("T") + tanggal.toString(QStringLiteral("yyyyMMdd")) + nip;
+            card.status = cellText(row, ColStatus);
+        }
+        ReadCardHeader(QStringLiteral("sp_sel_TimeCard ") + ado::QuoteText(tcid), {}, card);
+
+        CardEditor editor(this);
+        editor.txtTCID->setText(tcid);
+        editor.txtTCID->setEnabled(false);
+        editor.txtNIK->setText(nip);
+        editor.txtNIK->setEnabled(false);
+        editor.txtTanggal->setDate(tanggal);
+        editor.txtTanggal->setEnabled(false);
+        const QDateTime dayStart(tanggal, QTime(0, 0));
+        const auto fill = [&](QCheckBox* check, QDateTimeEdit* in, QDateTimeEdit* out, const QString& tin, const QString& tout) {
+            if (tin.isEmpty()) {
+                check->setChecked(false);
+                in->setDateTime(dayStart);
+                out->setDateTime(dayStart);
+            } else {
+                check->setChecked(true);
+                CardEditor::SetTime(in, tin);
+                CardEditor::SetTime(out, tout);
+            }
+        };
+        fill(editor.chkTimeIO, editor.txtTIN, editor.txtTOUT, card.times[0], card.times[1]);
+        fill(editor.chkOTIO, editor.txtOTIN, editor.txtOTOUT, card.times[2], card.times[3]);
+        editor.ShowHeaderValues(card);
+        editor.onSaved = [this] { RefreshRecord(); };
+        editor.exec();
+    } catch (const std::exception& e) {
+        ShowErrors(e);
+    }
+}
+
+bool AttendanceBrowser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid && event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            Logged(QStringLiteral("OnEnter"), kModule, [this] {
+                if (grid->currentRow() >= 0 && cellText(grid->currentRow() + 1, ColStatus).isEmpty())
+                    cmdSelekta->hide();
+            });
+            return true;
+        }
+        if (ke->key() == Qt::Key_Delete) {
+            DeleteCurrentCard();
+            return true;
+        }
+        bool opened = false;
+        Logged(QStringLiteral("Keypress"), kModule, [&] {
+            if (grid->currentRow() >= 0 && grid->currentColumn() >= 1 && GridCellEditor::OpensEditor(ke->text())) {
+                Text1->OpenWithCharacter(ke->text());
+                opened = true;
+            }
+        });
+        if (opened)
+            return true;
+        return !ke->text().isEmpty() && ke->key() != Qt::Key_Tab;
+    }
+    if (watched == grid && event->type() == QEvent::FocusIn) {
+        if (grid->rowCount() > 0 && grid->currentRow() < 0)
+            grid->setCurrentCell(0, ColNip);
+        else if (grid->currentColumn() == 0)
+            grid->setCurrentCell(grid->currentRow(), ColNip);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace pindalo

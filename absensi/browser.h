@@ -1,0 +1,84 @@
+#pragma once
+// The form Pindalo ("Edit Absensi"): the supervisor's attendance browser. One grid row per
+// employee and day with that day's card or "A"; statuses are corrected in the grid, a
+// card's clock times deleted, a card opened in the single-card editor, the grid printed
+// and the four text reports started from its menu.
+
+#include <QDate>
+#include <QDialog>
+#include <QHash>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+
+namespace pindalo {
+
+class GridCellEditor;
+class Selekta;
+
+class AttendanceBrowser : public QDialog {
+    Q_OBJECT
+public:
+    explicit AttendanceBrowser(QWidget* parent = nullptr);
+
+    // One row of the grid's recordset.
+    struct Row {
+        QString nip, nama, dept, divisi;
+        QDate tanggal;
+        QString timeIn, timeOut, status, keterangan, tcid;
+    };
+
+    QCheckBox* chkInterval;
+    QDateEdit* txtDate1;
+    QDateEdit* txtDate2;
+    QLineEdit* txtEmpl;
+    QPushButton* cmdEmpl;
+    QComboBox* txtDept;
+    QComboBox* txtDivisi;
+    QPushButton* cmdRefresh;
+    QPushButton* cmdPrintGrid;
+    QPushButton* cmdBatal;
+    QTableWidget* grid;
+    GridCellEditor* Text1;
+    QPushButton* cmdSelekta;
+    QMenu* mnLaporan;
+
+    void RefreshRecord();
+    // The grid's recordset as the last refresh built it.
+    const std::vector<Row>& Records() const { return m_rows; }
+    // The print-out of the grid; the lines written, none when the grid is empty.
+    QStringList PrintGrid();
+    void PickEmployee();
+    // The report menu: shows the criteria dialog of that report.
+    void ShowReport(const QString& reportName);
+
+    // Grid editing.
+    bool CheckAndSaveStatus(const QString& status);
+    void DeleteCurrentCard();
+    void OpenCardEditor();
+    void PickStatus();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void EnterCell();
+    void OnEnterText1();
+    bool ValidateText1();
+    void RemoveGridRow();
+    QString GetRowText(int row) const;
+    void PutRowText(int row, const QString& text);
+    QString cellText(int row, int column) const;
+    void setCellText(int row, int column, const QString& text);
+
+    std::vector<Row> m_rows;
+    Selekta* m_selekta = nullptr;
+};
+
+} // namespace pindalo

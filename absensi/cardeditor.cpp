@@ -1,0 +1,292 @@
+#include "cardeditor.h"
+
+#include "common.h"
+#include "timecard.h"
+#include "widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <cmath>
+
+namespace pindalo {
+
+namespace {
+
+template <class W>
+W* make(QWidget* parent, const char* name, int left, int top, int width, int height = 330)
+{
+    return MakeWidget<W>(parent, name, left, top, width, height);
+}
+
+void caption(QWidget* parent, const QString& text, int left, int top) { Caption(parent, text, left, top); }
+
+QDateTimeEdit* timePicker(QWidget* parent, const char* name, int left, int top)
+{
+    auto* p = make<QDateTimeEdit>(parent, name, left, top, 2600);
+    p->setDisplayFormat(QStringLiteral("dd-MMM-yyyy HH:mm"));
+    p->setCalendarPopup(true);
+    return p;
+}
+
+// The amount a masked box holds: its text without the thousands separators of the
+// display format, read from the front.
+double amountOf(const QLineEdit* box)
+{
+    QString t = box->text();
+    t.remove(QLatin1Char(','));
+    return LeadingNumber(t);
+}
+
+} // namespace
+
+CardEditor::CardEditor(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmEditAbsensiOne"));
+    setWindowTitle(QStringLiteral("EDIT DATA ABSENSI"));
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    caption(this, QStringLiteral("TCID"), 240, 240);
+    txtTCID = make<QLineEdit>(this, "txtTCID", 1700, 220, 2600);
+    caption(this, QStringLiteral("NIK"), 240, 640);
+    txtNIK = make<QLineEdit>(this, "txtNIK", 1700, 620, 1800);
+    caption(this, QStringLiteral("Tanggal"), 240, 1040);
+    txtTanggal = make<QDateEdit>(this, "txtTanggal", 1700, 1020, 1800);
+    txtTanggal->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    txtTanggal->setLocale(us);
+    caption(this, QStringLiteral("Status"), 240, 1440);
+    txtStatus = make<QComboBox>(this, "txtStatus", 1700, 1420, 1800);
+    txtStatus->setEditable(true);
+    caption(this, QStringLiteral("Keterangan"), 240, 1840);
+    txtKeterangan = make<QLineEdit>(this, "txtKeterangan", 1700, 1820, 5400);
+
+    chkTimeIO = make<QCheckBox>(this, "chkTimeIO", 240, 2380, 3000);
+    chkTimeIO->setText(QStringLiteral("Time IN-OUT"));
+    caption(this, QStringLiteral("Time IN"), 240, 2800);
+    txtTIN = timePicker(this, "txtTIN", 1700, 2780);
+    caption(this, QStringLiteral("Time OUT"), 240, 3200);
+    txtTOUT = timePicker(this, "txtTOUT", 1700, 3180);
+    caption(this, QStringLiteral("Normal Hours"), 240, 3600);
+    txtNHrs = make<QLineEdit>(this, "txtNHrs", 1700, 3580, 1200);
+
+    chkOTIO = make<QCheckBox>(this, "chkOTIO", 4600, 2380, 3000);
+    chkOTIO->setText(QStringLiteral("Over Time IN-OUT"));
+    caption(this, QStringLiteral("Time IN OT"), 4600, 2800);
+    txtOTIN = timePicker(this, "txtOTIN", 6000, 2780);
+    caption(this, QStringLiteral("Time OUT OT"), 4600, 3200);
+    txtOTOUT = timePicker(this, "txtOTOUT", 6000, 3180);
+    caption(this, QStringLiteral("OT Hours"), 4600, 3600);
+    txtOTHrs = make<QLineEdit>(this, "txtOTHrs", 6000, 3580, 1200);
+    for (QDateTimeEdit* p : {txtTIN, txtTOUT, txtOTIN, txtOTOUT})
+        p->setLocale(us);
+
+    caption(this, QStringLiteral("Norm Amnt"), 240, 4100);
+    txtNAmount = make<QLineEdit>(this, "txtNAmount", 1700, 4080, 1800);
+    caption(this, QStringLiteral("OT Amount"), 4600, 4100);
+    txtOTAmount = make<QLineEdit>(this, "txtOTAmount", 6000, 4080, 1800);
+    for (QLineEdit* e : {txtNAmount, txtOTAmount})
+        e->setAlignment(Qt::AlignRight);
+    chkUangMakan = make<QCheckBox>(this, "chkUangMakan", 240, 4560, 2500);
+    chkUangMakan->setText(QStringLiteral("Uang Makan"));
+
+    cmdCalcHrs = make<QPushButton>(this, "cmdCalcHrs", 2900, 5100, 1500, 420);
+    cmdCalcHrs->setText(QStringLiteral("&Hitung"));
+    cmdCalcHrs->setToolTip(QStringLiteral("Hitung dan koreksi w/ot hours."));
+    cmdSimpan = make<QPushButton>(this, "cmdButtons_1", 4600, 5100, 1500, 420);
+    cmdSimpan->setText(QStringLiteral("&Simpan"));
+    cmdBatal = make<QPushButton>(this, "cmdButtons_2", 6300, 5100, 1500, 420);
+    cmdBatal->setText(QStringLiteral("&Batal"));
+    for (QPushButton* b : {cmdCalcHrs, cmdSimpan, cmdBatal})
+        b->setAutoDefault(false);
+    setFixedSize(ui::TwipsToPixelsX(8300), ui::TwipsToPixelsY(5900));
+
+    connect(chkTimeIO, &QCheckBox::toggled, this, &CardEditor::followChecks);
+    connect(chkOTIO, &QCheckBox::toggled, this, &CardEditor::followChecks);
+    connect(cmdSimpan, &QPushButton::clicked, this, [this] {
+        try {
+            SaveCard();
+        } catch (const std::exception& e) {
+            ShowErrors(e);
+        }
+    });
+    connect(cmdCalcHrs, &QPushButton::clicked, this, [this] {
+        try {
+            Hitung();
+        } catch (const std::exception& e) {
+            ShowErrors(e);
+        }
+    });
+    connect(cmdBatal, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Load: the status codes, the groups' states, the pickers at the present time.
+    try {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT Kode,Keterangan FROM AbsenTipe ORDER BY Kode"), Db());
+        for (; !rs.Eof(); rs.MoveNext())
+            txtStatus->addItem(FieldText(rs[0].Value()));
+        rs.Close();
+    } catch (const std::exception& e) {
+        ShowErrors(e);
+    }
+    txtStatus->setCurrentIndex(-1);
+    txtStatus->setEditText(QString());
+    followChecks();
+    const QDateTime now = Now();
+    for (QDateTimeEdit* p : {txtTIN, txtTOUT, txtOTIN, txtOTOUT})
+        p->setDateTime(now);
+}
+
+void CardEditor::followChecks()
+{
+    const bool t = chkTimeIO->isChecked();
+    const bool o = chkOTIO->isChecked();
+    txtTIN->setEnabled(t);
+    txtTOUT->setEnabled(t);
+    txtNHrs->setEnabled(t);
+    txtOTIN->setEnabled(o);
+    txtOTOUT->setEnabled(o);
+    txtOTHrs->setEnabled(o);
+}
+
+void CardEditor::SetTime(QDateTimeEdit* picker, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    const QDateTime dt = FieldDateTime(Variant(text));
+    if (dt.isValid())
+        picker->setDateTime(dt);
+}
+
+QString CardEditor::AmountText(double amount) { return QString::number(amount, 'g', 15); }
+
+bool CardEditor::CheckRequired() const { return !txtTCID->text().isEmpty() && !txtNIK->text().isEmpty(); }
+
+bool CardEditor::SaveCard()
+{
+    if (!CheckRequired())
+        return false;
+    const QString tcid = txtTCID->text();
+    ado::Recordset header;
+    header.Open(QStringLiteral("select * from TimeCardHeader Where TCID=?"), Db(), ado::adOpenKeyset,
+                ado::adLockOptimistic, -1, {Variant(tcid)});
+    ado::Recordset detail;
+    detail.Open(QStringLiteral("select * from TimeCardDetail Where TCID=?"), Db(), ado::adOpenKeyset,
+                ado::adLockOptimistic, -1, {Variant(tcid)});
+    const auto wholeHours = [](const QDateTime& a, const QDateTime& b) {
+        const double minutes = double(a.secsTo(b) / 60);
+        return std::nearbyint(minutes / 60.0);   // halves go to the even number
+    };
+    if (header.Eof())
+        header.AddNew();
+    header[QStringLiteral("TCID")] = Variant(tcid);
+    header[QStringLiteral("NIP")] = Variant(txtNIK->text());
+    if (chkTimeIO->isChecked())
+        header[QStringLiteral("NormalHours")] = Variant(wholeHours(txtTIN->dateTime(), txtTOUT->dateTime()));
+    if (chkOTIO->isChecked())
+        header[QStringLiteral("OTHours")] = Variant(wholeHours(txtOTIN->dateTime(), txtOTOUT->dateTime()));
+    header[QStringLiteral("NormalAmount")] = Variant(amountOf(txtNAmount));
+    header[QStringLiteral("OTAmount")] = Variant(amountOf(txtOTAmount));
+    header[QStringLiteral("Status")] = Variant(txtStatus->currentText());
+    header[QStringLiteral("Keterangan")] = Variant(txtKeterangan->text());
+    header.Update();
+
+    if (detail.Eof())
+        detail.AddNew();
+    detail[QStringLiteral("TCID")] = Variant(tcid);
+    detail[QStringLiteral("Tanggal")] = Variant::fromDate(txtTanggal->date());
+    if (chkTimeIO->isChecked()) {
+        detail[QStringLiteral("TimeIN")] = DateValue(txtTIN->dateTime());
+        detail[QStringLiteral("TimeOUT")] = DateValue(txtTOUT->dateTime());
+    }
+    if (chkOTIO->isChecked()) {
+        detail[QStringLiteral("TimeINOT")] = DateValue(txtOTIN->dateTime());
+        detail[QStringLiteral("TimeOutOT")] = DateValue(txtOTOUT->dateTime());
+    }
+    detail[QStringLiteral("BeriUangMakan")] = Variant(chkUangMakan->isChecked());
+    detail.Update();
+    header.Close();
+    detail.Close();
+    accept();
+    if (onSaved)
+        onSaved();
+    return true;
+}
+
+void CardEditor::Hitung()
+{
+    CalcTimeCard(txtTCID->text());
+    LoadCard();
+}
+
+void ReadCardDetail(const QString& source, const Params& params, StoredCard& card)
+{
+    ado::Recordset detail;
+    detail.Open(source, Db(), ado::adOpenStatic, ado::adLockReadOnly, -1, params);
+    card.hasDetail = !detail.Eof();
+    if (card.hasDetail) {
+        card.tanggal = FieldDateTime(detail[QStringLiteral("Tanggal")].Value()).date();
+        static const char* names[4] = {"TimeIN", "TimeOUT", "TimeINOT", "TimeOutOT"};
+        for (int i = 0; i < 4; ++i)
+            card.times[i] = FieldText(detail[QString::fromLatin1(names[i])].Value());
+        const Variant meal = detail[QStringLiteral("BeriUangMakan")].Value();
+        card.meal = !meal.isNull() && !meal.isEmpty() && meal.toBool();
+    }
+    detail.Close();
+}
+
+void ReadCardHeader(const QString& source, const Params& params, StoredCard& card)
+{
+    ado::Recordset header;
+    header.Open(source, Db(), ado::adOpenStatic, ado::adLockReadOnly, -1, params);
+    card.hasHeader = !header.Eof();
+    if (card.hasHeader) {
+        card.status = FieldText(header[QStringLiteral("Status")].Value());
+        card.normalAmount = FieldNumber(header[QStringLiteral("NormalAmount")].Value());
+        card.otAmount = FieldNumber(header[QStringLiteral("OTAmount")].Value());
+        card.remark = FieldText(header[QStringLiteral("Keterangan")].Value());
+        card.normalHours = FieldText(header[QStringLiteral("NormalHours")].Value());
+        card.otHours = FieldText(header[QStringLiteral("OTHours")].Value());
+    }
+    header.Close();
+}
+
+void CardEditor::ShowHeaderValues(const StoredCard& card)
+{
+    txtNHrs->setText(card.normalHours);
+    txtOTHrs->setText(card.otHours);
+    txtNAmount->setText(AmountText(card.normalAmount));
+    txtOTAmount->setText(AmountText(card.otAmount));
+    txtKeterangan->setText(card.remark);
+    txtStatus->setEditText(card.status);
+}
+
+void CardEditor::LoadCard()
+{
+    const Params tcid{Variant(txtTCID->text())};
+    StoredCard card;
+    ReadCardDetail(QStringLiteral("select * from TimeCardDetail where tcid=?"), tcid, card);
+    if (card.hasDetail) {
+        if (card.tanggal.isValid())
+            txtTanggal->setDate(card.tanggal);
+        SetTime(txtTIN, card.times[0]);
+        SetTime(txtTOUT, card.times[1]);
+        SetTime(txtOTIN, card.times[2]);
+        SetTime(txtOTOUT, card.times[3]);
+        chkUangMakan->setChecked(card.meal);
+    }
+    ReadCardHeader(QStringLiteral("select * from TimeCardHeader where tcid=?"), tcid, card);
+    ShowHeaderValues(card);
+}
+
+void CardEditor::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    Draw3DFrame(painter, this);
+}
+
+} // namespace pindalo

@@ -1,0 +1,85 @@
+#pragma once
+// frmEditAbsensiOne: the modal editor of one employee's card on one daily sheet.
+
+#include "common.h"
+
+#include <QDate>
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDateTimeEdit;
+class QLineEdit;
+class QPushButton;
+
+namespace pindalo {
+
+// A card as stored: its detail row (date, the four times as text, the meal flag) and its
+// header row (status, amounts, remark, hours as text).
+struct StoredCard {
+    bool hasDetail = false;
+    QDate tanggal;
+    QString times[4];   // TimeIN, TimeOUT, TimeINOT, TimeOutOT; "" when Null
+    bool meal = false;
+    bool hasHeader = false;
+    QString status, remark, normalHours, otHours;
+    double normalAmount = 0, otAmount = 0;
+};
+// Reads the detail row of `source` (a query or a saved-query call) into `card`.
+void ReadCardDetail(const QString& source, const Params& params, StoredCard& card);
+// Reads the header row likewise.
+void ReadCardHeader(const QString& source, const Params& params, StoredCard& card);
+
+class CardEditor : public QDialog {
+    Q_OBJECT
+public:
+    explicit CardEditor(QWidget* parent = nullptr);
+
+    QLineEdit* txtTCID;
+    QLineEdit* txtNIK;
+    QDateEdit* txtTanggal;
+    QComboBox* txtStatus;
+    QLineEdit* txtKeterangan;
+    QCheckBox* chkTimeIO;
+    QDateTimeEdit* txtTIN;
+    QDateTimeEdit* txtTOUT;
+    QLineEdit* txtNHrs;
+    QCheckBox* chkOTIO;
+    QDateTimeEdit* txtOTIN;
+    QDateTimeEdit* txtOTOUT;
+    QLineEdit* txtOTHrs;
+    QLineEdit* txtNAmount;
+    QLineEdit* txtOTAmount;
+    QCheckBox* chkUangMakan;
+    QPushButton* cmdCalcHrs;
+    QPushButton* cmdSimpan;
+    QPushButton* cmdBatal;
+
+    // Run after every save (the attendance browser reloads its grid).
+    std::function<void()> onSaved;
+
+    // Puts a stored date-time text or value into a picker; an empty text leaves it.
+    static void SetTime(QDateTimeEdit* picker, const QString& text);
+    // An amount as the masked box shows it.
+    static QString AmountText(double amount);
+
+    // The header's values into the hours, amounts, remark and status.
+    void ShowHeaderValues(const StoredCard& card);
+
+    bool CheckRequired() const;
+    // "&Simpan": writes the card and closes; false when nothing was written.
+    bool SaveCard();
+    // "&Hitung": recomputes the stored card and shows it.
+    void Hitung();
+    void LoadCard();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void followChecks();
+};
+
+} // namespace pindalo

@@ -1,0 +1,368 @@
+#include "clockdialog.h"
+
+#include "common.h"
+#include "password.h"
+#include "selekta.h"
+#include "ui/msgbox.h"
+#include "widgets.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+namespace pindalo {
+
+namespace {
+
+constexpr int kWidth = 6600;
+constexpr int kUpper = 2580;
+constexpr int kLower = 1605;
+
+QLabel* caption(QWidget* parent, const QString& text, int left, int top, int width)
+{
+    auto* l = new QLabel(text, parent);
+    ui::PlaceWidget(l, left, top, width, 300);
+    return l;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, int left, int top, int width)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    ui::PlaceWidget(e, left, top, width, 330);
+    return e;
+}
+
+} // namespace
+
+ClockDialog::ClockDialog(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAED_Absen"));
+    setWindowTitle(QStringLiteral("Tambah / Edit Data Absen"));
+    auto* upper = new QFrame(this);
+    upper->setFrameShape(QFrame::StyledPanel);
+    ui::PlaceWidget(upper, 60, 60, kWidth - 120, kUpper - 60);
+    auto* note = new QLabel(QStringLiteral("Silahkan isi NIK dan password anda dengan benar, Dilarang menggunakan atau "
+                                           "memasukkan NIK orang lain."),
+                            upper);
+    note->setWordWrap(true);
+    ui::PlaceWidget(note, 120, 80, kWidth - 400, 600);
+    caption(upper, QStringLiteral("Enter NIK"), 120, 800, 1400);
+    m_nik = box(upper, "txtNIK", 1600, 780, 2400);
+    caption(upper, QStringLiteral("Password"), 120, 1250, 1400);
+    m_password = box(upper, "txtPassword", 1600, 1230, 2400);
+    m_password->setEchoMode(QLineEdit::Password);
+    static const char* captions[3] = {"&Detail", "&Simpan", "&Batal"};
+    for (int i = 0; i < 3; ++i) {
+        m_buttons[i] = new QPushButton(QString::fromLatin1(captions[i]), upper);
+        m_buttons[i]->setObjectName(QStringLiteral("cmdButtons_%1").arg(i));
+        m_buttons[i]->setAutoDefault(false);
+        ui::PlaceWidget(m_buttons[i], 1600 + i * 1350, 1850, 1250, 420);
+    }
+    connect(m_buttons[0], &QPushButton::clicked, this, &ClockDialog::DetailClicked);
+    connect(m_buttons[1], &QPushButton::clicked, this, &ClockDialog::SimpanClicked);
+    connect(m_buttons[2], &QPushButton::clicked, this, &ClockDialog::BatalClicked);
+
+    auto* lower = new QFrame(this);
+    lower->setFrameShape(QFrame::StyledPanel);
+    ui::PlaceWidget(lower, 60, 2700, kWidth - 120, kLower - 60);
+    caption(lower, QStringLiteral("Nama"), 120, 120, 900);
+    m_nama = box(lower, "txtNama", 1000, 100, 3400);
+    caption(lower, QStringLiteral("Dept"), 120, 560, 900);
+    m_dept = box(lower, "txtDept", 1000, 540, 3400);
+    caption(lower, QStringLiteral("Divisi"), 120, 1000, 900);
+    m_divisi = box(lower, "txtDivisi", 1000, 980, 3400);
+    for (QLineEdit* e : {m_dept, m_divisi})
+        e->setReadOnly(true);
+    m_photo = new QLabel(this);
+    m_photo->setObjectName(QStringLiteral("imgEmp"));
+    m_photo->setFrameShape(QFrame::Box);
+    m_photo->setAlignment(Qt::AlignCenter);
+    m_photo->setScaledContents(true);
+    ui::PlaceWidget(m_photo, 4700, 780, 1500, 1500);
+    m_photo->setPixmap(QPixmap(ProgramFolder() + QStringLiteral("/NoImage.gif")));
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(2000);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &QDialog::accept);
+
+    for (QLineEdit* e : {m_nik, m_password})
+        e->installEventFilter(this);
+    setFixedSize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(2715));
+    m_nik->clear();
+    setTabOrder(m_password, m_nik);
+    setTabOrder(m_nik, m_buttons[2]);
+    setTabOrder(m_buttons[2], m_buttons[1]);
+    setTabOrder(m_buttons[1], m_buttons[0]);
+}
+
+bool ClockDialog::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
+        Activated();
+    return QDialog::event(e);
+}
+
+void ClockDialog::Activated()
+{
+    const QDateTime now = Now();
+    m_TIN = QDateTime(m_Tgl.isValid() ? m_Tgl : now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    m_TOUT = now;
+    try {
+        FindUser();
+    } catch (const std::exception& ex) {
+        ShowErrors(ex);
+    }
+}
+
+bool ClockDialog::FindUser()
+{
+    m_NIK = m_nik->text();
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select * from `user` where UserId=?"), Db(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+            {Variant(m_NIK)});
+    const bool found = !rs.Eof();
+    m_Password = found ? FieldText(rs[QStringLiteral("Password")].Value()) : QString();
+    rs.Close();
+    return found;
+}
+
+bool ClockDialog::PasswordOk() const { return !m_password->text().isEmpty() && PasswordMatches(m_Password, m_password->text()); }
+
+bool ClockDialog::ValidateAbsen()
+{
+    const QString card = (m_TCID + m_NIK).toUpper();
+    ado::Recordset header;
+    header.Open(QStringLiteral("select * from TimeCardHeader where TCID=?"), Db(), ado::adOpenForwardOnly,
+                ado::adLockReadOnly, -1, {Variant(card)});
+    const bool hasHeader = !header.Eof();
+    const QString headerTcid = hasHeader ? FieldText(header[QStringLiteral("TCID")].Value()) : QString();
+    header.Close();
+    if (m_Type != QStringLiteral("IN")) {
+        if (!hasHeader) {
+            ui::MsgBox(QStringLiteral("Belum isi absen masuk.\nAtau beda lembaran.\nHubungi petugas absen sekarang.!!!"),
+                       ui::vbExclamation);
+            return false;
+        }
+        return true;
+    }
+    if (hasHeader) {
+        // A card without a detail row or without a clock-in time has not been clocked in.
+        const std::vector<Variant> row =
+            GetRecordFields(QStringLiteral("select TimeIn from TimeCardDetail where TCID=?"), {Variant(headerTcid)});
+        const QDateTime in = row.empty() ? QDateTime() : FieldDateTime(row[0]);
+        if (in.isValid() && in != ZeroDateTime()) {
+            ui::MsgBox(QStringLiteral("Tidak bisa absen dua kali."), ui::vbExclamation);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ClockDialog::SaveAbsen()
+{
+    if (!ValidateAbsen())
+        return false;
+    m_EmpID = m_NIK.toUpper();
+    const QString card = m_TCID + m_EmpID;
+    if (m_Type == QStringLiteral("IN")) {
+        ado::Recordset header;
+        header.Open(QStringLiteral("select * from TimeCardHeader where tcid=?"), Db(), ado::adOpenKeyset,
+                    ado::adLockOptimistic, -1, {Variant(card)});
+        if (header.Eof())
+            header.AddNew();
+        header[QStringLiteral("TCID")] = Variant(card);
+        header[QStringLiteral("NIP")] = Variant(m_EmpID);
+        header[QStringLiteral("Status")] = Variant("IN");
+        header.Update();
+        header.Close();
+        ado::Recordset detail;
+        detail.Open(QStringLiteral("select * from TimeCardDetail where tcid=?"), Db(), ado::adOpenKeyset,
+                    ado::adLockOptimistic, -1, {Variant(card)});
+        if (detail.Eof())
+            detail.AddNew();
+        detail[QStringLiteral("TCID")] = Variant(card);
+        detail[QStringLiteral("Tanggal")] = Variant::fromDate(m_Tgl);
+        detail[QStringLiteral("TimeIN")] = DateValue(m_TIN);
+        detail[QStringLiteral("BeriUangMakan")] = Variant(true);
+        detail.Update();
+        detail.Close();
+    } else {
+        Db().Execute(QStringLiteral("update TimeCardDetail set TimeOUT=? where TCID=?"),
+                     {DateValue(m_TOUT), Variant(card)});
+        Db().Execute(QStringLiteral("update TimeCardHeader set Status='OUT' where TCID=?"), {Variant(card)});
+    }
+    return true;
+}
+
+void ClockDialog::ShowEmployee()
+{
+    setFixedSize(width(), ui::TwipsToPixelsY(4440));
+    QString photo = ProgramFolder() + QStringLiteral("/NoImage.gif");
+    QString nama, dept, divisi;
+    try {
+        ado::Recordset emp;
+        emp.Open(QStringLiteral("select * from employee where nip=?"), Db(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+                 {Variant(m_NIK)});
+        if (!emp.Eof()) {
+            const QString path = FieldText(emp[QStringLiteral("PathImage")].Value());
+            if (!path.isEmpty())
+                photo = path;
+            nama = FieldText(emp[QStringLiteral("Nama")].Value());
+            dept = FieldText(emp[QStringLiteral("Dept")].Value());
+            divisi = FieldText(emp[QStringLiteral("Divisi")].Value());
+        }
+        emp.Close();
+    } catch (const std::exception&) {
+    }
+    photo.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!QFileInfo::exists(photo))
+        photo = ProgramFolder() + QStringLiteral("/NoImage.gif");
+    QPixmap picture(photo);
+    if (picture.isNull())
+        picture.load(ProgramFolder() + QStringLiteral("/NoImage.gif"));
+    m_photo->setPixmap(picture);
+    m_photo->setProperty("photoPath", photo);
+    m_nama->setText(nama);
+    m_dept->setText(dept);
+    m_divisi->setText(divisi);
+    m_timer->start();
+}
+
+void ClockDialog::PunchByEnter()
+{
+    if (m_password->text().isEmpty())
+        return;
+    try {
+        if (!PasswordOk()) {
+            ui::MsgBox(QStringLiteral("Password salah !"), ui::vbExclamation);
+            return;
+        }
+        if (!SaveAbsen())
+            return;
+    } catch (const std::exception& e) {
+        ShowErrors(e);
+        return;
+    }
+    ShowEmployee();
+}
+
+void ClockDialog::DetailClicked()
+{
+    if (height() <= ui::TwipsToPixelsY(4000))
+        setFixedSize(width(), ui::TwipsToPixelsY(kLower + kUpper));
+    else
+        setFixedSize(width(), ui::TwipsToPixelsY(kUpper + 100));
+    m_nik->clear();
+}
+
+void ClockDialog::SimpanClicked()
+{
+    // A punch is always an employee's own: the password is asked here as well.
+    try {
+        m_NIK = m_nik->text();
+        FindUser();
+        bool saved = false;
+        if (!PasswordOk())
+            ui::MsgBox(QStringLiteral("Password salah !"), ui::vbExclamation);
+        else
+            saved = SaveAbsen();
+        if (!saved)
+            ui::MsgBox(QStringLiteral("Gagal Simpan Record ini."), ui::vbExclamation);
+    } catch (const std::exception& e) {
+        ShowErrors(e);
+    }
+    m_nik->clear();
+}
+
+void ClockDialog::BatalClicked()
+{
+    m_nik->clear();
+    reject();
+}
+
+bool ClockDialog::CheckNik(bool holdFocus)
+{
+    if (m_nik->text().isEmpty() || m_checkingNik)
+        return true;
+    bool found = false;
+    try {
+        found = FindUser();
+    } catch (const std::exception& e) {
+        ShowErrors(e);
+        return false;
+    }
+    if (!found) {
+        m_checkingNik = true;
+        ui::MsgBox(QStringLiteral("NIK tidak ada !"), ui::vbExclamation);
+        m_checkingNik = false;
+        if (holdFocus)
+            m_nik->setFocus();
+    }
+    return found;
+}
+
+void ClockDialog::OpenPicker()
+{
+    NewPicker(this, m_selekta, QStringLiteral("select Nama,NIP from Employee"));
+    connect(m_selekta, &Selekta::AfterListClose, this, [this](QWidget* anchor, const QHash<QString, QString>& values) {
+        if (!m_selekta->Selected() || anchor != m_nik)
+            return;
+        m_nik->setText(values.value(QStringLiteral("NIP")));
+        CheckNik(false);
+        m_password->setFocus();
+    });
+    try {
+        m_selekta->ShowList(m_nik, -1, -1);
+    } catch (const std::exception& e) {
+        ShowErrors(e);
+    }
+}
+
+void ClockDialog::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        m_nik->clear();
+        reject();
+        return;
+    }
+    if (e->key() == Qt::Key_F9) {
+        OpenPicker();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool ClockDialog::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (ke->key() == Qt::Key_Escape || ke->key() == Qt::Key_F9) {
+            keyPressEvent(ke);
+            return true;
+        }
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            if (watched == m_nik)
+                focusNextChild();
+            else if (watched == m_password)
+                PunchByEnter();
+            return true;
+        }
+    }
+    if (e->type() == QEvent::FocusOut && watched == m_nik && !m_nik->text().isEmpty()) {
+        auto* fe = static_cast<QFocusEvent*>(e);
+        if (fe->reason() != Qt::PopupFocusReason && fe->reason() != Qt::ActiveWindowFocusReason)
+            CheckNik(true);
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+} // namespace pindalo

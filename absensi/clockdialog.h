@@ -1,0 +1,71 @@
+#pragma once
+// frmAED_Absen: the modal dialog in which an employee clocks in or out on the daily sheet
+// with his NIK and password.
+
+#include <QDateTime>
+#include <QDialog>
+#include <QHash>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace pindalo {
+
+class Selekta;
+
+class ClockDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ClockDialog(QWidget* parent = nullptr);
+
+    QString m_TCID;
+    QString m_EmpID;
+    QDate m_Tgl;
+    QString m_Type;       // "IN" clocks in; anything else clocks out
+    QDateTime m_TIN;
+    QDateTime m_TOUT;
+
+    QLineEdit* txtNIK() const { return m_nik; }
+    QLineEdit* txtPassword() const { return m_password; }
+    QTimer* closeTimer() const { return m_timer; }
+
+    // Takes the punch times (as when the dialog becomes the active window).
+    void Activated();
+    // Enter in the password box.
+    void PunchByEnter();
+    // The three buttons.
+    void DetailClicked();
+    void SimpanClicked();
+    void BatalClicked();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool FindUser();
+    bool PasswordOk() const;
+    bool ValidateAbsen();
+    bool SaveAbsen();
+    bool CheckNik(bool holdFocus);
+    void ShowEmployee();
+    void OpenPicker();
+
+    QString m_NIK;
+    QString m_Password;
+    QLineEdit* m_nik;
+    QLineEdit* m_password;
+    QLineEdit* m_nama;
+    QLineEdit* m_dept;
+    QLineEdit* m_divisi;
+    QLabel* m_photo;
+    QPushButton* m_buttons[3];
+    QTimer* m_timer;
+    Selekta* m_selekta = nullptr;
+    bool m_checkingNik = false;
+};
+
+} // namespace pindalo

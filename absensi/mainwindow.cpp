@@ -1,0 +1,575 @@
+#include "mainwindow.h"
+
+#include "cardeditor.h"
+#include "clockdialog.h"
+#include "common.h"
+#include "login.h"
+#include "settingpanel.h"
+#include "skin.h"
+#include "widgets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace pindalo {
+
+namespace {
+
+const QString kModule = QStringLiteral("frmMain");
+
+template <class W>
+W* make(QWidget* parent, const char* name, int x, int y, int w, int h)
+{
+    auto* widget = new W(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+QLabel* text(QWidget* parent, const QString& caption, int x, int y, int w, int h = 22)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setGeometry(x, y, w, h);
+    return l;
+}
+
+QString timeText(const QDateTime& dt) { return dt.isValid() ? dt.toString(QStringLiteral("HH:mm:ss")) : QString(); }
+
+void setCell(QTableWidget* grid, int row, int column, const QString& value)
+{
+    QTableWidgetItem* item = grid->item(row - 1, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        grid->setItem(row - 1, column, item);
+    }
+    item->setText(value);
+}
+
+QString cell(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row - 1, column);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Time Attendance - Salvora"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    m_skin = make<QLabel>(this, "picMainSkin", 0, 0, 1000, 660);
+    m_bar = make<QLabel>(this, "bar", 26, 12, 700, 30);
+    m_bar->setText(QStringLiteral("Time Attendance - Salvora"));
+    m_bar->setStyleSheet(QStringLiteral("color: white; font-size: 15pt; font-weight: bold;"));
+    new DragByLabel(m_bar);
+    m_clock = make<QLabel>(this, "lblTimer", 780, 12, 190, 30);
+    m_clock->setText(QStringLiteral("08:00:00"));
+    m_clock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_clock->setStyleSheet(QStringLiteral("color: #ffe680; font-size: 15pt; font-weight: bold; font-family: monospace;"));
+
+    text(this, QStringLiteral("Periode"), 34, 58, 52);
+    m_left = make<QLineEdit>(this, "txtTcIDLeft", 88, 56, 78, 24);
+    m_left->setReadOnly(true);
+    m_right = make<QLineEdit>(this, "txtTcIDRight", 168, 56, 34, 24);
+    m_up = make<QToolButton>(this, "UpDown1Up", 203, 56, 18, 12);
+    m_up->setArrowType(Qt::UpArrow);
+    m_down = make<QToolButton>(this, "UpDown1Down", 203, 68, 18, 12);
+    m_down->setArrowType(Qt::DownArrow);
+    text(this, QStringLiteral("Extend"), 234, 58, 46);
+    m_ext = make<QLineEdit>(this, "txtExt", 282, 56, 44, 24);
+    m_ext->setToolTip(QStringLiteral("Diisi apabila dalam hari yang sama masuk dua kali"));
+    m_lock = make<QPushButton>(this, "cmdTCID", 332, 55, 64, 26);
+    m_lock->setText(QStringLiteral("Kunci"));
+    m_lock->setToolTip(QStringLiteral("Kunci Kode ini."));
+    m_lock->setFocusPolicy(Qt::NoFocus);
+    text(this, QStringLiteral("TCID"), 410, 58, 36);
+    m_tcid = make<QLineEdit>(this, "txtTCID", 446, 56, 130, 24);
+    text(this, QStringLiteral("Tanggal"), 592, 58, 52);
+    m_tanggal = make<QDateEdit>(this, "txtTanggal", 646, 56, 130, 24);
+    m_tanggal->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    m_tanggal->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_adminLabel = make<QLabel>(this, "lblAdminMode", 800, 56, 170, 24);
+    m_adminLabel->setText(QStringLiteral(">ADMIN MODE<"));
+    m_adminLabel->setAlignment(Qt::AlignCenter);
+    m_adminLabel->setStyleSheet(QStringLiteral("color: white; background: #b02020; font-weight: bold;"));
+    m_adminLabel->hide();
+    for (QLineEdit* e : {m_tcid, m_right, m_ext})
+        e->setEnabled(false);
+
+    text(this, QStringLiteral("Pilih salah satu tanggal dibawah ini untuk lembar absen yang akan diaktifkan."), 34, 88, 900, 18);
+    m_tabs = make<QTabBar>(this, "tabTgl", 30, 108, 942, 28);
+    m_tabs->setExpanding(false);
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setDrawBase(false);
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { width: 26px; height: 24px; padding: 0px; }"
+                                         "QTabBar::tab:selected { background: #2d5680; color: white; }"));
+    for (int d = 1; d <= 31; ++d)
+        m_tabs->addTab(QString::number(d));
+
+    m_grid = make<QTableWidget>(this, "MSHFlexGrid1", 30, 140, 942, 396);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
+    m_grid->setAlternatingRowColors(true);
+
+    m_closed = make<QLabel>(this, "picCloseTcid", 180, 270, 640, 90);
+    m_closed->setText(QStringLiteral("LEMBAR INI SUDAH DI TUTUP ANDA TIDAK DAPAT MEMBUAT ATAU MENAMBAH DATA ABSENSI INI"));
+    m_closed->setWordWrap(true);
+    m_closed->setAlignment(Qt::AlignCenter);
+    m_closed->setStyleSheet(QStringLiteral("background: #fff3c4; color: #b00000; border: 2px solid #b00000;"
+                                           "font-size: 13pt; font-weight: bold;"));
+    m_closed->hide();
+
+    static const char* captions[3] = {"IN (F2)", "OUT (F8)", "ADMIN (F3)"};
+    for (int i = 0; i < 3; ++i) {
+        m_buttons[i] = make<QPushButton>(this, "", 34 + i * 140, 552, 130, 44);
+        m_buttons[i]->setObjectName(QStringLiteral("cmdButtons_%1").arg(i));
+        m_buttons[i]->setText(QString::fromLatin1(captions[i]));
+        m_buttons[i]->setFocusPolicy(Qt::NoFocus);
+        m_buttons[i]->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: bold;"));
+    }
+    static const char* legend[6][2] = {{"F2", "Masuk"},           {"F8", "Keluar"},      {"F6", "Keluar Istirahat"},
+                                       {"F7", "Pulang Cepat"},    {"F9", "Tugas Luar"},  {"F10", "Menu Admin"}};
+    for (int i = 0; i < 6; ++i) {
+        const int x = 480 + (i % 3) * 165;
+        const int y = 552 + (i / 3) * 24;
+        auto* key = text(this, QString::fromLatin1(legend[i][0]), x, y, 34);
+        key->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f3b5c;"));
+        text(this, QString::fromLatin1(legend[i][1]), x + 36, y, 125);
+    }
+
+    m_menu = new QMenu(QStringLiteral("Edit"), this);
+    m_menu->setObjectName(QStringLiteral("mnEdit"));
+    const auto item = [this](const char* name, const QString& caption, auto slot) {
+        QAction* a = m_menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    item("mnIN", QStringLiteral("IN - Absen Karyawan Masuk"), &MainWindow::ClockIn);
+    item("mnOUT", QStringLiteral("OUT - Absen Karyawan Keluar"), &MainWindow::ClockOut);
+    m_menu->addSeparator();
+    item("mnAdmin", QStringLiteral("Edit data master dan laporan"), &MainWindow::ShowAdminPanel);
+    item("mnTcidTutup", QStringLiteral("Tutup Lembar ini"), &MainWindow::CloseSheet);
+    item("mnBukaTcid", QStringLiteral("Buka lagi lembar ini"), &MainWindow::ReopenSheet);
+    m_adminAction = item("mnAdminMode", QStringLiteral("Admin Mode"), &MainWindow::ToggleAdminMode);
+    m_adminAction->setCheckable(true);
+    m_menu->addSeparator();
+    item("mnExit", QStringLiteral("E&xit"), &MainWindow::Exit);
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(1200);
+    connect(m_timer, &QTimer::timeout, this, &MainWindow::ClockTick);
+
+    connect(m_buttons[0], &QPushButton::clicked, this, &MainWindow::ClockIn);
+    connect(m_buttons[1], &QPushButton::clicked, this, &MainWindow::ClockOut);
+    connect(m_buttons[2], &QPushButton::clicked, this, &MainWindow::ShowAdminPanel);
+    connect(m_lock, &QPushButton::clicked, this, &MainWindow::LockButton);
+    connect(m_up, &QToolButton::clicked, this, [this] { UpDownClicked(true); });
+    connect(m_down, &QToolButton::clicked, this, [this] { UpDownClicked(false); });
+    connect(m_tabs, &QTabBar::tabBarClicked, this, &MainWindow::TabClicked);
+    connect(m_tcid, &QLineEdit::textChanged, this, [this] {
+        DecomposeTcid();
+        RefreshDayGrid();
+    });
+    connect(m_ext, &QLineEdit::textChanged, this, [this] {
+        const QString trimmed = m_ext->text().trimmed();
+        if (trimmed != m_ext->text())
+            m_ext->setText(trimmed);
+        else
+            ComposeTcid();
+    });
+    connect(m_right, &QLineEdit::editingFinished, this, &MainWindow::ComposeTcid);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &MainWindow::SortByColumn);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { OpenCardEditor(); });
+    qApp->installEventFilter(this);
+}
+
+bool MainWindow::Load()
+{
+    if (!StartUp())
+        return false;
+    try {
+        ApplyFormSkin(this, SkinPicture(SkinBig));
+    } catch (const std::exception& e) {
+        ShowErrors(e);
+    }
+    const QDate today = Now().date();
+    vTCID = QStringLiteral("T") + today.toString(QStringLiteral("yyyyMMdd"));
+    vTanggal = today;
+    m_tcid->setText(vTCID);
+    m_tanggal->setDate(vTanggal);
+    m_OrderBy = QStringLiteral(" ORDER BY NAMA");
+    ClockTick();
+    InitDayGrid();
+    try {
+        LoadDayGrid();
+    } catch (const std::exception& e) {
+        ShowErrors(e);
+    }
+    m_timer->start();
+    return true;
+}
+
+void MainWindow::InitDayGrid()
+{
+    static const char* headers[10] = {"Status", "Dept", "NIP", "Nama", "Time In", "Time Out", "Hours", "OT In", "OT Out", "OT Hours"};
+    m_grid->setColumnCount(10);
+    QStringList labels;
+    for (const char* h : headers)
+        labels << QString::fromLatin1(h);
+    m_grid->setHorizontalHeaderLabels(labels);
+    static const int widths[4] = {500, 800, 1000, 3000};
+    for (int c = 0; c < 4; ++c)
+        m_grid->setColumnWidth(c, ui::TwipsToPixelsX(widths[c]));
+    for (int c = 4; c < 10; ++c)
+        m_grid->setColumnWidth(c, 80);
+}
+
+void MainWindow::LoadDayGrid()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        ado::Recordset rs;
+        rs.setCursorLocation(ado::adUseClient);
+        rs.Open(QStringLiteral("select * from employee ") + m_OrderBy, Db(), ado::adOpenStatic, ado::adLockReadOnly);
+        m_grid->setUpdatesEnabled(false);
+        m_grid->setRowCount(int(rs.RecordCount()));
+        for (int r = 1; !rs.Eof(); ++r, rs.MoveNext()) {
+            setCell(m_grid, r, 0, QStringLiteral("A"));
+            setCell(m_grid, r, 1, FieldText(rs[QStringLiteral("Dept")].Value()) + QLatin1Char('/')
+                                      + FieldText(rs[QStringLiteral("Divisi")].Value()));
+            setCell(m_grid, r, 2, FieldText(rs[QStringLiteral("NIP")].Value()));
+            setCell(m_grid, r, 3, FieldText(rs[QStringLiteral("Nama")].Value()));
+        }
+        m_grid->setUpdatesEnabled(true);
+        rs.Close();
+    } catch (const std::exception&) {
+        m_grid->setUpdatesEnabled(true);
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::ClockTick()
+{
+    vTCID = m_tcid->text();
+    vTanggal = m_tanggal->date();
+    const QDateTime now = Now();
+    const int second = now.time().second();
+    m_clock->setText(now.toString(QStringLiteral("HH:mm:ss-")) + QString::number(second % 2));
+    m_clock->repaint();
+    if (second % 2 == 0)
+        RefreshDayGrid();
+}
+
+bool MainWindow::SheetClosed(const QString& tcid)
+{
+    return LeadingNumber(GetValue(QStringLiteral("select status from timecardmaster where tcid=?"), {Variant(tcid)})) == 1.0;
+}
+
+void MainWindow::RefreshDayGrid()
+{
+    Logged(QStringLiteral("RefreshDayGrid"), kModule, [this] {
+        const QString tcid = m_tcid->text();
+        vTCID = tcid;
+        m_adminLabel->setVisible(vAdminMode);
+        if (!TerminalConnection())
+            return;
+        if (SheetClosed(tcid)) {
+            m_closed->show();
+            return;
+        }
+        m_closed->hide();
+        if (m_grid->columnCount() < 4)
+            return;
+        const QString sql = tcid.contains(QLatin1Char('-'))
+            ? QStringLiteral("select Tanggal from TimeCardDetail where Left(TCID,11)=?")
+            : QStringLiteral("select Tanggal from TimeCardDetail where Left(TCID,9)=?");
+        const std::vector<Variant> day = GetRecordFields(sql, {Variant(tcid)});
+        const QDateTime found = day.empty() ? QDateTime() : FieldDateTime(day[0]);
+        m_tanggal->setDate(found.isValid() ? found.date() : Now().date());
+        vTanggal = m_tanggal->date();
+        const QDateTime now = Now();
+        for (int r = 1; r <= m_grid->rowCount(); ++r) {
+            const QString card = tcid + cell(m_grid, r, 2);
+            ado::Recordset detail;
+            OpenTimeCardDetail(card, detail);
+            if (detail.State() != ado::adStateOpen || detail.Eof()) {
+                setCell(m_grid, r, 0, QStringLiteral("A"));
+                for (int c = 4; c <= 9; ++c)
+                    setCell(m_grid, r, c, QString());
+                m_grid->setCurrentCell(r - 1, m_grid->currentColumn() < 0 ? 0 : m_grid->currentColumn());
+                continue;
+            }
+            const std::vector<Variant> header =
+                GetRecordFields(QStringLiteral("select Status from TimeCardHeader where TCID=?"), {Variant(card)});
+            m_grid->setCurrentCell(r - 1, m_grid->currentColumn() < 0 ? 0 : m_grid->currentColumn());
+            QString status = header.empty() ? QString() : FieldText(header[0]);
+            if (status.isEmpty())
+                status = QStringLiteral("A");
+            setCell(m_grid, r, 0, status);
+            const QDateTime in = FieldDateTime(detail[QStringLiteral("TimeIN")].Value());
+            const QDateTime out = FieldDateTime(detail[QStringLiteral("TimeOUT")].Value());
+            const QDateTime otIn = FieldDateTime(detail[QStringLiteral("TimeINOT")].Value());
+            const QDateTime otOut = FieldDateTime(detail[QStringLiteral("TimeOutOT")].Value());
+            setCell(m_grid, r, 4, timeText(in));
+            setCell(m_grid, r, 5, timeText(out));
+            setCell(m_grid, r, 7, timeText(otIn));
+            setCell(m_grid, r, 8, timeText(otOut));
+            QString hours;
+            if (status == QStringLiteral("IN"))
+                hours = SecondsToTimeText(SecondsBetween(in.isValid() ? in : now, now));
+            else if (!in.isValid() || !out.isValid())
+                hours = QStringLiteral("0");
+            else
+                hours = SecondsToTimeText(SecondsBetween(in, out));
+            setCell(m_grid, r, 6, hours);
+            QString ot;
+            if (status == QStringLiteral("IN") || !otIn.isValid() || !otOut.isValid())
+                ot = QStringLiteral("0");
+            else
+                ot = SecondsToTimeText(otIn.time().secsTo(otOut.time()));
+            setCell(m_grid, r, 9, ot);
+        }
+    });
+}
+
+void MainWindow::DecomposeTcid()
+{
+    const QString tcid = m_tcid->text();
+    m_left->setText(QStringLiteral("T") + Now().date().toString(QStringLiteral("yyyyMM")));
+    const int day = int(LeadingNumber(tcid.mid(7, 2)));
+    m_right->setText(QStringLiteral("%1").arg(tcid.mid(7, 2).trimmed(), 2, QLatin1Char('0')));
+    if (day >= 1 && day <= 31)
+        m_tabs->setCurrentIndex(day - 1);
+}
+
+void MainWindow::ComposeTcid()
+{
+    if (m_composing)
+        return;
+    m_composing = true;
+    const QString dayText = m_right->text().trimmed();
+    const long day = std::lround(LeadingNumber(dayText));
+    // A day the sheet code cannot name restores the box from the current code.
+    if (dayText.isEmpty() || day < 1 || day > 31) {
+        DecomposeTcid();
+        m_composing = false;
+        return;
+    }
+    m_right->setText(QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')));
+    QString tcid = m_left->text() + m_right->text();
+    if (!m_ext->text().trimmed().isEmpty())
+        tcid += QLatin1Char('-') + m_ext->text().trimmed();
+    if (tcid != m_tcid->text())
+        m_tcid->setText(tcid);   // its change refreshes the grid
+    else
+        RefreshDayGrid();
+    m_composing = false;
+}
+
+void MainWindow::TabClicked(int index)
+{
+    if (index < 0)
+        return;
+    m_right->setText(m_tabs->tabText(index));
+    ComposeTcid();
+}
+
+void MainWindow::UpDownClicked(bool up)
+{
+    m_ext->blockSignals(true);
+    m_ext->clear();
+    m_ext->blockSignals(false);
+    long day = std::lround(LeadingNumber(m_right->text()));
+    if (up && day < 31)
+        ++day;
+    else if (!up && day > 1)
+        --day;
+    m_right->setText(QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')));
+    ComposeTcid();
+}
+
+void MainWindow::OpenClockDialog(const QString& type)
+{
+    try {
+        if (SheetClosed(m_tcid->text())) {
+            m_closed->show();
+            return;
+        }
+    } catch (const std::exception& e) {
+        ShowErrors(e);
+        return;
+    }
+    m_closed->hide();
+    ClockDialog dialog(this);
+    dialog.m_EmpID.clear();
+    const int row = m_grid->currentRow();
+    dialog.txtNIK()->setText(row >= 0 ? cell(m_grid, row + 1, 2) : QString());
+    dialog.txtPassword()->setFocus();
+    dialog.m_TCID = vTCID;
+    dialog.m_Tgl = vTanggal;
+    dialog.m_Type = type;
+    dialog.exec();
+    ClockTick();
+}
+
+void MainWindow::ClockIn() { OpenClockDialog(QStringLiteral("IN")); }
+void MainWindow::ClockOut() { OpenClockDialog(QStringLiteral("N")); }
+
+void MainWindow::ShowAdminPanel()
+{
+    if (!vAdminMode && !AskAdminPass())
+        return;
+    SettingPanel panel(this);
+    panel.exec();
+}
+
+void MainWindow::SetSheetStatus(int status)
+{
+    if (!AskAdminPass())
+        return;
+    const QString tcid = m_tcid->text();
+    if (tcid.isEmpty())
+        return;
+    try {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select * from timecardmaster where tcid=?"), Db(), ado::adOpenKeyset, ado::adLockOptimistic,
+                -1, {Variant(tcid)});
+        if (rs.Eof()) {
+            rs.AddNew();
+            rs[QStringLiteral("TCID")] = Variant(tcid);
+        }
+        rs[QStringLiteral("Status")] = Variant(int32_t(status));
+        rs.Update();
+        rs.Close();
+    } catch (const std::exception& e) {
+        ShowErrors(e);
+    }
+}
+
+void MainWindow::CloseSheet() { SetSheetStatus(1); }
+void MainWindow::ReopenSheet() { SetSheetStatus(0); }
+
+void MainWindow::ToggleAdminMode()
+{
+    // The action has already flipped its check mark: on means the mode is being switched on.
+    if (m_adminAction->isChecked() && !AskAdminPass()) {
+        m_adminAction->setChecked(false);
+        return;
+    }
+    vAdminMode = m_adminAction->isChecked();
+}
+
+void MainWindow::Exit()
+{
+    if (!AskAdminPass())
+        return;
+    m_timer->stop();
+    close();
+}
+
+void MainWindow::LockButton()
+{
+    if (!m_tcid->isEnabled()) {
+        if (!AskAdminPass())
+            return;
+        for (QLineEdit* e : {m_tcid, m_right, m_ext})
+            e->setEnabled(true);
+    } else {
+        for (QLineEdit* e : {m_tcid, m_right, m_ext})
+            e->setEnabled(false);
+    }
+}
+
+void MainWindow::SortByColumn(int column)
+{
+    // The time columns name nothing of table Employee: such a click keeps the order.
+    if (column < 0 || column > 3)
+        return;
+    const QString clause = QStringLiteral(" ORDER BY [") + m_grid->horizontalHeaderItem(column)->text() + QLatin1Char(']');
+    if (clause == m_OrderBy)
+        return;
+    const QString before = m_OrderBy;
+    m_OrderBy = clause;
+    try {
+        LoadDayGrid();
+    } catch (const variant::VbError& e) {
+        m_OrderBy = before;
+        LogError(e.number(), e.description(), QStringLiteral("SortByColumn"), kModule);
+    }
+}
+
+void MainWindow::OpenCardEditor()
+{
+    if (!vAdminMode)
+        return;
+    const int row = m_grid->currentRow();
+    if (row < 0)
+        return;
+    const QString nip = cell(m_grid, row + 1, 2);
+    const QString card = vTCID + nip;
+    try {
+        CardEditor editor(this);
+        StoredCard stored;
+        ReadCardDetail(QStringLiteral("select * from TimeCardDetail where TCID=?"), {Variant(card)}, stored);
+        ReadCardHeader(QStringLiteral("Select * from TimeCardHeader where tcid=?"), {Variant(card)}, stored);
+        editor.txtTCID->setText(card);
+        editor.txtTCID->setEnabled(false);
+        editor.txtNIK->setText(nip);
+        editor.txtTanggal->setDate(vTanggal);
+        CardEditor::SetTime(editor.txtTIN, stored.times[0]);
+        CardEditor::SetTime(editor.txtTOUT, stored.times[1]);
+        CardEditor::SetTime(editor.txtOTIN, stored.times[2]);
+        CardEditor::SetTime(editor.txtOTOUT, stored.times[3]);
+        editor.ShowHeaderValues(stored);
+        editor.exec();
+    } catch (const std::exception& e) {
+        ShowErrors(e);
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window() != this || (!w->isWindow() && w != QApplication::focusWidget()))
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_F2) {
+            ClockIn();
+            return true;
+        }
+        if (key == Qt::Key_F8) {
+            ClockOut();
+            return true;
+        }
+        if (key == Qt::Key_F10) {
+            m_menu->popup(QCursor::pos());
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace pindalo

@@ -1,0 +1,25 @@
+#pragma once
+// How the terminal checks a typed password against the one stored in table User. Both
+// the supervisor login and the clock-in dialog ask here, so the stored form (the
+// library's salted hash) is known in one place only.
+
+#include <QString>
+#include <functional>
+
+namespace pindalo {
+
+using PasswordVerifier = std::function<bool(const QString& stored, const QString& typed)>;
+
+// True when `typed` is the password that `stored` keeps. Letter case does not count,
+// and an empty typed password never matches.
+bool PasswordMatches(const QString& stored, const QString& typed);
+
+// The stored form of a password, as the library writes it (salted hash of the password in
+// upper case); empty when the hashing library is missing.
+QString HashPassword(const QString& password);
+
+// Installs the check of the stored form (an empty one returns to the built-in check);
+// returns the one before.
+PasswordVerifier SetPasswordVerifier(PasswordVerifier verifier);
+
+} // namespace pindalo

@@ -1,0 +1,215 @@
+#include "shiftplan.h"
+
+#include "common.h"
+#include "gridcelleditor.h"
+#include "ui/twips.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+
+namespace pindalo {
+
+namespace {
+
+const QString kModule = QStringLiteral("VOSK");
+
+QString cellText(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void putCell(QTableWidget* grid, int row, int column, const QString& text)
+{
+    QTableWidgetItem* item = grid->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        grid->setItem(row, column, item);
+    }
+    item->setText(text);
+}
+
+} // namespace
+
+ShiftPlan::ShiftPlan(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmShiftEmployee"));
+    setWindowTitle(QStringLiteral("SHIFT EMPLOYEE"));
+    auto* label = new QLabel(QStringLiteral("Periode"), this);
+    ui::PlaceWidget(label, 150, 300, 900, 300);
+    m_periode = new QLineEdit(this);
+    m_periode->setObjectName(QStringLiteral("txtPeriode"));
+    m_periode->setMaxLength(6);
+    ui::PlaceWidget(m_periode, 1100, 280, 1200, 330);
+    auto* refresh = new QPushButton(QStringLiteral("&Refresh"), this);
+    refresh->setObjectName(QStringLiteral("cmdRefresh"));
+    refresh->setToolTip(QStringLiteral("Refresh data sesuai kriteria yang di cari."));
+    refresh->setAutoDefault(false);
+    ui::PlaceWidget(refresh, 2450, 250, 1300, 400);
+    m_grid = new QTableWidget(this);
+    m_grid->setObjectName(QStringLiteral("MSHFlexGrid1"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
+    m_grid->setStyleSheet(QStringLiteral("QTableWidget::item:selected { background: #ffff00; color: black; }"));
+    m_editor = new GridCellEditor(m_grid, this);
+    m_editor->onEnter = [this] { OnEnterText1(); };
+    resize(ui::TwipsToPixelsX(16000), ui::TwipsToPixelsY(8000));
+    m_grid->installEventFilter(this);
+    connect(refresh, &QPushButton::clicked, this, &ShiftPlan::LoadPlans);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
+        if (column >= 1)
+            m_editor->OpenWithCellText();
+    });
+    const auto hideOnScroll = [this] {
+        Logged(QStringLiteral("Scroll"), kModule, [this] {
+            m_editor->Hide();
+            QApplication::processEvents();
+        });
+    };
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, hideOnScroll);
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, hideOnScroll);
+
+    m_periode->setText(Now().date().toString(QStringLiteral("yyyyMM")));
+    InitGrid();
+    LoadEmployees();
+}
+
+void ShiftPlan::InitGrid()
+{
+    m_grid->setColumnCount(34);
+    QStringList headers{QStringLiteral("Sr.No"), QStringLiteral("NIP"), QStringLiteral("Nama")};
+    for (int d = 1; d <= 31; ++d)
+        headers << QString::number(d);
+    m_grid->setHorizontalHeaderLabels(headers);
+    m_grid->setColumnWidth(0, ui::TwipsToPixelsX(500));
+    m_grid->setColumnWidth(1, ui::TwipsToPixelsX(800));
+    m_grid->setColumnWidth(2, ui::TwipsToPixelsX(1000));
+    for (int c = 3; c < 34; ++c)
+        m_grid->setColumnWidth(c, ui::TwipsToPixelsX(500));
+}
+
+void ShiftPlan::LoadEmployees()
+{
+    try {
+        ado::Recordset rs;
+        rs.setCursorLocation(ado::adUseClient);
+        rs.Open(QStringLiteral("Select * from employee"), Db(), ado::adOpenStatic, ado::adLockReadOnly);
+        m_grid->setUpdatesEnabled(false);
+        m_grid->setRowCount(int(rs.RecordCount()));
+        for (int i = 0; !rs.Eof(); ++i, rs.MoveNext()) {
+            putCell(m_grid, i, 0, QString::number(i + 1));
+            m_grid->item(i, 0)->setBackground(palette().button());
+            putCell(m_grid, i, 1, FieldText(rs[QStringLiteral("NIP")].Value()));
+            putCell(m_grid, i, 2, FieldText(rs[QStringLiteral("Nama")].Value()));
+            QApplication::processEvents();
+        }
+        m_grid->setUpdatesEnabled(true);
+        rs.Close();
+    } catch (const std::exception& e) {
+        m_grid->setUpdatesEnabled(true);
+        ShowErrors(e);
+    }
+}
+
+void ShiftPlan::LoadPlans()
+{
+    const QString period = m_periode->text();
+    const int year = period.left(4).toInt();
+    const int month = period.right(2).toInt();
+    try {
+        // Codes of another period stay out of this one.
+        for (int r = 0; r < m_grid->rowCount(); ++r)
+            for (int c = 3; c < 34; ++c)
+                if (m_grid->item(r, c))
+                    m_grid->item(r, c)->setText(QString());
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select * from ShiftEmployee where year(Tgl)=? and Month(Tgl)=?"), Db(), ado::adOpenStatic,
+                ado::adLockReadOnly, -1, {Variant(int32_t(year)), Variant(int32_t(month))});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString nip = FieldText(rs[QStringLiteral("NIP")].Value());
+            const QDateTime day = FieldDateTime(rs[QStringLiteral("Tgl")].Value());
+            if (!day.isValid())
+                continue;
+            for (int r = 0; r < m_grid->rowCount(); ++r) {
+                if (cellText(m_grid, r, 1) == nip) {
+                    putCell(m_grid, r, day.date().day() + 2, FieldText(rs[QStringLiteral("ShiftCode")].Value()));
+                    break;
+                }
+            }
+        }
+        rs.Close();
+    } catch (const std::exception& e) {
+        ShowErrors(e);
+    }
+}
+
+void ShiftPlan::OnEnterText1()
+{
+    Logged(QStringLiteral("OnEnterText1"), kModule, [this] {
+        m_editor->Hide();
+        putCell(m_grid, m_grid->currentRow(), m_grid->currentColumn(), m_editor->text());
+        m_grid->setFocus();
+        SavePlanCell();
+    });
+}
+
+void ShiftPlan::SavePlanCell()
+{
+    const int row = m_grid->currentRow();
+    const QString nip = cellText(m_grid, row, 1);
+    const int day = m_grid->currentColumn() - 2;
+    const QString code = cellText(m_grid, row, m_grid->currentColumn());
+    const QString period = m_periode->text();
+    const QDate date(period.left(4).toInt(), period.right(2).toInt(), day);
+    if (!date.isValid())
+        throw variant::VbError(13, QStringLiteral("Type mismatch"));
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select * from ShiftEmployee Where NIP=? and Tgl=?"), Db(), ado::adOpenKeyset,
+            ado::adLockOptimistic, -1, {Variant(nip), Variant::fromDate(date)});
+    if (rs.Eof())
+        rs.AddNew();
+    rs[QStringLiteral("NIP")] = Variant(nip);
+    rs[QStringLiteral("Tgl")] = Variant::fromDate(date);
+    rs[QStringLiteral("ShiftCode")] = Variant(code);
+    rs.Update();
+    rs.Close();
+}
+
+bool ShiftPlan::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        bool handled = false;
+        Logged(QStringLiteral("Keypress"), kModule, [&] {
+            if (m_grid->currentColumn() >= 1 && GridCellEditor::OpensEditor(ke->text())) {
+                m_editor->OpenWithCharacter(ke->text());
+                handled = true;
+            }
+        });
+        if (handled)
+            return true;
+        // Keys that move the current cell still work; any other typing does nothing.
+        return !ke->text().isEmpty() && ke->key() != Qt::Key_Tab;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ShiftPlan::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (isMinimized())
+        return;
+    const int w = std::max(50, width() - ui::TwipsToPixelsX(300));
+    const int h = std::max(50, height() - ui::TwipsToPixelsY(1700));
+    m_grid->setGeometry(ui::TwipsToPixelsX(150), ui::TwipsToPixelsY(900), w, h);
+}
+
+} // namespace pindalo

@@ -1,0 +1,85 @@
+#include "skin.h"
+
+#include "ui/twips.h"
+#include "variant/variant.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+namespace pindalo {
+
+QRegion RegionFromPicture(const QImage& image)
+{
+    QRegion region;
+    if (image.isNull())
+        return region;
+    const QRgb clear = image.pixel(0, 0);
+    const int w = image.width();
+    const int h = image.height();
+    for (int y = 0; y < h; ++y) {
+        int start = -1;
+        for (int x = 0; x < w; ++x) {
+            const bool opaque = image.pixel(x, y) != clear;
+            if (opaque && start < 0)
+                start = x;
+            else if (!opaque && start >= 0) {
+                region += QRect(start, y, x - start, 1);
+                start = -1;
+            }
+        }
+        if (start >= 0)
+            region += QRect(start, y, w - start, 1);
+    }
+    return region;
+}
+
+void ApplyFormSkin(QWidget* form, const QPixmap& picture)
+{
+    auto* box = form->findChild<QLabel*>(QStringLiteral("picMainSkin"));
+    if (!box)
+        throw variant::VbError(730, QStringLiteral("Control 'picMainSkin' not found"));
+    box->setPixmap(picture);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setGeometry(0, 0, picture.width(), picture.height());
+    box->lower();
+    form->setFixedSize(picture.width(), picture.height());
+    const QRegion shape = RegionFromPicture(picture.toImage());
+    if (shape.isEmpty())
+        form->clearMask();
+    else
+        form->setMask(shape);
+}
+
+void AnimateClose(QWidget* form)
+{
+    const QRect screen = form->screen() ? form->screen()->geometry() : QRect(0, 0, 1280, 900);
+    const int step = ui::TwipsToPixelsY(100);
+    form->setMinimumSize(0, 0);
+    form->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    form->clearMask();
+    const int startH = form->height();
+    for (int i = 0; i < startH / 2; ++i) {
+        const int h = std::max(1, form->height() - step);
+        form->setGeometry(form->x(), (screen.height() - h) / 2, form->width(), h);
+        QApplication::processEvents();
+        if (h <= ui::TwipsToPixelsY(500))
+            break;
+    }
+    form->resize(form->width(), ui::TwipsToPixelsY(30));
+    const int startW = form->width();
+    const int stepX = ui::TwipsToPixelsX(100);
+    for (int i = 0; i < startW / 2; ++i) {
+        const int w = std::max(1, form->width() - stepX);
+        form->setGeometry((screen.width() - w) / 2, form->y(), w, form->height());
+        QApplication::processEvents();
+        if (w <= ui::TwipsToPixelsX(2000))
+            break;
+    }
+    form->close();
+}
+
+} // namespace pindalo

@@ -1,0 +1,24 @@
+#pragma once
+// The painted window skin: a picture fills the window from its top-left corner, the
+// window takes its size, and the pixels of the picture's top-left colour are see-through.
+
+#include <QRegion>
+
+class QImage;
+class QPixmap;
+class QWidget;
+
+namespace pindalo {
+
+// The pixels of the image whose colour differs from its top-left pixel, as one-row runs;
+// an empty region when there is none.
+QRegion RegionFromPicture(const QImage& image);
+
+// Puts the picture into the form's label `picMainSkin` at the top-left corner, sizes the
+// form to it and shapes the window. Raises when the form has no `picMainSkin`.
+void ApplyFormSkin(QWidget* form, const QPixmap& picture);
+
+// Folds the window onto the middle of the screen, then closes it.
+void AnimateClose(QWidget* form);
+
+} // namespace pindalo

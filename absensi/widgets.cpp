@@ -1,0 +1,63 @@
+#include "widgets.h"
+
+#include "common.h"
+#include "selekta.h"
+
+#include <QComboBox>
+#include <QMouseEvent>
+
+namespace pindalo {
+
+QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int width, int height)
+{
+    auto* l = new QLabel(text, parent);
+    ui::PlaceWidget(l, left, top, width, height);
+    return l;
+}
+
+void FillCodeList(QComboBox* box, const QString& sql)
+{
+    const QString all = QStringLiteral("<ALL>");
+    box->addItem(all, all);
+    ado::Recordset rs;
+    rs.Open(sql, Db(), ado::adOpenStatic, ado::adLockReadOnly);
+    for (; !rs.Eof(); rs.MoveNext())
+        box->addItem(FieldText(rs[1].Value()), FieldText(rs[0].Value()));
+    rs.Close();
+    box->setCurrentIndex(0);
+}
+
+DragByLabel::DragByLabel(QLabel* label) : QObject(label), m_label(label)
+{
+    label->setCursor(Qt::SizeAllCursor);
+    label->installEventFilter(this);
+}
+
+bool DragByLabel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_label)
+        return false;
+    auto* me = static_cast<QMouseEvent*>(event);
+    QWidget* window = m_label->window();
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_dragging = true;
+        m_start = me->position().toPoint();
+    } else if (event->type() == QEvent::MouseMove && m_dragging) {
+        window->move(window->pos() + me->position().toPoint() - m_start);
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        m_dragging = false;
+    }
+    return false;
+}
+
+Selekta* NewPicker(QObject* owner, Selekta*& holder, const QString& sql)
+{
+    delete holder;
+    holder = new Selekta(owner);
+    if (TerminalConnection())
+        holder->ConnectionString = TerminalConnection()->ConnectionString();
+    holder->SQL = sql;
+    return holder;
+}
+
+} // namespace pindalo

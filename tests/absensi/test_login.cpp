@@ -1,0 +1,103 @@
+// The supervisor login: the dialog's hand-off and the check against users and groups.
+#include "terminal_fixture.h"
+
+#include "login.h"
+#include "ui/msgbox.h"
+
+#include <QClipboard>
+
+using namespace pindalo;
+using namespace pindalo::test;
+
+class LoginTest : public TerminalTest {
+protected:
+    void SetUp() override
+    {
+        TerminalTest::SetUp();
+        AddUser(QStringLiteral("boss"), QStringLiteral("Rahasia"), true);
+        AddUser(QStringLiteral("staff"), QStringLiteral("kerja"), false);
+    }
+};
+
+TEST_F(LoginTest, SupervisorWithMatchingPasswordPasses)
+{
+    struct Case {
+        const char* user;
+        const char* password;
+        bool ok;
+        const char* message;   // nullptr: no box
+    };
+    const Case cases[] = {
+        {"boss", "Rahasia", true, nullptr},
+        {"BOSS", "rahasia", true, nullptr},            // user and password case do not count
+        {"boss", "salah", false, "Password/Username salah."},
+        {"", "", false, "Password/Username salah."},
+        {"nobody", "x", false, "Password/Username salah."},
+        {"boss' OR '1'='1", "x", false, "Password/Username salah."},
+        {"boss", "Rah~asia", false, nullptr},   // "~" splits the password: the date field is no date
+        {"staff", "kerja", false, "Hanya level supervisor / SPV.\nLihat [User Job]..."},
+    };
+    for (const Case& c : cases) {
+        ui::ScopedMsgBoxResponder boxes;
+        AnswerLogin(c.user, c.password);
+        EXPECT_EQ(AskAdminPass(), c.ok) << c.user << " / " << c.password;
+        if (c.message) {
+            ASSERT_EQ(boxes.Count(), 1) << c.user;
+            EXPECT_EQ(boxes.Last().prompt, QString::fromLatin1(c.message));
+        } else {
+            EXPECT_EQ(boxes.Count(), 0) << c.user;
+        }
+    }
+}
+
+TEST_F(LoginTest, CancelAndOtherClosingsGiveNoLogin)
+{
+    ui::ScopedMsgBoxResponder boxes;
+    AnswerLogin(nullptr);
+    EXPECT_FALSE(AskAdminPass());
+    EXPECT_EQ(boxes.Count(), 0);
+
+    // A login of an earlier action is never reused: closing the dialog without a choice
+    // hands over nothing.
+    AnswerLogin("boss", "Rahasia");
+    EXPECT_TRUE(AskAdminPass());
+    WhenModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    EXPECT_FALSE(AskAdminPass());
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Login tidak diisi.."));
+}
+
+TEST_F(LoginTest, DialogHandsOverTypedValuesWithTodayAndNeverTheClipboard)
+{
+    SetClockForTests([] { return QDateTime(QDate(2007, 3, 5), QTime(9, 0)); });
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    LoginDialog dialog;
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("txtTanggal"))->text(), QStringLiteral("05-Mar-07"));
+    dialog.findChild<QLineEdit*>(QStringLiteral("txtUsername"))->setText(QStringLiteral("boss"));
+    dialog.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("pw~x"));
+    dialog.show();
+    KeyClick(dialog.findChild<QLineEdit*>(QStringLiteral("txtPassword")), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(TakeLoginHandoff(), QStringLiteral("boss~pw~x~05-Mar-07"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+    LoginDialog second;
+    second.show();
+    KeyClick(second.findChild<QLineEdit*>(QStringLiteral("txtPassword")), Qt::Key_F4);
+    EXPECT_EQ(TakeLoginHandoff(), QStringLiteral("<CANCEL>"));
+}
+
+TEST_F(LoginTest, UnreadableDateIsLoggedNotShown)
+{
+    ui::ScopedMsgBoxResponder boxes;
+    WhenModal([](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtUsername"))->setText(QStringLiteral("boss"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("Rahasia"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtTanggal"))->setText(QStringLiteral("kemarin"));
+        KeyClick(dialog, Qt::Key_F6);
+    });
+    EXPECT_FALSE(AskAdminPass());
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_TRUE(LogText().contains(QStringLiteral("Sub/Function: AskAdminPass~"))) << LogText().toStdString();
+    EXPECT_FALSE(LogText().contains(QStringLiteral("Rahasia")));
+}
