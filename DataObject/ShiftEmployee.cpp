@@ -1,0 +1,70 @@
+#include "ShiftEmployee.h"
+
+#include "Employee.h"
+#include "LookupText.h"
+#include "Shift.h"
+
+#include "ado/connection.h"
+
+using rekamor::Variant;
+
+const rekamor::TableDef& ShiftEmployee::Definition()
+{
+    static const rekamor::TableDef def = rekamor::TableDef("ShiftEmployee", "ShiftEmployee", "LineNumber", rekamor::KeyKind::K2)
+        .Long("LineNumber").Text("NIP").Date("Tgl").Text("ShiftCode").Text("Keterangan").Text("TcID");
+    return def;
+}
+
+std::shared_ptr<ShiftEmployeeList> ShiftEmployee::LoadByNIP(const QString& vNIP, const QString& OrderByClause, bool GetChildren)
+{
+    auto list = std::make_shared<ShiftEmployeeList>();
+    FillList(*list, QStringLiteral("Select * From [ShiftEmployee] a Where a.[NIP] Like ?   ") + OrderByClause,
+             {Variant(vNIP)}, QString(), GetChildren);
+    return list;
+}
+
+QString ShiftEmployee::LoadListEmployee()
+{
+    return Employee().GetNIPList();
+}
+
+QString ShiftEmployee::LoadListShift()
+{
+    Shift source;
+    return rekamor::LookupText(source, QStringLiteral("Code"));
+}
+
+bool ShiftEmployee::LoadNipTanggal(const QString& vNIP, const variant::Date& vTanggal)
+{
+    const QDate day = variant::DateTimeFromDate(vTanggal).date();
+    const QString clause = QStringLiteral(" Where NIP=%1 and year(tgl)=%2 and month(tgl)=%3 and day(tgl)=%4")
+                               .arg(ado::QuoteText(vNIP))
+                               .arg(day.year())
+                               .arg(day.month())
+                               .arg(day.day());
+    const std::shared_ptr<ShiftEmployeeList> rows = ShiftEmployee().LoadList(clause);
+    if (!rows)
+        throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    if (rows->Count() == 0)
+        return false;
+    Load(Variant(rows->Item(Variant(int32_t(1)))->LineNumber()), true);
+    return true;
+}
+
+const automation::Members& ShiftEmployee::DispatchMembers() const
+{
+    static const auto members = automation::MemberTable<ShiftEmployee>(&Definition().BusinessMembers())
+        .Method(QStringLiteral("LoadByNIP"), [](ShiftEmployee& s, std::vector<Variant>& a) {
+            auto list = s.LoadByNIP(automation::Arg(a, 0).toString(), automation::OptionalArg(a, 1, Variant(QString())).toString(),
+                                    automation::OptionalArg(a, 2, Variant(false)).toBool());
+            return Variant(std::static_pointer_cast<automation::Dispatch>(list));
+        })
+        .Property(QStringLiteral("LoadListEmployee"), [](ShiftEmployee& s) { return Variant(s.LoadListEmployee()); })
+        .Property(QStringLiteral("LoadListShift"), [](ShiftEmployee& s) { return Variant(s.LoadListShift()); })
+        .Method(QStringLiteral("LoadNipTanggal"), [](ShiftEmployee& s, std::vector<Variant>& a) {
+            return Variant(s.LoadNipTanggal(automation::Arg(a, 0).toString(), automation::Arg(a, 1).toDate()));
+        });
+    return members;
+}
+
+REKAMOR_REGISTER(ShiftEmployee);

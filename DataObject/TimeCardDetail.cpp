@@ -1,0 +1,88 @@
+#include "TimeCardDetail.h"
+
+#include "Employee.h"
+#include "Paycheck.h"
+#include "TimeCardHeader.h"
+
+#include "ado/connection.h"
+
+using rekamor::Variant;
+
+namespace {
+
+// The pay-check day counter that a card's status counts in; empty for none.
+QString DayCounterOf(const QString& status)
+{
+    if (status == QLatin1String("ALPHA") || status == QLatin1String("A"))
+        return QStringLiteral("DayAlpha");
+    if (status == QLatin1String("N") || status == QLatin1String("OUT"))
+        return QStringLiteral("DayIN");
+    if (status == QLatin1String("IJINP"))
+        return QStringLiteral("DayIjinP");
+    if (status == QLatin1String("IJINSP"))
+        return QStringLiteral("DayIjinK");
+    if (status == QLatin1String("SDSK"))
+        return QStringLiteral("DaySDSK");
+    if (status == QLatin1String("STSK"))
+        return QStringLiteral("DaySTSK");
+    return QString();
+}
+
+// Adds to a pay-check property through its put, so a whole-number counter that leaves the
+// 16-bit range raises the overflow error.
+void AddTo(Paycheck& pay, const QString& field, const Variant& amount)
+{
+    const int index = Paycheck::Definition().IndexOf(field);
+    const Variant& current = pay.Value(index);
+    if (current.type() == Variant::Type::Integer)
+        pay.Put(index, Variant(int32_t(current.toInteger()) + amount.toLong()));
+    else
+        pay.Put(index, Variant(current.toDouble() + amount.toDouble()));
+}
+
+} // namespace
+
+const rekamor::TableDef& TimeCardDetail::Definition()
+{
+    static const rekamor::TableDef def = rekamor::TableDef("TimeCardDetail", "TimeCardDetail", "TCID", rekamor::KeyKind::K1)
+        .Boolean("BeriUangMakan").Long("id").FilledByDatabase().Text("ShiftCode").Date("Tanggal").Text("TCID")
+        .Date("TimeIn").Date("TimeInOT").Date("TimeOut").Date("TimeOutOT");
+    return def;
+}
+
+std::shared_ptr<Paycheck> TimeCardDetail::LoadNipTanggalRange(const QString& vNIP, const variant::Date& vDateStart,
+                                                              const variant::Date& vDateEnd)
+{
+    const QString clause = QStringLiteral(" where left(TCID,9) between 'T") + variant::Format(Variant(vDateStart), QStringLiteral("YYYYMMDD"))
+        + QStringLiteral("' and 'T") + variant::Format(Variant(vDateEnd), QStringLiteral("YYYYMMDD"))
+        + QStringLiteral("' and NIP=") + ado::QuoteText(vNIP);
+    const std::shared_ptr<TimeCardHeaderList> cards = TimeCardHeader().LoadList(clause);
+    if (!cards)
+        throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    auto pay = std::make_shared<Paycheck>();
+    for (const std::shared_ptr<TimeCardHeader>& card : cards->NewEnum()) {
+        if (!Employee().Load(Variant(card->TCID().mid(9))))
+            continue;
+        const QString counter = DayCounterOf(card->Status());
+        if (!counter.isEmpty())
+            AddTo(*pay, counter, Variant(int32_t(1)));
+        AddTo(*pay, QStringLiteral("Salary"), Variant(card->NormalAmount()));
+        AddTo(*pay, QStringLiteral("OTHour"), Variant(int32_t(card->OTHours())));
+        AddTo(*pay, QStringLiteral("TMakan"), Variant(card->TotalUangMakan()));
+        AddTo(*pay, QStringLiteral("WageOverTime"), Variant(card->OTAmount()));
+    }
+    return pay;
+}
+
+const automation::Members& TimeCardDetail::DispatchMembers() const
+{
+    static const auto members = automation::MemberTable<TimeCardDetail>(&Definition().BusinessMembers())
+        .Method(QStringLiteral("LoadNipTanggalRange"), [](TimeCardDetail& d, std::vector<Variant>& a) {
+            const auto pay = d.LoadNipTanggalRange(automation::Arg(a, 0).toString(), automation::Arg(a, 1).toDate(),
+                                                   automation::Arg(a, 2).toDate());
+            return Variant(std::static_pointer_cast<automation::Dispatch>(pay));
+        });
+    return members;
+}
+
+REKAMOR_REGISTER(TimeCardDetail);

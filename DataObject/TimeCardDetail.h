@@ -1,0 +1,36 @@
+#pragma once
+// The clock times of the employee-day cards (table TimeCardDetail): one row per card
+// under the card's TCID, with the day, the clock and overtime times, the shift worked and
+// the meal flag. id is numbered by the database and only read.
+
+#include "BusinessList.h"
+
+class Paycheck;
+class TimeCardDetailList;
+
+class TimeCardDetail : public rekamor::Business<TimeCardDetail, TimeCardDetailList> {
+public:
+    static const rekamor::TableDef& Definition();
+    REKAMOR_BOOLEAN(BeriUangMakan, 0)
+    REKAMOR_LONG(id, 1)
+    REKAMOR_TEXT(ShiftCode, 2)
+    REKAMOR_DATE(Tanggal, 3)
+    REKAMOR_TEXT(TCID, 4)
+    REKAMOR_DATE(TimeIn, 5)
+    REKAMOR_DATE(TimeInOT, 6)
+    REKAMOR_DATE(TimeOut, 7)
+    REKAMOR_DATE(TimeOutOT, 8)
+
+    // The attendance summary of the payroll run: the cards of employee vNIP whose day lies
+    // from vDateStart to vDateEnd (whole days), counted by status and summed, in a new,
+    // unsaved pay check. A card counts only when the NIP part of its TCID names an
+    // employee. Errors (the cards cannot be read, a counter beyond the 16-bit range)
+    // reach the caller; no box of its own.
+    std::shared_ptr<Paycheck> LoadNipTanggalRange(const QString& vNIP, const variant::Date& vDateStart,
+                                                  const variant::Date& vDateEnd);
+
+protected:
+    const automation::Members& DispatchMembers() const override;
+};
+
+class TimeCardDetailList : public rekamor::BusinessList<TimeCardDetail> {};

@@ -1,0 +1,96 @@
+#include "TimeCardHeader.h"
+
+#include "Employee.h"
+#include "Globals.h"
+#include "PeriodId.h"
+
+#include "ado/connection.h"
+
+const rekamor::TableDef& TimeCardHeader::Definition()
+{
+    static const rekamor::TableDef def = rekamor::TableDef("TimeCardHeader", "TimeCardHeader", "id", rekamor::KeyKind::K2)
+        .Long("id").Text("TCID").Text("NIP").Integer("NormalHours").Integer("OTHours").Double("NormalAmount")
+        .Double("OTAmount").Text("Status").Double("TotalUangMakan").Text("Keterangan");
+    return def;
+}
+
+bool TimeCardHeader::LoadTCID(const QString& vTCID, bool GetChildren)
+{
+    return LoadWhere(QStringLiteral("a.[TCID]=?"), {rekamor::Variant(vTCID)}, GetChildren);
+}
+
+std::shared_ptr<TimeCardHeaderList> TimeCardHeader::LoadList_TCID(const QString& vTCID, const QString& OrderByClause,
+                                                                  bool GetChildren)
+{
+    return loadLike(QStringLiteral("TCID"), vTCID, OrderByClause, GetChildren);
+}
+
+std::shared_ptr<TimeCardHeaderList> TimeCardHeader::LoadByNIP(const QString& vNIP, const QString& OrderByClause,
+                                                              bool GetChildren)
+{
+    return loadLike(QStringLiteral("NIP"), vNIP, OrderByClause, GetChildren);
+}
+
+std::shared_ptr<TimeCardHeaderList> TimeCardHeader::loadLike(const QString& column, const QString& pattern,
+                                                             const QString& OrderByClause, bool GetChildren)
+{
+    auto list = std::make_shared<TimeCardHeaderList>();
+    FillList(*list, QStringLiteral("Select * From [TimeCardHeader] a Where a.[%1] Like ?   ").arg(column) + OrderByClause,
+             {rekamor::Variant(pattern)}, QString(), GetChildren);
+    return list;
+}
+
+QString TimeCardHeader::LoadListEmployee()
+{
+    return Employee().GetNIPList();
+}
+
+void TimeCardHeader::SetData(int32_t Field, const rekamor::Variant& newData)
+{
+    if (Field == 4 || Field == 5) {
+        Put(Field - 1, rekamor::Variant(rekamor::Val(newData.toString())));
+        return;
+    }
+    BusinessBase::SetData(Field, newData);
+}
+
+// A card saved under its sheet's TCID alone gets the NIP appended in its row.
+void TimeCardHeader::SaveChildren()
+{
+    if (IsDeleted() || TCID().size() != 9)
+        return;
+    rekamor::SharedConnection()->Execute(QStringLiteral("UPDATE [TimeCardHeader] SET [TCID] = ? WHERE [id] = ?"),
+                                         {rekamor::Variant(TCID() + NIP()), KeyValue()});
+}
+
+const automation::Members& TimeCardHeader::DispatchMembers() const
+{
+    using rekamor::Variant;
+    static const auto listResult = [](const std::shared_ptr<TimeCardHeaderList>& list) {
+        return list ? Variant(std::static_pointer_cast<automation::Dispatch>(list)) : Variant();
+    };
+    static const auto members = automation::MemberTable<TimeCardHeader>(&Definition().BusinessMembers())
+        .Method(QStringLiteral("LoadTCID"), [](TimeCardHeader& c, std::vector<Variant>& a) {
+            return Variant(c.LoadTCID(automation::Arg(a, 0).toString(), automation::OptionalArg(a, 1, Variant(true)).toBool()));
+        })
+        .Method(QStringLiteral("LoadList_TCID"), [](TimeCardHeader& c, std::vector<Variant>& a) {
+            return listResult(c.LoadList_TCID(automation::Arg(a, 0).toString(),
+                                              automation::OptionalArg(a, 1, Variant(QString())).toString(),
+                                              automation::OptionalArg(a, 2, Variant(false)).toBool()));
+        })
+        .Method(QStringLiteral("LoadByNIP"), [](TimeCardHeader& c, std::vector<Variant>& a) {
+            return listResult(c.LoadByNIP(automation::Arg(a, 0).toString(),
+                                          automation::OptionalArg(a, 1, Variant(QString())).toString(),
+                                          automation::OptionalArg(a, 2, Variant(false)).toBool()));
+        })
+        .Property(QStringLiteral("LoadListEmployee"), [](TimeCardHeader& c) { return Variant(c.LoadListEmployee()); });
+    return members;
+}
+
+bool TimeCardHeaderList::LoadRelated(const QString& vTCID, const QString& SQLWhereClause)
+{
+    return LoadRelatedRows(QStringLiteral("Select a.* From [TimeCardHeader] as a WHERE left(a.[TCID],%1) = ?").arg(vTCID.size()),
+                           {rekamor::Variant(vTCID)}, SQLWhereClause);
+}
+
+REKAMOR_REGISTER(TimeCardHeader);

@@ -1,0 +1,48 @@
+#pragma once
+// A daily sheet together with its cards (table TimeCardMaster again). The cards are the
+// TimeCardHeader rows whose TCID begins with the sheet's TCID; the sheet holds them in its
+// card list, loads them with itself and saves them with itself.
+//
+// IsDirty is the sheet row's own flag: Save writes the row only when it is set, but walks
+// the cards in every case. A changed card gets the sheet's TCID + its NIP before it is
+// saved; a card marked deleted is deleted and leaves the list.
+
+#include "BusinessList.h"
+#include "TimeCardHeader.h"
+
+class TimeCardManagerList;
+
+class TimeCardManager : public rekamor::Business<TimeCardManager, TimeCardManagerList> {
+public:
+    TimeCardManager();
+    static const rekamor::TableDef& Definition();
+    REKAMOR_TEXT(TCID, 0)
+    REKAMOR_TEXT(Status, 1)
+
+    // The card list itself, not a copy; Set makes the sheet hold the caller's list. Clear
+    // (and so Load) replaces it by a new, empty one. Neither marks anything changed.
+    std::shared_ptr<::TimeCardHeaderList> TimeCardHeaderList() const { return m_cards; }
+    void SetTimeCardHeaderList(std::shared_ptr<::TimeCardHeaderList> cards) { m_cards = std::move(cards); }
+
+    // Passed on to every card.
+    void ReSetBrokenRule(bool BrokenAll) override;
+
+protected:
+    const automation::Members& DispatchMembers() const override;
+    void ClearChildren() override;
+    void LoadChildren(bool GetChildren) override;
+    void CopyChildrenTo(rekamor::BusinessBase& copy) const override;
+    bool SaveLines() override;
+
+private:
+    std::shared_ptr<::TimeCardHeaderList> m_cards;
+};
+
+class TimeCardManagerList : public rekamor::RelatedList<TimeCardManager> {
+public:
+    // The sheet whose TCID is vTCID, narrowed by the caller's clause, with its cards; the
+    // sheet stays new and clean under ":" + TCID.
+    bool LoadRelated(const QString& vTCID, const QString& SQLWhereClause = QString()) override;
+    // Marks every sheet of the list deleted (not their cards).
+    void DeleteAll();
+};

@@ -1,0 +1,502 @@
+// The employee-day cards, their clock times with the attendance summary, and the daily
+// sheet with its cards.
+
+#include "fixture.h"
+#include "test_payroll_codes.h"
+
+#include "Employee.h"
+#include "Paycheck.h"
+#include "TimeCardDetail.h"
+#include "TimeCardHeader.h"
+#include "TimeCardManager.h"
+#include "TimeCardMaster.h"
+
+using rekamor::Variant;
+
+namespace {
+
+class TimeCardTest : public RekamorTest {
+protected:
+    // A card row of the test's own; returns its id.
+    int32_t AddCard(const QString& tcid, const QString& nip, const QString& status = QString(), double normalAmount = 0,
+                    int otHours = 0, double uangMakan = 0, double otAmount = 0)
+    {
+        Exec("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalAmount, OTHours, TotalUangMakan, OTAmount) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?)",
+             {Variant(tcid), Variant(nip), Variant(status), Variant(normalAmount), Variant(int32_t(otHours)),
+              Variant(uangMakan), Variant(otAmount)});
+        return Value("select max(id) from TimeCardHeader").toLong();
+    }
+    QString StoredTCID(int32_t id) { return Value(QStringLiteral("select TCID from TimeCardHeader where id = %1").arg(id)).toString(); }
+    void AddEmployee(const QString& nip) { Exec("INSERT INTO Employee (NIP) VALUES (?)", {Variant(nip)}); }
+    // Refuses to store a card of the employee BAD.
+    void RefuseBadCards()
+    {
+        for (const char* when : {"INSERT", "UPDATE"})
+            Exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON TimeCardHeader WHEN NEW.NIP = 'BAD' "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(when));
+    }
+};
+
+const QString kNoDate = QStringLiteral("1899-12-30 12:00:00");
+
+} // namespace
+
+// --- the cards ---
+
+TEST_F(TimeCardTest, SaveCompletesASheetTCIDWithTheCardsNIPInTheRowOnly)
+{
+    struct Case {
+        QString tcid, nip, stored;
+    };
+    const std::vector<Case> cases = {
+        {"T20060503", "A1", "T20060503A1"},
+        {"T2006050", "A1", "T2006050"},
+        {"T20060503X", "A1", "T20060503X"},
+        {"", "A1", ""},
+        {"T20060503", "", "T20060503"},
+        {"T20060503A1", "A1", "T20060503A1"},
+        {"x2006-5-3", "b7", "x2006-5-3b7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tcid.toStdString());
+        TimeCardHeader card;
+        card.SetTCID(c.tcid);
+        card.SetNIP(c.nip);
+        ASSERT_TRUE(card.Save());
+        EXPECT_EQ(card.TCID(), c.tcid);
+        EXPECT_EQ(StoredTCID(card.id()), c.stored);
+        TimeCardHeader loaded;
+        ASSERT_TRUE(loaded.Load(Variant(card.id())));
+        EXPECT_EQ(loaded.TCID(), c.stored);
+    }
+
+    // On an existing card as well; saved again it stays one row.
+    TimeCardHeader card;
+    card.SetTCID("T20060503Z9");
+    card.SetNIP("Z9");
+    ASSERT_TRUE(card.Save());
+    const long long rows = Count("TimeCardHeader");
+    card.SetTCID("T20060504");
+    ASSERT_TRUE(card.Save());
+    EXPECT_EQ(StoredTCID(card.id()), QStringLiteral("T20060504Z9"));
+    EXPECT_EQ(Count("TimeCardHeader"), rows);
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(TimeCardTest, TheHoursFieldsOfTheDataSourceTakeTheNumberTheTextBeginsWith)
+{
+    struct Case {
+        Variant value;
+        int16_t hours;
+    };
+    const std::vector<Case> cases = {{Variant("7.5"), 8}, {Variant("6.5"), 6}, {Variant("12 jam"), 12}, {Variant("3.7abc"), 4},
+                                     {Variant(""), 0},    {Variant("abc"), 0}, {Variant(9.5), 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        TimeCardHeader card;
+        card.SetData(4, c.value);
+        EXPECT_EQ(card.NormalHours(), c.hours);
+        card.SetData(5, c.value);
+        EXPECT_EQ(card.OTHours(), c.hours);
+    }
+    TimeCardHeader card;
+    card.SetData(4, Variant("5"));
+    ExpectVbError(variant::ErrOverflow, [&] { card.SetData(4, Variant("40000")); });
+    ExpectVbError(variant::ErrInvalidUseOfNull, [&] { card.SetData(4, Variant::null()); });
+    // By name the plain conversion holds.
+    ExpectVbError(variant::ErrTypeMismatch, [&] { card.SetDataByName("NormalHours", Variant("12 jam")); });
+    EXPECT_EQ(card.NormalHours(), 5);
+    card.SetDataByName("NormalHours", Variant("7.5"));
+    EXPECT_EQ(card.NormalHours(), 8);
+
+    // The grid's cells reach the same conversion.
+    TimeCardHeaderList list;
+    list.SetData(4, 1, Variant("6.5 jam"));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Item(Variant(int32_t(1)))->NormalHours(), 6);
+}
+
+TEST_F(TimeCardTest, StoredFractionsOfHoursAreReadRoundedHalfToEven)
+{
+    Exec("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours) VALUES ('T20060503A1', 'A1', 7.5, 6.5)");
+    const int32_t id = Value("select id from TimeCardHeader").toLong();
+    TimeCardHeader card;
+    ASSERT_TRUE(card.Load(Variant(id)));
+    EXPECT_EQ(card.NormalHours(), 8);
+    EXPECT_EQ(card.OTHours(), 6);
+    ASSERT_TRUE(card.LoadTCID("T20060503A1"));
+    EXPECT_EQ(card.id(), id);
+
+    EXPECT_FALSE(card.LoadTCID("T20060503B2"));
+    EXPECT_TRUE(card.IsNew());
+    EXPECT_EQ(card.TCID(), QString());
+    // A quote is only part of the value looked for.
+    EXPECT_FALSE(card.LoadTCID("T2006'0503"));
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(TimeCardTest, CardListsByClauseByPatternAndTheEmployeeLookup)
+{
+    TimeCardHeader card;
+    auto none = card.LoadList("where NIP = 'A1'");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->Count(), 0);
+    EXPECT_EQ(card.LoadListEmployee(), QString());
+
+    const int32_t a = AddCard("T20060503A1", "A1");
+    AddCard("T20060504A1", "A1");
+    AddCard("T20060503B2", "B2");
+    auto list = card.LoadList("where NIP = 'A1'");
+    ASSERT_EQ(list->Count(), 2);
+    ASSERT_TRUE(list->Item(Variant(QStringLiteral(":%1").arg(a))));
+    EXPECT_FALSE(list->Item(Variant(QStringLiteral(":%1").arg(a)))->IsNew());
+
+    EXPECT_EQ(card.LoadList_TCID("T20060503%", "ORDER BY a.NIP DESC")->Item(Variant(int32_t(1)))->NIP(), QStringLiteral("B2"));
+    EXPECT_EQ(card.LoadList_TCID("T20060503%")->Count(), 2);
+    EXPECT_EQ(card.LoadByNIP("a1")->Count(), 2);
+    EXPECT_EQ(card.LoadByNIP("Z%")->Count(), 0);
+    // A select that cannot run gives an empty list and no box.
+    auto broken = card.LoadByNIP("A1", "ORDER BY NoSuchColumn(");
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->Count(), 0);
+    EXPECT_EQ(m_boxes.Count(), 0);
+
+    AddEmployee("E01");
+    EXPECT_EQ(card.GetDataByName("LoadListEmployee").toString(), QStringLiteral("E01|"));
+
+    EXPECT_FALSE(card.LoadList("where NoSuchColumn = 1"));
+    ExpectErrorBox("TimeCardHeader", "LoadList");
+}
+
+TEST_F(TimeCardTest, LoadRelatedTakesTheCardsWhoseTCIDBeginsWithTheText)
+{
+    AddCard("T20060503A12", "A12");
+    AddCard("T20060503A123", "A123");
+    AddCard("T20060504A12", "A12");
+    Exec("INSERT INTO TimeCardHeader (NIP) VALUES ('A12')");
+    struct Case {
+        QString tcid, clause;
+        int count;
+    };
+    const std::vector<Case> cases = {
+        {"T20060503", "", 2},         {"T20060503A12", "", 2},    {"T200605", "", 3},
+        {"", "", 3},                  {"", "NIP = 'A12'", 2},     {"T200605", "where nip = 'a12'", 2},
+        {"T200605", "AND NIP = 'A123'", 1}, {"T2006'05", "", 0},  {"T20060505", "", 0},
+    };
+    TimeCardHeaderList list;
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.tcid + " / " + c.clause).toStdString());
+        ASSERT_TRUE(list.LoadRelated(c.tcid, c.clause));
+        EXPECT_EQ(list.Count(), c.count);
+    }
+    ASSERT_TRUE(list.LoadRelated("T20060503"));
+    auto first = list.Item(Variant(int32_t(1)));
+    EXPECT_TRUE(first->IsNew());
+    EXPECT_FALSE(first->IsDirty());
+    EXPECT_TRUE(list.Item(Variant(QStringLiteral(":%1").arg(first->id()))));
+    EXPECT_EQ(m_boxes.Count(), 0);
+
+    // The data source drops a loaded card marked deleted without deleting its row, and a
+    // new one appended through the grid with it.
+    list.Delete(1);
+    list.SetData(3, 3, Variant("N1"));
+    list.Delete(3);
+    ASSERT_TRUE(list.Save());
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(Count("TimeCardHeader"), 4);
+
+    EXPECT_FALSE(list.LoadRelated("T", "ORDER BY a.id"));
+    ExpectErrorBox("TimeCardHeaderList", "GetMultiRecords");
+}
+
+// --- the clock times ---
+
+TEST_F(TimeCardTest, ClockTimesAreStoredUnderTheCardsTCIDWhichIsNeverRewritten)
+{
+    auto detail = std::dynamic_pointer_cast<TimeCardDetail>(automation::CreateObject("Rekamor.TimeCardDetail"));
+    ASSERT_TRUE(detail);
+    const QStringList fields = {"BeriUangMakan", "id", "ShiftCode", "Tanggal", "TCID", "TimeIn", "TimeInOT", "TimeOut", "TimeOutOT"};
+    ASSERT_EQ(detail->GetFieldCount(), 9);
+    for (int i = 0; i < fields.size(); ++i)
+        EXPECT_EQ(detail->GetFieldName(i + 1), fields[i]);
+    EXPECT_EQ(detail->GetFieldName(10), QString());
+    detail->SetTCID("T20060503A1");
+    detail->Setid(77);
+    detail->SetDataByName("BeriUangMakan", Variant(true));
+    detail->SetDataByName("TimeIn", Variant("8:05"));
+    detail->SetDataByName("tcid", Variant("ignored"));
+    ASSERT_TRUE(detail->Save());
+    EXPECT_EQ(detail->id(), 77);
+    EXPECT_EQ(Value("select TimeIn from TimeCardDetail").toStorageDateText(), QStringLiteral("1899-12-30 08:05:00"));
+    EXPECT_EQ(Value("select TimeOutOT from TimeCardDetail").toStorageDateText(), kNoDate);
+    EXPECT_EQ(Value("select BeriUangMakan from TimeCardDetail").toLong(), -1);
+
+    TimeCardDetail loaded;
+    ASSERT_TRUE(loaded.Load(Variant("T20060503A1")));
+    EXPECT_NE(loaded.id(), 77);
+    EXPECT_TRUE(loaded.BeriUangMakan());
+    loaded.SetTCID("T20060504A1");
+    loaded.SetShiftCode("P");
+    ASSERT_TRUE(loaded.Save());
+    EXPECT_EQ(loaded.TCID(), QStringLiteral("T20060503A1"));
+    EXPECT_EQ(Value("select ShiftCode from TimeCardDetail where TCID = 'T20060503A1'").toString(), QStringLiteral("P"));
+    EXPECT_EQ(Count("TimeCardDetail"), 1);
+
+    auto list = loaded.LoadList();
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_TRUE(list->Item(Variant(":T20060503A1")));
+    EXPECT_TRUE(loaded.DeleteList(QString()));
+    EXPECT_EQ(Count("TimeCardDetail"), 0);
+}
+
+TEST_F(TimeCardTest, TheAttendanceSummaryCountsAndSumsAnEmployeesCardsOfTheRange)
+{
+    AddEmployee("E1");
+    AddEmployee("E2");
+    AddCard("T20240101E1", "E1", "A", 100, 1, 10, 5);        // first day
+    AddCard("T20240115E1", "E1", "OUT", 200, 2, 20, 15);
+    AddCard("T20240115E1", "E1", "N", 50);                   // a second card of the day
+    AddCard("T20240120E1", "E1", "out ", 7);                 // no counter, amounts still
+    AddCard("T20240121E1", "E1", "PC", 0, 3);
+    AddCard("T20240125E1", "E1", "IJINP");
+    AddCard("T20240126E1", "E1", "IJINSP");
+    AddCard("T20240127E1", "E1", "SDSK");
+    AddCard("T20240128E1", "E1", "STSK");
+    AddCard("T20240131E1", "E1", "ALPHA", 1000);             // last day
+    AddCard("T20240201E1", "E1", "A", 5000);                 // the day after
+    AddCard("T20240110", "E1", "A", 5000);                   // no NIP part
+    AddCard("T20240111E9", "E1", "A", 5000);                 // names no employee
+    AddCard("T20240112E2", "E2", "A", 5000);                 // another employee
+
+    TimeCardDetail detail;
+    const auto pay = detail.LoadNipTanggalRange("E1", variant::DateSerial(2024, 1, 1),
+                                                variant::Date{variant::DateSerial(2024, 1, 31).value + 0.75});
+    ASSERT_TRUE(pay);
+    EXPECT_TRUE(pay->IsNew());
+    EXPECT_TRUE(pay->IsDirty());
+    EXPECT_EQ(pay->DayAlpha(), 2);
+    EXPECT_EQ(pay->DayIN(), 2);
+    EXPECT_EQ(pay->DayIjinP(), 1);
+    EXPECT_EQ(pay->DayIjinK(), 1);
+    EXPECT_EQ(pay->DaySDSK(), 1);
+    EXPECT_EQ(pay->DaySTSK(), 1);
+    EXPECT_EQ(pay->Salary(), 1357.0);
+    EXPECT_EQ(pay->OTHour(), 6);
+    EXPECT_EQ(pay->TMakan(), 30.0);
+    EXPECT_EQ(pay->WageOverTime(), 20.0);
+    EXPECT_EQ(pay->EmployeeID(), QString());
+
+    // Without cards every counter and sum is 0.
+    const auto nothing = detail.LoadNipTanggalRange("E2", variant::DateSerial(2024, 1, 1), variant::DateSerial(2024, 1, 11));
+    EXPECT_FALSE(nothing->IsDirty());
+    EXPECT_EQ(nothing->DayAlpha(), 0);
+    EXPECT_EQ(nothing->Salary(), 0.0);
+    // An employee number with a quote is only a value; late bound as the payroll run calls it.
+    std::vector<Variant> args{Variant("E1' or '1'='1"), Variant(variant::DateSerial(2024, 1, 1)),
+                              Variant(variant::DateSerial(2024, 12, 31))};
+    const auto quoted = std::dynamic_pointer_cast<Paycheck>(detail.Invoke("LoadNipTanggalRange", args).toObject());
+    ASSERT_TRUE(quoted);
+    EXPECT_EQ(quoted->Salary(), 0.0);
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(TimeCardTest, TheAttendanceSummaryFailsTowardsItsCallerOnOverflowAndUnreadableCards)
+{
+    AddEmployee("E1");
+    AddCard("T20240101E1", "E1", "", 0, 20000);
+    AddCard("T20240102E1", "E1", "", 0, 20000);
+    TimeCardDetail detail;
+    ExpectVbError(variant::ErrOverflow, [&] {
+        detail.LoadNipTanggalRange("E1", variant::DateSerial(2024, 1, 1), variant::DateSerial(2024, 1, 31));
+    });
+    EXPECT_EQ(m_boxes.Count(), 0);
+
+    Exec("DROP TABLE TimeCardHeader");
+    ExpectVbError(91, [&] {
+        detail.LoadNipTanggalRange("E1", variant::DateSerial(2024, 1, 1), variant::DateSerial(2024, 1, 31));
+    });
+    ExpectErrorBox("TimeCardHeader", "LoadList");
+}
+
+// --- the daily sheet with its cards ---
+
+TEST_F(TimeCardTest, ANewSheetIsSavedWithItsNewCardsUnderItsTCID)
+{
+    auto sheet = std::dynamic_pointer_cast<TimeCardManager>(automation::CreateObject("Rekamor.TimeCardManager"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->GetFieldCount(), 2);
+    sheet->SetTCID("T20060503");
+    sheet->SetStatus("0");
+    auto cards = sheet->TimeCardHeaderList();
+    cards->SetData(3, 1, Variant("A1"));
+    cards->SetData(3, 2, Variant("A2"));
+    ASSERT_TRUE(sheet->Save());
+    EXPECT_FALSE(sheet->IsNew());
+    EXPECT_EQ(Value("select Status from TimeCardMaster where TCID = 'T20060503'").toString(), QStringLiteral("0"));
+    ASSERT_EQ(cards->Count(), 2);
+    for (const auto& card : cards->NewEnum()) {
+        EXPECT_FALSE(card->IsNew());
+        EXPECT_FALSE(card->IsDirty());
+        EXPECT_EQ(StoredTCID(card->id()), QStringLiteral("T20060503") + card->NIP());
+    }
+
+    // Loaded again, the sheet holds its day's cards under ":" + id.
+    TimeCardManager loaded;
+    ASSERT_TRUE(loaded.Load(Variant("T20060503")));
+    ASSERT_EQ(loaded.TimeCardHeaderList()->Count(), 2);
+    EXPECT_TRUE(loaded.TimeCardHeaderList()->Item(Variant(QStringLiteral(":%1").arg(cards->Item(Variant(int32_t(1)))->id()))));
+    ASSERT_TRUE(loaded.Load(Variant("T20060503"), false));
+    EXPECT_EQ(loaded.TimeCardHeaderList()->Count(), 0);
+    EXPECT_FALSE(loaded.Load(Variant("T20060504")));
+    EXPECT_TRUE(loaded.IsNew());
+    EXPECT_EQ(loaded.TimeCardHeaderList()->Count(), 0);
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(TimeCardTest, ACleanSheetSavesOnlyItsCards)
+{
+    Exec("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20060503', '0')");
+    const int32_t changed = AddCard("T20060503A1", "A1");
+    const int32_t renamed = AddCard("T20060503B2", "B2");
+    const int32_t unchanged = AddCard("T20060503C3-old", "C3");
+    TimeCardManager sheet;
+    ASSERT_TRUE(sheet.Load(Variant("T20060503")));
+    Exec("UPDATE TimeCardMaster SET Status = '1'");
+    auto cards = sheet.TimeCardHeaderList();
+    cards->Item(Variant(QStringLiteral(":%1").arg(changed)))->SetData(4, Variant("7"));
+    cards->Item(Variant(QStringLiteral(":%1").arg(renamed)))->SetNIP("B9");
+    ASSERT_TRUE(sheet.Save());
+    EXPECT_FALSE(sheet.IsNew());
+    EXPECT_EQ(Value("select Status from TimeCardMaster").toString(), QStringLiteral("1"));
+    EXPECT_EQ(Value(QStringLiteral("select NormalHours from TimeCardHeader where id = %1").arg(changed)).toLong(), 7);
+    EXPECT_EQ(StoredTCID(changed), QStringLiteral("T20060503A1"));
+    EXPECT_EQ(StoredTCID(renamed), QStringLiteral("T20060503B9"));
+    EXPECT_EQ(StoredTCID(unchanged), QStringLiteral("T20060503C3-old"));
+}
+
+TEST_F(TimeCardTest, CardsMarkedDeletedLeaveTheSheetAndTheTable)
+{
+    Exec("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20060503', '0')");
+    AddCard("T20060503A1", "A1");
+    AddCard("T20060503B2", "B2");
+    const int32_t kept = AddCard("T20060503C3", "C3");
+    TimeCardManager sheet;
+    ASSERT_TRUE(sheet.Load(Variant("T20060503")));
+    auto cards = sheet.TimeCardHeaderList();
+    cards->Delete(1);
+    cards->Delete(2);
+    cards->SetData(3, 4, Variant("D4"));   // appended through the grid and dropped before any save
+    cards->Delete(4);
+    cards->Item(Variant(int32_t(3)))->SetKeterangan("hadir");
+    ASSERT_TRUE(sheet.Save());
+    ASSERT_EQ(cards->Count(), 1);
+    EXPECT_EQ(cards->Item(Variant(int32_t(1)))->id(), kept);
+    EXPECT_EQ(Count("TimeCardHeader"), 1);
+    EXPECT_EQ(Value("select Keterangan from TimeCardHeader").toString(), QStringLiteral("hadir"));
+
+    // Deleting the sheet leaves its cards, and a changed card is still written.
+    cards->Item(Variant(int32_t(1)))->SetKeterangan("izin");
+    sheet.Delete();
+    ASSERT_TRUE(sheet.Save());
+    EXPECT_EQ(Count("TimeCardMaster"), 0);
+    EXPECT_EQ(Value("select Keterangan from TimeCardHeader").toString(), QStringLiteral("izin"));
+}
+
+TEST_F(TimeCardTest, AFailingCardRollsBackAChangedSheetAndStopsTheWalk)
+{
+    RefuseBadCards();
+    TimeCardManager sheet;
+    sheet.SetTCID("T20060503");
+    auto cards = sheet.TimeCardHeaderList();
+    for (const char* nip : {"A1", "BAD", "C3"})
+        cards->SetData(3, cards->Count() + 1, Variant(nip));
+    EXPECT_FALSE(sheet.Save());
+    ASSERT_EQ(m_boxes.Count(), 1);
+    ExpectErrorBox("TimeCardHeader", "Save");
+    EXPECT_EQ(Count("TimeCardMaster"), 0);
+    EXPECT_EQ(Count("TimeCardHeader"), 0);
+    EXPECT_TRUE(sheet.IsDirty());
+    EXPECT_TRUE(sheet.IsNew());
+    EXPECT_FALSE(cards->Item(Variant(int32_t(1)))->IsDirty());
+    EXPECT_TRUE(cards->Item(Variant(int32_t(3)))->IsDirty());
+}
+
+TEST_F(TimeCardTest, AFailingCardOfACleanSheetLeavesTheCardsBeforeItStored)
+{
+    RefuseBadCards();
+    Exec("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20060503', '0')");
+    TimeCardManager sheet;
+    ASSERT_TRUE(sheet.Load(Variant("T20060503")));
+    auto cards = sheet.TimeCardHeaderList();
+    for (const char* nip : {"A1", "BAD", "C3"})
+        cards->SetData(3, cards->Count() + 1, Variant(nip));
+    EXPECT_FALSE(sheet.Save());
+    EXPECT_EQ(Count("TimeCardHeader"), 1);
+    EXPECT_EQ(Value("select TCID from TimeCardHeader").toString(), QStringLiteral("T20060503A1"));
+
+    // Without a card list the save fails in its own box.
+    sheet.SetTimeCardHeaderList(nullptr);
+    EXPECT_FALSE(sheet.Save());
+    ExpectErrorBox("TimeCardManager", "Save");
+}
+
+TEST_F(TimeCardTest, CopyMeCopiesEveryCardAndListsCarryTheirCardsOnRequest)
+{
+    Exec("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20060503', '0'), ('T20060504', '1')");
+    const int32_t first = AddCard("T20060503A1", "A1");
+    AddCard("T20060503B2", "B2");
+    AddCard("T20060503C3", "C3");
+    AddCard("T20060504A1", "A1");
+    TimeCardManager sheet;
+    ASSERT_TRUE(sheet.Load(Variant("T20060503")));
+    auto copy = std::static_pointer_cast<TimeCardManager>(sheet.CopyBase());
+    auto copied = copy->TimeCardHeaderList();
+    ASSERT_EQ(copied->Count(), 3);
+    EXPECT_NE(copied, sheet.TimeCardHeaderList());
+    EXPECT_FALSE(copied->Item(Variant(QStringLiteral(":%1").arg(first))));
+    auto copiedFirst = copied->Item(Variant(int32_t(1)));
+    EXPECT_EQ(copiedFirst->id(), first);
+    copiedFirst->SetNIP("X");
+    EXPECT_EQ(sheet.TimeCardHeaderList()->Item(Variant(int32_t(1)))->NIP(), QStringLiteral("A1"));
+
+    auto withCards = sheet.LoadList("ORDER BY a.TCID", true);
+    ASSERT_EQ(withCards->Count(), 2);
+    EXPECT_EQ(withCards->Item(Variant(int32_t(1)))->TimeCardHeaderList()->Count(), 3);
+    EXPECT_EQ(withCards->Item(Variant(int32_t(2)))->TimeCardHeaderList()->Count(), 1);
+    auto without = sheet.LoadList();
+    EXPECT_EQ(without->Item(Variant(":T20060503"))->TimeCardHeaderList()->Count(), 0);
+
+    // The sheet list's own loader: one sheet, with its cards, left new.
+    TimeCardManagerList related;
+    ASSERT_TRUE(related.LoadRelated("T20060503"));
+    ASSERT_EQ(related.Count(), 1);
+    EXPECT_TRUE(related.Item(Variant(int32_t(1)))->IsNew());
+    EXPECT_EQ(related.Item(Variant(int32_t(1)))->TimeCardHeaderList()->Count(), 3);
+    EXPECT_TRUE(related.LoadRelated("T20060504", "where Status = '1'"));
+    EXPECT_EQ(related.Count(), 1);
+    EXPECT_TRUE(related.LoadRelated("T20060504", "Status = '0'"));
+    EXPECT_EQ(related.Count(), 0);
+
+    // Late bound: the card list property.
+    std::vector<Variant> none;
+    auto byName = std::dynamic_pointer_cast<TimeCardHeaderList>(sheet.Invoke("TimeCardHeaderList", none).toObject());
+    EXPECT_EQ(byName, sheet.TimeCardHeaderList());
+}
+
+TEST_F(TimeCardTest, TheSheetTableAlone)
+{
+    TimeCardMaster sheet;
+    EXPECT_EQ(sheet.GetFieldName(1), QStringLiteral("TCID"));
+    EXPECT_EQ(sheet.GetFieldName(2), QStringLiteral("Status"));
+    sheet.SetTCID("T20060503");
+    ASSERT_TRUE(sheet.Save());
+    EXPECT_EQ(Value("select Status from TimeCardMaster").toString(), QString());
+
+    TimeCardMaster twin;
+    twin.SetTCID("T20060503");
+    twin.SetStatus("1");
+    EXPECT_FALSE(twin.Save());
+    ExpectErrorBox("TimeCardMaster", "Save");
+    EXPECT_TRUE(twin.IsDirty());
+}
