@@ -1,0 +1,10 @@
+#include "SystemID.h"
+
+const rekamor::TableDef& SystemID::Definition()
+{
+    static const rekamor::TableDef def = rekamor::TableDef("SystemID", "SystemID", "Code", rekamor::KeyKind::K1)
+        .Text("Code").Long("id").FilledByDatabase().Integer("NextNumber").StoredAs("Next Number");
+    return def;
+}
+
+REKAMOR_REGISTER(SystemID);

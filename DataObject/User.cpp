@@ -1,0 +1,92 @@
+#include "User.h"
+
+#include <sodium.h>
+
+using rekamor::Variant;
+
+const rekamor::TableDef& User::Definition()
+{
+    static const rekamor::TableDef def = rekamor::TableDef("User", "User", "UserID", rekamor::KeyKind::K1)
+        .Text("Password").Text("Path_Image").Text("UserID").Text("UserLevel").Text("UserName");
+    return def;
+}
+
+void User::SetPassword(const QString& value)
+{
+    m_newPassword = value;
+    SetIsDirty(true);
+}
+
+namespace {
+
+void initSodium()
+{
+    if (sodium_init() < 0)
+        throw variant::VbError(7, QStringLiteral("Out of memory"));
+}
+
+} // namespace
+
+QString User::HashPassword(const QString& password)
+{
+    initSodium();
+    QByteArray plain = password.toUpper().toUtf8();
+    char stored[crypto_pwhash_STRBYTES];
+    const int result = crypto_pwhash_str(stored, plain.constData(), static_cast<unsigned long long>(plain.size()),
+                                         crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    sodium_memzero(plain.data(), size_t(plain.size()));
+    if (result != 0)
+        throw variant::VbError(7, QStringLiteral("Out of memory"));
+    return QString::fromLatin1(stored);
+}
+
+bool User::PasswordMatches(const QString& password, const QString& stored)
+{
+    if (password.isEmpty() || stored.isEmpty())
+        return false;
+    initSodium();
+    QByteArray plain = password.toUpper().toUtf8();
+    const QByteArray hash = stored.toLatin1();
+    const bool match = crypto_pwhash_str_verify(hash.constData(), plain.constData(),
+                                                static_cast<unsigned long long>(plain.size())) == 0;
+    sodium_memzero(plain.data(), size_t(plain.size()));
+    return match;
+}
+
+void User::SetDataByName(const QString& FieldName, const Variant& newData)
+{
+    if (FieldName == QLatin1String("Password"))
+        SetPassword(newData.toString());
+    else
+        BusinessBase::SetDataByName(FieldName, newData);
+}
+
+// A new password is stored at the save, not at each keystroke of the screens.
+void User::PrepareSave()
+{
+    if (IsDeleted() || m_newPassword.isEmpty())
+        return;
+    Put(0, Variant(HashPassword(m_newPassword)));
+    m_newPassword.clear();
+}
+
+// A cleared user has no new password, and a copy carries the one not yet stored.
+void User::ClearChildren()
+{
+    m_newPassword.clear();
+}
+
+void User::CopyChildrenTo(rekamor::BusinessBase& copy) const
+{
+    static_cast<User&>(copy).m_newPassword = m_newPassword;
+}
+
+const automation::Members& User::DispatchMembers() const
+{
+    static const auto members = automation::MemberTable<User>(&Definition().BusinessMembers())
+        .Property(QStringLiteral("Password"), [](User& u) { return Variant(u.Password()); },
+                  [](User& u, const Variant& v) { u.SetPassword(v.toString()); });
+    return members;
+}
+
+REKAMOR_REGISTER(User);

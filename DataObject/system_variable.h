@@ -1,0 +1,31 @@
+#pragma once
+// The named settings of the system (table system_variable), such as "JamAwal" and
+// "JamAkhir", the start and end of the working day. id is numbered by the database.
+
+#include "BusinessList.h"
+
+class system_variableList;
+
+class system_variable : public rekamor::Business<system_variable, system_variableList> {
+public:
+    static const rekamor::TableDef& Definition();
+    REKAMOR_LONG(id, 0)
+    REKAMOR_TEXT(Keterangan, 1)
+    REKAMOR_TEXT(VarName, 2)
+    REKAMOR_TEXT(VarValue, 3)
+
+    // The settings whose value matches the Like pattern vVarValue, in the order that
+    // OrderByClause names (empty, or an ORDER BY on the table's columns). Always a list:
+    // after the library's box, the rows read before the error.
+    std::shared_ptr<system_variableList> LoadByVarValue(const QString& vVarValue, const QString& OrderByClause = QString(),
+                                                        bool GetChildren = false);
+    // Loads the first setting named sVarName; false, the object left as it was, when there
+    // is none. A list query that cannot run has shown the library's box and reaches the
+    // caller as an error.
+    bool LoadByVarName(const QString& sVarName);
+
+protected:
+    const automation::Members& DispatchMembers() const override;
+};
+
+class system_variableList : public rekamor::BusinessList<system_variable> {};

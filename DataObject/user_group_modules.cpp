@@ -1,0 +1,10 @@
+#include "user_group_modules.h"
+
+const rekamor::TableDef& user_group_modules::Definition()
+{
+    static const rekamor::TableDef def = rekamor::TableDef("user_group_modules", "user_group_modules", "GroupID", rekamor::KeyKind::K1)
+        .Text("GroupID").Text("ModuleID").Integer("Permission");
+    return def;
+}
+
+REKAMOR_REGISTER(user_group_modules);
