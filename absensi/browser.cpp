@@ -394,12 +394,14 @@ void AttendanceBrowser::OnEnterText1()
 {
     Logged(QStringLiteral("OnEnterText1"), kModule, [this] {
         // The status column is checked and written as the box hands the focus back.
-        if (grid->currentColumn() == ColStatus && !ValidateText1())
+        const bool status = grid->currentColumn() == ColStatus;
+        if (status && !ValidateText1())
             return;
         const QString text = Text1->text();
         Text1->Hide();
         cmdSelekta->hide();
-        setCellText(grid->currentRow() + 1, grid->currentColumn(), text);
+        if (!status)   // the status cell already shows the status as the table writes it
+            setCellText(grid->currentRow() + 1, grid->currentColumn(), text);
         grid->setFocus();
     });
 }

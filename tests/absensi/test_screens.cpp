@@ -1,0 +1,323 @@
+// The main window, the card editor, the shift plan, the attendance browser and the text
+// reports, driven through their controls on a real database.
+#include "terminal_fixture.h"
+
+#include "browser.h"
+#include "cardeditor.h"
+#include "mainwindow.h"
+#include "reports.h"
+#include "shiftplan.h"
+#include "gridcelleditor.h"
+#include "selekta.h"
+#include "ui/launch.h"
+#include "ui/msgbox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+
+using namespace pindalo;
+using namespace pindalo::test;
+
+class ScreenTest : public TerminalTest {
+protected:
+    void SetUp() override
+    {
+        TerminalTest::SetUp();
+        SetClockForTests([this] { return m_now; });
+        AddEmployee(QStringLiteral("E02"), QStringLiteral("Citra"), QStringLiteral("ADM"), QStringLiteral("V2"));
+        AddEmployee(QStringLiteral("E01"), QStringLiteral("Budi"), QStringLiteral("PRD"), QStringLiteral("V1"));
+        AddUser(QStringLiteral("boss"), QStringLiteral("Rahasia"), true);
+    }
+    void Card(const char* tcid, const char* nip, const char* status, const char* day, const char* in, const char* out,
+              const char* remark = "")
+    {
+        Exec(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status, Keterangan) VALUES (?,?,?,?)"),
+             {Variant(tcid), Variant(nip), Variant(status), Variant(remark)});
+        Exec(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIN, TimeOUT) VALUES (?,?,?,?)"),
+             {Variant(tcid), Variant(day).toDate(), *in ? Variant(in).toDate() : Variant::null(),
+              *out ? Variant(out).toDate() : Variant::null()});
+    }
+    QDateTime m_now{QDate(2024, 5, 14), QTime(10, 0, 0)};
+};
+
+TEST_F(ScreenTest, MainWindowShowsTheDaysSheetAndClosesItForSupervisors)
+{
+    Card("T20240514E01", "E01", "IN", "5/14/2024", "5/14/2024 9:59:15", "");
+    MainWindow w;
+    ASSERT_TRUE(w.Load());
+    w.timer()->stop();
+    w.RefreshDayGrid();   // the next even tick's work
+    QTableWidget* grid = w.grid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("Budi"));   // by name
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("PRD/V1"));
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("IN"));
+    EXPECT_EQ(grid->item(0, 4)->text(), QStringLiteral("09:59:15"));
+    EXPECT_EQ(grid->item(0, 6)->text(), QStringLiteral("0:45"));
+    EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("A"));
+    EXPECT_EQ(Child<QLineEdit>(&w, "txtTCID")->text(), QStringLiteral("T20240514"));
+
+    // Tab 5 with extension 2 builds T20240505-2 (the period is always the current month).
+    Child<QLineEdit>(&w, "txtExt")->setEnabled(true);
+    w.TabClicked(4);
+    EXPECT_EQ(Child<QLineEdit>(&w, "txtTCID")->text(), QStringLiteral("T20240505"));
+    Child<QLineEdit>(&w, "txtExt")->setText(QStringLiteral(" 2 "));
+    EXPECT_EQ(Child<QLineEdit>(&w, "txtTCID")->text(), QStringLiteral("T20240505-2"));
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("A"));
+    w.UpDownClicked(true);
+    EXPECT_EQ(Child<QLineEdit>(&w, "txtTCID")->text(), QStringLiteral("T20240506"));
+    EXPECT_EQ(Child<QLineEdit>(&w, "txtExt")->text(), QString());
+    w.TabClicked(13);
+
+    // Closing the sheet needs a supervisor; then F2 opens no dialog and the notice shows.
+    ui::ScopedMsgBoxResponder boxes;
+    AnswerLogin(nullptr);
+    w.CloseSheet();
+    EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardMaster")), QStringLiteral("0"));
+    AnswerLogin("boss", "Rahasia");
+    w.CloseSheet();
+    EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardMaster where TCID='T20240514'")), QStringLiteral("1"));
+    w.show();
+    KeyClick(&w, Qt::Key_F2);
+    EXPECT_FALSE(Child<QLabel>(&w, "picCloseTcid")->isHidden());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    AnswerLogin("boss", "Rahasia");
+    w.ReopenSheet();
+    EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardMaster where TCID='T20240514'")), QStringLiteral("0"));
+    w.RefreshDayGrid();
+    EXPECT_TRUE(Child<QLabel>(&w, "picCloseTcid")->isHidden());
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(ScreenTest, MainWindowOpensTheClockDialogOnTheCurrentRow)
+{
+    AddUser(QStringLiteral("E01"), QStringLiteral("budi1"), false);
+    MainWindow w;
+    ASSERT_TRUE(w.Load());
+    w.timer()->stop();
+    w.grid()->setCurrentCell(0, 2);
+    WhenModal([](QWidget* dialog) {
+        EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("txtNIK"))->text(), QStringLiteral("E01"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("budi1"));
+        KeyClick(dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword")), Qt::Key_Return);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    w.show();
+    KeyClick(&w, Qt::Key_F2);
+    EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where TCID='T20240514E01'")), QStringLiteral("IN"));
+    w.RefreshDayGrid();
+    EXPECT_EQ(w.grid()->item(0, 0)->text(), QStringLiteral("IN"));
+}
+
+TEST_F(ScreenTest, CardEditorSavesWholeHoursAndOnlyTickedTimes)
+{
+    Card("T20240514E01", "E01", "OUT", "5/14/2024", "5/14/2024 8:00", "5/14/2024 17:00");
+    CardEditor editor;
+    editor.txtTCID->setText(QStringLiteral("T20240514E01"));
+    editor.txtNIK->setText(QStringLiteral("E01"));
+    editor.LoadCard();
+    EXPECT_EQ(editor.txtTIN->dateTime(), QDateTime(QDate(2024, 5, 14), QTime(8, 0)));
+    editor.txtStatus->setEditText(QStringLiteral("XYZ"));   // saved as typed
+    editor.txtNAmount->setText(QStringLiteral("1,500,000"));
+    editor.chkOTIO->setChecked(true);
+    editor.txtOTIN->setDateTime(QDateTime(QDate(2024, 5, 14), QTime(17, 0)));
+    editor.txtOTOUT->setDateTime(QDateTime(QDate(2024, 5, 14), QTime(23, 30)));   // 6 h 30 min -> 6
+    editor.cmdSimpan->click();
+    EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader")), QStringLiteral("XYZ"));
+    EXPECT_EQ(Value(QStringLiteral("select OTHours from TimeCardHeader")), QStringLiteral("6"));
+    EXPECT_EQ(Value(QStringLiteral("select NormalHours from TimeCardHeader")), QString());   // unticked: untouched
+    EXPECT_EQ(Value(QStringLiteral("select NormalAmount from TimeCardHeader")), QStringLiteral("1500000"));
+    EXPECT_EQ(Value(QStringLiteral("select TimeIN from TimeCardDetail")), QStringLiteral("5/14/2024 8:00:00 AM"));
+    EXPECT_EQ(Value(QStringLiteral("select TimeOutOT from TimeCardDetail")), QStringLiteral("5/14/2024 11:30:00 PM"));
+
+    // A new card gets both rows; 7 h 30 min rounds to 8.
+    CardEditor fresh;
+    fresh.txtTCID->setText(QStringLiteral("T20240515E02"));
+    fresh.txtNIK->setText(QStringLiteral("E02"));
+    fresh.txtTanggal->setDate(QDate(2024, 5, 15));
+    fresh.chkTimeIO->setChecked(true);
+    fresh.txtTIN->setDateTime(QDateTime(QDate(2024, 5, 15), QTime(8, 0)));
+    fresh.txtTOUT->setDateTime(QDateTime(QDate(2024, 5, 15), QTime(15, 30)));
+    fresh.cmdSimpan->click();
+    EXPECT_EQ(Value(QStringLiteral("select NormalHours from TimeCardHeader where TCID='T20240515E02'")), QStringLiteral("8"));
+    EXPECT_EQ(Value(QStringLiteral("select Tanggal from TimeCardDetail where TCID='T20240515E02'")), QStringLiteral("5/15/2024"));
+}
+
+TEST_F(ScreenTest, ShiftPlanStoresTypedCodesAndLogsImpossibleDays)
+{
+    m_now = QDateTime(QDate(2024, 4, 10), QTime(9, 0));
+    Exec(QStringLiteral("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('E01', #2024-04-03#, 'S2')"));
+    ShiftPlan plan;
+    plan.show();
+    EXPECT_EQ(plan.txtPeriode()->text(), QStringLiteral("202404"));
+    QTableWidget* grid = plan.grid();
+    const int budi = grid->item(0, 1)->text() == QStringLiteral("E01") ? 0 : 1;
+    EXPECT_EQ(grid->item(budi, 5), nullptr);   // plans appear only after Refresh
+    plan.LoadPlans();
+    EXPECT_EQ(grid->item(budi, 5)->text(), QStringLiteral("S2"));
+
+    // Typing on day 3 opens the box with the letter; Enter stores it over the old plan.
+    grid->setCurrentCell(budi, 5);
+    grid->setFocus();
+    KeyClick(grid, 'M', QStringLiteral("m"));
+    ASSERT_TRUE(plan.editor()->isVisible());
+    EXPECT_EQ(plan.editor()->text(), QStringLiteral("m"));
+    KeyClick(plan.editor(), '1', QStringLiteral("1"));
+    KeyClick(plan.editor(), Qt::Key_Return);
+    EXPECT_EQ(grid->item(budi, 5)->text(), QStringLiteral("m1"));
+    EXPECT_EQ(Value(QStringLiteral("select ShiftCode from ShiftEmployee where NIP='E01'")), QStringLiteral("m1"));
+    EXPECT_EQ(Value(QStringLiteral("select count(1) from ShiftEmployee")), QStringLiteral("1"));
+
+    // Space does not open the box; Escape leaves the cell; day 31 of April logs and writes nothing.
+    grid->setCurrentCell(budi, 33);
+    KeyClick(grid, Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_FALSE(plan.editor()->isVisible());
+    KeyClick(grid, 'P', QStringLiteral("P"));
+    KeyClick(plan.editor(), Qt::Key_Return);
+    EXPECT_EQ(Value(QStringLiteral("select count(1) from ShiftEmployee")), QStringLiteral("1"));
+    EXPECT_TRUE(LogText().contains(QStringLiteral("Sub/Function: OnEnterText1~"))) << LogText().toStdString();
+}
+
+TEST_F(ScreenTest, BrowserListsEveryEmployeeAndDayAndCorrectsStatuses)
+{
+    m_now = QDateTime(QDate(2024, 5, 15), QTime(9, 0));
+    Card("T20240514E01", "E01", "OUT", "5/14/2024", "5/14/2024 8:05", "5/14/2024 17:00", "ok");
+    AttendanceBrowser b;
+    b.show();
+    b.txtDate1->setDate(QDate(2024, 5, 14));
+    b.txtDate2->setDate(QDate(2024, 5, 15));
+    b.RefreshRecord();
+    ASSERT_EQ(b.grid->rowCount(), 4);   // two days x two employees, by name
+    EXPECT_EQ(b.grid->item(0, 1)->text(), QStringLiteral("E01"));
+    EXPECT_EQ(b.grid->item(0, 5)->text(), QStringLiteral("5/14/2024"));
+    EXPECT_EQ(b.grid->item(0, 6)->text(), QStringLiteral("8:05:00 AM"));
+    EXPECT_EQ(b.grid->item(0, 8)->text(), QStringLiteral("OUT"));
+    EXPECT_EQ(b.grid->item(1, 8)->text(), QStringLiteral("A"));
+
+    // Typing "pc" on the status of Citra's row writes a new card with the table's capitals.
+    b.grid->setCurrentCell(1, 8);
+    b.grid->setFocus();
+    KeyClick(b.grid, 'P', QStringLiteral("p"));
+    KeyClick(b.Text1, 'C', QStringLiteral("c"));
+    KeyClick(b.Text1, Qt::Key_Return);
+    EXPECT_EQ(b.grid->item(1, 8)->text(), QStringLiteral("PC"));
+    EXPECT_EQ(b.grid->item(1, 10)->text(), QStringLiteral("T20240514E02"));
+    EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where TCID='T20240514E02'")), QStringLiteral("PC"));
+    EXPECT_EQ(Value(QStringLiteral("select Tanggal from TimeCardDetail where TCID='T20240514E02'")), QStringLiteral("5/14/2024"));
+
+    // An unknown status opens the picker; its choice is written.
+    Selekta::SetResponder([](const QString&, const QStringList& columns, const QList<QStringList>& rows) {
+        EXPECT_EQ(columns, (QStringList{QStringLiteral("ID"), QStringLiteral("Status"), QStringLiteral("Description")}));
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i][1] == QStringLiteral("A"))
+                return i;
+        return -1;
+    });
+    b.grid->setCurrentCell(0, 8);
+    KeyClick(b.grid, 'Z', QStringLiteral("z"));
+    KeyClick(b.Text1, Qt::Key_Return);
+    Selekta::SetResponder({});
+    EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where TCID='T20240514E01'")), QStringLiteral("A"));
+
+    // Delete removes the card's clock times and the row from the grid.
+    b.grid->setCurrentCell(0, 1);
+    KeyClick(b.grid, Qt::Key_Delete);
+    EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardDetail where TCID='T20240514E01'")), QStringLiteral("0"));
+    EXPECT_EQ(b.grid->item(0, 1)->text(), QStringLiteral("E02"));
+
+    // The print-out lists the rows of the last refresh.
+    ui::ScopedLaunchRecorder launches;
+    const QStringList printed = b.PrintGrid();
+    ASSERT_EQ(printed.size(), 4 + 5 + 1);
+    EXPECT_EQ(printed[5], QStringLiteral("|E01     |Budi                |PRD     |V1      |8:05:00|5:00:00|OUT    |ok") + QString(28, QLatin1Char(' ')) + QLatin1Char('|'));
+    ASSERT_EQ(launches.Calls().size(), 1u);
+    EXPECT_EQ(launches.Calls()[0].program, PrintFilePath());
+}
+
+TEST_F(ScreenTest, DailyReportHasOneRowPerCardOrAbsence)
+{
+    Card("T20240514E01", "E01", "OUT", "5/14/2024", "5/14/2024 8:05", "", "remark that is longer than thirty characters");
+    Card("T20240514-2E01", "E01", "IN", "5/14/2024", "5/14/2024 0:00", "");
+    Card("T20240514X9", "X9", "OUT", "5/14/2024", "5/14/2024 8:00", "");
+    ui::ScopedLaunchRecorder launches;
+    const QStringList lines = ReportAbsensiHarian(QDate(2024, 5, 14), QStringLiteral("Nama"));
+    const QString rule(91, QLatin1Char('-'));
+    const QStringList expected{
+        QStringLiteral("ABSENSI HARIAN"),
+        QStringLiteral("Tanggal: 14-May-2024"),
+        QString(),
+        rule,
+        QStringLiteral("|No. |NIP     |Nama                |TimeIN |TimeOUT|Status |Keterangan                    |"),
+        rule,
+        QStringLiteral("|1   |E01     |Budi                | 08:05 |       |OUT    |remark that is longer than thi|"),
+        QStringLiteral("|    |        |                    | 00:00 |       |IN     |                              |"),
+        QStringLiteral("|2   |E02     |Citra               |       |       |A      |                              |"),
+        rule};
+    EXPECT_EQ(lines, expected);
+    QFile file(PrintFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    ASSERT_EQ(launches.Calls().size(), 1u);
+    EXPECT_EQ(launches.Calls()[0].kind, ui::LaunchCall::TextViewer);
+}
+
+TEST_F(ScreenTest, DetailAndDivisionReportsListEveryDay)
+{
+    Card("T20240514E01", "E01", "OUT", "5/14/2024", "5/14/2024 8:05", "5/14/2024 17:00");
+    ui::ScopedLaunchRecorder launches;
+    const QStringList detail = ReportAbsensiDetailKaryawan(QDate(2024, 5, 14), QDate(2024, 5, 15), QStringLiteral("E01"),
+                                                           QStringLiteral("NIP"));
+    const QString rule(72, QLatin1Char('-'));
+    const QStringList expected{
+        QStringLiteral("ABSENSI DETAIL KARYAWAN"),
+        QStringLiteral("TANGGAL: 14-May-2024 s/d 15-May-2024"),
+        QString(), QString(),
+        QStringLiteral("NIP : E01"), QStringLiteral("Nama: Budi"), QString(), rule,
+        QStringLiteral("|Tanggal    |TimeIN |TimeOUT|Status |Keterangan                        |"), rule,
+        QStringLiteral("|14-May-2024| 08:05 | 17:00 |OUT    |                                  |"),
+        QStringLiteral("|15-May-2024|       |       |A      |                                  |"), rule};
+    EXPECT_EQ(detail, expected);
+    EXPECT_EQ(ReportAbsensiDetailKaryawan(QDate(2024, 5, 14), QDate(2024, 5, 15), QString(), QStringLiteral("NIP")).size(), 2);
+
+    const QStringList division = ReportAbsensiDivisi(QDate(2024, 5, 14), QDate(2024, 5, 14), QStringLiteral("ADM"),
+                                                     QStringLiteral("<ALL>"), QStringLiteral("Nama"));
+    EXPECT_EQ(division.mid(0, 8), (QStringList{QStringLiteral("ABSENSI KARYAWAN "), QStringLiteral("TANGGAL: 14-May-2024 s/d 14-May-2024"),
+                                               QString(), QString(), QStringLiteral("NIP   : E02"), QStringLiteral("Nama  : Citra"),
+                                               QStringLiteral("Dept  : ADM"), QStringLiteral("Divisi: V2")}));
+    EXPECT_EQ(division.size(), 2 + 2 + 4 + 1 + 3 + 1 + 1);
+}
+
+TEST_F(ScreenTest, SummaryCountsOneCardPerDayAndDerivesAbsence)
+{
+    Exec(QStringLiteral("INSERT INTO Departments (DeptCode, DeptName) VALUES ('PRD', 'Produksi')"));
+    for (int d = 1; d <= 6; ++d)
+        Card(QStringLiteral("T202405%1E01").arg(d, 2, 10, QLatin1Char('0')).toLatin1().constData(), "E01", "OUT",
+             QStringLiteral("5/%1/2024").arg(d).toLatin1().constData(), "", "");
+    Card("T20240507E01", "E01", "PC", "5/7/2024", "", "");
+    Card("T20240507-2E01", "E01", "OUT", "5/7/2024", "", "");   // same day: counted once
+    Card("T20240508E01", "E01", "XX", "5/8/2024", "", "");      // no column: adds to the absence
+    ui::ScopedLaunchRecorder launches;
+    const QStringList lines = ReportAbsensiSumKary(QDate(2024, 5, 1), QDate(2024, 5, 10), QStringLiteral("PRD"),
+                                                   QStringLiteral("<ALL>"), QStringLiteral("Nama"), QStringLiteral("Produksi"),
+                                                   QStringLiteral("<ALL>"));
+    const QString rule(36 + 7 * 4, QLatin1Char('-'));
+    const QStringList expected{
+        QStringLiteral("SUMMARY ABSENSI KARYAWAN "), QStringLiteral("TANGGAL: 01-May-2024 s/d 10-May-2024"),
+        QStringLiteral("DEPT  : PRODUKSI"), QString(), rule,
+        QStringLiteral("|No. |NIP     |Nama                |A     |IN    |OUT   |PC    |"), rule,
+        QStringLiteral("|1   |E01     |Budi                |3     |0     |6     |1     |"), rule, QString(), QString(),
+        QStringLiteral("CATATAN:"), QStringLiteral("A\t: Absen"), QStringLiteral("IN\t: Masuk, belum keluar"),
+        QStringLiteral("OUT\t: Hadir"), QStringLiteral("PC\t: Pulang cepat")};
+    EXPECT_EQ(lines, expected);
+
+    const QStringList reversed = ReportAbsensiSumKary(QDate(2024, 5, 5), QDate(2024, 5, 2), QStringLiteral("<ALL>"),
+                                                      QStringLiteral("<ALL>"), QStringLiteral("NIP"), QString(), QString());
+    EXPECT_EQ(reversed[6], QStringLiteral("|1   |E01     |Budi                |-2    |0     |0     |0     |"));
+}
