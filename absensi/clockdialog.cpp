@@ -63,7 +63,7 @@ ClockDialog::ClockDialog(QWidget* parent) : QDialog(parent)
         m_buttons[i] = new QPushButton(QString::fromLatin1(captions[i]), upper);
         m_buttons[i]->setObjectName(QStringLiteral("cmdButtons_%1").arg(i));
         m_buttons[i]->setAutoDefault(false);
-        ui::PlaceWidget(m_buttons[i], 1600 + i * 1350, 1850, 1250, 420);
+        ui::PlaceWidget(m_buttons[i], 1000 + i * 1200, 1850, 1150, 420);
     }
     connect(m_buttons[0], &QPushButton::clicked, this, &ClockDialog::DetailClicked);
     connect(m_buttons[1], &QPushButton::clicked, this, &ClockDialog::SimpanClicked);

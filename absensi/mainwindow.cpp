@@ -238,10 +238,11 @@ void MainWindow::InitDayGrid()
         labels << QString::fromLatin1(h);
     m_grid->setHorizontalHeaderLabels(labels);
     static const int widths[4] = {500, 800, 1000, 3000};
-    for (int c = 0; c < 4; ++c)
-        m_grid->setColumnWidth(c, ui::TwipsToPixelsX(widths[c]));
-    for (int c = 4; c < 10; ++c)
-        m_grid->setColumnWidth(c, 80);
+    // At least as wide as the heading, so every heading reads whole.
+    for (int c = 0; c < 10; ++c)
+        m_grid->setColumnWidth(c, std::max(c < 4 ? ui::TwipsToPixelsX(widths[c]) : 80,
+                                           m_grid->horizontalHeader()->sectionSizeHint(c)));
+    m_grid->horizontalHeader()->setStretchLastSection(true);
 }
 
 void MainWindow::LoadDayGrid()
