@@ -110,6 +110,25 @@ bool ListBase::IsDeleted(int32_t Record)
     return false;
 }
 
+ListBase::Snapshot ListBase::TakeSnapshot() const
+{
+    Snapshot snapshot;
+    for (int32_t i = 1; i <= Count(); ++i) {
+        const ItemPtr item = itemAt(i);
+        snapshot.entries.push_back({item, KeyAt(i), item->State()});
+    }
+    return snapshot;
+}
+
+void ListBase::RestoreSnapshot(const Snapshot& snapshot)
+{
+    Clear();
+    for (const Snapshot::Entry& entry : snapshot.entries) {
+        entry.item->RestoreState(entry.state);
+        AddSilently(entry.item, entry.key);
+    }
+}
+
 QString JoinRelatedClause(const QString& SQLWhereClause)
 {
     if (SQLWhereClause.isEmpty())

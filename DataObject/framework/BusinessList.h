@@ -69,6 +69,20 @@ public:
     // The collection key of the item at a position from 1 ("" for an item without one).
     QString KeyAt(int32_t position) const { return m_items.KeyAt(int(position)); }
     virtual ItemPtr NewItem() const = 0;
+    // The items with their keys, flags and row identities, taken before an owner saves
+    // them inside a transaction that may be rolled back; putting it back returns the items
+    // that left the list meanwhile and gives each its flags again, so the next save writes
+    // them once more. Restoring raises no event.
+    struct Snapshot {
+        struct Entry {
+            ItemPtr item;
+            QString key;
+            BusinessBase::SavedState state;
+        };
+        std::vector<Entry> entries;
+    };
+    Snapshot TakeSnapshot() const;
+    void RestoreSnapshot(const Snapshot& snapshot);
 
     automation::Event<BusinessBase&> OnRecordInsert;
 

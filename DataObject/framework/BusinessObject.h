@@ -127,6 +127,9 @@ protected:
     virtual void SaveChildren() {}
     // Runs at the end of a Load that found its row, and for each row of LoadList.
     virtual void LoadChildren(bool GetChildren) { (void)GetChildren; }
+    // Runs for each row of LoadList (and the other list statements) in place of
+    // LoadChildren, for an owner whose listed records load fewer children than Load.
+    virtual void LoadListedChildren(bool GetChildren) { LoadChildren(GetChildren); }
     // Runs at the end of CopyMe.
     virtual void CopyChildrenTo(BusinessBase& copy) const { (void)copy; }
     // Runs in Clear: an owner starts new, empty child lists (the constructor's Clear reaches

@@ -276,7 +276,7 @@ bool BusinessBase::FillList(ListBase& list, const QString& statement, const std:
             std::shared_ptr<BusinessBase> item = NewObject();
             item->FillFromListRow(rs, true);
             item->ReSetBrokenRule(false);
-            item->LoadChildren(GetChildren);
+            item->LoadListedChildren(GetChildren);
             list.AddExisting(item, QStringLiteral(":") + item->KeyText());
             rs.MoveNext();
         }
