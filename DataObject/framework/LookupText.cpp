@@ -7,12 +7,17 @@ namespace rekamor {
 QString LookupText(BusinessBase& source, const QString& fieldName)
 {
     const int fieldIndex = source.Def().IndexOf(fieldName);
+    return LookupText(source, [fieldIndex](const BusinessBase& item) { return item.Value(fieldIndex).toString(); });
+}
+
+QString LookupText(BusinessBase& source, const std::function<QString(const BusinessBase&)>& valueOf)
+{
     const std::shared_ptr<ListBase> list = source.LoadListBase(QString(), false);
     if (!list)
         throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     QString text;
     for (const auto& item : *list)
-        text += item->Value(fieldIndex).toString() + QLatin1Char('|');
+        text += valueOf(*item) + QLatin1Char('|');
     return text;
 }
 
