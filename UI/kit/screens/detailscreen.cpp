@@ -73,6 +73,8 @@ QWidget* DetailScreen::MakeControl(const screens::FieldSpec& field, QWidget* hol
             control = box;
         } else {
             auto* box = new QLineEdit(holder);
+            if (field.password)
+                box->setEchoMode(QLineEdit::Password);   // no copy, cut or drag either
             connect(box, &QLineEdit::textChanged, this, [this, box] { FieldChanged(box); });
             control = box;
         }
@@ -332,6 +334,9 @@ void DetailScreen::FieldChanged(QWidget* control)
 void DetailScreen::FieldLeft(QWidget* control)
 {
     if (!m_Obj || qobject_cast<QCheckBox*>(control))
+        return;
+    // A password box keeps what was typed: the record never gives a password back.
+    if (auto* box = qobject_cast<QLineEdit*>(control); box && box->echoMode() != QLineEdit::Normal)
         return;
     try {
         ShowValue(control, m_Obj->GetDataByName(control->objectName()));

@@ -68,6 +68,8 @@ struct FieldSpec {
     QString items = {};                 // ComboBox: the list's items, separated by "|"
     ComboPass comboPass = ComboPass::TextAndPick;
     bool multiLine = false;        // TextBox only
+    bool password = false;         // TextBox only: typed characters show as bullets; the box is
+                                   // write-only (never refilled from the record when left)
     QString text = {};                  // CheckBox: its caption
     QString container = {};             // name of the widget that holds the control (a tab page the
                                    // screen builds in DesignForm); empty: the screen itself
