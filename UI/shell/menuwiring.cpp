@@ -1,6 +1,14 @@
 #include "shell/menudispatch.h"
 
 #include "absentipe/frmAbsenTipe.h"
+#include "admin/frmSysLog.h"
+#include "admin/frmSystemID.h"
+#include "admin/frmUser.h"
+#include "admin/frmsys_Grid.h"
+#include "admin/frmsys_objects.h"
+#include "admin/frmsystem_variable.h"
+#include "admin/frmuser_group_modules.h"
+#include "admin/frmuser_job.h"
 #include "codes/frmDepartments.h"
 #include "codes/frmDivision.h"
 #include "codes/frmJenisKelamin.h"
@@ -54,6 +62,14 @@ void WireMenuCommands()
     RegisterListScreen<frmPPHList>(QStringLiteral("PPH"));
     RegisterListScreen<frmPTKPList>(QStringLiteral("PTKP"));
     RegisterListScreen<frmUMRList>(QStringLiteral("UMR"));
+    RegisterListScreen<frmSysLogList>(QStringLiteral("SysLog"));
+    RegisterListScreen<frmsys_GridList>(QStringLiteral("sys_Grid"));
+    RegisterListScreen<frmsys_objectsList>(QStringLiteral("sys_objects"));
+    RegisterListScreen<frmsystem_variableList>(QStringLiteral("system_variable"));
+    RegisterListScreen<frmSystemIDList>(QStringLiteral("SystemID"));
+    RegisterListScreen<frmUserList>(QStringLiteral("User"));
+    RegisterListScreen<frmuser_group_modulesList>(QStringLiteral("user_group_modules"));
+    RegisterListScreen<frmuser_jobList>(QStringLiteral("user_job"));
 
     // commands
     RegisterCommand(QStringLiteral("DaftarKaryawan"), ReportDaftarKaryawan);

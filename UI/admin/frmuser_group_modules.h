@@ -1,0 +1,18 @@
+#pragma once
+// The group-module rights screens (table user_group_modules): a permission number per
+// group and module, listed one row per group.
+
+#include "kit/screens/detailscreen.h"
+#include "kit/screens/listscreen.h"
+
+class frmuser_group_modules : public DetailScreen {
+    Q_OBJECT
+public:
+    explicit frmuser_group_modules(QWidget* parent = nullptr);
+};
+
+class frmuser_group_modulesList : public ListScreen {
+    Q_OBJECT
+public:
+    explicit frmuser_group_modulesList(QWidget* parent = nullptr);
+};
