@@ -1,6 +1,6 @@
 #include "User.h"
 
-#include <sodium.h>
+#include "crypto/password.h"
 
 using rekamor::Variant;
 
@@ -17,40 +17,14 @@ void User::SetPassword(const QString& value)
     SetIsDirty(true);
 }
 
-namespace {
-
-void initSodium()
-{
-    if (sodium_init() < 0)
-        throw variant::VbError(7, QStringLiteral("Out of memory"));
-}
-
-} // namespace
-
 QString User::HashPassword(const QString& password)
 {
-    initSodium();
-    QByteArray plain = password.toUpper().toUtf8();
-    char stored[crypto_pwhash_STRBYTES];
-    const int result = crypto_pwhash_str(stored, plain.constData(), static_cast<unsigned long long>(plain.size()),
-                                         crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
-    sodium_memzero(plain.data(), size_t(plain.size()));
-    if (result != 0)
-        throw variant::VbError(7, QStringLiteral("Out of memory"));
-    return QString::fromLatin1(stored);
+    return crypto::HashPassword(password);
 }
 
 bool User::PasswordMatches(const QString& password, const QString& stored)
 {
-    if (password.isEmpty() || stored.isEmpty())
-        return false;
-    initSodium();
-    QByteArray plain = password.toUpper().toUtf8();
-    const QByteArray hash = stored.toLatin1();
-    const bool match = crypto_pwhash_str_verify(hash.constData(), plain.constData(),
-                                                static_cast<unsigned long long>(plain.size())) == 0;
-    sodium_memzero(plain.data(), size_t(plain.size()));
-    return match;
+    return crypto::PasswordMatches(stored, password);
 }
 
 void User::SetDataByName(const QString& FieldName, const Variant& newData)

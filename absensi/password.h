@@ -15,7 +15,7 @@ using PasswordVerifier = std::function<bool(const QString& stored, const QString
 bool PasswordMatches(const QString& stored, const QString& typed);
 
 // The stored form of a password, as the library writes it (salted hash of the password in
-// upper case); empty when the hashing library is missing.
+// upper case); raises the runtime error when the hashing library cannot work.
 QString HashPassword(const QString& password);
 
 // Installs the check of the stored form (an empty one returns to the built-in check);
