@@ -1,0 +1,301 @@
+// The payroll run and its tax procedures on a real database: the pay checks of a small
+// staff with attendance, allowances, PTKP and PPh 21 over the brackets, the refusals,
+// and a run that fails halfway.
+
+#include "test_screens_support.h"
+
+#include "ado/recordset.h"
+#include "payroll/bpph21.h"
+#include "payroll/cpaycheck.h"
+
+#include "shell/statusbar.h"
+
+#include <QLabel>
+#include <QMap>
+#include <QProgressBar>
+
+using namespace screentest;
+using variant::Currency;
+using variant::Variant;
+
+namespace {
+
+Currency Cur(double v)
+{
+    return Currency::fromDouble(v);
+}
+
+class PayrollRun : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        m_pause = CPayCheck::Pause();
+        CPayCheck::SetPause(0);
+        Execute("INSERT INTO PeriodID (PeriodID, Tanggal, DateStart, DateEnd, Status, Ket) VALUES "
+                "(1, '2006-05-31 00:00:00', '2006-05-01 00:00:00', '2006-05-31 00:00:00', '1', '200605'),"
+                "(2, '2006-06-30 00:00:00', '2006-06-01 00:00:00', '2006-06-30 00:00:00', '1', '200606')");
+        Execute("INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 1100000), ('K/0', 900000), ('O''Neil', 5)");
+        // The brackets of today's law: 0-50M 5%, 50M-250M 15%, 250M-500M 25%, above 30%.
+        Brackets({{"1", 0, 50e6, 0.05}, {"2", 50e6, 250e6, 0.15}, {"3", 250e6, 500e6, 0.25}, {"4", 500e6, 1e12, 0.30}});
+    }
+    void TearDown() override
+    {
+        CPayCheck::SetPause(m_pause);
+        ScreenFixture::TearDown();
+    }
+
+    void Execute(const char* sql) { ScreenFixture::Execute(QString::fromUtf8(sql)); }
+
+    struct Bracket {
+        const char* kode;
+        double low, high, rate;
+    };
+    void Brackets(const std::vector<Bracket>& rows)
+    {
+        Execute("DELETE FROM PPH");
+        for (const Bracket& b : rows)
+            ScreenFixture::Execute(QStringLiteral("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES (?,?,?,?)"),
+                                   {QString::fromLatin1(b.kode), b.low, b.high, float(b.rate)});
+    }
+
+    void AddEmployee(const QString& nip, const QString& status, double gp, std::vector<double> allowances = {},
+                     double bjabatan = 0, double incentive = 0)
+    {
+        allowances.resize(4, 0.0);   // TJabatan, TKesehatan, TLain, TTransport
+        ScreenFixture::Execute(
+            QStringLiteral("INSERT INTO Employee (NIP, Nama, Status, GP, TJabatan, TKesehatan, TLain, TTransport, "
+                           "BJabatanG, Incentive, Dept, Divisi, EmpLevel, Position, EmpType, AccountInfo, TMakan) "
+                           "VALUES (?,?,?,?,?,?,?,?,?,?,'PRD','D1','L1','Operator','BLN',?, 99)"),
+            {nip, QStringLiteral("Nama ") + nip, status, gp, allowances[0], allowances[1], allowances[2], allowances[3],
+             bjabatan, incentive, QStringLiteral("ACC-") + nip});
+    }
+    void AddCard(const QString& day, const QString& nip, const QString& status, double normal, int otHours,
+                 double otAmount, double meal)
+    {
+        ScreenFixture::Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, "
+                                              "OTAmount, Status, TotalUangMakan) VALUES (?,?,8,?,?,?,?,?)"),
+                               {QStringLiteral("T") + day + nip, nip, int32_t(otHours), normal, otAmount, status, meal});
+    }
+
+    // The stored pay check of an employee in a period, column by column.
+    QMap<QString, Variant> Stored(const QString& nip, const QString& period = QStringLiteral("200605"))
+    {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select * from Paycheck where EmployeeID=? and PayPeriod=?"),
+                *gConnect->ConnnectionObject(), ado::adOpenKeyset, ado::adLockReadOnly, -1, {nip, period});
+        QMap<QString, Variant> row;
+        if (!rs.Eof())
+            for (int i = 0; i < rs.Fields().Count(); ++i)
+                row.insert(rs.Fields()[i].Name(), rs.Fields()[i].Value());
+        return row;
+    }
+
+    int m_pause = 50;
+};
+
+TEST_F(PayrollRun, TaxOverTheBracketsLayerByLayer)
+{
+    struct Case {
+        double amount, tax;
+    };
+    // Rates are single precision as the table holds them: 0.15 is a little above 0.15,
+    // so 200M at it gives 30,000,001.
+    const Case cases[] = {
+        {0, 0},
+        {-100000, 0},                         // nothing taxable, no tax (and never a negative one)
+        {1234567, 61728},                     // 61,728.35
+        {50e6, 2500000},                      // exactly the first layer
+        {50e6 + 0.0001, 2500000},             // the ten-thousandth taxed at 15 %, rounded away
+        {250e6, 2500000 + 30000001},          // second layer 200M wide (HighValue - LowValue)
+        {300e6, 2500000 + 30000001 + 12500000},
+        {600e6, 2500000 + 30000001 + 62500000 + 30000001},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetPPh21(Cur(c.amount)), Cur(c.tax)) << c.amount;
+
+    // Halves go to the even neighbour, layer by layer; beyond the last row the last rate.
+    Brackets({{"A", 0, 100, 0.5}, {"B", 100, 1000, 0.25}});
+    const Case halves[] = {{1, 0}, {3, 2}, {102, 50}, {106, 52}, {2000, 50 + 225 + 250}};
+    for (const Case& c : halves)
+        EXPECT_EQ(GetPPh21(Cur(c.amount)), Cur(c.tax)) << c.amount;
+
+    // The rows are taken in the text order of Kode.
+    Brackets({{"2", 100, 1000, 0.25}, {"10", 0, 100, 0.5}});
+    EXPECT_EQ(GetPPh21(Cur(106)), Cur(50 + 2));
+
+    // No brackets, or a bracket without its rate: an error for the caller.
+    Brackets({});
+    EXPECT_THROW(GetPPh21(Cur(10)), variant::VbError);
+    Execute("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 100, NULL)");
+    EXPECT_THROW(GetPPh21(Cur(10)), variant::VbError);
+}
+
+TEST_F(PayrollRun, PtkpOfAMaritalStatus)
+{
+    EXPECT_EQ(GetPTKP(QStringLiteral("TK")), Cur(1100000));
+    EXPECT_EQ(GetPTKP(QStringLiteral("k/0")), Cur(900000));   // codes compare without case
+    EXPECT_EQ(GetPTKP(QStringLiteral("XX")), Cur(0));
+    EXPECT_EQ(GetPTKP(QString()), Cur(0));
+    EXPECT_EQ(GetPTKP(QStringLiteral("O'Neil")), Cur(5));    // a quote is part of the code
+    EXPECT_EQ(GetPTKP(QStringLiteral("x' or '1'='1")), Cur(0));
+}
+
+TEST_F(PayrollRun, OnePayCheckPerEmployeeWithAttendanceAllowancesAndTax)
+{
+    AddEmployee("E01", "TK", 3000000, {500000, 100000, 50000, 200000}, 100000, 150000);
+    AddEmployee("E02", "K/0", 40e6);
+    AddEmployee("E03", "XX", 300e6);
+    AddEmployee("E04", "K/0", 500000);
+    AddCard("20060502", "E01", "OUT", 100000, 2, 30000, 20000);
+    AddCard("20060503", "E01", "N", 100000, 0, 0, 20000);
+    AddCard("20060504", "E01", "A", 0, 0, 0, 0);
+    AddCard("20060505", "E01", "IJINP", 0, 0, 0, 0);
+    AddCard("20060506", "E01", "SDSK", 0, 0, 0, 0);
+    AddCard("20060601", "E01", "OUT", 100000, 5, 99000, 20000);   // another period
+
+    CPayCheck().AutoGenerated(QStringLiteral("200605"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Selesai di generate, selanjutnya anda bisa lihat di Daftar Slip Gaji "
+                                                  "untuk diperbaiki apabila diperlukan."));
+    EXPECT_EQ(boxes.Last().buttons, int(ui::vbInformation));
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 4);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // E01: gross = 3,000,000 + 850,000 allowances + 40,000 meals + 30,000 overtime + 150,000
+    const auto e1 = Stored("E01");
+    const QMap<QString, Variant> expected{
+        {"PaycheckNo", "200605-0001"}, {"AccountNo", "ACC-E01"}, {"Dept", "PRD"}, {"Divisi", "D1"},
+        {"EmpLevel", "L1"}, {"Position", "Operator"}, {"PayType", "BLN"}, {"Marital", "TK"},
+        {"PayPeriod", "200605"}, {"PayDate", "2006-05-31 00:00:00"}, {"PeriodStart", "2006-05-01 00:00:00"},
+        {"PeriodEnd", "2006-05-31 00:00:00"}, {"DayIN", 2}, {"DayAlpha", 1}, {"DayIjinP", 1}, {"DaySDSK", 1},
+        {"DayIjinK", 0}, {"DaySTSK", 0}, {"OTHour", 2}, {"TMakan", 40000}, {"WageOverTime", 30000},
+        {"Salary", 3000000}, {"GrossIncome", 4070000}, {"PTKP", 1100000}, {"PKP", 2870000},
+        {"PPH21Terutang", 143500}, {"PPH21Pemerintah", 0}, {"PPH21Dibayar", 143500}, {"TotalPotongan", 143500},
+        {"NetIncome", 3926500}, {"Jamsostek", 0}, {"SignAccount", 0}, {"UnpaidLeave", 0}, {"SC", 0},
+    };
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        ASSERT_TRUE(e1.contains(it.key())) << it.key().toStdString();
+        const Variant& v = e1[it.key()];
+        if (it.key().contains(QLatin1String("Date")) || it.key().startsWith(QLatin1String("Period")))
+            EXPECT_EQ(v.toStorageDateText(), it.value().toString()) << it.key().toStdString();
+        else if (it.value().type() == Variant::Type::String)
+            EXPECT_EQ(v.toString(), it.value().toString()) << it.key().toStdString();
+        else
+            EXPECT_EQ(v.toDouble(), it.value().toDouble()) << it.key().toStdString();
+    }
+    EXPECT_TRUE(e1["tpph"].isNull());
+
+    // The tax figures over the brackets and marital statuses.
+    struct Case {
+        const char* nip;
+        const char* number;
+        double gross, ptkp, pkp, owed, government, paid, deductions, net;
+    };
+    const Case cases[] = {
+        // K/0 below the government base: the government bears the tax of 50,000.
+        {"E02", "200605-0002", 40e6, 900000, 39.1e6, 1955000, 2500, 1952500, 1952500, 40e6 - 1952500},
+        // no PTKP row: PTKP 0, three layers; the government's share is the tax of 950,000
+        {"E03", "200605-0003", 300e6, 0, 300e6, 45000001, 47500, 44952501, 44952501, 300e6 - 44952501},
+        // below the PTKP: nothing owed, nothing deducted
+        {"E04", "200605-0004", 500000, 900000, -400000, 0, 2500, 0, 0, 500000},
+    };
+    for (const Case& c : cases) {
+        const auto row = Stored(QString::fromLatin1(c.nip));
+        SCOPED_TRACE(c.nip);
+        EXPECT_EQ(row["PaycheckNo"].toString(), QString::fromLatin1(c.number));
+        EXPECT_EQ(row["Salary"].toDouble(), c.gross);   // no allowances, attendance or incentive
+        EXPECT_EQ(row["GrossIncome"].toDouble(), c.gross);
+        EXPECT_EQ(row["PTKP"].toDouble(), c.ptkp);
+        EXPECT_EQ(row["PKP"].toDouble(), c.pkp);
+        EXPECT_EQ(row["PPH21Terutang"].toDouble(), c.owed);
+        EXPECT_EQ(row["PPH21Pemerintah"].toDouble(), c.government);
+        EXPECT_EQ(row["PPH21Dibayar"].toDouble(), c.paid);
+        EXPECT_EQ(row["TotalPotongan"].toDouble(), c.deductions);
+        EXPECT_EQ(row["NetIncome"].toDouble(), c.net);
+    }
+    // Without cards in the period every attendance figure is 0, the salary the full base wage.
+    for (const char* field : {"DayIN", "DayAlpha", "OTHour", "TMakan", "WageOverTime"})
+        EXPECT_EQ(Stored("E02")[QString::fromLatin1(field)].toDouble(), 0) << field;
+}
+
+TEST_F(PayrollRun, RefusesAGeneratedPeriodAndAnUnregisteredCode)
+{
+    AddEmployee("E01", "TK", 1000000);
+    Execute("INSERT INTO Paycheck (EmployeeID, PayPeriod, PaycheckNo) VALUES ('OLD', '200605', 'x')");
+    struct Case {
+        QString code, says;
+    };
+    const Case cases[] = {
+        {"200605", "Periode tersebut sudah ada data \nTidak bisa diteruskan ?"},
+        {"200699", "Periode tersebut belum terdaftar, \nTolong cek setting periode "},
+        {"200605' or '1'='1", "Periode tersebut belum terdaftar, \nTolong cek setting periode "},
+    };
+    for (const Case& c : cases) {
+        boxes.ClearCalls();
+        CPayCheck().AutoGenerated(c.code);
+        ASSERT_EQ(boxes.Count(), 1) << c.code.toStdString();
+        EXPECT_EQ(boxes.Last().prompt, c.says);
+        EXPECT_EQ(boxes.Last().buttons, int(ui::vbExclamation));
+        EXPECT_TRUE(boxes.Last().title.isEmpty());
+        EXPECT_EQ(Count(QStringLiteral("Paycheck")), 1);
+    }
+
+    // Another period goes; run again, it is refused.
+    boxes.ClearCalls();
+    CPayCheck().AutoGenerated(QStringLiteral("200606"));
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 2);
+    CPayCheck().AutoGenerated(QStringLiteral("200606"));
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("Periode tersebut sudah ada data")));
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 2);
+}
+
+TEST_F(PayrollRun, NoEmployeesStillFinishes)
+{
+    CPayCheck().AutoGenerated(QStringLiteral("200605"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("Selesai di generate")));
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 0);
+}
+
+TEST_F(PayrollRun, AnErrorHalfwayKeepsThePayChecksSavedSoFar)
+{
+    // The third employee's income reaches a bracket without a rate.
+    Brackets({{"1", 0, 50e6, 0.05}, {"2", 50e6, 1e12, 0}});
+    Execute("UPDATE PPH SET PercentValue = NULL WHERE Kode = '2'");
+    AddEmployee("E01", "TK", 2000000);
+    AddEmployee("E02", "TK", 3000000);
+    AddEmployee("E03", "TK", 90e6);
+    AddEmployee("E04", "TK", 2000000);
+    CPayCheck().AutoGenerated(QStringLiteral("200605"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().buttons & 0x70, int(ui::vbExclamation));
+    EXPECT_TRUE(boxes.Last().prompt.contains(QLatin1String("Module: AutoGenerated"))) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 2);
+    EXPECT_TRUE(Stored("E03").isEmpty());
+    EXPECT_TRUE(Stored("E04").isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The partly generated period is refused until its pay checks go.
+    CPayCheck().AutoGenerated(QStringLiteral("200605"));
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("Periode tersebut sudah ada data")));
+}
+
+TEST_F(PayrollRun, ProgressShowsInTheStatusBar)
+{
+    for (int i = 1; i <= 3; ++i)
+        AddEmployee(QStringLiteral("E%1").arg(i), "TK", 1000000);
+    QList<int> seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* bar = gMainForm->findChild<QProgressBar*>(); bar && (seen.isEmpty() || seen.last() != bar->value()))
+            seen << bar->value();
+    });
+    watch.start(0);
+    CPayCheck().AutoGenerated(QStringLiteral("200605"));
+    EXPECT_TRUE(seen.contains(33) && seen.contains(67) && seen.contains(100)) << seen.size();
+    EXPECT_EQ(gMainForm->sbStatusBar->Panel(1)->text(), QStringLiteral("Loading Data..."));
+}
+
+} // namespace
