@@ -1,6 +1,8 @@
 #include "shell/menudispatch.h"
 
 #include "absentipe/frmAbsenTipe.h"
+#include "attendance/attendancescreens.h"
+#include "attendance/frmAbsenGen.h"
 #include "admin/frmSysLog.h"
 #include "admin/frmSystemID.h"
 #include "admin/frmUser.h"
@@ -57,6 +59,16 @@ void WireMenuCommands()
     RegisterListScreen<frmjenis_tunjanganList>(QStringLiteral("jenis_tunjangan"));
     RegisterListScreen<frmperusahaanList>(QStringLiteral("perusahaan"));
     RegisterListScreen<frmPeriodIDList>(QStringLiteral("PeriodID"));
+    RegisterListScreen<frmShiftList>(QStringLiteral("Shift"));
+    RegisterListScreen<frmLeavesCalendarList>(QStringLiteral("LeavesCalendar"));
+    RegisterListScreen<frmShiftEmployeeList>(QStringLiteral("ShiftEmployee"));
+    RegisterListScreen<frmLeavesList>(QStringLiteral("Leaves"));
+    RegisterListScreen<frmOvertimeList>(QStringLiteral("OverTime"));
+    RegisterListScreen<frmTimeCardManagerList>(QStringLiteral("TimeCardManager"));
+    RegisterListScreen<frmTimeCardMasterList>(QStringLiteral("TimeCardMaster"));
+    RegisterListScreen<frmTimeCardHeaderList>(QStringLiteral("TimeCardHeader"));
+    RegisterListScreen<frmTimeCardDetailList>(QStringLiteral("TimeCardDetail"));
+    RegisterListScreen<frmAbsenList>(QStringLiteral("Absen"));
     // dispatched, though no node of the tree carries the key
     RegisterListScreen<frmPeriodSCList>(QStringLiteral("PeriodSC"));
     RegisterListScreen<frmPPHList>(QStringLiteral("PPH"));
@@ -72,6 +84,7 @@ void WireMenuCommands()
     RegisterListScreen<frmuser_jobList>(QStringLiteral("user_job"));
 
     // commands
+    RegisterCommand(QStringLiteral("GenerateAbsensi"), ShowGenerationWizard);
     RegisterCommand(QStringLiteral("DaftarKaryawan"), ReportDaftarKaryawan);
     RegisterCommand(QStringLiteral("DaftarAbsensi"), ReportDaftarAbsensi);
     RegisterCommand(QStringLiteral("LaporanSlipGaji"), ReportLaporanSlipGaji);

@@ -106,8 +106,16 @@ void ListScreen::DataEditGrid1_FetchColumnSetup(QString& ColName, int32_t& Contr
                                                 QString& ComboMaskList, int32_t& Alignment,
                                                 bool& Hidden, bool& AutoNumber, int16_t& ColWidth)
 {
+    AnswerColumnSetup(m_decl.columns, ColName, ControlType, ComboMaskList, Alignment, Hidden, AutoNumber,
+                      ColWidth);
+}
+
+void ListScreen::AnswerColumnSetup(const std::vector<screens::ColumnSpec>& columns, QString& ColName,
+                                   int32_t& ControlType, QString& ComboMaskList, int32_t& Alignment,
+                                   bool& Hidden, bool& AutoNumber, int16_t& ColWidth)
+{
     const QString name = StripSpecialChars(Variant(ColName));
-    for (const screens::ColumnSpec& col : m_decl.columns) {
+    for (const screens::ColumnSpec& col : columns) {
         if (col.field != name)
             continue;
         ColName = col.caption.isEmpty() ? col.field : col.caption;

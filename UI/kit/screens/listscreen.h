@@ -41,6 +41,12 @@ public:
     void ShowFormView() override;
     int32_t Attributes() override { return ListScreenButtons; }
 
+    // A declaration's answer to the grid's FetchColumnSetup for one column; a field it does
+    // not name keeps the grid's defaults. Serves every grid that a screen declares.
+    static void AnswerColumnSetup(const std::vector<screens::ColumnSpec>& columns, QString& ColName,
+                                  int32_t& ControlType, QString& ComboMaskList, int32_t& Alignment,
+                                  bool& Hidden, bool& AutoNumber, int16_t& ColWidth);
+
     // The WHERE clause by which Find selects the rows whose column equals the text typed;
     // the text reaches the database only as a quoted literal.
     static QString FindClause(const QString& column, const QString& text);

@@ -1,0 +1,402 @@
+#include "attendance/frmAbsenGen.h"
+
+#include "ado/connection.h"
+#include "ado/recordset.h"
+#include "attendance/cabsen.h"
+#include "kit/pick/picklist.h"
+#include "shell/global.h"
+#include "ui/twips.h"
+#include "variant/variant.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDateTimeEdit>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+#include <vector>
+
+using variant::Variant;
+
+namespace {
+
+const char* const BannerText =
+    "Melalui bantuan ini anda dapat membuat data absensi untuk seluruh karyawan secara otomatis "
+    "berdasarkan parameter-parameter yang anda kehendaki dibawah ini";
+
+const char* const EmployeeColumns[] = {"NIP", "Nama", "Kelamin", "Status", "HiredDate", "EmpType",
+                                       "Dept", "Divisi", "EmpLevel", "Position", "Alamat"};
+
+QPointer<frmAbsenGenStep1> g_step1;
+QPointer<frmAbsenGenStep2> g_step2;
+
+// Windows are unloaded by hiding them and deleted only once no handler of the wizard is
+// running: "&Proses" unloads step 1 from inside step 1's own "&Next" click.
+int g_running = 0;
+std::vector<QPointer<QDialog>> g_unloaded;
+
+struct Running {
+    Running() { ++g_running; }
+    ~Running() { --g_running; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+};
+
+void Sweep()
+{
+    if (g_running > 0) {
+        QTimer::singleShot(20, Sweep);
+        return;
+    }
+    auto windows = std::move(g_unloaded);
+    g_unloaded.clear();
+    for (const QPointer<QDialog>& w : windows)
+        delete w.data();
+}
+
+void Unload(QDialog* window)
+{
+    if (!window)
+        return;
+    if (window == g_step1)
+        g_step1 = nullptr;
+    if (window == g_step2)
+        g_step2 = nullptr;
+    window->hide();
+    g_unloaded.emplace_back(window);
+    QTimer::singleShot(0, Sweep);
+}
+
+void Place(QWidget* w, double left, double top, double width, double height)
+{
+    ui::PlaceWidget(w, left, top, width, height);
+}
+
+QLabel* Banner(QWidget* form, double width)
+{
+    auto* picture = new QFrame(form);
+    picture->setObjectName(QStringLiteral("picBanner"));
+    picture->setAutoFillBackground(true);
+    QPalette pal = picture->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    picture->setPalette(pal);
+    Place(picture, 0, 0, width, 900);
+    auto* label = new QLabel(QString::fromUtf8(BannerText), picture);
+    label->setObjectName(QStringLiteral("Label2"));
+    label->setWordWrap(true);
+    Place(label, 240, 150, width - 480, 600);
+    return label;
+}
+
+QLabel* Caption(QWidget* form, const QString& name, const QString& text, double left, double top,
+                double width)
+{
+    auto* label = new QLabel(text, form);
+    label->setObjectName(name);
+    Place(label, left, top, width, 255);
+    return label;
+}
+
+QComboBox* Combo(QWidget* form, const char* name, double left, double top, double width)
+{
+    auto* box = new QComboBox(form);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    Place(box, left, top, width, 315);
+    return box;
+}
+
+QPushButton* Button(QWidget* form, const char* name, const QString& caption, double left, double top)
+{
+    auto* button = new QPushButton(caption, form);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    Place(button, left, top, 1215, 375);
+    return button;
+}
+
+QDateTimeEdit* TimePicker(QWidget* form, const char* name, int hour, double left, double top)
+{
+    auto* picker = new QDateTimeEdit(form);
+    picker->setObjectName(QString::fromLatin1(name));
+    picker->setDisplayFormat(QStringLiteral("HH:mm"));
+    picker->setDateTime(QDateTime(QDate(2007, 1, 1), QTime(hour, 0)));
+    Place(picker, left, top, 1335, 315);
+    return picker;
+}
+
+// The time of day of a picker's value, its date dropped.
+variant::Date TimeOfDay(const QDateTimeEdit* picker)
+{
+    const QTime t = picker->time();
+    return variant::TimeSerial(t.hour(), t.minute(), t.second());
+}
+
+} // namespace
+
+// ---- step 1 -------------------------------------------------------------------------
+
+frmAbsenGenStep1::frmAbsenGenStep1(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAbsenGenStep1"));
+    setWindowTitle(QStringLiteral("Generate Data Absensi Otomatis - Step 1"));
+    const double width = 10500;
+    setFixedSize(ui::TwipsToPixelsX(width), ui::TwipsToPixelsY(7200));
+    Banner(this, width);
+    Caption(this, QStringLiteral("Label1"), QStringLiteral("Pilih karyawan yang akan dibuat data absensi"), 240,
+            1020, 6000);
+    Caption(this, QStringLiteral("lblDept"), QStringLiteral("Departement"), 240, 1440, 1500);
+    txtDept = Combo(this, "txtDept", 1800, 1400, 1800);
+    Caption(this, QStringLiteral("lblType"), QStringLiteral("Kelompok "), 3800, 1440, 1100);
+    txtType = Combo(this, "txtType", 4900, 1400, 1500);
+    Caption(this, QStringLiteral("lblLevel"), QStringLiteral("Level Jabatan"), 6600, 1440, 1300);
+    txtLevel = Combo(this, "txtLevel", 7900, 1400, 1200);
+    cmdRefresh = Button(this, "cmdRefresh", QStringLiteral("&Refresh"), 9200, 1370);
+    cmdRefresh->setFixedWidth(ui::TwipsToPixelsX(1100));
+
+    DataGrid1 = new QTableView(this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_rows = new QStandardItemModel(this);
+    DataGrid1->setModel(m_rows);
+    DataGrid1->verticalHeader()->setDefaultSectionSize(ui::TwipsToPixelsY(285));
+    Place(DataGrid1, 240, 1860, width - 480, 4500);
+
+    cmdHelp = Button(this, "cmdHelp", QStringLiteral("&Help"), 240, 6600);
+    cmdBack = Button(this, "cmdBack", QStringLiteral("&Back"), 5700, 6600);
+    cmdNext = Button(this, "cmdNext", QStringLiteral("&Next"), 7000, 6600);
+    cmdCancel = Button(this, "cmdCancel", QStringLiteral("&Cancel"), 8600, 6600);
+    cmdBack->setEnabled(false);
+
+    connect(cmdRefresh, &QPushButton::clicked, this, [this] { Running r; cmdRefresh_Click(); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { Running r; cmdNext_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Running r; cmdCancel_Click(); });
+
+    Form_Load();
+}
+
+frmAbsenGenStep1::~frmAbsenGenStep1() = default;
+
+void frmAbsenGenStep1::Form_Load()
+{
+    try {
+        for (QComboBox* box : {txtDept, txtType, txtLevel})
+            box->setEditText(QString());
+        FillList(txtDept, QStringLiteral("select DeptCode from Departments"));
+        FillList(txtType, QStringLiteral("select Kode from employee_type"));
+        FillList(txtLevel, QStringLiteral("select LevelKode from employee_level"));
+        for (QComboBox* box : {txtDept, txtType, txtLevel})
+            box->setEditText(QString());
+
+        // The employees come through a connection of the wizard's own on the same file.
+        m_connection = std::make_unique<ado::Connection>();
+        m_connection->setCursorLocation(ado::adUseClient);
+        m_connection->Open(gConnect->ConnnectionObject()->ConnectionString());
+        adoEmp = std::make_unique<ado::Recordset>();
+        adoEmp->setCursorLocation(ado::adUseClient);
+        adoEmp->Open(QStringLiteral("Select * from employee"), *m_connection, ado::adOpenStatic,
+                     ado::adLockReadOnly);
+        ShowEmployees();
+    } catch (const std::exception&) {
+        ReportDatabaseError(QStringLiteral("Lumora"));
+    }
+}
+
+void frmAbsenGenStep1::ShowEmployees()
+{
+    m_rows->clear();
+    QStringList headers;
+    for (const char* column : EmployeeColumns)
+        headers << QString::fromLatin1(column);
+    m_rows->setHorizontalHeaderLabels(headers);
+    if (!adoEmp)
+        return;
+    const long n = adoEmp->RecordCount();
+    if (n > 0)
+        adoEmp->MoveFirst();
+    for (long i = 0; i < n && !adoEmp->Eof(); ++i) {
+        QList<QStandardItem*> row;
+        for (const char* column : EmployeeColumns) {
+            const Variant v = (*adoEmp)[column].Value();
+            QString text = v.isNull() ? QString() : v.toString();
+            if (v.type() == Variant::Type::Date)
+                text = variant::Format(v, QStringLiteral("Short Date"));
+            row << new QStandardItem(text);
+        }
+        m_rows->appendRow(row);
+        adoEmp->MoveNext();
+    }
+}
+
+QString frmAbsenGenStep1::Filter() const
+{
+    return adoEmp && adoEmp->State() == ado::adStateOpen ? adoEmp->Filter() : QString();
+}
+
+void frmAbsenGenStep1::cmdRefresh_Click()
+{
+    try {
+        // The values go in as quoted literals: the same text becomes the generator's
+        // where clause on the employee table.
+        QString f;
+        const auto add = [&f](const QString& column, const QString& value) {
+            if (value.isEmpty())
+                return;
+            if (!f.trimmed().isEmpty())
+                f += QStringLiteral(" and ");
+            f += QStringLiteral(" ") + column + QStringLiteral("=") + ado::QuoteText(value);
+        };
+        add(QStringLiteral("Dept"), txtDept->currentText());
+        add(QStringLiteral("EmpType"), txtType->currentText());
+        add(QStringLiteral("EmpLevel"), txtLevel->currentText());
+        if (!adoEmp)
+            throw variant::VbError::make(91);
+        adoEmp->setFilter(f);
+        if (f.isEmpty())
+            adoEmp->Requery();
+        ShowEmployees();
+    } catch (const std::exception&) {
+        ReportDatabaseError(QStringLiteral("Lumora"));
+    }
+}
+
+void frmAbsenGenStep1::cmdNext_Click()
+{
+    hide();
+    if (!g_step2)
+        g_step2 = new frmAbsenGenStep2;
+    QPointer<frmAbsenGenStep2> step2 = g_step2;
+    step2->exec();
+}
+
+void frmAbsenGenStep1::cmdCancel_Click()
+{
+    Unload(this);
+}
+
+// ---- step 2 -------------------------------------------------------------------------
+
+frmAbsenGenStep2::frmAbsenGenStep2(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAbsenGenStep2"));
+    setWindowTitle(QStringLiteral("Generate Data Absensi Otomatis - Step 2"));
+    const double width = 7800;
+    setFixedSize(ui::TwipsToPixelsX(width), ui::TwipsToPixelsY(5400));
+    Banner(this, width);
+    Caption(this, QStringLiteral("Label1"), QStringLiteral("Isi parameter untuk nilai default"), 240, 1020, 6000);
+    Caption(this, QStringLiteral("lblPeriode"), QStringLiteral("Pilih Periode Penggajian:"), 480, 1440, 3000);
+    txtTahun = Combo(this, "txtTahun", 3600, 1400, 1100);
+    txtBulan = Combo(this, "txtBulan", 4800, 1400, 1800);
+    auto* note = Caption(this, QStringLiteral("Label4"),
+                         QStringLiteral("Nilai default kalau tidak ada data absensi yang diinput secara otomatis "
+                                        "dari mesin atau manual."),
+                         480, 1920, 6900);
+    note->setWordWrap(true);
+    Place(note, 480, 1920, 6900, 480);
+    Caption(this, QStringLiteral("lblAbsenType"), QStringLiteral("Utk data baru set absen sbg"), 480, 2560, 3000);
+    txtAbsenType = Combo(this, "txtAbsenType", 3600, 2520, 1800);
+    txtAbsenType->addItems({QStringLiteral("Masuk"), QStringLiteral("Tidak Masuk")});
+    txtAbsenType->setCurrentIndex(0);
+    Caption(this, QStringLiteral("lblAbsenShift"), QStringLiteral("Kode Shift Kerja"), 480, 2960, 3000);
+    txtAbsenShift = new QLineEdit(QStringLiteral("G"), this);
+    txtAbsenShift->setObjectName(QStringLiteral("txtAbsenShift"));
+    Place(txtAbsenShift, 3600, 2920, 900, 315);
+    Caption(this, QStringLiteral("lblJamAwal"), QStringLiteral("Jam Masuk"), 480, 3360, 3000);
+    txtAbsenJamAwal = TimePicker(this, "txtAbsenJamAwal", 8, 3600, 3320);
+    Caption(this, QStringLiteral("lblJamAkhir"), QStringLiteral("Jam Keluar"), 480, 3760, 3000);
+    txtAbsenJamAkhir = TimePicker(this, "txtAbsenJamAkhir", 18, 3600, 3720);
+
+    cmdHelp = Button(this, "cmdHelp", QStringLiteral("&Help"), 240, 4800);
+    cmdBack = Button(this, "cmdBack", QStringLiteral("&Back"), 2900, 4800);
+    cmdNext = Button(this, "cmdNext", QStringLiteral("&Proses"), 4200, 4800);
+    cmdCancel = Button(this, "cmdCancel", QStringLiteral("&Cancel"), 5800, 4800);
+
+    connect(cmdNext, &QPushButton::clicked, this, [this] { Running r; cmdNext_Click(); });
+    connect(cmdBack, &QPushButton::clicked, this, [this] { Running r; cmdBack_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Running r; cmdCancel_Click(); });
+
+    // Form_Load: the years around this one, this year and this month chosen.
+    try {
+        const QDate today = QDate::currentDate();
+        for (int y = today.year() - 10; y <= today.year() + 10; ++y)
+            txtTahun->addItem(QString::number(y));
+        txtTahun->setCurrentIndex(10);
+        for (int m = 1; m <= 12; ++m)
+            txtBulan->addItem(QLocale(QLocale::English).monthName(m));
+        txtBulan->setCurrentIndex(today.month() - 1);
+    } catch (const std::exception&) {
+        ReportDatabaseError(QStringLiteral("Lumora"));
+    }
+}
+
+QString frmAbsenGenStep2::PeriodCode() const
+{
+    // A month typed rather than chosen from the list is no month: "00".
+    int month = txtBulan->findText(txtBulan->currentText(), Qt::MatchExactly);
+    return txtTahun->currentText() + QStringLiteral("%1").arg(month + 1, 2, 10, QLatin1Char('0'));
+}
+
+void frmAbsenGenStep2::cmdNext_Click()
+{
+    try {
+        const QString period = PeriodCode();
+        CAbsen gen;
+        const QString filter = g_step1 ? g_step1->Filter() : QString();
+        if (!filter.isEmpty())
+            gen.SetCriteria(QStringLiteral(" where ") + filter);
+        gen.SetShift(txtAbsenShift->text());
+        gen.SetStatus(txtAbsenType->currentText() == QLatin1String("Masuk") ? QStringLiteral("OUT")
+                                                                          : QStringLiteral("A"));
+        gen.SetTimeIn(TimeOfDay(txtAbsenJamAwal));
+        gen.SetTimeOut(TimeOfDay(txtAbsenJamAkhir));
+        gen.AutoGenerated(period);
+        Unload(g_step1);
+        Unload(this);
+    } catch (const std::exception&) {
+        ReportDatabaseError(QStringLiteral("Lumora"));
+    }
+}
+
+void frmAbsenGenStep2::cmdBack_Click()
+{
+    hide();
+    if (g_step1)
+        g_step1->show();
+}
+
+void frmAbsenGenStep2::cmdCancel_Click()
+{
+    Unload(g_step1);
+    Unload(this);
+}
+
+// ---- the menu's entry ---------------------------------------------------------------
+
+void ShowGenerationWizard()
+{
+    if (g_step1)
+        Unload(g_step1);
+    QPointer<frmAbsenGenStep1> step1 = new frmAbsenGenStep1;
+    g_step1 = step1;
+    Running r;
+    step1->exec();
+}
+
+frmAbsenGenStep1* AbsenGenStep1()
+{
+    return g_step1.data();
+}
+
+frmAbsenGenStep2* AbsenGenStep2()
+{
+    return g_step2.data();
+}

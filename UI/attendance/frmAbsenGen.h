@@ -1,0 +1,83 @@
+#pragma once
+// The two-step wizard that runs the time-card generator. Step 1 lists the employees and
+// narrows the list by department, employee type and position level ("&Refresh"); step 2
+// takes the pay period and the defaults of new cards and runs CAbsen ("&Proses") for the
+// employees that step 1's last filter selected. The menu opens it with
+// ShowGenerationWizard, which returns when the wizard is closed.
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+namespace ado { class Connection; class Recordset; }
+
+class frmAbsenGenStep1 : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAbsenGenStep1(QWidget* parent = nullptr);
+    ~frmAbsenGenStep1() override;
+
+    // The filter that the last "&Refresh" applied to the employees; empty: all of them.
+    QString Filter() const;
+
+    QComboBox* txtDept = nullptr;
+    QComboBox* txtType = nullptr;
+    QComboBox* txtLevel = nullptr;
+    QPushButton* cmdRefresh = nullptr;
+    QTableView* DataGrid1 = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdBack = nullptr;
+    QPushButton* cmdHelp = nullptr;
+
+private:
+    void Form_Load();
+    void cmdRefresh_Click();
+    void cmdNext_Click();
+    void cmdCancel_Click();
+    void ShowEmployees();
+
+    std::unique_ptr<ado::Connection> m_connection;
+    std::unique_ptr<ado::Recordset> adoEmp;
+    QStandardItemModel* m_rows = nullptr;
+};
+
+class frmAbsenGenStep2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAbsenGenStep2(QWidget* parent = nullptr);
+
+    QComboBox* txtTahun = nullptr;
+    QComboBox* txtBulan = nullptr;
+    QComboBox* txtAbsenType = nullptr;
+    QLineEdit* txtAbsenShift = nullptr;
+    QDateTimeEdit* txtAbsenJamAwal = nullptr;
+    QDateTimeEdit* txtAbsenJamAkhir = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QPushButton* cmdBack = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdHelp = nullptr;
+
+    // The pay-period code that "&Proses" hands the generator: the year's text and the
+    // chosen month's number (00 when none is chosen).
+    QString PeriodCode() const;
+
+private:
+    void cmdNext_Click();
+    void cmdBack_Click();
+    void cmdCancel_Click();
+};
+
+// Opens step 1 modally (a new one each time) and returns when it is no longer modal.
+void ShowGenerationWizard();
+// The loaded steps, nullptr when unloaded: step 2 stays loaded after "&Back" and a
+// "&Cancel" of step 1, with its values, until the wizard runs or is cancelled in step 2.
+frmAbsenGenStep1* AbsenGenStep1();
+frmAbsenGenStep2* AbsenGenStep2();

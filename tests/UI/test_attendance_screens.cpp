@@ -1,0 +1,434 @@
+// The attendance table screens from the menu to the database and back: what the ten
+// pairs share as one table of cases (new record, save, reload, open, delete), then what
+// each has of its own; and the generation wizard driven through its two steps.
+
+#include "test_screens_support.h"
+
+#include "ado/recordset.h"
+#include "attendance/attendancescreens.h"
+#include "attendance/cabsen.h"
+#include "attendance/frmAbsenGen.h"
+#include "kit/screens/fieldcontrols.h"
+#include "kit/screens/masterscreen.h"
+#include "kit/toolbar/findsubtools.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QDate>
+#include <QDateTimeEdit>
+#include <QTabWidget>
+#include <vector>
+
+using namespace screentest;
+using variant::Variant;
+
+namespace {
+
+using Fields = std::vector<std::pair<QString, QString>>;
+
+class AttendanceScreens : public ScreenFixture {
+protected:
+    ListScreen* OpenList(const QString& key)
+    {
+        ClickMenu(key);
+        return Active<ListScreen>();
+    }
+    DetailScreen* OpenDetail(ListScreen* list, int row)
+    {
+        gMainForm->BringToFront(list);
+        if (row > 0)
+            list->grid()->GotoRow(row);
+        Click(row > 0 ? QStringLiteral("Form") : QStringLiteral("New"));
+        QApplication::processEvents();
+        return Active<DetailScreen>();
+    }
+    static void Fill(DetailScreen* d, const Fields& fields)
+    {
+        for (const auto& [field, value] : fields) {
+            QWidget* box = d->FieldControl(field);
+            ASSERT_NE(box, nullptr) << field.toStdString();
+            if (auto* combo = qobject_cast<QComboBox*>(box)) {
+                combo->lineEdit()->selectAll();
+                QTest::keyClicks(combo->lineEdit(), value);
+            } else if (qobject_cast<MaskEdBox*>(box)) {
+                Type(box, value);
+            } else {
+                Retype(box, value);
+            }
+        }
+    }
+    static QString Shown(DetailScreen* d, const QString& field)
+    {
+        QWidget* box = d->FieldControl(field);
+        if (auto* m = qobject_cast<MaskEdBox*>(box))
+            return m->Text();
+        if (auto* l = qobject_cast<QLineEdit*>(box))
+            return l->text();
+        if (auto* c = qobject_cast<QComboBox*>(box))
+            return c->currentText();
+        return QStringLiteral("<%1>").arg(field);
+    }
+    int Where(const QString& table, const QString& condition, const ado::Parameters& params = {})
+    {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select count(*) from [%1] where %2").arg(table, condition),
+                *gConnect->ConnnectionObject(), ado::adOpenStatic, ado::adLockReadOnly, -1, params);
+        return rs[0].Value().toLong();
+    }
+    // Types into a cell of a grid (row and column from 1, hidden columns counted).
+    static void TypeCell(DataEditGrid* grid, int row, int col, const QString& text)
+    {
+        QTableView* view = grid->FlexGrid();
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(row - 1, col - 1));
+        QTest::keyClicks(view, text.left(1));
+        if (auto* editor = qobject_cast<QLineEdit*>(grid->ActiveEditor()))
+            QTest::keyClicks(editor, text.mid(1));
+    }
+    void Employee(const QString& nip, const QString& dept = {}, const QString& type = {}, const QString& level = {})
+    {
+        Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, Dept, EmpType, EmpLevel, GP) VALUES (?, ?, ?, ?, ?, 3100)"),
+                {nip, QStringLiteral("Karyawan ") + nip, dept, type, level});
+    }
+};
+
+struct Pair {
+    const char* key;          // menu node
+    const char* listForm;
+    const char* listCaption;
+    const char* detailCaption;
+    const char* table;
+    Fields fields;            // typed into a new record; the first is looked up after the save
+};
+
+class AttendancePairs : public AttendanceScreens, public ::testing::WithParamInterface<Pair> {};
+
+TEST_P(AttendancePairs, NewSaveReloadOpenAndDelete)
+{
+    const Pair& p = GetParam();
+    ui::ScopedMsgBoxResponder boxes;
+    ListScreen* list = OpenList(QString::fromLatin1(p.key));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->objectName(), p.listForm);
+    EXPECT_EQ(list->windowTitle(), p.listCaption);
+    EXPECT_EQ(list->grid()->Rows() - 1, list->Spec().allowAddNew ? 1 : 0);
+
+    DetailScreen* d = OpenDetail(list, 0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), p.detailCaption);
+    Fill(d, p.fields);
+    ASSERT_TRUE(Enabled("Save"));
+    Click("Save");
+    EXPECT_FALSE(Enabled("Save"));
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : "");
+    const auto& [field, value] = p.fields.front();
+    EXPECT_EQ(Where(p.table, QStringLiteral("[%1] = ?").arg(field), {value}), 1);
+    EXPECT_EQ(Shown(d, field), value);
+
+    // the list shows the new row after its own refresh, and opens it
+    gMainForm->BringToFront(list);
+    Click("Refresh");
+    EXPECT_EQ(list->grid()->Rows() - 1, list->Spec().allowAddNew ? 2 : 1);
+    DetailScreen* again = OpenDetail(list, 1);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again, d);
+    EXPECT_EQ(Shown(again, field), value);
+
+    // delete: mark, save
+    gMainForm->BringToFront(list);
+    SelectRows(list->grid(), 1, 1);
+    Click("Delete");
+    Click("Save");
+    EXPECT_EQ(Count(QString::fromLatin1(p.table)), 0);
+}
+
+std::string PairName(const ::testing::TestParamInfo<Pair>& info)
+{
+    return info.param.key;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromTheMenu, AttendancePairs,
+    ::testing::Values(
+        Pair{"TimeCardMaster", "frmTimeCardMasterList", "Record list of TimeCardMaster", "TimeCardMaster",
+             "TimeCardMaster", {{"TCID", "T20240101"}, {"Status", "0"}}},
+        Pair{"TimeCardManager", "frmTimeCardManagerList", "Record list of TimeCardManager", "TimeCardManager",
+             "TimeCardMaster", {{"TCID", "T20240102"}, {"Status", "1"}}},
+        Pair{"TimeCardHeader", "frmTimeCardHeaderList", "Record list of TimeCardHeader", "TimeCardHeader",
+             "TimeCardHeader", {{"TCID", "T20240101E1"}, {"NIP", "E1"}, {"Status", "OUT"}, {"NormalHours", "8"}}},
+        Pair{"TimeCardDetail", "frmTimeCardDetailList", "Record list of TimeCardDetail", "TimeCardDetail",
+             "TimeCardDetail", {{"TCID", "T20240101E1"}, {"ShiftCode", "G"}}},
+        Pair{"Absen", "frmAbsenList", "Record list of Absen", "Absen", "Absen", {{"Employee", "E1"}, {"Total", "8"}}},
+        Pair{"Shift", "frmShiftList", "Record list of Shift", "Shift", "Shift", {{"Code", "P"}}},
+        Pair{"ShiftEmployee", "frmShiftEmployeeList", "Record list of ShiftEmployee", "ShiftEmployee",
+             "ShiftEmployee", {{"Keterangan", "pagi"}, {"NIP", "E1"}, {"ShiftCode", "P"}, {"TcID", "T20240101E1"}}},
+        Pair{"Leaves", "frmLeavesList", "Record list of Leaves", "Leaves", "Leaves",
+             {{"NIP", "E1"}, {"LeaveType", "X"}, {"LeaveDay", "Half Day"}}},
+        Pair{"OverTime", "frmOvertimeList", "Record list of Overtime", "Overtime", "OvertimeHeader",
+             {{"Keterangan", "lembur"}}},
+        Pair{"LeavesCalendar", "frmLeavesCalendarList", "Record list of LeavesCalendar", "LeavesCalendar",
+             "LeavesCalendar", {{"Keterangan", "Lebaran"}, {"Tahun", "2024"}, {"ApplyTo", "D - Only for Dept"}}}),
+    PairName);
+
+TEST_F(AttendanceScreens, ListColumnsFollowTheirDeclarations)
+{
+    Execute("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, BeriUangMakan) VALUES "
+            "('T20240101E1', '2024-01-01 00:00:00', '2024-01-01 08:05:00', '2024-01-01 17:30:00', -1)");
+    ListScreen* list = OpenList("TimeCardDetail");
+    DataEditGrid* g = list->grid();
+    ASSERT_EQ(g->Rows(), 2);
+    EXPECT_EQ(g->TextMatrix(1, 1), "True");      // the meal flag as text
+    EXPECT_EQ(g->TextMatrix(1, 6), "08:05");     // time columns
+    EXPECT_EQ(g->TextMatrix(1, 8), "17:30");
+    EXPECT_TRUE(g->Columns()[1].Hidden);         // id
+    EXPECT_FALSE(g->AllowUpdate());
+
+    ListScreen* cards = OpenList("TimeCardHeader");
+    ASSERT_NE(cards->FindSubTools(), nullptr);
+    EXPECT_EQ(cards->FindSubTools()->Count(), 2);
+    EXPECT_EQ(cards->FindSubTools()->Item(1).csCaption, "Search by TCID");
+    EXPECT_EQ(cards->FindSubTools()->Item(2).csCaption, "Search by NIP");
+}
+
+TEST_F(AttendanceScreens, DetailCombosOfferTheLookupListsAndTypedTextsAreKept)
+{
+    Employee("E1");
+    Employee("E2");
+    Execute("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('P', '1899-12-30 07:00:00', '1899-12-30 15:00:00')");
+    ui::ScopedMsgBoxResponder boxes;
+    DetailScreen* plan = OpenDetail(OpenList("ShiftEmployee"), 0);
+    auto* nip = qobject_cast<QComboBox*>(plan->FieldControl("NIP"));
+    auto* shift = qobject_cast<QComboBox*>(plan->FieldControl("ShiftCode"));
+    ASSERT_TRUE(nip && shift);
+    EXPECT_EQ(nip->count(), 2);
+    EXPECT_EQ(nip->itemText(1), "E2");
+    EXPECT_EQ(shift->count(), 1);
+    EXPECT_EQ(nip->currentText(), "");
+    EXPECT_FALSE(Enabled("Save"));
+    nip->setCurrentIndex(1);
+    emit nip->activated(1);                     // picked from the list
+    Fill(plan, {{"ShiftCode", "ZZ"}});          // a code that names no shift is kept
+    Click("Save");
+    EXPECT_EQ(Where("ShiftEmployee", "NIP = 'E2' and ShiftCode = 'ZZ'"), 1);
+
+    DetailScreen* leave = OpenDetail(OpenList("Leaves"), 0);
+    auto* kind = qobject_cast<QComboBox*>(leave->FieldControl("LeaveType"));
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->count(), 6);
+    EXPECT_EQ(kind->itemText(2), "C - Cuti Tahunan");
+    EXPECT_EQ(kind->currentText(), "");
+    auto* from = qobject_cast<QDateTimeEdit*>(leave->FieldControl("DateStart"));
+    EXPECT_EQ(from->date(), QDate(1899, 12, 30));
+}
+
+TEST_F(AttendanceScreens, NewOvertimeOrderProposesTodayAndSavesItsLines)
+{
+    Execute("INSERT INTO PeriodID (PeriodID, Ket) VALUES (1, '202401')");
+    ui::ScopedMsgBoxResponder boxes;
+    ListScreen* list = OpenList("OverTime");
+    DetailScreen* d = OpenDetail(list, 0);
+    ASSERT_NE(d, nullptr);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(Shown(d, "HeaderId"), "O" + today.toString("yyyyMMdd"));
+    EXPECT_EQ(Shown(d, "PeriodId"), today.toString("yyyyMM"));
+    EXPECT_EQ(qobject_cast<QComboBox*>(d->FieldControl("PeriodId"))->itemText(0), "202401");
+    EXPECT_TRUE(Enabled("Save"));   // the proposals are edits
+    auto* tab = d->findChild<QTabWidget*>("tabListview");
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->tabText(0), "OvertimeDetail");
+    DataEditGrid* lines = qobject_cast<MasterScreen*>(d)->ChildGrid(0);
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->Rows() - 1, 1);   // only the append row
+
+    TypeCell(lines, 1, 8, "Budi");     // a line without NIP, the supervisor typed
+    EXPECT_EQ(lines->Rows() - 1, 2);
+    Click("Save");
+    EXPECT_EQ(boxes.Count(), 0);
+    const QString key = "O" + today.toString("yyyyMMdd");
+    EXPECT_EQ(Where("OvertimeDetail", "HeaderId = ? and Supervisor = 'Budi'", {key}), 1);
+    EXPECT_EQ(lines->Rows() - 1, 2);   // reloaded: the stored line and the append row
+
+    // Cancel drops appended lines; nothing is written.
+    TypeCell(lines, 2, 9, "x");
+    Click("Cancel");
+    EXPECT_EQ(lines->Rows() - 1, 2);
+    EXPECT_EQ(Count("OvertimeDetail"), 1);
+}
+
+TEST_F(AttendanceScreens, SheetScreenStoresAppendedCardsUnderSheetAndNip)
+{
+    Execute("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20240105', '0')");
+    Execute("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20240105E1', 'E1', 'OUT')");
+    ui::ScopedMsgBoxResponder boxes;
+    DetailScreen* d = OpenDetail(OpenList("TimeCardManager"), 1);
+    ASSERT_NE(d, nullptr);
+    DataEditGrid* cards = qobject_cast<MasterScreen*>(d)->ChildGrid(0);
+    ASSERT_EQ(cards->Rows() - 1, 2);
+    EXPECT_EQ(cards->TextMatrix(1, 3), "E1");
+    EXPECT_TRUE(cards->Columns()[1].Hidden);   // TCID
+    TypeCell(cards, 2, 3, "E7");
+    EXPECT_TRUE(Enabled("Save"));
+    Click("Save");
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20240105E7' and NIP = 'E7'"), 1);
+    EXPECT_EQ(Count("TimeCardDetail"), 0);
+    EXPECT_EQ(cards->Rows() - 1, 3);
+}
+
+// ---- the generation wizard ------------------------------------------------------------
+
+class Wizard : public AttendanceScreens {
+protected:
+    void SetUp() override
+    {
+        AttendanceScreens::SetUp();
+        CAbsen::SetPauseMs(0);
+        Execute("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES "
+                "(1, '2006-05-01 00:00:00', '2006-05-02 00:00:00', '200605')");
+        Execute("INSERT INTO Departments (DeptCode) VALUES ('PRD')");
+        Execute("INSERT INTO Departments (DeptCode) VALUES ('ADM')");
+        Execute("INSERT INTO employee_type (Kode) VALUES ('HRN')");
+        Execute("INSERT INTO employee_level (LevelKode) VALUES ('L1')");
+        Employee("E1", "PRD", "HRN", "L1");
+        Employee("E2", "ADM", "HRN", "L1");
+        Employee("E3", "PRD", "BLN", "L2");
+    }
+    void TearDown() override
+    {
+        CAbsen::SetPauseMs(50);
+        AttendanceScreens::TearDown();
+    }
+    // Runs the wizard from the menu; `step1` acts on step 1 (the last thing it does is
+    // a click), `step2` on step 2 when it shows.
+    void RunWizard(std::function<void(frmAbsenGenStep1*)> step1, std::function<void(frmAbsenGenStep2*)> step2)
+    {
+        WhenDialogShows([step1, step2](QWidget* w) {
+            auto* s1 = qobject_cast<frmAbsenGenStep1*>(w);
+            ASSERT_NE(s1, nullptr);
+            if (step2)
+                WhenDialogShows([step2](QWidget* w2) {
+                    auto* s2 = qobject_cast<frmAbsenGenStep2*>(w2);
+                    ASSERT_NE(s2, nullptr);
+                    step2(s2);
+                });
+            step1(s1);
+        });
+        ClickMenu("GenerateAbsensi");
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    static void ChooseMay2006(frmAbsenGenStep2* s2)
+    {
+        s2->txtTahun->setEditText("2006");
+        s2->txtBulan->setCurrentIndex(4);
+    }
+};
+
+TEST_F(Wizard, StraightToProsesGeneratesForEveryEmployee)
+{
+    ui::ScopedMsgBoxResponder boxes;
+    int shown = 0;
+    RunWizard(
+        [&](frmAbsenGenStep1* s1) {
+            EXPECT_EQ(s1->windowTitle(), "Generate Data Absensi Otomatis - Step 1");
+            EXPECT_EQ(s1->txtDept->count(), 2);
+            EXPECT_EQ(s1->txtDept->currentText(), "");
+            shown = s1->DataGrid1->model()->rowCount();
+            s1->cmdNext->click();
+        },
+        [](frmAbsenGenStep2* s2) {
+            EXPECT_EQ(s2->windowTitle(), "Generate Data Absensi Otomatis - Step 2");
+            EXPECT_EQ(s2->txtTahun->count(), 21);
+            EXPECT_EQ(s2->txtTahun->currentText(), QString::number(QDate::currentDate().year()));
+            EXPECT_EQ(s2->txtBulan->currentIndex(), QDate::currentDate().month() - 1);
+            EXPECT_EQ(s2->txtAbsenType->currentText(), "Masuk");
+            EXPECT_EQ(s2->txtAbsenShift->text(), "G");
+            EXPECT_EQ(s2->txtAbsenJamAwal->time(), QTime(8, 0));
+            EXPECT_EQ(s2->txtAbsenJamAkhir->time(), QTime(18, 0));
+            ChooseMay2006(s2);
+            EXPECT_EQ(s2->PeriodCode(), "200605");
+            s2->cmdNext->click();
+        });
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(Count("TimeCardMaster"), 2);
+    EXPECT_EQ(Count("TimeCardHeader"), 6);
+    EXPECT_EQ(Where("TimeCardHeader", "Status = 'OUT' and NormalHours = 10"), 6);
+    EXPECT_EQ(Where("TimeCardDetail", "ShiftCode = 'G' and TimeIn = '1899-12-30 08:00:00'"), 6);
+    EXPECT_EQ(AbsenGenStep1(), nullptr);   // both steps unloaded
+    EXPECT_EQ(AbsenGenStep2(), nullptr);
+}
+
+TEST_F(Wizard, TheLastAppliedFilterSelectsTheEmployees)
+{
+    struct Case {
+        const char* dept; const char* type; const char* level; bool refresh;
+        const char* filter; int cards;
+    };
+    const std::vector<Case> cases = {
+        {"PRD", "", "L1", true, " Dept='PRD' and  EmpLevel='L1'", 2},
+        {"", "HRN", "", true, " EmpType='HRN'", 4},
+        {"ADM", "", "", false, "", 6},                 // chosen, not applied: all
+        {"O'Neil", "", "", true, " Dept='O''Neil'", 0},  // a quote is a quote, not SQL
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        Execute("DELETE FROM TimeCardHeader");
+        Execute("DELETE FROM TimeCardDetail");
+        ui::ScopedMsgBoxResponder boxes;
+        QString applied = "<none>";
+        RunWizard(
+            [&](frmAbsenGenStep1* s1) {
+                s1->txtDept->setEditText(c.dept);
+                s1->txtType->setEditText(c.type);
+                s1->txtLevel->setEditText(c.level);
+                if (c.refresh)
+                    s1->cmdRefresh->click();
+                applied = s1->Filter();
+                s1->cmdNext->click();
+            },
+            [](frmAbsenGenStep2* s2) {
+                ChooseMay2006(s2);
+                s2->txtAbsenType->setEditText("Tidak Masuk");
+                s2->cmdNext->click();
+            });
+        EXPECT_EQ(applied, c.filter);
+        EXPECT_EQ(Count("TimeCardHeader"), c.cards);
+        EXPECT_EQ(Where("TimeCardHeader", "Status <> 'A'"), 0);
+        EXPECT_EQ(boxes.Last().prompt.left(10), "Selesai di");
+    }
+}
+
+TEST_F(Wizard, BackKeepsStepTwoWithItsValues)
+{
+    ui::ScopedMsgBoxResponder boxes;
+    RunWizard([](frmAbsenGenStep1* s1) { s1->cmdNext->click(); },
+              [](frmAbsenGenStep2* s2) {
+                  s2->txtAbsenShift->setText("N");
+                  s2->cmdBack->click();
+              });
+    frmAbsenGenStep1* s1 = AbsenGenStep1();
+    ASSERT_NE(s1, nullptr);
+    EXPECT_TRUE(s1->isVisible());
+    ASSERT_NE(AbsenGenStep2(), nullptr);
+    // Cancel in step 1 unloads step 1 only; step 2 keeps its values for the next time.
+    s1->cmdCancel->click();
+    QApplication::processEvents();
+    EXPECT_EQ(AbsenGenStep1(), nullptr);
+    ASSERT_NE(AbsenGenStep2(), nullptr);
+    EXPECT_EQ(AbsenGenStep2()->txtAbsenShift->text(), "N");
+
+    // A month typed instead of chosen is month 00: the period is not registered.
+    RunWizard([](frmAbsenGenStep1* st1) { st1->cmdNext->click(); },
+              [](frmAbsenGenStep2* s2) {
+                  EXPECT_EQ(s2->txtAbsenShift->text(), "N");
+                  s2->txtTahun->setEditText("2006");
+                  s2->txtBulan->setEditText("Mei");
+                  EXPECT_EQ(s2->PeriodCode(), "200600");
+                  s2->cmdNext->click();
+              });
+    EXPECT_EQ(boxes.Last().prompt, "Periode tersebut belum terdaftar, \nTolong cek setting periode ");
+    EXPECT_EQ(Count("TimeCardMaster"), 0);
+    EXPECT_EQ(AbsenGenStep2(), nullptr);
+}
+
+} // namespace
