@@ -1,0 +1,18 @@
+#pragma once
+// The employee screens (table Employee through the class Employee): the record screen
+// with its 34 fields in three columns, and the read-only list of every employee.
+
+#include "kit/screens/detailscreen.h"
+#include "kit/screens/listscreen.h"
+
+class frmEmployee : public DetailScreen {
+    Q_OBJECT
+public:
+    explicit frmEmployee(QWidget* parent = nullptr);
+};
+
+class frmEmployeeList : public ListScreen {
+    Q_OBJECT
+public:
+    explicit frmEmployeeList(QWidget* parent = nullptr);
+};
