@@ -50,11 +50,7 @@ std::shared_ptr<ado::Connection> DOConnect::ConnnectionObject() const
 
 void DOConnect::SetConnnectionObject(std::shared_ptr<ado::Connection> connection)
 {
-    if (!connection) {
-        ReportError(variant::ErrObjectRequired, variant::VbError::standardText(variant::ErrObjectRequired), Module,
-                    QStringLiteral("ConnnectionObject"));
-        return;
-    }
+    // No object empties the variable, so its next reader finds a new, unopened connection.
     SetSharedConnection(std::move(connection));
 }
 

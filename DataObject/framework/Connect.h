@@ -28,7 +28,8 @@ public:
     // The shared connection itself (a new, unopened one when there is none); what the
     // caller does on it affects every class of the library.
     std::shared_ptr<ado::Connection> ConnnectionObject() const;
-    // Replaces the shared connection with the given one.
+    // Replaces the shared connection with the given one; no object leaves a new, unopened
+    // connection to the next reader.
     void SetConnnectionObject(std::shared_ptr<ado::Connection> connection);
     bool IsConnected() const;
     QString DefaultConnectionString() const { return m_defaultConnectionString; }

@@ -2,6 +2,7 @@
 
 #include "fixture.h"
 
+#include "AbsenTipe.h"
 #include "BrokenRules.h"
 #include "automation/factory.h"
 
@@ -149,6 +150,24 @@ TEST_F(RekamorTest, ConnectWithEmptyStringOpensTheDefaultAndASecondConnectReplac
     EXPECT_FALSE(second->Connect());
     ExpectErrorBox("DOConnect", "Connect");
     EXPECT_EQ(rekamor::SharedConnection()->State(), ado::adStateOpen);
+}
+
+TEST_F(RekamorTest, AConnectionSetFromOutsideIsTheSharedOneAndNoObjectLeavesANewOne)
+{
+    Exec("INSERT INTO AbsenTipe (Kode) VALUES ('S')");
+    auto own = std::make_shared<ado::Connection>();
+    own->Open(ConnectionString());
+    m_connect->Disconnect();
+    m_connect->SetConnnectionObject(own);
+    EXPECT_EQ(m_connect->ConnnectionObject(), own);
+    EXPECT_TRUE(AbsenTipe().Load(Variant("S")));
+
+    m_connect->SetConnnectionObject(nullptr);
+    EXPECT_EQ(m_boxes.Count(), 0);
+    const auto fresh = m_connect->ConnnectionObject();
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, own);
+    EXPECT_EQ(fresh->State(), ado::adStateClosed);
 }
 
 TEST(ConnectClass, CreatedByNameAndDrivenByLateBinding)
