@@ -12,7 +12,7 @@ public:
     REKAMOR_TEXT(Marital, 0)
     // The amount property shares the class's name; in C++ it goes by its column name.
     REKAMOR_DOUBLE(ptkp, 1)
-    REKAMOR_INTEGER(No, 2)
+    REKAMOR_LONG(No, 2)
 };
 
 class PTKPList : public rekamor::BusinessList<PTKP> {};

@@ -233,6 +233,15 @@ TEST_F(RekamorTest, PTKPNoIsSuppliedByTheDatabaseAndNeverWritten)
     EXPECT_EQ(loaded.No(), stored);
     ExpectVbError(variant::ErrTypeMismatch, [&] { loaded.SetDataByName("ptkp", Variant("abc")); });
     EXPECT_EQ(loaded.ptkp(), 54000000.0);
+
+    // The database's numbers are not bounded by sixteen bits.
+    Exec("insert into PTKP (no, marital, ptkp) values (40000, 'K3', 72000000)");
+    auto list = loaded.LoadList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->Item(Variant(":K3")));
+    EXPECT_EQ(list->Item(Variant(":K3"))->No(), 40000);
+    ASSERT_TRUE(loaded.Load(Variant("K3")));
+    EXPECT_EQ(loaded.No(), 40000);
 }
 
 TEST_F(RekamorTest, UMRIsKeyedByARealRupiahAmount)
