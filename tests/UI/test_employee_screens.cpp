@@ -1,0 +1,582 @@
+// The employee screens end to end from the menu tree on a real database: the employee
+// list and record screens, the position-history pair, and the employee-master list (edited
+// in place) with the master screen, its lookup combo boxes and its three child grids.
+
+#include "test_screens_support.h"
+
+#include "employee/frmEmployee.h"
+#include "employee/frmEmployeeMaster.h"
+#include "employee/frmRiwayatJabatan.h"
+#include "kit/captionbar/captionbar.h"
+#include "kit/screens/fieldcontrols.h"
+#include "ui/twips.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+using namespace screentest;
+using variant::Variant;
+
+namespace {
+
+constexpr int32_t ListClean = 4588;
+constexpr int32_t ListDirty = 4254;
+constexpr int32_t DetailClean = 192;
+constexpr int32_t DetailDirty = 146;
+
+class EmployeeScreens : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        Execute(QStringLiteral(
+            "INSERT INTO Employee (NIP, Nama, Kelamin, Alamat, TglLahir, Agama, HiredDate, Dept, GP, RateOT, TMakan) "
+            "VALUES ('E001', 'Budi', 'L', 'Jl. Merdeka 1', '1990-05-17 00:00:00', 'Islam', '2020-01-02 00:00:00', "
+            "'FIN', 1500000, 10, 25000.5)"));
+        Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, Dept, GP, RateOT) VALUES ('E002', 'Sari', 'HRD', 0, 0)"));
+        Execute(QStringLiteral("INSERT INTO agama (AgamaDes) VALUES ('Islam'), ('Kristen')"));
+        Execute(QStringLiteral("INSERT INTO JenisKelamin (Kode) VALUES ('L'), ('P')"));
+        Execute(QStringLiteral("INSERT INTO Departments (DeptCode, DeptName) VALUES ('FIN', 'Keuangan'), "
+                               "('HRD', 'Personalia'), ('A|B', 'Dua bagian')"));
+        Execute(QStringLiteral("INSERT INTO Division (DivKode) VALUES ('D1')"));
+        Execute(QStringLiteral("INSERT INTO Position (PositionKode) VALUES ('P1'), ('P2')"));
+        Execute(QStringLiteral(
+            "INSERT INTO RiwayatJabatan (EmployeeID, NoJabatan, Tanggal, Divisi, Jabatan, Salary, WageDay, LastUpdate) "
+            "VALUES ('E001', 'J1', '2021-03-01 00:00:00', 'D1', 'Staf', 2000000, 8, '2021-03-02 00:00:00'), "
+            "('E002', 'J2', '2022-07-01 00:00:00', 'D1', 'Kasir', 1800000, 8, '2022-07-01 00:00:00'), "
+            "('E001', 'J3', '2023-01-01 00:00:00', 'D1', 'Kepala', 3000000, 8, '2023-01-01 00:00:00')"));
+        Execute(QStringLiteral("INSERT INTO Paycheck (EmployeeID, PayPeriod, NetIncome) "
+                               "VALUES ('E001', '202401', 1400000), ('E001', '202402', 1450000), ('E002', '202401', 900000)"));
+        Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20240102E001', 'E001', 'OUT'), "
+                               "('T20240102E002', 'E002', 'A')"));
+    }
+
+    template <class List>
+    List* OpenList(const char* key)
+    {
+        ClickMenu(QString::fromLatin1(key));
+        return Active<List>();
+    }
+    template <class Detail>
+    Detail* OpenRow(ListScreen* list, int row)
+    {
+        list->grid()->GotoRow(row);
+        Click(QStringLiteral("Form"));
+        return Active<Detail>();
+    }
+    template <class T = QLineEdit>
+    static T* Control(DetailScreen* d, const char* name)
+    {
+        return qobject_cast<T*>(d->FieldControl(QString::fromLatin1(name)));
+    }
+    static Variant Field(DetailScreen* d, const char* name)
+    {
+        return d->Record()->GetDataByName(QString::fromLatin1(name));
+    }
+    Variant Stored(const char* table, const char* column, const char* where)
+    {
+        return Value(QStringLiteral("select %1 from %2 where %3")
+                         .arg(QString::fromLatin1(column), QString::fromLatin1(table), QString::fromLatin1(where)));
+    }
+    static QStringList Captions(DataEditGrid* grid)
+    {
+        QStringList captions;
+        for (int c = 1; c <= grid->FlexGrid()->model()->columnCount(); ++c)
+            captions << grid->TextMatrix(0, c);
+        return captions;
+    }
+    static int Column(DataEditGrid* grid, const QString& caption) { return int(Captions(grid).indexOf(caption)) + 1; }
+    // Types into a cell of the grid through its in-cell editor.
+    static void TypeInCell(DataEditGrid* grid, int row, int col, const QString& text)
+    {
+        QTableView* view = grid->FlexGrid();
+        const QModelIndex cell = view->model()->index(row - 1, col - 1);
+        view->scrollTo(cell);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        auto* editor = qobject_cast<QLineEdit*>(grid->ActiveEditor());
+        ASSERT_NE(editor, nullptr) << grid->TextMatrix(0, col).toStdString();
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+    }
+    // Replaces what an amount box holds, as typing into it does: the focus selects its whole
+    // text, and every keystroke goes to the record.
+    static void Enter(MaskEdBox* box, const QString& text)
+    {
+        QApplication::setActiveWindow(gMainForm);
+        box->setFocus();
+        box->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        else
+            QTest::keyClicks(box, text);
+    }
+    // Leaves a control: the focus goes to another field of the screen.
+    static void Leave(DetailScreen* d, QWidget* control, const char* next)
+    {
+        QApplication::setActiveWindow(gMainForm);
+        control->setFocus();
+        d->FieldControl(QString::fromLatin1(next))->setFocus();
+    }
+};
+
+// --- the employee list and record screens ---
+
+TEST_F(EmployeeScreens, EmployeeListShowsEveryFieldReadOnlyAndOpensTheRecord)
+{
+    auto* list = OpenList<frmEmployeeList>("Employee");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->objectName(), "frmEmployeeList");
+    EXPECT_EQ(gToolbar->ActiveKey(), "frmEmployeeList");
+    EXPECT_EQ(list->captionBar()->Caption(), "Record list of Employee");
+    DataEditGrid* grid = list->grid();
+    ASSERT_EQ(grid->Rows(), 3);   // no new-record row
+    const QStringList captions = Captions(grid);
+    ASSERT_EQ(captions.size(), 34);
+    EXPECT_EQ(captions.mid(0, 5), (QStringList{"NIP", "Nama", "Kelamin", "Alamat", "KodePos"}));
+    EXPECT_EQ(captions.last(), "SC");
+    EXPECT_EQ(grid->TextMatrix(1, Column(grid, "GP")), "1500000");   // plain number, no format
+    EXPECT_EQ(grid->TextMatrix(1, Column(grid, "TMakan")), "25000.5");
+    EXPECT_EQ(grid->Columns()[size_t(Column(grid, "TglLahir") - 1)].ControlType, DataEditGrid::ctDate);
+    EXPECT_EQ(grid->Columns()[size_t(Column(grid, "Dept") - 1)].ControlType, DataEditGrid::ctCombo);
+    EXPECT_EQ(grid->FlexGrid()->columnWidth(0), ui::TwipsToPixelsX(1500));
+    EXPECT_EQ(list->EnableAttributes(), ListClean);
+    grid->GotoRow(1);
+    EXPECT_EQ(grid->ActiveEditor(), nullptr);
+
+    ClickMenu(QStringLiteral("Employee"));
+    EXPECT_EQ(OpenWindows(), 1);
+
+    auto* d = OpenRow<frmEmployee>(list, 1);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->captionBar()->Caption(), "Employee");
+    EXPECT_EQ(d->EnableAttributes(), DetailClean);
+    EXPECT_EQ(Control(d, "NIP")->text(), "E001");
+    EXPECT_EQ(Control<QComboBox>(d, "Kelamin")->currentText(), "L");
+    EXPECT_EQ(Control<QComboBox>(d, "Kelamin")->count(), 0);   // typed, never listed
+    EXPECT_EQ(Control<QComboBox>(d, "Agama")->currentText(), "Islam");
+    EXPECT_EQ(Control<QPlainTextEdit>(d, "Alamat")->toPlainText(), "Jl. Merdeka 1");
+    EXPECT_EQ(Control<QDateTimeEdit>(d, "TglLahir")->date(), QDate(1990, 5, 17));
+    EXPECT_EQ(Control<MaskEdBox>(d, "GP")->Text(), "1500000");
+    EXPECT_EQ(Control<MaskEdBox>(d, "GP")->FormattedText(), "1,500,000");
+    EXPECT_EQ(d->Label(23)->text(), "GP");
+
+    // A second Form on the same row opens a second, independent screen.
+    gMainForm->BringToFront(list);
+    auto* d2 = OpenRow<frmEmployee>(list, 1);
+    EXPECT_NE(d2, d);
+    EXPECT_NE(d2->ToolbarKey(), d->ToolbarKey());
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(EmployeeScreens, NewEmployeeIsTypedSavedAndReloadedByItsNIP)
+{
+    auto* list = OpenList<frmEmployeeList>("Employee");
+    Click(QStringLiteral("New"));
+    auto* d = Active<frmEmployee>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(Control(d, "NIP")->text().isEmpty());
+    EXPECT_TRUE(Control<QComboBox>(d, "Dept")->currentText().isEmpty());
+    EXPECT_EQ(Control<MaskEdBox>(d, "GP")->Text(), "0");
+    EXPECT_EQ(Control<MaskEdBox>(d, "RateOT")->Text(), "0");
+    EXPECT_EQ(Control<QDateTimeEdit>(d, "HiredDate")->dateTime(), QDateTime(QDate(1899, 12, 30), QTime(12, 0)));
+    EXPECT_EQ(d->EnableAttributes(), DetailClean);
+
+    Type(Control(d, "NIP"), QStringLiteral("E010"));
+    EXPECT_EQ(d->EnableAttributes(), DetailDirty);
+    Type(Control(d, "Nama"), QStringLiteral("Wati"));
+    Type(Control<QComboBox>(d, "Dept")->lineEdit(), QStringLiteral("NONE"));   // no department: stored as typed
+    Type(Control<MaskEdBox>(d, "GP"), QStringLiteral("2750000"));
+    Control<QDateTimeEdit>(d, "HiredDate")->setDate(QDate(2024, 6, 3));
+    Click(QStringLiteral("Save"));
+
+    EXPECT_EQ(Stored("Employee", "Nama", "NIP = 'E010'").toString(), "Wati");
+    EXPECT_EQ(Stored("Employee", "Dept", "NIP = 'E010'").toString(), "NONE");
+    EXPECT_EQ(Stored("Employee", "GP", "NIP = 'E010'").toDouble(), 2750000.0);
+    EXPECT_EQ(variant::DateTimeFromDate(Stored("Employee", "HiredDate", "NIP = 'E010'").toDate()).date(),
+              QDate(2024, 6, 3));
+    EXPECT_EQ(d->EnableAttributes(), DetailClean);
+    EXPECT_EQ(Control(d, "NIP")->text(), "E010");
+    // The list is not told until its own refresh.
+    EXPECT_EQ(list->grid()->Rows(), 3);
+    gMainForm->BringToFront(list);
+    Click(QStringLiteral("Refresh"));
+    EXPECT_EQ(list->grid()->Rows(), 4);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(EmployeeScreens, RecordConvertsOrRefusesWhatIsTypedIntoAmounts)
+{
+    auto* d = OpenRow<frmEmployee>(OpenList<frmEmployeeList>("Employee"), 1);
+    ASSERT_NE(d, nullptr);
+    auto* gp = Control<MaskEdBox>(d, "GP");
+    auto* rate = Control<MaskEdBox>(d, "RateOT");
+    const struct {
+        MaskEdBox* box;
+        const char* field;
+        QString typed;
+        double held;      // the record's value afterwards
+        QString shown;    // the box's text after leaving it
+    } cases[] = {
+        {gp, "GP", QStringLiteral("abc"), 1500000, QStringLiteral("1500000")},
+        {gp, "GP", QString(), 1500000, QStringLiteral("1500000")},
+        {gp, "GP", QStringLiteral("1234567.25"), 1234567.25, QStringLiteral("1234567.25")},
+        {rate, "RateOT", QStringLiteral("40000"), 4000, QStringLiteral("4000")},   // the last digit is refused
+        {rate, "RateOT", QStringLiteral("12.5"), 12, QStringLiteral("12")},
+        {rate, "RateOT", QStringLiteral("13.5"), 14, QStringLiteral("14")},
+    };
+    for (const auto& c : cases) {
+        Enter(c.box, c.typed);
+        Leave(d, c.box, "Nama");
+        EXPECT_EQ(Field(d, c.field).toDouble(), c.held) << c.field << " " << c.typed.toStdString();
+        EXPECT_EQ(c.box->Text(), c.shown) << c.field << " " << c.typed.toStdString();
+    }
+    EXPECT_EQ(gp->FormattedText(), "1,234,567");
+    EXPECT_EQ(boxes.Count(), 0);
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Stored("Employee", "GP", "NIP = 'E001'").toDouble(), 1234567.25);
+    EXPECT_EQ(Stored("Employee", "RateOT", "NIP = 'E001'").toLong(), 14);
+}
+
+TEST_F(EmployeeScreens, EditedKeyRevertsAndCancelGoesBackToTheSnapshot)
+{
+    auto* d = OpenRow<frmEmployee>(OpenList<frmEmployeeList>("Employee"), 1);
+    Retype(Control(d, "NIP"), QStringLiteral("E999"));
+    Retype(Control(d, "Nama"), QStringLiteral("Budi Santoso"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Control(d, "NIP")->text(), "E001");
+    EXPECT_EQ(Control(d, "Nama")->text(), "Budi Santoso");
+    EXPECT_EQ(Count(QStringLiteral("Employee")), 2);
+
+    // Another program changes the row; Refresh shows it, Cancel still goes back to the
+    // values of the last save.
+    Execute(QStringLiteral("UPDATE Employee SET Telpon = '021-555' WHERE NIP = 'E001'"));
+    Click(QStringLiteral("Refresh"));
+    EXPECT_EQ(Control(d, "Telpon")->text(), "021-555");
+    Retype(Control(d, "Nama"), QStringLiteral("X"));
+    Click(QStringLiteral("Cancel"));
+    EXPECT_EQ(Control(d, "Nama")->text(), "Budi Santoso");
+    EXPECT_TRUE(Control(d, "Telpon")->text().isEmpty());
+    EXPECT_EQ(d->EnableAttributes(), DetailClean);
+
+    // A row deleted meanwhile reloads as the cleared record, without a message.
+    Execute(QStringLiteral("DELETE FROM Employee WHERE NIP = 'E001'"));
+    Click(QStringLiteral("Refresh"));
+    EXPECT_TRUE(Control(d, "Nama")->text().isEmpty());
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(EmployeeScreens, EmployeeListDeletesOnSaveOnlyAndAsksOnClose)
+{
+    auto* list = OpenList<frmEmployeeList>("Employee");
+    SelectRows(list->grid(), 2, 2);
+    Click(QStringLiteral("Delete"));
+    EXPECT_EQ(list->EnableAttributes(), ListDirty);
+    Click(QStringLiteral("Cancel"));
+    EXPECT_EQ(list->grid()->Rows(), 3);
+    EXPECT_EQ(Count(QStringLiteral("Employee")), 2);
+
+    SelectRows(list->grid(), 2, 2);
+    Click(QStringLiteral("Delete"));
+    boxes.Queue(ui::vbCancel);
+    Click(QStringLiteral("Close"));
+    EXPECT_EQ(boxes.Last().prompt, "Record has been changed. Do you want To save it?");
+    EXPECT_EQ(list->EnableAttributes(), ListDirty);
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Count(QStringLiteral("Employee")), 1);
+    EXPECT_EQ(list->grid()->Rows(), 2);
+    EXPECT_EQ(list->EnableAttributes(), ListClean);
+
+    // Form on an empty table opens nothing and says nothing.
+    Execute(QStringLiteral("DELETE FROM Employee"));
+    Click(QStringLiteral("Refresh"));
+    Click(QStringLiteral("Form"));
+    EXPECT_EQ(OpenWindows(), 1);
+    EXPECT_EQ(boxes.Count(), 1);
+}
+
+// --- the position-history screens ---
+
+TEST_F(EmployeeScreens, PositionHistoryListAndRecordScreen)
+{
+    auto* list = OpenList<frmRiwayatJabatanList>("RiwayatJabatan");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->captionBar()->Caption(), "Record list of RiwayatJabatan");
+    DataEditGrid* grid = list->grid();
+    EXPECT_EQ(grid->Rows(), 4);
+    const QStringList captions = Captions(grid);
+    ASSERT_EQ(captions.size(), 24);
+    EXPECT_EQ(captions.mid(0, 4), (QStringList{"EmployeeID", "NoJabatan", "Tanggal", "Divisi"}));
+    // The dates are text columns, the amounts centred masked columns.
+    EXPECT_EQ(grid->Columns()[2].ControlType, DataEditGrid::ctText);
+    EXPECT_EQ(grid->Columns()[3].ControlType, DataEditGrid::ctCombo);
+    EXPECT_EQ(grid->Columns()[size_t(Column(grid, "Salary") - 1)].ControlType, DataEditGrid::ctMask);
+    grid->GotoRow(1);
+    EXPECT_EQ(grid->ActiveEditor(), nullptr);
+
+    auto* d = OpenRow<frmRiwayatJabatan>(list, 2);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->captionBar()->Caption(), "RiwayatJabatan");
+    EXPECT_EQ(Control(d, "NoJabatan")->text(), "J2");
+    EXPECT_EQ(Control<QDateTimeEdit>(d, "Tanggal")->date(), QDate(2022, 7, 1));
+    EXPECT_EQ(d->Label(1)->text(), "BJabatanG");   // labels in alphabetical order
+
+    auto* salary = Control<MaskEdBox>(d, "Salary");
+    auto* wage = Control<MaskEdBox>(d, "WageDay");
+    QTest::keyClicks(salary, QStringLiteral("x"));
+    EXPECT_EQ(salary->Text(), "1800000");
+    EXPECT_EQ(Field(d, "Salary").toDouble(), 1800000.0);
+    Enter(wage, QStringLiteral("40000"));
+    EXPECT_EQ(Field(d, "WageDay").toLong(), 4000);   // the last digit was refused
+    EXPECT_EQ(wage->Text(), "4000");
+    Type(Control<QComboBox>(d, "Divisi")->lineEdit(), QStringLiteral("NOT-A-DIV"));
+    Retype(Control(d, "NoJabatan"), QStringLiteral("J9"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Control(d, "NoJabatan")->text(), "J2");
+    EXPECT_EQ(Stored("RiwayatJabatan", "Divisi", "NoJabatan = 'J2'").toString(), "NOT-A-DIV");
+    EXPECT_EQ(Stored("RiwayatJabatan", "WageDay", "NoJabatan = 'J2'").toLong(), 4000);
+
+    gMainForm->BringToFront(list);
+    Click(QStringLiteral("New"));
+    auto* n = Active<frmRiwayatJabatan>();
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(Control<MaskEdBox>(n, "TPhone")->Text(), "0");
+    EXPECT_EQ(Control<QDateTimeEdit>(n, "LastUpdate")->date(), QDate(1899, 12, 30));
+    Type(Control(n, "NoJabatan"), QStringLiteral("J4"));
+    Type(Control(n, "EmployeeID"), QStringLiteral("E002"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Control(n, "EmployeeID")->text(), "E002");
+    EXPECT_EQ(n->EnableAttributes(), DetailClean);
+
+    gMainForm->BringToFront(list);
+    SelectRows(grid, 1, 1);
+    Click(QStringLiteral("Delete"));
+    EXPECT_FALSE(Enabled("Form"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Count(QStringLiteral("RiwayatJabatan")), 3);
+    EXPECT_EQ(Stored("RiwayatJabatan", "count(*)", "NoJabatan = 'J1'").toLong(), 0);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// --- the employee-master list and screen ---
+
+TEST_F(EmployeeScreens, MasterListEditsInPlaceAndTakesNewEmployeesInItsBlankRow)
+{
+    auto* list = OpenList<frmEmployeeMasterList>("EmployeeMaster");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->captionBar()->Caption(), "Record list of EmployeeMaster");
+    DataEditGrid* grid = list->grid();
+    ASSERT_EQ(grid->Rows(), 4);   // two employees and the new-record row
+    const QStringList captions = Captions(grid);
+    EXPECT_EQ(captions.mid(0, 6), (QStringList{"NIP", "Nama", "TglLahir", "Agama", "Kelamin", "Status"}));
+    EXPECT_EQ(grid->FlexGrid()->columnWidth(0), ui::TwipsToPixelsX(1000));
+    EXPECT_EQ(grid->FlexGrid()->columnWidth(1), ui::TwipsToPixelsX(2000));
+    EXPECT_EQ(grid->Columns()[size_t(Column(grid, "EmpType") - 1)].ControlType, DataEditGrid::ctText);
+
+    // A changed cell of a stored row, and a new employee in the blank row.
+    TypeInCell(grid, 2, Column(grid, "Nama"), QStringLiteral("Sari Dewi"));
+    EXPECT_EQ(list->EnableAttributes(), ListDirty);
+    EXPECT_FALSE(Enabled("Form"));
+    TypeInCell(grid, 3, Column(grid, "NIP"), QStringLiteral("E020"));
+    EXPECT_EQ(grid->Rows(), 5);
+    TypeInCell(grid, 3, Column(grid, "Nama"), QStringLiteral("Rudi"));
+    TypeInCell(grid, 3, Column(grid, "GP"), QStringLiteral("1000000"));
+    // A second new row, deleted before the save, is never written.
+    TypeInCell(grid, 4, Column(grid, "NIP"), QStringLiteral("E021"));
+    SelectRows(grid, 4, 4);
+    Click(QStringLiteral("Delete"));
+    Click(QStringLiteral("Save"));
+
+    EXPECT_EQ(Stored("Employee", "Nama", "NIP = 'E002'").toString(), "Sari Dewi");
+    EXPECT_EQ(Stored("Employee", "GP", "NIP = 'E020'").toDouble(), 1000000.0);
+    EXPECT_EQ(Stored("Employee", "count(*)", "NIP = 'E021'").toLong(), 0);
+    EXPECT_EQ(list->EnableAttributes(), ListClean);
+    EXPECT_EQ(grid->Rows(), 5);
+
+    // A changed key does not rename the employee.
+    TypeInCell(grid, 1, 1, QStringLiteral("E777"));
+    TypeInCell(grid, 1, Column(grid, "Telpon"), QStringLiteral("0812"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Stored("Employee", "Telpon", "NIP = 'E001'").toString(), "0812");
+    EXPECT_EQ(grid->TextMatrix(1, 1), "E001");
+    EXPECT_EQ(boxes.Count(), 0);
+
+    // Form on the blank row does nothing.
+    grid->GotoRow(grid->Rows() - 1);
+    Click(QStringLiteral("Form"));
+    EXPECT_EQ(OpenWindows(), 1);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(EmployeeScreens, MasterScreenShowsTheEmployeesChildListsAndLookups)
+{
+    auto* list = OpenList<frmEmployeeMasterList>("EmployeeMaster");
+    auto* d = OpenRow<frmEmployeeMaster>(list, 1);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->captionBar()->Caption(), "EmployeeMaster");
+    EXPECT_EQ(d->EnableAttributes(), DetailClean);
+    QTabWidget* tabs = d->TabStrip();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->objectName(), "tabListview");
+    ASSERT_EQ(tabs->count(), 6);
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Potongan");
+    EXPECT_EQ(tabs->tabText(5), "Riwayat Jabatan");
+    EXPECT_EQ(Control(d, "NIP")->text(), "E001");
+    EXPECT_EQ(Control<MaskEdBox>(d, "BJabatanG")->parentWidget()->objectName(), "pagePotongan");
+    EXPECT_EQ(Control<MaskEdBox>(d, "TMakan")->Text(), "25000.5");
+
+    // The three grids: the employee's own pay checks, cards and history, nobody else's.
+    const struct {
+        int index;
+        int columns;
+        int rows;
+        const char* firstCaption;
+    } grids[] = {{0, 44, 2, "PaycheckNo"}, {1, 10, 1, "Id"}, {2, 24, 2, "EmployeeID"}};
+    for (const auto& g : grids) {
+        DataEditGrid* grid = d->ChildGrid(g.index);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(Captions(grid).size(), g.columns) << g.index;
+        EXPECT_EQ(grid->Rows(), g.rows + 2) << g.index;   // captions, rows, new-record row
+        EXPECT_EQ(grid->TextMatrix(0, 1), g.firstCaption) << g.index;
+    }
+    EXPECT_EQ(d->ChildGrid(1)->TextMatrix(1, 2), "T20240102E001");
+    EXPECT_EQ(QStringList({d->ChildGrid(2)->TextMatrix(1, 2), d->ChildGrid(2)->TextMatrix(2, 2)}),
+              (QStringList{"J1", "J3"}));
+    d->ChildGrid(0)->GotoRow(1);
+    EXPECT_EQ(d->ChildGrid(0)->ActiveEditor(), nullptr);
+
+    // The lookup lists, as the tables give them; a code with "|" is two items.
+    const struct {
+        const char* field;
+        QStringList items;
+    } lookups[] = {
+        {"Agama", {"Islam", "Kristen"}},
+        {"Kelamin", {"L", "P"}},
+        {"Dept", {"FIN", "HRD", "A", "B"}},
+        {"Divisi", {"D1"}},
+        {"Position", {"P1", "P2"}},
+    };
+    for (const auto& l : lookups) {
+        auto* box = Control<QComboBox>(d, l.field);
+        ASSERT_NE(box, nullptr) << l.field;
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        EXPECT_EQ(items, l.items) << l.field;
+    }
+    EXPECT_EQ(Control<QComboBox>(d, "Dept")->currentText(), "FIN");
+
+    // Dept passes only an item chosen from its list; typed text is undone on leaving.
+    auto* dept = Control<QComboBox>(d, "Dept");
+    Type(dept->lineEdit(), QStringLiteral("XYZ"));
+    EXPECT_EQ(d->EnableAttributes(), DetailClean);
+    Leave(d, dept, "Nama");
+    EXPECT_EQ(dept->currentText(), "FIN");
+    EXPECT_EQ(Field(d, "Dept").toString(), "FIN");
+    dept->setCurrentIndex(1);
+    emit dept->activated(1);
+    EXPECT_EQ(Field(d, "Dept").toString(), "HRD");
+    EXPECT_EQ(d->EnableAttributes(), DetailDirty);
+    // Agama passes what is typed, listed or not.
+    auto* agama = Control<QComboBox>(d, "Agama");
+    agama->lineEdit()->selectAll();
+    QTest::keyClicks(agama->lineEdit(), QStringLiteral("Hindu"));
+    EXPECT_EQ(Field(d, "Agama").toString(), "Hindu");
+    // RateOT is a Double here and keeps its fraction.
+    Enter(Control<MaskEdBox>(d, "RateOT"), QStringLiteral("12.5"));
+    EXPECT_EQ(Field(d, "RateOT").toDouble(), 12.5);
+
+    // Cancel: the snapshot's fields, and no rows in the grids until the next Refresh.
+    Click(QStringLiteral("Cancel"));
+    EXPECT_EQ(dept->currentText(), "FIN");
+    EXPECT_EQ(agama->currentText(), "Islam");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(d->ChildGrid(i)->Rows(), 2) << i;
+    Click(QStringLiteral("Refresh"));
+    EXPECT_EQ(d->ChildGrid(0)->Rows(), 4);
+
+    // Save writes the employee and reloads the grids from the database.
+    agama->lineEdit()->selectAll();
+    QTest::keyClicks(agama->lineEdit(), QStringLiteral("Hindu"));
+    Execute(QStringLiteral("INSERT INTO RiwayatJabatan (EmployeeID, NoJabatan) VALUES ('E001', 'J5')"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Stored("Employee", "Agama", "NIP = 'E001'").toString(), "Hindu");
+    EXPECT_EQ(agama->currentText(), "Hindu");
+    EXPECT_EQ(d->ChildGrid(2)->Rows(), 5);
+    EXPECT_EQ(d->EnableAttributes(), DetailClean);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// The child grids are for looking only: a key typed on one, even on its new-record row,
+// writes nothing into the child list and leaves the screen as it was.
+TEST_F(EmployeeScreens, KeyTypedIntoAChildGridChangesNothing)
+{
+    auto* d = OpenRow<frmEmployeeMaster>(OpenList<frmEmployeeMasterList>("EmployeeMaster"), 2);
+    ASSERT_NE(d, nullptr);
+    d->TabStrip()->setCurrentIndex(3);
+    DataEditGrid* pay = d->ChildGrid(0);
+    ASSERT_EQ(pay->Rows(), 3);   // one pay check of E002
+    QTableView* view = pay->FlexGrid();
+    QApplication::setActiveWindow(gMainForm);
+    view->setFocus();
+    for (int row : {0, 1}) {   // a stored pay check, the new-record row
+        view->setCurrentIndex(view->model()->index(row, 0));
+        QTest::keyClick(view, Qt::Key_Q);
+        EXPECT_EQ(pay->ActiveEditor(), nullptr);
+    }
+    EXPECT_TRUE(pay->TextMatrix(2, 1).isEmpty());
+    EXPECT_EQ(pay->Rows(), 3);
+    EXPECT_EQ(d->EnableAttributes(), DetailClean);
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 3);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(EmployeeScreens, NewMasterEmployeeWithEmptyGridsIsSaved)
+{
+    Execute(QStringLiteral("DELETE FROM Departments"));
+    OpenList<frmEmployeeMasterList>("EmployeeMaster");
+    Click(QStringLiteral("New"));
+    auto* d = Active<frmEmployeeMaster>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(Control<QComboBox>(d, "Dept")->count(), 0);   // an empty table lists nothing
+    EXPECT_EQ(Control<QComboBox>(d, "Position")->count(), 2);
+    EXPECT_TRUE(Control<QComboBox>(d, "Position")->currentText().isEmpty());
+    EXPECT_EQ(Control<MaskEdBox>(d, "GP")->Text(), "0");
+    EXPECT_EQ(Control<QDateTimeEdit>(d, "TglLahir")->date(), QDate(1899, 12, 30));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(d->ChildGrid(i)->Rows(), 2) << i;
+        EXPECT_EQ(d->ChildGrid(i)->TextMatrix(0, 1).isEmpty(), false) << i;
+    }
+    EXPECT_EQ(d->EnableAttributes(), DetailClean);
+    Type(Control(d, "NIP"), QStringLiteral("E030"));
+    Type(Control(d, "Nama"), QStringLiteral("Tono"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Stored("Employee", "Nama", "NIP = 'E030'").toString(), "Tono");
+    EXPECT_EQ(Control(d, "NIP")->text(), "E030");
+    EXPECT_EQ(d->ChildGrid(2)->Rows(), 2);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// A picture of the master screen with rows, taken when EMPLOYEE_MASTER_SCREENSHOT names
+// the file to write.
+TEST_F(EmployeeScreens, MasterScreenPicture)
+{
+    const QString file = qEnvironmentVariable("EMPLOYEE_MASTER_SCREENSHOT");
+    if (file.isEmpty())
+        GTEST_SKIP() << "no picture asked for";
+    gMainForm->resize(1100, 760);
+    gMainForm->show();
+    auto* d = OpenRow<frmEmployeeMaster>(OpenList<frmEmployeeMasterList>("EmployeeMaster"), 1);
+    ASSERT_NE(d, nullptr);
+    d->frameWindow()->showNormal();
+    d->TabStrip()->setCurrentIndex(5);
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(gMainForm->grab().save(file));
+}
+
+} // namespace
