@@ -21,6 +21,9 @@
 #include "codes/frmemployee_status.h"
 #include "codes/frmemployee_type.h"
 #include "codes/frmstatusPerkawinan.h"
+#include "employee/frmEmployee.h"
+#include "employee/frmEmployeeMaster.h"
+#include "employee/frmRiwayatJabatan.h"
 #include "kit/report/blaporan.h"
 #include "payrollcodes/frmPPH.h"
 #include "payrollcodes/frmPTKP.h"
@@ -59,6 +62,9 @@ void WireMenuCommands()
     RegisterListScreen<frmjenis_tunjanganList>(QStringLiteral("jenis_tunjangan"));
     RegisterListScreen<frmperusahaanList>(QStringLiteral("perusahaan"));
     RegisterListScreen<frmPeriodIDList>(QStringLiteral("PeriodID"));
+    RegisterListScreen<frmEmployeeList>(QStringLiteral("Employee"));
+    RegisterListScreen<frmEmployeeMasterList>(QStringLiteral("EmployeeMaster"));
+    RegisterListScreen<frmRiwayatJabatanList>(QStringLiteral("RiwayatJabatan"));
     RegisterListScreen<frmShiftList>(QStringLiteral("Shift"));
     RegisterListScreen<frmLeavesCalendarList>(QStringLiteral("LeavesCalendar"));
     RegisterListScreen<frmShiftEmployeeList>(QStringLiteral("ShiftEmployee"));
