@@ -570,7 +570,7 @@ TEST_F(EmployeeScreens, MasterScreenPicture)
     gMainForm->show();
     auto* d = OpenRow<frmEmployeeMaster>(OpenList<frmEmployeeMasterList>("EmployeeMaster"), 1);
     ASSERT_NE(d, nullptr);
-    d->frameWindow()->showNormal();
+    d->frameWindow()->showMaximized();
     d->TabStrip()->setCurrentIndex(5);
     for (int i = 0; i < 20; ++i) {
         QApplication::processEvents();
