@@ -25,6 +25,7 @@
 #include "employee/frmEmployeeMaster.h"
 #include "employee/frmRiwayatJabatan.h"
 #include "kit/report/blaporan.h"
+#include "payroll/bslipgaji.h"
 #include "payrollcodes/frmPPH.h"
 #include "payrollcodes/frmPTKP.h"
 #include "payrollcodes/frmPeriodID.h"
@@ -94,6 +95,10 @@ void WireMenuCommands()
     RegisterCommand(QStringLiteral("DaftarKaryawan"), ReportDaftarKaryawan);
     RegisterCommand(QStringLiteral("DaftarAbsensi"), ReportDaftarAbsensi);
     RegisterCommand(QStringLiteral("LaporanSlipGaji"), ReportLaporanSlipGaji);
+    RegisterCommand(QStringLiteral("GenerateSlipGaji"), MenuGenerateSlipGaji);
+    RegisterCommand(QStringLiteral("DaftarSlipGaji"), MenuDaftarSlipGaji);
+    RegisterCommand(QStringLiteral("RinciPPh21"), MenuRinciPph21);
+    RegisterCommand(QStringLiteral("CetakSlipGaji"), MenuCetakSlipGaji);
 }
 
 } // namespace menudispatch

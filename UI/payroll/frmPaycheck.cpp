@@ -1,0 +1,258 @@
+#include "payroll/frmPaycheck.h"
+
+#include "Employee.h"
+#include "Paycheck.h"
+#include "ZIDUDDataSource.h"
+#include "automation/factory.h"
+#include "kit/report/blaporan.h"
+#include "shell/global.h"
+#include "ui/twips.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <cmath>
+
+using screens::Editor;
+using screens::FieldSpec;
+using variant::Variant;
+
+namespace {
+
+const char* const Pages[] = {"Karyawan", "Absensi", "Tunjangan", "Potongan"};
+
+// A field in one of the two columns of the header or of a tab page.
+FieldSpec At(const char* name, Editor kind, int column, int row, const char* page = "")
+{
+    const int left = column == 0 ? 1700 : 6000;
+    const int top = (page[0] ? 150 : 650) + row * 375;
+    FieldSpec f{.name = QString::fromLatin1(name), .kind = kind, .control = {left, top, 2400, kind == Editor::DTPicker ? 315 : 285}};
+    f.labelAt = {left - 1600, top + 30, 1550, 255};
+    f.container = QString::fromLatin1(page);
+    if (kind == Editor::MaskEdBox)
+        f.format = QStringLiteral("#,##0");
+    return f;
+}
+
+std::vector<FieldSpec> Fields()
+{
+    const Editor T = Editor::TextBox, C = Editor::ComboBox, M = Editor::MaskEdBox, D = Editor::DTPicker;
+    std::vector<FieldSpec> f = {
+        At("PaycheckNo", T, 0, 0), At("PayPeriod", T, 0, 1), At("PayType", T, 0, 2),
+        At("EmployeeID", C, 1, 0), At("Position", C, 1, 1), At("SalaryNo", T, 1, 2),
+        At("Dept", C, 0, 0, "Karyawan"), At("Divisi", C, 0, 1, "Karyawan"), At("EmpLevel", T, 0, 2, "Karyawan"),
+        At("AccountNo", T, 1, 0, "Karyawan"), At("Salary", M, 1, 1, "Karyawan"), At("Marital", T, 1, 2, "Karyawan"),
+        At("PayDate", D, 0, 0, "Absensi"), At("PeriodStart", D, 0, 1, "Absensi"), At("PeriodEnd", D, 0, 2, "Absensi"),
+        At("OTHour", T, 0, 3, "Absensi"), At("DayAlpha", T, 1, 0, "Absensi"), At("DayIjinK", T, 1, 1, "Absensi"),
+        At("DayIjinP", T, 1, 2, "Absensi"), At("DayIN", T, 1, 3, "Absensi"), At("DaySDSK", T, 1, 4, "Absensi"),
+        At("DaySTSK", T, 1, 5, "Absensi"),
+    };
+    const char* allowances[] = {"TJabatan", "TKesehatan", "TLain", "TMakan", "GrossIncome", "Incentive",
+                                "NetIncome", "TTransport", "UnpaidLeave", "WageOverTime", "PKP", "PPH21Dibayar"};
+    for (int i = 0; i < 12; ++i)
+        f.push_back(At(allowances[i], M, i / 6, i % 6, "Tunjangan"));
+    const char* deductions[] = {"Jamsostek", "LoanInstallment", "PotonganLain", "SignAccount", "BJabatanG",
+                                "TotalPotongan", "PPH21Pemerintah", "PPH21Terutang", "PTKP", "SC"};
+    for (int i = 0; i < 10; ++i)
+        f.push_back(At(deductions[i], M, i / 5, i % 5, "Potongan"));
+    for (FieldSpec& s : f)
+        if (s.name == QLatin1String("SalaryNo")) {
+            s.label = QStringLiteral("SalaryNo (Auto)");
+            s.visible = false;
+        }
+    return f;
+}
+
+const screens::DetailSpec& Detail()
+{
+    static const screens::DetailSpec spec{
+        .formName = "frmPaycheck",
+        .className = "Paycheck",
+        .caption = "Paycheck",
+        .keyProperty = "SalaryNo",
+        .width = 10500,
+        .height = 6900,
+        .fields = Fields(),
+    };
+    return spec;
+}
+
+const QStringList& GridLeft()
+{
+    static const QStringList left = {"PaycheckNo", "EmployeeID", "Dept", "Divisi", "EmpLevel", "AccountNo",
+                                     "PayDate", "PeriodStart", "PeriodEnd", "PayPeriod", "PayType", "Position",
+                                     "SalaryNo", "BJabatanG", "Marital"};
+    return left;
+}
+
+// The grid's column answers: the editor by the field's kind on the detail screen, left
+// alignment for the texts, dates and BJabatanG, centred for every other number.
+std::vector<screens::ColumnSpec> Columns()
+{
+    std::vector<screens::ColumnSpec> columns;
+    for (const FieldSpec& f : Detail().fields) {
+        screens::ColumnSpec c{.field = f.name};
+        switch (f.kind) {
+        case Editor::ComboBox: c.controlType = 1; c.comboMaskList = QString(); break;
+        case Editor::MaskEdBox: c.controlType = 2; c.comboMaskList = QStringLiteral("#,##0"); break;
+        case Editor::DTPicker: c.controlType = 4; break;
+        default: c.controlType = 0; break;
+        }
+        c.alignment = GridLeft().contains(f.name) ? 0 : 1;
+        columns.push_back(c);
+    }
+    return columns;
+}
+
+const screens::ListSpec& ListDecl()
+{
+    static const screens::ListSpec spec{
+        .formName = "frmPaycheckList",
+        .className = "Paycheck",
+        .caption = "Record list of Paycheck",
+        .keyProperty = "SalaryNo",
+        .module = "PaycheckList",
+        .quietWithoutRecord = true,
+        .columns = Columns(),
+        .newDetail = [] { return static_cast<DetailScreen*>(new frmPaycheck); },
+    };
+    return spec;
+}
+
+// The whole days of a date value.
+double Days(const Variant& date)
+{
+    return std::floor(date.toDate().value);
+}
+
+} // namespace
+
+frmPaycheck::frmPaycheck(QWidget* parent) : DetailScreen(Detail(), parent) {}
+
+void frmPaycheck::DesignForm()
+{
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("SSTab1"));
+    ui::PlaceWidget(tabs, 100, 1850, 10300, 2900);
+    for (const char* name : Pages) {
+        auto* page = new QWidget;
+        page->setObjectName(QString::fromLatin1(name));
+        tabs->addTab(page, QString::fromLatin1(name));
+    }
+    tabs->setCurrentIndex(3);
+}
+
+void frmPaycheck::AfterFormLoad()
+{
+    for (const char* name : {"OTHour", "DayAlpha", "DayIjinK", "DayIjinP", "DayIN", "DaySDSK", "DaySTSK"})
+        if (auto* box = qobject_cast<QLineEdit*>(FieldControl(QString::fromLatin1(name))))
+            box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* box = qobject_cast<QComboBox*>(FieldControl(QStringLiteral("EmployeeID")));
+    if (!box)
+        return;
+    // A pick keeps only the NIP in the box and the record, so that a save before the box
+    // is left never stores the name with it.
+    connect(box, &QComboBox::activated, this, [this] { CutToNip(); });
+    box->installEventFilter(this);
+    if (box->lineEdit())
+        box->lineEdit()->installEventFilter(this);
+    // The employees as "NIP/Nama"; a list that cannot be read leaves the box empty.
+    Step([&] {
+        auto master = automation::CreateObject(QStringLiteral("Rekamor.EmployeeMaster"));
+        const QStringList items = master->GetProperty(QStringLiteral("LoadListEmployee")).toString().split(QLatin1Char('|'));
+        const bool loading = m_Loading;
+        m_Loading = true;
+        for (int i = 0; i + 1 < items.size(); ++i)
+            box->addItem(items[i]);
+        box->setEditText(QString());
+        m_Loading = loading;
+    });
+}
+
+void frmPaycheck::Put(const QString& field, const Variant& value)
+{
+    if (QWidget* control = FieldControl(field))
+        ShowValue(control, value);
+}
+
+void frmPaycheck::CutToNip()
+{
+    auto* box = qobject_cast<QComboBox*>(FieldControl(QStringLiteral("EmployeeID")));
+    if (!box)
+        return;
+    const QString text = box->currentText();
+    const int slash = text.indexOf(QLatin1Char('/'));
+    if (slash >= 0)
+        box->setEditText(text.left(slash));
+}
+
+bool frmPaycheck::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool handled = DetailScreen::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusOut) {
+        auto* box = qobject_cast<QComboBox*>(FieldControl(QStringLiteral("EmployeeID")));
+        QWidget* now = QApplication::focusWidget();
+        const bool isBox = box && (watched == box || watched == box->lineEdit());
+        if (isBox && !(now && (now == box || box->isAncestorOf(now))))
+            Step([&] { EmployeeIDLeft(); });
+    }
+    return handled;
+}
+
+void frmPaycheck::EmployeeIDLeft()
+{
+    if (!m_Obj)
+        return;
+    CutToNip();
+    const QString nip = qobject_cast<QComboBox*>(FieldControl(QStringLiteral("EmployeeID")))->currentText();
+    Employee emp;
+    if (!emp.Load(Variant(nip), true))
+        return;
+    Put(QStringLiteral("Dept"), emp.Dept());
+    Put(QStringLiteral("Divisi"), emp.Divisi());
+    Put(QStringLiteral("Position"), emp.Position());
+    Put(QStringLiteral("EmpLevel"), emp.EmpLevel());
+    Put(QStringLiteral("PayType"), emp.EmpType());
+    Put(QStringLiteral("Salary"), Variant(emp.GP()).toString());
+    Put(QStringLiteral("AccountNo"), emp.AccountInfo());
+    Put(QStringLiteral("Marital"), emp.Status());
+    Put(QStringLiteral("TJabatan"), Variant(emp.TJabatan()).toString());
+    Put(QStringLiteral("TKesehatan"), Variant(emp.TKesehatan()).toString());
+    Put(QStringLiteral("TMakan"), Variant(emp.TMakan()).toString());
+    Put(QStringLiteral("TLain"), Variant(emp.TLain()).toString());
+    Put(QStringLiteral("TTransport"), Variant(emp.TTransport()).toString());
+    Put(QStringLiteral("Incentive"), Variant(emp.Incentive()).toString());
+    // The days of the period, its first and last day both counted.
+    const Variant start = ControlValue(FieldControl(QStringLiteral("PeriodStart")));
+    const Variant end = ControlValue(FieldControl(QStringLiteral("PeriodEnd")));
+    Put(QStringLiteral("DayIN"), Variant(Days(end) - Days(start) + 1).toString());
+}
+
+frmPaycheckList::frmPaycheckList(QWidget* parent) : ListScreen(ListDecl(), parent) {}
+
+void frmPaycheckList::AddNew()
+{
+    if (IsBusy())
+        return;
+    auto* screen = new frmPaycheck;
+    screen->Component(std::dynamic_pointer_cast<rekamor::ZIDUDDataSourceSingle>(NewObject()));
+    const auto now = [] { return Variant(variant::Now()); };
+    screen->Put(QStringLiteral("PaycheckNo"), variant::Format(now(), QStringLiteral("YYMMDDHHNN")));
+    // The period code in the form the pay periods carry (yyyymm).
+    screen->Put(QStringLiteral("PayPeriod"), variant::Format(now(), QStringLiteral("YYYYMM")));
+    screen->Put(QStringLiteral("PayType"), QStringLiteral("BLN"));
+    screen->Put(QStringLiteral("PayDate"), now());
+    const QDate today = now().toDateTime().date();
+    const QDate first(today.year(), today.month(), 1);
+    screen->Put(QStringLiteral("PeriodStart"), Variant::fromDate(first));
+    screen->Put(QStringLiteral("PeriodEnd"), Variant::fromDate(QDate(first.year(), first.month(), DaysInMonth(first))));
+    ShowScreen(screen);
+}
+
+void frmPaycheckList::PrintOut()
+{
+    ReportLaporanSlipGaji();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The pay-check screens. frmPaycheck shows one pay check in four tab pages (Karyawan,
+// Absensi, Tunjangan, Potongan) and recomputes nothing; leaving its employee box copies
+// the employee's master data into the pay check. frmPaycheckList lists every pay check,
+// opens them, starts a new one with the current month's defaults and prints the pay-slip
+// list of a period.
+
+#include "kit/screens/detailscreen.h"
+#include "kit/screens/listscreen.h"
+
+class frmPaycheck : public DetailScreen {
+    Q_OBJECT
+public:
+    explicit frmPaycheck(QWidget* parent = nullptr);
+
+    // Puts a value into a field's control as typing would: the record takes it through
+    // the control's change handling.
+    void Put(const QString& field, const variant::Variant& value);
+
+protected:
+    void DesignForm() override;
+    void AfterFormLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void EmployeeIDLeft();
+    void CutToNip();
+};
+
+class frmPaycheckList : public ListScreen {
+    Q_OBJECT
+public:
+    explicit frmPaycheckList(QWidget* parent = nullptr);
+
+    void AddNew() override;
+    void PrintOut() override;
+};

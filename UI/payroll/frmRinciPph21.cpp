@@ -1,0 +1,443 @@
+#include "payroll/frmRinciPph21.h"
+
+#include "Globals.h"
+#include "PeriodId.h"
+#include "ado/connection.h"
+#include "ado/recordset.h"
+#include "kit/pick/picklist.h"
+#include "payroll/bpph21.h"
+#include "shell/global.h"
+#include "ui/twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using variant::Variant;
+
+namespace {
+
+const char* const RowLabels[26] = {
+    " 1. Gaji/Pensiun/THT", " 2. Tunjangan PPH", " 3. Tunjangan Lainnya, Lembur, dsb", " 4. Honorarium",
+    " 5. Premi Asuransi", " 6. Bentuk Natura", " 7. Jumlah (1 s/d 6)", " 8. Bonus, THR, dll",
+    " 9. Jumlah Penghasilan (7+8)", " 10. Biaya Jabatan (Nomor 7)", " 11. Biaya Jabatan (Nomor 8)",
+    " 12. Iuran Pensiun, THT", " 13. Jumlah Pengurangan (10+11+12)", " 14. Jumlah Penghasilan Netto (9-13)",
+    " 15. Penghasilan Sebelumnya", " 16. Penghasilan Setahun / Disetahunkan", " 17. PTKP",
+    " 18. PKP Setahuan / Disetahunkan (16-17)", " 19. Pph Setahun/Disetahunkan",
+    " 20. Pph Dipotong Masa Sebelumnya", " 21. PPh 21 Terhutang atas non bonus",
+    "       Pph 21 Terhutang atas bonus/thr", "22. Pph 21 Ditanggung Pemerintah",
+    " 23. PPh 21 yang harus dipotong (21-22)", " 24. Pph 21 yang disetor", " 25. PPh 21 yang kurang / lebih disetor",
+};
+const char* const CellArrays[3] = {"txtBln", "txtBlnPrev", "txtBlnNext"};
+const char* const Months[12] = {"January", "February", "March", "April", "May", "June",
+                                "July", "August", "September", "October", "November", "December"};
+
+bool IsTotalRow(int index)
+{
+    return index == 6 || index == 8 || index == 12 || index == 13 || index == 20 || index == 23;
+}
+
+QString Rgb(int r, int g, int b)
+{
+    return QStringLiteral("rgb(%1,%2,%3)").arg(r).arg(g).arg(b);
+}
+
+// The worksheet's form of a number (the general format: plain digits, no grouping, at
+// most 15 significant digits, no trailing zeros).
+QString NumberText(const Variant& value)
+{
+    if (value.isNull())
+        throw variant::VbError::make(variant::ErrInvalidUseOfNull);
+    return Variant(value.toDouble()).toString();
+}
+
+// Which column a fill writes, and so which rows it computes.
+enum class Column { Month = 0, UpToLast = 1, UpToThis = 2 };
+
+// Fills one column from its row (the month's pay check, or the sums), rule by rule, each
+// computed cell reading back the cells of the same column written before it.
+class ColumnFill {
+public:
+    ColumnFill(QLineEdit* const* cells, Column kind, ado::Recordset& row, const QString& marital)
+        : m_cells(cells), m_kind(kind), m_row(row), m_marital(marital) {}
+
+    void Run()
+    {
+        const bool sums = m_kind != Column::Month;
+        const bool lenient = m_kind == Column::UpToLast;
+        const auto field = [&](const char* name) {
+            return m_row[(sums ? QStringLiteral("S_") : QString()) + QString::fromLatin1(name)].Value();
+        };
+        // A column of the row as text: the empty text for no value in rows 1 and 2 (and in
+        // every row of the up-to-last-month column, which counts missing sums as 0).
+        const auto text = [&](const Variant& v, bool emptyAllowed) {
+            if (v.isNull() && emptyAllowed)
+                return QString();
+            return NumberText(lenient ? Variant(Num(v)) : v);
+        };
+        Set(0, text(field("Salary"), lenient));
+        Set(1, text(field("tpph"), true));
+        const char* allowances[] = {"TJabatan", "TTransport", "TMakan", "TKesehatan", "TLain"};
+        double sum = 0;
+        for (const char* a : allowances) {
+            const Variant v = field(a);
+            if (v.isNull() && !lenient)
+                throw variant::VbError::make(variant::ErrInvalidUseOfNull);
+            sum += Num(v);
+        }
+        Set(2, NumberText(sum));
+        Set(3, QStringLiteral("0"));
+        Set(4, QStringLiteral("0"));
+        Set(6, NumberText(Cell(0) + Cell(1) + Cell(2) + Cell(3) + Cell(4) + Cell(5)));
+        Set(7, text(field("Incentive"), false));
+        Set(8, NumberText(Cell(6) + Cell(7)));
+        Set(9, QStringLiteral("0"));
+        Set(10, QStringLiteral("0"));
+        Set(11, text(field("Jamsostek"), false));
+        const bool computes = m_kind == Column::UpToThis;
+        Set(12, computes ? NumberText(Cell(9) + Cell(10) + Cell(11)) : QStringLiteral("0"));
+        Set(13, computes ? NumberText(Cell(8) - Cell(12)) : QStringLiteral("0"));
+        Set(16, QStringLiteral("0"));
+        if (!computes)
+            Set(23, QStringLiteral("0"));
+        Set(20, Tax(Cell(6)));
+        Set(21, Tax(Cell(8)));
+        if (computes)
+            Set(23, NumberText(Cell(20) + Cell(21) - Cell(22)));
+    }
+
+private:
+    static double Num(const Variant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+    double Cell(int index) const { return rekamor::Val(m_cells[index]->text()); }
+    void Set(int index, const QString& text) { m_cells[index]->setText(text); }
+    QString Tax(double source) const
+    {
+        const double pkp = source - GetPTKP(m_marital).toDouble();
+        return NumberText(Variant(GetPPh21(ToCurrency(pkp))));
+    }
+
+    QLineEdit* const* m_cells;
+    Column m_kind;
+    ado::Recordset& m_row;
+    QString m_marital;
+};
+
+ado::Connection& Shared()
+{
+    const auto& connection = rekamor::SharedConnection();
+    if (!connection)
+        throw variant::VbError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    return *connection;
+}
+
+} // namespace
+
+// --- the navigator ---------------------------------------------------------------------
+
+AdoNavigator::AdoNavigator(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const auto button = [&](const char* name, const char* text, void (AdoNavigator::*slot)()) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromLatin1(text));
+        connect(b, &QToolButton::clicked, this, slot);
+        layout->addWidget(b);
+    };
+    button("First", "|<", &AdoNavigator::MoveFirst);
+    button("Previous", "<", &AdoNavigator::MovePrevious);
+    m_caption = new QLabel(QStringLiteral("Move cursor here"), this);
+    m_caption->setAlignment(Qt::AlignCenter);
+    m_caption->setFrameShape(QFrame::Panel);
+    layout->addWidget(m_caption, 1);
+    button("Next", ">", &AdoNavigator::MoveNext);
+    button("Last", ">|", &AdoNavigator::MoveLast);
+}
+
+AdoNavigator::~AdoNavigator() = default;
+
+void AdoNavigator::Refresh()
+{
+    m_rs.reset();
+    if (!m_connection || m_connection->ConnectionString() != ConnectionString) {
+        auto connection = std::make_unique<ado::Connection>();
+        connection->Open(ConnectionString);
+        m_connection = std::move(connection);
+    }
+    auto rs = std::make_unique<ado::Recordset>();
+    rs->Open(RecordSource, *m_connection, ado::adOpenKeyset, ado::adLockReadOnly);
+    m_rs = std::move(rs);
+}
+
+void AdoNavigator::move(void (ado::Recordset::*step)())
+{
+    if (!m_rs)
+        return;
+    if (m_rs->RecordCount() > 0) {
+        if ((step == &ado::Recordset::MoveNext && m_rs->Eof()) || (step == &ado::Recordset::MovePrevious && m_rs->Bof()))
+            return;
+        (m_rs.get()->*step)();
+        // Like the data control, the navigator never rests beyond either end.
+        if (m_rs->Eof())
+            m_rs->MoveLast();
+        else if (m_rs->Bof())
+            m_rs->MoveFirst();
+    }
+    emit Moved();
+}
+
+void AdoNavigator::MoveFirst() { move(&ado::Recordset::MoveFirst); }
+void AdoNavigator::MovePrevious() { move(&ado::Recordset::MovePrevious); }
+void AdoNavigator::MoveNext() { move(&ado::Recordset::MoveNext); }
+void AdoNavigator::MoveLast() { move(&ado::Recordset::MoveLast); }
+
+// --- the worksheet ---------------------------------------------------------------------
+
+frmRinciPph21::frmRinciPph21(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmRinciPph21"));
+    setWindowTitle(QStringLiteral("Rincian Perhitungan Pph Pasal 21 Bulanan"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    resize(ui::TwipsToPixelsX(11565), ui::TwipsToPixelsY(7515));
+
+    const auto label = [this](QWidget* holder, int index, const QString& text, int l, int t, int w, int h) {
+        auto* lbl = new QLabel(text, holder);
+        lbl->setObjectName(QStringLiteral("lbl"));
+        lbl->setProperty("Index", index);
+        ui::PlaceWidget(lbl, l, t, w, h);
+        return lbl;
+    };
+    const auto box = [](QWidget* holder, const char* name, int l, int t, int w, bool enabled = true) {
+        auto* b = new QLineEdit(holder);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setEnabled(enabled);
+        ui::PlaceWidget(b, l, t, w, 285);
+        return b;
+    };
+
+    auto* frame1 = new QGroupBox(QStringLiteral("Filter Data"), this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    ui::PlaceWidget(frame1, 100, 50, 4500, 1900);
+    label(frame1, 1, QStringLiteral("Department"), 150, 330, 1200, 255);
+    txtDept = new QComboBox(frame1);
+    txtDept->setObjectName(QStringLiteral("txtDept"));
+    ui::PlaceWidget(txtDept, 1400, 300, 2900, 315);
+    label(frame1, 2, QStringLiteral("D i v i s i"), 150, 700, 1200, 255);
+    txtDivisi = new QComboBox(frame1);
+    txtDivisi->setObjectName(QStringLiteral("txtDivisi"));
+    ui::PlaceWidget(txtDivisi, 1400, 670, 2900, 315);
+    label(frame1, 0, QStringLiteral("Periode"), 150, 1070, 1200, 255);
+    txtTahun = new QComboBox(frame1);
+    txtTahun->setObjectName(QStringLiteral("txtTahun"));
+    txtTahun->setEditable(true);
+    ui::PlaceWidget(txtTahun, 1400, 1040, 1000, 315);
+    txtBulan = new QComboBox(frame1);
+    txtBulan->setObjectName(QStringLiteral("txtBulan"));
+    txtBulan->setEditable(true);
+    txtBulan->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* m : Months)
+        txtBulan->addItem(QString::fromLatin1(m));
+    ui::PlaceWidget(txtBulan, 2450, 1040, 1850, 315);
+    cmdRefresh = new QPushButton(QStringLiteral("&Refresh"), frame1);
+    cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));
+    ui::PlaceWidget(cmdRefresh, 3100, 1440, 1200, 375);
+    connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
+
+    auto* frame2 = new QGroupBox(QStringLiteral("Data Karyawan"), this);
+    frame2->setObjectName(QStringLiteral("Frame2"));
+    ui::PlaceWidget(frame2, 100, 2050, 4500, 3500);
+    const char* identity[] = {"N.I.P.", "N a m a", "Jenis Kelamin", "Status Kawin", "Kebangsaan", "Metode", "Masa Penghasilan"};
+    const char* names[] = {"txtNip", "txtNama", "txtKelamin", "txtStatus", "txtBangsa", "txtMetode", "txtMasa"};
+    QLineEdit* boxes[7];
+    for (int i = 0; i < 7; ++i) {
+        label(frame2, 3 + i, QString::fromLatin1(identity[i]), 150, 330 + i * 390, 1500, 255);
+        boxes[i] = box(frame2, names[i], 1700, 300 + i * 390, 2600, i < 4);
+    }
+    txtNip = boxes[0], txtNama = boxes[1], txtKelamin = boxes[2], txtStatus = boxes[3];
+    txtBangsa = boxes[4], txtMetode = boxes[5], txtMasa = boxes[6];
+    txtNip->installEventFilter(this);
+    label(frame2, 10, QStringLiteral("Pph DTP"), 150, 330 + 7 * 390, 1500, 255);
+    chkPphDtp = new QCheckBox(frame2);
+    chkPphDtp->setObjectName(QStringLiteral("chkPphDtp"));
+    chkPphDtp->setEnabled(false);
+    ui::PlaceWidget(chkPphDtp, 1700, 300 + 7 * 390, 300, 255);
+
+    adoRst = new AdoNavigator(this);
+    adoRst->setObjectName(QStringLiteral("adoRst"));
+    ui::PlaceWidget(adoRst, 100, 5650, 4500, 375);
+    connect(adoRst, &AdoNavigator::Moved, this, [this] { adoRst_Moved(); });
+
+    // The worksheet: a blue header line, then 26 rows of a label and three cells.
+    const int cellLeft[3] = {8000, 9180, 10360};
+    const QString headerStyle = QStringLiteral("QLabel { color: white; font-weight: bold; background: %1; }").arg(Rgb(72, 81, 251));
+    const QString headerTexts[4] = {QStringLiteral("Keterangan"), QStringLiteral("Pebruari"), QStringLiteral("s/d Januari"),
+                                    QStringLiteral("s/d Pebruari")};
+    for (int h = 0; h < 4; ++h) {
+        m_headers[h] = label(this, 11 + h, headerTexts[h], h == 0 ? 4700 : cellLeft[h - 1], 100, h == 0 ? 3250 : 1150, 285);
+        m_headers[h]->setStyleSheet(headerStyle);
+        if (h > 0)
+            m_headers[h]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    for (int k = 0; k < 26; ++k) {
+        const int top = 420 + k * 270;
+        const QString shade = IsTotalRow(k) ? Rgb(150, 204, 254) : Rgb(221, 223, 255);
+        QLabel* row = label(this, 15 + k, QString::fromLatin1(RowLabels[k]), 4700, top, 3250, 255);
+        row->setStyleSheet(QStringLiteral("QLabel { background: %1; }").arg(shade));
+        for (int c = 0; c < 3; ++c) {
+            QLineEdit* cell = box(this, CellArrays[c], cellLeft[c], top, 1150);
+            cell->setProperty("Index", k);
+            cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            ui::PlaceWidget(cell, cellLeft[c], top, 1150, 255);
+            if (IsTotalRow(k))
+                cell->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(shade));
+            m_cells[c][k] = cell;
+        }
+    }
+    FormLoad();
+}
+
+frmRinciPph21::~frmRinciPph21() = default;
+
+QLineEdit* frmRinciPph21::Cell(int column, int index) const
+{
+    return column >= 0 && column < 3 && index >= 0 && index < 26 ? m_cells[column][index] : nullptr;
+}
+
+QLabel* frmRinciPph21::Header(int index) const
+{
+    return index >= 11 && index <= 14 ? m_headers[index - 11] : nullptr;
+}
+
+void frmRinciPph21::FormLoad()
+{
+    try {
+        FillList(txtDept, QStringLiteral("select DeptCode from Departments"));
+        txtDept->setCurrentIndex(-1);
+        FillList(txtDivisi, QStringLiteral("select DivKode from Division"));
+        txtDivisi->setCurrentIndex(-1);
+        const int year = QDate::currentDate().year();
+        for (int y = year - 10; y <= year + 10; ++y)
+            txtTahun->addItem(QString::number(y));
+        txtTahun->setCurrentText(QString::number(year));
+        txtBulan->setCurrentIndex(QDate::currentDate().month() - 1);
+        adoRst->ConnectionString = gConnect ? gConnect->ConnnectionObject()->ConnectionString() : QString();
+        adoRst->RecordSource = QStringLiteral("Select * from employee order by nama");
+        adoRst->Refresh();
+    } catch (...) {
+        ReportDatabaseError(QStringLiteral("Lumora"));
+    }
+}
+
+void frmRinciPph21::cmdRefresh_Click()
+{
+    try {
+        QString filter;
+        if (!txtDept->currentText().isEmpty())
+            filter = QStringLiteral(" Dept=") + ado::QuoteText(txtDept->currentText());
+        if (!txtDivisi->currentText().isEmpty()) {
+            if (!filter.trimmed().isEmpty())
+                filter += QStringLiteral(" and ");
+            filter += QStringLiteral(" Divisi=") + ado::QuoteText(txtDivisi->currentText());
+        }
+        if (ado::Recordset* rs = adoRst->Recordset())
+            rs->setFilter(filter);
+        if (filter.isEmpty())
+            adoRst->Refresh();
+    } catch (...) {
+        ReportDatabaseError(QStringLiteral("Lumora"));
+    }
+}
+
+int16_t frmRinciPph21::Year() const
+{
+    return Variant(rekamor::Val(txtTahun->currentText())).toInteger();
+}
+
+int16_t frmRinciPph21::Month() const
+{
+    const int i = txtBulan->currentIndex();
+    return i >= 0 && txtBulan->currentText() == txtBulan->itemText(i) ? int16_t(i + 1) : int16_t(0);
+}
+
+void frmRinciPph21::adoRst_Moved()
+{
+    ado::Recordset* rs = adoRst->Recordset();
+    if (!rs || rs->Eof() || rs->Bof())
+        return;
+    Display(rekamor::IfNull((*rs)["NIP"].Value(), Variant(QString())).toString(), Year(), Month());
+}
+
+bool frmRinciPph21::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtNip && event->type() == QEvent::MouseButtonDblClick)
+        Display(txtNip->text(), Year(), Month());
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmRinciPph21::ClearDetail()
+{
+    for (auto& column : m_cells)
+        for (QLineEdit* cell : column)
+            cell->setText(QStringLiteral("0"));
+}
+
+void frmRinciPph21::Display(const QString& sNip, int16_t nTahun, int16_t nBulan)
+{
+    try {
+        ado::Recordset* nav = adoRst->Recordset();
+        if (nav && !nav->Eof()) {
+            txtNip->setText(sNip);
+            txtNama->setText(rekamor::IfNull((*nav)["Nama"].Value(), Variant(QString())).toString());
+            txtKelamin->setText(rekamor::IfNull((*nav)["Kelamin"].Value(), Variant(QString())).toString());
+            txtStatus->setText(rekamor::IfNull((*nav)["Status"].Value(), Variant(QString())).toString());
+        }
+        const auto code = [nTahun](int month) {
+            return QString::number(nTahun) + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+        };
+        // The month names; January's up-to-last-month column reads up to December.
+        const auto monthName = [this](int month) {
+            if (month < 1 || month > txtBulan->count())
+                throw variant::VbError(381, QStringLiteral("Invalid property array index"));
+            return txtBulan->itemText(month - 1);
+        };
+        m_headers[1]->setText(monthName(nBulan));
+        m_headers[2]->setText(QStringLiteral(" s/d ") + monthName(nBulan == 1 ? 12 : nBulan - 1));
+        m_headers[3]->setText(QStringLiteral(" s/d ") + monthName(nBulan));
+
+        ado::Recordset month;
+        month.Open(QStringLiteral("select * from paycheck where PayPeriod=? and EmployeeId=?"), Shared(),
+                   ado::adOpenKeyset, ado::adLockReadOnly, -1, {Variant(code(nBulan)), Variant(sNip)});
+        ClearDetail();
+        if (month.Eof()) {
+            month.Close();
+            return;
+        }
+        ColumnFill(m_cells[0], Column::Month, month, txtStatus->text()).Run();
+        month.Close();
+
+        const QString sums = QStringLiteral(
+            "select sum(salary) as S_Salary,sum(tpph) as S_Tpph, sum(TJabatan) as S_TJabatan,sum(TTransport) as S_TTransport, "
+            "sum(TMakan) as S_TMakan, sum(TKesehatan) as S_TKesehatan, sum(TLain) as S_TLain, "
+            "sum(Incentive) as s_Incentive,sum(Jamsostek) as S_Jamsostek from paycheck where PayPeriod<=? and EmployeeId=?");
+        for (const auto& [column, upTo] : {std::pair{Column::UpToLast, nBulan - 1}, std::pair{Column::UpToThis, int(nBulan)}}) {
+            ado::Recordset total;
+            total.Open(sums, Shared(), ado::adOpenKeyset, ado::adLockReadOnly, -1, {Variant(code(upTo)), Variant(sNip)});
+            ColumnFill(m_cells[int(column)], column, total, txtStatus->text()).Run();
+            total.Close();
+        }
+    } catch (...) {
+        ReportDatabaseError(QStringLiteral("Lumora"));
+    }
+}
