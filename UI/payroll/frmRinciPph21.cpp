@@ -210,7 +210,8 @@ frmRinciPph21::frmRinciPph21(QWidget* parent) : QWidget(parent)
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     setFont(font);
-    resize(ui::TwipsToPixelsX(11565), ui::TwipsToPixelsY(7515));
+    setMinimumSize(ui::TwipsToPixelsX(11565), ui::TwipsToPixelsY(7515));
+    resize(minimumSize());
 
     const auto label = [this](QWidget* holder, int index, const QString& text, int l, int t, int w, int h) {
         auto* lbl = new QLabel(text, holder);

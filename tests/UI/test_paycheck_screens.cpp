@@ -34,6 +34,19 @@ using variant::Variant;
 
 namespace {
 
+// Saves a picture of the main window when SALVORA_SHOTS names a folder.
+void Shot(const char* name)
+{
+    const QString folder = qEnvironmentVariable("SALVORA_SHOTS");
+    if (folder.isEmpty())
+        return;
+    gMainForm->resize(1500, 900);
+    if (QMdiSubWindow* sub = gMainForm->MdiArea()->activeSubWindow())
+        sub->move(0, 0);
+    QApplication::processEvents();
+    gMainForm->grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
+}
+
 const QString SourceDir = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
 
 class PaycheckScreens : public ScreenFixture {
@@ -173,6 +186,7 @@ TEST_F(PaycheckScreens, GenerateFromTheMenuThenListAndOpenThePayChecks)
     EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("PaycheckNo"));
     EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("200605-0001"));
     EXPECT_EQ(grid->TextMatrix(3, 2), QStringLiteral("E03"));
+    Shot("paycheck_list.png");
     // The second click brings the same screen forward.
     ClickMenu(QStringLiteral("DaftarSlipGaji"));
     EXPECT_EQ(Active<frmPaycheckList>(), list);
@@ -411,6 +425,7 @@ TEST_F(Worksheet, MonthAndCumulativeColumns)
     const QStringList upToThis = {"1050", "4", "65", "0", "0", "0", "1119", "100", "1219", "0", "0", "15", "15", "1204",
                                   "0", "0", "0", "0", "0", "0", "510", "560", "0", "1070", "0", "0"};
     EXPECT_EQ(Column(w, 2), upToThis);
+    Shot("pph21_worksheet.png");
 
     // A month without a pay check: every cell 0, nothing computed.
     Show(w, QStringLiteral("E01"), 2006, 3);
