@@ -69,6 +69,9 @@ DTPicker::DTPicker(QWidget* parent) : QDateTimeEdit(parent)
     setMinimumDateTime(QDateTime(QDate(100, 1, 1), QTime(0, 0)));
     setMaximumDateTime(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
     setCalendarPopup(true);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(8.25);
+    setFont(tahoma);
     SetFormat(QString());
 }
 
