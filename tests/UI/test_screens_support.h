@@ -10,8 +10,10 @@
 #include "automation/factory.h"
 #include "kit/grid/DataEditGrid.h"
 #include "kit/grid/GridShell.h"
+#include "kit/captionbar/captionbar.h"
 #include "kit/menutree/menutree.h"
 #include "kit/screens/detailscreen.h"
+#include "kit/screens/fieldcontrols.h"
 #include "kit/screens/listscreen.h"
 #include "kit/toolbar/ctoolbar.h"
 #include "kit/toolbar/toolbarcontrol.h"
@@ -22,10 +24,13 @@
 #include "testdb.h"
 #include "ui/msgbox.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -33,6 +38,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace screentest {
 
@@ -145,6 +153,250 @@ protected:
 
 private:
     int m_oldPause = 50;
+};
+
+
+// --- a table's list and detail screens -------------------------------------------------------
+
+using Fields = std::vector<std::pair<QString, QString>>;
+
+// One case of a table of screen pairs: what the pair shows and what it stores.
+struct PairCase {
+    QString table;          // = menu key, library class and caption
+    bool onMenu;            // a node of the tree carries the key
+    QString seed;           // SQL that stores one row
+    QStringList headers;    // the visible grid columns
+    QStringList labels;     // the visible labels of the detail screen
+    QStringList tabOrder;   // the fields in Tab order, the first focused when the screen opens
+    Fields typed;           // a new record, typed into its detail screen
+    QString stored;         // finds the new row
+    QString keyField;       // retyped on the stored row: never stored
+    Fields edit;            // then these are retyped and stored
+    QString edited;         // finds the row after that save
+    QStringList findEntries = {};   // the Find drop-down
+};
+
+class TableScreens : public ScreenFixture {
+protected:
+    static constexpr int32_t ListClean = 4588;
+    static constexpr int32_t DetailClean = 192;
+    static constexpr int32_t DetailDirty = 146;
+
+    static std::string Joined(const QStringList& texts)
+    {
+        return texts.join(QLatin1Char('|')).toStdString();
+    }
+
+    // The list screen of a key, opened as the menu opens it (also a key no node carries).
+    ListScreen* OpenList(const QString& key)
+    {
+        menudispatch::Dispatch(key);
+        return Active<ListScreen>();
+    }
+    DetailScreen* OpenDetail(ListScreen* list, int row)
+    {
+        gMainForm->BringToFront(list);
+        if (row > 0)
+            list->grid()->GotoRow(row);
+        Click(row > 0 ? QStringLiteral("Form") : QStringLiteral("New"));
+        QApplication::processEvents();
+        return Active<DetailScreen>();
+    }
+    void Reload(ListScreen* list)
+    {
+        gMainForm->BringToFront(list);
+        Click(QStringLiteral("Refresh"));
+    }
+    void CloseAll()
+    {
+        for (QMdiSubWindow* sub : gMainForm->MdiArea()->subWindowList())
+            delete sub;
+    }
+    int Where(const QString& table, const QString& condition)
+    {
+        return Value(QStringLiteral("select count(*) from [%1] where %2").arg(table, condition)).toLong();
+    }
+    // What a field's box holds: a masked box its plain text, whatever it shows.
+    static QString Text(DetailScreen* d, const QString& field)
+    {
+        if (auto* box = qobject_cast<MaskEdBox*>(d->FieldControl(field)))
+            return box->Text();
+        if (auto* box = qobject_cast<QLineEdit*>(d->FieldControl(field)))
+            return box->text();
+        return QStringLiteral("<no text box %1>").arg(field);
+    }
+    static MaskEdBox* Masked(DetailScreen* d, const char* field)
+    {
+        return qobject_cast<MaskEdBox*>(d->FieldControl(QString::fromLatin1(field)));
+    }
+    // A number box cannot be emptied (it shows the record's value again), so its text is
+    // replaced by typing over it; only an empty text is typed by emptying the box.
+    static void Fill(DetailScreen* d, const Fields& fields)
+    {
+        for (const auto& [field, value] : fields) {
+            QWidget* box = d->FieldControl(field);
+            if (value.isEmpty())
+                Retype(box, value);
+            else
+                Type(box, value);
+        }
+    }
+    // Opens stored row `row` of the list of a table.
+    DetailScreen* OpenStored(const QString& table, int row = 1)
+    {
+        return OpenDetail(OpenList(table), row);
+    }
+    static void Focus(QWidget* box)
+    {
+        box->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(box->hasFocus()) << box->objectName().toStdString();
+    }
+    // The field whose control holds the focus widget.
+    static QString FocusedField(DetailScreen* d)
+    {
+        for (QWidget* w = QApplication::focusWidget(); w && w != d; w = w->parentWidget())
+            if (d->FieldControl(w->objectName()) == w)
+                return w->objectName();
+        return QString();
+    }
+    // The fields the Tab key visits from the one that has the focus when the screen opens.
+    static QStringList TabWalk(DetailScreen* d)
+    {
+        QStringList walk;
+        for (int presses = 0; presses < 160; ++presses) {
+            const QString field = FocusedField(d);
+            if (walk.isEmpty() || walk.back() != field) {   // a date picker takes a Tab per part
+                if (walk.contains(field))
+                    break;
+                walk << field;
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return walk;
+    }
+    static QStringList Headers(ListScreen* list)
+    {
+        QStringList shown;
+        DataEditGrid* grid = list->grid();
+        for (int c = 1; c <= list->List()->GetFieldCount(); ++c)
+            if (!grid->Columns()[size_t(c - 1)].Hidden)
+                shown << grid->TextMatrix(0, c);
+        return shown;
+    }
+    static QStringList Labels(DetailScreen* d)
+    {
+        QStringList shown;
+        for (int i = 1; d->Label(i); ++i)
+            if (d->Label(i)->isVisibleTo(d))
+                shown << d->Label(i)->text();
+        return shown;
+    }
+    // The grid row (1 = first data row) with a cell of exactly this text; 0 when none.
+    static int RowWith(ListScreen* list, const QString& text)
+    {
+        for (int r = 1; r < list->grid()->Rows(); ++r)
+            for (int c = 1; c <= list->List()->GetFieldCount(); ++c)
+                if (list->grid()->TextMatrix(r, c) == text)
+                    return r;
+        return 0;
+    }
+
+    // A password box gives back nothing of what was typed.
+    static bool IsPasswordBox(QWidget* control)
+    {
+        auto* box = qobject_cast<QLineEdit*>(control);
+        return box && box->echoMode() != QLineEdit::Normal;
+    }
+    static QStringList FindEntries()
+    {
+        QStringList entries;
+        for (QAction* a : gMainForm->tlBar->ButtonMenu(QStringLiteral("Find"))->actions())
+            entries << a->text();
+        return entries;
+    }
+
+    // What every pair does, from the menu through add, edit, a retyped key and delete.
+    void CheckPair(const PairCase& c)
+    {
+        EXPECT_EQ(gMainForm->mtMenus->MenuTreeView()->Node(c.table) != nullptr, c.onMenu);
+
+        // On an empty table Form opens nothing and says nothing.
+        const int before = Count(c.table);
+        ListScreen* list = OpenList(c.table);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->objectName(), "frm" + c.table + "List");
+        EXPECT_EQ(gToolbar->ActiveKey(), list->objectName());
+        EXPECT_EQ(list->captionBar()->Caption(), "Record list of " + c.table);
+        EXPECT_EQ(list->grid()->Rows(), before + 1);
+        EXPECT_EQ(Joined(Headers(list)), Joined(c.headers));
+        EXPECT_EQ(Joined(FindEntries()), Joined(c.findEntries));
+        if (before == 0) {
+            Click(QStringLiteral("Form"));
+            EXPECT_EQ(OpenWindows(), 1);
+        }
+        EXPECT_EQ(boxes.Count(), 0);
+
+        // One instance: the key brings the open list forward.
+        Execute(c.seed);
+        menudispatch::Dispatch(c.table);
+        EXPECT_EQ(OpenWindows(), 1);
+        Reload(list);
+        ASSERT_EQ(list->grid()->Rows(), before + 2);
+        EXPECT_EQ(list->EnableAttributes(), ListClean);
+        // The cells edit in the grid (the first shown column of the first row).
+        size_t shown = 0;
+        while (list->grid()->Columns()[shown].Hidden)
+            ++shown;
+        list->grid()->FlexGrid()->setCurrentIndex(list->grid()->FlexGrid()->model()->index(0, int(shown)));
+        list->grid()->GotoRow(1);
+        EXPECT_NE(list->grid()->ActiveEditor(), nullptr);
+
+        // New: labels, Tab order from the field that has the focus, typed, saved.
+        DetailScreen* d = OpenDetail(list, 0);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->objectName(), "frm" + c.table);
+        EXPECT_EQ(d->captionBar()->Caption(), c.table);
+        EXPECT_EQ(Joined(Labels(d)), Joined(c.labels));
+        EXPECT_EQ(Joined(TabWalk(d)), Joined(c.tabOrder));
+        Fill(d, c.typed);
+        EXPECT_EQ(d->EnableAttributes(), DetailDirty);
+        Click(QStringLiteral("Save"));
+        EXPECT_EQ(Where(c.table, c.stored), 1);
+        EXPECT_EQ(d->EnableAttributes(), DetailClean);
+
+        // Form opens the new row by its key; a retyped key is not stored, the rest is.
+        Reload(list);
+        ASSERT_EQ(list->grid()->Rows(), before + 3);
+        const int row = RowWith(list, c.typed.back().second);
+        ASSERT_GT(row, 0);
+        DetailScreen* e = OpenDetail(list, row);
+        ASSERT_NE(e, nullptr);
+        ASSERT_NE(e, d);
+        for (const auto& [field, value] : c.typed) {
+            if (field != c.keyField && !IsPasswordBox(e->FieldControl(field))) {
+                EXPECT_EQ(Text(e, field).toStdString(), value.toStdString()) << field.toStdString();
+            }
+        }
+        const QString key = Text(e, c.keyField);
+        Fill(e, {{c.keyField, QStringLiteral("99")}});
+        Fill(e, c.edit);
+        Click(QStringLiteral("Save"));
+        EXPECT_EQ(Where(c.table, c.edited), 1);
+        EXPECT_EQ(Count(c.table), before + 2);
+        EXPECT_EQ(Text(e, c.keyField).toStdString(), key.toStdString());
+
+        // Delete from the list.
+        Reload(list);
+        const int edited = RowWith(list, key);
+        ASSERT_GT(edited, 0);
+        SelectRows(list->grid(), edited, edited);
+        Click(QStringLiteral("Delete"));
+        Click(QStringLiteral("Save"));
+        EXPECT_EQ(Count(c.table), before + 1);
+        EXPECT_EQ(Where(c.table, c.edited), 0);
+        EXPECT_EQ(boxes.Count(), 0);
+        CloseAll();
+    }
 };
 
 } // namespace screentest

@@ -1,0 +1,413 @@
+// The administration screens (log, stored grid rows, stored control properties, system
+// variables, number sequences, users, group rights, user groups) from the menu to the
+// database and back: what the eight pairs share as one table of cases, then what each
+// has of its own.
+
+#include "test_screens_support.h"
+
+#include "User.h"
+#include "kit/find/frmFind.h"
+
+#include <QClipboard>
+#include <QDateTimeEdit>
+#include <QGuiApplication>
+#include <QPushButton>
+
+using namespace screentest;
+using variant::Variant;
+
+namespace {
+
+class AdminScreens : public TableScreens {};
+
+// --- what every pair shares ---------------------------------------------------------------
+
+// sys_Grid's fields in the record's order (the numbers' names sort as text).
+QStringList GridFields()
+{
+    QStringList numbers;
+    for (int i = 1; i <= 20; ++i)
+        numbers << QStringLiteral("ColNum%1").arg(i);
+    numbers.sort();
+    QStringList fields{"ColDate1", "ColDate2", "ColDate3", "ColDate4", "ColDate5"};
+    fields << numbers << QStringList{"ColStr1", "ColStr2", "ColStr3", "ColStr4", "ColStr5"}
+           << QStringList{"Date_Time", "ID", "SelectionIndex"};
+    return fields;
+}
+
+QStringList GridHeaders()
+{
+    QStringList shown = GridFields();
+    shown.removeAll(QStringLiteral("ID"));
+    return shown;
+}
+
+QStringList GridLabels()
+{
+    QStringList labels = GridFields();
+    labels.replace(labels.indexOf(QStringLiteral("ID")), QStringLiteral("ID (Auto)"));
+    return labels;
+}
+
+// Tab visits the fields in their order, but ColDate2 last.
+QStringList GridTabOrder()
+{
+    QStringList order = GridFields();
+    order.removeAll(QStringLiteral("ColDate2"));
+    order << QStringLiteral("ColDate2");
+    return order;
+}
+
+const std::vector<PairCase>& Pairs()
+{
+    static const std::vector<PairCase> cases{
+        {"SysLog", true,
+         "INSERT INTO SysLog (Computer, LogText, TglJam, UserID) VALUES ('PC1', 'Login', '2024-03-01 08:00:00', 'admin')",
+         {"Computer", "LogText", "TglJam", "UserID"}, {"Computer", "id (Auto)", "LogText", "TglJam", "UserID"},
+         {"Computer", "id", "LogText", "TglJam", "UserID"},
+         {{"Computer", "PC2"}, {"LogText", "Logout"}, {"UserID", "budi"}},
+         "id = 2 AND Computer = 'PC2' AND LogText = 'Logout' AND UserID = 'budi'",
+         "id", {{"LogText", "Logout 'paksa'"}}, "id = 2 AND LogText = 'Logout ''paksa'''"},
+        {"sys_Grid", true, "INSERT INTO sys_Grid (SelectionIndex, ColStr1) VALUES (1, 'satu')",
+         GridHeaders(), GridLabels(), GridTabOrder(),
+         {{"SelectionIndex", "7"}, {"ColNum1", "1.5"}, {"ColNum20", "3.25"}, {"ID", "x-7"}, {"ColStr1", "tujuh"}},
+         "SelectionIndex = 7 AND ColNum1 = 1.5 AND ColNum20 = 3.25 AND ID = 'x-7' AND ColStr1 = 'tujuh'",
+         "SelectionIndex", {{"ColStr2", "dua"}, {"Date_Time", "bukan tanggal"}},
+         "SelectionIndex = 7 AND ColStr2 = 'dua' AND Date_Time = 'bukan tanggal'"},
+        {"sys_objects", true,
+         "INSERT INTO sys_objects (obj_form, obj_name, obj_index, prop_name, prop_value, user_id) "
+         "VALUES ('frmMain', 'tlBar', 0, 'Visible', 'True', 'admin')",
+         {"Obj_child", "Obj_form", "Obj_index", "Obj_name", "Prop_name", "Prop_value", "User_id"},
+         {"id (Auto)", "obj_child", "obj_form", "obj_index", "obj_name", "prop_name", "prop_value", "user_id"},
+         {"id", "obj_form", "obj_index", "obj_name", "prop_name", "prop_value", "user_id", "obj_child"},
+         {{"obj_form", "frmUser"}, {"obj_index", "3"}, {"obj_child", "Panel1"}, {"prop_value", "Lebar 'x'"}},
+         "id = 2 AND obj_form = 'frmUser' AND obj_index = 3 AND obj_child = 'Panel1' AND prop_value = 'Lebar ''x'''",
+         "id", {{"user_id", "budi"}}, "id = 2 AND user_id = 'budi'"},
+        // Two settings come with a new database.
+        {"system_variable", true,
+         "INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES ('Batas lembur', 'MaxOT', '3')",
+         {"Keterangan", "VarName", "VarValue"}, {"id", "Keterangan", "VarName", "VarValue"},
+         {"id", "VarName", "VarValue", "Keterangan"},
+         {{"VarName", "Libur"}, {"Keterangan", "Hari libur"}, {"VarValue", "Minggu"}},
+         "id = 4 AND VarName = 'Libur' AND VarValue = 'Minggu' AND Keterangan = 'Hari libur'",
+         "id", {{"VarValue", "Sabtu"}}, "id = 4 AND VarName = 'Libur' AND VarValue = 'Sabtu'",
+         {"Search by VarValue"}},
+        {"SystemID", true, "INSERT INTO SystemID (Code, [Next Number]) VALUES ('INV', 10)",
+         {"Code", "Next Number"}, {"id (Auto)", "Code", "NextNumber"}, {"Code", "NextNumber", "id"},
+         {{"Code", "SLP"}, {"NextNumber", "25"}}, "Code = 'SLP' AND [Next Number] = 25",
+         "Code", {{"NextNumber", "26"}}, "Code = 'SLP' AND [Next Number] = 26"},
+        {"User", true, "INSERT INTO [User] (Password, UserID, UserName, UserLevel) VALUES ('x', 'admin', 'Admin', '1')",
+         {"Path_Image", "UserID", "UserLevel", "UserName"},
+         {"UserID", "UserLevel", "UserName", "Password", "Path_Image"},
+         {"Password", "UserID", "UserLevel", "UserName", "Path_Image"},
+         {{"Password", "Rahasia1"}, {"UserID", "budi"}, {"UserName", "Budi Santoso"}},
+         "UserID = 'budi' AND UserName = 'Budi Santoso' AND Password NOT IN ('', 'Rahasia1', 'RAHASIA1')",
+         "UserID", {{"UserLevel", "2"}, {"Path_Image", "C:\\foto\\budi.jpg"}},
+         "UserID = 'budi' AND UserLevel = '2' AND Path_Image = 'C:\\foto\\budi.jpg'"},
+        {"user_group_modules", true,
+         "INSERT INTO user_group_modules (GroupID, ModuleID, Permission) VALUES ('ADM', 'Payroll', 7)",
+         {"GroupID", "ModuleID", "Permission"}, {"GroupID", "ModuleID", "Permission"},
+         {"GroupID", "Permission", "ModuleID"},
+         {{"GroupID", "SPV"}, {"Permission", "3"}, {"ModuleID", "Absensi"}},
+         "GroupID = 'SPV' AND ModuleID = 'Absensi' AND Permission = 3",
+         "GroupID", {{"ModuleID", "Lembur"}}, "GroupID = 'SPV' AND ModuleID = 'Lembur' AND Permission = 3"},
+        {"user_job", true, "INSERT INTO user_job (GroupID, UserID) VALUES ('ADM', 'admin')",
+         {"GroupID", "UserID"}, {"id (Auto)", "UserID", "GroupID"}, {"GroupID", "UserID", "id"},
+         {{"GroupID", "SPV"}, {"UserID", "budi"}}, "GroupID = 'SPV' AND UserID = 'budi'",
+         "UserID", {{"GroupID", "OPR"}}, "GroupID = 'OPR' AND UserID = 'budi'"},
+    };
+    return cases;
+}
+
+TEST_F(AdminScreens, EveryPairListsAddsEditsAndDeletes)
+{
+    for (const PairCase& c : Pairs()) {
+        SCOPED_TRACE(c.table.toStdString());
+        CheckPair(c);
+    }
+}
+
+// --- what each pair has of its own -----------------------------------------------------
+
+TEST_F(AdminScreens, LogEntryDateIsPickedAndItsNumberComesFromTheDatabase)
+{
+    Execute(QStringLiteral("INSERT INTO SysLog (Computer, TglJam) VALUES ('PC1', '2024-03-01 08:15:00')"));
+    DetailScreen* stored = OpenStored(QStringLiteral("SysLog"));
+    auto* stamp = qobject_cast<QDateTimeEdit*>(stored->FieldControl(QStringLiteral("TglJam")));
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_EQ(stamp->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(stamp->text(), "3/1/2024");
+
+    // A new entry: cleared values, id 0, and a letter in the id box is refused.
+    DetailScreen* d = OpenDetail(OpenList(QStringLiteral("SysLog")), 0);
+    stamp = qobject_cast<QDateTimeEdit*>(d->FieldControl(QStringLiteral("TglJam")));
+    EXPECT_EQ(stamp->date(), QDate(1899, 12, 30));
+    EXPECT_EQ(Text(d, "id"), "0");
+    Type(d->FieldControl(QStringLiteral("id")), QStringLiteral("a"));
+    EXPECT_EQ(Text(d, "id"), "0");
+    EXPECT_EQ(d->EnableAttributes(), DetailDirty);
+
+    stamp->setDate(QDate(2024, 5, 2));
+    Fill(d, {{"Computer", "PC7"}});
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Where("SysLog", "id = 2 AND Computer = 'PC7' AND TglJam LIKE '2024-05-02 %'"), 1);
+    EXPECT_EQ(Text(d, "id"), "2");
+    EXPECT_EQ(stamp->date(), QDate(2024, 5, 2));
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(AdminScreens, StoredGridRowConvertsEveryKeystrokeAndKeepsItsKey)
+{
+    Execute(QStringLiteral("INSERT INTO sys_Grid (SelectionIndex, ColNum1, ColStr1) VALUES (5, 12, 'lima')"));
+    Execute(QStringLiteral("INSERT INTO sys_Grid (SelectionIndex, ColStr1) VALUES (9, 'sembilan')"));
+    DetailScreen* d = OpenStored(QStringLiteral("sys_Grid"));
+    ASSERT_NE(d, nullptr);
+    QWidget* num = d->FieldControl(QStringLiteral("ColNum1"));
+    QWidget* key = d->FieldControl(QStringLiteral("SelectionIndex"));
+
+    // A letter, a lone minus sign or an emptied box gives the stored number back at once.
+    for (const QString& typed : {QStringLiteral("x"), QStringLiteral("-"), QStringLiteral(".")}) {
+        Type(num, typed);
+        EXPECT_EQ(Text(d, "ColNum1"), "12") << typed.toStdString();
+    }
+    Retype(num, QString());
+    EXPECT_EQ(Text(d, "ColNum1"), "12");
+    EXPECT_EQ(d->EnableAttributes(), DetailDirty);
+    // 1e3 is stored as 1000, and shown so once the box is left.
+    Focus(num);
+    qobject_cast<QLineEdit*>(num)->selectAll();
+    qobject_cast<QLineEdit*>(num)->insert(QStringLiteral("1e3"));
+    Focus(d->FieldControl(QStringLiteral("ColStr1")));
+    EXPECT_EQ(Text(d, "ColNum1"), "1000");
+
+    // The key: halves go to the even neighbour; beyond the key's range the keystroke is
+    // refused.
+    const struct { const char* typed; const char* shown; } keys[] = {{"2.5", "2"}, {"3.5", "4"}, {"3000000000", "300000000"}};
+    for (const auto& k : keys) {
+        Focus(key);
+        Type(key, QString::fromLatin1(k.typed));
+        Focus(num);
+        EXPECT_EQ(Text(d, "SelectionIndex").toStdString(), k.shown) << k.typed;
+    }
+
+    // A typed key of a stored row is not stored; the other fields are.
+    Focus(key);
+    Type(key, QStringLiteral("9"));
+    Retype(d->FieldControl(QStringLiteral("ColStr1")), QStringLiteral("lima lagi"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Where("sys_Grid", "SelectionIndex = 5 AND ColNum1 = 1000 AND ColStr1 = 'lima lagi'"), 1);
+    EXPECT_EQ(Where("sys_Grid", "SelectionIndex = 9 AND ColStr1 = 'sembilan'"), 1);
+    EXPECT_EQ(Text(d, "SelectionIndex"), "5");
+
+    // Refresh under a key another row has shows that row; under a key none has, the
+    // cleared record. (The button is off while the screen has changes.)
+    Type(key, QStringLiteral("9"));
+    d->Refresh();
+    EXPECT_EQ(Text(d, "ColStr1"), "sembilan");
+    Type(key, QStringLiteral("33"));
+    d->Refresh();
+    EXPECT_EQ(Text(d, "ColStr1"), "");
+    EXPECT_EQ(Text(d, "ColNum1"), "0");
+    EXPECT_EQ(Text(d, "SelectionIndex"), "0");
+    EXPECT_EQ(qobject_cast<QDateTimeEdit*>(d->FieldControl(QStringLiteral("ColDate1")))->date(), QDate(1899, 12, 30));
+
+    // The grid: 32 columns shown, ID hidden and not edited.
+    ListScreen* list = OpenList(QStringLiteral("sys_Grid"));
+    EXPECT_EQ(Headers(list).size(), 32);
+    const int idColumn = GridFields().indexOf(QStringLiteral("ID"));
+    EXPECT_TRUE(list->grid()->Columns()[size_t(idColumn)].Hidden);
+    EXPECT_TRUE(list->grid()->Columns()[size_t(idColumn)].AutoNumber);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(AdminScreens, ControlPropertyIndexIsAWholeNumberCentredInTheGrid)
+{
+    Execute(QStringLiteral("INSERT INTO sys_objects (obj_form, obj_index) VALUES ('frmMain', 1234)"));
+    DetailScreen* d = OpenStored(QStringLiteral("sys_objects"));
+    MaskEdBox* index = Masked(d, "obj_index");
+    ASSERT_NE(index, nullptr);
+    Focus(d->FieldControl(QStringLiteral("obj_form")));
+    EXPECT_EQ(index->text(), "1,234");
+    Focus(index);
+    // Each keystroke is refused or taken: the last that fits stays.
+    const struct { const char* typed; const char* kept; } cases[] = {{"abc", "1234"}, {"40000", "4000"}};
+    for (const auto& c : cases) {
+        Type(index, QString::fromLatin1(c.typed));
+        EXPECT_EQ(index->Text().toStdString(), c.kept) << c.typed;
+    }
+    Retype(index, QString());
+    EXPECT_EQ(index->Text(), "4000");
+    Type(d->FieldControl(QStringLiteral("id")), QStringLiteral("x"));
+    EXPECT_EQ(Text(d, "id"), "1");
+    EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("obj_index")).toLong(), 4000);
+
+    ListScreen* list = OpenList(QStringLiteral("sys_objects"));
+    DataEditGrid* grid = list->grid();
+    EXPECT_EQ(grid->Columns()[3].ControlType, DataEditGrid::ctMask);
+    EXPECT_EQ(grid->TextMatrix(1, 4), "1234");
+    const QModelIndex cell = grid->FlexGrid()->model()->index(0, 3);
+    EXPECT_EQ(cell.data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_TRUE(grid->Columns()[0].Hidden);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(AdminScreens, SystemVariableSearchFindsTheRowsOfAValue)
+{
+    Execute(QStringLiteral("INSERT INTO system_variable (VarName, VarValue) VALUES ('Kota', 'O''Brien')"));
+    ListScreen* list = OpenList(QStringLiteral("system_variable"));
+    ASSERT_EQ(list->grid()->Rows(), 4);
+    // The remark column is wider than the others.
+    QTableView* view = list->grid()->FlexGrid();
+    EXPECT_GT(view->columnWidth(1), view->columnWidth(2));
+    EXPECT_EQ(view->columnWidth(0), 0);
+
+    // A text with a quote is a value, nothing more.
+    WhenDialogShows([](QWidget* w) {
+        auto* dialog = qobject_cast<frmFind*>(w);
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClicks(dialog->Text1, QStringLiteral("O'Brien"));
+        dialog->cmdOK->click();
+    });
+    gMainForm->tlBar->ButtonMenu(QStringLiteral("Find"))->actions()[0]->trigger();
+    ASSERT_EQ(list->grid()->Rows(), 2);
+    EXPECT_EQ(list->grid()->TextMatrix(1, 3), "Kota");
+    EXPECT_EQ(list->EnableAttributes(), ListClean);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(AdminScreens, NumberSequenceRefusesWhatIsNoInteger)
+{
+    Execute(QStringLiteral("INSERT INTO SystemID (Code, [Next Number]) VALUES ('INV', 10)"));
+    DetailScreen* d = OpenStored(QStringLiteral("SystemID"));
+    const struct { const char* field; const char* typed; const char* kept; } cases[] = {
+        {"NextNumber", "a", "10"}, {"NextNumber", "99999", "9999"}, {"id", "b", "1"}, {"id", "3000000000", "300000000"}};
+    for (const auto& c : cases) {
+        Type(d->FieldControl(QString::fromLatin1(c.field)), QString::fromLatin1(c.typed));
+        EXPECT_EQ(Text(d, c.field).toStdString(), c.kept) << c.field << " " << c.typed;
+    }
+    Type(d->FieldControl(QStringLiteral("NextNumber")), QStringLiteral("11"));
+    Retype(d->FieldControl(QStringLiteral("Code")), QStringLiteral("Faktur #1"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Where("SystemID", "Code = 'INV' AND [Next Number] = 11"), 1);
+    EXPECT_EQ(Text(d, "Code"), "INV");
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(AdminScreens, PasswordIsTypedOnlyAndStoredAsAHash)
+{
+    ListScreen* list = OpenList(QStringLiteral("User"));
+    DetailScreen* d = OpenDetail(list, 0);
+    auto* box = qobject_cast<QLineEdit*>(d->FieldControl(QStringLiteral("Password")));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(box->hasFocus());
+
+    // Typed, left and come back to: the typed password stays in the box.
+    QTest::keyClicks(box, QStringLiteral("Rahasia1"));
+    Fill(d, {{"UserID", "budi"}});
+    EXPECT_EQ(box->text(), "Rahasia1");
+    // Nothing of it reaches the clipboard.
+    QGuiApplication::clipboard()->setText(QStringLiteral("kosong"));
+    Focus(box);
+    box->selectAll();
+    QTest::keySequence(box, QKeySequence::Copy);
+    EXPECT_EQ(box->text(), "Rahasia1");
+    QTest::keySequence(box, QKeySequence::Cut);   // only deletes
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kosong");
+    QTest::keyClicks(box, QStringLiteral("Rahasia1"));
+
+    Click(QStringLiteral("Save"));
+    const QString stored = Value(QStringLiteral("select Password from [User] where UserID = 'budi'")).toString();
+    EXPECT_TRUE(User::PasswordMatches(QStringLiteral("rahasia1"), stored));
+    EXPECT_FALSE(stored.contains(QStringLiteral("ahasia"), Qt::CaseInsensitive));
+    // After the save and on reopening, the box is empty: the hash is never shown.
+    EXPECT_EQ(box->text(), "");
+    Reload(list);
+    DetailScreen* e = OpenDetail(list, RowWith(list, QStringLiteral("budi")));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(Text(e, "Password"), "");
+    for (int r = 1; r < list->grid()->Rows(); ++r)
+        for (int col = 1; col <= list->List()->GetFieldCount(); ++col)
+            EXPECT_NE(list->grid()->TextMatrix(r, col), stored);
+    EXPECT_TRUE(list->grid()->Columns()[0].Hidden);
+
+    // Other changes keep the password; a new one replaces it.
+    Fill(e, {{"UserName", "Budi S."}});
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Value(QStringLiteral("select Password from [User] where UserID = 'budi'")).toString(), stored);
+    Fill(e, {{"Password", "Baru2"}});
+    Click(QStringLiteral("Save"));
+    const QString changed = Value(QStringLiteral("select Password from [User] where UserID = 'budi'")).toString();
+    EXPECT_TRUE(User::PasswordMatches(QStringLiteral("BARU2"), changed));
+    EXPECT_FALSE(User::PasswordMatches(QStringLiteral("Rahasia1"), changed));
+    EXPECT_EQ(Where("User", "UserName = 'Budi S.'"), 1);
+
+    // Cancel drops a typed password with the other edits.
+    Fill(e, {{"Password", "Lain3"}});
+    Click(QStringLiteral("Cancel"));
+    EXPECT_EQ(Text(e, "Password"), "");
+    EXPECT_EQ(e->EnableAttributes(), DetailClean);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(AdminScreens, UserWithoutAPasswordIsRefusedWithTheEditsKept)
+{
+    DetailScreen* d = OpenDetail(OpenList(QStringLiteral("User")), 0);
+    Fill(d, {{"UserID", "tanpa"}, {"UserName", "Tanpa Sandi"}});
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(Count("[User]"), 0);
+    EXPECT_EQ(Text(d, "UserName"), "Tanpa Sandi");
+    EXPECT_EQ(d->EnableAttributes(), DetailDirty);
+    Fill(d, {{"Password", "ada"}});
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Where("User", "UserID = 'tanpa'"), 1);
+}
+
+TEST_F(AdminScreens, GroupRightsListOneRowPerGroup)
+{
+    Execute(QStringLiteral("INSERT INTO user_group_modules (GroupID, ModuleID, Permission) VALUES ('ADM', 'Absensi', 7)"));
+    Execute(QStringLiteral("INSERT INTO user_group_modules (GroupID, ModuleID, Permission) VALUES ('adm', 'Payroll', 1)"));
+    ListScreen* list = OpenList(QStringLiteral("user_group_modules"));
+    ASSERT_EQ(list->grid()->Rows(), 2);
+    EXPECT_EQ(list->grid()->TextMatrix(1, 2), "Absensi");
+    EXPECT_EQ(list->grid()->Columns()[2].ControlType, DataEditGrid::ctMask);
+
+    DetailScreen* d = OpenDetail(list, 1);
+    MaskEdBox* permission = Masked(d, "Permission");
+    ASSERT_NE(permission, nullptr);
+    Focus(permission);
+    const struct { const char* typed; const char* kept; } cases[] = {{"x", "7"}, {"32768", "3276"}};
+    for (const auto& c : cases) {
+        Type(permission, QString::fromLatin1(c.typed));
+        EXPECT_EQ(permission->Text().toStdString(), c.kept) << c.typed;
+    }
+    Type(permission, QStringLiteral("1500"));
+    Focus(d->FieldControl(QStringLiteral("ModuleID")));
+    EXPECT_EQ(permission->text(), "1,500");
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Where("user_group_modules", "ModuleID = 'Absensi' AND Permission = 1500"), 1);
+    EXPECT_EQ(Where("user_group_modules", "ModuleID = 'Payroll' AND Permission = 1"), 1);
+
+    DetailScreen* n = OpenDetail(list, 0);
+    EXPECT_EQ(Masked(n, "Permission")->Text(), "0");
+    EXPECT_EQ(Text(n, "GroupID"), "");
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(AdminScreens, UserGroupIdIsTheDatabasesNumber)
+{
+    Execute(QStringLiteral("INSERT INTO user_job (id, GroupID, UserID) VALUES (40, 'ADM', 'admin')"));
+    DetailScreen* d = OpenStored(QStringLiteral("user_job"));
+    EXPECT_EQ(Text(d, "id"), "40");
+    Retype(d->FieldControl(QStringLiteral("id")), QString());
+    EXPECT_EQ(Text(d, "id"), "40");
+    Type(d->FieldControl(QStringLiteral("id")), QStringLiteral("7"));
+    Retype(d->FieldControl(QStringLiteral("GroupID")), QStringLiteral("SPV"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Where("user_job", "id = 40 AND GroupID = 'SPV' AND UserID = 'admin'"), 1);
+    EXPECT_EQ(Text(d, "id"), "40");
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+} // namespace
