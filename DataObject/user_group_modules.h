@@ -1,6 +1,7 @@
 #pragma once
 // The permission of a user group on a module (table user_group_modules). A record is
-// found by its group alone: of several rows of one group, the first the database returns.
+// found by its group alone: of several rows of one group, the first stored, in the list
+// as in Load and Save.
 
 #include "BusinessList.h"
 

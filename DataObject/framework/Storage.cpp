@@ -123,7 +123,7 @@ void BusinessBase::writeRow()
     const FieldDef& key = def.Key();
     const int keyIndex = def.KeyIndex();
     const QString statement = QStringLiteral("Select * FROM ") + bracket(def.TableName()) + QStringLiteral(" a WHERE  a.")
-        + bracket(key.column) + QStringLiteral("=?");
+        + bracket(key.column) + QStringLiteral("=?") + def.KeyOrderText();
     // A record that never had a row identity looks for nothing and so always inserts.
     const Variant lookFor = m_hasStoredKey ? m_oldKey : Variant::null();
 
@@ -191,7 +191,8 @@ bool BusinessBase::Load(const Variant& key, bool GetChildren)
         Clear();
         return false;
     }
-    return LoadWhere(QStringLiteral("a.") + bracket(m_def->Key().column) + QStringLiteral("=?"), {typedKey}, GetChildren);
+    return LoadWhere(QStringLiteral("a.") + bracket(m_def->Key().column) + QStringLiteral("=?") + m_def->KeyOrderText(), {typedKey},
+                     GetChildren);
 }
 
 bool BusinessBase::LoadWhere(const QString& condition, const std::vector<Variant>& params, bool GetChildren)

@@ -28,6 +28,7 @@ TableDef::TableDef(const TableDef& other)
     , m_listClassName(other.m_listClassName)
     , m_listSource(other.m_listSource)
     , m_listOrder(other.m_listOrder)
+    , m_keyOrder(other.m_keyOrder)
     , m_nextKeySql(other.m_nextKeySql)
     , m_keyKind(other.m_keyKind)
     , m_fields(other.m_fields)
@@ -66,6 +67,12 @@ TableDef& TableDef::ListSource(const QString& fromText)
 TableDef& TableDef::ListOrderBy(const QString& orderText)
 {
     m_listOrder = QStringLiteral(" ORDER BY ") + orderText;
+    return *this;
+}
+
+TableDef& TableDef::RowOrder(const QString& orderText)
+{
+    m_keyOrder = m_listOrder = QStringLiteral(" ORDER BY ") + orderText;
     return *this;
 }
 

@@ -65,6 +65,10 @@ public:
     TableDef& ListSource(const QString& fromText);
     // LoadList sorts its rows: " ORDER BY " + orderText follows the caller's clause.
     TableDef& ListOrderBy(const QString& orderText);
+    // Where one key has several rows: Load and Save take the first row in this order and
+    // LoadList lists its rows in it, so the row a list shows under a key is the row that
+    // Load reads and Save writes (" ORDER BY " + orderText follows each statement).
+    TableDef& RowOrder(const QString& orderText);
     // The collection class name when it is not the class name + "List".
     TableDef& ListClass(const QString& name);
     // K5: the statement whose value + 1 numbers a new row (default "select max(key) from table").
@@ -76,6 +80,8 @@ public:
     const QString& ListSourceText() const { return m_listSource; }
     // What LoadList appends after the caller's clause (empty, or " ORDER BY ...").
     const QString& ListOrderText() const { return m_listOrder; }
+    // What Load by key and Save's lookup append to their statement (empty, or " ORDER BY ...").
+    const QString& KeyOrderText() const { return m_keyOrder; }
     const QString& NextKeyStatement() const { return m_nextKeySql; }
     KeyKind KeyKindOf() const { return m_keyKind; }
     const QString& KeyField() const { return m_keyField; }
@@ -95,7 +101,7 @@ public:
     const automation::Members& ListMembers() const;
 
 private:
-    QString m_className, m_tableName, m_keyField, m_listClassName, m_listSource, m_listOrder, m_nextKeySql;
+    QString m_className, m_tableName, m_keyField, m_listClassName, m_listSource, m_listOrder, m_keyOrder, m_nextKeySql;
     KeyKind m_keyKind;
     std::vector<FieldDef> m_fields;
     QStringList m_fieldNames;

@@ -249,6 +249,24 @@ TEST_F(AdminTest, GroupRightsAndAssignmentsAreFoundByGroupAndByUser)
     EXPECT_EQ(Value(spv.arg("andi")).toLong(), 0);
 }
 
+TEST_F(AdminTest, AGroupRowOpenedFromTheListIsTheRowTheListShows)
+{
+    // Stored out of the (GroupID, ModuleID) index order: the list shows Report, the first row.
+    Exec("INSERT INTO user_group_modules (GroupID, ModuleID, Permission) VALUES ('ADM', 'Report', 2), ('ADM', 'Payroll', 1)");
+    auto rights = user_group_modules().LoadList();
+    ASSERT_TRUE(rights);
+    ASSERT_EQ(rights->Count(), 1);
+    const QString listed = rights->Item(Variant(int32_t(1)))->ModuleID();
+
+    user_group_modules adm;
+    ASSERT_TRUE(adm.Load(Variant(rights->Item(Variant(int32_t(1)))->GroupID())));
+    EXPECT_EQ(adm.ModuleID(), listed);
+    adm.SetPermission(7);
+    ASSERT_TRUE(adm.Save());
+    EXPECT_EQ(Value(QStringLiteral("select Permission from user_group_modules where ModuleID='%1'").arg(listed)).toLong(), 7);
+    EXPECT_EQ(Value("select count(*) from user_group_modules where Permission=7").toLong(), 1);
+}
+
 TEST_F(AdminTest, PasswordsAreStoredOnlyAsSaltedHashesAndNeverShown)
 {
     auto budi = SavedUser("budi", "Rahasia'1");
