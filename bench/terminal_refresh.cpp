@@ -1,0 +1,164 @@
+// The attendance terminal's refresh of its day grid (frmMain, every even second): one
+// day sheet of generated employees' cards on a DATA.mdb file, the main window loaded as
+// the terminal loads it (offscreen), then the refresh timed by itself, once per round.
+//
+// The sheet: every employee has a row in the grid; of every ten, one has no card yet, three
+// are clocked in (IN) and six are clocked out (OUT), two of them with overtime stamps.
+//
+// Run: bench_terminal_refresh [employees ...]   (default 500 2000; offscreen unless
+// QT_QPA_PLATFORM says otherwise; schema from SALVORA_SCHEMA or the source tree)
+
+#include "ado/createdb.h"
+#include "common.h"
+#include "mainwindow.h"
+#include "reference.h"
+#include "ui/msgbox.h"
+#include "ui/system.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using variant::Variant;
+
+namespace {
+
+QString sourceFolder() { return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("..")); }
+
+QString schemaPath()
+{
+    const QByteArray env = qgetenv("SALVORA_SCHEMA");
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+    return QDir(sourceFolder()).filePath(QStringLiteral("db/schema.sql"));
+}
+
+const QString kSheet = QStringLiteral("T20240115");
+
+// A fresh DATA.mdb in `folder` with the skin pictures beside it and one day sheet of
+// `employees` employees. False after printing why.
+bool prepare(const QString& folder, int employees)
+{
+    QString error;
+    if (ado::CreateDatabaseFile(schemaPath(), folder + QStringLiteral("/DATA.mdb"), &error) != ado::CreateResult::Created) {
+        std::fprintf(stderr, "cannot build DATA.mdb: %s\n", qPrintable(error));
+        return false;
+    }
+    QDir().mkpath(folder + QStringLiteral("/images"));
+    for (const char* name : {"back_big.gif", "back_litle.gif", "back_midle.gif", "back.gif"})
+        QFile::copy(QDir(sourceFolder()).filePath(QStringLiteral("absensi/images/") + QString::fromLatin1(name)),
+                    folder + QStringLiteral("/images/") + QString::fromLatin1(name));
+    pindalo::SetProgramFolder(folder);
+    pindalo::CloseTerminalConnection();
+    if (!pindalo::OpenConnection())
+        return false;
+
+    ado::Connection& db = pindalo::Db();
+    db.BeginTrans();
+    db.Execute(QStringLiteral("INSERT INTO TimeCardMaster (TCID, Status) VALUES (?, '0')"), {Variant(kSheet)});
+    for (int e = 1; e <= employees; ++e) {
+        const QString nip = QStringLiteral("E%1").arg(e, 5, 10, QLatin1Char('0'));
+        db.Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, Dept, Divisi) VALUES (?, ?, ?, ?)"),
+                   {Variant(nip), Variant(QStringLiteral("Karyawan %1").arg((e * 7919) % 100000)),
+                    Variant(QStringLiteral("D%1").arg(e % 12)), Variant(QStringLiteral("V%1").arg(e % 5))});
+        const int kind = e % 10;
+        if (kind == 0)
+            continue;   // no card yet
+        const bool in = kind <= 3;
+        const bool overtime = kind >= 8;
+        const QString card = kSheet + nip;
+        const QString timeIn = QStringLiteral("2024-01-15 07:%1:00").arg(e % 60, 2, 10, QLatin1Char('0'));
+        const QString timeOut = in ? QStringLiteral("1899-12-30 12:00:00") : QStringLiteral("2024-01-15 16:%1:00").arg(e % 60, 2, 10, QLatin1Char('0'));
+        db.Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES (?, ?, ?)"),
+                   {Variant(card), Variant(nip), Variant(in ? QStringLiteral("IN") : QStringLiteral("OUT"))});
+        db.Execute(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeInOT, TimeOutOT, ShiftCode, BeriUangMakan) "
+                                  "VALUES (?, '2024-01-15 00:00:00', ?, ?, ?, ?, 'G', -1)"),
+                   {Variant(card), Variant(timeIn), Variant(timeOut),
+                    Variant(overtime ? QStringLiteral("2024-01-15 17:00:00") : QStringLiteral("1899-12-30 12:00:00")),
+                    Variant(overtime ? QStringLiteral("2024-01-15 19:30:00") : QStringLiteral("1899-12-30 12:00:00"))});
+    }
+    db.CommitTrans();
+    return true;
+}
+
+// Loads the main window on the sheet and times `rounds` refreshes; false when it fails.
+bool run(const QString& folder, int employees, int rounds)
+{
+    if (!prepare(folder, employees))
+        return false;
+    pindalo::MainWindow window;
+    if (!window.Load()) {
+        std::fprintf(stderr, "the main window did not load\n");
+        return false;
+    }
+    window.timer()->stop();   // the refreshes are driven here, not by the clock
+    window.show();
+    QApplication::processEvents();
+    if (window.grid()->rowCount() != employees || window.vTCID != kSheet) {
+        std::fprintf(stderr, "unexpected sheet: %d rows, %s\n", window.grid()->rowCount(), qPrintable(window.vTCID));
+        return false;
+    }
+
+    std::vector<double> ms;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        window.RefreshDayGrid();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        QApplication::processEvents();   // the paint between two refreshes, not timed
+    }
+    const QString check = window.grid()->item(1, 0) ? window.grid()->item(1, 0)->text() : QString();
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (double v : ms)
+        sum += v;
+    std::printf("terminal day-grid refresh %27d cards  %9.1f ms/refresh (median %.1f, min %.1f, max %.1f; "
+                "%d rounds; %.1f us/row; row 2 status %s)\n",
+                employees, sum / double(ms.size()), ms[ms.size() / 2], ms.front(), ms.back(), rounds,
+                1000.0 * ms[ms.size() / 2] / employees, qPrintable(check));
+    std::fflush(stdout);
+    pindalo::CloseTerminalConnection();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::SetMsgBoxResponder([](const ui::MsgBoxCall& call) {
+        std::fprintf(stderr, "message box: %s\n", qPrintable(call.prompt));
+        return int(ui::vbOK);
+    });
+    ui::SetRegionalCountryOverride(QStringLiteral("UNITED STATES"));
+    // A fixed clock on the sheet's day (an odd second: loading refreshes nothing by itself).
+    pindalo::SetClockForTests([] { return QDateTime(QDate(2024, 1, 15), QTime(10, 0, 1)); });
+    pindalo::SetLogFilePath(QDir::temp().filePath(QStringLiteral("bench_terminal_refresh.log")));
+
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::max(1, std::atoi(argv[i])));
+    if (sizes.empty())
+        sizes = {500, 2000};
+
+    int failures = 0;
+    for (int employees : sizes) {
+        QTemporaryDir dir;
+        if (!dir.isValid() || !run(dir.path(), employees, employees <= 500 ? 10 : 5))
+            ++failures;
+    }
+    QTemporaryDir ref;
+    bench::PrintReference(ref.path());
+    return failures == 0 ? 0 : 1;
+}
