@@ -230,6 +230,12 @@ struct Recompute {
     const char* xMeal = "-1";
 };
 
+// ctest shows a case by its name, not as the bytes of the struct.
+void PrintTo(const Recompute& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class GeneratorRecompute : public Generator, public ::testing::WithParamInterface<Recompute> {};
 
 TEST_P(GeneratorRecompute, WorksTheCardOutAgain)
