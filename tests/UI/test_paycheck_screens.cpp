@@ -148,8 +148,7 @@ protected:
         frmPreview::SetConnectionString(db.connectionString());
         for (const char* file : {"SlipGaji.Rpt", "SlipGajiAll.Rpt"}) {
             const QString target = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(file);
-            QFile::remove(target);
-            ASSERT_TRUE(QFile::copy(SourceDir + QStringLiteral("/reports/") + QLatin1String(file), target));
+            ASSERT_TRUE(InstallFile(SourceDir + QStringLiteral("/reports/") + QLatin1String(file), target));
         }
     }
     void Generate(const QString& period)

@@ -21,8 +21,7 @@ protected:
     {
         ScreenFixture::SetUp();
         const QString target = QCoreApplication::applicationDirPath() + QStringLiteral("/SlipGajiAll.Rpt");
-        QFile::remove(target);
-        ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../reports/SlipGajiAll.Rpt"),
+        ASSERT_TRUE(InstallFile(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../reports/SlipGajiAll.Rpt"),
                                 target));
         Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket) VALUES (1, '200605'), (2, '200606')"));
         Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Employee (NIP TEXT COLLATE NOCASE PRIMARY KEY, Nama TEXT)"));

@@ -253,11 +253,9 @@ protected:
     {
         ReportPreview::SetUp();
         const QString programDir = QCoreApplication::applicationDirPath();
-        for (const char* file : {"DaftarAbsen.Rpt", "SlipGajiAll.Rpt", "EmployeeList.Rpt"}) {
-            QFile::remove(programDir + QLatin1Char('/') + QLatin1String(file));
-            ASSERT_TRUE(QFile::copy(SourceDir + QStringLiteral("/reports/") + QLatin1String(file),
+        for (const char* file : {"DaftarAbsen.Rpt", "SlipGajiAll.Rpt", "EmployeeList.Rpt"})
+            ASSERT_TRUE(InstallFile(SourceDir + QStringLiteral("/reports/") + QLatin1String(file),
                                     programDir + QLatin1Char('/') + QLatin1String(file)));
-        }
         // The tables the reports read, with the columns they show (where the schema has
         // them already, these are no-ops).
         exec("CREATE TABLE IF NOT EXISTS Employee (NIP TEXT COLLATE NOCASE PRIMARY KEY, Nama TEXT, Kelamin TEXT, "

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,4 +64,13 @@ TempDatabase::~TempDatabase() = default;
 QString TempDatabase::connectionString() const
 {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=%1;Mode=Share Deny None;").arg(m_path);
+}
+
+bool InstallFile(const QString& source, const QString& target)
+{
+    const QString partial = target + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
+    QFile::remove(partial);
+    if (!QFile::copy(source, partial))
+        return false;
+    return std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) == 0;
 }

@@ -23,3 +23,8 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
 };
+
+// Puts a copy of `source` at `target` in one step (a private copy renamed into place), so
+// test programs running side by side that ship the same file beside the program never see
+// it missing or half written. False when the copy cannot be made.
+bool InstallFile(const QString& source, const QString& target);
