@@ -79,7 +79,9 @@ void InvalidCall(sqlite3_context* ctx)
 
 // ---- text ----
 
-void Left(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+// Left and Right: the first or the last n characters.
+template <bool FromRight>
+void Edge(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
@@ -88,19 +90,8 @@ void Left(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     if (n < 0)
         return InvalidCall(ctx);
-    ResultText(ctx, Text(argv[0]).left(qsizetype(n)));
-}
-
-void Right(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (AnyNull(argc, argv))
-        return sqlite3_result_null(ctx);
-    double n;
-    if (!Number(ctx, argv[1], &n))
-        return;
-    if (n < 0)
-        return InvalidCall(ctx);
-    ResultText(ctx, Text(argv[0]).right(qsizetype(n)));
+    const QString s = Text(argv[0]);
+    ResultText(ctx, FromRight ? s.right(qsizetype(n)) : s.left(qsizetype(n)));
 }
 
 void Mid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -115,18 +106,14 @@ void Mid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     ResultText(ctx, Text(argv[0]).mid(qsizetype(start) - 1, argc > 2 ? qsizetype(len) : -1));
 }
 
-void UCase(sqlite3_context* ctx, int, sqlite3_value** argv)
+// UCase and LCase.
+template <bool Upper>
+void ChangeCase(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    ResultText(ctx, Text(argv[0]).toUpper());
-}
-
-void LCase(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
-    ResultText(ctx, Text(argv[0]).toLower());
+    const QString s = Text(argv[0]);
+    ResultText(ctx, Upper ? s.toUpper() : s.toLower());
 }
 
 void InStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -192,31 +179,22 @@ void TimeNow(sqlite3_context* ctx, int, sqlite3_value**)
     ResultDate(ctx, {BaseDate, QTime(t.hour(), t.minute(), t.second())});
 }
 
-void DateValue(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    DateTimeParts p;
-    if (AnyNull(argc, argv))
-        return sqlite3_result_null(ctx);
-    if (DateArg(ctx, argv[0], &p))
-        ResultDate(ctx, {p.date, QTime(0, 0)});
-}
+// DateValue, TimeValue and CDate: the date read from the argument, keeping its day, its time or both.
+enum class Keep { Day, Time, Both };
 
-void TimeValue(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+template <Keep What>
+void DateRead(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     DateTimeParts p;
     if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    if (DateArg(ctx, argv[0], &p))
-        ResultDate(ctx, {BaseDate, p.time});
-}
-
-void CDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    DateTimeParts p;
-    if (AnyNull(argc, argv))
-        return sqlite3_result_null(ctx);
-    if (DateArg(ctx, argv[0], &p))
-        ResultDate(ctx, p);
+    if (!DateArg(ctx, argv[0], &p))
+        return;
+    if (What == Keep::Day)
+        p.time = QTime(0, 0);
+    else if (What == Keep::Time)
+        p.date = BaseDate;
+    ResultDate(ctx, p);
 }
 
 void DateSerial(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -347,15 +325,15 @@ struct Entry {
 };
 
 const Entry Functions[] = {
-    {{"Left", "jet_left", 2, 2}, Left, false},
-    {{"Right", "jet_right", 2, 2}, Right, false},
+    {{"Left", "jet_left", 2, 2}, Edge<false>, false},
+    {{"Right", "jet_right", 2, 2}, Edge<true>, false},
     {{"Mid", "jet_mid", 2, 3}, Mid, false},
     {{"Len", "length", 1, 1}, nullptr, false},
     {{"Trim", "trim", 1, 1}, nullptr, false},
     {{"LTrim", "ltrim", 1, 1}, nullptr, false},
     {{"RTrim", "rtrim", 1, 1}, nullptr, false},
-    {{"UCase", "jet_ucase", 1, 1}, UCase, false},
-    {{"LCase", "jet_lcase", 1, 1}, LCase, false},
+    {{"UCase", "jet_ucase", 1, 1}, ChangeCase<true>, false},
+    {{"LCase", "jet_lcase", 1, 1}, ChangeCase<false>, false},
     {{"InStr", "jet_instr", 2, 3}, InStr, false},
     {{"Year", "jet_year", 1, 1}, DatePart<0>, false},
     {{"Month", "jet_month", 1, 1}, DatePart<1>, false},
@@ -367,11 +345,11 @@ const Entry Functions[] = {
     {{"Now", "jet_now", 0, 0}, Now, true},
     {{"Date", "jet_date", 0, 0}, Today, true},
     {{"Time", "jet_time", 0, 0}, TimeNow, true},
-    {{"DateValue", "jet_datevalue", 1, 1}, DateValue, false},
-    {{"TimeValue", "jet_timevalue", 1, 1}, TimeValue, false},
+    {{"DateValue", "jet_datevalue", 1, 1}, DateRead<Keep::Day>, false},
+    {{"TimeValue", "jet_timevalue", 1, 1}, DateRead<Keep::Time>, false},
     {{"DateSerial", "jet_dateserial", 3, 3}, DateSerial, false},
     {{"TimeSerial", "jet_timeserial", 3, 3}, TimeSerial, false},
-    {{"CDate", "jet_cdate", 1, 1}, CDate, false},
+    {{"CDate", "jet_cdate", 1, 1}, DateRead<Keep::Both>, false},
     {{"IIf", "iif", 3, 3}, nullptr, false},
     {{"Nz", "jet_nz", 1, 2}, Nz, false},
     {{"IsNull", "jet_isnull", 1, 1}, IsNull, false},
