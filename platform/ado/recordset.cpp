@@ -577,20 +577,28 @@ void Recordset::Update()
     m_edit = EditMode::None;
 }
 
+// The columns written since AddNew or the start of the edit, in field order.
+std::vector<size_t> Recordset::changedColumns() const
+{
+    std::vector<size_t> written;
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (m_changed[c])
+            written.push_back(c);
+    return written;
+}
+
 void Recordset::insertRow()
 {
     Row row = m_buffer;
     if (!m_fabricated) {
         Connection& conn = connection();
         conn.beginOperation(SourceRecordset);
+        const std::vector<size_t> written = changedColumns();
         QStringList names, marks;
-        std::vector<size_t> written;
-        for (size_t c = 0; c < m_columns.size(); ++c)
-            if (m_changed[c]) {
-                names << QuoteName(m_columns[c].origin);
-                marks << QStringLiteral("?");
-                written.push_back(c);
-            }
+        for (size_t c : written) {
+            names << QuoteName(m_columns[c].origin);
+            marks << QStringLiteral("?");
+        }
         const QString sql = names.isEmpty()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(m_table))
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QuoteName(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
@@ -627,14 +635,12 @@ void Recordset::updateRow()
     if (!m_fabricated) {
         Connection& conn = connection();
         conn.beginOperation(SourceRecordset);
+        const std::vector<size_t> written = changedColumns();
         QStringList sets, checks;
-        std::vector<size_t> written;
-        for (size_t c = 0; c < m_columns.size(); ++c)
-            if (m_changed[c]) {
-                sets << QuoteName(m_columns[c].origin) + QStringLiteral(" = ?");
-                checks << QuoteName(m_columns[c].origin) + QStringLiteral(" IS ?");
-                written.push_back(c);
-            }
+        for (size_t c : written) {
+            sets << QuoteName(m_columns[c].origin) + QStringLiteral(" = ?");
+            checks << QuoteName(m_columns[c].origin) + QStringLiteral(" IS ?");
+        }
         if (written.empty())
             return;
         // Optimistic lock: the row must still hold what was read in the columns written.

@@ -139,6 +139,7 @@ private:
     void moveTo(long position);
     void finishEdit();
     void readRows(Connection::Prepared& p);
+    std::vector<size_t> changedColumns() const;
     void insertRow();
     void updateRow();
     Connection& connection() const;
