@@ -335,16 +335,7 @@ QStringList AttendanceBrowser::PrintGrid()
 
 void AttendanceBrowser::PickEmployee()
 {
-    NewPicker(this, m_selekta, QStringLiteral("select NIP, Nama from Employee ORDER BY NIP"));
-    connect(m_selekta, &Selekta::AfterListClose, this, [this](QWidget* anchor, const QHash<QString, QString>& values) {
-        if (m_selekta->Selected() && anchor && anchor->objectName() == QStringLiteral("txtEmpl"))
-            txtEmpl->setText(values.value(QStringLiteral("NIP")));
-    });
-    try {
-        m_selekta->ShowList(txtEmpl, -1, -1);
-    } catch (const std::exception& e) {
-        ShowErrors(e);
-    }
+    PickEmployeeInto(this, m_selekta, txtEmpl, QStringLiteral("select NIP, Nama from Employee ORDER BY NIP"));
 }
 
 void AttendanceBrowser::PickStatus()

@@ -60,4 +60,18 @@ Selekta* NewPicker(QObject* owner, Selekta*& holder, const QString& sql)
     return holder;
 }
 
+void PickEmployeeInto(QObject* owner, Selekta*& holder, QLineEdit* target, const QString& sql)
+{
+    Selekta* picker = NewPicker(owner, holder, sql);
+    QObject::connect(picker, &Selekta::AfterListClose, owner, [picker, target](QWidget* anchor, const QHash<QString, QString>& values) {
+        if (picker->Selected() && anchor && anchor->objectName() == target->objectName())
+            target->setText(values.value(QStringLiteral("NIP")));
+    });
+    try {
+        picker->ShowList(target, -1, -1);
+    } catch (const std::exception& e) {
+        ShowErrors(e);
+    }
+}
+
 } // namespace pindalo

@@ -6,6 +6,7 @@
 #include "ui/twips.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QObject>
 #include <QPoint>
 
@@ -46,5 +47,8 @@ private:
 
 // A new picker for `owner` (the one before is released) on the terminal's connection.
 Selekta* NewPicker(QObject* owner, Selekta*& holder, const QString& sql);
+
+// Shows a new picker of employees (`sql` lists NIP first) under `target`, which takes the NIP picked.
+void PickEmployeeInto(QObject* owner, Selekta*& holder, QLineEdit* target, const QString& sql);
 
 } // namespace pindalo
