@@ -171,11 +171,8 @@ bool CardEditor::SaveCard()
         return false;
     const QString tcid = txtTCID->text();
     ado::Recordset header;
-    header.Open(QStringLiteral("select * from TimeCardHeader Where TCID=?"), Db(), ado::adOpenKeyset,
-                ado::adLockOptimistic, -1, {Variant(tcid)});
     ado::Recordset detail;
-    detail.Open(QStringLiteral("select * from TimeCardDetail Where TCID=?"), Db(), ado::adOpenKeyset,
-                ado::adLockOptimistic, -1, {Variant(tcid)});
+    OpenCardForEdit(tcid, header, detail);
     const auto wholeHours = [](const QDateTime& a, const QDateTime& b) {
         const double minutes = double(a.secsTo(b) / 60);
         return std::nearbyint(minutes / 60.0);   // halves go to the even number

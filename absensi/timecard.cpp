@@ -37,16 +37,21 @@ double HoursFromSeconds(long long seconds, bool overtime)
     return v < 0 ? 0.0 : v;
 }
 
+void OpenCardForEdit(const QString& tcid, ado::Recordset& header, ado::Recordset& detail)
+{
+    header.Open(QStringLiteral("select * from TimeCardHeader Where TCID=?"), Db(), ado::adOpenKeyset,
+                ado::adLockOptimistic, -1, {Variant(tcid)});
+    detail.Open(QStringLiteral("select * from TimeCardDetail Where TCID=?"), Db(), ado::adOpenKeyset,
+                ado::adLockOptimistic, -1, {Variant(tcid)});
+}
+
 void CalcTimeCard(const QString& tcid)
 {
     if (tcid.isEmpty())
         return;
     ado::Recordset header;
-    header.Open(QStringLiteral("select * from TimeCardHeader Where TCID=?"), Db(), ado::adOpenKeyset,
-                ado::adLockOptimistic, -1, {Variant(tcid)});
     ado::Recordset detail;
-    detail.Open(QStringLiteral("select * from TimeCardDetail Where TCID=?"), Db(), ado::adOpenKeyset,
-                ado::adLockOptimistic, -1, {Variant(tcid)});
+    OpenCardForEdit(tcid, header, detail);
     if (header.Eof()) {
         ui::MsgBox(QStringLiteral("No Data found TCID=") + tcid, ui::vbExclamation);
         return;

@@ -5,11 +5,18 @@
 #include <QDate>
 #include <QString>
 
+namespace ado {
+class Recordset;
+}
+
 namespace pindalo {
 
 // The shift code of the employee on the day: the plan, else the shift whose range holds
 // the clock-in's time of day, else "P".
 QString GetShiftCode(const QString& nip, const QDate& date, const QString& clockIn);
+
+// Opens the card's header row and its detail rows (TCID = `tcid`) for editing.
+void OpenCardForEdit(const QString& tcid, ado::Recordset& header, ado::Recordset& detail);
 
 // Recomputes the card with this TCID (sheet code + NIP).
 void CalcTimeCard(const QString& tcid);
