@@ -17,6 +17,7 @@
 #include "kit/grid/DataEditGrid.h"
 #include "kit/grid/GridShell.h"
 #include "ui/msgbox.h"
+#include "support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,14 +71,6 @@ private:
     std::vector<std::vector<Variant>> m_rows;
 };
 
-QString schemaPath()
-{
-    const QByteArray env = qgetenv("SALVORA_SCHEMA");
-    if (!env.isEmpty())
-        return QString::fromLocal8Bit(env);
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../db/schema.sql"));
-}
-
 double bindSeconds(DataEditGrid& grid, const std::shared_ptr<rekamor::ZIDUDDataSource>& list, int pause)
 {
     grid::SetLoadPause(pause);
@@ -130,12 +123,9 @@ int main(int argc, char** argv)
 
     // The library's list from DATA.mdb.
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("DATA.mdb"));
-    QString error;
-    if (ado::CreateDatabaseFile(schemaPath(), path, &error) != ado::CreateResult::Created) {
-        std::fprintf(stderr, "cannot build DATA.mdb: %s\n", qPrintable(error));
+    const QString path = bench::FreshDatabase(dir, "cannot build DATA.mdb");
+    if (path.isEmpty())
         return 1;
-    }
     auto connect = automation::CreateObjectAs<rekamor::Connect>(QStringLiteral("Rekamor.Connect"));
     if (!connect || !connect->Connect(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=%1;"
                                                      "Mode=Share Deny None;").arg(path), 2)) {

@@ -11,6 +11,7 @@
 #include "ado/createdb.h"
 #include "payroll/cpaycheck.h"
 #include "ui/msgbox.h"
+#include "support.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,14 +20,6 @@
 #include <cstdio>
 
 namespace {
-
-QString SchemaPath()
-{
-    const QByteArray env = qgetenv("SALVORA_SCHEMA");
-    if (!env.isEmpty())
-        return QString::fromLocal8Bit(env);
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../db/schema.sql"));
-}
 
 void Generate(ado::Connection& c, int employees)
 {
@@ -59,12 +52,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int employees = argc > 1 ? std::max(1, atoi(argv[1])) : 3000;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("DATA.mdb"));
-    QString error;
-    if (ado::CreateDatabaseFile(SchemaPath(), path, &error) != ado::CreateResult::Created) {
-        std::fprintf(stderr, "bench_payroll_run: %s\n", qPrintable(error));
+    const QString path = bench::FreshDatabase(dir, "bench_payroll_run");
+    if (path.isEmpty())
         return 1;
-    }
     int boxes = 0;
     QString lastBox;
     ui::SetMsgBoxResponder([&](const ui::MsgBoxCall& call) { ++boxes; lastBox = call.prompt; return int(ui::vbOK); });

@@ -9,6 +9,7 @@
 #include "ado/connection.h"
 #include "ado/createdb.h"
 #include "reference.h"
+#include "support.h"
 #include "ui/msgbox.h"
 
 #include <QCoreApplication>
@@ -19,14 +20,6 @@
 using rekamor::Variant;
 
 namespace {
-
-QString SchemaPath()
-{
-    const QByteArray env = qgetenv("SALVORA_SCHEMA");
-    if (!env.isEmpty())
-        return QString::fromLocal8Bit(env);
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../db/schema.sql"));
-}
 
 QString Key(int i)
 {
@@ -89,12 +82,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("DATA.mdb"));
-    QString error;
-    if (ado::CreateDatabaseFile(SchemaPath(), path, &error) != ado::CreateResult::Created) {
-        std::fprintf(stderr, "bench_rekamor_codes: %s\n", qPrintable(error));
+    const QString path = bench::FreshDatabase(dir, "bench_rekamor_codes");
+    if (path.isEmpty())
         return 1;
-    }
     // Any box the library shows would stop a timing run: count them instead.
     int boxes = 0;
     ui::SetMsgBoxResponder([&boxes](const ui::MsgBoxCall&) { ++boxes; return int(ui::vbOK); });

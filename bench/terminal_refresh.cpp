@@ -12,6 +12,7 @@
 #include "common.h"
 #include "mainwindow.h"
 #include "reference.h"
+#include "support.h"
 #include "ui/msgbox.h"
 #include "ui/system.h"
 
@@ -34,14 +35,6 @@ namespace {
 
 QString sourceFolder() { return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("..")); }
 
-QString schemaPath()
-{
-    const QByteArray env = qgetenv("SALVORA_SCHEMA");
-    if (!env.isEmpty())
-        return QString::fromLocal8Bit(env);
-    return QDir(sourceFolder()).filePath(QStringLiteral("db/schema.sql"));
-}
-
 const QString kSheet = QStringLiteral("T20240115");
 
 // A fresh DATA.mdb in `folder` with the skin pictures beside it and one day sheet of
@@ -49,7 +42,7 @@ const QString kSheet = QStringLiteral("T20240115");
 bool prepare(const QString& folder, int employees)
 {
     QString error;
-    if (ado::CreateDatabaseFile(schemaPath(), folder + QStringLiteral("/DATA.mdb"), &error) != ado::CreateResult::Created) {
+    if (ado::CreateDatabaseFile(bench::SchemaPath(), folder + QStringLiteral("/DATA.mdb"), &error) != ado::CreateResult::Created) {
         std::fprintf(stderr, "cannot build DATA.mdb: %s\n", qPrintable(error));
         return false;
     }
