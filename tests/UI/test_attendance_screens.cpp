@@ -34,15 +34,6 @@ protected:
         ClickMenu(key);
         return Active<ListScreen>();
     }
-    DetailScreen* OpenDetail(ListScreen* list, int row)
-    {
-        gMainForm->BringToFront(list);
-        if (row > 0)
-            list->grid()->GotoRow(row);
-        Click(row > 0 ? QStringLiteral("Form") : QStringLiteral("New"));
-        QApplication::processEvents();
-        return Active<DetailScreen>();
-    }
     static void Fill(DetailScreen* d, const Fields& fields)
     {
         for (const auto& [field, value] : fields) {

@@ -19,10 +19,6 @@ using variant::Variant;
 
 namespace {
 
-constexpr int32_t ListClean = 4588;
-constexpr int32_t DetailClean = 192;
-constexpr int32_t DetailDirty = 146;
-
 using Fields = std::vector<std::pair<QString, QString>>;
 
 class OrgScreens : public ScreenFixture {

@@ -22,11 +22,6 @@ using variant::Variant;
 
 namespace {
 
-constexpr int32_t ListClean = 4588;
-constexpr int32_t ListDirty = 4254;
-constexpr int32_t DetailClean = 192;
-constexpr int32_t DetailDirty = 146;
-
 class AttendanceTypeScreens : public ScreenFixture {
 protected:
     void SetUp() override

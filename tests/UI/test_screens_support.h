@@ -61,6 +61,13 @@ inline QPointer<QTimer> WhenDialogShows(std::function<void(QWidget*)> act)
     return timer;
 }
 
+// What the screens enable (EnableAttributes): a list and a detail screen with nothing
+// changed, a list and a detail screen with changes not yet stored.
+constexpr int32_t ListClean = 4588;
+constexpr int32_t ListDirty = 4254;
+constexpr int32_t DetailClean = 192;
+constexpr int32_t DetailDirty = 146;
+
 class ScreenFixture : public ShellFixture {
 protected:
     void SetUp() override
@@ -149,6 +156,17 @@ protected:
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
+    // The detail screen of the list's row `row` (Form), or of a new record (New) for row 0.
+    DetailScreen* OpenDetail(ListScreen* list, int row)
+    {
+        gMainForm->BringToFront(list);
+        if (row > 0)
+            list->grid()->GotoRow(row);
+        Click(row > 0 ? QStringLiteral("Form") : QStringLiteral("New"));
+        QApplication::processEvents();
+        return Active<DetailScreen>();
+    }
+
     TempDatabase db;
 
 private:
@@ -178,10 +196,6 @@ struct PairCase {
 
 class TableScreens : public ScreenFixture {
 protected:
-    static constexpr int32_t ListClean = 4588;
-    static constexpr int32_t DetailClean = 192;
-    static constexpr int32_t DetailDirty = 146;
-
     static std::string Joined(const QStringList& texts)
     {
         return texts.join(QLatin1Char('|')).toStdString();
@@ -192,15 +206,6 @@ protected:
     {
         menudispatch::Dispatch(key);
         return Active<ListScreen>();
-    }
-    DetailScreen* OpenDetail(ListScreen* list, int row)
-    {
-        gMainForm->BringToFront(list);
-        if (row > 0)
-            list->grid()->GotoRow(row);
-        Click(row > 0 ? QStringLiteral("Form") : QStringLiteral("New"));
-        QApplication::processEvents();
-        return Active<DetailScreen>();
     }
     void Reload(ListScreen* list)
     {
