@@ -152,14 +152,4 @@ void OvertimeList::DeleteAll()
         order->Delete();
 }
 
-const automation::Members& OvertimeList::DispatchMembers() const
-{
-    static const auto members = automation::MemberTable<OvertimeList>(&Overtime::Definition().ListMembers())
-        .Method(QStringLiteral("LoadRelated"), [](OvertimeList& l, std::vector<Variant>& a) {
-            return Variant(l.LoadRelated(automation::Arg(a, 0).toString(),
-                                         automation::OptionalArg(a, 1, Variant(QString())).toString()));
-        });
-    return members;
-}
-
 REKAMOR_REGISTER(Overtime);

@@ -42,13 +42,10 @@ private:
     std::shared_ptr<::OvertimeDetailList> m_lines;
 };
 
-class OvertimeList : public rekamor::BusinessList<Overtime> {
+class OvertimeList : public rekamor::RelatedList<Overtime> {
 public:
     // Fills the list with the order vID, its lines loaded, still new and not dirty.
-    bool LoadRelated(const QString& vID, const QString& SQLWhereClause = QString());
+    bool LoadRelated(const QString& vID, const QString& SQLWhereClause = QString()) override;
     // Marks every order of the list deleted.
     void DeleteAll();
-
-protected:
-    const automation::Members& DispatchMembers() const override;
 };

@@ -51,14 +51,4 @@ bool OvertimeDetailList::LoadRelated(const QString& vID, const QString& SQLWhere
                            {rekamor::Variant(vID)}, SQLWhereClause);
 }
 
-const automation::Members& OvertimeDetailList::DispatchMembers() const
-{
-    static const auto members = automation::MemberTable<OvertimeDetailList>(&OvertimeDetail::Definition().ListMembers())
-        .Method(QStringLiteral("LoadRelated"), [](OvertimeDetailList& l, std::vector<rekamor::Variant>& a) {
-            return rekamor::Variant(l.LoadRelated(automation::Arg(a, 0).toString(),
-                                                  automation::OptionalArg(a, 1, rekamor::Variant(QString())).toString()));
-        });
-    return members;
-}
-
 REKAMOR_REGISTER(OvertimeDetail);

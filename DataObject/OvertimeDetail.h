@@ -34,11 +34,8 @@ protected:
     const automation::Members& DispatchMembers() const override;
 };
 
-class OvertimeDetailList : public rekamor::BusinessList<OvertimeDetail> {
+class OvertimeDetailList : public rekamor::RelatedList<OvertimeDetail> {
 public:
     // Fills the list with the lines of order vID, each still new and not dirty.
-    bool LoadRelated(const QString& vID, const QString& SQLWhereClause = QString());
-
-protected:
-    const automation::Members& DispatchMembers() const override;
+    bool LoadRelated(const QString& vID, const QString& SQLWhereClause = QString()) override;
 };
