@@ -52,26 +52,10 @@ bool Overtime::SaveLines()
 {
     // A changed order writes its lines inside its own save, which is undone as a whole when
     // a line fails: the lines then go back to what they were, to be written at the next try.
-    struct Before {
-        std::shared_ptr<OvertimeDetail> line;
-        QString key;
-        SavedState state;
-    };
-    std::vector<Before> before;
-    if (IsDirty()) {
-        for (int32_t i = 1; i <= m_lines->Count(); ++i) {
-            auto line = m_lines->Item(Variant(i));
-            before.push_back({line, m_lines->KeyAt(i), line->State()});
-        }
-    }
+    const rekamor::ListBase::Snapshot before = IsDirty() ? m_lines->TakeSnapshot() : rekamor::ListBase::Snapshot();
     const auto fail = [&] {
-        if (!before.empty()) {
-            m_lines->Clear();
-            for (const Before& b : before) {
-                b.line->RestoreState(b.state);
-                m_lines->AddSilently(b.line, b.key);
-            }
-        }
+        if (!before.entries.empty())
+            m_lines->RestoreSnapshot(before);
         return false;
     };
     int32_t i = 1;
