@@ -2,6 +2,7 @@
 
 #include "Departments.h"
 #include "Globals.h"
+#include "LookupText.h"
 #include "PeriodId.h"
 
 using rekamor::Variant;
@@ -78,31 +79,16 @@ bool Overtime::SaveLines()
     return true;
 }
 
-namespace {
-
-// Every value of one column of a code table's list, each followed by "|".
-template <class Table, class Read>
-QString codesOf(Read read)
-{
-    const auto list = Table().LoadList();
-    if (!list)
-        throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    QString codes;
-    for (const auto& item : list->NewEnum())
-        codes += read(*item) + QLatin1Char('|');
-    return codes;
-}
-
-} // namespace
-
 QString Overtime::LoadListPeriodID()
 {
-    return codesOf<::PeriodId>([](const ::PeriodId& p) { return p.Ket(); });
+    ::PeriodId source;
+    return rekamor::LookupText(source, QStringLiteral("Ket"));
 }
 
 QString Overtime::LoadListDepartments()
 {
-    return codesOf<Departments>([](const Departments& d) { return d.DeptCode(); });
+    Departments source;
+    return rekamor::LookupText(source, QStringLiteral("DeptCode"));
 }
 
 const automation::Members& Overtime::DispatchMembers() const
