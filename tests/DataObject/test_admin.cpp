@@ -21,11 +21,6 @@ using variant::Date;
 
 namespace {
 
-std::shared_ptr<rekamor::BusinessBase> Create(const QString& className)
-{
-    return std::dynamic_pointer_cast<rekamor::BusinessBase>(automation::CreateObject(QStringLiteral("Rekamor.") + className));
-}
-
 class AdminTest : public RekamorTest {
 protected:
     QString StoredPassword(const QString& userId)
@@ -74,24 +69,16 @@ TEST_F(AdminTest, EveryTableStoresItsFieldsUnderItsKey)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className.toStdString());
-        auto obj = Create(c.className);
+        auto obj = CreateRecord(c.className);
         ASSERT_TRUE(obj);
         EXPECT_EQ(obj->ClassName(), c.className);
         EXPECT_EQ(obj->NewList()->ClassName(), c.className + QStringLiteral("List"));
-        ASSERT_EQ(obj->GetFieldCount(), c.fields.size());
         EXPECT_EQ(obj->GetFieldName(0), QString());
         EXPECT_EQ(obj->GetFieldName(int32_t(c.fields.size()) + 1), QString());
-        for (int i = 0; i < c.fields.size(); ++i) {
-            EXPECT_EQ(obj->GetFieldName(i + 1), c.fields[i]);
-            EXPECT_EQ(obj->NewList()->GetFieldName(i + 1), c.fields[i]);
-            if (!c.values[size_t(i)].isEmpty())
-                obj->SetData(i + 1, c.values[size_t(i)]);
-        }
-        ASSERT_TRUE(obj->Save());
-        auto loaded = Create(c.className);
-        ASSERT_TRUE(loaded->Load(c.key));
-        for (int i = 0; i < c.fields.size(); ++i)
-            EXPECT_EQ(loaded->GetData(i + 1).toString(), c.readBack[i]) << c.fields[i];
+        std::shared_ptr<rekamor::BusinessBase> loaded;
+        ExpectStoredByFieldNumber(*obj, c.className, c.fields, c.values, c.key, c.readBack, &loaded);
+        if (HasFatalFailure())
+            return;
         // Field names by name match exactly.
         loaded->SetDataByName(c.fields.last().toUpper() + QStringLiteral("x"), Variant("1"));
         EXPECT_FALSE(loaded->IsDirty());

@@ -14,15 +14,6 @@
 
 using rekamor::Variant;
 
-namespace {
-
-std::shared_ptr<rekamor::BusinessBase> Create(const QString& className)
-{
-    return std::dynamic_pointer_cast<rekamor::BusinessBase>(automation::CreateObject(QStringLiteral("Rekamor.") + className));
-}
-
-} // namespace
-
 TEST_F(RekamorTest, PayrollCodeTablesStoreEveryFieldInTheirTable)
 {
     struct Case {
@@ -57,22 +48,13 @@ TEST_F(RekamorTest, PayrollCodeTablesStoreEveryFieldInTheirTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className.toStdString());
-        auto obj = Create(c.className);
+        auto obj = CreateRecord(c.className);
         ASSERT_TRUE(obj);
         EXPECT_EQ(obj->ClassName(), c.moduleName);
         EXPECT_EQ(obj->NewList()->ClassName(), c.moduleName + QStringLiteral("List"));
-        ASSERT_EQ(obj->GetFieldCount(), c.fields.size());
-        for (int i = 0; i < c.fields.size(); ++i) {
-            EXPECT_EQ(obj->GetFieldName(i + 1), c.fields[i]);
-            EXPECT_EQ(obj->NewList()->GetFieldName(i + 1), c.fields[i]);
-            if (!c.values[size_t(i)].isEmpty())
-                obj->SetData(i + 1, c.values[size_t(i)]);
-        }
-        ASSERT_TRUE(obj->Save());
-        auto loaded = Create(c.className);
-        ASSERT_TRUE(loaded->Load(obj->KeyValue()));
-        for (int i = 0; i < c.fields.size(); ++i)
-            EXPECT_EQ(loaded->GetData(i + 1).toString(), c.readBack[i]) << c.fields[i];
+        ExpectStoredByFieldNumber(*obj, c.className, c.fields, c.values, std::nullopt, c.readBack);
+        if (HasFatalFailure())
+            return;
     }
     EXPECT_EQ(m_boxes.Count(), 0);
 }
@@ -95,7 +77,7 @@ TEST(PayrollCodeNames, LowerCaseFieldNamesAreWrittenOnlyInLowerCaseAndReadInAnyC
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.className + QLatin1Char('.') + c.field).toStdString());
-        auto obj = Create(c.className);
+        auto obj = CreateRecord(c.className);
         obj->SetDataByName(c.otherCase, c.value);
         EXPECT_FALSE(obj->IsDirty());
         obj->SetDataByName(c.field, c.value);
