@@ -98,24 +98,13 @@ ado::Connection& Db()
 
 QString TerminalConnectionString()
 {
-    QString s = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;");
     const QString folder = ProgramFolder();
     // The file system tells names apart by case: take the file by the name it has.
     if (QFileInfo::exists(folder + QStringLiteral("/data.mdb")))
-        s += QStringLiteral("Data Source=") + folder + QStringLiteral("\\data.mdb;");
-    else if (QFileInfo::exists(folder + QStringLiteral("/DATA.mdb")))
-        s += QStringLiteral("Data Source=") + folder + QStringLiteral("\\DATA.mdb;");
-    else
-        s += QStringLiteral("Data Source=") + folder + QStringLiteral("\\..\\UI\\DATA.mdb;");
-    s += QStringLiteral("Mode=Share Deny None;");
-    s += QStringLiteral("Extended Properties=\"\";Jet OLEDB:System database=\"\";");
-    s += QStringLiteral("Jet OLEDB:Registry Path=\"\";Jet OLEDB:Database Password=\"\";");
-    s += QStringLiteral("Jet OLEDB:Engine Type=4;Jet OLEDB:Database Locking Mode=0;");
-    s += QStringLiteral("Jet OLEDB:Global Partial Bulk Ops=2;Jet OLEDB:Global Bulk Transactions=1;");
-    s += QStringLiteral("Jet OLEDB:New Database Password=\"\";Jet OLEDB:Create System Database=False;");
-    s += QStringLiteral("Jet OLEDB:Encrypt Database=False;Jet OLEDB:Don't Copy Locale on Compact=False;");
-    s += QStringLiteral("Jet OLEDB:Compact Without Replica Repair=False;Jet OLEDB:SFP=False");
-    return s;
+        return ado::JetConnectionString(folder + QStringLiteral("\\data.mdb"));
+    if (QFileInfo::exists(folder + QStringLiteral("/DATA.mdb")))
+        return ado::JetConnectionString(folder + QStringLiteral("\\DATA.mdb"));
+    return ado::JetConnectionString(folder + QStringLiteral("\\..\\UI\\DATA.mdb"));
 }
 
 bool OpenConnection()

@@ -35,27 +35,7 @@ void SetProgramFolder(const QString& folder)
 
 QString ProgramConnectionString(const QString& programFolder)
 {
-    static const char* const options[] = {
-        "Extended Properties=\"\"",
-        "Jet OLEDB:System database=\"\"",
-        "Jet OLEDB:Registry Path=\"\"",
-        "Jet OLEDB:Database Password=\"\"",
-        "Jet OLEDB:Engine Type=4",
-        "Jet OLEDB:Database Locking Mode=0",
-        "Jet OLEDB:Global Partial Bulk Ops=2",
-        "Jet OLEDB:Global Bulk Transactions=1",
-        "Jet OLEDB:New Database Password=\"\"",
-        "Jet OLEDB:Create System Database=False",
-        "Jet OLEDB:Encrypt Database=False",
-        "Jet OLEDB:Don't Copy Locale on Compact=False",
-        "Jet OLEDB:Compact Without Replica Repair=False",
-        "Jet OLEDB:SFP=False",
-    };
-    QStringList list;
-    for (const char* option : options)
-        list << QLatin1String(option);
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;") + QStringLiteral("Data Source=") +
-           programFolder + QStringLiteral("\\DATA.mdb;Mode=Share Deny None;") + list.join(QLatin1Char(';'));
+    return ado::JetConnectionString(programFolder + QStringLiteral("\\DATA.mdb"));
 }
 
 CaughtError ErrorOf(std::exception_ptr error)

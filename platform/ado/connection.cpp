@@ -154,6 +154,18 @@ variant::Variant ArgumentValue(const QVariant& v)
 
 } // namespace
 
+QString JetConnectionString(const QString& dataSource)
+{
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=") + dataSource
+        + QStringLiteral(";Mode=Share Deny None;Extended Properties=\"\";Jet OLEDB:System database=\"\";"
+                          "Jet OLEDB:Registry Path=\"\";Jet OLEDB:Database Password=\"\";Jet OLEDB:Engine Type=4;"
+                          "Jet OLEDB:Database Locking Mode=0;Jet OLEDB:Global Partial Bulk Ops=2;"
+                          "Jet OLEDB:Global Bulk Transactions=1;Jet OLEDB:New Database Password=\"\";"
+                          "Jet OLEDB:Create System Database=False;Jet OLEDB:Encrypt Database=False;"
+                          "Jet OLEDB:Don't Copy Locale on Compact=False;Jet OLEDB:Compact Without Replica Repair=False;"
+                          "Jet OLEDB:SFP=False");
+}
+
 QString QuoteText(const QString& text)
 {
     QString q = text;

@@ -34,6 +34,10 @@ QString QuoteText(const QString& text);
 // A date as a Jet date literal: "#2024-01-31 08:05:00#".
 QString DateLiteral(const variant::Variant& date);
 
+// The full connection string the programs build for a database file: the Jet provider,
+// the Admin user, `dataSource`, shared mode and the provider's other options.
+QString JetConnectionString(const QString& dataSource);
+
 class Connection {
 public:
     Connection();
