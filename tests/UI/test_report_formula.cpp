@@ -2,6 +2,7 @@
 // refused, and that the shipped definitions read.
 
 #include "kit/report/rptdefinition.h"
+#include "errornumber.h"
 #include "kit/report/rptengine.h"
 #include "kit/report/rptformula.h"
 
@@ -27,16 +28,6 @@ QStringList texts(const std::vector<Variant>& params)
     for (const Variant& v : params)
         out << v.toString();
     return out;
-}
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 } // namespace
@@ -69,7 +60,7 @@ TEST(ReportFormula, FaultyFormulasAreRefused)
     for (const char* bad : {"{PayCheck.PayPeriod}='200605", "{PayCheck.PayPeriod}=", "{PayCheck}='1'",
                             "drop({PayCheck.PayPeriod})", "{PayCheck.PayPeriod}='1'; delete", "left({Employee.NIP} 9)='1'",
                             "{PayCheck.Pay]Period}='1'"}) {
-        EXPECT_EQ(errorOf([&] {
+        EXPECT_EQ(ErrorNumberOf([&] {
                       std::vector<Variant> p;
                       Formula::parse(QString::fromUtf8(bad)).toSql(p, anyTable);
                   }),
@@ -77,7 +68,7 @@ TEST(ReportFormula, FaultyFormulasAreRefused)
             << bad;
     }
     // A field of a table the report does not read.
-    EXPECT_EQ(errorOf([] {
+    EXPECT_EQ(ErrorNumberOf([] {
                   std::vector<Variant> p;
                   Formula::parse(QStringLiteral("{Users.Password}='x'")).toSql(p, anyTable);
               }),
@@ -136,6 +127,6 @@ TEST(ReportDefinition, FaultyDefinitionsNameTheLine)
             EXPECT_TRUE(e.description().contains(QLatin1String(c.says))) << e.description().toStdString();
         }
     }
-    EXPECT_EQ(errorOf([] { report::ReportDefinition::load(QStringLiteral("/nonexistent/x.Rpt")); }),
+    EXPECT_EQ(ErrorNumberOf([] { report::ReportDefinition::load(QStringLiteral("/nonexistent/x.Rpt")); }),
               report::ErrReportFileNotFound);
 }

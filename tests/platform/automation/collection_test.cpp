@@ -1,4 +1,5 @@
 #include "automation/collection.h"
+#include "errornumber.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -7,16 +8,6 @@ using automation::Collection;
 using variant::Variant;
 
 namespace {
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const variant::VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // "a" under ":A01", "b" without a key, "c" under ":a02".
 Collection<QString> sample()
@@ -87,7 +78,7 @@ TEST(Collection, ErrorsAreThoseOfTheClassicCollection)
         {"duplicate key", [&] { c.Add(QStringLiteral("z"), QStringLiteral(":a01")); }, 457},
     };
     for (const auto& k : cases)
-        EXPECT_EQ(errorOf(k.call), k.number) << k.what;
+        EXPECT_EQ(ErrorNumberOf(k.call), k.number) << k.what;
     EXPECT_EQ(items(c), QStringList({"a", "b", "c"}));   // nothing added or removed
     try {
         c.Add(QStringLiteral("z"), QStringLiteral(":A01"));

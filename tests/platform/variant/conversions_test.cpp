@@ -1,5 +1,6 @@
 // The classic conversion functions: rounding, range, text forms and the errors they raise.
 #include "variant/variant.h"
+#include "errornumber.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +9,6 @@
 using namespace variant;
 
 namespace {
-
-// The error number a call raises, or 0 when it returns.
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 Variant cur(const char* text) { return Variant(Variant(text).toCurrency()); }
 
@@ -75,7 +65,7 @@ TEST(Conversions, ErrorsRaisedByTheRuntime)
         {"object of a number", [] { Variant(5.0).toObject(); }, ErrObjectRequired},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(errorOf(c.call), c.error) << c.what;
+        EXPECT_EQ(ErrorNumberOf(c.call), c.error) << c.what;
 }
 
 TEST(Conversions, ErrorCarriesTheClassicText)
