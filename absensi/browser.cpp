@@ -32,12 +32,6 @@ const QString kModule = QStringLiteral("VOSK");
 enum Column { ColNip = 1, ColNama = 2, ColDept = 3, ColDivisi = 4, ColTanggal = 5, ColIn = 6, ColOut = 7, ColStatus = 8,
               ColKet = 9, ColTcid = 10 };
 
-template <class W>
-W* make(QWidget* parent, const char* name, int left, int top, int width, int height = 330)
-{
-    return MakeWidget<W>(parent, name, left, top, width, height);
-}
-
 QString usTime(const QDateTime& dt)
 {
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(dt.time(), QStringLiteral("h:mm:ss AP"));
@@ -64,45 +58,39 @@ AttendanceBrowser::AttendanceBrowser(QWidget* parent) : QDialog(parent)
     }
     menuBar->setGeometry(0, 0, ui::TwipsToPixelsX(14400), 24);
 
-    auto* frame = make<QGroupBox>(this, "Frame1", 120, 420, 14100, 1500);
-    auto* hint = new QLabel(QStringLiteral("Ketikan kriteria pencarian, dengan mengisi field-field di bawah ini"), frame);
-    ui::PlaceWidget(hint, 120, 60, 8000, 300);
-    chkInterval = make<QCheckBox>(frame, "chkInterval", 120, 420, 2000);
+    auto* frame = MakeWidget<QGroupBox>(this, "Frame1", 120, 420, 14100, 1500);
+    Caption(frame, QStringLiteral("Ketikan kriteria pencarian, dengan mengisi field-field di bawah ini"), 120, 60, 8000);
+    chkInterval = MakeWidget<QCheckBox>(frame, "chkInterval", 120, 420, 2000);
     chkInterval->setText(QStringLiteral("Interval Tanggal"));
     chkInterval->setChecked(true);
-    auto* l2 = new QLabel(QStringLiteral("Mulai:"), frame);
-    ui::PlaceWidget(l2, 2200, 440, 700, 300);
-    txtDate1 = make<QDateEdit>(frame, "txtDate1", 2900, 420, 1700);
-    auto* l3 = new QLabel(QStringLiteral("Sampai:"), frame);
-    ui::PlaceWidget(l3, 4750, 440, 800, 300);
-    txtDate2 = make<QDateEdit>(frame, "txtDate2", 5550, 420, 1700);
+    Caption(frame, QStringLiteral("Mulai:"), 2200, 440, 700);
+    txtDate1 = MakeWidget<QDateEdit>(frame, "txtDate1", 2900, 420, 1700);
+    Caption(frame, QStringLiteral("Sampai:"), 4750, 440, 800);
+    txtDate2 = MakeWidget<QDateEdit>(frame, "txtDate2", 5550, 420, 1700);
     for (QDateEdit* d : {txtDate1, txtDate2}) {
         d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
         d->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         d->setCalendarPopup(true);
     }
-    auto* l1 = new QLabel(QStringLiteral("NIK"), frame);
-    ui::PlaceWidget(l1, 120, 900, 500, 300);
-    txtEmpl = make<QLineEdit>(frame, "txtEmpl", 650, 880, 1500);
-    cmdEmpl = make<QPushButton>(frame, "cmdEmpl", 2170, 880, 330);
+    Caption(frame, QStringLiteral("NIK"), 120, 900, 500);
+    txtEmpl = MakeWidget<QLineEdit>(frame, "txtEmpl", 650, 880, 1500);
+    cmdEmpl = MakeWidget<QPushButton>(frame, "cmdEmpl", 2170, 880, 330);
     cmdEmpl->setText(QString(QChar(0x25BC)));
-    auto* ld = new QLabel(QStringLiteral("Dept"), frame);
-    ui::PlaceWidget(ld, 2700, 900, 600, 300);
-    txtDept = make<QComboBox>(frame, "txtDept", 3300, 880, 2600);
-    auto* lv = new QLabel(QStringLiteral("Divisi"), frame);
-    ui::PlaceWidget(lv, 6100, 900, 700, 300);
-    txtDivisi = make<QComboBox>(frame, "txtDivisi", 6800, 880, 2600);
-    cmdRefresh = make<QPushButton>(frame, "cmdRefresh", 9700, 840, 1300, 420);
+    Caption(frame, QStringLiteral("Dept"), 2700, 900, 600);
+    txtDept = MakeWidget<QComboBox>(frame, "txtDept", 3300, 880, 2600);
+    Caption(frame, QStringLiteral("Divisi"), 6100, 900, 700);
+    txtDivisi = MakeWidget<QComboBox>(frame, "txtDivisi", 6800, 880, 2600);
+    cmdRefresh = MakeWidget<QPushButton>(frame, "cmdRefresh", 9700, 840, 1300, 420);
     cmdRefresh->setText(QStringLiteral("&Refresh"));
     cmdRefresh->setToolTip(QStringLiteral("Refresh data sesuai kriteria yang di cari."));
-    cmdPrintGrid = make<QPushButton>(frame, "cmdPrintGrid", 11100, 840, 1300, 420);
+    cmdPrintGrid = MakeWidget<QPushButton>(frame, "cmdPrintGrid", 11100, 840, 1300, 420);
     cmdPrintGrid->setText(QStringLiteral("&Print"));
-    cmdBatal = make<QPushButton>(frame, "cmdBatal", 12500, 840, 1300, 420);
+    cmdBatal = MakeWidget<QPushButton>(frame, "cmdBatal", 12500, 840, 1300, 420);
     cmdBatal->setText(QStringLiteral("&Close"));
     for (QPushButton* b : {cmdEmpl, cmdRefresh, cmdPrintGrid, cmdBatal})
         b->setAutoDefault(false);
 
-    grid = make<QTableWidget>(this, "MSHFlexGrid1", 120, 2040, 14100, 6300);
+    grid = MakeWidget<QTableWidget>(this, "MSHFlexGrid1", 120, 2040, 14100, 6300);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
@@ -118,7 +106,7 @@ AttendanceBrowser::AttendanceBrowser(QWidget* parent) : QDialog(parent)
         grid->setColumnWidth(c, ui::TwipsToPixelsX(widths[c]));
     grid->setColumnHidden(ColTcid, true);
     Text1 = new GridCellEditor(grid, this);
-    cmdSelekta = make<QPushButton>(this, "cmdSelekta", 0, 0, 300, 300);
+    cmdSelekta = MakeWidget<QPushButton>(this, "cmdSelekta", 0, 0, 300, 300);
     cmdSelekta->setText(QString(QChar(0x25BC)));
     cmdSelekta->setFocusPolicy(Qt::NoFocus);
     cmdSelekta->hide();

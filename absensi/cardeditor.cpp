@@ -18,17 +18,11 @@ namespace pindalo {
 
 namespace {
 
-template <class W>
-W* make(QWidget* parent, const char* name, int left, int top, int width, int height = 330)
-{
-    return MakeWidget<W>(parent, name, left, top, width, height);
-}
-
 void caption(QWidget* parent, const QString& text, int left, int top) { Caption(parent, text, left, top); }
 
 QDateTimeEdit* timePicker(QWidget* parent, const char* name, int left, int top)
 {
-    auto* p = make<QDateTimeEdit>(parent, name, left, top, 2600);
+    auto* p = MakeWidget<QDateTimeEdit>(parent, name, left, top, 2600);
     p->setDisplayFormat(QStringLiteral("dd-MMM-yyyy HH:mm"));
     p->setCalendarPopup(true);
     return p;
@@ -51,54 +45,54 @@ CardEditor::CardEditor(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("EDIT DATA ABSENSI"));
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     caption(this, QStringLiteral("TCID"), 240, 240);
-    txtTCID = make<QLineEdit>(this, "txtTCID", 1700, 220, 2600);
+    txtTCID = MakeWidget<QLineEdit>(this, "txtTCID", 1700, 220, 2600);
     caption(this, QStringLiteral("NIK"), 240, 640);
-    txtNIK = make<QLineEdit>(this, "txtNIK", 1700, 620, 1800);
+    txtNIK = MakeWidget<QLineEdit>(this, "txtNIK", 1700, 620, 1800);
     caption(this, QStringLiteral("Tanggal"), 240, 1040);
-    txtTanggal = make<QDateEdit>(this, "txtTanggal", 1700, 1020, 1800);
+    txtTanggal = MakeWidget<QDateEdit>(this, "txtTanggal", 1700, 1020, 1800);
     txtTanggal->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     txtTanggal->setLocale(us);
     caption(this, QStringLiteral("Status"), 240, 1440);
-    txtStatus = make<QComboBox>(this, "txtStatus", 1700, 1420, 1800);
+    txtStatus = MakeWidget<QComboBox>(this, "txtStatus", 1700, 1420, 1800);
     txtStatus->setEditable(true);
     caption(this, QStringLiteral("Keterangan"), 240, 1840);
-    txtKeterangan = make<QLineEdit>(this, "txtKeterangan", 1700, 1820, 5400);
+    txtKeterangan = MakeWidget<QLineEdit>(this, "txtKeterangan", 1700, 1820, 5400);
 
-    chkTimeIO = make<QCheckBox>(this, "chkTimeIO", 240, 2380, 3000);
+    chkTimeIO = MakeWidget<QCheckBox>(this, "chkTimeIO", 240, 2380, 3000);
     chkTimeIO->setText(QStringLiteral("Time IN-OUT"));
     caption(this, QStringLiteral("Time IN"), 240, 2800);
     txtTIN = timePicker(this, "txtTIN", 1700, 2780);
     caption(this, QStringLiteral("Time OUT"), 240, 3200);
     txtTOUT = timePicker(this, "txtTOUT", 1700, 3180);
     caption(this, QStringLiteral("Normal Hours"), 240, 3600);
-    txtNHrs = make<QLineEdit>(this, "txtNHrs", 1700, 3580, 1200);
+    txtNHrs = MakeWidget<QLineEdit>(this, "txtNHrs", 1700, 3580, 1200);
 
-    chkOTIO = make<QCheckBox>(this, "chkOTIO", 4600, 2380, 3000);
+    chkOTIO = MakeWidget<QCheckBox>(this, "chkOTIO", 4600, 2380, 3000);
     chkOTIO->setText(QStringLiteral("Over Time IN-OUT"));
     caption(this, QStringLiteral("Time IN OT"), 4600, 2800);
     txtOTIN = timePicker(this, "txtOTIN", 6000, 2780);
     caption(this, QStringLiteral("Time OUT OT"), 4600, 3200);
     txtOTOUT = timePicker(this, "txtOTOUT", 6000, 3180);
     caption(this, QStringLiteral("OT Hours"), 4600, 3600);
-    txtOTHrs = make<QLineEdit>(this, "txtOTHrs", 6000, 3580, 1200);
+    txtOTHrs = MakeWidget<QLineEdit>(this, "txtOTHrs", 6000, 3580, 1200);
     for (QDateTimeEdit* p : {txtTIN, txtTOUT, txtOTIN, txtOTOUT})
         p->setLocale(us);
 
     caption(this, QStringLiteral("Norm Amnt"), 240, 4100);
-    txtNAmount = make<QLineEdit>(this, "txtNAmount", 1700, 4080, 1800);
+    txtNAmount = MakeWidget<QLineEdit>(this, "txtNAmount", 1700, 4080, 1800);
     caption(this, QStringLiteral("OT Amount"), 4600, 4100);
-    txtOTAmount = make<QLineEdit>(this, "txtOTAmount", 6000, 4080, 1800);
+    txtOTAmount = MakeWidget<QLineEdit>(this, "txtOTAmount", 6000, 4080, 1800);
     for (QLineEdit* e : {txtNAmount, txtOTAmount})
         e->setAlignment(Qt::AlignRight);
-    chkUangMakan = make<QCheckBox>(this, "chkUangMakan", 240, 4560, 2500);
+    chkUangMakan = MakeWidget<QCheckBox>(this, "chkUangMakan", 240, 4560, 2500);
     chkUangMakan->setText(QStringLiteral("Uang Makan"));
 
-    cmdCalcHrs = make<QPushButton>(this, "cmdCalcHrs", 2900, 5100, 1500, 420);
+    cmdCalcHrs = MakeWidget<QPushButton>(this, "cmdCalcHrs", 2900, 5100, 1500, 420);
     cmdCalcHrs->setText(QStringLiteral("&Hitung"));
     cmdCalcHrs->setToolTip(QStringLiteral("Hitung dan koreksi w/ot hours."));
-    cmdSimpan = make<QPushButton>(this, "cmdButtons_1", 4600, 5100, 1500, 420);
+    cmdSimpan = MakeWidget<QPushButton>(this, "cmdButtons_1", 4600, 5100, 1500, 420);
     cmdSimpan->setText(QStringLiteral("&Simpan"));
-    cmdBatal = make<QPushButton>(this, "cmdButtons_2", 6300, 5100, 1500, 420);
+    cmdBatal = MakeWidget<QPushButton>(this, "cmdButtons_2", 6300, 5100, 1500, 420);
     cmdBatal->setText(QStringLiteral("&Batal"));
     for (QPushButton* b : {cmdCalcHrs, cmdSimpan, cmdBatal})
         b->setAutoDefault(false);

@@ -16,12 +16,6 @@ namespace pindalo {
 
 namespace {
 
-template <class W>
-W* make(QWidget* parent, const char* name, int left, int top, int width, int height = 330)
-{
-    return MakeWidget<W>(parent, name, left, top, width, height);
-}
-
 void caption(QWidget* parent, const QString& text, int left, int top) { Caption(parent, text, left, top, 1700); }
 
 } // namespace
@@ -32,29 +26,29 @@ ReportCriteria::ReportCriteria(const QString& reportName, QWidget* parent) : QDi
     setWindowTitle(QStringLiteral("Report Criteria"));
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     caption(this, QStringLiteral("NIP"), 240, 300);
-    txtEmpl = make<QLineEdit>(this, "txtEmpl", 2000, 280, 2000);
-    cmdSelekta = make<QPushButton>(this, "cmdSelekta", 4020, 280, 330);
+    txtEmpl = MakeWidget<QLineEdit>(this, "txtEmpl", 2000, 280, 2000);
+    cmdSelekta = MakeWidget<QPushButton>(this, "cmdSelekta", 4020, 280, 330);
     cmdSelekta->setText(QString(QChar(0x25BC)));
     caption(this, QStringLiteral("Departemen"), 240, 720);
-    txtDept = make<QComboBox>(this, "txtDept", 2000, 700, 3000);
+    txtDept = MakeWidget<QComboBox>(this, "txtDept", 2000, 700, 3000);
     caption(this, QStringLiteral("Divisi"), 240, 1140);
-    txtDivisi = make<QComboBox>(this, "txtDivisi", 2000, 1120, 3000);
+    txtDivisi = MakeWidget<QComboBox>(this, "txtDivisi", 2000, 1120, 3000);
     caption(this, QStringLiteral("Dicetak Tanggal:"), 240, 1560);
-    txtDate1 = make<QDateEdit>(this, "txtDate1", 2000, 1540, 1700);
+    txtDate1 = MakeWidget<QDateEdit>(this, "txtDate1", 2000, 1540, 1700);
     caption(this, QStringLiteral("s/d"), 3800, 1560);
-    txtDate2 = make<QDateEdit>(this, "txtDate2", 4300, 1540, 1700);
+    txtDate2 = MakeWidget<QDateEdit>(this, "txtDate2", 4300, 1540, 1700);
     for (QDateEdit* d : {txtDate1, txtDate2}) {
         d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
         d->setLocale(us);
         d->setCalendarPopup(true);
     }
     caption(this, QStringLiteral("Urut berdasar"), 240, 1980);
-    txtSort = make<QComboBox>(this, "txtSort", 2000, 1960, 2000);
-    auto* line = make<QFrame>(this, "Line1", 120, 2460, 6000, 30);
+    txtSort = MakeWidget<QComboBox>(this, "txtSort", 2000, 1960, 2000);
+    auto* line = MakeWidget<QFrame>(this, "Line1", 120, 2460, 6000, 30);
     line->setFrameShape(QFrame::HLine);
-    cmdCancel = make<QPushButton>(this, "cmdCancel", 2900, 2600, 1500, 420);
+    cmdCancel = MakeWidget<QPushButton>(this, "cmdCancel", 2900, 2600, 1500, 420);
     cmdCancel->setText(QStringLiteral("&Cancel"));
-    cmdOk = make<QPushButton>(this, "cmdOk", 4500, 2600, 1500, 420);
+    cmdOk = MakeWidget<QPushButton>(this, "cmdOk", 4500, 2600, 1500, 420);
     cmdOk->setText(QStringLiteral("&OK"));
     for (QPushButton* b : {cmdSelekta, cmdCancel, cmdOk})
         b->setAutoDefault(false);
