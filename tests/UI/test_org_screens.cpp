@@ -41,16 +41,6 @@ protected:
         Click(QStringLiteral("Form"));
         return Active<DetailScreen>();
     }
-    void CloseAll()
-    {
-        for (QMdiSubWindow* sub : gMainForm->MdiArea()->subWindowList())
-            delete sub;
-    }
-    void Reload(ListScreen* list)
-    {
-        gMainForm->BringToFront(list);
-        Click(QStringLiteral("Refresh"));
-    }
     static QString Text(DetailScreen* d, const QString& field)
     {
         auto* box = qobject_cast<QLineEdit*>(d->FieldControl(field));
@@ -69,10 +59,6 @@ protected:
                 if (grid->TextMatrix(r, c) == text)
                     return r;
         return 0;
-    }
-    int Where(const QString& table, const QString& condition)
-    {
-        return Value(QStringLiteral("select count(*) from [%1] where %2").arg(table, condition)).toLong();
     }
     // The captions of the grid's visible columns, left to right.
     static QString VisibleColumns(DataEditGrid* grid)

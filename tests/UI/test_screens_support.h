@@ -166,6 +166,22 @@ protected:
         QApplication::processEvents();
         return Active<DetailScreen>();
     }
+    // The list's Refresh; every window closed without its question; the rows of a table
+    // that meet a condition.
+    void Reload(ListScreen* list)
+    {
+        gMainForm->BringToFront(list);
+        Click(QStringLiteral("Refresh"));
+    }
+    void CloseAll()
+    {
+        for (QMdiSubWindow* sub : gMainForm->MdiArea()->subWindowList())
+            delete sub;
+    }
+    int Where(const QString& table, const QString& condition)
+    {
+        return Value(QStringLiteral("select count(*) from [%1] where %2").arg(table, condition)).toLong();
+    }
 
     TempDatabase db;
 
@@ -206,20 +222,6 @@ protected:
     {
         menudispatch::Dispatch(key);
         return Active<ListScreen>();
-    }
-    void Reload(ListScreen* list)
-    {
-        gMainForm->BringToFront(list);
-        Click(QStringLiteral("Refresh"));
-    }
-    void CloseAll()
-    {
-        for (QMdiSubWindow* sub : gMainForm->MdiArea()->subWindowList())
-            delete sub;
-    }
-    int Where(const QString& table, const QString& condition)
-    {
-        return Value(QStringLiteral("select count(*) from [%1] where %2").arg(table, condition)).toLong();
     }
     // What a field's box holds: a masked box its plain text, whatever it shows.
     static QString Text(DetailScreen* d, const QString& field)
