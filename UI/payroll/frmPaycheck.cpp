@@ -67,7 +67,7 @@ std::vector<FieldSpec> Fields()
 
 const screens::DetailSpec& Detail()
 {
-    static const screens::DetailSpec spec{
+    static const screens::DetailSpec decl{
         .formName = "frmPaycheck",
         .className = "Paycheck",
         .caption = "Paycheck",
@@ -76,7 +76,7 @@ const screens::DetailSpec& Detail()
         .height = 6900,
         .fields = Fields(),
     };
-    return spec;
+    return decl;
 }
 
 const QStringList& GridLeft()
@@ -108,7 +108,7 @@ std::vector<screens::ColumnSpec> Columns()
 
 const screens::ListSpec& ListDecl()
 {
-    static const screens::ListSpec spec{
+    static const screens::ListSpec decl{
         .formName = "frmPaycheckList",
         .className = "Paycheck",
         .caption = "Record list of Paycheck",
@@ -118,7 +118,7 @@ const screens::ListSpec& ListDecl()
         .columns = Columns(),
         .newDetail = [] { return static_cast<DetailScreen*>(new frmPaycheck); },
     };
-    return spec;
+    return decl;
 }
 
 // The whole days of a date value.

@@ -42,26 +42,26 @@ void MasterScreen::DesignForm()
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(strip.name);
     ui::PlaceWidget(m_tabs, strip.at.left, strip.at.top, strip.at.width, strip.at.height);
-    for (const screens::PageSpec& spec : strip.pages) {
+    for (const screens::PageSpec& decl : strip.pages) {
         auto* page = new QWidget;
-        page->setObjectName(spec.name);
+        page->setObjectName(decl.name);
         if (m_master.backColor) {
             QPalette p = page->palette();
             p.setColor(QPalette::Window, *m_master.backColor);
             page->setPalette(p);
             page->setAutoFillBackground(true);
         }
-        m_tabs->addTab(page, spec.caption);
+        m_tabs->addTab(page, decl.caption);
     }
     m_tabs->setCurrentIndex(strip.selected);
 
-    for (const screens::ChildGridSpec& spec : m_master.grids) {
-        auto* page = m_tabs->findChild<QWidget*>(spec.page);
+    for (const screens::ChildGridSpec& decl : m_master.grids) {
+        auto* page = m_tabs->findChild<QWidget*>(decl.page);
         auto* grid = new DataEditGrid(page);
         grid->setObjectName(QStringLiteral("DataEditGrid1"));
         grid->setProperty("Index", int(m_grids.size()));
-        grid->setAllowAddNew(spec.allowAddNew);
-        grid->setAllowUpdate(spec.allowUpdate);
+        grid->setAllowAddNew(decl.allowAddNew);
+        grid->setAllowUpdate(decl.allowUpdate);
         if (page) {
             auto* fill = new QVBoxLayout(page);
             fill->setContentsMargins(0, 0, 0, 0);
