@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,6 +64,63 @@ QString cell(const QTableWidget* grid, int row, int column)
 {
     const QTableWidgetItem* item = grid->item(row - 1, column);
     return item ? item->text() : QString();
+}
+
+// One employee's card on the day's sheet: whether its clock times exist, the status of
+// its header (the first one under the code) and the four clock times.
+struct DayCard {
+    bool found = false;
+    QString status;
+    Variant in, out, otIn, otOut;
+};
+
+// The card under one code, read on its own.
+DayCard OneDayCard(const QString& tcid)
+{
+    DayCard card;
+    ado::Recordset detail;
+    OpenTimeCardDetail(tcid, detail);
+    if (detail.State() != ado::adStateOpen || detail.Eof())
+        return card;
+    card.found = true;
+    const std::vector<Variant> header =
+        GetRecordFields(QStringLiteral("select Status from TimeCardHeader where TCID=?"), {Variant(tcid)});
+    card.status = header.empty() ? QString() : FieldText(header[0]);
+    card.in = detail[QStringLiteral("TimeIN")].Value();
+    card.out = detail[QStringLiteral("TimeOUT")].Value();
+    card.otIn = detail[QStringLiteral("TimeINOT")].Value();
+    card.otOut = detail[QStringLiteral("TimeOutOT")].Value();
+    return card;
+}
+
+// Every employee's card on the sheet, by NIP, read in one query. Empty when the query
+// fails; then each row reads its own card.
+QHash<QString, DayCard> DayCards(const QString& sheet)
+{
+    QHash<QString, DayCard> cards;
+    try {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select e.NIP, d.id, d.TimeIN, d.TimeOUT, d.TimeINOT, d.TimeOutOT,"
+                               " (select h.Status from TimeCardHeader h where h.TCID=d.TCID order by h.id limit 1)"
+                               " from Employee e left join TimeCardDetail d on d.TCID = ? & e.NIP"),
+                Db(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(sheet)});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            DayCard card;
+            card.found = !rs[1].Value().isNull();
+            if (card.found) {
+                card.in = rs[2].Value();
+                card.out = rs[3].Value();
+                card.otIn = rs[4].Value();
+                card.otOut = rs[5].Value();
+                card.status = FieldText(rs[6].Value());
+            }
+            cards.insert(FieldText(rs[0].Value()), card);
+        }
+        rs.Close();
+    } catch (const std::exception&) {
+        cards.clear();
+    }
+    return cards;
 }
 
 } // namespace
@@ -311,28 +369,27 @@ void MainWindow::RefreshDayGrid()
         m_tanggal->setDate(found.isValid() ? found.date() : Now().date());
         vTanggal = m_tanggal->date();
         const QDateTime now = Now();
+        const QHash<QString, DayCard> cards = DayCards(tcid);
         for (int r = 1; r <= m_grid->rowCount(); ++r) {
-            const QString card = tcid + cell(m_grid, r, 2);
-            ado::Recordset detail;
-            OpenTimeCardDetail(card, detail);
-            if (detail.State() != ado::adStateOpen || detail.Eof()) {
+            const QString nip = cell(m_grid, r, 2);
+            const auto known = cards.constFind(nip);
+            const DayCard card = known != cards.constEnd() ? *known : OneDayCard(tcid + nip);
+            if (!card.found) {
                 setCell(m_grid, r, 0, QStringLiteral("A"));
                 for (int c = 4; c <= 9; ++c)
                     setCell(m_grid, r, c, QString());
                 m_grid->setCurrentCell(r - 1, m_grid->currentColumn() < 0 ? 0 : m_grid->currentColumn());
                 continue;
             }
-            const std::vector<Variant> header =
-                GetRecordFields(QStringLiteral("select Status from TimeCardHeader where TCID=?"), {Variant(card)});
             m_grid->setCurrentCell(r - 1, m_grid->currentColumn() < 0 ? 0 : m_grid->currentColumn());
-            QString status = header.empty() ? QString() : FieldText(header[0]);
+            QString status = card.status;
             if (status.isEmpty())
                 status = QStringLiteral("A");
             setCell(m_grid, r, 0, status);
-            const QDateTime in = FieldDateTime(detail[QStringLiteral("TimeIN")].Value());
-            const QDateTime out = FieldDateTime(detail[QStringLiteral("TimeOUT")].Value());
-            const QDateTime otIn = FieldDateTime(detail[QStringLiteral("TimeINOT")].Value());
-            const QDateTime otOut = FieldDateTime(detail[QStringLiteral("TimeOutOT")].Value());
+            const QDateTime in = FieldDateTime(card.in);
+            const QDateTime out = FieldDateTime(card.out);
+            const QDateTime otIn = FieldDateTime(card.otIn);
+            const QDateTime otOut = FieldDateTime(card.otOut);
             setCell(m_grid, r, 4, timeText(in));
             setCell(m_grid, r, 5, timeText(out));
             setCell(m_grid, r, 7, timeText(otIn));

@@ -96,6 +96,44 @@ TEST_F(ScreenTest, MainWindowShowsTheDaysSheetAndClosesItForSupervisors)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
+TEST_F(ScreenTest, MainWindowRefreshShowsEveryCardStateOnItsRow)
+{
+    AddEmployee(QStringLiteral("E03"), QStringLiteral("Dewi"), QStringLiteral("PRD"), QStringLiteral("V1"));
+    AddEmployee(QStringLiteral("E04"), QStringLiteral("Eka"), QStringLiteral("PRD"), QStringLiteral("V2"));
+    AddEmployee(QStringLiteral("E05"), QStringLiteral("Fajar"), QStringLiteral("ADM"), QStringLiteral("V1"));
+    AddEmployee(QStringLiteral("E06"), QStringLiteral("Gita"), QStringLiteral("ADM"), QStringLiteral("V2"));
+    Card("T20240514E01", "E01", "IN", "5/14/2024", "5/14/2024 8:30", "");
+    Card("t20240514e03", "E03", "OUT", "5/14/2024", "5/14/2024 7:45", "5/14/2024 16:15:30");   // codes match without case
+    Card("T20240514E04", "E04", "OUT", "5/14/2024", "5/14/2024 8:00", "5/14/2024 17:00");
+    Exec(QStringLiteral("UPDATE TimeCardDetail SET TimeInOT=?, TimeOutOT=? WHERE TCID='T20240514E04'"),
+         {Variant("5/14/2024 18:00").toDate(), Variant("5/14/2024 20:45").toDate()});
+    Card("T20240513E05", "E05", "OUT", "5/13/2024", "5/13/2024 8:00", "5/13/2024 17:00");   // another day's sheet
+    Exec(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIN) VALUES (?,?,?)"),   // a card without its header
+         {Variant("T20240514E06"), Variant("5/14/2024").toDate(), Variant("5/14/2024 8:00").toDate()});
+    MainWindow w;
+    ASSERT_TRUE(w.Load());
+    w.timer()->stop();
+    w.RefreshDayGrid();
+    static const char* expected[6][10] = {
+        {"IN", "PRD/V1", "E01", "Budi", "08:30:00", "", "1:30:00", "", "", "0"},
+        {"A", "ADM/V2", "E02", "Citra", "", "", "", "", "", ""},
+        {"OUT", "PRD/V1", "E03", "Dewi", "07:45:00", "16:15:30", "8:30:30", "", "", "0"},
+        {"OUT", "PRD/V2", "E04", "Eka", "08:00:00", "17:00:00", "9:00:00", "18:00:00", "20:45:00", "2:45:00"},
+        {"A", "ADM/V1", "E05", "Fajar", "", "", "", "", "", ""},
+        {"A", "ADM/V2", "E06", "Gita", "08:00:00", "", "0", "", "", "0"},
+    };
+    QTableWidget* grid = w.grid();
+    ASSERT_EQ(grid->rowCount(), 6);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 10; ++c) {
+            SCOPED_TRACE(testing::Message() << "row " << r << ", column " << c);
+            ASSERT_NE(grid->item(r, c), nullptr);
+            EXPECT_EQ(grid->item(r, c)->text(), QString::fromLatin1(expected[r][c]));
+        }
+    EXPECT_EQ(grid->currentRow(), 5);   // the refresh walks the rows to the last
+    EXPECT_EQ(w.vTanggal, QDate(2024, 5, 14));
+}
+
 TEST_F(ScreenTest, MainWindowOpensTheClockDialogOnTheCurrentRow)
 {
     AddUser(QStringLiteral("E01"), QStringLiteral("budi1"), false);
