@@ -149,6 +149,9 @@ void frmPaycheck::AfterFormLoad()
     for (const char* name : {"OTHour", "DayAlpha", "DayIjinK", "DayIjinP", "DayIN", "DaySDSK", "DaySTSK"})
         if (auto* box = qobject_cast<QLineEdit*>(FieldControl(QString::fromLatin1(name))))
             box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The key is the table's own number: hidden, and not to be typed in.
+    if (QWidget* key = FieldControl(QStringLiteral("SalaryNo")))
+        key->setEnabled(false);
 
     auto* box = qobject_cast<QComboBox*>(FieldControl(QStringLiteral("EmployeeID")));
     if (!box)

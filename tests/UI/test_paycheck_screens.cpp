@@ -200,6 +200,7 @@ TEST_F(PaycheckScreens, GenerateFromTheMenuThenListAndOpenThePayChecks)
     EXPECT_EQ(Text(d, "GrossIncome"), QStringLiteral("1180"));
     EXPECT_EQ(Text(d, "PTKP"), QStringLiteral("100"));
     EXPECT_FALSE(d->FieldControl(QStringLiteral("SalaryNo"))->isVisible());
+    EXPECT_FALSE(d->FieldControl(QStringLiteral("SalaryNo"))->isEnabled());
     EXPECT_EQ(d->EnableAttributes(), 192);
 
     // A correction is saved; the list shows it after Refresh only.
