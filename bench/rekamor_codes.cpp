@@ -1,7 +1,9 @@
 // The record library on a code table: LoadList of 10,000 rows, Load by key 10,000 times
 // and 10,000 single-record saves (each in its own transaction), printed beside the bare
-// engine doing the same on the same file in the same run.
-// Usage: bench_rekamor_codes [rows = 10000]
+// engine doing the same on the same file in the same run. First, on a file of 100,000
+// rows, the memory a LoadList holds beside what a bare select into the same strings
+// holds, with the process's peak resident size.
+// Usage: bench_rekamor_codes [rows = 10000] [rows for the memory figure = 100000]
 
 #include "AbsenTipe.h"
 #include "Connect.h"
@@ -15,7 +17,11 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <malloc.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 using rekamor::Variant;
 
@@ -75,12 +81,100 @@ struct Bare {
     }
 };
 
+// Resident size now and at its peak, in kB.
+long ResidentKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+long PeakResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Fills the code table of the file with `rows` rows in one transaction, bare.
+bool FillCodes(const QString& path, int rows)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
+        && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "INSERT INTO AbsenTipe (Kode, Keterangan) VALUES (?, ?)", -1, &st, nullptr) == SQLITE_OK;
+    for (int i = 0; ok && i < rows; ++i) {
+        const QByteArray k = Key(i).toUtf8();
+        const QByteArray d = QStringLiteral("Keterangan %1").arg(i).toUtf8();
+        sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, d.constData(), int(d.size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// What a LoadList of `rows` rows holds in memory, beside a bare select of the same rows
+// into the same strings: the rise of the resident size while each is held (the bare one
+// first, given back before the list is read), then the peak.
+void MemoryFigures(const QTemporaryDir& dir, int rows)
+{
+    const QString path = bench::FreshDatabase(dir, "bench_rekamor_codes");
+    if (path.isEmpty() || !FillCodes(path, rows)) {
+        std::printf("memory: cannot fill %d rows\n", rows);
+        return;
+    }
+    qint64 payload = 0;   // the characters of the values, two bytes each
+    long bareKb = 0;
+    {
+        const long before = ResidentKb();
+        std::vector<std::pair<QString, QString>> held;
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT Kode, Keterangan FROM AbsenTipe", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            held.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                              QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+            payload += 2 * (held.back().first.size() + held.back().second.size());
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        bareKb = ResidentKb() - before;
+    }
+    malloc_trim(0);
+
+    rekamor::Connect connect;
+    if (!connect.Connect(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=Share Deny None;").arg(path)))
+        return;
+    const long before = ResidentKb();
+    QElapsedTimer timer;
+    timer.start();
+    auto list = AbsenTipe().LoadList();
+    const double rate = list && list->Count() == rows ? Rate(rows, timer) : 0;
+    const long listKb = ResidentKb() - before;
+    list.reset();
+    bench::PrintRate("Rekamor: LoadList, memory run (rows listed)", rows, rate);
+    std::printf("memory: %d rows, values %.1f MB (characters x 2); bare select into the same strings holds %.1f MB;\n"
+                "        LoadList holds %.1f MB = %.2fx the bare figure, %.2fx the characters; peak resident size %.1f MB\n",
+                rows, payload / 1048576.0, bareKb / 1024.0, listKb / 1024.0, bareKb > 0 ? double(listKb) / bareKb : 0.0,
+                payload > 0 ? listKb * 1024.0 / double(payload) : 0.0, PeakResidentKb() / 1024.0);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    const int memoryRows = argc > 2 ? std::max(1, atoi(argv[2])) : 100000;
     QTemporaryDir dir;
     const QString path = bench::FreshDatabase(dir, "bench_rekamor_codes");
     if (path.isEmpty())
@@ -88,6 +182,11 @@ int main(int argc, char** argv)
     // Any box the library shows would stop a timing run: count them instead.
     int boxes = 0;
     ui::SetMsgBoxResponder([&boxes](const ui::MsgBoxCall&) { ++boxes; return int(ui::vbOK); });
+    {
+        QTemporaryDir memoryDir;
+        MemoryFigures(memoryDir, memoryRows);
+    }
+    malloc_trim(0);
 
     bench::PrintReference(dir.path(), 2000, rows);
 

@@ -5,6 +5,9 @@
 // The sheet: every employee has a row in the grid; of every ten, one has no card yet, three
 // are clocked in (IN) and six are clocked out (OUT), two of them with overtime stamps.
 //
+// Beside each size, the bare engine's select of the same join on the same file, read into
+// the same value types (text as QString, the id as a number), per row.
+//
 // Run: bench_terminal_refresh [employees ...]   (default 500 2000; offscreen unless
 // QT_QPA_PLATFORM says otherwise; schema from SALVORA_SCHEMA or the source tree)
 
@@ -25,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <sqlite3.h>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -83,6 +87,46 @@ bool prepare(const QString& folder, int employees)
     return true;
 }
 
+// The bare select of the refresh's join, `rounds` times; the median in milliseconds.
+double BareJoinMs(const QString& path, int rounds, int expectedRows)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "select e.NIP, d.id, d.TimeIN, d.TimeOUT, d.TimeINOT, d.TimeOutOT,"
+                       " (select h.Status from TimeCardHeader h where h.TCID=d.TCID order by h.id limit 1)"
+                       " from Employee e left join TimeCardDetail d on d.TCID = ? || e.NIP",
+                       -1, &st, nullptr);
+    const QByteArray sheet = kSheet.toUtf8();
+    std::vector<double> ms;
+    bool ok = st != nullptr;
+    for (int r = 0; ok && r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        sqlite3_bind_text(st, 1, sheet.constData(), int(sheet.size()), SQLITE_STATIC);
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QString values[6];
+            for (int c : {0, 2, 3, 4, 5, 6})
+                if (sqlite3_column_type(st, c) != SQLITE_NULL)
+                    values[c == 0 ? 0 : c - 1] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                                                   sqlite3_column_bytes(st, c));
+            const qint64 id = sqlite3_column_int64(st, 1);
+            rows += int(!values[0].isEmpty() || id);
+        }
+        sqlite3_reset(st);
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        ok = rows == expectedRows;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (!ok || ms.empty())
+        return 0;
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
 // Loads the main window on the sheet and times `rounds` refreshes; false when it fails.
 bool run(const QString& folder, int employees, int rounds)
 {
@@ -118,6 +162,10 @@ bool run(const QString& folder, int employees, int rounds)
                 "%d rounds; %.1f us/row; row 2 status %s)\n",
                 employees, sum / double(ms.size()), ms[ms.size() / 2], ms.front(), ms.back(), rounds,
                 1000.0 * ms[ms.size() / 2] / employees, qPrintable(check));
+    const double bare = BareJoinMs(folder + QStringLiteral("/DATA.mdb"), rounds, employees);
+    std::printf("reference: bare SQLite, select of the same join %17d rows  %9.1f ms/select (median; %.2f us/row; "
+                "refresh = %.1fx)\n",
+                employees, bare, 1000.0 * bare / employees, bare > 0 ? ms[ms.size() / 2] / bare : 0.0);
     std::fflush(stdout);
     pindalo::CloseTerminalConnection();
     return true;
