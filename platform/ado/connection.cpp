@@ -178,6 +178,27 @@ QString DateLiteral(const variant::Variant& date)
     return QLatin1Char('#') + date.toStorageDateText() + QLatin1Char('#');
 }
 
+ColumnSet::ColumnSet(std::vector<ColumnInfo> columns) : m_columns(std::move(columns))
+{
+    for (int i = 0; i < int(m_columns.size()); ++i) {
+        const QString folded = m_columns[size_t(i)].name.toCaseFolded();
+        if (!m_folded.contains(folded))
+            m_folded.insert(folded, i);
+    }
+    // A name as written finds the first column that has it in any case.
+    for (const ColumnInfo& c : m_columns)
+        if (!m_exact.contains(c.name))
+            m_exact.insert(c.name, m_folded.value(c.name.toCaseFolded()));
+}
+
+int ColumnSet::indexOf(const QString& name) const
+{
+    const auto exact = m_exact.constFind(name);
+    if (exact != m_exact.constEnd())
+        return *exact;
+    return m_folded.value(name.toCaseFolded(), -1);
+}
+
 Connection::Connection() = default;
 
 Connection::~Connection()
@@ -268,6 +289,13 @@ void Connection::Close()
     m_rewrites.clear();
 }
 
+void Connection::schemaChanged()
+{
+    m_schemaLoaded = false;
+    m_rewrites.clear();
+    m_columnSets.clear();
+}
+
 int Connection::BeginTrans()
 {
     beginOperation();
@@ -310,12 +338,12 @@ long long Connection::Execute(const QString& sql, const Parameters& params, int)
     Prepared p = prepare(sql, params);
     while (step(p.stmt, sql)) {
     }
-    const long long changed = p.info.isSelect ? 0 : sqlite3_changes64(m_db);
+    const long long changed = p.info->isSelect ? 0 : sqlite3_changes64(m_db);
     sqlite3_reset(p.stmt);
-    const QString first = sql.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
-    if (first == QLatin1String("create") || first == QLatin1String("drop") || first == QLatin1String("alter")) {
-        m_schemaLoaded = false;
-        m_rewrites.clear();
+    if (!p.info->isSelect) {
+        const QString first = sql.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
+        if (first == QLatin1String("create") || first == QLatin1String("drop") || first == QLatin1String("alter"))
+            schemaChanged();
     }
     return changed;
 }
@@ -361,6 +389,32 @@ void Connection::dropCachedStatements()
     for (sqlite3_stmt* st : std::as_const(m_statements))
         sqlite3_finalize(st);
     m_statements.clear();
+    m_columnSets.clear();
+}
+
+std::shared_ptr<const ColumnSet> Connection::columnsOf(sqlite3_stmt* st, const QString& table)
+{
+    auto& known = m_columnSets[st];
+    const int first = table.isEmpty() ? 0 : 1;
+    const int n = sqlite3_column_count(st);
+    // (A statement the engine prepared again after another program changed the table
+    // may have other columns.)
+    if (known && int(known->size()) + first == n)
+        return known;
+    std::vector<ColumnInfo> columns;
+    columns.reserve(size_t(std::max(0, n - first)));
+    for (int c = first; c < n; ++c) {
+        ColumnInfo col;
+        col.name = QString::fromUtf8(sqlite3_column_name(st, c));
+        col.type = TypeFromDeclared(sqlite3_column_decltype(st, c));
+        const char* from = sqlite3_column_table_name(st, c);
+        const char* origin = sqlite3_column_origin_name(st, c);
+        if (first && from && origin && table.compare(QString::fromUtf8(from), Qt::CaseInsensitive) == 0)
+            col.origin = QString::fromUtf8(origin);
+        columns.push_back(std::move(col));
+    }
+    known = std::make_shared<const ColumnSet>(std::move(columns));
+    return known;
 }
 
 void Connection::loadSchema()
@@ -389,61 +443,76 @@ bool Connection::isView(const QString& table)
     return m_schema.isView(table);
 }
 
-QString Connection::resolveSavedQuery(const QString& sql, Parameters* params)
+// A call of a saved query: its statement text and, in `all`, its arguments followed by
+// `params`. False for an ordinary statement.
+bool Connection::resolveSavedQuery(const QString& sql, const Parameters& params, QString* text, Parameters* all)
 {
     jet::SavedQueryCall call;
     if (!jet::ParseSavedQueryCall(sql, &call))
-        return sql;
+        return false;
     if (m_schema.hasTable(QStringLiteral("MSysSavedQueries"))) {
         sqlite3_stmt* st = prepareNative(QStringLiteral("SELECT SqlText FROM MSysSavedQueries WHERE Name = ?"));
         BindStored(st, 1, QVariant(call.name));
         if (step(st, sql)) {
-            const QString text = ReadColumn(st, 0).toString();
+            *text = ReadColumn(st, 0).toString();
             sqlite3_reset(st);
-            Parameters all;
+            all->clear();
             for (const QVariant& a : call.args)
-                all.push_back(ArgumentValue(a));
-            all.insert(all.end(), params->begin(), params->end());
-            *params = all;
-            return text;
+                all->push_back(ArgumentValue(a));
+            all->insert(all->end(), params.begin(), params.end());
+            return true;
         }
         sqlite3_reset(st);
     }
-    if (call.args.empty() && m_schema.hasTable(call.name))
-        return QStringLiteral("SELECT * FROM [%1]").arg(call.name);
+    if (call.args.empty() && m_schema.hasTable(call.name)) {
+        *text = QStringLiteral("SELECT * FROM [%1]").arg(call.name);
+        *all = params;
+        return true;
+    }
     raise(Jet(ErrCommandSyntax, QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."), "3129"));
+}
+
+std::shared_ptr<const jet::Rewritten> Connection::rewritten(const QString& sql)
+{
+    auto& cached = m_rewrites[sql];
+    if (cached)
+        return cached;
+    try {
+        cached = std::make_shared<const jet::Rewritten>(jet::Rewrite(sql, &m_schema));
+    } catch (const jet::SqlError& e) {
+        m_rewrites.remove(sql);
+        raise({e.number, SourceJet, e.description, e.sqlState, 0});
+    }
+    const auto result = cached;
+    if (m_rewrites.size() > RewriteCacheLimit) {
+        m_rewrites.clear();
+        m_rewrites.insert(sql, result);
+    }
+    return result;
 }
 
 Connection::Prepared Connection::prepare(const QString& jetSql, const Parameters& params, bool withRowid)
 {
     if (!m_schemaLoaded)
         loadSchema();
-    Parameters all = params;
-    const QString sql = resolveSavedQuery(jetSql, &all);
+    QString savedText;
+    Parameters savedParams;
+    const bool saved = resolveSavedQuery(jetSql, params, &savedText, &savedParams);
+    const QString& sql = saved ? savedText : jetSql;
+    const Parameters& all = saved ? savedParams : params;
     Prepared p;
-    auto cached = m_rewrites.constFind(sql);
-    if (cached != m_rewrites.constEnd()) {
-        p.info = *cached;
-    } else {
-        try {
-            p.info = jet::Rewrite(sql, &m_schema);
-        } catch (const jet::SqlError& e) {
-            raise({e.number, SourceJet, e.description, e.sqlState, 0});
-        }
-        if (m_rewrites.size() >= RewriteCacheLimit)
-            m_rewrites.clear();
-        m_rewrites.insert(sql, p.info);
-    }
-    const bool rowid = withRowid && !p.info.singleTable.isEmpty() && m_schema.hasTable(p.info.singleTable)
-        && !m_schema.isView(p.info.singleTable);
-    if (!rowid)
-        p.info.singleTable.clear();
-    p.stmt = prepareNative(rowid ? p.info.sqlWithRowid : p.info.sql);
+    p.info = rewritten(sql);
+    const jet::Rewritten& info = *p.info;
+    const bool rowid = withRowid && !info.singleTable.isEmpty() && m_schema.hasTable(info.singleTable)
+        && !m_schema.isView(info.singleTable);
+    if (rowid)
+        p.table = info.singleTable;
+    p.stmt = prepareNative(rowid ? info.sqlWithRowid : info.sql);
     if (sqlite3_bind_parameter_count(p.stmt) != int(all.size()))
         raise(Jet(ErrMissingParameter, QStringLiteral("No value given for one or more required parameters."), "3061"));
     try {
         for (size_t i = 0; i < all.size(); ++i)
-            BindStored(p.stmt, int(i) + 1, ParameterStorage(all[i], i < p.info.dateParams.size() && p.info.dateParams[i]));
+            BindStored(p.stmt, int(i) + 1, ParameterStorage(all[i], i < info.dateParams.size() && info.dateParams[i]));
     } catch (const Error& e) {
         raise({e.number(), e.source(), e.description(), QString(), 0});
     }

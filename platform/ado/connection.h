@@ -6,6 +6,7 @@
 
 #include "ado/errors.h"
 #include "ado/jetsql.h"
+#include "ado/storage.h"
 #include "variant/variant.h"
 
 #include <QHash>
@@ -37,6 +38,29 @@ QString DateLiteral(const variant::Variant& date);
 // The full connection string the programs build for a database file: the Jet provider,
 // the Admin user, `dataSource`, shared mode and the provider's other options.
 QString JetConnectionString(const QString& dataSource);
+
+// The columns of a statement's rows, worked out once per prepared statement: each one's
+// name, field type and the table column a record set writes it to, with lookup by name.
+struct ColumnInfo {
+    QString name;
+    ColumnType type;
+    QString origin;       // the table column it writes to; empty when it cannot be written
+};
+
+class ColumnSet {
+public:
+    explicit ColumnSet(std::vector<ColumnInfo> columns);
+    const std::vector<ColumnInfo>& columns() const { return m_columns; }
+    size_t size() const { return m_columns.size(); }
+    const ColumnInfo& operator[](size_t i) const { return m_columns[i]; }
+    // The first column of that name, without case; -1 when none.
+    int indexOf(const QString& name) const;
+
+private:
+    std::vector<ColumnInfo> m_columns;
+    QHash<QString, int> m_exact;    // names as the statement gives them
+    QHash<QString, int> m_folded;   // case-folded names
+};
 
 class Connection {
 public:
@@ -76,11 +100,15 @@ public:
     // ---- for Recordset ----
     struct Prepared {
         sqlite3_stmt* stmt = nullptr;
-        jet::Rewritten info;
+        std::shared_ptr<const jet::Rewritten> info;
+        QString table;   // with the row id asked for and given as the first column: its table
     };
     // Rewrites, prepares (cached) and binds a statement; the statement is reset and ready.
     // `withRowid`: a plain single-table SELECT gets the row id as its first column.
     Prepared prepare(const QString& jetSql, const Parameters& params, bool withRowid = false);
+    // The columns of a prepared statement's rows (after the row id when `table` names the
+    // table it was added for), worked out once per statement.
+    std::shared_ptr<const ColumnSet> columnsOf(sqlite3_stmt* st, const QString& table);
     // Prepares SQLite text as it is (cached), bound to the stored values.
     sqlite3_stmt* prepareNative(const QString& sql);
     // Steps a statement; raises the engine's error (filling Errors) when it fails.
@@ -98,7 +126,9 @@ public:
 private:
     void loadSchema();
     void dropCachedStatements();
-    QString resolveSavedQuery(const QString& sql, Parameters* params);
+    void schemaChanged();
+    bool resolveSavedQuery(const QString& sql, const Parameters& params, QString* text, Parameters* all);
+    std::shared_ptr<const jet::Rewritten> rewritten(const QString& sql);
 
     sqlite3* m_db = nullptr;
     int m_cursorLocation = adUseServer;
@@ -108,8 +138,9 @@ private:
     ado::Errors m_errors;
     jet::SchemaInfo m_schema;
     bool m_schemaLoaded = false;
-    QHash<QString, jet::Rewritten> m_rewrites;
+    QHash<QString, std::shared_ptr<const jet::Rewritten>> m_rewrites;
     QHash<QString, sqlite3_stmt*> m_statements;
+    QHash<sqlite3_stmt*, std::shared_ptr<const ColumnSet>> m_columnSets;
     std::shared_ptr<int> m_openToken;
 };
 

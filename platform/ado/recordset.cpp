@@ -55,13 +55,13 @@ StoredValue Comparable(const StoredValue& v, DataTypeEnum type)
 
 // ---- Field / Fields ----
 
-QString Field::Name() const { return m_rs->m_columns[size_t(m_index)].name; }
-int Field::Type() const { return m_rs->m_columns[size_t(m_index)].type.type; }
-int Field::DefinedSize() const { return m_rs->m_columns[size_t(m_index)].type.definedSize; }
+QString Field::Name() const { return m_rs->columns()[size_t(m_index)].name; }
+int Field::Type() const { return m_rs->columns()[size_t(m_index)].type.type; }
+int Field::DefinedSize() const { return m_rs->columns()[size_t(m_index)].type.definedSize; }
 
 Variant Field::Value() const
 {
-    return FromStorage(m_rs->stored(m_index), m_rs->m_columns[size_t(m_index)].type.type);
+    return FromStorage(m_rs->stored(m_index), m_rs->columns()[size_t(m_index)].type.type);
 }
 
 void Field::setValue(const Variant& value)
@@ -69,13 +69,18 @@ void Field::setValue(const Variant& value)
     m_rs->setStored(m_index, value);
 }
 
-int Fields::Count() const { return int(m_rs->m_columns.size()); }
+int Fields::Count() const { return int(m_rs->columns().size()); }
 
 Field Fields::Item(int index) const
 {
     if (index < 0 || index >= Count())
         RaiseAdo(ErrItemNotFound, SourceRecordset);
     return Field(m_rs, index);
+}
+
+int Fields::IndexOf(const QString& name) const
+{
+    return m_rs->columnIndex(name);
 }
 
 Field Fields::Item(const QString& name) const
@@ -90,13 +95,14 @@ void Fields::Append(const QString& name, DataTypeEnum type, int definedSize, int
 {
     if (m_rs->m_open)
         RaiseAdo(ErrObjectOpen, SourceRecordset);
-    if (!m_rs->m_fabricated) {
-        m_rs->m_columns.clear();
-        m_rs->m_fabricated = true;
-    }
+    std::vector<ColumnInfo> columns;
+    if (m_rs->m_fabricated)
+        columns = m_rs->columns().columns();
+    m_rs->m_fabricated = true;
     const bool text = type == adVarWChar || type == adLongVarWChar;
     ColumnType ct{type, definedSize > 0 ? definedSize : TypeFromDeclared(nullptr).definedSize, text && definedSize > 0};
-    m_rs->m_columns.push_back({name, ct, name});
+    columns.push_back({name, ct, name});
+    m_rs->m_columnSet = std::make_shared<const ColumnSet>(std::move(columns));
 }
 
 // ---- filter ----
@@ -123,7 +129,7 @@ struct Recordset::Condition {
         case Compare:
             break;
         }
-        const StoredValue v = Comparable(row.values[size_t(column)], rs.m_columns[size_t(column)].type.type);
+        const StoredValue v = Comparable(row.values[size_t(column)], rs.columns()[size_t(column)].type.type);
         if (!value.isValid())
             return op == QLatin1String("=") ? !v.isValid() : (op == QLatin1String("<>") && v.isValid());
         if (!v.isValid())
@@ -318,12 +324,15 @@ Connection& Recordset::connection() const
     return *m_connection;
 }
 
+const ColumnSet& Recordset::columns() const
+{
+    static const ColumnSet none{{}};
+    return m_columnSet ? *m_columnSet : none;
+}
+
 int Recordset::columnIndex(const QString& name) const
 {
-    for (size_t i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
+    return columns().indexOf(name);
 }
 
 void Recordset::Open(const QString& source, Connection& conn, CursorTypeEnum cursorType, LockTypeEnum lockType, int,
@@ -351,22 +360,15 @@ void Recordset::Open(const QString& source, Connection& conn, CursorTypeEnum cur
 void Recordset::readRows(Connection::Prepared& p)
 {
     sqlite3_stmt* st = p.stmt;
-    const bool withRowid = !p.info.singleTable.isEmpty();
+    const bool withRowid = !p.table.isEmpty();
     const int first = withRowid ? 1 : 0;
-    const int n = sqlite3_column_count(st);
-    std::vector<Column> columns;
-    for (int c = first; c < n; ++c) {
-        Column col;
-        col.name = QString::fromUtf8(sqlite3_column_name(st, c));
-        col.type = TypeFromDeclared(sqlite3_column_decltype(st, c));
-        const char* table = sqlite3_column_table_name(st, c);
-        const char* origin = sqlite3_column_origin_name(st, c);
-        if (withRowid && table && origin && p.info.singleTable.compare(QString::fromUtf8(table), Qt::CaseInsensitive) == 0)
-            col.origin = QString::fromUtf8(origin);
-        columns.push_back(col);
-    }
+    // The first step comes before the columns are taken: a statement whose table another
+    // program changed is prepared again by it, with the table's columns of now.
+    bool more = m_connection->step(st, m_source);
+    std::shared_ptr<const ColumnSet> columns = m_connection->columnsOf(st, p.table);
+    const int n = int(columns->size()) + first;
     std::vector<Row> rows;
-    while (m_connection->step(st, m_source)) {
+    for (; more; more = m_connection->step(st, m_source)) {
         Row r;
         r.rowid = withRowid ? sqlite3_column_int64(st, 0) : 0;
         r.values.reserve(size_t(n - first));
@@ -375,9 +377,9 @@ void Recordset::readRows(Connection::Prepared& p)
         rows.push_back(std::move(r));
     }
     sqlite3_reset(st);
-    m_columns = std::move(columns);
+    m_columnSet = std::move(columns);
     m_rows = std::move(rows);
-    m_table = withRowid ? p.info.singleTable : QString();
+    m_table = p.table;
     m_edit = EditMode::None;
 }
 
@@ -385,7 +387,7 @@ void Recordset::Open()
 {
     if (m_open)
         RaiseAdo(ErrObjectOpen, SourceRecordset);
-    if (!m_fabricated || m_columns.empty())
+    if (!m_fabricated || columns().size() == 0)
         RaiseAdo(ErrConnectionUnusable, SourceRecordset);
     m_connection = nullptr;
     m_rows.clear();
@@ -407,7 +409,7 @@ void Recordset::Close()
     m_view.clear();
     m_edit = EditMode::None;
     if (!m_fabricated)
-        m_columns.clear();
+        m_columnSet.reset();
 }
 
 void Recordset::Requery()
@@ -528,15 +530,15 @@ const StoredValue& Recordset::stored(int column) const
 void Recordset::setStored(int column, const Variant& value)
 {
     requireUpdatable();
-    if (!m_fabricated && m_columns[size_t(column)].origin.isEmpty())
+    if (!m_fabricated && columns()[size_t(column)].origin.isEmpty())
         RaiseAdo(ErrNotUpdatable, SourceRecordset);
-    const StoredValue stored = ToStorage(value, m_columns[size_t(column)].type);
+    const StoredValue stored = ToStorage(value, columns()[size_t(column)].type);
     if (m_edit == EditMode::None) {
         const Row* row = currentRow();
         if (!row)
             RaiseAdo(ErrNoCurrentRecord, SourceRecordset);
         m_buffer = *row;
-        m_changed.assign(m_columns.size(), false);
+        m_changed.assign(columns().size(), false);
         m_edit = EditMode::Edit;
     }
     m_buffer.values[size_t(column)] = stored;
@@ -550,8 +552,8 @@ void Recordset::AddNew()
     requireUpdatable();
     finishEdit();
     m_buffer = Row{};
-    m_buffer.values.assign(m_columns.size(), StoredValue());
-    m_changed.assign(m_columns.size(), false);
+    m_buffer.values.assign(columns().size(), StoredValue());
+    m_changed.assign(columns().size(), false);
     m_edit = EditMode::Add;
 }
 
@@ -581,7 +583,7 @@ void Recordset::Update()
 std::vector<size_t> Recordset::changedColumns() const
 {
     std::vector<size_t> written;
-    for (size_t c = 0; c < m_columns.size(); ++c)
+    for (size_t c = 0; c < columns().size(); ++c)
         if (m_changed[c])
             written.push_back(c);
     return written;
@@ -596,7 +598,7 @@ void Recordset::insertRow()
         const std::vector<size_t> written = changedColumns();
         QStringList names, marks;
         for (size_t c : written) {
-            names << QuoteName(m_columns[c].origin);
+            names << QuoteName(columns()[c].origin);
             marks << QStringLiteral("?");
         }
         const QString sql = names.isEmpty()
@@ -611,14 +613,14 @@ void Recordset::insertRow()
 
         // Read the stored row back: counters and defaults the table filled in.
         QStringList origins;
-        for (const Column& c : m_columns)
+        for (const Column& c : columns().columns())
             origins << (c.origin.isEmpty() ? QStringLiteral("NULL") : QuoteName(c.origin));
         const QString reread = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(origins.join(QLatin1Char(',')), QuoteName(m_table));
         sqlite3_stmt* rs = conn.prepareNative(reread);
         sqlite3_bind_int64(rs, 1, row.rowid);
         if (conn.step(rs, reread))
-            for (size_t c = 0; c < m_columns.size(); ++c)
-                if (!m_columns[c].origin.isEmpty())
+            for (size_t c = 0; c < columns().size(); ++c)
+                if (!columns()[c].origin.isEmpty())
                     row.values[c] = ReadColumn(rs, int(c));
         sqlite3_reset(rs);
     }
@@ -638,8 +640,8 @@ void Recordset::updateRow()
         const std::vector<size_t> written = changedColumns();
         QStringList sets, checks;
         for (size_t c : written) {
-            sets << QuoteName(m_columns[c].origin) + QStringLiteral(" = ?");
-            checks << QuoteName(m_columns[c].origin) + QStringLiteral(" IS ?");
+            sets << QuoteName(columns()[c].origin) + QStringLiteral(" = ?");
+            checks << QuoteName(columns()[c].origin) + QStringLiteral(" IS ?");
         }
         if (written.empty())
             return;
@@ -711,7 +713,7 @@ void Recordset::setFilter(const QString& filter)
         }
         FilterParser parser(
             tokens, [this](const QString& n) { return columnIndex(n); },
-            [this](int c) { return m_columns[size_t(c)].type.type; });
+            [this](int c) { return columns()[size_t(c)].type.type; });
         condition = parser.parse<Condition>();
     }
     m_condition = condition;
@@ -756,7 +758,7 @@ void Recordset::rebuildView()
     if (!keys.empty())
         std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
             for (const auto& [column, descending] : keys) {
-                const DataTypeEnum type = m_columns[size_t(column)].type.type;
+                const DataTypeEnum type = columns()[size_t(column)].type.type;
                 const int c = Compare(Comparable(m_rows[size_t(a)].values[size_t(column)], type),
                                       Comparable(m_rows[size_t(b)].values[size_t(column)], type));
                 if (c != 0)

@@ -43,6 +43,7 @@ public:
     int Count() const;
     Field Item(int index) const;             // 0-based; 3265 when out of range
     Field Item(const QString& name) const;   // without case; 3265 when there is none
+    int IndexOf(const QString& name) const;  // 0-based position by name without case; -1 when none
     Field operator[](int index) const { return Item(index); }
     Field operator[](const QString& name) const { return Item(name); }
     Field operator[](const char* name) const { return Item(QString::fromUtf8(name)); }
@@ -115,11 +116,7 @@ public:
 private:
     friend class Field;
     friend class ado::Fields;
-    struct Column {
-        QString name;
-        ColumnType type;
-        QString origin;       // the table column it writes to; empty when it cannot be written
-    };
+    using Column = ColumnInfo;
     struct Row {
         std::vector<StoredValue> values;
         qint64 rowid = 0;
@@ -130,6 +127,7 @@ private:
 
     void requireOpen() const;
     void requireUpdatable() const;
+    const ColumnSet& columns() const;
     int columnIndex(const QString& name) const;   // -1 when none
     const StoredValue& stored(int column) const;
     void setStored(int column, const variant::Variant& value);
@@ -155,7 +153,7 @@ private:
     Connection* m_connection = nullptr;
     std::weak_ptr<void> m_connectionOpen;
     QString m_table;                 // the table that updates go to; empty when read-only
-    std::vector<Column> m_columns;
+    std::shared_ptr<const ColumnSet> m_columnSet;   // shared with the connection's statement
     std::vector<Row> m_rows;
     std::vector<int> m_view;         // rows shown, in order
     long m_pos = 0;                  // index into m_view; -1 is BOF, m_view.size() is EOF

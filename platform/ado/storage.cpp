@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "jetdate.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <cmath>
 #include <sqlite3.h>
@@ -11,10 +12,10 @@ using variant::Variant;
 
 namespace ado {
 
-ColumnType TypeFromDeclared(const char* declaredType)
+namespace {
+
+ColumnType ParseDeclaredType(const char* declaredType)
 {
-    if (!declaredType)
-        return {};
     static const QRegularExpression re(QStringLiteral("^\\s*([A-Za-z]+)\\s*(?:\\(\\s*(\\d+)\\s*\\))?"));
     const auto m = re.match(QString::fromUtf8(declaredType));
     if (!m.hasMatch())
@@ -45,6 +46,23 @@ ColumnType TypeFromDeclared(const char* declaredType)
     if (word == QLatin1String("SINGLE"))
         return {adSingle, 4, false};
     return {};
+}
+
+} // namespace
+
+ColumnType TypeFromDeclared(const char* declaredType)
+{
+    if (!declaredType)
+        return {};
+    // A schema declares few distinct types: each is worked out once per thread.
+    thread_local QHash<QByteArray, ColumnType> known;
+    const QByteArray text = QByteArray::fromRawData(declaredType, qstrlen(declaredType));
+    const auto it = known.constFind(text);
+    if (it != known.constEnd())
+        return *it;
+    const ColumnType type = ParseDeclaredType(declaredType);
+    known.insert(QByteArray(declaredType), type);
+    return type;
 }
 
 StoredValue ReadColumn(sqlite3_stmt* st, int column)

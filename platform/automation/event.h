@@ -29,40 +29,50 @@ public:
     {
         if (!handler)
             return 0;
-        const ConnectionId id = ++m_lastId;
-        m_slots.push_back({id, std::make_shared<Handler>(std::move(handler))});
+        if (!m_state)
+            m_state = std::make_unique<State>();
+        const ConnectionId id = ++m_state->lastId;
+        m_state->list.push_back({id, std::make_shared<Handler>(std::move(handler))});
         return id;
     }
 
     // Removes a handler; false when the id is not connected.
     bool Disconnect(ConnectionId id)
     {
-        for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
+        if (!m_state)
+            return false;
+        auto& handlers = m_state->list;
+        for (auto it = handlers.begin(); it != handlers.end(); ++it) {
             if (it->id == id) {
-                m_slots.erase(it);
+                handlers.erase(it);
                 return true;
             }
         }
         return false;
     }
 
-    void DisconnectAll() { m_slots.clear(); }
-    int HandlerCount() const { return int(m_slots.size()); }
+    void DisconnectAll()
+    {
+        if (m_state)
+            m_state->list.clear();
+    }
+    int HandlerCount() const { return m_state ? int(m_state->list.size()) : 0; }
 
     // Calls every handler with the arguments; an exception from a handler stops the
     // raise and reaches the caller.
     void Raise(Args... args) const
     {
-        if (m_slots.empty())
+        if (!m_state || m_state->list.empty())
             return;
-        if (m_slots.size() == 1) {
-            const auto handler = m_slots.front().handler;  // keeps it alive if it disconnects itself
+        const auto& handlers = m_state->list;
+        if (handlers.size() == 1) {
+            const auto handler = handlers.front().handler;  // keeps it alive if it disconnects itself
             (*handler)(args...);
             return;
         }
         std::vector<std::shared_ptr<Handler>> snapshot;
-        snapshot.reserve(m_slots.size());
-        for (const auto& slot : m_slots)
+        snapshot.reserve(handlers.size());
+        for (const auto& slot : handlers)
             snapshot.push_back(slot.handler);
         for (const auto& handler : snapshot)
             (*handler)(args...);
@@ -75,8 +85,12 @@ private:
         ConnectionId id;
         std::shared_ptr<Handler> handler;
     };
-    std::vector<Slot> m_slots;
-    ConnectionId m_lastId = 0;
+    // Most objects never get a handler: their events hold nothing until the first Connect.
+    struct State {
+        std::vector<Slot> list;
+        ConnectionId lastId = 0;
+    };
+    std::unique_ptr<State> m_state;
 };
 
 } // namespace automation

@@ -63,7 +63,12 @@ class Variant {
 public:
     enum class Type { Empty, Null, Boolean, Integer, Long, Single, Double, Currency, Date, String, Object };
 
-    Variant() = default;                 // Empty
+    Variant() noexcept : m_int(0), m_text() {}   // Empty
+    Variant(const Variant& other);
+    Variant(Variant&& other) noexcept;
+    Variant& operator=(const Variant& other);
+    Variant& operator=(Variant&& other) noexcept;
+    ~Variant();
     static Variant null();
     Variant(bool v);
     Variant(int16_t v);
@@ -108,12 +113,20 @@ public:
     bool equals(const Variant& other, bool textCompare = false) const;
 
 private:
+    void destroyPayload() noexcept;
+
+    // A record holds many values, so one is kept small: the number or flag of its type in
+    // one slot, and either the text or the object in the other.
     Type m_type = Type::Empty;
-    bool m_bool = false;
-    int64_t m_int = 0;          // Integer, Long, Currency (scaled)
-    double m_real = 0.0;        // Single, Double, Date
-    QString m_text;
-    std::shared_ptr<automation::Dispatch> m_object;
+    union {
+        bool m_bool;
+        int64_t m_int;          // Integer, Long, Currency (scaled)
+        double m_real;          // Single, Double, Date
+    };
+    union {
+        QString m_text;         // every type but Object (String: the text)
+        std::shared_ptr<automation::Dispatch> m_object;   // Object
+    };
 };
 
 // Helpers of the runtime.

@@ -327,6 +327,43 @@ TEST_F(AdoTest, ClientRecordsetsFilterAndSortInMemory)
     EXPECT_EQ(ErrorOf([&] { rs.setFilter("nope = 1"); }).first, 3265);
 }
 
+// The columns of a statement are worked out once and kept with it: they must follow a
+// change of the table, made here or by another program, and a name in any case finds
+// the first column that has it.
+TEST_F(AdoTest, StatementColumnsFollowTheTable)
+{
+    conn.Execute("INSERT INTO T (k, s) VALUES ('A', 1)");
+    const auto columnCount = [&] {
+        Recordset rs;
+        rs.Open("select * from T", conn, adOpenKeyset, adLockOptimistic);
+        return rs.Fields().Count();
+    };
+    EXPECT_EQ(columnCount(), 8);
+    conn.Execute("ALTER TABLE T ADD COLUMN tgl DATETIME");
+    EXPECT_EQ(columnCount(), 9);
+    {
+        Connection other;   // another program on the same file
+        other.Open(db.connectionString());
+        other.Execute("ALTER TABLE T ADD COLUMN jumlah CURRENCY");
+        other.Execute("UPDATE T SET tgl = '2024-01-31 08:05:00', jumlah = 1.5");
+    }
+    Recordset rs;
+    rs.Open("select * from T", conn, adOpenKeyset, adLockOptimistic);
+    ASSERT_EQ(rs.Fields().Count(), 10);
+    EXPECT_EQ(rs["TGL"].Value().type(), Variant::Type::Date);
+    EXPECT_EQ(rs["Jumlah"].Value().type(), Variant::Type::Currency);
+    rs["jumlah"] = Variant(2.25);   // the new column is written back too
+    rs.Update();
+    rs.Close();
+    EXPECT_EQ(count("where jumlah = 2.25"), 1);
+
+    rs.Open("select k as Nama, s as NAMA, txt as nama2 from T", conn, adOpenForwardOnly, adLockReadOnly);
+    EXPECT_EQ(rs["NAMA"].Value().toString(), "A");   // the first of the two, whatever the case
+    EXPECT_EQ(rs["nama"].Value().toString(), "A");
+    EXPECT_EQ(rs.Fields().IndexOf("NAMA2"), 2);
+    EXPECT_EQ(rs.Fields().IndexOf("none"), -1);
+}
+
 TEST(AdoFabricated, HoldsRowsInMemory)
 {
     Recordset rs;

@@ -132,3 +132,29 @@ TEST(Dispatch, ABareObjectHasNoMembers)
     EXPECT_EQ(errorNumberOf([&] { d->GetProperty("Anything"); }), 438);
     EXPECT_EQ(d->ClassName(), "Object");
 }
+
+// A value that holds text at one moment and an object at the next keeps the object alive
+// exactly while some value holds it, and the text is whole after every copy and move.
+TEST(DispatchValue, ChangesBetweenTextAndObject)
+{
+    std::weak_ptr<Person> watch;
+    Variant v(QStringLiteral("teks"));
+    {
+        auto p = makePerson();
+        watch = p;
+        v = Variant(std::static_pointer_cast<Dispatch>(p));
+    }
+    Variant copy = v;                      // an object copied
+    Variant moved = std::move(copy);       // and moved on
+    v = Variant(QStringLiteral("lagi"));   // the first holder goes back to text
+    ASSERT_FALSE(watch.expired());
+    EXPECT_EQ(moved.type(), Variant::Type::Object);
+    EXPECT_EQ(moved.toObject()->GetProperty(QStringLiteral("Name")).toString(), QStringLiteral("Budi"));
+    EXPECT_EQ(v.toString(), QStringLiteral("lagi"));
+    moved = v;                             // the last holder of the object takes text
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(moved.toString(), QStringLiteral("lagi"));
+    moved = Variant(2.5);
+    EXPECT_EQ(moved.toDouble(), 2.5);
+    EXPECT_EQ(v.toString(), QStringLiteral("lagi"));
+}
