@@ -4,8 +4,6 @@
 #include "Paycheck.h"
 #include "TimeCardHeader.h"
 
-#include "ado/connection.h"
-
 using rekamor::Variant;
 
 namespace {
@@ -53,10 +51,11 @@ const rekamor::TableDef& TimeCardDetail::Definition()
 std::shared_ptr<Paycheck> TimeCardDetail::LoadNipTanggalRange(const QString& vNIP, const variant::Date& vDateStart,
                                                               const variant::Date& vDateEnd)
 {
-    const QString clause = QStringLiteral(" where left(TCID,9) between 'T") + variant::Format(Variant(vDateStart), QStringLiteral("YYYYMMDD"))
-        + QStringLiteral("' and 'T") + variant::Format(Variant(vDateEnd), QStringLiteral("YYYYMMDD"))
-        + QStringLiteral("' and NIP=") + ado::QuoteText(vNIP);
-    const std::shared_ptr<TimeCardHeaderList> cards = TimeCardHeader().LoadList(clause);
+    // One statement text for every employee and period, so the run reuses it.
+    const std::shared_ptr<TimeCardHeaderList> cards = TimeCardHeader().LoadList(
+        QStringLiteral(" where left(TCID,9) between ? and ? and NIP=?"), false,
+        {Variant(QStringLiteral("T") + variant::Format(Variant(vDateStart), QStringLiteral("YYYYMMDD"))),
+         Variant(QStringLiteral("T") + variant::Format(Variant(vDateEnd), QStringLiteral("YYYYMMDD"))), Variant(vNIP)});
     if (!cards)
         throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     auto pay = std::make_shared<Paycheck>();

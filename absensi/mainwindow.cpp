@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -370,6 +371,11 @@ void MainWindow::RefreshDayGrid()
         vTanggal = m_tanggal->date();
         const QDateTime now = Now();
         const QHash<QString, DayCard> cards = DayCards(tcid);
+        // The grid cursor walks down the rows as they are refreshed and stays on the last;
+        // it is put there once, after the walk, and the grid is painted once.
+        const int cursorColumn = m_grid->currentColumn() < 0 ? 0 : m_grid->currentColumn();
+        m_grid->setUpdatesEnabled(false);
+        const auto repaint = qScopeGuard([this] { m_grid->setUpdatesEnabled(true); });
         for (int r = 1; r <= m_grid->rowCount(); ++r) {
             const QString nip = cell(m_grid, r, 2);
             const auto known = cards.constFind(nip);
@@ -378,10 +384,8 @@ void MainWindow::RefreshDayGrid()
                 setCell(m_grid, r, 0, QStringLiteral("A"));
                 for (int c = 4; c <= 9; ++c)
                     setCell(m_grid, r, c, QString());
-                m_grid->setCurrentCell(r - 1, m_grid->currentColumn() < 0 ? 0 : m_grid->currentColumn());
                 continue;
             }
-            m_grid->setCurrentCell(r - 1, m_grid->currentColumn() < 0 ? 0 : m_grid->currentColumn());
             QString status = card.status;
             if (status.isEmpty())
                 status = QStringLiteral("A");
@@ -409,6 +413,8 @@ void MainWindow::RefreshDayGrid()
                 ot = SecondsToTimeText(otIn.time().secsTo(otOut.time()));
             setCell(m_grid, r, 9, ot);
         }
+        if (m_grid->rowCount() > 0)
+            m_grid->setCurrentCell(m_grid->rowCount() - 1, cursorColumn);
     });
 }
 

@@ -9,9 +9,7 @@ BusinessBase::BusinessBase(const TableDef& def)
     : m_def(&def)
     , m_oldKey(EmptyValue(def.Key().type))
 {
-    m_values.reserve(size_t(def.FieldCount()));
-    for (const FieldDef& f : def.Fields())
-        m_values.push_back(EmptyValue(f.type));
+    m_values.resize(size_t(def.FieldCount()));   // Clear gives each its empty value
     Clear();
 }
 
@@ -76,14 +74,22 @@ void BusinessBase::connectRules()
     m_valid->NoBrokenRules.Connect([this] { Valid.Raise(true); });
 }
 
+BrokenRules& BusinessBase::Rules()
+{
+    if (!m_valid) {
+        m_valid = std::make_unique<BrokenRules>();
+        connectRules();
+    }
+    return *m_valid;
+}
+
 void BusinessBase::Clear()
 {
     m_isNew = true;
     m_isDirty = false;
     m_isDeleted = false;
     resetValues();
-    m_valid = std::make_unique<BrokenRules>();
-    connectRules();
+    m_valid.reset();   // a fresh record breaks no rule; the set is made when one is reported
     ClearChildren();
     ReSetBrokenRule(true);
 }

@@ -49,7 +49,7 @@ public:
     bool IsNew() const { return m_isNew; }
     bool IsDirty() const { return m_isDirty; }
     bool IsDeleted() override { return m_isDeleted; }
-    bool IsValid() const { return m_valid->Count() == 0; }
+    bool IsValid() const { return !m_valid || m_valid->Count() == 0; }
 
     // The write-only old-key property ("Old" + key field): the key Save finds the row by.
     // The value is converted to the key's type; the record is not marked changed.
@@ -73,7 +73,9 @@ public:
     bool DeleteList(const QString& strDeleteSQL);
     bool Load(const Variant& key, bool GetChildren = true);
     // LoadList as the base list; Business<> offers it typed.
-    std::shared_ptr<ListBase> LoadListBase(const QString& SQLWhereClause = QString(), bool GetChildren = false);
+    // The clause's ? markers are bound to `params`.
+    std::shared_ptr<ListBase> LoadListBase(const QString& SQLWhereClause = QString(), bool GetChildren = false,
+                                           const std::vector<Variant>& params = {});
     std::shared_ptr<BusinessBase> CopyBase();
 
     // --- ZIDUDDataSourceSingle ---
@@ -92,7 +94,7 @@ public:
     // Whether the old key names a stored row: set by Load, by the list loaders and by Save,
     // and by a client's write of the old key. A record without it always inserts.
     bool HasStoredKey() const { return m_hasStoredKey; }
-    BrokenRules& Rules() { return *m_valid; }   // mobjValid
+    BrokenRules& Rules();   // mobjValid, made when a rule is first reported
     // The flags and the row identity of a record (key, old key, whether it names a row),
     // to be put back when the transaction that a save wrote in is rolled back. Restoring
     // raises no event.
@@ -111,6 +113,11 @@ public:
     // every column through its put (Null as the LoadList value), old key = key, not dirty.
     // Raises on an unconvertible value. `markNotNew` false keeps IsNew (the child loaders).
     void FillFromListRow(ado::Recordset& rs, bool markNotNew);
+    // The same with the position of each field's column in the record set's rows, found
+    // once for all rows by ColumnPositions.
+    void FillFromListRow(ado::Recordset& rs, bool markNotNew, const std::vector<int>& positions);
+    // The position of each field's column in the rows of `rs`; -1 for a column it lacks.
+    static std::vector<int> ColumnPositions(ado::Recordset& rs, const TableDef& def);
 
     // --- events ---
     automation::Event<BusinessBase&> OnRecordSaved;
@@ -186,9 +193,10 @@ public:
     ~Business() override = default;
 
     // LoadList: the class's list, or no object after the error box.
-    std::shared_ptr<ListT> LoadList(const QString& SQLWhereClause = QString(), bool GetChildren = false)
+    std::shared_ptr<ListT> LoadList(const QString& SQLWhereClause = QString(), bool GetChildren = false,
+                                    const std::vector<Variant>& params = {})
     {
-        return std::static_pointer_cast<ListT>(LoadListBase(SQLWhereClause, GetChildren));
+        return std::static_pointer_cast<ListT>(LoadListBase(SQLWhereClause, GetChildren, params));
     }
     // CopyMe as the class itself.
     std::shared_ptr<Self> Copy() { return std::static_pointer_cast<Self>(CopyBase()); }

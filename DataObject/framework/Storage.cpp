@@ -22,12 +22,18 @@ QString bracket(const QString& name)
 }
 
 // The value a column reads as: Null as the given rule's value, else converted to the type.
-Variant readColumn(ado::Recordset& rs, const FieldDef& field, const Variant& nullValue)
+// `position` is the column's place in the row; -1 looks it up by name (3265 when none).
+Variant readColumn(ado::Recordset& rs, int position, const FieldDef& field, const Variant& nullValue)
 {
-    const Variant v = rs.Fields().Item(field.column).Value();
+    const Variant v = position >= 0 ? rs.Fields().Item(position).Value() : rs.Fields().Item(field.column).Value();
     if (v.isNull())
         return nullValue;
     return ConvertTo(field.type, v);
+}
+
+Variant readColumn(ado::Recordset& rs, const FieldDef& field, const Variant& nullValue)
+{
+    return readColumn(rs, -1, field, nullValue);
 }
 
 // The hourglass while a child list loads, where the program has a screen at all.
@@ -230,10 +236,11 @@ bool BusinessBase::loadStatement(const QString& statement, const std::vector<Var
 
 void BusinessBase::readLoadedRow(ado::Recordset& rs)
 {
+    const std::vector<int> positions = ColumnPositions(rs, *m_def);
     for (int i = 0; i < m_def->FieldCount(); ++i) {
         const FieldDef& f = m_def->FieldAt(i);
         try {
-            m_values[size_t(i)] = readColumn(rs, f, NullReadValue(f.type));
+            m_values[size_t(i)] = readColumn(rs, positions[size_t(i)], f, NullReadValue(f.type));
         } catch (const variant::VbError&) {
             // A column that cannot be read keeps the value Clear gave it.
         }
@@ -244,11 +251,27 @@ void BusinessBase::readLoadedRow(ado::Recordset& rs)
 
 // --- LoadList ---
 
+std::vector<int> BusinessBase::ColumnPositions(ado::Recordset& rs, const TableDef& def)
+{
+    std::vector<int> positions;
+    positions.reserve(size_t(def.FieldCount()));
+    for (const FieldDef& f : def.Fields())
+        positions.push_back(rs.Fields().IndexOf(f.column));
+    return positions;
+}
+
 void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew)
 {
+    FillFromListRow(rs, markNotNew, ColumnPositions(rs, *m_def));
+}
+
+void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew, const std::vector<int>& positions)
+{
+    if (positions.size() != size_t(m_def->FieldCount()))
+        return FillFromListRow(rs, markNotNew);
     for (int i = 0; i < m_def->FieldCount(); ++i) {
         const FieldDef& f = m_def->FieldAt(i);
-        Put(i, readColumn(rs, f, NullReadValue(f.type)));
+        Put(i, readColumn(rs, positions[size_t(i)], f, NullReadValue(f.type)));
     }
     m_oldKey = KeyValue();
     m_hasStoredKey = true;
@@ -257,12 +280,13 @@ void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew)
         SetIsNew(false);
 }
 
-std::shared_ptr<ListBase> BusinessBase::LoadListBase(const QString& SQLWhereClause, bool GetChildren)
+std::shared_ptr<ListBase> BusinessBase::LoadListBase(const QString& SQLWhereClause, bool GetChildren,
+                                                    const std::vector<Variant>& params)
 {
     std::shared_ptr<ListBase> list = NewList();
     const QString statement = QStringLiteral("Select * From ") + m_def->ListSourceText() + QStringLiteral(" a ") + SQLWhereClause
         + m_def->ListOrderText();
-    if (!FillList(*list, statement, {}, QStringLiteral("LoadList"), GetChildren))
+    if (!FillList(*list, statement, params, QStringLiteral("LoadList"), GetChildren))
         return nullptr;
     return list;
 }
@@ -273,9 +297,10 @@ bool BusinessBase::FillList(ListBase& list, const QString& statement, const std:
     try {
         ado::Recordset rs;
         rs.Open(statement, *SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, params);
+        const std::vector<int> positions = ColumnPositions(rs, *m_def);
         while (!rs.Eof()) {
             std::shared_ptr<BusinessBase> item = NewObject();
-            item->FillFromListRow(rs, true);
+            item->FillFromListRow(rs, true, positions);
             item->ReSetBrokenRule(false);
             item->LoadListedChildren(GetChildren);
             list.AddExisting(item, QStringLiteral(":") + item->KeyText());
@@ -312,9 +337,10 @@ bool ListBase::LoadRelatedRows(const QString& statementBase, const std::vector<V
         rs.setCacheSize(250);
         rs.Open(statementBase + QLatin1Char(' ') + JoinRelatedClause(SQLWhereClause), *SharedConnection(),
                 ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, params);
+        const std::vector<int> positions = BusinessBase::ColumnPositions(rs, *m_def);
         while (!rs.Eof()) {
             ItemPtr item = NewItem();
-            item->FillFromListRow(rs, false);
+            item->FillFromListRow(rs, false, positions);
             if (eachRow)
                 eachRow(*item);
             item->SetIsDirty(false);
