@@ -49,7 +49,7 @@ void BusinessBase::SetIsDeleted(bool value)
 
 BusinessBase::SavedState BusinessBase::State() const
 {
-    return SavedState{KeyValue(), m_oldKey, m_hasStoredKey, m_isNew, m_isDirty, m_isDeleted};
+    return SavedState{KeyValue(), m_oldKey, m_hasStoredKey, m_isNew, m_isDirty, m_isDeleted, m_loaded};
 }
 
 void BusinessBase::RestoreState(const SavedState& state)
@@ -60,6 +60,7 @@ void BusinessBase::RestoreState(const SavedState& state)
     m_isNew = state.isNew;
     m_isDirty = state.isDirty;
     m_isDeleted = state.isDeleted;
+    m_loaded = state.loaded;
 }
 
 void BusinessBase::resetValues()
@@ -89,6 +90,7 @@ void BusinessBase::Clear()
     m_isDirty = false;
     m_isDeleted = false;
     resetValues();
+    m_loaded.clear();
     m_valid.reset();   // a fresh record breaks no rule; the set is made when one is reported
     ClearChildren();
     ReSetBrokenRule(true);
@@ -115,6 +117,7 @@ std::shared_ptr<BusinessBase> BusinessBase::CopyBase()
     copy->SetIsDeleted(m_isDeleted);
     copy->m_oldKey = m_oldKey;
     copy->m_hasStoredKey = m_hasStoredKey;
+    copy->m_loaded = m_loaded;
     CopyChildrenTo(*copy);
     return copy;
 }
