@@ -74,6 +74,11 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipTanggalRange(const QString& vNI
     return pay;
 }
 
+void TimeCardDetail::PrepareSave()
+{
+    AdoptStoredCard(*this, QStringLiteral("TimeCardDetail"), QStringLiteral("TCID"), TCID());
+}
+
 const automation::Members& TimeCardDetail::DispatchMembers() const
 {
     static const auto members = automation::MemberTable<TimeCardDetail>(&Definition().BusinessMembers())

@@ -31,6 +31,7 @@ public:
 
 protected:
     const automation::Members& DispatchMembers() const override;
+    void PrepareSave() override;
 };
 
 class TimeCardDetailList : public rekamor::BusinessList<TimeCardDetail> {};

@@ -42,11 +42,16 @@ public:
 protected:
     const automation::Members& DispatchMembers() const override;
     void SaveChildren() override;
+    void PrepareSave() override;
 
 private:
     std::shared_ptr<TimeCardHeaderList> loadLike(const QString& column, const QString& pattern,
                                                  const QString& OrderByClause, bool GetChildren);
 };
+
+// A new card saved under a TCID that already has a row in `table` takes that row's key,
+// so that the save updates the card instead of adding a second one.
+void AdoptStoredCard(rekamor::BusinessBase& card, const QString& table, const QString& keyColumn, const QString& tcid);
 
 class TimeCardHeaderList : public rekamor::RelatedList<TimeCardHeader> {
 public:

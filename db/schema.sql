@@ -340,8 +340,8 @@ CREATE TABLE TimeCardMaster (
     Status      TEXT COLLATE NOCASE
 );
 
--- One card per employee and day: TCID is the sheet's TCID + NIP. The terminal writes the
--- hours with a fraction, which the library reads rounded to whole hours.
+-- One card per employee and day: TCID is the sheet's TCID + NIP, one header row per card.
+-- The terminal writes the hours as decimal hours, which the library reads rounded to whole hours.
 CREATE TABLE TimeCardHeader (
     id             INTEGER PRIMARY KEY AUTOINCREMENT,
     TCID           TEXT COLLATE NOCASE,
@@ -354,7 +354,7 @@ CREATE TABLE TimeCardHeader (
     TotalUangMakan DOUBLE,
     Keterangan     TEXT COLLATE NOCASE
 );
-CREATE INDEX TimeCardHeader_TCID ON TimeCardHeader (TCID);
+CREATE UNIQUE INDEX TimeCardHeader_TCID ON TimeCardHeader (TCID);
 CREATE INDEX TimeCardHeader_NIP ON TimeCardHeader (NIP);
 
 -- The clock times of one card, under the card's TCID.

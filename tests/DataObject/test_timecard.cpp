@@ -84,6 +84,35 @@ TEST_F(TimeCardTest, SaveCompletesASheetTCIDWithTheCardsNIPInTheRowOnly)
     EXPECT_EQ(m_boxes.Count(), 0);
 }
 
+TEST_F(TimeCardTest, ANewCardSavedUnderAStoredCardIdUpdatesThatCard)
+{
+    // A card the terminal made; the library saves the same card as a new object, under
+    // its full id and under its sheet's id.
+    const int32_t id = AddCard("T20060503A1", "A1", "IN");
+    Exec("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn) VALUES ('T20060503A1', #2006-05-03#, #2006-05-03 07:55:00#)");
+    for (const char* tcid : {"t20060503a1", "T20060503"}) {
+        SCOPED_TRACE(tcid);
+        TimeCardHeader card;
+        card.SetTCID(tcid);
+        card.SetNIP("A1");
+        card.SetStatus("OUT");
+        ASSERT_TRUE(card.Save());
+        EXPECT_EQ(card.id(), id);
+        EXPECT_EQ(Count("TimeCardHeader"), 1);
+        EXPECT_EQ(Value("select Status from TimeCardHeader").toString(), QStringLiteral("OUT"));
+        EXPECT_EQ(StoredTCID(id).toUpper(), QStringLiteral("T20060503A1"));   // the id compares without case
+    }
+    TimeCardDetail detail;
+    detail.SetTCID("T20060503A1");
+    detail.SetTanggal(variant::DateSerial(2006, 5, 3));
+    detail.SetTimeIn(Variant("5/3/2006 7:55").toDate());
+    detail.SetTimeOut(Variant("5/3/2006 17:05").toDate());
+    ASSERT_TRUE(detail.Save());
+    EXPECT_EQ(Count("TimeCardDetail"), 1);
+    EXPECT_EQ(Value("select TimeOut from TimeCardDetail").toStorageDateText(), QStringLiteral("2006-05-03 17:05:00"));
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
 TEST_F(TimeCardTest, TheHoursFieldsOfTheDataSourceTakeTheNumberTheTextBeginsWith)
 {
     struct Case {
@@ -256,7 +285,7 @@ TEST_F(TimeCardTest, TheAttendanceSummaryCountsAndSumsAnEmployeesCardsOfTheRange
     AddEmployee("E2");
     AddCard("T20240101E1", "E1", "A", 100, 1, 10, 5);        // first day
     AddCard("T20240115E1", "E1", "OUT", 200, 2, 20, 15);
-    AddCard("T20240115E1", "E1", "N", 50);                   // a second card of the day
+    AddCard("T20240116E1", "E1", "N", 50);                   // the next day
     AddCard("T20240120E1", "E1", "out ", 7);                 // no counter, amounts still
     AddCard("T20240121E1", "E1", "PC", 0, 3);
     AddCard("T20240125E1", "E1", "IJINP");
