@@ -293,6 +293,10 @@ void AttendanceBrowser::RefreshRecord()
                 setCellText(r, col, cells[col]);
             grid->item(r - 1, 0)->setBackground(palette().button());
         }
+        // Dates, times and departments read whole.
+        for (int c = ColNip; c <= ColKet; ++c)
+            if (c != ColNama)
+                grid->setColumnWidth(c, std::max(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c) + 6));
         if (grid->rowCount() > 0 && isVisible()) {
             grid->setFocus();
             grid->setCurrentCell(0, ColNip);

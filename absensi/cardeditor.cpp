@@ -95,7 +95,7 @@ CardEditor::CardEditor(QWidget* parent) : QDialog(parent)
     cmdBatal->setText(QStringLiteral("&Batal"));
     for (QPushButton* b : {cmdCalcHrs, cmdSimpan, cmdBatal})
         b->setAutoDefault(false);
-    setFixedSize(ui::TwipsToPixelsX(8300), ui::TwipsToPixelsY(5900));
+    setFixedSize(ui::TwipsToPixelsX(8900), ui::TwipsToPixelsY(5900));   // the right pickers whole
 
     connect(chkTimeIO, &QCheckBox::toggled, this, &CardEditor::followChecks);
     connect(chkOTIO, &QCheckBox::toggled, this, &CardEditor::followChecks);

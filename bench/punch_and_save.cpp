@@ -4,8 +4,9 @@
 // holds afterwards: card ids with two rows, punches lost, library cards not at their last
 // round.
 //
-// Run: bench_punch_and_save [seconds]   (default 60; offscreen unless QT_QPA_PLATFORM says
-// otherwise; schema from SALVORA_SCHEMA or the source tree)
+// Run: bench_punch_and_save [seconds [pause]]   (default 60 s, and the library pausing 50 ms
+// after each card as the generator does; a pause of 0 saves flat out; offscreen unless
+// QT_QPA_PLATFORM says otherwise; schema from SALVORA_SCHEMA or the source tree)
 
 #include "../tests/absensi/punch_and_save.h"
 
@@ -26,12 +27,14 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc == 4 && std::strcmp(argv[1], "--library-saver") == 0) {
-        const punchsave::LibraryFigures f = punchsave::SaveCards(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    if (argc == 5 && std::strcmp(argv[1], "--library-saver") == 0) {
+        const punchsave::LibraryFigures f =
+            punchsave::SaveCards(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
         std::printf("%d %d %d\n", f.rounds, f.saves, f.failures);
         return 0;
     }
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    const int pause = argc > 2 ? std::max(0, std::atoi(argv[2])) : 50;
     ui::SetRegionalCountryOverride(QStringLiteral("UNITED STATES"));
 
     QTemporaryDir dir;
@@ -50,7 +53,7 @@ int main(int argc, char** argv)
     QProcess library;
     library.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     library.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--library-saver"), file, QString::number(seconds * 1000)});
+                  {QStringLiteral("--library-saver"), file, QString::number(seconds * 1000), QString::number(pause)});
     if (!library.waitForStarted(10000)) {
         std::fprintf(stderr, "the library process did not start\n");
         return 1;
@@ -68,11 +71,13 @@ int main(int argc, char** argv)
         saved.failures = out[2].toInt();
     }
     const punchsave::Check check = punchsave::CheckFile(terminal, saved);
+    for (const QString& message : terminal.messages)
+        std::printf("terminal box: %s\n", qPrintable(QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     std::printf("terminal punches        %6d in %5.1f s  %7.1f punches/s  %d refused or failed, %zu stored and checked\n",
                 terminal.punches, terminalSeconds, terminal.punches / terminalSeconds, terminal.failures,
                 terminal.stored.size());
-    std::printf("library card saves      %6d in %5d s  %7.1f saves/s    %d failed, %d rounds of %d cards\n", saved.saves,
-                seconds, saved.saves / double(seconds), saved.failures, saved.rounds, punchsave::kLibraryCards);
+    std::printf("library card saves      %6d in %5d s  %7.1f saves/s    %d failed, %d rounds of %d cards, %d ms pause a card\n",
+                saved.saves, seconds, saved.saves / double(seconds), saved.failures, saved.rounds, punchsave::kLibraryCards, pause);
     std::printf("file afterwards         %lld card ids with two headers, %lld with two detail rows, %lld punches lost, "
                 "%lld library cards not at their last round\n",
                 check.duplicateHeaders, check.duplicateDetails, check.lostPunches, check.staleLibraryCards);

@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QThread>
 #include <QTimer>
 #include <vector>
 
@@ -43,8 +44,10 @@ struct LibraryFigures {
 };
 
 // Saves the library's cards round after round for `milliseconds` on the file. Each round
-// writes its number into every card (the header's remark, the detail's shift code).
-inline LibraryFigures SaveCards(const QString& dataFile, int milliseconds)
+// writes its number into every card (the header's remark, the detail's shift code). After
+// each card it pauses `pauseMs`, as the desktop program's generator does between cards
+// (50 ms); 0 saves without a pause.
+inline LibraryFigures SaveCards(const QString& dataFile, int milliseconds, int pauseMs = 50)
 {
     LibraryFigures f;
     rekamor::Connect connect;
@@ -72,6 +75,8 @@ inline LibraryFigures SaveCards(const QString& dataFile, int milliseconds)
             f.saves += 2;
             if (!saved)
                 ++f.failures;
+            if (pauseMs > 0)
+                QThread::msleep(static_cast<unsigned long>(pauseMs));
         }
         ++f.rounds;
     }
@@ -89,6 +94,7 @@ struct Punch {
 struct TerminalFigures {
     int punches = 0, failures = 0;
     std::vector<Punch> stored;   // the punches the dialog reported as done
+    QStringList messages;        // the boxes shown, each once
 };
 
 // One punch with Enter in the password box, at `at`; true when the dialog reported it.
@@ -154,6 +160,9 @@ inline TerminalFigures PunchCards(int milliseconds)
         }
     }
     pindalo::SetClockForTests({});
+    for (const ui::MsgBoxCall& call : boxes.Calls())
+        if (!f.messages.contains(call.prompt))
+            f.messages << call.prompt;
     return f;
 }
 

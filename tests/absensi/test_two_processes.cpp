@@ -40,7 +40,7 @@ TEST_F(TerminalTest, PunchesAndLibrarySavesOnOneFileLoseAndDoubleNothing)
     saved.failures = out[2].trimmed().toInt();
 
     EXPECT_GT(terminal.punches, 0);
-    EXPECT_EQ(terminal.failures, 0);
+    EXPECT_EQ(terminal.failures, 0) << terminal.messages.join(QStringLiteral(" | ")).toStdString();
     EXPECT_GT(saved.rounds, 1);   // from the second round on, every save meets its stored card
     EXPECT_EQ(saved.failures, 0);
     const punchsave::Check check = punchsave::CheckFile(terminal, saved);
