@@ -296,7 +296,7 @@ void AttendanceBrowser::RefreshRecord()
         // Dates, times and departments read whole.
         for (int c = ColNip; c <= ColKet; ++c)
             if (c != ColNama)
-                grid->setColumnWidth(c, std::max(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c) + 6));
+                grid->setColumnWidth(c, std::max(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c) + 16));
         if (grid->rowCount() > 0 && isVisible()) {
             grid->setFocus();
             grid->setCurrentCell(0, ColNip);

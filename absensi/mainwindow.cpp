@@ -329,7 +329,7 @@ void MainWindow::LoadDayGrid()
         rs.Close();
         // Department and NIP read whole.
         for (int c : {1, 2})
-            m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c), static_cast<QAbstractItemView*>(m_grid)->sizeHintForColumn(c) + 6));
+            m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c), static_cast<QAbstractItemView*>(m_grid)->sizeHintForColumn(c) + 16));
     } catch (const std::exception&) {
         m_grid->setUpdatesEnabled(true);
         QApplication::restoreOverrideCursor();
