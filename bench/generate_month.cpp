@@ -9,6 +9,7 @@
 #include "ado/createdb.h"
 #include "attendance/cabsen.h"
 #include "automation/factory.h"
+#include "reference.h"
 #include "shell/global.h"
 #include "ui/msgbox.h"
 
@@ -96,9 +97,13 @@ int main(int argc, char** argv)
         return t.nsecsElapsed() / 1e9;
     };
     const double create = run("08:00", "18:00");
-    // Clock times on the card's own day, so that the second run takes every branch.
-    db->Execute(QStringLiteral("UPDATE TimeCardDetail SET TimeIn = substr(Tanggal, 1, 10) || ' 08:00:00', "
-                               "TimeOut = substr(Tanggal, 1, 10) || ' 18:10:00'"));
+    // Clock-outs at 18:10 on the card's own day, so that the second run takes the overtime
+    // branches too (the day's values bound, as any caller's are).
+    db->BeginTrans();
+    for (int d = 1; d <= days; ++d)
+        db->Execute(QStringLiteral("UPDATE TimeCardDetail SET TimeOut = ? WHERE Tanggal = ?"),
+                    {Variant(Day(d, "18:10:00")), Variant(Day(d))});
+    db->CommitTrans();
     const double recompute = run("08:00", "18:00");
 
     const long cards = long(employees) * days;
@@ -107,6 +112,7 @@ int main(int argc, char** argv)
     std::printf("  recompute  %8.2f s  %8.0f cards/s\n", recompute, cards / recompute);
     std::printf("  documented pause (%d ms per employee and day, not in the times above): %.1f s per run\n",
                 documentedPause, cards * documentedPause / 1000.0);
+    bench::PrintReference(dir.path());
     gConnect.reset();
     return 0;
 }
