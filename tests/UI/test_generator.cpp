@@ -429,8 +429,9 @@ TEST_F(Generator, SupervisorsStatusesAndRemarksStay)
     const QStringList after = Dump();
     for (const char* untouched : {"T20240101E1", "T20240101E2"}) {
         for (const QString& row : before) {
-            if (row.contains(QLatin1String(untouched)))
+            if (row.contains(QLatin1String(untouched))) {
                 EXPECT_TRUE(after.contains(row)) << row.toStdString();
+            }
         }
     }
     EXPECT_EQ(HeaderOf("T20240101E1", "Status"), "IN");
