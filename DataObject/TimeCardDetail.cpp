@@ -67,7 +67,7 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipTanggalRange(const QString& vNI
         if (!counter.isEmpty())
             AddTo(*pay, counter, Variant(int32_t(1)));
         AddTo(*pay, QStringLiteral("Salary"), Variant(card->NormalAmount()));
-        AddTo(*pay, QStringLiteral("OTHour"), Variant(int32_t(card->OTHours())));
+        AddTo(*pay, QStringLiteral("OTHour"), Variant(card->OTHours()));
         AddTo(*pay, QStringLiteral("TMakan"), Variant(card->TotalUangMakan()));
         AddTo(*pay, QStringLiteral("WageOverTime"), Variant(card->OTAmount()));
     }

@@ -10,7 +10,7 @@
 const rekamor::TableDef& TimeCardHeader::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("TimeCardHeader", "TimeCardHeader", "id", rekamor::KeyKind::K2)
-        .Long("id").Text("TCID").Text("NIP").Integer("NormalHours").Integer("OTHours").Double("NormalAmount")
+        .Long("id").Text("TCID").Text("NIP").Double("NormalHours").Double("OTHours").Double("NormalAmount")
         .Double("OTAmount").Text("Status").Double("TotalUangMakan").Text("Keterangan");
     return def;
 }

@@ -115,45 +115,52 @@ TEST_F(TimeCardTest, ANewCardSavedUnderAStoredCardIdUpdatesThatCard)
 
 TEST_F(TimeCardTest, TheHoursFieldsOfTheDataSourceTakeTheNumberTheTextBeginsWith)
 {
+    // Hours are decimal hours (the terminal stores 1 h 30 as 1.5): a typed value keeps its
+    // fraction and is never cut to a whole number.
     struct Case {
         Variant value;
-        int16_t hours;
+        double hours;
     };
-    const std::vector<Case> cases = {{Variant("7.5"), 8}, {Variant("6.5"), 6}, {Variant("12 jam"), 12}, {Variant("3.7abc"), 4},
-                                     {Variant(""), 0},    {Variant("abc"), 0}, {Variant(9.5), 10}};
+    const std::vector<Case> cases = {{Variant("7.5"), 7.5}, {Variant("6.5"), 6.5}, {Variant("12 jam"), 12}, {Variant("3.7abc"), 3.7},
+                                     {Variant(""), 0},      {Variant("abc"), 0},   {Variant(9.5), 9.5},    {Variant("40000"), 40000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.toString().toStdString());
         TimeCardHeader card;
         card.SetData(4, c.value);
-        EXPECT_EQ(card.NormalHours(), c.hours);
+        EXPECT_DOUBLE_EQ(card.NormalHours(), c.hours);
         card.SetData(5, c.value);
-        EXPECT_EQ(card.OTHours(), c.hours);
+        EXPECT_DOUBLE_EQ(card.OTHours(), c.hours);
     }
     TimeCardHeader card;
     card.SetData(4, Variant("5"));
-    ExpectVbError(variant::ErrOverflow, [&] { card.SetData(4, Variant("40000")); });
     ExpectVbError(variant::ErrInvalidUseOfNull, [&] { card.SetData(4, Variant::null()); });
     // By name the plain conversion holds.
     ExpectVbError(variant::ErrTypeMismatch, [&] { card.SetDataByName("NormalHours", Variant("12 jam")); });
-    EXPECT_EQ(card.NormalHours(), 5);
+    EXPECT_DOUBLE_EQ(card.NormalHours(), 5);
     card.SetDataByName("NormalHours", Variant("7.5"));
-    EXPECT_EQ(card.NormalHours(), 8);
+    EXPECT_DOUBLE_EQ(card.NormalHours(), 7.5);
 
     // The grid's cells reach the same conversion.
     TimeCardHeaderList list;
     list.SetData(4, 1, Variant("6.5 jam"));
     ASSERT_EQ(list.Count(), 1);
-    EXPECT_EQ(list.Item(Variant(int32_t(1)))->NormalHours(), 6);
+    EXPECT_DOUBLE_EQ(list.Item(Variant(int32_t(1)))->NormalHours(), 6.5);
 }
 
-TEST_F(TimeCardTest, StoredFractionsOfHoursAreReadRoundedHalfToEven)
+TEST_F(TimeCardTest, StoredFractionsOfHoursAreReadAndSavedAsStored)
 {
-    Exec("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours) VALUES ('T20060503A1', 'A1', 7.5, 6.5)");
+    // The terminal stores 7 h 30 as 7.5 and 1 h 20 as 1.3333; the library reads them as they
+    // are, and saving the card again leaves them so.
+    Exec("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours) VALUES ('T20060503A1', 'A1', 7.5, 1.3333)");
     const int32_t id = Value("select id from TimeCardHeader").toLong();
     TimeCardHeader card;
     ASSERT_TRUE(card.Load(Variant(id)));
-    EXPECT_EQ(card.NormalHours(), 8);
-    EXPECT_EQ(card.OTHours(), 6);
+    EXPECT_DOUBLE_EQ(card.NormalHours(), 7.5);
+    EXPECT_FLOAT_EQ(float(card.OTHours()), 1.3333f);
+    card.SetKeterangan(QStringLiteral("dikoreksi"));
+    ASSERT_TRUE(card.Save());
+    EXPECT_DOUBLE_EQ(Value("select NormalHours from TimeCardHeader").toDouble(), 7.5);
+    EXPECT_FLOAT_EQ(float(Value("select OTHours from TimeCardHeader").toDouble()), 1.3333f);
     ASSERT_TRUE(card.LoadTCID("T20060503A1"));
     EXPECT_EQ(card.id(), id);
 
