@@ -51,7 +51,7 @@ void BusinessBase::SetIsDeleted(bool value)
 
 BusinessBase::SavedState BusinessBase::State() const
 {
-    return SavedState{KeyValue(), m_oldKey, m_hasStoredKey, m_isNew, m_isDirty, m_isDeleted};
+    return SavedState{KeyValue(), m_oldKey, m_hasStoredKey, m_isNew, m_isDirty, m_isDeleted, ChildrenState()};
 }
 
 void BusinessBase::RestoreState(const SavedState& state)
@@ -62,6 +62,8 @@ void BusinessBase::RestoreState(const SavedState& state)
     m_isNew = state.isNew;
     m_isDirty = state.isDirty;
     m_isDeleted = state.isDeleted;
+    if (state.restoreChildren)
+        state.restoreChildren();
 }
 
 void BusinessBase::resetValues()

@@ -26,6 +26,7 @@
 #include "automation/event.h"
 #include "automation/factory.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -94,11 +95,12 @@ public:
     bool HasStoredKey() const { return m_hasStoredKey; }
     BrokenRules& Rules() { return *m_valid; }   // mobjValid
     // The flags and the row identity of a record (key, old key, whether it names a row),
-    // to be put back when the transaction that a save wrote in is rolled back. Restoring
-    // raises no event.
+    // to be put back when the transaction that a save wrote in is rolled back, with the
+    // state of an owner's children (ChildrenState). Restoring raises no event.
     struct SavedState {
         Variant key, oldKey;
         bool hasStoredKey = false, isNew = true, isDirty = false, isDeleted = false;
+        std::function<void()> restoreChildren;
     };
     SavedState State() const;
     void RestoreState(const SavedState& state);
@@ -144,6 +146,9 @@ protected:
     // shown its own box; Save then rolls back what it began and answers false without a
     // box of its own, the owner's flags as they were.
     virtual bool SaveLines() { return true; }
+    // An owner of child lists saved with it: what puts them back as they are now (see
+    // Cascade.h); part of State().
+    virtual std::function<void()> ChildrenState() const { return {}; }
 
     // Load by another condition: "Select * From [table] a WHERE " + condition, the
     // condition's ? markers bound to params. Same rules and result as Load.

@@ -87,8 +87,8 @@ bool BusinessBase::Save(bool bolStartTran)
                 return false;
             }
             if (began) {
+                connection->CommitTrans();   // a commit that fails is rolled back by undo
                 began = false;
-                connection->CommitTrans();
             }
         } catch (const variant::VbError& e) {
             undo();

@@ -439,39 +439,122 @@ TEST_F(TimeCardTest, CardsMarkedDeletedLeaveTheSheetAndTheTable)
     EXPECT_EQ(Value("select Keterangan from TimeCardHeader").toString(), QStringLiteral("izin"));
 }
 
-TEST_F(TimeCardTest, AFailingCardRollsBackAChangedSheetAndStopsTheWalk)
+TEST_F(TimeCardTest, ASheetSavedWithItsCardsIsAllOrNothingAndTheNextSaveWritesAll)
 {
+    // A card of BAD is refused when it is written; a card of LATE only when the save
+    // commits (a deferred reference to no row), after every row went in.
     RefuseBadCards();
-    TimeCardManager sheet;
-    sheet.SetTCID("T20060503");
-    auto cards = sheet.TimeCardHeaderList();
-    for (const char* nip : {"A1", "BAD", "C3"})
-        cards->SetData(3, cards->Count() + 1, Variant(nip));
-    EXPECT_FALSE(sheet.Save());
-    ASSERT_EQ(m_boxes.Count(), 1);
-    ExpectErrorBox("TimeCardHeader", "Save");
-    EXPECT_EQ(Count("TimeCardMaster"), 0);
-    EXPECT_EQ(Count("TimeCardHeader"), 0);
-    EXPECT_TRUE(sheet.IsDirty());
-    EXPECT_TRUE(sheet.IsNew());
-    EXPECT_FALSE(cards->Item(Variant(int32_t(1)))->IsDirty());
-    EXPECT_TRUE(cards->Item(Variant(int32_t(3)))->IsDirty());
+    Exec("CREATE TABLE late_parent (id INTEGER PRIMARY KEY)");
+    Exec("CREATE TABLE late_child (ref INTEGER REFERENCES late_parent (id) DEFERRABLE INITIALLY DEFERRED)");
+    Exec("CREATE TRIGGER late_card AFTER INSERT ON TimeCardHeader WHEN NEW.NIP = 'LATE' "
+         "BEGIN INSERT INTO late_child (ref) VALUES (1); END");
+    struct Case {
+        const char* refused;
+        bool sheetChanged;
+    };
+    for (const Case& c : {Case{"BAD", false}, Case{"BAD", true}, Case{"LATE", false}, Case{"LATE", true}}) {
+        SCOPED_TRACE(std::string(c.refused) + (c.sheetChanged ? " changed sheet" : " clean sheet"));
+        Exec("DELETE FROM TimeCardHeader");
+        Exec("DELETE FROM TimeCardMaster");
+        Exec("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20060503', '0')");
+        const int32_t edited = AddCard("T20060503A1", "A1", "OUT");
+        const int32_t dropped = AddCard("T20060503B2", "B2", "OUT");
+        TimeCardManager sheet;
+        ASSERT_TRUE(sheet.Load(Variant("T20060503")));
+        if (c.sheetChanged)
+            sheet.SetStatus("1");
+        auto cards = sheet.TimeCardHeaderList();
+        cards->Item(Variant(int32_t(1)))->SetStatus("IJINP");
+        cards->Delete(2);
+        for (const char* nip : {"C3", c.refused, "D4"})
+            cards->SetData(3, cards->Count() + 1, Variant(nip));
+        m_boxes.ClearCalls();
+
+        EXPECT_FALSE(sheet.Save());
+        EXPECT_EQ(m_boxes.Count(), 1);
+        // Nothing of the save is written.
+        EXPECT_EQ(Value("select Status from TimeCardMaster").toString(), QStringLiteral("0"));
+        EXPECT_EQ(Count("TimeCardHeader"), 2);
+        EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where id = %1").arg(edited)).toString(),
+                  QStringLiteral("OUT"));
+        EXPECT_EQ(StoredTCID(dropped), QStringLiteral("T20060503B2"));
+        // The sheet and every card are as before the save, the deleted card included.
+        EXPECT_EQ(sheet.IsDirty(), c.sheetChanged);
+        EXPECT_FALSE(sheet.IsNew());
+        ASSERT_EQ(cards->Count(), 5);
+        EXPECT_TRUE(cards->Item(Variant(int32_t(1)))->IsDirty());
+        EXPECT_EQ(cards->Item(Variant(int32_t(2)))->id(), dropped);
+        EXPECT_TRUE(cards->Item(Variant(int32_t(2)))->IsDeleted());
+        EXPECT_TRUE(cards->Item(Variant(QStringLiteral(":%1").arg(edited))));
+        for (int32_t i = 3; i <= 5; ++i) {
+            EXPECT_TRUE(cards->Item(Variant(i))->IsDirty());
+            EXPECT_TRUE(cards->Item(Variant(i))->IsNew());
+            EXPECT_EQ(cards->Item(Variant(i))->id(), 0);
+        }
+
+        // Mended, the next save writes all of it.
+        cards->Item(Variant(int32_t(4)))->SetNIP("E5");
+        ASSERT_TRUE(sheet.Save());
+        EXPECT_EQ(Value("select Status from TimeCardMaster").toString(), QString(c.sheetChanged ? "1" : "0"));
+        EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where id = %1").arg(edited)).toString(),
+                  QStringLiteral("IJINP"));
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader where id = %1").arg(dropped)).toLong(), 0);
+        EXPECT_EQ(Value("select count(*) from TimeCardHeader where TCID in ('T20060503C3', 'T20060503E5', 'T20060503D4')").toLong(), 3);
+        EXPECT_EQ(Count("TimeCardHeader"), 4);
+        EXPECT_EQ(cards->Count(), 4);
+        for (const auto& card : cards->NewEnum())
+            EXPECT_FALSE(card->IsDirty());
+    }
 }
 
-TEST_F(TimeCardTest, AFailingCardOfACleanSheetLeavesTheCardsBeforeItStored)
+TEST_F(TimeCardTest, ACardWhoseNipChangesOnTheSheetTakesItsClockTimesAlong)
 {
-    RefuseBadCards();
+    Exec("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20060503', '0')");
+    const int32_t a1 = AddCard("T20060503A1", "A1", "OUT");
+    AddCard("T20060503B2", "B2", "OUT");
+    Exec("INSERT INTO TimeCardDetail (TCID, TimeIn, TimeOut, ShiftCode) VALUES "
+         "('T20060503A1', '2006-05-03 08:00:00', '2006-05-03 17:00:00', 'P'), "
+         "('T20060503B2', '2006-05-03 07:00:00', '2006-05-03 15:00:00', 'S')");
+    const auto detailOf = [&](const QString& tcid) {
+        const QString where = " from TimeCardDetail where TCID = '" + tcid + "'";
+        return Value("select ShiftCode" + where).toString() + ' ' + Value("select TimeIn" + where).toStorageDateText();
+    };
+
+    // Renamed onto B2, who has clock times of the day already: refused whole, the card
+    // still A1 in its row and changed in the sheet, both clock-time rows as they were.
+    TimeCardManager sheet;
+    ASSERT_TRUE(sheet.Load(Variant("T20060503")));
+    auto card = sheet.TimeCardHeaderList()->Item(Variant(QStringLiteral(":%1").arg(a1)));
+    card->SetNIP("B2");
+    EXPECT_FALSE(sheet.Save());
+    ExpectErrorBox("TimeCardManager", "Save");
+    EXPECT_EQ(StoredTCID(a1), QStringLiteral("T20060503A1"));
+    EXPECT_EQ(detailOf("T20060503A1"), QStringLiteral("P 2006-05-03 08:00:00"));
+    EXPECT_EQ(detailOf("T20060503B2"), QStringLiteral("S 2006-05-03 07:00:00"));
+    EXPECT_TRUE(card->IsDirty());
+
+    // Renamed to C3: the card and its clock-time row move together.
+    card->SetNIP("C3");
+    ASSERT_TRUE(sheet.Save());
+    EXPECT_EQ(StoredTCID(a1), QStringLiteral("T20060503C3"));
+    EXPECT_EQ(detailOf("T20060503C3"), QStringLiteral("P 2006-05-03 08:00:00"));
+    EXPECT_EQ(Value("select count(*) from TimeCardDetail where TCID = 'T20060503A1'").toLong(), 0);
+    EXPECT_EQ(Count("TimeCardDetail"), 2);
+
+    // A card without clock times is renamed alone.
+    Exec("DELETE FROM TimeCardDetail WHERE TCID = 'T20060503C3'");
+    card->SetNIP("D4");
+    ASSERT_TRUE(sheet.Save());
+    EXPECT_EQ(StoredTCID(a1), QStringLiteral("T20060503D4"));
+    EXPECT_EQ(Count("TimeCardDetail"), 1);
+    EXPECT_EQ(detailOf("T20060503B2"), QStringLiteral("S 2006-05-03 07:00:00"));
+}
+
+TEST_F(TimeCardTest, ASheetWithoutACardListFailsInItsOwnBox)
+{
     Exec("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20060503', '0')");
     TimeCardManager sheet;
     ASSERT_TRUE(sheet.Load(Variant("T20060503")));
-    auto cards = sheet.TimeCardHeaderList();
-    for (const char* nip : {"A1", "BAD", "C3"})
-        cards->SetData(3, cards->Count() + 1, Variant(nip));
-    EXPECT_FALSE(sheet.Save());
-    EXPECT_EQ(Count("TimeCardHeader"), 1);
-    EXPECT_EQ(Value("select TCID from TimeCardHeader").toString(), QStringLiteral("T20060503A1"));
-
-    // Without a card list the save fails in its own box.
     sheet.SetTimeCardHeaderList(nullptr);
     EXPECT_FALSE(sheet.Save());
     ExpectErrorBox("TimeCardManager", "Save");

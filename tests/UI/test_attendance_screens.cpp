@@ -81,6 +81,17 @@ protected:
         if (auto* editor = qobject_cast<QLineEdit*>(grid->ActiveEditor()))
             QTest::keyClicks(editor, text.mid(1));
     }
+    // Replaces what a cell holds: a click opens its editor, Ctrl+A selects the text.
+    static void RetypeCell(DataEditGrid* grid, int row, int col, const QString& text)
+    {
+        QTableView* view = grid->FlexGrid();
+        const QModelIndex cell = view->model()->index(row - 1, col - 1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        auto* editor = qobject_cast<QLineEdit*>(grid->ActiveEditor());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+    }
     void Employee(const QString& nip, const QString& dept = {}, const QString& type = {}, const QString& level = {})
     {
         Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, Dept, EmpType, EmpLevel, GP) VALUES (?, ?, ?, ?, ?, 3100)"),
@@ -251,6 +262,24 @@ TEST_F(AttendanceScreens, NewOvertimeOrderProposesTodayAndSavesItsLines)
     EXPECT_EQ(Count("OvertimeDetail"), 1);
 }
 
+TEST_F(AttendanceScreens, AnOrderDeletedFromItsListTakesItsLines)
+{
+    Execute("INSERT INTO OvertimeHeader (HeaderId, Tanggal) VALUES ('O1', '2024-01-05 00:00:00'), ('O2', '2024-01-06 00:00:00')");
+    Execute("INSERT INTO OvertimeDetail (HeaderId, NIP, TimeIn, TimeOut) VALUES "
+            "('O1', 'E1', '2024-01-05 23:00:00', '2024-01-06 02:00:00'), ('O1', 'E2', '2024-01-05 17:00:00', '2024-01-05 19:00:00'), "
+            "('O2', 'E1', '2024-01-06 17:00:00', '2024-01-06 19:00:00')");
+    ui::ScopedMsgBoxResponder boxes;
+    ListScreen* list = OpenList("OverTime");
+    ASSERT_EQ(list->grid()->TextMatrix(1, 1), "O1");
+    SelectRows(list->grid(), 1, 1);
+    Click("Delete");
+    Click("Save");
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(Where("OvertimeHeader", "HeaderId = 'O1'"), 0);
+    EXPECT_EQ(Where("OvertimeDetail", "HeaderId = 'O1'"), 0);   // the generator finds no order to pay
+    EXPECT_EQ(Where("OvertimeDetail", "HeaderId = 'O2'"), 1);
+}
+
 TEST_F(AttendanceScreens, SheetScreenStoresAppendedCardsUnderSheetAndNip)
 {
     Execute("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20240105', '0')");
@@ -268,6 +297,45 @@ TEST_F(AttendanceScreens, SheetScreenStoresAppendedCardsUnderSheetAndNip)
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20240105E7' and NIP = 'E7'"), 1);
     EXPECT_EQ(Count("TimeCardDetail"), 0);
     EXPECT_EQ(cards->Rows() - 1, 3);
+}
+
+TEST_F(AttendanceScreens, SheetScreenSavesAllOrNothingAndARenamedCardKeepsItsClockTimes)
+{
+    Execute("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20240105', '0')");
+    Execute("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20240105E1', 'E1', 'OUT')");
+    Execute("INSERT INTO TimeCardDetail (TCID, TimeIn, TimeOut, ShiftCode) VALUES "
+            "('T20240105E1', '2024-01-05 08:00:00', '2024-01-05 17:00:00', 'P')");
+    Execute("CREATE TRIGGER refuse_bad BEFORE INSERT ON TimeCardHeader WHEN NEW.NIP = 'BAD' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ui::ScopedMsgBoxResponder boxes;
+    DetailScreen* d = OpenDetail(OpenList("TimeCardManager"), 1);
+    ASSERT_NE(d, nullptr);
+    DataEditGrid* cards = qobject_cast<MasterScreen*>(d)->ChildGrid(0);
+    ASSERT_EQ(cards->Rows() - 1, 2);
+
+    // The clerk puts E1's card on E2 and appends a card the database refuses.
+    RetypeCell(cards, 1, 3, "E2");
+    TypeCell(cards, 2, 3, "BAD");
+    Click("Save");
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20240105E1' and NIP = 'E1'"), 1);
+    EXPECT_EQ(Count("TimeCardHeader"), 1);
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20240105E1'"), 1);
+    // The edits stay on screen, still to be saved.
+    EXPECT_TRUE(Enabled("Save"));
+    EXPECT_EQ(cards->TextMatrix(1, 3), "E2");
+    EXPECT_EQ(cards->TextMatrix(2, 3), "BAD");
+
+    // Mended, one Save writes the renamed card with its clock times and the new card.
+    RetypeCell(cards, 2, 3, "E3");
+    Click("Save");
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20240105E2' and NIP = 'E2'"), 1);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20240105E3' and NIP = 'E3'"), 1);
+    EXPECT_EQ(Count("TimeCardHeader"), 2);
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20240105E2' and ShiftCode = 'P' and TimeIn = '2024-01-05 08:00:00'"), 1);
+    EXPECT_EQ(Count("TimeCardDetail"), 1);
+    EXPECT_FALSE(Enabled("Save"));
 }
 
 // ---- the generation wizard ------------------------------------------------------------
