@@ -520,14 +520,15 @@ TEST_F(TimeCardTest, ACardWhoseNipChangesOnTheSheetTakesItsClockTimesAlong)
         return Value("select ShiftCode" + where).toString() + ' ' + Value("select TimeIn" + where).toStorageDateText();
     };
 
-    // Renamed onto B2, who has clock times of the day already: refused whole, the card
+    // Renamed onto B2, who has a card and clock times of the day already: the card's own
+    // row is refused (one card per employee and day) and the save undone whole, the card
     // still A1 in its row and changed in the sheet, both clock-time rows as they were.
     TimeCardManager sheet;
     ASSERT_TRUE(sheet.Load(Variant("T20060503")));
     auto card = sheet.TimeCardHeaderList()->Item(Variant(QStringLiteral(":%1").arg(a1)));
     card->SetNIP("B2");
     EXPECT_FALSE(sheet.Save());
-    ExpectErrorBox("TimeCardManager", "Save");
+    ExpectErrorBox("TimeCardHeader", "Save");
     EXPECT_EQ(StoredTCID(a1), QStringLiteral("T20060503A1"));
     EXPECT_EQ(detailOf("T20060503A1"), QStringLiteral("P 2006-05-03 08:00:00"));
     EXPECT_EQ(detailOf("T20060503B2"), QStringLiteral("S 2006-05-03 07:00:00"));
