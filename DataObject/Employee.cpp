@@ -5,13 +5,13 @@
 const rekamor::TableDef& Employee::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("Employee", "Employee", "NIP", rekamor::KeyKind::K1)
-        .Text("NIP").Text("Nama").Text("Kelamin").Text("Alamat").Text("KodePos").Text("Telpon").Text("HP")
+        .Text("NIP").Required().Text("Nama").Text("Kelamin").Text("Alamat").Text("KodePos").Text("Telpon").Text("HP")
         .Date("TglLahir").Text("Agama").Text("IDKTPNo").Text("Perusahaan").Date("HiredDate")
         .Text("Dept").Text("Divisi").Text("Position").Text("Supervisor").Text("PathImage").Text("AccountInfo")
         .Text("EmpLevel").Text("EmpType").Text("PayPeriod").Text("Status")
         .Double("GP").Double("TJabatan").Double("TMakan").Double("TTransport").Double("TKesehatan").Double("TLain")
         .Double("BJabatanG").Double("BLain").Double("Incentive").Double("IuranTHT")
-        .Integer("RateOT").Double("SC");
+        .Double("RateOT").Double("SC");
     return def;
 }
 

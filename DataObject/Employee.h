@@ -42,7 +42,7 @@ public:
     REKAMOR_DOUBLE(BLain, 29)
     REKAMOR_DOUBLE(Incentive, 30)
     REKAMOR_DOUBLE(IuranTHT, 31)
-    REKAMOR_INTEGER(RateOT, 32)
+    REKAMOR_DOUBLE(RateOT, 32)
     REKAMOR_DOUBLE(SC, 33)
 
     // Every employee number of the table, each followed by "|". Errors reach the caller.

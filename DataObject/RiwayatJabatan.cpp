@@ -11,7 +11,7 @@ const rekamor::TableDef& RiwayatJabatan::Definition()
         .Text("Supervisor").Text("SKNumber").Double("BJabatanG").Double("BJabatanK").Double("BLain").Double("IuranTHT")
         .Date("LastUpdate").Double("Salary").Double("TFungsional").Double("TJabatan").Double("TKesehatan")
         .Double("TLain").Double("TMakan").Double("TPhone").Double("TTransport")
-        .Integer("WageDay").Integer("WageHour").Integer("WageOverTime");
+        .Double("WageDay").Double("WageHour").Double("WageOverTime");
     return def;
 }
 

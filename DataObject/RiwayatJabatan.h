@@ -30,9 +30,9 @@ public:
     REKAMOR_DOUBLE(TMakan, 18)
     REKAMOR_DOUBLE(TPhone, 19)
     REKAMOR_DOUBLE(TTransport, 20)
-    REKAMOR_INTEGER(WageDay, 21)
-    REKAMOR_INTEGER(WageHour, 22)
-    REKAMOR_INTEGER(WageOverTime, 23)
+    REKAMOR_DOUBLE(WageDay, 21)
+    REKAMOR_DOUBLE(WageHour, 22)
+    REKAMOR_DOUBLE(WageOverTime, 23)
 
     // The lookup texts of the detail screen: every employee's NIP and every division's
     // DivKode, each followed by "|". Errors reach the caller.

@@ -3,7 +3,7 @@
 const rekamor::TableDef& SystemID::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("SystemID", "SystemID", "Code", rekamor::KeyKind::K1)
-        .Text("Code").Long("id").FilledByDatabase().Integer("NextNumber").StoredAs("Next Number");
+        .Text("Code").Long("id").FilledByDatabase().Long("NextNumber").StoredAs("Next Number");
     return def;
 }
 

@@ -11,7 +11,7 @@ public:
     static const rekamor::TableDef& Definition();
     REKAMOR_TEXT(Code, 0)
     REKAMOR_LONG(id, 1)
-    REKAMOR_INTEGER(NextNumber, 2)
+    REKAMOR_LONG(NextNumber, 2)
 };
 
 class SystemIDList : public rekamor::BusinessList<SystemID> {};

@@ -223,9 +223,9 @@ CREATE TABLE TEMP (
     EmployeeID      TEXT COLLATE NOCASE,
     EmpType         TEXT COLLATE NOCASE,
     GrossIncome     DOUBLE,
-    Incentive       SMALLINT,
-    Jamsostek       SMALLINT,
-    LoanInstallment SMALLINT,
+    Incentive       DOUBLE,
+    Jamsostek       DOUBLE,
+    LoanInstallment DOUBLE,
     Marital         TEXT COLLATE NOCASE,
     Nama            TEXT COLLATE NOCASE,
     NetIncome       DOUBLE,
@@ -234,34 +234,33 @@ CREATE TABLE TEMP (
     PayPeriod       TEXT COLLATE NOCASE,
     PeriodEnd       TEXT COLLATE NOCASE,
     PeriodStart     TEXT COLLATE NOCASE,
-    PKP             SMALLINT,
+    PKP             DOUBLE,
     Position        TEXT COLLATE NOCASE,
-    PotonganLain    SMALLINT,
-    PPH21Dibayar    SMALLINT,
-    PPH21Pemerintah SMALLINT,
-    PPH21Terutang   SMALLINT,
+    PotonganLain    DOUBLE,
+    PPH21Dibayar    DOUBLE,
+    PPH21Pemerintah DOUBLE,
+    PPH21Terutang   DOUBLE,
     PrintDate       TEXT COLLATE NOCASE,
-    PTKP            SMALLINT,
-    Salary          SMALLINT,
+    PTKP            DOUBLE,
+    Salary          DOUBLE,
     SalaryNo        INTEGER NOT NULL PRIMARY KEY,
-    SC              SMALLINT,
-    SignAccount     SMALLINT,
-    TJabatan        SMALLINT,
-    TKesehatan      SMALLINT,
-    TLain           SMALLINT,
-    TMakan          SMALLINT,
+    SC              DOUBLE,
+    SignAccount     DOUBLE,
+    TJabatan        DOUBLE,
+    TKesehatan      DOUBLE,
+    TLain           DOUBLE,
+    TMakan          DOUBLE,
     TotalPotongan   DOUBLE,
-    TTransport      SMALLINT,
-    UnpaidLeave     SMALLINT,
-    WageOverTime    SMALLINT
+    TTransport      DOUBLE,
+    UnpaidLeave     DOUBLE,
+    WageOverTime    DOUBLE
 );
 -- end of Rekamor: pay checks and their print copies
 
 -- ---------------------------------------------------------------------------
 -- Rekamor: employees and their position history
 -- ---------------------------------------------------------------------------
--- RateOT is read as a whole number by the employee record and as a double by the
--- employee master, so it is stored as a double.
+-- RateOT, the overtime rate, is a real number (1.5 stays 1.5) in every record that reads it.
 CREATE TABLE Employee (
     NIP         TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     Nama        TEXT COLLATE NOCASE,
@@ -323,9 +322,9 @@ CREATE TABLE RiwayatJabatan (
     TMakan       DOUBLE,
     TPhone       DOUBLE,
     TTransport   DOUBLE,
-    WageDay      INTEGER,
-    WageHour     INTEGER,
-    WageOverTime INTEGER
+    WageDay      DOUBLE,
+    WageHour     DOUBLE,
+    WageOverTime DOUBLE
 );
 CREATE INDEX RiwayatJabatan_EmployeeID ON RiwayatJabatan (EmployeeID);
 -- end of Rekamor: employees and their position history
@@ -524,7 +523,7 @@ INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES
 CREATE TABLE SystemID (
     id            INTEGER PRIMARY KEY AUTOINCREMENT,
     Code          TEXT COLLATE NOCASE NOT NULL UNIQUE,
-    [Next Number] SMALLINT
+    [Next Number] INTEGER
 );
 
 -- A user is found by the login name. Password holds the salted hash of the password

@@ -51,7 +51,7 @@ void BusinessBase::SetIsDeleted(bool value)
 
 BusinessBase::SavedState BusinessBase::State() const
 {
-    return SavedState{KeyValue(), m_oldKey, m_hasStoredKey, m_isNew, m_isDirty, m_isDeleted, ChildrenState()};
+    return SavedState{KeyValue(), m_oldKey, m_hasStoredKey, m_isNew, m_isDirty, m_isDeleted, m_loaded, ChildrenState()};
 }
 
 void BusinessBase::RestoreState(const SavedState& state)
@@ -62,6 +62,7 @@ void BusinessBase::RestoreState(const SavedState& state)
     m_isNew = state.isNew;
     m_isDirty = state.isDirty;
     m_isDeleted = state.isDeleted;
+    m_loaded = state.loaded;
     if (state.restoreChildren)
         state.restoreChildren();
 }
@@ -84,6 +85,7 @@ void BusinessBase::Clear()
     m_isDirty = false;
     m_isDeleted = false;
     resetValues();
+    m_loaded.clear();
     m_valid = std::make_unique<BrokenRules>();
     connectRules();
     ClearChildren();
@@ -111,6 +113,7 @@ std::shared_ptr<BusinessBase> BusinessBase::CopyBase()
     copy->SetIsDeleted(m_isDeleted);
     copy->m_oldKey = m_oldKey;
     copy->m_hasStoredKey = m_hasStoredKey;
+    copy->m_loaded = m_loaded;
     CopyChildrenTo(*copy);
     return copy;
 }

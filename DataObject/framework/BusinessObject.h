@@ -100,6 +100,7 @@ public:
     struct SavedState {
         Variant key, oldKey;
         bool hasStoredKey = false, isNew = true, isDirty = false, isDeleted = false;
+        std::vector<Variant> loaded;
         std::function<void()> restoreChildren;
     };
     SavedState State() const;
@@ -170,11 +171,19 @@ private:
     void connectRules();
     bool loadStatement(const QString& statement, const std::vector<Variant>& params, bool GetChildren);
     void readLoadedRow(ado::Recordset& rs);
+    void forgetRow();                // no row identity: the next Save inserts
+    QString emptyRequiredFields() const;
     void writeRow();                 // the body of Save between the transaction brackets
+    void writeColumns(ado::Recordset& rs, bool found);
+    void takeStoredRow(ado::Recordset& rs);
     Variant nextKey() const;         // K5
 
     const TableDef* m_def;
     std::vector<Variant> m_values;
+    // The row as Load, the list loaders or the last Save found it stored (empty when the
+    // record has none): Save writes only the columns changed since, and refuses to write
+    // one that another program changed meanwhile.
+    std::vector<Variant> m_loaded;
     Variant m_oldKey;
     bool m_hasStoredKey = false;
     bool m_isNew = true;

@@ -7,10 +7,13 @@
 #include "Globals.h"
 
 #include "ado/connection.h"
+#include "ado/errors.h"
 #include "ado/recordset.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+
+#include <map>
 
 namespace rekamor {
 
@@ -28,6 +31,56 @@ Variant readColumn(ado::Recordset& rs, const FieldDef& field, const Variant& nul
     if (v.isNull())
         return nullValue;
     return ConvertTo(field.type, v);
+}
+
+// readColumn as Load and the list loaders read a row: a value the field's type cannot hold
+// raises the conversion's error with the column named.
+Variant readStoredColumn(ado::Recordset& rs, const FieldDef& field)
+{
+    try {
+        return readColumn(rs, field, NullReadValue(field.type));
+    } catch (const variant::VbError& e) {
+        throw variant::VbError(e.number(), e.description() + QStringLiteral(" (column ") + field.column + QLatin1Char(')'),
+                               e.source());
+    }
+}
+
+bool sameValue(const Variant& a, const Variant& b)
+{
+    return a.type() == b.type() && a.equals(b);
+}
+
+// The columns the saves of this thread wrote while the outermost of them runs: an owner and
+// the records of its child lists may hold the same row, and what one of them wrote in the
+// same save is no change of another program.
+struct SaveScope {
+    int depth = 0;
+    std::map<QString, Variant> written;   // table | key | column -> value written
+};
+thread_local SaveScope t_save;
+
+class SaveDepth {
+public:
+    SaveDepth() { ++t_save.depth; }
+    ~SaveDepth()
+    {
+        if (--t_save.depth == 0)
+            t_save.written.clear();
+    }
+    SaveDepth(const SaveDepth&) = delete;
+    SaveDepth& operator=(const SaveDepth&) = delete;
+};
+
+QString writtenKey(const TableDef& def, const Variant& key, const FieldDef& field)
+{
+    return def.TableName() + QLatin1Char('|') + key.toString() + QLatin1Char('|') + field.column;
+}
+
+[[noreturn]] void raiseChangedMeanwhile()
+{
+    throw ado::Error(ado::ErrRowNotFound,
+                     QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."),
+                     ado::SourceCursorEngine);
 }
 
 // The hourglass while a child list loads, where the program has a screen at all.
@@ -56,9 +109,14 @@ private:
 
 bool BusinessBase::Save(bool bolStartTran)
 {
+    const SaveDepth depth;
     if (m_isDirty) {
         if (!IsValid()) {
             ShowRequiredFields(m_valid->BrokenRulesText());
+            return false;
+        }
+        if (const QString empty = emptyRequiredFields(); !empty.isEmpty()) {
+            ShowRequiredFields(empty);
             return false;
         }
         const std::shared_ptr<ado::Connection> connection = SharedConnection();
@@ -117,6 +175,18 @@ Variant BusinessBase::nextKey() const
     return ConvertTo(m_def->Key().type, Variant::fromLongLong(next));
 }
 
+QString BusinessBase::emptyRequiredFields() const
+{
+    if (m_isDeleted)
+        return QString();
+    QString text;
+    for (int i = 0; i < m_def->FieldCount(); ++i) {
+        if (m_def->FieldAt(i).required && m_values[size_t(i)].toString().trimmed().isEmpty())
+            text += QStringLiteral("\r\n") + m_def->FieldAt(i).name;
+    }
+    return text;
+}
+
 void BusinessBase::writeRow()
 {
     const TableDef& def = *m_def;
@@ -141,12 +211,7 @@ void BusinessBase::writeRow()
         if (def.KeyKindOf() == KeyKind::K1 || def.KeyKindOf() == KeyKind::K4)
             rs.Fields().Item(key.column).setValue(KeyValue());
     }
-    for (int i = 0; i < def.FieldCount(); ++i) {
-        const FieldDef& f = def.FieldAt(i);
-        if (i == keyIndex || f.databaseFilled)
-            continue;
-        rs.Fields().Item(f.column).setValue(m_values[size_t(i)]);
-    }
+    writeColumns(rs, found);
     if (def.KeyKindOf() == KeyKind::K5) {
         const Variant current = rs.Fields().Item(key.column).Value();
         if (current.isNull() || current.isEmpty() || current.toLong() == 0)
@@ -161,10 +226,64 @@ void BusinessBase::writeRow()
         }
     }
     const Variant stored = readColumn(rs, key, EmptyValue(key.type));
+    takeStoredRow(rs);
     rs.Close();
     m_values[size_t(keyIndex)] = stored;
     m_oldKey = stored;
     m_hasStoredKey = true;
+}
+
+// A new row gets every column. A stored row that this record read gets only the columns
+// changed since, each one only while it still holds what was read: a column that another
+// program changed meanwhile refuses the save, and one this record left alone keeps
+// whatever the other program wrote there.
+void BusinessBase::writeColumns(ado::Recordset& rs, bool found)
+{
+    const bool onlyChanged = found && !m_loaded.empty();
+    for (int i = 0; i < m_def->FieldCount(); ++i) {
+        const FieldDef& f = m_def->FieldAt(i);
+        if (i == m_def->KeyIndex() || f.databaseFilled)
+            continue;
+        const Variant& value = m_values[size_t(i)];
+        if (onlyChanged) {
+            const Variant& read = m_loaded[size_t(i)];
+            if (sameValue(value, read))
+                continue;
+            const Variant now = readStoredColumn(rs, f);
+            if (!sameValue(now, read) && !sameValue(now, value)) {
+                const auto ours = t_save.written.find(writtenKey(*m_def, m_oldKey, f));
+                if (ours == t_save.written.end() || !sameValue(ours->second, now))
+                    raiseChangedMeanwhile();
+            }
+        }
+        rs.Fields().Item(f.column).setValue(value);
+        if (onlyChanged)
+            t_save.written[writtenKey(*m_def, m_oldKey, f)] = readStoredColumn(rs, f);
+    }
+}
+
+// After the write: the row as stored becomes what the next save compares with, and the
+// columns this record did not write take what the row holds now.
+void BusinessBase::takeStoredRow(ado::Recordset& rs)
+{
+    std::vector<Variant> stored;
+    stored.reserve(size_t(m_def->FieldCount()));
+    try {
+        for (int i = 0; i < m_def->FieldCount(); ++i)
+            stored.push_back(readStoredColumn(rs, m_def->FieldAt(i)));
+    } catch (const variant::VbError&) {
+        // A column this record never wrote holds what its type cannot: the written row
+        // stays, and the next save compares with nothing (as for a row never read).
+        m_loaded.clear();
+        return;
+    }
+    if (!m_loaded.empty()) {
+        for (int i = 0; i < m_def->FieldCount(); ++i) {
+            if (i != m_def->KeyIndex() && sameValue(m_values[size_t(i)], m_loaded[size_t(i)]))
+                m_values[size_t(i)] = stored[size_t(i)];
+        }
+    }
+    m_loaded = std::move(stored);
 }
 
 // --- DeleteList ---
@@ -189,6 +308,7 @@ bool BusinessBase::Load(const Variant& key, bool GetChildren)
         typedKey = ConvertTo(m_def->Key().type, key);
     } catch (const variant::VbError&) {
         Clear();
+        forgetRow();
         return false;
     }
     return LoadWhere(QStringLiteral("a.") + bracket(m_def->Key().column) + QStringLiteral("=?") + m_def->KeyOrderText(), {typedKey},
@@ -203,7 +323,9 @@ bool BusinessBase::LoadWhere(const QString& condition, const std::vector<Variant
 
 bool BusinessBase::loadStatement(const QString& statement, const std::vector<Variant>& params, bool GetChildren)
 {
+    // A load that fails leaves a fresh record, which a Save inserts.
     Clear();
+    forgetRow();
     ado::Recordset rs;
     try {
         rs.Open(statement, *SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, params);
@@ -215,7 +337,16 @@ bool BusinessBase::loadStatement(const QString& statement, const std::vector<Var
         // The statement cannot run: the record stays fresh and nothing is reported.
         return false;
     }
-    readLoadedRow(rs);
+    try {
+        readLoadedRow(rs);
+    } catch (const variant::VbError& e) {
+        // A column the record cannot hold: loading it as 0 would let the next Save write 0
+        // over the stored value.
+        Clear();
+        forgetRow();
+        ReportError(e.number(), e.description(), ClassName(), QStringLiteral("Load"));
+        return false;
+    }
     try {
         rs.Close();
     } catch (const variant::VbError&) {
@@ -230,26 +361,30 @@ bool BusinessBase::loadStatement(const QString& statement, const std::vector<Var
 
 void BusinessBase::readLoadedRow(ado::Recordset& rs)
 {
-    for (int i = 0; i < m_def->FieldCount(); ++i) {
-        const FieldDef& f = m_def->FieldAt(i);
-        try {
-            m_values[size_t(i)] = readColumn(rs, f, NullReadValue(f.type));
-        } catch (const variant::VbError&) {
-            // A column that cannot be read keeps the value Clear gave it.
-        }
-    }
+    std::vector<Variant> values;
+    values.reserve(size_t(m_def->FieldCount()));
+    for (int i = 0; i < m_def->FieldCount(); ++i)
+        values.push_back(readStoredColumn(rs, m_def->FieldAt(i)));
+    m_values = values;
+    m_loaded = std::move(values);
     m_oldKey = KeyValue();
     m_hasStoredKey = true;
+}
+
+void BusinessBase::forgetRow()
+{
+    m_oldKey = EmptyValue(m_def->Key().type);
+    m_hasStoredKey = false;
+    m_loaded.clear();
 }
 
 // --- LoadList ---
 
 void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew)
 {
-    for (int i = 0; i < m_def->FieldCount(); ++i) {
-        const FieldDef& f = m_def->FieldAt(i);
-        Put(i, readColumn(rs, f, NullReadValue(f.type)));
-    }
+    for (int i = 0; i < m_def->FieldCount(); ++i)
+        Put(i, readStoredColumn(rs, m_def->FieldAt(i)));
+    m_loaded = m_values;
     m_oldKey = KeyValue();
     m_hasStoredKey = true;
     SetIsDirty(false);

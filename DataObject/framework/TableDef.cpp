@@ -40,7 +40,7 @@ TableDef::~TableDef() = default;
 
 TableDef& TableDef::Field(const QString& name, FieldType type)
 {
-    m_fields.push_back(FieldDef{name, type, name, false});
+    m_fields.push_back(FieldDef{name, type, name, false, false});
     m_fieldNames.append(name);
     m_keyIndex = -1;
     return *this;
@@ -55,6 +55,12 @@ TableDef& TableDef::StoredAs(const QString& column)
 TableDef& TableDef::FilledByDatabase()
 {
     m_fields.back().databaseFilled = true;
+    return *this;
+}
+
+TableDef& TableDef::Required()
+{
+    m_fields.back().required = true;
     return *this;
 }
 

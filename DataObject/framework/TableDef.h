@@ -39,6 +39,7 @@ struct FieldDef {
     FieldType type = FieldType::Text;
     QString column;          // the table's column (the name unless stored under another)
     bool databaseFilled = false;   // read by Load and LoadList, never written by Save
+    bool required = false;         // Save refuses a record whose value here is empty text
 };
 
 class TableDef {
@@ -61,6 +62,8 @@ public:
     TableDef& StoredAs(const QString& column);
     // The last field is filled by the database: read, never written.
     TableDef& FilledByDatabase();
+    // The last field must be filled: Save refuses the record while its text is empty.
+    TableDef& Required();
     // The table text of LoadList's statement when it is not "[table]" (e.g. "`agama`").
     TableDef& ListSource(const QString& fromText);
     // LoadList sorts its rows: " ORDER BY " + orderText follows the caller's clause.

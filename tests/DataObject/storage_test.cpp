@@ -279,11 +279,10 @@ TEST_F(StorageTest, DatesKeepTheirValueAndANullDateReadsAsDayZero)
     ASSERT_EQ(list->Count(), 1);
     EXPECT_EQ(list->Item(Variant(int32_t(1)))->CreationDate().value, 0.0);
 
-    // Opening and saving a record never invents a date.
+    // Opening and saving a record never invents a date: the empty date stays empty.
     n.SetLevelName("Dua");
     ASSERT_TRUE(n.Save());
-    EXPECT_EQ(Value("select CreationDate from employee_level where LevelKode='L2'").toStorageDateText(),
-              QStringLiteral("1899-12-30 00:00:00"));
+    EXPECT_TRUE(Value("select CreationDate from employee_level where LevelKode='L2'").isNull());
 
     const variant::Date when = variant::DateSerial(2024, 1, 31);
     n.SetCreationDate(variant::Date{when.value + 0.5});

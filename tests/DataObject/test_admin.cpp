@@ -153,10 +153,10 @@ TEST_F(AdminTest, DatabaseNumberedKeysAndColumnsOnlyRead)
     SystemID again;
     ASSERT_TRUE(again.Load(Variant("PO")));
     EXPECT_EQ(again.id(), 1);
-    ExpectVbError(variant::ErrOverflow, [&] { again.SetData(3, Variant("32768")); });
-    again.SetData(3, Variant("-32768"));
+    ExpectVbError(variant::ErrOverflow, [&] { again.SetData(3, Variant("2147483648")); });
+    again.SetData(3, Variant("100000"));   // a sequence counts past 32767
     ASSERT_TRUE(again.Save());
-    EXPECT_EQ(Value("select [Next Number] from SystemID").toLong(), -32768);
+    EXPECT_EQ(Value("select [Next Number] from SystemID").toLong(), 100000);
 
     Exec("INSERT INTO SysLog (Computer) VALUES (NULL)");
     auto logs = SysLog().LoadList();

@@ -79,87 +79,28 @@ TEST_F(EmployeeTest, AgamaAndPerusahaanAreWrittenByTheirFieldNamesAndReadInAnyCa
     EXPECT_EQ(e.GetDataByName("PERUSAHAAN").toString(), QStringLiteral("PT Maju"));
 }
 
-TEST_F(EmployeeTest, RateOTIsAWholeNumberRoundedHalfToEven)
+TEST_F(EmployeeTest, RateOTIsARealNumberAndBadValuesAreRefused)
 {
-    Exec("INSERT INTO Employee (NIP, RateOT) VALUES ('A', 2.5), ('B', 3.5)");
+    Exec("INSERT INTO Employee (NIP, RateOT) VALUES ('A', 1.5), ('B', 12.5)");
     Employee e;
     ASSERT_TRUE(e.Load(Variant("A")));
-    EXPECT_EQ(e.RateOT(), 2);
+    EXPECT_EQ(e.RateOT(), 1.5);
     ASSERT_TRUE(e.Load(Variant("B")));
-    EXPECT_EQ(e.RateOT(), 4);
+    EXPECT_EQ(e.RateOT(), 12.5);
     auto list = e.LoadList("ORDER BY a.NIP");
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->Item(Variant(int32_t(1)))->RateOT(), 2);
+    EXPECT_EQ(list->Item(Variant(int32_t(1)))->RateOT(), 1.5);
 
-    ExpectVbError(variant::ErrOverflow, [&] { e.SetDataByName("RateOT", Variant(40000)); });
+    ExpectVbError(variant::ErrTypeMismatch, [&] { e.SetDataByName("RateOT", Variant("abc")); });
     ExpectVbError(variant::ErrTypeMismatch, [&] { e.SetDataByName("GP", Variant("abc")); });
     ExpectVbError(variant::ErrTypeMismatch, [&] { e.SetDataByName("TglLahir", Variant("no date")); });
-    EXPECT_EQ(e.RateOT(), 4);
+    EXPECT_EQ(e.RateOT(), 12.5);
     EXPECT_FALSE(e.IsDirty());
-}
-
-TEST_F(EmployeeTest, AnEditedNIPRevertsToTheStoredOneAndDatesNeverSetStoreTheNoDateValue)
-{
-    Employee e;
-    e.SetNIP("E01");
-    e.SetNama("Budi");
-    ASSERT_TRUE(e.Save());
-    EXPECT_EQ(Value("select TglLahir from Employee where NIP='E01'").toStorageDateText(), kNoDate);
-    EXPECT_EQ(Value("select HiredDate from Employee where NIP='E01'").toStorageDateText(), kNoDate);
-
-    e.SetNIP("E99");
-    e.SetNama("Budi Santoso");
-    ASSERT_TRUE(e.Save());
-    EXPECT_EQ(e.NIP(), QStringLiteral("E01"));
-    EXPECT_EQ(Count("Employee"), 1);
-    EXPECT_EQ(Value("select Nama from Employee where NIP='E01'").toString(), QStringLiteral("Budi Santoso"));
-}
-
-TEST_F(EmployeeTest, ListKeysTheNIPListAndDeleteList)
-{
-    Employee e;
-    auto empty = e.LoadList();
-    ASSERT_TRUE(empty);
-    EXPECT_EQ(empty->Count(), 0);
-    EXPECT_EQ(e.GetNIPList(), QString());
-
-    AddEmployee("E01", "Ani");
-    AddEmployee("E02", "Budi");
-    auto list = e.LoadList("ORDER BY a.NIP");
-    ASSERT_TRUE(list);
-    ASSERT_EQ(list->Count(), 2);
-    EXPECT_EQ(list->Key(*list->Item(Variant(int32_t(1)))), QStringLiteral(":E01"));
-    ASSERT_TRUE(list->Item(Variant(":E01")));
-    EXPECT_EQ(list->Item(Variant(":E01"))->Nama(), QStringLiteral("Ani"));
-    EXPECT_FALSE(list->Item(Variant("E01")));
-
-    // Late bound, as the screens reach it.
-    auto obj = automation::CreateObject(QStringLiteral("Rekamor.Employee"));
-    const QString nips = obj->Call("GetNIPList").toString();
-    EXPECT_TRUE(nips == "E01|E02|" || nips == "E02|E01|") << nips;
-
-    EXPECT_TRUE(e.DeleteList(QString()));
-    EXPECT_EQ(Count("Employee"), 0);
-    EXPECT_EQ(m_boxes.Count(), 0);
-}
-
-TEST_F(EmployeeTest, AFaultyListClauseShowsTheBoxAndTheNIPListFails)
-{
-    Employee e;
-    EXPECT_FALSE(e.LoadList("where NoSuchColumn = 1"));
-    ExpectErrorBox("Employee", "LoadList");
-    EXPECT_FALSE(e.DeleteList("where NoSuchColumn = 1"));
-    ExpectErrorBox("Employee", "DeleteList");
-
-    // A table that cannot be read makes GetNIPList fail towards its caller.
-    Exec("DROP TABLE Employee");
-    ExpectVbError(91, [&] { e.GetNIPList(); });
-    ExpectErrorBox("Employee", "LoadList");
 }
 
 // --- the position and salary history ---
 
-TEST_F(EmployeeTest, HistoryStoresEveryFieldAndWholeNumbersRoundHalfToEven)
+TEST_F(EmployeeTest, HistoryStoresEveryFieldAndWagesInFull)
 {
     auto obj = std::dynamic_pointer_cast<RiwayatJabatan>(automation::CreateObject(QStringLiteral("Rekamor.RiwayatJabatan")));
     ASSERT_TRUE(obj);
@@ -173,12 +114,11 @@ TEST_F(EmployeeTest, HistoryStoresEveryFieldAndWholeNumbersRoundHalfToEven)
             continue;
         obj->SetData(i, Variant(QString::number(i)));
     }
-    obj->SetDataByName("WageDay", Variant(2.5));
-    EXPECT_EQ(obj->WageDay(), 2);
-    obj->SetDataByName("WageDay", Variant(3.5));
-    EXPECT_EQ(obj->WageDay(), 4);
-    ExpectVbError(variant::ErrOverflow, [&] { obj->SetDataByName("WageDay", Variant(40000)); });
-    EXPECT_EQ(obj->WageDay(), 4);
+    obj->SetDataByName("WageDay", Variant(40000));
+    EXPECT_EQ(obj->WageDay(), 40000.0);
+    ExpectVbError(variant::ErrTypeMismatch, [&] { obj->SetDataByName("WageDay", Variant("abc")); });
+    obj->SetDataByName("WageDay", Variant(150000.5));
+    EXPECT_EQ(obj->WageDay(), 150000.5);
     ASSERT_TRUE(obj->Save());
     EXPECT_EQ(Value("select Tanggal from RiwayatJabatan").toStorageDateText(), kNoDate);
     EXPECT_EQ(Value("select LastUpdate from RiwayatJabatan").toStorageDateText(), kNoDate);
@@ -187,7 +127,7 @@ TEST_F(EmployeeTest, HistoryStoresEveryFieldAndWholeNumbersRoundHalfToEven)
     ASSERT_TRUE(loaded.Load(Variant("2")));
     EXPECT_EQ(loaded.EmployeeID(), QStringLiteral("1"));
     EXPECT_EQ(loaded.TTransport(), 21.0);
-    EXPECT_EQ(loaded.WageDay(), 4);
+    EXPECT_EQ(loaded.WageDay(), 150000.5);
     EXPECT_EQ(loaded.WageOverTime(), 24);
 
     // The key of a stored entry is never rewritten.

@@ -200,9 +200,15 @@ TEST_F(PaycheckTest, LoadOfAnUnknownNumberLeavesAClearedPaycheckWithItsEarlierOl
     EXPECT_FALSE(p.Load(Variant(int32_t(no + 1))));
     EXPECT_TRUE(p.IsNew());
     EXPECT_EQ(p.PaycheckNo(), QString());
-    EXPECT_EQ(p.OldKey().toLong(), no);
+    // The earlier row is forgotten: saved, the record is a new pay check, never that row.
+    EXPECT_FALSE(p.HasStoredKey());
+    EXPECT_EQ(p.OldKey().toLong(), 0);
     EXPECT_FALSE(p.Load(Variant(int32_t(-3))));
     EXPECT_EQ(m_boxes.Count(), 0);
+    p.SetPaycheckNo(QStringLiteral("P2"));
+    ASSERT_TRUE(p.Save());
+    EXPECT_EQ(Count("Paycheck"), 2);
+    EXPECT_EQ(Value(QStringLiteral("select PaycheckNo from Paycheck where SalaryNo = %1").arg(no)).toString(), "P1");
 }
 
 TEST_F(PaycheckTest, LoadListSortsByPaycheckNoAfterTheCallersClause)

@@ -53,10 +53,11 @@ TEST(TempRecord, FortyFiveColumnsInAlphabeticalOrderWithTheirTypes)
         EXPECT_TRUE(v.type() == VT::String ? v.toString().isEmpty() : v.toDouble() == 0.0) << names[f - 1];
     }
     EXPECT_EQ(text, 14);
-    EXPECT_EQ(dbl, 4);
-    EXPECT_EQ(integer, 26);   // and the key
+    EXPECT_EQ(dbl, 23);       // every amount in rupiah
+    EXPECT_EQ(integer, 7);    // the day and hour counts (and the key)
     EXPECT_EQ(t->GetDataByName("PeriodStart").type(), VT::String);
-    EXPECT_EQ(t->GetDataByName("Salary").type(), VT::Integer);
+    EXPECT_EQ(t->GetDataByName("Salary").type(), VT::Double);
+    EXPECT_EQ(t->GetDataByName("OTHour").type(), VT::Integer);
 }
 
 TEST(TempRecord, DataSourceWritesConvertByTheColumnsType)
@@ -68,12 +69,13 @@ TEST(TempRecord, DataSourceWritesConvertByTheColumnsType)
         Variant stored;
     };
     const std::vector<Case> cases = {
-        {"Salary", Variant(2.5), 0, Variant(int16_t(2))},
-        {"Salary", Variant(3.5), 0, Variant(int16_t(4))},
-        {"Salary", Variant(-2.5), 0, Variant(int16_t(-2))},
-        {"Salary", Variant("1234"), 0, Variant(int16_t(1234))},
-        {"Salary", Variant(int32_t(40000)), variant::ErrOverflow, Variant()},
+        {"Salary", Variant(2.5), 0, Variant(2.5)},
+        {"Salary", Variant("1234"), 0, Variant(1234.0)},
+        {"Salary", Variant(int32_t(4500000)), 0, Variant(4500000.0)},   // an amount holds its full value
         {"Salary", Variant::null(), variant::ErrInvalidUseOfNull, Variant()},
+        {"DayIN", Variant(2.5), 0, Variant(int16_t(2))},   // a count of days rounds half to even
+        {"DayIN", Variant(3.5), 0, Variant(int16_t(4))},
+        {"DayIN", Variant(int32_t(40000)), variant::ErrOverflow, Variant()},
         {"GrossIncome", Variant(40000.75), 0, Variant(40000.75)},
         {"SalaryNo", Variant("12"), 0, Variant(int32_t(12))},
         {"PeriodStart", Variant(variant::DateSerial(2024, 1, 1)), 0, Variant("1/1/2024")},
@@ -191,7 +193,7 @@ TEST(TempList, KeysAddAndTheGridsNewRow)
     ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list.Item(Variant(int32_t(3)))->SalaryNo(), 12);
     EXPECT_EQ(inserted, 2);
-    ExpectVbError(variant::ErrOverflow, [&] { list.SetData(34, list.Count() + 1, Variant(int32_t(40000))); });
+    ExpectVbError(variant::ErrOverflow, [&] { list.SetData(6, list.Count() + 1, Variant(int32_t(40000))); });
     EXPECT_EQ(list.Count(), 3);
     EXPECT_EQ(list.GetData(13, 1).toString(), QString());
 }

@@ -411,6 +411,23 @@ TEST_F(Generator, HoursCountWholeHourBoundaries)
     }
 }
 
+TEST_F(Generator, OvertimeIsPaidAtTheFullRate)
+{
+    // Clocked 08:00 to 19:00 on a working day ending at 17:00: 2 hours of overtime.
+    Period("202401", "2024-01-01", "2024-01-01");
+    Employee("E1", "HRN", 100000, 1.5);
+    Employee("E2", "HRN", 100000, 45000);
+    Card("T20240101E1", "E1", "OUT", "2024-01-01", "2024-01-01 08:00", "2024-01-01 19:00");
+    Card("T20240101E2", "E2", "OUT", "2024-01-01", "2024-01-01 08:00", "2024-01-01 19:00");
+    ui::ScopedMsgBoxResponder boxes;
+    Generate("202401");
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, Closing);
+    EXPECT_EQ(HeaderOf("T20240101E1", "OTHours"), "2");
+    EXPECT_EQ(HeaderOf("T20240101E1", "OTAmount").toDouble(), 3.0);       // 1.5 x 2 hours
+    EXPECT_EQ(HeaderOf("T20240101E2", "OTAmount").toDouble(), 90000.0);   // 45000 x 2 hours
+}
+
 TEST_F(Generator, SupervisorsStatusesAndRemarksStay)
 {
     Period("202401", "2024-01-01", "2024-01-01");

@@ -253,25 +253,19 @@ TEST_F(PaycheckScreens, DetailCopiesTheEmployeeAndRefusesWhatTheRecordCannotHold
     EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("EmployeeID")).toString(), QStringLiteral("X99"));
     EXPECT_EQ(Text(d, "Dept"), QStringLiteral("PRD"));
 
-    // Values the record cannot hold are put back at once.
-    struct Case {
-        const char* field;
-        const char* typed;
-        const char* shows;
-    };
-    const Case refused[] = {{"DayAlpha", "-5", "05"}, {"OTHour", "40000", "0"}};
-    for (const Case& c : refused) {
-        QWidget* box = d->FieldControl(QString::fromLatin1(c.field));
-        box->setFocus();
-        Type(box, QString::fromLatin1(c.typed));
-        EXPECT_NE(Text(d, c.field), QString::fromLatin1(c.typed)) << c.field;
-    }
+    // A value the record cannot hold stays in its box as typed, never cut; the record keeps
+    // the last value it could hold.
+    QWidget* hours = d->FieldControl(QStringLiteral("OTHour"));
+    hours->setFocus();
+    Type(hours, QStringLiteral("40000"));
+    EXPECT_EQ(Text(d, "OTHour"), QStringLiteral("40000"));
     EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("OTHour")).toLong(), 4000);
     auto* salary = qobject_cast<MaskEdBox*>(d->FieldControl(QStringLiteral("Salary")));
     salary->setFocus();
     salary->selectAll();
     QTest::keyClick(salary, Qt::Key_Delete);
-    EXPECT_EQ(salary->Text(), QStringLiteral("1000"));
+    EXPECT_EQ(salary->Text(), QString());
+    EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("Salary")).toDouble(), 1000.0);
 
     // Cancel brings back the pay check as it was opened.
     Click(QStringLiteral("Cancel"));

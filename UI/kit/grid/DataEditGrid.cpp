@@ -3,6 +3,7 @@
 #include "kit/grid/DataEditGrid.h"
 
 #include "kit/grid/GridShell.h"
+#include "kit/screens/fieldcontrols.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -97,7 +98,7 @@ DataEditGrid::DataEditGrid(QWidget* parent)
     Check1 = new QCheckBox(port);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setAutoFillBackground(true);
-    DTPicker1 = new QDateTimeEdit(port);
+    DTPicker1 = new DateBox(port);
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
     DTPicker1->setDisplayFormat(QStringLiteral("M/d/yyyy"));
     for (QWidget* w : std::initializer_list<QWidget*>{Text1, Check1, DTPicker1}) {

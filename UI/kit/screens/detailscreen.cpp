@@ -269,6 +269,7 @@ void DetailScreen::Component(std::shared_ptr<rekamor::ZIDUDDataSourceSingle> rec
 void DetailScreen::LoadRecords()
 {
     m_Loading = true;
+    m_refused.clear();
     int32_t n = 0;
     try {
         if (!m_Obj)
@@ -315,25 +316,20 @@ void DetailScreen::FieldChanged(QWidget* control)
     const QString name = control->objectName();
     try {
         m_Obj->SetDataByName(name, ControlValue(control));
-    } catch (const std::exception&) {
-        // The record refuses the value: show its own value again. That is a change of the
-        // control too and comes back here with a value the record takes.
-        if (m_restoring > 0)
-            return;
-        ++m_restoring;
-        try {
-            ShowValue(control, m_Obj->GetDataByName(name));
-        } catch (const std::exception&) {
-        }
-        --m_restoring;
-        return;
+        m_refused.erase(control);
+    } catch (const variant::VbError& e) {
+        // The record refuses the value (no number, out of range): the box keeps what was
+        // typed, never a cut version of it, and Save refuses until it is mended.
+        m_refused[control] = Refusal{e.number(), e.description()};
+    } catch (const std::exception& e) {
+        m_refused[control] = Refusal{variant::ErrTypeMismatch, QString::fromUtf8(e.what())};
     }
     SetEditMode(true);
 }
 
 void DetailScreen::FieldLeft(QWidget* control)
 {
-    if (!m_Obj || qobject_cast<QCheckBox*>(control))
+    if (!m_Obj || qobject_cast<QCheckBox*>(control) || m_refused.count(control))
         return;
     // A password box keeps what was typed: the record never gives a password back.
     if (auto* box = qobject_cast<QLineEdit*>(control); box && box->echoMode() != QLineEdit::Normal)
@@ -363,10 +359,10 @@ bool DetailScreen::Save()
     if (IsBusy() || !m_Obj)
         return false;
     BusyScope busy(this);
-    const bool ok = m_Obj->Save();
+    const bool ok = SaveRecord();
     if (ok) {
-        m_Copy = m_Obj->CopyMe();
         Reload();
+        m_Copy = m_Obj->CopyMe();
     }
     return ok;
 }
@@ -377,6 +373,7 @@ void DetailScreen::Cancel()
         return;
     BusyScope busy(this);
     m_Obj = m_Copy->CopyMe();
+    Step([&] { CancelledTo(); });
     LoadRecords();
 }
 
@@ -386,6 +383,8 @@ void DetailScreen::Refresh()
         return;
     BusyScope busy(this);
     Reload();
+    // What Cancel goes back to is what the database holds now, never the older values.
+    m_Copy = m_Obj->CopyMe();
 }
 
 void DetailScreen::Reload()
@@ -400,8 +399,21 @@ void DetailScreen::Reload()
 bool DetailScreen::SaveBeforeClose()
 {
     bool saved = false;
-    Step([&] { saved = m_Obj ? m_Obj->Save() : true; });
+    Step([&] { saved = m_Obj ? SaveRecord() : true; });
     return saved;
+}
+
+bool DetailScreen::SaveRecord()
+{
+    for (const auto& [control, refusal] : m_refused) {
+        ReportError(refusal.number,
+                    refusal.description + QStringLiteral(": ") + control->objectName() + QStringLiteral(" = ")
+                        + ControlValue(control).toString(),
+                    QStringLiteral("Save"), ModuleName());
+        control->setFocus();
+        return false;
+    }
+    return m_Obj->Save();
 }
 
 void DetailScreen::resizeEvent(QResizeEvent* event)

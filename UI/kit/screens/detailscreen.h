@@ -11,6 +11,7 @@
 #include "variant/variant.h"
 
 #include <QString>
+#include <map>
 #include <memory>
 
 class QLabel;
@@ -54,6 +55,8 @@ protected:
     // Runs inside LoadRecords after the fields are filled, while changes are still
     // ignored (binding child grids to the record's child lists, say).
     virtual void LoadExtras() {}
+    // Runs in Cancel after the record went back to the copy, before it is shown.
+    virtual void CancelledTo() {}
 
     // The value of a field's control as the record takes it; the control shown as a value.
     static variant::Variant ControlValue(QWidget* control);
@@ -78,9 +81,18 @@ private:
     void FieldChanged(QWidget* control);
     void FieldLeft(QWidget* control);
     void Reload();
+    // Save and the close question's save: false, after the message, while a control holds
+    // a value that its field refused; else the record's Save.
+    bool SaveRecord();
     QString ModuleName() const;
 
     screens::DetailSpec m_decl;
     std::vector<QLabel*> lblLabels;
-    int m_restoring = 0;
+    // The controls whose typed value the record refused, with the refusal: the text stays
+    // in the box as typed and the screen saves nothing until it is mended.
+    struct Refusal {
+        int number = 0;
+        QString description;
+    };
+    std::map<QWidget*, Refusal> m_refused;
 };
