@@ -61,7 +61,8 @@ public:
     // The column property put: converts to the column's type, stores, raises OnDirty(true).
     void Put(int index, const Variant& value);
     const Variant& KeyValue() const { return m_values[size_t(m_def->KeyIndex())]; }
-    // The key as the text of collection keys: ":" + KeyText().
+    // The key as the text of collection keys: ":" + KeyText(). A key of two columns is
+    // both values joined by the unit separator (U+001F).
     QString KeyText() const;
 
     // --- the template's methods ---
@@ -72,6 +73,8 @@ public:
     void Delete() override;
     bool DeleteList(const QString& strDeleteSQL);
     bool Load(const Variant& key, bool GetChildren = true);
+    // Load by both columns of a key of two columns (TableDef::KeyWith); as Load otherwise.
+    bool LoadKeys(const Variant& key, const Variant& keyWith, bool GetChildren = true);
     // LoadList as the base list; Business<> offers it typed.
     std::shared_ptr<ListBase> LoadListBase(const QString& SQLWhereClause = QString(), bool GetChildren = false);
     std::shared_ptr<BusinessBase> CopyBase();
@@ -97,7 +100,7 @@ public:
     // to be put back when the transaction that a save wrote in is rolled back. Restoring
     // raises no event.
     struct SavedState {
-        Variant key, oldKey;
+        Variant key, oldKey, oldKeyWith;
         bool hasStoredKey = false, isNew = true, isDirty = false, isDeleted = false;
     };
     SavedState State() const;
@@ -165,12 +168,17 @@ private:
     void connectRules();
     bool loadStatement(const QString& statement, const std::vector<Variant>& params, bool GetChildren);
     void readLoadedRow(ado::Recordset& rs);
+    // The key just loaded or stored becomes the one Save finds the row by.
+    void rememberStoredKey();
+    // The values for the ? of TableDef::KeyCondition in Save's lookup.
+    std::vector<Variant> storedKeyParams() const;
     void writeRow();                 // the body of Save between the transaction brackets
     Variant nextKey() const;         // K5
 
     const TableDef* m_def;
     std::vector<Variant> m_values;
     Variant m_oldKey;
+    Variant m_oldKeyWith;            // the loaded value of the KeyWith field
     bool m_hasStoredKey = false;
     bool m_isNew = true;
     bool m_isDirty = false;

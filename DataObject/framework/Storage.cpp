@@ -122,13 +122,11 @@ void BusinessBase::writeRow()
     const TableDef& def = *m_def;
     const FieldDef& key = def.Key();
     const int keyIndex = def.KeyIndex();
-    const QString statement = QStringLiteral("Select * FROM ") + bracket(def.TableName()) + QStringLiteral(" a WHERE  a.")
-        + bracket(key.column) + QStringLiteral("=?") + def.KeyOrderText();
-    // A record that never had a row identity looks for nothing and so always inserts.
-    const Variant lookFor = m_hasStoredKey ? m_oldKey : Variant::null();
+    const QString statement = QStringLiteral("Select * FROM ") + bracket(def.TableName()) + QStringLiteral(" a WHERE  ")
+        + def.KeyCondition() + def.KeyOrderText();
 
     ado::Recordset rs;
-    rs.Open(statement, *SharedConnection(), ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdUnspecified, {lookFor});
+    rs.Open(statement, *SharedConnection(), ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdUnspecified, storedKeyParams());
     const bool found = !rs.Eof();
     if (m_isDeleted) {
         if (found)
@@ -163,8 +161,7 @@ void BusinessBase::writeRow()
     const Variant stored = readColumn(rs, key, EmptyValue(key.type));
     rs.Close();
     m_values[size_t(keyIndex)] = stored;
-    m_oldKey = stored;
-    m_hasStoredKey = true;
+    rememberStoredKey();
 }
 
 // --- DeleteList ---
@@ -193,6 +190,21 @@ bool BusinessBase::Load(const Variant& key, bool GetChildren)
     }
     return LoadWhere(QStringLiteral("a.") + bracket(m_def->Key().column) + QStringLiteral("=?") + m_def->KeyOrderText(), {typedKey},
                      GetChildren);
+}
+
+bool BusinessBase::LoadKeys(const Variant& key, const Variant& keyWith, bool GetChildren)
+{
+    const int withIndex = m_def->KeyWithIndex();
+    if (withIndex < 0)
+        return Load(key, GetChildren);
+    std::vector<Variant> typed;
+    try {
+        typed = {ConvertTo(m_def->Key().type, key), ConvertTo(m_def->FieldAt(withIndex).type, keyWith)};
+    } catch (const variant::VbError&) {
+        Clear();
+        return false;
+    }
+    return LoadWhere(m_def->KeyCondition(), typed, GetChildren);
 }
 
 bool BusinessBase::LoadWhere(const QString& condition, const std::vector<Variant>& params, bool GetChildren)
@@ -238,8 +250,7 @@ void BusinessBase::readLoadedRow(ado::Recordset& rs)
             // A column that cannot be read keeps the value Clear gave it.
         }
     }
-    m_oldKey = KeyValue();
-    m_hasStoredKey = true;
+    rememberStoredKey();
 }
 
 // --- LoadList ---
@@ -250,8 +261,7 @@ void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew)
         const FieldDef& f = m_def->FieldAt(i);
         Put(i, readColumn(rs, f, NullReadValue(f.type)));
     }
-    m_oldKey = KeyValue();
-    m_hasStoredKey = true;
+    rememberStoredKey();
     SetIsDirty(false);
     if (markNotNew)
         SetIsNew(false);
