@@ -49,7 +49,7 @@ QString TimeCardHeader::LoadListEmployee()
 void TimeCardHeader::SetData(int32_t Field, const rekamor::Variant& newData)
 {
     if (Field == 4 || Field == 5) {
-        Put(Field - 1, rekamor::Variant(rekamor::Val(newData.toString())));
+        Put(Field - 1, rekamor::Variant(variant::Val(newData.toString())));
         return;
     }
     BusinessBase::SetData(Field, newData);

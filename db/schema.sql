@@ -536,10 +536,10 @@ CREATE TABLE [User] (
     UserName    TEXT COLLATE NOCASE
 );
 
--- A group holds one permission per module.
+-- A group holds one permission per module; group and module together are the key.
 CREATE TABLE user_group_modules (
     GroupID     TEXT COLLATE NOCASE NOT NULL,
-    ModuleID    TEXT COLLATE NOCASE,
+    ModuleID    TEXT COLLATE NOCASE NOT NULL DEFAULT '',
     Permission  SMALLINT,
     UNIQUE (GroupID, ModuleID)
 );

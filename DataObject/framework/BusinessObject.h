@@ -62,7 +62,8 @@ public:
     // The column property put: converts to the column's type, stores, raises OnDirty(true).
     void Put(int index, const Variant& value);
     const Variant& KeyValue() const { return m_values[size_t(m_def->KeyIndex())]; }
-    // The key as the text of collection keys: ":" + KeyText().
+    // The key as the text of collection keys: ":" + KeyText(). A key of two columns is
+    // both values joined by the unit separator (U+001F).
     QString KeyText() const;
 
     // --- the template's methods ---
@@ -73,6 +74,8 @@ public:
     void Delete() override;
     bool DeleteList(const QString& strDeleteSQL);
     bool Load(const Variant& key, bool GetChildren = true);
+    // Load by both columns of a key of two columns (TableDef::KeyWith); as Load otherwise.
+    bool LoadKeys(const Variant& key, const Variant& keyWith, bool GetChildren = true);
     // LoadList as the base list; Business<> offers it typed.
     std::shared_ptr<ListBase> LoadListBase(const QString& SQLWhereClause = QString(), bool GetChildren = false);
     std::shared_ptr<BusinessBase> CopyBase();
@@ -98,7 +101,7 @@ public:
     // to be put back when the transaction that a save wrote in is rolled back, with the
     // state of an owner's children (ChildrenState). Restoring raises no event.
     struct SavedState {
-        Variant key, oldKey;
+        Variant key, oldKey, oldKeyWith;
         bool hasStoredKey = false, isNew = true, isDirty = false, isDeleted = false;
         std::vector<Variant> loaded;
         std::function<void()> restoreChildren;
@@ -173,6 +176,10 @@ private:
     void readLoadedRow(ado::Recordset& rs);
     void forgetRow();                // no row identity: the next Save inserts
     QString emptyRequiredFields() const;
+    // The key just loaded or stored becomes the one Save finds the row by.
+    void rememberStoredKey();
+    // The values for the ? of TableDef::KeyCondition in Save's lookup.
+    std::vector<Variant> storedKeyParams() const;
     void writeRow();                 // the body of Save between the transaction brackets
     void writeColumns(ado::Recordset& rs, bool found);
     void takeStoredRow(ado::Recordset& rs);
@@ -185,6 +192,7 @@ private:
     // one that another program changed meanwhile.
     std::vector<Variant> m_loaded;
     Variant m_oldKey;
+    Variant m_oldKeyWith;            // the loaded value of the KeyWith field
     bool m_hasStoredKey = false;
     bool m_isNew = true;
     bool m_isDirty = false;

@@ -115,7 +115,7 @@ public:
 
 private:
     static double Num(const Variant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-    double Cell(int index) const { return rekamor::Val(m_cells[index]->text()); }
+    double Cell(int index) const { return variant::Val(m_cells[index]->text()); }
     void Set(int index, const QString& text) { m_cells[index]->setText(text); }
     QString Tax(double source) const
     {
@@ -363,7 +363,7 @@ void frmRinciPph21::cmdRefresh_Click()
 
 int16_t frmRinciPph21::Year() const
 {
-    return Variant(rekamor::Val(txtTahun->currentText())).toInteger();
+    return Variant(variant::Val(txtTahun->currentText())).toInteger();
 }
 
 int16_t frmRinciPph21::Month() const

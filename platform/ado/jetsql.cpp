@@ -186,11 +186,18 @@ QString Quoted(const QString& name)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+// A text literal for SQLite. SQLite reads a statement only up to a NUL, so a NUL inside
+// the text is spelled char(0) between the quoted pieces.
 QString TextLiteral(const QString& value)
 {
-    QString q = value;
-    q.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + q + QLatin1Char('\'');
+    QStringList pieces = value.split(QChar(0));
+    for (QString& q : pieces) {
+        q.replace(QLatin1Char('\''), QLatin1String("''"));
+        q = QLatin1Char('\'') + q + QLatin1Char('\'');
+    }
+    if (pieces.size() == 1)
+        return pieces.front();
+    return QLatin1Char('(') + pieces.join(QLatin1String("||char(0)||")) + QLatin1Char(')');
 }
 
 class Rewriter {

@@ -388,20 +388,24 @@ TEST_F(AdminScreens, UserWithoutAPasswordIsRefusedWithTheEditsKept)
     EXPECT_EQ(Where("User", "UserID = 'tanpa'"), 1);
 }
 
-TEST_F(AdminScreens, GroupRightsListOneRowPerGroup)
+// A group's rights on two modules are two rows of the list, and each row opens, saves
+// and refreshes as its own row.
+TEST_F(AdminScreens, GroupRightsListEveryModuleAndEachEditLandsOnItsRow)
 {
     Execute(QStringLiteral("INSERT INTO user_group_modules (GroupID, ModuleID, Permission) VALUES ('ADM', 'Absensi', 7)"));
     Execute(QStringLiteral("INSERT INTO user_group_modules (GroupID, ModuleID, Permission) VALUES ('adm', 'Payroll', 1)"));
     ListScreen* list = OpenList(QStringLiteral("user_group_modules"));
-    ASSERT_EQ(list->grid()->Rows(), 2);
+    ASSERT_EQ(list->grid()->Rows(), 3);   // the title row and both modules
     EXPECT_EQ(list->grid()->TextMatrix(1, 2), "Absensi");
+    EXPECT_EQ(list->grid()->TextMatrix(2, 2), "Payroll");
     EXPECT_EQ(list->grid()->Columns()[2].ControlType, DataEditGrid::ctMask);
 
-    DetailScreen* d = OpenDetail(list, 1);
+    DetailScreen* d = OpenDetail(list, 2);
+    EXPECT_EQ(Text(d, "ModuleID"), "Payroll");
     MaskEdBox* permission = Masked(d, "Permission");
     ASSERT_NE(permission, nullptr);
     Focus(permission);
-    // What is no permission number stays as typed (the record keeps 7), never cut.
+    // What is no permission number stays as typed (the record keeps its number), never cut.
     const struct { const char* typed; const char* kept; } cases[] = {{"x", "x"}, {"32768", "32768"}};
     for (const auto& c : cases) {
         Type(permission, QString::fromLatin1(c.typed));
@@ -411,8 +415,13 @@ TEST_F(AdminScreens, GroupRightsListOneRowPerGroup)
     Focus(d->FieldControl(QStringLiteral("ModuleID")));
     EXPECT_EQ(permission->text(), "1,500");
     Click(QStringLiteral("Save"));
-    EXPECT_EQ(Where("user_group_modules", "ModuleID = 'Absensi' AND Permission = 1500"), 1);
-    EXPECT_EQ(Where("user_group_modules", "ModuleID = 'Payroll' AND Permission = 1"), 1);
+    EXPECT_EQ(Where("user_group_modules", "ModuleID = 'Payroll' AND Permission = 1500"), 1);
+    EXPECT_EQ(Where("user_group_modules", "ModuleID = 'Absensi' AND Permission = 7"), 1);
+    // Refresh reads the same row again, not the group's first one.
+    Execute(QStringLiteral("UPDATE user_group_modules SET Permission = 1600 WHERE ModuleID = 'Payroll'"));
+    Click(QStringLiteral("Refresh"));
+    EXPECT_EQ(Text(d, "ModuleID"), "Payroll");
+    EXPECT_EQ(Masked(d, "Permission")->Text(), "1600");
 
     DetailScreen* n = OpenDetail(list, 0);
     EXPECT_EQ(Masked(n, "Permission")->Text(), "0");

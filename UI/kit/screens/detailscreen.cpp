@@ -391,8 +391,12 @@ void DetailScreen::Reload()
 {
     // The record reloads itself by its key property; a key that is not stored leaves it
     // cleared, and the cleared record is shown.
-    if (auto* record = dynamic_cast<automation::Dispatch*>(m_Obj.get()))
-        record->Call(QStringLiteral("Load"), {record->GetProperty(m_decl.keyProperty), Variant(true)});
+    if (auto* record = dynamic_cast<automation::Dispatch*>(m_Obj.get())) {
+        std::vector<Variant> loadArgs{record->GetProperty(m_decl.keyProperty), Variant(true)};
+        if (!m_decl.keyWithProperty.isEmpty())
+            loadArgs.push_back(record->GetProperty(m_decl.keyWithProperty));
+        record->Invoke(QStringLiteral("Load"), loadArgs);
+    }
     LoadRecords();
 }
 

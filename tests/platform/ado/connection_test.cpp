@@ -179,6 +179,26 @@ TEST_F(AdoTest, ParametersCarryQuotesAndDatesSafely)
     EXPECT_EQ(ErrorOf([&] { conn.Execute("select * from T where k = ?"); }).first, -2147217904);
 }
 
+// A NUL inside typed text is one more character: bound or quoted, it finds its own row
+// and no other, and the statement still runs.
+TEST_F(AdoTest, ANulInTextIsPartOfTheText)
+{
+    const QString nul = QStringLiteral("A") + QChar(0) + QStringLiteral("'B");
+    conn.Execute("INSERT INTO T (k) VALUES (?)", {Variant(nul)});
+    conn.Execute("INSERT INTO T (k) VALUES ('A')");
+    conn.Execute("INSERT INTO T (k) VALUES (" + QuoteText(QStringLiteral("x") + QChar(0)) + ")");
+    EXPECT_EQ(count("where k = " + QuoteText(nul)), 1);
+    EXPECT_EQ(count("where k = " + QuoteText(nul.toLower())), 1);   // the column compares without case
+    Recordset rs;
+    rs.Open("select k from T where k = ?", conn, adOpenKeyset, adLockReadOnly, -1, {Variant(nul)});
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs["k"].Value().toString(), nul);
+    rs.Close();
+    rs.Open("select k & '!' as t from T where k like " + QuoteText(QStringLiteral("x") + QChar(0)), conn, adOpenKeyset, adLockReadOnly);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs["t"].Value().toString(), QStringLiteral("x") + QChar(0) + QStringLiteral("!"));
+}
+
 TEST_F(AdoTest, ValuesRoundTripThroughAddNewAndUpdate)
 {
     const Variant when = Variant::fromDateTime(QDateTime(QDate(2024, 1, 31), QTime(8, 5, 9)));
