@@ -60,8 +60,13 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipTanggalRange(const QString& vNI
     if (!cards)
         throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     auto pay = std::make_shared<Paycheck>();
+    if (cards->Count() == 0 || !Employee().Load(Variant(vNIP), false))
+        return pay;
     for (const std::shared_ptr<TimeCardHeader>& card : cards->NewEnum()) {
-        if (!Employee().Load(Variant(card->TCID().mid(9))))
+        // The card's TCID is its sheet's (the day, "-2" and on for a further sheet of the
+        // day) followed by the employee's NIP.
+        const QString rest = card->TCID().mid(9);
+        if (!rest.endsWith(vNIP, Qt::CaseInsensitive) || (rest.size() != vNIP.size() && !rest.startsWith(QLatin1Char('-'))))
             continue;
         const QString counter = DayCounterOf(card->Status());
         if (!counter.isEmpty())

@@ -205,7 +205,8 @@ CREATE TABLE Paycheck (
 );
 CREATE INDEX Paycheck_PaycheckNo ON Paycheck (PaycheckNo);
 CREATE INDEX Paycheck_EmployeeID ON Paycheck (EmployeeID, PayPeriod);
-CREATE INDEX Paycheck_PayPeriod ON Paycheck (PayPeriod);
+-- One pay check per employee and pay period.
+CREATE UNIQUE INDEX Paycheck_PayPeriod ON Paycheck (PayPeriod, EmployeeID);
 
 -- The print copy of a pay check; the caller gives SalaryNo.
 CREATE TABLE TEMP (

@@ -294,7 +294,7 @@ TEST_F(PaycheckTest, LoadRelatedReadsTheEmployeesPayChecksAsCleanNewItems)
 TEST_F(PaycheckTest, DeletingAFreshlyLoadedChildThroughTheGridKeepsItsRowUntilTheListWasSaved)
 {
     InsertRow("P1", "A001");
-    InsertRow("P2", "A001");
+    InsertRow("P2", "A001", "202402");
     PayCheckList list;
     ASSERT_TRUE(list.LoadRelated("A001"));
     list.Delete(1);
