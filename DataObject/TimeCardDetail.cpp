@@ -28,14 +28,14 @@ QString DayCounterOf(const QString& status)
     return QString();
 }
 
-// Adds to a pay-check property through its put, so a whole-number counter that leaves the
-// 16-bit range raises the overflow error.
+// Adds to a pay-check property through its put: whole numbers to the 32-bit counters,
+// amounts as doubles.
 void AddTo(Paycheck& pay, const QString& field, const Variant& amount)
 {
     const int index = Paycheck::Definition().IndexOf(field);
     const Variant& current = pay.Value(index);
-    if (current.type() == Variant::Type::Integer)
-        pay.Put(index, Variant(int32_t(current.toInteger()) + amount.toLong()));
+    if (current.type() == Variant::Type::Long)
+        pay.Put(index, Variant::fromLongLong(int64_t(current.toLong()) + amount.toLong()));
     else
         pay.Put(index, Variant(current.toDouble() + amount.toDouble()));
 }

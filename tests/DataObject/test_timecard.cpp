@@ -316,15 +316,15 @@ TEST_F(TimeCardTest, TheAttendanceSummaryCountsEveryCardOfTheEmployee)
     EXPECT_EQ(pay->Salary(), 123.0);   // 100 + 20 + 3
 }
 
-TEST_F(TimeCardTest, TheAttendanceSummaryFailsTowardsItsCallerOnOverflowAndUnreadableCards)
+TEST_F(TimeCardTest, TheAttendanceSummaryNeverOverflowsAndFailsTowardsItsCallerOnUnreadableCards)
 {
     AddEmployee("E1");
     AddCard("T20240101E1", "E1", "", 0, 20000);
     AddCard("T20240102E1", "E1", "", 0, 20000);
     TimeCardDetail detail;
-    ExpectVbError(variant::ErrOverflow, [&] {
-        detail.LoadNipTanggalRange("E1", variant::DateSerial(2024, 1, 1), variant::DateSerial(2024, 1, 31));
-    });
+    // Beyond what a 16-bit counter holds: 20,000 + 20,000.
+    EXPECT_EQ(detail.LoadNipTanggalRange("E1", variant::DateSerial(2024, 1, 1), variant::DateSerial(2024, 1, 31))->OTHour(),
+              40000);
     EXPECT_EQ(m_boxes.Count(), 0);
 
     Exec("DROP TABLE TimeCardHeader");

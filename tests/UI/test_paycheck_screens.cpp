@@ -259,14 +259,14 @@ TEST_F(PaycheckScreens, DetailCopiesTheEmployeeAndRefusesWhatTheRecordCannotHold
         const char* typed;
         const char* shows;
     };
-    const Case refused[] = {{"DayAlpha", "-5", "05"}, {"OTHour", "40000", "0"}};
+    const Case refused[] = {{"DayAlpha", "-5", "05"}, {"OTHour", "3000000000", "0"}};
     for (const Case& c : refused) {
         QWidget* box = d->FieldControl(QString::fromLatin1(c.field));
         box->setFocus();
         Type(box, QString::fromLatin1(c.typed));
         EXPECT_NE(Text(d, c.field), QString::fromLatin1(c.typed)) << c.field;
     }
-    EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("OTHour")).toLong(), 4000);
+    EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("OTHour")).toLong(), 300000000);   // the last 0 passes 32 bits
     auto* salary = qobject_cast<MaskEdBox*>(d->FieldControl(QStringLiteral("Salary")));
     salary->setFocus();
     salary->selectAll();
