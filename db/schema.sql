@@ -171,19 +171,19 @@ CREATE TABLE Paycheck (
     Position        TEXT COLLATE NOCASE,
     SalaryNo        INTEGER PRIMARY KEY AUTOINCREMENT,
     BJabatanG       DOUBLE,
-    DayAlpha        SMALLINT,
-    DayIjinK        SMALLINT,
-    DayIjinP        SMALLINT,
-    DayIN           SMALLINT,
-    DaySDSK         SMALLINT,
-    DaySTSK         SMALLINT,
+    DayAlpha        INTEGER,
+    DayIjinK        INTEGER,
+    DayIjinP        INTEGER,
+    DayIN           INTEGER,
+    DaySDSK         INTEGER,
+    DaySTSK         INTEGER,
     GrossIncome     DOUBLE,
     Incentive       DOUBLE,
     Jamsostek       DOUBLE,
     LoanInstallment DOUBLE,
     Marital         TEXT COLLATE NOCASE,
     NetIncome       DOUBLE,
-    OTHour          SMALLINT,
+    OTHour          INTEGER,
     PKP             DOUBLE,
     PotonganLain    DOUBLE,
     PPH21Dibayar    DOUBLE,
@@ -205,7 +205,8 @@ CREATE TABLE Paycheck (
 );
 CREATE INDEX Paycheck_PaycheckNo ON Paycheck (PaycheckNo);
 CREATE INDEX Paycheck_EmployeeID ON Paycheck (EmployeeID, PayPeriod);
-CREATE INDEX Paycheck_PayPeriod ON Paycheck (PayPeriod);
+-- One pay check per employee and pay period.
+CREATE UNIQUE INDEX Paycheck_PayPeriod ON Paycheck (PayPeriod, EmployeeID);
 
 -- The print copy of a pay check; the caller gives SalaryNo.
 CREATE TABLE TEMP (

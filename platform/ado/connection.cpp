@@ -373,7 +373,14 @@ void Connection::loadSchema()
     int rc = sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         auto text = [&](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); };
-        m_schema.addColumn(text(0), text(2), text(3), text(1) == QLatin1String("view"));
+        const bool view = text(1) == QLatin1String("view");
+        // A view's columns have no collation of their own to ask for.
+        const char* collation = nullptr;
+        if (!view)
+            sqlite3_table_column_metadata(m_db, "main", reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                          reinterpret_cast<const char*>(sqlite3_column_text(st, 2)), nullptr, &collation,
+                                          nullptr, nullptr, nullptr);
+        m_schema.addColumn(text(0), text(2), text(3), view, collation ? QString::fromUtf8(collation) : QString());
         rc = SQLITE_OK;
     }
     sqlite3_finalize(st);

@@ -337,15 +337,30 @@ TEST_F(TimeCardTest, TheAttendanceSummaryCountsAndSumsAnEmployeesCardsOfTheRange
     EXPECT_EQ(m_boxes.Count(), 0);
 }
 
-TEST_F(TimeCardTest, TheAttendanceSummaryFailsTowardsItsCallerOnOverflowAndUnreadableCards)
+TEST_F(TimeCardTest, TheAttendanceSummaryCountsEveryCardOfTheEmployee)
+{
+    AddEmployee("E1");
+    AddCard("t20240105E1", "E1", "OUT", 100);       // the card id typed in lower case
+    AddCard("T20240106-2E1", "E1", "A", 20);        // a card of the day's second sheet
+    AddCard("t20240107-2e1", "e1", "OUT", 3);       // both, and the NIP in lower case
+    AddCard("T20240201-2E1", "E1", "OUT", 5000);    // a second sheet after the period
+    AddCard("T20240108X1E1", "E1", "OUT", 5000);    // no NIP of E1 after the day
+    const auto pay = TimeCardDetail().LoadNipTanggalRange("E1", variant::DateSerial(2024, 1, 1),
+                                                          variant::DateSerial(2024, 1, 31));
+    EXPECT_EQ(pay->DayIN(), 2);
+    EXPECT_EQ(pay->DayAlpha(), 1);
+    EXPECT_EQ(pay->Salary(), 123.0);   // 100 + 20 + 3
+}
+
+TEST_F(TimeCardTest, TheAttendanceSummaryNeverOverflowsAndFailsTowardsItsCallerOnUnreadableCards)
 {
     AddEmployee("E1");
     AddCard("T20240101E1", "E1", "", 0, 20000);
     AddCard("T20240102E1", "E1", "", 0, 20000);
     TimeCardDetail detail;
-    ExpectVbError(variant::ErrOverflow, [&] {
-        detail.LoadNipTanggalRange("E1", variant::DateSerial(2024, 1, 1), variant::DateSerial(2024, 1, 31));
-    });
+    // Beyond what a 16-bit counter holds: 20,000 + 20,000.
+    EXPECT_EQ(detail.LoadNipTanggalRange("E1", variant::DateSerial(2024, 1, 1), variant::DateSerial(2024, 1, 31))->OTHour(),
+              40000);
     EXPECT_EQ(m_boxes.Count(), 0);
 
     Exec("DROP TABLE TimeCardHeader");

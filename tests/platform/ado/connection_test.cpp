@@ -307,6 +307,26 @@ TEST_F(AdoTest, TextDatesOfTheTerminalStatementsStoreAndCompareAsDates)
     EXPECT_EQ(rs["t"].Value().type(), Variant::Type::String);
 }
 
+TEST_F(AdoTest, LeftRightAndMidOfAColumnCompareAsTheColumnDoes)
+{
+    conn.Execute("CREATE TABLE B (k TEXT)");   // a column that compares by case
+    for (const char* table : {"T", "B"})
+        conn.Execute(QStringLiteral("INSERT INTO %1 (k) VALUES ('t20240321E1'), ('T20240322E2'), ('T20240401E3')").arg(QLatin1String(table)));
+    struct Case {
+        const char* sql;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        {"select k from T where left(k,9) between 'T20240301' and 'T20240331' order by k", {"t20240321E1", "T20240322E2"}},
+        {"select k from T a where Right(a.[k], 2) = 'e1'", {"t20240321E1"}},
+        {"select k from T where Mid(k, 1, 5) IN ('T2024') and Mid(k,6,2)='03' order by k", {"t20240321E1", "T20240322E2"}},
+        {"select k from B where left(k,9) between 'T20240301' and 'T20240331'", {"T20240322E2"}},
+        {"select k from B where Right(k, 2) = 'e1'", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keys(QString::fromLatin1(c.sql)), c.keys) << c.sql;
+}
+
 TEST_F(AdoTest, SavedQueriesRunByNameWithTheirArguments)
 {
     conn.Execute("INSERT INTO T (k, s) VALUES ('A', 1), ('B', 2)");
