@@ -33,6 +33,8 @@ public:
     QWidget* FieldControl(const QString& name) const;
     // The label of field number i (from 1, in the declaration's order).
     QLabel* Label(int index) const;
+    // The first field in focus order that can take the focus (shown and enabled).
+    QWidget* FirstField() const;
 
     // iForm
     cFindSubTools* FindSubTools() override { return nullptr; }
@@ -66,6 +68,7 @@ protected:
     void FormLoad() override;
     bool SaveBeforeClose() override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::shared_ptr<rekamor::ZIDUDDataSourceSingle> m_Obj;
@@ -74,6 +77,7 @@ protected:
 
 private:
     void BuildFields();
+    static void LevelWithControl(QLabel* label, QWidget* control);
     QWidget* MakeControl(const screens::FieldSpec& field, QWidget* holder);
     void FieldChanged(QWidget* control);
     void FieldLeft(QWidget* control);
@@ -82,5 +86,7 @@ private:
 
     screens::DetailSpec m_decl;
     std::vector<QLabel*> lblLabels;
+    std::vector<QWidget*> m_focusOrder;   // the fields' controls in focus order
     int m_restoring = 0;
+    bool m_focusGiven = false;
 };
