@@ -223,8 +223,10 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
     QString path = given;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     path = QDir::cleanPath(path);
+    // Messages name the file as this platform writes paths.
+    const QString shown = given.isEmpty() ? given : QDir::toNativeSeparators(path);
     if (given.isEmpty() || !QFileInfo(path).isFile())
-        raise(Jet(ErrUnspecified, QStringLiteral("Could not find file '%1'.").arg(given), "3024"));
+        raise(Jet(ErrUnspecified, QStringLiteral("Could not find file '%1'.").arg(shown), "3024"));
 
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -237,11 +239,11 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
         rc = jet::RegisterJetFunctions(db);
     if (rc != SQLITE_OK) {
         ErrorEntry e = (rc & 0xff) == SQLITE_NOTADB
-            ? Jet(ErrUnspecified, QStringLiteral("Unrecognized database format '%1'.").arg(given), "3343", rc)
+            ? Jet(ErrUnspecified, QStringLiteral("Unrecognized database format '%1'.").arg(shown), "3343", rc)
             : Jet(ErrUnspecified,
                   QStringLiteral("The Microsoft Jet database engine cannot open the file '%1'. It is already opened exclusively by "
                                  "another user, or you need permission to view its data.")
-                      .arg(given),
+                      .arg(shown),
                   "3051", rc);
         sqlite3_close_v2(db);
         raise(e);

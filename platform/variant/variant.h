@@ -19,6 +19,7 @@ enum ErrorNumber : int {
     ErrOverflow = 6,
     ErrDivisionByZero = 11,
     ErrTypeMismatch = 13,
+    ErrObjectVariableNotSet = 91,
     ErrObjectRequired = 424,
     ErrInvalidUseOfNull = 94,
     ErrObjectDoesntSupport = 438,

@@ -169,6 +169,7 @@ TEST_F(AttendanceTypeScreens, FormOnEmptyListReportsAndOpensNothing)
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Last().prompt.contains("Sub/Function: LoadFormView"));
     EXPECT_TRUE(boxes.Last().prompt.contains("Module Name: AbsenTipeList"));
+    EXPECT_TRUE(boxes.Last().prompt.contains("Error Description: Object variable or With block variable not set"));
     EXPECT_EQ(OpenWindows(), 1);
 }
 

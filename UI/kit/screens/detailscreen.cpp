@@ -162,6 +162,7 @@ void DetailScreen::BuildFields()
         QWidget* control = MakeControl(field, holder);
         ui::PlaceWidget(control, field.control.left, field.control.top, field.control.width,
                         field.control.height);
+        LevelWithControl(label, control);
         if (!field.visible) {
             label->setVisible(false);
             control->setVisible(false);
@@ -169,6 +170,45 @@ void DetailScreen::BuildFields()
         if (previous)
             QWidget::setTabOrder(previous, control);
         previous = control;
+        m_focusOrder.push_back(control);
+    }
+}
+
+void DetailScreen::LevelWithControl(QLabel* label, QWidget* control)
+{
+    // A label beside its box shows its text on the line of the box's text, whatever the
+    // font's height: its middle goes to the middle of the box's first line.
+    const int line = std::min(control->height(), ui::TwipsToPixelsY(330));
+    const bool beside = label->y() < control->y() + control->height() && control->y() < label->y() + label->height();
+    if (!beside)
+        return;
+    const int height = std::max(label->height(), label->fontMetrics().height());
+    label->setGeometry(label->x(), control->y() + (line - height) / 2, label->width(), height);
+}
+
+QWidget* DetailScreen::FirstField() const
+{
+    for (QWidget* control : m_focusOrder)
+        if (control->isVisibleTo(this) && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus))
+            return control;
+    return nullptr;
+}
+
+void DetailScreen::showEvent(QShowEvent* event)
+{
+    // A hidden field (an auto-number box, say) is never a stop of the Tab key.
+    for (QWidget* control : m_focusOrder)
+        if (control->isHidden()) {
+            control->setFocusPolicy(Qt::NoFocus);
+            for (QWidget* inner : control->findChildren<QWidget*>())
+                inner->setFocusPolicy(Qt::NoFocus);
+        }
+    ScreenBase::showEvent(event);
+    // The screen opens ready for typing in its first field.
+    if (!m_focusGiven) {
+        m_focusGiven = true;
+        if (QWidget* first = FirstField())
+            first->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -273,7 +313,7 @@ void DetailScreen::LoadRecords()
     int32_t n = 0;
     try {
         if (!m_Obj)
-            throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+            throw variant::VbError::make(variant::ErrObjectVariableNotSet);
         n = m_Obj->GetFieldCount();
     } catch (...) {
         m_Loading = false;

@@ -34,6 +34,8 @@ public:
     QWidget* FieldControl(const QString& name) const;
     // The label of field number i (from 1, in the declaration's order).
     QLabel* Label(int index) const;
+    // The first field in focus order that can take the focus (shown and enabled).
+    QWidget* FirstField() const;
 
     // iForm
     cFindSubTools* FindSubTools() override { return nullptr; }
@@ -69,6 +71,7 @@ protected:
     void FormLoad() override;
     bool SaveBeforeClose() override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::shared_ptr<rekamor::ZIDUDDataSourceSingle> m_Obj;
@@ -77,6 +80,7 @@ protected:
 
 private:
     void BuildFields();
+    static void LevelWithControl(QLabel* label, QWidget* control);
     QWidget* MakeControl(const screens::FieldSpec& field, QWidget* holder);
     void FieldChanged(QWidget* control);
     void FieldLeft(QWidget* control);
@@ -95,4 +99,7 @@ private:
         QString description;
     };
     std::map<QWidget*, Refusal> m_refused;
+    std::vector<QWidget*> m_focusOrder;   // the fields' controls in focus order
+    int m_restoring = 0;
+    bool m_focusGiven = false;
 };

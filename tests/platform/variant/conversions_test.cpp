@@ -79,6 +79,7 @@ TEST(Conversions, ErrorCarriesTheClassicText)
     }
     EXPECT_EQ(VbError::standardText(6), "Overflow");
     EXPECT_EQ(VbError::standardText(94), "Invalid use of Null");
+    EXPECT_EQ(VbError::make(91).description(), "Object variable or With block variable not set");
     EXPECT_EQ(VbError::standardText(438), "Object doesn't support this property or method");
 }
 
