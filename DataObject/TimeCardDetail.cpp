@@ -62,6 +62,9 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipTanggalRange(const QString& vNI
     auto pay = std::make_shared<Paycheck>();
     if (cards->Count() == 0 || !Employee().Load(Variant(vNIP), false))
         return pay;
+    // Card hours are decimal hours (1 h 30 is 1.5): the month's overtime is added up whole
+    // and counted in hours once, so fractions are not rounded card by card.
+    double overtime = 0;
     for (const std::shared_ptr<TimeCardHeader>& card : cards->NewEnum()) {
         // The card's TCID is its sheet's (the day, "-2" and on for a further sheet of the
         // day) followed by the employee's NIP.
@@ -72,10 +75,11 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipTanggalRange(const QString& vNI
         if (!counter.isEmpty())
             AddTo(*pay, counter, Variant(int32_t(1)));
         AddTo(*pay, QStringLiteral("Salary"), Variant(card->NormalAmount()));
-        AddTo(*pay, QStringLiteral("OTHour"), Variant(card->OTHours()));
+        overtime += card->OTHours();
         AddTo(*pay, QStringLiteral("TMakan"), Variant(card->TotalUangMakan()));
         AddTo(*pay, QStringLiteral("WageOverTime"), Variant(card->OTAmount()));
     }
+    AddTo(*pay, QStringLiteral("OTHour"), Variant(overtime));
     return pay;
 }
 

@@ -352,6 +352,21 @@ TEST_F(TimeCardTest, TheAttendanceSummaryCountsEveryCardOfTheEmployee)
     EXPECT_EQ(pay->Salary(), 123.0);   // 100 + 20 + 3
 }
 
+TEST_F(TimeCardTest, TheAttendanceSummaryAddsOvertimeHoursBeforeCountingThemWhole)
+{
+    // The terminal's decimal hours: 1 h 30 + 1 h 30 + 1 h 15 = 4.25 hours, counted as 4
+    // (rounding card by card would give 2 + 2 + 1 = 5).
+    AddEmployee("E1");
+    for (const char* tcid : {"T20240101E1", "T20240102E1", "T20240103E1"})
+        AddCard(tcid, "E1", "OUT");
+    Exec("UPDATE TimeCardHeader SET OTHours = 1.5 WHERE TCID <> 'T20240103E1'");
+    Exec("UPDATE TimeCardHeader SET OTHours = 1.25 WHERE TCID = 'T20240103E1'");
+    const auto pay = TimeCardDetail().LoadNipTanggalRange("E1", variant::DateSerial(2024, 1, 1),
+                                                          variant::DateSerial(2024, 1, 31));
+    EXPECT_EQ(pay->OTHour(), 4);
+    EXPECT_EQ(pay->DayIN(), 3);
+}
+
 TEST_F(TimeCardTest, TheAttendanceSummaryNeverOverflowsAndFailsTowardsItsCallerOnUnreadableCards)
 {
     AddEmployee("E1");
