@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts Salvora. build/UI/DATA.mdb is created from db/schema.sql
-# when it is absent; an existing one is never touched.
+# Sets up, builds the programs (not the tests and benchmarks) and starts Salvora.
+# build/UI/DATA.mdb is created from db/schema.sql whenever it is absent, on every run;
+# an existing one is never touched.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh
-bash scripts/build.sh
+bash scripts/build.sh salvora pindalo mkdatabase
+build/db/mkdatabase db/schema.sql build/UI/DATA.mdb
 exec build/UI/salvora

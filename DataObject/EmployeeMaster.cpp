@@ -1,5 +1,6 @@
 #include "EmployeeMaster.h"
 
+#include "Cascade.h"
 #include "Departments.h"
 #include "Division.h"
 #include "Employee.h"
@@ -143,31 +144,17 @@ void EmployeeMaster::CopyChildrenTo(rekamor::BusinessBase& copy) const
 
 bool EmployeeMaster::SaveLines()
 {
-    // Inside a transaction that a failure rolls back, the items go back to what they were
-    // so that the next save writes them again; without one, what was written stays written.
-    const bool undoable = IsDirty();
-    const auto before = undoable ? m_employees->TakeSnapshot() : rekamor::ListBase::Snapshot();
-    const auto fail = [&] {
-        if (undoable)
-            m_employees->RestoreSnapshot(before);
-        return false;
-    };
-    int32_t position = 1;
-    while (position <= m_employees->Count()) {
-        const std::shared_ptr<EmployeeMaster> item = m_employees->Item(Variant(position));
-        if (item->IsDeleted()) {
-            if (!item->Save(false))
-                return fail();
-            m_employees->Remove(Variant(position));
-            continue;
-        }
-        if (item->IsDirty())
-            item->SetNIP(NIP());
-        if (!item->Save(false))
-            return fail();
-        ++position;
-    }
-    return true;
+    // A changed own row takes this record's NIP.
+    static const rekamor::ChildCascade cascade{
+        .stamp = [](const rekamor::BusinessBase& owner, rekamor::BusinessBase& item) {
+            static_cast<EmployeeMaster&>(item).SetNIP(static_cast<const EmployeeMaster&>(owner).NIP());
+        }};
+    return rekamor::SaveChildList(*this, *m_employees, cascade);
+}
+
+std::function<void()> EmployeeMaster::ChildrenState() const
+{
+    return rekamor::KeepChildren(m_employees);
 }
 
 void EmployeeMaster::Delete()

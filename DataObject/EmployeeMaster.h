@@ -6,9 +6,10 @@
 //
 // Load(NIP, true) fills all four lists; Save writes the row when changed and then,
 // changed or not, saves the EmployeeMasterList items (a changed item takes this record's
-// NIP first, a deleted one leaves the list); pay checks, cards and history are never
-// saved from here. Delete marks the EmployeeMasterList items too. CopyMe copies the
-// EmployeeMasterList items; the copy's other three lists are new and empty.
+// NIP first, a deleted one leaves the list), all or nothing (Cascade.h); pay checks,
+// cards and history are never saved from here. Delete marks the EmployeeMasterList
+// items too. CopyMe copies the EmployeeMasterList items; the copy's other three lists
+// are new and empty.
 //
 // Field 4 is "Agama" in the field list and the table; its property is agama.
 
@@ -94,6 +95,7 @@ protected:
     void LoadListedChildren(bool GetChildren) override;
     void CopyChildrenTo(rekamor::BusinessBase& copy) const override;
     bool SaveLines() override;
+    std::function<void()> ChildrenState() const override;
 
 private:
     friend class ::EmployeeMasterList;

@@ -1,5 +1,6 @@
 #include "Overtime.h"
 
+#include "Cascade.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "LookupText.h"
@@ -51,32 +52,21 @@ void Overtime::CopyChildrenTo(rekamor::BusinessBase& copy) const
 
 bool Overtime::SaveLines()
 {
-    // A changed order writes its lines inside its own save, which is undone as a whole when
-    // a line fails: the lines then go back to what they were, to be written at the next try.
-    const rekamor::ListBase::Snapshot before = IsDirty() ? m_lines->TakeSnapshot() : rekamor::ListBase::Snapshot();
-    const auto fail = [&] {
-        if (!before.entries.empty())
-            m_lines->RestoreSnapshot(before);
-        return false;
-    };
-    int32_t i = 1;
-    while (i <= m_lines->Count()) {
-        const auto line = m_lines->Item(Variant(i));
-        if (line->IsDeleted()) {
-            if (!line->Save(false))
-                return fail();
-            m_lines->Remove(Variant(i));
-            continue;
-        }
-        if (line->IsDirty()) {
-            line->SetHeaderId(HeaderId());
-            line->SetTanggal(Tanggal());
-        }
-        if (!line->Save(false))
-            return fail();
-        ++i;
-    }
-    return true;
+    // The lines take the order's number and day; a deleted order takes its lines with it.
+    static const rekamor::ChildCascade cascade{
+        .stamp = [](const rekamor::BusinessBase& owner, rekamor::BusinessBase& line) {
+            const auto& order = static_cast<const Overtime&>(owner);
+            auto& l = static_cast<OvertimeDetail&>(line);
+            l.SetHeaderId(order.HeaderId());
+            l.SetTanggal(order.Tanggal());
+        },
+        .ownerKeyColumn = QStringLiteral("HeaderId")};
+    return rekamor::SaveChildList(*this, *m_lines, cascade);
+}
+
+std::function<void()> Overtime::ChildrenState() const
+{
+    return rekamor::KeepChildren(m_lines);
 }
 
 QString Overtime::LoadListPeriodID()

@@ -2,7 +2,8 @@
 // The overtime orders (table OvertimeHeader): one day, pay period and department, with
 // the employees' lines (OvertimeDetail) as the order's own child list. The order's Save
 // writes its row when changed and then, changed or not, every changed or deleted line,
-// giving the changed ones the order's number and date.
+// giving the changed ones the order's number and date, all or nothing (Cascade.h). A
+// deleted order deletes every stored line under its number in the same save.
 
 #include "BusinessList.h"
 #include "OvertimeDetail.h"
@@ -36,6 +37,7 @@ protected:
     void LoadChildren(bool GetChildren) override;
     void CopyChildrenTo(rekamor::BusinessBase& copy) const override;
     bool SaveLines() override;
+    std::function<void()> ChildrenState() const override;
     const automation::Members& DispatchMembers() const override;
 
 private:

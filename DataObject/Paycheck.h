@@ -2,7 +2,8 @@
 // The pay checks (table Paycheck): one per employee and pay period, written by the
 // payroll run and corrected on the pay-check screens. The database numbers SalaryNo;
 // LoadList sorts by PaycheckNo. PayCheckList is also the employee master's child list
-// of pay checks, filled by LoadRelated.
+// of pay checks, filled by LoadRelated. The day counters and overtime hours are 32-bit, so
+// the sums of a period's cards always fit.
 
 #include "BusinessList.h"
 
@@ -25,19 +26,19 @@ public:
     REKAMOR_TEXT(Position, 11)
     REKAMOR_LONG(SalaryNo, 12)
     REKAMOR_DOUBLE(BJabatanG, 13)
-    REKAMOR_INTEGER(DayAlpha, 14)
-    REKAMOR_INTEGER(DayIjinK, 15)
-    REKAMOR_INTEGER(DayIjinP, 16)
-    REKAMOR_INTEGER(DayIN, 17)
-    REKAMOR_INTEGER(DaySDSK, 18)
-    REKAMOR_INTEGER(DaySTSK, 19)
+    REKAMOR_LONG(DayAlpha, 14)
+    REKAMOR_LONG(DayIjinK, 15)
+    REKAMOR_LONG(DayIjinP, 16)
+    REKAMOR_LONG(DayIN, 17)
+    REKAMOR_LONG(DaySDSK, 18)
+    REKAMOR_LONG(DaySTSK, 19)
     REKAMOR_DOUBLE(GrossIncome, 20)
     REKAMOR_DOUBLE(Incentive, 21)
     REKAMOR_DOUBLE(Jamsostek, 22)
     REKAMOR_DOUBLE(LoanInstallment, 23)
     REKAMOR_TEXT(Marital, 24)
     REKAMOR_DOUBLE(NetIncome, 25)
-    REKAMOR_INTEGER(OTHour, 26)
+    REKAMOR_LONG(OTHour, 26)
     REKAMOR_DOUBLE(PKP, 27)
     REKAMOR_DOUBLE(PotonganLain, 28)
     REKAMOR_DOUBLE(PPH21Dibayar, 29)

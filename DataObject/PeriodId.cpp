@@ -2,7 +2,6 @@
 
 #include "Globals.h"
 
-#include <cmath>
 #include <limits>
 
 const rekamor::TableDef& PeriodId::Definition()
@@ -37,7 +36,7 @@ void PeriodId::SetDataByName(const QString& FieldName, const rekamor::Variant& n
     const auto text = [&newData] { return newData.isNull() ? QString() : newData.toString(); };
     switch (index) {
     case 0:   // PeriodID
-        Put(index, Variant(rekamor::Val(text())));
+        Put(index, Variant(variant::Val(text())));
         break;
     case 1:   // Tanggal, DateStart, DateEnd
     case 2:
@@ -45,7 +44,7 @@ void PeriodId::SetDataByName(const QString& FieldName, const rekamor::Variant& n
         Put(index, newData.isNull() ? Variant(variant::DateSerial(1900, 1, 1)) : newData);
         break;
     case 4:   // Status: the number, written back as text
-        Put(index, Variant(Variant(rekamor::Val(text())).toString()));
+        Put(index, Variant(Variant(variant::Val(text())).toString()));
         break;
     case 5:   // Ket
         Put(index, Variant(text()));
@@ -69,91 +68,3 @@ const automation::Members& PeriodId::DispatchMembers() const
 }
 
 REKAMOR_REGISTER(PeriodId);
-
-namespace rekamor {
-
-namespace {
-
-int digitValue(QChar c, int base)
-{
-    int v = -1;
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        v = c.unicode() - '0';
-    else if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-        v = c.unicode() - 'a' + 10;
-    else if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
-        v = c.unicode() - 'A' + 10;
-    return v < base ? v : -1;
-}
-
-// &H / &O numbers: four hexadecimal digits' worth is an Integer, eight a Long, so
-// "&HFFFF" is -1 and "&H10000" is 65536.
-double radixValue(const QString& digits, int base)
-{
-    double value = 0;
-    for (const QChar c : digits) {
-        const int d = digitValue(c, base);
-        if (d < 0)
-            break;
-        value = value * base + d;
-    }
-    if (value <= 0xFFFF)
-        return double(int16_t(uint16_t(value)));
-    if (value <= 0xFFFFFFFFu)
-        return double(int32_t(uint32_t(value)));
-    return value;
-}
-
-} // namespace
-
-double Val(const QString& text)
-{
-    QString s;
-    s.reserve(text.size());
-    for (const QChar c : text) {
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
-            s += c;
-    }
-    if (s.startsWith(QLatin1Char('&')) && s.size() > 1) {
-        const QChar kind = s.at(1).toUpper();
-        if (kind == QLatin1Char('H'))
-            return radixValue(s.mid(2), 16);
-        if (kind == QLatin1Char('O'))
-            return radixValue(s.mid(2), 8);
-        return 0;
-    }
-    // [sign] digits [. digits] [E|D [sign] digits]
-    qsizetype i = 0;
-    const auto isDigit = [&s](qsizetype at) { return at < s.size() && s.at(at).isDigit() && s.at(at).unicode() < 128; };
-    QString number;
-    if (i < s.size() && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
-        number += s.at(i++);
-    bool anyDigit = false;
-    while (isDigit(i)) {
-        number += s.at(i++);
-        anyDigit = true;
-    }
-    if (i < s.size() && s.at(i) == QLatin1Char('.')) {
-        number += s.at(i++);
-        while (isDigit(i)) {
-            number += s.at(i++);
-            anyDigit = true;
-        }
-    }
-    if (!anyDigit)
-        return 0;
-    if (i < s.size() && (s.at(i).toUpper() == QLatin1Char('E') || s.at(i).toUpper() == QLatin1Char('D'))) {
-        qsizetype j = i + 1;
-        QString exponent = QStringLiteral("e");
-        if (j < s.size() && (s.at(j) == QLatin1Char('+') || s.at(j) == QLatin1Char('-')))
-            exponent += s.at(j++);
-        if (isDigit(j)) {
-            while (isDigit(j))
-                exponent += s.at(j++);
-            number += exponent;
-        }
-    }
-    return number.toDouble();
-}
-
-} // namespace rekamor

@@ -32,11 +32,3 @@ protected:
 };
 
 class PeriodIDList : public rekamor::BusinessList<PeriodId> {};
-
-namespace rekamor {
-// Basic's Val: the number at the start of a text. Blanks, tabs and line breaks are
-// skipped wherever they stand, the decimal separator is always ".", exponents and the
-// &H / &O prefixes are read; reading stops at the first character that cannot continue
-// the number, and a text that starts with none gives 0.
-double Val(const QString& text);
-}

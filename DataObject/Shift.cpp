@@ -12,6 +12,11 @@ bool Shift::Load(const QString& vCode, bool GetChildren)
     return LoadWhere(QStringLiteral("a.[Code] like ?"), {rekamor::Variant(vCode + QLatin1Char('%'))}, GetChildren);
 }
 
+bool Shift::LoadCode(const QString& vCode)
+{
+    return LoadWhere(QStringLiteral("a.[Code] = ?"), {rekamor::Variant(vCode)}, true);
+}
+
 const automation::Members& Shift::DispatchMembers() const
 {
     static const auto members = automation::MemberTable<Shift>(&Definition().BusinessMembers())

@@ -1,6 +1,7 @@
 #pragma once
 // The shift codes (table Shift): each shift's start and end as times of day on
-// 30 December 1899. Load finds a shift by the beginning of its code.
+// 30 December 1899. Load finds a shift by the beginning of its code, LoadCode by the
+// whole code.
 
 #include "BusinessList.h"
 
@@ -16,6 +17,9 @@ public:
     // Loads the first shift, in the table's order, whose code begins with vCode ("_" and
     // "%" in it are Like wildcards); false, the object cleared, when there is none.
     bool Load(const QString& vCode, bool GetChildren = true);
+    // Loads the shift whose code is exactly vCode (no pattern: "N" does not find "NS");
+    // false, the object cleared, when there is none.
+    bool LoadCode(const QString& vCode);
 
 protected:
     const automation::Members& DispatchMembers() const override;

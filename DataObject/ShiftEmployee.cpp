@@ -37,18 +37,8 @@ QString ShiftEmployee::LoadListShift()
 bool ShiftEmployee::LoadNipTanggal(const QString& vNIP, const variant::Date& vTanggal)
 {
     const QDate day = variant::DateTimeFromDate(vTanggal).date();
-    const QString clause = QStringLiteral(" Where NIP=%1 and year(tgl)=%2 and month(tgl)=%3 and day(tgl)=%4")
-                               .arg(ado::QuoteText(vNIP))
-                               .arg(day.year())
-                               .arg(day.month())
-                               .arg(day.day());
-    const std::shared_ptr<ShiftEmployeeList> rows = ShiftEmployee().LoadList(clause);
-    if (!rows)
-        throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    if (rows->Count() == 0)
-        return false;
-    Load(Variant(rows->Item(Variant(int32_t(1)))->LineNumber()), true);
-    return true;
+    return LoadFirstListed(QStringLiteral("Select * From [ShiftEmployee] a Where NIP=? and year(tgl)=? and month(tgl)=? and day(tgl)=?"),
+                           {Variant(vNIP), Variant(int32_t(day.year())), Variant(int32_t(day.month())), Variant(int32_t(day.day()))});
 }
 
 const automation::Members& ShiftEmployee::DispatchMembers() const

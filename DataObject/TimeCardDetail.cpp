@@ -26,14 +26,14 @@ QString DayCounterOf(const QString& status)
     return QString();
 }
 
-// Adds to a pay-check property through its put, so a whole-number counter that leaves the
-// 16-bit range raises the overflow error.
+// Adds to a pay-check property through its put: whole numbers to the 32-bit counters,
+// amounts as doubles.
 void AddTo(Paycheck& pay, const QString& field, const Variant& amount)
 {
     const int index = Paycheck::Definition().IndexOf(field);
     const Variant& current = pay.Value(index);
-    if (current.type() == Variant::Type::Integer)
-        pay.Put(index, Variant(int32_t(current.toInteger()) + amount.toLong()));
+    if (current.type() == Variant::Type::Long)
+        pay.Put(index, Variant::fromLongLong(int64_t(current.toLong()) + amount.toLong()));
     else
         pay.Put(index, Variant(current.toDouble() + amount.toDouble()));
 }
@@ -59,18 +59,32 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipTanggalRange(const QString& vNI
     if (!cards)
         throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     auto pay = std::make_shared<Paycheck>();
+    if (cards->Count() == 0 || !Employee().Load(Variant(vNIP), false))
+        return pay;
+    // Card hours are decimal hours (1 h 30 is 1.5): the month's overtime is added up whole
+    // and counted in hours once, so fractions are not rounded card by card.
+    double overtime = 0;
     for (const std::shared_ptr<TimeCardHeader>& card : cards->NewEnum()) {
-        if (!Employee().Load(Variant(card->TCID().mid(9))))
+        // The card's TCID is its sheet's (the day, "-2" and on for a further sheet of the
+        // day) followed by the employee's NIP.
+        const QString rest = card->TCID().mid(9);
+        if (!rest.endsWith(vNIP, Qt::CaseInsensitive) || (rest.size() != vNIP.size() && !rest.startsWith(QLatin1Char('-'))))
             continue;
         const QString counter = DayCounterOf(card->Status());
         if (!counter.isEmpty())
             AddTo(*pay, counter, Variant(int32_t(1)));
         AddTo(*pay, QStringLiteral("Salary"), Variant(card->NormalAmount()));
-        AddTo(*pay, QStringLiteral("OTHour"), Variant(int32_t(card->OTHours())));
+        overtime += card->OTHours();
         AddTo(*pay, QStringLiteral("TMakan"), Variant(card->TotalUangMakan()));
         AddTo(*pay, QStringLiteral("WageOverTime"), Variant(card->OTAmount()));
     }
+    AddTo(*pay, QStringLiteral("OTHour"), Variant(overtime));
     return pay;
+}
+
+void TimeCardDetail::PrepareSave()
+{
+    AdoptStoredCard(*this, QStringLiteral("TimeCardDetail"), QStringLiteral("TCID"), TCID());
 }
 
 const automation::Members& TimeCardDetail::DispatchMembers() const

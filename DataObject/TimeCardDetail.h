@@ -23,14 +23,16 @@ public:
 
     // The attendance summary of the payroll run: the cards of employee vNIP whose day lies
     // from vDateStart to vDateEnd (whole days), counted by status and summed, in a new,
-    // unsaved pay check. A card counts only when the NIP part of its TCID names an
-    // employee. Errors (the cards cannot be read, a counter beyond the 16-bit range)
-    // reach the caller; no box of its own.
+    // unsaved pay check. A card counts when vNIP is an employee's and the card's TCID
+    // (of the day's first sheet or of a further one) ends with it. The counters are summed
+    // into the pay check's 32-bit fields. Errors (the cards cannot be read) reach the
+    // caller; no box of its own.
     std::shared_ptr<Paycheck> LoadNipTanggalRange(const QString& vNIP, const variant::Date& vDateStart,
                                                   const variant::Date& vDateEnd);
 
 protected:
     const automation::Members& DispatchMembers() const override;
+    void PrepareSave() override;
 };
 
 class TimeCardDetailList : public rekamor::BusinessList<TimeCardDetail> {};

@@ -5,11 +5,12 @@
 #include "PeriodId.h"
 
 #include "ado/connection.h"
+#include "ado/recordset.h"
 
 const rekamor::TableDef& TimeCardHeader::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("TimeCardHeader", "TimeCardHeader", "id", rekamor::KeyKind::K2)
-        .Long("id").Text("TCID").Text("NIP").Integer("NormalHours").Integer("OTHours").Double("NormalAmount")
+        .Long("id").Text("TCID").Text("NIP").Double("NormalHours").Double("OTHours").Double("NormalAmount")
         .Double("OTAmount").Text("Status").Double("TotalUangMakan").Text("Keterangan");
     return def;
 }
@@ -48,7 +49,7 @@ QString TimeCardHeader::LoadListEmployee()
 void TimeCardHeader::SetData(int32_t Field, const rekamor::Variant& newData)
 {
     if (Field == 4 || Field == 5) {
-        Put(Field - 1, rekamor::Variant(rekamor::Val(newData.toString())));
+        Put(Field - 1, rekamor::Variant(variant::Val(newData.toString())));
         return;
     }
     BusinessBase::SetData(Field, newData);
@@ -61,6 +62,27 @@ void TimeCardHeader::SaveChildren()
         return;
     rekamor::SharedConnection()->Execute(QStringLiteral("UPDATE [TimeCardHeader] SET [TCID] = ? WHERE [id] = ?"),
                                          {rekamor::Variant(TCID() + NIP()), KeyValue()});
+}
+
+void AdoptStoredCard(rekamor::BusinessBase& card, const QString& table, const QString& keyColumn, const QString& tcid)
+{
+    if (card.HasStoredKey() || card.IsDeleted())
+        return;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [%1] FROM [%2] WHERE [TCID]=?").arg(keyColumn, table), *rekamor::SharedConnection(),
+            ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {rekamor::Variant(tcid)});
+    if (!rs.Eof()) {
+        rekamor::BusinessBase::SavedState state = card.State();
+        state.key = state.oldKey = rs[0].Value();
+        state.hasStoredKey = true;
+        card.RestoreState(state);
+    }
+    rs.Close();
+}
+
+void TimeCardHeader::PrepareSave()
+{
+    AdoptStoredCard(*this, QStringLiteral("TimeCardHeader"), QStringLiteral("id"), TCID().size() == 9 ? TCID() + NIP() : TCID());
 }
 
 const automation::Members& TimeCardHeader::DispatchMembers() const

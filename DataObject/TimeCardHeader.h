@@ -16,8 +16,8 @@ public:
     REKAMOR_LONG(id, 0)
     REKAMOR_TEXT(TCID, 1)
     REKAMOR_TEXT(NIP, 2)
-    REKAMOR_INTEGER(NormalHours, 3)
-    REKAMOR_INTEGER(OTHours, 4)
+    REKAMOR_DOUBLE(NormalHours, 3)
+    REKAMOR_DOUBLE(OTHours, 4)
     REKAMOR_DOUBLE(NormalAmount, 5)
     REKAMOR_DOUBLE(OTAmount, 6)
     REKAMOR_TEXT(Status, 7)
@@ -36,17 +36,23 @@ public:
     // Every employee's NIP, each followed by "|". Errors reach the caller.
     QString LoadListEmployee();
 
-    // Fields 4 and 5 (the hours) take the number that the value's text begins with.
+    // Fields 4 and 5 (the hours, in decimal hours as the terminal stores them) take the
+    // number that the value's text begins with.
     void SetData(int32_t Field, const rekamor::Variant& newData) override;
 
 protected:
     const automation::Members& DispatchMembers() const override;
     void SaveChildren() override;
+    void PrepareSave() override;
 
 private:
     std::shared_ptr<TimeCardHeaderList> loadLike(const QString& column, const QString& pattern,
                                                  const QString& OrderByClause, bool GetChildren);
 };
+
+// A new card saved under a TCID that already has a row in `table` takes that row's key,
+// so that the save updates the card instead of adding a second one.
+void AdoptStoredCard(rekamor::BusinessBase& card, const QString& table, const QString& keyColumn, const QString& tcid);
 
 class TimeCardHeaderList : public rekamor::RelatedList<TimeCardHeader> {
 public:

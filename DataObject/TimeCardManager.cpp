@@ -1,5 +1,11 @@
 #include "TimeCardManager.h"
 
+#include "Cascade.h"
+#include "Globals.h"
+
+#include "ado/connection.h"
+#include "ado/recordset.h"
+
 using rekamor::Variant;
 
 namespace {
@@ -7,6 +13,35 @@ namespace {
 [[noreturn]] void RaiseNoCardList()
 {
     throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+}
+
+// The TCID in a card's stored row; Null for a card that has none.
+Variant StoredTCID(const rekamor::BusinessBase& card)
+{
+    if (!card.HasStoredKey())
+        return Variant::null();
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("Select a.[TCID] From [TimeCardHeader] a Where a.[id] = ?"), *rekamor::SharedConnection(),
+            ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, {card.OldKey()});
+    const Variant tcid = rs.Eof() ? Variant::null() : rs[0].Value();
+    rs.Close();
+    return tcid;
+}
+
+// A changed card is written with its clock-time row: when the card's row takes another
+// TCID (its NIP was changed on the sheet), the TimeCardDetail row follows it.
+bool WriteCard(rekamor::BusinessBase& card)
+{
+    if (!card.IsDirty())
+        return card.Save(false);
+    const Variant before = StoredTCID(card);
+    if (!card.Save(false))
+        return false;
+    const Variant after = StoredTCID(card);
+    if (!before.isNull() && !after.isNull() && before.toString() != after.toString())
+        rekamor::SharedConnection()->Execute(QStringLiteral("UPDATE [TimeCardDetail] SET [TCID] = ? WHERE [TCID] = ?"),
+                                             {after, before});
+    return true;
 }
 
 } // namespace
@@ -50,24 +85,21 @@ void TimeCardManager::CopyChildrenTo(rekamor::BusinessBase& copy) const
 
 bool TimeCardManager::SaveLines()
 {
+    // A changed card takes the sheet's TCID followed by its NIP.
+    static const rekamor::ChildCascade cascade{
+        .stamp = [](const rekamor::BusinessBase& owner, rekamor::BusinessBase& card) {
+            auto& c = static_cast<TimeCardHeader&>(card);
+            c.SetTCID(static_cast<const TimeCardManager&>(owner).TCID() + c.NIP());
+        },
+        .write = WriteCard};
     if (!m_cards)
         RaiseNoCardList();
-    int32_t position = 1;
-    while (position <= m_cards->Count()) {
-        const std::shared_ptr<TimeCardHeader> card = m_cards->Item(Variant(position));
-        if (card->IsDeleted()) {
-            if (!card->Save(false))
-                return false;
-            m_cards->Remove(Variant(position));
-            continue;
-        }
-        if (card->IsDirty())
-            card->SetTCID(TCID() + card->NIP());
-        if (!card->Save(false))
-            return false;
-        ++position;
-    }
-    return true;
+    return rekamor::SaveChildList(*this, *m_cards, cascade);
+}
+
+std::function<void()> TimeCardManager::ChildrenState() const
+{
+    return rekamor::KeepChildren(m_cards);
 }
 
 const automation::Members& TimeCardManager::DispatchMembers() const

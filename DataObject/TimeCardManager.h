@@ -5,7 +5,9 @@
 //
 // IsDirty is the sheet row's own flag: Save writes the row only when it is set, but walks
 // the cards in every case. A changed card gets the sheet's TCID + its NIP before it is
-// saved; a card marked deleted is deleted and leaves the list.
+// saved, and its clock-time row (TimeCardDetail) follows when that changes the card's
+// stored TCID; a card marked deleted is deleted and leaves the list. The sheet and its
+// cards are saved all or nothing (Cascade.h).
 
 #include "BusinessList.h"
 #include "TimeCardHeader.h"
@@ -33,6 +35,7 @@ protected:
     void LoadChildren(bool GetChildren) override;
     void CopyChildrenTo(rekamor::BusinessBase& copy) const override;
     bool SaveLines() override;
+    std::function<void()> ChildrenState() const override;
 
 private:
     std::shared_ptr<::TimeCardHeaderList> m_cards;

@@ -1,5 +1,8 @@
 #include "User.h"
 
+#include "Globals.h"
+
+#include "ado/connection.h"
 #include "crypto/password.h"
 
 using rekamor::Variant;
@@ -42,6 +45,12 @@ void User::PrepareSave()
         return;
     Put(0, Variant(HashPassword(m_newPassword)));
     m_newPassword.clear();
+}
+
+void User::SaveChildren()
+{
+    if (IsDeleted() && HasStoredKey())
+        rekamor::SharedConnection()->Execute(QStringLiteral("DELETE FROM [user_job] WHERE [UserID]=?"), {OldKey()});
 }
 
 // A cleared user has no new password, and a copy carries the one not yet stored.

@@ -4,7 +4,9 @@
 // upper case, since passwords compare without regard to letter case: reading Password
 // gives an empty text, writing it gives the user a new password from the next Save on,
 // and writing an empty text keeps the stored one. The attendance terminal checks a typed
-// password with crypto_pwhash_str_verify over the same upper-case form.
+// password with crypto_pwhash_str_verify over the same upper-case form. Deleting a user
+// deletes the user's group assignment (table user_job) in the same transaction, so a later
+// account of the same login name starts in no group.
 
 #include "BusinessList.h"
 
@@ -32,6 +34,7 @@ protected:
     void ClearChildren() override;
     void CopyChildrenTo(rekamor::BusinessBase& copy) const override;
     void PrepareSave() override;
+    void SaveChildren() override;
     const automation::Members& DispatchMembers() const override;
 
 private:

@@ -1,7 +1,8 @@
 #pragma once
-// The permission of a user group on a module (table user_group_modules). A record is
-// found by its group alone: of several rows of one group, the first stored, in the list
-// as in Load and Save.
+// The permission of a user group on a module (table user_group_modules), one row per
+// group and module: the row's key is the group together with the module, so a list shows
+// every row and a save lands on the row that was loaded (Load(vGroupID, GetChildren,
+// vModuleID)). Load by the group alone reads the group's first stored row.
 
 #include "BusinessList.h"
 

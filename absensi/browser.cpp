@@ -293,6 +293,10 @@ void AttendanceBrowser::RefreshRecord()
                 setCellText(r, col, cells[col]);
             grid->item(r - 1, 0)->setBackground(palette().button());
         }
+        // Dates, times and departments read whole.
+        for (int c = ColNip; c <= ColKet; ++c)
+            if (c != ColNama)
+                grid->setColumnWidth(c, std::max(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c) + 16));
         if (grid->rowCount() > 0 && isVisible()) {
             grid->setFocus();
             grid->setCurrentCell(0, ColNip);
@@ -415,21 +419,27 @@ bool AttendanceBrowser::CheckAndSaveStatus(const QString& status)
     const QString stored = FieldText(rs[0].Value());
     rs.Close();
     setCellText(row, ColStatus, stored);
-    if (cellText(row, ColTcid).isEmpty()) {
+    QString tcid = cellText(row, ColTcid);
+    DbTransaction transaction;
+    if (tcid.isEmpty()) {
         const QDate day = QDate::fromString(cellText(row, ColTanggal), QStringLiteral("M/d/yyyy"));
         if (!day.isValid())
             throw variant::VbError(13, QStringLiteral("Type mismatch"));
         const QString nip = cellText(row, ColNip);
-        const QString tcid = QStringLiteral("T") + day.toString(QStringLiteral("yyyyMMdd")) + nip;
-        Db().Execute(QStringLiteral("INSERT INTO [TimeCardHeader] (TCID, NIP, Status) VALUES (?,?,?)"),
-                     {Variant(tcid), Variant(nip), Variant(stored)});
-        Db().Execute(QStringLiteral("INSERT INTO [TimeCardDetail] (TCID, Tanggal) VALUES (?,?)"),
-                     {Variant(tcid), Variant::fromDate(day)});
-        setCellText(row, ColTcid, tcid);
+        tcid = QStringLiteral("T") + day.toString(QStringLiteral("yyyyMMdd")) + nip;
+        // The card may have been made since the refresh (a clock-in, the desktop program):
+        // its rows are completed, never doubled.
+        if (Db().Execute(QStringLiteral("UPDATE [TimeCardHeader] SET Status=? WHERE TCID=?"), {Variant(stored), Variant(tcid)}) == 0)
+            Db().Execute(QStringLiteral("INSERT INTO [TimeCardHeader] (TCID, NIP, Status) VALUES (?,?,?)"),
+                         {Variant(tcid), Variant(nip), Variant(stored)});
+        if (GetValue(QStringLiteral("SELECT count(*) FROM [TimeCardDetail] WHERE TCID=?"), {Variant(tcid)}) == QStringLiteral("0"))
+            Db().Execute(QStringLiteral("INSERT INTO [TimeCardDetail] (TCID, Tanggal) VALUES (?,?)"),
+                         {Variant(tcid), Variant::fromDate(day)});
     } else {
-        Db().Execute(QStringLiteral("UPDATE [TimeCardHeader] SET Status=? WHERE TCID=?"),
-                     {Variant(stored), Variant(cellText(row, ColTcid))});
+        Db().Execute(QStringLiteral("UPDATE [TimeCardHeader] SET Status=? WHERE TCID=?"), {Variant(stored), Variant(tcid)});
     }
+    transaction.Commit();
+    setCellText(row, ColTcid, tcid);
     Text1->Hide();
     cmdSelekta->hide();
     return true;
@@ -442,10 +452,15 @@ void AttendanceBrowser::DeleteCurrentCard()
         return;
     const QString tcid = cellText(row, ColTcid);
     if (!tcid.isEmpty()) {
+        // The card goes whole, its clock times and its header, or stays whole.
         try {
+            DbTransaction transaction;
             Db().Execute(QStringLiteral("Delete from [TimeCardDetail] where TCID=?"), {Variant(tcid)});
+            Db().Execute(QStringLiteral("Delete from [TimeCardHeader] where TCID=?"), {Variant(tcid)});
+            transaction.Commit();
         } catch (const std::exception& e) {
             ShowErrors(e);
+            return;
         }
     }
     RemoveGridRow();
@@ -505,27 +520,19 @@ void AttendanceBrowser::OpenCardEditor()
         ReadCardHeader(QStringLiteral("sp_sel_TimeCard ") + ado::QuoteText(tcid), {}, card);
 
         CardEditor editor(this);
-        editor.txtTCID->setText(tcid);
-        editor.txtTCID->setEnabled(false);
-        editor.txtNIK->setText(nip);
+        editor.ShowCard(tcid, nip, tanggal, card);
         editor.txtNIK->setEnabled(false);
-        editor.txtTanggal->setDate(tanggal);
         editor.txtTanggal->setEnabled(false);
         const QDateTime dayStart(tanggal, QTime(0, 0));
-        const auto fill = [&](QCheckBox* check, QDateTimeEdit* in, QDateTimeEdit* out, const QString& tin, const QString& tout) {
+        const auto tick = [&](QCheckBox* check, QDateTimeEdit* in, QDateTimeEdit* out, const QString& tin) {
+            check->setChecked(!tin.isEmpty());
             if (tin.isEmpty()) {
-                check->setChecked(false);
                 in->setDateTime(dayStart);
                 out->setDateTime(dayStart);
-            } else {
-                check->setChecked(true);
-                CardEditor::SetTime(in, tin);
-                CardEditor::SetTime(out, tout);
             }
         };
-        fill(editor.chkTimeIO, editor.txtTIN, editor.txtTOUT, card.times[0], card.times[1]);
-        fill(editor.chkOTIO, editor.txtOTIN, editor.txtOTOUT, card.times[2], card.times[3]);
-        editor.ShowHeaderValues(card);
+        tick(editor.chkTimeIO, editor.txtTIN, editor.txtTOUT, card.times[0]);
+        tick(editor.chkOTIO, editor.txtOTIN, editor.txtOTOUT, card.times[2]);
         editor.onSaved = [this] { RefreshRecord(); };
         editor.exec();
     } catch (const std::exception& e) {

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <cmath>
 
 namespace pindalo {
 
@@ -96,7 +95,7 @@ CardEditor::CardEditor(QWidget* parent) : QDialog(parent)
     cmdBatal->setText(QStringLiteral("&Batal"));
     for (QPushButton* b : {cmdCalcHrs, cmdSimpan, cmdBatal})
         b->setAutoDefault(false);
-    setFixedSize(ui::TwipsToPixelsX(8300), ui::TwipsToPixelsY(5900));
+    setFixedSize(ui::TwipsToPixelsX(8900), ui::TwipsToPixelsY(5900));   // the right pickers whole
 
     connect(chkTimeIO, &QCheckBox::toggled, this, &CardEditor::followChecks);
     connect(chkOTIO, &QCheckBox::toggled, this, &CardEditor::followChecks);
@@ -164,30 +163,32 @@ bool CardEditor::SaveCard()
     if (!CheckRequired())
         return false;
     const QString tcid = txtTCID->text();
+    // The card is written whole or not at all, and over its own rows: one header and one
+    // detail row per TCID.
+    DbTransaction transaction;
     ado::Recordset header;
     ado::Recordset detail;
     OpenCardForEdit(tcid, header, detail);
-    const auto wholeHours = [](const QDateTime& a, const QDateTime& b) {
-        const double minutes = double(a.secsTo(b) / 60);
-        return std::nearbyint(minutes / 60.0);   // halves go to the even number
-    };
-    if (header.Eof())
+    const auto hours = [](const QDateTime& a, const QDateTime& b) { return DecimalHours(a.secsTo(b)); };
+    if (header.Eof()) {
         header.AddNew();
-    header[QStringLiteral("TCID")] = Variant(tcid);
+        header[QStringLiteral("TCID")] = Variant(tcid);
+    }
     header[QStringLiteral("NIP")] = Variant(txtNIK->text());
     if (chkTimeIO->isChecked())
-        header[QStringLiteral("NormalHours")] = Variant(wholeHours(txtTIN->dateTime(), txtTOUT->dateTime()));
+        header[QStringLiteral("NormalHours")] = Variant(hours(txtTIN->dateTime(), txtTOUT->dateTime()));
     if (chkOTIO->isChecked())
-        header[QStringLiteral("OTHours")] = Variant(wholeHours(txtOTIN->dateTime(), txtOTOUT->dateTime()));
+        header[QStringLiteral("OTHours")] = Variant(hours(txtOTIN->dateTime(), txtOTOUT->dateTime()));
     header[QStringLiteral("NormalAmount")] = Variant(amountOf(txtNAmount));
     header[QStringLiteral("OTAmount")] = Variant(amountOf(txtOTAmount));
     header[QStringLiteral("Status")] = Variant(txtStatus->currentText());
     header[QStringLiteral("Keterangan")] = Variant(txtKeterangan->text());
     header.Update();
 
-    if (detail.Eof())
+    if (detail.Eof()) {
         detail.AddNew();
-    detail[QStringLiteral("TCID")] = Variant(tcid);
+        detail[QStringLiteral("TCID")] = Variant(tcid);
+    }
     detail[QStringLiteral("Tanggal")] = Variant::fromDate(txtTanggal->date());
     if (chkTimeIO->isChecked()) {
         detail[QStringLiteral("TimeIN")] = DateValue(txtTIN->dateTime());
@@ -201,6 +202,7 @@ bool CardEditor::SaveCard()
     detail.Update();
     header.Close();
     detail.Close();
+    transaction.Commit();
     accept();
     if (onSaved)
         onSaved();
@@ -253,6 +255,20 @@ void CardEditor::ShowHeaderValues(const StoredCard& card)
     txtOTAmount->setText(AmountText(card.otAmount));
     txtKeterangan->setText(card.remark);
     txtStatus->setEditText(card.status);
+}
+
+void CardEditor::ShowCard(const QString& tcid, const QString& nip, const QDate& day, const StoredCard& card)
+{
+    txtTCID->setText(tcid);
+    txtTCID->setEnabled(false);
+    txtNIK->setText(nip);
+    txtTanggal->setDate(card.hasDetail && card.tanggal.isValid() ? card.tanggal : day);
+    SetTime(txtTIN, card.times[0]);
+    SetTime(txtTOUT, card.times[1]);
+    SetTime(txtOTIN, card.times[2]);
+    SetTime(txtOTOUT, card.times[3]);
+    ShowHeaderValues(card);
+    chkUangMakan->setChecked(card.meal);
 }
 
 void CardEditor::LoadCard()

@@ -67,6 +67,10 @@ public:
 
     // The header's values into the hours, amounts, remark and status.
     void ShowHeaderValues(const StoredCard& card);
+    // Fills the editor with a stored card as its opener does: the TCID (locked), the NIK,
+    // the card's date (`day` when it has none), the times the card has, the header's
+    // values and the meal flag as stored.
+    void ShowCard(const QString& tcid, const QString& nip, const QDate& day, const StoredCard& card);
 
     bool CheckRequired() const;
     // "&Simpan": writes the card and closes; false when nothing was written.

@@ -114,8 +114,9 @@ bool ClockDialog::event(QEvent* e)
 void ClockDialog::Activated()
 {
     const QDateTime now = Now();
-    m_TIN = QDateTime(m_Tgl.isValid() ? m_Tgl : now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    m_TOUT = now;
+    // A punch is the real date and time, whatever sheet it goes to.
+    m_TIN = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    m_TOUT = m_TIN;
     try {
         FindUser();
     } catch (const std::exception& ex) {
@@ -137,49 +138,103 @@ bool ClockDialog::FindUser()
 
 bool ClockDialog::PasswordOk() const { return !m_password->text().isEmpty() && PasswordMatches(m_Password, m_password->text()); }
 
+namespace {
+
+bool isClockedIn(const QString& status)
+{
+    const QString s = status.trimmed().toUpper();
+    return s == QStringLiteral("IN") || s == QStringLiteral("OUT") || s == QStringLiteral("OU") || s == QStringLiteral("PC");
+}
+
+const QString kNoClockIn = QStringLiteral("Belum isi absen masuk.\nAtau beda lembaran.\nHubungi petugas absen sekarang.!!!");
+
+} // namespace
+
 bool ClockDialog::ValidateAbsen()
 {
-    const QString card = (m_TCID + m_NIK).toUpper();
-    ado::Recordset header;
-    header.Open(QStringLiteral("select * from TimeCardHeader where TCID=?"), Db(), ado::adOpenForwardOnly,
-                ado::adLockReadOnly, -1, {Variant(card)});
-    const bool hasHeader = !header.Eof();
-    const QString headerTcid = hasHeader ? FieldText(header[QStringLiteral("TCID")].Value()) : QString();
-    header.Close();
     if (m_Type != QStringLiteral("IN")) {
-        if (!hasHeader) {
-            ui::MsgBox(QStringLiteral("Belum isi absen masuk.\nAtau beda lembaran.\nHubungi petugas absen sekarang.!!!"),
-                       ui::vbExclamation);
+        if (OpenCardForClockOut().isEmpty()) {
+            ui::MsgBox(kNoClockIn, ui::vbExclamation);
             return false;
         }
         return true;
     }
-    if (hasHeader) {
-        // A card without a detail row or without a clock-in time has not been clocked in.
-        const std::vector<Variant> row =
-            GetRecordFields(QStringLiteral("select TimeIn from TimeCardDetail where TCID=?"), {Variant(headerTcid)});
-        const QDateTime in = row.empty() ? QDateTime() : FieldDateTime(row[0]);
-        if (in.isValid() && in != ZeroDateTime()) {
-            ui::MsgBox(QStringLiteral("Tidak bisa absen dua kali."), ui::vbExclamation);
-            return false;
-        }
+    // Refused only on a card that already holds a clock-in made on its day; a card made
+    // without one (status A, no time, a time left on the base date) takes the clock-in.
+    const QString card = (m_TCID + m_NIK).toUpper();
+    const std::vector<Variant> row = GetRecordFields(
+        QStringLiteral("select h.Status, d.TimeIN, d.Tanggal from TimeCardHeader h left join TimeCardDetail d on d.TCID=h.TCID "
+                       "where h.TCID=?"),
+        {Variant(card)});
+    if (row.size() < 3)
+        return true;
+    const QDateTime in = PunchTime(row[1]);
+    const QDateTime day = FieldDateTime(row[2]);
+    const QDate cardDay = day.isValid() ? day.date() : m_Tgl;
+    if (isClockedIn(FieldText(row[0])) && in.isValid() && in.date() == cardDay) {
+        ui::MsgBox(QStringLiteral("Tidak bisa absen dua kali."), ui::vbExclamation);
+        return false;
     }
     return true;
 }
 
+QString ClockDialog::OpenCardForClockOut() const
+{
+    // The employee's cards on today's and the previous day's sheets (with any extension).
+    const QDate today = Now().date();
+    const QString nip = m_NIK.trimmed().toUpper();
+    const QString sheets[2] = {QStringLiteral("T") + today.toString(QStringLiteral("yyyyMMdd")),
+                               QStringLiteral("T") + today.addDays(-1).toString(QStringLiteral("yyyyMMdd"))};
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select h.TCID, h.Status, d.TimeIN from TimeCardHeader h inner join TimeCardDetail d on d.TCID=h.TCID "
+                           "where h.NIP=? and Left(h.TCID,9) in (?,?)"),
+            Db(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip), Variant(sheets[0]), Variant(sheets[1])});
+    QString open, closedToday;
+    QDateTime openIn, closedIn;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString tcid = FieldText(rs[0].Value());
+        const QString rest = tcid.mid(9);
+        // The card of this employee: the sheet code, perhaps "-" + extension, then the NIP.
+        if (!rest.endsWith(nip, Qt::CaseInsensitive)
+            || !(rest.size() == nip.size() || rest.startsWith(QLatin1Char('-'))))
+            continue;
+        const QDateTime in = PunchTime(rs[2].Value());
+        if (!in.isValid())
+            continue;
+        const QString status = FieldText(rs[1].Value()).trimmed().toUpper();
+        if (status == QStringLiteral("IN")) {
+            if (open.isEmpty() || in > openIn) {
+                open = tcid;
+                openIn = in;
+            }
+        } else if (status == QStringLiteral("OUT") && tcid.startsWith(sheets[0], Qt::CaseInsensitive)
+                   && (closedToday.isEmpty() || in > closedIn)) {
+            // A second clock-out on today's card replaces the first.
+            closedToday = tcid;
+            closedIn = in;
+        }
+    }
+    rs.Close();
+    return open.isEmpty() ? closedToday : open;
+}
+
 bool ClockDialog::SaveAbsen()
 {
+    // The check and the writes hold the database's write lock together: a punch on another
+    // terminal or a save in the desktop program comes before or after, never between.
+    DbTransaction transaction;
     if (!ValidateAbsen())
         return false;
     m_EmpID = m_NIK.toUpper();
-    const QString card = m_TCID + m_EmpID;
     if (m_Type == QStringLiteral("IN")) {
+        const QString card = m_TCID + m_EmpID;
         ado::Recordset header;
         header.Open(QStringLiteral("select * from TimeCardHeader where tcid=?"), Db(), ado::adOpenKeyset,
                     ado::adLockOptimistic, -1, {Variant(card)});
-        if (header.Eof())
+        if (header.Eof()) {
             header.AddNew();
-        header[QStringLiteral("TCID")] = Variant(card);
+            header[QStringLiteral("TCID")] = Variant(card);
+        }
         header[QStringLiteral("NIP")] = Variant(m_EmpID);
         header[QStringLiteral("Status")] = Variant("IN");
         header.Update();
@@ -187,19 +242,26 @@ bool ClockDialog::SaveAbsen()
         ado::Recordset detail;
         detail.Open(QStringLiteral("select * from TimeCardDetail where tcid=?"), Db(), ado::adOpenKeyset,
                     ado::adLockOptimistic, -1, {Variant(card)});
-        if (detail.Eof())
+        if (detail.Eof()) {
             detail.AddNew();
-        detail[QStringLiteral("TCID")] = Variant(card);
+            detail[QStringLiteral("TCID")] = Variant(card);
+        }
         detail[QStringLiteral("Tanggal")] = Variant::fromDate(m_Tgl);
         detail[QStringLiteral("TimeIN")] = DateValue(m_TIN);
         detail[QStringLiteral("BeriUangMakan")] = Variant(true);
         detail.Update();
         detail.Close();
     } else {
-        Db().Execute(QStringLiteral("update TimeCardDetail set TimeOUT=? where TCID=?"),
-                     {DateValue(m_TOUT), Variant(card)});
+        const QString card = OpenCardForClockOut();
+        const long long stored =
+            Db().Execute(QStringLiteral("update TimeCardDetail set TimeOUT=? where TCID=?"), {DateValue(m_TOUT), Variant(card)});
+        if (card.isEmpty() || stored != 1) {
+            ui::MsgBox(kNoClockIn, ui::vbExclamation);
+            return false;
+        }
         Db().Execute(QStringLiteral("update TimeCardHeader set Status='OUT' where TCID=?"), {Variant(card)});
     }
+    transaction.Commit();
     return true;
 }
 
@@ -351,7 +413,7 @@ bool ClockDialog::eventFilter(QObject* watched, QEvent* e)
         }
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
             if (watched == m_nik)
-                focusNextChild();
+                m_password->setFocus();
             else if (watched == m_password)
                 PunchByEnter();
             return true;

@@ -24,6 +24,7 @@ public:
     QString m_EmpID;
     QDate m_Tgl;
     QString m_Type;       // "IN" clocks in; anything else clocks out
+    // The punch time: the real date and time at which the dialog was last activated.
     QDateTime m_TIN;
     QDateTime m_TOUT;
 
@@ -50,6 +51,10 @@ private:
     bool PasswordOk() const;
     bool ValidateAbsen();
     bool SaveAbsen();
+    // The card a clock-out goes to: the employee's open card (status IN) on today's or the
+    // previous day's sheet, the latest clock-in first; else his clocked-out card of today,
+    // whose clock-out it replaces. Empty when there is none.
+    QString OpenCardForClockOut() const;
     bool CheckNik(bool holdFocus);
     void ShowEmployee();
     void OpenPicker();

@@ -125,6 +125,24 @@ bool OpenConnection()
 
 void CloseTerminalConnection() { connectionHolder().reset(); }
 
+DbTransaction::DbTransaction() { Db().BeginTrans(); }
+
+DbTransaction::~DbTransaction()
+{
+    if (m_done)
+        return;
+    try {
+        Db().RollbackTrans();
+    } catch (const std::exception&) {
+    }
+}
+
+void DbTransaction::Commit()
+{
+    Db().CommitTrans();
+    m_done = true;
+}
+
 QString ReadSetting(const QString& key)
 {
     ui::IniFile ini;
@@ -255,6 +273,12 @@ QString SecondsToTimeText(long long s)
     return QString::number(s / 3600) + QLatin1Char(':') + two((s / 60) % 60) + QLatin1Char(':') + two(s % 60);
 }
 
+QString HoursText(long long seconds)
+{
+    const long long minutes = seconds > 0 ? seconds / 60 : 0;
+    return QString::number(minutes / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 double LeadingNumber(const QString& text)
 {
     const QString t = text.trimmed();
@@ -309,6 +333,12 @@ QDateTime FieldDateTime(const Variant& v)
     } catch (const std::exception&) {
         return QDateTime();
     }
+}
+
+QDateTime PunchTime(const Variant& v)
+{
+    const QDateTime dt = FieldDateTime(v);
+    return dt.isValid() && dt.date() != QDate(1899, 12, 30) ? dt : QDateTime();
 }
 
 Variant DateValue(const QDateTime& dt) { return Variant::fromDateTime(dt); }

@@ -44,6 +44,21 @@ QString TerminalConnectionString();
 // Lets the connection go (program end; tests between their databases).
 void CloseTerminalConnection();
 
+// A transaction on the terminal's connection that rolls back unless committed. Its
+// first statement takes the database's write lock, so what it reads stays true until
+// the commit.
+class DbTransaction {
+public:
+    DbTransaction();
+    ~DbTransaction();
+    DbTransaction(const DbTransaction&) = delete;
+    DbTransaction& operator=(const DbTransaction&) = delete;
+    void Commit();
+
+private:
+    bool m_done = false;
+};
+
 // The value of `key` in section "Main" of setting.ini in the program folder.
 QString ReadSetting(const QString& key);
 
@@ -78,6 +93,9 @@ bool StartUp();
 
 // The duration text of the grid and the hours: "0:05", "00:05:07", "8:15:00".
 QString SecondsToTimeText(long long seconds);
+// A duration as the grid shows hours: H:MM, whole minutes ("0:00", "1:30", "26:05"); a
+// negative duration shows 0:00.
+QString HoursText(long long seconds);
 // The number a text begins with, as Val reads it ("8.05.00" -> 8.05, "-3x" -> -3).
 double LeadingNumber(const QString& text);
 // Seconds between two date-times (b - a).
@@ -88,6 +106,9 @@ QString FieldText(const Variant& v);
 double FieldNumber(const Variant& v);
 // A date-time field as QDateTime; invalid when Null or empty.
 QDateTime FieldDateTime(const Variant& v);
+// A clock time of a card: invalid when Null, empty or left on 30 December 1899 (the zero
+// date-time and the no-date value), which is no punch.
+QDateTime PunchTime(const Variant& v);
 // A date-time as a field value.
 Variant DateValue(const QDateTime& dt);
 // The zero date-time, 00:00:00 on 30 December 1899.

@@ -17,10 +17,10 @@ namespace pindalo {
 
 namespace {
 
-QString& handoff()
+LoginHandoff& handoff()
 {
-    static QString text;
-    return text;
+    static LoginHandoff result;
+    return result;
 }
 
 QLineEdit* field(QWidget* parent, const char* name, int left, int top, int width)
@@ -41,14 +41,14 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
 
 } // namespace
 
-QString TakeLoginHandoff()
+LoginHandoff TakeLoginHandoff()
 {
-    QString text = handoff();
-    handoff().clear();
-    return text;
+    LoginHandoff result = handoff();
+    handoff() = LoginHandoff();
+    return result;
 }
 
-void SetLoginHandoff(const QString& text) { handoff() = text; }
+void SetLoginHandoff(const LoginHandoff& result) { handoff() = result; }
 
 LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent)
 {
@@ -103,7 +103,7 @@ void LoginDialog::showEvent(QShowEvent* event)
 
 void LoginDialog::Accept()
 {
-    SetLoginHandoff(m_user->text() + QLatin1Char('~') + m_password->text() + QLatin1Char('~') + m_date->text());
+    SetLoginHandoff({LoginHandoff::Confirmed, m_user->text(), m_password->text(), m_date->text()});
     m_password->clear();
     AnimateClose(this);
 }
@@ -111,7 +111,7 @@ void LoginDialog::Accept()
 void LoginDialog::Cancel()
 {
     AnimateClose(this);
-    SetLoginHandoff(QStringLiteral("<CANCEL>"));
+    SetLoginHandoff({LoginHandoff::Cancelled, {}, {}, {}});
 }
 
 void LoginDialog::keyPressEvent(QKeyEvent* event)
@@ -178,7 +178,7 @@ bool UserOk(const QString& userId, const QString& password)
 bool AskAdminPass()
 {
     // Only what this dialog hands over counts: a login of an earlier action is never reused.
-    SetLoginHandoff(QString());
+    SetLoginHandoff({});
     bool visible = false;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<LoginDialog*>(w) && w->isVisible())
@@ -187,22 +187,21 @@ bool AskAdminPass()
         LoginDialog dialog(QApplication::activeWindow());
         dialog.exec();
     }
-    const QString text = TakeLoginHandoff();
-    if (text.isEmpty()) {
+    const LoginHandoff login = TakeLoginHandoff();
+    if (login.state == LoginHandoff::None) {
         ui::MsgBox(QStringLiteral("Login tidak diisi.."), ui::vbExclamation);
         return false;
     }
-    const QStringList parts = text.split(QLatin1Char('~'));
-    if (parts.size() < 3)
+    if (login.state == LoginHandoff::Cancelled)
         return false;
     bool result = false;
     Logged(QStringLiteral("AskAdminPass"), QStringLiteral("VOSK"), [&] {
-        const QString user = parts[0];
-        const QString password = parts[1];
+        const QString& user = login.user;
+        const QString& password = login.password;
         // The date must read as a date: the box's own form (05-Mar-07) or any the runtime reads.
-        const QDate typed = QLocale(QLocale::English, QLocale::UnitedStates).toDate(parts[2].trimmed(), QStringLiteral("dd-MMM-yy"));
+        const QDate typed = QLocale(QLocale::English, QLocale::UnitedStates).toDate(login.date.trimmed(), QStringLiteral("dd-MMM-yy"));
         if (!typed.isValid())
-            Variant(parts[2]).toDate();
+            Variant(login.date).toDate();
         if (!UserOk(user, password)) {
             ui::MsgBox(QStringLiteral("Password/Username salah."), ui::vbExclamation);
             return;

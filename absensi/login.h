@@ -11,11 +11,16 @@ class QPushButton;
 
 namespace pindalo {
 
-// The dialog's result, kept inside the program (never on the system clipboard): user
-// id + "~" + password + "~" + date text when confirmed, "<CANCEL>" when cancelled, ""
-// when it was closed otherwise.
-QString TakeLoginHandoff();
-void SetLoginHandoff(const QString& text);
+// The dialog's result, kept inside the program (never on the system clipboard) as the
+// values typed, each whole whatever characters it holds.
+struct LoginHandoff {
+    enum State { None, Confirmed, Cancelled };
+    State state = None;   // None: closed without a choice
+    QString user, password, date;
+};
+// Takes the last result, leaving none behind.
+LoginHandoff TakeLoginHandoff();
+void SetLoginHandoff(const LoginHandoff& result);
 
 class LoginDialog : public QDialog {
     Q_OBJECT

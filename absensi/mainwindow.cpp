@@ -126,6 +126,12 @@ QHash<QString, DayCard> DayCards(const QString& sheet)
 
 } // namespace
 
+QDate SheetDate(const QString& tcid)
+{
+    const QDate day = QDate::fromString(tcid.mid(1, 8), QStringLiteral("yyyyMMdd"));
+    return day.isValid() ? day : Now().date();
+}
+
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -322,6 +328,9 @@ void MainWindow::LoadDayGrid()
         }
         m_grid->setUpdatesEnabled(true);
         rs.Close();
+        // Department and NIP read whole.
+        for (int c : {1, 2})
+            m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c), static_cast<QAbstractItemView*>(m_grid)->sizeHintForColumn(c) + 16));
     } catch (const std::exception&) {
         m_grid->setUpdatesEnabled(true);
         QApplication::restoreOverrideCursor();
@@ -362,12 +371,7 @@ void MainWindow::RefreshDayGrid()
         m_closed->hide();
         if (m_grid->columnCount() < 4)
             return;
-        const QString sql = tcid.contains(QLatin1Char('-'))
-            ? QStringLiteral("select Tanggal from TimeCardDetail where Left(TCID,11)=?")
-            : QStringLiteral("select Tanggal from TimeCardDetail where Left(TCID,9)=?");
-        const std::vector<Variant> day = GetRecordFields(sql, {Variant(tcid)});
-        const QDateTime found = day.empty() ? QDateTime() : FieldDateTime(day[0]);
-        m_tanggal->setDate(found.isValid() ? found.date() : Now().date());
+        m_tanggal->setDate(SheetDate(tcid));
         vTanggal = m_tanggal->date();
         const QDateTime now = Now();
         const QHash<QString, DayCard> cards = DayCards(tcid);
@@ -390,28 +394,22 @@ void MainWindow::RefreshDayGrid()
             if (status.isEmpty())
                 status = QStringLiteral("A");
             setCell(m_grid, r, 0, status);
-            const QDateTime in = FieldDateTime(card.in);
-            const QDateTime out = FieldDateTime(card.out);
-            const QDateTime otIn = FieldDateTime(card.otIn);
-            const QDateTime otOut = FieldDateTime(card.otOut);
+            const QDateTime in = PunchTime(card.in);
+            const QDateTime out = PunchTime(card.out);
+            const QDateTime otIn = PunchTime(card.otIn);
+            const QDateTime otOut = PunchTime(card.otOut);
             setCell(m_grid, r, 4, timeText(in));
             setCell(m_grid, r, 5, timeText(out));
             setCell(m_grid, r, 7, timeText(otIn));
             setCell(m_grid, r, 8, timeText(otOut));
-            QString hours;
-            if (status == QStringLiteral("IN"))
-                hours = SecondsToTimeText(SecondsBetween(in.isValid() ? in : now, now));
-            else if (!in.isValid() || !out.isValid())
-                hours = QStringLiteral("0");
-            else
-                hours = SecondsToTimeText(SecondsBetween(in, out));
-            setCell(m_grid, r, 6, hours);
-            QString ot;
-            if (status == QStringLiteral("IN") || !otIn.isValid() || !otOut.isValid())
-                ot = QStringLiteral("0");
-            else
-                ot = SecondsToTimeText(otIn.time().secsTo(otOut.time()));
-            setCell(m_grid, r, 9, ot);
+            const bool open = status == QStringLiteral("IN");
+            long long worked = 0;
+            if (open && in.isValid())
+                worked = in.secsTo(now);
+            else if (!open && in.isValid() && out.isValid())
+                worked = in.secsTo(out);
+            setCell(m_grid, r, 6, HoursText(worked));
+            setCell(m_grid, r, 9, HoursText(!open && otIn.isValid() && otOut.isValid() ? otIn.secsTo(otOut) : 0));
         }
         if (m_grid->rowCount() > 0)
             m_grid->setCurrentCell(m_grid->rowCount() - 1, cursorColumn);
@@ -492,13 +490,20 @@ void MainWindow::OpenClockDialog(const QString& type)
     dialog.txtNIK()->setText(row >= 0 ? cell(m_grid, row + 1, 2) : QString());
     dialog.txtPassword()->setFocus();
     dialog.m_TCID = vTCID;
-    dialog.m_Tgl = vTanggal;
+    dialog.m_Tgl = SheetDate(vTCID);
     dialog.m_Type = type;
     dialog.exec();
     ClockTick();
 }
 
-void MainWindow::ClockIn() { OpenClockDialog(QStringLiteral("IN")); }
+void MainWindow::ClockIn()
+{
+    // A clock-in on another day's sheet is a correction: the supervisor's.
+    if (SheetDate(m_tcid->text()) != Now().date() && !vAdminMode && !AskAdminPass())
+        return;
+    OpenClockDialog(QStringLiteral("IN"));
+}
+
 void MainWindow::ClockOut() { OpenClockDialog(QStringLiteral("N")); }
 
 void MainWindow::ShowAdminPanel()
@@ -598,15 +603,7 @@ void MainWindow::OpenCardEditor()
         StoredCard stored;
         ReadCardDetail(QStringLiteral("select * from TimeCardDetail where TCID=?"), {Variant(card)}, stored);
         ReadCardHeader(QStringLiteral("Select * from TimeCardHeader where tcid=?"), {Variant(card)}, stored);
-        editor.txtTCID->setText(card);
-        editor.txtTCID->setEnabled(false);
-        editor.txtNIK->setText(nip);
-        editor.txtTanggal->setDate(vTanggal);
-        CardEditor::SetTime(editor.txtTIN, stored.times[0]);
-        CardEditor::SetTime(editor.txtTOUT, stored.times[1]);
-        CardEditor::SetTime(editor.txtOTIN, stored.times[2]);
-        CardEditor::SetTime(editor.txtOTOUT, stored.times[3]);
-        editor.ShowHeaderValues(stored);
+        editor.ShowCard(card, nip, vTanggal, stored);
         editor.exec();
     } catch (const std::exception& e) {
         ShowErrors(e);

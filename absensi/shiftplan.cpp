@@ -2,6 +2,7 @@
 
 #include "common.h"
 #include "gridcelleditor.h"
+#include "ui/msgbox.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ ShiftPlan::ShiftPlan(QWidget* parent) : QDialog(parent)
     m_grid->installEventFilter(this);
     connect(refresh, &QPushButton::clicked, this, &ShiftPlan::LoadPlans);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
-        if (column >= 1)
+        if (column >= 3 && ColumnDate(column, true).isValid())
             m_editor->OpenWithCellText();
     });
     const auto hideOnScroll = [this] {
@@ -151,12 +152,28 @@ void ShiftPlan::LoadPlans()
     }
 }
 
+QDate ShiftPlan::ColumnDate(int column, bool tell) const
+{
+    const QString period = m_periode->text();
+    const QDate date(period.left(4).toInt(), period.right(2).toInt(), column - 2);
+    if (!date.isValid() && tell)
+        ui::MsgBox(QStringLiteral("Tanggal tidak ada di bulan ini !"), ui::vbExclamation);
+    return date;
+}
+
 void ShiftPlan::OnEnterText1()
 {
     Logged(QStringLiteral("OnEnterText1"), kModule, [this] {
+        const QString code = m_editor->text().trimmed();
         m_editor->Hide();
-        putCell(m_grid, m_grid->currentRow(), m_grid->currentColumn(), m_editor->text());
         m_grid->setFocus();
+        if (!ColumnDate(m_grid->currentColumn(), true).isValid())
+            return;
+        if (GetValue(QStringLiteral("select count(*) from Shift where Code=?"), {Variant(code)}) == QStringLiteral("0")) {
+            ui::MsgBox(QStringLiteral("Kode shift tidak ada !"), ui::vbExclamation);
+            return;
+        }
+        putCell(m_grid, m_grid->currentRow(), m_grid->currentColumn(), code);
         SavePlanCell();
     });
 }
@@ -189,9 +206,11 @@ bool ShiftPlan::eventFilter(QObject* watched, QEvent* event)
         auto* ke = static_cast<QKeyEvent*>(event);
         bool handled = false;
         Logged(QStringLiteral("Keypress"), kModule, [&] {
-            if (m_grid->currentColumn() >= 1 && GridCellEditor::OpensEditor(ke->text())) {
-                m_editor->OpenWithCharacter(ke->text());
+            // Only the days of the period take a code; NIP and name are the employee's.
+            if (m_grid->currentColumn() >= 3 && GridCellEditor::OpensEditor(ke->text())) {
                 handled = true;
+                if (ColumnDate(m_grid->currentColumn(), true).isValid())
+                    m_editor->OpenWithCharacter(ke->text());
             }
         });
         if (handled)

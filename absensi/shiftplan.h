@@ -1,6 +1,7 @@
 #pragma once
 // frmShiftEmployee: the monthly shift plan, one row per employee and one column per day.
 
+#include <QDate>
 #include <QDialog>
 
 class QLineEdit;
@@ -30,6 +31,9 @@ private:
     void LoadEmployees();
     void OnEnterText1();
     void SavePlanCell();
+    // The date of a grid column in the period (invalid for a column that is no day of it);
+    // with `tell`, an invalid one is told.
+    QDate ColumnDate(int column, bool tell) const;
 
     QLineEdit* m_periode;
     QTableWidget* m_grid;

@@ -3,7 +3,32 @@
 #include "common.h"
 #include "ui/msgbox.h"
 
+#include <cmath>
+
 namespace pindalo {
+
+namespace {
+
+double round4(double v) { return std::round(v * 10000.0) / 10000.0; }
+
+// A time of day from the system variables ("08:00"), or `fallback` when absent or unreadable.
+QTime daySetting(const QString& name, const QTime& fallback)
+{
+    const std::vector<Variant> row =
+        GetRecordFields(QStringLiteral("select VarValue from system_variable where VarName=?"), {Variant(name)});
+    if (row.empty())
+        return fallback;
+    const QString text = FieldText(row[0]).trimmed();
+    for (const char* format : {"H:mm", "H:mm:ss"}) {
+        const QTime t = QTime::fromString(text, QString::fromLatin1(format));
+        if (t.isValid())
+            return t;
+    }
+    const QDateTime dt = FieldDateTime(Variant(text));
+    return dt.isValid() ? dt.time() : fallback;
+}
+
+} // namespace
 
 QString GetShiftCode(const QString& nip, const QDate& date, const QString& clockIn)
 {
@@ -27,14 +52,40 @@ QString GetShiftCode(const QString& nip, const QDate& date, const QString& clock
     return code;
 }
 
-double HoursFromSeconds(long long seconds, bool overtime)
+ShiftWindow ShiftWindowOf(const QString& code, const QDate& day)
 {
-    QString text = SecondsToTimeText(seconds);
-    if (overtime && text.size() < 6)
-        text = QStringLiteral("0:") + text;
-    text.replace(QLatin1Char(':'), QLatin1Char('.'));
-    const double v = LeadingNumber(text);
-    return v < 0 ? 0.0 : v;
+    QTime start, end;
+    const std::vector<Variant> shift =
+        GetRecordFields(QStringLiteral("select TimeIN,TimeOut From Shift Where Code=?"), {Variant(code)});
+    if (shift.size() >= 2 && FieldDateTime(shift[0]).isValid() && FieldDateTime(shift[1]).isValid()) {
+        start = FieldDateTime(shift[0]).time();
+        end = FieldDateTime(shift[1]).time();
+    } else {
+        start = daySetting(QStringLiteral("JamAwal"), QTime(8, 0));
+        end = daySetting(QStringLiteral("JamAkhir"), QTime(17, 0));
+    }
+    ShiftWindow w{QDateTime(day, start), QDateTime(day, end)};
+    if (w.end <= w.start)
+        w.end = w.end.addDays(1);
+    return w;
+}
+
+WorkedHours HoursWorked(const QDateTime& timeIn, const QDateTime& timeOut, const ShiftWindow& shift)
+{
+    WorkedHours h;
+    h.otStart = std::max(shift.end, timeIn);
+    h.otEnd = timeOut;
+    h.normal = DecimalHours(SecondsBetween(timeIn, std::min(timeOut, shift.end)));
+    h.overtime = DecimalHours(SecondsBetween(h.otStart, h.otEnd));
+    return h;
+}
+
+double DecimalHours(long long seconds) { return seconds <= 0 ? 0.0 : round4(double(seconds) / 3600.0); }
+
+bool CarriesPay(const QString& status)
+{
+    const QString s = status.trimmed().toUpper();
+    return s == QStringLiteral("OUT") || s == QStringLiteral("OU") || s == QStringLiteral("PC");
 }
 
 void OpenCardForEdit(const QString& tcid, ado::Recordset& header, ado::Recordset& detail)
@@ -73,38 +124,22 @@ void CalcTimeCard(const QString& tcid)
     }
 
     const bool hasDetail = !detail.Eof();
-    const QDateTime timeIn = hasDetail ? FieldDateTime(detail[QStringLiteral("TimeIN")].Value()) : QDateTime();
-    const QDateTime timeOut = hasDetail ? FieldDateTime(detail[QStringLiteral("TimeOUT")].Value()) : QDateTime();
-    const QDate day = hasDetail ? FieldDateTime(detail[QStringLiteral("Tanggal")].Value()).date() : QDate();
+    const QDateTime timeIn = hasDetail ? PunchTime(detail[QStringLiteral("TimeIN")].Value()) : QDateTime();
+    const QDateTime timeOut = hasDetail ? PunchTime(detail[QStringLiteral("TimeOUT")].Value()) : QDateTime();
+    QDate day = hasDetail ? FieldDateTime(detail[QStringLiteral("Tanggal")].Value()).date() : QDate();
+    if (!day.isValid() && timeIn.isValid())
+        day = timeIn.date();
     const QString shiftCode = GetShiftCode(nip, day, timeIn.isValid() ? DateValue(timeIn).toString() : QString());
 
-    QDateTime shiftStart = ZeroDateTime();
-    QDateTime shiftEnd = ZeroDateTime();
-    const std::vector<Variant> shift =
-        GetRecordFields(QStringLiteral("select TimeIN,TimeOut From Shift Where Code=?"), {Variant(shiftCode)});
-    if (shift.size() >= 2) {
-        if (FieldDateTime(shift[0]).isValid())
-            shiftStart = FieldDateTime(shift[0]);
-        if (FieldDateTime(shift[1]).isValid())
-            shiftEnd = FieldDateTime(shift[1]);
-    }
-
-    double normalHours = 0, otHours = 0;
+    WorkedHours worked;
     bool mealFlag = false;
-    const QString status = FieldText(header[QStringLiteral("Status")].Value());
-    const bool recalc = (status == QStringLiteral("OUT") || status == QStringLiteral("OU") || status == QStringLiteral("PC"))
-        && shiftCode != QStringLiteral("O");
-    // A card without its clock times cannot be recalculated; it counts as not worked.
-    if (recalc && hasDetail && timeIn.isValid() && timeOut.isValid()) {
-        const int nightShift = shiftEnd.date().day() - shiftStart.date().day();
-        QDateTime otStart(timeIn.date(), shiftEnd.time());
-        if (nightShift > 0)
-            otStart = QDateTime(timeOut.date(), shiftEnd.time());
-        const QDateTime otEnd = timeOut;
-        normalHours = HoursFromSeconds(SecondsBetween(timeIn, otStart), false);
-        otHours = HoursFromSeconds(SecondsBetween(otStart, otEnd), true);
-        detail[QStringLiteral("TimeINOT")] = DateValue(otStart);
-        detail[QStringLiteral("TimeOutOT")] = DateValue(otEnd);
+    const bool paid = CarriesPay(FieldText(header[QStringLiteral("Status")].Value()));
+    // Only a worked day with both clock times is recalculated; any other card counts as not
+    // worked and carries no pay.
+    if (paid && shiftCode != QStringLiteral("O") && timeIn.isValid() && timeOut.isValid()) {
+        worked = HoursWorked(timeIn, timeOut, ShiftWindowOf(shiftCode, day));
+        detail[QStringLiteral("TimeINOT")] = DateValue(worked.otStart);
+        detail[QStringLiteral("TimeOutOT")] = DateValue(worked.otEnd);
         detail[QStringLiteral("ShiftCode")] = Variant(shiftCode.toUpper());
         const Variant flag = detail[QStringLiteral("BeriUangMakan")].Value();
         mealFlag = !flag.isNull() && !flag.isEmpty() && flag.toBool();
@@ -112,11 +147,11 @@ void CalcTimeCard(const QString& tcid)
     }
     detail.Close();
 
-    header[QStringLiteral("NormalHours")] = Variant(float(normalHours));
-    header[QStringLiteral("OTHours")] = Variant(float(otHours));
+    header[QStringLiteral("NormalHours")] = Variant(worked.normal);
+    header[QStringLiteral("OTHours")] = Variant(worked.overtime);
     header[QStringLiteral("NormalAmount")] =
-        Variant(empType.trimmed().toUpper() == QStringLiteral("HRN") ? baseWage : 0.0);
-    header[QStringLiteral("OTAmount")] = Variant(otHours * rateOT);
+        Variant(paid && empType.trimmed().toUpper() == QStringLiteral("HRN") ? baseWage : 0.0);
+    header[QStringLiteral("OTAmount")] = Variant(round4(worked.overtime * rateOT));
     header[QStringLiteral("TotalUangMakan")] = Variant(mealFlag ? meal : 0.0);
     header.Update();
     header.Close();

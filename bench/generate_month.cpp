@@ -9,6 +9,7 @@
 #include "ado/createdb.h"
 #include "attendance/cabsen.h"
 #include "automation/factory.h"
+#include "reference.h"
 #include "shell/global.h"
 #include "ui/msgbox.h"
 
@@ -96,17 +97,24 @@ int main(int argc, char** argv)
         return t.nsecsElapsed() / 1e9;
     };
     const double create = run("08:00", "18:00");
-    // Clock times on the card's own day, so that the second run takes every branch.
-    db->Execute(QStringLiteral("UPDATE TimeCardDetail SET TimeIn = substr(Tanggal, 1, 10) || ' 08:00:00', "
-                               "TimeOut = substr(Tanggal, 1, 10) || ' 18:10:00'"));
+    // Clock-outs at 18:10 on the card's own day, so that the second run takes the overtime
+    // branches too (the day's values bound, as any caller's are).
+    long moved = 0;
+    db->BeginTrans();
+    for (int d = 1; d <= days; ++d)
+        moved += db->Execute(QStringLiteral("UPDATE TimeCardDetail SET TimeOut = ? WHERE Tanggal = ?"),
+                             {Variant(Day(d, "18:10:00")), Variant(Day(d))});
+    db->CommitTrans();
     const double recompute = run("08:00", "18:00");
 
     const long cards = long(employees) * days;
     std::printf("generate_month: %d employees x %d days = %ld cards\n", employees, days, cards);
     std::printf("  create     %8.2f s  %8.0f cards/s\n", create, cards / create);
-    std::printf("  recompute  %8.2f s  %8.0f cards/s\n", recompute, cards / recompute);
+    std::printf("  recompute  %8.2f s  %8.0f cards/s  (%ld clock-outs moved to 18:10 before it)\n", recompute,
+                cards / recompute, moved);
     std::printf("  documented pause (%d ms per employee and day, not in the times above): %.1f s per run\n",
                 documentedPause, cards * documentedPause / 1000.0);
+    bench::PrintReference(dir.path());
     gConnect.reset();
     return 0;
 }

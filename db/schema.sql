@@ -171,19 +171,19 @@ CREATE TABLE Paycheck (
     Position        TEXT COLLATE NOCASE,
     SalaryNo        INTEGER PRIMARY KEY AUTOINCREMENT,
     BJabatanG       DOUBLE,
-    DayAlpha        SMALLINT,
-    DayIjinK        SMALLINT,
-    DayIjinP        SMALLINT,
-    DayIN           SMALLINT,
-    DaySDSK         SMALLINT,
-    DaySTSK         SMALLINT,
+    DayAlpha        INTEGER,
+    DayIjinK        INTEGER,
+    DayIjinP        INTEGER,
+    DayIN           INTEGER,
+    DaySDSK         INTEGER,
+    DaySTSK         INTEGER,
     GrossIncome     DOUBLE,
     Incentive       DOUBLE,
     Jamsostek       DOUBLE,
     LoanInstallment DOUBLE,
     Marital         TEXT COLLATE NOCASE,
     NetIncome       DOUBLE,
-    OTHour          SMALLINT,
+    OTHour          INTEGER,
     PKP             DOUBLE,
     PotonganLain    DOUBLE,
     PPH21Dibayar    DOUBLE,
@@ -205,7 +205,8 @@ CREATE TABLE Paycheck (
 );
 CREATE INDEX Paycheck_PaycheckNo ON Paycheck (PaycheckNo);
 CREATE INDEX Paycheck_EmployeeID ON Paycheck (EmployeeID, PayPeriod);
-CREATE INDEX Paycheck_PayPeriod ON Paycheck (PayPeriod);
+-- One pay check per employee and pay period.
+CREATE UNIQUE INDEX Paycheck_PayPeriod ON Paycheck (PayPeriod, EmployeeID);
 
 -- The print copy of a pay check; the caller gives SalaryNo.
 CREATE TABLE TEMP (
@@ -339,8 +340,8 @@ CREATE TABLE TimeCardMaster (
     Status      TEXT COLLATE NOCASE
 );
 
--- One card per employee and day: TCID is the sheet's TCID + NIP. The terminal writes the
--- hours with a fraction, which the library reads rounded to whole hours.
+-- One card per employee and day: TCID is the sheet's TCID + NIP, one header row per card.
+-- The terminal writes the hours as decimal hours, which the library reads rounded to whole hours.
 CREATE TABLE TimeCardHeader (
     id             INTEGER PRIMARY KEY AUTOINCREMENT,
     TCID           TEXT COLLATE NOCASE,
@@ -353,7 +354,7 @@ CREATE TABLE TimeCardHeader (
     TotalUangMakan DOUBLE,
     Keterangan     TEXT COLLATE NOCASE
 );
-CREATE INDEX TimeCardHeader_TCID ON TimeCardHeader (TCID);
+CREATE UNIQUE INDEX TimeCardHeader_TCID ON TimeCardHeader (TCID);
 CREATE INDEX TimeCardHeader_NIP ON TimeCardHeader (NIP);
 
 -- The clock times of one card, under the card's TCID.
@@ -536,10 +537,10 @@ CREATE TABLE [User] (
     UserName    TEXT COLLATE NOCASE
 );
 
--- A group holds one permission per module.
+-- A group holds one permission per module; group and module together are the key.
 CREATE TABLE user_group_modules (
     GroupID     TEXT COLLATE NOCASE NOT NULL,
-    ModuleID    TEXT COLLATE NOCASE,
+    ModuleID    TEXT COLLATE NOCASE NOT NULL DEFAULT '',
     Permission  SMALLINT,
     UNIQUE (GroupID, ModuleID)
 );

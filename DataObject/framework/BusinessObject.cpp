@@ -18,7 +18,26 @@ BusinessBase::~BusinessBase() = default;
 void BusinessBase::SetOldKey(const Variant& key)
 {
     m_oldKey = ConvertTo(m_def->Key().type, key);
+    if (m_def->KeyWithIndex() >= 0)
+        m_oldKeyWith = Value(m_def->KeyWithIndex());
     m_hasStoredKey = true;
+}
+
+void BusinessBase::rememberStoredKey()
+{
+    m_oldKey = KeyValue();
+    if (m_def->KeyWithIndex() >= 0)
+        m_oldKeyWith = Value(m_def->KeyWithIndex());
+    m_hasStoredKey = true;
+}
+
+std::vector<Variant> BusinessBase::storedKeyParams() const
+{
+    // A record that never had a row identity looks for nothing and so always inserts.
+    std::vector<Variant> params{m_hasStoredKey ? m_oldKey : Variant::null()};
+    if (m_def->KeyWithIndex() >= 0)
+        params.push_back(m_hasStoredKey ? m_oldKeyWith : Variant::null());
+    return params;
 }
 
 void BusinessBase::Put(int index, const Variant& value)
@@ -30,9 +49,10 @@ void BusinessBase::Put(int index, const Variant& value)
 QString BusinessBase::KeyText() const
 {
     const Variant& key = KeyValue();
-    if (m_def->NumericKey())
-        return QString::number(key.toLong());
-    return key.toString();
+    const QString text = m_def->NumericKey() ? QString::number(key.toLong()) : key.toString();
+    if (m_def->KeyWithIndex() < 0)
+        return text;
+    return text + QChar(0x1F) + Value(m_def->KeyWithIndex()).toString();
 }
 
 void BusinessBase::SetIsDirty(bool value)
@@ -49,18 +69,21 @@ void BusinessBase::SetIsDeleted(bool value)
 
 BusinessBase::SavedState BusinessBase::State() const
 {
-    return SavedState{KeyValue(), m_oldKey, m_hasStoredKey, m_isNew, m_isDirty, m_isDeleted, m_loaded};
+    return SavedState{KeyValue(), m_oldKey, m_oldKeyWith, m_hasStoredKey, m_isNew, m_isDirty, m_isDeleted, m_loaded, ChildrenState()};
 }
 
 void BusinessBase::RestoreState(const SavedState& state)
 {
     m_values[size_t(m_def->KeyIndex())] = state.key;
     m_oldKey = state.oldKey;
+    m_oldKeyWith = state.oldKeyWith;
     m_hasStoredKey = state.hasStoredKey;
     m_isNew = state.isNew;
     m_isDirty = state.isDirty;
     m_isDeleted = state.isDeleted;
     m_loaded = state.loaded;
+    if (state.restoreChildren)
+        state.restoreChildren();
 }
 
 void BusinessBase::resetValues()
@@ -116,6 +139,7 @@ std::shared_ptr<BusinessBase> BusinessBase::CopyBase()
     copy->SetIsNew(m_isNew);
     copy->SetIsDeleted(m_isDeleted);
     copy->m_oldKey = m_oldKey;
+    copy->m_oldKeyWith = m_oldKeyWith;
     copy->m_hasStoredKey = m_hasStoredKey;
     copy->m_loaded = m_loaded;
     CopyChildrenTo(*copy);
@@ -203,7 +227,11 @@ std::shared_ptr<automation::Members> BuildBusinessMembers(const TableDef& def)
             return Variant(b.DeleteList(automation::Arg(a, 0).toString()));
         })
         .Method(QStringLiteral("Load"), [](B& b, Args& a) {
-            return Variant(b.Load(automation::Arg(a, 0), automation::OptionalArg(a, 1, Variant(true)).toBool()));
+            // A key of two columns takes its second value third: Load(key, GetChildren, keyWith).
+            const bool getChildren = automation::OptionalArg(a, 1, Variant(true)).toBool();
+            if (a.size() > 2 && b.Def().KeyWithIndex() >= 0)
+                return Variant(b.LoadKeys(automation::Arg(a, 0), automation::Arg(a, 2), getChildren));
+            return Variant(b.Load(automation::Arg(a, 0), getChildren));
         })
         .Method(QStringLiteral("LoadList"), [](B& b, Args& a) {
             auto list = b.LoadListBase(automation::OptionalArg(a, 0, Variant(QString())).toString(),

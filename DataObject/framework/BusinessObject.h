@@ -26,6 +26,7 @@
 #include "automation/event.h"
 #include "automation/factory.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,7 +62,8 @@ public:
     // The column property put: converts to the column's type, stores, raises OnDirty(true).
     void Put(int index, const Variant& value);
     const Variant& KeyValue() const { return m_values[size_t(m_def->KeyIndex())]; }
-    // The key as the text of collection keys: ":" + KeyText().
+    // The key as the text of collection keys: ":" + KeyText(). A key of two columns is
+    // both values joined by the unit separator (U+001F).
     QString KeyText() const;
 
     // --- the template's methods ---
@@ -72,6 +74,8 @@ public:
     void Delete() override;
     bool DeleteList(const QString& strDeleteSQL);
     bool Load(const Variant& key, bool GetChildren = true);
+    // Load by both columns of a key of two columns (TableDef::KeyWith); as Load otherwise.
+    bool LoadKeys(const Variant& key, const Variant& keyWith, bool GetChildren = true);
     // LoadList as the base list; Business<> offers it typed.
     // The clause's ? markers are bound to `params`.
     std::shared_ptr<ListBase> LoadListBase(const QString& SQLWhereClause = QString(), bool GetChildren = false,
@@ -96,12 +100,13 @@ public:
     bool HasStoredKey() const { return m_hasStoredKey; }
     BrokenRules& Rules();   // mobjValid, made when a rule is first reported
     // The flags and the row identity of a record (key, old key, whether it names a row),
-    // to be put back when the transaction that a save wrote in is rolled back. Restoring
-    // raises no event.
+    // to be put back when the transaction that a save wrote in is rolled back, with the
+    // state of an owner's children (ChildrenState). Restoring raises no event.
     struct SavedState {
-        Variant key, oldKey;
+        Variant key, oldKey, oldKeyWith;
         bool hasStoredKey = false, isNew = true, isDirty = false, isDeleted = false;
         std::vector<Variant> loaded;
+        std::function<void()> restoreChildren;
     };
     SavedState State() const;
     void RestoreState(const SavedState& state);
@@ -152,6 +157,9 @@ protected:
     // shown its own box; Save then rolls back what it began and answers false without a
     // box of its own, the owner's flags as they were.
     virtual bool SaveLines() { return true; }
+    // An owner of child lists saved with it: what puts them back as they are now (see
+    // Cascade.h); part of State().
+    virtual std::function<void()> ChildrenState() const { return {}; }
 
     // Load by another condition: "Select * From [table] a WHERE " + condition, the
     // condition's ? markers bound to params. Same rules and result as Load.
@@ -175,6 +183,10 @@ private:
     void readLoadedRow(ado::Recordset& rs);
     void forgetRow();                // no row identity: the next Save inserts
     QString emptyRequiredFields() const;
+    // The key just loaded or stored becomes the one Save finds the row by.
+    void rememberStoredKey();
+    // The values for the ? of TableDef::KeyCondition in Save's lookup.
+    std::vector<Variant> storedKeyParams() const;
     void writeRow();                 // the body of Save between the transaction brackets
     void writeColumns(ado::Recordset& rs, bool found);
     void takeStoredRow(ado::Recordset& rs);
@@ -187,6 +199,7 @@ private:
     // one that another program changed meanwhile.
     std::vector<Variant> m_loaded;
     Variant m_oldKey;
+    Variant m_oldKeyWith;            // the loaded value of the KeyWith field
     bool m_hasStoredKey = false;
     bool m_isNew = true;
     bool m_isDirty = false;

@@ -151,8 +151,8 @@ bool BusinessBase::Save(bool bolStartTran)
                 return false;
             }
             if (began) {
+                connection->CommitTrans();   // a commit that fails is rolled back by undo
                 began = false;
-                connection->CommitTrans();
             }
         } catch (const variant::VbError& e) {
             undo();
@@ -198,13 +198,11 @@ void BusinessBase::writeRow()
     const TableDef& def = *m_def;
     const FieldDef& key = def.Key();
     const int keyIndex = def.KeyIndex();
-    const QString statement = QStringLiteral("Select * FROM ") + bracket(def.TableName()) + QStringLiteral(" a WHERE  a.")
-        + bracket(key.column) + QStringLiteral("=?") + def.KeyOrderText();
-    // A record that never had a row identity looks for nothing and so always inserts.
-    const Variant lookFor = m_hasStoredKey ? m_oldKey : Variant::null();
+    const QString statement = QStringLiteral("Select * FROM ") + bracket(def.TableName()) + QStringLiteral(" a WHERE  ")
+        + def.KeyCondition() + def.KeyOrderText();
 
     ado::Recordset rs;
-    rs.Open(statement, *SharedConnection(), ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdUnspecified, {lookFor});
+    rs.Open(statement, *SharedConnection(), ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdUnspecified, storedKeyParams());
     const bool found = !rs.Eof();
     if (m_isDeleted) {
         if (found)
@@ -235,8 +233,7 @@ void BusinessBase::writeRow()
     takeStoredRow(rs);
     rs.Close();
     m_values[size_t(keyIndex)] = stored;
-    m_oldKey = stored;
-    m_hasStoredKey = true;
+    rememberStoredKey();
 }
 
 // A new row gets every column. A stored row that this record read gets only the columns
@@ -321,6 +318,21 @@ bool BusinessBase::Load(const Variant& key, bool GetChildren)
                      GetChildren);
 }
 
+bool BusinessBase::LoadKeys(const Variant& key, const Variant& keyWith, bool GetChildren)
+{
+    const int withIndex = m_def->KeyWithIndex();
+    if (withIndex < 0)
+        return Load(key, GetChildren);
+    std::vector<Variant> typed;
+    try {
+        typed = {ConvertTo(m_def->Key().type, key), ConvertTo(m_def->FieldAt(withIndex).type, keyWith)};
+    } catch (const variant::VbError&) {
+        Clear();
+        return false;
+    }
+    return LoadWhere(m_def->KeyCondition(), typed, GetChildren);
+}
+
 bool BusinessBase::LoadWhere(const QString& condition, const std::vector<Variant>& params, bool GetChildren)
 {
     return loadStatement(QStringLiteral("Select * From ") + bracket(m_def->TableName()) + QStringLiteral(" a WHERE ") + condition,
@@ -374,13 +386,13 @@ void BusinessBase::readLoadedRow(ado::Recordset& rs)
         values.push_back(readStoredColumn(rs, m_def->FieldAt(i), positions[size_t(i)]));
     m_values = values;
     m_loaded = std::move(values);
-    m_oldKey = KeyValue();
-    m_hasStoredKey = true;
+    rememberStoredKey();
 }
 
 void BusinessBase::forgetRow()
 {
     m_oldKey = EmptyValue(m_def->Key().type);
+    m_oldKeyWith = Variant();
     m_hasStoredKey = false;
     m_loaded.clear();
 }
@@ -408,8 +420,7 @@ void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew, const st
     for (int i = 0; i < m_def->FieldCount(); ++i)
         Put(i, readStoredColumn(rs, m_def->FieldAt(i), positions[size_t(i)]));
     m_loaded = m_values;
-    m_oldKey = KeyValue();
-    m_hasStoredKey = true;
+    rememberStoredKey();
     SetIsDirty(false);
     if (markNotNew)
         SetIsNew(false);

@@ -30,6 +30,7 @@ TableDef::TableDef(const TableDef& other)
     , m_listOrder(other.m_listOrder)
     , m_keyOrder(other.m_keyOrder)
     , m_nextKeySql(other.m_nextKeySql)
+    , m_keyWith(other.m_keyWith)
     , m_keyKind(other.m_keyKind)
     , m_fields(other.m_fields)
     , m_fieldNames(other.m_fieldNames)
@@ -92,6 +93,20 @@ TableDef& TableDef::NextKeySql(const QString& sql)
 {
     m_nextKeySql = sql;
     return *this;
+}
+
+TableDef& TableDef::KeyWith(const QString& field)
+{
+    m_keyWith = field;
+    return *this;
+}
+
+QString TableDef::KeyCondition() const
+{
+    QString condition = QStringLiteral("a.[") + Key().column + QStringLiteral("]=?");
+    if (KeyWithIndex() >= 0)
+        condition += QStringLiteral(" AND a.[") + FieldAt(KeyWithIndex()).column + QStringLiteral("]=?");
+    return condition;
 }
 
 int TableDef::KeyIndex() const

@@ -76,6 +76,12 @@ public:
     TableDef& ListClass(const QString& name);
     // K5: the statement whose value + 1 numbers a new row (default "select max(key) from table").
     TableDef& NextKeySql(const QString& sql);
+    // A key of two columns: the key field together with `field` names one row. Save finds
+    // its row by both values as they were loaded, a list keeps each row under both, and
+    // LoadKeys finds a row by both; Load by the key field alone reads the first row of that
+    // key (see RowOrder). `field` is written by Save like any other field, so a changed
+    // value moves the row to it (the database refuses a pair that is in use).
+    TableDef& KeyWith(const QString& field);
 
     const QString& ClassName() const { return m_className; }
     const QString& TableName() const { return m_tableName; }
@@ -90,6 +96,11 @@ public:
     const QString& KeyField() const { return m_keyField; }
     int KeyIndex() const;                 // 0-based position of the key field
     const FieldDef& Key() const { return m_fields[size_t(KeyIndex())]; }
+    // 0-based position of the KeyWith field; -1 for a key of one column.
+    int KeyWithIndex() const { return m_keyWith.isEmpty() ? -1 : IndexOf(m_keyWith); }
+    // The condition that finds a row by its key: "a.[key]=?", with " AND a.[with]=?" for a
+    // key of two columns.
+    QString KeyCondition() const;
     bool NumericKey() const { return m_keyKind != KeyKind::K1; }
 
     int FieldCount() const { return int(m_fields.size()); }
@@ -105,6 +116,7 @@ public:
 
 private:
     QString m_className, m_tableName, m_keyField, m_listClassName, m_listSource, m_listOrder, m_keyOrder, m_nextKeySql;
+    QString m_keyWith;
     KeyKind m_keyKind;
     std::vector<FieldDef> m_fields;
     QStringList m_fieldNames;

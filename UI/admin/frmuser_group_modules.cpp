@@ -9,6 +9,7 @@ const screens::DetailSpec detail{
     .className = "user_group_modules",
     .caption = "user_group_modules",
     .keyProperty = "GroupID",
+    .keyWithProperty = "ModuleID",
     .fields = {
         {.name = "GroupID", .control = {2070, 570, 2015, 285}, .tabIndex = 1},
         {.name = "ModuleID", .control = {2070, 945, 2015, 285}, .tabIndex = 3},
@@ -22,6 +23,7 @@ const screens::ListSpec list{
     .className = "user_group_modules",
     .caption = "Record list of user_group_modules",
     .keyProperty = "GroupID",
+    .keyWithProperty = "ModuleID",
     .allowUpdate = true,
     .quietWithoutRecord = true,
     .columns = {

@@ -1,6 +1,6 @@
 #pragma once
 // The group-module rights screens (table user_group_modules): a permission number per
-// group and module, listed one row per group.
+// group and module, every row listed and opened by its group and module.
 
 #include "kit/screens/detailscreen.h"
 #include "kit/screens/listscreen.h"

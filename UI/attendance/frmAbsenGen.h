@@ -2,7 +2,8 @@
 // The two-step wizard that runs the time-card generator. Step 1 lists the employees and
 // narrows the list by department, employee type and position level ("&Refresh"); step 2
 // takes the pay period and the defaults of new cards and runs CAbsen ("&Proses") for the
-// employees that step 1's last filter selected. The menu opens it with
+// employees that step 1's boxes show when "&Proses" is pressed. While the run goes on
+// step 2's buttons and the menu command are off. The menu opens it with
 // ShowGenerationWizard, which returns when the wizard is closed.
 
 #include <QDialog>
@@ -26,6 +27,9 @@ public:
 
     // The filter that the last "&Refresh" applied to the employees; empty: all of them.
     QString Filter() const;
+    // The filter that the three boxes show now; "&Refresh" applies it to the grid and
+    // "&Proses" hands it to the generator.
+    QString ShownFilter() const;
 
     QComboBox* txtDept = nullptr;
     QComboBox* txtType = nullptr;

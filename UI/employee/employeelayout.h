@@ -54,6 +54,13 @@ inline screens::FieldSpec Amount(const PairColumns& c, const char* name, int col
     return f;
 }
 
+// A rate (overtime pay per hour, a real number): shown as stored, 1.5 as "1.5", never
+// rounded to whole rupiah.
+inline screens::FieldSpec Rate(const PairColumns& c, const char* name, int col, int row)
+{
+    return Pair(c, name, screens::Editor::MaskEdBox, col, row);
+}
+
 // A multi-line address box, `rows` rows high and `width` twips wide.
 inline screens::FieldSpec Address(const PairColumns& c, const char* name, int col, int row, int rows, int width)
 {

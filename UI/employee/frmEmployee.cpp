@@ -51,7 +51,7 @@ const screens::DetailSpec& DetailDeclaration()
             Amount(c, "BLain", 1, 13),
             Amount(c, "Incentive", 2, 0),
             Amount(c, "IuranTHT", 2, 1),
-            Amount(c, "RateOT", 2, 2),
+            Rate(c, "RateOT", 2, 2),
             Amount(c, "SC", 2, 3),
         },
     };

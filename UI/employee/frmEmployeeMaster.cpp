@@ -56,7 +56,7 @@ const screens::DetailSpec& DetailDeclaration()
             Tab(Amount(pendapatan, "TMakan", 0, 3), 26),
             Tab(Amount(pendapatan, "Incentive", 0, 4), 27),
             Tab(Amount(pendapatan, "SC", 1, 0), 28),
-            Tab(Amount(pendapatan, "RateOT", 1, 1), 29),
+            Tab(Rate(pendapatan, "RateOT", 1, 1), 29),
             Tab(Amount(pendapatan, "TKesehatan", 1, 2), 30),
             Tab(Amount(pendapatan, "TLain", 1, 3), 31),
             Tab(Amount(potongan, "BJabatanG", 0, 0), 32),

@@ -6,6 +6,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <vector>
 
 using variant::Currency;
 using variant::Variant;
@@ -45,8 +46,12 @@ Currency GetPTKP(const QString& marital)
             -1, {Variant(marital)});
     Currency result;
     try {
-        if (rs.RecordCount() != 0)
-            result = rs["ptkp"].Value().toCurrency();
+        if (rs.RecordCount() != 0) {
+            const Variant amount = rs["ptkp"].Value();
+            if (amount.isNull())
+                throw variant::VbError(94, QStringLiteral("The PTKP of marital status '%1' (table ptkp) has no amount.").arg(marital));
+            result = amount.toCurrency();
+        }
     } catch (...) {
         rs.Close();
         throw;
@@ -55,35 +60,65 @@ Currency GetPTKP(const QString& marital)
     return result;
 }
 
-Currency GetPPh21(Currency amount)
+namespace {
+
+struct Bracket {
+    QString kode;
+    Currency low, high;
+    float rate;
+};
+
+// The brackets in the text order of Kode. A row without its bounds or rate, or a row that
+// does not start where the one before it ends, is an error naming the row: a gap or an
+// overlap would tax an income band twice or not at all.
+std::vector<Bracket> ReadBrackets()
 {
-    if (amount.scaled <= 0)
-        return Currency{};
     ado::Recordset rs;
     rs.Open(QStringLiteral("select * from pph order by kode"), Shared(), ado::adOpenKeyset, ado::adLockReadOnly);
-    Currency tax;
+    std::vector<Bracket> rows;
     try {
-        if (rs.Eof())
-            throw variant::VbError(3021, QStringLiteral("The PPh 21 brackets (table pph) hold no rows."));
-        Currency remaining = amount;
-        for (int layer = 0;; ++layer) {
-            const Currency low = rs["LowValue"].Value().toCurrency();
-            const Currency high = rs["HighValue"].Value().toCurrency();
-            const float rate = rs["PercentValue"].Value().toSingle();
-            rs.MoveNext();
-            const bool last = rs.Eof();
-            const Currency width{layer == 0 ? high.scaled : high.scaled - low.scaled};
-            if (remaining <= width || last) {
-                tax.scaled += LayerTax(remaining, rate).scaled;
-                break;
-            }
-            remaining.scaled -= width.scaled;
-            tax.scaled += LayerTax(width, rate).scaled;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const Variant kode = rs["Kode"].Value();
+            const QString name = kode.isNull() ? QString() : kode.toString();
+            for (const char* column : {"LowValue", "HighValue", "PercentValue"})
+                if (rs[QString::fromLatin1(column)].Value().isNull())
+                    throw variant::VbError(94, QStringLiteral("The PPh 21 bracket '%1' (table pph) has no %2.")
+                                                   .arg(name, QString::fromLatin1(column)));
+            rows.push_back({name, rs["LowValue"].Value().toCurrency(), rs["HighValue"].Value().toCurrency(),
+                            rs["PercentValue"].Value().toSingle()});
+            if (rows.size() > 1 && rows.back().low != rows[rows.size() - 2].high)
+                throw variant::VbError(3021, QStringLiteral("The PPh 21 bracket '%1' (table pph) does not start where "
+                                                            "bracket '%2' ends.")
+                                                 .arg(name, rows[rows.size() - 2].kode));
         }
     } catch (...) {
         rs.Close();
         throw;
     }
     rs.Close();
+    if (rows.empty())
+        throw variant::VbError(3021, QStringLiteral("The PPh 21 brackets (table pph) hold no rows."));
+    return rows;
+}
+
+} // namespace
+
+Currency GetPPh21(Currency amount)
+{
+    if (amount.scaled <= 0)
+        return Currency{};
+    const std::vector<Bracket> rows = ReadBrackets();
+    Currency tax;
+    Currency remaining = amount;
+    for (size_t layer = 0; layer < rows.size(); ++layer) {
+        const Bracket& b = rows[layer];
+        const Currency width{layer == 0 ? b.high.scaled : b.high.scaled - b.low.scaled};
+        if (remaining <= width || layer + 1 == rows.size()) {
+            tax.scaled += LayerTax(remaining, b.rate).scaled;
+            break;
+        }
+        remaining.scaled -= width.scaled;
+        tax.scaled += LayerTax(width, b.rate).scaled;
+    }
     return tax;
 }

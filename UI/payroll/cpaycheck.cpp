@@ -4,7 +4,9 @@
 #include "Paycheck.h"
 #include "PeriodId.h"
 #include "TimeCardDetail.h"
+#include "Globals.h"
 #include "ado/connection.h"
+#include "ado/recordset.h"
 #include "kit/progbar/cprogbar32.h"
 #include "payroll/bpph21.h"
 #include "shell/frmmain.h"
@@ -12,6 +14,8 @@
 #include "ui/msgbox.h"
 
 #include <QApplication>
+#include <optional>
+#include <vector>
 
 using variant::Variant;
 
@@ -90,6 +94,128 @@ void BuildPaycheck(Paycheck& pay, const Employee& emp, const PeriodId& period, c
     pay.SetNetIncome(pay.GrossIncome() - pay.TotalPotongan());
 }
 
+QString AlreadyGenerated()
+{
+    return QStringLiteral("Periode tersebut sudah ada data \nTidak bisa diteruskan ?");
+}
+
+// The period of the run under way in this program, none between runs.
+std::optional<QString>& RunningPeriod()
+{
+    static std::optional<QString> period;
+    return period;
+}
+
+// What stops a run that has begun: the reason, for the clerk.
+struct RunStop {
+    QString why;
+};
+
+QString ErrorText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RunStop& stop) {
+        return stop.why;
+    } catch (const variant::VbError& e) {
+        return QStringLiteral("[%1] %2").arg(e.number()).arg(e.description());
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Automation error");
+    }
+}
+
+// A missing base wage would read as 0 and pay the employee nothing: such an employee stops
+// the run before anything is written, named in nip and nama.
+void RefuseMissingBaseWage(QString* nip, QString* nama)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select NIP, Nama from Employee where GP is null"), *rekamor::SharedConnection(),
+            ado::adOpenForwardOnly, ado::adLockReadOnly);
+    if (rs.Eof())
+        return;
+    *nip = rs["NIP"].Value().isNull() ? QString() : rs["NIP"].Value().toString();
+    *nama = rs["Nama"].Value().isNull() ? QString() : rs["Nama"].Value().toString();
+    rs.Close();
+    throw RunStop{QStringLiteral("Gaji pokok (GP) karyawan ini kosong.")};
+}
+
+// Saves the run's first pay check only while the period has no other pay check, both in one
+// write transaction: a run of the same period in this or another program that got there
+// first holds the period, and this run then writes nothing. False when the period is held.
+bool ClaimPeriod(Paycheck& pay, const QString& code)
+{
+    ado::Connection& connection = *rekamor::SharedConnection();
+    connection.BeginTrans();
+    try {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select count(*) as n from Paycheck where PayPeriod=?"), connection,
+                ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
+        const bool held = rs["n"].Value().toLong() != 0;
+        rs.Close();
+        if (held) {
+            connection.RollbackTrans();
+            return false;
+        }
+        if (!pay.Save(false)) {
+            connection.RollbackTrans();
+            throw RunStop{rekamor::LastErrDescription()};
+        }
+        connection.CommitTrans();
+        return true;
+    } catch (const RunStop&) {
+        throw;
+    } catch (...) {
+        try {
+            connection.RollbackTrans();
+        } catch (const variant::VbError&) {
+        }
+        throw;
+    }
+}
+
+// Removes the pay checks of a run, all in one transaction.
+void RemovePayChecks(const std::vector<int32_t>& salaryNos)
+{
+    if (salaryNos.empty())
+        return;
+    ado::Connection& connection = *rekamor::SharedConnection();
+    connection.BeginTrans();
+    try {
+        for (const int32_t no : salaryNos)
+            connection.Execute(QStringLiteral("DELETE FROM Paycheck WHERE SalaryNo=?"), {Variant(no)});
+        connection.CommitTrans();
+    } catch (...) {
+        try {
+            connection.RollbackTrans();
+        } catch (const variant::VbError&) {
+        }
+        throw;
+    }
+}
+
+// The end of a run that cannot finish: its pay checks go, and the clerk learns which
+// employee stopped it and why. The period can then be run again.
+void Abandon(const QString& code, const QString& nip, const QString& nama, const QString& why,
+             const std::vector<int32_t>& written)
+{
+    NormalPointer();
+    QString removed = QStringLiteral("Slip gaji periode ini dari proses ini sudah dihapus, periode bisa di generate "
+                                     "lagi setelah diperbaiki.");
+    try {
+        RemovePayChecks(written);
+    } catch (...) {
+        removed = QStringLiteral("Slip gaji yang sudah dibuat (%1) tidak bisa dihapus: %2")
+                      .arg(written.size())
+                      .arg(ErrorText(std::current_exception()));
+    }
+    const QString who = nip.isEmpty() && nama.isEmpty() ? QString()
+                                                        : QStringLiteral(" pada NIP %1 (%2)").arg(nip, nama);
+    ui::MsgBox(QStringLiteral("Generate slip gaji periode %1 dibatalkan%2:\n%3\n\n%4").arg(code, who, why, removed),
+               ui::vbCritical);
+}
+
 } // namespace
 
 int CPayCheck::Pause()
@@ -104,13 +230,30 @@ void CPayCheck::SetPause(int milliseconds)
 
 void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
 {
+    const QString code = sPeriodYYYYMM;
+    // The message loop runs between employees, so the menu can start a run inside this one.
+    if (RunningPeriod()) {
+        if (RunningPeriod()->compare(code, Qt::CaseInsensitive) == 0)
+            ui::MsgBox(AlreadyGenerated(), ui::vbExclamation);
+        else
+            ui::MsgBox(QStringLiteral("Generate slip gaji periode %1 sedang berjalan, \nTunggu sampai selesai.")
+                           .arg(*RunningPeriod()),
+                       ui::vbExclamation);
+        return;
+    }
+    RunningPeriod() = code;
+    struct EndOfRun {
+        ~EndOfRun() { RunningPeriod().reset(); }
+    } endOfRun;
+
+    std::vector<int32_t> written;   // the pay checks this run has saved
+    QString nip, nama;              // the employee being worked on
     try {
-        const QString code = sPeriodYYYYMM;
         const auto existing = Paycheck().LoadList(QStringLiteral(" where PayPeriod=") + ado::QuoteText(code), false);
         if (!existing)
             throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
         if (existing->Count() != 0) {
-            ui::MsgBox(QStringLiteral("Periode tersebut sudah ada data \nTidak bisa diteruskan ?"), ui::vbExclamation);
+            ui::MsgBox(AlreadyGenerated(), ui::vbExclamation);
             return;
         }
         PeriodId period;
@@ -130,14 +273,27 @@ void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
         const auto employees = Employee().LoadList(QString(), false);
         if (!employees)
             throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+        RefuseMissingBaseWage(&nip, &nama);
         const int32_t count = employees->Count();
         for (const std::shared_ptr<Employee>& emp : employees->NewEnum()) {
+            nip = emp->NIP();
+            nama = emp->Nama();
             ++n;
             bar.SetProgBarPos(Percent(n, count));
             bar.DelayProgBar(int16_t(PauseMs()));
             Paycheck pay;
             BuildPaycheck(pay, *emp, period, code, n);
-            pay.Save(true);   // a failure has shown the library's box; the run goes on
+            if (written.empty()) {
+                if (!ClaimPeriod(pay, code)) {
+                    NormalPointer();
+                    bar.SetProgBarPos(0);
+                    ui::MsgBox(AlreadyGenerated(), ui::vbExclamation);
+                    return;
+                }
+            } else if (!pay.Save(true)) {
+                throw RunStop{rekamor::LastErrDescription()};
+            }
+            written.push_back(pay.SalaryNo());
             QCoreApplication::processEvents();
         }
 
@@ -146,8 +302,9 @@ void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
         ui::MsgBox(QStringLiteral("Selesai di generate, selanjutnya anda bisa lihat di Daftar Slip Gaji untuk "
                                   "diperbaiki apabila diperlukan."),
                    ui::vbInformation);
+    } catch (const RunStop& stop) {
+        Abandon(code, nip, nama, stop.why, written);
     } catch (...) {
-        NormalPointer();
-        ReportDatabaseError(QStringLiteral("AutoGenerated"));
+        Abandon(code, nip, nama, ErrorText(std::current_exception()), written);
     }
 }

@@ -4,8 +4,13 @@
 // employee's attendance over the period, the PTKP of the marital status and the PPh 21
 // brackets; each pay check is saved in its own transaction. A period that already has
 // pay checks, or a code that no pay period carries, is refused before anything is
-// written. Progress shows in the main window's status bar, and the message loop runs
-// between employees; every outcome ends in a message box.
+// written. The first pay check is saved together with a last look at the period, so a
+// run of the same period in another program that got there first leaves this one
+// refused; a second start while a run goes on in this program is refused too.
+// A run finishes whole or not at all: a pay check that cannot be saved, or any error,
+// removes every pay check the run wrote and names the employee it stopped at.
+// Progress shows in the main window's status bar, and the message loop runs between
+// employees; every outcome ends in a message box.
 
 #include <QString>
 

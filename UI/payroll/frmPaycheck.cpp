@@ -205,15 +205,25 @@ bool frmPaycheck::eventFilter(QObject* watched, QEvent* event)
     return handled;
 }
 
+void frmPaycheck::LoadExtras()
+{
+    m_employeeShown = m_Obj ? m_Obj->GetDataByName(QStringLiteral("EmployeeID")).toString() : QString();
+}
+
 void frmPaycheck::EmployeeIDLeft()
 {
     if (!m_Obj)
         return;
     CutToNip();
     const QString nip = qobject_cast<QComboBox*>(FieldControl(QStringLiteral("EmployeeID")))->currentText();
+    // Leaving the box on the same employee keeps the pay check's own figures (NIPs compare
+    // without case, as the database does).
+    if (nip.compare(m_employeeShown, Qt::CaseInsensitive) == 0)
+        return;
     Employee emp;
     if (!emp.Load(Variant(nip), true))
         return;
+    m_employeeShown = nip;
     Put(QStringLiteral("Dept"), emp.Dept());
     Put(QStringLiteral("Divisi"), emp.Divisi());
     Put(QStringLiteral("Position"), emp.Position());

@@ -3,7 +3,8 @@
 // Absensi, Tunjangan, Potongan) and recomputes nothing; leaving its employee box copies
 // the employee's master data into the pay check. frmPaycheckList lists every pay check,
 // opens them, starts a new one with the current month's defaults and prints the pay-slip
-// list of a period.
+// list of a period. The employee's figures are copied only when the box is left with
+// another employee than the pay check had.
 
 #include "kit/screens/detailscreen.h"
 #include "kit/screens/listscreen.h"
@@ -21,10 +22,13 @@ protected:
     void DesignForm() override;
     void AfterFormLoad() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void LoadExtras() override;
 
 private:
     void EmployeeIDLeft();
     void CutToNip();
+
+    QString m_employeeShown;   // the employee whose figures the pay check holds
 };
 
 class frmPaycheckList : public ListScreen {

@@ -107,20 +107,22 @@ public:
         Set(16, QStringLiteral("0"));
         if (!computes)
             Set(23, QStringLiteral("0"));
-        Set(20, Tax(Cell(6)));
-        Set(21, Tax(Cell(8)));
+        // The bonus row holds only what the bonus adds to the tax of the regular income, so
+        // that rows 21 and the bonus row together are the tax of the whole income.
+        Set(20, NumberText(Tax(Cell(6))));
+        Set(21, NumberText(Tax(Cell(8)) - Cell(20)));
         if (computes)
             Set(23, NumberText(Cell(20) + Cell(21) - Cell(22)));
     }
 
 private:
     static double Num(const Variant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-    double Cell(int index) const { return rekamor::Val(m_cells[index]->text()); }
+    double Cell(int index) const { return variant::Val(m_cells[index]->text()); }
     void Set(int index, const QString& text) { m_cells[index]->setText(text); }
-    QString Tax(double source) const
+    double Tax(double source) const
     {
         const double pkp = source - GetPTKP(m_marital).toDouble();
-        return NumberText(Variant(GetPPh21(ToCurrency(pkp))));
+        return GetPPh21(ToCurrency(pkp)).toDouble();
     }
 
     QLineEdit* const* m_cells;
@@ -363,7 +365,7 @@ void frmRinciPph21::cmdRefresh_Click()
 
 int16_t frmRinciPph21::Year() const
 {
-    return Variant(rekamor::Val(txtTahun->currentText())).toInteger();
+    return Variant(variant::Val(txtTahun->currentText())).toInteger();
 }
 
 int16_t frmRinciPph21::Month() const
@@ -397,12 +399,19 @@ void frmRinciPph21::ClearDetail()
 void frmRinciPph21::Display(const QString& sNip, int16_t nTahun, int16_t nBulan)
 {
     try {
-        ado::Recordset* nav = adoRst->Recordset();
-        if (nav && !nav->Eof()) {
+        // The identity, and with it the PTKP, is that of the employee whose figures show.
+        {
+            ado::Recordset who;
+            who.Open(QStringLiteral("select Nama, Kelamin, Status from Employee where NIP=?"), Shared(), ado::adOpenKeyset,
+                     ado::adLockReadOnly, -1, {Variant(sNip)});
+            const auto text = [&](const char* column) {
+                return who.Eof() ? QString() : rekamor::IfNull(who[QString::fromLatin1(column)].Value(), Variant(QString())).toString();
+            };
             txtNip->setText(sNip);
-            txtNama->setText(rekamor::IfNull((*nav)["Nama"].Value(), Variant(QString())).toString());
-            txtKelamin->setText(rekamor::IfNull((*nav)["Kelamin"].Value(), Variant(QString())).toString());
-            txtStatus->setText(rekamor::IfNull((*nav)["Status"].Value(), Variant(QString())).toString());
+            txtNama->setText(text("Nama"));
+            txtKelamin->setText(text("Kelamin"));
+            txtStatus->setText(text("Status"));
+            who.Close();
         }
         const auto code = [nTahun](int month) {
             return QString::number(nTahun) + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
@@ -431,10 +440,13 @@ void frmRinciPph21::Display(const QString& sNip, int16_t nTahun, int16_t nBulan)
         const QString sums = QStringLiteral(
             "select sum(salary) as S_Salary,sum(tpph) as S_Tpph, sum(TJabatan) as S_TJabatan,sum(TTransport) as S_TTransport, "
             "sum(TMakan) as S_TMakan, sum(TKesehatan) as S_TKesehatan, sum(TLain) as S_TLain, "
-            "sum(Incentive) as s_Incentive,sum(Jamsostek) as S_Jamsostek from paycheck where PayPeriod<=? and EmployeeId=?");
+            "sum(Incentive) as s_Incentive,sum(Jamsostek) as S_Jamsostek from paycheck "
+            "where PayPeriod>=? and PayPeriod<=? and EmployeeId=?");
+        // The running totals of the worksheet's year: January's up-to-last-month column is empty.
         for (const auto& [column, upTo] : {std::pair{Column::UpToLast, nBulan - 1}, std::pair{Column::UpToThis, int(nBulan)}}) {
             ado::Recordset total;
-            total.Open(sums, Shared(), ado::adOpenKeyset, ado::adLockReadOnly, -1, {Variant(code(upTo)), Variant(sNip)});
+            total.Open(sums, Shared(), ado::adOpenKeyset, ado::adLockReadOnly, -1,
+                       {Variant(code(1)), Variant(code(upTo)), Variant(sNip)});
             ColumnFill(m_cells[int(column)], column, total, txtStatus->text()).Run();
             total.Close();
         }

@@ -1,8 +1,10 @@
 #pragma once
 // frmRinciPph21, "Rincian Perhitungan Pph Pasal 21 Bulanan": the article 21 income-tax
 // worksheet of one employee for one month. 26 labelled rows in three columns: the pay
-// check of the month (txtBln), the sums of the employee's pay checks up to the month
-// before (txtBlnPrev) and up to the month itself (txtBlnNext). The employees are walked
+// check of the month (txtBln), the sums of the employee's pay checks of the year up to
+// the month before (txtBlnPrev) and up to the month itself (txtBlnNext). The bonus row
+// holds the tax that the bonus adds. The identity shown is that of the employee whose
+// figures show (the typed NIP's on a double click). The employees are walked
 // with a navigator over table Employee, narrowed by department and division. The screen
 // only reads the database; it is no toolbar screen and closes with its close box.
 

@@ -21,7 +21,9 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 const QString frmMain::SettingsApp = QStringLiteral("Salvora");
@@ -108,6 +110,16 @@ const MenuNode MenuNodes[] = {
     {"Laporan", "LaporanSlipGaji", "Daftar Slip Gaji", false},
     {"Laporan", "CetakSlipGaji", "Cetak Slip Gaji", false},
 };
+
+// The size of a child window frame whose inside is `inside`, within the frame's room.
+QSize FrameSize(QMdiSubWindow* sub, const QSize& inside)
+{
+    const QMargins m = sub->contentsMargins();
+    QSize size(inside.width() + m.left() + m.right(), inside.height() + m.top() + m.bottom());
+    if (QWidget* area = sub->parentWidget(); area && area->width() > 0 && area->height() > 0)
+        size = size.boundedTo(area->size());
+    return size.expandedTo(sub->minimumSizeHint());
+}
 
 void ResetMousePointer()
 {
@@ -287,9 +299,25 @@ void frmMain::arrange(int arrangement)
     }
     const QRect area = m_mdiArea->viewport()->rect();
     switch (arrangement) {
-    case 0:
-        m_mdiArea->cascadeSubWindows();
+    case 0: { // each at its own size, one title bar lower and further right than the one before
+        int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        if (step <= 0)
+            step = 24;
+        QPoint at(0, 0);
+        for (QMdiSubWindow* sub : open) {
+            if (sub->isMaximized())
+                sub->showNormal();
+            const QSize size = sub->size().boundedTo(area.size());
+            if (at.x() + size.width() > area.width() || at.y() + size.height() > area.height())
+                at = QPoint(0, 0);
+            sub->setGeometry(QRect(at, size));
+            sub->raise();
+            at += QPoint(step, step);
+        }
+        if (!open.isEmpty())
+            m_mdiArea->setActiveSubWindow(open.last());
         break;
+    }
     case 1:   // one above the other, each as wide as the frame
     case 2: { // side by side, each as high as the frame
         if (open.isEmpty())
@@ -339,8 +367,9 @@ void frmMain::Load()
 
 void frmMain::restorePlacement()
 {
-    // A value that is not a number, a size that is not positive, or a place off every
-    // screen gives the default placement: a damaged store never hides the window.
+    // A value that is not a number or a size that is not positive gives the default
+    // placement; a window larger than the screen, or off it, is brought onto the screen:
+    // a damaged or foreign store never hides the window.
     double v[4];
     for (int i = 0; i < 4; ++i) {
         const QString text = ui::GetSetting(SettingsApp, SettingsSection, QLatin1String(Placement[i].key),
@@ -350,14 +379,31 @@ void frmMain::restorePlacement()
         v[i] = ok && std::isfinite(d) && std::fabs(d) < 1e7 ? double(float(d)) : Placement[i].fallback;
     }
     QRect r(ui::TwipsToPixelsX(v[0]), ui::TwipsToPixelsY(v[1]), ui::TwipsToPixelsX(v[2]), ui::TwipsToPixelsY(v[3]));
-    bool onScreen = false;
-    for (const QScreen* screen : QGuiApplication::screens())
-        onScreen = onScreen || screen->geometry().intersects(r);
-    if (r.width() <= 0 || r.height() <= 0 || !onScreen)
+    if (r.width() <= 0 || r.height() <= 0)
         r = QRect(ui::TwipsToPixelsX(Placement[0].fallback), ui::TwipsToPixelsY(Placement[1].fallback),
                   ui::TwipsToPixelsX(Placement[2].fallback), ui::TwipsToPixelsY(Placement[3].fallback));
+    r = OnScreen(r);
     move(r.topLeft());
     resize(r.size());
+}
+
+QRect frmMain::OnScreen(QRect r)
+{
+    const QScreen* screen = QGuiApplication::screenAt(r.center());
+    for (QScreen* s : QGuiApplication::screens())
+        if (!screen && s->geometry().intersects(r))
+            screen = s;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return r;
+    const QRect room = screen->availableGeometry();
+    if (room.isEmpty())
+        return r;
+    r.setSize(r.size().boundedTo(room.size()));
+    r.moveLeft(std::clamp(r.left(), room.left(), room.right() + 1 - r.width()));
+    r.moveTop(std::clamp(r.top(), room.top(), room.bottom() + 1 - r.height()));
+    return r;
 }
 
 void frmMain::storePlacement()
@@ -408,9 +454,12 @@ QMdiSubWindow* frmMain::ShowChild(QWidget* form)
     if (!form)
         return nullptr;
     form->setAttribute(Qt::WA_DeleteOnClose);
+    // The window's design size, which it keeps when it is restored or cascaded.
+    const QSize design = form->testAttribute(Qt::WA_Resized) || !form->sizeHint().isValid() ? form->size() : form->sizeHint();
     QMdiSubWindow* sub = m_mdiArea->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(form->windowIcon().isNull() ? windowIcon() : form->windowIcon());
+    sub->resize(FrameSize(sub, design));
     sub->show();
     m_mdiArea->setActiveSubWindow(sub);
     return sub;

@@ -94,6 +94,8 @@ private:
     void buildToolbar();
     void buildMenus();
     void restorePlacement();
+    // A placement moved and shrunk as far as needed to lie whole on a screen.
+    static QRect OnScreen(QRect r);
     void storePlacement();
     void LoadMenuTree();
     void mtMenus_NodeClick(QTreeWidgetItem* Node);

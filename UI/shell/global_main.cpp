@@ -13,6 +13,7 @@
 #include "ui/msgbox.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
 
 namespace {
@@ -35,7 +36,7 @@ void SetProgramFolder(const QString& folder)
 
 QString ProgramConnectionString(const QString& programFolder)
 {
-    return ado::JetConnectionString(programFolder + QStringLiteral("\\DATA.mdb"));
+    return ado::JetConnectionString(QDir(programFolder).filePath(QStringLiteral("DATA.mdb")));
 }
 
 CaughtError ErrorOf(std::exception_ptr error)

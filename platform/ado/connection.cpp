@@ -244,8 +244,10 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
     QString path = given;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     path = QDir::cleanPath(path);
+    // Messages name the file as this platform writes paths.
+    const QString shown = given.isEmpty() ? given : QDir::toNativeSeparators(path);
     if (given.isEmpty() || !QFileInfo(path).isFile())
-        raise(Jet(ErrUnspecified, QStringLiteral("Could not find file '%1'.").arg(given), "3024"));
+        raise(Jet(ErrUnspecified, QStringLiteral("Could not find file '%1'.").arg(shown), "3024"));
 
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -258,11 +260,11 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
         rc = jet::RegisterJetFunctions(db);
     if (rc != SQLITE_OK) {
         ErrorEntry e = (rc & 0xff) == SQLITE_NOTADB
-            ? Jet(ErrUnspecified, QStringLiteral("Unrecognized database format '%1'.").arg(given), "3343", rc)
+            ? Jet(ErrUnspecified, QStringLiteral("Unrecognized database format '%1'.").arg(shown), "3343", rc)
             : Jet(ErrUnspecified,
                   QStringLiteral("The Microsoft Jet database engine cannot open the file '%1'. It is already opened exclusively by "
                                  "another user, or you need permission to view its data.")
-                      .arg(given),
+                      .arg(shown),
                   "3051", rc);
         sqlite3_close_v2(db);
         raise(e);
@@ -427,7 +429,14 @@ void Connection::loadSchema()
     int rc = sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         auto text = [&](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); };
-        m_schema.addColumn(text(0), text(2), text(3), text(1) == QLatin1String("view"));
+        const bool view = text(1) == QLatin1String("view");
+        // A view's columns have no collation of their own to ask for.
+        const char* collation = nullptr;
+        if (!view)
+            sqlite3_table_column_metadata(m_db, "main", reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                          reinterpret_cast<const char*>(sqlite3_column_text(st, 2)), nullptr, &collation,
+                                          nullptr, nullptr, nullptr);
+        m_schema.addColumn(text(0), text(2), text(3), view, collation ? QString::fromUtf8(collation) : QString());
         rc = SQLITE_OK;
     }
     sqlite3_finalize(st);

@@ -104,9 +104,17 @@ bool PartsFromSerial(double serial, DateTimeParts* out)
         secs -= 86400;
         days += serial < 0 ? -1 : 1;
     }
-    out->date = BaseDate.addDays(days);
+    const QDate date = BaseDate.addDays(days);
+    if (!InDateRange(date))
+        return false;
+    out->date = date;
     out->time = QTime(0, 0).addSecs(int(secs));
-    return out->date.isValid();
+    return true;
+}
+
+bool InDateRange(const QDate& date)
+{
+    return date.isValid() && date.year() >= 100 && date.year() <= 9999;
 }
 
 } // namespace ado::jet

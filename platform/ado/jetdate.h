@@ -23,9 +23,13 @@ bool ParseDateText(const QString& text, DateTimeParts* out);
 QString StorageText(const QDate& date, const QTime& time);
 inline QString StorageText(const DateTimeParts& p) { return StorageText(p.date, p.time); }
 
-// Days since 30 December 1899 with the time of day as the fraction, and back.
+// Days since 30 December 1899 with the time of day as the fraction, and back. A date
+// holds 1 January 100 to 31 December 9999: a day number outside, or one whose time rounds
+// to the second past the last day, gives false.
 double SerialFromParts(const DateTimeParts& p);
 bool PartsFromSerial(double serial, DateTimeParts* out);
+// Whether a day lies within 1 January 100 and 31 December 9999.
+bool InDateRange(const QDate& date);
 
 inline const QDate BaseDate{1899, 12, 30};
 

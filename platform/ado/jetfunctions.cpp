@@ -2,8 +2,11 @@
 
 #include "jetdate.h"
 
+#include "variant/variant.h"
+
 #include <QDateTime>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -40,41 +43,84 @@ bool AnyNull(int argc, sqlite3_value** argv)
     return false;
 }
 
-// A number argument; text that reads as a number counts. False (with the error set) otherwise.
+void InvalidCall(sqlite3_context* ctx)
+{
+    sqlite3_result_error(ctx, "Invalid procedure call or argument", -1);
+}
+
+void Overflow(sqlite3_context* ctx)
+{
+    sqlite3_result_error(ctx, "Overflow", -1);
+}
+
+// A number argument; text that reads as a number counts. False, with the error set,
+// otherwise: Data type mismatch for what is no number, Overflow for an infinite one.
 bool Number(sqlite3_context* ctx, sqlite3_value* v, double* out)
 {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
         *out = sqlite3_value_double(v);
-        return true;
+        break;
     default: {
+        // "inf" and "nan" are no numbers; a number too large for a Double reads as infinite.
+        const QString text = Text(v).trimmed();
         bool ok = false;
-        *out = Text(v).trimmed().toDouble(&ok);
-        if (!ok)
+        *out = text.toDouble(&ok);
+        const bool anyDigit = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+        if (!anyDigit || (!ok && !std::isinf(*out))) {
             sqlite3_result_error(ctx, MismatchText, -1);
-        return ok;
+            return false;
+        }
     }
     }
+    if (std::isnan(*out)) {
+        sqlite3_result_error(ctx, MismatchText, -1);
+        return false;
+    }
+    if (std::isinf(*out)) {
+        Overflow(ctx);
+        return false;
+    }
+    return true;
 }
 
-// A date argument: the storage text, a literal form, or a day number.
+// A whole-number argument as the runtime passes one, rounded half to even into the range
+// of `limit` (32768 for an Integer, 2147483648 for a Long): Overflow outside it.
+bool WholeArg(sqlite3_context* ctx, sqlite3_value* v, double limit, qint64* out)
+{
+    double x;
+    if (!Number(ctx, v, &x))
+        return false;
+    const double r = std::nearbyint(x);
+    if (r < -limit || r > limit - 1) {
+        Overflow(ctx);
+        return false;
+    }
+    *out = qint64(r);
+    return true;
+}
+
+constexpr double IntegerLimit = 32768.0;
+constexpr double LongLimit = 2147483648.0;
+
+// A date argument: the storage text, a literal form, or a day number (Overflow for a day
+// number outside 1 January 100 to 31 December 9999).
 bool DateArg(sqlite3_context* ctx, sqlite3_value* v, DateTimeParts* out)
 {
     const int type = sqlite3_value_type(v);
-    bool ok = false;
-    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-        ok = PartsFromSerial(sqlite3_value_double(v), out);
-    else
-        ok = ParseDateText(Text(v), out);
-    if (!ok)
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        if (!PartsFromSerial(sqlite3_value_double(v), out)) {
+            Overflow(ctx);
+            return false;
+        }
+        return true;
+    }
+    if (!ParseDateText(Text(v), out)) {
         sqlite3_result_error(ctx, MismatchText, -1);
-    return ok;
-}
-
-void InvalidCall(sqlite3_context* ctx)
-{
-    sqlite3_result_error(ctx, "Invalid procedure call or argument", -1);
+        return false;
+    }
+    return true;
 }
 
 // ---- text ----
@@ -85,8 +131,8 @@ void Edge(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    double n;
-    if (!Number(ctx, argv[1], &n))
+    qint64 n;
+    if (!WholeArg(ctx, argv[1], LongLimit, &n))
         return;
     if (n < 0)
         return InvalidCall(ctx);
@@ -98,8 +144,8 @@ void Mid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    double start, len = -1;
-    if (!Number(ctx, argv[1], &start) || (argc > 2 && !Number(ctx, argv[2], &len)))
+    qint64 start, len = -1;
+    if (!WholeArg(ctx, argv[1], LongLimit, &start) || (argc > 2 && !WholeArg(ctx, argv[2], LongLimit, &len)))
         return;
     if (start < 1 || (argc > 2 && len < 0))
         return InvalidCall(ctx);
@@ -120,8 +166,8 @@ void InStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    double start = 1;
-    if (argc == 3 && !Number(ctx, argv[0], &start))
+    qint64 start = 1;
+    if (argc == 3 && !WholeArg(ctx, argv[0], LongLimit, &start))
         return;
     if (start < 1)
         return InvalidCall(ctx);
@@ -151,9 +197,13 @@ void DatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     case 4: r = p.time.minute(); break;
     case 5: r = p.time.second(); break;
     case 6: {
-        double first = 1;   // Sunday
-        if (argc > 1 && !Number(ctx, argv[1], &first))
+        qint64 first = 1;   // Sunday; 0 is the regional first day, Sunday as well
+        if (argc > 1 && !WholeArg(ctx, argv[1], IntegerLimit, &first))
             return;
+        if (first < 0 || first > 7)
+            return InvalidCall(ctx);
+        if (first == 0)
+            first = 1;
         const int sundayBased = p.date.dayOfWeek() % 7 + 1;   // Sunday 1 .. Saturday 7
         r = (sundayBased - int(first) + 7) % 7 + 1;
         break;
@@ -201,12 +251,13 @@ void DateSerial(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    double y, m, d;
-    if (!Number(ctx, argv[0], &y) || !Number(ctx, argv[1], &m) || !Number(ctx, argv[2], &d))
+    qint64 y, m, d;
+    if (!WholeArg(ctx, argv[0], IntegerLimit, &y) || !WholeArg(ctx, argv[1], IntegerLimit, &m)
+        || !WholeArg(ctx, argv[2], IntegerLimit, &d))
         return;
     // Months and days out of range carry over, as DateSerial(2024, 13, 0) is 31 December 2024.
-    const QDate date = QDate(int(y), 1, 1).addMonths(int(m) - 1).addDays(qint64(d) - 1);
-    if (!date.isValid())
+    const QDate date = QDate(int(y), 1, 1).addMonths(int(m) - 1).addDays(d - 1);
+    if (!InDateRange(date))
         return InvalidCall(ctx);
     ResultDate(ctx, {date, QTime(0, 0)});
 }
@@ -215,11 +266,12 @@ void TimeSerial(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    double h, n, s;
-    if (!Number(ctx, argv[0], &h) || !Number(ctx, argv[1], &n) || !Number(ctx, argv[2], &s))
+    qint64 h, n, s;
+    if (!WholeArg(ctx, argv[0], IntegerLimit, &h) || !WholeArg(ctx, argv[1], IntegerLimit, &n)
+        || !WholeArg(ctx, argv[2], IntegerLimit, &s))
         return;
     DateTimeParts p;
-    if (!PartsFromSerial((h * 3600 + n * 60 + s) / 86400.0, &p))
+    if (!PartsFromSerial(double(h * 3600 + n * 60 + s) / 86400.0, &p))
         return InvalidCall(ctx);
     ResultDate(ctx, p);
 }
@@ -240,6 +292,7 @@ void IsNull(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? -1 : 0);
 }
 
+// Val reads text as the runtime's Val does, and gives a Double.
 void Val(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const int type = sqlite3_value_type(argv[0]);
@@ -247,30 +300,11 @@ void Val(sqlite3_context* ctx, int, sqlite3_value** argv)
         return sqlite3_result_null(ctx);
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
         return sqlite3_result_value(ctx, argv[0]);
-    // Leading number; blanks inside are skipped, the first other character ends it.
-    QString digits;
-    bool dot = false, exp = false;
-    for (const QChar c : Text(argv[0])) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
-            continue;
-        if (c.isDigit())
-            digits += c;
-        else if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && (digits.isEmpty() || digits.endsWith(QLatin1Char('E'))))
-            digits += c;
-        else if (c == QLatin1Char('.') && !dot && !exp)
-            dot = true, digits += c;
-        else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && !exp && !digits.isEmpty())
-            exp = true, digits += QLatin1Char('E');
-        else
-            break;
+    try {
+        sqlite3_result_double(ctx, variant::Val(Text(argv[0])));
+    } catch (const variant::VbError&) {
+        Overflow(ctx);
     }
-    while (!digits.isEmpty() && !digits.back().isDigit() && digits.back() != QLatin1Char('.'))
-        digits.chop(1);
-    bool ok = false;
-    const qlonglong whole = dot || exp ? 0 : digits.toLongLong(&ok);
-    if (ok)
-        return sqlite3_result_int64(ctx, whole);
-    sqlite3_result_double(ctx, digits.toDouble());
 }
 
 void CStr(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -297,15 +331,19 @@ void Convert(sqlite3_context* ctx, int, sqlite3_value** argv)
     case 0:   // CInt
     case 1: { // CLng: round half to even
         const double r = std::nearbyint(x);
-        const double limit = Kind == 0 ? 32768.0 : 2147483648.0;
+        const double limit = Kind == 0 ? IntegerLimit : LongLimit;
         if (r < -limit || r > limit - 1)
-            return sqlite3_result_error(ctx, "Overflow", -1);
+            return Overflow(ctx);
         return sqlite3_result_int64(ctx, qint64(r));
     }
     case 2:   // CDbl
         return sqlite3_result_double(ctx, x);
-    case 3:   // CCur: four decimals, half to even
-        return sqlite3_result_double(ctx, std::nearbyint(x * 10000.0) / 10000.0);
+    case 3: { // CCur: four decimals, half to even, within the Currency range
+        const double scaled = std::nearbyint(x * 10000.0);
+        if (!(std::fabs(scaled) < 9223372036854775808.0))
+            return Overflow(ctx);
+        return sqlite3_result_double(ctx, scaled / 10000.0);
+    }
     case 4:   // Int: down
     case 5: { // Fix: toward zero
         if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)

@@ -6,11 +6,19 @@
 
 namespace ado::jet {
 
-void SchemaInfo::addColumn(const QString& table, const QString& column, const QString& declaredType, bool isView)
+void SchemaInfo::addColumn(const QString& table, const QString& column, const QString& declaredType, bool isView,
+                           const QString& collation)
 {
     m_tables[table.toLower()].insert(column.toLower(), declaredType);
     if (isView)
         m_views.insert(table.toLower());
+    if (!collation.isEmpty())
+        m_collations[table.toLower()].insert(column.toLower(), collation);
+}
+
+QString SchemaInfo::collation(const QString& table, const QString& column) const
+{
+    return m_collations.value(table.toLower()).value(column.toLower());
 }
 
 bool SchemaInfo::isDateColumn(const QString& table, const QString& column) const
@@ -186,11 +194,18 @@ QString Quoted(const QString& name)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+// A text literal for SQLite. SQLite reads a statement only up to a NUL, so a NUL inside
+// the text is spelled char(0) between the quoted pieces.
 QString TextLiteral(const QString& value)
 {
-    QString q = value;
-    q.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + q + QLatin1Char('\'');
+    QStringList pieces = value.split(QChar(0));
+    for (QString& q : pieces) {
+        q.replace(QLatin1Char('\''), QLatin1String("''"));
+        q = QLatin1Char('\'') + q + QLatin1Char('\'');
+    }
+    if (pieces.size() == 1)
+        return pieces.front();
+    return QLatin1Char('(') + pieces.join(QLatin1String("||char(0)||")) + QLatin1Char(')');
 }
 
 class Rewriter {
@@ -255,6 +270,9 @@ public:
             case Kind::Word:
                 piece = ddl ? t.text : wordPiece(s, t);
                 break;
+            case Kind::Close:
+                piece = t.text + m_closeSuffix.value(s);
+                break;
             default:
                 piece = t.text;
             }
@@ -287,7 +305,7 @@ private:
                 throw SqlError{ErrCommandSyntax,
                                QStringLiteral("Wrong number of arguments used with function in query expression '%1'.").arg(t.text),
                                QStringLiteral("3075")};
-            return QString::fromLatin1(f->sqlName);
+            return QString::fromLatin1(f->sqlName).prepend(keepCollation(s, t));
         }
         if (afterDot || call)
             return t.text;
@@ -300,6 +318,36 @@ private:
         if (Is(t, "distinctrow"))
             return QStringLiteral("DISTINCT");
         return t.text;
+    }
+
+    // A SQLite function's result compares as binary text, whatever its argument did. Left,
+    // Right and Mid of a table column take the column's collation back: "(" goes before
+    // the call and " COLLATE x)" after its ")" (the text returned is the prefix).
+    QString keepCollation(int s, const Token& t)
+    {
+        if (!m_schema || !(Is(t, "left") || Is(t, "right") || Is(t, "mid")))
+            return {};
+        int a = s + 2;   // the first argument: a column, bare or qualified
+        if (has(a + 2) && sig(a + 1).kind == Kind::Dot)
+            a += 2;
+        if (!has(a + 1) || !IsNameToken(sig(a)) || sig(a + 1).kind != Kind::Comma)
+            return {};
+        QString collation;
+        for (const QString& table : m_tables)
+            if (collation.isEmpty())
+                collation = m_schema->collation(table, sig(a).value);
+        if (collation.isEmpty() || collation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0)
+            return {};
+        int depth = 0;
+        for (int c = s + 1; has(c); ++c) {
+            if (sig(c).kind == Kind::Open)
+                ++depth;
+            else if (sig(c).kind == Kind::Close && --depth == 0) {
+                m_closeSuffix.insert(c, QStringLiteral(" COLLATE ") + collation + QLatin1Char(')'));
+                return QStringLiteral("(");
+            }
+        }
+        return {};
     }
 
     // Arguments of the call whose "(" is at significant index `open`.
@@ -452,6 +500,7 @@ private:
     std::vector<int> m_sig;
     QSet<QString> m_tables;
     QHash<int, QString> m_insertColumns;
+    QHash<int, QString> m_closeSuffix;   // significant index of a ")" -> text that follows it
     QString m_qualifier;
 };
 

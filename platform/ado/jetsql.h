@@ -10,6 +10,8 @@
 //   a Mod b                  -> a % b
 //   DISTINCTROW              -> DISTINCT
 //   Left(...), Year(...) ... -> the Jet functions registered by RegisterJetFunctions
+//   Left(col, n)             -> (jet_left(col, n) COLLATE NOCASE) for a column that compares
+//                               so: Left, Right and Mid of a column compare as the column does
 // A text literal compared with, or written to, a date column ("b.Tanggal='1/31/2024'",
 // "SET TimeOUT='2024-01-31 17:00:00'", INSERT ... VALUES) becomes the storage text of that
 // date; text that is no date there is refused ("Data type mismatch in criteria expression.").
@@ -35,15 +37,19 @@ struct SqlError {
 // The database's tables and views with the types their columns declare.
 class SchemaInfo {
 public:
-    void addColumn(const QString& table, const QString& column, const QString& declaredType, bool isView = false);
+    void addColumn(const QString& table, const QString& column, const QString& declaredType, bool isView = false,
+                   const QString& collation = QString());
     bool hasTable(const QString& name) const { return m_tables.contains(name.toLower()); }
     bool isView(const QString& name) const { return m_views.contains(name.toLower()); }
     bool isDateColumn(const QString& table, const QString& column) const;
+    // The collating sequence a table column compares with; empty when unknown.
+    QString collation(const QString& table, const QString& column) const;
     bool isEmpty() const { return m_tables.isEmpty(); }
 
 private:
     QHash<QString, QHash<QString, QString>> m_tables;   // lower-case names -> declared types
     QSet<QString> m_views;
+    QHash<QString, QHash<QString, QString>> m_collations;   // lower-case names -> collation
 };
 
 // Whether a declared column type holds dates ("DATETIME", "DATE", "TIME").

@@ -19,7 +19,12 @@ void RaiseCollectionError(int number)
 
 QString FoldKey(const QString& key)
 {
-    return key.toCaseFolded();
+    QString folded = key;
+    for (QChar& c : folded) {
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return folded;
 }
 
 } // namespace automation

@@ -1,7 +1,10 @@
 #pragma once
 // The keyed collection: items in insertion order at positions from 1, each with an
 // optional text key, unique within the collection and compared without regard to
-// case. Errors are those of the classic Collection object:
+// case exactly as the database compares its text columns (SQLite's NOCASE): A to Z match
+// a to z, and every other character only itself, so "É1" and "é1" are two keys just as
+// they are two rows, and a key the database refuses as a duplicate the collection refuses
+// too. Errors are those of the classic Collection object:
 //   5   "Invalid procedure call or argument"  no item under that key
 //   9   "Subscript out of range"              a position outside 1..Count
 //   13  "Type mismatch"                       an index that is neither a number nor a text
@@ -23,7 +26,7 @@ enum : int {
 
 [[noreturn]] void RaiseCollectionError(int number);
 
-// Case-insensitive form of a key.
+// The form of a key that compares: A to Z become a to z, nothing else changes.
 QString FoldKey(const QString& key);
 
 template <class T>

@@ -5,7 +5,15 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+#include "ui/msgbox.h"
 
 namespace ui {
 
@@ -22,25 +30,15 @@ bool startForReal(const LaunchCall& call)
     return QProcess::startDetached(call.program, call.arguments);
 }
 
-// The viewer: a read-only plain-text window with a fixed-width font, closed by the user.
 bool showViewer(const QString& fileName)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    auto* viewer = new TextWindow(fileName);
+    if (!viewer->IsLoaded()) {
+        delete viewer;
         return false;
-    QString text = QString::fromUtf8(file.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-
-    auto* viewer = new QPlainTextEdit;
-    viewer->setAttribute(Qt::WA_DeleteOnClose);
-    viewer->setReadOnly(true);
-    viewer->setLineWrapMode(QPlainTextEdit::NoWrap);
-    viewer->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    viewer->setWindowTitle(QFileInfo(fileName).fileName());
-    viewer->setPlainText(text);
-    viewer->resize(800, 600);
+    }
     viewer->show();
     viewer->raise();
     viewer->activateWindow();
@@ -48,6 +46,68 @@ bool showViewer(const QString& fileName)
 }
 
 } // namespace
+
+TextWindow::TextWindow(const QString& fileName, QWidget* parent) : QWidget(parent, Qt::Window), m_fileName(fileName)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QFileInfo(fileName).fileName());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QMenuBar(this);
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    QAction* print = file->addAction(QStringLiteral("&Print..."), this, &TextWindow::PrintWithDialog);
+    print->setObjectName(QStringLiteral("actPrint"));
+    print->setShortcut(QKeySequence::Print);
+    QAction* save = file->addAction(QStringLiteral("Save &As..."), this, &TextWindow::SaveWithDialog);
+    save->setObjectName(QStringLiteral("actSaveAs"));
+    save->setShortcut(QKeySequence::SaveAs);
+    file->addSeparator();
+    file->addAction(QStringLiteral("&Close"), this, &QWidget::close);
+    layout->setMenuBar(bar);
+
+    m_text = new QPlainTextEdit(this);
+    m_text->setReadOnly(true);
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    layout->addWidget(m_text);
+
+    QFile in(fileName);
+    if (in.open(QIODevice::ReadOnly)) {
+        m_contents = in.readAll();
+        m_loaded = true;
+        QString text = QString::fromUtf8(m_contents);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        m_text->setPlainText(text);
+    }
+    resize(800, 600);
+}
+
+void TextWindow::PrintTo(QPrinter& printer) const { m_text->print(&printer); }
+
+void TextWindow::PrintWithDialog()
+{
+    QPrinter printer;
+    printer.setDocName(windowTitle());
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintTo(printer);
+}
+
+bool TextWindow::SaveTo(const QString& fileName) const
+{
+    QSaveFile out(fileName);
+    return out.open(QIODevice::WriteOnly) && out.write(m_contents) == m_contents.size() && out.commit();
+}
+
+void TextWindow::SaveWithDialog()
+{
+    const QString target = QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), QFileInfo(m_fileName).fileName(),
+                                                        QStringLiteral("Text files (*.txt);;All files (*)"));
+    if (target.isEmpty())
+        return;
+    if (!SaveTo(target))
+        MsgBox(QStringLiteral("Cannot write ") + target, vbExclamation);
+}
 
 bool StartProcess(const QString& commandLine)
 {

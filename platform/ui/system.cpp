@@ -1,6 +1,8 @@
 #include "ui/system.h"
 
+#include <QDir>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QUuid>
 
 namespace ui {
@@ -40,6 +42,14 @@ QString CreateGUID()
     if (id.isNull())
         return QString();
     return QString::fromLatin1(id.toRfc4122().toHex()).toUpper();
+}
+
+QString DocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists())
+        return documents;
+    return QDir::homePath();
 }
 
 } // namespace ui

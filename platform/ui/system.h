@@ -1,6 +1,6 @@
 #pragma once
 // Small facts of the system the programs ask for: the country of the user's regional
-// settings and new GUIDs.
+// settings, new GUIDs and the folder where the user keeps documents.
 
 #include <QString>
 
@@ -19,5 +19,9 @@ void SetRegionalCountryOverride(const QString& country);
 // A new GUID as 32 hexadecimal digits in capitals, without braces or dashes (the data
 // fields first, then the eight bytes); the empty text when none can be made.
 QString CreateGUID();
+
+// The folder where save and export dialogs start: the user's documents folder, else the
+// home folder; never the program's folder or the current directory.
+QString DocumentsFolder();
 
 } // namespace ui

@@ -344,3 +344,96 @@ QString dateText(double value)
 }
 
 } // namespace variant::detail
+
+// ---------------------------------------------------------------- Val
+
+namespace variant {
+
+namespace {
+
+int digitValue(QChar c, int base)
+{
+    int v = -1;
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        v = c.unicode() - '0';
+    else if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+        v = c.unicode() - 'a' + 10;
+    else if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+        v = c.unicode() - 'A' + 10;
+    return v < base ? v : -1;
+}
+
+// &H / &O numbers: four hexadecimal digits' worth is an Integer, eight a Long, so
+// "&HFFFF" is -1 and "&H10000" is 65536.
+double radixValue(const QString& digits, int base)
+{
+    double value = 0;
+    for (const QChar c : digits) {
+        const int d = digitValue(c, base);
+        if (d < 0)
+            break;
+        value = value * base + d;
+    }
+    if (value <= 0xFFFF)
+        return double(int16_t(uint16_t(value)));
+    if (value <= 0xFFFFFFFFu)
+        return double(int32_t(uint32_t(value)));
+    return value;
+}
+
+} // namespace
+
+double Val(const QString& text)
+{
+    QString s;
+    s.reserve(text.size());
+    for (const QChar c : text) {
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
+            s += c;
+    }
+    if (s.startsWith(QLatin1Char('&')) && s.size() > 1) {
+        const QChar kind = s.at(1).toUpper();
+        if (kind == QLatin1Char('H'))
+            return radixValue(s.mid(2), 16);
+        if (kind == QLatin1Char('O'))
+            return radixValue(s.mid(2), 8);
+        return 0;
+    }
+    // [sign] digits [. digits] [E|D [sign] digits]
+    qsizetype i = 0;
+    const auto isDigitAt = [&s](qsizetype at) { return at < s.size() && s.at(at).unicode() >= u'0' && s.at(at).unicode() <= u'9'; };
+    QString number;
+    if (i < s.size() && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
+        number += s.at(i++);
+    bool anyDigit = false;
+    while (isDigitAt(i)) {
+        number += s.at(i++);
+        anyDigit = true;
+    }
+    if (i < s.size() && s.at(i) == QLatin1Char('.')) {
+        number += s.at(i++);
+        while (isDigitAt(i)) {
+            number += s.at(i++);
+            anyDigit = true;
+        }
+    }
+    if (!anyDigit)
+        return 0;
+    if (i < s.size() && (s.at(i).toUpper() == QLatin1Char('E') || s.at(i).toUpper() == QLatin1Char('D'))) {
+        qsizetype j = i + 1;
+        QString exponent = QStringLiteral("e");
+        if (j < s.size() && (s.at(j) == QLatin1Char('+') || s.at(j) == QLatin1Char('-')))
+            exponent += s.at(j++);
+        if (isDigitAt(j)) {
+            while (isDigitAt(j))
+                exponent += s.at(j++);
+            number += exponent;
+        }
+    }
+    const double value = number.toDouble();
+    if (!std::isfinite(value))
+        detail::raise(ErrOverflow);
+    return value;   // a number too small for a Double reads as 0
+}
+
+} // namespace variant

@@ -24,6 +24,7 @@ QString VbError::standardText(int number)
     case ErrOverflow: return QStringLiteral("Overflow");
     case ErrDivisionByZero: return QStringLiteral("Division by zero");
     case ErrTypeMismatch: return QStringLiteral("Type mismatch");
+    case ErrObjectVariableNotSet: return QStringLiteral("Object variable or With block variable not set");
     case ErrInvalidUseOfNull: return QStringLiteral("Invalid use of Null");
     case ErrObjectRequired: return QStringLiteral("Object required");
     case ErrObjectDoesntSupport: return QStringLiteral("Object doesn't support this property or method");

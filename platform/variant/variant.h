@@ -19,6 +19,7 @@ enum ErrorNumber : int {
     ErrOverflow = 6,
     ErrDivisionByZero = 11,
     ErrTypeMismatch = 13,
+    ErrObjectVariableNotSet = 91,
     ErrObjectRequired = 424,
     ErrInvalidUseOfNull = 94,
     ErrObjectDoesntSupport = 438,
@@ -133,6 +134,13 @@ private:
 bool IsNumeric(const Variant& v);
 bool IsDate(const Variant& v);
 Variant IfNull(const Variant& value, const Variant& fallback);
+// Val: the number at the start of a text. Blanks, tabs and line breaks are skipped
+// wherever they stand, the decimal separator is always ".", an exponent is written with E
+// or D ("1d2" is 100), and "&H" / "&O" start a hexadecimal or octal number (four digits'
+// worth is an Integer, eight a Long: "&HFFFF" is -1, "&H10" 16, "&O17" 15). Reading stops
+// at the first character that cannot continue the number; a text that starts with none
+// gives 0. A number beyond the range of a Double raises Overflow (6).
+double Val(const QString& text);
 
 // Date arithmetic on the Date scale.
 Date DateFromDateTime(const QDateTime& dt);

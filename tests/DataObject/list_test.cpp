@@ -46,6 +46,40 @@ TEST_F(ListTest, ItemByPositionOrKeyInAnyCaseAndNothingOtherwise)
     EXPECT_EQ(codes, QStringList({"A", "B", "C"}));
 }
 
+// Keys are one key exactly when the database holds them as one: "ABC" and "abc" are one
+// code, refused a second time by the table and by the list, while "É1" and "é1" are two
+// codes, stored as two rows and listed as two items, each found under its own key.
+TEST_F(ListTest, KeysDifferingInCaseAreOneKeyInTheTableAndInTheList)
+{
+    const auto save = [](const QString& kode) {
+        AbsenTipe t;
+        t.SetKode(kode);
+        t.SetKeterangan(kode);
+        return t.Save();
+    };
+    ASSERT_TRUE(save(QStringLiteral("É1")));
+    ASSERT_TRUE(save(QStringLiteral("é1")));
+    ASSERT_TRUE(save(QStringLiteral("ABC")));
+    EXPECT_FALSE(save(QStringLiteral("abc")));
+    ExpectErrorBox("AbsenTipe", "Save");
+    EXPECT_EQ(Count("AbsenTipe"), 3);
+
+    auto list = AbsenTipe().LoadList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->Count(), 3);   // every stored row is listed
+    EXPECT_EQ(list->Item(Variant(QStringLiteral(":É1")))->Keterangan(), QStringLiteral("É1"));
+    EXPECT_EQ(list->Item(Variant(QStringLiteral(":é1")))->Keterangan(), QStringLiteral("é1"));
+    EXPECT_EQ(list->Item(Variant(":aBc"))->Kode(), QStringLiteral("ABC"));
+
+    // The list refuses what the table refuses, and takes what the table takes.
+    AbsenTipe twin;
+    twin.SetKode(QStringLiteral("Abc"));
+    EXPECT_FALSE(list->AddExisting(twin.Copy(), QStringLiteral(":Abc")));
+    std::vector<Variant> row = {Variant(QStringLiteral("È1")), Variant("")};
+    EXPECT_TRUE(list->Add(row, QStringLiteral(":È1")));
+    EXPECT_EQ(list->Count(), 4);
+}
+
 TEST_F(ListTest, AddExistingAddAndRemove)
 {
     auto list = loadThree();

@@ -197,12 +197,13 @@ TEST_F(AdminTest, SystemVariablesByName)
 
 TEST_F(AdminTest, GroupRightsAndAssignmentsAreFoundByGroupAndByUser)
 {
-    Exec("INSERT INTO user_group_modules (GroupID, ModuleID, Permission) VALUES ('ADM', 'Payroll', 1), ('ADM', 'Report', 2), ('HR', NULL, NULL)");
+    Exec("INSERT INTO user_group_modules (GroupID, ModuleID, Permission) VALUES ('ADM', 'Payroll', 1), ('ADM', 'Report', 2), ('HR', '', NULL)");
     auto rights = user_group_modules().LoadList();
     ASSERT_TRUE(rights);
-    EXPECT_EQ(rights->Count(), 2);   // one per group
-    EXPECT_EQ(rights->Item(Variant(":hr"))->Permission(), 0);
-    EXPECT_EQ(rights->Item(Variant(":hr"))->ModuleID(), QString());
+    EXPECT_EQ(rights->Count(), 3);
+    const QString hr = QStringLiteral(":hr") + QChar(0x1F);   // group and module, the module empty
+    EXPECT_EQ(rights->Item(Variant(hr))->Permission(), 0);
+    EXPECT_EQ(rights->Item(Variant(hr))->ModuleID(), QString());
 
     user_group_modules adm;
     ASSERT_TRUE(adm.Load(Variant("ADM")));
@@ -236,22 +237,97 @@ TEST_F(AdminTest, GroupRightsAndAssignmentsAreFoundByGroupAndByUser)
     EXPECT_EQ(Value(spv.arg("andi")).toLong(), 0);
 }
 
-TEST_F(AdminTest, AGroupRowOpenedFromTheListIsTheRowTheListShows)
+// Group and module together are the key: every row of a group lists, and an edit made in
+// the list, or on a record loaded by both, lands on its own row.
+TEST_F(AdminTest, GroupRightsOfTwoModulesAreTwoRowsEachEditedOnItsOwn)
 {
-    // Stored out of the (GroupID, ModuleID) index order: the list shows Report, the first row.
+    // Stored out of the (GroupID, ModuleID) index order.
     Exec("INSERT INTO user_group_modules (GroupID, ModuleID, Permission) VALUES ('ADM', 'Report', 2), ('ADM', 'Payroll', 1)");
+    const auto permissionOf = [this](const char* module) {
+        return Value(QStringLiteral("select Permission from user_group_modules where ModuleID='%1'").arg(module)).toLong();
+    };
     auto rights = user_group_modules().LoadList();
     ASSERT_TRUE(rights);
-    ASSERT_EQ(rights->Count(), 1);
-    const QString listed = rights->Item(Variant(int32_t(1)))->ModuleID();
+    ASSERT_EQ(rights->Count(), 2);
+    EXPECT_EQ(rights->Item(Variant(int32_t(2)))->ModuleID(), QStringLiteral("Payroll"));
+    EXPECT_TRUE(rights->Item(Variant(QStringLiteral(":adm") + QChar(0x1F) + QStringLiteral("PAYROLL"))));
 
-    user_group_modules adm;
-    ASSERT_TRUE(adm.Load(Variant(rights->Item(Variant(int32_t(1)))->GroupID())));
-    EXPECT_EQ(adm.ModuleID(), listed);
-    adm.SetPermission(7);
-    ASSERT_TRUE(adm.Save());
-    EXPECT_EQ(Value(QStringLiteral("select Permission from user_group_modules where ModuleID='%1'").arg(listed)).toLong(), 7);
-    EXPECT_EQ(Value("select count(*) from user_group_modules where Permission=7").toLong(), 1);
+    // The grid's edit of the second row.
+    rights->SetData(3, 2, Variant("5"));
+    ASSERT_TRUE(rights->Save());
+    EXPECT_EQ(permissionOf("Payroll"), 5);
+    EXPECT_EQ(permissionOf("Report"), 2);
+
+    // A record opened by group and module, as the screens open it.
+    user_group_modules payroll;
+    std::vector<Variant> args{Variant("adm"), Variant(true), Variant("payroll")};
+    ASSERT_TRUE(payroll.Invoke("Load", args).toBool());
+    EXPECT_EQ(payroll.Permission(), 5);
+    payroll.SetPermission(7);
+    ASSERT_TRUE(payroll.Save());
+    EXPECT_EQ(permissionOf("Payroll"), 7);
+    EXPECT_EQ(permissionOf("Report"), 2);
+
+    // Moving it onto a module the group has is refused with the edits kept; onto another
+    // module, the row moves.
+    payroll.SetModuleID("Report");
+    EXPECT_FALSE(payroll.Save());
+    ExpectErrorBox("user_group_modules", "Save");
+    EXPECT_TRUE(payroll.IsDirty());
+    EXPECT_EQ(payroll.ModuleID(), QStringLiteral("Report"));
+    payroll.SetModuleID("Absensi");
+    ASSERT_TRUE(payroll.Save());
+    EXPECT_EQ(permissionOf("Absensi"), 7);
+    EXPECT_EQ(permissionOf("Report"), 2);
+    EXPECT_EQ(Count("user_group_modules"), 2);
+
+    // A new module of the group is a new row; Load by the group alone reads its first row.
+    user_group_modules added;
+    added.SetGroupID("ADM");
+    added.SetModuleID("Lembur");
+    added.SetPermission(3);
+    ASSERT_TRUE(added.Save());
+    EXPECT_EQ(Count("user_group_modules"), 3);
+    user_group_modules first;
+    ASSERT_TRUE(first.Load(Variant("ADM")));
+    EXPECT_EQ(first.ModuleID(), QStringLiteral("Report"));
+    EXPECT_FALSE(first.LoadKeys(Variant("ADM"), Variant("Payroll")));   // moved away
+}
+
+// Deleting a user takes the user's group along in the same transaction: a new account of
+// that login name is in no group, and a rolled-back delete keeps both.
+TEST_F(AdminTest, DeletedUsersGroupGoesWithTheUser)
+{
+    const QString spv = QStringLiteral("Select count(1) from User_Job where UserID='budi' and GroupID='SPV'");
+    auto budi = SavedUser("budi", "pw1");
+    user_job job;
+    job.SetUserID("budi");
+    job.SetGroupID("SPV");
+    ASSERT_TRUE(job.Save());
+    SavedUser("ani", "pw2");
+    user_job other;
+    other.SetUserID("ani");
+    other.SetGroupID("SPV");
+    ASSERT_TRUE(other.Save());
+
+    auto connection = rekamor::SharedConnection();
+    connection->BeginTrans();
+    budi->Delete();
+    ASSERT_TRUE(budi->Save(false));
+    EXPECT_EQ(Value(spv).toLong(), 0);
+    connection->RollbackTrans();
+    EXPECT_EQ(Value(spv).toLong(), 1);
+    EXPECT_EQ(Count("User"), 2);
+
+    User again;
+    ASSERT_TRUE(again.Load(Variant("BUDI")));
+    again.Delete();
+    ASSERT_TRUE(again.Save());
+    EXPECT_EQ(Count("User"), 1);
+    SavedUser("Budi", "pw3");   // a new account of the same name
+    EXPECT_EQ(Value(spv).toLong(), 0);
+    EXPECT_EQ(Count("user_job"), 1);   // ani keeps hers
+    EXPECT_EQ(m_boxes.Count(), 0);
 }
 
 TEST_F(AdminTest, PasswordsAreStoredOnlyAsSaltedHashesAndNeverShown)

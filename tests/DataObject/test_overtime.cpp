@@ -132,16 +132,28 @@ TEST_F(OvertimeTest, ALineThatFailsUndoesAChangedOrderWholeAndTheNextSaveWritesE
     EXPECT_EQ(lines->Count(), 3);
 }
 
-TEST_F(OvertimeTest, UnchangedOrderKeepsTheLinesWrittenBeforeOneThatFails)
+TEST_F(OvertimeTest, UnchangedOrderWritesItsLinesAllOrNothing)
 {
     RefuseBadLines();
     auto order = StoredOrder();
-    order->OvertimeDetailList()->AddExisting(NewLine("A003"));
-    order->OvertimeDetailList()->AddExisting(NewLine("BAD"));
+    auto lines = order->OvertimeDetailList();
+    lines->Item(Variant(int32_t(1)))->Delete();
+    lines->AddExisting(NewLine("A003"));
+    auto bad = NewLine("BAD");
+    lines->AddExisting(bad);
     EXPECT_FALSE(order->Save());
     ExpectErrorBox("OvertimeDetail", "Save");
-    EXPECT_EQ(Value("select count(*) from OvertimeDetail where NIP='A003'").toLong(), 1);
-    EXPECT_FALSE(order->OvertimeDetailList()->Item(Variant(int32_t(3)))->IsDirty());
+    EXPECT_EQ(Count("OvertimeDetail"), 2);
+    EXPECT_EQ(Value("select count(*) from OvertimeDetail where NIP='A001'").toLong(), 1);
+    ASSERT_EQ(lines->Count(), 4);
+    EXPECT_TRUE(lines->Item(Variant(int32_t(1)))->IsDeleted());
+    EXPECT_TRUE(lines->Item(Variant(int32_t(3)))->IsDirty());
+    EXPECT_EQ(lines->Item(Variant(int32_t(3)))->id(), 0);
+
+    bad->SetNIP("A004");
+    ASSERT_TRUE(order->Save());
+    EXPECT_EQ(Value("select count(*) from OvertimeDetail where HeaderId='O1' and NIP in ('A002','A003','A004')").toLong(), 3);
+    EXPECT_EQ(Count("OvertimeDetail"), 3);
 }
 
 TEST_F(OvertimeTest, StoredKeyStaysAndChangedLinesTakeIt)
@@ -158,7 +170,7 @@ TEST_F(OvertimeTest, StoredKeyStaysAndChangedLinesTakeIt)
     EXPECT_EQ(Value("select Tanggal from OvertimeDetail where NIP='A001'").toString(), QStringLiteral("3/7/2005"));
 }
 
-TEST_F(OvertimeTest, DeletingOrdersAndLines)
+TEST_F(OvertimeTest, DeletingLinesOfAnOrder)
 {
     auto order = StoredOrder();
     auto lines = order->OvertimeDetailList();
@@ -170,12 +182,55 @@ TEST_F(OvertimeTest, DeletingOrdersAndLines)
     EXPECT_EQ(lines->Count(), 1);
     EXPECT_EQ(lines->Item(Variant(int32_t(1)))->NIP(), QStringLiteral("A002"));
     EXPECT_EQ(Count("OvertimeDetail"), 1);
+}
 
+TEST_F(OvertimeTest, ADeletedOrderTakesItsLinesWithItInOneSave)
+{
+    // The order screen deletes an order loaded with its lines (one of them just edited);
+    // the order list deletes a listed order, whose lines are not loaded.
+    enum class Way { Loaded, Listed };
+    for (const Way way : {Way::Loaded, Way::Listed}) {
+        SCOPED_TRACE(way == Way::Loaded ? "loaded" : "listed");
+        Exec("DELETE FROM OvertimeHeader");
+        Exec("DELETE FROM OvertimeDetail");
+        Exec("INSERT INTO OvertimeHeader (HeaderId, Tanggal) VALUES ('O2', '2005-03-09 00:00:00')");
+        InsertLine("O2", "B001", "2005-03-09 00:00:00");
+        auto order = StoredOrder();
+        std::shared_ptr<OvertimeList> listed;
+        if (way == Way::Loaded) {
+            order->OvertimeDetailList()->Item(Variant(int32_t(1)))->SetSupervisor("Ani");
+            order->Delete();
+            ASSERT_TRUE(order->Save());
+            EXPECT_EQ(order->OvertimeDetailList()->Count(), 0);
+        } else {
+            listed = Overtime().LoadList("WHERE a.HeaderId = 'O1'");
+            ASSERT_EQ(listed->Count(), 1);
+            EXPECT_EQ(listed->Item(Variant(int32_t(1)))->OvertimeDetailList()->Count(), 0);
+            listed->Delete(1);
+            ASSERT_TRUE(listed->Save());
+        }
+        EXPECT_EQ(Value("select count(*) from OvertimeHeader where HeaderId = 'O1'").toLong(), 0);
+        EXPECT_EQ(Value("select count(*) from OvertimeDetail where HeaderId = 'O1'").toLong(), 0);
+        // Another order keeps its own.
+        EXPECT_EQ(Value("select count(*) from OvertimeDetail where HeaderId = 'O2'").toLong(), 1);
+        EXPECT_EQ(m_boxes.Count(), 0);
+    }
+
+    // A delete that cannot take the lines deletes nothing: the order and its lines stay
+    // stored, and the order is still marked for the next try.
+    Exec("CREATE TRIGGER keep_lines BEFORE DELETE ON OvertimeDetail BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    auto order = StoredOrder();
     order->Delete();
-    ASSERT_TRUE(order->Save());
+    EXPECT_FALSE(order->Save());
+    ExpectErrorBox("Overtime", "Save");
+    EXPECT_EQ(Value("select count(*) from OvertimeHeader where HeaderId = 'O1'").toLong(), 1);
+    EXPECT_EQ(Value("select count(*) from OvertimeDetail where HeaderId = 'O1'").toLong(), 2);
     EXPECT_TRUE(order->IsDeleted());
-    EXPECT_EQ(Count("OvertimeHeader"), 0);
-    EXPECT_EQ(Count("OvertimeDetail"), 1);   // an order's delete leaves its lines
+    ASSERT_EQ(order->OvertimeDetailList()->Count(), 2);
+    EXPECT_FALSE(order->OvertimeDetailList()->Item(Variant(int32_t(1)))->IsDeleted());
+    Exec("DROP TRIGGER keep_lines");
+    ASSERT_TRUE(order->Save());
+    EXPECT_EQ(Value("select count(*) from OvertimeDetail where HeaderId = 'O1'").toLong(), 0);
 }
 
 TEST_F(OvertimeTest, NewOrderUnderAStoredNumberIsRefusedWhole)

@@ -75,7 +75,7 @@ TEST(PaycheckRecord, NewPaycheckHoldsTheFortyFourColumnsClearedInFieldOrder)
     // The types the screens and the grid receive.
     const std::vector<std::pair<int, VT>> types = {
         {1, VT::String}, {7, VT::Date}, {8, VT::Date}, {9, VT::Date}, {13, VT::Long}, {14, VT::Double},
-        {15, VT::Integer}, {20, VT::Integer}, {25, VT::String}, {27, VT::Integer}, {34, VT::Double}, {44, VT::Double}};
+        {15, VT::Long}, {20, VT::Long}, {25, VT::String}, {27, VT::Long}, {34, VT::Double}, {44, VT::Double}};
     for (const auto& [field, type] : types)
         EXPECT_EQ(p.GetData(field).type(), type) << field;
 }
@@ -89,10 +89,11 @@ TEST(PaycheckRecord, DataSourceWritesConvertByTheColumnsType)
         Variant stored;
     };
     const std::vector<Case> cases = {
-        {"DayAlpha", Variant(2.5), 0, Variant(int16_t(2))},
-        {"DayAlpha", Variant(3.5), 0, Variant(int16_t(4))},
-        {"OTHour", Variant("12"), 0, Variant(int16_t(12))},
-        {"DayIN", Variant(int32_t(32768)), variant::ErrOverflow, Variant()},
+        {"DayAlpha", Variant(2.5), 0, Variant(int32_t(2))},
+        {"DayAlpha", Variant(3.5), 0, Variant(int32_t(4))},
+        {"OTHour", Variant("12"), 0, Variant(int32_t(12))},
+        {"OTHour", Variant(int32_t(40000)), 0, Variant(int32_t(40000))},   // a period's overtime sum of any size
+        {"DayIN", Variant(2147483648.0), variant::ErrOverflow, Variant()},
         {"Salary", Variant("1,500"), 0, Variant(1500.0)},
         {"Salary", Variant("lima"), variant::ErrTypeMismatch, Variant()},
         {"PPH21Terutang", Variant(), 0, Variant(0.0)},
@@ -300,7 +301,7 @@ TEST_F(PaycheckTest, LoadRelatedReadsTheEmployeesPayChecksAsCleanNewItems)
 TEST_F(PaycheckTest, DeletingAFreshlyLoadedChildThroughTheGridKeepsItsRowUntilTheListWasSaved)
 {
     InsertRow("P1", "A001");
-    InsertRow("P2", "A001");
+    InsertRow("P2", "A001", "202402");
     PayCheckList list;
     ASSERT_TRUE(list.LoadRelated("A001"));
     list.Delete(1);

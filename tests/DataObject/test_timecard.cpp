@@ -84,47 +84,83 @@ TEST_F(TimeCardTest, SaveCompletesASheetTCIDWithTheCardsNIPInTheRowOnly)
     EXPECT_EQ(m_boxes.Count(), 0);
 }
 
+TEST_F(TimeCardTest, ANewCardSavedUnderAStoredCardIdUpdatesThatCard)
+{
+    // A card the terminal made; the library saves the same card as a new object, under
+    // its full id and under its sheet's id.
+    const int32_t id = AddCard("T20060503A1", "A1", "IN");
+    Exec("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn) VALUES ('T20060503A1', #2006-05-03#, #2006-05-03 07:55:00#)");
+    for (const char* tcid : {"t20060503a1", "T20060503"}) {
+        SCOPED_TRACE(tcid);
+        TimeCardHeader card;
+        card.SetTCID(tcid);
+        card.SetNIP("A1");
+        card.SetStatus("OUT");
+        ASSERT_TRUE(card.Save());
+        EXPECT_EQ(card.id(), id);
+        EXPECT_EQ(Count("TimeCardHeader"), 1);
+        EXPECT_EQ(Value("select Status from TimeCardHeader").toString(), QStringLiteral("OUT"));
+        EXPECT_EQ(StoredTCID(id).toUpper(), QStringLiteral("T20060503A1"));   // the id compares without case
+    }
+    TimeCardDetail detail;
+    detail.SetTCID("T20060503A1");
+    detail.SetTanggal(variant::DateSerial(2006, 5, 3));
+    detail.SetTimeIn(Variant("5/3/2006 7:55").toDate());
+    detail.SetTimeOut(Variant("5/3/2006 17:05").toDate());
+    ASSERT_TRUE(detail.Save());
+    EXPECT_EQ(Count("TimeCardDetail"), 1);
+    EXPECT_EQ(Value("select TimeOut from TimeCardDetail").toStorageDateText(), QStringLiteral("2006-05-03 17:05:00"));
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
 TEST_F(TimeCardTest, TheHoursFieldsOfTheDataSourceTakeTheNumberTheTextBeginsWith)
 {
+    // Hours are decimal hours (the terminal stores 1 h 30 as 1.5): a typed value keeps its
+    // fraction and is never cut to a whole number.
     struct Case {
         Variant value;
-        int16_t hours;
+        double hours;
     };
-    const std::vector<Case> cases = {{Variant("7.5"), 8}, {Variant("6.5"), 6}, {Variant("12 jam"), 12}, {Variant("3.7abc"), 4},
-                                     {Variant(""), 0},    {Variant("abc"), 0}, {Variant(9.5), 10}};
+    const std::vector<Case> cases = {{Variant("7.5"), 7.5}, {Variant("6.5"), 6.5}, {Variant("12 jam"), 12}, {Variant("3.7abc"), 3.7},
+                                     {Variant(""), 0},      {Variant("abc"), 0},   {Variant(9.5), 9.5},    {Variant("40000"), 40000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.toString().toStdString());
         TimeCardHeader card;
         card.SetData(4, c.value);
-        EXPECT_EQ(card.NormalHours(), c.hours);
+        EXPECT_DOUBLE_EQ(card.NormalHours(), c.hours);
         card.SetData(5, c.value);
-        EXPECT_EQ(card.OTHours(), c.hours);
+        EXPECT_DOUBLE_EQ(card.OTHours(), c.hours);
     }
     TimeCardHeader card;
     card.SetData(4, Variant("5"));
-    ExpectVbError(variant::ErrOverflow, [&] { card.SetData(4, Variant("40000")); });
     ExpectVbError(variant::ErrInvalidUseOfNull, [&] { card.SetData(4, Variant::null()); });
     // By name the plain conversion holds.
     ExpectVbError(variant::ErrTypeMismatch, [&] { card.SetDataByName("NormalHours", Variant("12 jam")); });
-    EXPECT_EQ(card.NormalHours(), 5);
+    EXPECT_DOUBLE_EQ(card.NormalHours(), 5);
     card.SetDataByName("NormalHours", Variant("7.5"));
-    EXPECT_EQ(card.NormalHours(), 8);
+    EXPECT_DOUBLE_EQ(card.NormalHours(), 7.5);
 
     // The grid's cells reach the same conversion.
     TimeCardHeaderList list;
     list.SetData(4, 1, Variant("6.5 jam"));
     ASSERT_EQ(list.Count(), 1);
-    EXPECT_EQ(list.Item(Variant(int32_t(1)))->NormalHours(), 6);
+    EXPECT_DOUBLE_EQ(list.Item(Variant(int32_t(1)))->NormalHours(), 6.5);
 }
 
-TEST_F(TimeCardTest, StoredFractionsOfHoursAreReadRoundedHalfToEven)
+TEST_F(TimeCardTest, StoredFractionsOfHoursAreReadAndSavedAsStored)
 {
-    Exec("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours) VALUES ('T20060503A1', 'A1', 7.5, 6.5)");
+    // The terminal stores 7 h 30 as 7.5 and 1 h 20 as 1.3333; the library reads them as they
+    // are, and saving the card again leaves them so.
+    Exec("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours) VALUES ('T20060503A1', 'A1', 7.5, 1.3333)");
     const int32_t id = Value("select id from TimeCardHeader").toLong();
     TimeCardHeader card;
     ASSERT_TRUE(card.Load(Variant(id)));
-    EXPECT_EQ(card.NormalHours(), 8);
-    EXPECT_EQ(card.OTHours(), 6);
+    EXPECT_DOUBLE_EQ(card.NormalHours(), 7.5);
+    EXPECT_FLOAT_EQ(float(card.OTHours()), 1.3333f);
+    card.SetKeterangan(QStringLiteral("dikoreksi"));
+    ASSERT_TRUE(card.Save());
+    EXPECT_DOUBLE_EQ(Value("select NormalHours from TimeCardHeader").toDouble(), 7.5);
+    EXPECT_FLOAT_EQ(float(Value("select OTHours from TimeCardHeader").toDouble()), 1.3333f);
     ASSERT_TRUE(card.LoadTCID("T20060503A1"));
     EXPECT_EQ(card.id(), id);
 
@@ -256,7 +292,7 @@ TEST_F(TimeCardTest, TheAttendanceSummaryCountsAndSumsAnEmployeesCardsOfTheRange
     AddEmployee("E2");
     AddCard("T20240101E1", "E1", "A", 100, 1, 10, 5);        // first day
     AddCard("T20240115E1", "E1", "OUT", 200, 2, 20, 15);
-    AddCard("T20240115E1", "E1", "N", 50);                   // a second card of the day
+    AddCard("T20240116E1", "E1", "N", 50);                   // the next day
     AddCard("T20240120E1", "E1", "out ", 7);                 // no counter, amounts still
     AddCard("T20240121E1", "E1", "PC", 0, 3);
     AddCard("T20240125E1", "E1", "IJINP");
@@ -301,15 +337,45 @@ TEST_F(TimeCardTest, TheAttendanceSummaryCountsAndSumsAnEmployeesCardsOfTheRange
     EXPECT_EQ(m_boxes.Count(), 0);
 }
 
-TEST_F(TimeCardTest, TheAttendanceSummaryFailsTowardsItsCallerOnOverflowAndUnreadableCards)
+TEST_F(TimeCardTest, TheAttendanceSummaryCountsEveryCardOfTheEmployee)
+{
+    AddEmployee("E1");
+    AddCard("t20240105E1", "E1", "OUT", 100);       // the card id typed in lower case
+    AddCard("T20240106-2E1", "E1", "A", 20);        // a card of the day's second sheet
+    AddCard("t20240107-2e1", "e1", "OUT", 3);       // both, and the NIP in lower case
+    AddCard("T20240201-2E1", "E1", "OUT", 5000);    // a second sheet after the period
+    AddCard("T20240108X1E1", "E1", "OUT", 5000);    // no NIP of E1 after the day
+    const auto pay = TimeCardDetail().LoadNipTanggalRange("E1", variant::DateSerial(2024, 1, 1),
+                                                          variant::DateSerial(2024, 1, 31));
+    EXPECT_EQ(pay->DayIN(), 2);
+    EXPECT_EQ(pay->DayAlpha(), 1);
+    EXPECT_EQ(pay->Salary(), 123.0);   // 100 + 20 + 3
+}
+
+TEST_F(TimeCardTest, TheAttendanceSummaryAddsOvertimeHoursBeforeCountingThemWhole)
+{
+    // The terminal's decimal hours: 1 h 30 + 1 h 30 + 1 h 15 = 4.25 hours, counted as 4
+    // (rounding card by card would give 2 + 2 + 1 = 5).
+    AddEmployee("E1");
+    for (const char* tcid : {"T20240101E1", "T20240102E1", "T20240103E1"})
+        AddCard(tcid, "E1", "OUT");
+    Exec("UPDATE TimeCardHeader SET OTHours = 1.5 WHERE TCID <> 'T20240103E1'");
+    Exec("UPDATE TimeCardHeader SET OTHours = 1.25 WHERE TCID = 'T20240103E1'");
+    const auto pay = TimeCardDetail().LoadNipTanggalRange("E1", variant::DateSerial(2024, 1, 1),
+                                                          variant::DateSerial(2024, 1, 31));
+    EXPECT_EQ(pay->OTHour(), 4);
+    EXPECT_EQ(pay->DayIN(), 3);
+}
+
+TEST_F(TimeCardTest, TheAttendanceSummaryNeverOverflowsAndFailsTowardsItsCallerOnUnreadableCards)
 {
     AddEmployee("E1");
     AddCard("T20240101E1", "E1", "", 0, 20000);
     AddCard("T20240102E1", "E1", "", 0, 20000);
     TimeCardDetail detail;
-    ExpectVbError(variant::ErrOverflow, [&] {
-        detail.LoadNipTanggalRange("E1", variant::DateSerial(2024, 1, 1), variant::DateSerial(2024, 1, 31));
-    });
+    // Beyond what a 16-bit counter holds: 20,000 + 20,000.
+    EXPECT_EQ(detail.LoadNipTanggalRange("E1", variant::DateSerial(2024, 1, 1), variant::DateSerial(2024, 1, 31))->OTHour(),
+              40000);
     EXPECT_EQ(m_boxes.Count(), 0);
 
     Exec("DROP TABLE TimeCardHeader");
@@ -403,39 +469,123 @@ TEST_F(TimeCardTest, CardsMarkedDeletedLeaveTheSheetAndTheTable)
     EXPECT_EQ(Value("select Keterangan from TimeCardHeader").toString(), QStringLiteral("izin"));
 }
 
-TEST_F(TimeCardTest, AFailingCardRollsBackAChangedSheetAndStopsTheWalk)
+TEST_F(TimeCardTest, ASheetSavedWithItsCardsIsAllOrNothingAndTheNextSaveWritesAll)
 {
+    // A card of BAD is refused when it is written; a card of LATE only when the save
+    // commits (a deferred reference to no row), after every row went in.
     RefuseBadCards();
-    TimeCardManager sheet;
-    sheet.SetTCID("T20060503");
-    auto cards = sheet.TimeCardHeaderList();
-    for (const char* nip : {"A1", "BAD", "C3"})
-        cards->SetData(3, cards->Count() + 1, Variant(nip));
-    EXPECT_FALSE(sheet.Save());
-    ASSERT_EQ(m_boxes.Count(), 1);
-    ExpectErrorBox("TimeCardHeader", "Save");
-    EXPECT_EQ(Count("TimeCardMaster"), 0);
-    EXPECT_EQ(Count("TimeCardHeader"), 0);
-    EXPECT_TRUE(sheet.IsDirty());
-    EXPECT_TRUE(sheet.IsNew());
-    EXPECT_FALSE(cards->Item(Variant(int32_t(1)))->IsDirty());
-    EXPECT_TRUE(cards->Item(Variant(int32_t(3)))->IsDirty());
+    Exec("CREATE TABLE late_parent (id INTEGER PRIMARY KEY)");
+    Exec("CREATE TABLE late_child (ref INTEGER REFERENCES late_parent (id) DEFERRABLE INITIALLY DEFERRED)");
+    Exec("CREATE TRIGGER late_card AFTER INSERT ON TimeCardHeader WHEN NEW.NIP = 'LATE' "
+         "BEGIN INSERT INTO late_child (ref) VALUES (1); END");
+    struct Case {
+        const char* refused;
+        bool sheetChanged;
+    };
+    for (const Case& c : {Case{"BAD", false}, Case{"BAD", true}, Case{"LATE", false}, Case{"LATE", true}}) {
+        SCOPED_TRACE(std::string(c.refused) + (c.sheetChanged ? " changed sheet" : " clean sheet"));
+        Exec("DELETE FROM TimeCardHeader");
+        Exec("DELETE FROM TimeCardMaster");
+        Exec("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20060503', '0')");
+        const int32_t edited = AddCard("T20060503A1", "A1", "OUT");
+        const int32_t dropped = AddCard("T20060503B2", "B2", "OUT");
+        TimeCardManager sheet;
+        ASSERT_TRUE(sheet.Load(Variant("T20060503")));
+        if (c.sheetChanged)
+            sheet.SetStatus("1");
+        auto cards = sheet.TimeCardHeaderList();
+        cards->Item(Variant(int32_t(1)))->SetStatus("IJINP");
+        cards->Delete(2);
+        for (const char* nip : {"C3", c.refused, "D4"})
+            cards->SetData(3, cards->Count() + 1, Variant(nip));
+        m_boxes.ClearCalls();
+
+        EXPECT_FALSE(sheet.Save());
+        EXPECT_EQ(m_boxes.Count(), 1);
+        // Nothing of the save is written.
+        EXPECT_EQ(Value("select Status from TimeCardMaster").toString(), QStringLiteral("0"));
+        EXPECT_EQ(Count("TimeCardHeader"), 2);
+        EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where id = %1").arg(edited)).toString(),
+                  QStringLiteral("OUT"));
+        EXPECT_EQ(StoredTCID(dropped), QStringLiteral("T20060503B2"));
+        // The sheet and every card are as before the save, the deleted card included.
+        EXPECT_EQ(sheet.IsDirty(), c.sheetChanged);
+        EXPECT_FALSE(sheet.IsNew());
+        ASSERT_EQ(cards->Count(), 5);
+        EXPECT_TRUE(cards->Item(Variant(int32_t(1)))->IsDirty());
+        EXPECT_EQ(cards->Item(Variant(int32_t(2)))->id(), dropped);
+        EXPECT_TRUE(cards->Item(Variant(int32_t(2)))->IsDeleted());
+        EXPECT_TRUE(cards->Item(Variant(QStringLiteral(":%1").arg(edited))));
+        for (int32_t i = 3; i <= 5; ++i) {
+            EXPECT_TRUE(cards->Item(Variant(i))->IsDirty());
+            EXPECT_TRUE(cards->Item(Variant(i))->IsNew());
+            EXPECT_EQ(cards->Item(Variant(i))->id(), 0);
+        }
+
+        // Mended, the next save writes all of it.
+        cards->Item(Variant(int32_t(4)))->SetNIP("E5");
+        ASSERT_TRUE(sheet.Save());
+        EXPECT_EQ(Value("select Status from TimeCardMaster").toString(), QString(c.sheetChanged ? "1" : "0"));
+        EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where id = %1").arg(edited)).toString(),
+                  QStringLiteral("IJINP"));
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader where id = %1").arg(dropped)).toLong(), 0);
+        EXPECT_EQ(Value("select count(*) from TimeCardHeader where TCID in ('T20060503C3', 'T20060503E5', 'T20060503D4')").toLong(), 3);
+        EXPECT_EQ(Count("TimeCardHeader"), 4);
+        EXPECT_EQ(cards->Count(), 4);
+        for (const auto& card : cards->NewEnum())
+            EXPECT_FALSE(card->IsDirty());
+    }
 }
 
-TEST_F(TimeCardTest, AFailingCardOfACleanSheetLeavesTheCardsBeforeItStored)
+TEST_F(TimeCardTest, ACardWhoseNipChangesOnTheSheetTakesItsClockTimesAlong)
 {
-    RefuseBadCards();
+    Exec("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20060503', '0')");
+    const int32_t a1 = AddCard("T20060503A1", "A1", "OUT");
+    AddCard("T20060503B2", "B2", "OUT");
+    Exec("INSERT INTO TimeCardDetail (TCID, TimeIn, TimeOut, ShiftCode) VALUES "
+         "('T20060503A1', '2006-05-03 08:00:00', '2006-05-03 17:00:00', 'P'), "
+         "('T20060503B2', '2006-05-03 07:00:00', '2006-05-03 15:00:00', 'S')");
+    const auto detailOf = [&](const QString& tcid) {
+        const QString where = " from TimeCardDetail where TCID = '" + tcid + "'";
+        return Value("select ShiftCode" + where).toString() + ' ' + Value("select TimeIn" + where).toStorageDateText();
+    };
+
+    // Renamed onto B2, who has a card and clock times of the day already: the card's own
+    // row is refused (one card per employee and day) and the save undone whole, the card
+    // still A1 in its row and changed in the sheet, both clock-time rows as they were.
+    TimeCardManager sheet;
+    ASSERT_TRUE(sheet.Load(Variant("T20060503")));
+    auto card = sheet.TimeCardHeaderList()->Item(Variant(QStringLiteral(":%1").arg(a1)));
+    card->SetNIP("B2");
+    EXPECT_FALSE(sheet.Save());
+    ExpectErrorBox("TimeCardHeader", "Save");
+    EXPECT_EQ(StoredTCID(a1), QStringLiteral("T20060503A1"));
+    EXPECT_EQ(detailOf("T20060503A1"), QStringLiteral("P 2006-05-03 08:00:00"));
+    EXPECT_EQ(detailOf("T20060503B2"), QStringLiteral("S 2006-05-03 07:00:00"));
+    EXPECT_TRUE(card->IsDirty());
+
+    // Renamed to C3: the card and its clock-time row move together.
+    card->SetNIP("C3");
+    ASSERT_TRUE(sheet.Save());
+    EXPECT_EQ(StoredTCID(a1), QStringLiteral("T20060503C3"));
+    EXPECT_EQ(detailOf("T20060503C3"), QStringLiteral("P 2006-05-03 08:00:00"));
+    EXPECT_EQ(Value("select count(*) from TimeCardDetail where TCID = 'T20060503A1'").toLong(), 0);
+    EXPECT_EQ(Count("TimeCardDetail"), 2);
+
+    // A card without clock times is renamed alone.
+    Exec("DELETE FROM TimeCardDetail WHERE TCID = 'T20060503C3'");
+    card->SetNIP("D4");
+    ASSERT_TRUE(sheet.Save());
+    EXPECT_EQ(StoredTCID(a1), QStringLiteral("T20060503D4"));
+    EXPECT_EQ(Count("TimeCardDetail"), 1);
+    EXPECT_EQ(detailOf("T20060503B2"), QStringLiteral("S 2006-05-03 07:00:00"));
+}
+
+TEST_F(TimeCardTest, ASheetWithoutACardListFailsInItsOwnBox)
+{
     Exec("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20060503', '0')");
     TimeCardManager sheet;
     ASSERT_TRUE(sheet.Load(Variant("T20060503")));
-    auto cards = sheet.TimeCardHeaderList();
-    for (const char* nip : {"A1", "BAD", "C3"})
-        cards->SetData(3, cards->Count() + 1, Variant(nip));
-    EXPECT_FALSE(sheet.Save());
-    EXPECT_EQ(Count("TimeCardHeader"), 1);
-    EXPECT_EQ(Value("select TCID from TimeCardHeader").toString(), QStringLiteral("T20060503A1"));
-
-    // Without a card list the save fails in its own box.
     sheet.SetTimeCardHeaderList(nullptr);
     EXPECT_FALSE(sheet.Save());
     ExpectErrorBox("TimeCardManager", "Save");

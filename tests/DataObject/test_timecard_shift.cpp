@@ -138,6 +138,28 @@ TEST_F(ShiftTest, LoadNipTanggalFindsAnEmployeesRowOfACalendarDay)
     EXPECT_EQ(plan.LoadByNIP("E01", "ORDER BY a.Tgl DESC")->Item(Variant(int32_t(1)))->ShiftCode(), QStringLiteral("S"));
 }
 
+// A NIP is typed text: a "%2" or a NUL in it is part of the number and loads that
+// employee's own plan, never another one's.
+TEST_F(ShiftTest, LoadNipTanggalTakesTheNipAsTyped)
+{
+    const QString nul = QStringLiteral("E") + QChar(0) + QStringLiteral("9");
+    AddPlan("E2024", "2024-03-07 00:00:00", "X");   // what "E%2" became with the year put in
+    AddPlan("E", "2024-03-07 00:00:00", "Y");       // the NIP cut at the NUL
+    AddPlan("E%2", "2024-03-07 00:00:00", "P");
+    AddPlan(nul, "2024-03-07 00:00:00", "S");
+    const struct {
+        QString nip;
+        QString shift;
+    } cases[] = {{"E%2", "P"}, {"e%2", "P"}, {nul, "S"}, {"E%1%2%3%4", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nip.toStdString());
+        ShiftEmployee plan;
+        EXPECT_EQ(plan.LoadNipTanggal(c.nip, variant::DateSerial(2024, 3, 7)), !c.shift.isEmpty());
+        EXPECT_EQ(plan.ShiftCode(), c.shift);
+    }
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
 TEST_F(ShiftTest, PlanLookupTexts)
 {
     ShiftEmployee plan;

@@ -138,17 +138,25 @@ TEST_F(AdminScreens, LogEntryDateIsPickedAndItsNumberComesFromTheDatabase)
     EXPECT_EQ(stamp->date(), QDate(2024, 3, 1));
     EXPECT_EQ(stamp->text(), "3/1/2024");
 
-    // A new entry: cleared values, id 0, and a letter in the id box is refused.
+    // A new entry: cleared values, id 0, and a letter in the id box is refused: it stays
+    // as typed, the record keeps 0, and the save is refused until it is mended.
     DetailScreen* d = OpenDetail(OpenList(QStringLiteral("SysLog")), 0);
     stamp = qobject_cast<QDateTimeEdit*>(d->FieldControl(QStringLiteral("TglJam")));
     EXPECT_EQ(stamp->date(), QDate(1899, 12, 30));
     EXPECT_EQ(Text(d, "id"), "0");
     Type(d->FieldControl(QStringLiteral("id")), QStringLiteral("a"));
-    EXPECT_EQ(Text(d, "id"), "0");
+    EXPECT_EQ(Text(d, "id"), "a");
+    EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("id")).toLong(), 0);
     EXPECT_EQ(d->EnableAttributes(), DetailDirty);
 
     stamp->setDate(QDate(2024, 5, 2));
     Fill(d, {{"Computer", "PC7"}});
+    Click(QStringLiteral("Save"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.contains(QStringLiteral("Type mismatch: id = a"))) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Where("SysLog", "Computer = 'PC7'"), 0);
+    boxes.ClearCalls();
+    Type(d->FieldControl(QStringLiteral("id")), QStringLiteral("0"));
     Click(QStringLiteral("Save"));
     EXPECT_EQ(Where("SysLog", "id = 2 AND Computer = 'PC7' AND TglJam LIKE '2024-05-02 %'"), 1);
     EXPECT_EQ(Text(d, "id"), "2");
@@ -165,13 +173,15 @@ TEST_F(AdminScreens, StoredGridRowConvertsEveryKeystrokeAndKeepsItsKey)
     QWidget* num = d->FieldControl(QStringLiteral("ColNum1"));
     QWidget* key = d->FieldControl(QStringLiteral("SelectionIndex"));
 
-    // A letter, a lone minus sign or an emptied box gives the stored number back at once.
+    // A letter, a lone minus sign or an emptied box stays as typed; the record keeps its number.
     for (const QString& typed : {QStringLiteral("x"), QStringLiteral("-"), QStringLiteral(".")}) {
         Type(num, typed);
-        EXPECT_EQ(Text(d, "ColNum1"), "12") << typed.toStdString();
+        EXPECT_EQ(Text(d, "ColNum1"), typed) << typed.toStdString();
+        EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("ColNum1")).toDouble(), 12.0);
     }
     Retype(num, QString());
-    EXPECT_EQ(Text(d, "ColNum1"), "12");
+    EXPECT_EQ(Text(d, "ColNum1"), "");
+    EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("ColNum1")).toDouble(), 12.0);
     EXPECT_EQ(d->EnableAttributes(), DetailDirty);
     // 1e3 is stored as 1000, and shown so once the box is left.
     Focus(num);
@@ -180,9 +190,9 @@ TEST_F(AdminScreens, StoredGridRowConvertsEveryKeystrokeAndKeepsItsKey)
     Focus(d->FieldControl(QStringLiteral("ColStr1")));
     EXPECT_EQ(Text(d, "ColNum1"), "1000");
 
-    // The key: halves go to the even neighbour; beyond the key's range the keystroke is
-    // refused.
-    const struct { const char* typed; const char* shown; } keys[] = {{"2.5", "2"}, {"3.5", "4"}, {"3000000000", "300000000"}};
+    // The key: halves go to the even neighbour; beyond the key's range the box keeps what
+    // was typed (the save refuses it until it is mended).
+    const struct { const char* typed; const char* shown; } keys[] = {{"2.5", "2"}, {"3.5", "4"}, {"3000000000", "3000000000"}};
     for (const auto& k : keys) {
         Focus(key);
         Type(key, QString::fromLatin1(k.typed));
@@ -229,17 +239,21 @@ TEST_F(AdminScreens, ControlPropertyIndexIsAWholeNumberCentredInTheGrid)
     Focus(d->FieldControl(QStringLiteral("obj_form")));
     EXPECT_EQ(index->text(), "1,234");
     Focus(index);
-    // Each keystroke is refused or taken: the last that fits stays.
-    const struct { const char* typed; const char* kept; } cases[] = {{"abc", "1234"}, {"40000", "4000"}};
+    // What the field cannot hold stays in the box as typed, never cut, and the save is
+    // refused with a message; a number that fits is taken.
+    const struct { const char* typed; long held; } cases[] = {{"abc", 1234}, {"40000", 4000}, {"", 4000}, {"4321", 4321}};
     for (const auto& c : cases) {
-        Type(index, QString::fromLatin1(c.typed));
-        EXPECT_EQ(index->Text().toStdString(), c.kept) << c.typed;
+        Retype(index, QString::fromLatin1(c.typed));
+        EXPECT_EQ(index->Text().toStdString(), c.typed);
+        EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("obj_index")).toLong(), c.held) << c.typed;
     }
-    Retype(index, QString());
-    EXPECT_EQ(index->Text(), "4000");
-    Type(d->FieldControl(QStringLiteral("id")), QStringLiteral("x"));
-    EXPECT_EQ(Text(d, "id"), "1");
-    EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("obj_index")).toLong(), 4000);
+    Retype(index, QStringLiteral("40000"));
+    Click(QStringLiteral("Save"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.contains(QStringLiteral("Overflow: obj_index = 40000"))) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Where("sys_objects", "obj_index = 1234"), 1);
+    EXPECT_EQ(index->Text(), "40000");
+    boxes.ClearCalls();
 
     ListScreen* list = OpenList(QStringLiteral("sys_objects"));
     DataEditGrid* grid = list->grid();
@@ -279,12 +293,22 @@ TEST_F(AdminScreens, NumberSequenceRefusesWhatIsNoInteger)
 {
     Execute(QStringLiteral("INSERT INTO SystemID (Code, [Next Number]) VALUES ('INV', 10)"));
     DetailScreen* d = OpenStored(QStringLiteral("SystemID"));
-    const struct { const char* field; const char* typed; const char* kept; } cases[] = {
-        {"NextNumber", "a", "10"}, {"NextNumber", "99999", "9999"}, {"id", "b", "1"}, {"id", "3000000000", "300000000"}};
+    // What is typed stays in the box; the record takes each keystroke only while it is a
+    // number that fits (the id's last digit overflows, and Save refuses the box below).
+    const struct { const char* field; const char* typed; long held; } cases[] = {
+        {"NextNumber", "a", 10}, {"NextNumber", "99999", 99999}, {"id", "b", 1}, {"id", "3000000000", 300000000}};
     for (const auto& c : cases) {
         Type(d->FieldControl(QString::fromLatin1(c.field)), QString::fromLatin1(c.typed));
-        EXPECT_EQ(Text(d, c.field).toStdString(), c.kept) << c.field << " " << c.typed;
+        EXPECT_EQ(Text(d, c.field).toStdString(), c.typed) << c.field;
+        EXPECT_EQ(d->Record()->GetDataByName(QString::fromLatin1(c.field)).toLong(), c.held) << c.field << " " << c.typed;
     }
+    // A save while a box holds what its field refused is refused with a message.
+    Click(QStringLiteral("Save"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.contains(QStringLiteral("Overflow: id = 3000000000"))) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Where("SystemID", "Code = 'INV' AND [Next Number] = 10"), 1);
+    boxes.ClearCalls();
+    Type(d->FieldControl(QStringLiteral("id")), QStringLiteral("1"));
     Type(d->FieldControl(QStringLiteral("NextNumber")), QStringLiteral("11"));
     Retype(d->FieldControl(QStringLiteral("Code")), QStringLiteral("Faktur #1"));
     Click(QStringLiteral("Save"));
@@ -364,20 +388,25 @@ TEST_F(AdminScreens, UserWithoutAPasswordIsRefusedWithTheEditsKept)
     EXPECT_EQ(Where("User", "UserID = 'tanpa'"), 1);
 }
 
-TEST_F(AdminScreens, GroupRightsListOneRowPerGroup)
+// A group's rights on two modules are two rows of the list, and each row opens, saves
+// and refreshes as its own row.
+TEST_F(AdminScreens, GroupRightsListEveryModuleAndEachEditLandsOnItsRow)
 {
     Execute(QStringLiteral("INSERT INTO user_group_modules (GroupID, ModuleID, Permission) VALUES ('ADM', 'Absensi', 7)"));
     Execute(QStringLiteral("INSERT INTO user_group_modules (GroupID, ModuleID, Permission) VALUES ('adm', 'Payroll', 1)"));
     ListScreen* list = OpenList(QStringLiteral("user_group_modules"));
-    ASSERT_EQ(list->grid()->Rows(), 2);
+    ASSERT_EQ(list->grid()->Rows(), 3);   // the title row and both modules
     EXPECT_EQ(list->grid()->TextMatrix(1, 2), "Absensi");
+    EXPECT_EQ(list->grid()->TextMatrix(2, 2), "Payroll");
     EXPECT_EQ(list->grid()->Columns()[2].ControlType, DataEditGrid::ctMask);
 
-    DetailScreen* d = OpenDetail(list, 1);
+    DetailScreen* d = OpenDetail(list, 2);
+    EXPECT_EQ(Text(d, "ModuleID"), "Payroll");
     MaskEdBox* permission = Masked(d, "Permission");
     ASSERT_NE(permission, nullptr);
     Focus(permission);
-    const struct { const char* typed; const char* kept; } cases[] = {{"x", "7"}, {"32768", "3276"}};
+    // What is no permission number stays as typed (the record keeps its number), never cut.
+    const struct { const char* typed; const char* kept; } cases[] = {{"x", "x"}, {"32768", "32768"}};
     for (const auto& c : cases) {
         Type(permission, QString::fromLatin1(c.typed));
         EXPECT_EQ(permission->Text().toStdString(), c.kept) << c.typed;
@@ -386,8 +415,13 @@ TEST_F(AdminScreens, GroupRightsListOneRowPerGroup)
     Focus(d->FieldControl(QStringLiteral("ModuleID")));
     EXPECT_EQ(permission->text(), "1,500");
     Click(QStringLiteral("Save"));
-    EXPECT_EQ(Where("user_group_modules", "ModuleID = 'Absensi' AND Permission = 1500"), 1);
-    EXPECT_EQ(Where("user_group_modules", "ModuleID = 'Payroll' AND Permission = 1"), 1);
+    EXPECT_EQ(Where("user_group_modules", "ModuleID = 'Payroll' AND Permission = 1500"), 1);
+    EXPECT_EQ(Where("user_group_modules", "ModuleID = 'Absensi' AND Permission = 7"), 1);
+    // Refresh reads the same row again, not the group's first one.
+    Execute(QStringLiteral("UPDATE user_group_modules SET Permission = 1600 WHERE ModuleID = 'Payroll'"));
+    Click(QStringLiteral("Refresh"));
+    EXPECT_EQ(Text(d, "ModuleID"), "Payroll");
+    EXPECT_EQ(Masked(d, "Permission")->Text(), "1600");
 
     DetailScreen* n = OpenDetail(list, 0);
     EXPECT_EQ(Masked(n, "Permission")->Text(), "0");
@@ -401,7 +435,7 @@ TEST_F(AdminScreens, UserGroupIdIsTheDatabasesNumber)
     DetailScreen* d = OpenStored(QStringLiteral("user_job"));
     EXPECT_EQ(Text(d, "id"), "40");
     Retype(d->FieldControl(QStringLiteral("id")), QString());
-    EXPECT_EQ(Text(d, "id"), "40");
+    EXPECT_EQ(Text(d, "id"), "");   // kept as typed; the record keeps 40
     Type(d->FieldControl(QStringLiteral("id")), QStringLiteral("7"));
     Retype(d->FieldControl(QStringLiteral("GroupID")), QStringLiteral("SPV"));
     Click(QStringLiteral("Save"));

@@ -18,6 +18,10 @@
 #include <QDate>
 #include <QDateTimeEdit>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidgetItem>
+#include <QPointer>
 #include <vector>
 
 using namespace screentest;
@@ -76,6 +80,17 @@ protected:
         QTest::keyClicks(view, text.left(1));
         if (auto* editor = qobject_cast<QLineEdit*>(grid->ActiveEditor()))
             QTest::keyClicks(editor, text.mid(1));
+    }
+    // Replaces what a cell holds: a click opens its editor, Ctrl+A selects the text.
+    static void RetypeCell(DataEditGrid* grid, int row, int col, const QString& text)
+    {
+        QTableView* view = grid->FlexGrid();
+        const QModelIndex cell = view->model()->index(row - 1, col - 1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        auto* editor = qobject_cast<QLineEdit*>(grid->ActiveEditor());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
     }
     void Employee(const QString& nip, const QString& dept = {}, const QString& type = {}, const QString& level = {})
     {
@@ -247,6 +262,24 @@ TEST_F(AttendanceScreens, NewOvertimeOrderProposesTodayAndSavesItsLines)
     EXPECT_EQ(Count("OvertimeDetail"), 1);
 }
 
+TEST_F(AttendanceScreens, AnOrderDeletedFromItsListTakesItsLines)
+{
+    Execute("INSERT INTO OvertimeHeader (HeaderId, Tanggal) VALUES ('O1', '2024-01-05 00:00:00'), ('O2', '2024-01-06 00:00:00')");
+    Execute("INSERT INTO OvertimeDetail (HeaderId, NIP, TimeIn, TimeOut) VALUES "
+            "('O1', 'E1', '2024-01-05 23:00:00', '2024-01-06 02:00:00'), ('O1', 'E2', '2024-01-05 17:00:00', '2024-01-05 19:00:00'), "
+            "('O2', 'E1', '2024-01-06 17:00:00', '2024-01-06 19:00:00')");
+    ui::ScopedMsgBoxResponder boxes;
+    ListScreen* list = OpenList("OverTime");
+    ASSERT_EQ(list->grid()->TextMatrix(1, 1), "O1");
+    SelectRows(list->grid(), 1, 1);
+    Click("Delete");
+    Click("Save");
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(Where("OvertimeHeader", "HeaderId = 'O1'"), 0);
+    EXPECT_EQ(Where("OvertimeDetail", "HeaderId = 'O1'"), 0);   // the generator finds no order to pay
+    EXPECT_EQ(Where("OvertimeDetail", "HeaderId = 'O2'"), 1);
+}
+
 TEST_F(AttendanceScreens, SheetScreenStoresAppendedCardsUnderSheetAndNip)
 {
     Execute("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20240105', '0')");
@@ -264,6 +297,45 @@ TEST_F(AttendanceScreens, SheetScreenStoresAppendedCardsUnderSheetAndNip)
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20240105E7' and NIP = 'E7'"), 1);
     EXPECT_EQ(Count("TimeCardDetail"), 0);
     EXPECT_EQ(cards->Rows() - 1, 3);
+}
+
+TEST_F(AttendanceScreens, SheetScreenSavesAllOrNothingAndARenamedCardKeepsItsClockTimes)
+{
+    Execute("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20240105', '0')");
+    Execute("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20240105E1', 'E1', 'OUT')");
+    Execute("INSERT INTO TimeCardDetail (TCID, TimeIn, TimeOut, ShiftCode) VALUES "
+            "('T20240105E1', '2024-01-05 08:00:00', '2024-01-05 17:00:00', 'P')");
+    Execute("CREATE TRIGGER refuse_bad BEFORE INSERT ON TimeCardHeader WHEN NEW.NIP = 'BAD' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ui::ScopedMsgBoxResponder boxes;
+    DetailScreen* d = OpenDetail(OpenList("TimeCardManager"), 1);
+    ASSERT_NE(d, nullptr);
+    DataEditGrid* cards = qobject_cast<MasterScreen*>(d)->ChildGrid(0);
+    ASSERT_EQ(cards->Rows() - 1, 2);
+
+    // The clerk puts E1's card on E2 and appends a card the database refuses.
+    RetypeCell(cards, 1, 3, "E2");
+    TypeCell(cards, 2, 3, "BAD");
+    Click("Save");
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20240105E1' and NIP = 'E1'"), 1);
+    EXPECT_EQ(Count("TimeCardHeader"), 1);
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20240105E1'"), 1);
+    // The edits stay on screen, still to be saved.
+    EXPECT_TRUE(Enabled("Save"));
+    EXPECT_EQ(cards->TextMatrix(1, 3), "E2");
+    EXPECT_EQ(cards->TextMatrix(2, 3), "BAD");
+
+    // Mended, one Save writes the renamed card with its clock times and the new card.
+    RetypeCell(cards, 2, 3, "E3");
+    Click("Save");
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20240105E2' and NIP = 'E2'"), 1);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20240105E3' and NIP = 'E3'"), 1);
+    EXPECT_EQ(Count("TimeCardHeader"), 2);
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20240105E2' and ShiftCode = 'P' and TimeIn = '2024-01-05 08:00:00'"), 1);
+    EXPECT_EQ(Count("TimeCardDetail"), 1);
+    EXPECT_FALSE(Enabled("Save"));
 }
 
 // ---- the generation wizard ------------------------------------------------------------
@@ -343,13 +415,15 @@ TEST_F(Wizard, StraightToProsesGeneratesForEveryEmployee)
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(Count("TimeCardMaster"), 2);
     EXPECT_EQ(Count("TimeCardHeader"), 6);
-    EXPECT_EQ(Where("TimeCardHeader", "Status = 'OUT' and NormalHours = 10"), 6);
-    EXPECT_EQ(Where("TimeCardDetail", "ShiftCode = 'G' and TimeIn = '1899-12-30 08:00:00'"), 6);
+    // 08:00-18:00 against the working day 08:00-17:00: 9 normal hours and 1 of overtime
+    EXPECT_EQ(Where("TimeCardHeader", "Status = 'OUT' and NormalHours = 9 and OTHours = 1"), 6);
+    EXPECT_EQ(Where("TimeCardDetail", "ShiftCode = 'G' and TimeIn = '2006-05-01 08:00:00'"), 3);
+    EXPECT_EQ(Where("TimeCardDetail", "ShiftCode = 'G' and TimeIn = '2006-05-02 08:00:00'"), 3);
     EXPECT_EQ(AbsenGenStep1(), nullptr);   // both steps unloaded
     EXPECT_EQ(AbsenGenStep2(), nullptr);
 }
 
-TEST_F(Wizard, TheLastAppliedFilterSelectsTheEmployees)
+TEST_F(Wizard, TheBoxesShownWhenProsesIsPressedSelectTheEmployees)
 {
     struct Case {
         const char* dept; const char* type; const char* level; bool refresh;
@@ -358,7 +432,7 @@ TEST_F(Wizard, TheLastAppliedFilterSelectsTheEmployees)
     const std::vector<Case> cases = {
         {"PRD", "", "L1", true, " Dept='PRD' and  EmpLevel='L1'", 2},
         {"", "HRN", "", true, " EmpType='HRN'", 4},
-        {"ADM", "", "", false, "", 6},                 // chosen, not applied: all
+        {"ADM", "", "", false, "", 2},                 // shown, not refreshed: still ADM
         {"O'Neil", "", "", true, " Dept='O''Neil'", 0},  // a quote is a quote, not SQL
     };
     for (const Case& c : cases) {
@@ -387,6 +461,47 @@ TEST_F(Wizard, TheLastAppliedFilterSelectsTheEmployees)
         EXPECT_EQ(Where("TimeCardHeader", "Status <> 'A'"), 0);
         EXPECT_EQ(boxes.Last().prompt.left(10), "Selesai di");
     }
+}
+
+TEST_F(Wizard, ARunningGenerationTakesNoSecondStart)
+{
+    CAbsen::SetPauseMs(1);
+    ui::ScopedMsgBoxResponder boxes;
+    bool proses = true, back = true, menu = true, reopened = false;
+    RunWizard(
+        [](frmAbsenGenStep1* s1) {
+            // typed, never refreshed: the run takes what the box shows
+            QTest::keyClicks(s1->txtDept->lineEdit(), "ADM");
+            QTest::mouseClick(s1->cmdNext, Qt::LeftButton);
+        },
+        [&](frmAbsenGenStep2* s2) {
+            ChooseMay2006(s2);
+            QTimer::singleShot(0, [&, s2] {
+                // inside the run, while the message loop turns between employees
+                proses = s2->cmdNext->isEnabled();
+                back = s2->cmdBack->isEnabled();
+                QTreeWidgetItem* node = gMainForm->mtMenus->MenuTreeView()->Node("GenerateAbsensi");
+                menu = !node->isDisabled();
+                QTest::mouseClick(s2->cmdNext, Qt::LeftButton);
+                QPointer<frmAbsenGenStep1> step1 = AbsenGenStep1();
+                emit gMainForm->mtMenus->NodeClick(node);
+                reopened = AbsenGenStep1() != step1;
+                CAbsen second;
+                second.AutoGenerated("200605");
+            });
+            QTest::mouseClick(s2->cmdNext, Qt::LeftButton);
+        });
+    EXPECT_FALSE(proses);
+    EXPECT_FALSE(back);
+    EXPECT_FALSE(menu);
+    EXPECT_FALSE(reopened);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Calls()[0].prompt, "Generate data absensi sedang berjalan, tunggu sampai selesai.");
+    EXPECT_EQ(boxes.Calls()[1].prompt.left(10), "Selesai di");
+    EXPECT_EQ(Count("TimeCardHeader"), 2);   // E2 of ADM on both days
+    EXPECT_EQ(Where("TimeCardHeader", "NIP = 'E2'"), 2);
+    EXPECT_FALSE(gMainForm->mtMenus->MenuTreeView()->Node("GenerateAbsensi")->isDisabled());
+    EXPECT_FALSE(CAbsen::IsRunning());
 }
 
 TEST_F(Wizard, BackKeepsStepTwoWithItsValues)

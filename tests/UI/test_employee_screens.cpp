@@ -11,11 +11,13 @@
 #include "kit/screens/fieldcontrols.h"
 #include "ui/twips.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <functional>
 
 using namespace screentest;
 using variant::Variant;
@@ -107,6 +109,11 @@ protected:
             QTest::keyClick(box, Qt::Key_Delete);
         else
             QTest::keyClicks(box, text);
+    }
+    static void Focus(QWidget* control)
+    {
+        QApplication::setActiveWindow(gMainForm);
+        control->setFocus(Qt::TabFocusReason);
     }
     // Leaves a control: the focus goes to another field of the screen.
     static void Leave(DetailScreen* d, QWidget* control, const char* next)
@@ -202,7 +209,7 @@ TEST_F(EmployeeScreens, NewEmployeeIsTypedSavedAndReloadedByItsNIP)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
-TEST_F(EmployeeScreens, RecordConvertsOrRefusesWhatIsTypedIntoAmounts)
+TEST_F(EmployeeScreens, AmountsAndRatesAreStoredAsTypedOrRefused)
 {
     auto* d = OpenRow<frmEmployee>(OpenList<frmEmployeeList>("Employee"), 1);
     ASSERT_NE(d, nullptr);
@@ -213,26 +220,69 @@ TEST_F(EmployeeScreens, RecordConvertsOrRefusesWhatIsTypedIntoAmounts)
         const char* field;
         QString typed;
         double held;      // the record's value afterwards
-        QString shown;    // the box's text after leaving it
     } cases[] = {
-        {gp, "GP", QStringLiteral("abc"), 1500000, QStringLiteral("1500000")},
-        {gp, "GP", QString(), 1500000, QStringLiteral("1500000")},
-        {gp, "GP", QStringLiteral("1234567.25"), 1234567.25, QStringLiteral("1234567.25")},
-        {rate, "RateOT", QStringLiteral("40000"), 4000, QStringLiteral("4000")},   // the last digit is refused
-        {rate, "RateOT", QStringLiteral("12.5"), 12, QStringLiteral("12")},
-        {rate, "RateOT", QStringLiteral("13.5"), 14, QStringLiteral("14")},
+        {gp, "GP", QStringLiteral("1234567.25"), 1234567.25},
+        {rate, "RateOT", QStringLiteral("40000"), 40000},
+        {rate, "RateOT", QStringLiteral("12.5"), 12.5},
+        {rate, "RateOT", QStringLiteral("1.5"), 1.5},
     };
     for (const auto& c : cases) {
         Enter(c.box, c.typed);
         Leave(d, c.box, "Nama");
         EXPECT_EQ(Field(d, c.field).toDouble(), c.held) << c.field << " " << c.typed.toStdString();
-        EXPECT_EQ(c.box->Text(), c.shown) << c.field << " " << c.typed.toStdString();
+        EXPECT_EQ(c.box->Text(), c.typed) << c.field << " " << c.typed.toStdString();
     }
     EXPECT_EQ(gp->FormattedText(), "1,234,567");
+    EXPECT_EQ(rate->text(), "1.5");   // a rate is shown as it is, never rounded
     EXPECT_EQ(boxes.Count(), 0);
+
+    // What is no number stays in its box as typed, and Save refuses it with a message.
+    for (const QString& typed : {QStringLiteral("abc"), QString()}) {
+        Enter(gp, typed);
+        Leave(d, gp, "Nama");
+        EXPECT_EQ(gp->Text(), typed);
+        boxes.ClearCalls();
+        Click(QStringLiteral("Save"));
+        ASSERT_EQ(boxes.Count(), 1) << typed.toStdString();
+        EXPECT_TRUE(boxes.Last().prompt.contains(QStringLiteral("Type mismatch: GP = ") + typed)) << boxes.Last().prompt.toStdString();
+        EXPECT_EQ(Stored("Employee", "GP", "NIP = 'E001'").toDouble(), 1500000.0);
+        EXPECT_EQ(d->EnableAttributes(), DetailDirty);
+        EXPECT_EQ(Control(d, "NIP")->text(), "E001");
+    }
+    Enter(gp, QStringLiteral("1234567.25"));
+    boxes.ClearCalls();
     Click(QStringLiteral("Save"));
+    EXPECT_EQ(boxes.Count(), 0);
     EXPECT_EQ(Stored("Employee", "GP", "NIP = 'E001'").toDouble(), 1234567.25);
-    EXPECT_EQ(Stored("Employee", "RateOT", "NIP = 'E001'").toLong(), 14);
+    EXPECT_EQ(Stored("Employee", "RateOT", "NIP = 'E001'").toDouble(), 1.5);
+
+    // The employee master shows the same rate, and saves it unchanged.
+    CloseAll();
+    auto* m = OpenRow<frmEmployeeMaster>(OpenList<frmEmployeeMasterList>("EmployeeMaster"), 1);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(Control<MaskEdBox>(m, "RateOT")->text(), "1.5");
+    Enter(Control<MaskEdBox>(m, "RateOT"), QStringLiteral("45000"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Stored("Employee", "RateOT", "NIP = 'E001'").toDouble(), 45000.0);
+    // An overtime rate of 45000 lists like any other.
+    CloseAll();
+    EXPECT_EQ(OpenList<frmEmployeeList>("Employee")->grid()->Rows(), 3);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(EmployeeScreens, DailyWageTypedOnThePositionHistoryIsStoredInFull)
+{
+    auto* d = OpenRow<frmRiwayatJabatan>(OpenList<frmRiwayatJabatanList>("RiwayatJabatan"), 1);
+    ASSERT_NE(d, nullptr);
+    Enter(Control<MaskEdBox>(d, "WageDay"), QStringLiteral("150000"));
+    Enter(Control<MaskEdBox>(d, "WageHour"), QStringLiteral("21428.57"));   // 150000 / 7 hours
+    Leave(d, Control<MaskEdBox>(d, "WageHour"), "Jenis");
+    EXPECT_EQ(Control<MaskEdBox>(d, "WageDay")->text(), "150,000");
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Stored("RiwayatJabatan", "WageDay", "NoJabatan = 'J1'").toDouble(), 150000.0);
+    EXPECT_EQ(Stored("RiwayatJabatan", "WageHour", "NoJabatan = 'J1'").toDouble(), 21428.57);
+    EXPECT_EQ(Control<MaskEdBox>(d, "WageDay")->Text(), "150000");
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 TEST_F(EmployeeScreens, EditedKeyRevertsAndCancelGoesBackToTheSnapshot)
@@ -245,16 +295,33 @@ TEST_F(EmployeeScreens, EditedKeyRevertsAndCancelGoesBackToTheSnapshot)
     EXPECT_EQ(Control(d, "Nama")->text(), "Budi Santoso");
     EXPECT_EQ(Count(QStringLiteral("Employee")), 2);
 
-    // Another program changes the row; Refresh shows it, Cancel still goes back to the
-    // values of the last save.
+    // Another program changes the row; Refresh shows it, and Cancel goes back to what
+    // Refresh showed: a save afterwards keeps the other program's change.
     Execute(QStringLiteral("UPDATE Employee SET Telpon = '021-555' WHERE NIP = 'E001'"));
     Click(QStringLiteral("Refresh"));
     EXPECT_EQ(Control(d, "Telpon")->text(), "021-555");
     Retype(Control(d, "Nama"), QStringLiteral("X"));
     Click(QStringLiteral("Cancel"));
     EXPECT_EQ(Control(d, "Nama")->text(), "Budi Santoso");
-    EXPECT_TRUE(Control(d, "Telpon")->text().isEmpty());
+    EXPECT_EQ(Control(d, "Telpon")->text(), "021-555");
     EXPECT_EQ(d->EnableAttributes(), DetailClean);
+    Retype(Control(d, "HP"), QStringLiteral("0812"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Stored("Employee", "Telpon || '/' || HP", "NIP = 'E001'").toString(), "021-555/0812");
+
+    // A save over a change another program made since is refused; the edit stays on screen.
+    Execute(QStringLiteral("UPDATE Employee SET Nama = 'Budi (HRD)' WHERE NIP = 'E001'"));
+    Retype(Control(d, "Nama"), QStringLiteral("Budi S"));
+    Click(QStringLiteral("Save"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.contains(QStringLiteral("Some values may have been changed since it was last read")));
+    EXPECT_EQ(Stored("Employee", "Nama", "NIP = 'E001'").toString(), "Budi (HRD)");
+    EXPECT_EQ(Control(d, "Nama")->text(), "Budi S");
+    EXPECT_EQ(d->EnableAttributes(), DetailDirty);
+    Click(QStringLiteral("Cancel"));
+    Click(QStringLiteral("Refresh"));
+    EXPECT_EQ(Control(d, "Nama")->text(), "Budi (HRD)");
+    boxes.ClearCalls();
 
     // A row deleted meanwhile reloads as the cleared record, without a message.
     Execute(QStringLiteral("DELETE FROM Employee WHERE NIP = 'E001'"));
@@ -320,18 +387,20 @@ TEST_F(EmployeeScreens, PositionHistoryListAndRecordScreen)
 
     auto* salary = Control<MaskEdBox>(d, "Salary");
     auto* wage = Control<MaskEdBox>(d, "WageDay");
-    QTest::keyClicks(salary, QStringLiteral("x"));
-    EXPECT_EQ(salary->Text(), "1800000");
+    // A typed "x" makes no number: the record keeps its salary and the box what was typed.
+    Enter(salary, QStringLiteral("1800000x"));
+    EXPECT_EQ(salary->Text(), "1800000x");
     EXPECT_EQ(Field(d, "Salary").toDouble(), 1800000.0);
+    Enter(salary, QStringLiteral("1800000"));
     Enter(wage, QStringLiteral("40000"));
-    EXPECT_EQ(Field(d, "WageDay").toLong(), 4000);   // the last digit was refused
-    EXPECT_EQ(wage->Text(), "4000");
+    EXPECT_EQ(Field(d, "WageDay").toLong(), 40000);
+    EXPECT_EQ(wage->Text(), "40000");
     Type(Control<QComboBox>(d, "Divisi")->lineEdit(), QStringLiteral("NOT-A-DIV"));
     Retype(Control(d, "NoJabatan"), QStringLiteral("J9"));
     Click(QStringLiteral("Save"));
     EXPECT_EQ(Control(d, "NoJabatan")->text(), "J2");
     EXPECT_EQ(Stored("RiwayatJabatan", "Divisi", "NoJabatan = 'J2'").toString(), "NOT-A-DIV");
-    EXPECT_EQ(Stored("RiwayatJabatan", "WageDay", "NoJabatan = 'J2'").toLong(), 4000);
+    EXPECT_EQ(Stored("RiwayatJabatan", "WageDay", "NoJabatan = 'J2'").toLong(), 40000);
 
     gMainForm->BringToFront(list);
     Click(QStringLiteral("New"));
@@ -483,12 +552,11 @@ TEST_F(EmployeeScreens, MasterScreenShowsTheEmployeesChildListsAndLookups)
     Enter(Control<MaskEdBox>(d, "RateOT"), QStringLiteral("12.5"));
     EXPECT_EQ(Field(d, "RateOT").toDouble(), 12.5);
 
-    // Cancel: the snapshot's fields, and no rows in the grids until the next Refresh.
+    // Cancel: the snapshot's fields, the grids still filled from the database.
     Click(QStringLiteral("Cancel"));
     EXPECT_EQ(dept->currentText(), "FIN");
     EXPECT_EQ(agama->currentText(), "Islam");
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(d->ChildGrid(i)->Rows(), 2) << i;
+    EXPECT_EQ(d->ChildGrid(0)->Rows(), 4);
     Click(QStringLiteral("Refresh"));
     EXPECT_EQ(d->ChildGrid(0)->Rows(), 4);
 
@@ -575,3 +643,134 @@ TEST_F(EmployeeScreens, MasterScreenPicture)
 }
 
 } // namespace
+
+// --- what is typed is what is stored ---
+
+TEST_F(EmployeeScreens, DateTypedMonthDayYearIsStoredHoweverTheBoxWasEntered)
+{
+    auto* d = OpenRow<frmEmployee>(OpenList<frmEmployeeList>("Employee"), 1);
+    ASSERT_NE(d, nullptr);
+    auto* picker = Control<QDateTimeEdit>(d, "TglLahir");
+    auto* text = picker->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    const struct {
+        const char* how;
+        std::function<void()> enter;
+    } ways[] = {
+        {"Tab", [&] {
+             Focus(Control(d, "HP"));
+             QTest::keyClick(Control(d, "HP"), Qt::Key_Tab);
+         }},
+        {"click in the year", [&] {
+             Focus(Control(d, "HP"));
+             QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() * 2 / 3, text->height() / 2));
+         }},
+        {"all selected", [&] {
+             Focus(picker);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        QApplication::setActiveWindow(gMainForm);
+        way.enter();
+        ASSERT_TRUE(picker->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6/3/2024"));   // 3 June 2024
+        EXPECT_EQ(picker->date(), QDate(2024, 6, 3));
+        Click(QStringLiteral("Save"));
+        EXPECT_EQ(Stored("Employee", "TglLahir", "NIP = 'E001'").toStorageDateText(), "2024-06-03 00:00:00");
+        EXPECT_EQ(picker->date(), QDate(2024, 6, 3));
+        Execute(QStringLiteral("UPDATE Employee SET TglLahir = '1990-05-17 00:00:00' WHERE NIP = 'E001'"));
+        Click(QStringLiteral("Refresh"));
+    }
+    EXPECT_EQ(boxes.Count(), 0);
+
+    // What is no date is refused when the box is left; the box shows its date again.
+    Focus(picker);
+    QTest::keyClicks(picker, QStringLiteral("13/45/2024"));
+    Focus(Control(d, "Nama"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Tanggal tidak valid: 13/45/2024")))
+        << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(picker->date(), QDate(1990, 5, 17));
+    EXPECT_EQ(text->text(), "5/17/1990");
+    EXPECT_EQ(d->EnableAttributes(), DetailClean);
+
+    // An unrelated save leaves an empty date empty.
+    Execute(QStringLiteral("UPDATE Employee SET TglLahir = NULL WHERE NIP = 'E001'"));
+    Click(QStringLiteral("Refresh"));
+    Retype(Control(d, "Telpon"), QStringLiteral("021-777"));
+    Click(QStringLiteral("Save"));
+    EXPECT_TRUE(Stored("Employee", "TglLahir", "NIP = 'E001'").isNull());
+}
+
+TEST_F(EmployeeScreens, NewRecordsCalendarOpensOnTodaysMonth)
+{
+    OpenList<frmEmployeeList>("Employee");
+    Click(QStringLiteral("New"));
+    auto* d = Active<frmEmployee>();
+    ASSERT_NE(d, nullptr);
+    auto* picker = Control<DTPicker>(d, "HiredDate");
+    ASSERT_NE(picker, nullptr);
+    QApplication::setActiveWindow(gMainForm);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 4, picker->height() / 2));
+    ASSERT_TRUE(picker->calendarWidget()->isVisible());
+    EXPECT_EQ(picker->calendarWidget()->yearShown(), QDate::currentDate().year());
+    EXPECT_EQ(picker->calendarWidget()->monthShown(), QDate::currentDate().month());
+    QTest::keyClick(picker->calendarWidget(), Qt::Key_Escape);
+}
+
+TEST_F(EmployeeScreens, DateTypedIntoAGridCellIsStored)
+{
+    auto* list = OpenList<frmEmployeeMasterList>("EmployeeMaster");
+    DataEditGrid* grid = list->grid();
+    QTableView* view = grid->FlexGrid();
+    const QModelIndex cell = view->model()->index(0, Column(grid, "TglLahir") - 1);
+    view->scrollTo(cell);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    auto* picker = qobject_cast<QDateTimeEdit*>(grid->ActiveEditor());
+    ASSERT_NE(picker, nullptr);
+    QTest::keyClicks(picker, QStringLiteral("6/3/2024"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Stored("Employee", "TglLahir", "NIP = 'E001'").toStorageDateText(), "2024-06-03 00:00:00");
+    EXPECT_EQ(grid->TextMatrix(1, Column(grid, "TglLahir")), "6/3/2024");
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(EmployeeScreens, EmployeeWithoutNIPIsRefusedAndKeepsItsEdits)
+{
+    OpenList<frmEmployeeList>("Employee");
+    Click(QStringLiteral("New"));
+    auto* d = Active<frmEmployee>();
+    ASSERT_NE(d, nullptr);
+    Type(Control(d, "Nama"), QStringLiteral("Wati"));
+    Click(QStringLiteral("Save"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "The following fields must be filled With: \r\nNIP");
+    EXPECT_EQ(Count(QStringLiteral("Employee")), 2);
+    EXPECT_EQ(Control(d, "Nama")->text(), "Wati");
+    EXPECT_EQ(d->EnableAttributes(), DetailDirty);
+    Type(Control(d, "NIP"), QStringLiteral("E011"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Stored("Employee", "Nama", "NIP = 'E011'").toString(), "Wati");
+}
+
+TEST_F(EmployeeScreens, MasterScreenCancelKeepsItsChildGridsFilled)
+{
+    auto* d = OpenRow<frmEmployeeMaster>(OpenList<frmEmployeeMasterList>("EmployeeMaster"), 1);
+    ASSERT_NE(d, nullptr);
+    QStringList before;
+    for (int i = 0; i < 3; ++i)
+        before << QString::number(d->ChildGrid(i)->Rows()) + QLatin1Char(':') + d->ChildGrid(i)->TextMatrix(1, 2);
+    // E001 has two pay checks, one card and two history entries, each grid with its blank row.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(d->ChildGrid(i)->Rows(), (QList<int>{4, 3, 4}).at(i)) << i;
+    Retype(Control(d, "Nama"), QStringLiteral("Budi X"));
+    Click(QStringLiteral("Cancel"));
+    EXPECT_EQ(Control(d, "Nama")->text(), "Budi");
+    QStringList after;
+    for (int i = 0; i < 3; ++i)
+        after << QString::number(d->ChildGrid(i)->Rows()) + QLatin1Char(':') + d->ChildGrid(i)->TextMatrix(1, 2);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(boxes.Count(), 0);
+}

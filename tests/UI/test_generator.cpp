@@ -1,12 +1,15 @@
 // The time-card generator on a real database: new sheets and cards for a period, the
-// recomputation of cards that have clock times (shift plan, shift codes, overtime
-// orders, the start and end of the working day), the day's pay by employee type, and a
-// second run over the same period.
+// working out of cards that have clock times (shift plan, shift codes, overtime orders,
+// the start and end of the working day), the day's pay by employee type, supervisors'
+// statuses and remarks, cards that cannot be worked out, and runs that change nothing
+// over cards nobody touched.
 
 #include "test_screens_support.h"
 
 #include "ado/recordset.h"
 #include "attendance/cabsen.h"
+#include "Paycheck.h"
+#include "TimeCardDetail.h"
 
 #include <QDate>
 #include <optional>
@@ -49,19 +52,20 @@ public:
                                "((select count(*) + 1 from PeriodID), ?, ?, ?)"),
                 {At(start), At(end), ket});
     }
-    void Employee(const QString& nip, const QString& type, double gp, int rateOT = 0, double meal = 0,
+    void Employee(const QString& nip, const QString& type, double gp, double rateOT = 0, double meal = 0,
                   const QString& dept = QString())
     {
         Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan, Dept) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {nip, QStringLiteral("Karyawan ") + nip, type, gp, int32_t(rateOT), meal, dept});
+                {nip, QStringLiteral("Karyawan ") + nip, type, gp, rateOT, meal, dept});
     }
     void Card(const QString& tcid, const QString& nip, const QString& status, const QString& day,
-              const QString& in, const QString& out, int normalHours = 0, double amount = 0)
+              const QString& in, const QString& out, int normalHours = 0, double amount = 0,
+              const QString& remark = QString())
     {
         Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, "
-                               "NormalAmount, OTAmount, TotalUangMakan) VALUES (?, ?, ?, ?, 0, ?, ?, ?)"),
-                {tcid, nip, status, int32_t(normalHours), amount, amount, amount});
+                               "NormalAmount, OTAmount, TotalUangMakan, Keterangan) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?)"),
+                {tcid, nip, status, int32_t(normalHours), amount, amount, amount, remark});
         Execute(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, ShiftCode, "
                                "BeriUangMakan) VALUES (?, ?, ?, ?, 'G', -1)"),
                 {tcid, At(day), At(in), At(out)});
@@ -93,6 +97,25 @@ public:
         auto& cn = *gConnect->ConnnectionObject();
         rs.Open(sql, cn, ado::adOpenStatic, ado::adLockReadOnly, -1, params);
         return rs.Eof() ? QStringLiteral("<none>") : rs[0].Value().toString();
+    }
+    // Every row of the card tables, in key order, as text: what a run left behind.
+    QStringList Dump()
+    {
+        QStringList rows;
+        for (const char* sql : {"select * from TimeCardMaster order by TCID", "select * from TimeCardHeader order by TCID",
+                                "select * from TimeCardDetail order by TCID"}) {
+            ado::Recordset rs;
+            rs.Open(QString::fromLatin1(sql), *gConnect->ConnnectionObject(), ado::adOpenStatic, ado::adLockReadOnly);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                QStringList fields;
+                for (int i = 0; i < rs.Fields().Count(); ++i) {
+                    const Variant v = rs[i].Value();
+                    fields << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+                }
+                rows << fields.join(QLatin1Char('|'));
+            }
+        }
+        return rows;
     }
     QString HeaderOf(const QString& tcid, const char* column)
     {
@@ -141,13 +164,13 @@ TEST_F(Generator, UnregisteredPeriodShowsOnlyItsMessage)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(Generator, CreatesOneSheetPerDayAndOneCardPerEmployeeAndDay)
+TEST_F(Generator, SheetsAndCardsAreNamedAndDatedByTheirOwnDay)
 {
-    // The period's days start on 30 January; the sheet ids count from day 01 of the
-    // month the code names, the cards' dates from the period's first day.
+    // A period from 30 January to 1 February under the code of February: each day's sheet
+    // carries that day, and a new card is worked out as a recomputed one would be.
     Period("202402", "2024-01-30", "2024-02-01");
-    Employee("E1", "HRN", 100000, 0, 0, "PRD");
-    Employee("E2", "MGN", 70000, 0, 0, "ADM");
+    Employee("E1", "HRN", 100000, 5000, 12000, "PRD");
+    Employee("E2", "MGN", 70000, 5000, 12000, "ADM");
     ui::ScopedMsgBoxResponder boxes;
     Generate("202402", QString(), "08:00", "18:00", "OUT", "G");
 
@@ -159,23 +182,49 @@ TEST_F(Generator, CreatesOneSheetPerDayAndOneCardPerEmployeeAndDay)
     EXPECT_EQ(Count("TimeCardHeader"), 6);
     EXPECT_EQ(Count("TimeCardDetail"), 6);
 
-    struct Row { const char* tcid; const char* day; };
-    for (const Row& r : std::vector<Row>{{"T20240201E1", "2024-01-30"}, {"T20240202E2", "2024-01-31"},
-                                          {"T20240203E1", "2024-02-01"}}) {
-        SCOPED_TRACE(r.tcid);
-        const QString tcid = QString::fromLatin1(r.tcid);
-        EXPECT_EQ(Text("select Status from TimeCardMaster where TCID = ?", {tcid.left(9)}), "0");
-        EXPECT_EQ(HeaderOf(tcid, "Status"), "OUT");
-        EXPECT_EQ(HeaderOf(tcid, "NormalHours"), "10");
-        EXPECT_EQ(HeaderOf(tcid, "Keterangan"), "AutoGenerated");
-        EXPECT_EQ(DetailOf(tcid, "Tanggal"), At(QString::fromLatin1(r.day)));
-        EXPECT_EQ(DetailOf(tcid, "TimeIn"), At("08:00"));
-        EXPECT_EQ(DetailOf(tcid, "TimeOut"), At("18:00"));
-        EXPECT_EQ(DetailOf(tcid, "ShiftCode"), "G");
+    for (const char* day : {"2024-01-30", "2024-01-31", "2024-02-01"}) {
+        const QString date = QString::fromLatin1(day);
+        const QString sheet = QStringLiteral("T") + QString(date).remove(QLatin1Char('-'));
+        SCOPED_TRACE(sheet.toStdString());
+        EXPECT_EQ(Text("select Status from TimeCardMaster where TCID = ?", {sheet}), "0");
+        for (const char* nip : {"E1", "E2"}) {
+            const QString tcid = sheet + QLatin1String(nip);
+            EXPECT_EQ(HeaderOf(tcid, "NIP"), nip);
+            EXPECT_EQ(HeaderOf(tcid, "Status"), "OUT");
+            // 08:00-18:00 against the working day 08:00-17:00: 10 hours, of which 17:00-18:00
+            // is overtime (more than 30 minutes past the end): 9 normal, 1 overtime, 5000 pay.
+            EXPECT_EQ(HeaderOf(tcid, "NormalHours"), "9");
+            EXPECT_EQ(HeaderOf(tcid, "OTHours"), "1");
+            EXPECT_EQ(HeaderOf(tcid, "OTAmount"), "5000");
+            EXPECT_EQ(HeaderOf(tcid, "TotalUangMakan"), "12000");
+            EXPECT_EQ(HeaderOf(tcid, "Keterangan"), "AutoGenerated");
+            EXPECT_EQ(DetailOf(tcid, "Tanggal"), At(date));
+            EXPECT_EQ(DetailOf(tcid, "TimeIn"), At(date + " 08:00"));
+            EXPECT_EQ(DetailOf(tcid, "TimeOut"), At(date + " 18:00"));
+            EXPECT_EQ(DetailOf(tcid, "TimeInOT"), At(date + " 17:00"));
+            EXPECT_EQ(DetailOf(tcid, "TimeOutOT"), At(date + " 18:00"));
+            EXPECT_EQ(DetailOf(tcid, "ShiftCode"), "G");
+        }
+        // the day's pay by type: HRN the wage, MGN a seventh of it (70000 / 7)
+        EXPECT_EQ(HeaderOf(sheet + "E1", "NormalAmount"), "100000");
+        EXPECT_EQ(HeaderOf(sheet + "E2", "NormalAmount"), "10000");
     }
-    // A new card's pay is the wage over the period's days whatever the type.
-    EXPECT_EQ(HeaderOf("T20240201E1", "NormalAmount"), "33333");
-    EXPECT_EQ(HeaderOf("T20240201E2", "NormalAmount"), "23333");
+}
+
+TEST_F(Generator, DefaultTimesOverMidnightEndTheNextMorning)
+{
+    Period("202401", "2024-01-01", "2024-01-01");
+    Employee("E1", "HRN", 100000);
+    ui::ScopedMsgBoxResponder boxes;
+    Generate("202401", QString(), "22:00", "06:00", "OUT", "N");
+    EXPECT_EQ(boxes.Last().prompt, Closing);
+    EXPECT_EQ(DetailOf("T20240101E1", "TimeIn"), At("2024-01-01 22:00"));
+    EXPECT_EQ(DetailOf("T20240101E1", "TimeOut"), At("2024-01-02 06:00"));
+    // 22:00 to 06:00 is 8 hours, all of them after the working day's end (17:00): 8 hours
+    // of overtime, none normal.
+    EXPECT_EQ(HeaderOf("T20240101E1", "OTHours"), "8");
+    EXPECT_EQ(HeaderOf("T20240101E1", "NormalHours"), "0");
+    EXPECT_EQ(DetailOf("T20240101E1", "TimeInOT"), At("2024-01-01 22:00"));
 }
 
 TEST_F(Generator, CriteriaSelectsTheEmployeesAndNobodyStillMakesTheSheets)
@@ -190,6 +239,7 @@ TEST_F(Generator, CriteriaSelectsTheEmployeesAndNobodyStillMakesTheSheets)
     // defaults: status "A", both times 00:00, shift "O"
     EXPECT_EQ(HeaderOf("T20240101E1", "Status"), "A");
     EXPECT_EQ(HeaderOf("T20240101E1", "NormalHours"), "0");
+    EXPECT_EQ(HeaderOf("T20240101E1", "NormalAmount"), "0");
     EXPECT_EQ(DetailOf("T20240101E1", "ShiftCode"), "O");
 
     Generate("202401", " where Dept='nobody'");
@@ -208,8 +258,8 @@ TEST_F(Generator, AnEmployeeClauseThatIsNoSqlStopsTheRunWithTheDatabaseError)
     EXPECT_EQ(Count("TimeCardMaster"), 0);
 }
 
-// One card of employee E on 1 January 2024 with clock times, recomputed by a run over a
-// one-day period (so "any other type" is paid GP / 1).
+// One card of employee E (rate 5000 an overtime hour, meal 12000) on 1 January 2024,
+// worked out by a run over a one-day period (so "any other type" is paid GP / 1).
 struct Recompute {
     const char* name;
     const char* empType = "HRN";
@@ -217,17 +267,20 @@ struct Recompute {
     const char* status = "OUT";   // the card's status before the run
     const char* in = "2024-01-01 08:00";
     const char* out = "2024-01-01 17:00";
-    int storedHours = 0;          // hours and amounts stored on the card
+    int storedHours = 0;          // hours and amounts (777) stored on the card
     std::function<void(Generator&)> more = {};
     // expected
     const char* xStatus = "OUT";
     int xNormal = 9;
-    int xOT = 0;
+    int xOT = 0;                  // the overtime pay is 5000 for each hour
     double xAmount = 100000;
+    double xMealAmount = 12000;
     const char* xShift = "G";
     const char* xInOT = "1900-01-01 00:00:00";
     const char* xOutOT = "1900-01-01 00:00:00";
-    const char* xMeal = "-1";
+    const char* xMeal = "-1";     // the meal flag
+    const char* xIn = nullptr;    // the stored clock times after the run; nullptr: as given
+    const char* xOut = nullptr;
 };
 
 // ctest shows a case by its name, not as the bytes of the struct.
@@ -238,7 +291,7 @@ void PrintTo(const Recompute& c, std::ostream* os)
 
 class GeneratorRecompute : public Generator, public ::testing::WithParamInterface<Recompute> {};
 
-TEST_P(GeneratorRecompute, WorksTheCardOutAgain)
+TEST_P(GeneratorRecompute, WorksTheCardOut)
 {
     const Recompute& c = GetParam();
     Period("202401", "2024-01-01", "2024-01-01");
@@ -256,21 +309,25 @@ TEST_P(GeneratorRecompute, WorksTheCardOutAgain)
     EXPECT_EQ(HeaderOf("T20240101E", "NormalHours").toInt(), c.xNormal);
     EXPECT_EQ(HeaderOf("T20240101E", "OTHours").toInt(), c.xOT);
     EXPECT_EQ(HeaderOf("T20240101E", "NormalAmount").toDouble(), c.xAmount);
-    const bool paid = c.xNormal >= 1 || c.storedHours >= 1;
-    if (QLatin1String(c.in) != QLatin1String(c.out)) {
-        EXPECT_EQ(HeaderOf("T20240101E", "OTAmount").toDouble(), paid ? 5000.0 * c.xOT : 0.0);
-        EXPECT_EQ(HeaderOf("T20240101E", "TotalUangMakan").toDouble(), paid ? 12000.0 : 0.0);
-    }
+    EXPECT_EQ(HeaderOf("T20240101E", "OTAmount").toDouble(), 5000.0 * c.xOT);
+    EXPECT_EQ(HeaderOf("T20240101E", "TotalUangMakan").toDouble(), c.xMealAmount);
     EXPECT_EQ(HeaderOf("T20240101E", "Keterangan"), "AutoGenerated");
     EXPECT_EQ(DetailOf("T20240101E", "ShiftCode"), c.xShift);
     EXPECT_EQ(DetailOf("T20240101E", "TimeInOT"), c.xInOT);
     EXPECT_EQ(DetailOf("T20240101E", "TimeOutOT"), c.xOutOT);
     EXPECT_EQ(DetailOf("T20240101E", "BeriUangMakan"), c.xMeal);
+    EXPECT_EQ(DetailOf("T20240101E", "TimeIn"), At(QString::fromLatin1(c.xIn ? c.xIn : c.in)));
+    EXPECT_EQ(DetailOf("T20240101E", "TimeOut"), At(QString::fromLatin1(c.xOut ? c.xOut : c.out)));
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Recompute>& info)
 {
     return info.param.name;
+}
+
+void NightShift(Generator& g)
+{
+    g.Plan("E", "2024-01-01", "N", "22:00", "06:00");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -279,46 +336,69 @@ INSTANTIATE_TEST_SUITE_P(
         Recompute{.name = "DefaultWorkingDay"},
         Recompute{.name = "DayPayMGN", .empType = "MGN", .gp = 70000, .xAmount = 10000},
         Recompute{.name = "DayPayOtherType", .empType = "BLN", .gp = 310, .xAmount = 310},
+        // 08:00-19:00 is 11 hours; 17:00-19:00 past the working day is overtime
         Recompute{.name = "OvertimeWithoutOrder", .out = "2024-01-01 19:00", .xNormal = 9, .xOT = 2,
                   .xInOT = "2024-01-01 17:00:00", .xOutOT = "2024-01-01 19:00:00"},
         Recompute{.name = "ThirtyMinutesLateIsNoOvertime", .out = "2024-01-01 17:30"},
         Recompute{.name = "OvertimeOrderGivesTheStamps", .out = "2024-01-01 20:00",
                   .more = [](Generator& g) { g.Order("E", "2024-01-01", "2024-01-01 18:00", "2024-01-01 20:00"); },
                   .xNormal = 10, .xOT = 2, .xInOT = "2024-01-01 18:00:00", .xOutOT = "2024-01-01 20:00:00"},
-        Recompute{.name = "NegativeOvertimeMinusOneBecomesNine", .out = "2024-01-01 20:00",
-                  .more = [](Generator& g) { g.Order("E", "2024-01-01", "2024-01-01 18:00", "2024-01-01 17:00"); },
-                  .xNormal = 3, .xOT = 9, .xInOT = "2024-01-01 18:00:00", .xOutOT = "2024-01-01 17:00:00"},
-        Recompute{.name = "NegativeOvertimeMinusFourteenBecomesFour", .out = "2024-01-01 20:00",
-                  .more = [](Generator& g) { g.Order("E", "2024-01-01", "2024-01-01 18:00", "2024-01-01 04:00"); },
-                  .xNormal = 8, .xOT = 4, .xInOT = "2024-01-01 18:00:00", .xOutOT = "2024-01-01 04:00:00"},
+        // An order from 23:00 to 02:00 is 3 hours, whether its times are kept as times of
+        // day or on the order's day; 08:00 to 02:15 is 18 hours, 15 of them normal.
+        Recompute{.name = "OrderOverMidnightAsTimesOfDay", .out = "2024-01-02 02:15",
+                  .more = [](Generator& g) { g.Order("E", "2024-01-01", "23:00", "02:00"); },
+                  .xNormal = 15, .xOT = 3, .xInOT = "2024-01-01 23:00:00", .xOutOT = "2024-01-02 02:00:00"},
+        Recompute{.name = "OrderOverMidnightOnItsDay", .out = "2024-01-02 02:15",
+                  .more = [](Generator& g) { g.Order("E", "2024-01-01", "2024-01-01 23:00", "2024-01-01 02:00"); },
+                  .xNormal = 15, .xOT = 3, .xInOT = "2024-01-01 23:00:00", .xOutOT = "2024-01-02 02:00:00"},
         Recompute{.name = "LeftEarly", .out = "2024-01-01 15:59", .xStatus = "PC", .xNormal = 7},
         Recompute{.name = "OneHourEarlyIsNotLeavingEarly", .out = "2024-01-01 16:00", .xNormal = 8},
-        Recompute{.name = "OvertimeCountsOnlyOnOutCards", .status = "IN", .out = "2024-01-01 19:00",
-                  .xStatus = "IN", .xNormal = 11, .xInOT = "2024-01-01 17:00:00", .xOutOT = "2024-01-01 19:00:00"},
+        Recompute{.name = "CorrectedEarlyLeaverIsOut", .status = "PC"},
         Recompute{.name = "WorkingDayFromSettings",
                   .more = [](Generator& g) { g.Setting("JamAwal", "07:00"); g.Setting("JamAkhir", "15:00"); },
                   .xNormal = 7, .xOT = 2, .xInOT = "2024-01-01 15:00:00", .xOutOT = "2024-01-01 17:00:00"},
-        // A plan with a shift stored as times of day: the window ends on the base day, so
-        // the clock-out is overtime and the stamps, 26 days and more apart, count by time.
+        // A planned shift kept as times of day ends on the card's day.
         Recompute{.name = "PlannedShiftTimesOfDay",
                   .more = [](Generator& g) { g.Plan("E", "2024-01-01", "S2", "07:00", "15:00"); },
-                  .xNormal = 7, .xOT = 2, .xShift = "S", .xInOT = "1899-12-30 15:00:00",
+                  .xNormal = 7, .xOT = 2, .xShift = "S", .xInOT = "2024-01-01 15:00:00",
                   .xOutOT = "2024-01-01 17:00:00"},
         Recompute{.name = "PlannedShiftOnTheDay",
                   .more = [](Generator& g) { g.Plan("E", "2024-01-01", "N", "2024-01-01 08:00", "2024-01-01 17:00"); },
                   .xShift = "N"},
-        Recompute{.name = "PlannedCodeWithoutShiftUsesTheWorkingDay",
+        // A night shift 22:00-06:00: a clock-out of the same day is the next morning.
+        Recompute{.name = "NightShift", .in = "2024-01-01 22:00", .out = "2024-01-01 06:00", .more = NightShift,
+                  .xNormal = 8, .xShift = "N", .xOut = "2024-01-02 06:00"},
+        Recompute{.name = "NightShiftTimesOfDay", .in = "22:00", .out = "06:00", .more = NightShift,
+                  .xNormal = 8, .xShift = "N", .xIn = "2024-01-01 22:00", .xOut = "2024-01-02 06:00"},
+        Recompute{.name = "NightShiftOvertime", .in = "2024-01-01 22:00", .out = "2024-01-02 09:00",
+                  .more = NightShift, .xNormal = 8, .xOT = 3, .xShift = "N", .xInOT = "2024-01-02 06:00:00",
+                  .xOutOT = "2024-01-02 09:00:00"},
+        // Plan codes name a shift exactly: "N" is not "NS", "_" is no pattern.
+        Recompute{.name = "PlannedCodeIsNotAPrefix",
                   .more = [](Generator& g) {
-                      g.Execute("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('E', '2024-01-01 00:00:00', 'ZZ')");
+                      g.Plan("E", "2024-01-02", "NS", "22:00", "06:00");
+                      g.Execute("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('E', '2024-01-01 00:00:00', 'N')");
                   }},
-        // Cards made with the wizard's times of day clock out on the base day.
-        Recompute{.name = "TimesOfDayCardLeftEarly", .in = "08:00", .out = "18:00", .xStatus = "PC", .xNormal = 10},
-        Recompute{.name = "EqualTimesKeepHoursAndAmounts", .status = "A", .in = "2024-01-01 08:00",
-                  .out = "2024-01-01 08:00", .storedHours = 5, .xNormal = 5, .xAmount = 777, .xMeal = "0"},
-        Recompute{.name = "EqualTimesWithoutHoursPayNothing", .status = "A", .in = "00:00", .out = "00:00",
-                  .xNormal = 0, .xAmount = 0, .xMeal = "0"},
-        Recompute{.name = "ClockOutBeforeClockInCountsEightHours", .status = "IN", .in = "2024-01-01 09:00",
-                  .out = "2024-01-01 07:00", .xNormal = 8}),
+        Recompute{.name = "PlannedCodeIsNotAPattern",
+                  .more = [](Generator& g) {
+                      g.Plan("E", "2024-01-02", "S2", "07:00", "15:00");
+                      g.Execute("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('E', '2024-01-01 00:00:00', '_')");
+                  }},
+        // Times of day on a card are put on its day: 08:00-18:00 has 17:00-18:00 overtime.
+        Recompute{.name = "TimesOfDayCard", .in = "08:00", .out = "18:00", .xNormal = 9, .xOT = 1,
+                  .xInOT = "2024-01-01 17:00:00", .xOutOT = "2024-01-01 18:00:00", .xIn = "2024-01-01 08:00",
+                  .xOut = "2024-01-01 18:00"},
+        // Absent: nothing paid, whatever was stored.
+        Recompute{.name = "AbsentPaysNothing", .status = "A", .storedHours = 5, .xStatus = "A", .xNormal = 0,
+                  .xAmount = 0, .xMealAmount = 0, .xMeal = "0"},
+        Recompute{.name = "AbsentWithDefaultTimes", .status = "A", .in = "00:00", .out = "00:00", .xStatus = "A",
+                  .xNormal = 0, .xAmount = 0, .xMealAmount = 0, .xMeal = "0", .xIn = "2024-01-01 00:00",
+                  .xOut = "2024-01-01 00:00"},
+        // Present with equal times: nothing to count; stored hours and pay stay, no overtime.
+        Recompute{.name = "EqualTimesKeepHoursAndAmounts", .in = "2024-01-01 08:00", .out = "2024-01-01 08:00",
+                  .storedHours = 5, .xNormal = 5, .xAmount = 777, .xMealAmount = 777, .xMeal = "0"},
+        Recompute{.name = "EqualTimesWithoutHoursPayNothing", .in = "00:00", .out = "00:00", .xNormal = 0,
+                  .xAmount = 0, .xMealAmount = 0, .xMeal = "0", .xIn = "2024-01-01 00:00", .xOut = "2024-01-01 00:00"}),
     CaseName);
 
 TEST_F(Generator, HoursCountWholeHourBoundaries)
@@ -331,21 +411,169 @@ TEST_F(Generator, HoursCountWholeHourBoundaries)
     }
 }
 
-TEST_F(Generator, SecondRunRecomputesTheCardsOfTheFirst)
+TEST_F(Generator, OvertimeIsPaidAtTheFullRate)
 {
-    Period("202401", "2024-01-01", "2024-01-31");
-    Employee("E1", "BLN", 310, 0, 0);
+    // Clocked 08:00 to 19:00 on a working day ending at 17:00: 2 hours of overtime.
+    Period("202401", "2024-01-01", "2024-01-01");
+    Employee("E1", "HRN", 100000, 1.5);
+    Employee("E2", "HRN", 100000, 45000);
+    Card("T20240101E1", "E1", "OUT", "2024-01-01", "2024-01-01 08:00", "2024-01-01 19:00");
+    Card("T20240101E2", "E2", "OUT", "2024-01-01", "2024-01-01 08:00", "2024-01-01 19:00");
     ui::ScopedMsgBoxResponder boxes;
-    Generate("202401", QString(), "08:00", "18:00", "OUT", "G");
-    EXPECT_EQ(Count("TimeCardHeader"), 31);
-    EXPECT_EQ(HeaderOf("T20240131E1", "NormalAmount"), "10");
-
     Generate("202401");
-    EXPECT_EQ(Count("TimeCardHeader"), 31);
-    EXPECT_EQ(Count("TimeCardDetail"), 31);
-    // clocked out on the base day: earlier than the working day's end on the card's day
-    EXPECT_EQ(HeaderOf("T20240115E1", "Status"), "PC");
-    EXPECT_EQ(HeaderOf("T20240115E1", "NormalAmount"), "10");
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, Closing);
+    EXPECT_EQ(HeaderOf("T20240101E1", "OTHours"), "2");
+    EXPECT_EQ(HeaderOf("T20240101E1", "OTAmount").toDouble(), 3.0);       // 1.5 x 2 hours
+    EXPECT_EQ(HeaderOf("T20240101E2", "OTAmount").toDouble(), 90000.0);   // 45000 x 2 hours
+}
+
+TEST_F(Generator, SupervisorsStatusesAndRemarksStay)
+{
+    Period("202401", "2024-01-01", "2024-01-01");
+    Employee("E1", "HRN", 100000, 5000, 12000);
+    Employee("E2", "HRN", 100000, 5000, 12000);
+    Employee("E3", "HRN", 100000, 5000, 12000);
+    Employee("E4", "HRN", 100000, 5000, 12000);
+    Card("T20240101E1", "E1", "IN", "2024-01-01", "2024-01-01 08:00", "00:00", 0, 0);   // not clocked out yet
+    Card("T20240101E2", "E2", "SDSK", "2024-01-01", "00:00", "00:00", 0, 0, "Surat dokter");
+    Card("T20240101E3", "E3", "OUT", "2024-01-01", "2024-01-01 08:00", "2024-01-01 17:00", 0, 0, "Lupa absen");
+    const QStringList before = Dump();
+    ui::ScopedMsgBoxResponder boxes;
+    Generate("202401", QString(), "08:00", "17:00", "OUT", "G");
+    EXPECT_EQ(boxes.Last().prompt, Closing);
+
+    const QStringList after = Dump();
+    for (const char* untouched : {"T20240101E1", "T20240101E2"}) {
+        for (const QString& row : before) {
+            if (row.contains(QLatin1String(untouched))) {
+                EXPECT_TRUE(after.contains(row)) << row.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(HeaderOf("T20240101E1", "Status"), "IN");
+    EXPECT_EQ(HeaderOf("T20240101E1", "NormalAmount"), "0");
+    // worked out, the remark kept
+    EXPECT_EQ(HeaderOf("T20240101E3", "NormalHours"), "9");
+    EXPECT_EQ(HeaderOf("T20240101E3", "NormalAmount"), "100000");
+    EXPECT_EQ(HeaderOf("T20240101E3", "Keterangan"), "Lupa absen");
+    EXPECT_EQ(HeaderOf("T20240101E4", "Keterangan"), "AutoGenerated");
+}
+
+TEST_F(Generator, CardsThatCannotBeWorkedOutAreNamedAndLeftAlone)
+{
+    Period("202401", "2024-01-01", "2024-01-02");
+    Employee("E1", "HRN", 100000, 5000, 12000);
+    Employee("E2", "HRN", 100000, 5000, 12000);
+    Employee("E3", "HRN", 100000, 5000, 12000);
+    // clock-out before clock-in on a day shift; a card over years (hours beyond the counter)
+    Card("T20240101E1", "E1", "OUT", "2024-01-01", "2024-01-01 17:00", "2024-01-01 08:00", 3, 777);
+    Card("T20240102E2", "E2", "OUT", "2024-01-02", "2024-01-02 08:00", "2028-01-02 08:00", 3, 777);
+    Execute("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('E3', '2024-01-02 00:00:00', 'XX')");
+    const QStringList before = Dump();
+    ui::ScopedMsgBoxResponder boxes;
+    Generate("202401", QString(), "08:00", "17:00", "OUT", "G");
+
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().prompt, Closing);
+    const QString report = boxes.Calls()[0].prompt;
+    EXPECT_EQ(boxes.Calls()[0].buttons, ui::vbExclamation);
+    EXPECT_TRUE(report.contains("E1, 01/01/2024: jam keluar (01/01/2024 08:00) sebelum jam masuk (01/01/2024 17:00)"))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains("E2, 02/01/2024: jumlah jam kerja (35064) di luar batas")) << report.toStdString();
+    EXPECT_TRUE(report.contains("E3, 02/01/2024: kode shift 'XX' tidak terdaftar")) << report.toStdString();
+    // the two cards as they were, every other card written
+    for (const QString& row : before)
+        EXPECT_TRUE(Dump().contains(row)) << row.toStdString();
+    EXPECT_EQ(Count("TimeCardHeader"), 6);
+    EXPECT_EQ(HeaderOf("T20240101E2", "NormalHours"), "9");
+    EXPECT_EQ(HeaderOf("T20240102E3", "NormalHours"), "9");   // worked out on the working day
+}
+
+// A month as a payroll clerk runs it: 21 March to 20 April 2024, three employees, a night
+// shift planned, an order over midnight, cards clocked or corrected before the run.
+TEST_F(Generator, MonthFromTheTwentyFirstPaysEveryCardAndSettles)
+{
+    Period("202404", "2024-03-21", "2024-04-20");   // 31 days
+    Employee("E1", "HRN", 100000, 5000, 12000);      // day wage
+    Employee("E2", "BLN", 3100000, 6000, 15000);     // 3100000 / 31 = 100000 a day
+    Employee("E3", "MGN", 700000, 7000, 10000);      // 700000 / 7 = 100000 a day
+    Plan("E2", "2024-03-25", "N", "22:00", "06:00");
+    Execute("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('E2', '2024-03-26 00:00:00', 'N')");
+    Order("E1", "2024-03-28", "23:00", "02:00");
+    Card("T20240328E1", "E1", "OUT", "2024-03-28", "2024-03-28 08:00", "2024-03-29 02:15");
+    Card("T20240325E2", "E2", "OUT", "2024-03-25", "2024-03-25 22:00", "2024-03-25 06:00");
+    Card("T20240326E2", "E2", "OUT", "2024-03-26", "2024-03-26 22:00", "2024-03-27 09:00");
+    Card("T20240401E1", "E1", "OUT", "2024-04-01", "2024-04-01 08:00", "2024-04-01 15:00");
+    Card("T20240402E1", "E1", "PC", "2024-04-02", "2024-04-02 08:00", "2024-04-02 17:00");
+    Card("T20240403E3", "E3", "SDSK", "2024-04-03", "00:00", "00:00", 0, 0, "Surat dokter");
+    Card("T20240404E3", "E3", "A", "2024-04-04", "2024-04-04 08:00", "2024-04-04 17:00", 9, 100000);
+    Card("T20240405E1", "E1", "IN", "2024-04-05", "2024-04-05 08:00", "00:00");
+
+    ui::ScopedMsgBoxResponder boxes;
+    Generate("202404", QString(), "08:00", "17:00", "OUT", "G");
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, Closing);
+
+    EXPECT_EQ(Count("TimeCardMaster"), 31);
+    EXPECT_EQ(Text("select min(TCID) from TimeCardMaster"), "T20240321");
+    EXPECT_EQ(Text("select max(TCID) from TimeCardMaster"), "T20240420");
+    EXPECT_EQ(Count("TimeCardHeader"), 93);
+
+    struct Expect {
+        const char* tcid; const char* status; int normal; int ot; double amount; double otAmount; double meal;
+        const char* shift;
+    };
+    for (const Expect& e : std::vector<Expect>{
+             // new cards 08:00-17:00 on the working day: 9 hours, the day's pay, the meal
+             {"T20240321E1", "OUT", 9, 0, 100000, 0, 12000, "G"},
+             {"T20240420E2", "OUT", 9, 0, 100000, 0, 15000, "G"},
+             {"T20240331E3", "OUT", 9, 0, 100000, 0, 10000, "G"},
+             // 08:00 to 02:15 next day is 18 hours; the 23:00-02:00 order is 3 of them:
+             // 15 normal, overtime 3 x 5000 = 15000
+             {"T20240328E1", "OUT", 15, 3, 100000, 15000, 12000, "G"},
+             // night shift 22:00-06:00: 8 hours; then 06:00-09:00 overtime, 3 x 6000
+             {"T20240325E2", "OUT", 8, 0, 100000, 0, 15000, "N"},
+             {"T20240326E2", "OUT", 8, 3, 100000, 18000, 15000, "N"},
+             // left at 15:00, two hours before 17:00: 7 hours, early leave
+             {"T20240401E1", "PC", 7, 0, 100000, 0, 12000, "G"},
+             // an early leaver whose times were corrected to 17:00
+             {"T20240402E1", "OUT", 9, 0, 100000, 0, 12000, "G"},
+             // sick leave and a card still clocked in: as they were
+             {"T20240403E3", "SDSK", 0, 0, 0, 0, 0, "G"},
+             {"T20240405E1", "IN", 0, 0, 0, 0, 0, "G"},
+             // absent: nothing
+             {"T20240404E3", "A", 0, 0, 0, 0, 0, "G"},
+         }) {
+        SCOPED_TRACE(e.tcid);
+        EXPECT_EQ(HeaderOf(e.tcid, "Status"), e.status);
+        EXPECT_EQ(HeaderOf(e.tcid, "NormalHours").toInt(), e.normal);
+        EXPECT_EQ(HeaderOf(e.tcid, "OTHours").toInt(), e.ot);
+        EXPECT_EQ(HeaderOf(e.tcid, "NormalAmount").toDouble(), e.amount);
+        EXPECT_EQ(HeaderOf(e.tcid, "OTAmount").toDouble(), e.otAmount);
+        EXPECT_EQ(HeaderOf(e.tcid, "TotalUangMakan").toDouble(), e.meal);
+        EXPECT_EQ(DetailOf(e.tcid, "ShiftCode"), e.shift);
+    }
+
+    // The payroll's read of the period finds all 31 cards of E1: 29 cards "OUT" (31 less
+    // the early leaver and the card still clocked in), the day's pay on 30 of them
+    // (3,000,000), 3 overtime hours (15,000) and 30 meals (360,000).
+    const auto pay = TimeCardDetail().LoadNipTanggalRange("E1", variant::DateSerial(2024, 3, 21),
+                                                          variant::DateSerial(2024, 4, 20));
+    ASSERT_TRUE(pay);
+    EXPECT_EQ(pay->DayIN(), 29);
+    EXPECT_EQ(pay->Salary(), 3000000.0);
+    EXPECT_EQ(pay->OTHour(), 3);
+    EXPECT_EQ(pay->WageOverTime(), 15000.0);
+    EXPECT_EQ(pay->TMakan(), 360000.0);
+
+    // Second and third runs over cards nobody touched change nothing.
+    const QStringList first = Dump();
+    ASSERT_EQ(first.size(), 31 + 93 + 93);
+    Generate("202404", QString(), "07:00", "19:00", "A", "X");
+    EXPECT_EQ(Dump(), first);
+    Generate("202404", QString(), "07:00", "19:00", "A", "X");
+    EXPECT_EQ(Dump(), first);
 }
 
 } // namespace

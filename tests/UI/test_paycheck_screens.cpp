@@ -253,25 +253,19 @@ TEST_F(PaycheckScreens, DetailCopiesTheEmployeeAndRefusesWhatTheRecordCannotHold
     EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("EmployeeID")).toString(), QStringLiteral("X99"));
     EXPECT_EQ(Text(d, "Dept"), QStringLiteral("PRD"));
 
-    // Values the record cannot hold are put back at once.
-    struct Case {
-        const char* field;
-        const char* typed;
-        const char* shows;
-    };
-    const Case refused[] = {{"DayAlpha", "-5", "05"}, {"OTHour", "40000", "0"}};
-    for (const Case& c : refused) {
-        QWidget* box = d->FieldControl(QString::fromLatin1(c.field));
-        box->setFocus();
-        Type(box, QString::fromLatin1(c.typed));
-        EXPECT_NE(Text(d, c.field), QString::fromLatin1(c.typed)) << c.field;
-    }
-    EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("OTHour")).toLong(), 4000);
+    // A value the record cannot hold (past 32 bits) stays in its box as typed, never cut;
+    // the record keeps the last value it could hold.
+    QWidget* hours = d->FieldControl(QStringLiteral("OTHour"));
+    hours->setFocus();
+    Type(hours, QStringLiteral("3000000000"));
+    EXPECT_EQ(Text(d, "OTHour"), QStringLiteral("3000000000"));
+    EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("OTHour")).toLong(), 300000000);
     auto* salary = qobject_cast<MaskEdBox*>(d->FieldControl(QStringLiteral("Salary")));
     salary->setFocus();
     salary->selectAll();
     QTest::keyClick(salary, Qt::Key_Delete);
-    EXPECT_EQ(salary->Text(), QStringLiteral("1000"));
+    EXPECT_EQ(salary->Text(), QString());
+    EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("Salary")).toDouble(), 1000.0);
 
     // Cancel brings back the pay check as it was opened.
     Click(QStringLiteral("Cancel"));
@@ -279,6 +273,44 @@ TEST_F(PaycheckScreens, DetailCopiesTheEmployeeAndRefusesWhatTheRecordCannotHold
     EXPECT_EQ(Text(d, "Dept"), QStringLiteral("ADM"));
     EXPECT_EQ(Text(d, "DayIN"), QStringLiteral("0"));
     EXPECT_EQ(d->EnableAttributes(), 192);
+}
+
+TEST_F(PaycheckScreens, TabbingThroughTheEmployeeBoxKeepsThePayChecksFigures)
+{
+    Generate(QStringLiteral("200605"));
+    // The clerk's corrections of E01's pay check, stored.
+    Run("UPDATE Paycheck SET DayIN = 20, TMakan = 555, Salary = 999 WHERE EmployeeID = 'E01'");
+    Run("INSERT INTO Employee (NIP, Nama, GP) VALUES ('E04', 'Dedi', 4000)");   // joined after the run
+    frmPaycheck* d = OpenRow(OpenList(), 1);
+    ASSERT_NE(d, nullptr);
+    auto* employee = qobject_cast<QComboBox*>(d->FieldControl(QStringLiteral("EmployeeID")));
+    ASSERT_EQ(Text(d, "EmployeeID"), QStringLiteral("E01"));
+    const auto tabThrough = [&] {
+        employee->lineEdit()->setFocus();
+        QTest::keyClick(employee->lineEdit(), Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_FALSE(employee->hasFocus());
+    };
+    tabThrough();
+    EXPECT_EQ(Text(d, "DayIN"), QStringLiteral("20"));
+    EXPECT_EQ(Text(d, "TMakan"), QStringLiteral("555"));
+    EXPECT_EQ(Text(d, "Salary"), QStringLiteral("999"));
+    EXPECT_EQ(d->EnableAttributes(), 192);   // nothing changed, nothing to save
+
+    // Another employee typed in: his figures come over, once.
+    employee->lineEdit()->setFocus();
+    employee->lineEdit()->selectAll();
+    QTest::keyClicks(employee->lineEdit(), QStringLiteral("E04"));
+    QTest::keyClick(employee->lineEdit(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(Text(d, "Salary"), QStringLiteral("4000"));
+    EXPECT_EQ(Text(d, "DayIN"), QStringLiteral("31"));
+    Type(d->FieldControl(QStringLiteral("DayIN")), QStringLiteral("22"));
+    tabThrough();
+    EXPECT_EQ(Text(d, "DayIN"), QStringLiteral("22"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(StoredOf(QStringLiteral("DayIN"), QStringLiteral("E04")).toLong(), 22);
+    EXPECT_EQ(boxes.Count(), 1);   // the run's completion only
 }
 
 TEST_F(PaycheckScreens, NewPayCheckWithTheMonthsDefaultsAndDeletingRows)
@@ -360,6 +392,29 @@ TEST_F(PaycheckScreens, PaySlipCommandsReachTheReportWithTheirSelection)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
+TEST_F(PaycheckScreens, PaySlipListTotalsOfALargeCompanyReadWhole)
+{
+    ShipReports();
+    Run("DELETE FROM Employee");
+    for (int i = 1; i <= 300; ++i)
+        Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, Status, Dept, GP) VALUES (?, ?, 'K1', 'PRD', 7500000)"),
+                {QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Karyawan %1").arg(i)});
+    Generate(QStringLiteral("200605"));
+    ASSERT_EQ(Count(QStringLiteral("Paycheck")), 300);
+    frmPaycheckList* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    QPointer<QTimer> watch = PickLine(QStringLiteral("200605"));
+    Click(QStringLiteral("Print"));
+    delete watch.data();
+    const QString text = ShownReport();
+    // Each: gross 7,500,000; PKP 7,500,000 - 1,000,000 (K1) = 6,500,000, taxed 1,000,000 at
+    // 50 % + 5,500,000 at 25 % = 1,875,000, all paid by the employee; net 5,625,000.
+    // Times 300, in the department's subtotal and in the grand total:
+    for (const char* total : {"2,250,000,000", "562,500,000", "1,687,500,000"})
+        EXPECT_GE(text.count(QLatin1String(total)), 2) << total << "\n" << text.right(1500).toStdString();
+    EXPECT_FALSE(text.contains(QChar(0x2026)));   // no figure cut short
+}
+
 // --- the worksheet ---------------------------------------------------------------------
 
 class Worksheet : public PaycheckScreens {
@@ -395,7 +450,7 @@ protected:
 
 TEST_F(Worksheet, MonthAndCumulativeColumns)
 {
-    Pay("200512", 500, 1, 0, 3);            // an earlier year counts in both cumulative columns
+    Pay("200512", 500, 1, 0, 3);            // an earlier year counts in neither cumulative column
     Pay("200604", 200, 2, 100, 5);
     Pay("200605", 350, 10, 0, 7);
     Pay("200605", 1, 1, 1, 1, "E02");       // another employee's
@@ -413,17 +468,20 @@ TEST_F(Worksheet, MonthAndCumulativeColumns)
     EXPECT_EQ(w->Header(13)->text(), QStringLiteral(" s/d April"));
     EXPECT_EQ(w->Header(14)->text(), QStringLiteral(" s/d May"));
 
-    // Month: 350, tpph empty, 5 x 10; row 7 = 400, 9 = 400, 12 = 7; tax of 400 - 100 at 50 %.
+    // Month: 350, tpph empty, 5 x 10; row 7 = 400, 9 = 400, 12 = 7; tax of 400 - 100 at 50 %
+    // = 150; no bonus, so the bonus adds no tax.
     const QStringList month = {"350", "", "50", "0", "0", "0", "400", "0", "400", "0", "0", "7", "0", "0", "0", "0",
-                               "0", "0", "0", "0", "150", "150", "0", "0", "0", "0"};
+                               "0", "0", "0", "0", "150", "0", "0", "0", "0", "0"};
     EXPECT_EQ(Column(w, 0), month);
-    // Up to April: 700, tpph 4, allowances 15, incentive 100, jamsostek 8.
-    const QStringList upToLast = {"700", "4", "15", "0", "0", "0", "719", "100", "819", "0", "0", "8", "0", "0", "0", "0",
-                                  "0", "0", "0", "0", "310", "360", "0", "0", "0", "0"};
+    // Up to April of 2006 (April alone): 200, tpph 4, allowances 10, incentive 100, jamsostek 5;
+    // row 7 = 214, tax of 114 = 57; row 9 = 314, tax of 214 = 107, of which the bonus adds 50.
+    const QStringList upToLast = {"200", "4", "10", "0", "0", "0", "214", "100", "314", "0", "0", "5", "0", "0", "0", "0",
+                                  "0", "0", "0", "0", "57", "50", "0", "0", "0", "0"};
     EXPECT_EQ(Column(w, 1), upToLast);
-    // Up to May: rows 13, 14 and 23 computed.
-    const QStringList upToThis = {"1050", "4", "65", "0", "0", "0", "1119", "100", "1219", "0", "0", "15", "15", "1204",
-                                  "0", "0", "0", "0", "0", "0", "510", "560", "0", "1070", "0", "0"};
+    // Up to May (April and May): 550, 4, 60; row 7 = 614, tax of 514 = 257; row 9 = 714, tax
+    // of 614 = 307, so the bonus adds 50; row 23 = 257 + 50 = 307, the tax of the whole income.
+    const QStringList upToThis = {"550", "4", "60", "0", "0", "0", "614", "100", "714", "0", "0", "12", "12", "702",
+                                  "0", "0", "0", "0", "0", "0", "257", "50", "0", "307", "0", "0"};
     EXPECT_EQ(Column(w, 2), upToThis);
     Shot("pph21_worksheet.png");
 
@@ -432,13 +490,14 @@ TEST_F(Worksheet, MonthAndCumulativeColumns)
     EXPECT_EQ(Column(w, 0), QStringList(26, QStringLiteral("0")));
     EXPECT_EQ(Column(w, 2), QStringList(26, QStringLiteral("0")));
 
-    // January: the up-to-last-month column holds the earlier years (December 2005 here);
-    // the first pay check month shows empty rows 1 and 2 before it.
+    // January: nothing of the year lies before it, so the up-to-last-month column is empty
+    // (December 2005 does not count); the first month of a year shows empty rows 1 and 2.
     Pay("200601", 10, 0, 0, 0);
     Show(w, QStringLiteral("E01"), 2006, 1);
     EXPECT_EQ(w->Header(13)->text(), QStringLiteral(" s/d December"));
-    EXPECT_EQ(w->Cell(1, 0)->text(), QStringLiteral("500"));
-    EXPECT_EQ(w->Cell(2, 0)->text(), QStringLiteral("510"));
+    EXPECT_EQ(w->Cell(1, 0)->text(), QString());
+    EXPECT_EQ(w->Cell(1, 6)->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->Cell(2, 0)->text(), QStringLiteral("10"));
     Show(w, QStringLiteral("E01"), 2005, 12);
     EXPECT_EQ(w->Cell(1, 0)->text(), QString());
     EXPECT_EQ(w->Cell(1, 1)->text(), QString());
@@ -460,6 +519,37 @@ TEST_F(Worksheet, MonthAndCumulativeColumns)
     // The menu brings the open worksheet forward.
     ClickMenu(QStringLiteral("RinciPPh21"));
     EXPECT_EQ(Open(), w);
+}
+
+TEST_F(Worksheet, ATypedNipShowsThatEmployeesNameStatusAndPtkp)
+{
+    Pay("200605", 1500000, 0, 0, 0, "E02");
+    frmRinciPph21* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->txtTahun->setCurrentText(QStringLiteral("2006"));
+    w->txtBulan->setCurrentIndex(4);
+    w->adoRst->MoveFirst();   // the navigator on Ani (TK)
+    ASSERT_EQ(w->txtNama->text(), QStringLiteral("Ani"));
+    // The clerk types Budi's NIP over Ani's and double-clicks it.
+    w->txtNip->setFocus();
+    w->txtNip->selectAll();
+    QTest::keyClicks(w->txtNip, QStringLiteral("E02"));
+    QTest::mouseDClick(w->txtNip, Qt::LeftButton);
+    EXPECT_EQ(w->txtNip->text(), QStringLiteral("E02"));
+    EXPECT_EQ(w->txtNama->text(), QStringLiteral("Budi"));
+    EXPECT_EQ(w->txtKelamin->text(), QStringLiteral("L"));
+    EXPECT_EQ(w->txtStatus->text(), QStringLiteral("K1"));
+    // Budi's PTKP (K1, 1,000,000): PKP 500,000, all in the first bracket at 50 % = 250,000.
+    // (Ani's 100 would give 500,000 + 499,900 x 25 % = 624,975.)
+    EXPECT_EQ(w->Cell(0, 0)->text(), QStringLiteral("1500000"));
+    EXPECT_EQ(w->Cell(0, 20)->text(), QStringLiteral("250000"));
+    // A NIP nobody has: no name and no status beside it.
+    w->txtNip->selectAll();
+    QTest::keyClicks(w->txtNip, QStringLiteral("X99"));
+    QTest::mouseDClick(w->txtNip, Qt::LeftButton);
+    EXPECT_EQ(w->txtNama->text(), QString());
+    EXPECT_EQ(w->txtStatus->text(), QString());
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 TEST_F(Worksheet, NavigatorFollowsTheFilter)

@@ -125,17 +125,17 @@ TEST_F(PayrollScreens, AmountBoxesShowThousandsOnlyWithoutTheFocus)
         Focus(box);
         EXPECT_EQ(box->text().toStdString(), c.plain.toStdString());
         if (c.refusesLetters) {
-            // Letters and an emptied box are refused without a word: the record's value
-            // comes back.
+            // Letters and an emptied box stay as typed; the record keeps its value.
             QTest::keyClicks(box, QStringLiteral("x"));
             QTest::keyClick(box, Qt::Key_End);
             QTest::keyClicks(box, QStringLiteral("x"));
-            EXPECT_EQ(box->text().toStdString(), c.plain.toStdString());
+            EXPECT_EQ(box->text().toStdString(), "xx");
             box->selectAll();
             QTest::keyClick(box, Qt::Key_Delete);
-            EXPECT_EQ(box->text().toStdString(), c.plain.toStdString());
+            EXPECT_EQ(box->text().toStdString(), "");
             EXPECT_EQ(d->Record()->GetDataByName(QString::fromLatin1(c.field)).toString().toStdString(),
                       c.plain.toStdString());
+            QTest::keyClicks(box, c.plain);
         }
         Focus(other);
         EXPECT_EQ(box->text().toStdString(), c.shown.toStdString());
@@ -217,15 +217,16 @@ TEST_F(PayrollScreens, PerPeriodKeyIsTypedAndADuplicateIsRefusedWithTheEditsKept
     auto* key = qobject_cast<QLineEdit*>(d->FieldControl(QStringLiteral("PeriodID")));
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->text(), "12");
-    // Emptied, or a letter after it: 12 comes back.
+    // Emptied, or a letter after it: the box keeps what was typed, the record 12.
     Retype(key, QString());
-    EXPECT_EQ(key->text(), "12");
+    EXPECT_EQ(key->text(), "");
     QTest::keyClick(key, Qt::Key_End);
     QTest::keyClicks(key, QStringLiteral("a"));
-    EXPECT_EQ(key->text(), "12");
-    // Beyond the key's range the last digit is refused.
+    EXPECT_EQ(key->text(), "a");
+    EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("PeriodID")).toLong(), 12);
+    // Beyond the key's range the box keeps the typed number, never a cut one.
     Type(key, QStringLiteral("3000000000"));
-    EXPECT_EQ(key->text(), "300000000");
+    EXPECT_EQ(key->text(), "3000000000");
     EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("PeriodID")).toLong(), 300000000);
     Click(QStringLiteral("Cancel"));
 
@@ -259,11 +260,19 @@ TEST_F(PayrollScreens, MinimumWageRoundsAFractionAndRefusesAnAmountOutOfRange)
     EXPECT_EQ(amount->text(), "2,500");   // halves go to the even number
     Focus(amount);
     Type(amount, QStringLiteral("3000000000"));
-    EXPECT_EQ(amount->Text(), "300000000");
+    EXPECT_EQ(amount->Text(), "3000000000");   // never cut to 300000000
     Fill(d, {{"Code", "X"}});
     Click(QStringLiteral("Save"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.contains(QStringLiteral("Overflow: Amount = 3000000000")))
+        << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Count("UMR"), 0);
+    EXPECT_EQ(amount->Text(), "3000000000");
+    Focus(amount);
+    Type(amount, QStringLiteral("300000000"));
+    Click(QStringLiteral("Save"));
     EXPECT_EQ(Where("UMR", "Amount = 300000000 AND Code = 'X'"), 1);
-    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(boxes.Count(), 1);
 }
 
 TEST_F(PayrollScreens, CompanyProfileBindsItsLowerCaseFieldsAndNeverTheId)

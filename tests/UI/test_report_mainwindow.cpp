@@ -6,12 +6,17 @@
 #include "kit/report/frmpreview.h"
 #include "test_screens_support.h"
 
+#include "ui/system.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -82,6 +87,46 @@ TEST_F(ReportsInMainWindow, PickedPeriodShowsInOneChildWindow)
     EXPECT_EQ(frmPreview::loaded(), nullptr);
     EXPECT_EQ(previewWindow(), nullptr);
     EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(ReportsInMainWindow, PreviewOpensLargeEnoughToReadAPage)
+{
+    gMainForm->resize(1200, 900);
+    QApplication::processEvents();
+    runPicking(1);
+    QMdiSubWindow* sub = previewWindow();
+    ASSERT_NE(sub, nullptr);
+    // It takes the whole frame beside the menu pane.
+    EXPECT_TRUE(sub->isMaximized());
+    const QSize room = gMainForm->MdiArea()->viewport()->size();
+    EXPECT_EQ(sub->size(), room);
+    EXPECT_GT(frmPreview::loaded()->height(), room.height() - 60);
+    // Restored it keeps its design size, 14400 x 11400 twips = 960 x 760 pixels, as far
+    // as the frame has room.
+    sub->showNormal();
+    EXPECT_EQ(frmPreview::loaded()->width(), std::min(960, room.width() - (sub->width() - frmPreview::loaded()->width())));
+    EXPECT_GT(frmPreview::loaded()->height(), 400);
+}
+
+TEST_F(ReportsInMainWindow, ExportStartsInTheUsersDocumentsFolder)
+{
+    runPicking(1);
+    ASSERT_NE(frmPreview::loaded(), nullptr);
+    QString startFolder;
+    QString startName;
+    QPointer<QTimer> watch = screentest::WhenDialogShows([&](QWidget* w) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+            startFolder = dialog->directory().absolutePath();
+            const QStringList chosen = dialog->selectedFiles();
+            startName = chosen.isEmpty() ? QString() : chosen.first();
+        }
+        w->close();
+    });
+    frmPreview::loaded()->findChild<QToolButton*>(QStringLiteral("cmdExport"))->click();
+    delete watch.data();
+    EXPECT_EQ(startFolder, QDir(ui::DocumentsFolder()).absolutePath());
+    EXPECT_NE(startFolder, QDir(QCoreApplication::applicationDirPath()).absolutePath());
+    EXPECT_TRUE(startName.endsWith(QStringLiteral("/SlipGajiAll.pdf"))) << startName.toStdString();
 }
 
 } // namespace

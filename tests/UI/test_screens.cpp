@@ -169,6 +169,7 @@ TEST_F(AttendanceTypeScreens, FormOnEmptyListReportsAndOpensNothing)
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Last().prompt.contains("Sub/Function: LoadFormView"));
     EXPECT_TRUE(boxes.Last().prompt.contains("Module Name: AbsenTipeList"));
+    EXPECT_TRUE(boxes.Last().prompt.contains("Error Description: Object variable or With block variable not set"));
     EXPECT_EQ(OpenWindows(), 1);
 }
 
@@ -327,7 +328,7 @@ const screens::DetailSpec& DepartmentsDetail()
     return decl;
 }
 
-TEST_F(AttendanceTypeScreens, RefusedValueGivesTheRecordsValueBack)
+TEST_F(AttendanceTypeScreens, RefusedValueStaysAsTypedAndTheRecordKeepsItsOwn)
 {
     Execute(QStringLiteral("INSERT INTO Departments (id, DeptCode, DeptName) VALUES (1234, 'D1', 'Umum')"));
     auto record = automation::CreateObject(QStringLiteral("Rekamor.Departments"));
@@ -342,7 +343,7 @@ TEST_F(AttendanceTypeScreens, RefusedValueGivesTheRecordsValueBack)
     EXPECT_EQ(id->Text(), "1234");
     EXPECT_EQ(id->FormattedText(), "1,234");
     QTest::keyClicks(id, QStringLiteral("x"));
-    EXPECT_EQ(id->Text(), "1234");
+    EXPECT_TRUE(id->Text().contains(QLatin1Char('x'))) << id->Text().toStdString();   // kept as typed
     EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("id")).toLong(), 1234);
     EXPECT_EQ(boxes.Count(), 0);
 

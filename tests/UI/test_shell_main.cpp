@@ -15,6 +15,8 @@
 #include "ui/registry.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -151,7 +153,7 @@ TEST_F(StartUp, ALibraryThatCannotBeCreatedIsReportedFromMainAndNoWindowOpens)
 TEST(ConnectionString, IsDataMdbInTheProgramFolderWithTheJetOptions)
 {
     EXPECT_EQ(ProgramConnectionString("/opt/salvora"),
-              "Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=/opt/salvora\\DATA.mdb;"
+              "Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=/opt/salvora/DATA.mdb;"
               "Mode=Share Deny None;Extended Properties=\"\";Jet OLEDB:System database=\"\";"
               "Jet OLEDB:Registry Path=\"\";Jet OLEDB:Database Password=\"\";Jet OLEDB:Engine Type=4;"
               "Jet OLEDB:Database Locking Mode=0;Jet OLEDB:Global Partial Bulk Ops=2;"
@@ -311,24 +313,54 @@ TEST_F(MainWindow, PlacementIsStoredOnCloseAndRestoredAtTheNextStart)
     EXPECT_EQ(next.size(), QSize(500, 400));
 }
 
+// A placement in the settings store as texts, twips.
+struct StoredPlacement {
+    const char* left;
+    const char* top;
+    const char* width;
+    const char* height;
+    void store() const
+    {
+        ui::SaveSetting("Salvora", "Settings", "MainLeft", left);
+        ui::SaveSetting("Salvora", "Settings", "MainTop", top);
+        ui::SaveSetting("Salvora", "Settings", "MainWidth", width);
+        ui::SaveSetting("Salvora", "Settings", "MainHeight", height);
+    }
+};
+
 TEST_F(MainWindow, ADamagedPlacementGivesTheDefaultsAndTheMenuTreeIsStillBuilt)
 {
-    struct Case { const char* left; const char* top; const char* width; const char* height; };
-    const Case cases[] = {{"abc", "1000", "6500", "6500"},      // not a number
-                          {"1000", "1000", "", "6500"},         // empty
-                          {"900000", "900000", "6500", "6500"}, // off every screen
-                          {"-90000", "1000", "6500", "6500"},
-                          {"1000", "1000", "0", "-50"}};        // no size
-    for (const Case& c : cases) {
-        ui::SaveSetting("Salvora", "Settings", "MainLeft", c.left);
-        ui::SaveSetting("Salvora", "Settings", "MainTop", c.top);
-        ui::SaveSetting("Salvora", "Settings", "MainWidth", c.width);
-        ui::SaveSetting("Salvora", "Settings", "MainHeight", c.height);
+    const StoredPlacement cases[] = {{"abc", "1000", "6500", "6500"},      // not a number
+                                     {"1000", "1000", "", "6500"},         // empty
+                                     {"1000", "1000", "0", "-50"}};        // no size
+    for (const StoredPlacement& c : cases) {
+        c.store();
         frmMain window;
         window.Load();
         EXPECT_EQ(window.pos(), QPoint(67, 67)) << c.left << " " << c.width;
         EXPECT_EQ(window.size(), QSize(433, 433)) << c.left << " " << c.width;
         EXPECT_EQ(window.mtMenus->MenuTreeView()->NodeCount(), 57);
+    }
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(MainWindow, APlacementLargerThanTheScreenOrOffItIsBroughtOntoIt)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        StoredPlacement stored;
+        QSize size;   // 6500 twips = 433 pixels; a larger one shrinks to the screen
+    };
+    const Case cases[] = {{{"900000", "900000", "6500", "6500"}, {433, 433}},   // off to the bottom right
+                          {{"-90000", "1000", "6500", "6500"}, {433, 433}},     // off to the left
+                          {{"-500", "-500", "6500", "6500"}, {433, 433}},       // partly off
+                          {{"0", "0", "999999", "999999"}, screen.size()}};     // larger than the screen
+    for (const Case& c : cases) {
+        c.stored.store();
+        frmMain window;
+        window.Load();
+        EXPECT_TRUE(screen.contains(QRect(window.pos(), window.size()))) << c.stored.left << " " << c.stored.width;
+        EXPECT_EQ(window.size(), c.size) << c.stored.left << " " << c.stored.width;
     }
     EXPECT_EQ(boxes.Count(), 0);
 }

@@ -2,6 +2,7 @@
 #include "terminal_fixture.h"
 
 #include "clockdialog.h"
+#include "timecard.h"
 #include "ui/msgbox.h"
 
 #include <QLabel>
@@ -21,12 +22,13 @@ protected:
     }
 
     // One punch with Enter in the password box; the dialog as it was left.
-    std::unique_ptr<ClockDialog> Punch(const char* type, const QString& password, const QString& nik = QStringLiteral("E01"))
+    std::unique_ptr<ClockDialog> Punch(const char* type, const QString& password, const QString& nik = QStringLiteral("E01"),
+                                       const QDate& sheet = QDate(2024, 5, 14))
     {
         auto dialog = std::make_unique<ClockDialog>();
         dialog->txtNIK()->setText(nik);
-        dialog->m_TCID = QStringLiteral("T20240514");
-        dialog->m_Tgl = QDate(2024, 5, 14);
+        dialog->m_TCID = QStringLiteral("T") + sheet.toString(QStringLiteral("yyyyMMdd"));
+        dialog->m_Tgl = sheet;
         dialog->m_Type = QString::fromLatin1(type);
         dialog->show();   // activation takes the punch time
         dialog->txtPassword()->setText(password);
@@ -39,6 +41,14 @@ protected:
         return Value(QStringLiteral("select ") + QString::fromLatin1(column) + QStringLiteral(" from TimeCardDetail where TCID='T20240514E01'"));
     }
     QString HeaderStatus() { return Value(QStringLiteral("select Status from TimeCardHeader where TCID='T20240514E01'")); }
+    QString Count(const char* table) { return Value(QStringLiteral("select count(1) from ") + QString::fromLatin1(table)); }
+    // A card as the desktop program leaves it: a header with `status`, a detail row whose
+    // clock-in is `timeIn` (Null when empty).
+    void DesktopCard(const QString& status, const Variant& timeIn)
+    {
+        Exec(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20240514E01','E01',?)"), {Variant(status)});
+        Exec(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIN) VALUES ('T20240514E01', #2024-05-14#, ?)"), {timeIn});
+    }
 
     QDateTime m_now{QDate(2024, 5, 14), QTime(7, 55, 12)};
 };
@@ -140,4 +150,148 @@ TEST_F(ClockTest, UnknownNikIsToldWhenLeavingTheField)
     QApplication::sendEvent(dialog.txtNIK(), &leave);
     ASSERT_GE(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().prompt, QStringLiteral("NIK tidak ada !"));
+}
+
+TEST_F(ClockTest, ClockInIsRefusedOnlyOnACardClockedInThatDay)
+{
+    const Variant none = Variant::null();
+    const Variant noDate = Variant("1899-12-30 12:00:00").toDate();
+    const Variant baseTime = Variant("1899-12-30 08:00:00").toDate();
+    const Variant sameDay = Variant("5/14/2024 07:00:00").toDate();
+    const Variant dayBefore = Variant("5/13/2024 07:00:00").toDate();
+    struct Case {
+        const char* status;
+        Variant timeIn;
+        const char* what;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"A", sameDay, "same day", true},       // the desktop's absent card, with its default clock time
+        {"A", none, "null", true},
+        {"OUT", none, "null", true},
+        {"IN", noDate, "no date", true},
+        {"OUT", baseTime, "base day", true},     // a time of day left on the base date
+        {"PC", dayBefore, "day before", true},
+        {"IN", sameDay, "same day", false},
+        {"OUT", sameDay, "same day", false},
+        {"OU", sameDay, "same day", false},
+        {"PC", sameDay, "same day", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.status << " " << c.what);
+        Exec(QStringLiteral("DELETE FROM TimeCardHeader"));
+        Exec(QStringLiteral("DELETE FROM TimeCardDetail"));
+        DesktopCard(QString::fromLatin1(c.status), c.timeIn);
+        ui::ScopedMsgBoxResponder boxes;
+        Punch("IN", QStringLiteral("budi1"));
+        if (c.accepted) {
+            EXPECT_EQ(boxes.Count(), 0);
+            EXPECT_EQ(HeaderStatus(), QStringLiteral("IN"));
+            EXPECT_EQ(Detail("TimeIN"), QStringLiteral("5/14/2024 7:55:12 AM"));
+        } else {
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Tidak bisa absen dua kali."));
+            EXPECT_EQ(HeaderStatus(), QString::fromLatin1(c.status));
+        }
+        EXPECT_EQ(Count("TimeCardHeader"), QStringLiteral("1"));
+        EXPECT_EQ(Count("TimeCardDetail"), QStringLiteral("1"));
+    }
+}
+
+TEST_F(ClockTest, DesktopCardClockedInAndOutGivesRealHours)
+{
+    // A desktop card with its clock-in left on the base date: before, the clock-in was
+    // refused and the clock-out then counted from 1899 (over a million overtime hours).
+    Exec(QStringLiteral("UPDATE Employee SET RateOT=5000 WHERE NIP='E01'"));
+    DesktopCard(QStringLiteral("A"), Variant("1899-12-30 08:00:00").toDate());
+    ui::ScopedMsgBoxResponder boxes;
+    Punch("IN", QStringLiteral("budi1"));
+    m_now = QDateTime(QDate(2024, 5, 14), QTime(18, 0, 0));
+    Punch("N", QStringLiteral("budi1"));
+    EXPECT_EQ(boxes.Count(), 0);
+    CalcTimeCard(QStringLiteral("T20240514E01"));
+    // 07:55:12 to 17:00 (the system day) = 9 h 4 min 48 s = 9.08 h; 17:00 to 18:00 = 1 h.
+    EXPECT_NEAR(LeadingNumber(Value(QStringLiteral("select NormalHours from TimeCardHeader"))), 9.08, 1e-6);
+    EXPECT_NEAR(LeadingNumber(Value(QStringLiteral("select OTHours from TimeCardHeader"))), 1, 1e-6);
+    EXPECT_NEAR(LeadingNumber(Value(QStringLiteral("select OTAmount from TimeCardHeader"))), 5000, 1e-6);
+}
+
+TEST_F(ClockTest, PunchesTakeTheRealTimeAndNightShiftsClockOutNextMorning)
+{
+    ui::ScopedMsgBoxResponder boxes;
+    // A late clock-in on the previous day's sheet (the supervisor let it through): the
+    // card is that sheet's, the time is now.
+    m_now = QDateTime(QDate(2024, 5, 15), QTime(0, 20, 5));
+    Punch("IN", QStringLiteral("budi1"), QStringLiteral("E01"), QDate(2024, 5, 14));
+    EXPECT_EQ(Detail("Tanggal"), QStringLiteral("5/14/2024"));
+    EXPECT_EQ(Detail("TimeIN"), QStringLiteral("5/15/2024 12:20:05 AM"));
+
+    // The next morning the terminal shows the new day's sheet: the clock-out finds the
+    // open card of the day before.
+    m_now = QDateTime(QDate(2024, 5, 15), QTime(7, 0, 0));
+    Punch("N", QStringLiteral("budi1"), QStringLiteral("E01"), QDate(2024, 5, 15));
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(HeaderStatus(), QStringLiteral("OUT"));
+    EXPECT_EQ(Detail("TimeOUT"), QStringLiteral("5/15/2024 7:00:00 AM"));
+    EXPECT_EQ(Count("TimeCardHeader"), QStringLiteral("1"));
+}
+
+TEST_F(ClockTest, NightShiftHoursAcrossMidnightArePositive)
+{
+    Exec(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('N1', #1899-12-30 22:00:00#, #1899-12-30 06:00:00#)"));
+    Exec(QStringLiteral("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('E01', #2024-05-14#, 'N1')"));
+    ui::ScopedMsgBoxResponder boxes;
+    m_now = QDateTime(QDate(2024, 5, 14), QTime(21, 45));
+    Punch("IN", QStringLiteral("budi1"));
+    m_now = QDateTime(QDate(2024, 5, 15), QTime(6, 30));
+    Punch("N", QStringLiteral("budi1"), QStringLiteral("E01"), QDate(2024, 5, 15));
+    EXPECT_EQ(boxes.Count(), 0);
+    CalcTimeCard(QStringLiteral("T20240514E01"));
+    // Planned N1: 21:45 to 06:00 is 8 h 15 = 8.25; 06:00 to 06:30 is 0.5.
+    EXPECT_NEAR(LeadingNumber(Value(QStringLiteral("select NormalHours from TimeCardHeader"))), 8.25, 1e-6);
+    EXPECT_NEAR(LeadingNumber(Value(QStringLiteral("select OTHours from TimeCardHeader"))), 0.5, 1e-6);
+}
+
+TEST_F(ClockTest, ClockOutWithoutAClockInWritesNothing)
+{
+    const QString message = QStringLiteral("Belum isi absen masuk.\nAtau beda lembaran.\nHubungi petugas absen sekarang.!!!");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"no card", [] {}},
+        {"desktop card without clock-in", [this] { DesktopCard(QStringLiteral("A"), Variant::null()); }},
+        {"header without clock times",
+         [this] { Exec(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20240514E01','E01','IN')")); }},
+        {"open card three days old", [this] {
+             Exec(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20240511E01','E01','IN')"));
+             Exec(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIN) VALUES ('T20240511E01', #2024-05-11#, #2024-05-11 08:00:00#)"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("DELETE FROM TimeCardHeader"));
+        Exec(QStringLiteral("DELETE FROM TimeCardDetail"));
+        c.make();
+        const QString before = Value(QStringLiteral("select TCID & '/' & Status from TimeCardHeader"));
+        ui::ScopedMsgBoxResponder boxes;
+        auto dialog = Punch("N", QStringLiteral("budi1"));
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().prompt, message);
+        EXPECT_FALSE(dialog->closeTimer()->isActive());   // no success shown
+        EXPECT_EQ(Value(QStringLiteral("select TCID & '/' & Status from TimeCardHeader")), before);
+        EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardDetail where TimeOUT is not null")), QStringLiteral("0"));
+    }
+}
+
+TEST_F(ClockTest, EnterInTheNikBoxMovesToThePassword)
+{
+    ClockDialog dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.txtNIK()->setFocus();
+    TypeText(dialog.txtNIK(), QStringLiteral("E01"));
+    KeyClick(dialog.txtNIK(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.txtPassword()->hasFocus());
 }

@@ -16,6 +16,7 @@ protected:
         TerminalTest::SetUp();
         AddUser(QStringLiteral("boss"), QStringLiteral("Rahasia"), true);
         AddUser(QStringLiteral("staff"), QStringLiteral("kerja"), false);
+        AddUser(QStringLiteral("tilde"), QStringLiteral("a~b~c"), true);
     }
 };
 
@@ -34,7 +35,9 @@ TEST_F(LoginTest, SupervisorWithMatchingPasswordPasses)
         {"", "", false, "Password/Username salah."},
         {"nobody", "x", false, "Password/Username salah."},
         {"boss' OR '1'='1", "x", false, "Password/Username salah."},
-        {"boss", "Rah~asia", false, nullptr},   // "~" splits the password: the date field is no date
+        {"boss", "Rah~asia", false, "Password/Username salah."},
+        {"tilde", "a~b~c", true, nullptr},   // a password may hold any character
+        {"tilde", "a~b", false, "Password/Username salah."},
         {"staff", "kerja", false, "Hanya level supervisor / SPV.\nLihat [User Job]..."},
     };
     for (const Case& c : cases) {
@@ -78,13 +81,18 @@ TEST_F(LoginTest, DialogHandsOverTypedValuesWithTodayAndNeverTheClipboard)
     dialog.show();
     KeyClick(dialog.findChild<QLineEdit*>(QStringLiteral("txtPassword")), Qt::Key_Return);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(TakeLoginHandoff(), QStringLiteral("boss~pw~x~05-Mar-07"));
+    const LoginHandoff login = TakeLoginHandoff();
+    EXPECT_EQ(login.state, LoginHandoff::Confirmed);
+    EXPECT_EQ(login.user, QStringLiteral("boss"));
+    EXPECT_EQ(login.password, QStringLiteral("pw~x"));
+    EXPECT_EQ(login.date, QStringLiteral("05-Mar-07"));
+    EXPECT_EQ(TakeLoginHandoff().state, LoginHandoff::None);   // taken once
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
 
     LoginDialog second;
     second.show();
     KeyClick(second.findChild<QLineEdit*>(QStringLiteral("txtPassword")), Qt::Key_F4);
-    EXPECT_EQ(TakeLoginHandoff(), QStringLiteral("<CANCEL>"));
+    EXPECT_EQ(TakeLoginHandoff().state, LoginHandoff::Cancelled);
 }
 
 TEST_F(LoginTest, UnreadableDateIsLoggedNotShown)

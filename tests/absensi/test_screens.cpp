@@ -60,7 +60,7 @@ TEST_F(ScreenTest, MainWindowShowsTheDaysSheetAndClosesItForSupervisors)
     EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("PRD/V1"));
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("IN"));
     EXPECT_EQ(grid->item(0, 4)->text(), QStringLiteral("09:59:15"));
-    EXPECT_EQ(grid->item(0, 6)->text(), QStringLiteral("0:45"));
+    EXPECT_EQ(grid->item(0, 6)->text(), QStringLiteral("0:00"));   // 45 seconds: H:MM from the first second
     EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("A"));
     EXPECT_EQ(Child<QLineEdit>(&w, "txtTCID")->text(), QStringLiteral("T20240514"));
 
@@ -115,12 +115,12 @@ TEST_F(ScreenTest, MainWindowRefreshShowsEveryCardStateOnItsRow)
     w.timer()->stop();
     w.RefreshDayGrid();
     static const char* expected[6][10] = {
-        {"IN", "PRD/V1", "E01", "Budi", "08:30:00", "", "1:30:00", "", "", "0"},
+        {"IN", "PRD/V1", "E01", "Budi", "08:30:00", "", "1:30", "", "", "0:00"},
         {"A", "ADM/V2", "E02", "Citra", "", "", "", "", "", ""},
-        {"OUT", "PRD/V1", "E03", "Dewi", "07:45:00", "16:15:30", "8:30:30", "", "", "0"},
-        {"OUT", "PRD/V2", "E04", "Eka", "08:00:00", "17:00:00", "9:00:00", "18:00:00", "20:45:00", "2:45:00"},
+        {"OUT", "PRD/V1", "E03", "Dewi", "07:45:00", "16:15:30", "8:30", "", "", "0:00"},
+        {"OUT", "PRD/V2", "E04", "Eka", "08:00:00", "17:00:00", "9:00", "18:00:00", "20:45:00", "2:45"},
         {"A", "ADM/V1", "E05", "Fajar", "", "", "", "", "", ""},
-        {"A", "ADM/V2", "E06", "Gita", "08:00:00", "", "0", "", "", "0"},
+        {"A", "ADM/V2", "E06", "Gita", "08:00:00", "", "0:00", "", "", "0:00"},
     };
     QTableWidget* grid = w.grid();
     ASSERT_EQ(grid->rowCount(), 6);
@@ -130,7 +130,10 @@ TEST_F(ScreenTest, MainWindowRefreshShowsEveryCardStateOnItsRow)
             ASSERT_NE(grid->item(r, c), nullptr);
             EXPECT_EQ(grid->item(r, c)->text(), QString::fromLatin1(expected[r][c]));
         }
-    EXPECT_EQ(grid->currentRow(), 5);   // the refresh walks the rows to the last
+    // The timer's refresh keeps the row the user is on.
+    grid->setCurrentCell(2, 3);
+    w.RefreshDayGrid();
+    EXPECT_EQ(grid->currentRow(), 2);
     EXPECT_EQ(w.vTanggal, QDate(2024, 5, 14));
 }
 
@@ -152,9 +155,35 @@ TEST_F(ScreenTest, MainWindowOpensTheClockDialogOnTheCurrentRow)
     EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where TCID='T20240514E01'")), QStringLiteral("IN"));
     w.RefreshDayGrid();
     EXPECT_EQ(w.grid()->item(0, 0)->text(), QStringLiteral("IN"));
+
+    // Another day's sheet: browsing is free, a clock-in there needs the supervisor.
+    w.TabClicked(12);
+    EXPECT_EQ(w.vTanggal, QDate(2024, 5, 13));
+    ui::ScopedMsgBoxResponder boxes;
+    AnswerLogin(nullptr);
+    KeyClick(&w, Qt::Key_F2);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardHeader where TCID='T20240513E01'")), QStringLiteral("0"));
+    WhenModal([](QWidget* login) {
+        login->findChild<QLineEdit*>(QStringLiteral("txtUsername"))->setText(QStringLiteral("boss"));
+        login->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("Rahasia"));
+        // The clock dialog comes once the login has gone.
+        WhenModal([](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("budi1"));
+            KeyClick(dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword")), Qt::Key_Return);
+            static_cast<QDialog*>(dialog)->accept();
+        }, login);
+        KeyClick(login, Qt::Key_F6);
+    });
+    KeyClick(&w, Qt::Key_F2);
+    // The card is the 13th's, the clock-in the real time of the 14th.
+    EXPECT_EQ(Value(QStringLiteral("select Tanggal from TimeCardDetail where TCID='T20240513E01'")), QStringLiteral("5/13/2024"));
+    EXPECT_EQ(Value(QStringLiteral("select TimeIN from TimeCardDetail where TCID='T20240513E01'")),
+              QStringLiteral("5/14/2024 10:00:00 AM"));
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
-TEST_F(ScreenTest, CardEditorSavesWholeHoursAndOnlyTickedTimes)
+TEST_F(ScreenTest, CardEditorSavesDecimalHoursAndOnlyTickedTimes)
 {
     Card("T20240514E01", "E01", "OUT", "5/14/2024", "5/14/2024 8:00", "5/14/2024 17:00");
     CardEditor editor;
@@ -166,31 +195,71 @@ TEST_F(ScreenTest, CardEditorSavesWholeHoursAndOnlyTickedTimes)
     editor.txtNAmount->setText(QStringLiteral("1,500,000"));
     editor.chkOTIO->setChecked(true);
     editor.txtOTIN->setDateTime(QDateTime(QDate(2024, 5, 14), QTime(17, 0)));
-    editor.txtOTOUT->setDateTime(QDateTime(QDate(2024, 5, 14), QTime(23, 30)));   // 6 h 30 min -> 6
+    editor.txtOTOUT->setDateTime(QDateTime(QDate(2024, 5, 14), QTime(23, 30)));   // 6 h 30 = 6.5
     editor.cmdSimpan->click();
     EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader")), QStringLiteral("XYZ"));
-    EXPECT_EQ(Value(QStringLiteral("select OTHours from TimeCardHeader")), QStringLiteral("6"));
+    EXPECT_EQ(Value(QStringLiteral("select OTHours from TimeCardHeader")), QStringLiteral("6.5"));
     EXPECT_EQ(Value(QStringLiteral("select NormalHours from TimeCardHeader")), QString());   // unticked: untouched
     EXPECT_EQ(Value(QStringLiteral("select NormalAmount from TimeCardHeader")), QStringLiteral("1500000"));
     EXPECT_EQ(Value(QStringLiteral("select TimeIN from TimeCardDetail")), QStringLiteral("5/14/2024 8:00:00 AM"));
     EXPECT_EQ(Value(QStringLiteral("select TimeOutOT from TimeCardDetail")), QStringLiteral("5/14/2024 11:30:00 PM"));
 
-    // A new card gets both rows; 7 h 30 min rounds to 8.
+    // A new card gets both rows; 7 h 20 is 7.3333 hours.
     CardEditor fresh;
     fresh.txtTCID->setText(QStringLiteral("T20240515E02"));
     fresh.txtNIK->setText(QStringLiteral("E02"));
     fresh.txtTanggal->setDate(QDate(2024, 5, 15));
     fresh.chkTimeIO->setChecked(true);
     fresh.txtTIN->setDateTime(QDateTime(QDate(2024, 5, 15), QTime(8, 0)));
-    fresh.txtTOUT->setDateTime(QDateTime(QDate(2024, 5, 15), QTime(15, 30)));
+    fresh.txtTOUT->setDateTime(QDateTime(QDate(2024, 5, 15), QTime(15, 20)));
     fresh.cmdSimpan->click();
-    EXPECT_EQ(Value(QStringLiteral("select NormalHours from TimeCardHeader where TCID='T20240515E02'")), QStringLiteral("8"));
+    EXPECT_EQ(Value(QStringLiteral("select NormalHours from TimeCardHeader where TCID='T20240515E02'")), QStringLiteral("7.3333"));
     EXPECT_EQ(Value(QStringLiteral("select Tanggal from TimeCardDetail where TCID='T20240515E02'")), QStringLiteral("5/15/2024"));
 }
 
-TEST_F(ScreenTest, ShiftPlanStoresTypedCodesAndLogsImpossibleDays)
+TEST_F(ScreenTest, CardEditorKeepsTheMealAllowanceOfTheCard)
+{
+    // Opened from the browser and from the main window, a save of a remark keeps the card's
+    // meal flag: the box opens with the stored flag.
+    m_now = QDateTime(QDate(2024, 5, 14), QTime(18, 0));
+    Card("T20240514E01", "E01", "OUT", "5/14/2024", "5/14/2024 8:00", "5/14/2024 17:00");
+    Exec(QStringLiteral("UPDATE TimeCardDetail SET BeriUangMakan=-1"));
+    const auto editAndSave = [](const char* remark) {
+        WhenModal([remark](QWidget* dialog) {
+            auto* editor = static_cast<CardEditor*>(dialog);
+            EXPECT_TRUE(editor->chkUangMakan->isChecked());
+            editor->txtKeterangan->setFocus();
+            editor->txtKeterangan->clear();
+            TypeText(editor->txtKeterangan, QString::fromLatin1(remark));
+            editor->cmdSimpan->click();
+        });
+    };
+    AttendanceBrowser b;
+    b.show();
+    b.RefreshRecord();
+    ASSERT_EQ(b.grid->item(0, 1)->text(), QStringLiteral("E01"));
+    editAndSave("lembur");
+    DoubleClickCell(b.grid, 0, 0);
+    EXPECT_EQ(Value(QStringLiteral("select Keterangan from TimeCardHeader")), QStringLiteral("lembur"));
+    EXPECT_EQ(Value(QStringLiteral("select BeriUangMakan from TimeCardDetail")), QStringLiteral("True"));
+
+    MainWindow w;
+    ASSERT_TRUE(w.Load());
+    w.timer()->stop();
+    w.vAdminMode = true;
+    w.RefreshDayGrid();
+    ASSERT_EQ(w.grid()->item(0, 2)->text(), QStringLiteral("E01"));
+    editAndSave("ok");
+    DoubleClickCell(w.grid(), 0, 3);
+    EXPECT_EQ(Value(QStringLiteral("select Keterangan from TimeCardHeader")), QStringLiteral("ok"));
+    EXPECT_EQ(Value(QStringLiteral("select BeriUangMakan from TimeCardDetail")), QStringLiteral("True"));
+    EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardHeader")), QStringLiteral("1"));
+}
+
+TEST_F(ScreenTest, ShiftPlanStoresTypedCodesAndRefusesWhatIsNoPlan)
 {
     m_now = QDateTime(QDate(2024, 4, 10), QTime(9, 0));
+    Exec(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('M1', #1899-12-30 07:00:00#, #1899-12-30 15:00:00#)"));
     Exec(QStringLiteral("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('E01', #2024-04-03#, 'S2')"));
     ShiftPlan plan;
     plan.show();
@@ -213,14 +282,36 @@ TEST_F(ScreenTest, ShiftPlanStoresTypedCodesAndLogsImpossibleDays)
     EXPECT_EQ(Value(QStringLiteral("select ShiftCode from ShiftEmployee where NIP='E01'")), QStringLiteral("m1"));
     EXPECT_EQ(Value(QStringLiteral("select count(1) from ShiftEmployee")), QStringLiteral("1"));
 
-    // Space does not open the box; Escape leaves the cell; day 31 of April logs and writes nothing.
+    ui::ScopedMsgBoxResponder boxes;
+    // The NIP and the name are no plan: typing or a double click there opens nothing.
+    for (int column : {1, 2}) {
+        grid->setCurrentCell(budi, column);
+        KeyClick(grid, 'X', QStringLiteral("x"));
+        EXPECT_FALSE(plan.editor()->isVisible()) << column;
+        DoubleClickCell(grid, budi, column);
+        EXPECT_FALSE(plan.editor()->isVisible()) << column;
+    }
+    EXPECT_EQ(grid->item(budi, 1)->text(), QStringLiteral("E01"));
+
+    // A code that names no shift is refused; the cell keeps its plan.
+    grid->setCurrentCell(budi, 5);
+    KeyClick(grid, 'Z', QStringLiteral("Z"));
+    KeyClick(plan.editor(), 'Z', QStringLiteral("Z"));
+    KeyClick(plan.editor(), Qt::Key_Return);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kode shift tidak ada !"));
+    EXPECT_EQ(grid->item(budi, 5)->text(), QStringLiteral("m1"));
+    EXPECT_EQ(Value(QStringLiteral("select ShiftCode from ShiftEmployee where NIP='E01'")), QStringLiteral("m1"));
+
+    // Day 31 of April cannot be edited: typing there is refused with a message.
     grid->setCurrentCell(budi, 33);
     KeyClick(grid, Qt::Key_Space, QStringLiteral(" "));
     EXPECT_FALSE(plan.editor()->isVisible());
-    KeyClick(grid, 'P', QStringLiteral("P"));
-    KeyClick(plan.editor(), Qt::Key_Return);
+    KeyClick(grid, 'M', QStringLiteral("M"));
+    EXPECT_FALSE(plan.editor()->isVisible());
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Tanggal tidak ada di bulan ini !"));
     EXPECT_EQ(Value(QStringLiteral("select count(1) from ShiftEmployee")), QStringLiteral("1"));
-    EXPECT_TRUE(LogText().contains(QStringLiteral("Sub/Function: OnEnterText1~"))) << LogText().toStdString();
 }
 
 TEST_F(ScreenTest, BrowserListsEveryEmployeeAndDayAndCorrectsStatuses)
@@ -264,10 +355,11 @@ TEST_F(ScreenTest, BrowserListsEveryEmployeeAndDayAndCorrectsStatuses)
     Selekta::SetResponder({});
     EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where TCID='T20240514E01'")), QStringLiteral("A"));
 
-    // Delete removes the card's clock times and the row from the grid.
+    // Delete removes the card whole, its clock times and its header, and the row from the grid.
     b.grid->setCurrentCell(0, 1);
     KeyClick(b.grid, Qt::Key_Delete);
     EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardDetail where TCID='T20240514E01'")), QStringLiteral("0"));
+    EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardHeader where TCID='T20240514E01'")), QStringLiteral("0"));
     EXPECT_EQ(b.grid->item(0, 1)->text(), QStringLiteral("E02"));
 
     // The print-out lists the rows of the last refresh.
@@ -358,4 +450,46 @@ TEST_F(ScreenTest, SummaryCountsOneCardPerDayAndDerivesAbsence)
     const QStringList reversed = ReportAbsensiSumKary(QDate(2024, 5, 5), QDate(2024, 5, 2), QStringLiteral("<ALL>"),
                                                       QStringLiteral("<ALL>"), QStringLiteral("NIP"), QString(), QString());
     EXPECT_EQ(reversed[6], QStringLiteral("|1   |E01     |Budi                |-2    |0     |0     |0     |"));
+}
+
+TEST_F(ScreenTest, ACardHasOneHeaderWhicheverPathWritesIt)
+{
+    // The file itself refuses a second header or detail row under a card id, in any case.
+    Card("T20240514E01", "E01", "OUT", "5/14/2024", "5/14/2024 8:00", "5/14/2024 17:00");
+    for (const char* sql : {"INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('t20240514e01','E01','A')",
+                            "INSERT INTO TimeCardDetail (TCID, Tanggal) VALUES ('T20240514E01', #2024-05-14#)"})
+        EXPECT_THROW(Exec(QString::fromLatin1(sql)), variant::VbError) << sql;
+
+    // The browser: Citra's row shows no card; meanwhile she clocks in. A status typed on the
+    // stale row completes her card instead of adding a second one.
+    m_now = QDateTime(QDate(2024, 5, 14), QTime(9, 0));
+    AttendanceBrowser b;
+    b.show();
+    b.RefreshRecord();
+    ASSERT_EQ(b.grid->item(1, 1)->text(), QStringLiteral("E02"));
+    ASSERT_EQ(b.grid->item(1, 10)->text(), QString());
+    Card("T20240514E02", "E02", "IN", "5/14/2024", "5/14/2024 8:00", "");
+    ui::ScopedMsgBoxResponder boxes;
+    b.grid->setCurrentCell(1, 8);
+    b.grid->setFocus();
+    KeyClick(b.grid, 'P', QStringLiteral("P"));
+    KeyClick(b.Text1, 'C', QStringLiteral("C"));
+    KeyClick(b.Text1, Qt::Key_Return);
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardHeader where TCID='T20240514E02'")), QStringLiteral("1"));
+    EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardDetail where TCID='T20240514E02'")), QStringLiteral("1"));
+    EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where TCID='T20240514E02'")), QStringLiteral("PC"));
+    EXPECT_EQ(Value(QStringLiteral("select TimeIN from TimeCardDetail where TCID='T20240514E02'")),
+              QStringLiteral("5/14/2024 8:00:00 AM"));
+
+    // The card editor saves over the card's rows.
+    CardEditor editor;
+    editor.txtTCID->setText(QStringLiteral("T20240514E02"));
+    editor.txtNIK->setText(QStringLiteral("E02"));
+    editor.txtTanggal->setDate(QDate(2024, 5, 14));
+    editor.txtStatus->setEditText(QStringLiteral("OUT"));
+    editor.cmdSimpan->click();
+    EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardHeader where TCID='T20240514E02'")), QStringLiteral("1"));
+    EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardDetail where TCID='T20240514E02'")), QStringLiteral("1"));
+    EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardHeader")), QStringLiteral("2"));
 }

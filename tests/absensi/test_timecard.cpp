@@ -1,4 +1,4 @@
-// The time-card calculation: shift lookup, H.MM hours, overtime stamps and amounts.
+// The time-card calculation: shift lookup, decimal hours, overtime stamps and amounts.
 #include "terminal_fixture.h"
 
 #include "timecard.h"
@@ -14,6 +14,7 @@ protected:
         TerminalTest::SetUp();
         Exec(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S1', #1899-12-30 08:00:00#, #1899-12-30 17:00:00#)"));
         Exec(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('N1', #1899-12-30 22:00:00#, #1899-12-31 06:00:00#)"));
+        Exec(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('N2', #1899-12-30 22:00:00#, #1899-12-30 06:00:00#)"));
         Exec(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('O', #1899-12-30 00:00:00#, #1899-12-30 00:00:00#)"));
     }
 
@@ -34,18 +35,18 @@ protected:
     QString D(const char* c) { return Value(QStringLiteral("select ") + QString::fromLatin1(c) + QStringLiteral(" from TimeCardDetail")); }
 };
 
-TEST(TimeCardHours, HoursAndMinutesAsOneNumber)
+TEST(TimeCardHours, DecimalHoursRoundedToFourPlaces)
 {
-    EXPECT_DOUBLE_EQ(HoursFromSeconds(32700, false), 9.05);   // 9:05:00
-    EXPECT_DOUBLE_EQ(HoursFromSeconds(4800, true), 1.20);     // 1:20:00
-    EXPECT_DOUBLE_EQ(HoursFromSeconds(1800, false), 0.30);    // 00:30:00 -> 0.30
-    EXPECT_DOUBLE_EQ(HoursFromSeconds(45, true), 0.0);        // under a minute counts 0
-    EXPECT_DOUBLE_EQ(HoursFromSeconds(-600, true), 0.0);
-    EXPECT_DOUBLE_EQ(HoursFromSeconds(-600, false), 0.0);
+    EXPECT_DOUBLE_EQ(DecimalHours(5400), 1.5);       // 1 h 30
+    EXPECT_DOUBLE_EQ(DecimalHours(4800), 1.3333);    // 1 h 20 = 1.33333...
+    EXPECT_DOUBLE_EQ(DecimalHours(45), 0.0125);      // 45 / 3600
+    EXPECT_DOUBLE_EQ(DecimalHours(32700), 9.0833);   // 9 h 05 = 9.08333...
+    EXPECT_DOUBLE_EQ(DecimalHours(-600), 0.0);
 }
 
 TEST_F(TimeCardTest, RecalculatesByStatusShiftAndType)
 {
+    // Employee: base wage 100000, overtime rate 5000 an hour, meal allowance 15000.
     struct Case {
         const char* name;
         const char* status;
@@ -59,15 +60,34 @@ TEST_F(TimeCardTest, RecalculatesByStatusShiftAndType)
         const char* shift;
     };
     const Case cases[] = {
-        {"day with overtime", "OUT", "5/14/2024 07:55", "5/14/2024 18:20", "S1", "BLN", true, 9.05, 1.20, 0, 1.20 * 5000, 15000,
+        {"normal day", "OUT", "5/14/2024 08:00", "5/14/2024 17:00", "S1", "HRN", true, 9, 0, 100000, 0, 15000,
          "5/14/2024 5:00:00 PM", "S1"},
-        {"out before shift end", "OUT", "5/14/2024 08:00", "5/14/2024 16:30", "S1", " hrn ", true, 9.00, 0, 100000, 0, 15000,
+        // 17:00 to 18:30 is 1.5 hours: 1.5 x 5000 = 7500.
+        {"1 h 30 overtime", "OUT", "5/14/2024 08:00", "5/14/2024 18:30", "S1", "BLN", true, 9, 1.5, 0, 7500, 15000,
          "5/14/2024 5:00:00 PM", "S1"},
-        {"no plan: shift by clock-in, lower case plan code upper-cased", "PC", "5/14/2024 09:00", "5/14/2024 17:30", "s1", "HRN",
-         false, 8.00, 0.30, 100000, 0.30 * 5000, 0, "5/14/2024 5:00:00 PM", "S1"},
-        {"night shift ends on the clock-out's day", "OUT", "5/14/2024 21:50", "5/15/2024 07:00", "N1", "BLN", true, 8.10, 1.00, 0,
-         5000, 15000, "5/15/2024 6:00:00 AM", "N1"},
-        {"clocked in only", "IN", "5/14/2024 08:00", "", "S1", "HRN", true, 0, 0, 100000, 0, 0, "", ""},
+        // 07:55 to 17:00 is 9 h 05 = 9.0833; 17:00 to 18:20 is 1.3333 h, x 5000 = 6666.5.
+        {"1 h 20 overtime", "OUT", "5/14/2024 07:55", "5/14/2024 18:20", "S1", "BLN", true, 9.0833, 1.3333, 0, 6666.5, 15000,
+         "5/14/2024 5:00:00 PM", "S1"},
+        // Leaving at 15:00 from 08:00-17:00: 7 hours, no overtime.
+        {"early leave", "PC", "5/14/2024 08:00", "5/14/2024 15:00", "S1", " hrn ", true, 7, 0, 100000, 0, 15000,
+         "5/14/2024 5:00:00 PM", "S1"},
+        // 07:58 lies in no shift: code P, which has no row: the system day 08:00-17:00.
+        // 07:58 to 17:00 is 9 h 02 = 9.0333; no overtime.
+        {"no shift: default day", "OUT", "5/14/2024 07:58", "5/14/2024 17:00", nullptr, "HRN", true, 9.0333, 0, 100000, 0,
+         15000, "5/14/2024 5:00:00 PM", "P"},
+        // Night shift 22:00-06:00: 21:50 to 06:00 is 8 h 10 = 8.1667; 06:00 to 07:00 is 1 h.
+        {"night shift across midnight", "OUT", "5/14/2024 21:50", "5/15/2024 07:00", "N1", "BLN", true, 8.1667, 1, 0, 5000,
+         15000, "5/15/2024 6:00:00 AM", "N1"},
+        {"night shift kept on one base day", "OUT", "5/14/2024 21:50", "5/15/2024 07:00", "N2", "BLN", true, 8.1667, 1, 0,
+         5000, 15000, "5/15/2024 6:00:00 AM", "N2"},
+        // 17:00:00 to 17:00:45 is 45 seconds = 0.0125 h, x 5000 = 62.5.
+        {"45 seconds", "OUT", "5/14/2024 08:00", "5/14/2024 17:00:45", "S1", "BLN", true, 9, 0.0125, 0, 62.5, 15000,
+         "5/14/2024 5:00:00 PM", "S1"},
+        {"status A carries no pay", "A", "5/14/2024 08:00", "5/14/2024 17:00", "S1", "HRN", true, 0, 0, 0, 0, 0, "", ""},
+        {"clocked in only", "IN", "5/14/2024 08:00", "", "S1", "HRN", true, 0, 0, 0, 0, 0, "", ""},
+        {"leave", "CUTI", "", "", "S1", "HRN", true, 0, 0, 0, 0, 0, "", ""},
+        {"meal flag cleared", "OUT", "5/14/2024 08:00", "5/14/2024 17:00", "S1", "HRN", false, 9, 0, 100000, 0, 0,
+         "5/14/2024 5:00:00 PM", "S1"},
         {"shift O", "OUT", "5/14/2024 08:00", "5/14/2024 17:00", "O", "BLN", true, 0, 0, 0, 0, 0, "", ""},
     };
     for (const Case& c : cases) {
@@ -79,18 +99,31 @@ TEST_F(TimeCardTest, RecalculatesByStatusShiftAndType)
         AddEmployee(QStringLiteral("E01"), QStringLiteral("Budi"), QStringLiteral("D"), QStringLiteral("V"), 100000, 5000, 15000,
                     QString::fromLatin1(c.type));
         Card(QString::fromLatin1(c.status), QString::fromLatin1(c.in), QString::fromLatin1(c.out), c.meal);
-        // The case "no plan" has none: its clock-in falls in S1's range.
-        if (!QString::fromLatin1(c.name).startsWith(QStringLiteral("no plan")))
+        if (c.plan)
             Plan(c.plan);
         CalcTimeCard(QStringLiteral("T20240514E01"));
-        EXPECT_NEAR(LeadingNumber(H("NormalHours")), c.normal, 1e-5);
-        EXPECT_NEAR(LeadingNumber(H("OTHours")), c.ot, 1e-5);
+        EXPECT_NEAR(LeadingNumber(H("NormalHours")), c.normal, 1e-6);
+        EXPECT_NEAR(LeadingNumber(H("OTHours")), c.ot, 1e-6);
         EXPECT_NEAR(LeadingNumber(H("NormalAmount")), c.normalAmount, 1e-6);
         EXPECT_NEAR(LeadingNumber(H("OTAmount")), c.otAmount, 1e-6);
         EXPECT_NEAR(LeadingNumber(H("TotalUangMakan")), c.mealAmount, 1e-6);
         EXPECT_EQ(D("TimeINOT"), QString::fromLatin1(c.otIn));
         EXPECT_EQ(D("ShiftCode"), QString::fromLatin1(c.shift));
     }
+}
+
+TEST_F(TimeCardTest, DefaultDayFollowsTheSystemVariables)
+{
+    Exec(QStringLiteral("UPDATE system_variable SET VarValue='07:00' WHERE VarName='JamAwal'"));
+    Exec(QStringLiteral("UPDATE system_variable SET VarValue='15:00' WHERE VarName='JamAkhir'"));
+    AddEmployee(QStringLiteral("E01"), QStringLiteral("Budi"), QStringLiteral("D"), QStringLiteral("V"), 0, 5000, 0);
+    Card(QStringLiteral("OUT"), QStringLiteral("5/14/2024 06:58"), QStringLiteral("5/14/2024 16:00"));
+    Plan("X9");   // a code without a shift row
+    CalcTimeCard(QStringLiteral("T20240514E01"));
+    EXPECT_NEAR(LeadingNumber(H("NormalHours")), 8.0333, 1e-6);   // 06:58 to 15:00 = 8 h 02
+    EXPECT_NEAR(LeadingNumber(H("OTHours")), 1, 1e-6);            // 15:00 to 16:00
+    EXPECT_NEAR(LeadingNumber(H("OTAmount")), 5000, 1e-6);
+    EXPECT_EQ(D("TimeINOT"), QStringLiteral("5/14/2024 3:00:00 PM"));
 }
 
 TEST_F(TimeCardTest, ShiftCodeFromPlanClockInOrDefault)

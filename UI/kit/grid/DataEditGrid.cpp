@@ -3,6 +3,7 @@
 #include "kit/grid/DataEditGrid.h"
 
 #include "kit/grid/GridShell.h"
+#include "kit/screens/fieldcontrols.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -24,21 +25,28 @@ using variant::VbError;
 
 namespace {
 
-// Switches a view's painting off for a scope; back on however the scope is left.
+// Switches a view's painting off for a scope and leaves it as it found it, however the
+// scope is left. What it notes is the view's own switch, not whether it paints just now:
+// a view inside a window whose painting is held for a moment (the main window swapping
+// maximised screens) does not paint either, and taking that for the view's own state
+// would switch it off for good when the window lets go.
 class PaintingOff {
 public:
-    explicit PaintingOff(QWidget* w) : m_w(w), m_was(w->updatesEnabled()) { w->setUpdatesEnabled(false); }
+    explicit PaintingOff(QWidget* w) : m_w(w), m_wasOff(w->testAttribute(Qt::WA_ForceUpdatesDisabled))
+    {
+        w->setUpdatesEnabled(false);
+    }
     ~PaintingOff()
     {
         if (m_w)
-            m_w->setUpdatesEnabled(m_was);
+            m_w->setUpdatesEnabled(!m_wasOff);
     }
     PaintingOff(const PaintingOff&) = delete;
     PaintingOff& operator=(const PaintingOff&) = delete;
 
 private:
     QPointer<QWidget> m_w;
-    bool m_was;
+    bool m_wasOff;
 };
 
 // The hourglass for a scope.
@@ -97,7 +105,7 @@ DataEditGrid::DataEditGrid(QWidget* parent)
     Check1 = new QCheckBox(port);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setAutoFillBackground(true);
-    DTPicker1 = new QDateTimeEdit(port);
+    DTPicker1 = new DateBox(port);
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
     DTPicker1->setDisplayFormat(QStringLiteral("M/d/yyyy"));
     for (QWidget* w : std::initializer_list<QWidget*>{Text1, Check1, DTPicker1}) {
@@ -226,7 +234,7 @@ void DataEditGrid::load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source)
             m_LastRow = -1;
             m_HasNewRow = false;
             if (!m_DataSource)
-                throw VbError(91, QStringLiteral("Object variable or With block variable not set"));
+                throw VbError::make(variant::ErrObjectVariableNotSet);
 
             const int32_t n = m_DataSource->GetFieldCount();
             const int32_t records = std::max(m_DataSource->GetRecordCount(), 0);
@@ -373,7 +381,7 @@ void DataEditGrid::Delete()
         try {
             m_Model->setStruck(first, last);
             if (!m_DataSource)
-                throw VbError(91, QStringLiteral("Object variable or With block variable not set"));
+                throw VbError::make(variant::ErrObjectVariableNotSet);
             for (int r = first; r <= last; ++r) {
                 m_DataSource->Delete(m_Model->row(r).record);
                 marked = true;

@@ -3,6 +3,7 @@
 #include "kit/grid/DataEditGrid.h"
 
 #include "kit/grid/GridShell.h"
+#include "kit/screens/fieldcontrols.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -540,6 +541,10 @@ bool DataEditGrid::gridKeyPress(QKeyEvent* e)
         }
         line->deselect();
         line->setCursorPosition(line->text().size());
+    } else if (auto* dates = qobject_cast<DateBox*>(editor); dates && types) {
+        // The key typed on the cell is the first of the date typed.
+        QKeyEvent again(e->type(), e->key(), e->modifiers(), e->text());
+        QCoreApplication::sendEvent(dates, &again);
     }
     return true;
 }

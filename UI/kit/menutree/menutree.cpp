@@ -6,6 +6,7 @@
 #include "variant/variant.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -144,6 +145,8 @@ MenuTree::MenuTree(QWidget* parent) : QWidget(parent)
 
     connect(cmdClose, &QToolButton::clicked, this, [this] { emit CloseClick(); });
     connect(tvMenus, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node, int) { emit NodeClick(node); });
+    // Enter or Space on the current node opens it as a click does.
+    tvMenus->installEventFilter(this);
 
     resize(ui::TwipsToPixelsX(4800), ui::TwipsToPixelsY(3600));
     Layout();
@@ -193,6 +196,16 @@ void MenuTree::paintEvent(QPaintEvent*)
 
 bool MenuTree::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == tvMenus && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (opens && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!key->isAutoRepeat())
+                if (QTreeWidgetItem* node = tvMenus->currentItem())
+                    emit NodeClick(node);
+            return true;
+        }
+    }
     if (watched == imgSplitter) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 frmPilihan::frmPilihan(QWidget* parent) : QDialog(parent)
 {
@@ -30,6 +31,14 @@ frmPilihan::frmPilihan(QWidget* parent) : QDialog(parent)
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setSortingEnabled(false);
     ui::PlaceWidget(List1, 60, 765, 3270, 3375);
+    // The instruction shows whole in the font this platform has: where it needs more lines
+    // than the design gave it, the list starts lower and keeps its bottom.
+    const int need = Label1->heightForWidth(Label1->width());
+    if (need > Label1->height()) {
+        const int more = need - Label1->height();
+        Label1->resize(Label1->width(), need);
+        List1->setGeometry(List1->x(), List1->y() + more, List1->width(), std::max(0, List1->height() - more));
+    }
 
     const char* captions[2] = {"&Pilih", "&Batal"};
     const int tops[2] = {825, 1455};

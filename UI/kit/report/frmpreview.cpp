@@ -134,11 +134,11 @@ bool frmPreview::Display(const QString& sRptFile, const QString& sFilter, const 
         form->show();
         return true;
     }
-    // A child window of the main window, sized to show a page where there is room.
+    // A child window of the main window that takes all the room there is, so that a page
+    // can be read; restored, it has its design size as far as the room allows.
     if (opening) {
         QMdiSubWindow* sub = gMainForm->ShowChild(form);
-        const QSize room = gMainForm->MdiArea()->viewport()->size();
-        sub->resize(std::min(form->width() + 16, room.width()), std::min(form->height() + 40, room.height()));
+        sub->showMaximized();
     } else {
         gMainForm->BringToFront(form);
     }

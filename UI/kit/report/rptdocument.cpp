@@ -56,6 +56,16 @@ void drawText(QPainter& p, const QRectF& box, const QString& text, const QFont& 
     p.restore();
 }
 
+// Draws a figure whole: one too wide for its box is drawn in a smaller size, never cut
+// short, since a shortened amount reads as another amount.
+void drawFigure(QPainter& p, const QRectF& box, const QString& text, QFont f, Qt::Alignment align)
+{
+    const double room = box.width() * 4;
+    for (int size = f.pixelSize(); size > 1 && QFontMetricsF(f).horizontalAdvance(text) > room;)
+        f.setPixelSize(--size);
+    drawText(p, box, text, f, align, false);
+}
+
 bool isNumber(const Variant& v)
 {
     return v.isNumericType() && v.type() != Variant::Type::Boolean && v.type() != Variant::Type::Date;
@@ -279,8 +289,11 @@ void ReportDocument::paintItem(QPainter& p, const Item& item) const
         double x = MarginX;
         for (size_t i = 0; i < m_def.columns.size(); ++i) {
             const ColumnDef& c = m_def.columns[i];
-            drawText(p, QRectF(x + CellPad, item.y, columnWidth(i) - 2 * CellPad, RowHeight), columnText(item.row, c),
-                     font(BodySize), c.align);
+            const QRectF cell(x + CellPad, item.y, columnWidth(i) - 2 * CellPad, RowHeight);
+            if (isNumber(columnValue(item.row, c)))
+                drawFigure(p, cell, columnText(item.row, c), font(BodySize), c.align);
+            else
+                drawText(p, cell, columnText(item.row, c), font(BodySize), c.align);
             x += columnWidth(i);
         }
         p.setPen(QPen(QColor(0xdd, 0xe2, 0xe8), 0.4));
@@ -300,7 +313,7 @@ void ReportDocument::paintItem(QPainter& p, const Item& item) const
             const ColumnDef& c = m_def.columns[i];
             const QRectF cell(x + CellPad, top, columnWidth(i) - 2 * CellPad, TotalHeight);
             if (c.total != ColumnDef::Total::None && item.lastRow >= item.firstRow)
-                drawText(p, cell, totalText(c, item.firstRow, item.lastRow), font(BodySize, true), c.align);
+                drawFigure(p, cell, totalText(c, item.firstRow, item.lastRow), font(BodySize, true), c.align);
             else if (!labelled && c.total == ColumnDef::Total::None)
                 drawText(p, QRectF(cell.x(), cell.y(), width, cell.height()),
                          grand ? QStringLiteral("Total")
@@ -335,8 +348,12 @@ void ReportDocument::paintItem(QPainter& p, const Item& item) const
             const double y = item.y + SlipTitleHeight + SlipPad + line * RowHeight;
             const double gutter = col + 1 < cols ? 12 : 0;
             drawText(p, QRectF(x, y, colWidth * 0.5, RowHeight), c.caption, font(BodySize), Qt::AlignLeft);
-            drawText(p, QRectF(x + colWidth * 0.5, y, colWidth * 0.5 - gutter, RowHeight), columnText(item.row, c),
-                     font(BodySize, c.total != ColumnDef::Total::None), c.align);
+            const QRectF value(x + colWidth * 0.5, y, colWidth * 0.5 - gutter, RowHeight);
+            const QFont valueFont = font(BodySize, c.total != ColumnDef::Total::None);
+            if (isNumber(columnValue(item.row, c)))
+                drawFigure(p, value, columnText(item.row, c), valueFont, c.align);
+            else
+                drawText(p, value, columnText(item.row, c), valueFont, c.align);
         }
         break;
     }

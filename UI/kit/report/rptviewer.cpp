@@ -1,6 +1,9 @@
 #include "kit/report/rptviewer.h"
 
+#include "ui/system.h"
+
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -199,7 +202,8 @@ void ReportViewer::exportReport()
 {
     if (!m_doc)
         return;
-    QString name = QFileInfo(m_doc->definition().fileName).completeBaseName() + QStringLiteral(".pdf");
+    const QString name = QDir(ui::DocumentsFolder())
+                             .filePath(QFileInfo(m_doc->definition().fileName).completeBaseName() + QStringLiteral(".pdf"));
     const QString path = QFileDialog::getSaveFileName(this, tr("Export PDF"), name, tr("PDF files (*.pdf)"));
     if (!path.isEmpty())
         exportTo(path);

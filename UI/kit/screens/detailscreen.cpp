@@ -162,6 +162,7 @@ void DetailScreen::BuildFields()
         QWidget* control = MakeControl(field, holder);
         ui::PlaceWidget(control, field.control.left, field.control.top, field.control.width,
                         field.control.height);
+        LevelWithControl(label, control);
         if (!field.visible) {
             label->setVisible(false);
             control->setVisible(false);
@@ -169,6 +170,45 @@ void DetailScreen::BuildFields()
         if (previous)
             QWidget::setTabOrder(previous, control);
         previous = control;
+        m_focusOrder.push_back(control);
+    }
+}
+
+void DetailScreen::LevelWithControl(QLabel* label, QWidget* control)
+{
+    // A label beside its box shows its text on the line of the box's text, whatever the
+    // font's height: its middle goes to the middle of the box's first line.
+    const int line = std::min(control->height(), ui::TwipsToPixelsY(330));
+    const bool beside = label->y() < control->y() + control->height() && control->y() < label->y() + label->height();
+    if (!beside)
+        return;
+    const int height = std::max(label->height(), label->fontMetrics().height());
+    label->setGeometry(label->x(), control->y() + (line - height) / 2, label->width(), height);
+}
+
+QWidget* DetailScreen::FirstField() const
+{
+    for (QWidget* control : m_focusOrder)
+        if (control->isVisibleTo(this) && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus))
+            return control;
+    return nullptr;
+}
+
+void DetailScreen::showEvent(QShowEvent* event)
+{
+    // A hidden field (an auto-number box, say) is never a stop of the Tab key.
+    for (QWidget* control : m_focusOrder)
+        if (control->isHidden()) {
+            control->setFocusPolicy(Qt::NoFocus);
+            for (QWidget* inner : control->findChildren<QWidget*>())
+                inner->setFocusPolicy(Qt::NoFocus);
+        }
+    ScreenBase::showEvent(event);
+    // The screen opens ready for typing in its first field.
+    if (!m_focusGiven) {
+        m_focusGiven = true;
+        if (QWidget* first = FirstField())
+            first->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -269,10 +309,11 @@ void DetailScreen::Component(std::shared_ptr<rekamor::ZIDUDDataSourceSingle> rec
 void DetailScreen::LoadRecords()
 {
     m_Loading = true;
+    m_refused.clear();
     int32_t n = 0;
     try {
         if (!m_Obj)
-            throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+            throw variant::VbError::make(variant::ErrObjectVariableNotSet);
         n = m_Obj->GetFieldCount();
     } catch (...) {
         m_Loading = false;
@@ -315,25 +356,20 @@ void DetailScreen::FieldChanged(QWidget* control)
     const QString name = control->objectName();
     try {
         m_Obj->SetDataByName(name, ControlValue(control));
-    } catch (const std::exception&) {
-        // The record refuses the value: show its own value again. That is a change of the
-        // control too and comes back here with a value the record takes.
-        if (m_restoring > 0)
-            return;
-        ++m_restoring;
-        try {
-            ShowValue(control, m_Obj->GetDataByName(name));
-        } catch (const std::exception&) {
-        }
-        --m_restoring;
-        return;
+        m_refused.erase(control);
+    } catch (const variant::VbError& e) {
+        // The record refuses the value (no number, out of range): the box keeps what was
+        // typed, never a cut version of it, and Save refuses until it is mended.
+        m_refused[control] = Refusal{e.number(), e.description()};
+    } catch (const std::exception& e) {
+        m_refused[control] = Refusal{variant::ErrTypeMismatch, QString::fromUtf8(e.what())};
     }
     SetEditMode(true);
 }
 
 void DetailScreen::FieldLeft(QWidget* control)
 {
-    if (!m_Obj || qobject_cast<QCheckBox*>(control))
+    if (!m_Obj || qobject_cast<QCheckBox*>(control) || m_refused.count(control))
         return;
     // A password box keeps what was typed: the record never gives a password back.
     if (auto* box = qobject_cast<QLineEdit*>(control); box && box->echoMode() != QLineEdit::Normal)
@@ -363,10 +399,10 @@ bool DetailScreen::Save()
     if (IsBusy() || !m_Obj)
         return false;
     BusyScope busy(this);
-    const bool ok = m_Obj->Save();
+    const bool ok = SaveRecord();
     if (ok) {
-        m_Copy = m_Obj->CopyMe();
         Reload();
+        m_Copy = m_Obj->CopyMe();
     }
     return ok;
 }
@@ -377,6 +413,7 @@ void DetailScreen::Cancel()
         return;
     BusyScope busy(this);
     m_Obj = m_Copy->CopyMe();
+    Step([&] { CancelledTo(); });
     LoadRecords();
 }
 
@@ -386,22 +423,41 @@ void DetailScreen::Refresh()
         return;
     BusyScope busy(this);
     Reload();
+    // What Cancel goes back to is what the database holds now, never the older values.
+    m_Copy = m_Obj->CopyMe();
 }
 
 void DetailScreen::Reload()
 {
     // The record reloads itself by its key property; a key that is not stored leaves it
     // cleared, and the cleared record is shown.
-    if (auto* record = dynamic_cast<automation::Dispatch*>(m_Obj.get()))
-        record->Call(QStringLiteral("Load"), {record->GetProperty(m_decl.keyProperty), Variant(true)});
+    if (auto* record = dynamic_cast<automation::Dispatch*>(m_Obj.get())) {
+        std::vector<Variant> loadArgs{record->GetProperty(m_decl.keyProperty), Variant(true)};
+        if (!m_decl.keyWithProperty.isEmpty())
+            loadArgs.push_back(record->GetProperty(m_decl.keyWithProperty));
+        record->Invoke(QStringLiteral("Load"), loadArgs);
+    }
     LoadRecords();
 }
 
 bool DetailScreen::SaveBeforeClose()
 {
     bool saved = false;
-    Step([&] { saved = m_Obj ? m_Obj->Save() : true; });
+    Step([&] { saved = m_Obj ? SaveRecord() : true; });
     return saved;
+}
+
+bool DetailScreen::SaveRecord()
+{
+    for (const auto& [control, refusal] : m_refused) {
+        ReportError(refusal.number,
+                    refusal.description + QStringLiteral(": ") + control->objectName() + QStringLiteral(" = ")
+                        + ControlValue(control).toString(),
+                    QStringLiteral("Save"), ModuleName());
+        control->setFocus();
+        return false;
+    }
+    return m_Obj->Save();
 }
 
 void DetailScreen::resizeEvent(QResizeEvent* event)

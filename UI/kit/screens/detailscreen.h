@@ -11,6 +11,7 @@
 #include "variant/variant.h"
 
 #include <QString>
+#include <map>
 #include <memory>
 
 class QLabel;
@@ -33,6 +34,8 @@ public:
     QWidget* FieldControl(const QString& name) const;
     // The label of field number i (from 1, in the declaration's order).
     QLabel* Label(int index) const;
+    // The first field in focus order that can take the focus (shown and enabled).
+    QWidget* FirstField() const;
 
     // iForm
     cFindSubTools* FindSubTools() override { return nullptr; }
@@ -54,6 +57,8 @@ protected:
     // Runs inside LoadRecords after the fields are filled, while changes are still
     // ignored (binding child grids to the record's child lists, say).
     virtual void LoadExtras() {}
+    // Runs in Cancel after the record went back to the copy, before it is shown.
+    virtual void CancelledTo() {}
 
     // The value of a field's control as the record takes it; the control shown as a value.
     static variant::Variant ControlValue(QWidget* control);
@@ -66,6 +71,7 @@ protected:
     void FormLoad() override;
     bool SaveBeforeClose() override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::shared_ptr<rekamor::ZIDUDDataSourceSingle> m_Obj;
@@ -74,13 +80,26 @@ protected:
 
 private:
     void BuildFields();
+    static void LevelWithControl(QLabel* label, QWidget* control);
     QWidget* MakeControl(const screens::FieldSpec& field, QWidget* holder);
     void FieldChanged(QWidget* control);
     void FieldLeft(QWidget* control);
     void Reload();
+    // Save and the close question's save: false, after the message, while a control holds
+    // a value that its field refused; else the record's Save.
+    bool SaveRecord();
     QString ModuleName() const;
 
     screens::DetailSpec m_decl;
     std::vector<QLabel*> lblLabels;
+    // The controls whose typed value the record refused, with the refusal: the text stays
+    // in the box as typed and the screen saves nothing until it is mended.
+    struct Refusal {
+        int number = 0;
+        QString description;
+    };
+    std::map<QWidget*, Refusal> m_refused;
+    std::vector<QWidget*> m_focusOrder;   // the fields' controls in focus order
     int m_restoring = 0;
+    bool m_focusGiven = false;
 };

@@ -1,7 +1,12 @@
 #include "kit/screens/fieldcontrols.h"
 
+#include "ui/msgbox.h"
 #include "variant/variant.h"
 
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 
 MaskEdBox::MaskEdBox(QWidget* parent) : QLineEdit(parent)
@@ -64,15 +69,153 @@ void MaskEdBox::focusOutEvent(QFocusEvent* event)
     showView(false);
 }
 
-DTPicker::DTPicker(QWidget* parent) : QDateTimeEdit(parent)
+DateBox::DateBox(QWidget* parent) : QDateTimeEdit(parent)
 {
     setMinimumDateTime(QDateTime(QDate(100, 1, 1), QTime(0, 0)));
     setMaximumDateTime(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
+    // A date put in from outside (the record shown again) ends what was being typed.
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        if (!m_taking)
+            endTyping();
+    });
+}
+
+void DateBox::endTyping()
+{
+    m_typing = false;
+    m_complete = false;
+    m_typed.clear();
+}
+
+bool DateBox::takesTypedDates() const
+{
+    const QDateTimeEdit::Sections shown = displayedSections();
+    return (shown & QDateTimeEdit::DateSections_Mask) && !(shown & QDateTimeEdit::TimeSections_Mask);
+}
+
+void DateBox::type(const QString& typed)
+{
+    m_typing = true;
+    m_complete = false;
+    m_typed = typed;
+    lineEdit()->setText(m_typed);
+    lineEdit()->setCursorPosition(int(m_typed.size()));
+    // A whole date with its four-digit year takes effect at once.
+    static const QRegularExpression whole(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+    const QRegularExpressionMatch m = whole.match(m_typed);
+    if (!m.hasMatch())
+        return;
+    const QDate date(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+    if (!date.isValid() || date < minimumDate() || date > maximumDate())
+        return;
+    take(date);
+    m_complete = true;
+    lineEdit()->setText(m_typed);
+    lineEdit()->setCursorPosition(int(m_typed.size()));
+}
+
+void DateBox::take(const QDate& date)
+{
+    if (date == dateTime().date())
+        return;
+    // The value for no date carries noon: a date typed over it starts its day at midnight.
+    const QTime time = dateTime().date() <= QDate(1899, 12, 30) ? QTime(0, 0) : dateTime().time();
+    m_taking = true;
+    setDateTime(QDateTime(date, time));
+    m_taking = false;
+}
+
+bool DateBox::finishTyping()
+{
+    if (!m_typing)
+        return true;
+    const QString typed = m_typed.trimmed();
+    endTyping();
+    bool ok = typed.isEmpty();
+    if (!ok) {
+        try {
+            const QDateTime read = variant::DateTimeFromDate(variant::Variant(typed).toDate());
+            if (read.isValid() && read.date() >= minimumDate() && read.date() <= maximumDate()) {
+                take(read.date());
+                ok = true;
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    showDate();
+    if (!ok)
+        ui::MsgBox(QStringLiteral("Tanggal tidak valid: ") + typed
+                       + QStringLiteral("\r\nKetik tanggal sebagai bulan/hari/tahun, misalnya 6/3/2024."),
+                   ui::vbExclamation | ui::vbOKOnly);
+    return ok;
+}
+
+void DateBox::showDate()
+{
+    lineEdit()->setText(textFromDateTime(dateTime()));
+}
+
+void DateBox::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = event->text();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (takesTypedDates() && plain) {
+        if (text.size() == 1 && (text[0].isDigit() || text[0] == QLatin1Char('/'))) {
+            // After a whole date, typing starts the next one.
+            type((m_typing && !m_complete ? m_typed : QString()) + text);
+            event->accept();
+            return;
+        }
+        if (m_typing && event->key() == Qt::Key_Backspace) {
+            type(m_typed.left(m_typed.size() - 1));
+            event->accept();
+            return;
+        }
+        if (m_typing && event->key() == Qt::Key_Escape) {
+            endTyping();
+            showDate();
+            event->accept();
+            return;
+        }
+    }
+    if (m_typing && !finishTyping() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        return;
+    }
+    QDateTimeEdit::keyPressEvent(event);
+}
+
+void DateBox::focusInEvent(QFocusEvent* event)
+{
+    endTyping();
+    QDateTimeEdit::focusInEvent(event);
+}
+
+void DateBox::focusOutEvent(QFocusEvent* event)
+{
+    finishTyping();
+    QDateTimeEdit::focusOutEvent(event);
+}
+
+DTPicker::DTPicker(QWidget* parent) : DateBox(parent)
+{
     setCalendarPopup(true);
+    calendarWidget()->installEventFilter(this);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
     setFont(tahoma);
     SetFormat(QString());
+}
+
+bool DTPicker::eventFilter(QObject* watched, QEvent* event)
+{
+    // The value for no date (and a time alone) lies on 30 December 1899: a calendar there
+    // helps nobody, so it opens on today's month.
+    if (watched == calendarWidget() && event->type() == QEvent::Show && dateTime().date() <= QDate(1899, 12, 30)) {
+        const QDate today = QDate::currentDate();
+        calendarWidget()->setCurrentPage(today.year(), today.month());
+    }
+    return DateBox::eventFilter(watched, event);
 }
 
 void DTPicker::SetFormat(const QString& displayFormat)

@@ -34,11 +34,48 @@ private:
     QString m_format;
 };
 
+// A date box that takes a date typed as a whole, in the month/day/year form ("6/3/2024"
+// is 3 June 2024; a two-digit year as the runtime reads it), however the box was entered:
+// by Tab, by a click anywhere in it, or with all of it selected. The typed text shows as
+// typed and becomes the date once it reads as one; what never reads as a date is refused
+// with a message when the box is left, and the box shows its date again. The time of day
+// stays as it was (midnight over the value for no date). A box whose format shows a time
+// keeps the usual editing by sections.
+class DateBox : public QDateTimeEdit {
+    Q_OBJECT
+public:
+    explicit DateBox(QWidget* parent = nullptr);
+    // Whether a typed text is being collected.
+    bool Typing() const { return m_typing; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool takesTypedDates() const;
+    void type(const QString& typed);
+    void take(const QDate& date);   // the date typed, the time of day kept
+    // Ends the typed text: false when it is no date (after the message).
+    bool finishTyping();
+    void showDate();
+    void endTyping();
+    bool m_typing = false;
+    bool m_complete = false;   // what was typed is a whole date, taken
+    bool m_taking = false;     // the box takes a typed date (not one put in from outside)
+    QString m_typed;
+};
+
 // A date picker: a date (and time of day) value shown in the short date form or in a
-// given display format.
-class DTPicker : public QDateTimeEdit {
+// given display format. Its calendar opens on the month shown, or on today's month when
+// the value is no date at all (a new record's).
+class DTPicker : public DateBox {
     Q_OBJECT
 public:
     explicit DTPicker(QWidget* parent = nullptr);
     void SetFormat(const QString& displayFormat);   // empty: the short date form
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

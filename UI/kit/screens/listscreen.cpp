@@ -204,7 +204,10 @@ void ListScreen::LoadFormView()
         if (m_decl.keyConvert)
             key = m_decl.keyConvert(key);
         auto record = NewObject();
-        record->Call(QStringLiteral("Load"), {key, Variant(true)});
+        std::vector<Variant> loadArgs{key, Variant(true)};
+        if (!m_decl.keyWithProperty.isEmpty())
+            loadArgs.push_back(item->GetProperty(m_decl.keyWithProperty));
+        record->Invoke(QStringLiteral("Load"), loadArgs);
         OpenDetail(record);
     } catch (...) {
         ReportCaught(QStringLiteral("LoadFormView"), ModuleName());

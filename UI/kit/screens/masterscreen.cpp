@@ -92,6 +92,22 @@ void MasterScreen::AfterFormLoad()
     }
 }
 
+void MasterScreen::CancelledTo()
+{
+    // The copy Cancel goes back to holds no child lists: it gets them as the database holds
+    // them, read by a record of its key (none for a record never stored), so the grids stay
+    // filled and show nothing of the edits cancelled.
+    auto* record = dynamic_cast<automation::Dispatch*>(m_Obj.get());
+    if (!record || m_grids.empty())
+        return;
+    auto stored = automation::CreateObject(QStringLiteral("Rekamor.") + Spec().className);
+    const variant::Variant key = record->GetProperty(Spec().keyProperty);
+    if (!stored->Call(QStringLiteral("Load"), {key, variant::Variant(true)}).toBool())
+        return;
+    for (const screens::ChildGridSpec& grid : m_master.grids)
+        Step([&] { record->SetProperty(grid.listProperty, stored->GetProperty(grid.listProperty)); });
+}
+
 void MasterScreen::LoadExtras()
 {
     // Every fill binds the record's child lists anew: after a Cancel the record is a copy

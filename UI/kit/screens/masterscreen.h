@@ -78,6 +78,7 @@ protected:
     void DesignForm() override;
     void AfterFormLoad() override;
     void LoadExtras() override;
+    void CancelledTo() override;
 
 private:
     screens::MasterSpec m_master;

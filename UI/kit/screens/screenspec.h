@@ -80,6 +80,7 @@ struct DetailSpec {
     QString className = {};             // the library class ("AbsenTipe"), created as "Rekamor." + className
     QString caption = {};               // window caption (the table name)
     QString keyProperty = {};           // the record's property by which Refresh reloads it
+    QString keyWithProperty = {};       // a key of two columns: the second one's property
     QString module = {};                // module named in error boxes; empty: className
     int width = 7470, height = 5490;
     std::vector<FieldSpec> fields = {};
@@ -103,6 +104,7 @@ struct ListSpec {
     QString className = {};             // the library class ("AbsenTipe")
     QString caption = {};               // "Record list of " + table
     QString keyProperty = {};           // the list item's property that opens the detail screen
+    QString keyWithProperty = {};       // a key of two columns: the second one's property
     QString module = {};                // module named in error boxes; empty: className + "List"
     int width = 7560, height = 5190;
     bool allowAddNew = false;      // the grid shows a blank row for a new record

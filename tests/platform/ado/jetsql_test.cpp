@@ -211,8 +211,11 @@ TEST_F(JetFunctionsTest, ComputeOverStorageFormats)
         {"Nz(NULL)", ""},
         {"IsNull(NULL)", "-1"},
         {"IIf(1 > 2, 'a', 'b')", "b"},
-        {"Val(' 12 3abc')", "123"},
+        {"Val(' 12 3abc')", "123.0"},   // Val gives a Double
         {"Val('1.5e1x')", "15.0"},
+        {"Val('&H10')", "16.0"},
+        {"Val('&O17')", "15.0"},
+        {"Val('1d2')", "100.0"},
         {"CInt(2.5)", "2"},
         {"CInt(3.5)", "4"},
         {"CLng('7')", "7"},
@@ -230,6 +233,50 @@ TEST_F(JetFunctionsTest, ComputeOverStorageFormats)
         EXPECT_EQ(eval(QString::fromUtf8(c.jet)), QString::fromUtf8(c.sqlite)) << c.jet;
     EXPECT_EQ(eval("Len(Now())"), "19");
     EXPECT_EQ(eval("Right(Date(), 8)"), "00:00:00");
+}
+
+// Numbers out of range give the runtime's errors, never a wrapped or cut value, and no
+// function makes a date past 31 December 9999.
+TEST_F(JetFunctionsTest, OutOfRangeArgumentsGiveTheClassicErrors)
+{
+    const QString overflow = "error: Overflow";
+    const QString invalid = "error: Invalid procedure call or argument";
+    const QString mismatch = "error: Data type mismatch in criteria expression.";
+    const struct {
+        const char* jet;
+        QString result;
+    } cases[] = {
+        {"Left('abc', 1e300)", overflow},
+        {"Left('abc', 2147483648)", overflow},
+        {"Left('abc', 1.5)", "ab"},    // a length rounds half to even: 2
+        {"Left('abc', 2.5)", "ab"},
+        {"Right('abc', '1e999')", overflow},
+        {"Mid('abc', 3e9)", overflow},
+        {"Mid('abc', 0)", invalid},
+        {"Mid('abc', 2, -1)", invalid},
+        {"InStr(-5e18, 'abc', 'b')", overflow},
+        {"CInt('nan')", mismatch},
+        {"CDbl('inf')", mismatch},
+        {"CLng(9e99)", overflow},
+        {"CCur(1e15)", overflow},      // beyond 922,337,203,685,477.5807
+        {"CCur(-922337203685477)", "-922337203685477.0"},
+        {"Weekday('2024-01-28 00:00:00', 0)", "1"},   // 0: the regional first day, Sunday
+        {"Weekday('2024-01-28 00:00:00', 8)", invalid},
+        {"Weekday('2024-01-28 00:00:00', 1e10)", overflow},
+        {"DateSerial(40000, 1, 1)", overflow},       // the year is an Integer
+        {"DateSerial(2024, 1, 1e10)", overflow},
+        {"DateSerial(9999, 12, 31)", "9999-12-31 00:00:00"},
+        {"DateSerial(9999, 12, 32)", invalid},
+        {"TimeSerial(40000, 0, 0)", overflow},
+        {"TimeSerial(23, 59, 59)", "1899-12-30 23:59:59"},
+        {"Year(2958465.5)", "9999"},
+        {"Year(2958465.999999)", overflow},          // 23:59:59.9 rounds into the year 10000
+        {"CDate(-657435)", overflow},                // the day before 1 January 100
+        {"Year(-657434)", "100"},
+        {"Val('1e400')", overflow},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(eval(QString::fromUtf8(c.jet)), c.result) << c.jet;
 }
 
 TEST(JetDate, ParsesTheLiteralForms)

@@ -44,6 +44,22 @@ TEST(Collection, PositionsFromOneKeysInAnyCase)
     EXPECT_EQ(items(c), QStringList({"a", "b", "c"}));
 }
 
+// Letter case counts as the database's text comparison counts it: A-Z only.
+TEST(Collection, KeysFoldOnlyTheLettersAToZ)
+{
+    Collection<QString> c;
+    c.Add(QStringLiteral("upper"), QStringLiteral("É1"));
+    c.Add(QStringLiteral("lower"), QStringLiteral("é1"));
+    c.Add(QStringLiteral("sharp"), QStringLiteral("STRASSE"));
+    c.Add(QStringLiteral("eszett"), QStringLiteral("straße"));
+    EXPECT_EQ(c.Item(QStringLiteral("É1")), "upper");
+    EXPECT_EQ(c.Item(QStringLiteral("é1")), "lower");
+    EXPECT_EQ(c.Item(QStringLiteral("strasse")), "sharp");
+    EXPECT_EQ(c.Item(QStringLiteral("STRAßE")), "eszett");
+    EXPECT_EQ(ErrorNumberOf([&] { c.Add(QStringLiteral("again"), QStringLiteral("Strasse")); }), automation::ErrDuplicateKey);
+    EXPECT_EQ(c.Count(), 4);
+}
+
 TEST(Collection, VariantIndexIsAPositionWhenNumericAKeyWhenText)
 {
     auto c = sample();

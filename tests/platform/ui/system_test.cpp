@@ -3,7 +3,13 @@
 #include "ui/system.h"
 #include "ui/twips.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <functional>
 #include <QFile>
 #include <QFontDatabase>
 #include <QLocale>
@@ -105,18 +111,87 @@ TEST(Launch, TextViewerShowsTheFileReadOnlyInAFixedFont)
     }
     EXPECT_FALSE(OpenTextViewer(dir.filePath("absent.txt")));
     ASSERT_TRUE(OpenTextViewer(path));
-    QPlainTextEdit* viewer = nullptr;
+    TextWindow* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* edit = qobject_cast<QPlainTextEdit*>(w); edit && edit->isVisible())
-            viewer = edit;
+        if (auto* t = qobject_cast<TextWindow*>(w); t && t->isVisible())
+            window = t;
     }
-    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(window);
+    QPlainTextEdit* viewer = window->Text();
     EXPECT_EQ(viewer->toPlainText(), "LAPORAN ABSENSI HARIAN\nNIP   Nama\n");
     EXPECT_TRUE(viewer->isReadOnly());
-    EXPECT_EQ(viewer->windowTitle(), "PRINT.TXT");
+    EXPECT_EQ(window->windowTitle(), "PRINT.TXT");
     EXPECT_EQ(viewer->font(), QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    viewer->close();   // the window goes with its closing
+    window->close();   // the window goes with its closing
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_FALSE(qobject_cast<QPlainTextEdit*>(w));
+        EXPECT_FALSE(qobject_cast<TextWindow*>(w));
+}
+
+namespace {
+
+// Runs `act` on the next modal dialog of type D once it is up.
+template <class D>
+void WhenDialog(std::function<void(D*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+} // namespace
+
+TEST(Launch, TextWindowSavesElsewhereAndPrints)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("PRINT.TXT");
+    const QByteArray report = "ABSENSI KARYAWAN\r\n|E01     |Budi    |\r\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(report);
+    }
+    TextWindow window(path);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.show();
+
+    // Save As through its dialog: the file as read, line ends and all.
+    const QString copy = dir.filePath("absen-mei.txt");
+    WhenDialog<QFileDialog>([&](QFileDialog* d) {
+        d->selectFile(copy);
+        static_cast<QDialog*>(d)->accept();
+    });
+    window.findChild<QAction*>("actSaveAs")->trigger();
+    QFile saved(copy);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), report);
+
+    // A place that cannot be written says so.
+    EXPECT_FALSE(window.SaveTo(dir.filePath("no/such/folder/x.txt")));
+
+    // Print opens the print dialog; cancelling prints nothing.
+    bool asked = false;
+    WhenDialog<QPrintDialog>([&](QPrintDialog* d) {
+        asked = true;
+        d->reject();
+    });
+    window.findChild<QAction*>("actPrint")->trigger();
+    EXPECT_TRUE(asked);
+
+    // The text on a printer: here a PDF file.
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("print.pdf"));
+    window.PrintTo(printer);
+    QFile pdf(dir.filePath("print.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
 }

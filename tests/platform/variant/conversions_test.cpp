@@ -79,6 +79,7 @@ TEST(Conversions, ErrorCarriesTheClassicText)
     }
     EXPECT_EQ(VbError::standardText(6), "Overflow");
     EXPECT_EQ(VbError::standardText(94), "Invalid use of Null");
+    EXPECT_EQ(VbError::make(91).description(), "Object variable or With block variable not set");
     EXPECT_EQ(VbError::standardText(438), "Object doesn't support this property or method");
 }
 
@@ -152,4 +153,19 @@ TEST(Conversions, TypeNamesAndNumericTests)
     EXPECT_FALSE(IsNumeric(Variant::null()));
     EXPECT_TRUE(IsDate(Variant("1/31/2024")));
     EXPECT_FALSE(IsDate(Variant("31/31/2024")));
+}
+
+// Val reads the number at the start of a text; the SQL layer's Val gives the same answers
+// (see the ado tests), so "&H10" is 16 and "1d2" 100 wherever a program asks.
+TEST(Conversions, ValReadsTheLeadingNumber)
+{
+    const struct { const char* text; double value; } cases[] = {
+        {"&H10", 16}, {"&h1F", 31}, {"&O17", 15}, {"&HFFFF", -1}, {"&H10000", 65536}, {"&HG", 0}, {"&X1", 0},
+        {"1d2", 100}, {"1E2", 100}, {"2.5D-1", 0.25}, {"1e", 1}, {"1e+x", 1},
+        {" 12 3abc", 123}, {"1\t2\n3", 123}, {"-1.5e1x", -15}, {"+.5", 0.5}, {"1,000", 1}, {"1.2.3", 1.2},
+        {"", 0}, {"abc", 0}, {"-", 0}, {".", 0}, {"1e-400", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.text)), c.value) << c.text;
+    EXPECT_EQ(ErrorNumberOf([] { Val(QStringLiteral("1e400")); }), ErrOverflow);
 }

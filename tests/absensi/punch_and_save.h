@@ -1,0 +1,198 @@
+#pragma once
+// The terminal and the desktop program's library on one DATA.mdb at once.
+//
+// The terminal side clocks its employees in and out through the clock dialog, round after
+// round, each round on a sheet of its own (the day's sheet with an extension), every punch
+// at a time of its own. The library side, in another process, saves the day's cards of
+// other employees as new objects, round after round, so that from the second round on
+// every save finds its card stored and must update it. Afterwards: no card id has two
+// rows, every punch that the terminal reported is stored with its time, and every card
+// holds the library's last round. Shared by the terminal's test (a few seconds) and the
+// bench (a minute).
+
+#include "Connect.h"
+#include "TimeCardDetail.h"
+#include "TimeCardHeader.h"
+#include "ado/connection.h"
+#include "clockdialog.h"
+#include "common.h"
+#include "password.h"
+#include "ui/msgbox.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QThread>
+#include <QTimer>
+#include <vector>
+
+namespace punchsave {
+
+constexpr int kTerminalEmployees = 4;
+constexpr int kLibraryCards = 20;
+inline const QString kPassword = QStringLiteral("absen1");
+inline const QString kSheet = QStringLiteral("T20240514");
+
+inline QString TerminalNip(int i) { return QStringLiteral("E%1").arg(i, 2, 10, QLatin1Char('0')); }
+inline QString LibraryNip(int i) { return QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0')); }
+
+// ---- the library side (its own process) ----------------------------------------------
+
+struct LibraryFigures {
+    int rounds = 0, saves = 0, failures = 0;
+};
+
+// Saves the library's cards round after round for `milliseconds` on the file. Each round
+// writes its number into every card (the header's remark, the detail's shift code). After
+// each card it pauses `pauseMs`, as the desktop program's generator does between cards
+// (50 ms); 0 saves without a pause.
+inline LibraryFigures SaveCards(const QString& dataFile, int milliseconds, int pauseMs = 50)
+{
+    LibraryFigures f;
+    rekamor::Connect connect;
+    if (!connect.Connect(ado::JetConnectionString(dataFile))) {
+        f.failures = 1;
+        return f;
+    }
+    ui::ScopedMsgBoxResponder boxes;   // a failed save shows the library's box; it is counted
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        const QString round = QString::number(f.rounds + 1);
+        for (int i = 1; i <= kLibraryCards; ++i) {
+            const QString tcid = kSheet + LibraryNip(i);
+            TimeCardHeader header;
+            header.SetTCID(tcid);
+            header.SetNIP(LibraryNip(i));
+            header.SetStatus(QStringLiteral("A"));
+            header.SetKeterangan(QStringLiteral("round ") + round);
+            TimeCardDetail detail;
+            detail.SetTCID(tcid);
+            detail.SetTanggal(variant::DateSerial(2024, 5, 14));
+            detail.SetShiftCode(round);
+            const bool saved = header.Save() && detail.Save();
+            f.saves += 2;
+            if (!saved)
+                ++f.failures;
+            if (pauseMs > 0)
+                QThread::msleep(static_cast<unsigned long>(pauseMs));
+        }
+        ++f.rounds;
+    }
+    connect.Disconnect();
+    return f;
+}
+
+// ---- the terminal side (the calling process, its connection open) --------------------
+
+struct Punch {
+    QString tcid;
+    QDateTime in, out;
+};
+
+struct TerminalFigures {
+    int punches = 0, failures = 0;
+    std::vector<Punch> stored;   // the punches the dialog reported as done
+    QStringList messages;        // the boxes shown, each once
+};
+
+// One punch with Enter in the password box, at `at`; true when the dialog reported it.
+inline bool PunchOnce(const QString& sheet, const QString& nip, const char* type, const QDateTime& at)
+{
+    pindalo::SetClockForTests([at] { return at; });
+    pindalo::ClockDialog dialog;
+    dialog.txtNIK()->setText(nip);
+    dialog.m_TCID = sheet;
+    dialog.m_Tgl = QDate(2024, 5, 14);
+    dialog.m_Type = QString::fromLatin1(type);
+    dialog.show();
+    dialog.txtPassword()->setText(kPassword);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(dialog.txtPassword(), &press);
+    return dialog.closeTimer()->isActive();
+}
+
+// Employees and users of both sides; the terminal's connection must be open.
+inline void AddPeople()
+{
+    ado::Connection& db = pindalo::Db();
+    const QString stored = pindalo::HashPassword(kPassword);
+    for (int i = 1; i <= kTerminalEmployees; ++i) {
+        db.Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama) VALUES (?, ?)"),
+                   {variant::Variant(TerminalNip(i)), variant::Variant(QStringLiteral("Pekerja %1").arg(i))});
+        db.Execute(QStringLiteral("INSERT INTO [User] (UserID, Password) VALUES (?, ?)"),
+                   {variant::Variant(TerminalNip(i)), variant::Variant(stored)});
+    }
+    for (int i = 1; i <= kLibraryCards; ++i)
+        db.Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama) VALUES (?, ?)"),
+                   {variant::Variant(LibraryNip(i)), variant::Variant(QStringLiteral("Staf %1").arg(i))});
+}
+
+// Clocks the terminal's employees in and out, round after round, for `milliseconds`.
+inline TerminalFigures PunchCards(int milliseconds)
+{
+    TerminalFigures f;
+    ui::ScopedMsgBoxResponder boxes;   // a refused or failed punch shows a box; it is counted
+    QDateTime at(QDate(2024, 5, 14), QTime(6, 0, 0));
+    QElapsedTimer clock;
+    clock.start();
+    for (int round = 1; clock.elapsed() < milliseconds; ++round) {
+        const QString sheet = kSheet + QStringLiteral("-") + QString::number(round);
+        std::vector<Punch> punches;
+        for (int i = 1; i <= kTerminalEmployees; ++i) {
+            at = at.addSecs(1);
+            ++f.punches;
+            if (PunchOnce(sheet, TerminalNip(i), "IN", at))
+                punches.push_back({sheet + TerminalNip(i), at, QDateTime()});
+            else
+                ++f.failures;
+        }
+        for (Punch& p : punches) {
+            at = at.addSecs(1);
+            ++f.punches;
+            if (PunchOnce(sheet, p.tcid.mid(sheet.size()), "N", at)) {
+                p.out = at;
+                f.stored.push_back(p);
+            } else {
+                ++f.failures;
+            }
+        }
+    }
+    pindalo::SetClockForTests({});
+    for (const ui::MsgBoxCall& call : boxes.Calls())
+        if (!f.messages.contains(call.prompt))
+            f.messages << call.prompt;
+    return f;
+}
+
+// What the file holds afterwards, on the terminal's connection.
+struct Check {
+    long long duplicateHeaders = 0, duplicateDetails = 0, lostPunches = 0, staleLibraryCards = 0;
+};
+
+inline Check CheckFile(const TerminalFigures& terminal, const LibraryFigures& library)
+{
+    Check c;
+    c.duplicateHeaders = pindalo::GetValue(QStringLiteral(
+        "select count(*) from (select TCID from TimeCardHeader group by TCID having count(*) > 1)")).toLongLong();
+    c.duplicateDetails = pindalo::GetValue(QStringLiteral(
+        "select count(*) from (select TCID from TimeCardDetail group by TCID having count(*) > 1)")).toLongLong();
+    for (const Punch& p : terminal.stored) {
+        const std::vector<variant::Variant> row = pindalo::GetRecordFields(
+            QStringLiteral("select h.Status, d.TimeIN, d.TimeOUT from TimeCardHeader h inner join TimeCardDetail d "
+                           "on d.TCID=h.TCID where h.TCID=?"),
+            {variant::Variant(p.tcid)});
+        if (row.size() < 3 || pindalo::FieldText(row[0]) != QStringLiteral("OUT") || pindalo::FieldDateTime(row[1]) != p.in
+            || pindalo::FieldDateTime(row[2]) != p.out)
+            ++c.lostPunches;
+    }
+    const QString last = QString::number(library.rounds);
+    c.staleLibraryCards = pindalo::GetValue(
+        QStringLiteral("select count(*) from TimeCardHeader h left join TimeCardDetail d on d.TCID=h.TCID "
+                       "where Left(h.NIP,1)='L' and (h.Keterangan<>? or d.ShiftCode is null or d.ShiftCode<>?)"),
+        {variant::Variant(QStringLiteral("round ") + last), variant::Variant(last)}).toLongLong();
+    return c;
+}
+
+} // namespace punchsave
