@@ -375,9 +375,7 @@ void MainWindow::RefreshDayGrid()
         vTanggal = m_tanggal->date();
         const QDateTime now = Now();
         const QHash<QString, DayCard> cards = DayCards(tcid);
-        // The grid cursor walks down the rows as they are refreshed and stays on the last;
-        // it is put there once, after the walk, and the grid is painted once.
-        const int cursorColumn = m_grid->currentColumn() < 0 ? 0 : m_grid->currentColumn();
+        // The grid is painted once, after every row is refreshed.
         m_grid->setUpdatesEnabled(false);
         const auto repaint = qScopeGuard([this] { m_grid->setUpdatesEnabled(true); });
         for (int r = 1; r <= m_grid->rowCount(); ++r) {
@@ -411,8 +409,6 @@ void MainWindow::RefreshDayGrid()
             setCell(m_grid, r, 6, HoursText(worked));
             setCell(m_grid, r, 9, HoursText(!open && otIn.isValid() && otOut.isValid() ? otIn.secsTo(otOut) : 0));
         }
-        if (m_grid->rowCount() > 0)
-            m_grid->setCurrentCell(m_grid->rowCount() - 1, cursorColumn);
     });
 }
 
