@@ -42,6 +42,8 @@ public:
     void Remove(const Variant& vntIndexKey) { m_items.Remove(vntIndexKey); }
     // Starts a new, empty collection; the items live on wherever else they are held.
     void Clear() { m_items.Clear(); }
+    // Room for `count` items in all, when a loader knows how many rows will come.
+    void Reserve(int32_t count) { m_items.Reserve(int(count)); }
     // Adds under sKey (none when empty) and raises OnRecordInsert; false, without the
     // event, when the key is in use.
     bool AddExisting(const ItemPtr& item, const QString& sKey = QString());

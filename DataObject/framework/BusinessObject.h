@@ -26,6 +26,7 @@
 #include "automation/event.h"
 #include "automation/factory.h"
 
+#include <QList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,6 +34,9 @@
 namespace ado { class Recordset; }
 
 namespace rekamor {
+
+// A record's values, one per column in field order; copies share them until one changes.
+using RowValues = QList<variant::Variant>;
 
 class ListBase;
 
@@ -105,7 +109,7 @@ public:
     struct SavedState {
         Variant key, oldKey, oldKeyWith;
         bool hasStoredKey = false, isNew = true, isDirty = false, isDeleted = false;
-        std::vector<Variant> loaded;
+        RowValues loaded;
         std::function<void()> restoreChildren;
     };
     SavedState State() const;
@@ -193,11 +197,12 @@ private:
     Variant nextKey() const;         // K5
 
     const TableDef* m_def;
-    std::vector<Variant> m_values;
+    RowValues m_values;
     // The row as Load, the list loaders or the last Save found it stored (empty when the
     // record has none): Save writes only the columns changed since, and refuses to write
     // one that another program changed meanwhile.
-    std::vector<Variant> m_loaded;
+    // Shares its values with m_values until either changes.
+    RowValues m_loaded;
     Variant m_oldKey;
     Variant m_oldKeyWith;            // the loaded value of the KeyWith field
     bool m_hasStoredKey = false;

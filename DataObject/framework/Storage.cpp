@@ -187,7 +187,7 @@ QString BusinessBase::emptyRequiredFields() const
         return QString();
     QString text;
     for (int i = 0; i < m_def->FieldCount(); ++i) {
-        if (m_def->FieldAt(i).required && m_values[size_t(i)].toString().trimmed().isEmpty())
+        if (m_def->FieldAt(i).required && std::as_const(m_values)[i].toString().trimmed().isEmpty())
             text += QStringLiteral("\r\n") + m_def->FieldAt(i).name;
     }
     return text;
@@ -247,9 +247,9 @@ void BusinessBase::writeColumns(ado::Recordset& rs, bool found)
         const FieldDef& f = m_def->FieldAt(i);
         if (i == m_def->KeyIndex() || f.databaseFilled)
             continue;
-        const Variant& value = m_values[size_t(i)];
+        const Variant& value = std::as_const(m_values)[i];
         if (onlyChanged) {
-            const Variant& read = m_loaded[size_t(i)];
+            const Variant& read = std::as_const(m_loaded)[i];
             if (sameValue(value, read))
                 continue;
             const Variant now = readStoredColumn(rs, f);
@@ -269,8 +269,8 @@ void BusinessBase::writeColumns(ado::Recordset& rs, bool found)
 // columns this record did not write take what the row holds now.
 void BusinessBase::takeStoredRow(ado::Recordset& rs)
 {
-    std::vector<Variant> stored;
-    stored.reserve(size_t(m_def->FieldCount()));
+    RowValues stored;
+    stored.reserve(m_def->FieldCount());
     try {
         for (int i = 0; i < m_def->FieldCount(); ++i)
             stored.push_back(readStoredColumn(rs, m_def->FieldAt(i)));
@@ -282,8 +282,8 @@ void BusinessBase::takeStoredRow(ado::Recordset& rs)
     }
     if (!m_loaded.empty()) {
         for (int i = 0; i < m_def->FieldCount(); ++i) {
-            if (i != m_def->KeyIndex() && sameValue(m_values[size_t(i)], m_loaded[size_t(i)]))
-                m_values[size_t(i)] = stored[size_t(i)];
+            if (i != m_def->KeyIndex() && sameValue(std::as_const(m_values)[i], std::as_const(m_loaded)[i]))
+                m_values[i] = std::as_const(stored)[i];
         }
     }
     m_loaded = std::move(stored);
@@ -380,8 +380,8 @@ bool BusinessBase::loadStatement(const QString& statement, const std::vector<Var
 void BusinessBase::readLoadedRow(ado::Recordset& rs)
 {
     const std::vector<int> positions = ColumnPositions(rs, *m_def);
-    std::vector<Variant> values;
-    values.reserve(size_t(m_def->FieldCount()));
+    RowValues values;
+    values.reserve(m_def->FieldCount());
     for (int i = 0; i < m_def->FieldCount(); ++i)
         values.push_back(readStoredColumn(rs, m_def->FieldAt(i), positions[size_t(i)]));
     m_values = values;
@@ -444,6 +444,7 @@ bool BusinessBase::FillList(ListBase& list, const QString& statement, const std:
         ado::Recordset rs;
         rs.Open(statement, *SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, params);
         const std::vector<int> positions = ColumnPositions(rs, *m_def);
+        list.Reserve(list.Count() + int32_t(rs.RecordCount()));
         while (!rs.Eof()) {
             std::shared_ptr<BusinessBase> item = NewObject();
             item->FillFromListRow(rs, true, positions);
@@ -484,6 +485,7 @@ bool ListBase::LoadRelatedRows(const QString& statementBase, const std::vector<V
         rs.Open(statementBase + QLatin1Char(' ') + JoinRelatedClause(SQLWhereClause), *SharedConnection(),
                 ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, params);
         const std::vector<int> positions = BusinessBase::ColumnPositions(rs, *m_def);
+        Reserve(int32_t(rs.RecordCount()));
         while (!rs.Eof()) {
             ItemPtr item = NewItem();
             item->FillFromListRow(rs, false, positions);

@@ -29,6 +29,14 @@ enum : int {
 // The form of a key that compares: A to Z become a to z, nothing else changes.
 QString FoldKey(const QString& key);
 
+// A key as the collection's index holds it: the text as given (sharing its characters,
+// so no folded copy is made), hashed and compared in its folded form.
+struct FoldedKey {
+    QString text;
+};
+bool operator==(const FoldedKey& a, const FoldedKey& b) noexcept;
+size_t qHash(const FoldedKey& key, size_t seed = 0) noexcept;
+
 template <class T>
 class Collection {
 public:
@@ -40,10 +48,12 @@ public:
     void Add(const T& item, const QString& key = QString())
     {
         if (!key.isEmpty()) {
-            const QString folded = FoldKey(key);
-            if (m_keys.contains(folded))
+            // One lookup: the slot is made when the key is new, found when it is held.
+            const qsizetype before = m_keys.size();
+            T& slot = m_keys[FoldedKey{key}];
+            if (m_keys.size() == before)
                 RaiseCollectionError(ErrDuplicateKey);
-            m_keys.insert(folded, item);
+            slot = item;
         }
         m_items.push_back(item);
         m_itemKeys.push_back(key);
@@ -54,7 +64,7 @@ public:
     // The item under a key in any case: 5 when no item has it.
     const T& Item(const QString& key) const
     {
-        const auto it = key.isEmpty() ? m_keys.cend() : m_keys.constFind(FoldKey(key));
+        const auto it = key.isEmpty() ? m_keys.cend() : m_keys.constFind(FoldedKey{key});
         if (it == m_keys.cend())
             RaiseCollectionError(variant::ErrInvalidProcedureCall);
         return it.value();
@@ -69,7 +79,7 @@ public:
     }
 
     // Whether an item is held under the key (any case).
-    bool HasKey(const QString& key) const { return !key.isEmpty() && m_keys.contains(FoldKey(key)); }
+    bool HasKey(const QString& key) const { return !key.isEmpty() && m_keys.contains(FoldedKey{key}); }
 
     // The key an element was added with (empty for none): 9 outside 1..Count.
     const QString& KeyAt(int position) const { return m_itemKeys[checkedIndex(position)]; }
@@ -80,9 +90,9 @@ public:
     {
         if (!HasKey(key))
             RaiseCollectionError(variant::ErrInvalidProcedureCall);
-        const QString folded = FoldKey(key);
+        const FoldedKey folded{key};
         for (size_t i = 0; i < m_itemKeys.size(); ++i) {
-            if (!m_itemKeys[i].isEmpty() && FoldKey(m_itemKeys[i]) == folded) {
+            if (!m_itemKeys[i].isEmpty() && FoldedKey{m_itemKeys[i]} == folded) {
                 eraseAt(i);
                 return;
             }
@@ -95,6 +105,14 @@ public:
             Remove(indexOrKey.toString());
         else
             Remove(positionOf(indexOrKey));
+    }
+
+    // Room for `count` items in all, when the caller knows how many will come.
+    void Reserve(int count)
+    {
+        m_items.reserve(size_t(count));
+        m_itemKeys.reserve(size_t(count));
+        m_keys.reserve(count);
     }
 
     void Clear()
@@ -142,14 +160,14 @@ private:
     void eraseAt(size_t i)
     {
         if (!m_itemKeys[i].isEmpty())
-            m_keys.remove(FoldKey(m_itemKeys[i]));
+            m_keys.remove(FoldedKey{m_itemKeys[i]});
         m_items.erase(m_items.begin() + std::ptrdiff_t(i));
         m_itemKeys.erase(m_itemKeys.begin() + std::ptrdiff_t(i));
     }
 
     std::vector<T> m_items;
     std::vector<QString> m_itemKeys;   // the key each item was added with; empty for none
-    QHash<QString, T> m_keys;   // folded key -> item
+    QHash<FoldedKey, T> m_keys;   // key (compared folded) -> item
 };
 
 } // namespace automation
