@@ -51,24 +51,9 @@ QLabel* text(QWidget* parent, const QString& caption, int x, int y, int w, int h
 
 QString timeText(const QDateTime& dt) { return dt.isValid() ? dt.toString(QStringLiteral("HH:mm:ss")) : QString(); }
 
-// A clock value as it reads on the wall: its date and time of day only. The grid shows these
-// and subtracts them, so they are kept apart from the local time zone, whose lookup costs
-// far more than the row itself.
+// The wall clock's date and time of day without the local time zone, to subtract
+// PunchWallTime values from: the zone lookup costs more than the grid's row itself.
 QDateTime WallClock(const QDateTime& dt) { return dt.isValid() ? QDateTime(dt.date(), dt.time(), Qt::UTC) : QDateTime(); }
-
-QDateTime WallPunch(const Variant& v)
-{
-    if (v.isNull() || v.isEmpty())
-        return QDateTime();
-    try {
-        if (v.type() == Variant::Type::String && v.toString().trimmed().isEmpty())
-            return QDateTime();
-        const QDateTime dt = variant::WallDateTimeFromDate(v.toDate());
-        return dt.isValid() && dt.date() != QDate(1899, 12, 30) ? dt : QDateTime();
-    } catch (const std::exception&) {
-        return QDateTime();
-    }
-}
 
 void setCell(QTableWidget* grid, int row, int column, const QString& value)
 {
@@ -411,10 +396,10 @@ void MainWindow::RefreshDayGrid()
             if (status.isEmpty())
                 status = QStringLiteral("A");
             setCell(m_grid, r, 0, status);
-            const QDateTime in = WallPunch(card.in);
-            const QDateTime out = WallPunch(card.out);
-            const QDateTime otIn = WallPunch(card.otIn);
-            const QDateTime otOut = WallPunch(card.otOut);
+            const QDateTime in = PunchWallTime(card.in);
+            const QDateTime out = PunchWallTime(card.out);
+            const QDateTime otIn = PunchWallTime(card.otIn);
+            const QDateTime otOut = PunchWallTime(card.otOut);
             setCell(m_grid, r, 4, timeText(in));
             setCell(m_grid, r, 5, timeText(out));
             setCell(m_grid, r, 7, timeText(otIn));
