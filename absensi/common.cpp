@@ -322,24 +322,32 @@ double FieldNumber(const Variant& v)
     }
 }
 
-QDateTime FieldDateTime(const Variant& v)
+namespace {
+
+// A stored date-time field as a date-time made by toDateTime from its date value; none for a
+// blank or unreadable field.
+QDateTime FieldDateTime(const Variant& v, QDateTime (*toDateTime)(variant::Date))
 {
     if (v.isNull() || v.isEmpty())
         return QDateTime();
     try {
         if (v.type() == Variant::Type::String && v.toString().trimmed().isEmpty())
             return QDateTime();
-        return v.toDateTime();
+        return toDateTime(v.toDate());
     } catch (const std::exception&) {
         return QDateTime();
     }
 }
 
-QDateTime PunchTime(const Variant& v)
-{
-    const QDateTime dt = FieldDateTime(v);
-    return dt.isValid() && dt.date() != QDate(1899, 12, 30) ? dt : QDateTime();
-}
+QDateTime Punched(const QDateTime& dt) { return dt.isValid() && dt.date() != QDate(1899, 12, 30) ? dt : QDateTime(); }
+
+} // namespace
+
+QDateTime FieldDateTime(const Variant& v) { return FieldDateTime(v, &variant::DateTimeFromDate); }
+
+QDateTime PunchTime(const Variant& v) { return Punched(FieldDateTime(v)); }
+
+QDateTime PunchWallTime(const Variant& v) { return Punched(FieldDateTime(v, &variant::WallDateTimeFromDate)); }
 
 Variant DateValue(const QDateTime& dt) { return Variant::fromDateTime(dt); }
 

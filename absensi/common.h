@@ -109,6 +109,9 @@ QDateTime FieldDateTime(const Variant& v);
 // A clock time of a card: invalid when Null, empty or left on 30 December 1899 (the zero
 // date-time and the no-date value), which is no punch.
 QDateTime PunchTime(const Variant& v);
+// The same clock value as a wall-clock date-time (no local time zone), for showing its time of
+// day and subtracting it from another wall-clock value.
+QDateTime PunchWallTime(const Variant& v);
 // A date-time as a field value.
 Variant DateValue(const QDateTime& dt);
 // The zero date-time, 00:00:00 on 30 December 1899.

@@ -51,6 +51,10 @@ QLabel* text(QWidget* parent, const QString& caption, int x, int y, int w, int h
 
 QString timeText(const QDateTime& dt) { return dt.isValid() ? dt.toString(QStringLiteral("HH:mm:ss")) : QString(); }
 
+// The wall clock's date and time of day without the local time zone, to subtract
+// PunchWallTime values from: the zone lookup costs more than the grid's row itself.
+QDateTime WallClock(const QDateTime& dt) { return dt.isValid() ? QDateTime(dt.date(), dt.time(), Qt::UTC) : QDateTime(); }
+
 void setCell(QTableWidget* grid, int row, int column, const QString& value)
 {
     QTableWidgetItem* item = grid->item(row - 1, column);
@@ -373,7 +377,7 @@ void MainWindow::RefreshDayGrid()
             return;
         m_tanggal->setDate(SheetDate(tcid));
         vTanggal = m_tanggal->date();
-        const QDateTime now = Now();
+        const QDateTime now = WallClock(Now());
         const QHash<QString, DayCard> cards = DayCards(tcid);
         // The grid is painted once, after every row is refreshed.
         m_grid->setUpdatesEnabled(false);
@@ -392,10 +396,10 @@ void MainWindow::RefreshDayGrid()
             if (status.isEmpty())
                 status = QStringLiteral("A");
             setCell(m_grid, r, 0, status);
-            const QDateTime in = PunchTime(card.in);
-            const QDateTime out = PunchTime(card.out);
-            const QDateTime otIn = PunchTime(card.otIn);
-            const QDateTime otOut = PunchTime(card.otOut);
+            const QDateTime in = PunchWallTime(card.in);
+            const QDateTime out = PunchWallTime(card.out);
+            const QDateTime otIn = PunchWallTime(card.otIn);
+            const QDateTime otOut = PunchWallTime(card.otOut);
             setCell(m_grid, r, 4, timeText(in));
             setCell(m_grid, r, 5, timeText(out));
             setCell(m_grid, r, 7, timeText(otIn));

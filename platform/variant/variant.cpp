@@ -536,6 +536,12 @@ QDateTime DateTimeFromDate(Date d)
     return QDateTime(m.day, QTime(0, 0).addSecs(m.seconds));
 }
 
+QDateTime WallDateTimeFromDate(Date d)
+{
+    detail::Moment m = detail::momentFromDate(d.value);
+    return QDateTime(m.day, QTime(0, 0).addSecs(m.seconds), Qt::UTC);
+}
+
 Date DateSerial(int year, int month, int day)
 {
     if (year >= 0 && year < 30)

@@ -145,6 +145,9 @@ double Val(const QString& text);
 // Date arithmetic on the Date scale.
 Date DateFromDateTime(const QDateTime& dt);
 QDateTime DateTimeFromDate(Date d);
+// The same calendar day and time of day without the local time zone (a UTC date-time):
+// for showing and subtracting stored clock values where the zone lookup would cost more.
+QDateTime WallDateTimeFromDate(Date d);
 Date DateSerial(int year, int month, int day);
 Date TimeSerial(int hour, int minute, int second);
 Date Now();
