@@ -125,24 +125,6 @@ bool OpenConnection()
 
 void CloseTerminalConnection() { connectionHolder().reset(); }
 
-DbTransaction::DbTransaction() { Db().BeginTrans(); }
-
-DbTransaction::~DbTransaction()
-{
-    if (m_done)
-        return;
-    try {
-        Db().RollbackTrans();
-    } catch (const std::exception&) {
-    }
-}
-
-void DbTransaction::Commit()
-{
-    Db().CommitTrans();
-    m_done = true;
-}
-
 QString ReadSetting(const QString& key)
 {
     ui::IniFile ini;

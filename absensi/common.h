@@ -5,6 +5,7 @@
 
 #include "ado/connection.h"
 #include "ado/recordset.h"
+#include "ado/transaction.h"
 #include "variant/variant.h"
 
 #include <QDateTime>
@@ -44,19 +45,10 @@ QString TerminalConnectionString();
 // Lets the connection go (program end; tests between their databases).
 void CloseTerminalConnection();
 
-// A transaction on the terminal's connection that rolls back unless committed. Its
-// first statement takes the database's write lock, so what it reads stays true until
-// the commit.
-class DbTransaction {
+// A transaction on the terminal's connection that rolls back unless committed.
+class DbTransaction : public ado::Transaction {
 public:
-    DbTransaction();
-    ~DbTransaction();
-    DbTransaction(const DbTransaction&) = delete;
-    DbTransaction& operator=(const DbTransaction&) = delete;
-    void Commit();
-
-private:
-    bool m_done = false;
+    DbTransaction() : ado::Transaction(Db()) {}
 };
 
 // The value of `key` in section "Main" of setting.ini in the program folder.

@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
+#include "ado/transaction.h"
 #include "kit/progbar/cprogbar32.h"
 #include "payroll/bpph21.h"
 #include "shell/frmmain.h"
@@ -146,33 +147,18 @@ void RefuseMissingBaseWage(QString* nip, QString* nama)
 // first holds the period, and this run then writes nothing. False when the period is held.
 bool ClaimPeriod(Paycheck& pay, const QString& code)
 {
-    ado::Connection& connection = *rekamor::SharedConnection();
-    connection.BeginTrans();
-    try {
-        ado::Recordset rs;
-        rs.Open(QStringLiteral("select count(*) as n from Paycheck where PayPeriod=?"), connection,
-                ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
-        const bool held = rs["n"].Value().toLong() != 0;
-        rs.Close();
-        if (held) {
-            connection.RollbackTrans();
-            return false;
-        }
-        if (!pay.Save(false)) {
-            connection.RollbackTrans();
-            throw RunStop{rekamor::LastErrDescription()};
-        }
-        connection.CommitTrans();
-        return true;
-    } catch (const RunStop&) {
-        throw;
-    } catch (...) {
-        try {
-            connection.RollbackTrans();
-        } catch (const variant::VbError&) {
-        }
-        throw;
-    }
+    ado::Transaction transaction(*rekamor::SharedConnection());
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select count(*) as n from Paycheck where PayPeriod=?"), *rekamor::SharedConnection(),
+            ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
+    const bool held = rs["n"].Value().toLong() != 0;
+    rs.Close();
+    if (held)
+        return false;
+    if (!pay.Save(false))
+        throw RunStop{rekamor::LastErrDescription()};
+    transaction.Commit();
+    return true;
 }
 
 // Removes the pay checks of a run, all in one transaction.
@@ -180,19 +166,10 @@ void RemovePayChecks(const std::vector<int32_t>& salaryNos)
 {
     if (salaryNos.empty())
         return;
-    ado::Connection& connection = *rekamor::SharedConnection();
-    connection.BeginTrans();
-    try {
-        for (const int32_t no : salaryNos)
-            connection.Execute(QStringLiteral("DELETE FROM Paycheck WHERE SalaryNo=?"), {Variant(no)});
-        connection.CommitTrans();
-    } catch (...) {
-        try {
-            connection.RollbackTrans();
-        } catch (const variant::VbError&) {
-        }
-        throw;
-    }
+    ado::Transaction transaction(*rekamor::SharedConnection());
+    for (const int32_t no : salaryNos)
+        rekamor::SharedConnection()->Execute(QStringLiteral("DELETE FROM Paycheck WHERE SalaryNo=?"), {Variant(no)});
+    transaction.Commit();
 }
 
 // The end of a run that cannot finish: its pay checks go, and the clerk learns which
