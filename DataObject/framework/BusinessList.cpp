@@ -35,6 +35,17 @@ bool ListBase::AddExisting(const ItemPtr& item, const QString& sKey)
     return true;
 }
 
+bool ListBase::AddListed(const ItemPtr& item)
+{
+    try {
+        m_items.Add(item, QLatin1Char(':'), item->KeyText());
+    } catch (const variant::VbError&) {
+        return false;
+    }
+    OnRecordInsert.Raise(*item);
+    return true;
+}
+
 ListBase::ItemPtr ListBase::AddBase(const std::vector<Variant>& values, const QString& sKey)
 {
     ItemPtr item = NewItem();

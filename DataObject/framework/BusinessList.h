@@ -68,6 +68,10 @@ public:
 
     // Library-internal: adds without the event (the list loaders, the grid's new row).
     void AddSilently(const ItemPtr& item, const QString& key = QString()) { m_items.Add(item, key); }
+    // Library-internal: AddExisting and AddSilently under ":" + the item's key, the key
+    // held without a copy of its text.
+    bool AddListed(const ItemPtr& item);
+    void AddListedSilently(const ItemPtr& item) { m_items.Add(item, QLatin1Char(':'), item->KeyText()); }
     // The collection key of the item at a position from 1 ("" for an item without one).
     QString KeyAt(int32_t position) const { return m_items.KeyAt(int(position)); }
     virtual ItemPtr NewItem() const = 0;

@@ -19,7 +19,7 @@ void BusinessBase::SetOldKey(const Variant& key)
 {
     m_oldKey = ConvertTo(m_def->Key().type, key);
     if (m_def->KeyWithIndex() >= 0)
-        m_oldKeyWith = Value(m_def->KeyWithIndex());
+        setOldKeyWith(Value(m_def->KeyWithIndex()));
     m_hasStoredKey = true;
 }
 
@@ -27,7 +27,7 @@ void BusinessBase::rememberStoredKey()
 {
     m_oldKey = KeyValue();
     if (m_def->KeyWithIndex() >= 0)
-        m_oldKeyWith = Value(m_def->KeyWithIndex());
+        setOldKeyWith(Value(m_def->KeyWithIndex()));
     m_hasStoredKey = true;
 }
 
@@ -36,7 +36,7 @@ std::vector<Variant> BusinessBase::storedKeyParams() const
     // A record that never had a row identity looks for nothing and so always inserts.
     std::vector<Variant> params{m_hasStoredKey ? m_oldKey : Variant::null()};
     if (m_def->KeyWithIndex() >= 0)
-        params.push_back(m_hasStoredKey ? m_oldKeyWith : Variant::null());
+        params.push_back(m_hasStoredKey ? oldKeyWith() : Variant::null());
     return params;
 }
 
@@ -58,25 +58,25 @@ QString BusinessBase::KeyText() const
 void BusinessBase::SetIsDirty(bool value)
 {
     m_isDirty = value;
-    OnDirty.Raise(value);
+    raise(&Extras::onDirty, value);
 }
 
 void BusinessBase::SetIsDeleted(bool value)
 {
     m_isDeleted = value;
-    OnRecordMarkForDelete.Raise(*this);
+    raise(&Extras::onRecordMarkForDelete, *this);
 }
 
 BusinessBase::SavedState BusinessBase::State() const
 {
-    return SavedState{KeyValue(), m_oldKey, m_oldKeyWith, m_hasStoredKey, m_isNew, m_isDirty, m_isDeleted, m_loaded, ChildrenState()};
+    return SavedState{KeyValue(), m_oldKey, oldKeyWith(), m_hasStoredKey, m_isNew, m_isDirty, m_isDeleted, m_loaded, ChildrenState()};
 }
 
 void BusinessBase::RestoreState(const SavedState& state)
 {
     m_values[size_t(m_def->KeyIndex())] = state.key;
     m_oldKey = state.oldKey;
-    m_oldKeyWith = state.oldKeyWith;
+    setOldKeyWith(state.oldKeyWith);
     m_hasStoredKey = state.hasStoredKey;
     m_isNew = state.isNew;
     m_isDirty = state.isDirty;
@@ -92,19 +92,38 @@ void BusinessBase::resetValues()
         m_values[size_t(i)] = EmptyValue(m_def->FieldAt(i).type);
 }
 
+BusinessBase::Extras& BusinessBase::extras()
+{
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    return *m_extras;
+}
+
+const Variant& BusinessBase::oldKeyWith() const
+{
+    static const Variant none;
+    return m_extras ? m_extras->oldKeyWith : none;
+}
+
+void BusinessBase::setOldKeyWith(const Variant& value)
+{
+    if (m_extras || !value.isEmpty())
+        extras().oldKeyWith = value;
+}
+
 void BusinessBase::connectRules()
 {
-    m_valid->BrokenRule.Connect([this] { Valid.Raise(false); });
-    m_valid->NoBrokenRules.Connect([this] { Valid.Raise(true); });
+    m_extras->rules->BrokenRule.Connect([this] { raise(&Extras::valid, false); });
+    m_extras->rules->NoBrokenRules.Connect([this] { raise(&Extras::valid, true); });
 }
 
 BrokenRules& BusinessBase::Rules()
 {
-    if (!m_valid) {
-        m_valid = std::make_unique<BrokenRules>();
+    if (!extras().rules) {
+        m_extras->rules = std::make_unique<BrokenRules>();
         connectRules();
     }
-    return *m_valid;
+    return *m_extras->rules;
 }
 
 void BusinessBase::Clear()
@@ -114,7 +133,8 @@ void BusinessBase::Clear()
     m_isDeleted = false;
     resetValues();
     m_loaded.clear();
-    m_valid.reset();   // a fresh record breaks no rule; the set is made when one is reported
+    if (m_extras)
+        m_extras->rules.reset();   // a fresh record breaks no rule; the set is made when one is reported
     ClearChildren();
     ReSetBrokenRule(true);
 }
@@ -139,7 +159,7 @@ std::shared_ptr<BusinessBase> BusinessBase::CopyBase()
     copy->SetIsNew(m_isNew);
     copy->SetIsDeleted(m_isDeleted);
     copy->m_oldKey = m_oldKey;
-    copy->m_oldKeyWith = m_oldKeyWith;
+    copy->setOldKeyWith(oldKeyWith());
     copy->m_hasStoredKey = m_hasStoredKey;
     copy->m_loaded = m_loaded;
     CopyChildrenTo(*copy);

@@ -54,7 +54,7 @@ public:
     bool IsNew() const { return m_isNew; }
     bool IsDirty() const { return m_isDirty; }
     bool IsDeleted() override { return m_isDeleted; }
-    bool IsValid() const { return !m_valid || m_valid->Count() == 0; }
+    bool IsValid() const { return !m_extras || !m_extras->rules || m_extras->rules->Count() == 0; }
 
     // The write-only old-key property ("Old" + key field): the key Save finds the row by.
     // The value is converted to the key's type; the record is not marked changed.
@@ -120,7 +120,7 @@ public:
     virtual std::shared_ptr<ListBase> NewList() const = 0;
 
     // Fills a new object from the current row of a list statement the way LoadList does:
-    // every column through its put (Null as the LoadList value), old key = key, not dirty.
+    // every column converted to its type (Null as the LoadList value), old key = key, not dirty.
     // Raises on an unconvertible value. `markNotNew` false keeps IsNew (the child loaders).
     void FillFromListRow(ado::Recordset& rs, bool markNotNew);
     // The same with the position of each field's column in the record set's rows, found
@@ -130,11 +130,11 @@ public:
     static std::vector<int> ColumnPositions(ado::Recordset& rs, const TableDef& def);
 
     // --- events ---
-    automation::Event<BusinessBase&> OnRecordSaved;
-    automation::Event<BusinessBase&> OnRecordMarkForDelete;
-    automation::Event<bool> OnDirty;
-    automation::Event<BusinessBase&> OnRecordLoad;
-    automation::Event<bool> Valid;
+    automation::Event<BusinessBase&>& OnRecordSaved() { return extras().onRecordSaved; }
+    automation::Event<BusinessBase&>& OnRecordMarkForDelete() { return extras().onRecordMarkForDelete; }
+    automation::Event<bool>& OnDirty() { return extras().onDirty; }
+    automation::Event<BusinessBase&>& OnRecordLoad() { return extras().onRecordLoad; }
+    automation::Event<bool>& Valid() { return extras().valid; }
 
 protected:
     const automation::Members& DispatchMembers() const override { return m_def->BusinessMembers(); }
@@ -196,6 +196,27 @@ private:
     void takeStoredRow(ado::Recordset& rs);
     Variant nextKey() const;         // K5
 
+    // What few records use, made when first needed, so a listed record stays small: the
+    // events' handlers, the broken rules and the loaded value of a KeyWith field.
+    struct Extras {
+        automation::Event<BusinessBase&> onRecordSaved;
+        automation::Event<BusinessBase&> onRecordMarkForDelete;
+        automation::Event<bool> onDirty;
+        automation::Event<BusinessBase&> onRecordLoad;
+        automation::Event<bool> valid;
+        std::unique_ptr<BrokenRules> rules;   // mobjValid
+        Variant oldKeyWith;
+    };
+    Extras& extras();
+    const Variant& oldKeyWith() const;
+    void setOldKeyWith(const Variant& value);
+    template <class E, class... A>
+    void raise(E Extras::*event, A&&... args)
+    {
+        if (m_extras)
+            (m_extras.get()->*event).Raise(std::forward<A>(args)...);
+    }
+
     const TableDef* m_def;
     RowValues m_values;
     // The row as Load, the list loaders or the last Save found it stored (empty when the
@@ -204,12 +225,11 @@ private:
     // Shares its values with m_values until either changes.
     RowValues m_loaded;
     Variant m_oldKey;
-    Variant m_oldKeyWith;            // the loaded value of the KeyWith field
     bool m_hasStoredKey = false;
     bool m_isNew = true;
     bool m_isDirty = false;
     bool m_isDeleted = false;
-    std::unique_ptr<BrokenRules> m_valid;
+    std::unique_ptr<Extras> m_extras;
 };
 
 // The typed template over a declared class Self and its collection class ListT.

@@ -118,7 +118,7 @@ bool BusinessBase::Save(bool bolStartTran)
     const SaveDepth depth;
     if (m_isDirty) {
         if (!IsValid()) {
-            ShowRequiredFields(m_valid->BrokenRulesText());
+            ShowRequiredFields(m_extras->rules->BrokenRulesText());
             return false;
         }
         if (const QString empty = emptyRequiredFields(); !empty.isEmpty()) {
@@ -170,7 +170,7 @@ bool BusinessBase::Save(bool bolStartTran)
     }
     SetIsDirty(false);
     SetIsNew(false);
-    OnRecordSaved.Raise(*this);
+    raise(&Extras::onRecordSaved, *this);
     return true;
 }
 
@@ -346,7 +346,7 @@ bool BusinessBase::loadStatement(const QString& statement, const std::vector<Var
     forgetRow();
     ado::Recordset rs;
     try {
-        rs.Open(statement, *SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, params);
+        rs.OpenForward(statement, *SharedConnection(), params);
         if (rs.Eof()) {
             rs.Close();
             return false;
@@ -373,7 +373,7 @@ bool BusinessBase::loadStatement(const QString& statement, const std::vector<Var
     SetIsDirty(false);
     SetIsNew(false);
     LoadChildren(GetChildren);
-    OnRecordLoad.Raise(*this);
+    raise(&Extras::onRecordLoad, *this);
     return true;
 }
 
@@ -392,7 +392,7 @@ void BusinessBase::readLoadedRow(ado::Recordset& rs)
 void BusinessBase::forgetRow()
 {
     m_oldKey = EmptyValue(m_def->Key().type);
-    m_oldKeyWith = Variant();
+    setOldKeyWith(Variant());
     m_hasStoredKey = false;
     m_loaded.clear();
 }
@@ -418,7 +418,7 @@ void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew, const st
     if (positions.size() != size_t(m_def->FieldCount()))
         return FillFromListRow(rs, markNotNew);
     for (int i = 0; i < m_def->FieldCount(); ++i)
-        Put(i, readStoredColumn(rs, m_def->FieldAt(i), positions[size_t(i)]));
+        m_values[i] = readStoredColumn(rs, m_def->FieldAt(i), positions[size_t(i)]);
     m_loaded = m_values;
     rememberStoredKey();
     SetIsDirty(false);
@@ -442,15 +442,14 @@ bool BusinessBase::FillList(ListBase& list, const QString& statement, const std:
 {
     try {
         ado::Recordset rs;
-        rs.Open(statement, *SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, params);
+        rs.OpenForward(statement, *SharedConnection(), params);
         const std::vector<int> positions = ColumnPositions(rs, *m_def);
-        list.Reserve(list.Count() + int32_t(rs.RecordCount()));
         while (!rs.Eof()) {
             std::shared_ptr<BusinessBase> item = NewObject();
             item->FillFromListRow(rs, true, positions);
             item->ReSetBrokenRule(false);
             item->LoadListedChildren(GetChildren);
-            list.AddExisting(item, QStringLiteral(":") + item->KeyText());
+            list.AddListed(item);
             rs.MoveNext();
         }
         rs.Close();
@@ -481,18 +480,15 @@ bool ListBase::LoadRelatedRows(const QString& statementBase, const std::vector<V
     Clear();
     try {
         ado::Recordset rs;
-        rs.setCacheSize(250);
-        rs.Open(statementBase + QLatin1Char(' ') + JoinRelatedClause(SQLWhereClause), *SharedConnection(),
-                ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, params);
+        rs.OpenForward(statementBase + QLatin1Char(' ') + JoinRelatedClause(SQLWhereClause), *SharedConnection(), params);
         const std::vector<int> positions = BusinessBase::ColumnPositions(rs, *m_def);
-        Reserve(int32_t(rs.RecordCount()));
         while (!rs.Eof()) {
             ItemPtr item = NewItem();
             item->FillFromListRow(rs, false, positions);
             if (eachRow)
                 eachRow(*item);
             item->SetIsDirty(false);
-            AddSilently(item, QStringLiteral(":") + item->KeyText());
+            AddListedSilently(item);
             rs.MoveNext();
         }
         rs.Close();

@@ -516,7 +516,8 @@ Connection::Prepared Connection::prepare(const QString& jetSql, const Parameters
         && !m_schema.isView(info.singleTable);
     if (rowid)
         p.table = info.singleTable;
-    p.stmt = prepareNative(rowid ? info.sqlWithRowid : info.sql);
+    p.native = rowid ? info.sqlWithRowid : info.sql;
+    p.stmt = prepareNative(p.native);
     if (sqlite3_bind_parameter_count(p.stmt) != int(all.size()))
         raise(Jet(ErrMissingParameter, QStringLiteral("No value given for one or more required parameters."), "3061"));
     try {
@@ -526,6 +527,28 @@ Connection::Prepared Connection::prepare(const QString& jetSql, const Parameters
         raise({e.number(), e.source(), e.description(), QString(), 0});
     }
     return p;
+}
+
+Connection::Prepared Connection::takeOut(const QString& jetSql, const Parameters& params)
+{
+    Prepared p = prepare(jetSql, params);
+    m_statements.remove(p.native);
+    return p;
+}
+
+void Connection::giveBack(const Prepared& p)
+{
+    if (!p.stmt)
+        return;
+    sqlite3_reset(p.stmt);
+    if (m_db && sqlite3_db_handle(p.stmt) == m_db && !m_statements.contains(p.native)
+        && m_statements.size() < StatementCacheLimit) {
+        sqlite3_clear_bindings(p.stmt);
+        m_statements.insert(p.native, p.stmt);
+        return;
+    }
+    m_columnSets.remove(p.stmt);
+    sqlite3_finalize(p.stmt);
 }
 
 } // namespace ado

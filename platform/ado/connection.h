@@ -102,6 +102,7 @@ public:
         sqlite3_stmt* stmt = nullptr;
         std::shared_ptr<const jet::Rewritten> info;
         QString table;   // with the row id asked for and given as the first column: its table
+        QString native;  // the SQLite text prepared
     };
     // Rewrites, prepares (cached) and binds a statement; the statement is reset and ready.
     // `withRowid`: a plain single-table SELECT gets the row id as its first column.
@@ -109,6 +110,13 @@ public:
     // The columns of a prepared statement's rows (after the row id when `table` names the
     // table it was added for), worked out once per statement.
     std::shared_ptr<const ColumnSet> columnsOf(sqlite3_stmt* st, const QString& table);
+    // prepare for a reader that steps the statement over a while, between other work on the
+    // connection: the statement leaves the cache until giveBack, so no other use of the
+    // same text resets it meanwhile (that use prepares one of its own).
+    Prepared takeOut(const QString& jetSql, const Parameters& params);
+    // Ends takeOut: the statement goes back to the cache, or is finalized when the cache
+    // holds one for that text by now or the connection has closed since.
+    void giveBack(const Prepared& p);
     // Prepares SQLite text as it is (cached), bound to the stored values.
     sqlite3_stmt* prepareNative(const QString& sql);
     // Steps a statement; raises the engine's error (filling Errors) when it fails.

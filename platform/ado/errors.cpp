@@ -21,6 +21,8 @@ QString AdoErrorText(int number)
         return QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context.");
     case ErrInvalidArgument:
         return QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.");
+    case ErrIllegalOperation:
+        return QStringLiteral("Operation is not allowed in this context.");
     case ErrNoTransaction:
         return QStringLiteral("No transaction is active.");
     default:

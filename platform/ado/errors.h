@@ -36,6 +36,7 @@ enum ErrorCode : int {
     ErrProviderNotFound = 3706,
     ErrConnectionUnusable = 3709,
     ErrInvalidArgument = 3001,
+    ErrIllegalOperation = 3219,
 };
 
 // One entry of a connection's error list.

@@ -302,12 +302,23 @@ private:
 // ---- Recordset ----
 
 Recordset::Recordset() : m_fieldsObject(this) {}
-Recordset::~Recordset() = default;
+
+Recordset::~Recordset()
+{
+    endStream();
+}
 
 void Recordset::requireOpen() const
 {
     if (!m_open)
         RaiseAdo(ErrObjectClosed, SourceRecordset);
+}
+
+void Recordset::requireScrollable() const
+{
+    requireOpen();
+    if (m_streaming)
+        RaiseAdo(ErrIllegalOperation, SourceRecordset);
 }
 
 void Recordset::requireUpdatable() const
@@ -335,8 +346,8 @@ int Recordset::columnIndex(const QString& name) const
     return columns().indexOf(name);
 }
 
-void Recordset::Open(const QString& source, Connection& conn, CursorTypeEnum cursorType, LockTypeEnum lockType, int,
-                     const Parameters& params)
+// What every opening with a source starts with.
+void Recordset::begin(const QString& source, Connection& conn, const Parameters& params, int cursorType, int lockType)
 {
     if (m_open)
         RaiseAdo(ErrObjectOpen, SourceRecordset);
@@ -345,16 +356,80 @@ void Recordset::Open(const QString& source, Connection& conn, CursorTypeEnum cur
     m_connectionOpen = conn.openToken();
     m_source = source;
     m_params = params;
-    m_cursorType = cursorType == adOpenUnspecified ? adOpenForwardOnly : cursorType;
-    m_lockType = lockType == adLockUnspecified ? adLockReadOnly : lockType;
+    m_cursorType = cursorType;
+    m_lockType = lockType;
     m_fabricated = false;
+    m_streaming = false;
     m_filter.clear();
     m_sort.clear();
     m_condition.reset();
+}
+
+void Recordset::Open(const QString& source, Connection& conn, CursorTypeEnum cursorType, LockTypeEnum lockType, int,
+                     const Parameters& params)
+{
+    begin(source, conn, params, cursorType == adOpenUnspecified ? adOpenForwardOnly : cursorType,
+          lockType == adLockUnspecified ? adLockReadOnly : lockType);
     Connection::Prepared p = conn.prepare(source, params, m_lockType != adLockReadOnly);
     readRows(p);
     m_open = true;
     rebuildView();
+}
+
+void Recordset::OpenForward(const QString& source, Connection& conn, const Parameters& params)
+{
+    begin(source, conn, params, adOpenForwardOnly, adLockReadOnly);
+    m_table.clear();
+    m_edit = EditMode::None;
+    m_rows.assign(1, Row{});
+    m_stream = conn.takeOut(source, params);
+    m_streaming = true;
+    try {
+        // As for Open, the columns are taken after the first step.
+        std::shared_ptr<const ColumnSet> columns;
+        readNext(m_stream.stmt, &columns);
+        m_columnSet = std::move(columns);
+    } catch (...) {
+        endStream();
+        m_rows.clear();
+        m_view.clear();
+        throw;
+    }
+    m_open = true;
+}
+
+// The next row of the statement into the one row kept; at the end, Eof and the statement
+// given back.
+bool Recordset::readNext(sqlite3_stmt* st, std::shared_ptr<const ColumnSet>* columns)
+{
+    const bool more = m_connection->step(st, m_source);
+    if (columns)
+        *columns = m_connection->columnsOf(st, QString());
+    if (!more) {
+        m_view.clear();
+        m_pos = 0;
+        endStream();
+        return false;
+    }
+    std::vector<StoredValue>& values = m_rows.front().values;
+    const int n = sqlite3_column_count(st);
+    values.resize(size_t(n));
+    for (int c = 0; c < n; ++c)
+        values[size_t(c)] = ReadColumn(st, c);
+    m_view.assign(1, 0);
+    m_pos = 0;
+    return true;
+}
+
+void Recordset::endStream()
+{
+    if (!m_stream.stmt)
+        return;
+    if (m_connection && !m_connectionOpen.expired())
+        m_connection->giveBack(m_stream);
+    else
+        sqlite3_finalize(m_stream.stmt);
+    m_stream = {};
 }
 
 void Recordset::readRows(Connection::Prepared& p)
@@ -404,6 +479,8 @@ void Recordset::Open()
 void Recordset::Close()
 {
     requireOpen();
+    endStream();
+    m_streaming = false;
     m_open = false;
     m_rows.clear();
     m_view.clear();
@@ -414,7 +491,7 @@ void Recordset::Close()
 
 void Recordset::Requery()
 {
-    requireOpen();
+    requireScrollable();
     if (m_fabricated)
         return;
     Connection& conn = connection();
@@ -441,6 +518,8 @@ bool Recordset::Bof() const
 long Recordset::RecordCount() const
 {
     requireOpen();
+    if (m_streaming)
+        return -1;
     return long(std::count_if(m_view.begin(), m_view.end(), [&](int r) { return !m_rows[size_t(r)].deleted; }));
 }
 
@@ -459,7 +538,7 @@ void Recordset::moveTo(long position)
 
 void Recordset::MoveFirst()
 {
-    requireOpen();
+    requireScrollable();
     finishEdit();
     long p = 0;
     while (p < long(m_view.size()) && m_rows[size_t(m_view[size_t(p)])].deleted)
@@ -469,7 +548,7 @@ void Recordset::MoveFirst()
 
 void Recordset::MoveLast()
 {
-    requireOpen();
+    requireScrollable();
     finishEdit();
     long p = long(m_view.size()) - 1;
     while (p >= 0 && m_rows[size_t(m_view[size_t(p)])].deleted)
@@ -483,6 +562,10 @@ void Recordset::MoveNext()
     finishEdit();
     if (Eof())
         RaiseAdo(ErrNoCurrentRecord, SourceRecordset);
+    if (m_streaming) {
+        readNext(m_stream.stmt, nullptr);
+        return;
+    }
     long p = m_pos + 1;
     while (p < long(m_view.size()) && m_rows[size_t(m_view[size_t(p)])].deleted)
         ++p;
@@ -491,7 +574,7 @@ void Recordset::MoveNext()
 
 void Recordset::MovePrevious()
 {
-    requireOpen();
+    requireScrollable();
     finishEdit();
     if (Bof())
         RaiseAdo(ErrNoCurrentRecord, SourceRecordset);
@@ -701,7 +784,7 @@ void Recordset::Delete(AffectEnum)
 
 void Recordset::setFilter(const QString& filter)
 {
-    requireOpen();
+    requireScrollable();
     finishEdit();
     std::shared_ptr<Condition> condition;
     if (!filter.trimmed().isEmpty()) {
@@ -723,7 +806,7 @@ void Recordset::setFilter(const QString& filter)
 
 void Recordset::setSort(const QString& sort)
 {
-    requireOpen();
+    requireScrollable();
     finishEdit();
     for (const QString& part : sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList words = part.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);

@@ -76,6 +76,12 @@ public:
     // table name) on the connection, with values for its "?" in `params`.
     void Open(const QString& source, Connection& connection, CursorTypeEnum cursorType = adOpenForwardOnly,
               LockTypeEnum lockType = adLockReadOnly, int options = -1, const Parameters& params = {});
+    // Opens the rows of `source` to be read once, front to back, as the list loaders read
+    // them: each row comes from the engine when MoveNext reaches it and none is kept, so
+    // a long list is never held twice. Eof, Fields, MoveNext and Close serve; RecordCount
+    // is -1; moving back, Filter, Sort, Requery and writes are not allowed. Work on the
+    // connection meanwhile is fine, but for a rollback, which ends the reading.
+    void OpenForward(const QString& source, Connection& connection, const Parameters& params = {});
     // Opens a fabricated record set over the appended fields, without rows.
     void Open();
     void Close();
@@ -126,6 +132,10 @@ private:
     struct Condition;
 
     void requireOpen() const;
+    void requireScrollable() const;
+    void begin(const QString& source, Connection& conn, const Parameters& params, int cursorType, int lockType);
+    bool readNext(sqlite3_stmt* st, std::shared_ptr<const ColumnSet>* columns);
+    void endStream();
     void requireUpdatable() const;
     const ColumnSet& columns() const;
     int columnIndex(const QString& name) const;   // -1 when none
@@ -164,6 +174,8 @@ private:
     QString m_sort;
     std::shared_ptr<Condition> m_condition;
     ado::Fields m_fieldsObject;
+    bool m_streaming = false;        // opened by OpenForward
+    Connection::Prepared m_stream;   // its statement while rows remain
 };
 
 } // namespace ado

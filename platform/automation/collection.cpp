@@ -36,13 +36,33 @@ inline char16_t folded(char16_t c) noexcept
 
 } // namespace
 
-bool operator==(const FoldedKey& a, const FoldedKey& b) noexcept
+// The characters of a key one by one, the lead first.
+class KeyChars {
+public:
+    explicit KeyChars(const HeldKey& key)
+        : m_lead(key.lead), m_text(reinterpret_cast<const char16_t*>(key.rest.constData())), m_size(key.rest.size())
+    {
+    }
+    qsizetype size() const { return m_size + (m_lead ? 1 : 0); }
+    char16_t operator[](qsizetype i) const
+    {
+        if (m_lead)
+            return i == 0 ? m_lead : m_text[i - 1];
+        return m_text[i];
+    }
+
+private:
+    char16_t m_lead;
+    const char16_t* m_text;
+    qsizetype m_size;
+};
+
+bool SameKey(const HeldKey& a, const HeldKey& b) noexcept
 {
-    const qsizetype n = a.text.size();
-    if (n != b.text.size())
+    const KeyChars x(a), y(b);
+    const qsizetype n = x.size();
+    if (n != y.size())
         return false;
-    const char16_t* x = reinterpret_cast<const char16_t*>(a.text.constData());
-    const char16_t* y = reinterpret_cast<const char16_t*>(b.text.constData());
     for (qsizetype i = 0; i < n; ++i) {
         if (x[i] != y[i] && folded(x[i]) != folded(y[i]))
             return false;
@@ -50,13 +70,13 @@ bool operator==(const FoldedKey& a, const FoldedKey& b) noexcept
     return true;
 }
 
-size_t qHash(const FoldedKey& key, size_t seed) noexcept
+size_t HashKey(const HeldKey& key) noexcept
 {
-    // FNV-1a over the folded characters, mixed with the seed.
-    size_t h = size_t(14695981039346656037ULL) ^ seed;
-    const char16_t* p = reinterpret_cast<const char16_t*>(key.text.constData());
-    for (qsizetype i = 0, n = key.text.size(); i < n; ++i) {
-        h ^= folded(p[i]);
+    // FNV-1a over the folded characters.
+    size_t h = size_t(14695981039346656037ULL);
+    const KeyChars chars(key);
+    for (qsizetype i = 0, n = chars.size(); i < n; ++i) {
+        h ^= folded(chars[i]);
         h *= size_t(1099511628211ULL);
     }
     return h ^ (h >> 29);

@@ -13,7 +13,6 @@
 
 #include "variant/variant.h"
 
-#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -29,13 +28,99 @@ enum : int {
 // The form of a key that compares: A to Z become a to z, nothing else changes.
 QString FoldKey(const QString& key);
 
-// A key as the collection's index holds it: the text as given (sharing its characters,
-// so no folded copy is made), hashed and compared in its folded form.
-struct FoldedKey {
-    QString text;
+// A key as the collection holds it: an optional first character apart from the rest, so a
+// key made of a mark and a text the item holds anyway (the record lists' ":" + key) shares
+// that text's characters instead of copying them.
+struct HeldKey {
+    char16_t lead = 0;   // 0: none
+    QString rest;
+    bool isEmpty() const { return lead == 0 && rest.isEmpty(); }
+    QString text() const { return lead ? QChar(lead) + rest : rest; }
 };
-bool operator==(const FoldedKey& a, const FoldedKey& b) noexcept;
-size_t qHash(const FoldedKey& key, size_t seed = 0) noexcept;
+// Hash and equality of keys in their folded form, without making a folded copy.
+size_t HashKey(const HeldKey& key) noexcept;
+bool SameKey(const HeldKey& a, const HeldKey& b) noexcept;
+
+// Where the keyed items sit: open addressing over the items' positions, the keys
+// themselves staying with the items.
+class KeyIndex {
+public:
+    // The slot of `key` (then *found is true) or the free slot where it would go.
+    template <class KeyAt>
+    size_t find(const HeldKey& key, size_t hash, KeyAt keyAt, bool* found) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t s = hash & mask;; s = (s + 1) & mask) {
+            const int32_t p = m_slots[s];
+            if (p < 0 || SameKey(keyAt(size_t(p)), key)) {
+                *found = p >= 0;
+                return s;
+            }
+        }
+    }
+    // Room for `count` keys without growing; keyAt gives the key at a position.
+    template <class KeyAt>
+    void reserve(size_t count, KeyAt keyAt)
+    {
+        if (2 * count <= m_slots.size())
+            return;
+        size_t size = 16;
+        while (size < 2 * count)
+            size *= 2;
+        if (size <= m_slots.size())
+            return;
+        std::vector<int32_t> old = std::move(m_slots);
+        m_slots.assign(size, -1);
+        for (const int32_t p : old) {
+            if (p >= 0) {
+                bool found = false;
+                m_slots[find(keyAt(size_t(p)), HashKey(keyAt(size_t(p))), keyAt, &found)] = p;
+            }
+        }
+    }
+    size_t count() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    size_t at(size_t slot) const { return size_t(m_slots[slot]); }
+    void put(size_t slot, size_t position)
+    {
+        m_slots[slot] = int32_t(position);
+        ++m_count;
+    }
+    // Takes out the key in `slot`; the positions after `position` move one back.
+    template <class KeyAt>
+    void erase(size_t slot, size_t position, KeyAt keyAt)
+    {
+        const size_t mask = m_slots.size() - 1;
+        // Backward shift: the keys after the hole move into it where their home allows.
+        size_t hole = slot;
+        for (size_t s = (hole + 1) & mask; m_slots[s] >= 0; s = (s + 1) & mask) {
+            const size_t home = HashKey(keyAt(size_t(m_slots[s]))) & mask;
+            if (((s - home) & mask) >= ((s - hole) & mask)) {
+                m_slots[hole] = m_slots[s];
+                hole = s;
+            }
+        }
+        m_slots[hole] = -1;
+        --m_count;
+        shiftAfter(position);
+    }
+    // An unkeyed item left `position`: the positions after it move one back.
+    void shiftAfter(size_t position)
+    {
+        for (int32_t& p : m_slots)
+            if (p > int32_t(position))
+                --p;
+    }
+    void clear()
+    {
+        m_slots.clear();
+        m_count = 0;
+    }
+
+private:
+    std::vector<int32_t> m_slots;   // item position, -1 for a free slot
+    size_t m_count = 0;
+};
 
 template <class T>
 class Collection {
@@ -45,29 +130,19 @@ public:
     int Count() const { return int(m_items.size()); }
 
     // Adds at the end; 457 when the key is held already (nothing is added).
-    void Add(const T& item, const QString& key = QString())
-    {
-        if (!key.isEmpty()) {
-            // One lookup: the slot is made when the key is new, found when it is held.
-            const qsizetype before = m_keys.size();
-            T& slot = m_keys[FoldedKey{key}];
-            if (m_keys.size() == before)
-                RaiseCollectionError(ErrDuplicateKey);
-            slot = item;
-        }
-        m_items.push_back(item);
-        m_itemKeys.push_back(key);
-    }
+    void Add(const T& item, const QString& key = QString()) { add(item, HeldKey{0, key}); }
+    // Adds under the key `lead` + `rest`, held without joining them.
+    void Add(const T& item, QChar lead, const QString& rest) { add(item, HeldKey{lead.unicode(), rest}); }
 
     // The item at a position (from 1): 9 outside 1..Count.
     const T& Item(int position) const { return m_items[checkedIndex(position)]; }
     // The item under a key in any case: 5 when no item has it.
     const T& Item(const QString& key) const
     {
-        const auto it = key.isEmpty() ? m_keys.cend() : m_keys.constFind(FoldedKey{key});
-        if (it == m_keys.cend())
+        const size_t p = positionOfKey(key);
+        if (p == npos)
             RaiseCollectionError(variant::ErrInvalidProcedureCall);
-        return it.value();
+        return m_items[p];
     }
     const T& Item(const char* key) const { return Item(QString::fromUtf8(key)); }
     // A number is a position (rounded as the runtime rounds), a text a key.
@@ -79,24 +154,18 @@ public:
     }
 
     // Whether an item is held under the key (any case).
-    bool HasKey(const QString& key) const { return !key.isEmpty() && m_keys.contains(FoldedKey{key}); }
-
+    bool HasKey(const QString& key) const { return positionOfKey(key) != npos; }
     // The key an element was added with (empty for none): 9 outside 1..Count.
-    const QString& KeyAt(int position) const { return m_itemKeys[checkedIndex(position)]; }
+    QString KeyAt(int position) const { return m_itemKeys[checkedIndex(position)].text(); }
 
     // Removes one item; the items behind it move one position forward.
     void Remove(int position) { eraseAt(checkedIndex(position)); }
     void Remove(const QString& key)
     {
-        if (!HasKey(key))
+        const size_t p = positionOfKey(key);
+        if (p == npos)
             RaiseCollectionError(variant::ErrInvalidProcedureCall);
-        const FoldedKey folded{key};
-        for (size_t i = 0; i < m_itemKeys.size(); ++i) {
-            if (!m_itemKeys[i].isEmpty() && FoldedKey{m_itemKeys[i]} == folded) {
-                eraseAt(i);
-                return;
-            }
-        }
+        eraseAt(p);
     }
     void Remove(const char* key) { Remove(QString::fromUtf8(key)); }
     void Remove(const variant::Variant& indexOrKey)
@@ -112,31 +181,62 @@ public:
     {
         m_items.reserve(size_t(count));
         m_itemKeys.reserve(size_t(count));
-        m_keys.reserve(count);
+        m_index.reserve(size_t(count), keyAt());
     }
 
     void Clear()
     {
         m_items.clear();
         m_itemKeys.clear();
-        m_keys.clear();
+        m_index.clear();
     }
 
     // Walking the items in position order: for (const auto& item : list).
     const_iterator begin() const { return m_items.cbegin(); }
     const_iterator end() const { return m_items.cend(); }
-
     // The items in position order, taken at the moment of the call, so the walk is not
     // disturbed by removals during it.
     std::vector<T> NewEnum() const { return m_items; }
 
 private:
+    static constexpr size_t npos = size_t(-1);
+
+    auto keyAt() const
+    {
+        return [this](size_t p) -> const HeldKey& { return m_itemKeys[p]; };
+    }
+
+    void add(const T& item, HeldKey key)
+    {
+        if (!key.isEmpty()) {
+            m_index.reserve(m_index.count() + 1, keyAt());
+            bool found = false;
+            const size_t slot = m_index.find(key, HashKey(key), keyAt(), &found);
+            if (found)
+                RaiseCollectionError(ErrDuplicateKey);
+            m_index.put(slot, m_items.size());
+        }
+        m_items.push_back(item);
+        m_itemKeys.push_back(std::move(key));
+    }
+
+    size_t positionOfKey(const QString& text) const
+    {
+        if (text.isEmpty() || m_index.empty())
+            return npos;
+        const HeldKey key{0, text};
+        bool found = false;
+        const size_t slot = m_index.find(key, HashKey(key), keyAt(), &found);
+        return found ? m_index.at(slot) : npos;
+    }
+
     size_t checkedIndex(int position) const
     {
         if (position < 1 || position > Count())
             RaiseCollectionError(ErrSubscriptOutOfRange);
         return size_t(position - 1);
     }
+
     static int positionOf(const variant::Variant& index)
     {
         using Type = variant::Variant::Type;
@@ -157,17 +257,24 @@ private:
             RaiseCollectionError(variant::ErrTypeMismatch);
         }
     }
+
     void eraseAt(size_t i)
     {
-        if (!m_itemKeys[i].isEmpty())
-            m_keys.remove(FoldedKey{m_itemKeys[i]});
+        const HeldKey& key = m_itemKeys[i];
+        if (!key.isEmpty()) {
+            bool found = false;
+            const size_t slot = m_index.find(key, HashKey(key), keyAt(), &found);
+            m_index.erase(slot, i, keyAt());
+        } else if (!m_index.empty()) {
+            m_index.shiftAfter(i);
+        }
         m_items.erase(m_items.begin() + std::ptrdiff_t(i));
         m_itemKeys.erase(m_itemKeys.begin() + std::ptrdiff_t(i));
     }
 
     std::vector<T> m_items;
-    std::vector<QString> m_itemKeys;   // the key each item was added with; empty for none
-    QHash<FoldedKey, T> m_keys;   // key (compared folded) -> item
+    std::vector<HeldKey> m_itemKeys;   // the key each item was added with; empty for none
+    KeyIndex m_index;
 };
 
 } // namespace automation

@@ -14,10 +14,10 @@ struct EventLog {
     std::vector<QString> events;
     void attach(rekamor::BusinessBase& b)
     {
-        b.OnDirty.Connect([this](bool v) { events.push_back(v ? "dirty" : "clean"); });
-        b.OnRecordMarkForDelete.Connect([this](rekamor::BusinessBase&) { events.push_back("mark"); });
-        b.OnRecordSaved.Connect([this](rekamor::BusinessBase&) { events.push_back("saved"); });
-        b.OnRecordLoad.Connect([this](rekamor::BusinessBase&) { events.push_back("load"); });
+        b.OnDirty().Connect([this](bool v) { events.push_back(v ? "dirty" : "clean"); });
+        b.OnRecordMarkForDelete().Connect([this](rekamor::BusinessBase&) { events.push_back("mark"); });
+        b.OnRecordSaved().Connect([this](rekamor::BusinessBase&) { events.push_back("saved"); });
+        b.OnRecordLoad().Connect([this](rekamor::BusinessBase&) { events.push_back("load"); });
     }
 };
 } // namespace
@@ -145,7 +145,7 @@ TEST_F(RekamorTest, ARecordThatBreaksARuleIsNotValidAndDoesNotSave)
 {
     RuledType r;
     bool lastValid = true;
-    r.Valid.Connect([&](bool v) { lastValid = v; });
+    r.Valid().Connect([&](bool v) { lastValid = v; });
     EXPECT_FALSE(r.IsValid());
     r.SetKode("");
     EXPECT_FALSE(r.Save());

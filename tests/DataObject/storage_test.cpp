@@ -216,8 +216,8 @@ TEST_F(StorageTest, UnchangedSaveAndDeleteFlow)
 {
     AbsenTipe fresh;
     std::vector<QString> events;
-    fresh.OnDirty.Connect([&](bool v) { events.push_back(v ? "dirty" : "clean"); });
-    fresh.OnRecordSaved.Connect([&](rekamor::BusinessBase&) { events.push_back("saved"); });
+    fresh.OnDirty().Connect([&](bool v) { events.push_back(v ? "dirty" : "clean"); });
+    fresh.OnRecordSaved().Connect([&](rekamor::BusinessBase&) { events.push_back("saved"); });
     EXPECT_TRUE(fresh.Save());
     EXPECT_FALSE(fresh.IsNew());
     EXPECT_EQ(events, (std::vector<QString>{"clean", "saved"}));
@@ -245,7 +245,7 @@ TEST_F(StorageTest, LoadOfAMissingKeyOrOnAClosedConnectionLeavesAFreshRecord)
     Exec("INSERT INTO AbsenTipe (Kode, Keterangan) VALUES ('S', 'Sakit')");
     AbsenTipe a;
     bool loaded = false;
-    a.OnRecordLoad.Connect([&](rekamor::BusinessBase&) { loaded = true; });
+    a.OnRecordLoad().Connect([&](rekamor::BusinessBase&) { loaded = true; });
     EXPECT_FALSE(a.Load(Variant("nope")));
     EXPECT_TRUE(a.IsNew());
     EXPECT_FALSE(loaded);

@@ -106,7 +106,7 @@ TEST_F(EmployeeMasterTest, LoadWithChildrenFillsTheFourListsOfThisEmployeeOnly)
 
     EmployeeMaster m;
     int loaded = 0;
-    m.OnRecordLoad.Connect([&](rekamor::BusinessBase&) { ++loaded; });
+    m.OnRecordLoad().Connect([&](rekamor::BusinessBase&) { ++loaded; });
     ASSERT_TRUE(m.Load(Variant("E01"), true));
     EXPECT_EQ(loaded, 1);
     EXPECT_FALSE(m.IsNew());
@@ -213,7 +213,7 @@ TEST_F(EmployeeMasterTest, SaveWritesTheRowAndTheChangedOwnRowsButNeverTheOtherL
     // A new record that was never changed writes nothing but reads as saved.
     EmployeeMaster fresh;
     int saved = 0;
-    fresh.OnRecordSaved.Connect([&](rekamor::BusinessBase&) { ++saved; });
+    fresh.OnRecordSaved().Connect([&](rekamor::BusinessBase&) { ++saved; });
     EXPECT_TRUE(fresh.Save());
     EXPECT_EQ(saved, 1);
     EXPECT_FALSE(fresh.IsNew());

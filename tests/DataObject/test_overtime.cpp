@@ -66,7 +66,7 @@ TEST_F(OvertimeTest, NewOrderWritesItselfAndItsLinesWithItsNumberAndDay)
     order.OvertimeDetailList()->AddExisting(NewLine("A001", At(2001, 1, 1)));
     order.OvertimeDetailList()->SetData(4, 2, Variant("A002"));   // the grid's new row
     int saved = 0;
-    order.OnRecordSaved.Connect([&](rekamor::BusinessBase&) { ++saved; });
+    order.OnRecordSaved().Connect([&](rekamor::BusinessBase&) { ++saved; });
 
     ASSERT_TRUE(order.Save());
     EXPECT_EQ(saved, 1);
@@ -89,7 +89,7 @@ TEST_F(OvertimeTest, UnchangedOrderStillWritesItsChangedLinesAndOnlyThose)
     auto second = order->OvertimeDetailList()->Item(Variant(int32_t(2)));
     order->OvertimeDetailList()->Item(Variant(int32_t(1)))->SetSupervisor("Ani");
     int saved = 0;
-    order->OnRecordSaved.Connect([&](rekamor::BusinessBase&) { ++saved; });
+    order->OnRecordSaved().Connect([&](rekamor::BusinessBase&) { ++saved; });
 
     ASSERT_TRUE(order->Save());
     EXPECT_EQ(saved, 1);
@@ -348,7 +348,7 @@ TEST_F(OvertimeTest, LineOfAnEmployeeOnADay)
 
     OvertimeDetail line;
     int loaded = 0;
-    line.OnRecordLoad.Connect([&](rekamor::BusinessBase&) { ++loaded; });
+    line.OnRecordLoad().Connect([&](rekamor::BusinessBase&) { ++loaded; });
     ASSERT_TRUE(line.LoadNipTanggal("a001", At(2005, 3, 7, 14, 30)));
     EXPECT_EQ(line.TimeIn(), At(2005, 3, 7, 17));
     EXPECT_EQ(loaded, 1);

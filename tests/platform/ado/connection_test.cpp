@@ -406,6 +406,51 @@ TEST_F(AdoTest, StatementColumnsFollowTheTable)
     EXPECT_EQ(rs.Fields().IndexOf("none"), -1);
 }
 
+// A reader of rows front to back holds its statement apart: the same statement run again
+// meanwhile, other work, and a flood of new statements that empties the statement cache
+// leave its rows as they are, and it is refused what it cannot do.
+TEST_F(AdoTest, ForwardReaderKeepsItsPlaceWhileTheConnectionWorks)
+{
+    for (const char* k : {"a", "b", "c", "d"})
+        conn.Execute("INSERT INTO T (k, x) VALUES (?, 1.5)", {Variant(QString::fromLatin1(k))});
+    const QString sql = QStringLiteral("SELECT k FROM T WHERE k > ? ORDER BY k");
+    Recordset rs;
+    rs.OpenForward(sql, conn, {Variant(QStringLiteral(""))});
+    EXPECT_EQ(rs.RecordCount(), -1);
+    QStringList read;
+    int step = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++step) {
+        read << rs["k"].Value().toString();
+        if (step == 0) {
+            Recordset same;   // the same text, other values, read whole
+            same.Open(sql, conn, adOpenForwardOnly, adLockReadOnly, -1, {Variant(QStringLiteral("b"))});
+            EXPECT_EQ(same.RecordCount(), 2);
+            Recordset nested;   // and read front to back too
+            nested.OpenForward(sql, conn, {Variant(QStringLiteral("c"))});
+            ASSERT_FALSE(nested.Eof());
+            EXPECT_EQ(nested["k"].Value().toString(), "d");
+        }
+        if (step == 1) {
+            for (int i = 0; i < 300; ++i)   // more statements than the connection keeps prepared
+                conn.Execute(QStringLiteral("UPDATE T SET x = %1 WHERE k = 'zz'").arg(i));
+        }
+    }
+    EXPECT_EQ(read, QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(keys(sql.left(sql.indexOf(" WHERE")) + " ORDER BY k"), QStringList({"a", "b", "c", "d"}));
+
+    Recordset again;
+    again.OpenForward(sql, conn, {Variant(QStringLiteral("a"))});
+    EXPECT_EQ(again["k"].Value().toString(), "b");
+    EXPECT_EQ(ErrorOf([&] { again.MoveFirst(); }).first, ErrIllegalOperation);
+    EXPECT_EQ(ErrorOf([&] { again.setFilter("k = 'c'"); }).first, ErrIllegalOperation);
+    EXPECT_EQ(ErrorOf([&] { again["k"].setValue(Variant(QStringLiteral("q"))); }).first, ErrNotUpdatable);
+    again.Close();
+    Recordset none;
+    none.OpenForward(sql, conn, {Variant(QStringLiteral("z"))});
+    EXPECT_TRUE(none.Eof());
+    EXPECT_EQ(ErrorOf([&] { none.MoveNext(); }).first, ErrNoCurrentRecord);
+}
+
 TEST(AdoFabricated, HoldsRowsInMemory)
 {
     Recordset rs;

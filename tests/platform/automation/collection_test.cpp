@@ -138,3 +138,37 @@ TEST(Collection, ClearAndEnumerationKeepTheItemsAlive)
     c.Add(first, QStringLiteral("ONE"));
     EXPECT_EQ(c.Item("one"), first);
 }
+
+// Many keys added and taken out again from anywhere: every remaining key still finds its
+// item at its new position, and a key held as a mark plus text is one with the same text
+// given whole.
+TEST(Collection, KeysStayFoundThroughGrowthAndRemovals)
+{
+    Collection<int> c;
+    for (int i = 0; i < 1000; ++i)
+        c.Add(i, QLatin1Char(':'), QStringLiteral("K%1").arg(i));
+    EXPECT_EQ(c.KeyAt(8), ":K7");
+    EXPECT_EQ(c.Item(":k999"), 999);
+    EXPECT_EQ(ErrorNumberOf([&] { c.Add(5000, QStringLiteral(":k10")); }), automation::ErrDuplicateKey);
+    EXPECT_EQ(ErrorNumberOf([&] { c.Add(5000, QLatin1Char(':'), QStringLiteral("k10")); }), automation::ErrDuplicateKey);
+    c.Add(-1);   // an item without a key in the middle
+    for (int i = 0; i < 1000; i += 3)
+        c.Remove(QStringLiteral(":K%1").arg(i));
+    c.Remove(1);   // K1, by position
+    EXPECT_EQ(c.Count(), 1000 - 334 - 1 + 1);
+    for (int i = 0; i < 1000; ++i) {
+        const QString key = QStringLiteral(":k%1").arg(i);
+        if (i % 3 == 0 || i == 1) {
+            EXPECT_FALSE(c.HasKey(key)) << i;
+        } else {
+            ASSERT_TRUE(c.HasKey(key)) << i;
+            EXPECT_EQ(c.Item(key), i);
+        }
+    }
+    EXPECT_EQ(c.Item(c.Count()), -1);
+    for (int p = 1; p < c.Count(); ++p)
+        EXPECT_EQ(c.Item(c.KeyAt(p)), c.Item(p));
+    c.Add(3, QStringLiteral(":K3"));   // a freed key, given whole
+    EXPECT_EQ(c.Item(":k3"), 3);
+    EXPECT_EQ(c.KeyAt(c.Count()), ":K3");
+}
