@@ -61,6 +61,23 @@ struct Bare {
         return n == rows ? rate : 0;
     }
 
+    // The same select with every row kept, as a list keeps its records: the strings stay
+    // in memory until the figure is taken.
+    double listAllKept(int rows)
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT Kode, Keterangan FROM AbsenTipe", -1, &st, nullptr);
+        std::vector<std::pair<QString, QString>> kept;
+        QElapsedTimer timer;
+        timer.start();
+        while (sqlite3_step(st) == SQLITE_ROW)
+            kept.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                              QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+        const double rate = Rate(rows, timer);
+        sqlite3_finalize(st);
+        return int(kept.size()) == rows ? rate : 0;
+    }
+
     double lookups(int rows)
     {
         sqlite3_stmt* st = nullptr;
@@ -228,6 +245,8 @@ int main(int argc, char** argv)
     {
         Bare bare(path);
         bench::PrintRate("reference: bare SQLite, select every row", rows, bare.listAll(rows));
+        malloc_trim(0);   // fresh memory for the kept rows, as the list had
+        bench::PrintRate("reference: bare SQLite, select every row, kept", rows, bare.listAllKept(rows));
         bench::PrintRate("Rekamor: Load by key", rows, loadRate);
         bench::PrintRate("reference: bare SQLite, select by key", rows, bare.lookups(rows));
     }

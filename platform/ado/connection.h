@@ -55,8 +55,19 @@ public:
     const ColumnInfo& operator[](size_t i) const { return m_columns[i]; }
     // The first column of that name, without case; -1 when none.
     int indexOf(const QString& name) const;
+    // A statement text that record sets over these columns write their table with, made by
+    // `make` the first time `key` is asked for.
+    template <class Make>
+    const QString& writeText(const QByteArray& key, Make make) const
+    {
+        auto it = m_writeTexts.find(key);
+        if (it == m_writeTexts.end())
+            it = m_writeTexts.insert(key, make());
+        return *it;
+    }
 
 private:
+    mutable QHash<QByteArray, QString> m_writeTexts;
     std::vector<ColumnInfo> m_columns;
     QHash<QString, int> m_exact;    // names as the statement gives them
     QHash<QString, int> m_folded;   // case-folded names

@@ -672,6 +672,16 @@ std::vector<size_t> Recordset::changedColumns() const
     return written;
 }
 
+// The columns written, one character each ('1' written, '0' not), for the texts kept per set.
+QByteArray Recordset::writtenKey() const
+{
+    QByteArray key(qsizetype(m_changed.size()), '0');
+    for (size_t c = 0; c < m_changed.size(); ++c)
+        if (m_changed[c])
+            key[qsizetype(c)] = '1';
+    return key + ' ';
+}
+
 void Recordset::insertRow()
 {
     Row row = m_buffer;
@@ -679,14 +689,16 @@ void Recordset::insertRow()
         Connection& conn = connection();
         conn.beginOperation(SourceRecordset);
         const std::vector<size_t> written = changedColumns();
-        QStringList names, marks;
-        for (size_t c : written) {
-            names << QuoteName(columns()[c].origin);
-            marks << QStringLiteral("?");
-        }
-        const QString sql = names.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(m_table))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QuoteName(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        const QString& sql = columns().writeText("insert " + writtenKey() + m_table.toUtf8(), [&] {
+            QStringList names, marks;
+            for (size_t c : written) {
+                names << QuoteName(columns()[c].origin);
+                marks << QStringLiteral("?");
+            }
+            return names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(m_table))
+                                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(QuoteName(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        });
         sqlite3_stmt* st = conn.prepareNative(sql);
         for (size_t i = 0; i < written.size(); ++i)
             BindStored(st, int(i) + 1, m_buffer.values[written[i]]);
@@ -695,10 +707,12 @@ void Recordset::insertRow()
         row.rowid = sqlite3_last_insert_rowid(conn.handle());
 
         // Read the stored row back: counters and defaults the table filled in.
-        QStringList origins;
-        for (const Column& c : columns().columns())
-            origins << (c.origin.isEmpty() ? QStringLiteral("NULL") : QuoteName(c.origin));
-        const QString reread = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(origins.join(QLatin1Char(',')), QuoteName(m_table));
+        const QString& reread = columns().writeText("reread " + m_table.toUtf8(), [&] {
+            QStringList origins;
+            for (const Column& c : columns().columns())
+                origins << (c.origin.isEmpty() ? QStringLiteral("NULL") : QuoteName(c.origin));
+            return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(origins.join(QLatin1Char(',')), QuoteName(m_table));
+        });
         sqlite3_stmt* rs = conn.prepareNative(reread);
         sqlite3_bind_int64(rs, 1, row.rowid);
         if (conn.step(rs, reread))
@@ -721,17 +735,19 @@ void Recordset::updateRow()
         Connection& conn = connection();
         conn.beginOperation(SourceRecordset);
         const std::vector<size_t> written = changedColumns();
-        QStringList sets, checks;
-        for (size_t c : written) {
-            sets << QuoteName(columns()[c].origin) + QStringLiteral(" = ?");
-            checks << QuoteName(columns()[c].origin) + QStringLiteral(" IS ?");
-        }
         if (written.empty())
             return;
         // Optimistic lock: the row must still hold what was read in the columns written.
         // The row id comes back, as writing a counter key column moves the row to a new one.
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ? AND %3 RETURNING rowid")
-                                .arg(QuoteName(m_table), sets.join(QLatin1String(", ")), checks.join(QLatin1String(" AND ")));
+        const QString& sql = columns().writeText("update " + writtenKey() + m_table.toUtf8(), [&] {
+            QStringList sets, checks;
+            for (size_t c : written) {
+                sets << QuoteName(columns()[c].origin) + QStringLiteral(" = ?");
+                checks << QuoteName(columns()[c].origin) + QStringLiteral(" IS ?");
+            }
+            return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ? AND %3 RETURNING rowid")
+                .arg(QuoteName(m_table), sets.join(QLatin1String(", ")), checks.join(QLatin1String(" AND ")));
+        });
         sqlite3_stmt* st = conn.prepareNative(sql);
         int i = 1;
         for (size_t c : written)

@@ -148,6 +148,7 @@ private:
     void finishEdit();
     void readRows(Connection::Prepared& p);
     std::vector<size_t> changedColumns() const;
+    QByteArray writtenKey() const;
     void insertRow();
     void updateRow();
     Connection& connection() const;

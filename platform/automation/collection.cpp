@@ -36,50 +36,55 @@ inline char16_t folded(char16_t c) noexcept
 
 } // namespace
 
-// The characters of a key one by one, the lead first.
-class KeyChars {
-public:
-    explicit KeyChars(const HeldKey& key)
-        : m_lead(key.lead), m_text(reinterpret_cast<const char16_t*>(key.rest.constData())), m_size(key.rest.size())
-    {
+HeldKey::HeldKey(char16_t first, const QString& text) : rest(text), lead(first)
+{
+    // FNV-1a over the folded characters.
+    uint32_t h = 2166136261u;
+    if (lead) {
+        h ^= folded(lead);
+        h *= 16777619u;
     }
-    qsizetype size() const { return m_size + (m_lead ? 1 : 0); }
-    char16_t operator[](qsizetype i) const
-    {
-        if (m_lead)
-            return i == 0 ? m_lead : m_text[i - 1];
-        return m_text[i];
+    const char16_t* p = reinterpret_cast<const char16_t*>(rest.constData());
+    for (qsizetype i = 0, n = rest.size(); i < n; ++i) {
+        h ^= folded(p[i]);
+        h *= 16777619u;
     }
-
-private:
-    char16_t m_lead;
-    const char16_t* m_text;
-    qsizetype m_size;
-};
+    hash = h ^ (h >> 15);
+}
 
 bool SameKey(const HeldKey& a, const HeldKey& b) noexcept
 {
-    const KeyChars x(a), y(b);
-    const qsizetype n = x.size();
-    if (n != y.size())
+    if (a.hash != b.hash)
         return false;
+    const char16_t* x = reinterpret_cast<const char16_t*>(a.rest.constData());
+    const char16_t* y = reinterpret_cast<const char16_t*>(b.rest.constData());
+    qsizetype n = a.rest.size();
+    // Line up the two when only one of them has its first character apart.
+    if (a.lead && b.lead) {
+        if (a.lead != b.lead && folded(a.lead) != folded(b.lead))
+            return false;
+        if (n != b.rest.size())
+            return false;
+    } else if (!a.lead && !b.lead) {
+        if (n != b.rest.size())
+            return false;
+    } else {
+        const HeldKey& split = a.lead ? a : b;
+        const HeldKey& whole = a.lead ? b : a;
+        if (whole.rest.size() != split.rest.size() + 1)
+            return false;
+        const char16_t first = whole.rest.front().unicode();
+        if (first != split.lead && folded(first) != folded(split.lead))
+            return false;
+        x = reinterpret_cast<const char16_t*>(split.rest.constData());
+        y = reinterpret_cast<const char16_t*>(whole.rest.constData()) + 1;
+        n = split.rest.size();
+    }
     for (qsizetype i = 0; i < n; ++i) {
         if (x[i] != y[i] && folded(x[i]) != folded(y[i]))
             return false;
     }
     return true;
-}
-
-size_t HashKey(const HeldKey& key) noexcept
-{
-    // FNV-1a over the folded characters.
-    size_t h = size_t(14695981039346656037ULL);
-    const KeyChars chars(key);
-    for (qsizetype i = 0, n = chars.size(); i < n; ++i) {
-        h ^= folded(chars[i]);
-        h *= size_t(1099511628211ULL);
-    }
-    return h ^ (h >> 29);
 }
 
 } // namespace automation

@@ -32,13 +32,16 @@ QString FoldKey(const QString& key);
 // key made of a mark and a text the item holds anyway (the record lists' ":" + key) shares
 // that text's characters instead of copying them.
 struct HeldKey {
-    char16_t lead = 0;   // 0: none
+    HeldKey() = default;
+    HeldKey(char16_t first, const QString& text);
     QString rest;
+    char16_t lead = 0;   // 0: none
+    uint32_t hash = 0;   // of the folded characters, lead first
     bool isEmpty() const { return lead == 0 && rest.isEmpty(); }
     QString text() const { return lead ? QChar(lead) + rest : rest; }
 };
-// Hash and equality of keys in their folded form, without making a folded copy.
-size_t HashKey(const HeldKey& key) noexcept;
+inline size_t HashKey(const HeldKey& key) noexcept { return key.hash; }
+// Equality of keys in their folded form, without making a folded copy.
 bool SameKey(const HeldKey& a, const HeldKey& b) noexcept;
 
 // Where the keyed items sit: open addressing over the items' positions, the keys
@@ -130,9 +133,9 @@ public:
     int Count() const { return int(m_items.size()); }
 
     // Adds at the end; 457 when the key is held already (nothing is added).
-    void Add(const T& item, const QString& key = QString()) { add(item, HeldKey{0, key}); }
+    void Add(const T& item, const QString& key = QString()) { add(item, HeldKey(0, key)); }
     // Adds under the key `lead` + `rest`, held without joining them.
-    void Add(const T& item, QChar lead, const QString& rest) { add(item, HeldKey{lead.unicode(), rest}); }
+    void Add(const T& item, QChar lead, const QString& rest) { add(item, HeldKey(lead.unicode(), rest)); }
 
     // The item at a position (from 1): 9 outside 1..Count.
     const T& Item(int position) const { return m_items[checkedIndex(position)]; }
@@ -224,7 +227,7 @@ private:
     {
         if (text.isEmpty() || m_index.empty())
             return npos;
-        const HeldKey key{0, text};
+        const HeldKey key(0, text);
         bool found = false;
         const size_t slot = m_index.find(key, HashKey(key), keyAt(), &found);
         return found ? m_index.at(slot) : npos;
