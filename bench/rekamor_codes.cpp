@@ -1,6 +1,7 @@
 // The record library on a code table: LoadList of 10,000 rows, Load by key 10,000 times
 // and 10,000 single-record saves (each in its own transaction), printed beside the bare
-// engine doing the same on the same file in the same run. First, on a file of 100,000
+// engine doing the same on the same file in the same run (the reads as the best of a few
+// rounds that take turns with their references). First, on a file of 100,000
 // rows, the memory a LoadList holds beside what a bare select into the same strings
 // holds, with the process's peak resident size.
 // Usage: bench_rekamor_codes [rows = 10000] [rows for the memory figure = 100000]
@@ -221,35 +222,51 @@ int main(int argc, char** argv)
     }
     bench::PrintRate("Rekamor: Save of a new record, own transaction", rows, Rate(rows, timer));
 
-    timer.restart();
     auto list = AbsenTipe().LoadList();
-    const double listRate = list && list->Count() == rows ? Rate(rows, timer) : 0;
-
-    timer.restart();
-    int found = 0;
-    AbsenTipe one;
-    for (int i = 0; i < rows; ++i)
-        found += one.Load(Variant(Key(i))) ? 1 : 0;
-    const double loadRate = found == rows ? Rate(rows, timer) : 0;
-
     timer.restart();
     int updated = 0;
-    for (int i = 0; i < rows; ++i) {
+    for (int i = 0; list && i < rows; ++i) {
         auto item = list->Item(Variant(i + 1));
         item->SetKeterangan(QStringLiteral("Ubah %1").arg(i));
         updated += item->Save() ? 1 : 0;
     }
     bench::PrintRate("Rekamor: Save of a changed listed record", rows, updated == rows ? Rate(rows, timer) : 0);
+    list.reset();
 
-    bench::PrintRate("Rekamor: LoadList (rows listed)", rows, listRate);
-    {
-        Bare bare(path);
-        bench::PrintRate("reference: bare SQLite, select every row", rows, bare.listAll(rows));
-        malloc_trim(0);   // fresh memory for the kept rows, as the list had
-        bench::PrintRate("reference: bare SQLite, select every row, kept", rows, bare.listAllKept(rows));
-        bench::PrintRate("Rekamor: Load by key", rows, loadRate);
-        bench::PrintRate("reference: bare SQLite, select by key", rows, bare.lookups(rows));
+    // The reads, each beside its bare reference, in rounds that take turns so that a busy
+    // moment of the machine falls on both sides alike; the best round of each is printed.
+    // Every list and every kept select starts on fresh memory.
+    constexpr int rounds = 5;
+    double listRate = 0, loadRate = 0, bareAll = 0, bareKept = 0, bareKey = 0;
+    Bare bare(path);
+    for (int r = 0; r < rounds; ++r) {
+        malloc_trim(0);
+        timer.restart();
+        auto listed = AbsenTipe().LoadList();
+        listRate = std::max(listRate, listed && listed->Count() == rows ? Rate(rows, timer) : 0);
+        listed.reset();
+        bareAll = std::max(bareAll, bare.listAll(rows));
+        malloc_trim(0);
+        bareKept = std::max(bareKept, bare.listAllKept(rows));
+
+        timer.restart();
+        int found = 0;
+        AbsenTipe one;
+        for (int i = 0; i < rows; ++i)
+            found += one.Load(Variant(Key(i))) ? 1 : 0;
+        loadRate = std::max(loadRate, found == rows ? Rate(rows, timer) : 0);
+        bareKey = std::max(bareKey, bare.lookups(rows));
     }
+    const auto ratio = [](double ours, double reference) { return ours > 0 ? reference / ours : 0.0; };
+    std::printf("best of %d rounds, taking turns:\n", rounds);
+    bench::PrintRate("Rekamor: LoadList (rows listed)", rows, listRate);
+    bench::PrintRate("reference: bare SQLite, select every row", rows, bareAll);
+    bench::PrintRate("reference: bare SQLite, select every row, kept", rows, bareKept);
+    std::printf("LoadList = %.2fx the bare select (%.2fx the bare select that keeps its rows)\n", ratio(listRate, bareAll),
+                ratio(listRate, bareKept));
+    bench::PrintRate("Rekamor: Load by key", rows, loadRate);
+    bench::PrintRate("reference: bare SQLite, select by key", rows, bareKey);
+    std::printf("Load by key = %.2fx the bare select by key\n", ratio(loadRate, bareKey));
     if (boxes)
         std::printf("(%d error boxes during the run)\n", boxes);
     return 0;

@@ -5,9 +5,17 @@
 
 namespace rekamor {
 
+namespace {
+
+bool sameValue(const Variant& a, const Variant& b)
+{
+    return a.type() == b.type() && a.equals(b);
+}
+
+} // namespace
+
 BusinessBase::BusinessBase(const TableDef& def)
     : m_def(&def)
-    , m_oldKey(EmptyValue(def.Key().type))
 {
     m_values.resize(size_t(def.FieldCount()));   // Clear gives each its empty value
     Clear();
@@ -17,7 +25,7 @@ BusinessBase::~BusinessBase() = default;
 
 void BusinessBase::SetOldKey(const Variant& key)
 {
-    m_oldKey = ConvertTo(m_def->Key().type, key);
+    setOldKeyValue(ConvertTo(m_def->Key().type, key));
     if (m_def->KeyWithIndex() >= 0)
         setOldKeyWith(Value(m_def->KeyWithIndex()));
     m_hasStoredKey = true;
@@ -25,7 +33,7 @@ void BusinessBase::SetOldKey(const Variant& key)
 
 void BusinessBase::rememberStoredKey()
 {
-    m_oldKey = KeyValue();
+    setOldKeyValue(KeyValue());
     if (m_def->KeyWithIndex() >= 0)
         setOldKeyWith(Value(m_def->KeyWithIndex()));
     m_hasStoredKey = true;
@@ -34,7 +42,7 @@ void BusinessBase::rememberStoredKey()
 std::vector<Variant> BusinessBase::storedKeyParams() const
 {
     // A record that never had a row identity looks for nothing and so always inserts.
-    std::vector<Variant> params{m_hasStoredKey ? m_oldKey : Variant::null()};
+    std::vector<Variant> params{m_hasStoredKey ? oldKey() : Variant::null()};
     if (m_def->KeyWithIndex() >= 0)
         params.push_back(m_hasStoredKey ? oldKeyWith() : Variant::null());
     return params;
@@ -69,19 +77,19 @@ void BusinessBase::SetIsDeleted(bool value)
 
 BusinessBase::SavedState BusinessBase::State() const
 {
-    return SavedState{KeyValue(), m_oldKey, oldKeyWith(), m_hasStoredKey, m_isNew, m_isDirty, m_isDeleted, m_loaded, ChildrenState()};
+    return SavedState{KeyValue(), oldKey(), oldKeyWith(), m_hasStoredKey, m_isNew, m_isDirty, m_isDeleted, m_loaded, ChildrenState()};
 }
 
 void BusinessBase::RestoreState(const SavedState& state)
 {
     m_values[size_t(m_def->KeyIndex())] = state.key;
-    m_oldKey = state.oldKey;
+    m_loaded = state.loaded;
+    setOldKeyValue(state.oldKey);
     setOldKeyWith(state.oldKeyWith);
     m_hasStoredKey = state.hasStoredKey;
     m_isNew = state.isNew;
     m_isDirty = state.isDirty;
     m_isDeleted = state.isDeleted;
-    m_loaded = state.loaded;
     if (state.restoreChildren)
         state.restoreChildren();
 }
@@ -97,6 +105,30 @@ BusinessBase::Extras& BusinessBase::extras()
     if (!m_extras)
         m_extras = std::make_unique<Extras>();
     return *m_extras;
+}
+
+Variant BusinessBase::oldKey() const
+{
+    if (m_extras && m_extras->holdsOldKey)
+        return m_extras->oldKey;
+    if (!m_loaded.empty())
+        return m_loaded.at(m_def->KeyIndex());
+    return EmptyValue(m_def->Key().type);
+}
+
+void BusinessBase::setOldKeyValue(const Variant& key)
+{
+    const bool implied = m_loaded.empty() ? sameValue(key, EmptyValue(m_def->Key().type))
+                                          : sameValue(key, m_loaded.at(m_def->KeyIndex()));
+    if (implied) {
+        if (m_extras) {
+            m_extras->holdsOldKey = false;
+            m_extras->oldKey = Variant();
+        }
+        return;
+    }
+    extras().oldKey = key;
+    m_extras->holdsOldKey = true;
 }
 
 const Variant& BusinessBase::oldKeyWith() const
@@ -132,7 +164,11 @@ void BusinessBase::Clear()
     m_isDirty = false;
     m_isDeleted = false;
     resetValues();
-    m_loaded.clear();
+    if (!m_loaded.empty()) {
+        const Variant old = oldKey();   // Clear keeps the old key
+        m_loaded.clear();
+        setOldKeyValue(old);
+    }
     if (m_extras)
         m_extras->rules.reset();   // a fresh record breaks no rule; the set is made when one is reported
     ClearChildren();
@@ -158,10 +194,10 @@ std::shared_ptr<BusinessBase> BusinessBase::CopyBase()
     copy->SetIsDirty(m_isDirty);
     copy->SetIsNew(m_isNew);
     copy->SetIsDeleted(m_isDeleted);
-    copy->m_oldKey = m_oldKey;
+    copy->m_loaded = m_loaded;
+    copy->setOldKeyValue(oldKey());
     copy->setOldKeyWith(oldKeyWith());
     copy->m_hasStoredKey = m_hasStoredKey;
-    copy->m_loaded = m_loaded;
     CopyChildrenTo(*copy);
     return copy;
 }

@@ -59,7 +59,7 @@ public:
     // The write-only old-key property ("Old" + key field): the key Save finds the row by.
     // The value is converted to the key's type; the record is not marked changed.
     void SetOldKey(const Variant& key);
-    const Variant& OldKey() const { return m_oldKey; }
+    Variant OldKey() const { return oldKey(); }
 
     // --- columns, by 0-based field position ---
     const Variant& Value(int index) const { return m_values[size_t(index)]; }
@@ -206,8 +206,14 @@ private:
         automation::Event<bool> valid;
         std::unique_ptr<BrokenRules> rules;   // mobjValid
         Variant oldKeyWith;
+        Variant oldKey;            // held here only when it is not the loaded row's key
+        bool holdsOldKey = false;
     };
     Extras& extras();
+    // The old key: the key of the row as loaded (m_loaded), or the empty key when none was
+    // loaded, unless one was given that differs; so a listed record needs no copy of it.
+    Variant oldKey() const;
+    void setOldKeyValue(const Variant& key);
     const Variant& oldKeyWith() const;
     void setOldKeyWith(const Variant& value);
     template <class E, class... A>
@@ -224,7 +230,6 @@ private:
     // one that another program changed meanwhile.
     // Shares its values with m_values until either changes.
     RowValues m_loaded;
-    Variant m_oldKey;
     bool m_hasStoredKey = false;
     bool m_isNew = true;
     bool m_isDirty = false;

@@ -243,6 +243,7 @@ void BusinessBase::writeRow()
 void BusinessBase::writeColumns(ado::Recordset& rs, bool found)
 {
     const bool onlyChanged = found && !m_loaded.empty();
+    const Variant old = oldKey();
     for (int i = 0; i < m_def->FieldCount(); ++i) {
         const FieldDef& f = m_def->FieldAt(i);
         if (i == m_def->KeyIndex() || f.databaseFilled)
@@ -254,14 +255,14 @@ void BusinessBase::writeColumns(ado::Recordset& rs, bool found)
                 continue;
             const Variant now = readStoredColumn(rs, f);
             if (!sameValue(now, read) && !sameValue(now, value)) {
-                const auto ours = t_save.written.find(writtenKey(*m_def, m_oldKey, f));
+                const auto ours = t_save.written.find(writtenKey(*m_def, old, f));
                 if (ours == t_save.written.end() || !sameValue(ours->second, now))
                     raiseChangedMeanwhile();
             }
         }
         rs.Fields().Item(f.column).setValue(value);
         if (onlyChanged)
-            t_save.written[writtenKey(*m_def, m_oldKey, f)] = readStoredColumn(rs, f);
+            t_save.written[writtenKey(*m_def, old, f)] = readStoredColumn(rs, f);
     }
 }
 
@@ -391,10 +392,10 @@ void BusinessBase::readLoadedRow(ado::Recordset& rs)
 
 void BusinessBase::forgetRow()
 {
-    m_oldKey = EmptyValue(m_def->Key().type);
+    m_loaded.clear();
+    setOldKeyValue(EmptyValue(m_def->Key().type));
     setOldKeyWith(Variant());
     m_hasStoredKey = false;
-    m_loaded.clear();
 }
 
 // --- LoadList ---
