@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <array>
+#include <iterator>
 #include <memory>
 
 namespace pindalo {
@@ -257,8 +258,21 @@ QString SecondsToTimeText(long long s)
 
 QString HoursText(long long seconds)
 {
+    // Written digit by digit into one buffer: the day grid shows two of these on every row
+    // at every refresh.
     const long long minutes = seconds > 0 ? seconds / 60 : 0;
-    return QString::number(minutes / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    char16_t text[24];
+    int at = int(std::size(text));
+    const int rest = int(minutes % 60);
+    text[--at] = char16_t(u'0' + rest % 10);
+    text[--at] = char16_t(u'0' + rest / 10);
+    text[--at] = u':';
+    long long hours = minutes / 60;
+    do {
+        text[--at] = char16_t(u'0' + hours % 10);
+        hours /= 10;
+    } while (hours > 0);
+    return QString(reinterpret_cast<const QChar*>(text + at), qsizetype(std::size(text)) - at);
 }
 
 double LeadingNumber(const QString& text)
