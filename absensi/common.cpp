@@ -14,6 +14,10 @@
 #include <iterator>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace pindalo {
 
 namespace {
@@ -239,6 +243,15 @@ bool StartUp()
         ShowErrors(e);
         return false;
     }
+}
+
+void KeepFreedMemory()
+{
+#ifdef __GLIBC__
+    // Blocks up to 16 MB come from the heap, and up to 64 MB of free heap stays.
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
 }
 
 // ---- small routines ---------------------------------------------------------

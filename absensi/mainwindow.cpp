@@ -365,6 +365,7 @@ bool MainWindow::Load()
 {
     if (!StartUp())
         return false;
+    KeepFreedMemory();   // the window refreshes for the whole run
     try {
         ApplyFormSkin(this, SkinPicture(SkinBig));
     } catch (const std::exception& e) {
