@@ -11,7 +11,12 @@
 #include <QPainter>
 #include <QWidget>
 #include <array>
+#include <iterator>
 #include <memory>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace pindalo {
 
@@ -240,6 +245,15 @@ bool StartUp()
     }
 }
 
+void KeepFreedMemory()
+{
+#ifdef __GLIBC__
+    // Blocks up to 16 MB come from the heap, and up to 64 MB of free heap stays.
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+
 // ---- small routines ---------------------------------------------------------
 
 QString SecondsToTimeText(long long s)
@@ -257,8 +271,21 @@ QString SecondsToTimeText(long long s)
 
 QString HoursText(long long seconds)
 {
+    // Written digit by digit into one buffer: the day grid shows two of these on every row
+    // at every refresh.
     const long long minutes = seconds > 0 ? seconds / 60 : 0;
-    return QString::number(minutes / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    char16_t text[24];
+    int at = int(std::size(text));
+    const int rest = int(minutes % 60);
+    text[--at] = char16_t(u'0' + rest % 10);
+    text[--at] = char16_t(u'0' + rest / 10);
+    text[--at] = u':';
+    long long hours = minutes / 60;
+    do {
+        text[--at] = char16_t(u'0' + hours % 10);
+        hours /= 10;
+    } while (hours > 0);
+    return QString(reinterpret_cast<const QChar*>(text + at), qsizetype(std::size(text)) - at);
 }
 
 double LeadingNumber(const QString& text)

@@ -80,6 +80,10 @@ enum SkinIndex { SkinBig = 0, SkinLittle = 1, SkinMiddle = 2, SkinPlain = 3 };
 
 // The checks before the main window shows: pictures, country, database.
 bool StartUp();
+// Keeps memory the program frees for its own later use instead of handing it back to the
+// system: the day grid reads and frees a few megabytes at every refresh, and taking them
+// from the system again each time costs more than the rest of the refresh.
+void KeepFreedMemory();
 
 // ---- small routines ---------------------------------------------------------
 

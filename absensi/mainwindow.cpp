@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <vector>
 
 namespace pindalo {
 
@@ -49,7 +50,19 @@ QLabel* text(QWidget* parent, const QString& caption, int x, int y, int w, int h
     return l;
 }
 
-QString timeText(const QDateTime& dt) { return dt.isValid() ? dt.toString(QStringLiteral("HH:mm:ss")) : QString(); }
+// "HH:mm:ss" of a clock value, written digit by digit: the locale's formatter costs more
+// than the rest of a grid row.
+QString timeText(const QDateTime& dt)
+{
+    if (!dt.isValid())
+        return QString();
+    const QTime t = dt.time();
+    const auto tens = [](int v) { return char16_t(u'0' + v / 10); };
+    const auto ones = [](int v) { return char16_t(u'0' + v % 10); };
+    const char16_t text[8] = {tens(t.hour()), ones(t.hour()), u':', tens(t.minute()), ones(t.minute()), u':',
+                              tens(t.second()), ones(t.second())};
+    return QString(reinterpret_cast<const QChar*>(text), 8);
+}
 
 // The wall clock's date and time of day without the local time zone, to subtract
 // PunchWallTime values from: the zone lookup costs more than the grid's row itself.
@@ -98,18 +111,54 @@ DayCard OneDayCard(const QString& tcid)
     return card;
 }
 
-// Every employee's card on the sheet, by NIP, read in one query. Empty when the query
-// fails; then each row reads its own card.
-QHash<QString, DayCard> DayCards(const QString& sheet)
+// Whether two stored values of a card read alike: a row shown from one shows the other.
+// Only the kinds a clock value reads as are compared; any other counts as changed.
+bool SameValue(const Variant& a, const Variant& b)
 {
-    QHash<QString, DayCard> cards;
+    if (a.type() != b.type())
+        return false;
+    switch (a.type()) {
+    case Variant::Type::Empty:
+    case Variant::Type::Null:
+        return true;
+    case Variant::Type::Date:
+        return a.toDate() == b.toDate();
+    case Variant::Type::String:
+        return a.toString() == b.toString();
+    default:
+        return false;
+    }
+}
+
+bool SameCard(const DayCard& a, const DayCard& b)
+{
+    return a.found == b.found && a.status == b.status && SameValue(a.in, b.in) && SameValue(a.out, b.out)
+        && SameValue(a.otIn, b.otIn) && SameValue(a.otOut, b.otOut);
+}
+
+// One row of the day's query: an employee and the card, and whether either differs from
+// what the same row held at the previous refresh.
+struct SheetCard {
+    QString nip;
+    DayCard card;
+    bool changed = true;
+};
+
+// Reads every employee's card on the sheet in one query, in the order it gives them, over
+// what the previous refresh left in `cards`; each row notes whether it changed. True when
+// the same employees came in the same order as before. A failed query leaves `cards`
+// empty: then each grid row reads its own card.
+bool ReadDayCards(const QString& sheet, std::vector<SheetCard>& cards)
+{
+    bool sameOrder = true;
     try {
         ado::Recordset rs;
         rs.Open(QStringLiteral("select e.NIP, d.id, d.TimeIN, d.TimeOUT, d.TimeINOT, d.TimeOutOT,"
                                " (select h.Status from TimeCardHeader h where h.TCID=d.TCID order by h.id limit 1)"
                                " from Employee e left join TimeCardDetail d on d.TCID = ? & e.NIP"),
                 Db(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(sheet)});
-        for (; !rs.Eof(); rs.MoveNext()) {
+        size_t k = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++k) {
             DayCard card;
             card.found = !rs[1].Value().isNull();
             if (card.found) {
@@ -119,16 +168,54 @@ QHash<QString, DayCard> DayCards(const QString& sheet)
                 card.otOut = rs[5].Value();
                 card.status = FieldText(rs[6].Value());
             }
-            cards.insert(FieldText(rs[0].Value()), card);
+            QString nip = FieldText(rs[0].Value());
+            const bool added = k == cards.size();
+            if (added)
+                cards.emplace_back();
+            SheetCard& row = cards[k];
+            const bool moved = added || row.nip != nip;
+            sameOrder = sameOrder && !moved;
+            row.changed = moved || !SameCard(card, row.card);
+            if (moved)
+                row.nip = std::move(nip);
+            if (row.changed)
+                row.card = std::move(card);
         }
         rs.Close();
+        if (k != cards.size()) {
+            cards.resize(k);
+            sameOrder = false;
+        }
     } catch (const std::exception&) {
         cards.clear();
+        return false;
     }
-    return cards;
+    return sameOrder;
 }
 
+// A grid row as the latest refresh left it: the NIP it shows the card of, where that card
+// stood among the query's rows, and for an open card its clock-in and the whole minutes
+// its hours show.
+struct DayRow {
+    QString nip;     // null: nothing shown yet
+    int card = -1;   // index among the query's rows; -1: read on its own
+    bool open = false;
+    QDateTime in;
+    long long minutes = 0;
+};
+
 } // namespace
+
+struct MainWindow::DayGridState {
+    std::vector<SheetCard> cards;   // the query's rows at the latest refresh
+    std::vector<DayRow> rows;       // by grid row; empty after the grid was filled again
+
+    void forget()
+    {
+        cards.clear();
+        rows.clear();
+    }
+};
 
 QDate SheetDate(const QString& tcid)
 {
@@ -136,7 +223,7 @@ QDate SheetDate(const QString& tcid)
     return day.isValid() ? day : Now().date();
 }
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_shown(std::make_unique<DayGridState>())
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Time Attendance - Salvora"));
@@ -272,10 +359,13 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     qApp->installEventFilter(this);
 }
 
+MainWindow::~MainWindow() = default;
+
 bool MainWindow::Load()
 {
     if (!StartUp())
         return false;
+    KeepFreedMemory();   // the window refreshes for the whole run
     try {
         ApplyFormSkin(this, SkinPicture(SkinBig));
     } catch (const std::exception& e) {
@@ -317,6 +407,7 @@ void MainWindow::InitDayGrid()
 void MainWindow::LoadDayGrid()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_shown->forget();   // the rows are written anew: the next refresh writes every row
     try {
         ado::Recordset rs;
         rs.setCursorLocation(ado::adUseClient);
@@ -378,14 +469,54 @@ void MainWindow::RefreshDayGrid()
         m_tanggal->setDate(SheetDate(tcid));
         vTanggal = m_tanggal->date();
         const QDateTime now = WallClock(Now());
-        const QHash<QString, DayCard> cards = DayCards(tcid);
+        DayGridState& state = *m_shown;
+        // A refresh cut short leaves rows unknown: the next one writes every row.
+        bool finished = false;
+        const auto incomplete = qScopeGuard([&] {
+            if (!finished)
+                state.forget();
+        });
+        // Query rows in the same order as last time keep each grid row's index among them.
+        const bool sameOrder = ReadDayCards(tcid, state.cards);
+        QHash<QString, int> byNip;   // the last query row of each NIP, made when first needed
+        const auto cardOf = [&](const QString& nip) {
+            if (byNip.isEmpty() && !state.cards.empty()) {
+                byNip.reserve(qsizetype(state.cards.size()));
+                for (size_t k = 0; k < state.cards.size(); ++k)
+                    byNip.insert(state.cards[k].nip, int(k));
+            }
+            return byNip.value(nip, -1);
+        };
         // The grid is painted once, after every row is refreshed.
         m_grid->setUpdatesEnabled(false);
         const auto repaint = qScopeGuard([this] { m_grid->setUpdatesEnabled(true); });
-        for (int r = 1; r <= m_grid->rowCount(); ++r) {
+        const int rowCount = m_grid->rowCount();
+        state.rows.resize(size_t(rowCount));
+        for (int r = 1; r <= rowCount; ++r) {
             const QString nip = cell(m_grid, r, 2);
-            const auto known = cards.constFind(nip);
-            const DayCard card = known != cards.constEnd() ? *known : OneDayCard(tcid + nip);
+            DayRow& row = state.rows[size_t(r - 1)];
+            const bool sameRow = sameOrder && !row.nip.isNull() && row.nip == nip;
+            const int k = sameRow ? row.card : cardOf(nip);
+            if (sameRow && k >= 0 && !state.cards[size_t(k)].changed) {
+                // Only an open card's hours move with the clock.
+                if (row.open && row.in.isValid()) {
+                    const long long worked = row.in.secsTo(now);
+                    const long long minutes = worked > 0 ? worked / 60 : 0;
+                    if (minutes != row.minutes) {
+                        setCell(m_grid, r, 6, HoursText(worked));
+                        row.minutes = minutes;
+                    }
+                }
+                continue;
+            }
+            DayCard own;
+            if (k < 0)
+                own = OneDayCard(tcid + nip);
+            const DayCard& card = k >= 0 ? state.cards[size_t(k)].card : own;
+            row.nip = nip.isNull() ? QStringLiteral("") : nip;
+            row.card = k;
+            row.open = false;
+            row.in = QDateTime();
             if (!card.found) {
                 setCell(m_grid, r, 0, QStringLiteral("A"));
                 for (int c = 4; c <= 9; ++c)
@@ -412,7 +543,11 @@ void MainWindow::RefreshDayGrid()
                 worked = in.secsTo(out);
             setCell(m_grid, r, 6, HoursText(worked));
             setCell(m_grid, r, 9, HoursText(!open && otIn.isValid() && otOut.isValid() ? otIn.secsTo(otOut) : 0));
+            row.open = open;
+            row.in = in;
+            row.minutes = worked > 0 ? worked / 60 : 0;
         }
+        finished = true;
     });
 }
 

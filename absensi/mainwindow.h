@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QPoint>
 #include <QWidget>
+#include <memory>
 
 class QAction;
 class QDateEdit;
@@ -27,6 +28,7 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The load step: false when the program must end (StartUp refused).
     bool Load();
@@ -90,6 +92,10 @@ private:
     QAction* m_adminAction;
     QString m_OrderBy;
     bool m_composing = false;
+    // What the day grid shows of each card, kept between refreshes: a row whose card reads
+    // the same again is left as it is.
+    struct DayGridState;
+    std::unique_ptr<DayGridState> m_shown;
 };
 
 } // namespace pindalo

@@ -6,7 +6,8 @@
 // are clocked in (IN) and six are clocked out (OUT), two of them with overtime stamps.
 //
 // Beside each size, the bare engine's select of the same join on the same file, read into
-// the same value types (text as QString, the id as a number), per row.
+// the same value types (text as QString, the id as a number), per row; timed in the same
+// rounds as the refresh, one after the other.
 //
 // Run: bench_terminal_refresh [employees ...]   (default 500 2000; offscreen unless
 // QT_QPA_PLATFORM says otherwise; schema from SALVORA_SCHEMA or the source tree)
@@ -87,44 +88,59 @@ bool prepare(const QString& folder, int employees)
     return true;
 }
 
-// The bare select of the refresh's join, `rounds` times; the median in milliseconds.
-double BareJoinMs(const QString& path, int rounds, int expectedRows)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "select e.NIP, d.id, d.TimeIN, d.TimeOUT, d.TimeINOT, d.TimeOutOT,"
-                       " (select h.Status from TimeCardHeader h where h.TCID=d.TCID order by h.id limit 1)"
-                       " from Employee e left join TimeCardDetail d on d.TCID = ? || e.NIP",
-                       -1, &st, nullptr);
-    const QByteArray sheet = kSheet.toUtf8();
-    std::vector<double> ms;
-    bool ok = st != nullptr;
-    for (int r = 0; ok && r < rounds; ++r) {
+// The bare select of the refresh's join on its own connection to the file, timed once per
+// call: milliseconds, or -1 when it fails or reads another number of rows.
+class BareJoin {
+public:
+    explicit BareJoin(const QString& path)
+    {
+        sqlite3_open(QFile::encodeName(path).constData(), &m_db);
+        sqlite3_prepare_v2(m_db,
+                           "select e.NIP, d.id, d.TimeIN, d.TimeOUT, d.TimeINOT, d.TimeOutOT,"
+                           " (select h.Status from TimeCardHeader h where h.TCID=d.TCID order by h.id limit 1)"
+                           " from Employee e left join TimeCardDetail d on d.TCID = ? || e.NIP",
+                           -1, &m_st, nullptr);
+    }
+    ~BareJoin()
+    {
+        sqlite3_finalize(m_st);
+        sqlite3_close(m_db);
+    }
+    BareJoin(const BareJoin&) = delete;
+    BareJoin& operator=(const BareJoin&) = delete;
+
+    double Once(int expectedRows)
+    {
+        if (!m_st)
+            return -1;
         QElapsedTimer t;
         t.start();
-        sqlite3_bind_text(st, 1, sheet.constData(), int(sheet.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_st, 1, m_sheet.constData(), int(m_sheet.size()), SQLITE_STATIC);
         int rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
+        while (sqlite3_step(m_st) == SQLITE_ROW) {
             QString values[6];
             for (int c : {0, 2, 3, 4, 5, 6})
-                if (sqlite3_column_type(st, c) != SQLITE_NULL)
-                    values[c == 0 ? 0 : c - 1] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                                                   sqlite3_column_bytes(st, c));
-            const qint64 id = sqlite3_column_int64(st, 1);
+                if (sqlite3_column_type(m_st, c) != SQLITE_NULL)
+                    values[c == 0 ? 0 : c - 1] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, c)),
+                                                                   sqlite3_column_bytes(m_st, c));
+            const qint64 id = sqlite3_column_int64(m_st, 1);
             rows += int(!values[0].isEmpty() || id);
         }
-        sqlite3_reset(st);
-        ms.push_back(t.nsecsElapsed() / 1e6);
-        ok = rows == expectedRows;
+        sqlite3_reset(m_st);
+        const double ms = t.nsecsElapsed() / 1e6;
+        return rows == expectedRows ? ms : -1;
     }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    if (!ok || ms.empty())
-        return 0;
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_st = nullptr;
+    const QByteArray m_sheet = kSheet.toUtf8();
+};
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // Loads the main window on the sheet and times `rounds` refreshes; false when it fails.
@@ -145,27 +161,33 @@ bool run(const QString& folder, int employees, int rounds)
         return false;
     }
 
+    // Each round times one refresh and then the bare select, so that both see the machine
+    // as busy as the other.
+    BareJoin bareJoin(folder + QStringLiteral("/DATA.mdb"));
     std::vector<double> ms;
+    std::vector<double> bareMs;
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer t;
         t.start();
         window.RefreshDayGrid();
         ms.push_back(t.nsecsElapsed() / 1e6);
         QApplication::processEvents();   // the paint between two refreshes, not timed
+        bareMs.push_back(bareJoin.Once(employees));
     }
     const QString check = window.grid()->item(1, 0) ? window.grid()->item(1, 0)->text() : QString();
-    std::sort(ms.begin(), ms.end());
+    const double median = Median(ms);
     double sum = 0;
     for (double v : ms)
         sum += v;
     std::printf("terminal day-grid refresh %27d cards  %9.1f ms/refresh (median %.1f, min %.1f, max %.1f; "
                 "%d rounds; %.1f us/row; row 2 status %s)\n",
-                employees, sum / double(ms.size()), ms[ms.size() / 2], ms.front(), ms.back(), rounds,
-                1000.0 * ms[ms.size() / 2] / employees, qPrintable(check));
-    const double bare = BareJoinMs(folder + QStringLiteral("/DATA.mdb"), rounds, employees);
+                employees, sum / double(ms.size()), median, *std::min_element(ms.begin(), ms.end()),
+                *std::max_element(ms.begin(), ms.end()), rounds, 1000.0 * median / employees, qPrintable(check));
+    const bool bareFailed = std::find(bareMs.begin(), bareMs.end(), -1.0) != bareMs.end();
+    const double bare = bareFailed ? 0 : Median(bareMs);
     std::printf("reference: bare SQLite, select of the same join %17d rows  %9.1f ms/select (median; %.2f us/row; "
                 "refresh = %.1fx)\n",
-                employees, bare, 1000.0 * bare / employees, bare > 0 ? ms[ms.size() / 2] / bare : 0.0);
+                employees, bare, 1000.0 * bare / employees, bare > 0 ? median / bare : 0.0);
     std::fflush(stdout);
     pindalo::CloseTerminalConnection();
     return true;
@@ -196,7 +218,7 @@ int main(int argc, char** argv)
     int failures = 0;
     for (int employees : sizes) {
         QTemporaryDir dir;
-        if (!dir.isValid() || !run(dir.path(), employees, employees <= 500 ? 10 : 5))
+        if (!dir.isValid() || !run(dir.path(), employees, employees <= 500 ? 20 : 10))
             ++failures;
     }
     QTemporaryDir ref;

@@ -17,6 +17,16 @@ TEST(SecondsToTimeText, ThreeFormsByLength)
         EXPECT_EQ(SecondsToTimeText(seconds), QString::fromLatin1(text)) << seconds;
 }
 
+TEST(HoursText, WholeHoursAndMinutesNeverBelowZero)
+{
+    const std::pair<long long, const char*> cases[] = {
+        {-90, "0:00"},    {0, "0:00"},     {59, "0:00"},      {60, "0:01"},       {599, "0:09"},
+        {3599, "0:59"},   {3600, "1:00"},  {27900, "7:45"},   {93900, "26:05"},   // 26 h 5 min
+        {360000, "100:00"}, {36000000, "10000:00"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(HoursText(seconds).toStdString(), text) << seconds;
+}
+
 TEST_F(TerminalTest, GetRecordFieldsLeavesNothingOnNoRowOrFailure)
 {
     EXPECT_TRUE(GetRecordFields(QString()).empty());

@@ -20,7 +20,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
+#include <QHeaderView>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace pindalo;
 using namespace pindalo::test;
@@ -135,6 +137,72 @@ TEST_F(ScreenTest, MainWindowRefreshShowsEveryCardStateOnItsRow)
     w.RefreshDayGrid();
     EXPECT_EQ(grid->currentRow(), 2);
     EXPECT_EQ(w.vTanggal, QDate(2024, 5, 14));
+}
+
+// Each refresh leaves unchanged rows alone: whatever changed between two refreshes must
+// still reach its row.
+TEST_F(ScreenTest, MainWindowRefreshFollowsWhatChangedSinceTheLastOne)
+{
+    Card("T20240514E01", "E01", "IN", "5/14/2024", "5/14/2024 8:30", "");
+    MainWindow w;
+    ASSERT_TRUE(w.Load());
+    w.timer()->stop();
+    w.show();
+    QTableWidget* grid = w.grid();
+    const auto row = [grid](int r) {
+        QStringList texts;
+        for (int c = 0; c < 10; ++c)
+            texts << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+        return texts.join(QLatin1Char('|')).toStdString();   // readable when it fails
+    };
+    w.RefreshDayGrid();
+    EXPECT_EQ(row(0), "IN|PRD/V1|E01|Budi|08:30:00||1:30|||0:00");
+    EXPECT_EQ(row(1), "A|ADM/V2|E02|Citra||||||");
+
+    // An open card's hours follow the clock: 8:30 to 10:45:30 is 2:15.
+    m_now = QDateTime(QDate(2024, 5, 14), QTime(10, 45, 30));
+    w.RefreshDayGrid();
+    EXPECT_EQ(row(0), "IN|PRD/V1|E01|Budi|08:30:00||2:15|||0:00");
+
+    // Clocked out by another terminal at 16:15 (8:30 to 16:15 is 7:45); a closed card's
+    // hours stay when the clock moves on. Citra clocks in at 9:00 (2:30 by 11:30).
+    Exec(QStringLiteral("UPDATE TimeCardHeader SET Status='OUT' WHERE TCID='T20240514E01'"));
+    Exec(QStringLiteral("UPDATE TimeCardDetail SET TimeOUT=? WHERE TCID='T20240514E01'"), {Variant("5/14/2024 16:15").toDate()});
+    Card("T20240514E02", "E02", "IN", "5/14/2024", "5/14/2024 9:00", "");
+    w.RefreshDayGrid();
+    m_now = QDateTime(QDate(2024, 5, 14), QTime(11, 30));
+    w.RefreshDayGrid();
+    EXPECT_EQ(row(0), "OUT|PRD/V1|E01|Budi|08:30:00|16:15:00|7:45|||0:00");
+    EXPECT_EQ(row(1), "IN|ADM/V2|E02|Citra|09:00:00||2:30|||0:00");
+
+    // Sorting by NIP fills the grid again in the same order, status "A" first; the next
+    // refresh puts every status back.
+    QHeaderView* header = grid->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2));
+    ASSERT_EQ(w.OrderBy(), QStringLiteral(" ORDER BY [NIP]"));
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("A"));
+    w.RefreshDayGrid();
+    EXPECT_EQ(row(0), "OUT|PRD/V1|E01|Budi|08:30:00|16:15:00|7:45|||0:00");
+    EXPECT_EQ(row(1), "IN|ADM/V2|E02|Citra|09:00:00||2:30|||0:00");
+
+    // The employees change under the grid: Budi leaves the table (his row reads his card on
+    // its own, now corrected to 17:00, 8:30 hours) and Dewi joins (no row until the grid is
+    // filled again).
+    AddEmployee(QStringLiteral("E03"), QStringLiteral("Dewi"), QStringLiteral("PRD"), QStringLiteral("V1"));
+    Exec(QStringLiteral("DELETE FROM Employee WHERE NIP='E01'"));
+    Exec(QStringLiteral("UPDATE TimeCardDetail SET TimeOUT=? WHERE TCID='T20240514E01'"), {Variant("5/14/2024 17:00").toDate()});
+    w.RefreshDayGrid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(row(0), "OUT|PRD/V1|E01|Budi|08:30:00|17:00:00|8:30|||0:00");
+    EXPECT_EQ(row(1), "IN|ADM/V2|E02|Citra|09:00:00||2:30|||0:00");
+
+    // Another day's sheet and back.
+    w.TabClicked(12);
+    EXPECT_EQ(row(1), "A|ADM/V2|E02|Citra||||||");
+    w.TabClicked(13);
+    EXPECT_EQ(row(0), "OUT|PRD/V1|E01|Budi|08:30:00|17:00:00|8:30|||0:00");
+    EXPECT_EQ(row(1), "IN|ADM/V2|E02|Citra|09:00:00||2:30|||0:00");
 }
 
 TEST_F(ScreenTest, MainWindowOpensTheClockDialogOnTheCurrentRow)
