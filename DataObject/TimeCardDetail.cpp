@@ -1,6 +1,5 @@
 #include "TimeCardDetail.h"
 
-#include "Employee.h"
 #include "Paycheck.h"
 #include "TimeCardHeader.h"
 
@@ -8,29 +7,36 @@ using rekamor::Variant;
 
 namespace {
 
-// The pay-check day counter that a card's status counts in; empty for none.
-QString DayCounterOf(const QString& status)
+// The position of a pay-check field.
+int PaycheckField(const char* name)
 {
+    return Paycheck::Definition().IndexOf(QString::fromLatin1(name));
+}
+
+// The pay-check day counter that a card's status counts in; -1 for none.
+int DayCounterOf(const QString& status)
+{
+    static const int alpha = PaycheckField("DayAlpha"), in = PaycheckField("DayIN"), ijinP = PaycheckField("DayIjinP"),
+                     ijinK = PaycheckField("DayIjinK"), sdsk = PaycheckField("DaySDSK"), stsk = PaycheckField("DaySTSK");
     if (status == QLatin1String("ALPHA") || status == QLatin1String("A"))
-        return QStringLiteral("DayAlpha");
+        return alpha;
     if (status == QLatin1String("N") || status == QLatin1String("OUT"))
-        return QStringLiteral("DayIN");
+        return in;
     if (status == QLatin1String("IJINP"))
-        return QStringLiteral("DayIjinP");
+        return ijinP;
     if (status == QLatin1String("IJINSP"))
-        return QStringLiteral("DayIjinK");
+        return ijinK;
     if (status == QLatin1String("SDSK"))
-        return QStringLiteral("DaySDSK");
+        return sdsk;
     if (status == QLatin1String("STSK"))
-        return QStringLiteral("DaySTSK");
-    return QString();
+        return stsk;
+    return -1;
 }
 
 // Adds to a pay-check property through its put: whole numbers to the 32-bit counters,
 // amounts as doubles.
-void AddTo(Paycheck& pay, const QString& field, const Variant& amount)
+void AddTo(Paycheck& pay, int index, const Variant& amount)
 {
-    const int index = Paycheck::Definition().IndexOf(field);
     const Variant& current = pay.Value(index);
     if (current.type() == Variant::Type::Long)
         pay.Put(index, Variant::fromLongLong(int64_t(current.toLong()) + amount.toLong()));
@@ -51,16 +57,29 @@ const rekamor::TableDef& TimeCardDetail::Definition()
 std::shared_ptr<Paycheck> TimeCardDetail::LoadNipTanggalRange(const QString& vNIP, const variant::Date& vDateStart,
                                                               const variant::Date& vDateEnd)
 {
-    // One statement text for every employee and period, so the run reuses it.
+    return LoadNipCardDays(vNIP, CardDay(vDateStart), CardDay(vDateEnd));
+}
+
+QString TimeCardDetail::CardDay(const variant::Date& day)
+{
+    return QStringLiteral("T") + variant::Format(Variant(day), QStringLiteral("YYYYMMDD"));
+}
+
+std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, const QString& firstDay,
+                                                          const QString& lastDay)
+{
+    // One statement text for every employee and period, so the run reuses it. The cards
+    // of an NIP that names no employee count nothing: such an NIP lists none.
     const std::shared_ptr<TimeCardHeaderList> cards = TimeCardHeader().LoadList(
-        QStringLiteral(" where left(TCID,9) between ? and ? and NIP=?"), false,
-        {Variant(QStringLiteral("T") + variant::Format(Variant(vDateStart), QStringLiteral("YYYYMMDD"))),
-         Variant(QStringLiteral("T") + variant::Format(Variant(vDateEnd), QStringLiteral("YYYYMMDD"))), Variant(vNIP)});
+        QStringLiteral(" where left(TCID,9) between ? and ? and NIP=? and exists (select 1 from [Employee] e where e.[NIP]=?)"),
+        false, {Variant(firstDay), Variant(lastDay), Variant(vNIP), Variant(vNIP)});
     if (!cards)
         throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     auto pay = std::make_shared<Paycheck>();
-    if (cards->Count() == 0 || !Employee().Load(Variant(vNIP), false))
+    if (cards->Count() == 0)
         return pay;
+    static const int salary = PaycheckField("Salary"), meals = PaycheckField("TMakan"),
+                     overtimeWage = PaycheckField("WageOverTime"), overtimeHours = PaycheckField("OTHour");
     // Card hours are decimal hours (1 h 30 is 1.5): the month's overtime is added up whole
     // and counted in hours once, so fractions are not rounded card by card.
     double overtime = 0;
@@ -70,15 +89,15 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipTanggalRange(const QString& vNI
         const QString rest = card->TCID().mid(9);
         if (!rest.endsWith(vNIP, Qt::CaseInsensitive) || (rest.size() != vNIP.size() && !rest.startsWith(QLatin1Char('-'))))
             continue;
-        const QString counter = DayCounterOf(card->Status());
-        if (!counter.isEmpty())
+        const int counter = DayCounterOf(card->Status());
+        if (counter >= 0)
             AddTo(*pay, counter, Variant(int32_t(1)));
-        AddTo(*pay, QStringLiteral("Salary"), Variant(card->NormalAmount()));
+        AddTo(*pay, salary, Variant(card->NormalAmount()));
         overtime += card->OTHours();
-        AddTo(*pay, QStringLiteral("TMakan"), Variant(card->TotalUangMakan()));
-        AddTo(*pay, QStringLiteral("WageOverTime"), Variant(card->OTAmount()));
+        AddTo(*pay, meals, Variant(card->TotalUangMakan()));
+        AddTo(*pay, overtimeWage, Variant(card->OTAmount()));
     }
-    AddTo(*pay, QStringLiteral("OTHour"), Variant(overtime));
+    AddTo(*pay, overtimeHours, Variant(overtime));
     return pay;
 }
 

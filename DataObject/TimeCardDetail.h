@@ -29,6 +29,11 @@ public:
     // caller; no box of its own.
     std::shared_ptr<Paycheck> LoadNipTanggalRange(const QString& vNIP, const variant::Date& vDateStart,
                                                   const variant::Date& vDateEnd);
+    // The same with the first and the last day as CardDay gives them, for a caller that sums
+    // the cards of many employees over one period.
+    std::shared_ptr<Paycheck> LoadNipCardDays(const QString& vNIP, const QString& firstDay, const QString& lastDay);
+    // A day as the TCID of its cards begins: "T" and the day as YYYYMMDD.
+    static QString CardDay(const variant::Date& day);
 
 protected:
     const automation::Members& DispatchMembers() const override;

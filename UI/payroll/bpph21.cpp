@@ -39,7 +39,9 @@ double RoundHalfEven(double value)
     return whole;
 }
 
-Currency GetPTKP(const QString& marital)
+namespace {
+
+Currency ReadPTKP(const QString& marital)
 {
     ado::Recordset rs;
     rs.Open(QStringLiteral("select ptkp from ptkp where marital=?"), Shared(), ado::adOpenKeyset, ado::adLockReadOnly,
@@ -60,13 +62,7 @@ Currency GetPTKP(const QString& marital)
     return result;
 }
 
-namespace {
-
-struct Bracket {
-    QString kode;
-    Currency low, high;
-    float rate;
-};
+using Bracket = TaxTables::Bracket;
 
 // The brackets in the text order of Kode. A row without its bounds or rate, or a row that
 // does not start where the one before it ends, is an error naming the row: a gap or an
@@ -103,11 +99,23 @@ std::vector<Bracket> ReadBrackets()
 
 } // namespace
 
-Currency GetPPh21(Currency amount)
+Currency TaxTables::PTKP(const QString& marital)
+{
+    const auto known = m_ptkp.constFind(marital);
+    if (known != m_ptkp.constEnd())
+        return *known;
+    const Currency amount = ReadPTKP(marital);
+    m_ptkp.insert(marital, amount);
+    return amount;
+}
+
+Currency TaxTables::PPh21(Currency amount)
 {
     if (amount.scaled <= 0)
         return Currency{};
-    const std::vector<Bracket> rows = ReadBrackets();
+    if (!m_brackets)
+        m_brackets = ReadBrackets();
+    const std::vector<Bracket>& rows = *m_brackets;
     Currency tax;
     Currency remaining = amount;
     for (size_t layer = 0; layer < rows.size(); ++layer) {
@@ -121,4 +129,14 @@ Currency GetPPh21(Currency amount)
         tax.scaled += LayerTax(width, b.rate).scaled;
     }
     return tax;
+}
+
+Currency GetPTKP(const QString& marital)
+{
+    return TaxTables().PTKP(marital);
+}
+
+Currency GetPPh21(Currency amount)
+{
+    return TaxTables().PPh21(amount);
 }

@@ -1,12 +1,15 @@
 #pragma once
 // Module BPPh21: the two tax figures of the payroll run and of the PPh 21 worksheet.
-// Each call reads its table afresh on the library's shared connection; nothing is kept
-// between calls, and every error (a table that cannot be read, a Null amount or rate in
-// a row that is needed) reaches the caller.
+// GetPTKP and GetPPh21 read their table afresh on each call on the library's shared
+// connection; TaxTables keeps what it read for the work of one run. Every error (a table
+// that cannot be read, a Null amount or rate in a row that is needed) reaches the caller.
 
 #include "variant/variant.h"
 
+#include <QHash>
 #include <QString>
+#include <optional>
+#include <vector>
 
 // The non-taxable income (PTKP) of a marital-status code from table ptkp; 0 when no row
 // carries the code, an error naming the code when its row holds no amount.
@@ -20,6 +23,26 @@ variant::Currency GetPTKP(const QString& marital);
 // its bounds or rate, and a row that does not start where the row before it ends are
 // errors naming the row.
 variant::Currency GetPPh21(variant::Currency amount);
+
+// The two figures as GetPTKP and GetPPh21 give them, each table read at its first need and
+// kept: the brackets once, the PTKP of a code once per code. A read that fails keeps
+// nothing and raises as those do, so the next call reads again.
+class TaxTables {
+public:
+    variant::Currency PTKP(const QString& marital);
+    variant::Currency PPh21(variant::Currency amount);
+
+    // A row of table pph as read.
+    struct Bracket {
+        QString kode;
+        variant::Currency low, high;
+        float rate;
+    };
+
+private:
+    std::optional<std::vector<Bracket>> m_brackets;
+    QHash<QString, variant::Currency> m_ptkp;
+};
 
 // A double rounded to a whole number, an exact half going to the even neighbour.
 double RoundHalfEven(double value);

@@ -298,11 +298,19 @@ void Connection::schemaChanged()
     m_columnSets.clear();
 }
 
+int Connection::transactionStatement(const QString& sql)
+{
+    sqlite3_stmt* st = prepareNative(sql);
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 int Connection::BeginTrans()
 {
     beginOperation();
     const QString sql = m_level == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ado_%1").arg(m_level + 1);
-    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    const int rc = transactionStatement(sql);
     if (rc != SQLITE_OK)
         raiseEngine(rc, sql);
     return ++m_level;
@@ -314,7 +322,7 @@ void Connection::CommitTrans()
     if (m_level == 0)
         raise({ErrNoTransaction, SourceJet, AdoErrorText(ErrNoTransaction), QString(), 0});
     const QString sql = m_level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ado_%1").arg(m_level);
-    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    const int rc = transactionStatement(sql);
     if (rc != SQLITE_OK)
         raiseEngine(rc, sql);
     --m_level;

@@ -148,6 +148,8 @@ private:
     void schemaChanged();
     bool resolveSavedQuery(const QString& sql, const Parameters& params, QString* text, Parameters* all);
     std::shared_ptr<const jet::Rewritten> rewritten(const QString& sql);
+    // Runs a statement that opens or closes a transaction, prepared once; the engine's code.
+    int transactionStatement(const QString& sql);
 
     sqlite3* m_db = nullptr;
     int m_cursorLocation = adUseServer;

@@ -136,6 +136,14 @@ void Edge(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     if (n < 0)
         return InvalidCall(ctx);
+    // Characters that are all ASCII are bytes of the text as stored: taken as they are.
+    if (const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))) {
+        const qint64 bytes = sqlite3_value_bytes(argv[0]);
+        const qint64 count = std::min(n, bytes);
+        const char* from = FromRight ? p + (bytes - count) : p;
+        if (std::all_of(from, from + count, [](char c) { return uchar(c) < 0x80; }))
+            return sqlite3_result_text(ctx, from, int(count), SQLITE_TRANSIENT);
+    }
     const QString s = Text(argv[0]);
     ResultText(ctx, FromRight ? s.right(qsizetype(n)) : s.left(qsizetype(n)));
 }

@@ -187,6 +187,12 @@ TEST_F(JetFunctionsTest, ComputeOverStorageFormats)
     const Case cases[] = {
         {"Left('T20240131A001', 9)", "T20240131"},
         {"Right('abcdef', 2)", "ef"},
+        // Counted in characters, not bytes, where the text is not all ASCII.
+        {"Left('ÑAB', 2)", "ÑA"},
+        {"Left('ABÑ', 2)", "AB"},
+        {"Right('ABÑ', 2)", "BÑ"},
+        {"Right('ÑAB', 5)", "ÑAB"},
+        {"Left(12345, 2)", "12"},
         {"Mid('abcdef', 2, 3)", "bcd"},
         {"Mid('abcdef', 3)", "cdef"},
         {"Len('abc')", "3"},
