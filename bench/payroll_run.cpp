@@ -7,6 +7,8 @@
 // floor for one employee on the same file: reading that employee's cards into the same
 // value types and storing one pay-check row in its own committed transaction.
 //
+// The run is made three times, for three periods, each followed by its reference.
+//
 //   bench_payroll_run [employees, default 3000]
 
 #include "Connect.h"
@@ -19,9 +21,11 @@
 #include "support.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 #include <vector>
@@ -31,7 +35,7 @@ namespace {
 // The bare engine per employee: its 22 cards read (text as QString, numbers as double)
 // and one pay-check row with every written column stored and committed. Milliseconds
 // per employee; 0 when a step fails.
-double BarePerEmployee(const QString& path, int employees)
+double BarePerEmployee(const QString& path, int employees, const QString& period)
 {
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(path).constData(), &db);
@@ -39,7 +43,9 @@ double BarePerEmployee(const QString& path, int employees)
     sqlite3_busy_timeout(db, 10000);
     sqlite3_stmt* cards = nullptr;
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM TimeCardHeader WHERE NIP = ?", -1, &cards, nullptr);
+    sqlite3_prepare_v2(db, "SELECT * FROM TimeCardHeader WHERE NIP = ? AND TCID >= ? AND TCID < ?", -1, &cards, nullptr);
+    const QByteArray from = "T" + period.toUtf8(), to = "T" + period.toUtf8() + "~";
+    const QByteArray refPeriod = "REF" + period.toUtf8();
     // The columns the library writes: all but the counter.
     const char* columns = "PaycheckNo, EmployeeID, Dept, Divisi, EmpLevel, AccountNo, PayDate, PeriodStart, PeriodEnd, "
                           "PayPeriod, PayType, Position, BJabatanG, DayAlpha, DayIjinK, DayIjinP, DayIN, DaySDSK, DaySTSK, "
@@ -57,6 +63,8 @@ double BarePerEmployee(const QString& path, int employees)
     for (int e = 0; ok && e < employees; ++e) {
         const QByteArray nip = QStringLiteral("E%1").arg(e, 5, 10, QLatin1Char('0')).toUtf8();
         sqlite3_bind_text(cards, 1, nip.constData(), int(nip.size()), SQLITE_STATIC);
+        sqlite3_bind_text(cards, 2, from.constData(), int(from.size()), SQLITE_STATIC);
+        sqlite3_bind_text(cards, 3, to.constData(), int(to.size()), SQLITE_STATIC);
         std::vector<std::vector<QVariant>> read;
         while (sqlite3_step(cards) == SQLITE_ROW) {
             std::vector<QVariant> row;
@@ -71,14 +79,15 @@ double BarePerEmployee(const QString& path, int employees)
         }
         sqlite3_reset(cards);
         ok = read.size() == 22 && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-        const QByteArray no = QByteArray("REF-") + nip;
+        const QByteArray no = refPeriod + "-" + nip;
         sqlite3_bind_text(insert, 1, no.constData(), int(no.size()), SQLITE_STATIC);
         sqlite3_bind_text(insert, 2, nip.constData(), int(nip.size()), SQLITE_STATIC);
         for (int c = 3; c <= 6; ++c)
             sqlite3_bind_text(insert, c, "D1", 2, SQLITE_STATIC);
         for (int c = 7; c <= 9; ++c)
             sqlite3_bind_text(insert, c, "2006-05-31 00:00:00", 19, SQLITE_STATIC);
-        for (int c = 10; c <= 12; ++c)
+        sqlite3_bind_text(insert, 10, refPeriod.constData(), int(refPeriod.size()), SQLITE_STATIC);
+        for (int c = 11; c <= 12; ++c)
             sqlite3_bind_text(insert, c, "REF", 3, SQLITE_STATIC);
         for (int c = 13; c <= count; ++c)
             sqlite3_bind_double(insert, c, 1000.0 + c);
@@ -93,11 +102,21 @@ double BarePerEmployee(const QString& path, int employees)
     return ok ? ms : 0;
 }
 
-void Generate(ado::Connection& c, int employees)
+// The pay periods of the rounds: "200605", "200606", ...
+QString Period(int round)
+{
+    return QStringLiteral("2006%1").arg(5 + round, 2, 10, QLatin1Char('0'));
+}
+
+void Generate(ado::Connection& c, int employees, int rounds)
 {
     c.BeginTrans();
-    c.Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES "
-                             "(1, '2006-05-01 00:00:00', '2006-05-31 00:00:00', '200605')"));
+    for (int r = 0; r < rounds; ++r) {
+        const QDate first(2006, 5 + r, 1);
+        c.Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES (?, ?, ?, ?)"),
+                  {int32_t(r + 1), first.toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
+                   first.addDays(first.daysInMonth() - 1).toString(QStringLiteral("yyyy-MM-dd 00:00:00")), Period(r)});
+    }
     c.Execute(QStringLiteral("INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 1100000), ('K/0', 1200000), ('K/1', 1300000)"));
     c.Execute(QStringLiteral("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES "
                              "('1', 0, 50000000, 0.05), ('2', 50000000, 250000000, 0.15), "
@@ -108,11 +127,13 @@ void Generate(ado::Connection& c, int employees)
         c.Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, Status, GP, TJabatan, TTransport, Dept) VALUES (?,?,?,?,?,?,?)"),
                   {nip, QStringLiteral("Karyawan %1").arg(i), QString::fromLatin1(status[i % 4]), 2000000.0 + i * 1000.0,
                    250000.0, 100000.0, QStringLiteral("D%1").arg(i % 7)});
-        for (int day = 1; day <= 22; ++day)
-            c.Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, OTAmount, "
-                                     "Status, TotalUangMakan) VALUES (?,?,8,?,100000,?,?,15000)"),
-                      {QStringLiteral("T200605%1").arg(day, 2, 10, QLatin1Char('0')) + nip, nip, int32_t(day % 3),
-                       double(day % 3) * 20000.0, QString::fromLatin1(day % 11 == 0 ? "A" : "OUT")});
+        for (int r = 0; r < rounds; ++r) {
+            for (int day = 1; day <= 22; ++day)
+                c.Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, OTAmount, "
+                                         "Status, TotalUangMakan) VALUES (?,?,8,?,100000,?,?,15000)"),
+                          {QStringLiteral("T%1%2").arg(Period(r)).arg(day, 2, 10, QLatin1Char('0')) + nip, nip,
+                           int32_t(day % 3), double(day % 3) * 20000.0, QString::fromLatin1(day % 11 == 0 ? "A" : "OUT")});
+        }
     }
     c.CommitTrans();
 }
@@ -134,25 +155,40 @@ int main(int argc, char** argv)
     rekamor::Connect connect;
     if (!connect.Connect(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=Share Deny None;").arg(path)))
         return 1;
-    Generate(*connect.ConnnectionObject(), employees);
+    // Each round pays one period of its own and then has the bare engine do the same work
+    // for it, so that a busy moment of the machine falls on both alike.
+    constexpr int rounds = 3;
+    Generate(*connect.ConnnectionObject(), employees, rounds);
 
     CPayCheck::SetPause(0);
-    QElapsedTimer timer;
-    timer.start();
-    CPayCheck().AutoGenerated(QStringLiteral("200605"));
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    const int written = rekamor::GetSQLValue(QStringLiteral("select count(*) from Paycheck")).toLong();
-
-    std::printf("payroll run, %d employees x 22 cards: %d pay checks in %.2f s (%.2f ms per employee)\n", employees,
-                written, seconds, seconds * 1000.0 / employees);
-    bench::PrintRate("payroll run: pay checks, commit per pay check", written, seconds > 0 ? written / seconds : 0);
+    std::vector<double> ratios;
+    double bestRun = 0, bestBare = 0;
+    int written = 0;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        CPayCheck().AutoGenerated(Period(r));
+        const double ms = double(timer.nsecsElapsed()) / 1e6 / employees;
+        const int paid = rekamor::GetSQLValue(QStringLiteral("select count(*) from Paycheck where PayPeriod = '%1'").arg(Period(r))).toLong();
+        written += paid;
+        const double bare = BarePerEmployee(path, employees, Period(r));
+        std::printf("round %d, period %s: %d pay checks, %.3f ms per employee; bare SQLite, the employee's 22 cards read "
+                    "+ one committed insert: %.3f ms per employee (run = %.2fx)\n",
+                    r + 1, qPrintable(Period(r)), paid, ms, bare, bare > 0 ? ms / bare : 0.0);
+        if (bare > 0 && paid == employees)
+            ratios.push_back(ms / bare);
+        bestRun = r == 0 ? ms : std::min(bestRun, ms);
+        bestBare = r == 0 ? bare : std::min(bestBare, bare);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("payroll run, %d employees x 22 cards, %d rounds: best %.3f ms per employee against the bare best %.3f ms "
+                "(%.2fx); median of the rounds' ratios %.2fx\n",
+                employees, rounds, bestRun, bestBare, bestBare > 0 ? bestRun / bestBare : 0.0,
+                ratios.empty() ? 0.0 : ratios[ratios.size() / 2]);
     bench::PrintRate("reference: bare SQLite, commit per row", employees,
                      bench::BareInsertRate(dir.filePath(QStringLiteral("reference.db")), employees, true));
-    const double bare = BarePerEmployee(path, employees);
-    std::printf("reference: bare SQLite, read the employee's 22 cards + one committed insert: %.3f ms per employee "
-                "(run = %.2fx)\n", bare, bare > 0 ? seconds * 1000.0 / employees / bare : 0.0);
     std::printf("documented pause, measured apart: %d x 50 ms = %.1f s more in the program\n", employees,
                 employees * 0.05);
     std::printf("message boxes: %d (last: %s)\n", boxes, qPrintable(lastBox.left(40)));
-    return written == employees ? 0 : 1;
+    return written == employees * rounds ? 0 : 1;
 }
