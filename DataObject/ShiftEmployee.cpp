@@ -38,7 +38,7 @@ bool ShiftEmployee::LoadNipTanggal(const QString& vNIP, const variant::Date& vTa
 {
     // The day as a range of stored date-times, so that the (NIP, Tgl) index finds the rows
     // and no date of the employee's other days is taken apart; in the index's order.
-    const QDate day = variant::DateTimeFromDate(vTanggal).date();
+    const QDate day = variant::WallDateTimeFromDate(vTanggal).date();
     return LoadFirstListed(QStringLiteral("Select * From [ShiftEmployee] a Where a.[NIP]=? and a.[Tgl]>=? and a.[Tgl]<? "
                                           "order by a.[Tgl], a.[LineNumber]"),
                            {Variant(vNIP), Variant::fromDate(day), Variant::fromDate(day.addDays(1))});
