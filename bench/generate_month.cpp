@@ -22,8 +22,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -45,12 +45,6 @@ QString Day(int d, const char* time = "00:00:00")
     return QStringLiteral("2024-01-%1 %2").arg(d, 2, 10, QLatin1Char('0')).arg(QLatin1String(time));
 }
 
-// The bare reference: the card's reads and writes with the SQLite C API alone, on a copy of
-// the database made before the generator's first run (a copy, so that neither run finds the
-// other's cards or waits for its locks). Rows are read whole ("SELECT *", as the library
-// reads them) into QVariant values (text as QString, numbers as double or qlonglong), and
-// written with the values the generator stored for the same card, so both write the same
-// figures; the figures themselves are not worked out again here.
 // Wall time and the process's processor time of a stretch of work, in seconds.
 struct Span {
     double wall = 0, cpu = 0;
@@ -73,6 +67,12 @@ private:
     double m_cpu;
 };
 
+// The bare reference: the card's reads and writes with the SQLite C API alone, on a copy of
+// the database made before the generator's first run (a copy, so that neither run finds the
+// other's cards or waits for its locks). Rows are read whole ("SELECT *", as the library
+// reads them) into QVariant values (text as QString, numbers as double or qlonglong), and
+// written with the values the generator stored for the same card, so both write the same
+// figures; the figures themselves are not worked out again here.
 namespace bare {
 
 using Row = std::vector<QVariant>;
@@ -256,15 +256,16 @@ QString DayText(const QDate& d)
     return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
 }
 
-// One run over the period as the generator makes it: the staff and the settings once, then
-// for every day its sheet and for every employee the card's reads (its two rows, the plan,
-// the planned shift, the overtime order where the card has overtime) and its writes.
+// One run over the period as the generator makes it: the period, the staff and the settings
+// once, then for every day its sheet and for every employee the card's reads (its two rows,
+// the plan, the planned shift, the overtime order where the card has overtime) and its writes.
 // `before` holds the cards as the generator found them (empty on the first run), `after`
 // as it left them.
 Span Run(const QString& path, const QDate& first, int days, const Stored& before, const Stored& after)
 {
     Db db(path);
     const Clock clock;
+    First(db, "SELECT * FROM PeriodID WHERE Ket=?", {QStringLiteral("202401")});
     const std::vector<Row> staff = All(db, "SELECT * FROM Employee");
     for (const char* name : {"JamAwal", "JamAkhir"})
         First(db, "SELECT * FROM system_variable WHERE VarName=?", {QString::fromLatin1(name)});
