@@ -13,7 +13,7 @@ const rekamor::TableDef& OvertimeDetail::Definition()
 bool OvertimeDetail::LoadNipTanggal(const QString& vNIP, const variant::Date& vTanggal)
 {
     using rekamor::Variant;
-    const QDate day = variant::DateTimeFromDate(vTanggal).date();
+    const QDate day = variant::WallDateTimeFromDate(vTanggal).date();
     return LoadFirstListed(
         QStringLiteral("Select * From [OvertimeDetail] a  where a.[NIP]=? and a.[Tanggal]>=? and a.[Tanggal]<? order by a.[id]"),
         {Variant(vNIP), Variant::fromDate(day), Variant::fromDate(day.addDays(1))});

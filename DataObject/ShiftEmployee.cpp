@@ -36,9 +36,12 @@ QString ShiftEmployee::LoadListShift()
 
 bool ShiftEmployee::LoadNipTanggal(const QString& vNIP, const variant::Date& vTanggal)
 {
-    const QDate day = variant::DateTimeFromDate(vTanggal).date();
-    return LoadFirstListed(QStringLiteral("Select * From [ShiftEmployee] a Where NIP=? and year(tgl)=? and month(tgl)=? and day(tgl)=?"),
-                           {Variant(vNIP), Variant(int32_t(day.year())), Variant(int32_t(day.month())), Variant(int32_t(day.day()))});
+    // The day as a range of stored date-times, so that the (NIP, Tgl) index finds the rows
+    // and no date of the employee's other days is taken apart; in the index's order.
+    const QDate day = variant::WallDateTimeFromDate(vTanggal).date();
+    return LoadFirstListed(QStringLiteral("Select * From [ShiftEmployee] a Where a.[NIP]=? and a.[Tgl]>=? and a.[Tgl]<? "
+                                          "order by a.[Tgl], a.[LineNumber]"),
+                           {Variant(vNIP), Variant::fromDate(day), Variant::fromDate(day.addDays(1))});
 }
 
 const automation::Members& ShiftEmployee::DispatchMembers() const

@@ -2,7 +2,10 @@
 // that creates the sheets and cards, then a second run that works every card out again
 // (with a shift plan for a third of the staff and overtime orders for some). The 50 ms
 // pause after each employee and day is taken out of the timed runs and given apart.
-// Usage: bench_generate_month [employees = 300] [days = 31]
+// Beside each run the bare engine does the same card's work on a copy of the same file:
+// the reads the generator makes for a card and its writes, each row in its own committed
+// transaction, so that the cost per card is read against what the machine itself manages.
+// Usage: bench_generate_month [employees = 300] [days = 31] [rounds = 3]
 
 #include "Connect.h"
 #include "ado/connection.h"
@@ -16,10 +19,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <sqlite3.h>
+#include <vector>
 
 using variant::Variant;
 
@@ -35,28 +45,294 @@ QString Day(int d, const char* time = "00:00:00")
     return QStringLiteral("2024-01-%1 %2").arg(d, 2, 10, QLatin1Char('0')).arg(QLatin1String(time));
 }
 
-} // namespace
+// Wall time and the process's processor time of a stretch of work, in seconds.
+struct Span {
+    double wall = 0, cpu = 0;
+};
 
-int main(int argc, char** argv)
+double CpuSeconds()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int employees = argc > 1 ? std::atoi(argv[1]) : 300;
-    const int days = argc > 2 ? std::atoi(argv[2]) : 31;
-    ui::SetMsgBoxResponder([](const ui::MsgBoxCall&) { return int(ui::vbOK); });
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
 
+class Clock {
+public:
+    Clock() : m_cpu(CpuSeconds()) { m_wall.start(); }
+    Span Elapsed() const { return {m_wall.nsecsElapsed() / 1e9, CpuSeconds() - m_cpu}; }
+
+private:
+    QElapsedTimer m_wall;
+    double m_cpu;
+};
+
+// The bare reference: the card's reads and writes with the SQLite C API alone, on a copy of
+// the database made before the generator's first run (a copy, so that neither run finds the
+// other's cards or waits for its locks). Rows are read whole ("SELECT *", as the library
+// reads them) into QVariant values (text as QString, numbers as double or qlonglong), and
+// written with the values the generator stored for the same card, so both write the same
+// figures; the figures themselves are not worked out again here.
+namespace bare {
+
+using Row = std::vector<QVariant>;
+
+class Db {
+public:
+    explicit Db(const QString& path)
+    {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(m_db, 5000);
+        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    }
+    ~Db()
+    {
+        for (auto& [text, st] : m_statements)
+            sqlite3_finalize(st);
+        sqlite3_close(m_db);
+    }
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+    sqlite3* handle() const { return m_db; }
+
+    // A prepared statement, made once per text, reset and ready to bind.
+    sqlite3_stmt* Statement(const QByteArray& sql)
+    {
+        sqlite3_stmt*& st = m_statements[sql];
+        if (!st && sqlite3_prepare_v3(m_db, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "bare: %s: %s\n", sql.constData(), sqlite3_errmsg(m_db));
+            std::exit(1);
+        }
+        sqlite3_reset(st);
+        return st;
+    }
+    void Exec(const char* sql)
+    {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "bare: %s: %s\n", sql, sqlite3_errmsg(m_db));
+            std::exit(1);
+        }
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    std::map<QByteArray, sqlite3_stmt*> m_statements;
+};
+
+void Bind(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        sqlite3_bind_null(st, i);
+        break;
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(st, i, v.toDouble());
+        break;
+    default: {
+        const QByteArray text = v.toString().toUtf8();
+        sqlite3_bind_text(st, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+Row ReadRow(sqlite3_stmt* st)
+{
+    Row row(size_t(sqlite3_column_count(st)));
+    for (int i = 0; i < int(row.size()); ++i) {
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER:
+            row[size_t(i)] = qlonglong(sqlite3_column_int64(st, i));
+            break;
+        case SQLITE_FLOAT:
+            row[size_t(i)] = sqlite3_column_double(st, i);
+            break;
+        case SQLITE_TEXT:
+            row[size_t(i)] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                               sqlite3_column_bytes(st, i));
+            break;
+        default:
+            break;
+        }
+    }
+    return row;
+}
+
+// The first row of a statement bound with `params`; false when there is none.
+bool First(Db& db, const QByteArray& sql, const std::vector<QVariant>& params, Row* row = nullptr)
+{
+    sqlite3_stmt* st = db.Statement(sql);
+    for (size_t i = 0; i < params.size(); ++i)
+        Bind(st, int(i) + 1, params[i]);
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    if (found && row)
+        *row = ReadRow(st);
+    sqlite3_reset(st);
+    return found;
+}
+
+std::vector<Row> All(Db& db, const QByteArray& sql)
+{
+    std::vector<Row> rows;
+    sqlite3_stmt* st = db.Statement(sql);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        rows.push_back(ReadRow(st));
+    sqlite3_reset(st);
+    return rows;
+}
+
+// One write in its own committed transaction.
+void Committed(Db& db, const QByteArray& sql, const std::vector<QVariant>& params)
+{
+    db.Exec("BEGIN IMMEDIATE");
+    sqlite3_stmt* st = db.Statement(sql);
+    for (size_t i = 0; i < params.size(); ++i)
+        Bind(st, int(i) + 1, params[i]);
+    if (sqlite3_step(st) != SQLITE_DONE) {
+        std::fprintf(stderr, "bare: %s: %s\n", sql.constData(), sqlite3_errmsg(db.handle()));
+        std::exit(1);
+    }
+    sqlite3_reset(st);
+    db.Exec("COMMIT");
+}
+
+// The columns the library writes into a card's two rows (all but the row number).
+const QByteArrayList HeaderColumns = {"TCID", "NIP", "NormalHours", "OTHours", "NormalAmount",
+                                      "OTAmount", "Status", "TotalUangMakan", "Keterangan"};
+const QByteArrayList DetailColumns = {"TCID", "Tanggal", "TimeIn", "TimeOut", "TimeInOT", "TimeOutOT", "ShiftCode",
+                                      "BeriUangMakan"};
+
+// Every card's rows as stored: TCID -> the columns above.
+using Cards = std::map<QString, Row>;
+
+Cards ReadCards(const QString& path, const char* table, const QByteArrayList& columns)
+{
+    Db db(path);
+    Cards cards;
+    for (Row& row : All(db, "SELECT " + columns.join(',') + " FROM " + table))
+        cards[row[0].toString()] = std::move(row);
+    return cards;
+}
+
+struct Stored {
+    Cards headers, details;
+    static Stored Of(const QString& path)
+    {
+        return {ReadCards(path, "TimeCardHeader", HeaderColumns), ReadCards(path, "TimeCardDetail", DetailColumns)};
+    }
+};
+
+// Writes `after`'s row of a card in its own transaction: a new row whole, a stored one only
+// in the columns that differ from `before` (nothing when none does).
+void WriteCard(Db& db, const char* table, const QByteArrayList& columns, const QVariant& id, const Row& after,
+               const Row* before)
+{
+    if (!before) {
+        QByteArray marks = "?";
+        for (qsizetype i = 1; i < columns.size(); ++i)
+            marks += ",?";
+        Committed(db, QByteArray("INSERT INTO ") + table + " (" + columns.join(',') + ") VALUES (" + marks + ")",
+                  std::vector<QVariant>(after.begin(), after.end()));
+        return;
+    }
+    QByteArray set;
+    std::vector<QVariant> params;
+    for (qsizetype i = 1; i < columns.size(); ++i) {
+        if (after[size_t(i)] == (*before)[size_t(i)])
+            continue;
+        set += (set.isEmpty() ? "" : ",") + columns[i] + "=?";
+        params.push_back(after[size_t(i)]);
+    }
+    if (set.isEmpty())
+        return;
+    params.push_back(id);
+    Committed(db, QByteArray("UPDATE ") + table + " SET " + set + " WHERE id=?", params);
+}
+
+QString DayText(const QDate& d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+}
+
+// One run over the period as the generator makes it: the period, the staff and the settings
+// once, then for every day its sheet and for every employee the card's reads (its two rows,
+// the plan, the planned shift, the overtime order where the card has overtime) and its writes.
+// `before` holds the cards as the generator found them (empty on the first run), `after`
+// as it left them.
+Span Run(const QString& path, const QDate& first, int days, const Stored& before, const Stored& after)
+{
+    Db db(path);
+    const Clock clock;
+    First(db, "SELECT * FROM PeriodID WHERE Ket=?", {QStringLiteral("202401")});
+    const std::vector<Row> staff = All(db, "SELECT * FROM Employee");
+    for (const char* name : {"JamAwal", "JamAkhir"})
+        First(db, "SELECT * FROM system_variable WHERE VarName=?", {QString::fromLatin1(name)});
+    for (int n = 0; n < days; ++n) {
+        const QDate day = first.addDays(n);
+        const QString sheetId = QStringLiteral("T") + day.toString(QStringLiteral("yyyyMMdd"));
+        if (!First(db, "SELECT * FROM TimeCardMaster WHERE TCID=?", {sheetId}))
+            Committed(db, "INSERT INTO TimeCardMaster (TCID, Status) VALUES (?, '0')", {sheetId});
+        const QVariant from = DayText(day), to = DayText(day.addDays(1));
+        for (const Row& emp : staff) {
+            const QString nip = emp[0].toString();
+            const QString cardId = sheetId + nip;
+            Row header, detail, plan, line;
+            const bool hasHeader = First(db, "SELECT * FROM TimeCardHeader WHERE TCID=?", {cardId}, &header);
+            const bool hasDetail = First(db, "SELECT * FROM TimeCardDetail WHERE TCID=?", {cardId}, &detail);
+            if (First(db, "SELECT * FROM ShiftEmployee WHERE NIP=? AND Tgl>=? AND Tgl<? ORDER BY Tgl, LineNumber",
+                      {nip, from, to}, &plan))
+                First(db, "SELECT * FROM Shift WHERE Code=?", {plan[3]}, &line);
+            const Row& newDetail = after.details.at(cardId);
+            if (!newDetail[4].toString().startsWith(QLatin1String("1900-01-01")))
+                First(db, "SELECT * FROM OvertimeDetail WHERE NIP=? AND Tanggal>=? AND Tanggal<? ORDER BY id",
+                      {nip, from, to}, &line);
+            const auto was = [cardId](const Cards& cards) {
+                const auto it = cards.find(cardId);
+                return it == cards.end() ? nullptr : &it->second;
+            };
+            WriteCard(db, "TimeCardHeader", HeaderColumns, hasHeader ? header[0] : QVariant(),
+                      after.headers.at(cardId), hasHeader ? was(before.headers) : nullptr);
+            WriteCard(db, "TimeCardDetail", DetailColumns, hasDetail ? detail[0] : QVariant(), newDetail,
+                      hasDetail ? was(before.details) : nullptr);
+        }
+    }
+    return clock.Elapsed();
+}
+
+// Says so when the reference's copy does not hold the generator's cards after a run.
+void Check(const QString& path, const Stored& generated)
+{
+    const Stored written = Stored::Of(path);
+    if (written.headers != generated.headers || written.details != generated.details)
+        std::fprintf(stderr, "bare reference: its cards differ from the generator's\n");
+}
+
+} // namespace bare
+
+// The times of one round, on a fresh file.
+struct Times {
+    Span create, recompute, bareCreate, bareRecompute;
+    long moved = 0;
+};
+
+// One round: the file with its staff, plan and overtime orders, the generator's two runs,
+// and the bare reference's two runs each right after the generator's on its copy.
+bool Round(int employees, int days, Times* times)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("DATA.mdb"));
     QString error;
     if (ado::CreateDatabaseFile(SchemaPath(), path, &error) != ado::CreateResult::Created) {
         std::fprintf(stderr, "cannot build DATA.mdb: %s\n", qPrintable(error));
-        return 1;
+        return false;
     }
     gConnect = automation::CreateObjectAs<rekamor::Connect>(QStringLiteral("Rekamor.Connect"));
     if (!gConnect || !gConnect->Connect(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=%1;"
                                                        "Mode=Share Deny None;").arg(path), 2)) {
         std::fprintf(stderr, "cannot connect\n");
-        return 1;
+        return false;
     }
     auto db = gConnect->ConnnectionObject();
     db->BeginTrans();
@@ -83,38 +359,102 @@ int main(int argc, char** argv)
     }
     db->CommitTrans();
 
-    const int documentedPause = CAbsen::PauseMs();
-    CAbsen::SetPauseMs(0);
-    const auto run = [](const char* in, const char* out) {
+    // The bare reference's copy, as the generator finds the file.
+    const QString copy = dir.filePath(QStringLiteral("bare.mdb"));
+    {
+        bare::Db source(path);
+        const QByteArray into = "VACUUM INTO '" + QFile::encodeName(copy) + "'";
+        source.Exec(into.constData());
+    }
+
+    const auto run = [] {
         CAbsen gen;
-        gen.SetTimeIn(Variant(QString::fromLatin1(in)).toDate());
-        gen.SetTimeOut(Variant(QString::fromLatin1(out)).toDate());
+        gen.SetTimeIn(Variant(QStringLiteral("08:00")).toDate());
+        gen.SetTimeOut(Variant(QStringLiteral("18:00")).toDate());
         gen.SetStatus(QStringLiteral("OUT"));
         gen.SetShift(QStringLiteral("G"));
-        QElapsedTimer t;
-        t.start();
+        const Clock clock;
         gen.AutoGenerated(QStringLiteral("202401"));
-        return t.nsecsElapsed() / 1e9;
+        return clock.Elapsed();
     };
-    const double create = run("08:00", "18:00");
+    const QDate firstDay(2024, 1, 1);
+    times->create = run();
+    const bare::Stored created = bare::Stored::Of(path);
+    times->bareCreate = bare::Run(copy, firstDay, days, bare::Stored(), created);
+    bare::Check(copy, created);
     // Clock-outs at 18:10 on the card's own day, so that the second run takes the overtime
-    // branches too (the day's values bound, as any caller's are).
-    long moved = 0;
+    // branches too (the day's values bound, as any caller's are); the same on the copy.
+    times->moved = 0;
     db->BeginTrans();
     for (int d = 1; d <= days; ++d)
-        moved += db->Execute(QStringLiteral("UPDATE TimeCardDetail SET TimeOut = ? WHERE Tanggal = ?"),
-                             {Variant(Day(d, "18:10:00")), Variant(Day(d))});
+        times->moved += db->Execute(QStringLiteral("UPDATE TimeCardDetail SET TimeOut = ? WHERE Tanggal = ?"),
+                                    {Variant(Day(d, "18:10:00")), Variant(Day(d))});
     db->CommitTrans();
-    const double recompute = run("08:00", "18:00");
+    {
+        bare::Db other(copy);
+        for (int d = 1; d <= days; ++d) {
+            const QByteArray move = "UPDATE TimeCardDetail SET TimeOut = '" + Day(d, "18:10:00").toUtf8()
+                + "' WHERE Tanggal = '" + Day(d).toUtf8() + "'";
+            other.Exec(move.constData());
+        }
+    }
+    const bare::Stored found = bare::Stored::Of(path);
+    times->recompute = run();
+    const bare::Stored recomputed = bare::Stored::Of(path);
+    times->bareRecompute = bare::Run(copy, firstDay, days, found, recomputed);
+    bare::Check(copy, recomputed);
+    gConnect.reset();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int employees = argc > 1 ? std::atoi(argv[1]) : 300;
+    const int days = argc > 2 ? std::atoi(argv[2]) : 31;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+    ui::SetMsgBoxResponder([](const ui::MsgBoxCall&) { return int(ui::vbOK); });
+
+    const int documentedPause = CAbsen::PauseMs();
+    CAbsen::SetPauseMs(0);
+    // Other work on the machine's disk comes in bursts of seconds: each figure is the best
+    // of its rounds.
+    Times best;
+    for (int r = 0; r < rounds; ++r) {
+        Times t;
+        if (!Round(employees, days, &t))
+            return 1;
+        const auto keep = [r](Span& kept, const Span& now) {
+            kept.wall = r == 0 ? now.wall : std::min(kept.wall, now.wall);
+            kept.cpu = r == 0 ? now.cpu : std::min(kept.cpu, now.cpu);
+        };
+        keep(best.create, t.create);
+        keep(best.recompute, t.recompute);
+        keep(best.bareCreate, t.bareCreate);
+        keep(best.bareRecompute, t.bareRecompute);
+        best.moved = t.moved;
+    }
 
     const long cards = long(employees) * days;
-    std::printf("generate_month: %d employees x %d days = %ld cards\n", employees, days, cards);
-    std::printf("  create     %8.2f s  %8.0f cards/s\n", create, cards / create);
-    std::printf("  recompute  %8.2f s  %8.0f cards/s  (%ld clock-outs moved to 18:10 before it)\n", recompute,
-                cards / recompute, moved);
+    std::printf("generate_month: %d employees x %d days = %ld cards, best of %d rounds\n", employees, days, cards, rounds);
+    std::printf("  create     %8.2f s  %8.0f cards/s\n", best.create.wall, cards / best.create.wall);
+    std::printf("  recompute  %8.2f s  %8.0f cards/s  (%ld clock-outs moved to 18:10 before it)\n", best.recompute.wall,
+                cards / best.recompute.wall, best.moved);
+    // The processor time beside it: the part of the cost that is the program's own work and
+    // not the disk's.
+    const auto perCard = [cards](const char* what, const Span& library, const Span& reference) {
+        std::printf("  %-10s %.3f ms/card vs bare %.3f ms/card = %.2fx  (processor %.3f vs %.3f ms/card)\n", what,
+                    library.wall * 1e3 / cards, reference.wall * 1e3 / cards, library.wall / reference.wall,
+                    library.cpu * 1e3 / cards, reference.cpu * 1e3 / cards);
+    };
+    perCard("create", best.create, best.bareCreate);
+    perCard("recompute", best.recompute, best.bareRecompute);
     std::printf("  documented pause (%d ms per employee and day, not in the times above): %.1f s per run\n",
                 documentedPause, cards * documentedPause / 1000.0);
+    QTemporaryDir dir;
     bench::PrintReference(dir.path());
-    gConnect.reset();
     return 0;
 }

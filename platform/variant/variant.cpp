@@ -356,6 +356,30 @@ std::shared_ptr<automation::Dispatch> Variant::toObject() const
 QString Variant::toStorageDateText() const
 {
     detail::Moment m = detail::momentFromDate(toDate().value);
+    const int year = m.day.year();
+    if (year >= 0 && year <= 9999) {
+        // Written digit by digit: every stored date and every bound date passes here.
+        QString text(19, Qt::Uninitialized);
+        QChar* out = text.data();
+        const auto put = [&out](int value, int digits) {
+            for (int i = digits - 1; i >= 0; --i, value /= 10)
+                out[i] = QChar(u'0' + value % 10);
+            out += digits;
+        };
+        const auto sep = [&out](char16_t c) { *out++ = QChar(c); };
+        put(year, 4);
+        sep(u'-');
+        put(m.day.month(), 2);
+        sep(u'-');
+        put(m.day.day(), 2);
+        sep(u' ');
+        put(m.seconds / 3600, 2);
+        sep(u':');
+        put(m.seconds / 60 % 60, 2);
+        sep(u':');
+        put(m.seconds % 60, 2);
+        return text;
+    }
     return QStringLiteral("%1-%2-%3 %4:%5:%6")
         .arg(m.day.year(), 4, 10, QLatin1Char('0'))
         .arg(detail::twoDigits(m.day.month()), detail::twoDigits(m.day.day()),

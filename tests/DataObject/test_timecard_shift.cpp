@@ -138,6 +138,26 @@ TEST_F(ShiftTest, LoadNipTanggalFindsAnEmployeesRowOfACalendarDay)
     EXPECT_EQ(plan.LoadByNIP("E01", "ORDER BY a.Tgl DESC")->Item(Variant(int32_t(1)))->ShiftCode(), QStringLiteral("S"));
 }
 
+// The day's first and last second belong to it, midnight after it to the next day, and of
+// two rows of a day the earlier time comes first whatever order they were added in.
+TEST_F(ShiftTest, LoadNipTanggalTakesTheWholeDayAndNothingOfItsNeighbours)
+{
+    AddPlan("E02", "2024-03-09 23:59:59", "M");
+    AddPlan("E02", "2024-03-10 00:00:00", "P");
+    AddPlan("E02", "2024-03-11 22:00:00", "M");
+    AddPlan("e02", "2024-03-11 06:00:00", "P");
+    AddPlan("E02", "2024-03-13 00:00:00", "S");
+    struct Case {
+        int day;
+        const char* code;   // empty: no row
+    } cases[] = {{8, ""}, {9, "M"}, {10, "P"}, {11, "P"}, {12, ""}, {13, "S"}};
+    for (const Case& c : cases) {
+        ShiftEmployee plan;
+        EXPECT_EQ(plan.LoadNipTanggal("E02", variant::DateSerial(2024, 3, c.day)), *c.code != 0) << c.day;
+        EXPECT_EQ(plan.ShiftCode(), QString::fromLatin1(c.code)) << c.day;
+    }
+}
+
 // A NIP is typed text: a "%2" or a NUL in it is part of the number and loads that
 // employee's own plan, never another one's.
 TEST_F(ShiftTest, LoadNipTanggalTakesTheNipAsTyped)
