@@ -127,7 +127,8 @@ public:
     // once for all rows by ColumnPositions.
     void FillFromListRow(ado::Recordset& rs, bool markNotNew, const std::vector<int>& positions);
     // The position of each field's column in the rows of `rs`; -1 for a column it lacks.
-    static std::vector<int> ColumnPositions(ado::Recordset& rs, const TableDef& def);
+    // Worked out once per statement and table declaration.
+    static const std::vector<int>& ColumnPositions(ado::Recordset& rs, const TableDef& def);
 
     // --- events ---
     automation::Event<BusinessBase&>& OnRecordSaved() { return extras().onRecordSaved; }

@@ -315,8 +315,7 @@ bool BusinessBase::Load(const Variant& key, bool GetChildren)
         forgetRow();
         return false;
     }
-    return LoadWhere(QStringLiteral("a.") + bracket(m_def->Key().column) + QStringLiteral("=?") + m_def->KeyOrderText(), {typedKey},
-                     GetChildren);
+    return loadStatement(m_def->LoadByKeyStatement(), {typedKey}, GetChildren);
 }
 
 bool BusinessBase::LoadKeys(const Variant& key, const Variant& keyWith, bool GetChildren)
@@ -380,7 +379,7 @@ bool BusinessBase::loadStatement(const QString& statement, const std::vector<Var
 
 void BusinessBase::readLoadedRow(ado::Recordset& rs)
 {
-    const std::vector<int> positions = ColumnPositions(rs, *m_def);
+    const std::vector<int>& positions = ColumnPositions(rs, *m_def);
     RowValues values;
     values.reserve(m_def->FieldCount());
     for (int i = 0; i < m_def->FieldCount(); ++i)
@@ -400,13 +399,22 @@ void BusinessBase::forgetRow()
 
 // --- LoadList ---
 
-std::vector<int> BusinessBase::ColumnPositions(ado::Recordset& rs, const TableDef& def)
+namespace {
+
+std::vector<int> PositionsOf(const ado::Recordset& rs, const TableDef& def)
 {
     std::vector<int> positions;
     positions.reserve(size_t(def.FieldCount()));
     for (const FieldDef& f : def.Fields())
-        positions.push_back(rs.Fields().IndexOf(f.column));
+        positions.push_back(rs.Columns().indexOf(f.column));
     return positions;
+}
+
+} // namespace
+
+const std::vector<int>& BusinessBase::ColumnPositions(ado::Recordset& rs, const TableDef& def)
+{
+    return rs.Columns().positionsFor(&def, [&] { return PositionsOf(rs, def); });
 }
 
 void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew)
@@ -417,7 +425,7 @@ void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew)
 void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew, const std::vector<int>& positions)
 {
     if (positions.size() != size_t(m_def->FieldCount()))
-        return FillFromListRow(rs, markNotNew);
+        return FillFromListRow(rs, markNotNew, PositionsOf(rs, *m_def));
     for (int i = 0; i < m_def->FieldCount(); ++i)
         m_values[i] = readStoredColumn(rs, m_def->FieldAt(i), positions[size_t(i)]);
     m_loaded = m_values;
@@ -444,7 +452,7 @@ bool BusinessBase::FillList(ListBase& list, const QString& statement, const std:
     try {
         ado::Recordset rs;
         rs.OpenForward(statement, *SharedConnection(), params);
-        const std::vector<int> positions = ColumnPositions(rs, *m_def);
+        const std::vector<int>& positions = ColumnPositions(rs, *m_def);
         while (!rs.Eof()) {
             std::shared_ptr<BusinessBase> item = NewObject();
             item->FillFromListRow(rs, true, positions);
@@ -482,7 +490,7 @@ bool ListBase::LoadRelatedRows(const QString& statementBase, const std::vector<V
     try {
         ado::Recordset rs;
         rs.OpenForward(statementBase + QLatin1Char(' ') + JoinRelatedClause(SQLWhereClause), *SharedConnection(), params);
-        const std::vector<int> positions = BusinessBase::ColumnPositions(rs, *m_def);
+        const std::vector<int>& positions = BusinessBase::ColumnPositions(rs, *m_def);
         while (!rs.Eof()) {
             ItemPtr item = NewItem();
             item->FillFromListRow(rs, false, positions);

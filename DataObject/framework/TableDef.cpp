@@ -109,6 +109,14 @@ QString TableDef::KeyCondition() const
     return condition;
 }
 
+const QString& TableDef::LoadByKeyStatement() const
+{
+    if (m_loadByKey.isEmpty())
+        m_loadByKey = QStringLiteral("Select * From [") + m_tableName + QStringLiteral("] a WHERE a.[") + Key().column
+            + QStringLiteral("]=?") + m_keyOrder;
+    return m_loadByKey;
+}
+
 int TableDef::KeyIndex() const
 {
     if (m_keyIndex < 0)

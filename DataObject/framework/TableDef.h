@@ -101,6 +101,8 @@ public:
     // The condition that finds a row by its key: "a.[key]=?", with " AND a.[with]=?" for a
     // key of two columns.
     QString KeyCondition() const;
+    // Load by key's statement: every column of the row whose key field is ?, in RowOrder.
+    const QString& LoadByKeyStatement() const;
     bool NumericKey() const { return m_keyKind != KeyKind::K1; }
 
     int FieldCount() const { return int(m_fields.size()); }
@@ -121,6 +123,7 @@ private:
     std::vector<FieldDef> m_fields;
     QStringList m_fieldNames;
     mutable int m_keyIndex = -1;
+    mutable QString m_loadByKey;
     mutable std::shared_ptr<automation::Members> m_businessMembers, m_listMembers;
 };
 

@@ -66,8 +66,20 @@ public:
         return *it;
     }
 
+    // The positions of a reader's fields among these columns, worked out by `make` the
+    // first time the reader (`owner`) asks.
+    template <class Make>
+    const std::vector<int>& positionsFor(const void* owner, Make make) const
+    {
+        auto it = m_positions.find(owner);
+        if (it == m_positions.end())
+            it = m_positions.insert(owner, make());
+        return *it;
+    }
+
 private:
     mutable QHash<QByteArray, QString> m_writeTexts;
+    mutable QHash<const void*, std::vector<int>> m_positions;
     std::vector<ColumnInfo> m_columns;
     QHash<QString, int> m_exact;    // names as the statement gives them
     QHash<QString, int> m_folded;   // case-folded names

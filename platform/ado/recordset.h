@@ -98,6 +98,8 @@ public:
     void MovePrevious();
 
     ado::Fields& Fields() { return m_fieldsObject; }
+    // The columns of the rows, with their names, types and the table columns they come from.
+    const ColumnSet& Columns() const { return columns(); }
     Field operator[](int index) { return m_fieldsObject.Item(index); }
     Field operator[](const QString& name) { return m_fieldsObject.Item(name); }
     Field operator[](const char* name) { return m_fieldsObject.Item(QString::fromUtf8(name)); }
