@@ -513,13 +513,10 @@ Rewritten Rewrite(const QString& jetSql, const SchemaInfo* schema)
 
 bool ParseSavedQueryCall(const QString& sql, SavedQueryCall* out)
 {
-    static const QSet<QString> statements = {
-        QStringLiteral("select"), QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),
-        QStringLiteral("create"), QStringLiteral("drop"), QStringLiteral("alter"), QStringLiteral("with"),
-        QStringLiteral("pragma"), QStringLiteral("begin"), QStringLiteral("commit"), QStringLiteral("rollback"),
-        QStringLiteral("savepoint"), QStringLiteral("release"), QStringLiteral("replace"), QStringLiteral("vacuum"),
-        QStringLiteral("analyze"), QStringLiteral("attach"), QStringLiteral("detach"), QStringLiteral("reindex"),
-        QStringLiteral("explain"), QStringLiteral("transform"), QStringLiteral("parameters"),
+    static const char* const statements[] = {
+        "select", "insert", "update", "delete", "create", "drop", "alter", "with", "pragma", "begin", "commit",
+        "rollback", "savepoint", "release", "replace", "vacuum", "analyze", "attach", "detach", "reindex", "explain",
+        "transform", "parameters",
     };
     // Ordinary statements are told by their first word, before any tokenising.
     int start = 0;
@@ -528,8 +525,10 @@ bool ParseSavedQueryCall(const QString& sql, SavedQueryCall* out)
     int end = start;
     while (end < sql.size() && sql[end].isLetter())
         ++end;
-    if (statements.contains(sql.mid(start, end - start).toLower()))
-        return false;
+    const QStringView first = QStringView(sql).mid(start, end - start);
+    for (const char* word : statements)
+        if (first.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
+            return false;
     std::vector<Token> tokens;
     try {
         tokens = Tokenize(sql);
