@@ -111,29 +111,10 @@ DayCard OneDayCard(const QString& tcid)
     return card;
 }
 
-// Whether two stored values of a card read alike: a row shown from one shows the other.
-// Only the kinds a clock value reads as are compared; any other counts as changed.
-bool SameValue(const Variant& a, const Variant& b)
-{
-    if (a.type() != b.type())
-        return false;
-    switch (a.type()) {
-    case Variant::Type::Empty:
-    case Variant::Type::Null:
-        return true;
-    case Variant::Type::Date:
-        return a.toDate() == b.toDate();
-    case Variant::Type::String:
-        return a.toString() == b.toString();
-    default:
-        return false;
-    }
-}
-
 bool SameCard(const DayCard& a, const DayCard& b)
 {
-    return a.found == b.found && a.status == b.status && SameValue(a.in, b.in) && SameValue(a.out, b.out)
-        && SameValue(a.otIn, b.otIn) && SameValue(a.otOut, b.otOut);
+    return a.found == b.found && a.status == b.status && variant::SameValue(a.in, b.in) && variant::SameValue(a.out, b.out)
+        && variant::SameValue(a.otIn, b.otIn) && variant::SameValue(a.otOut, b.otOut);
 }
 
 // One row of the day's query: an employee and the card, and whether either differs from

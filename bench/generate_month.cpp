@@ -119,44 +119,12 @@ private:
     std::map<QByteArray, sqlite3_stmt*> m_statements;
 };
 
-void Bind(sqlite3_stmt* st, int i, const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::UnknownType:
-        sqlite3_bind_null(st, i);
-        break;
-    case QMetaType::LongLong:
-        sqlite3_bind_int64(st, i, v.toLongLong());
-        break;
-    case QMetaType::Double:
-        sqlite3_bind_double(st, i, v.toDouble());
-        break;
-    default: {
-        const QByteArray text = v.toString().toUtf8();
-        sqlite3_bind_text(st, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    }
-    }
-}
-
+// The current row's values as the data layer reads them (Null, whole number, real or text).
 Row ReadRow(sqlite3_stmt* st)
 {
     Row row(size_t(sqlite3_column_count(st)));
-    for (int i = 0; i < int(row.size()); ++i) {
-        switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER:
-            row[size_t(i)] = qlonglong(sqlite3_column_int64(st, i));
-            break;
-        case SQLITE_FLOAT:
-            row[size_t(i)] = sqlite3_column_double(st, i);
-            break;
-        case SQLITE_TEXT:
-            row[size_t(i)] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                               sqlite3_column_bytes(st, i));
-            break;
-        default:
-            break;
-        }
-    }
+    for (int i = 0; i < int(row.size()); ++i)
+        row[size_t(i)] = ado::ReadColumn(st, i);
     return row;
 }
 
@@ -165,7 +133,7 @@ bool First(Db& db, const QByteArray& sql, const std::vector<QVariant>& params, R
 {
     sqlite3_stmt* st = db.Statement(sql);
     for (size_t i = 0; i < params.size(); ++i)
-        Bind(st, int(i) + 1, params[i]);
+        ado::BindStored(st, int(i) + 1, params[i]);
     const bool found = sqlite3_step(st) == SQLITE_ROW;
     if (found && row)
         *row = ReadRow(st);
@@ -189,7 +157,7 @@ void Committed(Db& db, const QByteArray& sql, const std::vector<QVariant>& param
     db.Exec("BEGIN IMMEDIATE");
     sqlite3_stmt* st = db.Statement(sql);
     for (size_t i = 0; i < params.size(); ++i)
-        Bind(st, int(i) + 1, params[i]);
+        ado::BindStored(st, int(i) + 1, params[i]);
     if (sqlite3_step(st) != SQLITE_DONE) {
         std::fprintf(stderr, "bare: %s: %s\n", sql.constData(), sqlite3_errmsg(db.handle()));
         std::exit(1);

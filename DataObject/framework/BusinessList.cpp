@@ -22,12 +22,12 @@ QString ListBase::Key(const BusinessBase& item) const
     return QStringLiteral(":") + item.KeyText();
 }
 
-bool ListBase::AddExisting(const ItemPtr& item, const QString& sKey)
+// Adds with `add` and raises OnRecordInsert; false, without the event, when the key is in use.
+template <class Add>
+bool ListBase::addAnnounced(const ItemPtr& item, Add add)
 {
-    if (!item)
-        return false;
     try {
-        m_items.Add(item, sKey);
+        add();
     } catch (const variant::VbError&) {
         return false;
     }
@@ -35,16 +35,18 @@ bool ListBase::AddExisting(const ItemPtr& item, const QString& sKey)
     return true;
 }
 
+bool ListBase::AddExisting(const ItemPtr& item, const QString& sKey)
+{
+    if (!item)
+        return false;
+    return addAnnounced(item, [&] { m_items.Add(item, sKey); });
+}
+
 bool ListBase::AddListed(const ItemPtr& item)
 {
-    try {
-        m_items.Add(item, QLatin1Char(':'), item->KeyText());
-    } catch (const variant::VbError&) {
-        return false;
-    }
-    OnRecordInsert.Raise(*item);
-    return true;
+    return addAnnounced(item, [&] { m_items.Add(item, QLatin1Char(':'), item->KeyText()); });
 }
+
 
 ListBase::ItemPtr ListBase::AddBase(const std::vector<Variant>& values, const QString& sKey)
 {

@@ -109,6 +109,8 @@ protected:
 
 private:
     ItemPtr itemAt(int32_t Record) const;
+    template <class Add>
+    bool addAnnounced(const ItemPtr& item, Add add);
     const TableDef* m_def;
     automation::Collection<ItemPtr> m_items;
 };

@@ -5,15 +5,6 @@
 
 namespace rekamor {
 
-namespace {
-
-bool sameValue(const Variant& a, const Variant& b)
-{
-    return a.type() == b.type() && a.equals(b);
-}
-
-} // namespace
-
 BusinessBase::BusinessBase(const TableDef& def)
     : m_def(&def)
 {
@@ -61,6 +52,16 @@ QString BusinessBase::KeyText() const
     if (m_def->KeyWithIndex() < 0)
         return text;
     return text + QChar(0x1F) + Value(m_def->KeyWithIndex()).toString();
+}
+
+bool BusinessBase::ChangedSinceLoad() const
+{
+    if (m_loaded.empty())
+        return true;
+    for (int i = 0; i < m_def->FieldCount(); ++i)
+        if (!variant::SameValue(std::as_const(m_values)[i], std::as_const(m_loaded)[i]))
+            return true;
+    return false;
 }
 
 void BusinessBase::SetIsDirty(bool value)
@@ -118,8 +119,8 @@ Variant BusinessBase::oldKey() const
 
 void BusinessBase::setOldKeyValue(const Variant& key)
 {
-    const bool implied = m_loaded.empty() ? sameValue(key, EmptyValue(m_def->Key().type))
-                                          : sameValue(key, m_loaded.at(m_def->KeyIndex()));
+    const bool implied = m_loaded.empty() ? variant::SameValue(key, EmptyValue(m_def->Key().type))
+                                          : variant::SameValue(key, m_loaded.at(m_def->KeyIndex()));
     if (implied) {
         if (m_extras) {
             m_extras->holdsOldKey = false;

@@ -54,6 +54,9 @@ public:
     bool IsNew() const { return m_isNew; }
     bool IsDirty() const { return m_isDirty; }
     bool IsDeleted() override { return m_isDeleted; }
+    // Whether a value differs from the row as loaded or last saved; true for a record
+    // that has no such row.
+    bool ChangedSinceLoad() const;
     bool IsValid() const { return !m_extras || !m_extras->rules || m_extras->rules->Count() == 0; }
 
     // The write-only old-key property ("Old" + key field): the key Save finds the row by.

@@ -51,10 +51,6 @@ Variant readStoredColumn(ado::Recordset& rs, const FieldDef& field, int position
     }
 }
 
-bool sameValue(const Variant& a, const Variant& b)
-{
-    return a.type() == b.type() && a.equals(b);
-}
 
 // The columns the saves of this thread wrote while the outermost of them runs: an owner and
 // the records of its child lists may hold the same row, and what one of them wrote in the
@@ -251,12 +247,12 @@ void BusinessBase::writeColumns(ado::Recordset& rs, bool found)
         const Variant& value = std::as_const(m_values)[i];
         if (onlyChanged) {
             const Variant& read = std::as_const(m_loaded)[i];
-            if (sameValue(value, read))
+            if (variant::SameValue(value, read))
                 continue;
             const Variant now = readStoredColumn(rs, f);
-            if (!sameValue(now, read) && !sameValue(now, value)) {
+            if (!variant::SameValue(now, read) && !variant::SameValue(now, value)) {
                 const auto ours = t_save.written.find(writtenKey(*m_def, old, f));
-                if (ours == t_save.written.end() || !sameValue(ours->second, now))
+                if (ours == t_save.written.end() || !variant::SameValue(ours->second, now))
                     raiseChangedMeanwhile();
             }
         }
@@ -283,7 +279,7 @@ void BusinessBase::takeStoredRow(ado::Recordset& rs)
     }
     if (!m_loaded.empty()) {
         for (int i = 0; i < m_def->FieldCount(); ++i) {
-            if (i != m_def->KeyIndex() && sameValue(std::as_const(m_values)[i], std::as_const(m_loaded)[i]))
+            if (i != m_def->KeyIndex() && variant::SameValue(std::as_const(m_values)[i], std::as_const(m_loaded)[i]))
                 m_values[i] = std::as_const(stored)[i];
         }
     }

@@ -170,30 +170,6 @@ struct Lookups {
     }
 };
 
-// A stored record's values as read, to tell once its card is worked out whether the run
-// changed any: a record left as it was is not saved again (that would only be an empty
-// transaction).
-using ReadValues = std::vector<Variant>;
-
-ReadValues ValuesOf(const rekamor::BusinessBase& record)
-{
-    ReadValues values;
-    values.reserve(size_t(record.Def().FieldCount()));
-    for (int i = 0; i < record.Def().FieldCount(); ++i)
-        values.push_back(record.Value(i));
-    return values;
-}
-
-bool ChangedSince(const rekamor::BusinessBase& record, const ReadValues& read)
-{
-    for (int i = 0; i < record.Def().FieldCount(); ++i) {
-        const Variant& now = record.Value(i);
-        if (now.type() != read[size_t(i)].type() || !now.equals(read[size_t(i)]))
-            return true;
-    }
-    return false;
-}
-
 class Run {
 public:
     Run(const CAbsen& gen, const PeriodId& period) : m_gen(gen), m_period(period) {}
@@ -225,10 +201,8 @@ void Run::Card(const Employee& emp, const QString& sheetId, long long day)
         hdr.SetTCID(cardId);
     if (!IsWorkedStatus(hdr.Status()))
         return;   // a supervisor's status: the card stays as it is
-    const ReadValues headerRead = ValuesOf(hdr);
     TimeCardDetail det;
     const bool hasDetail = det.Load(Variant(cardId), true);
-    const ReadValues detailRead = ValuesOf(det);
     if (!hasDetail) {
         // The wizard's times of day on the card's day; a clock-out before the clock-in is
         // the next morning.
@@ -256,9 +230,11 @@ void Run::Card(const Employee& emp, const QString& sheetId, long long day)
         if (hdr.Save(true))
             det.Save(true);
     } else {
-        if (ChangedSince(det, detailRead))
+        // A stored row the run left as it was is not saved again (that would only be an
+        // empty transaction).
+        if (det.ChangedSinceLoad())
             det.Save(true);
-        if (!hasHeader || ChangedSince(hdr, headerRead))
+        if (hdr.ChangedSinceLoad())
             hdr.Save(true);
     }
 }

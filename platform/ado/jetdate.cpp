@@ -1,5 +1,7 @@
 #include "jetdate.h"
 
+#include "variant/variant.h"
+
 #include <QRegularExpression>
 #include <cmath>
 
@@ -75,13 +77,7 @@ bool ParseDateText(const QString& input, DateTimeParts* out)
 
 QString StorageText(const QDate& date, const QTime& time)
 {
-    return QStringLiteral("%1-%2-%3 %4:%5:%6")
-        .arg(date.year(), 4, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(time.hour(), 2, 10, QLatin1Char('0'))
-        .arg(time.minute(), 2, 10, QLatin1Char('0'))
-        .arg(time.second(), 2, 10, QLatin1Char('0'));
+    return variant::StorageDateText(date, time.msecsSinceStartOfDay() / 1000);
 }
 
 double SerialFromParts(const DateTimeParts& p)

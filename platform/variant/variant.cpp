@@ -355,36 +355,48 @@ std::shared_ptr<automation::Dispatch> Variant::toObject() const
 
 QString Variant::toStorageDateText() const
 {
-    detail::Moment m = detail::momentFromDate(toDate().value);
-    const int year = m.day.year();
-    if (year >= 0 && year <= 9999) {
-        // Written digit by digit: every stored date and every bound date passes here.
-        QString text(19, Qt::Uninitialized);
-        QChar* out = text.data();
-        const auto put = [&out](int value, int digits) {
-            for (int i = digits - 1; i >= 0; --i, value /= 10)
-                out[i] = QChar(u'0' + value % 10);
-            out += digits;
-        };
-        const auto sep = [&out](char16_t c) { *out++ = QChar(c); };
-        put(year, 4);
-        sep(u'-');
-        put(m.day.month(), 2);
-        sep(u'-');
-        put(m.day.day(), 2);
-        sep(u' ');
-        put(m.seconds / 3600, 2);
-        sep(u':');
-        put(m.seconds / 60 % 60, 2);
-        sep(u':');
-        put(m.seconds % 60, 2);
-        return text;
-    }
-    return QStringLiteral("%1-%2-%3 %4:%5:%6")
-        .arg(m.day.year(), 4, 10, QLatin1Char('0'))
-        .arg(detail::twoDigits(m.day.month()), detail::twoDigits(m.day.day()),
-             detail::twoDigits(m.seconds / 3600), detail::twoDigits(m.seconds / 60 % 60),
-             detail::twoDigits(m.seconds % 60));
+    const detail::Moment m = detail::momentFromDate(toDate().value);
+    return StorageDateText(m.day, m.seconds);
+}
+
+QString StorageDateText(const QDate& day, int secondsOfDay)
+{
+    const int year = day.year();
+    if (year < 0 || year > 9999)
+        return QStringLiteral("%1-%2-%3 %4:%5:%6")
+            .arg(year, 4, 10, QLatin1Char('0'))
+            .arg(detail::twoDigits(day.month()), detail::twoDigits(day.day()), detail::twoDigits(secondsOfDay / 3600),
+                 detail::twoDigits(secondsOfDay / 60 % 60), detail::twoDigits(secondsOfDay % 60));
+    // Written digit by digit: every stored date and every bound date passes here.
+    QString text(19, Qt::Uninitialized);
+    QChar* out = text.data();
+    const auto put = [&out](int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            out[i] = QChar(u'0' + value % 10);
+        out += digits;
+    };
+    const auto sep = [&out](char16_t c) { *out++ = QChar(c); };
+    put(year, 4);
+    sep(u'-');
+    put(day.month(), 2);
+    sep(u'-');
+    put(day.day(), 2);
+    sep(u' ');
+    put(secondsOfDay / 3600, 2);
+    sep(u':');
+    put(secondsOfDay / 60 % 60, 2);
+    sep(u':');
+    put(secondsOfDay % 60, 2);
+    return text;
+}
+
+bool SameValue(const Variant& a, const Variant& b)
+{
+    if (a.type() != b.type())
+        return false;
+    if (a.isNull() || a.isEmpty())
+        return true;
+    return a.equals(b);
 }
 
 Variant Variant::fromStorageDateText(const QString& text)

@@ -131,6 +131,9 @@ private:
 };
 
 // Helpers of the runtime.
+// The same kind holding the same value (text with its case; Null and Empty each alike to
+// themselves): what a stored row is compared with to tell whether a value changed.
+bool SameValue(const Variant& a, const Variant& b);
 bool IsNumeric(const Variant& v);
 bool IsDate(const Variant& v);
 Variant IfNull(const Variant& value, const Variant& fallback);
@@ -148,6 +151,8 @@ QDateTime DateTimeFromDate(Date d);
 // The same calendar day and time of day without the local time zone (a UTC date-time):
 // for showing and subtracting stored clock values where the zone lookup would cost more.
 QDateTime WallDateTimeFromDate(Date d);
+// A day and a time of day (seconds) as date columns store them: "YYYY-MM-DD HH:MM:SS".
+QString StorageDateText(const QDate& day, int secondsOfDay);
 Date DateSerial(int year, int month, int day);
 Date TimeSerial(int hour, int minute, int second);
 Date Now();
