@@ -2,6 +2,7 @@
 
 #include "Paycheck.h"
 #include "TimeCardHeader.h"
+#include "cardrule.h"
 
 using rekamor::Variant;
 
@@ -62,7 +63,7 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipTanggalRange(const QString& vNI
 
 QString TimeCardDetail::CardDay(const variant::Date& day)
 {
-    return QStringLiteral("T") + variant::Format(Variant(day), QStringLiteral("YYYYMMDD"));
+    return cardrule::SheetId(variant::WallDateTimeFromDate(day).date());
 }
 
 std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, const QString& firstDay,

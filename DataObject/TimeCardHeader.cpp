@@ -1,6 +1,7 @@
 #include "TimeCardHeader.h"
 
 #include "Employee.h"
+#include "cardrule.h"
 #include "Globals.h"
 #include "PeriodId.h"
 
@@ -61,7 +62,7 @@ void TimeCardHeader::SaveChildren()
     if (IsDeleted() || TCID().size() != 9)
         return;
     rekamor::SharedConnection()->Execute(QStringLiteral("UPDATE [TimeCardHeader] SET [TCID] = ? WHERE [id] = ?"),
-                                         {rekamor::Variant(TCID() + NIP()), KeyValue()});
+                                         {rekamor::Variant(cardrule::CardId(TCID(), NIP())), KeyValue()});
 }
 
 void AdoptStoredCard(rekamor::BusinessBase& card, const QString& table, const QString& keyColumn, const QString& tcid)
@@ -82,7 +83,7 @@ void AdoptStoredCard(rekamor::BusinessBase& card, const QString& table, const QS
 
 void TimeCardHeader::PrepareSave()
 {
-    AdoptStoredCard(*this, QStringLiteral("TimeCardHeader"), QStringLiteral("id"), TCID().size() == 9 ? TCID() + NIP() : TCID());
+    AdoptStoredCard(*this, QStringLiteral("TimeCardHeader"), QStringLiteral("id"), TCID().size() == 9 ? cardrule::CardId(TCID(), NIP()) : TCID());
 }
 
 const automation::Members& TimeCardHeader::DispatchMembers() const

@@ -1,6 +1,7 @@
 #include "TimeCardManager.h"
 
 #include "Cascade.h"
+#include "cardrule.h"
 #include "Globals.h"
 
 #include "ado/connection.h"
@@ -89,7 +90,7 @@ bool TimeCardManager::SaveLines()
     static const rekamor::ChildCascade cascade{
         .stamp = [](const rekamor::BusinessBase& owner, rekamor::BusinessBase& card) {
             auto& c = static_cast<TimeCardHeader&>(card);
-            c.SetTCID(static_cast<const TimeCardManager&>(owner).TCID() + c.NIP());
+            c.SetTCID(cardrule::CardId(static_cast<const TimeCardManager&>(owner).TCID(), c.NIP()));
         },
         .write = WriteCard};
     if (!m_cards)

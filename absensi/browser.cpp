@@ -1,11 +1,13 @@
 #include "browser.h"
 
 #include "cardeditor.h"
+#include "cardrule.h"
 #include "common.h"
 #include "gridcelleditor.h"
 #include "reportcriteria.h"
 #include "reports.h"
 #include "selekta.h"
+#include "timecard.h"
 #include "widgets.h"
 
 #include <QApplication>
@@ -426,7 +428,7 @@ bool AttendanceBrowser::CheckAndSaveStatus(const QString& status)
         if (!day.isValid())
             throw variant::VbError(13, QStringLiteral("Type mismatch"));
         const QString nip = cellText(row, ColNip);
-        tcid = QStringLiteral("T") + day.toString(QStringLiteral("yyyyMMdd")) + nip;
+        tcid = cardrule::CardId(day, nip);
         // The card may have been made since the refresh (a clock-in, the desktop program):
         // its rows are completed, never doubled.
         if (Db().Execute(QStringLiteral("UPDATE [TimeCardHeader] SET Status=? WHERE TCID=?"), {Variant(stored), Variant(tcid)}) == 0)
@@ -438,6 +440,8 @@ bool AttendanceBrowser::CheckAndSaveStatus(const QString& status)
     } else {
         Db().Execute(QStringLiteral("UPDATE [TimeCardHeader] SET Status=? WHERE TCID=?"), {Variant(stored), Variant(tcid)});
     }
+    // The card carries what its new status gives (an absent day nothing), as in the desktop program.
+    CalcTimeCard(tcid);
     transaction.Commit();
     setCellText(row, ColTcid, tcid);
     Text1->Hide();
@@ -514,7 +518,7 @@ void AttendanceBrowser::OpenCardEditor()
         QDate tanggal = card.tanggal;
         if (!card.hasDetail) {
             tanggal = QDate::fromString(cellText(row, ColTanggal), QStringLiteral("M/d/yyyy"));
-            tcid = QStringLiteral("T") + tanggal.toString(QStringLiteral("yyyyMMdd")) + nip;
+            tcid = cardrule::CardId(tanggal, nip);
             card.status = cellText(row, ColStatus);
         }
         ReadCardHeader(QStringLiteral("sp_sel_TimeCard ") + ado::QuoteText(tcid), {}, card);

@@ -169,16 +169,16 @@ bool CardEditor::SaveCard()
     ado::Recordset header;
     ado::Recordset detail;
     OpenCardForEdit(tcid, header, detail);
-    const auto hours = [](const QDateTime& a, const QDateTime& b) { return DecimalHours(a.secsTo(b)); };
     if (header.Eof()) {
         header.AddNew();
         header[QStringLiteral("TCID")] = Variant(tcid);
     }
     header[QStringLiteral("NIP")] = Variant(txtNIK->text());
     if (chkTimeIO->isChecked())
-        header[QStringLiteral("NormalHours")] = Variant(hours(txtTIN->dateTime(), txtTOUT->dateTime()));
+        header[QStringLiteral("NormalHours")] = Variant(cardrule::DecimalHours(txtTIN->dateTime().secsTo(txtTOUT->dateTime())));
     if (chkOTIO->isChecked())
-        header[QStringLiteral("OTHours")] = Variant(hours(txtOTIN->dateTime(), txtOTOUT->dateTime()));
+        header[QStringLiteral("OTHours")] =
+            Variant(double(cardrule::WholeHours(txtOTIN->dateTime().secsTo(txtOTOUT->dateTime()))));
     header[QStringLiteral("NormalAmount")] = Variant(amountOf(txtNAmount));
     header[QStringLiteral("OTAmount")] = Variant(amountOf(txtOTAmount));
     header[QStringLiteral("Status")] = Variant(txtStatus->currentText());

@@ -1,8 +1,10 @@
 #include "clockdialog.h"
 
+#include "cardrule.h"
 #include "common.h"
 #include "password.h"
 #include "selekta.h"
+#include "timecard.h"
 #include "ui/msgbox.h"
 #include "widgets.h"
 
@@ -142,8 +144,7 @@ namespace {
 
 bool isClockedIn(const QString& status)
 {
-    const QString s = status.trimmed().toUpper();
-    return s == QStringLiteral("IN") || s == QStringLiteral("OUT") || s == QStringLiteral("OU") || s == QStringLiteral("PC");
+    return cardrule::IsAtWork(status) || cardrule::IsWorked(status);
 }
 
 const QString kNoClockIn = QStringLiteral("Belum isi absen masuk.\nAtau beda lembaran.\nHubungi petugas absen sekarang.!!!");
@@ -161,7 +162,7 @@ bool ClockDialog::ValidateAbsen()
     }
     // Refused only on a card that already holds a clock-in made on its day; a card made
     // without one (status A, no time, a time left on the base date) takes the clock-in.
-    const QString card = (m_TCID + m_NIK).toUpper();
+    const QString card = cardrule::CardId(m_TCID, m_NIK).toUpper();
     const std::vector<Variant> row = GetRecordFields(
         QStringLiteral("select h.Status, d.TimeIN, d.Tanggal from TimeCardHeader h left join TimeCardDetail d on d.TCID=h.TCID "
                        "where h.TCID=?"),
@@ -183,8 +184,7 @@ QString ClockDialog::OpenCardForClockOut() const
     // The employee's cards on today's and the previous day's sheets (with any extension).
     const QDate today = Now().date();
     const QString nip = m_NIK.trimmed().toUpper();
-    const QString sheets[2] = {QStringLiteral("T") + today.toString(QStringLiteral("yyyyMMdd")),
-                               QStringLiteral("T") + today.addDays(-1).toString(QStringLiteral("yyyyMMdd"))};
+    const QString sheets[2] = {cardrule::SheetId(today), cardrule::SheetId(today.addDays(-1))};
     ado::Recordset rs;
     rs.Open(QStringLiteral("select h.TCID, h.Status, d.TimeIN from TimeCardHeader h inner join TimeCardDetail d on d.TCID=h.TCID "
                            "where h.NIP=? and Left(h.TCID,9) in (?,?)"),
@@ -193,21 +193,19 @@ QString ClockDialog::OpenCardForClockOut() const
     QDateTime openIn, closedIn;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString tcid = FieldText(rs[0].Value());
-        const QString rest = tcid.mid(9);
         // The card of this employee: the sheet code, perhaps "-" + extension, then the NIP.
-        if (!rest.endsWith(nip, Qt::CaseInsensitive)
-            || !(rest.size() == nip.size() || rest.startsWith(QLatin1Char('-'))))
+        if (!cardrule::IsCardOf(tcid, nip))
             continue;
         const QDateTime in = PunchTime(rs[2].Value());
         if (!in.isValid())
             continue;
-        const QString status = FieldText(rs[1].Value()).trimmed().toUpper();
-        if (status == QStringLiteral("IN")) {
+        const QString status = FieldText(rs[1].Value());
+        if (cardrule::IsAtWork(status)) {
             if (open.isEmpty() || in > openIn) {
                 open = tcid;
                 openIn = in;
             }
-        } else if (status == QStringLiteral("OUT") && tcid.startsWith(sheets[0], Qt::CaseInsensitive)
+        } else if (cardrule::IsWorked(status) && tcid.startsWith(sheets[0], Qt::CaseInsensitive)
                    && (closedToday.isEmpty() || in > closedIn)) {
             // A second clock-out on today's card replaces the first.
             closedToday = tcid;
@@ -227,7 +225,7 @@ bool ClockDialog::SaveAbsen()
         return false;
     m_EmpID = m_NIK.toUpper();
     if (m_Type == QStringLiteral("IN")) {
-        const QString card = m_TCID + m_EmpID;
+        const QString card = cardrule::CardId(m_TCID, m_EmpID);
         ado::Recordset header;
         header.Open(QStringLiteral("select * from TimeCardHeader where tcid=?"), Db(), ado::adOpenKeyset,
                     ado::adLockOptimistic, -1, {Variant(card)});
@@ -236,7 +234,7 @@ bool ClockDialog::SaveAbsen()
             header[QStringLiteral("TCID")] = Variant(card);
         }
         header[QStringLiteral("NIP")] = Variant(m_EmpID);
-        header[QStringLiteral("Status")] = Variant("IN");
+        header[QStringLiteral("Status")] = Variant(cardrule::StatusIn);
         header.Update();
         header.Close();
         ado::Recordset detail;
@@ -259,7 +257,10 @@ bool ClockDialog::SaveAbsen()
             ui::MsgBox(kNoClockIn, ui::vbExclamation);
             return false;
         }
-        Db().Execute(QStringLiteral("update TimeCardHeader set Status='OUT' where TCID=?"), {Variant(card)});
+        Db().Execute(QStringLiteral("update TimeCardHeader set Status=? where TCID=?"),
+                     {Variant(cardrule::StatusOut), Variant(card)});
+        // The card is priced as the desktop program prices it, in the same transaction.
+        CalcTimeCard(card);
     }
     transaction.Commit();
     return true;

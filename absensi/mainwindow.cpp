@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "cardeditor.h"
+#include "cardrule.h"
 #include "clockdialog.h"
 #include "common.h"
 #include "login.h"
@@ -200,7 +201,7 @@ struct MainWindow::DayGridState {
 
 QDate SheetDate(const QString& tcid)
 {
-    const QDate day = QDate::fromString(tcid.mid(1, 8), QStringLiteral("yyyyMMdd"));
+    const QDate day = cardrule::DayOfId(tcid);
     return day.isValid() ? day : Now().date();
 }
 
@@ -353,7 +354,7 @@ bool MainWindow::Load()
         ShowErrors(e);
     }
     const QDate today = Now().date();
-    vTCID = QStringLiteral("T") + today.toString(QStringLiteral("yyyyMMdd"));
+    vTCID = cardrule::SheetId(today);
     vTanggal = today;
     m_tcid->setText(vTCID);
     m_tanggal->setDate(vTanggal);
@@ -492,7 +493,7 @@ void MainWindow::RefreshDayGrid()
             }
             DayCard own;
             if (k < 0)
-                own = OneDayCard(tcid + nip);
+                own = OneDayCard(cardrule::CardId(tcid, nip));
             const DayCard& card = k >= 0 ? state.cards[size_t(k)].card : own;
             row.nip = nip.isNull() ? QStringLiteral("") : nip;
             row.card = k;
@@ -516,7 +517,7 @@ void MainWindow::RefreshDayGrid()
             setCell(m_grid, r, 5, timeText(out));
             setCell(m_grid, r, 7, timeText(otIn));
             setCell(m_grid, r, 8, timeText(otOut));
-            const bool open = status == QStringLiteral("IN");
+            const bool open = cardrule::IsAtWork(status);
             long long worked = 0;
             if (open && in.isValid())
                 worked = in.secsTo(now);
@@ -713,7 +714,7 @@ void MainWindow::OpenCardEditor()
     if (row < 0)
         return;
     const QString nip = cell(m_grid, row + 1, 2);
-    const QString card = vTCID + nip;
+    const QString card = cardrule::CardId(vTCID, nip);
     try {
         CardEditor editor(this);
         StoredCard stored;

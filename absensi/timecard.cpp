@@ -3,13 +3,13 @@
 #include "common.h"
 #include "ui/msgbox.h"
 
-#include <cmath>
+#include <vector>
 
 namespace pindalo {
 
 namespace {
 
-double round4(double v) { return std::round(v * 10000.0) / 10000.0; }
+using cardrule::Moment;
 
 // A time of day from the system variables ("08:00"), or `fallback` when absent or unreadable.
 QTime daySetting(const QString& name, const QTime& fallback)
@@ -28,64 +28,86 @@ QTime daySetting(const QString& name, const QTime& fallback)
     return dt.isValid() ? dt.time() : fallback;
 }
 
+int SecondsOf(const QTime& t)
+{
+    return t.msecsSinceStartOfDay() / 1000;
+}
+
+int TimeOfDay(const Variant& v)
+{
+    const QDateTime dt = FieldDateTime(v);
+    return dt.isValid() ? SecondsOf(dt.time()) : 0;
+}
+
+cardrule::Shift ShiftOf(const std::vector<Variant>& row)
+{
+    return cardrule::Shift{FieldText(row[0]), TimeOfDay(row[1]), TimeOfDay(row[2])};
+}
+
+// The range of stored date-times of one calendar day, for the (NIP, date) lookups.
+Params DayRange(const QString& nip, const QDate& day)
+{
+    return {Variant(nip), Variant::fromDate(day), Variant::fromDate(day.addDays(1))};
+}
+
+// The days of the pay period that holds `day`, or of its month when none does.
+int PeriodDaysOf(const QDate& day)
+{
+    const std::vector<Variant> period = GetRecordFields(
+        QStringLiteral("select DateStart, DateEnd from PeriodID where DateStart<? and DateEnd>=? order by PeriodID"),
+        {Variant::fromDate(day.addDays(1)), Variant::fromDate(day)});
+    if (period.size() >= 2 && FieldDateTime(period[0]).isValid() && FieldDateTime(period[1]).isValid())
+        return cardrule::DaysOf(FieldDateTime(period[0]).date(), FieldDateTime(period[1]).date());
+    return day.daysInMonth();
+}
+
+std::optional<cardrule::Order> OrderOf(const QString& nip, const QDate& day)
+{
+    const std::vector<Variant> line = GetRecordFields(
+        QStringLiteral("select TimeIn, TimeOut from OvertimeDetail where NIP=? and Tanggal>=? and Tanggal<? order by id"),
+        DayRange(nip, day));
+    if (line.size() < 2)
+        return std::nullopt;
+    return cardrule::Order{TimeOfDay(line[0]), TimeOfDay(line[1])};
+}
+
+std::optional<Moment> MomentOfPunch(const QDateTime& t)
+{
+    if (!t.isValid())
+        return std::nullopt;
+    return cardrule::MomentOf(t);
+}
+
+Variant StampValue(const std::optional<Moment>& m)
+{
+    return DateValue(cardrule::DateTimeOf(m ? *m : cardrule::NoStamp()));
+}
+
 } // namespace
 
-QString GetShiftCode(const QString& nip, const QDate& date, const QString& clockIn)
+cardrule::Window CardWindow(const QString& nip, const QDate& day, std::optional<Moment> clockIn)
 {
-    QString code;
-    std::vector<Variant> row = GetRecordFields(QStringLiteral("select ShiftCode From ShiftEmployee Where NIP=? AND Tgl=?"),
-                                               {Variant(nip), Variant::fromDate(date)});
-    if (!row.empty())
-        code = FieldText(row[0]);
-    if (!clockIn.isEmpty() && code.isEmpty()) {
-        const QDateTime in = FieldDateTime(Variant(clockIn));
-        if (in.isValid()) {
-            const QDateTime onBase(QDate(1899, 12, 30), in.time());
-            row = GetRecordFields(QStringLiteral("select Code from Shift where ? between TimeIN and TimeOut"),
-                                  {DateValue(onBase)});
-            if (!row.empty())
-                code = FieldText(row[0]);
-        }
+    std::optional<cardrule::Shift> planned;
+    const std::vector<Variant> plan = GetRecordFields(
+        QStringLiteral("select ShiftCode from ShiftEmployee where NIP=? and Tgl>=? and Tgl<? order by Tgl, LineNumber"),
+        DayRange(nip, day));
+    if (!plan.empty() && !FieldText(plan[0]).isEmpty()) {
+        const std::vector<Variant> shift =
+            GetRecordFields(QStringLiteral("select Code, TimeIn, TimeOut from Shift where Code=?"), {plan[0]});
+        if (shift.size() >= 3)
+            planned = ShiftOf(shift);
     }
-    if (code.isEmpty())
-        code = QStringLiteral("P");
-    return code;
-}
-
-ShiftWindow ShiftWindowOf(const QString& code, const QDate& day)
-{
-    QTime start, end;
-    const std::vector<Variant> shift =
-        GetRecordFields(QStringLiteral("select TimeIN,TimeOut From Shift Where Code=?"), {Variant(code)});
-    if (shift.size() >= 2 && FieldDateTime(shift[0]).isValid() && FieldDateTime(shift[1]).isValid()) {
-        start = FieldDateTime(shift[0]).time();
-        end = FieldDateTime(shift[1]).time();
-    } else {
-        start = daySetting(QStringLiteral("JamAwal"), QTime(8, 0));
-        end = daySetting(QStringLiteral("JamAkhir"), QTime(17, 0));
+    std::vector<cardrule::Shift> shifts;
+    if (!planned && clockIn) {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select Code, TimeIn, TimeOut from Shift"), Db(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+        for (; !rs.Eof(); rs.MoveNext())
+            shifts.push_back(ShiftOf({rs[0].Value(), rs[1].Value(), rs[2].Value()}));
+        rs.Close();
     }
-    ShiftWindow w{QDateTime(day, start), QDateTime(day, end)};
-    if (w.end <= w.start)
-        w.end = w.end.addDays(1);
-    return w;
-}
-
-WorkedHours HoursWorked(const QDateTime& timeIn, const QDateTime& timeOut, const ShiftWindow& shift)
-{
-    WorkedHours h;
-    h.otStart = std::max(shift.end, timeIn);
-    h.otEnd = timeOut;
-    h.normal = DecimalHours(SecondsBetween(timeIn, std::min(timeOut, shift.end)));
-    h.overtime = DecimalHours(SecondsBetween(h.otStart, h.otEnd));
-    return h;
-}
-
-double DecimalHours(long long seconds) { return seconds <= 0 ? 0.0 : round4(double(seconds) / 3600.0); }
-
-bool CarriesPay(const QString& status)
-{
-    const QString s = status.trimmed().toUpper();
-    return s == QStringLiteral("OUT") || s == QStringLiteral("OU") || s == QStringLiteral("PC");
+    const cardrule::Shift workingDay{QString(), SecondsOf(daySetting(QStringLiteral("JamAwal"), QTime(8, 0))),
+                                     SecondsOf(daySetting(QStringLiteral("JamAkhir"), QTime(17, 0)))};
+    return cardrule::WindowOf(day, planned ? &*planned : nullptr, shifts, workingDay, clockIn);
 }
 
 void OpenCardForEdit(const QString& tcid, ado::Recordset& header, ado::Recordset& detail)
@@ -100,6 +122,7 @@ void CalcTimeCard(const QString& tcid)
 {
     if (tcid.isEmpty())
         return;
+    DbTransaction transaction;
     ado::Recordset header;
     ado::Recordset detail;
     OpenCardForEdit(tcid, header, detail);
@@ -109,52 +132,62 @@ void CalcTimeCard(const QString& tcid)
     }
 
     const QString nip = FieldText(header[QStringLiteral("NIP")].Value());
-    double baseWage = 0, rateOT = 0, meal = 0;
-    QString empType;
+    cardrule::Employee emp;
     {
-        ado::Recordset emp;
-        emp.Open(QStringLiteral("select * from Employee where NIP=?"), Db(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
-                 {Variant(nip)});
-        if (!emp.Eof()) {
-            baseWage = FieldNumber(emp[QStringLiteral("GP")].Value());
-            rateOT = FieldNumber(emp[QStringLiteral("RateOT")].Value());
-            meal = FieldNumber(emp[QStringLiteral("TMakan")].Value());
-            empType = FieldText(emp[QStringLiteral("EmpType")].Value());
-        }
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select GP, RateOT, TMakan, EmpType from Employee where NIP=?"), Db(), ado::adOpenForwardOnly,
+                ado::adLockReadOnly, -1, {Variant(nip)});
+        if (!rs.Eof())
+            emp = cardrule::Employee{FieldText(rs[3].Value()), FieldNumber(rs[0].Value()), FieldNumber(rs[1].Value()),
+                                     FieldNumber(rs[2].Value())};
+        rs.Close();
     }
 
     const bool hasDetail = !detail.Eof();
-    const QDateTime timeIn = hasDetail ? PunchTime(detail[QStringLiteral("TimeIN")].Value()) : QDateTime();
-    const QDateTime timeOut = hasDetail ? PunchTime(detail[QStringLiteral("TimeOUT")].Value()) : QDateTime();
-    QDate day = hasDetail ? FieldDateTime(detail[QStringLiteral("Tanggal")].Value()).date() : QDate();
-    if (!day.isValid() && timeIn.isValid())
-        day = timeIn.date();
-    const QString shiftCode = GetShiftCode(nip, day, timeIn.isValid() ? DateValue(timeIn).toString() : QString());
-
-    WorkedHours worked;
-    bool mealFlag = false;
-    const bool paid = CarriesPay(FieldText(header[QStringLiteral("Status")].Value()));
-    // Only a worked day with both clock times is recalculated; any other card counts as not
-    // worked and carries no pay.
-    if (paid && shiftCode != QStringLiteral("O") && timeIn.isValid() && timeOut.isValid()) {
-        worked = HoursWorked(timeIn, timeOut, ShiftWindowOf(shiftCode, day));
-        detail[QStringLiteral("TimeINOT")] = DateValue(worked.otStart);
-        detail[QStringLiteral("TimeOutOT")] = DateValue(worked.otEnd);
-        detail[QStringLiteral("ShiftCode")] = Variant(shiftCode.toUpper());
+    cardrule::Card card;
+    card.status = FieldText(header[QStringLiteral("Status")].Value());
+    card.firstOfDay = !cardrule::IsExtensionId(tcid);
+    QDate day = cardrule::DayOfId(tcid);
+    if (hasDetail) {
+        card.in = MomentOfPunch(PunchTime(detail[QStringLiteral("TimeIN")].Value()));
+        card.out = MomentOfPunch(PunchTime(detail[QStringLiteral("TimeOUT")].Value()));
         const Variant flag = detail[QStringLiteral("BeriUangMakan")].Value();
-        mealFlag = !flag.isNull() && !flag.isEmpty() && flag.toBool();
+        card.mealFlag = !flag.isNull() && !flag.isEmpty() && flag.toBool();
+        const QDateTime tanggal = FieldDateTime(detail[QStringLiteral("Tanggal")].Value());
+        if (tanggal.isValid() && tanggal.date() != QDate(1899, 12, 30))
+            day = tanggal.date();
+    }
+    if (!day.isValid() && card.in)
+        day = cardrule::DayOf(*card.in);
+    if (!day.isValid())
+        day = Now().date();
+    emp.periodDays = PeriodDaysOf(day);
+
+    const cardrule::Window window = CardWindow(nip, day, card.in);
+    const cardrule::Priced p = cardrule::PriceCard(card, window, OrderOf(nip, day), emp);
+    if (p.outcome == cardrule::Outcome::ClockOutBeforeClockIn) {
+        ui::MsgBox(QStringLiteral("Jam keluar sebelum jam masuk, kartu %1 tidak dihitung.").arg(tcid), ui::vbExclamation);
+        return;
+    }
+    if (p.outcome != cardrule::Outcome::Priced)
+        return;
+    if (hasDetail) {
+        detail[QStringLiteral("TimeINOT")] = StampValue(p.otStart);
+        detail[QStringLiteral("TimeOutOT")] = StampValue(p.otEnd);
+        detail[QStringLiteral("ShiftCode")] = Variant(p.shiftCode);
+        detail[QStringLiteral("BeriUangMakan")] = Variant(p.mealFlag);
         detail.Update();
     }
     detail.Close();
-
-    header[QStringLiteral("NormalHours")] = Variant(worked.normal);
-    header[QStringLiteral("OTHours")] = Variant(worked.overtime);
-    header[QStringLiteral("NormalAmount")] =
-        Variant(paid && empType.trimmed().toUpper() == QStringLiteral("HRN") ? baseWage : 0.0);
-    header[QStringLiteral("OTAmount")] = Variant(round4(worked.overtime * rateOT));
-    header[QStringLiteral("TotalUangMakan")] = Variant(mealFlag ? meal : 0.0);
+    header[QStringLiteral("Status")] = Variant(p.status);
+    header[QStringLiteral("NormalHours")] = Variant(p.normalHours);
+    header[QStringLiteral("OTHours")] = Variant(double(p.overtimeHours));
+    header[QStringLiteral("NormalAmount")] = Variant(p.normalAmount);
+    header[QStringLiteral("OTAmount")] = Variant(p.otAmount);
+    header[QStringLiteral("TotalUangMakan")] = Variant(p.meal);
     header.Update();
     header.Close();
+    transaction.Commit();
 }
 
 } // namespace pindalo

@@ -8,6 +8,7 @@
 #include "TimeCardDetail.h"
 #include "TimeCardHeader.h"
 #include "TimeCardMaster.h"
+#include "cardrule.h"
 #include "kit/progbar/cprogbar32.h"
 #include "shell/frmmain.h"
 #include "shell/global.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using variant::Date;
@@ -72,27 +74,14 @@ long long OnDay(Date t, long long day)
     return DayOf(s) == 0 ? day + s : s;
 }
 
-// Amounts: whole numbers, halves to the even neighbour.
-double RoundAmount(double v)
-{
-    return std::nearbyint(v);
-}
-
-int16_t ToInteger(long long v)
-{
-    if (v < -32768 || v > 32767)
-        throw variant::VbError::make(variant::ErrOverflow);
-    return int16_t(v);
-}
-
-long long WholeHours(long long a, long long b)
-{
-    return FloorDiv(b, 3600) - FloorDiv(a, 3600);
-}
-
 QString DayText(long long day)
 {
     return variant::DateTimeFromDate(FromSecs(day)).date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString TimeText(long long t)
+{
+    return variant::DateTimeFromDate(FromSecs(t)).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 }
 
 // A card that cannot be worked out: what is wrong with it, in the user's words.
@@ -100,79 +89,89 @@ struct CardProblem {
     QString what;
 };
 
-// The statuses the run works out; any other one was given by a supervisor.
-bool IsWorkedStatus(const QString& status)
+// A clock time of a card: none when it holds the library's no-date value (a row saved
+// without times); a time of day alone is put on the card's day.
+std::optional<long long> ClockTime(Date t, long long day)
 {
-    return status.isEmpty() || status == QLatin1String("OUT") || status == QLatin1String("PC")
-        || status == QLatin1String("A");
+    static const long long noDate = Secs(Date{variant::NoDate});
+    const long long s = Secs(t);
+    if (s == noDate)
+        return std::nullopt;
+    return OnDay(t, day);
 }
-
-// The working window of a card's day.
-struct Window {
-    long long start = 0;
-    long long end = 0;
-    QString shiftLetter;   // the planned shift's first letter; empty without one
-    QString unknownCode;   // a planned code that names no shift
-};
 
 // The lookups of the run: made on first use, kept for the run.
 struct Lookups {
     std::shared_ptr<ShiftEmployee> plan;
-    std::shared_ptr<::Shift> shift;
     std::shared_ptr<OvertimeDetail> overtime;
-    long long dayStart = -1, dayEnd = -1;
+    std::optional<std::vector<cardrule::Shift>> shifts;
+    std::optional<cardrule::Shift> workingDay;
 
     ShiftEmployee& Plan() { return *(plan ? plan : plan = std::make_shared<ShiftEmployee>()); }
-    ::Shift& ShiftCode() { return *(shift ? shift : shift = std::make_shared<::Shift>()); }
     OvertimeDetail& Overtime() { return *(overtime ? overtime : overtime = std::make_shared<OvertimeDetail>()); }
 
-    // The start and end of the working day: the settings' times of day, or the fallbacks.
-    void WorkingDay(long long& start, long long& end)
+    // Every shift code, in the table's order.
+    const std::vector<cardrule::Shift>& Shifts()
     {
-        if (dayStart < 0) {
+        if (!shifts) {
+            shifts.emplace();
+            const auto list = ::Shift().LoadList(QString());
+            if (!list)
+                throw variant::VbError::make(91);
+            for (const auto& shift : list->NewEnum())
+                shifts->push_back(cardrule::Shift{shift->Code(), int(TimeOfDaySecs(shift->TimeIn())),
+                                                  int(TimeOfDaySecs(shift->TimeOut()))});
+        }
+        return *shifts;
+    }
+
+    // The start and end of the working day: the settings' times of day, or the fallbacks.
+    const cardrule::Shift& WorkingDay()
+    {
+        if (!workingDay) {
             system_variable setting;
             const auto read = [&setting](const QString& name, const QString& fallback) {
                 const QString value = setting.LoadByVarName(name) ? setting.VarValue() : fallback;
-                return TimeOfDaySecs(Variant(value).toDate());
+                return int(TimeOfDaySecs(Variant(value).toDate()));
             };
-            dayStart = read(QStringLiteral("JamAwal"), QStringLiteral("08:00"));
-            dayEnd = read(QStringLiteral("JamAkhir"), QStringLiteral("17:00"));
+            workingDay = cardrule::Shift{QString(), read(QStringLiteral("JamAwal"), QStringLiteral("08:00")),
+                                         read(QStringLiteral("JamAkhir"), QStringLiteral("17:00"))};
         }
-        start = dayStart;
-        end = dayEnd;
+        return *workingDay;
     }
 
-    // The window of employee nip on `day`: the planned shift when the plan names a shift,
-    // else the working day. Both ends on the day; an end not after the start is the next day.
-    Window WindowOf(const QString& nip, long long day)
+    // The window of employee nip on `day`; `unknownCode` gets a planned code that names no shift.
+    cardrule::Window WindowOf(const QString& nip, long long day, std::optional<long long> clockIn, QString& unknownCode)
     {
-        Window w;
-        long long start = 0, end = 0;
-        bool planned = false;
+        const QDate date = variant::WallDateTimeFromDate(FromSecs(day)).date();
+        const cardrule::Shift* planned = nullptr;
         if (Plan().LoadNipTanggal(nip, FromSecs(day))) {
             const QString code = Plan().ShiftCode();
-            if (ShiftCode().LoadCode(code)) {
-                start = TimeOfDaySecs(ShiftCode().TimeIn());
-                end = TimeOfDaySecs(ShiftCode().TimeOut());
-                w.shiftLetter = ShiftCode().Code().left(1);
-                planned = true;
-            } else {
-                w.unknownCode = code;
-            }
+            for (const cardrule::Shift& shift : Shifts())
+                if (!planned && shift.code.compare(code, Qt::CaseInsensitive) == 0)
+                    planned = &shift;
+            if (!planned && !code.isEmpty())
+                unknownCode = code;
         }
-        if (!planned)
-            WorkingDay(start, end);
-        w.start = day + start;
-        w.end = day + end;
-        if (w.end <= w.start)
-            w.end += DaySecs;
-        return w;
+        return cardrule::WindowOf(date, planned, Shifts(), WorkingDay(), clockIn);
+    }
+
+    std::optional<cardrule::Order> OrderOf(const QString& nip, long long day)
+    {
+        if (!Overtime().LoadNipTanggal(nip, FromSecs(day)))
+            return std::nullopt;
+        return cardrule::Order{int(TimeOfDaySecs(Overtime().TimeIn())), int(TimeOfDaySecs(Overtime().TimeOut()))};
     }
 };
 
 class Run {
 public:
-    Run(const CAbsen& gen, const PeriodId& period) : m_gen(gen), m_period(period) {}
+    Run(const CAbsen& gen, const PeriodId& period)
+        : m_gen(gen),
+          m_periodDays(cardrule::DaysOf(variant::WallDateTimeFromDate(period.DateStart()).date(),
+                                        variant::WallDateTimeFromDate(period.DateEnd()).date()))
+    {
+    }
 
     // Makes or works out the card of employee emp on the day `day` (seconds, midnight).
     void Card(const Employee& emp, const QString& sheetId, long long day);
@@ -180,27 +179,27 @@ public:
 
 private:
     void Work(const Employee& emp, TimeCardHeader& hdr, TimeCardDetail& det, long long day);
-    double PeriodDays() const { return m_period.DateEnd().value - m_period.DateStart().value + 1; }
     void Note(const Employee& emp, long long day, const QString& what)
     {
         m_notes << QStringLiteral("%1, %2: %3").arg(emp.NIP(), DayText(day), what);
     }
 
     const CAbsen& m_gen;
-    const PeriodId& m_period;
+    const int m_periodDays;
     Lookups m_look;
     QStringList m_notes;
 };
 
 void Run::Card(const Employee& emp, const QString& sheetId, long long day)
 {
-    const QString cardId = sheetId + emp.NIP();
+    const QString cardId = cardrule::CardId(sheetId, emp.NIP());
     TimeCardHeader hdr;
     const bool hasHeader = hdr.LoadTCID(cardId, true);
     if (!hasHeader)
         hdr.SetTCID(cardId);
-    if (!IsWorkedStatus(hdr.Status()))
-        return;   // a supervisor's status: the card stays as it is
+    const QString given = hdr.Status();
+    if (hasHeader && !given.isEmpty() && !cardrule::IsWorked(given) && !cardrule::IsAbsent(given))
+        return;   // a supervisor's status, or a card still open: it stays as it is
     TimeCardDetail det;
     const bool hasDetail = det.Load(Variant(cardId), true);
     if (!hasDetail) {
@@ -215,9 +214,11 @@ void Run::Card(const Employee& emp, const QString& sheetId, long long day)
         det.SetTimeIn(FromSecs(in));
         det.SetTimeOut(FromSecs(out));
         det.SetShiftCode(m_gen.Shift());
+        det.SetBeriUangMakan(cardrule::IsWorked(m_gen.Status()));
     }
     if (hdr.Status().isEmpty())
         hdr.SetStatus(m_gen.Status());
+    hdr.SetNIP(emp.NIP());
 
     try {
         Work(emp, hdr, det, day);
@@ -225,6 +226,11 @@ void Run::Card(const Employee& emp, const QString& sheetId, long long day)
         Note(emp, day, p.what + QStringLiteral("; kartu tidak diproses"));
         return;
     }
+    // The run's remark goes on the cards it makes, and on those whose figures it changed
+    // while they had no remark of their own.
+    const QString remark = hdr.Keterangan();
+    if (!hasHeader || ((remark.isEmpty() || remark == QLatin1String("AutoGenerated")) && hdr.ChangedSinceLoad()))
+        hdr.SetKeterangan(QStringLiteral("AutoGenerated"));
     // A new card: its header first, its clock-time row only once the header is saved.
     if (!hasDetail) {
         if (hdr.Save(true))
@@ -241,112 +247,83 @@ void Run::Card(const Employee& emp, const QString& sheetId, long long day)
 
 void Run::Work(const Employee& emp, TimeCardHeader& hdr, TimeCardDetail& det, long long day)
 {
-    const Date noStamp = variant::DateSerial(1900, 1, 1);
-    det.SetTimeInOT(noStamp);
-    det.SetTimeOutOT(noStamp);
-    hdr.SetNIP(emp.NIP());
-    if (hdr.Keterangan().isEmpty() || hdr.Keterangan() == QLatin1String("AutoGenerated"))
-        hdr.SetKeterangan(QStringLiteral("AutoGenerated"));
+    const QString status = hdr.Status();
+    if (!cardrule::IsWorked(status) && !cardrule::IsAbsent(status))
+        return;   // a new card with a status the rule does not price: as the wizard made it
 
-    const Window w = m_look.WindowOf(emp.NIP(), day);
-    if (!w.shiftLetter.isEmpty())
-        det.SetShiftCode(w.shiftLetter);
-    if (!w.unknownCode.isEmpty())
-        Note(emp, day, QStringLiteral("kode shift '%1' tidak terdaftar, dihitung dengan jam kerja biasa").arg(w.unknownCode));
+    // The clock times on the card's day; a clock-out that reads earlier than the clock-in on
+    // the same day, on a window over midnight, is the next morning.
+    std::optional<long long> in = ClockTime(det.TimeIn(), day);
+    std::optional<long long> out = ClockTime(det.TimeOut(), day);
+    QString unknownCode;
+    const cardrule::Window w = m_look.WindowOf(emp.NIP(), day, in, unknownCode);
+    if (in && out && *out < *in && DayOf(w.end) > DayOf(w.start) && DayOf(*out) == DayOf(*in))
+        *out += DaySecs;
+    if (in)
+        det.SetTimeIn(FromSecs(*in));
+    if (out)
+        det.SetTimeOut(FromSecs(*out));
 
-    const auto payNothing = [&hdr] {
-        hdr.SetNormalAmount(0);
-        hdr.SetOTAmount(0);
-        hdr.SetTotalUangMakan(0);
-    };
+    cardrule::Card card;
+    card.status = status;
+    card.in = in;
+    card.out = out;
+    card.mealFlag = det.BeriUangMakan();
+    card.firstOfDay = !cardrule::IsExtensionId(hdr.TCID());
+    const cardrule::Employee pay{emp.EmpType(), emp.GP(), double(emp.RateOT()), emp.TMakan(), m_periodDays};
+    const cardrule::Priced p =
+        cardrule::PriceCard(card, w, cardrule::IsWorked(status) ? m_look.OrderOf(emp.NIP(), day) : std::nullopt, pay);
+    if (p.outcome == cardrule::Outcome::ClockOutBeforeClockIn)
+        throw CardProblem{QStringLiteral("jam keluar (%1) sebelum jam masuk (%2)").arg(TimeText(*out), TimeText(*in))};
+    if (p.outcome == cardrule::Outcome::ClockTimesOutOfRange)
+        throw CardProblem{QStringLiteral("jam kerja %1 sampai %2 di luar batas").arg(TimeText(*in), TimeText(*out))};
+    if (!unknownCode.isEmpty())
+        Note(emp, day, QStringLiteral("kode shift '%1' tidak terdaftar, dihitung dengan jam kerja biasa").arg(unknownCode));
 
-    // The clock times on the card's day; a clock-out after midnight on a night shift is
-    // the next morning.
-    long long in = OnDay(det.TimeIn(), day);
-    long long out = OnDay(det.TimeOut(), day);
-    if (out < in && DayOf(w.end) > DayOf(w.start) && DayOf(out) == DayOf(in))
-        out += DaySecs;
-    det.SetTimeIn(FromSecs(in));
-    det.SetTimeOut(FromSecs(out));
-
-    if (hdr.Status() == QLatin1String("A")) {
-        // Absent: no hours, no pay, no meal.
-        hdr.SetNormalHours(0);
-        hdr.SetOTHours(0);
-        payNothing();
-        det.SetBeriUangMakan(false);
-        return;
-    }
-    if (out < in) {
-        const auto text = [](long long t) {
-            return variant::DateTimeFromDate(FromSecs(t)).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-        };
-        throw CardProblem{QStringLiteral("jam keluar (%1) sebelum jam masuk (%2)").arg(text(out), text(in))};
-    }
-    const long long worked = WholeHours(in, out);
-    if (worked > 32767)
-        throw CardProblem{QStringLiteral("jumlah jam kerja (%1) di luar batas").arg(worked)};
-
-    if (in == out) {
-        // No time between clock-in and clock-out: nothing to count; the stored hours and
-        // day's pay stay, there is no overtime.
-        hdr.SetStatus(QStringLiteral("OUT"));
-        hdr.SetOTHours(0);
-        hdr.SetOTAmount(0);
-        det.SetBeriUangMakan(false);
-        if (hdr.NormalHours() < 1)
-            payNothing();
-        return;
-    }
-
-    // Overtime, or leaving early.
-    long long overtime = 0;
-    QString status = QStringLiteral("OUT");
-    if (out - 30 * 60 > w.end) {
-        // Without an order: from the window end (or the clock-in, when later) to the clock-out.
-        long long otIn = std::max(w.end, in), otOut = out;
-        if (m_look.Overtime().LoadNipTanggal(emp.NIP(), FromSecs(day))) {
-            const long long lineDay = DayOf(Secs(m_look.Overtime().Tanggal()));
-            otIn = OnDay(m_look.Overtime().TimeIn(), lineDay);
-            otOut = OnDay(m_look.Overtime().TimeOut(), lineDay);
-            if (otOut <= otIn && DayOf(otOut) == DayOf(otIn))
-                otOut += DaySecs;
-        }
-        det.SetTimeInOT(FromSecs(otIn));
-        det.SetTimeOutOT(FromSecs(otOut));
-        overtime = std::max(0LL, WholeHours(otIn, otOut));
-        if (overtime > 32767)
-            throw CardProblem{QStringLiteral("jam lembur (%1) di luar batas").arg(overtime)};
-    } else if (out + 3600 < w.end) {
-        status = QStringLiteral("PC");
-    }
-    hdr.SetStatus(status);
-    hdr.SetOTHours(int16_t(overtime));
-
-    const QString type = emp.EmpType();
-    if (type == QLatin1String("HRN"))
-        hdr.SetNormalAmount(emp.GP());
-    else if (type == QLatin1String("MGN"))
-        hdr.SetNormalAmount(RoundAmount(emp.GP() / 7));
-    else
-        hdr.SetNormalAmount(RoundAmount(emp.GP() / PeriodDays()));
-    // The overtime rate as the employee master holds it (a real number).
-    hdr.SetOTAmount(double(emp.RateOT()) * double(overtime));
-    hdr.SetTotalUangMakan(emp.TMakan());
-
-    if (worked < 1) {
-        hdr.SetNormalHours(int16_t(worked));
-        payNothing();
-    } else {
-        // Normal hours are the hours worked outside the overtime, never below 0.
-        hdr.SetNormalHours(int16_t(std::max(0LL, worked - overtime)));
-    }
+    const Date noStamp = FromSecs(cardrule::NoStamp());
+    det.SetTimeInOT(p.otStart ? FromSecs(*p.otStart) : noStamp);
+    det.SetTimeOutOT(p.otEnd ? FromSecs(*p.otEnd) : noStamp);
+    det.SetShiftCode(p.shiftCode);
+    det.SetBeriUangMakan(p.mealFlag);
+    hdr.SetStatus(p.status);
+    hdr.SetNormalHours(p.normalHours);
+    hdr.SetOTHours(p.overtimeHours);
+    hdr.SetNormalAmount(p.normalAmount);
+    hdr.SetOTAmount(p.otAmount);
+    hdr.SetTotalUangMakan(p.meal);
 }
 
 void SetStatusText(const QString& text)
 {
     if (gMainForm)
         gMainForm->SetStatus(text);
+}
+
+// A screenful of a list at most: the first lines and how many more there are.
+QStringList Screenful(const QStringList& lines)
+{
+    const int shown = 20;
+    QStringList out = lines.mid(0, shown);
+    if (lines.size() > shown)
+        out << QStringLiteral("... dan %1 lainnya").arg(lines.size() - shown);
+    return out;
+}
+
+// The period's cards still open (clocked in, never out), as "NIP, day" in day order.
+QStringList OpenCards(const PeriodId& period)
+{
+    const auto cards = TimeCardHeader().LoadList(QStringLiteral(" where left(TCID,9) between ? and ? and Status=? order by TCID"),
+                                                 false, {Variant(TimeCardDetail::CardDay(period.DateStart())),
+                                                         Variant(TimeCardDetail::CardDay(period.DateEnd())),
+                                                         Variant(cardrule::StatusIn)});
+    if (!cards)
+        throw variant::VbError::make(91);
+    QStringList lines;
+    for (const auto& card : cards->NewEnum()) {
+        const QDate day = cardrule::DayOfId(card->TCID());
+        lines << QStringLiteral("%1, %2").arg(card->NIP(), day.toString(QStringLiteral("dd/MM/yyyy")));
+    }
+    return lines;
 }
 
 // Holds the run's flag for the length of the run.
@@ -372,11 +349,6 @@ int CAbsen::PauseMs()
 void CAbsen::SetPauseMs(int ms)
 {
     g_pauseMs = ms < 0 ? 0 : ms;
-}
-
-int16_t CAbsen::HoursBetween(Date a, Date b)
-{
-    return ToInteger(WholeHours(Secs(a), Secs(b)));
 }
 
 void CAbsen::AutoGenerated(const QString& sPeriodYYYYMM)
@@ -416,7 +388,7 @@ void CAbsen::AutoGenerated(const QString& sPeriodYYYYMM)
         for (long n = 1; n <= days; ++n) {
             // Day n of the period and its sheet, named after that day.
             const long long day = firstDay + (n - 1) * DaySecs;
-            const QString sheetId = QStringLiteral("T") + variant::Format(Variant(FromSecs(day)), QStringLiteral("yyyymmdd"));
+            const QString sheetId = cardrule::SheetId(variant::WallDateTimeFromDate(FromSecs(day)).date());
             TimeCardMaster sheet;
             if (!sheet.Load(Variant(sheetId), true)) {
                 sheet.SetTCID(sheetId);
@@ -435,14 +407,16 @@ void CAbsen::AutoGenerated(const QString& sPeriodYYYYMM)
         QApplication::restoreOverrideCursor();
         hourglass = false;
         bar.SetProgBarPos(0);
-        if (!run.Notes().isEmpty()) {
-            // The cards the run skipped or worked out on the working day, a screenful at most.
-            const int shown = 20;
-            QStringList lines = run.Notes().mid(0, shown);
-            if (run.Notes().size() > shown)
-                lines << QStringLiteral("... dan %1 lainnya").arg(run.Notes().size() - shown);
-            ui::MsgBox(QStringLiteral("Catatan generate absensi:\n") + lines.join(QLatin1Char('\n')), ui::vbExclamation);
-        }
+        // The cards the run skipped or worked out on the working day, and the period's cards
+        // still open, for the clerk to mend before the payroll run.
+        const QStringList open = OpenCards(period);
+        QStringList report;
+        if (!run.Notes().isEmpty())
+            report << QStringLiteral("Catatan generate absensi:") << Screenful(run.Notes());
+        if (!open.isEmpty())
+            report << QStringLiteral("Kartu masih IN (sudah absen masuk, belum absen keluar):") << Screenful(open);
+        if (!report.isEmpty())
+            ui::MsgBox(report.join(QLatin1Char('\n')), ui::vbExclamation);
         ui::MsgBox(QStringLiteral("Selesai di generate, selanjutnya anda bisa lihat di Daftar Absensi "
                                   "Karyawan untuk diperbaiki apabila diperlukan."),
                    ui::vbInformation);

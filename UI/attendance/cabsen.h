@@ -50,9 +50,6 @@ public:
     static int PauseMs();
     static void SetPauseMs(int ms);
 
-    // Hours between two date-times, counted over whole-hour boundaries (08:59 to 09:01 is
-    // one hour); negative when b is earlier. Out of the 16-bit range raises overflow.
-    static int16_t HoursBetween(variant::Date a, variant::Date b);
 
 private:
     QString m_Shift = QStringLiteral("O");

@@ -5,6 +5,7 @@
 #include "PeriodId.h"
 #include "TimeCardDetail.h"
 #include "Globals.h"
+#include "cardrule.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
 #include "ado/transaction.h"
@@ -85,7 +86,9 @@ void BuildPaycheck(Paycheck& pay, const Employee& emp, RunBasis& run, int32_t n)
     pay.SetTLain(emp.TLain());
     pay.SetTTransport(emp.TTransport());
 
-    // The attendance of the period; the salary is the base wage, not the cards' pay.
+    // The attendance of the period. Daily and weekly staff are paid the day prices of their
+    // cards (their base wage is the price of one day or one week); everyone else the
+    // monthly base wage.
     const std::shared_ptr<Paycheck> attendance = run.cards.LoadNipCardDays(emp.NIP(), run.firstCardDay, run.lastCardDay);
     pay.SetDayAlpha(attendance->DayAlpha());
     pay.SetDayIjinK(attendance->DayIjinK());
@@ -96,7 +99,7 @@ void BuildPaycheck(Paycheck& pay, const Employee& emp, RunBasis& run, int32_t n)
     pay.SetOTHour(attendance->OTHour());
     pay.SetTMakan(attendance->TMakan());
     pay.SetWageOverTime(attendance->WageOverTime());
-    pay.SetSalary(emp.GP());
+    pay.SetSalary(cardrule::PaidByCards(emp.EmpType()) ? attendance->Salary() : emp.GP());
 
     pay.SetGrossIncome(pay.Salary() + pay.TJabatan() + pay.TKesehatan() + pay.TLain() + pay.TTransport() +
                        pay.TMakan() + pay.WageOverTime() + pay.UnpaidLeave() + pay.Incentive());

@@ -203,7 +203,8 @@ TEST_F(Generator, SheetsAndCardsAreNamedAndDatedByTheirOwnDay)
             EXPECT_EQ(DetailOf(tcid, "TimeOut"), At(date + " 18:00"));
             EXPECT_EQ(DetailOf(tcid, "TimeInOT"), At(date + " 17:00"));
             EXPECT_EQ(DetailOf(tcid, "TimeOutOT"), At(date + " 18:00"));
-            EXPECT_EQ(DetailOf(tcid, "ShiftCode"), "G");
+            // the working day is no shift: the wizard's "G" names none
+            EXPECT_EQ(DetailOf(tcid, "ShiftCode"), "");
         }
         // the day's pay by type: HRN the wage, MGN a seventh of it (70000 / 7)
         EXPECT_EQ(HeaderOf(sheet + "E1", "NormalAmount"), "100000");
@@ -240,7 +241,7 @@ TEST_F(Generator, CriteriaSelectsTheEmployeesAndNobodyStillMakesTheSheets)
     EXPECT_EQ(HeaderOf("T20240101E1", "Status"), "A");
     EXPECT_EQ(HeaderOf("T20240101E1", "NormalHours"), "0");
     EXPECT_EQ(HeaderOf("T20240101E1", "NormalAmount"), "0");
-    EXPECT_EQ(DetailOf("T20240101E1", "ShiftCode"), "O");
+    EXPECT_EQ(DetailOf("T20240101E1", "ShiftCode"), "");   // no shift "O" exists
 
     Generate("202401", " where Dept='nobody'");
     EXPECT_EQ(Count("TimeCardMaster"), 2);
@@ -271,11 +272,11 @@ struct Recompute {
     std::function<void(Generator&)> more = {};
     // expected
     const char* xStatus = "OUT";
-    int xNormal = 9;
+    double xNormal = 9;
     int xOT = 0;                  // the overtime pay is 5000 for each hour
     double xAmount = 100000;
     double xMealAmount = 12000;
-    const char* xShift = "G";
+    const char* xShift = "";   // the working day
     const char* xInOT = "1900-01-01 00:00:00";
     const char* xOutOT = "1900-01-01 00:00:00";
     const char* xMeal = "-1";     // the meal flag
@@ -306,7 +307,7 @@ TEST_P(GeneratorRecompute, WorksTheCardOut)
     EXPECT_EQ(Count("TimeCardHeader"), 1);
 
     EXPECT_EQ(HeaderOf("T20240101E", "Status"), c.xStatus);
-    EXPECT_EQ(HeaderOf("T20240101E", "NormalHours").toInt(), c.xNormal);
+    EXPECT_EQ(HeaderOf("T20240101E", "NormalHours").toDouble(), c.xNormal);
     EXPECT_EQ(HeaderOf("T20240101E", "OTHours").toInt(), c.xOT);
     EXPECT_EQ(HeaderOf("T20240101E", "NormalAmount").toDouble(), c.xAmount);
     EXPECT_EQ(HeaderOf("T20240101E", "OTAmount").toDouble(), 5000.0 * c.xOT);
@@ -342,16 +343,17 @@ INSTANTIATE_TEST_SUITE_P(
         Recompute{.name = "ThirtyMinutesLateIsNoOvertime", .out = "2024-01-01 17:30"},
         Recompute{.name = "OvertimeOrderGivesTheStamps", .out = "2024-01-01 20:00",
                   .more = [](Generator& g) { g.Order("E", "2024-01-01", "2024-01-01 18:00", "2024-01-01 20:00"); },
-                  .xNormal = 10, .xOT = 2, .xInOT = "2024-01-01 18:00:00", .xOutOT = "2024-01-01 20:00:00"},
+                  .xOT = 2, .xInOT = "2024-01-01 18:00:00", .xOutOT = "2024-01-01 20:00:00"},
         // An order from 23:00 to 02:00 is 3 hours, whether its times are kept as times of
-        // day or on the order's day; 08:00 to 02:15 is 18 hours, 15 of them normal.
+        // day or on the order's day; the normal hours end with the working day.
         Recompute{.name = "OrderOverMidnightAsTimesOfDay", .out = "2024-01-02 02:15",
                   .more = [](Generator& g) { g.Order("E", "2024-01-01", "23:00", "02:00"); },
-                  .xNormal = 15, .xOT = 3, .xInOT = "2024-01-01 23:00:00", .xOutOT = "2024-01-02 02:00:00"},
+                  .xOT = 3, .xInOT = "2024-01-01 23:00:00", .xOutOT = "2024-01-02 02:00:00"},
         Recompute{.name = "OrderOverMidnightOnItsDay", .out = "2024-01-02 02:15",
                   .more = [](Generator& g) { g.Order("E", "2024-01-01", "2024-01-01 23:00", "2024-01-01 02:00"); },
-                  .xNormal = 15, .xOT = 3, .xInOT = "2024-01-01 23:00:00", .xOutOT = "2024-01-02 02:00:00"},
-        Recompute{.name = "LeftEarly", .out = "2024-01-01 15:59", .xStatus = "PC", .xNormal = 7},
+                  .xOT = 3, .xInOT = "2024-01-01 23:00:00", .xOutOT = "2024-01-02 02:00:00"},
+        // 08:00-15:59 is 7 h 59 = 7.9833 hours
+        Recompute{.name = "LeftEarly", .out = "2024-01-01 15:59", .xStatus = "PC", .xNormal = 7.9833},
         Recompute{.name = "OneHourEarlyIsNotLeavingEarly", .out = "2024-01-01 16:00", .xNormal = 8},
         Recompute{.name = "CorrectedEarlyLeaverIsOut", .status = "PC"},
         Recompute{.name = "WorkingDayFromSettings",
@@ -360,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A planned shift kept as times of day ends on the card's day.
         Recompute{.name = "PlannedShiftTimesOfDay",
                   .more = [](Generator& g) { g.Plan("E", "2024-01-01", "S2", "07:00", "15:00"); },
-                  .xNormal = 7, .xOT = 2, .xShift = "S", .xInOT = "2024-01-01 15:00:00",
+                  .xNormal = 7, .xOT = 2, .xShift = "S2", .xInOT = "2024-01-01 15:00:00",
                   .xOutOT = "2024-01-01 17:00:00"},
         Recompute{.name = "PlannedShiftOnTheDay",
                   .more = [](Generator& g) { g.Plan("E", "2024-01-01", "N", "2024-01-01 08:00", "2024-01-01 17:00"); },
@@ -394,22 +396,13 @@ INSTANTIATE_TEST_SUITE_P(
         Recompute{.name = "AbsentWithDefaultTimes", .status = "A", .in = "00:00", .out = "00:00", .xStatus = "A",
                   .xNormal = 0, .xAmount = 0, .xMealAmount = 0, .xMeal = "0", .xIn = "2024-01-01 00:00",
                   .xOut = "2024-01-01 00:00"},
-        // Present with equal times: nothing to count; stored hours and pay stay, no overtime.
-        Recompute{.name = "EqualTimesKeepHoursAndAmounts", .in = "2024-01-01 08:00", .out = "2024-01-01 08:00",
-                  .storedHours = 5, .xNormal = 5, .xAmount = 777, .xMealAmount = 777, .xMeal = "0"},
-        Recompute{.name = "EqualTimesWithoutHoursPayNothing", .in = "00:00", .out = "00:00", .xNormal = 0,
-                  .xAmount = 0, .xMealAmount = 0, .xMeal = "0", .xIn = "2024-01-01 00:00", .xOut = "2024-01-01 00:00"}),
+        // Present with equal clock times: present without clock times, no hours, the day
+        // paid with its meal.
+        Recompute{.name = "EqualTimesArePresentWithoutHours", .in = "2024-01-01 08:00", .out = "2024-01-01 08:00",
+                  .storedHours = 5, .xNormal = 0},
+        Recompute{.name = "EqualDefaultTimesArePresentWithoutHours", .in = "00:00", .out = "00:00", .xNormal = 0,
+                  .xIn = "2024-01-01 00:00", .xOut = "2024-01-01 00:00"}),
     CaseName);
-
-TEST_F(Generator, HoursCountWholeHourBoundaries)
-{
-    struct C { const char* a; const char* b; int hours; };
-    for (const C& c : std::vector<C>{{"08:59", "09:01", 1}, {"08:00", "16:59", 8}, {"17:00", "08:00", -9},
-                                      {"2024-01-01 23:30", "2024-01-02 00:10", 1}}) {
-        EXPECT_EQ(CAbsen::HoursBetween(Variant(At(c.a)).toDate(), Variant(At(c.b)).toDate()), c.hours)
-            << c.a << " " << c.b;
-    }
-}
 
 TEST_F(Generator, OvertimeIsPaidAtTheFullRate)
 {
@@ -453,6 +446,10 @@ TEST_F(Generator, SupervisorsStatusesAndRemarksStay)
     }
     EXPECT_EQ(HeaderOf("T20240101E1", "Status"), "IN");
     EXPECT_EQ(HeaderOf("T20240101E1", "NormalAmount"), "0");
+    // the card still open is named for the clerk before the closing message
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(boxes.Calls()[0].prompt.contains("Kartu masih IN (sudah absen masuk, belum absen keluar):\nE1, 01/01/2024"))
+        << boxes.Calls()[0].prompt.toStdString();
     // worked out, the remark kept
     EXPECT_EQ(HeaderOf("T20240101E3", "NormalHours"), "9");
     EXPECT_EQ(HeaderOf("T20240101E3", "NormalAmount"), "100000");
@@ -480,7 +477,8 @@ TEST_F(Generator, CardsThatCannotBeWorkedOutAreNamedAndLeftAlone)
     EXPECT_EQ(boxes.Calls()[0].buttons, ui::vbExclamation);
     EXPECT_TRUE(report.contains("E1, 01/01/2024: jam keluar (01/01/2024 08:00) sebelum jam masuk (01/01/2024 17:00)"))
         << report.toStdString();
-    EXPECT_TRUE(report.contains("E2, 02/01/2024: jumlah jam kerja (35064) di luar batas")) << report.toStdString();
+    EXPECT_TRUE(report.contains("E2, 02/01/2024: jam kerja 02/01/2024 08:00 sampai 02/01/2028 08:00 di luar batas"))
+        << report.toStdString();
     EXPECT_TRUE(report.contains("E3, 02/01/2024: kode shift 'XX' tidak terdaftar")) << report.toStdString();
     // the two cards as they were, every other card written
     for (const QString& row : before)
@@ -512,7 +510,8 @@ TEST_F(Generator, MonthFromTheTwentyFirstPaysEveryCardAndSettles)
 
     ui::ScopedMsgBoxResponder boxes;
     Generate("202404", QString(), "08:00", "17:00", "OUT", "G");
-    ASSERT_EQ(boxes.Count(), 1);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(boxes.Calls()[0].prompt.contains("E1, 05/04/2024")) << boxes.Calls()[0].prompt.toStdString();
     EXPECT_EQ(boxes.Last().prompt, Closing);
 
     EXPECT_EQ(Count("TimeCardMaster"), 31);
@@ -521,33 +520,34 @@ TEST_F(Generator, MonthFromTheTwentyFirstPaysEveryCardAndSettles)
     EXPECT_EQ(Count("TimeCardHeader"), 93);
 
     struct Expect {
-        const char* tcid; const char* status; int normal; int ot; double amount; double otAmount; double meal;
+        const char* tcid; const char* status; double normal; int ot; double amount; double otAmount; double meal;
         const char* shift;
     };
     for (const Expect& e : std::vector<Expect>{
-             // new cards 08:00-17:00 on the working day: 9 hours, the day's pay, the meal
-             {"T20240321E1", "OUT", 9, 0, 100000, 0, 12000, "G"},
-             {"T20240420E2", "OUT", 9, 0, 100000, 0, 15000, "G"},
-             {"T20240331E3", "OUT", 9, 0, 100000, 0, 10000, "G"},
-             // 08:00 to 02:15 next day is 18 hours; the 23:00-02:00 order is 3 of them:
-             // 15 normal, overtime 3 x 5000 = 15000
-             {"T20240328E1", "OUT", 15, 3, 100000, 15000, 12000, "G"},
+             // new cards 08:00-17:00 on the working day (no shift code): 9 hours, the
+             // day's pay, the meal
+             {"T20240321E1", "OUT", 9, 0, 100000, 0, 12000, ""},
+             {"T20240420E2", "OUT", 9, 0, 100000, 0, 15000, ""},
+             {"T20240331E3", "OUT", 9, 0, 100000, 0, 10000, ""},
+             // 08:00 to 02:15 next day: 08:00-17:00 normal, the 23:00-02:00 order 3 hours
+             // of overtime, 3 x 5000 = 15000
+             {"T20240328E1", "OUT", 9, 3, 100000, 15000, 12000, ""},
              // night shift 22:00-06:00: 8 hours; then 06:00-09:00 overtime, 3 x 6000
              {"T20240325E2", "OUT", 8, 0, 100000, 0, 15000, "N"},
              {"T20240326E2", "OUT", 8, 3, 100000, 18000, 15000, "N"},
              // left at 15:00, two hours before 17:00: 7 hours, early leave
-             {"T20240401E1", "PC", 7, 0, 100000, 0, 12000, "G"},
+             {"T20240401E1", "PC", 7, 0, 100000, 0, 12000, ""},
              // an early leaver whose times were corrected to 17:00
-             {"T20240402E1", "OUT", 9, 0, 100000, 0, 12000, "G"},
+             {"T20240402E1", "OUT", 9, 0, 100000, 0, 12000, ""},
              // sick leave and a card still clocked in: as they were
              {"T20240403E3", "SDSK", 0, 0, 0, 0, 0, "G"},
              {"T20240405E1", "IN", 0, 0, 0, 0, 0, "G"},
              // absent: nothing
-             {"T20240404E3", "A", 0, 0, 0, 0, 0, "G"},
+             {"T20240404E3", "A", 0, 0, 0, 0, 0, ""},
          }) {
         SCOPED_TRACE(e.tcid);
         EXPECT_EQ(HeaderOf(e.tcid, "Status"), e.status);
-        EXPECT_EQ(HeaderOf(e.tcid, "NormalHours").toInt(), e.normal);
+        EXPECT_EQ(HeaderOf(e.tcid, "NormalHours").toDouble(), e.normal);
         EXPECT_EQ(HeaderOf(e.tcid, "OTHours").toInt(), e.ot);
         EXPECT_EQ(HeaderOf(e.tcid, "NormalAmount").toDouble(), e.amount);
         EXPECT_EQ(HeaderOf(e.tcid, "OTAmount").toDouble(), e.otAmount);

@@ -247,9 +247,10 @@ TEST_F(ClockTest, NightShiftHoursAcrossMidnightArePositive)
     Punch("N", QStringLiteral("budi1"), QStringLiteral("E01"), QDate(2024, 5, 15));
     EXPECT_EQ(boxes.Count(), 0);
     CalcTimeCard(QStringLiteral("T20240514E01"));
-    // Planned N1: 21:45 to 06:00 is 8 h 15 = 8.25; 06:00 to 06:30 is 0.5.
+    // Planned N1: 21:45 to 06:00 is 8 h 15 = 8.25; 06:00 to 06:30 is not past half an hour
+    // after the end: no overtime.
     EXPECT_NEAR(LeadingNumber(Value(QStringLiteral("select NormalHours from TimeCardHeader"))), 8.25, 1e-6);
-    EXPECT_NEAR(LeadingNumber(Value(QStringLiteral("select OTHours from TimeCardHeader"))), 0.5, 1e-6);
+    EXPECT_NEAR(LeadingNumber(Value(QStringLiteral("select OTHours from TimeCardHeader"))), 0, 1e-6);
 }
 
 TEST_F(ClockTest, ClockOutWithoutAClockInWritesNothing)

@@ -251,7 +251,7 @@ TEST_F(ScreenTest, MainWindowOpensTheClockDialogOnTheCurrentRow)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
-TEST_F(ScreenTest, CardEditorSavesDecimalHoursAndOnlyTickedTimes)
+TEST_F(ScreenTest, CardEditorSavesDecimalNormalAndWholeOvertimeHoursAndOnlyTickedTimes)
 {
     Card("T20240514E01", "E01", "OUT", "5/14/2024", "5/14/2024 8:00", "5/14/2024 17:00");
     CardEditor editor;
@@ -263,10 +263,10 @@ TEST_F(ScreenTest, CardEditorSavesDecimalHoursAndOnlyTickedTimes)
     editor.txtNAmount->setText(QStringLiteral("1,500,000"));
     editor.chkOTIO->setChecked(true);
     editor.txtOTIN->setDateTime(QDateTime(QDate(2024, 5, 14), QTime(17, 0)));
-    editor.txtOTOUT->setDateTime(QDateTime(QDate(2024, 5, 14), QTime(23, 30)));   // 6 h 30 = 6.5
+    editor.txtOTOUT->setDateTime(QDateTime(QDate(2024, 5, 14), QTime(23, 30)));   // 6 h 30: 6 whole hours
     editor.cmdSimpan->click();
     EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader")), QStringLiteral("XYZ"));
-    EXPECT_EQ(Value(QStringLiteral("select OTHours from TimeCardHeader")), QStringLiteral("6.5"));
+    EXPECT_EQ(Value(QStringLiteral("select OTHours from TimeCardHeader")), QStringLiteral("6"));
     EXPECT_EQ(Value(QStringLiteral("select NormalHours from TimeCardHeader")), QString());   // unticked: untouched
     EXPECT_EQ(Value(QStringLiteral("select NormalAmount from TimeCardHeader")), QStringLiteral("1500000"));
     EXPECT_EQ(Value(QStringLiteral("select TimeIN from TimeCardDetail")), QStringLiteral("5/14/2024 8:00:00 AM"));

@@ -35,18 +35,11 @@ protected:
     QString D(const char* c) { return Value(QStringLiteral("select ") + QString::fromLatin1(c) + QStringLiteral(" from TimeCardDetail")); }
 };
 
-TEST(TimeCardHours, DecimalHoursRoundedToFourPlaces)
-{
-    EXPECT_DOUBLE_EQ(DecimalHours(5400), 1.5);       // 1 h 30
-    EXPECT_DOUBLE_EQ(DecimalHours(4800), 1.3333);    // 1 h 20 = 1.33333...
-    EXPECT_DOUBLE_EQ(DecimalHours(45), 0.0125);      // 45 / 3600
-    EXPECT_DOUBLE_EQ(DecimalHours(32700), 9.0833);   // 9 h 05 = 9.08333...
-    EXPECT_DOUBLE_EQ(DecimalHours(-600), 0.0);
-}
-
 TEST_F(TimeCardTest, RecalculatesByStatusShiftAndType)
 {
-    // Employee: base wage 100000, overtime rate 5000 an hour, meal allowance 15000.
+    // Employee: base wage 100000, overtime rate 5000 an hour, meal allowance 15000. No pay
+    // period holds the day: a monthly employee's day is a 31st of the wage (3,225.8: 3,226).
+    // Overtime counts in whole hours; without an order only past 30 minutes after the end.
     struct Case {
         const char* name;
         const char* status;
@@ -56,39 +49,34 @@ TEST_F(TimeCardTest, RecalculatesByStatusShiftAndType)
         const char* type;
         bool meal;
         double normal, ot, normalAmount, otAmount, mealAmount;
-        const char* otIn;       // expected TimeINOT, "" when not stamped
+        const char* otIn;       // expected TimeINOT, "" when the card keeps its own
         const char* shift;
     };
+    const char* none = "1/1/1900";   // the stamps of a card without overtime
     const Case cases[] = {
-        {"normal day", "OUT", "5/14/2024 08:00", "5/14/2024 17:00", "S1", "HRN", true, 9, 0, 100000, 0, 15000,
+        {"normal day", "OUT", "5/14/2024 08:00", "5/14/2024 17:00", "S1", "HRN", true, 9, 0, 100000, 0, 15000, none, "S1"},
+        // 17:00 to 18:30 is 1 h 30: 1 whole hour, 5000.
+        {"1 h 30 overtime", "OUT", "5/14/2024 08:00", "5/14/2024 18:30", "S1", "BLN", true, 9, 1, 3226, 5000, 15000,
          "5/14/2024 5:00:00 PM", "S1"},
-        // 17:00 to 18:30 is 1.5 hours: 1.5 x 5000 = 7500.
-        {"1 h 30 overtime", "OUT", "5/14/2024 08:00", "5/14/2024 18:30", "S1", "BLN", true, 9, 1.5, 0, 7500, 15000,
+        // 07:55 to 17:00 is 9 h 05 = 9.0833; 17:00 to 18:20 is 1 h 20: 1 whole hour.
+        {"1 h 20 overtime", "OUT", "5/14/2024 07:55", "5/14/2024 18:20", "S1", "BLN", true, 9.0833, 1, 3226, 5000, 15000,
          "5/14/2024 5:00:00 PM", "S1"},
-        // 07:55 to 17:00 is 9 h 05 = 9.0833; 17:00 to 18:20 is 1.3333 h, x 5000 = 6666.5.
-        {"1 h 20 overtime", "OUT", "5/14/2024 07:55", "5/14/2024 18:20", "S1", "BLN", true, 9.0833, 1.3333, 0, 6666.5, 15000,
-         "5/14/2024 5:00:00 PM", "S1"},
-        // Leaving at 15:00 from 08:00-17:00: 7 hours, no overtime.
-        {"early leave", "PC", "5/14/2024 08:00", "5/14/2024 15:00", "S1", " hrn ", true, 7, 0, 100000, 0, 15000,
-         "5/14/2024 5:00:00 PM", "S1"},
-        // 07:58 lies in no shift: code P, which has no row: the system day 08:00-17:00.
-        // 07:58 to 17:00 is 9 h 02 = 9.0333; no overtime.
-        {"no shift: default day", "OUT", "5/14/2024 07:58", "5/14/2024 17:00", nullptr, "HRN", true, 9.0333, 0, 100000, 0,
-         15000, "5/14/2024 5:00:00 PM", "P"},
+        // Leaving at 15:00 from 08:00-17:00: 7 hours, no overtime, early leave; the day is paid.
+        {"early leave", "PC", "5/14/2024 08:00", "5/14/2024 15:00", "S1", " hrn ", true, 7, 0, 100000, 0, 15000, none, "S1"},
+        // No plan: 07:58 is as near the working day (08:00-17:00) as S1: the working day.
+        {"no plan: working day", "OUT", "5/14/2024 07:58", "5/14/2024 17:00", nullptr, "HRN", true, 9.0333, 0, 100000, 0,
+         15000, none, ""},
         // Night shift 22:00-06:00: 21:50 to 06:00 is 8 h 10 = 8.1667; 06:00 to 07:00 is 1 h.
-        {"night shift across midnight", "OUT", "5/14/2024 21:50", "5/15/2024 07:00", "N1", "BLN", true, 8.1667, 1, 0, 5000,
-         15000, "5/15/2024 6:00:00 AM", "N1"},
-        {"night shift kept on one base day", "OUT", "5/14/2024 21:50", "5/15/2024 07:00", "N2", "BLN", true, 8.1667, 1, 0,
+        {"night shift across midnight", "OUT", "5/14/2024 21:50", "5/15/2024 07:00", "N1", "BLN", true, 8.1667, 1, 3226,
+         5000, 15000, "5/15/2024 6:00:00 AM", "N1"},
+        {"night shift kept on one base day", "OUT", "5/14/2024 21:50", "5/15/2024 07:00", "N2", "BLN", true, 8.1667, 1, 3226,
          5000, 15000, "5/15/2024 6:00:00 AM", "N2"},
-        // 17:00:00 to 17:00:45 is 45 seconds = 0.0125 h, x 5000 = 62.5.
-        {"45 seconds", "OUT", "5/14/2024 08:00", "5/14/2024 17:00:45", "S1", "BLN", true, 9, 0.0125, 0, 62.5, 15000,
-         "5/14/2024 5:00:00 PM", "S1"},
-        {"status A carries no pay", "A", "5/14/2024 08:00", "5/14/2024 17:00", "S1", "HRN", true, 0, 0, 0, 0, 0, "", ""},
-        {"clocked in only", "IN", "5/14/2024 08:00", "", "S1", "HRN", true, 0, 0, 0, 0, 0, "", ""},
-        {"leave", "CUTI", "", "", "S1", "HRN", true, 0, 0, 0, 0, 0, "", ""},
-        {"meal flag cleared", "OUT", "5/14/2024 08:00", "5/14/2024 17:00", "S1", "HRN", false, 9, 0, 100000, 0, 0,
-         "5/14/2024 5:00:00 PM", "S1"},
-        {"shift O", "OUT", "5/14/2024 08:00", "5/14/2024 17:00", "O", "BLN", true, 0, 0, 0, 0, 0, "", ""},
+        // 45 seconds past the end is no overtime.
+        {"45 seconds", "OUT", "5/14/2024 08:00", "5/14/2024 17:00:45", "S1", "BLN", true, 9, 0, 3226, 0, 15000, none, "S1"},
+        {"status A carries no pay", "A", "5/14/2024 08:00", "5/14/2024 17:00", "S1", "HRN", true, 0, 0, 0, 0, 0, none, "S1"},
+        {"clocked in only: as it was", "IN", "5/14/2024 08:00", "", "S1", "HRN", true, 0, 0, 0, 0, 0, "", ""},
+        {"leave: as it was", "CUTI", "", "", "S1", "HRN", true, 0, 0, 0, 0, 0, "", ""},
+        {"meal flag cleared", "OUT", "5/14/2024 08:00", "5/14/2024 17:00", "S1", "HRN", false, 9, 0, 100000, 0, 0, none, "S1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,14 +114,19 @@ TEST_F(TimeCardTest, DefaultDayFollowsTheSystemVariables)
     EXPECT_EQ(D("TimeINOT"), QStringLiteral("5/14/2024 3:00:00 PM"));
 }
 
-TEST_F(TimeCardTest, ShiftCodeFromPlanClockInOrDefault)
+TEST_F(TimeCardTest, WindowFromThePlanOrTheShiftNearestTheClockIn)
 {
+    using cardrule::MomentOf;
+    const QDate day(2024, 5, 14);
     Plan("s1");
-    EXPECT_EQ(GetShiftCode(QStringLiteral("E01"), QDate(2024, 5, 14), QString()), QStringLiteral("s1"));
-    EXPECT_EQ(GetShiftCode(QStringLiteral("E02"), QDate(2024, 5, 14), QStringLiteral("5/14/2024 8:00:00 AM")), QStringLiteral("S1"));
-    EXPECT_EQ(GetShiftCode(QStringLiteral("E02"), QDate(2024, 5, 14), QStringLiteral("5/14/2024 17:00:00")), QStringLiteral("S1"));
-    EXPECT_EQ(GetShiftCode(QStringLiteral("E02"), QDate(2024, 5, 14), QStringLiteral("5/14/2024 19:00:00")), QStringLiteral("P"));
-    EXPECT_EQ(GetShiftCode(QStringLiteral("E02"), QDate(2024, 5, 14), QString()), QStringLiteral("P"));
+    EXPECT_EQ(CardWindow(QStringLiteral("E01"), day, std::nullopt).code, QStringLiteral("S1"));
+    struct C { int hour, minute; const char* code; int startHour; };
+    for (const C& c : {C{8, 0, "", 8}, C{6, 55, "", 8}, C{19, 0, "", 8}, C{21, 30, "N1", 22}}) {
+        const cardrule::Window w = CardWindow(QStringLiteral("E02"), day, MomentOf(day, c.hour * 3600 + c.minute * 60));
+        EXPECT_EQ(w.code, QString::fromLatin1(c.code)) << c.hour << ":" << c.minute;
+        EXPECT_EQ(w.start, MomentOf(day, c.startHour * 3600)) << c.hour << ":" << c.minute;
+    }
+    EXPECT_EQ(CardWindow(QStringLiteral("E02"), day, std::nullopt).code, QString());
 }
 
 TEST_F(TimeCardTest, MissingCardIsToldAndNothingWritten)

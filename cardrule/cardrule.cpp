@@ -1,0 +1,267 @@
+#include "cardrule.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cardrule {
+
+namespace {
+
+const qint64 kBaseJulianDay = QDate(1899, 12, 30).toJulianDay();
+
+// Floor division, also for moments before the base day.
+long long FloorDiv(long long a, long long b)
+{
+    long long q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+QString Canonical(const QString& status)
+{
+    return status.trimmed().toUpper();
+}
+
+// The window of a shift whose start is at `start`.
+Window Placed(Moment start, const Shift& shift)
+{
+    long long length = (shift.end - shift.start) % kDaySeconds;
+    if (length <= 0)
+        length += kDaySeconds;
+    return Window{start, start + length, shift.code};
+}
+
+long long Gap(Moment aStart, Moment aEnd, Moment bStart, Moment bEnd)
+{
+    return std::max({0LL, bStart - aEnd, aStart - bEnd});
+}
+
+} // namespace
+
+// ---- moments ------------------------------------------------------------------------
+
+Moment MomentOf(const QDate& day, int secondsOfDay)
+{
+    return (day.toJulianDay() - kBaseJulianDay) * kDaySeconds + secondsOfDay;
+}
+
+Moment MomentOf(const QDateTime& wall)
+{
+    return MomentOf(wall.date(), wall.time().msecsSinceStartOfDay() / 1000);
+}
+
+QDate DayOf(Moment m)
+{
+    return QDate::fromJulianDay(kBaseJulianDay + FloorDiv(m, kDaySeconds));
+}
+
+int SecondsOfDay(Moment m)
+{
+    return int(m - FloorDiv(m, kDaySeconds) * kDaySeconds);
+}
+
+Moment NoStamp()
+{
+    return MomentOf(QDate(1900, 1, 1));
+}
+
+QDateTime DateTimeOf(Moment m)
+{
+    return QDateTime(DayOf(m), QTime(0, 0).addSecs(SecondsOfDay(m)));
+}
+
+// ---- ids ------------------------------------------------------------------------------
+
+QString SheetId(const QDate& day)
+{
+    return QStringLiteral("T") + day.toString(QStringLiteral("yyyyMMdd"));
+}
+
+QString CardId(const QString& sheetId, const QString& nip)
+{
+    return sheetId + nip;
+}
+
+QString CardId(const QDate& day, const QString& nip)
+{
+    return CardId(SheetId(day), nip);
+}
+
+QDate DayOfId(const QString& id)
+{
+    if (id.size() < 9 || !id.startsWith(QLatin1Char('T'), Qt::CaseInsensitive))
+        return QDate();
+    return QDate::fromString(id.mid(1, 8), QStringLiteral("yyyyMMdd"));
+}
+
+bool IsExtensionId(const QString& id)
+{
+    return id.size() > 9 && id.at(9) == QLatin1Char('-');
+}
+
+bool IsCardOf(const QString& id, const QString& nip)
+{
+    const QString rest = id.mid(9);
+    return rest.endsWith(nip, Qt::CaseInsensitive) && (rest.size() == nip.size() || rest.startsWith(QLatin1Char('-')));
+}
+
+// ---- statuses ---------------------------------------------------------------------------
+
+bool IsWorked(const QString& status)
+{
+    const QString s = Canonical(status);
+    return s == StatusOut || s == QLatin1String("OU") || s == StatusEarly;
+}
+
+bool IsAtWork(const QString& status)
+{
+    return Canonical(status) == StatusIn;
+}
+
+bool IsAbsent(const QString& status)
+{
+    const QString s = Canonical(status);
+    return s == StatusAbsent || s == QLatin1String("ALPHA");
+}
+
+// ---- the day's price ------------------------------------------------------------------
+
+bool PaidByCards(const QString& empType)
+{
+    const QString t = empType.trimmed().toUpper();
+    return t == QLatin1String("HRN") || t == QLatin1String("MGN");
+}
+
+double DayPrice(const QString& empType, double baseWage, int periodDays)
+{
+    const QString t = empType.trimmed().toUpper();
+    if (t == QLatin1String("HRN"))
+        return baseWage;
+    if (t == QLatin1String("MGN"))
+        return std::nearbyint(baseWage / 7.0);
+    return std::nearbyint(baseWage / double(std::max(periodDays, 1)));
+}
+
+int DaysOf(const QDate& first, const QDate& last)
+{
+    return int(first.daysTo(last)) + 1;
+}
+
+// ---- the working window ---------------------------------------------------------------
+
+Window WindowOf(const QDate& day, const Shift* planned, const std::vector<Shift>& shifts, const Shift& workingDay,
+                std::optional<Moment> clockIn)
+{
+    const Moment midnight = MomentOf(day);
+    if (planned)
+        return Placed(midnight + planned->start, *planned);
+    Window best = Placed(midnight + workingDay.start, Shift{QString(), workingDay.start, workingDay.end});
+    if (!clockIn)
+        return best;
+    // Each start taken on the day before, the day itself or the day after, whichever lies
+    // nearest the clock-in: a shift starting at midnight is near a clock-in at 23:50.
+    long long bestGap = 2 * 3600 + 1;
+    const auto consider = [&](const Shift& shift) {
+        for (int k = -1; k <= 1; ++k) {
+            const Moment start = midnight + k * kDaySeconds + shift.start;
+            const long long gap = std::llabs(start - *clockIn);
+            if (gap < bestGap) {
+                bestGap = gap;
+                best = Placed(start, shift);
+            }
+        }
+    };
+    consider(Shift{QString(), workingDay.start, workingDay.end});
+    for (const Shift& shift : shifts)
+        consider(shift);
+    return best;
+}
+
+// ---- hours and amounts ----------------------------------------------------------------
+
+double DecimalHours(long long seconds)
+{
+    // In single precision, as the card tables keep hours: a card worked out again then
+    // compares equal to what was stored.
+    return seconds <= 0 ? 0.0 : double(float(std::round(double(seconds) / 3600.0 * 10000.0) / 10000.0));
+}
+
+int WholeHours(long long seconds)
+{
+    return seconds <= 0 ? 0 : int(seconds / 3600);
+}
+
+Priced PriceCard(const Card& card, const Window& window, const std::optional<Order>& order, const Employee& emp)
+{
+    Priced p;
+    p.shiftCode = window.code;
+    p.mealFlag = card.mealFlag;
+    if (IsAbsent(card.status)) {
+        // Absent: nothing at all, no meal either.
+        p.outcome = Outcome::Priced;
+        p.status = card.status;
+        p.mealFlag = false;
+        return p;
+    }
+    if (!IsWorked(card.status))
+        return p;   // a status given by a supervisor, or a card still open
+    const bool timed = card.in && card.out && *card.in != *card.out;
+    if (timed && *card.out < *card.in) {
+        p.outcome = Outcome::ClockOutBeforeClockIn;
+        return p;
+    }
+    if (timed && *card.out - *card.in > 32767LL * 3600) {
+        p.outcome = Outcome::ClockTimesOutOfRange;
+        return p;
+    }
+    p.outcome = Outcome::Priced;
+    const double price = card.firstOfDay ? DayPrice(emp.type, emp.baseWage, emp.periodDays) : 0.0;
+    const double meal = card.mealFlag ? emp.meal : 0.0;
+    if (!timed) {
+        // Present without clock times: the day is paid unless the card says he left early.
+        p.status = card.status;
+        if (Canonical(card.status) != StatusEarly) {
+            p.normalAmount = price;
+            p.meal = meal;
+        }
+        return p;
+    }
+
+    const Moment in = *card.in, out = *card.out;
+    const Moment normalEnd = std::min(out, window.end);
+    Moment otStart = 0, otEnd = 0;
+    if (order) {
+        // The order on the card's day, or on the next morning when that lies nearer the
+        // window (an order after a night shift); only the part worked counts.
+        const Moment midnight = MomentOf(DayOf(window.start));
+        long long length = (order->end - order->start) % kDaySeconds;
+        if (length <= 0)
+            length += kDaySeconds;
+        Moment start = midnight + order->start;
+        const Moment next = start + kDaySeconds;
+        if (Gap(next, next + length, window.start, window.end) < Gap(start, start + length, window.start, window.end))
+            start = next;
+        otStart = std::max(start, in);
+        otEnd = std::min(start + length, out);
+    } else if (out - window.end > 30 * 60) {
+        otStart = std::max(window.end, in);
+        otEnd = out;
+    }
+    p.overtimeHours = WholeHours(otEnd - otStart);
+    long long normalSeconds = std::max(0LL, normalEnd - in);
+    if (p.overtimeHours > 0) {
+        p.otStart = otStart;
+        p.otEnd = otEnd;
+        // Time paid as overtime is not counted again as normal time.
+        normalSeconds -= std::max(0LL, std::min(normalEnd, otEnd) - std::max(in, otStart));
+    }
+    p.normalHours = DecimalHours(normalSeconds);
+    p.status = p.overtimeHours == 0 && out + 3600 < window.end ? StatusEarly : StatusOut;
+    p.normalAmount = price;
+    p.otAmount = double(p.overtimeHours) * emp.rateOT;
+    p.meal = meal;
+    return p;
+}
+
+} // namespace cardrule

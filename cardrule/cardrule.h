@@ -1,0 +1,154 @@
+#pragma once
+// The rule of an employee-day card, the one both the attendance terminal and the desktop
+// program (its generator, its card screens, the record library) follow: the ids of
+// sheets and cards, what a card's status means, the day's price by employee type, the
+// working window of a card, its hours and overtime, and its amounts.
+//
+// Plain functions over plain values: the callers read the card, the employee, the shift
+// plan, the shift table and the overtime order from the database and store what
+// PriceCard gives back.
+//
+//   const cardrule::Window w = cardrule::WindowOf(day, planned, shifts, workingDay, in);
+//   const cardrule::Priced p = cardrule::PriceCard(card, w, order, pay);
+//   if (p.outcome == cardrule::Outcome::Priced) ... store p ...
+//
+// Times are wall-clock moments (no time zone): seconds from 30 December 1899 00:00, the
+// day the date serials count from.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace cardrule {
+
+// ---- moments ------------------------------------------------------------------------
+
+using Moment = long long;
+constexpr Moment kDaySeconds = 86400;
+
+Moment MomentOf(const QDate& day, int secondsOfDay = 0);
+// The date and time of `wall` as they read, whatever its time zone.
+Moment MomentOf(const QDateTime& wall);
+// The moment as a local date-time with the same date and time of day.
+QDateTime DateTimeOf(Moment m);
+QDate DayOf(Moment m);
+int SecondsOfDay(Moment m);
+// What a card without overtime carries as its overtime stamps: 1 January 1900 00:00.
+Moment NoStamp();
+
+// ---- ids ------------------------------------------------------------------------------
+
+// A day's sheet: "T" + the day as yyyymmdd (T20240514).
+QString SheetId(const QDate& day);
+// The card of employee `nip` on a sheet (of any extension): the sheet id followed by the NIP.
+QString CardId(const QString& sheetId, const QString& nip);
+QString CardId(const QDate& day, const QString& nip);
+// The day a sheet or card id names; invalid when it names none.
+QDate DayOfId(const QString& id);
+// True for a card (or sheet) of a further sheet of its day: "T20240514-2" + NIP.
+bool IsExtensionId(const QString& id);
+// True when `id` is the card of `nip` on a sheet of its day, extensions included.
+bool IsCardOf(const QString& id, const QString& nip);
+
+// ---- statuses ---------------------------------------------------------------------------
+
+inline const QString StatusOut = QStringLiteral("OUT");   // clocked in and out
+inline const QString StatusEarly = QStringLiteral("PC");  // left early
+inline const QString StatusIn = QStringLiteral("IN");     // clocked in, not out yet
+inline const QString StatusAbsent = QStringLiteral("A");  // absent
+
+// Statuses are read without regard to case or surrounding blanks.
+// Worked: OUT, OU and PC, the only statuses that carry hours and pay.
+bool IsWorked(const QString& status);
+// Still at work: IN (clocked in, never out).
+bool IsAtWork(const QString& status);
+// Absent: A and ALPHA; such a card carries nothing.
+bool IsAbsent(const QString& status);
+
+// ---- the day's price ------------------------------------------------------------------
+
+// Daily (HRN) and weekly (MGN) staff are paid by their cards: the pay check's salary is
+// the sum of the cards' day prices. Every other type is paid its monthly base wage.
+bool PaidByCards(const QString& empType);
+// The price of a worked day: HRN the base wage, MGN a seventh of it, any other type the
+// base wage over the days of the pay period; whole rupiah, a half to the even neighbour.
+double DayPrice(const QString& empType, double baseWage, int periodDays);
+// Days from `first` to `last`, both counted.
+int DaysOf(const QDate& first, const QDate& last);
+
+// ---- the working window ---------------------------------------------------------------
+
+// A shift code with its times of day (seconds after midnight); an end not after its start
+// lies on the next day.
+struct Shift {
+    QString code;
+    int start = 0;
+    int end = 0;
+};
+
+struct Window {
+    Moment start = 0;
+    Moment end = 0;
+    QString code;   // the shift used; empty for the working day (JamAwal to JamAkhir)
+};
+
+// The shift planned for the card's day (a shift of exactly the planned code; nullptr
+// without a plan or when the planned code names no shift) gives the window on that day.
+// Otherwise the working day `workingDay` (its code empty) or the shift of `shifts`
+// (in table order) whose start lies nearest the clock-in, within two hours; a tie goes to
+// the working day, then to the first shift; nothing within two hours (or no clock-in):
+// the working day.
+Window WindowOf(const QDate& day, const Shift* planned, const std::vector<Shift>& shifts, const Shift& workingDay,
+                std::optional<Moment> clockIn);
+
+// ---- hours and amounts ----------------------------------------------------------------
+
+// A duration as decimal hours to 4 places (1 h 30 is 1.5), in single precision as the
+// card tables keep hours; never below 0.
+double DecimalHours(long long seconds);
+// The whole hours of a duration (1 h 59 is 1); never below 0.
+int WholeHours(long long seconds);
+
+// An overtime order line of the card's employee and day: its times of day.
+struct Order {
+    int start = 0;
+    int end = 0;
+};
+
+struct Card {
+    QString status;
+    std::optional<Moment> in, out;   // the clock times; none when not punched
+    bool mealFlag = false;           // BeriUangMakan
+    bool firstOfDay = true;          // false on a further sheet's card: the day is priced once
+};
+
+struct Employee {
+    QString type;   // EmpType
+    double baseWage = 0, rateOT = 0, meal = 0;
+    int periodDays = 30;   // days of the pay period that holds the card's day
+};
+
+enum class Outcome {
+    Priced,                  // store what the fields below say
+    LeftAsIs,                // a status the rule does not price (IN, leave codes): store nothing
+    ClockOutBeforeClockIn,   // cannot be worked out: store nothing, tell the user
+    ClockTimesOutOfRange,    // clock times over 32767 hours apart: store nothing, tell the user
+};
+
+struct Priced {
+    Outcome outcome = Outcome::LeftAsIs;
+    QString status;
+    double normalHours = 0;
+    int overtimeHours = 0;
+    std::optional<Moment> otStart, otEnd;   // the overtime worked; none without overtime
+    double normalAmount = 0, otAmount = 0, meal = 0;
+    bool mealFlag = false;
+    QString shiftCode;
+};
+
+// The card worked out on its window, with the order line of its day when there is one.
+Priced PriceCard(const Card& card, const Window& window, const std::optional<Order>& order, const Employee& emp);
+
+} // namespace cardrule
