@@ -71,8 +71,10 @@ std::optional<cardrule::Order> OrderOf(const QString& nip, const QDate& day)
     return cardrule::Order{TimeOfDay(line[0]), TimeOfDay(line[1])};
 }
 
-std::optional<Moment> MomentOfPunch(const QDateTime& t)
+// A date-time field as a moment; none when Null or empty.
+std::optional<Moment> StoredMoment(const Variant& v)
 {
+    const QDateTime t = FieldDateTime(v);
     if (!t.isValid())
         return std::nullopt;
     return cardrule::MomentOf(t);
@@ -148,22 +150,26 @@ void CalcTimeCard(const QString& tcid)
     card.status = FieldText(header[QStringLiteral("Status")].Value());
     card.firstOfDay = !cardrule::IsExtensionId(tcid);
     QDate day = cardrule::DayOfId(tcid);
+    std::optional<Moment> storedIn, storedOut;
     if (hasDetail) {
-        card.in = MomentOfPunch(PunchTime(detail[QStringLiteral("TimeIN")].Value()));
-        card.out = MomentOfPunch(PunchTime(detail[QStringLiteral("TimeOUT")].Value()));
+        storedIn = StoredMoment(detail[QStringLiteral("TimeIN")].Value());
+        storedOut = StoredMoment(detail[QStringLiteral("TimeOUT")].Value());
         const Variant flag = detail[QStringLiteral("BeriUangMakan")].Value();
         card.mealFlag = !flag.isNull() && !flag.isEmpty() && flag.toBool();
         const QDateTime tanggal = FieldDateTime(detail[QStringLiteral("Tanggal")].Value());
         if (tanggal.isValid() && tanggal.date() != QDate(1899, 12, 30))
             day = tanggal.date();
     }
-    if (!day.isValid() && card.in)
-        day = cardrule::DayOf(*card.in);
+    if (!day.isValid() && storedIn && *storedIn >= cardrule::kDaySeconds)
+        day = cardrule::DayOf(*storedIn);
     if (!day.isValid())
         day = Now().date();
     emp.periodDays = PeriodDaysOf(day);
 
+    // The clock times on the card's day (a time typed alone is put on it).
+    card.in = cardrule::ClockTime(storedIn, day);
     const cardrule::Window window = CardWindow(nip, day, card.in);
+    card.out = cardrule::ClockOutOnWindow(card.in, cardrule::ClockTime(storedOut, day), window);
     const cardrule::Priced p = cardrule::PriceCard(card, window, OrderOf(nip, day), emp);
     if (p.outcome == cardrule::Outcome::ClockOutBeforeClockIn) {
         ui::MsgBox(QStringLiteral("Jam keluar sebelum jam masuk, kartu %1 tidak dihitung.").arg(tcid), ui::vbExclamation);
@@ -172,6 +178,10 @@ void CalcTimeCard(const QString& tcid)
     if (p.outcome != cardrule::Outcome::Priced)
         return;
     if (hasDetail) {
+        if (card.in)
+            detail[QStringLiteral("TimeIN")] = DateValue(cardrule::DateTimeOf(*card.in));
+        if (card.out)
+            detail[QStringLiteral("TimeOUT")] = DateValue(cardrule::DateTimeOf(*card.out));
         detail[QStringLiteral("TimeINOT")] = StampValue(p.otStart);
         detail[QStringLiteral("TimeOutOT")] = StampValue(p.otEnd);
         detail[QStringLiteral("ShiftCode")] = Variant(p.shiftCode);

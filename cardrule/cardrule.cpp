@@ -178,6 +178,24 @@ Window WindowOf(const QDate& day, const Shift* planned, const std::vector<Shift>
     return best;
 }
 
+// ---- clock times ------------------------------------------------------------------------
+
+std::optional<Moment> ClockTime(std::optional<Moment> stored, const QDate& day)
+{
+    if (!stored || *stored == 0 || *stored == kDaySeconds / 2)
+        return std::nullopt;
+    if (*stored > 0 && *stored < kDaySeconds)
+        return MomentOf(day) + *stored;
+    return stored;
+}
+
+std::optional<Moment> ClockOutOnWindow(std::optional<Moment> in, std::optional<Moment> out, const Window& window)
+{
+    if (in && out && *out < *in && DayOf(window.end) > DayOf(window.start) && DayOf(*out) == DayOf(*in))
+        return *out + kDaySeconds;
+    return out;
+}
+
 // ---- hours and amounts ----------------------------------------------------------------
 
 double DecimalHours(long long seconds)

@@ -103,6 +103,17 @@ struct Window {
 Window WindowOf(const QDate& day, const Shift* planned, const std::vector<Shift>& shifts, const Shift& workingDay,
                 std::optional<Moment> clockIn);
 
+// ---- clock times ------------------------------------------------------------------------
+
+// A clock time as the card tables keep it, read on the card's day: none for a missing one,
+// the zero date-time (00:00 on 30 December 1899: not clocked) and the no-date value (12:00
+// on that day); any other time on that day is a time of day, put on the card's day; a full
+// date-time stays as it is.
+std::optional<Moment> ClockTime(std::optional<Moment> stored, const QDate& day);
+// A clock-out that reads earlier than the clock-in on the same day, on a window over
+// midnight, is the next morning.
+std::optional<Moment> ClockOutOnWindow(std::optional<Moment> in, std::optional<Moment> out, const Window& window);
+
 // ---- hours and amounts ----------------------------------------------------------------
 
 // A duration as decimal hours to 4 places (1 h 30 is 1.5), in single precision as the

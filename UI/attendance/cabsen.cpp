@@ -66,14 +66,6 @@ long long TimeOfDaySecs(Date d)
     return s - DayOf(s);
 }
 
-// A time kept as a time of day (on 30 December 1899) put on the day `day`; a full
-// date-time stays as it is.
-long long OnDay(Date t, long long day)
-{
-    const long long s = Secs(t);
-    return DayOf(s) == 0 ? day + s : s;
-}
-
 QString DayText(long long day)
 {
     return variant::DateTimeFromDate(FromSecs(day)).date().toString(QStringLiteral("dd/MM/yyyy"));
@@ -88,17 +80,6 @@ QString TimeText(long long t)
 struct CardProblem {
     QString what;
 };
-
-// A clock time of a card: none when it holds the library's no-date value (a row saved
-// without times); a time of day alone is put on the card's day.
-std::optional<long long> ClockTime(Date t, long long day)
-{
-    static const long long noDate = Secs(Date{variant::NoDate});
-    const long long s = Secs(t);
-    if (s == noDate)
-        return std::nullopt;
-    return OnDay(t, day);
-}
 
 // The lookups of the run: made on first use, kept for the run.
 struct Lookups {
@@ -251,14 +232,12 @@ void Run::Work(const Employee& emp, TimeCardHeader& hdr, TimeCardDetail& det, lo
     if (!cardrule::IsWorked(status) && !cardrule::IsAbsent(status))
         return;   // a new card with a status the rule does not price: as the wizard made it
 
-    // The clock times on the card's day; a clock-out that reads earlier than the clock-in on
-    // the same day, on a window over midnight, is the next morning.
-    std::optional<long long> in = ClockTime(det.TimeIn(), day);
-    std::optional<long long> out = ClockTime(det.TimeOut(), day);
+    // The clock times on the card's day.
+    const QDate date = variant::WallDateTimeFromDate(FromSecs(day)).date();
+    const std::optional<long long> in = cardrule::ClockTime(Secs(det.TimeIn()), date);
     QString unknownCode;
     const cardrule::Window w = m_look.WindowOf(emp.NIP(), day, in, unknownCode);
-    if (in && out && *out < *in && DayOf(w.end) > DayOf(w.start) && DayOf(*out) == DayOf(*in))
-        *out += DaySecs;
+    const std::optional<long long> out = cardrule::ClockOutOnWindow(in, cardrule::ClockTime(Secs(det.TimeOut()), date), w);
     if (in)
         det.SetTimeIn(FromSecs(*in));
     if (out)

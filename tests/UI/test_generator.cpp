@@ -393,15 +393,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Absent: nothing paid, whatever was stored.
         Recompute{.name = "AbsentPaysNothing", .status = "A", .storedHours = 5, .xStatus = "A", .xNormal = 0,
                   .xAmount = 0, .xMealAmount = 0, .xMeal = "0"},
+        // 00:00 on the base day is no clock time: it stays as it is.
         Recompute{.name = "AbsentWithDefaultTimes", .status = "A", .in = "00:00", .out = "00:00", .xStatus = "A",
-                  .xNormal = 0, .xAmount = 0, .xMealAmount = 0, .xMeal = "0", .xIn = "2024-01-01 00:00",
-                  .xOut = "2024-01-01 00:00"},
+                  .xNormal = 0, .xAmount = 0, .xMealAmount = 0, .xMeal = "0"},
         // Present with equal clock times: present without clock times, no hours, the day
         // paid with its meal.
         Recompute{.name = "EqualTimesArePresentWithoutHours", .in = "2024-01-01 08:00", .out = "2024-01-01 08:00",
                   .storedHours = 5, .xNormal = 0},
-        Recompute{.name = "EqualDefaultTimesArePresentWithoutHours", .in = "00:00", .out = "00:00", .xNormal = 0,
-                  .xIn = "2024-01-01 00:00", .xOut = "2024-01-01 00:00"}),
+        Recompute{.name = "NoClockTimesArePresentWithoutHours", .in = "00:00", .out = "00:00", .xNormal = 0}),
     CaseName);
 
 TEST_F(Generator, OvertimeIsPaidAtTheFullRate)

@@ -13,6 +13,7 @@
 #include "Connect.h"
 #include "TimeCardDetail.h"
 #include "TimeCardHeader.h"
+#include "cardrule.h"
 #include "ado/connection.h"
 #include "clockdialog.h"
 #include "common.h"
@@ -183,7 +184,8 @@ inline Check CheckFile(const TerminalFigures& terminal, const LibraryFigures& li
             QStringLiteral("select h.Status, d.TimeIN, d.TimeOUT from TimeCardHeader h inner join TimeCardDetail d "
                            "on d.TCID=h.TCID where h.TCID=?"),
             {variant::Variant(p.tcid)});
-        if (row.size() < 3 || pindalo::FieldText(row[0]) != QStringLiteral("OUT") || pindalo::FieldDateTime(row[1]) != p.in
+        // clocked out: a worked status (seconds after the clock-in, the card reads as left early)
+        if (row.size() < 3 || !cardrule::IsWorked(pindalo::FieldText(row[0])) || pindalo::FieldDateTime(row[1]) != p.in
             || pindalo::FieldDateTime(row[2]) != p.out)
             ++c.lostPunches;
     }
