@@ -417,8 +417,9 @@ TEST_F(Wizard, StraightToProsesGeneratesForEveryEmployee)
     EXPECT_EQ(Count("TimeCardHeader"), 6);
     // 08:00-18:00 against the working day 08:00-17:00: 9 normal hours and 1 of overtime
     EXPECT_EQ(Where("TimeCardHeader", "Status = 'OUT' and NormalHours = 9 and OTHours = 1"), 6);
-    EXPECT_EQ(Where("TimeCardDetail", "ShiftCode = 'G' and TimeIn = '2006-05-01 08:00:00'"), 3);
-    EXPECT_EQ(Where("TimeCardDetail", "ShiftCode = 'G' and TimeIn = '2006-05-02 08:00:00'"), 3);
+    // worked on the working day: no shift code (no shift "G" exists)
+    EXPECT_EQ(Where("TimeCardDetail", "ShiftCode = '' and TimeIn = '2006-05-01 08:00:00'"), 3);
+    EXPECT_EQ(Where("TimeCardDetail", "ShiftCode = '' and TimeIn = '2006-05-02 08:00:00'"), 3);
     EXPECT_EQ(AbsenGenStep1(), nullptr);   // both steps unloaded
     EXPECT_EQ(AbsenGenStep2(), nullptr);
 }

@@ -241,7 +241,8 @@ TEST_F(PaycheckScreens, DetailCopiesTheEmployeeAndRefusesWhatTheRecordCannotHold
         {"Salary", "1000"}, {"AccountNo", "ACC1"}, {"Marital", "TK"}, {"TJabatan", "10"}, {"TKesehatan", "20"},
         {"TMakan", "30"}, {"TLain", "40"}, {"TTransport", "50"}, {"Incentive", "60"},
         {"DayIN", "31"},   // 1 to 31 May, both days counted
-        {"GrossIncome", "2000"}, {"PTKP", "1000000"},
+        // Budi's own pay check: a daily worker (HRN) without a worked day in May earns nothing
+        {"GrossIncome", "0"}, {"PTKP", "1000000"},
     };
     for (const auto& [field, value] : copied)
         EXPECT_EQ(Text(d, field), QString::fromLatin1(value)) << field;
