@@ -1,5 +1,7 @@
 #include "common.h"
 
+#include "cardrule.h"
+
 #include "ui/inifile.h"
 #include "ui/msgbox.h"
 #include "ui/system.h"
@@ -348,7 +350,11 @@ QDateTime FieldDateTime(const Variant& v, QDateTime (*toDateTime)(variant::Date)
     }
 }
 
-QDateTime Punched(const QDateTime& dt) { return dt.isValid() && dt.date() != QDate(1899, 12, 30) ? dt : QDateTime(); }
+QDateTime Punched(const QDateTime& dt)
+{
+    const bool none = !dt.isValid() || dt.date() == QDate(1899, 12, 30) || cardrule::MomentOf(dt) == cardrule::NoStamp();
+    return none ? QDateTime() : dt;
+}
 
 } // namespace
 

@@ -106,6 +106,9 @@ TEST_F(ScreenTest, MainWindowRefreshShowsEveryCardStateOnItsRow)
     AddEmployee(QStringLiteral("E06"), QStringLiteral("Gita"), QStringLiteral("ADM"), QStringLiteral("V2"));
     Card("T20240514E01", "E01", "IN", "5/14/2024", "5/14/2024 8:30", "");
     Card("t20240514e03", "E03", "OUT", "5/14/2024", "5/14/2024 7:45", "5/14/2024 16:15:30");   // codes match without case
+    // worked out without overtime: the stamps of no overtime show nothing
+    Exec(QStringLiteral("UPDATE TimeCardDetail SET TimeInOT=?, TimeOutOT=? WHERE TCID='t20240514e03'"),
+         {Variant("1/1/1900").toDate(), Variant("1/1/1900").toDate()});
     Card("T20240514E04", "E04", "OUT", "5/14/2024", "5/14/2024 8:00", "5/14/2024 17:00");
     Exec(QStringLiteral("UPDATE TimeCardDetail SET TimeInOT=?, TimeOutOT=? WHERE TCID='T20240514E04'"),
          {Variant("5/14/2024 18:00").toDate(), Variant("5/14/2024 20:45").toDate()});
