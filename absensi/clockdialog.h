@@ -24,7 +24,8 @@ public:
     QString m_EmpID;
     QDate m_Tgl;
     QString m_Type;       // "IN" clocks in; anything else clocks out
-    // The punch time: the real date and time at which the dialog was last activated.
+    // The punch time: the real date and time at which the dialog was last activated; on
+    // another day's sheet the time typed into txtJam, on the sheet's day.
     QDateTime m_TIN;
     QDateTime m_TOUT;
 
