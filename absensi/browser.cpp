@@ -34,10 +34,8 @@ const QString kModule = QStringLiteral("VOSK");
 enum Column { ColNip = 1, ColNama = 2, ColDept = 3, ColDivisi = 4, ColTanggal = 5, ColIn = 6, ColOut = 7, ColStatus = 8,
               ColKet = 9, ColTcid = 10 };
 
-QString usTime(const QDateTime& dt)
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(dt.time(), QStringLiteral("h:mm:ss AP"));
-}
+// A clock time as every screen of the terminal shows it: 24-hour clock, "07:52:10".
+QString clockText(const QDateTime& dt) { return dt.time().toString(QStringLiteral("HH:mm:ss")); }
 
 } // namespace
 
@@ -272,8 +270,8 @@ void AttendanceBrowser::RefreshRecord()
                     row.tcid = found->tcid;
                     const QDateTime in = FieldDateTime(found->timeIn);
                     const QDateTime out = FieldDateTime(found->timeOut);
-                    row.timeIn = in.isValid() ? usTime(in) : QString();
-                    row.timeOut = out.isValid() ? usTime(out) : QString();
+                    row.timeIn = in.isValid() ? clockText(in) : QString();
+                    row.timeOut = out.isValid() ? clockText(out) : QString();
                     row.status = found->status;
                     row.keterangan = found->keterangan;
                 } else {
@@ -317,10 +315,12 @@ QStringList AttendanceBrowser::PrintGrid()
         << QStringLiteral("|NIP     |Nama                |Dept    |Divisi  |TimeIN |TimeOUT|Status |Keterangan")
                + QString(20, QLatin1Char(' ')) + QLatin1Char('|')
         << QString(104, QLatin1Char('-'));
+    // The 7-character time fields take hours and minutes whole ("07:52"); the seconds
+    // would be cut in half.
     for (const Row& r : m_rows)
         out << QLatin1Char('|') + TextCell(r.nip, 8) + QLatin1Char('|') + TextCell(r.nama, 20) + QLatin1Char('|')
-                + TextCell(r.dept, 8) + QLatin1Char('|') + TextCell(r.divisi, 8) + QLatin1Char('|') + TextCell(r.timeIn, 7)
-                + QLatin1Char('|') + TextCell(r.timeOut, 7) + QLatin1Char('|') + TextCell(r.status, 7) + QLatin1Char('|')
+                + TextCell(r.dept, 8) + QLatin1Char('|') + TextCell(r.divisi, 8) + QLatin1Char('|') + TextCell(r.timeIn.left(5), 7)
+                + QLatin1Char('|') + TextCell(r.timeOut.left(5), 7) + QLatin1Char('|') + TextCell(r.status, 7) + QLatin1Char('|')
                 + TextCell(r.keterangan, 30) + QLatin1Char('|');
     out << QString(104, QLatin1Char('-'));
     WritePrintFile(out);

@@ -1,7 +1,9 @@
 #include "cardeditor.h"
 
 #include "common.h"
+#include "sheetday.h"
 #include "timecard.h"
+#include "ui/msgbox.h"
 #include "widgets.h"
 
 #include <QCheckBox>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <cmath>
 
 namespace pindalo {
 
@@ -163,6 +166,10 @@ bool CardEditor::SaveCard()
     if (!CheckRequired())
         return false;
     const QString tcid = txtTCID->text();
+    if (!SheetCodeDay(tcid).isValid()) {
+        ui::MsgBox(NoSuchDayMessage(), ui::vbExclamation);
+        return false;
+    }
     // The card is written whole or not at all, and over its own rows: one header and one
     // detail row per TCID.
     DbTransaction transaction;
@@ -247,10 +254,19 @@ void ReadCardHeader(const QString& source, const Params& params, StoredCard& car
     header.Close();
 }
 
+// Stored decimal hours shown as the day grid shows hours, H:MM (9.5 is 9:30); an empty
+// value stays empty.
+QString CardEditor::HoursShown(const QString& decimalHours)
+{
+    if (decimalHours.trimmed().isEmpty())
+        return QString();
+    return HoursText(std::llround(LeadingNumber(decimalHours) * 60.0) * 60);
+}
+
 void CardEditor::ShowHeaderValues(const StoredCard& card)
 {
-    txtNHrs->setText(card.normalHours);
-    txtOTHrs->setText(card.otHours);
+    txtNHrs->setText(HoursShown(card.normalHours));
+    txtOTHrs->setText(HoursShown(card.otHours));
     txtNAmount->setText(AmountText(card.normalAmount));
     txtOTAmount->setText(AmountText(card.otAmount));
     txtKeterangan->setText(card.remark);

@@ -62,6 +62,8 @@ public:
 
     // Puts a stored date-time text or value into a picker; an empty text leaves it.
     static void SetTime(QDateTimeEdit* picker, const QString& text);
+    // Stored decimal hours as the editor shows them: H:MM, as the day grid.
+    static QString HoursShown(const QString& decimalHours);
     // An amount as the masked box shows it.
     static QString AmountText(double amount);
 

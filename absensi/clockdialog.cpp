@@ -4,6 +4,7 @@
 #include "common.h"
 #include "password.h"
 #include "selekta.h"
+#include "sheetday.h"
 #include "timecard.h"
 #include "ui/msgbox.h"
 #include "widgets.h"
@@ -60,12 +61,18 @@ ClockDialog::ClockDialog(QWidget* parent) : QDialog(parent)
     caption(upper, QStringLiteral("Password"), 120, 1250, 1400);
     m_password = box(upper, "txtPassword", 1600, 1230, 2400);
     m_password->setEchoMode(QLineEdit::Password);
+    m_jamLabel = caption(upper, QStringLiteral("Jam Masuk"), 120, 1680, 1400);
+    m_jam = box(upper, "txtJam", 1600, 1660, 1000);
+    m_jam->setInputMask(QStringLiteral("99:99"));
+    m_jamLabel->hide();
+    m_jam->hide();
+    connect(m_jam, &QLineEdit::textEdited, this, [this] { m_jamEdited = true; });
     static const char* captions[3] = {"&Detail", "&Simpan", "&Batal"};
     for (int i = 0; i < 3; ++i) {
         m_buttons[i] = new QPushButton(QString::fromLatin1(captions[i]), upper);
         m_buttons[i]->setObjectName(QStringLiteral("cmdButtons_%1").arg(i));
         m_buttons[i]->setAutoDefault(false);
-        ui::PlaceWidget(m_buttons[i], 1000 + i * 1200, 1850, 1150, 420);
+        ui::PlaceWidget(m_buttons[i], 1000 + i * 1200, 2070, 1150, 420);
     }
     connect(m_buttons[0], &QPushButton::clicked, this, &ClockDialog::DetailClicked);
     connect(m_buttons[1], &QPushButton::clicked, this, &ClockDialog::SimpanClicked);
@@ -96,7 +103,7 @@ ClockDialog::ClockDialog(QWidget* parent) : QDialog(parent)
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &QDialog::accept);
 
-    for (QLineEdit* e : {m_nik, m_password})
+    for (QLineEdit* e : {m_nik, m_password, m_jam})
         e->installEventFilter(this);
     setFixedSize(ui::TwipsToPixelsX(kWidth), ui::TwipsToPixelsY(2715));
     m_nik->clear();
@@ -108,9 +115,36 @@ ClockDialog::ClockDialog(QWidget* parent) : QDialog(parent)
 
 bool ClockDialog::event(QEvent* e)
 {
+    if (e->type() == QEvent::Show && !m_prepared)
+        Prepare();
     if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
         Activated();
     return QDialog::event(e);
+}
+
+void ClockDialog::Prepare()
+{
+    m_prepared = true;
+    m_timeTyped = m_Tgl.isValid() && m_Tgl != Now().date();
+    m_jamLabel->setText(m_Type == QStringLiteral("IN") ? QStringLiteral("Jam Masuk") : QStringLiteral("Jam Keluar"));
+    m_jamLabel->setVisible(m_timeTyped);
+    m_jam->setVisible(m_timeTyped);
+    OfferShiftTime();
+    QLineEdit* start = m_nik->text().isEmpty() ? m_nik : m_timeTyped ? m_jam : m_password;
+    start->setFocus();
+    start->selectAll();
+}
+
+void ClockDialog::OfferShiftTime()
+{
+    if (!m_timeTyped || m_jamEdited)
+        return;
+    try {
+        const ShiftWindow shift = ShiftWindowOf(GetShiftCode(m_nik->text().trimmed(), m_Tgl, QString()), m_Tgl);
+        m_jam->setText((m_Type == QStringLiteral("IN") ? shift.start : shift.end).time().toString(QStringLiteral("HH:mm")));
+    } catch (const std::exception& ex) {
+        ShowErrors(ex);
+    }
 }
 
 void ClockDialog::Activated()
@@ -179,11 +213,27 @@ bool ClockDialog::ValidateAbsen()
     return true;
 }
 
-QString ClockDialog::OpenCardForClockOut() const
+QString ClockDialog::OpenCardForClockOut(QDateTime* clockIn) const
 {
+    const QString nip = m_NIK.trimmed().toUpper();
+    if (m_timeTyped) {
+        // A supervisor's clock-out on another day's sheet closes the employee's card there.
+        const std::vector<Variant> row = GetRecordFields(
+            QStringLiteral("select h.TCID, h.Status, d.TimeIN from TimeCardHeader h inner join TimeCardDetail d on d.TCID=h.TCID "
+                           "where h.TCID=?"),
+            {Variant(m_TCID + nip)});
+        if (row.size() < 3)
+            return QString();
+        const QString status = FieldText(row[1]).trimmed().toUpper();
+        const QDateTime in = PunchTime(row[2]);
+        if (!in.isValid() || (status != QStringLiteral("IN") && status != QStringLiteral("OUT")))
+            return QString();
+        if (clockIn)
+            *clockIn = in;
+        return FieldText(row[0]);
+    }
     // The employee's cards on today's and the previous day's sheets (with any extension).
     const QDate today = Now().date();
-    const QString nip = m_NIK.trimmed().toUpper();
     const QString sheets[2] = {cardrule::SheetId(today), cardrule::SheetId(today.addDays(-1))};
     ado::Recordset rs;
     rs.Open(QStringLiteral("select h.TCID, h.Status, d.TimeIN from TimeCardHeader h inner join TimeCardDetail d on d.TCID=h.TCID "
@@ -213,11 +263,29 @@ QString ClockDialog::OpenCardForClockOut() const
         }
     }
     rs.Close();
+    if (clockIn)
+        *clockIn = open.isEmpty() ? closedIn : openIn;
     return open.isEmpty() ? closedToday : open;
 }
 
 bool ClockDialog::SaveAbsen()
 {
+    // A card goes only to a sheet of a day the calendar has.
+    if (!IsSheetCode(m_TCID)) {
+        ui::MsgBox(NoSuchDayMessage(), ui::vbExclamation);
+        return false;
+    }
+    if (m_timeTyped) {
+        // The supervisor's time, on the sheet's day.
+        const QTime typed = QTime::fromString(m_jam->text().remove(QLatin1Char(' ')), QStringLiteral("HH:mm"));
+        if (!typed.isValid()) {
+            ui::MsgBox(QStringLiteral("Jam tidak valid ! Isi jam dengan format HH:MM (24 jam)."), ui::vbExclamation);
+            m_jam->setFocus();
+            return false;
+        }
+        m_TIN = QDateTime(m_Tgl, typed);
+        m_TOUT = m_TIN;
+    }
     // The check and the writes hold the database's write lock together: a punch on another
     // terminal or a save in the desktop program comes before or after, never between.
     DbTransaction transaction;
@@ -250,7 +318,22 @@ bool ClockDialog::SaveAbsen()
         detail.Update();
         detail.Close();
     } else {
-        const QString card = OpenCardForClockOut();
+        QDateTime in;
+        const QString card = OpenCardForClockOut(&in);
+        if (!card.isEmpty()) {
+            // A typed time before the clock-in is the next morning's (a night shift).
+            if (m_timeTyped && m_TOUT <= in)
+                m_TOUT = m_TOUT.addDays(1);
+            // A span longer than a double shift is a forgotten clock-out: the card waits for
+            // the supervisor's correction.
+            if (!WithinOneShift(in, m_TOUT)) {
+                ui::MsgBox(QStringLiteral("Kartu ") + card + QStringLiteral(" (masuk ")
+                               + QLocale(QLocale::English, QLocale::UnitedStates).toString(in, QStringLiteral("dd-MMM-yyyy HH:mm"))
+                               + QStringLiteral(") belum absen keluar.\nLebih dari 16 jam: hubungi petugas absen untuk koreksi."),
+                           ui::vbExclamation);
+                return false;
+            }
+        }
         const long long stored =
             Db().Execute(QStringLiteral("update TimeCardDetail set TimeOUT=? where TCID=?"), {DateValue(m_TOUT), Variant(card)});
         if (card.isEmpty() || stored != 1) {
@@ -369,6 +452,8 @@ bool ClockDialog::CheckNik(bool holdFocus)
         m_checkingNik = false;
         if (holdFocus)
             m_nik->setFocus();
+    } else {
+        OfferShiftTime();
     }
     return found;
 }
@@ -414,6 +499,8 @@ bool ClockDialog::eventFilter(QObject* watched, QEvent* e)
         }
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
             if (watched == m_nik)
+                (m_timeTyped ? m_jam : m_password)->setFocus();
+            else if (watched == m_jam)
                 m_password->setFocus();
             else if (watched == m_password)
                 PunchByEnter();

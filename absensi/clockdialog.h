@@ -24,12 +24,18 @@ public:
     QString m_EmpID;
     QDate m_Tgl;
     QString m_Type;       // "IN" clocks in; anything else clocks out
-    // The punch time: the real date and time at which the dialog was last activated.
+    // The punch time: the real date and time at which the dialog was last activated; on
+    // another day's sheet the time typed into txtJam, on the sheet's day.
     QDateTime m_TIN;
     QDateTime m_TOUT;
 
     QLineEdit* txtNIK() const { return m_nik; }
     QLineEdit* txtPassword() const { return m_password; }
+    // The time a supervisor types for a punch on another day's sheet ("HH:mm").
+    QLineEdit* txtJam() const { return m_jam; }
+    // True when the punch takes the typed time: the sheet is not today's (a supervisor's
+    // correction). Decided when the dialog is first shown.
+    bool TimeIsTyped() const { return m_timeTyped; }
     QTimer* closeTimer() const { return m_timer; }
 
     // Takes the punch times (as when the dialog becomes the active window).
@@ -54,7 +60,14 @@ private:
     // The card a clock-out goes to: the employee's open card (status IN) on today's or the
     // previous day's sheet, the latest clock-in first; else his clocked-out card of today,
     // whose clock-out it replaces. Empty when there is none.
-    QString OpenCardForClockOut() const;
+    // On another day's sheet it is that sheet's card of the employee, clocked in. `clockIn`
+    // takes the card's clock-in.
+    QString OpenCardForClockOut(QDateTime* clockIn = nullptr) const;
+    // First show: the time box for another day's sheet, and the cursor where typing starts.
+    void Prepare();
+    // Puts the shift's start (clock-in) or end (clock-out) on the sheet's day into the time
+    // box, unless the supervisor has typed there.
+    void OfferShiftTime();
     bool CheckNik(bool holdFocus);
     void ShowEmployee();
     void OpenPicker();
@@ -63,6 +76,11 @@ private:
     QString m_Password;
     QLineEdit* m_nik;
     QLineEdit* m_password;
+    QLabel* m_jamLabel;
+    QLineEdit* m_jam;
+    bool m_timeTyped = false;
+    bool m_jamEdited = false;
+    bool m_prepared = false;
     QLineEdit* m_nama;
     QLineEdit* m_dept;
     QLineEdit* m_divisi;

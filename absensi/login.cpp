@@ -162,11 +162,11 @@ bool UserOk(const QString& userId, const QString& password)
         ado::Recordset rs;
         rs.Open(QStringLiteral("Select * from [User] Where `UserID`=?"), Db(), ado::adOpenStatic, ado::adLockReadOnly, -1,
                 {Variant(userId)});
-        bool ok = false;
-        if (!rs.Eof())
-            ok = PasswordMatches(FieldText(rs[QStringLiteral("Password")].Value()), password);
+        // An unknown user's password is checked too (against a dummy hash): the answer takes
+        // the same time whether the user exists or not.
+        const QString stored = rs.Eof() ? QString() : FieldText(rs[QStringLiteral("Password")].Value());
         rs.Close();
-        return ok;
+        return LoginPasswordMatches(stored, password);
     } catch (const variant::VbError& e) {
         LogError(e.number(), e.description(), QStringLiteral("UserOk"), QStringLiteral("POS"));
     } catch (const std::exception& e) {
@@ -184,6 +184,7 @@ bool AskAdminPass()
         if (qobject_cast<LoginDialog*>(w) && w->isVisible())
             visible = true;
     if (!visible) {
+        DummyPasswordHash();   // made before anything is typed, never while a login is checked
         LoginDialog dialog(QApplication::activeWindow());
         dialog.exec();
     }

@@ -6,7 +6,9 @@
 #include "common.h"
 #include "login.h"
 #include "settingpanel.h"
+#include "sheetday.h"
 #include "skin.h"
+#include "ui/msgbox.h"
 #include "widgets.h"
 
 #include <QAction>
@@ -34,6 +36,8 @@ namespace pindalo {
 namespace {
 
 const QString kModule = QStringLiteral("frmMain");
+// How long a sheet of another day chosen by hand stays on the screen without admin mode.
+constexpr long long kHoldChosenSheetSeconds = 5 * 60;
 
 template <class W>
 W* make(QWidget* parent, const char* name, int x, int y, int w, int h)
@@ -336,6 +340,17 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_shown(std::make_uni
             ComposeTcid();
     });
     connect(m_right, &QLineEdit::editingFinished, this, &MainWindow::ComposeTcid);
+    connect(m_tcid, &QLineEdit::textEdited, this, [this] {
+        m_sheetChosenAt = SheetCodeDay(m_tcid->text()) == Now().date() ? QDateTime() : Now();
+    });
+    connect(m_tcid, &QLineEdit::editingFinished, this, [this] {
+        // A typed code must name a day of the calendar; else the terminal goes back to today.
+        if (IsSheetCode(m_tcid->text()))
+            return;
+        ui::MsgBox(NoSuchDayMessage(), ui::vbExclamation);
+        m_sheetChosenAt = QDateTime();
+        FollowTheClock();
+    });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &MainWindow::SortByColumn);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { OpenCardEditor(); });
     qApp->installEventFilter(this);
@@ -418,6 +433,7 @@ void MainWindow::LoadDayGrid()
 
 void MainWindow::ClockTick()
 {
+    FollowTheClock();
     vTCID = m_tcid->text();
     vTanggal = m_tanggal->date();
     const QDateTime now = Now();
@@ -533,10 +549,34 @@ void MainWindow::RefreshDayGrid()
     });
 }
 
+void MainWindow::EnableDaysOfMonth()
+{
+    const int days = Now().date().daysInMonth();
+    for (int d = 1; d <= 31; ++d)
+        m_tabs->setTabEnabled(d - 1, d <= days);
+}
+
+void MainWindow::FollowTheClock()
+{
+    const QDateTime now = Now();
+    if (SheetCodeDay(m_tcid->text()) == now.date())
+        return;
+    // A sheet of another day chosen by hand stays while admin mode is on, else for a few
+    // minutes after the choice.
+    if (m_sheetChosenAt.isValid() && (vAdminMode || (m_sheetChosenAt <= now && m_sheetChosenAt.secsTo(now) < kHoldChosenSheetSeconds)))
+        return;
+    m_sheetChosenAt = QDateTime();
+    m_ext->blockSignals(true);
+    m_ext->clear();
+    m_ext->blockSignals(false);
+    m_tcid->setText(SheetCodeOf(now.date()));   // its change refreshes the grid
+}
+
 void MainWindow::DecomposeTcid()
 {
     const QString tcid = m_tcid->text();
     m_left->setText(QStringLiteral("T") + Now().date().toString(QStringLiteral("yyyyMM")));
+    EnableDaysOfMonth();
     const int day = int(LeadingNumber(tcid.mid(7, 2)));
     m_right->setText(QStringLiteral("%1").arg(tcid.mid(7, 2).trimmed(), 2, QLatin1Char('0')));
     if (day >= 1 && day <= 31)
@@ -550,8 +590,16 @@ void MainWindow::ComposeTcid()
     m_composing = true;
     const QString dayText = m_right->text().trimmed();
     const long day = std::lround(LeadingNumber(dayText));
-    // A day the sheet code cannot name restores the box from the current code.
-    if (dayText.isEmpty() || day < 1 || day > 31) {
+    // The period is always the month of today, also when the month has changed since the
+    // boxes were filled.
+    const QDate today = Now().date();
+    m_left->setText(QStringLiteral("T") + today.toString(QStringLiteral("yyyyMM")));
+    EnableDaysOfMonth();
+    // A day the sheet code cannot name restores the box from the current code; a day the
+    // month lacks is told.
+    if (dayText.isEmpty() || day < 1 || day > today.daysInMonth()) {
+        if (!dayText.isEmpty() && day > today.daysInMonth())
+            ui::MsgBox(NoSuchDayMessage(), ui::vbExclamation);
         DecomposeTcid();
         m_composing = false;
         return;
@@ -560,6 +608,7 @@ void MainWindow::ComposeTcid()
     QString tcid = m_left->text() + m_right->text();
     if (!m_ext->text().trimmed().isEmpty())
         tcid += QLatin1Char('-') + m_ext->text().trimmed();
+    m_sheetChosenAt = SheetCodeDay(tcid) == today ? QDateTime() : Now();
     if (tcid != m_tcid->text())
         m_tcid->setText(tcid);   // its change refreshes the grid
     else
@@ -581,7 +630,7 @@ void MainWindow::UpDownClicked(bool up)
     m_ext->clear();
     m_ext->blockSignals(false);
     long day = std::lround(LeadingNumber(m_right->text()));
-    if (up && day < 31)
+    if (up && day < Now().date().daysInMonth())
         ++day;
     else if (!up && day > 1)
         --day;
@@ -604,24 +653,51 @@ void MainWindow::OpenClockDialog(const QString& type)
     ClockDialog dialog(this);
     dialog.m_EmpID.clear();
     const int row = m_grid->currentRow();
+    // The dialog puts the cursor where the typing starts: the NIK box while it is empty.
     dialog.txtNIK()->setText(row >= 0 ? cell(m_grid, row + 1, 2) : QString());
-    dialog.txtPassword()->setFocus();
+    vTCID = m_tcid->text();
     dialog.m_TCID = vTCID;
-    dialog.m_Tgl = SheetDate(vTCID);
+    dialog.m_Tgl = SheetCodeDay(vTCID);
     dialog.m_Type = type;
     dialog.exec();
     ClockTick();
 }
 
-void MainWindow::ClockIn()
+bool MainWindow::MayPunchOn(const QString& tcid)
 {
-    // A clock-in on another day's sheet is a correction: the supervisor's.
-    if (SheetDate(m_tcid->text()) != Now().date() && !vAdminMode && !AskAdminPass())
-        return;
-    OpenClockDialog(QStringLiteral("IN"));
+    if (!IsSheetCode(tcid)) {
+        ui::MsgBox(NoSuchDayMessage(), ui::vbExclamation);
+        return false;
+    }
+    const QDate day = SheetCodeDay(tcid);
+    if (day == Now().date())
+        return true;
+    // A punch on another day's sheet is a correction: the supervisor's, with the time he types.
+    if (!vAdminMode) {
+        ui::MsgBox(QStringLiteral("Lembar ") + tcid + QStringLiteral(" bukan lembar hari ini (")
+                       + QLocale(QLocale::English, QLocale::UnitedStates).toString(day, QStringLiteral("dd-MMM-yyyy"))
+                       + QStringLiteral(").\nAbsen di lembar lain hanya oleh supervisor."),
+                   ui::vbInformation);
+        if (!AskAdminPass())
+            return false;
+    }
+    m_sheetChosenAt = Now();   // the supervisor is still at work on that sheet
+    return true;
 }
 
-void MainWindow::ClockOut() { OpenClockDialog(QStringLiteral("N")); }
+void MainWindow::ClockIn()
+{
+    FollowTheClock();
+    if (MayPunchOn(m_tcid->text()))
+        OpenClockDialog(QStringLiteral("IN"));
+}
+
+void MainWindow::ClockOut()
+{
+    FollowTheClock();
+    if (MayPunchOn(m_tcid->text()))
+        OpenClockDialog(QStringLiteral("N"));
+}
 
 void MainWindow::ShowAdminPanel()
 {
@@ -665,6 +741,11 @@ void MainWindow::ToggleAdminMode()
         return;
     }
     vAdminMode = m_adminAction->isChecked();
+    if (!vAdminMode) {
+        // The supervisor's session has ended: back to today's sheet.
+        m_sheetChosenAt = QDateTime();
+        FollowTheClock();
+    }
 }
 
 void MainWindow::Exit()

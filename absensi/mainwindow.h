@@ -3,6 +3,7 @@
 // employee, the clock, clock-in and clock-out, and the supervisor's commands.
 
 #include <QDate>
+#include <QDateTime>
 #include <QPoint>
 #include <QWidget>
 #include <memory>
@@ -56,6 +57,9 @@ public:
     void OpenCardEditor();
     // The sheet code from the day box, the extension and the period.
     void ComposeTcid();
+    // Moves to today's sheet when the date has changed or a sheet of another day was left
+    // alone for a while (kept while admin mode is on).
+    void FollowTheClock();
     void UpDownClicked(bool up);
     void TabClicked(int index);
 
@@ -70,6 +74,9 @@ private:
     void OpenClockDialog(const QString& type);
     void SetSheetStatus(int status);
     bool SheetClosed(const QString& tcid);
+    // A sheet of another day needs a valid code and a supervisor; false when refused.
+    bool MayPunchOn(const QString& tcid);
+    void EnableDaysOfMonth();
 
     QLabel* m_skin;
     QLabel* m_bar;
@@ -92,6 +99,8 @@ private:
     QAction* m_adminAction;
     QString m_OrderBy;
     bool m_composing = false;
+    // When a sheet was last chosen by hand (invalid: the terminal follows the clock).
+    QDateTime m_sheetChosenAt;
     // What the day grid shows of each card, kept between refreshes: a row whose card reads
     // the same again is left as it is.
     struct DayGridState;

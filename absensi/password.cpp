@@ -2,6 +2,8 @@
 
 #include "crypto/password.h"
 
+#include <QRandomGenerator>
+
 namespace pindalo {
 
 namespace {
@@ -21,6 +23,25 @@ bool PasswordMatches(const QString& stored, const QString& typed)
     if (verifier())
         return verifier()(stored, typed);
     return crypto::PasswordMatches(stored, typed);
+}
+
+bool LoginPasswordMatches(const QString& stored, const QString& typed)
+{
+    if (!stored.isEmpty())
+        return PasswordMatches(stored, typed);
+    PasswordMatches(DummyPasswordHash(), typed);   // the same work as for a known user
+    return false;
+}
+
+const QString& DummyPasswordHash()
+{
+    static const QString dummy = [] {
+        QString secret;
+        for (int i = 0; i < 4; ++i)
+            secret += QString::number(QRandomGenerator::system()->generate64(), 36);
+        return HashPassword(secret);
+    }();
+    return dummy;
 }
 
 QString HashPassword(const QString& password)

@@ -14,6 +14,14 @@ using PasswordVerifier = std::function<bool(const QString& stored, const QString
 // and an empty typed password never matches.
 bool PasswordMatches(const QString& stored, const QString& typed);
 
+// As PasswordMatches, for a login whose user may not exist (`stored` empty): the typed
+// password is then checked against a dummy hash and refused, so that an unknown user id
+// takes as long to refuse as a wrong password and the timing tells no user ids.
+bool LoginPasswordMatches(const QString& stored, const QString& typed);
+
+// The dummy stored form (of a random password nobody knows), made once per run.
+const QString& DummyPasswordHash();
+
 // The stored form of a password, as the library writes it (salted hash of the password in
 // upper case); raises the runtime error when the hashing library cannot work.
 QString HashPassword(const QString& password);

@@ -2,6 +2,7 @@
 
 #include "common.h"
 #include "gridcelleditor.h"
+#include "sheetday.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 
@@ -114,6 +115,9 @@ void ShiftPlan::LoadEmployees()
         }
         m_grid->setUpdatesEnabled(true);
         rs.Close();
+        // Names read whole.
+        m_grid->setColumnWidth(2, std::max(m_grid->columnWidth(2),
+                                           static_cast<QAbstractItemView*>(m_grid)->sizeHintForColumn(2) + 16));
     } catch (const std::exception& e) {
         m_grid->setUpdatesEnabled(true);
         ShowErrors(e);
@@ -157,7 +161,7 @@ QDate ShiftPlan::ColumnDate(int column, bool tell) const
     const QString period = m_periode->text();
     const QDate date(period.left(4).toInt(), period.right(2).toInt(), column - 2);
     if (!date.isValid() && tell)
-        ui::MsgBox(QStringLiteral("Tanggal tidak ada di bulan ini !"), ui::vbExclamation);
+        ui::MsgBox(NoSuchDayMessage(), ui::vbExclamation);
     return date;
 }
 

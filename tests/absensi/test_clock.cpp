@@ -216,15 +216,13 @@ TEST_F(ClockTest, DesktopCardClockedInAndOutGivesRealHours)
     EXPECT_NEAR(LeadingNumber(Value(QStringLiteral("select OTAmount from TimeCardHeader"))), 5000, 1e-6);
 }
 
-TEST_F(ClockTest, PunchesTakeTheRealTimeAndNightShiftsClockOutNextMorning)
+TEST_F(ClockTest, NightShiftClocksOutNextMorningOnTheNewDaysSheet)
 {
     ui::ScopedMsgBoxResponder boxes;
-    // A late clock-in on the previous day's sheet (the supervisor let it through): the
-    // card is that sheet's, the time is now.
-    m_now = QDateTime(QDate(2024, 5, 15), QTime(0, 20, 5));
-    Punch("IN", QStringLiteral("budi1"), QStringLiteral("E01"), QDate(2024, 5, 14));
+    m_now = QDateTime(QDate(2024, 5, 14), QTime(23, 50, 5));
+    Punch("IN", QStringLiteral("budi1"));
     EXPECT_EQ(Detail("Tanggal"), QStringLiteral("5/14/2024"));
-    EXPECT_EQ(Detail("TimeIN"), QStringLiteral("5/15/2024 12:20:05 AM"));
+    EXPECT_EQ(Detail("TimeIN"), QStringLiteral("5/14/2024 11:50:05 PM"));
 
     // The next morning the terminal shows the new day's sheet: the clock-out finds the
     // open card of the day before.
@@ -295,4 +293,87 @@ TEST_F(ClockTest, EnterInTheNikBoxMovesToThePassword)
     TypeText(dialog.txtNIK(), QStringLiteral("E01"));
     KeyClick(dialog.txtNIK(), Qt::Key_Return);
     EXPECT_TRUE(dialog.txtPassword()->hasFocus());
+}
+
+TEST_F(ClockTest, AClockOutMoreThanSixteenHoursAfterTheClockInWritesNothing)
+{
+    struct Case {
+        QDateTime in, out;
+        bool booked;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2026, 12, 13), QTime(6, 0)), QDateTime(QDate(2026, 12, 14), QTime(8, 0)), false},   // 26 h: forgotten
+        {QDateTime(QDate(2026, 12, 13), QTime(8, 0)), QDateTime(QDate(2026, 12, 14), QTime(0, 0)), true},    // 16 h: a double shift
+        {QDateTime(QDate(2026, 12, 13), QTime(8, 0)), QDateTime(QDate(2026, 12, 14), QTime(0, 1)), false},
+        {QDateTime(QDate(2026, 12, 13), QTime(8, 0)), QDateTime(QDate(2026, 12, 13), QTime(17, 0)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out.toString().toStdString());
+        Exec(QStringLiteral("DELETE FROM TimeCardHeader"));
+        Exec(QStringLiteral("DELETE FROM TimeCardDetail"));
+        ui::ScopedMsgBoxResponder boxes;
+        m_now = c.in;
+        Punch("IN", QStringLiteral("budi1"), QStringLiteral("E01"), c.in.date());
+        m_now = c.out;
+        auto dialog = Punch("N", QStringLiteral("budi1"), QStringLiteral("E01"), c.out.date());
+        const QString card = QStringLiteral("T20261213E01");
+        const QString out = Value(QStringLiteral("select TimeOUT from TimeCardDetail where TCID=?"), {Variant(card)});
+        const QString status = Value(QStringLiteral("select Status from TimeCardHeader where TCID=?"), {Variant(card)});
+        if (c.booked) {
+            EXPECT_EQ(boxes.Count(), 0);
+            EXPECT_EQ(status, QStringLiteral("OUT"));
+            EXPECT_EQ(FieldDateTime(Variant(out).toDate()), c.out);
+        } else {
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kartu T20261213E01 (masuk 13-Dec-2026 ") + c.in.toString(QStringLiteral("HH:mm"))
+                                               + QStringLiteral(") belum absen keluar.\nLebih dari 16 jam: hubungi petugas absen untuk koreksi."));
+            EXPECT_FALSE(dialog->closeTimer()->isActive());
+            EXPECT_EQ(status, QStringLiteral("IN"));
+            EXPECT_EQ(out, QString());
+        }
+    }
+}
+
+TEST_F(ClockTest, OnAnotherDaysSheetThePunchTakesTheTypedTimeOfThatDay)
+{
+    // Budi's night shift of 12 December, booked on the 13th: the plan's shift is offered,
+    // 22:00 in and 06:00 out, the clock-out on the morning after.
+    Exec(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('N1', #1899-12-30 22:00:00#, #1899-12-30 06:00:00#)"));
+    Exec(QStringLiteral("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('E01', #2026-12-12#, 'N1')"));
+    m_now = QDateTime(QDate(2026, 12, 13), QTime(9, 30));
+    ui::ScopedMsgBoxResponder boxes;
+    const auto punch = [](const char* type, const char* typed) {
+        auto dialog = std::make_unique<ClockDialog>();
+        dialog->txtNIK()->setText(QStringLiteral("E01"));
+        dialog->m_TCID = QStringLiteral("T20261212");
+        dialog->m_Tgl = QDate(2026, 12, 12);
+        dialog->m_Type = QString::fromLatin1(type);
+        dialog->show();
+        EXPECT_TRUE(dialog->TimeIsTyped());
+        const QString offered = dialog->txtJam()->text();
+        if (typed) {
+            dialog->txtJam()->selectAll();
+            TypeText(dialog->txtJam(), QString::fromLatin1(typed));
+        }
+        dialog->txtPassword()->setText(QStringLiteral("budi1"));
+        KeyClick(dialog->txtPassword(), Qt::Key_Return);
+        return offered;
+    };
+    const auto detail = [this](const char* column) {
+        return Value(QStringLiteral("select ") + QString::fromLatin1(column) + QStringLiteral(" from TimeCardDetail where TCID='T20261212E01'"));
+    };
+    EXPECT_EQ(punch("IN", nullptr), QStringLiteral("22:00"));
+    EXPECT_EQ(detail("TimeIN"), QStringLiteral("12/12/2026 10:00:00 PM"));
+    EXPECT_EQ(detail("Tanggal"), QStringLiteral("12/12/2026"));
+
+    // A time that is no time of day is refused and writes nothing.
+    EXPECT_EQ(punch("N", "2599"), QStringLiteral("06:00"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Jam tidak valid ! Isi jam dengan format HH:MM (24 jam)."));
+    EXPECT_EQ(detail("TimeOUT"), QString());
+
+    EXPECT_EQ(punch("N", nullptr), QStringLiteral("06:00"));
+    EXPECT_EQ(detail("TimeOUT"), QStringLiteral("12/13/2026 6:00:00 AM"));
+    EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where TCID='T20261212E01'")), QStringLiteral("OUT"));
+    EXPECT_EQ(boxes.Count(), 1);
 }

@@ -109,3 +109,24 @@ TEST_F(LoginTest, UnreadableDateIsLoggedNotShown)
     EXPECT_TRUE(LogText().contains(QStringLiteral("Sub/Function: AskAdminPass~"))) << LogText().toStdString();
     EXPECT_FALSE(LogText().contains(QStringLiteral("Rahasia")));
 }
+
+TEST_F(LoginTest, AnUnknownUserIsCheckedAsLongAsAWrongPassword)
+{
+    // Each answer costs one check of a stored hash: for an unknown user a dummy hash of the
+    // same kind, so the time taken tells no user ids.
+    QStringList checked;
+    const PasswordVerifier before = SetPasswordVerifier([&checked](const QString& stored, const QString&) {
+        checked << stored;
+        return false;
+    });
+    EXPECT_FALSE(UserOk(QStringLiteral("nobody"), QStringLiteral("Rahasia")));
+    EXPECT_FALSE(UserOk(QStringLiteral("boss"), QStringLiteral("salah")));
+    SetPasswordVerifier(before);
+    ASSERT_EQ(checked.size(), 2);
+    EXPECT_EQ(checked[0], DummyPasswordHash());
+    EXPECT_EQ(checked[1], StoredForm(QStringLiteral("Rahasia")));
+    // Same algorithm and cost settings ("$argon2id$v=19$m=...,t=...,p=..."), another salt.
+    EXPECT_EQ(checked[0].section(QLatin1Char('$'), 0, 3), checked[1].section(QLatin1Char('$'), 0, 3));
+    EXPECT_NE(checked[0], checked[1]);
+    EXPECT_FALSE(PasswordMatches(DummyPasswordHash(), QStringLiteral("")));
+}

@@ -247,11 +247,12 @@ TEST_F(ScreenTest, MainWindowOpensTheClockDialogOnTheCurrentRow)
         KeyClick(login, Qt::Key_F6);
     });
     KeyClick(&w, Qt::Key_F2);
-    // The card is the 13th's, the clock-in the real time of the 14th.
+    // The card is the 13th's, clocked in at the time offered on that day (the shift's start),
+    // never the present time of the 14th.
     EXPECT_EQ(Value(QStringLiteral("select Tanggal from TimeCardDetail where TCID='T20240513E01'")), QStringLiteral("5/13/2024"));
     EXPECT_EQ(Value(QStringLiteral("select TimeIN from TimeCardDetail where TCID='T20240513E01'")),
-              QStringLiteral("5/14/2024 10:00:00 AM"));
-    EXPECT_EQ(boxes.Count(), 0);
+              QStringLiteral("5/13/2024 8:00:00 AM"));
+    EXPECT_EQ(boxes.Count(), 2);   // each time the reason for the login
 }
 
 TEST_F(ScreenTest, CardEditorSavesDecimalNormalAndWholeOvertimeHoursAndOnlyTickedTimes)
@@ -286,6 +287,14 @@ TEST_F(ScreenTest, CardEditorSavesDecimalNormalAndWholeOvertimeHoursAndOnlyTicke
     fresh.cmdSimpan->click();
     EXPECT_EQ(Value(QStringLiteral("select NormalHours from TimeCardHeader where TCID='T20240515E02'")), QStringLiteral("7.3333"));
     EXPECT_EQ(Value(QStringLiteral("select Tanggal from TimeCardDetail where TCID='T20240515E02'")), QStringLiteral("5/15/2024"));
+
+    // Opened again, the hours read as the day grid shows them (H:MM) from the decimal hours
+    // stored: 7.3333 is 7:20, 6.5 is 6:30.
+    fresh.LoadCard();
+    EXPECT_EQ(fresh.txtNHrs->text(), QStringLiteral("7:20"));
+    editor.LoadCard();
+    EXPECT_EQ(editor.txtOTHrs->text(), QStringLiteral("6:30"));
+    EXPECT_EQ(editor.txtNHrs->text(), QString());
 }
 
 TEST_F(ScreenTest, CardEditorKeepsTheMealAllowanceOfTheCard)
@@ -397,7 +406,8 @@ TEST_F(ScreenTest, BrowserListsEveryEmployeeAndDayAndCorrectsStatuses)
     ASSERT_EQ(b.grid->rowCount(), 4);   // two days x two employees, by name
     EXPECT_EQ(b.grid->item(0, 1)->text(), QStringLiteral("E01"));
     EXPECT_EQ(b.grid->item(0, 5)->text(), QStringLiteral("5/14/2024"));
-    EXPECT_EQ(b.grid->item(0, 6)->text(), QStringLiteral("8:05:00 AM"));
+    EXPECT_EQ(b.grid->item(0, 6)->text(), QStringLiteral("08:05:00"));   // the day grid's 24-hour clock
+    EXPECT_EQ(b.grid->item(0, 7)->text(), QStringLiteral("17:00:00"));
     EXPECT_EQ(b.grid->item(0, 8)->text(), QStringLiteral("OUT"));
     EXPECT_EQ(b.grid->item(1, 8)->text(), QStringLiteral("A"));
 
@@ -437,7 +447,7 @@ TEST_F(ScreenTest, BrowserListsEveryEmployeeAndDayAndCorrectsStatuses)
     ui::ScopedLaunchRecorder launches;
     const QStringList printed = b.PrintGrid();
     ASSERT_EQ(printed.size(), 4 + 5 + 1);
-    EXPECT_EQ(printed[5], QStringLiteral("|E01     |Budi                |PRD     |V1      |8:05:00|5:00:00|OUT    |ok") + QString(28, QLatin1Char(' ')) + QLatin1Char('|'));
+    EXPECT_EQ(printed[5], QStringLiteral("|E01     |Budi                |PRD     |V1      |08:05  |17:00  |OUT    |ok") + QString(28, QLatin1Char(' ')) + QLatin1Char('|'));
     ASSERT_EQ(launches.Calls().size(), 1u);
     EXPECT_EQ(launches.Calls()[0].program, PrintFilePath());
 }
