@@ -201,10 +201,7 @@ TEST_F(EmployeeScreens, NewEmployeeIsTypedSavedAndReloadedByItsNIP)
               QDate(2024, 6, 3));
     EXPECT_EQ(d->EnableAttributes(), DetailClean);
     EXPECT_EQ(Control(d, "NIP")->text(), "E010");
-    // The list is not told until its own refresh.
-    EXPECT_EQ(list->grid()->Rows(), 3);
-    gMainForm->BringToFront(list);
-    Click(QStringLiteral("Refresh"));
+    // The list shows the new employee at once.
     EXPECT_EQ(list->grid()->Rows(), 4);
     EXPECT_EQ(boxes.Count(), 0);
 }
@@ -236,8 +233,12 @@ TEST_F(EmployeeScreens, AmountsAndRatesAreStoredAsTypedOrRefused)
     EXPECT_EQ(rate->text(), "1.5");   // a rate is shown as it is, never rounded
     EXPECT_EQ(boxes.Count(), 0);
 
-    // What is no number stays in its box as typed, and Save refuses it with a message.
-    for (const QString& typed : {QStringLiteral("abc"), QString()}) {
+    // A letter types nothing; what is still no number stays in its box as typed, and Save
+    // refuses it with a message.
+    const QString held = gp->Text();
+    Enter(gp, QStringLiteral("abc"));
+    EXPECT_EQ(gp->Text(), held);
+    for (const QString& typed : {QStringLiteral("1.2.3"), QString()}) {
         Enter(gp, typed);
         Leave(d, gp, "Nama");
         EXPECT_EQ(gp->Text(), typed);
@@ -387,9 +388,9 @@ TEST_F(EmployeeScreens, PositionHistoryListAndRecordScreen)
 
     auto* salary = Control<MaskEdBox>(d, "Salary");
     auto* wage = Control<MaskEdBox>(d, "WageDay");
-    // A typed "x" makes no number: the record keeps its salary and the box what was typed.
+    // A typed "x" types nothing: the box and the record keep the salary.
     Enter(salary, QStringLiteral("1800000x"));
-    EXPECT_EQ(salary->Text(), "1800000x");
+    EXPECT_EQ(salary->Text(), "1800000");
     EXPECT_EQ(Field(d, "Salary").toDouble(), 1800000.0);
     Enter(salary, QStringLiteral("1800000"));
     Enter(wage, QStringLiteral("40000"));

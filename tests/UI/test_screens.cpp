@@ -112,11 +112,9 @@ TEST_F(AttendanceTypeScreens, NewRecordIsTypedSavedAndReloaded)
     EXPECT_EQ(Stored(QStringLiteral("C")), "Cuti");
     EXPECT_EQ(d->EnableAttributes(), DetailClean);
     EXPECT_EQ(Box(d, "Keterangan")->text(), "Cuti");
-    // The list is not told; it shows the new row after its own refresh.
-    EXPECT_EQ(list->grid()->Rows(), 4);
-    Activate(list);
-    Click(QStringLiteral("Refresh"));
+    // The list shows the new row at once, current.
     EXPECT_EQ(list->grid()->Rows(), 5);
+    EXPECT_EQ(list->grid()->TextMatrix(list->grid()->FlexGrid()->currentIndex().row() + 1, 1), "C");
     EXPECT_EQ(boxes.Count(), 0);
 }
 
@@ -345,8 +343,8 @@ TEST_F(AttendanceTypeScreens, RefusedValueStaysAsTypedAndTheRecordKeepsItsOwn)
     // A number box takes no letter; a number the record refuses stays as typed.
     QTest::keyClicks(id, QStringLiteral("x"));
     EXPECT_EQ(id->Text(), "1234");
-    QTest::keyClicks(id, QStringLiteral("99999999999"));
-    EXPECT_TRUE(id->Text().endsWith(QLatin1String("99999999999"))) << id->Text().toStdString();
+    QTest::keyClicks(id, QStringLiteral("-"));
+    EXPECT_TRUE(id->Text().endsWith(QLatin1Char('-'))) << id->Text().toStdString();
     EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("id")).toLong(), 1234);
     EXPECT_EQ(boxes.Count(), 0);
 

@@ -64,9 +64,9 @@ TEST_F(RouterTest, EachKindOfScreenShowsItsButtons)
     EXPECT_FALSE(bar()->Button("Save")->isEnabled());
     EXPECT_TRUE(bar()->Button("Refresh")->isEnabled());
 
-    // Print, whose state the router never sets, is usable again with the list screen
-    gToolbar->Activate("frmAbsenTipeList");
-    EXPECT_TRUE(bar()->Button("Print")->isEnabled());
+    // Print follows the active screen's mask like the other buttons: a detail screen's
+    // leaves it disabled (and hidden)
+    EXPECT_FALSE(bar()->Button("Print")->isEnabled());
 }
 
 TEST_F(RouterTest, ButtonsReachTheActiveScreensMembers)
