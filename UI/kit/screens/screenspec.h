@@ -43,13 +43,15 @@ struct Twips {
 enum class Editor {
     TextBox,     // one line of text (multiLine: several lines)
     ComboBox,    // drop-down list whose text part can be typed in
-    MaskEdBox,   // text with a display format shown while the box has not the focus
+    MaskEdBox,   // a number, with a display format shown while the box has not the focus
     CheckBox,    // ticked when the field is true (non-zero)
     DTPicker,    // a date
 };
 
 // One field's input control and its label. The control's objectName is the field name,
-// which is how the template binds it to the record.
+// which is how the template binds it to the record. The Tab key follows the places: down
+// each column, the columns left to right, the window's own fields before each page's; a
+// box whose label ends in "(Auto)" is filled by the database and is no stop of it.
 struct FieldSpec {
     QString name = {};                  // the field name = the control's name
     Editor kind = Editor::TextBox;
