@@ -8,9 +8,9 @@ const screens::DetailSpec detail{
     .caption = "SystemID",
     .keyProperty = "Code",
     .fields = {
-        {.name = "id", .control = {2070, 570, 1500, 285}, .label = "id (Auto)", .tabIndex = 3},
-        {.name = "Code", .control = {2070, 945, 2015, 285}, .tabIndex = 1},
-        {.name = "NextNumber", .control = {2070, 1320, 1500, 285}, .tabIndex = 2},
+        {.name = "id", .control = {2070, 570, 1500, 285}, .label = "id (Auto)"},
+        {.name = "Code", .control = {2070, 945, 2015, 285}},
+        {.name = "NextNumber", .control = {2070, 1320, 1500, 285}},
     },
 };
 

@@ -10,11 +10,11 @@ const screens::DetailSpec detail{
     .caption = "User",
     .keyProperty = "UserID",
     .fields = {
-        {.name = "UserID", .control = {2070, 570, 2015, 285}, .tabIndex = 2},
-        {.name = "UserLevel", .control = {2070, 945, 2015, 285}, .tabIndex = 3},
-        {.name = "UserName", .control = {2070, 1320, 2015, 285}, .tabIndex = 4},
-        {.name = "Password", .control = {2070, 1695, 2015, 285}, .tabIndex = 1, .password = true},
-        {.name = "Path_Image", .control = {2070, 2070, 3615, 285}, .tabIndex = 5},
+        {.name = "UserID", .control = {2070, 570, 2015, 285}},
+        {.name = "UserLevel", .control = {2070, 945, 2015, 285}},
+        {.name = "UserName", .control = {2070, 1320, 2015, 285}},
+        {.name = "Password", .control = {2070, 1695, 2015, 285}, .password = true},
+        {.name = "Path_Image", .control = {2070, 2070, 3615, 285}},
     },
 };
 

@@ -8,8 +8,7 @@ using screens::Editor;
 using screens::FieldSpec;
 
 // Three columns of fields in the record's field order (the names sort as text, so
-// ColNum10..19 come between ColNum1 and ColNum2). The focus visits them in that order,
-// but for ColDate2, which comes last.
+// ColNum10..19 come between ColNum1 and ColNum2).
 std::vector<FieldSpec> Fields()
 {
     QStringList numbers;
@@ -28,7 +27,6 @@ std::vector<FieldSpec> Fields()
 
     constexpr int top = 570, step = 345, width = 4035;
     std::vector<FieldSpec> fields;
-    int tab = 0;
     int column = 0;
     for (const QStringList* names : {&std::as_const(left), &std::as_const(middle), &right}) {
         const int x = 100 + column * width;
@@ -42,7 +40,6 @@ std::vector<FieldSpec> Fields()
             }
             if (name == QLatin1String("ID"))
                 f.label = QStringLiteral("ID (Auto)");
-            f.tabIndex = name == QLatin1String("ColDate2") ? 100 : ++tab;
             fields.push_back(f);
             ++row;
         }

@@ -10,15 +10,15 @@ const screens::DetailSpec detail{
     .caption = "sys_objects",
     .keyProperty = "id",
     .fields = {
-        {.name = "id", .control = {2070, 570, 1500, 285}, .label = "id (Auto)", .tabIndex = 1},
-        {.name = "obj_child", .control = {2070, 945, 2015, 285}, .tabIndex = 8},
-        {.name = "obj_form", .control = {2070, 1320, 2015, 285}, .tabIndex = 2},
-        {.name = "obj_index", .kind = Editor::MaskEdBox, .control = {2070, 1695, 1500, 285}, .tabIndex = 3,
+        {.name = "id", .control = {2070, 570, 1500, 285}, .label = "id (Auto)"},
+        {.name = "obj_child", .control = {2070, 945, 2015, 285}},
+        {.name = "obj_form", .control = {2070, 1320, 2015, 285}},
+        {.name = "obj_index", .kind = Editor::MaskEdBox, .control = {2070, 1695, 1500, 285},
          .format = "#,##0"},
-        {.name = "obj_name", .control = {2070, 2070, 2015, 285}, .tabIndex = 4},
-        {.name = "prop_name", .control = {2070, 2445, 2015, 285}, .tabIndex = 5},
-        {.name = "prop_value", .control = {2070, 2820, 2015, 285}, .tabIndex = 6},
-        {.name = "user_id", .control = {2070, 3195, 2015, 285}, .tabIndex = 7},
+        {.name = "obj_name", .control = {2070, 2070, 2015, 285}},
+        {.name = "prop_name", .control = {2070, 2445, 2015, 285}},
+        {.name = "prop_value", .control = {2070, 2820, 2015, 285}},
+        {.name = "user_id", .control = {2070, 3195, 2015, 285}},
     },
 };
 

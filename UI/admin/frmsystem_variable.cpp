@@ -8,10 +8,10 @@ const screens::DetailSpec detail{
     .caption = "system_variable",
     .keyProperty = "id",
     .fields = {
-        {.name = "id", .control = {2070, 570, 1500, 285}, .tabIndex = 1},
-        {.name = "Keterangan", .control = {2070, 945, 3615, 285}, .tabIndex = 4},
-        {.name = "VarName", .control = {2070, 1320, 2015, 285}, .tabIndex = 2},
-        {.name = "VarValue", .control = {2070, 1695, 2015, 285}, .tabIndex = 3},
+        {.name = "id", .control = {2070, 570, 1500, 285}},
+        {.name = "Keterangan", .control = {2070, 945, 3615, 285}},
+        {.name = "VarName", .control = {2070, 1320, 2015, 285}},
+        {.name = "VarValue", .control = {2070, 1695, 2015, 285}},
     },
 };
 

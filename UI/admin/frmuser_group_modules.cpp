@@ -11,9 +11,9 @@ const screens::DetailSpec detail{
     .keyProperty = "GroupID",
     .keyWithProperty = "ModuleID",
     .fields = {
-        {.name = "GroupID", .control = {2070, 570, 2015, 285}, .tabIndex = 1},
-        {.name = "ModuleID", .control = {2070, 945, 2015, 285}, .tabIndex = 3},
-        {.name = "Permission", .kind = Editor::MaskEdBox, .control = {2070, 1320, 1500, 285}, .tabIndex = 2,
+        {.name = "GroupID", .control = {2070, 570, 2015, 285}},
+        {.name = "ModuleID", .control = {2070, 945, 2015, 285}},
+        {.name = "Permission", .kind = Editor::MaskEdBox, .control = {2070, 1320, 1500, 285},
          .format = "#,##0"},
     },
 };

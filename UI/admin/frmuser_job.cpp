@@ -9,9 +9,9 @@ const screens::DetailSpec detail{
     .caption = "user_job",
     .keyProperty = "UserID",
     .fields = {
-        {.name = "id", .control = {2070, 570, 1500, 285}, .label = "id (Auto)", .tabIndex = 3},
-        {.name = "UserID", .control = {2070, 945, 2015, 285}, .tabIndex = 2},
-        {.name = "GroupID", .control = {2070, 1320, 2015, 285}, .tabIndex = 1},
+        {.name = "id", .control = {2070, 570, 1500, 285}, .label = "id (Auto)"},
+        {.name = "UserID", .control = {2070, 945, 2015, 285}},
+        {.name = "GroupID", .control = {2070, 1320, 2015, 285}},
     },
 };
 

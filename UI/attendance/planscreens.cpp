@@ -177,8 +177,10 @@ void frmOvertimeList::AddNew()
         key->setText(QStringLiteral("O") + today.toString(QStringLiteral("yyyyMMdd")));
     if (auto* day = qobject_cast<QDateTimeEdit*>(screen->FieldControl(QStringLiteral("Tanggal"))))
         day->setDateTime(QDateTime(today, QTime(0, 0)));
+    // The month's period, when it is registered.
     if (auto* period = qobject_cast<QComboBox*>(screen->FieldControl(QStringLiteral("PeriodId"))))
-        period->setEditText(today.toString(QStringLiteral("yyyyMM")));
+        if (period->findText(today.toString(QStringLiteral("yyyyMM"))) >= 0)
+            period->setEditText(today.toString(QStringLiteral("yyyyMM")));
     ShowScreen(screen);
 }
 

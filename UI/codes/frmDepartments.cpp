@@ -9,10 +9,10 @@ const screens::DetailSpec detail{
     .caption = "Departments",
     .keyProperty = "DeptCode",
     .fields = {
-        {.name = "DeptCode", .control = {2070, 570, 2015, 255}, .labelAt = {100, 600, 2015, 255}, .tabIndex = 1},
-        {.name = "DeptName", .control = {2070, 945, 2015, 255}, .labelAt = {105, 990, 2010, 255}, .tabIndex = 4},
+        {.name = "DeptCode", .control = {2070, 570, 2015, 255}, .labelAt = {100, 600, 2015, 255}},
+        {.name = "DeptName", .control = {2070, 945, 2015, 255}, .labelAt = {105, 990, 2010, 255}},
         {.name = "id", .control = {2100, 1320, 1500, 255}, .label = "id (Auto)", .labelAt = {135, 1425, 1500, 255},
-         .visible = false, .tabIndex = 3},
+         .visible = false},
     },
 };
 

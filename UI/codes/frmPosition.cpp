@@ -2,18 +2,17 @@
 
 namespace {
 
-// The focus runs PositionKode, CreationDate, Keterangan, PositionName.
 const screens::DetailSpec detail{
     .formName = "frmPosition",
     .className = "Position",
     .caption = "Position",
     .keyProperty = "PositionKode",
     .fields = {
-        {.name = "PositionKode", .control = {2235, 930, 2015, 330}, .labelAt = {270, 975, 2010, 255}, .tabIndex = 1},
-        {.name = "PositionName", .control = {2235, 1470, 2015, 330}, .labelAt = {270, 1515, 2010, 255}, .tabIndex = 6},
+        {.name = "PositionKode", .control = {2235, 930, 2015, 330}, .labelAt = {270, 975, 2010, 255}},
+        {.name = "PositionName", .control = {2235, 1470, 2015, 330}, .labelAt = {270, 1515, 2010, 255}},
         {.name = "CreationDate", .kind = screens::Editor::DTPicker, .control = {2235, 2010, 1500, 315},
-         .labelAt = {270, 2055, 1500, 255}, .tabIndex = 3},
-        {.name = "Keterangan", .control = {2235, 2550, 2015, 330}, .labelAt = {270, 2595, 2010, 255}, .tabIndex = 4},
+         .labelAt = {270, 2055, 1500, 255}},
+        {.name = "Keterangan", .control = {2235, 2550, 2015, 330}, .labelAt = {270, 2595, 2010, 255}},
     },
 };
 

@@ -10,9 +10,8 @@ const screens::DetailSpec detail{
     .keyProperty = "AgamaID",
     .fields = {
         {.name = "AgamaID", .control = {2070, 500, 1500, 255}, .label = "AgamaID (Auto)", .labelAt = {100, 600, 1500, 255},
-         .visible = false, .tabIndex = 1},
-        {.name = "AgamaDes", .control = {2070, 800, 615, 255}, .label = "Agama", .labelAt = {105, 900, 1530, 255},
-         .tabIndex = 3},
+         .visible = false},
+        {.name = "AgamaDes", .control = {2070, 800, 615, 255}, .label = "Agama", .labelAt = {105, 900, 1530, 255}},
     },
 };
 

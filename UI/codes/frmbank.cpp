@@ -2,16 +2,15 @@
 
 namespace {
 
-// The focus goes from Code to BankName and then to Address, which stands above it.
 const screens::DetailSpec detail{
     .formName = "frmbank",
     .className = "bank",
     .caption = "bank",
     .keyProperty = "Code",
     .fields = {
-        {.name = "Code", .control = {2070, 500, 2015, 255}, .tabIndex = 1},
-        {.name = "Address", .control = {2070, 800, 2015, 255}, .tabIndex = 4},
-        {.name = "BankName", .control = {2070, 1100, 2015, 255}, .label = "Bank Name", .tabIndex = 3},
+        {.name = "Code", .control = {2070, 500, 2015, 255}},
+        {.name = "Address", .control = {2070, 800, 2015, 255}},
+        {.name = "BankName", .control = {2070, 1100, 2015, 255}, .label = "Bank Name"},
     },
 };
 

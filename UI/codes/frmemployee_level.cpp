@@ -2,8 +2,6 @@
 
 namespace {
 
-// The focus runs CreationDate, LevelKode, LevelName, Keterangan; top to bottom the form
-// shows LevelKode, Keterangan, LevelName, CreationDate.
 const screens::DetailSpec detail{
     .formName = "frmemployee_level",
     .className = "employee_level",
@@ -11,10 +9,10 @@ const screens::DetailSpec detail{
     .keyProperty = "LevelKode",
     .fields = {
         {.name = "CreationDate", .kind = screens::Editor::DTPicker, .control = {2100, 2130, 1500, 255},
-         .labelAt = {135, 2220, 1500, 255}, .tabIndex = 1},
-        {.name = "Keterangan", .control = {2070, 1125, 2015, 255}, .labelAt = {105, 1155, 2010, 255}, .tabIndex = 6},
-        {.name = "LevelKode", .control = {2085, 630, 2015, 255}, .labelAt = {120, 660, 2010, 255}, .tabIndex = 3},
-        {.name = "LevelName", .control = {2070, 1725, 2015, 255}, .labelAt = {105, 1755, 2010, 255}, .tabIndex = 4},
+         .labelAt = {135, 2220, 1500, 255}},
+        {.name = "Keterangan", .control = {2070, 1125, 2015, 255}, .labelAt = {105, 1155, 2010, 255}},
+        {.name = "LevelKode", .control = {2085, 630, 2015, 255}, .labelAt = {120, 660, 2010, 255}},
+        {.name = "LevelName", .control = {2070, 1725, 2015, 255}, .labelAt = {105, 1755, 2010, 255}},
     },
 };
 

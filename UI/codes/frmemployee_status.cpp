@@ -3,7 +3,6 @@
 namespace {
 
 // id is numbered by the database: a hidden box on the form, a hidden column in the grid.
-// Status stands above Keterangan and takes the focus first.
 const screens::DetailSpec detail{
     .formName = "frmemployee_status",
     .className = "employee_status",
@@ -11,9 +10,9 @@ const screens::DetailSpec detail{
     .keyProperty = "id",
     .fields = {
         {.name = "id", .control = {2070, 500, 1500, 255}, .label = "id (Auto)", .labelAt = {100, 600, 1500, 255},
-         .visible = false, .tabIndex = 1},
-        {.name = "Keterangan", .control = {2070, 1665, 2015, 255}, .labelAt = {105, 1725, 2010, 255}, .tabIndex = 4},
-        {.name = "Status", .control = {2070, 1155, 2015, 255}, .labelAt = {100, 1200, 2015, 255}, .tabIndex = 3},
+         .visible = false},
+        {.name = "Keterangan", .control = {2070, 1665, 2015, 255}, .labelAt = {105, 1725, 2010, 255}},
+        {.name = "Status", .control = {2070, 1155, 2015, 255}, .labelAt = {100, 1200, 2015, 255}},
     },
 };
 

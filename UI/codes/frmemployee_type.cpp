@@ -2,7 +2,7 @@
 
 namespace {
 
-// The description is field 1 and stands below the code; the focus still goes to it first.
+// The description is field 1 and stands below the code.
 const screens::DetailSpec detail{
     .formName = "frmemployee_type",
     .className = "employee_type",

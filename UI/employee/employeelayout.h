@@ -71,13 +71,6 @@ inline screens::FieldSpec Address(const PairColumns& c, const char* name, int co
     return f;
 }
 
-// The same field at place `index` of the window's focus order.
-inline screens::FieldSpec Tab(screens::FieldSpec f, int index)
-{
-    f.tabIndex = index;
-    return f;
-}
-
 // Grid columns: the caption is the field name.
 inline screens::ColumnSpec TextColumn(const char* field, std::optional<int> width = {})
 {

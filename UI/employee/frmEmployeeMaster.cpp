@@ -5,15 +5,6 @@
 namespace {
 
 using namespace employeelayout;
-using screens::ComboPass;
-
-// Agama passes what is typed; the other four lookup combos only an item chosen from the
-// list, and typing into them is undone when the box is left.
-screens::FieldSpec PickOnly(screens::FieldSpec f)
-{
-    f.comboPass = ComboPass::PickOnly;
-    return f;
-}
 
 // The focus runs down the upper area's left column, then its right one, then the pages
 // in tab order, each page's left column first.
@@ -31,40 +22,40 @@ const screens::DetailSpec& DetailDeclaration()
         .width = 9000,
         .height = 7300,
         .fields = {
-            Tab(Text(up, "NIP", 0, 0), 1),
-            Tab(Text(up, "Nama", 0, 1), 2),
-            Tab(Date(umum, "TglLahir", 0, 0), 13),
-            Tab(Combo(umum, "Agama", 0, 1), 14),
-            Tab(PickOnly(Combo(umum, "Kelamin", 0, 2)), 15),
-            Tab([] { auto f = Text(up, "Status", 1, 3); f.control.width = 800; return f; }(), 10),
-            Tab(Text(umum, "IDKTPNo", 0, 3), 16),
-            Tab(Date(up, "HiredDate", 1, 4), 11),
-            Tab(Text(up, "EmpType", 1, 5), 12),
-            Tab(PickOnly(Combo(up, "Dept", 1, 0)), 7),
-            Tab(PickOnly(Combo(up, "Divisi", 1, 1)), 8),
-            Tab(Text(umum, "EmpLevel", 1, 1), 20),
-            Tab(PickOnly(Combo(up, "Position", 1, 2)), 9),
-            Tab(Text(umum, "Supervisor", 1, 2), 21),
-            Tab(Text(umum, "PayPeriod", 0, 5), 18),
-            Tab(Address(up, "Alamat", 0, 2, 3, 2800), 3),
-            Tab(Text(up, "KodePos", 0, 5), 4),
-            Tab(Text(up, "Telpon", 0, 6), 5),
-            Tab(Text(up, "HP", 0, 7), 6),
-            Tab(Amount(pendapatan, "GP", 0, 0), 23),
-            Tab(Amount(pendapatan, "TJabatan", 0, 1), 24),
-            Tab(Amount(pendapatan, "TTransport", 0, 2), 25),
-            Tab(Amount(pendapatan, "TMakan", 0, 3), 26),
-            Tab(Amount(pendapatan, "Incentive", 0, 4), 27),
-            Tab(Amount(pendapatan, "SC", 1, 0), 28),
-            Tab(Rate(pendapatan, "RateOT", 1, 1), 29),
-            Tab(Amount(pendapatan, "TKesehatan", 1, 2), 30),
-            Tab(Amount(pendapatan, "TLain", 1, 3), 31),
-            Tab(Amount(potongan, "BJabatanG", 0, 0), 32),
-            Tab(Amount(potongan, "IuranTHT", 0, 1), 33),
-            Tab(Amount(potongan, "BLain", 0, 2), 34),
-            Tab(Text(umum, "Perusahaan", 1, 0), 19),
-            Tab(Text(umum, "PathImage", 0, 4), 17),
-            Tab(Text(umum, "AccountInfo", 1, 3), 22),
+            Text(up, "NIP", 0, 0),
+            Text(up, "Nama", 0, 1),
+            Date(umum, "TglLahir", 0, 0),
+            Combo(umum, "Agama", 0, 1),
+            Combo(umum, "Kelamin", 0, 2),
+            [] { auto f = Text(up, "Status", 1, 3); f.control.width = 800; return f; }(),
+            Text(umum, "IDKTPNo", 0, 3),
+            Date(up, "HiredDate", 1, 4),
+            Text(up, "EmpType", 1, 5),
+            Combo(up, "Dept", 1, 0),
+            Combo(up, "Divisi", 1, 1),
+            Text(umum, "EmpLevel", 1, 1),
+            Combo(up, "Position", 1, 2),
+            Text(umum, "Supervisor", 1, 2),
+            Text(umum, "PayPeriod", 0, 5),
+            Address(up, "Alamat", 0, 2, 3, 2800),
+            Text(up, "KodePos", 0, 5),
+            Text(up, "Telpon", 0, 6),
+            Text(up, "HP", 0, 7),
+            Amount(pendapatan, "GP", 0, 0),
+            Amount(pendapatan, "TJabatan", 0, 1),
+            Amount(pendapatan, "TTransport", 0, 2),
+            Amount(pendapatan, "TMakan", 0, 3),
+            Amount(pendapatan, "Incentive", 0, 4),
+            Amount(pendapatan, "SC", 1, 0),
+            Rate(pendapatan, "RateOT", 1, 1),
+            Amount(pendapatan, "TKesehatan", 1, 2),
+            Amount(pendapatan, "TLain", 1, 3),
+            Amount(potongan, "BJabatanG", 0, 0),
+            Amount(potongan, "IuranTHT", 0, 1),
+            Amount(potongan, "BLain", 0, 2),
+            Text(umum, "Perusahaan", 1, 0),
+            Text(umum, "PathImage", 0, 4),
+            Text(umum, "AccountInfo", 1, 3),
         },
     };
     return decl;

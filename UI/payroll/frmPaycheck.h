@@ -38,4 +38,7 @@ public:
 
     void AddNew() override;
     void PrintOut() override;
+
+protected:
+    bool PrintsList() const override { return true; }
 };

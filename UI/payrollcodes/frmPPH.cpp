@@ -11,12 +11,12 @@ const screens::DetailSpec detail{
     .caption = "PPH",
     .keyProperty = "Kode",
     .fields = {
-        {.name = "Kode", .control = {2070, 570, 2015, 285}, .tabIndex = 4},
-        {.name = "LowValue", .kind = Editor::MaskEdBox, .control = {2070, 945, 2015, 285}, .tabIndex = 2,
+        {.name = "Kode", .control = {2070, 570, 2015, 285}},
+        {.name = "LowValue", .kind = Editor::MaskEdBox, .control = {2070, 945, 2015, 285},
          .format = "#,##0"},
-        {.name = "HighValue", .kind = Editor::MaskEdBox, .control = {2070, 1320, 2015, 285}, .tabIndex = 1,
+        {.name = "HighValue", .kind = Editor::MaskEdBox, .control = {2070, 1320, 2015, 285},
          .format = "#,##0"},
-        {.name = "PercentValue", .kind = Editor::MaskEdBox, .control = {2070, 1695, 2015, 285}, .tabIndex = 3},
+        {.name = "PercentValue", .kind = Editor::MaskEdBox, .control = {2070, 1695, 2015, 285}},
     },
 };
 

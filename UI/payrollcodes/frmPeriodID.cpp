@@ -12,12 +12,12 @@ const screens::DetailSpec detail{
     .module = "PeriodID",
     .fields = {
         {.name = "PeriodID", .kind = Editor::MaskEdBox, .control = {2070, 570, 1500, 285},
-         .label = "PeriodID (Auto)", .tabIndex = 1, .format = "#,##0"},
-        {.name = "Ket", .control = {2070, 945, 2015, 285}, .label = "Keterangan", .tabIndex = 5},
-        {.name = "Tanggal", .kind = Editor::DTPicker, .control = {2070, 1320, 2015, 315}, .tabIndex = 6},
-        {.name = "DateStart", .kind = Editor::DTPicker, .control = {2070, 1695, 2015, 315}, .tabIndex = 2},
-        {.name = "DateEnd", .kind = Editor::DTPicker, .control = {2070, 2070, 2015, 315}, .tabIndex = 3},
-        {.name = "Status", .control = {2070, 2445, 2015, 285}, .tabIndex = 4},
+         .label = "PeriodID (Auto)", .format = "#,##0"},
+        {.name = "Ket", .control = {2070, 945, 2015, 285}, .label = "Keterangan"},
+        {.name = "Tanggal", .kind = Editor::DTPicker, .control = {2070, 1320, 2015, 315}},
+        {.name = "DateStart", .kind = Editor::DTPicker, .control = {2070, 1695, 2015, 315}},
+        {.name = "DateEnd", .kind = Editor::DTPicker, .control = {2070, 2070, 2015, 315}},
+        {.name = "Status", .kind = Editor::MaskEdBox, .control = {2070, 2445, 2015, 285}},
     },
 };
 

@@ -2,19 +2,18 @@
 
 namespace {
 
-// The focus starts in PeriodEnd and reaches the key last.
 const screens::DetailSpec detail{
     .formName = "frmPeriodSC",
     .className = "PeriodSC",
     .caption = "PeriodSC",
     .keyProperty = "PeriodID",
     .fields = {
-        {.name = "PeriodEnd", .control = {2070, 570, 2015, 285}, .tabIndex = 1},
-        {.name = "PeriodID", .control = {2070, 945, 1500, 285}, .tabIndex = 6},
-        {.name = "PeriodMonth", .control = {2070, 1320, 2015, 285}, .tabIndex = 2},
-        {.name = "PeriodStart", .control = {2070, 1695, 2015, 285}, .tabIndex = 3},
-        {.name = "PeriodYear", .control = {2070, 2070, 2015, 285}, .tabIndex = 4},
-        {.name = "SCAmount", .control = {2070, 2445, 2015, 285}, .tabIndex = 5},
+        {.name = "PeriodEnd", .control = {2070, 570, 2015, 285}},
+        {.name = "PeriodID", .control = {2070, 945, 1500, 285}},
+        {.name = "PeriodMonth", .control = {2070, 1320, 2015, 285}},
+        {.name = "PeriodStart", .control = {2070, 1695, 2015, 285}},
+        {.name = "PeriodYear", .control = {2070, 2070, 2015, 285}},
+        {.name = "SCAmount", .control = {2070, 2445, 2015, 285}},
     },
 };
 

@@ -4,16 +4,16 @@ namespace {
 
 using screens::Editor;
 
-// The amount is the key and stands last, but the focus starts there.
+// The amount is the key and stands last.
 const screens::DetailSpec detail{
     .formName = "frmUMR",
     .className = "UMR",
     .caption = "UMR",
     .keyProperty = "Amount",
     .fields = {
-        {.name = "Code", .control = {2070, 570, 2015, 285}, .tabIndex = 3},
-        {.name = "Description", .control = {2070, 945, 2015, 285}, .tabIndex = 2},
-        {.name = "Amount", .kind = Editor::MaskEdBox, .control = {2070, 1320, 2015, 285}, .tabIndex = 1,
+        {.name = "Code", .control = {2070, 570, 2015, 285}},
+        {.name = "Description", .control = {2070, 945, 2015, 285}},
+        {.name = "Amount", .kind = Editor::MaskEdBox, .control = {2070, 1320, 2015, 285},
          .format = "#,##0"},
     },
 };

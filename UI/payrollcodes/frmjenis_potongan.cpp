@@ -4,15 +4,14 @@ namespace payrollcodes {
 
 screens::DetailSpec KodeKeteranganDetail(const QString& table)
 {
-    // kode stands above keterangan, but the focus starts in the description.
     return screens::DetailSpec{
         .formName = QStringLiteral("frm") + table,
         .className = table,
         .caption = table,
         .keyProperty = "Kode",
         .fields = {
-            {.name = "kode", .control = {2070, 570, 2015, 285}, .tabIndex = 2},
-            {.name = "keterangan", .control = {2070, 945, 2015, 285}, .tabIndex = 1},
+            {.name = "kode", .control = {2070, 570, 2015, 285}},
+            {.name = "keterangan", .control = {2070, 945, 2015, 285}},
         },
     };
 }

@@ -2,21 +2,21 @@
 
 namespace {
 
-// The focus starts in alamat, the wide box; id is loaded but never shown or typed into.
+// id is loaded but never shown or typed into.
 const screens::DetailSpec detail{
     .formName = "frmperusahaan",
     .className = "perusahaan",
     .caption = "perusahaan",
     .keyProperty = "Kode",
     .fields = {
-        {.name = "kode", .control = {2070, 570, 2015, 285}, .tabIndex = 2},
-        {.name = "kontak", .control = {2070, 945, 2015, 285}, .tabIndex = 3},
-        {.name = "nama", .control = {2070, 1320, 2015, 285}, .tabIndex = 4},
-        {.name = "fax", .control = {2070, 1695, 2015, 285}, .tabIndex = 7},
-        {.name = "alamat", .control = {2070, 2070, 5040, 285}, .tabIndex = 1},
-        {.name = "npwp", .control = {2070, 2445, 2015, 285}, .tabIndex = 5},
-        {.name = "telp", .control = {2070, 2820, 2015, 285}, .tabIndex = 6},
-        {.name = "id", .control = {2070, 3195, 1500, 285}, .label = "id (Auto)", .visible = false, .tabIndex = 8},
+        {.name = "kode", .control = {2070, 570, 2015, 285}},
+        {.name = "kontak", .control = {2070, 945, 2015, 285}},
+        {.name = "nama", .control = {2070, 1320, 2015, 285}},
+        {.name = "fax", .control = {2070, 1695, 2015, 285}},
+        {.name = "alamat", .control = {2070, 2070, 5040, 285}},
+        {.name = "npwp", .control = {2070, 2445, 2015, 285}},
+        {.name = "telp", .control = {2070, 2820, 2015, 285}},
+        {.name = "id", .control = {2070, 3195, 1500, 285}, .label = "id (Auto)", .visible = false},
     },
 };
 

@@ -1,6 +1,7 @@
 #include "shell/frmmain.h"
 
 #include "kit/menutree/menutree.h"
+#include "kit/toolbar/commandkeys.h"
 #include "kit/toolbar/toolbarcontrol.h"
 #include "shell/frmabout.h"
 #include "shell/global.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -21,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
@@ -159,6 +162,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     addToolBar(Qt::TopToolBarArea, tlBar);
     buildToolbar();
     buildMenus();
+    buildCommandKeys();
 
     connect(mtMenus, &MenuTree::NodeClick, this, &frmMain::mtMenus_NodeClick);
     connect(mtMenus, &MenuTree::CloseClick, this, &frmMain::mtMenus_CloseClick);
@@ -222,6 +226,10 @@ void frmMain::buildMenus()
     mnuFile->addSeparator();
     mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+    // File > New holds Ctrl+N and starts a new record where the active screen offers one.
+    connect(mnuFileNew, &QAction::triggered, this, [this] { RunCommand(QStringLiteral("New")); });
+
+    buildRecordMenu();
 
     mnuView = menuBar()->addMenu(QStringLiteral("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
@@ -262,6 +270,58 @@ void frmMain::buildMenus()
         {mnuHelpAbout, "mnuHelpAbout"}};
     for (const auto& [action, name] : names)
         action->setObjectName(QLatin1String(name));
+}
+
+void frmMain::buildRecordMenu()
+{
+    // The toolbar's commands with their keys; an item is enabled when its button is shown
+    // and enabled for the active screen. The items name the keys without holding them.
+    mnuRecord = menuBar()->addMenu(QStringLiteral("&Record"));
+    mnuRecord->setObjectName(QStringLiteral("mnuRecord"));
+    for (const commandkeys::CommandKey& k : commandkeys::Keys) {
+        const QString key = QLatin1String(k.button);
+        QAction* item = mnuRecord->addAction(QLatin1String(k.menuText) + QLatin1Char('\t')
+                                             + k.Sequence().toString(QKeySequence::NativeText));
+        item->setObjectName(QStringLiteral("mnuRecord") + key);
+        connect(item, &QAction::triggered, this, [this, key] { RunCommand(key); });
+    }
+    connect(mnuRecord, &QMenu::aboutToShow, this, [this] {
+        for (QAction* item : mnuRecord->actions()) {
+            const QAction* button = tlBar->Button(item->objectName().mid(int(qstrlen("mnuRecord"))));
+            item->setEnabled(button && button->isVisible() && button->isEnabled());
+        }
+    });
+}
+
+void frmMain::buildCommandKeys()
+{
+    for (const commandkeys::CommandKey& k : commandkeys::Keys) {
+        const QString key = QLatin1String(k.button);
+        tlBar->ShowKey(key, k.Sequence());
+        if (k.owner != commandkeys::Owner::MainWindow)
+            continue;
+        auto* shortcut = new QShortcut(k.Sequence(), this);
+        shortcut->setObjectName(QStringLiteral("key") + key);
+        connect(shortcut, &QShortcut::activated, this, [this, key] { RunCommand(key); });
+    }
+}
+
+void frmMain::RunCommand(const QString& key)
+{
+    QAction* button = tlBar->Button(key);
+    if (!button || !button->isVisible() || !button->isEnabled())
+        return;
+    if (key != QLatin1String("Find")) {
+        button->trigger();
+        return;
+    }
+    // The search fields drop down under the button, the first one ready for Enter.
+    QMenu* fields = tlBar->ButtonMenu(key);
+    if (!fields || fields->actions().isEmpty())
+        return;
+    QWidget* at = tlBar->ButtonWidget(key);
+    fields->popup(at ? at->mapToGlobal(QPoint(0, at->height())) : QCursor::pos());
+    fields->setActiveAction(fields->actions().first());
 }
 
 void frmMain::fillWindowMenu()

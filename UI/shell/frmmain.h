@@ -39,6 +39,10 @@ public:
     void BringToFront(QWidget* form);
     QMdiArea* MdiArea() const { return m_mdiArea; }
 
+    // Runs a toolbar command as its button would, when the active screen shows the button
+    // and it is enabled; Find opens its drop-down of search fields.
+    void RunCommand(const QString& key);
+
     // How CloseMe ends the program at once (tests put a recorder here).
     static void SetEndProgram(std::function<void()> endProgram);
 
@@ -75,6 +79,7 @@ public:
     QAction* mnuFileOpen;
     QAction* mnuFileClose;
     QAction* mnuFileExit;
+    QMenu* mnuRecord;
     QMenu* mnuView;
     QAction* mnuViewStatusBar;
     QMenu* mnuWindow;
@@ -93,6 +98,8 @@ protected:
 private:
     void buildToolbar();
     void buildMenus();
+    void buildRecordMenu();
+    void buildCommandKeys();
     void restorePlacement();
     // A placement moved and shrunk as far as needed to lie whole on a screen.
     static QRect OnScreen(QRect r);

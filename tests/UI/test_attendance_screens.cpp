@@ -113,6 +113,10 @@ class AttendancePairs : public AttendanceScreens, public ::testing::WithParamInt
 TEST_P(AttendancePairs, NewSaveReloadOpenAndDelete)
 {
     const Pair& p = GetParam();
+    // The codes the lookup boxes take: an employee, and the shift of the shift plan.
+    Employee(QStringLiteral("E1"));
+    if (std::string(p.key) == "ShiftEmployee")
+        Execute("INSERT INTO Shift (Code) VALUES ('P')");
     ui::ScopedMsgBoxResponder boxes;
     ListScreen* list = OpenList(QString::fromLatin1(p.key));
     ASSERT_NE(list, nullptr);
@@ -214,9 +218,14 @@ TEST_F(AttendanceScreens, DetailCombosOfferTheLookupListsAndTypedTextsAreKept)
     EXPECT_FALSE(Enabled("Save"));
     nip->setCurrentIndex(1);
     emit nip->activated(1);                     // picked from the list
-    Fill(plan, {{"ShiftCode", "ZZ"}});          // a code that names no shift is kept
+    Fill(plan, {{"ShiftCode", "ZZ"}});          // a code that names no shift is refused by name
     Click("Save");
-    EXPECT_EQ(Where("ShiftEmployee", "NIP = 'E2' and ShiftCode = 'ZZ'"), 1);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith("ShiftCode: kode \"ZZ\" tidak terdaftar."));
+    EXPECT_EQ(Count("ShiftEmployee"), 0);
+    Fill(plan, {{"ShiftCode", "p"}});           // a shift's code in any letter case is its code
+    Click("Save");
+    EXPECT_EQ(Where("ShiftEmployee", "NIP = 'E2' and ShiftCode = 'P'"), 1);
 
     DetailScreen* leave = OpenDetail(OpenList("Leaves"), 0);
     auto* kind = qobject_cast<QComboBox*>(leave->FieldControl("LeaveType"));
@@ -230,12 +239,12 @@ TEST_F(AttendanceScreens, DetailCombosOfferTheLookupListsAndTypedTextsAreKept)
 
 TEST_F(AttendanceScreens, NewOvertimeOrderProposesTodayAndSavesItsLines)
 {
-    Execute("INSERT INTO PeriodID (PeriodID, Ket) VALUES (1, '202401')");
+    const QDate today = QDate::currentDate();
+    Execute("INSERT INTO PeriodID (PeriodID, Ket) VALUES (1, '202401'), (2, ?)", {today.toString("yyyyMM")});
     ui::ScopedMsgBoxResponder boxes;
     ListScreen* list = OpenList("OverTime");
     DetailScreen* d = OpenDetail(list, 0);
     ASSERT_NE(d, nullptr);
-    const QDate today = QDate::currentDate();
     EXPECT_EQ(Shown(d, "HeaderId"), "O" + today.toString("yyyyMMdd"));
     EXPECT_EQ(Shown(d, "PeriodId"), today.toString("yyyyMM"));
     EXPECT_EQ(qobject_cast<QComboBox*>(d->FieldControl("PeriodId"))->itemText(0), "202401");

@@ -201,10 +201,7 @@ TEST_F(EmployeeScreens, NewEmployeeIsTypedSavedAndReloadedByItsNIP)
               QDate(2024, 6, 3));
     EXPECT_EQ(d->EnableAttributes(), DetailClean);
     EXPECT_EQ(Control(d, "NIP")->text(), "E010");
-    // The list is not told until its own refresh.
-    EXPECT_EQ(list->grid()->Rows(), 3);
-    gMainForm->BringToFront(list);
-    Click(QStringLiteral("Refresh"));
+    // The list shows the new employee at once.
     EXPECT_EQ(list->grid()->Rows(), 4);
     EXPECT_EQ(boxes.Count(), 0);
 }
@@ -236,8 +233,12 @@ TEST_F(EmployeeScreens, AmountsAndRatesAreStoredAsTypedOrRefused)
     EXPECT_EQ(rate->text(), "1.5");   // a rate is shown as it is, never rounded
     EXPECT_EQ(boxes.Count(), 0);
 
-    // What is no number stays in its box as typed, and Save refuses it with a message.
-    for (const QString& typed : {QStringLiteral("abc"), QString()}) {
+    // A letter types nothing; what is still no number stays in its box as typed, and Save
+    // refuses it with a message.
+    const QString held = gp->Text();
+    Enter(gp, QStringLiteral("abc"));
+    EXPECT_EQ(gp->Text(), held);
+    for (const QString& typed : {QStringLiteral("1.2.3"), QString()}) {
         Enter(gp, typed);
         Leave(d, gp, "Nama");
         EXPECT_EQ(gp->Text(), typed);
@@ -387,9 +388,9 @@ TEST_F(EmployeeScreens, PositionHistoryListAndRecordScreen)
 
     auto* salary = Control<MaskEdBox>(d, "Salary");
     auto* wage = Control<MaskEdBox>(d, "WageDay");
-    // A typed "x" makes no number: the record keeps its salary and the box what was typed.
+    // A typed "x" types nothing: the box and the record keep the salary.
     Enter(salary, QStringLiteral("1800000x"));
-    EXPECT_EQ(salary->Text(), "1800000x");
+    EXPECT_EQ(salary->Text(), "1800000");
     EXPECT_EQ(Field(d, "Salary").toDouble(), 1800000.0);
     Enter(salary, QStringLiteral("1800000"));
     Enter(wage, QStringLiteral("40000"));
@@ -532,22 +533,31 @@ TEST_F(EmployeeScreens, MasterScreenShowsTheEmployeesChildListsAndLookups)
     }
     EXPECT_EQ(Control<QComboBox>(d, "Dept")->currentText(), "FIN");
 
-    // Dept passes only an item chosen from its list; typed text is undone on leaving.
+    // Dept takes a code of its list, typed in any letter case or chosen; any other text is
+    // refused by name when the box is left, stays as typed, and the record keeps its own.
     auto* dept = Control<QComboBox>(d, "Dept");
     Type(dept->lineEdit(), QStringLiteral("XYZ"));
-    EXPECT_EQ(d->EnableAttributes(), DetailClean);
     Leave(d, dept, "Nama");
-    EXPECT_EQ(dept->currentText(), "FIN");
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Dept: kode \"XYZ\" tidak terdaftar.")));
+    EXPECT_EQ(dept->currentText(), "XYZ");
     EXPECT_EQ(Field(d, "Dept").toString(), "FIN");
-    dept->setCurrentIndex(1);
-    emit dept->activated(1);
+    Type(dept->lineEdit(), QStringLiteral("hrd"));
     EXPECT_EQ(Field(d, "Dept").toString(), "HRD");
     EXPECT_EQ(d->EnableAttributes(), DetailDirty);
-    // Agama passes what is typed, listed or not.
+    dept->setCurrentIndex(0);
+    emit dept->activated(0);
+    EXPECT_EQ(Field(d, "Dept").toString(), "FIN");
+    boxes.ClearCalls();
+    // Agama likewise: a religion that is no row of its table is refused.
     auto* agama = Control<QComboBox>(d, "Agama");
     agama->lineEdit()->selectAll();
     QTest::keyClicks(agama->lineEdit(), QStringLiteral("Hindu"));
-    EXPECT_EQ(Field(d, "Agama").toString(), "Hindu");
+    EXPECT_EQ(Field(d, "Agama").toString(), "Islam");
+    agama->lineEdit()->selectAll();
+    QTest::keyClicks(agama->lineEdit(), QStringLiteral("kristen"));
+    EXPECT_EQ(Field(d, "Agama").toString(), "Kristen");
     // RateOT is a Double here and keeps its fraction.
     Enter(Control<MaskEdBox>(d, "RateOT"), QStringLiteral("12.5"));
     EXPECT_EQ(Field(d, "RateOT").toDouble(), 12.5);
@@ -562,11 +572,11 @@ TEST_F(EmployeeScreens, MasterScreenShowsTheEmployeesChildListsAndLookups)
 
     // Save writes the employee and reloads the grids from the database.
     agama->lineEdit()->selectAll();
-    QTest::keyClicks(agama->lineEdit(), QStringLiteral("Hindu"));
+    QTest::keyClicks(agama->lineEdit(), QStringLiteral("kristen"));
     Execute(QStringLiteral("INSERT INTO RiwayatJabatan (EmployeeID, NoJabatan) VALUES ('E001', 'J5')"));
     Click(QStringLiteral("Save"));
-    EXPECT_EQ(Stored("Employee", "Agama", "NIP = 'E001'").toString(), "Hindu");
-    EXPECT_EQ(agama->currentText(), "Hindu");
+    EXPECT_EQ(Stored("Employee", "Agama", "NIP = 'E001'").toString(), "Kristen");
+    EXPECT_EQ(agama->currentText(), "Kristen");
     EXPECT_EQ(d->ChildGrid(2)->Rows(), 5);
     EXPECT_EQ(d->EnableAttributes(), DetailClean);
     EXPECT_EQ(boxes.Count(), 0);

@@ -246,17 +246,17 @@ TEST_F(OrgScreens, EachPairShowsItsFieldsColumnsAndTabOrder)
 {
     const FaceCase cases[] = {
         {"agama", {"Agama"}, {"AgamaDes"}, {"AgamaDes"}},
-        {"bank", {"Code", "Address", "Bank Name"}, {"Code", "Address", "Name"}, {"Code", "BankName", "Address"}},
+        {"bank", {"Code", "Address", "Bank Name"}, {"Code", "Address", "Name"}, {"Code", "Address", "BankName"}},
         {"Departments", {"DeptCode", "DeptName"}, {"DeptCode", "DeptName"}, {"DeptCode", "DeptName"}},
         {"Division", {"DivKode", "DivName"}, {"DivKode", "DivName"}, {"DivKode", "DivName"}},
         {"employee_level", {"CreationDate", "Keterangan", "LevelKode", "LevelName"},
-         {"CreationDate", "Keterangan", "LevelKode", "LevelName"}, {"CreationDate", "LevelKode", "LevelName", "Keterangan"}},
+         {"CreationDate", "Keterangan", "LevelKode", "LevelName"}, {"LevelKode", "Keterangan", "LevelName", "CreationDate"}},
         {"employee_status", {"Keterangan", "Status"}, {"Keterangan", "Status"}, {"Status", "Keterangan"}},
-        {"employee_type", {"Keterangan", "Kode"}, {"Keterangan", "Kode"}, {"Keterangan", "Kode"}},
+        {"employee_type", {"Keterangan", "Kode"}, {"Keterangan", "Kode"}, {"Kode", "Keterangan"}},
         {"JenisKelamin", {"Kode"}, {"Kode"}, {"Kode"}},
         {"Position", {"PositionKode", "PositionName", "CreationDate", "Keterangan"},
          {"PositionKode", "PositionName", "CreationDate", "Keterangan"},
-         {"PositionKode", "CreationDate", "Keterangan", "PositionName"}},
+         {"PositionKode", "PositionName", "CreationDate", "Keterangan"}},
         {"statusPerkawinan", {"Code", "Description"}, {"Code", "Description"}, {"Code", "Description"}},
     };
     for (const FaceCase& c : cases) {

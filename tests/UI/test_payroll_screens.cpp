@@ -27,11 +27,11 @@ const std::vector<PairCase>& Pairs()
 {
     static const std::vector<PairCase> cases{
         {"jenis_potongan", true, "INSERT INTO jenis_potongan (kode, keterangan) VALUES ('PJK', 'Pajak')",
-         {"Keterangan", "Kode"}, {"kode", "keterangan"}, {"keterangan", "kode"},
+         {"Keterangan", "Kode"}, {"kode", "keterangan"}, {"kode", "keterangan"},
          {{"kode", "KOP"}, {"keterangan", "Koperasi"}}, "kode = 'KOP' AND keterangan = 'Koperasi'",
          "kode", {{"keterangan", "Koperasi 'Maju'"}}, "kode = 'KOP' AND keterangan = 'Koperasi ''Maju'''"},
         {"jenis_tunjangan", true, "INSERT INTO jenis_tunjangan (kode, keterangan) VALUES ('TRP', 'Transport')",
-         {"Keterangan", "Kode"}, {"kode", "keterangan"}, {"keterangan", "kode"},
+         {"Keterangan", "Kode"}, {"kode", "keterangan"}, {"kode", "keterangan"},
          {{"kode", "MKN"}, {"keterangan", "Makan"}}, "kode = 'MKN' AND keterangan = 'Makan'",
          "kode", {{"keterangan", "Uang makan"}}, "kode = 'MKN' AND keterangan = 'Uang makan'"},
         {"PeriodID", true,
@@ -39,7 +39,7 @@ const std::vector<PairCase>& Pairs()
          "(5, '2024-01-31 00:00:00', '2024-01-01 00:00:00', '2024-01-31 00:00:00', '1', '202401')",
          {"PeriodID", "Tanggal", "DateStart", "DateEnd", "Status", "Keterangan"},
          {"PeriodID (Auto)", "Keterangan", "Tanggal", "DateStart", "DateEnd", "Status"},
-         {"PeriodID", "DateStart", "DateEnd", "Status", "Ket", "Tanggal"},
+         {"Ket", "Tanggal", "DateStart", "DateEnd", "Status"},
          {{"Ket", "202402"}, {"Status", "2"}}, "PeriodID = 6 AND Ket = '202402' AND Status = '2'",
          "PeriodID", {{"Ket", "202403"}}, "PeriodID = 6 AND Ket = '202403'"},
         {"PeriodSC", false,
@@ -47,20 +47,20 @@ const std::vector<PairCase>& Pairs()
          "(1, '2024', '01', '1', '31', '100000')",
          {"PeriodEnd", "PeriodID", "PeriodMonth", "PeriodStart", "PeriodYear", "SCAmount"},
          {"PeriodEnd", "PeriodID", "PeriodMonth", "PeriodStart", "PeriodYear", "SCAmount"},
-         {"PeriodEnd", "PeriodMonth", "PeriodStart", "PeriodYear", "SCAmount", "PeriodID"},
+         {"PeriodEnd", "PeriodID", "PeriodMonth", "PeriodStart", "PeriodYear", "SCAmount"},
          {{"PeriodID", "7"}, {"PeriodYear", "2024"}, {"PeriodMonth", "02"}, {"SCAmount", "seratus"}},
          "PeriodID = 7 AND PeriodYear = '2024' AND PeriodMonth = '02' AND SCAmount = 'seratus'",
          "PeriodID", {{"PeriodEnd", "29"}}, "PeriodID = 7 AND PeriodEnd = '29'"},
         {"perusahaan", true, "INSERT INTO perusahaan (kode, nama, alamat) VALUES ('PT1', 'Maju', 'Jl. Satu')",
          {"Alamat", "Fax", "Kode", "Kontak", "Nama", "Npwp", "Telp"},
          {"kode", "kontak", "nama", "fax", "alamat", "npwp", "telp"},
-         {"alamat", "kode", "kontak", "nama", "npwp", "telp", "fax"},
+         {"kode", "kontak", "nama", "fax", "alamat", "npwp", "telp"},
          {{"kode", "PT2"}, {"nama", "Sejahtera"}, {"alamat", "Jl. O'Brien 2"}, {"npwp", "01.234.567.8-901.000"}},
          "kode = 'PT2' AND nama = 'Sejahtera' AND alamat = 'Jl. O''Brien 2' AND npwp = '01.234.567.8-901.000'",
          "kode", {{"telp", "021-555"}, {"fax", "021-556"}}, "kode = 'PT2' AND telp = '021-555' AND fax = '021-556'"},
         {"PPH", true, "INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 50000000, 0.05)",
          {"HighValue", "Kode", "LowValue", "PercentValue"}, {"Kode", "LowValue", "HighValue", "PercentValue"},
-         {"HighValue", "LowValue", "PercentValue", "Kode"},
+         {"Kode", "LowValue", "HighValue", "PercentValue"},
          {{"Kode", "2"}, {"LowValue", "50000000"}, {"HighValue", "250000000"}, {"PercentValue", "0.15"}},
          "Kode = '2' AND LowValue = 50000000 AND HighValue = 250000000 AND abs(PercentValue - 0.15) < 1e-6",
          "Kode", {{"HighValue", "240000000"}}, "Kode = '2' AND HighValue = 240000000"},
@@ -69,7 +69,7 @@ const std::vector<PairCase>& Pairs()
          {{"marital", "K1"}, {"ptkp", "18360000"}}, "marital = 'K1' AND ptkp = 18360000",
          "marital", {{"ptkp", "19620000"}}, "marital = 'K1' AND ptkp = 19620000"},
         {"UMR", true, "INSERT INTO UMR (Amount, Code, Description) VALUES (4901798, 'JKT', 'Jakarta')",
-         {"Amount", "Code", "Description"}, {"Code", "Description", "Amount"}, {"Amount", "Description", "Code"},
+         {"Amount", "Code", "Description"}, {"Code", "Description", "Amount"}, {"Code", "Description", "Amount"},
          {{"Amount", "3000000"}, {"Code", "BDG"}, {"Description", "Bandung"}},
          "Amount = 3000000 AND Code = 'BDG' AND Description = 'Bandung'",
          "Amount", {{"Description", "Kota Bandung"}}, "Amount = 3000000 AND Description = 'Kota Bandung'"},
@@ -125,11 +125,11 @@ TEST_F(PayrollScreens, AmountBoxesShowThousandsOnlyWithoutTheFocus)
         Focus(box);
         EXPECT_EQ(box->text().toStdString(), c.plain.toStdString());
         if (c.refusesLetters) {
-            // Letters and an emptied box stay as typed; the record keeps its value.
+            // Letters type nothing; an emptied box stays empty; the record keeps its value.
             QTest::keyClicks(box, QStringLiteral("x"));
             QTest::keyClick(box, Qt::Key_End);
             QTest::keyClicks(box, QStringLiteral("x"));
-            EXPECT_EQ(box->text().toStdString(), "xx");
+            EXPECT_EQ(box->text().toStdString(), c.plain.toStdString());
             box->selectAll();
             QTest::keyClick(box, Qt::Key_Delete);
             EXPECT_EQ(box->text().toStdString(), "");
@@ -255,6 +255,7 @@ TEST_F(PayrollScreens, MinimumWageRoundsAFractionAndRefusesAnAmountOutOfRange)
     MaskEdBox* amount = Masked(d, "Amount");
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(amount->Text(), "0");
+    Focus(amount);
     Type(amount, QStringLiteral("2500.5"));
     Focus(d->FieldControl(QStringLiteral("Code")));
     EXPECT_EQ(amount->text(), "2,500");   // halves go to the even number

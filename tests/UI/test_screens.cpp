@@ -112,11 +112,9 @@ TEST_F(AttendanceTypeScreens, NewRecordIsTypedSavedAndReloaded)
     EXPECT_EQ(Stored(QStringLiteral("C")), "Cuti");
     EXPECT_EQ(d->EnableAttributes(), DetailClean);
     EXPECT_EQ(Box(d, "Keterangan")->text(), "Cuti");
-    // The list is not told; it shows the new row after its own refresh.
-    EXPECT_EQ(list->grid()->Rows(), 4);
-    Activate(list);
-    Click(QStringLiteral("Refresh"));
+    // The list shows the new row at once, current.
     EXPECT_EQ(list->grid()->Rows(), 5);
+    EXPECT_EQ(list->grid()->TextMatrix(list->grid()->FlexGrid()->currentIndex().row() + 1, 1), "C");
     EXPECT_EQ(boxes.Count(), 0);
 }
 
@@ -342,8 +340,11 @@ TEST_F(AttendanceTypeScreens, RefusedValueStaysAsTypedAndTheRecordKeepsItsOwn)
     EXPECT_EQ(d->Label(3)->text(), "id (Auto)");
     EXPECT_EQ(id->Text(), "1234");
     EXPECT_EQ(id->FormattedText(), "1,234");
+    // A number box takes no letter; a number the record refuses stays as typed.
     QTest::keyClicks(id, QStringLiteral("x"));
-    EXPECT_TRUE(id->Text().contains(QLatin1Char('x'))) << id->Text().toStdString();   // kept as typed
+    EXPECT_EQ(id->Text(), "1234");
+    QTest::keyClicks(id, QStringLiteral("-"));
+    EXPECT_TRUE(id->Text().endsWith(QLatin1Char('-'))) << id->Text().toStdString();
     EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("id")).toLong(), 1234);
     EXPECT_EQ(boxes.Count(), 0);
 
@@ -424,8 +425,7 @@ public:
             .keyProperty = "PositionKode",
             .fields = {
                 {.name = "PositionKode", .control = {2070, 500, 2015, 255}},
-                {.name = "PositionName", .kind = Editor::ComboBox, .control = {2070, 800, 2015, 315},
-                 .comboPass = screens::ComboPass::PickOnly},
+                {.name = "PositionName", .kind = Editor::ComboBox, .control = {2070, 800, 2015, 315}},
                 {.name = "CreationDate", .kind = Editor::DTPicker, .control = {2070, 300, 2015, 315},
                  .container = "pageUmum"},
                 {.name = "Keterangan", .kind = Editor::CheckBox, .control = {2070, 700, 2015, 255},
@@ -449,6 +449,7 @@ protected:
     void AfterFormLoad() override
     {
         FillList(FieldControl(QStringLiteral("PositionName")), QStringLiteral("select DivKode from Division order by DivKode"));
+        MakeLookup(qobject_cast<QComboBox*>(FieldControl(QStringLiteral("PositionName"))));
     }
     void LoadExtras() override { ++extras; }
 };
@@ -475,9 +476,11 @@ TEST_F(AttendanceTypeScreens, ComboDateAndCheckControlsOnPages)
     EXPECT_TRUE(check->isChecked());
     EXPECT_EQ(d->extras, 1);
 
-    // A pick-only combo passes nothing while its text is typed, only a chosen item.
+    // A lookup box passes none of a typed text that is no item of its list; the stored
+    // value it showed stays with the record.
     QTest::keyClicks(name->lineEdit(), QStringLiteral("x"));
-    EXPECT_EQ(d->EnableAttributes(), DetailClean);
+    EXPECT_EQ(name->currentText(), "Managerx");
+    EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("PositionName")).toString(), "Manager");
     name->setCurrentIndex(1);
     emit name->activated(1);
     EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("PositionName")).toString(), "HRD");

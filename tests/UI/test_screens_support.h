@@ -63,8 +63,10 @@ inline QPointer<QTimer> WhenDialogShows(std::function<void(QWidget*)> act)
 
 // What the screens enable (EnableAttributes): a list and a detail screen with nothing
 // changed, a list and a detail screen with changes not yet stored.
-constexpr int32_t ListClean = 4588;
-constexpr int32_t ListDirty = 4254;
+// A list without a print command shows Print disabled (the pay-check list, which prints,
+// enables 4588 and 4254).
+constexpr int32_t ListClean = 4588 & ~0x1000;
+constexpr int32_t ListDirty = 4254 & ~0x1000;
 constexpr int32_t DetailClean = 192;
 constexpr int32_t DetailDirty = 146;
 

@@ -20,8 +20,9 @@ TEST_F(RouterTest, ToolbarHasSeventeenButtonsWithTheirCaptionsAndTips)
                               "FINDBar", "Form", "FORMBar", "Main", "Open", "Close", "CLOSEBar", "Help"};
     EXPECT_EQ(bar()->Keys(), keys);
     struct Case { const char* key; const char* caption; const char* tip; };
-    const Case cases[] = {{"DeleteRow", "Delete", "Delete a Row"}, {"Form", "Form", "Show In a Form View"},
-                          {"Open", "Open", "Open a database"},     {"New", "New", "New"}};
+    // A button that runs on a key names it in its tip.
+    const Case cases[] = {{"DeleteRow", "Delete", "Delete a Row"}, {"Form", "Form", "Show In a Form View (Enter)"},
+                          {"Open", "Open", "Open a database"},     {"New", "New", "New (Ctrl+N)"}};
     for (const Case& c : cases) {
         EXPECT_EQ(bar()->Button(c.key)->text(), c.caption) << c.key;
         EXPECT_EQ(bar()->Button(c.key)->toolTip(), c.tip) << c.key;
@@ -43,6 +44,11 @@ TEST_F(RouterTest, EachKindOfScreenShowsItsButtons)
     EXPECT_FALSE(bar()->Button("Save")->isEnabled());
     EXPECT_FALSE(bar()->Button("Cancel")->isEnabled());
     EXPECT_TRUE(bar()->Button("Find")->isEnabled());
+    EXPECT_TRUE(bar()->Button("Print")->isEnabled());
+    // a list without a print command leaves Print out of its enabled mask
+    list.setEnabledMask(4588 & ~0x1000);
+    gToolbar->RefreshEnabledState();
+    EXPECT_FALSE(bar()->Button("Print")->isEnabled());
 
     FakeScreen detail(DetailScreenButtons, 146);
     gToolbar->Attach(&detail, CreateGUID());
@@ -58,9 +64,9 @@ TEST_F(RouterTest, EachKindOfScreenShowsItsButtons)
     EXPECT_FALSE(bar()->Button("Save")->isEnabled());
     EXPECT_TRUE(bar()->Button("Refresh")->isEnabled());
 
-    // Print, whose state the router never sets, is usable again with the list screen
-    gToolbar->Activate("frmAbsenTipeList");
-    EXPECT_TRUE(bar()->Button("Print")->isEnabled());
+    // Print follows the active screen's mask like the other buttons: a detail screen's
+    // leaves it disabled (and hidden)
+    EXPECT_FALSE(bar()->Button("Print")->isEnabled());
 }
 
 TEST_F(RouterTest, ButtonsReachTheActiveScreensMembers)

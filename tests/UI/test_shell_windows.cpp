@@ -147,21 +147,28 @@ QWidget* FocusedControl(DetailScreen* d)
     return nullptr;
 }
 
-// The field that the declaration puts first among the fields a user can see.
+// The field a user types into first: the top one of the leftmost column of the boxes he
+// can see and type into (a box the database fills, "(Auto)", is not one).
 QString FirstVisibleField(DetailScreen* d)
 {
-    std::vector<screens::FieldSpec> fields = d->Spec().fields;
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].tabIndex < 0)
-            fields[i].tabIndex = int(i) + 1;
-    std::stable_sort(fields.begin(), fields.end(),
-                     [](const auto& a, const auto& b) { return a.tabIndex < b.tabIndex; });
-    for (const screens::FieldSpec& f : fields) {
-        QWidget* control = d->FieldControl(StripSpecialChars(variant::Variant(f.name)));
-        if (control && control->isVisibleTo(d) && control->isEnabled())
-            return control->objectName();
+    std::vector<QWidget*> boxes;
+    for (int i = 1; d->Label(i); ++i) {
+        QWidget* control = d->FieldControl(StripSpecialChars(variant::Variant(d->Spec().fields[size_t(i - 1)].name)));
+        if (control && control->isVisibleTo(d) && control->isEnabled()
+            && !d->Label(i)->text().endsWith(QLatin1String("(Auto)")))
+            boxes.push_back(control);
     }
-    return QString();
+    if (boxes.empty())
+        return QString();
+    const auto at = [d](QWidget* w) { return w->mapTo(d, QPoint(0, 0)); };
+    int left = at(boxes.front()).x();
+    for (QWidget* w : boxes)
+        left = std::min(left, at(w).x());
+    QWidget* first = nullptr;
+    for (QWidget* w : boxes)
+        if (at(w).x() < left + 40 && (!first || at(w).y() < at(first).y()))
+            first = w;
+    return first->objectName();
 }
 
 TEST_F(ShellWindows, EveryDetailScreenOpensWithTheFocusInItsFirstVisibleField)

@@ -360,19 +360,32 @@ bool DataEditGrid::Save()
     return m_DataSource->Save();
 }
 
+bool DataEditGrid::selectedRows(int& first, int& last) const
+{
+    const QModelIndex cur = MSHFlexGrid1->currentIndex();
+    first = cur.isValid() ? cur.row() : m_Model->rows();
+    last = cur.isValid() ? cur.row() : -1;
+    for (const QItemSelectionRange& range : MSHFlexGrid1->selectionModel()->selection()) {
+        first = std::min(first, range.top());
+        last = std::max(last, range.bottom());
+    }
+    return first <= last;
+}
+
+int DataEditGrid::SelectedRowCount() const
+{
+    int first = 0;
+    int last = -1;
+    return m_Model->rows() > 0 && selectedRows(first, last) ? last - first + 1 : 0;
+}
+
 void DataEditGrid::Delete()
 {
     if (m_Loading || m_Model->rows() == 0)
         return;
-    QItemSelectionModel* sel = MSHFlexGrid1->selectionModel();
-    const QModelIndex cur = MSHFlexGrid1->currentIndex();
-    int first = cur.isValid() ? cur.row() : m_Model->rows();
-    int last = cur.isValid() ? cur.row() : -1;
-    for (const QItemSelectionRange& range : sel->selection()) {
-        first = std::min(first, range.top());
-        last = std::max(last, range.bottom());
-    }
-    if (first > last)
+    int first = 0;
+    int last = -1;
+    if (!selectedRows(first, last))
         return;
 
     bool marked = false;

@@ -63,6 +63,8 @@ public:
     void DataSource(std::shared_ptr<rekamor::ZIDUDDataSource> vDatasource);
     // The bound list's Save; false with no list bound or while a load is running.
     bool Save();
+    // The number of rows Delete would mark: the selection's, or the current row.
+    int SelectedRowCount() const;
     // Marks the selected rows and deletes their records in the list; raises Dirty.
     // (The template's `delete`.) Ignored while a load is running.
     void Delete();
@@ -95,6 +97,9 @@ signals:
                           int32_t& Alignment, bool& Hidden, bool& AutoNumber, int16_t& ColWidth);
     // The list has changes the host has not saved.
     void Dirty();
+    // Enter (or Return) pressed on the grid itself, no editor open: the host opens the
+    // current row's record.
+    void OpenRecord();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,6 +111,9 @@ private:
     void load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source);
     QString cellText(const ColumnSetup& col, const rekamor::Variant& value) const;
     QString listCellText(int row, int col) const;
+
+    // The grid rows (model rows) that Delete takes; false when there are none.
+    bool selectedRows(int& first, int& last) const;
 
     // Editors.
     void ResetColumnState();

@@ -494,11 +494,18 @@ bool DataEditGrid::editorKeyPress(QKeyEvent* e)
 
 // Typing on the grid itself: a key that types a character, and End, Home, Insert and
 // Delete, open the cell's editor; the character typed on an empty cell is written
-// through the editor into the list. Other keys are the grid's own (arrows, pages, Tab).
+// through the editor into the list. Enter opens the current row's record (the host's
+// Form). Other keys are the grid's own (arrows, pages, Tab).
 bool DataEditGrid::gridKeyPress(QKeyEvent* e)
 {
     const bool types = typesText(e);
     const int key = e->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter)
+        && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        if (!m_Loading)
+            emit OpenRecord();
+        return true;
+    }
     const bool opens = types || key == Qt::Key_End || key == Qt::Key_Home || key == Qt::Key_Insert
                        || key == Qt::Key_Delete;
     if (!opens)

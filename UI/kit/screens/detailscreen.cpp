@@ -4,18 +4,27 @@
 #include "automation/dispatch.h"
 #include "kit/captionbar/captionbar.h"
 #include "kit/screens/fieldcontrols.h"
+#include "kit/screens/listscreen.h"
+#include "kit/toolbar/commandkeys.h"
 #include "shell/global.h"
+#include "ui/msgbox.h"
 #include "ui/twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 using variant::Variant;
 
@@ -35,6 +44,15 @@ QString TextOf(const Variant& value)
 {
     return value.toString();
 }
+
+// A box the database fills (a counter key): its label says "(Auto)".
+bool IsAutomatic(const screens::FieldSpec& field)
+{
+    return field.label.endsWith(QLatin1String("(Auto)"));
+}
+
+// Controls whose left edges lie closer than this stand in one column (twips).
+const int ColumnSlack = 600;
 
 } // namespace
 
@@ -59,6 +77,13 @@ void DetailScreen::FormLoad()
     AttachToToolbar(CreateGUID());
     Step([&] { ShowCaption(); });
     Step([&] { AfterFormLoad(); });
+    // Escape goes back to the values last stored, as Cancel does.
+    auto* cancelKey = new QShortcut(commandkeys::KeyOf(QStringLiteral("Cancel")), this);
+    cancelKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(cancelKey, &QShortcut::activated, this, [this] {
+        if (m_EnableAttributes & tbCancel)
+            Cancel();
+    });
 }
 
 QWidget* DetailScreen::MakeControl(const screens::FieldSpec& field, QWidget* holder)
@@ -69,6 +94,7 @@ QWidget* DetailScreen::MakeControl(const screens::FieldSpec& field, QWidget* hol
     case Editor::TextBox:
         if (field.multiLine) {
             auto* box = new QPlainTextEdit(holder);
+            box->setTabChangesFocus(true);   // Tab goes on to the next field
             connect(box, &QPlainTextEdit::textChanged, this, [this, box] { FieldChanged(box); });
             control = box;
         } else {
@@ -89,8 +115,7 @@ QWidget* DetailScreen::MakeControl(const screens::FieldSpec& field, QWidget* hol
             const QSignalBlocker block(box);
             box->setEditText(QString());
         }
-        if (field.comboPass == screens::ComboPass::TextAndPick)
-            connect(box, &QComboBox::editTextChanged, this, [this, box] { FieldChanged(box); });
+        connect(box, &QComboBox::editTextChanged, this, [this, box] { FieldChanged(box); });
         connect(box, &QComboBox::activated, this, [this, box] { FieldChanged(box); });
         control = box;
         break;
@@ -126,19 +151,61 @@ QWidget* DetailScreen::MakeControl(const screens::FieldSpec& field, QWidget* hol
     return control;
 }
 
+std::vector<size_t> DetailScreen::FocusOrder() const
+{
+    const auto& fields = m_decl.fields;
+    // Where a field's holder stands: the window first, then the pages in the order of their
+    // tabs, then any other holder in the order the fields name it.
+    std::vector<int> holderRank(fields.size(), -1);
+    QStringList others;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const QString& name = fields[i].container;
+        if (name.isEmpty())
+            continue;
+        auto* page = findChild<QWidget*>(name);
+        QTabWidget* strip = nullptr;
+        for (QWidget* w = page ? page->parentWidget() : nullptr; w && !strip; w = w->parentWidget())
+            strip = qobject_cast<QTabWidget*>(w);
+        if (strip && strip->indexOf(page) >= 0) {
+            holderRank[i] = strip->indexOf(page);
+        } else {
+            if (!others.contains(name))
+                others << name;
+            holderRank[i] = 1000 + int(others.indexOf(name));
+        }
+    }
+    // Columns: the controls of one holder by their left edge, a new column where an edge
+    // lies clearly right of the column's first one.
+    std::vector<size_t> order(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return std::pair(holderRank[a], fields[a].control.left) < std::pair(holderRank[b], fields[b].control.left);
+    });
+    std::vector<int> column(fields.size(), 0);
+    int col = 0;
+    int start = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const size_t i = order[k];
+        if (k == 0 || holderRank[i] != holderRank[order[k - 1]] || fields[i].control.left - start >= ColumnSlack) {
+            ++col;
+            start = fields[i].control.left;
+        }
+        column[i] = col;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return std::tuple(column[a], fields[a].control.top, fields[a].control.left)
+               < std::tuple(column[b], fields[b].control.top, fields[b].control.left);
+    });
+    return order;
+}
+
 void DetailScreen::BuildFields()
 {
     // The controls are made in their focus order: a window that opens gives the focus to
     // the first of its focus chain, which follows the order in which widgets are made.
     const auto& fields = m_decl.fields;
-    std::vector<size_t> order(fields.size());
-    for (size_t i = 0; i < fields.size(); ++i)
-        order[i] = i;
-    const auto tabPosition = [&fields](size_t i) {
-        return fields[i].tabIndex < 0 ? int(i) + 1 : fields[i].tabIndex;
-    };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return tabPosition(a) < tabPosition(b); });
+    const std::vector<size_t> order = FocusOrder();
 
     lblLabels.assign(fields.size(), nullptr);
     QWidget* previous = nullptr;
@@ -166,6 +233,13 @@ void DetailScreen::BuildFields()
         if (!field.visible) {
             label->setVisible(false);
             control->setVisible(false);
+        }
+        // A box the database fills is no stop of the Tab key; a click still reaches it.
+        if (IsAutomatic(field)) {
+            control->setFocusPolicy(Qt::ClickFocus);
+            for (QWidget* inner : control->findChildren<QWidget*>())
+                if (inner->focusPolicy() != Qt::NoFocus)
+                    inner->setFocusPolicy(Qt::ClickFocus);
         }
         if (previous)
             QWidget::setTabOrder(previous, control);
@@ -349,12 +423,77 @@ void DetailScreen::SetEditMode(bool Dirty)
     RefreshToolbar();
 }
 
+void DetailScreen::MakeLookup(QComboBox* box)
+{
+    if (!box || std::find(m_lookups.begin(), m_lookups.end(), box) != m_lookups.end())
+        return;
+    m_lookups.push_back(box);
+}
+
+bool DetailScreen::LookupValue(QComboBox* box, QString& value) const
+{
+    const QString typed = box->currentText().trimmed();
+    if (typed.isEmpty()) {
+        value.clear();
+        return true;
+    }
+    for (int i = 0; i < box->count(); ++i) {
+        if (box->itemText(i).compare(typed, Qt::CaseInsensitive) == 0) {
+            value = box->itemText(i);
+            return true;
+        }
+    }
+    // The value the record holds already stays, listed or not.
+    try {
+        const QString held = m_Obj->GetDataByName(box->objectName()).toString();
+        if (held == box->currentText()) {
+            value = held;
+            return true;
+        }
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+void DetailScreen::ShowRefusal(QWidget* control)
+{
+    const auto it = m_refused.find(control);
+    if (it == m_refused.end())
+        return;
+    if (it->second.number == 0)
+        ui::MsgBox(it->second.description, ui::vbExclamation + ui::vbOKOnly);
+    else
+        ReportError(it->second.number,
+                    it->second.description + QStringLiteral(": ") + control->objectName() + QStringLiteral(" = ")
+                        + ControlValue(control).toString(),
+                    QStringLiteral("Save"), ModuleName());
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* box = qobject_cast<QComboBox*>(control); box && box->lineEdit())
+        box->lineEdit()->selectAll();
+}
+
 void DetailScreen::FieldChanged(QWidget* control)
 {
     if (m_Loading || !m_Obj)
         return;
     const QString name = control->objectName();
     try {
+        if (auto* box = qobject_cast<QComboBox*>(control);
+            box && std::find(m_lookups.begin(), m_lookups.end(), box) != m_lookups.end()) {
+            QString value;
+            if (!LookupValue(box, value)) {
+                m_refused[control] = Refusal{
+                    0, QStringLiteral("%1: kode \"%2\" tidak terdaftar.\r\n"
+                                      "Ketik atau pilih salah satu kode dari daftar %1, atau kosongkan isinya.")
+                           .arg(name, box->currentText().trimmed())};
+                SetEditMode(true);
+                return;
+            }
+            m_Obj->SetDataByName(name, Variant(value));
+            m_refused.erase(control);
+            SetEditMode(true);
+            return;
+        }
         m_Obj->SetDataByName(name, ControlValue(control));
         m_refused.erase(control);
     } catch (const variant::VbError& e) {
@@ -367,10 +506,23 @@ void DetailScreen::FieldChanged(QWidget* control)
     SetEditMode(true);
 }
 
-void DetailScreen::FieldLeft(QWidget* control)
+void DetailScreen::FieldLeft(QWidget* control, bool toAnotherField)
 {
-    if (!m_Obj || qobject_cast<QCheckBox*>(control) || m_refused.count(control))
+    if (!m_Obj || qobject_cast<QCheckBox*>(control))
         return;
+    // A lookup box that holds none of its codes says so at once and keeps the focus; any
+    // other refused value waits for Save.
+    if (m_refused.count(control)) {
+        // Said once the focus change under way has ended, never in the middle of it.
+        if (toAnotherField && m_refused[control].number == 0 && !m_refusalPending) {
+            m_refusalPending = true;
+            QTimer::singleShot(0, control, [this, control] {
+                m_refusalPending = false;
+                ShowRefusal(control);
+            });
+        }
+        return;
+    }
     // A password box keeps what was typed: the record never gives a password back.
     if (auto* box = qobject_cast<QLineEdit*>(control); box && box->echoMode() != QLineEdit::Normal)
         return;
@@ -388,8 +540,9 @@ bool DetailScreen::eventFilter(QObject* watched, QEvent* event)
         // not leaving the field.
         QWidget* now = QApplication::focusWidget();
         const bool stillInside = control && now && (now == control || control->isAncestorOf(now));
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (control && !stillInside)
-            FieldLeft(control);
+            FieldLeft(control, reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason);
     }
     return ScreenBase::eventFilter(watched, event);
 }
@@ -403,6 +556,9 @@ bool DetailScreen::Save()
     if (ok) {
         Reload();
         m_Copy = m_Obj->CopyMe();
+        // The lists of the table show the record as stored, its row current.
+        if (auto* record = dynamic_cast<automation::Dispatch*>(m_Obj.get()))
+            Step([&] { ListScreen::RecordSaved(m_decl.className, *record); });
     }
     return ok;
 }
@@ -449,12 +605,8 @@ bool DetailScreen::SaveBeforeClose()
 
 bool DetailScreen::SaveRecord()
 {
-    for (const auto& [control, refusal] : m_refused) {
-        ReportError(refusal.number,
-                    refusal.description + QStringLiteral(": ") + control->objectName() + QStringLiteral(" = ")
-                        + ControlValue(control).toString(),
-                    QStringLiteral("Save"), ModuleName());
-        control->setFocus();
+    if (!m_refused.empty()) {
+        ShowRefusal(m_refused.begin()->first);
         return false;
     }
     return m_Obj->Save();

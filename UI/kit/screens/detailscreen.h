@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+class QComboBox;
 class QLabel;
 namespace rekamor { class ZIDUDDataSourceSingle; }
 
@@ -60,6 +61,11 @@ protected:
     // Runs in Cancel after the record went back to the copy, before it is shown.
     virtual void CancelledTo() {}
 
+    // Makes a combo box a lookup box: it takes a typed text that is one of its items in any
+    // letter case (the record gets the item as the list writes it) or the empty text, and
+    // refuses any other with a message that names the box, keeping the focus there.
+    void MakeLookup(QComboBox* box);
+
     // The value of a field's control as the record takes it; the control shown as a value.
     static variant::Variant ControlValue(QWidget* control);
     // Puts a value into a control by its kind; false when the control refuses it.
@@ -83,7 +89,16 @@ private:
     static void LevelWithControl(QLabel* label, QWidget* control);
     QWidget* MakeControl(const screens::FieldSpec& field, QWidget* holder);
     void FieldChanged(QWidget* control);
-    void FieldLeft(QWidget* control);
+    // Leaving a field's control; toAnotherField: the focus went on within the program's
+    // window (not to a message box, a list popup or another program).
+    void FieldLeft(QWidget* control, bool toAnotherField);
+    // A lookup box's text as the record takes it; false when the text is none of its codes.
+    bool LookupValue(QComboBox* box, QString& value) const;
+    // Shows a refusal and gives the focus back to its control.
+    void ShowRefusal(QWidget* control);
+    // The fields in the order the Tab key visits them: the window's own fields, then each
+    // page's; down each column, the columns left to right.
+    std::vector<size_t> FocusOrder() const;
     void Reload();
     // Save and the close question's save: false, after the message, while a control holds
     // a value that its field refused; else the record's Save.
@@ -95,11 +110,13 @@ private:
     // The controls whose typed value the record refused, with the refusal: the text stays
     // in the box as typed and the screen saves nothing until it is mended.
     struct Refusal {
-        int number = 0;
+        int number = 0;          // 0: a value that is none of a lookup box's codes
         QString description;
     };
     std::map<QWidget*, Refusal> m_refused;
     std::vector<QWidget*> m_focusOrder;   // the fields' controls in focus order
+    std::vector<QComboBox*> m_lookups;
+    bool m_refusalPending = false;
     int m_restoring = 0;
     bool m_focusGiven = false;
 };

@@ -7,10 +7,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
 MaskEdBox::MaskEdBox(QWidget* parent) : QLineEdit(parent)
 {
+    // A number box: a key that can be no part of a number (a letter) types nothing.
+    static const QRegularExpression numberCharacters(QStringLiteral("[-+0-9.,\\s]*"));
+    setValidator(new QRegularExpressionValidator(numberCharacters, this));
     connect(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
         if (typed == m_text)
             return;
@@ -183,6 +187,17 @@ void DateBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDateTimeEdit::keyPressEvent(event);
+}
+
+bool DateBox::event(QEvent* event)
+{
+    // Escape while a date is typed ends the typing here, before any shortcut of the window.
+    if (event->type() == QEvent::ShortcutOverride && m_typing
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return QDateTimeEdit::event(event);
 }
 
 void DateBox::focusInEvent(QFocusEvent* event)

@@ -5,8 +5,9 @@
 #include <QLineEdit>
 #include <QString>
 
-// A text box with a display format: while it has the focus it shows and edits its text
-// as typed; without the focus it shows the text through Format ("#,##0" shows 1234.5 as
+// A number box with a display format: it takes only the characters of a number (digits,
+// sign, point, comma, blank). While it has the focus it shows and edits its text as
+// typed; without the focus it shows the text through Format ("#,##0" shows 1234.5 as
 // "1,235"). Text() is always the text as typed. Change is raised for every change of the
 // text, typed or set, never for the switch between the two views.
 class MaskEdBox : public QLineEdit {
@@ -49,6 +50,7 @@ public:
     bool Typing() const { return m_typing; }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

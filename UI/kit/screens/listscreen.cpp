@@ -7,8 +7,18 @@
 #include "kit/grid/DataEditGrid.h"
 #include "kit/captionbar/captionbar.h"
 #include "kit/screens/detailscreen.h"
+#include "kit/toolbar/commandkeys.h"
 #include "kit/toolbar/findsubtools.h"
+#include "shell/frmmain.h"
 #include "shell/global.h"
+#include "ui/msgbox.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QShortcut>
+#include <QTableView>
 
 using variant::Variant;
 
@@ -40,6 +50,14 @@ ListScreen::ListScreen(const screens::ListSpec& decl, QWidget* parent)
                 });
             });
     connect(DataEditGrid1, &DataEditGrid::Dirty, this, [this] { SetEditMode(true); });
+    // Enter on a row opens its record as Form does.
+    connect(DataEditGrid1, &DataEditGrid::OpenRecord, this, [this] {
+        if (m_EnableAttributes & tbForm)
+            ShowFormView();
+    });
+    auto* deleteKey = new QShortcut(commandkeys::KeyOf(QStringLiteral("Delete")), this);
+    deleteKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(deleteKey, &QShortcut::activated, this, &ListScreen::DeleteByKey);
 }
 
 ListScreen::~ListScreen() = default;
@@ -83,6 +101,8 @@ void ListScreen::LoadRecords()
 {
     try {
         m_EnableAttributes = Attributes();
+        if (!PrintsList())
+            m_EnableAttributes &= ~tbPrint;
         BindList(QString());
         SetEditMode(false);
     } catch (...) {
@@ -157,6 +177,72 @@ void ListScreen::delete_()
     if (IsBusy())
         return;
     DataEditGrid1->Delete();
+}
+
+void ListScreen::DeleteByKey()
+{
+    if (IsBusy() || !(m_EnableAttributes & tbDelete))
+        return;
+    const int rows = DataEditGrid1->SelectedRowCount();
+    if (rows == 0)
+        return;
+    const QString question = QStringLiteral("Hapus %1 baris yang dipilih?\r\n"
+                                            "Penghapusan disimpan dengan Save (Ctrl+S) atau dibatalkan dengan Cancel.")
+                                 .arg(rows);
+    if (ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion) == ui::vbYes)
+        delete_();
+}
+
+void ListScreen::RecordSaved(const QString& className, automation::Dispatch& record)
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* list = qobject_cast<ListScreen*>(w); list && list->Spec().className == className)
+            list->ShowSaved(record);
+}
+
+void ListScreen::ShowSaved(automation::Dispatch& record)
+{
+    if (IsBusy() || HasUnsavedChanges())
+        return;
+    std::vector<Variant> key;
+    try {
+        key.push_back(record.GetProperty(m_decl.keyProperty));
+        if (!m_decl.keyWithProperty.isEmpty())
+            key.push_back(record.GetProperty(m_decl.keyWithProperty));
+    } catch (...) {
+        return;
+    }
+    {
+        // The reload leaves the focus and the window in front where they were (a grid
+        // that edits in place gives its cell the focus while it loads).
+        QPointer<QWidget> focus = QApplication::focusWidget();
+        QPointer<QMdiSubWindow> front = gMainForm ? gMainForm->MdiArea()->activeSubWindow() : nullptr;
+        BusyScope busy(this);
+        LoadRecords();
+        if (front && gMainForm && gMainForm->MdiArea()->activeSubWindow() != front)
+            gMainForm->MdiArea()->setActiveSubWindow(front);
+        if (focus && QApplication::focusWidget() != focus)
+            focus->setFocus(Qt::OtherFocusReason);
+    }
+    if (!m_ListObject)
+        return;
+    for (int row = 1; row < DataEditGrid1->Rows(); ++row) {
+        try {
+            const int32_t r = DataEditGrid1->RowData(row);
+            auto item = r > 0 ? ObjectOf(m_ListObject->Call(QStringLiteral("Item"), {Variant(r)})) : nullptr;
+            if (!item)
+                continue;
+            bool same = item->GetProperty(m_decl.keyProperty).toString() == key[0].toString();
+            if (same && key.size() > 1)
+                same = item->GetProperty(m_decl.keyWithProperty).toString() == key[1].toString();
+            if (!same)
+                continue;
+            DataEditGrid1->GotoRow(row);
+            DataEditGrid1->FlexGrid()->selectRow(row - 1);
+            return;
+        } catch (...) {
+        }
+    }
 }
 
 void ListScreen::Cancel()

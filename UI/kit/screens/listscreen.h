@@ -47,6 +47,11 @@ public:
                                   int32_t& ControlType, QString& ComboMaskList, int32_t& Alignment,
                                   bool& Hidden, bool& AutoNumber, int16_t& ColWidth);
 
+    // A detail screen saved a record of `className`: every open list of that class shows
+    // the table as stored with the record's row current (a list holding changes of its
+    // own keeps them and is left alone).
+    static void RecordSaved(const QString& className, automation::Dispatch& record);
+
     // The WHERE clause by which Find selects the rows whose column equals the text typed;
     // the text reaches the database only as a quoted literal.
     static QString FindClause(const QString& column, const QString& text);
@@ -58,9 +63,16 @@ protected:
                                                 bool& Hidden, bool& AutoNumber, int16_t& ColWidth);
     // Creates the find options; the default adds the declaration's, "Search by " + column.
     virtual void InitFindSubTools();
+    // Whether Print does something on the screen; a screen without a print command shows
+    // the button disabled.
+    virtual bool PrintsList() const { return false; }
 
     void LoadRecords();
     void SetEditMode(bool Dirty);
+    // The Delete key on the grid: asks before it marks the selected rows as Delete does.
+    void DeleteByKey();
+    // Reloads and makes current the row of the record; see RecordSaved.
+    void ShowSaved(automation::Dispatch& record);
     void LoadFormView();
     // Binds the list that LoadList gives for a clause; true when the library gave one.
     void BindList(const QString& clause);

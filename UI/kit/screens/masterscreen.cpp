@@ -83,11 +83,14 @@ void MasterScreen::AfterFormLoad()
                 return;
             auto source = automation::CreateObject(QStringLiteral("Rekamor.") + Spec().className);
             const QStringList items = LookupItems(source->GetProperty(lookup.property).toString());
-            const QSignalBlocker block(box);
-            const QString shown = box->currentText();
-            box->addItems(items);
-            box->setCurrentIndex(-1);
-            box->setEditText(shown);
+            {
+                const QSignalBlocker block(box);
+                const QString shown = box->currentText();
+                box->addItems(items);
+                box->setCurrentIndex(-1);
+                box->setEditText(shown);
+            }
+            MakeLookup(box);
         });
     }
 }

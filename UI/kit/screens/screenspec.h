@@ -43,19 +43,15 @@ struct Twips {
 enum class Editor {
     TextBox,     // one line of text (multiLine: several lines)
     ComboBox,    // drop-down list whose text part can be typed in
-    MaskEdBox,   // text with a display format shown while the box has not the focus
+    MaskEdBox,   // a number, with a display format shown while the box has not the focus
     CheckBox,    // ticked when the field is true (non-zero)
     DTPicker,    // a date
 };
 
-// When a combo box passes its value to the record.
-enum class ComboPass {
-    TextAndPick,   // every change of its text, and an item chosen from its list
-    PickOnly,      // only an item chosen from its list
-};
-
 // One field's input control and its label. The control's objectName is the field name,
-// which is how the template binds it to the record.
+// which is how the template binds it to the record. The Tab key follows the places: down
+// each column, the columns left to right, the window's own fields before each page's; a
+// box whose label ends in "(Auto)" is filled by the database and is no stop of it.
 struct FieldSpec {
     QString name = {};                  // the field name = the control's name
     Editor kind = Editor::TextBox;
@@ -63,10 +59,8 @@ struct FieldSpec {
     QString label = {};                 // label caption; empty: the field name
     Twips labelAt = {};                 // place of the label; null: left 100, 100 below the control's top, 2015 x 255
     bool visible = true;           // false hides the control and its label
-    int tabIndex = -1;             // focus order among the fields; -1: field order
     QString format = {};                // MaskEdBox: display format ("#,##0"); DTPicker: display format (empty: short date)
     QString items = {};                 // ComboBox: the list's items, separated by "|"
-    ComboPass comboPass = ComboPass::TextAndPick;
     bool multiLine = false;        // TextBox only
     bool password = false;         // TextBox only: typed characters show as bullets; the box is
                                    // write-only (never refilled from the record when left)

@@ -39,6 +39,7 @@ const ButtonBit VisibleBy[] = {
 const ButtonBit EnabledBy[] = {
     {"Save", tbSave},   {"Cancel", tbCancel}, {"Delete", tbDelete}, {"Refresh", tbRefresh},
     {"Find", tbFind},   {"Form", tbForm},     {"New", tbNew},       {"Close", tbClose},
+    {"Print", tbPrint},
 };
 
 } // namespace

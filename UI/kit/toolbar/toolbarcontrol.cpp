@@ -72,6 +72,13 @@ QStringList ToolbarControl::Keys() const
     return m_order;
 }
 
+void ToolbarControl::ShowKey(const QString& key, const QKeySequence& sequence)
+{
+    if (QAction* action = Button(key))
+        action->setToolTip(action->toolTip() + QStringLiteral(" (") + sequence.toString(QKeySequence::NativeText)
+                           + QLatin1Char(')'));
+}
+
 void ToolbarControl::ClearButtonMenu(const QString& buttonKey)
 {
     if (QMenu* menu = ButtonMenu(buttonKey))

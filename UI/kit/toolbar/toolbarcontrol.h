@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QKeySequence>
 #include <QToolBar>
 
 class QMenu;
@@ -30,6 +31,9 @@ public:
     QToolButton* ButtonWidget(const QString& key) const;
     // Keys in button order.
     QStringList Keys() const;
+    // Names the key that runs a button in its tooltip ("Save (Ctrl+S)"); the key itself is
+    // handled by whoever owns it.
+    void ShowKey(const QString& key, const QKeySequence& sequence);
 
     // Drop-down menus: remove every item, append an item with a key and a text.
     void ClearButtonMenu(const QString& buttonKey);

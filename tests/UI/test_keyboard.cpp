@@ -1,0 +1,387 @@
+// The program by keyboard alone, inside the real main window: the toolbar's commands on
+// their keys, Enter on a list row, the lookup boxes that keep a typed code and refuse any
+// other, the list that shows a detail screen's save at once, and the Tab order of every
+// detail screen.
+
+#include "test_screens_support.h"
+
+#include "kit/find/frmFind.h"
+#include "kit/toolbar/commandkeys.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+using screentest::ScreenFixture;
+
+class Keyboard : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        gMainForm->resize(1200, 900);
+        gMainForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
+    }
+
+    // A key pressed where the focus is, and what it sets off run.
+    static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::activePopupWidget();
+        if (!target)
+            target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        QApplication::processEvents();
+    }
+    static void Keys(const QString& text)
+    {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QApplication::processEvents();
+    }
+    // The field of the detail screen that holds the focus.
+    static QString FocusedField(DetailScreen* d)
+    {
+        for (QWidget* w = QApplication::focusWidget(); w && w != d; w = w->parentWidget())
+            if (!w->objectName().isEmpty() && d->FieldControl(w->objectName()) == w)
+                return w->objectName();
+        return QString();
+    }
+    // The fields the Tab key visits from the one that has the focus, until one comes round
+    // again (a date box takes a Tab for each of its parts).
+    static QStringList TabWalk(DetailScreen* d)
+    {
+        QStringList walk;
+        for (int presses = 0; presses < 200; ++presses) {
+            const QString field = FocusedField(d);
+            if (field.isEmpty())
+                break;
+            if (walk.isEmpty() || walk.back() != field) {
+                if (walk.contains(field))
+                    break;
+                walk << field;
+            }
+            Press(Qt::Key_Tab);
+        }
+        return walk;
+    }
+    // Tab until the focus is in the field.
+    static void TabTo(DetailScreen* d, const QString& field)
+    {
+        for (int i = 0; i < 60 && FocusedField(d) != field; ++i)
+            Press(Qt::Key_Tab);
+        ASSERT_EQ(FocusedField(d), field);
+    }
+    static QString Shown(DetailScreen* d, const char* field)
+    {
+        QWidget* c = d->FieldControl(QString::fromLatin1(field));
+        if (auto* box = qobject_cast<QComboBox*>(c))
+            return box->currentText();
+        if (auto* box = qobject_cast<MaskEdBox*>(c))
+            return box->Text();
+        if (auto* box = qobject_cast<QLineEdit*>(c))
+            return box->text();
+        return QStringLiteral("<%1>").arg(QString::fromLatin1(field));
+    }
+    // The texts of a grid column (1 = first), and the current row's text in it.
+    static QStringList Column(ListScreen* list, int col)
+    {
+        QStringList texts;
+        for (int r = 1; r < list->grid()->Rows(); ++r)
+            texts << list->grid()->TextMatrix(r, col);
+        return texts;
+    }
+    static QString CurrentCell(ListScreen* list, int col)
+    {
+        const int r = list->grid()->FlexGrid()->currentIndex().row() + 1;
+        return list->grid()->TextMatrix(r, col);
+    }
+};
+
+TEST_F(Keyboard, CodeTableRowIsCreatedSavedFoundEditedAndDeletedWithoutAMouse)
+{
+    Execute(QStringLiteral("INSERT INTO Departments (DeptCode, DeptName) VALUES ('ADM', 'Administrasi')"));
+
+    // The menu tree: down to Master Data, open it, down to Perusahaan, open it, down to
+    // Departments, Enter.
+    TreeView* tree = gMainForm->mtMenus->MenuTreeView();
+    tree->setFocus();
+    tree->setCurrentItem(tree->Node(QStringLiteral("a0")));
+    for (int key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down,
+                    Qt::Key_Down, Qt::Key_Return})
+        Press(key);
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->objectName(), "frmDepartmentsList");
+    EXPECT_FALSE(gMainForm->tlBar->Button(QStringLiteral("Print"))->isEnabled());   // nothing to print here
+
+    // Ctrl+N: a new department, typed and saved with Ctrl+S.
+    Press(Qt::Key_N, Qt::ControlModifier);
+    auto* d = Active<DetailScreen>();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->objectName(), "frmDepartments");
+    Keys(QStringLiteral("PRD"));
+    Press(Qt::Key_Tab);
+    Keys(QStringLiteral("Produksi"));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("Departments"), QStringLiteral("DeptCode = 'PRD' AND DeptName = 'Produksi'")), 1);
+    EXPECT_EQ(d->EnableAttributes(), screentest::DetailClean);
+    // The list shows it at once, its row current.
+    EXPECT_TRUE(Column(list, 1).contains(QStringLiteral("PRD")));
+    EXPECT_EQ(CurrentCell(list, 1), "PRD");
+
+    // Ctrl+W closes the detail screen; the list is in front again.
+    Press(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(Active<ListScreen>(), list);
+    EXPECT_EQ(OpenWindows(), 1);
+
+    // Ctrl+F drops down the search fields; Enter takes the first, the find dialog takes the
+    // text, Tab reaches OK and Space presses it.
+    screentest::WhenDialogShows([](QWidget* w) {
+        auto* dialog = qobject_cast<frmFind*>(w);
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClicks(dialog->Text1, QStringLiteral("prd"));
+        QTest::keyClick(dialog->Text1, Qt::Key_Tab);
+        EXPECT_EQ(dialog->focusWidget(), dialog->cmdOK);
+        QTest::keyClick(dialog->cmdOK, Qt::Key_Space);
+    });
+    Press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Column(list, 1), QStringList{"PRD"});
+    // The dialog gone, the main window is the active one again.
+    gMainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
+
+    // Enter on the row opens it; the name is edited and saved, and the list shows it.
+    list->grid()->FlexGrid()->setFocus();
+    Press(Qt::Key_Return);
+    d = Active<DetailScreen>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(Shown(d, "DeptCode"), "PRD");
+    TabTo(d, QStringLiteral("DeptName"));
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Keys(QStringLiteral("Produksi Dua"));
+    // Escape goes back to the stored name; typed again and saved.
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Shown(d, "DeptName"), "Produksi");
+    EXPECT_EQ(d->EnableAttributes(), screentest::DetailClean);
+    TabTo(d, QStringLiteral("DeptName"));
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Keys(QStringLiteral("Produksi Dua"));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("Departments"), QStringLiteral("DeptName = 'Produksi Dua'")), 1);
+    EXPECT_EQ(CurrentCell(list, 2), "Produksi Dua");
+    Press(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(Active<ListScreen>(), list);
+
+    // F5 shows the whole table again; Delete asks, then Ctrl+S stores the deletion.
+    Press(Qt::Key_F5);
+    EXPECT_EQ(Column(list, 1).size(), 2);
+    list->grid()->FlexGrid()->setFocus();
+    if (CurrentCell(list, 1) != "PRD")
+        Press(Qt::Key_Down);
+    ASSERT_EQ(CurrentCell(list, 1), "PRD");
+    boxes.Queue(ui::vbNo);
+    Press(Qt::Key_Delete);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt.left(28), "Hapus 1 baris yang dipilih?\r");
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);   // No: nothing marked
+    boxes.Queue(ui::vbYes);
+    Press(Qt::Key_Delete);
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListDirty);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("Departments"), QStringLiteral("DeptCode = 'PRD'")), 0);
+    EXPECT_EQ(Column(list, 1), QStringList{"ADM"});
+    EXPECT_EQ(boxes.Count(), 2);
+}
+
+TEST_F(Keyboard, EveryToolbarKeyHasOneOwnerAndIsNamedInItsTooltipAndTheRecordMenu)
+{
+    QStringList items;
+    for (QAction* a : gMainForm->mnuRecord->actions())
+        items << a->text();
+    EXPECT_EQ(items.join(QLatin1Char('|')).toStdString(),
+              "&New\tCtrl+N|&Save\tCtrl+S|&Cancel\tEsc|&Delete\tDel|&Refresh\tF5|&Find...\tCtrl+F|&Print\tCtrl+P|"
+              "F&orm\tEnter|C&lose\tCtrl+W");
+    const std::pair<const char*, const char*> tips[] = {
+        {"New", "New (Ctrl+N)"}, {"Save", "Save (Ctrl+S)"}, {"Cancel", "Cancel (Esc)"},
+        {"Delete", "Delete (Del)"}, {"Refresh", "Refresh (F5)"}, {"Find", "Find (Ctrl+F)"},
+        {"Print", "Print (Ctrl+P)"}, {"Form", "Show In a Form View (Enter)"}, {"Close", "Close (Ctrl+W)"}};
+    for (const auto& [key, tip] : tips)
+        EXPECT_EQ(gMainForm->tlBar->Button(QLatin1String(key))->toolTip(), tip) << key;
+
+    // With a list and a detail screen open, each key has one holder in the main window:
+    // among the shortcuts of the window and of its screens, and every action's.
+    Execute(QStringLiteral("INSERT INTO Departments (DeptCode, DeptName) VALUES ('ADM', 'Administrasi')"));
+    menudispatch::Dispatch(QStringLiteral("Departments"));
+    Click(QStringLiteral("New"));
+    for (const commandkeys::CommandKey& k : commandkeys::Keys) {
+        int holders = 0;
+        for (QShortcut* s : gMainForm->findChildren<QShortcut*>())
+            holders += s->key() == k.Sequence() && qobject_cast<QWidget*>(s->parent())->window() == gMainForm ? 1 : 0;
+        for (QAction* a : gMainForm->findChildren<QAction*>())
+            holders += a->shortcuts().contains(k.Sequence()) ? 1 : 0;
+        // Enter is the list grid's own key; Ctrl+W each child window's own Close.
+        if (k.owner != commandkeys::Owner::ChildWindow && std::string(k.button) != "Form") {
+            EXPECT_EQ(holders, 1) << k.button;
+        }
+    }
+}
+
+// The employee master's lookup boxes: a code typed in any letter case is kept as the table
+// writes it; any other text is refused by name and keeps the focus; Save stores nothing
+// while a box holds it.
+TEST_F(Keyboard, LookupBoxKeepsATypedCodeAndRefusesAnyOther)
+{
+    Execute(QStringLiteral("INSERT INTO Departments (DeptCode, DeptName) VALUES ('PRD', 'Produksi'), ('ADM', 'Adm')"));
+    Execute(QStringLiteral("INSERT INTO Division (DivKode, DivName) VALUES ('D1', 'Satu')"));
+    menudispatch::Dispatch(QStringLiteral("EmployeeMaster"));
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    Press(Qt::Key_N, Qt::ControlModifier);
+    auto* d = Active<DetailScreen>();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(FocusedField(d), "NIP");
+    Keys(QStringLiteral("E01"));
+    Press(Qt::Key_Tab);
+    Keys(QStringLiteral("Ani"));
+
+    TabTo(d, QStringLiteral("Dept"));
+    Keys(QStringLiteral("prd"));
+    Press(Qt::Key_Tab);
+
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(FocusedField(d), "Divisi");
+    EXPECT_EQ(Shown(d, "Dept"), "PRD");
+
+    Keys(QStringLiteral("XYZ"));
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Divisi: kode \"XYZ\" tidak terdaftar.")))
+        << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(FocusedField(d), "Divisi");
+    EXPECT_EQ(Shown(d, "Divisi"), "XYZ");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(Count(QStringLiteral("Employee")), 0);
+
+    // Emptied, the box is left empty on purpose; the employee is stored with his department.
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_Delete);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(boxes.Count(), 2);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("Employee"), QStringLiteral("NIP = 'E01' AND Dept = 'PRD' AND Divisi = ''")), 1);
+    // The list shows him at once.
+    EXPECT_EQ(CurrentCell(list, 1), "E01");
+    EXPECT_EQ(boxes.Count(), 2);
+}
+
+// Every detail screen: the Tab key goes down each column and the columns left to right,
+// page by page, past no box the database fills; Tab leaves a multi-line box.
+TEST_F(Keyboard, TabRunsDownEachColumnLeftToRightOnEveryDetailScreen)
+{
+    const char* const keys[] = {
+        "EmployeeMaster", "employee_level", "employee_status", "employee_type", "RiwayatJabatan", "bank",
+        "Departments", "Division", "jenis_potongan", "jenis_tunjangan", "Position", "LeavesCalendar", "User",
+        "user_job", "Shift", "PeriodID", "ShiftEmployee", "Leaves", "TimeCardManager", "PPH", "PTKP",
+        "perusahaan", "sys_Grid", "sys_objects", "SysLog", "system_variable", "SystemID", "JenisKelamin",
+        "AbsenTipe", "agama", "user_group_modules", "statusPerkawinan", "UMR", "TimeCardMaster",
+        "TimeCardHeader", "TimeCardDetail", "Absen", "Employee", "PeriodSC"};
+    int screens = 0;
+    for (const char* key : keys) {
+        SCOPED_TRACE(key);
+        CloseAll();
+        QApplication::processEvents();
+        menudispatch::Dispatch(QLatin1String(key));
+        if (!Enabled(QStringLiteral("New")))
+            continue;
+        Press(Qt::Key_N, Qt::ControlModifier);
+        auto* d = Active<DetailScreen>();
+        ASSERT_NE(d, nullptr);
+        ++screens;
+        const QStringList walk = TabWalk(d);
+        std::vector<QWidget*> controls;
+        for (const QString& field : walk)
+            controls.push_back(d->FieldControl(field));
+        // Each step goes down the same column, or on to a column further right or a later page.
+        for (size_t i = 1; i < controls.size(); ++i) {
+            QWidget* a = controls[i - 1];
+            QWidget* b = controls[i];
+            if (a->parentWidget() != b->parentWidget())
+                continue;
+            const QPoint pa = a->mapTo(d, QPoint(0, 0));
+            const QPoint pb = b->mapTo(d, QPoint(0, 0));
+            const bool down = std::abs(pb.x() - pa.x()) < 40 && pb.y() > pa.y();
+            const bool right = pb.x() >= pa.x() + 40;
+            EXPECT_TRUE(down || right) << walk[int(i - 1)].toStdString() << " -> " << walk[int(i)].toStdString();
+        }
+        // Every box a clerk types into on the page shown is on the walk; none the database fills.
+        for (int i = 1; d->Label(i); ++i) {
+            const QString name = d->Spec().fields[size_t(i - 1)].name;
+            QWidget* c = d->FieldControl(name);
+            if (!c || !c->isVisible())
+                continue;
+            const bool automatic = d->Label(i)->text().endsWith(QLatin1String("(Auto)"));
+            EXPECT_EQ(walk.contains(name), !automatic) << name.toStdString();
+        }
+    }
+    EXPECT_GE(screens, 30);
+}
+
+TEST_F(Keyboard, TabOrderOfThePeriodAndTaxBracketScreensAndTheAddressBox)
+{
+    const struct {
+        const char* key;
+        const char* walk;
+    } cases[] = {
+        {"PeriodID", "Ket|Tanggal|DateStart|DateEnd|Status"},
+        {"PPH", "Kode|LowValue|HighValue|PercentValue"},
+        {"PeriodSC", "PeriodEnd|PeriodID|PeriodMonth|PeriodStart|PeriodYear|SCAmount"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        CloseAll();
+        menudispatch::Dispatch(QLatin1String(c.key));
+        Press(Qt::Key_N, Qt::ControlModifier);
+        auto* d = Active<DetailScreen>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(TabWalk(d).join(QLatin1Char('|')).toStdString(), c.walk);
+    }
+
+    // The period's status is a number: a letter types nothing, digits are taken.
+    CloseAll();
+    menudispatch::Dispatch(QStringLiteral("PeriodID"));
+    Press(Qt::Key_N, Qt::ControlModifier);
+    auto* d = Active<DetailScreen>();
+    TabTo(d, QStringLiteral("Status"));
+    Keys(QStringLiteral("A"));
+    EXPECT_EQ(Shown(d, "Status"), "");
+    Keys(QStringLiteral("2"));
+    EXPECT_EQ(Shown(d, "Status"), "2");
+
+    // The employee's address takes several lines, and Tab goes on to the postal code.
+    CloseAll();
+    menudispatch::Dispatch(QStringLiteral("EmployeeMaster"));
+    Press(Qt::Key_N, Qt::ControlModifier);
+    d = Active<DetailScreen>();
+    TabTo(d, QStringLiteral("Alamat"));
+    Keys(QStringLiteral("Jl. Mawar 1"));
+    Press(Qt::Key_Return);
+    Keys(QStringLiteral("Bandung"));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(FocusedField(d), "KodePos");
+    EXPECT_EQ(qobject_cast<QPlainTextEdit*>(d->FieldControl(QStringLiteral("Alamat")))->toPlainText(),
+              "Jl. Mawar 1\nBandung");
+}
+
+} // namespace
