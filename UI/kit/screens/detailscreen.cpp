@@ -457,7 +457,7 @@ bool DetailScreen::SaveRecord()
         control->setFocus();
         return false;
     }
-    return m_Obj->Save();
+    return RecordAccepted() && m_Obj->Save();
 }
 
 void DetailScreen::resizeEvent(QResizeEvent* event)

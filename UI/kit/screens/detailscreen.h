@@ -59,6 +59,9 @@ protected:
     virtual void LoadExtras() {}
     // Runs in Cancel after the record went back to the copy, before it is shown.
     virtual void CancelledTo() {}
+    // Asked before Save and the close question's save write the record: false, after the
+    // screen's own message, writes nothing and keeps the edits on screen.
+    virtual bool RecordAccepted() { return true; }
 
     // The value of a field's control as the record takes it; the control shown as a value.
     static variant::Variant ControlValue(QWidget* control);

@@ -58,6 +58,9 @@ protected:
                                                 bool& Hidden, bool& AutoNumber, int16_t& ColWidth);
     // Creates the find options; the default adds the declaration's, "Search by " + column.
     virtual void InitFindSubTools();
+    // Asked before Save and the close question's save write the grid's changes: false, after
+    // the screen's own message, writes nothing and keeps the changes on screen.
+    virtual bool ChangesAccepted() { return true; }
 
     void LoadRecords();
     void SetEditMode(bool Dirty);
