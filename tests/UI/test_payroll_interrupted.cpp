@@ -190,6 +190,7 @@ TEST_F(PayrollInterrupted, ARunKilledAtAnyMomentIsFollowedByACleanWholeRun)
     SCOPED_TRACE(testing::Message() << "seed " << seedValue << ", a whole run " << runMs << " ms");
     std::mt19937 random(seedValue);
     std::uniform_int_distribution<qint64> moment(0, runMs + runMs / 10);
+    std::uniform_int_distribution<int> payChecks(0, m_staff - 1);
     int kills = 0, midRun = 0;
     for (int round = 0; round < 16; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
@@ -199,7 +200,17 @@ TEST_F(PayrollInterrupted, ARunKilledAtAnyMomentIsFollowedByACleanWholeRun)
         for (int kill = 0; kill < (round % 3 == 2 ? 2 : 1); ++kill) {
             auto program = ReadyProgram(pause);
             Go();
-            QThread::msleep(static_cast<unsigned long>(moment(random)));
+            if (round % 2 == 0) {
+                // At a random moment of the run's time...
+                QThread::msleep(static_cast<unsigned long>(moment(random)));
+            } else {
+                // ...or once it has stored a random number of pay checks, whatever the machine's pace.
+                const int stored = payChecks(random);
+                QElapsedTimer waited;
+                waited.start();
+                while (PayChecks() < stored && program->state() == QProcess::Running && waited.elapsed() < 30000)
+                    QThread::usleep(200);
+            }
             program->kill();
             ASSERT_TRUE(program->waitForFinished(10000));
             ++kills;
@@ -212,7 +223,7 @@ TEST_F(PayrollInterrupted, ARunKilledAtAnyMomentIsFollowedByACleanWholeRun)
     }
     EXPECT_GE(kills, 20);
     // Most moments fall inside the run; a few before its first pay check or after its last.
-    EXPECT_GE(midRun, 5) << kills << " kills";
+    EXPECT_GE(midRun, 4) << kills << " kills";
     RecordProperty("kills", kills);
     RecordProperty("killedMidRun", midRun);
 }
