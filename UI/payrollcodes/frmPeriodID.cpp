@@ -1,6 +1,7 @@
 #include "payrollcodes/frmPeriodID.h"
 
 #include "PeriodId.h"
+#include "shell/global.h"
 #include "ui/msgbox.h"
 
 namespace {
@@ -71,14 +72,19 @@ QString Refusal(const PeriodId& period)
     return QString();
 }
 
-// Tells the first refusal among the periods; true when there is none.
+// Tells the first refusal among the periods; true when there is none. The other periods
+// that cannot be read refuse too, with the database's error.
 template <class Periods>
-bool Accepted(const Periods& periods)
+bool Accepted(const Periods& periods, const QString& module)
 {
     for (const auto& period : periods) {
-        const QString why = Refusal(*period);
-        if (!why.isEmpty()) {
-            ui::MsgBox(why, ui::vbExclamation);
+        try {
+            if (const QString why = Refusal(*period); !why.isEmpty()) {
+                ui::MsgBox(why, ui::vbExclamation);
+                return false;
+            }
+        } catch (const variant::VbError& e) {
+            ReportError(e.number(), e.description(), QStringLiteral("Save"), module);
             return false;
         }
     }
@@ -92,7 +98,7 @@ frmPeriodID::frmPeriodID(QWidget* parent) : DetailScreen(detail, parent) {}
 bool frmPeriodID::RecordAccepted()
 {
     auto* period = dynamic_cast<PeriodId*>(Record());
-    return !period || period->IsDeleted() || Accepted(std::vector<PeriodId*>{period});
+    return !period || !period->IsDirty() || period->IsDeleted() || Accepted(std::vector<PeriodId*>{period}, detail.module);
 }
 
 frmPeriodIDList::frmPeriodIDList(QWidget* parent) : ListScreen(list, parent) {}
@@ -106,5 +112,5 @@ bool frmPeriodIDList::ChangesAccepted()
     for (const std::shared_ptr<PeriodId>& period : periods->NewEnum())
         if (period->IsDirty() && !period->IsDeleted())
             changed.push_back(period);
-    return Accepted(changed);
+    return Accepted(changed, list.module);
 }
