@@ -1,6 +1,8 @@
 #include "PeriodId.h"
 
 #include "Globals.h"
+#include "ado/connection.h"
+#include "ado/recordset.h"
 
 #include <limits>
 
@@ -16,6 +18,45 @@ const rekamor::TableDef& PeriodId::Definition()
 bool PeriodId::LoadByKode(const QString& vPeriod, bool GetChildren)
 {
     return LoadWhere(QStringLiteral("a.[Ket]=?"), {rekamor::Variant(vPeriod)}, GetChildren);
+}
+
+bool PeriodId::IsPeriodCode(const QString& code)
+{
+    if (code.size() != 6)
+        return false;
+    for (const QChar c : code)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    const int month = QStringView(code).mid(4).toInt();
+    return month >= 1 && month <= 12;
+}
+
+QString PeriodId::DayText(const variant::Date& date)
+{
+    return rekamor::Variant(date).toStorageDateText().left(10);
+}
+
+bool PeriodId::EndsBeforeItStarts() const
+{
+    return DayText(DateEnd()) < DayText(DateStart());
+}
+
+QStringList PeriodId::OverlappingPeriods() const
+{
+    // Whole days: the stored dates compared by their first ten characters.
+    QString statement = QStringLiteral("select Ket from [PeriodID] where left(DateStart,10)<=? and left(DateEnd,10)>=?");
+    std::vector<rekamor::Variant> params{DayText(DateEnd()), DayText(DateStart())};
+    if (HasStoredKey()) {
+        statement += QStringLiteral(" and PeriodID<>?");
+        params.push_back(OldKey());
+    }
+    ado::Recordset rs;
+    rs.Open(statement + QStringLiteral(" order by Ket"), *rekamor::SharedConnection(), ado::adOpenForwardOnly,
+            ado::adLockReadOnly, -1, params);
+    QStringList codes;
+    for (; !rs.Eof(); rs.MoveNext())
+        codes << rekamor::IfNull(rs[0].Value(), rekamor::Variant(QString())).toString();
+    return codes;
 }
 
 int32_t PeriodId::NextId()

@@ -19,6 +19,17 @@ public:
 
     // Loads the first period whose code is vPeriod; false, the object cleared, when none.
     bool LoadByKode(const QString& vPeriod, bool GetChildren = true);
+    // Whether a text is a period code: six digits, the year and the month 01-12 (yyyymm).
+    static bool IsPeriodCode(const QString& code);
+    // A date's whole day as the stored dates begin, "YYYY-MM-DD": stored dates compared by
+    // their first ten characters against it compare by day.
+    static QString DayText(const variant::Date& date);
+    // Whether DateEnd is a day before DateStart.
+    bool EndsBeforeItStarts() const;
+    // The codes of the other stored periods whose days, from DateStart to DateEnd, meet
+    // this period's days (a period the object was loaded or saved as is not counted), in
+    // code order. Errors reach the caller.
+    QStringList OverlappingPeriods() const;
     // The greatest stored key + 1, 1 on an empty table. Reserves nothing; errors reach the
     // caller.
     int32_t NextId();

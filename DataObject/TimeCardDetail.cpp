@@ -67,7 +67,7 @@ QString TimeCardDetail::CardDay(const variant::Date& day)
 }
 
 std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, const QString& firstDay,
-                                                          const QString& lastDay)
+                                                          const QString& lastDay, QStringList* moved)
 {
     // One statement text for every employee and period, so the run reuses it. The cards
     // of an NIP that names no employee count nothing: such an NIP lists none.
@@ -86,10 +86,10 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, c
     double overtime = 0;
     for (const std::shared_ptr<TimeCardHeader>& card : cards->NewEnum()) {
         // The card's TCID is its sheet's (the day, "-2" and on for a further sheet of the
-        // day) followed by the employee's NIP.
+        // day) followed by the employee's NIP; one that ends otherwise counts all the same.
         const QString rest = card->TCID().mid(9);
-        if (!rest.endsWith(vNIP, Qt::CaseInsensitive) || (rest.size() != vNIP.size() && !rest.startsWith(QLatin1Char('-'))))
-            continue;
+        if (moved && (!rest.endsWith(vNIP, Qt::CaseInsensitive) || (rest.size() != vNIP.size() && !rest.startsWith(QLatin1Char('-')))))
+            moved->append(card->TCID());
         const int counter = DayCounterOf(card->Status());
         if (counter >= 0)
             AddTo(*pay, counter, Variant(int32_t(1)));

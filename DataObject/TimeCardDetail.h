@@ -5,6 +5,8 @@
 
 #include "BusinessList.h"
 
+#include <QStringList>
+
 class Paycheck;
 class TimeCardDetailList;
 
@@ -23,15 +25,19 @@ public:
 
     // The attendance summary of the payroll run: the cards of employee vNIP whose day lies
     // from vDateStart to vDateEnd (whole days), counted by status and summed, in a new,
-    // unsaved pay check. A card counts when vNIP is an employee's and the card's TCID
-    // (of the day's first sheet or of a further one) ends with it. The counters are summed
-    // into the pay check's 32-bit fields. Errors (the cards cannot be read) reach the
-    // caller; no box of its own.
+    // unsaved pay check. A card counts for the employee its NIP column names, when vNIP is
+    // an employee's, whatever NIP its TCID ends with. The counters are summed into the pay
+    // check's 32-bit fields. Errors (the cards cannot be read) reach the caller; no box of
+    // its own.
     std::shared_ptr<Paycheck> LoadNipTanggalRange(const QString& vNIP, const variant::Date& vDateStart,
                                                   const variant::Date& vDateEnd);
     // The same with the first and the last day as CardDay gives them, for a caller that sums
-    // the cards of many employees over one period.
-    std::shared_ptr<Paycheck> LoadNipCardDays(const QString& vNIP, const QString& firstDay, const QString& lastDay);
+    // the cards of many employees over one period. The TCIDs of the cards counted whose id
+    // does not end with vNIP (after the sheet's code: the day, and "-" and more for a
+    // further sheet of the day), such as a card moved to another employee, are added to
+    // `moved` when given.
+    std::shared_ptr<Paycheck> LoadNipCardDays(const QString& vNIP, const QString& firstDay, const QString& lastDay,
+                                              QStringList* moved = nullptr);
     // A day as the TCID of its cards begins: "T" and the day as YYYYMMDD.
     static QString CardDay(const variant::Date& day);
 

@@ -14,6 +14,7 @@ struct ThreadState {
     int32_t lastErrNumber = 0;
     QString lastErrDescription;
     bool connected = false;
+    int boxesHeld = 0;   // ErrorBoxesHeld alive
 };
 
 // The set is reached through a plain pointer, which has no destructor and so stays
@@ -105,6 +106,8 @@ Variant IfNull(const Variant& vntValue, const Variant& vntDefault)
 
 void ShowError(int32_t ErrNumber, const QString& ErrDescription, const QString& ModuleName, const QString& FunctionName)
 {
+    if (State().boxesHeld > 0)
+        return;
     const QString text = QStringLiteral("Error Number:") + QString::number(ErrNumber)
         + QStringLiteral("\r\nError Message:") + ErrDescription
         + QStringLiteral("\r\nModule:") + ModuleName
@@ -114,7 +117,13 @@ void ShowError(int32_t ErrNumber, const QString& ErrDescription, const QString& 
 
 void ShowRequiredFields(const QString& strFields)
 {
-    ui::MsgBox(QStringLiteral("The following fields must be filled With: ") + strFields, ui::vbCritical | ui::vbOKOnly);
+    const QString text = QStringLiteral("The following fields must be filled With: ") + strFields;
+    if (State().boxesHeld > 0) {
+        LastErrNumber() = 0;
+        LastErrDescription() = text;
+        return;
+    }
+    ui::MsgBox(text, ui::vbCritical | ui::vbOKOnly);
 }
 
 void ReportError(int32_t number, const QString& description, const QString& moduleName, const QString& functionName)
@@ -122,6 +131,16 @@ void ReportError(int32_t number, const QString& description, const QString& modu
     LastErrNumber() = number;
     LastErrDescription() = description;
     ShowError(number, description, moduleName, functionName);
+}
+
+ErrorBoxesHeld::ErrorBoxesHeld()
+{
+    ++State().boxesHeld;
+}
+
+ErrorBoxesHeld::~ErrorBoxesHeld()
+{
+    --State().boxesHeld;
 }
 
 QString StripSpecialChars(const Variant& vntName)

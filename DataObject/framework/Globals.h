@@ -45,6 +45,17 @@ void ShowRequiredFields(const QString& strFields);
 // the pattern every error handler of the library follows.
 void ReportError(int32_t number, const QString& description, const QString& moduleName, const QString& functionName);
 
+// While one lives on a thread, the library's boxes (ShowError, ShowRequiredFields) stay
+// unshown there and the error is only recorded in LastErrNumber / LastErrDescription: for
+// a caller that tells the user of a failure in one message of its own.
+class ErrorBoxesHeld {
+public:
+    ErrorBoxesHeld();
+    ~ErrorBoxesHeld();
+    ErrorBoxesHeld(const ErrorBoxesHeld&) = delete;
+    ErrorBoxesHeld& operator=(const ErrorBoxesHeld&) = delete;
+};
+
 // The field-name normaliser: field names pass through unchanged. Null or an object
 // raises the conversion error, as for any text conversion.
 QString StripSpecialChars(const Variant& vntName);

@@ -11,6 +11,7 @@
 #include "ado/transaction.h"
 #include "kit/progbar/cprogbar32.h"
 #include "payroll/bpph21.h"
+#include "payroll/runlock.h"
 #include "shell/frmmain.h"
 #include "shell/global.h"
 #include "ui/msgbox.h"
@@ -59,8 +60,9 @@ struct RunBasis {
     TimeCardDetail cards;
 };
 
-// Fills the pay check of one employee (number n of the run) and computes its totals.
-void BuildPaycheck(Paycheck& pay, const Employee& emp, RunBasis& run, int32_t n)
+// Fills the pay check of one employee (number n of the run) and computes its totals. The
+// employee's cards whose TCID names another employee are added to `moved`.
+void BuildPaycheck(Paycheck& pay, const Employee& emp, RunBasis& run, int32_t n, QStringList& moved)
 {
     const PeriodId& period = run.period;
     const QString& code = run.code;
@@ -89,7 +91,11 @@ void BuildPaycheck(Paycheck& pay, const Employee& emp, RunBasis& run, int32_t n)
     // The attendance of the period. Daily and weekly staff are paid the day prices of their
     // cards (their base wage is the price of one day or one week); everyone else the
     // monthly base wage.
-    const std::shared_ptr<Paycheck> attendance = run.cards.LoadNipCardDays(emp.NIP(), run.firstCardDay, run.lastCardDay);
+    QStringList movedHere;
+    const std::shared_ptr<Paycheck> attendance =
+        run.cards.LoadNipCardDays(emp.NIP(), run.firstCardDay, run.lastCardDay, &movedHere);
+    for (const QString& tcid : movedHere)
+        moved << QStringLiteral("%1 (NIP %2)").arg(tcid, emp.NIP());
     pay.SetDayAlpha(attendance->DayAlpha());
     pay.SetDayIjinK(attendance->DayIjinK());
     pay.SetDayIjinP(attendance->DayIjinP());
@@ -162,55 +168,160 @@ void RefuseMissingBaseWage(QString* nip, QString* nama)
     throw RunStop{QStringLiteral("Gaji pokok (GP) karyawan ini kosong.")};
 }
 
-// Saves the run's first pay check only while the period has no other pay check, both in one
-// write transaction: a run of the same period in this or another program that got there
-// first holds the period, and this run then writes nothing. False when the period is held.
-bool ClaimPeriod(Paycheck& pay, const QString& code)
+// Makes a library call whose failure the run tells in its own message: the library's box
+// is held back meanwhile (and only meanwhile, so screens used during the run keep theirs).
+template <class Call>
+auto Quietly(Call&& call)
 {
-    ado::Transaction transaction(*rekamor::SharedConnection());
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select count(*) as n from Paycheck where PayPeriod=?"), *rekamor::SharedConnection(),
-            ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
-    const bool held = rs["n"].Value().toLong() != 0;
-    rs.Close();
-    if (held)
-        return false;
-    if (!pay.Save(false))
-        throw RunStop{rekamor::LastErrDescription()};
-    transaction.Commit();
-    return true;
+    const rekamor::ErrorBoxesHeld held;
+    return call();
 }
 
-// Removes the pay checks of a run, all in one transaction.
-void RemovePayChecks(const std::vector<int32_t>& salaryNos)
+// The number the first column of a statement's first row gives.
+int32_t CountOf(const QString& statement, const ado::Parameters& params)
 {
-    if (salaryNos.empty())
-        return;
+    ado::Recordset rs;
+    rs.Open(statement, *rekamor::SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, params);
+    const int32_t n = rs.Eof() ? 0 : rs[0].Value().toLong();
+    rs.Close();
+    return n;
+}
+
+// A run under way keeps this mark in the system variables (VarValue the period code) from
+// the transaction of its first pay check to the transaction of its last one. A period
+// that has pay checks and the mark, while no living run holds its RunLock, is one whose
+// run stopped before it finished (killed, cut off, or its clean-up failed).
+const QString UnfinishedMark = QStringLiteral("GenerateSlipGaji");
+
+bool UnfinishedRunOf(const QString& code)
+{
+    return CountOf(QStringLiteral("select count(*) from system_variable where VarName=? and VarValue=?"),
+                   {Variant(UnfinishedMark), Variant(code)}) != 0;
+}
+
+// Puts the mark of the period's unfinished run in, or takes it out; inside the caller's
+// transaction.
+void MarkUnfinished(const QString& code, bool unfinished)
+{
+    ado::Connection& connection = *rekamor::SharedConnection();
+    connection.Execute(QStringLiteral("DELETE FROM system_variable WHERE VarName=? AND VarValue=?"),
+                       {Variant(UnfinishedMark), Variant(code)});
+    if (unfinished)
+        connection.Execute(QStringLiteral("INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES (?,?,?)"),
+                           {Variant(QStringLiteral("Generate slip gaji periode %1 belum selesai").arg(code)),
+                            Variant(UnfinishedMark), Variant(code)});
+}
+
+// The other periods whose pay checks pay days of this period, in code order.
+QStringList PaidOverlapping(const QString& code, const PeriodId& period)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select distinct PayPeriod from Paycheck where PayPeriod<>? and left(PeriodStart,10)<=? "
+                           "and left(PeriodEnd,10)>=? order by PayPeriod"),
+            *rekamor::SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+            {Variant(code), Variant(PeriodId::DayText(period.DateEnd())), Variant(PeriodId::DayText(period.DateStart()))});
+    QStringList codes;
+    for (; !rs.Eof(); rs.MoveNext())
+        codes << rekamor::IfNull(rs[0].Value(), Variant(QString())).toString();
+    return codes;
+}
+
+QString Overlapping(const QString& code, const QStringList& others)
+{
+    return QStringLiteral("Tanggal periode %1 bertumpuk dengan periode %2 yang sudah ada slip gajinya, \n"
+                          "Tolong cek setting periode ")
+        .arg(code, others.join(QStringLiteral(", ")));
+}
+
+// Saves one pay check of the run in a write transaction of its own. The first one claims
+// the period: it is saved only while the period has no pay check and no period with pay
+// checks meets its days, so a run in another program that got there first leaves this one
+// refused, and the run's unfinished mark goes in with it. The last one takes the mark out,
+// so the period counts as finished exactly when its last pay check is stored. A refusal
+// (its message) writes nothing; a save that fails stops the run.
+QString SaveInRun(Paycheck& pay, const QString& code, const PeriodId& period, bool first, bool last)
+{
+    ado::Transaction transaction(*rekamor::SharedConnection());
+    if (first) {
+        if (CountOf(QStringLiteral("select count(*) from Paycheck where PayPeriod=?"), {Variant(code)}) != 0)
+            return AlreadyGenerated();
+        if (const QStringList others = PaidOverlapping(code, period); !others.isEmpty())
+            return Overlapping(code, others);
+        MarkUnfinished(code, true);
+    }
+    if (!pay.Save(false))
+        throw RunStop{rekamor::LastErrDescription()};
+    if (last)
+        MarkUnfinished(code, false);
+    transaction.Commit();
+    return QString();
+}
+
+// Removes what a stopped run of the period left, its pay checks and its mark, in one
+// transaction; the number of pay checks removed.
+long long RemoveUnfinishedRun(const QString& code)
+{
+    ado::Transaction transaction(*rekamor::SharedConnection());
+    const long long removed =
+        rekamor::SharedConnection()->Execute(QStringLiteral("DELETE FROM Paycheck WHERE PayPeriod=?"), {Variant(code)});
+    MarkUnfinished(code, false);
+    transaction.Commit();
+    return removed;
+}
+
+// Removes the pay checks of this run and its mark, all in one transaction.
+void RemovePayChecks(const QString& code, const std::vector<int32_t>& salaryNos)
+{
     ado::Transaction transaction(*rekamor::SharedConnection());
     for (const int32_t no : salaryNos)
         rekamor::SharedConnection()->Execute(QStringLiteral("DELETE FROM Paycheck WHERE SalaryNo=?"), {Variant(no)});
+    MarkUnfinished(code, false);
     transaction.Commit();
 }
 
 // The end of a run that cannot finish: its pay checks go, and the clerk learns which
-// employee stopped it and why. The period can then be run again.
+// employee stopped it and why. The period can then be run again; when the pay checks
+// cannot go (the same lock or full disk that stopped the run), the next run of the period
+// removes them first.
 void Abandon(const QString& code, const QString& nip, const QString& nama, const QString& why,
              const std::vector<int32_t>& written)
 {
     NormalPointer();
-    QString removed = QStringLiteral("Slip gaji periode ini dari proses ini sudah dihapus, periode bisa di generate "
-                                     "lagi setelah diperbaiki.");
-    try {
-        RemovePayChecks(written);
-    } catch (...) {
-        removed = QStringLiteral("Slip gaji yang sudah dibuat (%1) tidak bisa dihapus: %2")
-                      .arg(written.size())
-                      .arg(ErrorText(std::current_exception()));
+    QString removed = QStringLiteral("Proses ini belum membuat slip gaji, periode bisa di generate lagi setelah diperbaiki.");
+    if (!written.empty()) {
+        try {
+            RemovePayChecks(code, written);
+            removed = QStringLiteral("Slip gaji periode ini dari proses ini sudah dihapus, periode bisa di generate lagi "
+                                     "setelah diperbaiki.");
+        } catch (...) {
+            removed = QStringLiteral("Slip gaji yang sudah dibuat (%1) tidak bisa dihapus: %2\nGenerate periode ini lagi "
+                                     "setelah diperbaiki: slip gaji yang tersisa dihapus dulu, lalu periode di generate "
+                                     "ulang.")
+                          .arg(written.size())
+                          .arg(ErrorText(std::current_exception()));
+        }
     }
     const QString who = nip.isEmpty() && nama.isEmpty() ? QString()
                                                         : QStringLiteral(" pada NIP %1 (%2)").arg(nip, nama);
     ui::MsgBox(QStringLiteral("Generate slip gaji periode %1 dibatalkan%2:\n%3\n\n%4").arg(code, who, why, removed),
                ui::vbCritical);
+}
+
+// The closing message, with the cards counted for another employee than their TCID names.
+QString Finished(const QStringList& moved)
+{
+    QString text = QStringLiteral("Selesai di generate, selanjutnya anda bisa lihat di Daftar Slip Gaji untuk "
+                                  "diperbaiki apabila diperlukan.");
+    if (moved.isEmpty())
+        return text;
+    constexpr int shown = 20;
+    text += QStringLiteral("\n\n%1 kartu absen yang TCID-nya menyebut NIP lain dihitung untuk NIP di kolom NIP-nya:")
+                .arg(moved.size());
+    for (int i = 0; i < std::min(int(moved.size()), shown); ++i)
+        text += QStringLiteral("\n") + moved[i];
+    if (moved.size() > shown)
+        text += QStringLiteral("\n... dan %1 kartu lagi").arg(moved.size() - shown);
+    return text;
 }
 
 } // namespace
@@ -245,18 +356,50 @@ void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
 
     std::vector<int32_t> written;   // the pay checks this run has saved
     QString nip, nama;              // the employee being worked on
+    QStringList moved;              // cards counted for another employee than their TCID names
     try {
-        const auto existing = Paycheck().LoadList(QStringLiteral(" where PayPeriod=") + ado::QuoteText(code), false);
+        if (!PeriodId::IsPeriodCode(code)) {
+            ui::MsgBox(QStringLiteral("Kode periode \"%1\" bukan tahun dan bulan (yyyymm, bulan 01-12), \n"
+                                      "Tolong cek setting periode ")
+                           .arg(code),
+                       ui::vbExclamation);
+            return;
+        }
+        const auto existing = Quietly(
+            [&] { return Paycheck().LoadList(QStringLiteral(" where PayPeriod=") + ado::QuoteText(code), false); });
         if (!existing)
-            throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-        if (existing->Count() != 0) {
+            throw RunStop{rekamor::LastErrDescription()};
+        // Only one run of a period at a time in all programs; a run that holds the period is alive.
+        const RunLock hold(rekamor::SharedConnection()->DataSource(), code.toInt());
+        if (!hold.Error().isEmpty())
+            throw RunStop{QStringLiteral("Periode tidak bisa dikunci untuk generate: ") + hold.Error()};
+        const bool unfinished = hold.Held() && UnfinishedRunOf(code);
+        if (!hold.Held() || (existing->Count() != 0 && !unfinished)) {
             ui::MsgBox(AlreadyGenerated(), ui::vbExclamation);
             return;
         }
         PeriodId period;
-        if (!period.LoadByKode(code, true)) {
+        if (!Quietly([&] { return period.LoadByKode(code, true); })) {
             ui::MsgBox(QStringLiteral("Periode tersebut belum terdaftar, \nTolong cek setting periode "), ui::vbExclamation);
             return;
+        }
+        if (const QStringList others = PaidOverlapping(code, period); !others.isEmpty()) {
+            ui::MsgBox(Overlapping(code, others), ui::vbExclamation);
+            return;
+        }
+        if (unfinished) {
+            long long removed = 0;
+            try {
+                removed = RemoveUnfinishedRun(code);
+            } catch (...) {
+                throw RunStop{QStringLiteral("Slip gaji dari generate sebelumnya yang tidak selesai tidak bisa dihapus: ")
+                              + ErrorText(std::current_exception())};
+            }
+            ui::MsgBox(QStringLiteral("Generate slip gaji periode %1 sebelumnya tidak selesai: %2 slip gaji yang sudah "
+                                      "dibuat dihapus, \nperiode ini di generate ulang.")
+                           .arg(code)
+                           .arg(removed),
+                       ui::vbInformation);
         }
 
         CProgBar32 bar;
@@ -267,9 +410,9 @@ void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
         int32_t n = 0;
         QApplication::setOverrideCursor(Qt::WaitCursor);
 
-        const auto employees = Employee().LoadList(QString(), false);
+        const auto employees = Quietly([] { return Employee().LoadList(QString(), false); });
         if (!employees)
-            throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+            throw RunStop{rekamor::LastErrDescription()};
         RefuseMissingBaseWage(&nip, &nama);
         RunBasis run(period, code);
         const int32_t count = employees->Count();
@@ -280,16 +423,13 @@ void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
             bar.SetProgBarPos(Percent(n, count));
             bar.DelayProgBar(int16_t(PauseMs()));
             Paycheck pay;
-            BuildPaycheck(pay, *emp, run, n);
-            if (written.empty()) {
-                if (!ClaimPeriod(pay, code)) {
-                    NormalPointer();
-                    bar.SetProgBarPos(0);
-                    ui::MsgBox(AlreadyGenerated(), ui::vbExclamation);
-                    return;
-                }
-            } else if (!pay.Save(true)) {
-                throw RunStop{rekamor::LastErrDescription()};
+            Quietly([&] { BuildPaycheck(pay, *emp, run, n, moved); });
+            const QString refused = Quietly([&] { return SaveInRun(pay, code, period, written.empty(), n == count); });
+            if (!refused.isEmpty()) {
+                NormalPointer();
+                bar.SetProgBarPos(0);
+                ui::MsgBox(refused, ui::vbExclamation);
+                return;
             }
             written.push_back(pay.SalaryNo());
             QCoreApplication::processEvents();
@@ -297,9 +437,7 @@ void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
 
         NormalPointer();
         bar.SetProgBarPos(0);
-        ui::MsgBox(QStringLiteral("Selesai di generate, selanjutnya anda bisa lihat di Daftar Slip Gaji untuk "
-                                  "diperbaiki apabila diperlukan."),
-                   ui::vbInformation);
+        ui::MsgBox(Finished(moved), ui::vbInformation);
     } catch (const RunStop& stop) {
         Abandon(code, nip, nama, stop.why, written);
     } catch (...) {

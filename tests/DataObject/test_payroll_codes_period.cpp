@@ -248,3 +248,54 @@ TEST(PeriodConversions, WritesByNameCompareTheNameExactlyAndReadsIgnoreCase)
     EXPECT_FALSE(p.IsDirty());
     EXPECT_EQ(p.GetDataByName("PeriodId").toLong(), 5);
 }
+
+TEST_F(PeriodTest, APeriodCodeIsSixDigitsOfAYearAndAMonth)
+{
+    struct Case {
+        const char* code;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"200605", true}, {"202401", true}, {"202412", true}, {"000001", true},
+        {"202400", false}, {"202413", false}, {"202499", false}, {"20245", false}, {"2024011", false},
+        {"2024-1", false}, {"Juli 2025", false}, {"", false}, {" 202401", false}, {"２０２４０１", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PeriodId::IsPeriodCode(QString::fromUtf8(c.code)), c.valid) << c.code;
+}
+
+TEST_F(PeriodTest, OverlappingPeriodsAreTheOthersThatShareADay)
+{
+    AddRow(1, "202401", "'2024-01-01 00:00:00'", "'2024-01-31 00:00:00'");
+    AddRow(2, "202402", "'2024-02-01 00:00:00'", "'2024-02-29 00:00:00'");
+    AddRow(3, "202403");   // no dates: meets nothing
+    struct Case {
+        variant::Date start, end;
+        QStringList overlapping;
+        bool backwards = false;
+    };
+    const auto day = [](int m, int d) { return variant::DateSerial(2024, m, d); };
+    const Case cases[] = {
+        {day(1, 1), day(1, 31), {"202401"}},
+        {day(1, 31), day(2, 1), {"202401", "202402"}},
+        {day(1, 15), day(1, 16), {"202401"}},
+        {day(3, 1), day(3, 31), {}},
+        {variant::Date{day(2, 29).value + 0.75}, variant::Date{day(3, 2).value + 0.5}, {"202402"}},   // times count as their day
+        {day(2, 29), day(1, 1), {}, true},   // backwards: meets nothing, told apart by EndsBeforeItStarts
+        {variant::Date{day(3, 1).value + 0.5}, day(3, 1), {}},   // one day, ending at its midnight
+    };
+    for (const Case& c : cases) {
+        PeriodId p;
+        p.SetDateStart(c.start);
+        p.SetDateEnd(c.end);
+        EXPECT_EQ(p.OverlappingPeriods(), c.overlapping) << c.start.value;
+        EXPECT_EQ(p.EndsBeforeItStarts(), c.backwards) << c.start.value;
+    }
+    // A stored period does not meet itself.
+    PeriodId january;
+    ASSERT_TRUE(january.Load(1));
+    EXPECT_EQ(january.OverlappingPeriods(), QStringList());
+    january.SetDateEnd(day(2, 1));
+    EXPECT_EQ(january.OverlappingPeriods(), QStringList{"202402"});
+    EXPECT_EQ(m_boxes.Count(), 0);
+}

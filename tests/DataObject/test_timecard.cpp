@@ -301,8 +301,8 @@ TEST_F(TimeCardTest, TheAttendanceSummaryCountsAndSumsAnEmployeesCardsOfTheRange
     AddCard("T20240128E1", "E1", "STSK");
     AddCard("T20240131E1", "E1", "ALPHA", 1000);             // last day
     AddCard("T20240201E1", "E1", "A", 5000);                 // the day after
-    AddCard("T20240110", "E1", "A", 5000);                   // no NIP part
-    AddCard("T20240111E9", "E1", "A", 5000);                 // names no employee
+    AddCard("T20240110", "E1", "A", 5000);                   // no NIP in its id: E1's all the same
+    AddCard("T20240111E9", "E1", "A", 5000);                 // its id names no employee: E1's
     AddCard("T20240112E2", "E2", "A", 5000);                 // another employee
 
     TimeCardDetail detail;
@@ -311,13 +311,14 @@ TEST_F(TimeCardTest, TheAttendanceSummaryCountsAndSumsAnEmployeesCardsOfTheRange
     ASSERT_TRUE(pay);
     EXPECT_TRUE(pay->IsNew());
     EXPECT_TRUE(pay->IsDirty());
-    EXPECT_EQ(pay->DayAlpha(), 2);
+    // A, ALPHA and the two cards whose ids name no E1: 100 + 200 + 50 + 7 + 1,000 + 5,000 + 5,000.
+    EXPECT_EQ(pay->DayAlpha(), 4);
     EXPECT_EQ(pay->DayIN(), 2);
     EXPECT_EQ(pay->DayIjinP(), 1);
     EXPECT_EQ(pay->DayIjinK(), 1);
     EXPECT_EQ(pay->DaySDSK(), 1);
     EXPECT_EQ(pay->DaySTSK(), 1);
-    EXPECT_EQ(pay->Salary(), 1357.0);
+    EXPECT_EQ(pay->Salary(), 11357.0);
     EXPECT_EQ(pay->OTHour(), 6);
     EXPECT_EQ(pay->TMakan(), 30.0);
     EXPECT_EQ(pay->WageOverTime(), 20.0);
@@ -337,19 +338,40 @@ TEST_F(TimeCardTest, TheAttendanceSummaryCountsAndSumsAnEmployeesCardsOfTheRange
     EXPECT_EQ(m_boxes.Count(), 0);
 }
 
-TEST_F(TimeCardTest, TheAttendanceSummaryCountsEveryCardOfTheEmployee)
+TEST_F(TimeCardTest, TheAttendanceSummaryCountsEveryCardOfTheEmployeeItsNipNamesAndTellsTheMovedOnes)
 {
     AddEmployee("E1");
+    AddEmployee("E2");
+    AddEmployee("X1E1");
     AddCard("t20240105E1", "E1", "OUT", 100);       // the card id typed in lower case
     AddCard("T20240106-2E1", "E1", "A", 20);        // a card of the day's second sheet
     AddCard("t20240107-2e1", "e1", "OUT", 3);       // both, and the NIP in lower case
     AddCard("T20240201-2E1", "E1", "OUT", 5000);    // a second sheet after the period
-    AddCard("T20240108X1E1", "E1", "OUT", 5000);    // no NIP of E1 after the day
-    const auto pay = TimeCardDetail().LoadNipTanggalRange("E1", variant::DateSerial(2024, 1, 1),
-                                                          variant::DateSerial(2024, 1, 31));
-    EXPECT_EQ(pay->DayIN(), 2);
-    EXPECT_EQ(pay->DayAlpha(), 1);
-    EXPECT_EQ(pay->Salary(), 123.0);   // 100 + 20 + 3
+    AddCard("T20240108X1E1", "E1", "OUT", 400);     // its id names employee X1E1
+    AddCard("T20240109E2", "E1", "A", 5000);        // moved from E2 to E1
+    AddCard("T20240110E1", "E2", "OUT", 60000);     // moved from E1 to E2
+    struct Case {
+        const char* nip;
+        int in, alpha;
+        double salary;
+        QStringList moved;
+    };
+    const Case cases[] = {
+        {"E1", 3, 2, 100 + 20 + 3 + 400 + 5000, {"T20240108X1E1", "T20240109E2"}},
+        {"E2", 1, 0, 60000, {"T20240110E1"}},
+        {"X1E1", 0, 0, 0, {}},
+    };
+    TimeCardDetail detail;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nip);
+        QStringList moved;
+        const auto pay = detail.LoadNipCardDays(QString::fromLatin1(c.nip), QStringLiteral("T20240101"),
+                                                QStringLiteral("T20240131"), &moved);
+        EXPECT_EQ(pay->DayIN(), c.in);
+        EXPECT_EQ(pay->DayAlpha(), c.alpha);
+        EXPECT_EQ(pay->Salary(), c.salary);
+        EXPECT_EQ(moved, c.moved);
+    }
 }
 
 TEST_F(TimeCardTest, TheAttendanceSummaryAddsOvertimeHoursBeforeCountingThemWhole)

@@ -12,6 +12,8 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QMenu>
+#include <QTableView>
+#include <QTest>
 #include <vector>
 
 using namespace screentest;
@@ -207,6 +209,84 @@ TEST_F(PayrollScreens, PayPeriodIsNumberedByTheLibraryOnItsFirstSave)
     Click(QStringLiteral("Save"));
     EXPECT_EQ(Where("PeriodID", "Ket = '202402'"), 2);
     EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(PayrollScreens, PayPeriodNeedsAYearAndMonthCodeAndDaysThatMeetNoOtherPeriod)
+{
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES "
+                           "(5, '2024-01-01 00:00:00', '2024-01-31 00:00:00', '202401')"));
+    ListScreen* list = OpenList(QStringLiteral("PeriodID"));
+    DetailScreen* d = OpenDetail(list, 0);
+    ASSERT_NE(d, nullptr);
+    // A date typed as the user types it: month/day/year over the whole box.
+    const auto typeDate = [&](const char* field, const char* date) {
+        QWidget* picker = d->FieldControl(QString::fromLatin1(field));
+        Focus(picker);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(date));
+    };
+    const QString notACode = QStringLiteral("bukan kode periode: isi tahun dan bulan (yyyymm, bulan 01-12), misalnya 200605. "
+                                            "\nTidak bisa disimpan.");
+    struct Case {
+        const char* ket;
+        const char* start;
+        const char* end;
+        QString says;   // empty: stored
+    };
+    const Case cases[] = {
+        {"Juli 2025", "7/1/2025", "7/31/2025", QStringLiteral("Keterangan \"Juli 2025\" ") + notACode},
+        {"202513", "7/1/2025", "7/31/2025", QStringLiteral("Keterangan \"202513\" ") + notACode},
+        {"202500", "7/1/2025", "7/31/2025", QStringLiteral("Keterangan \"202500\" ") + notACode},
+        {"20257", "7/1/2025", "7/31/2025", QStringLiteral("Keterangan \"20257\" ") + notACode},
+        {"202507", "7/31/2025", "7/1/2025",
+         QStringLiteral("DateEnd periode 202507 (7/1/2025) sebelum DateStart (7/31/2025). \nTidak bisa disimpan.")},
+        {"202402", "1/31/2024", "2/29/2024",
+         QStringLiteral("Tanggal periode 202402 (1/31/2024 s/d 2/29/2024) bertumpuk dengan periode 202401. "
+                        "\nTidak bisa disimpan.")},
+        {"202402", "2/1/2024", "2/29/2024", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ket);
+        boxes.ClearCalls();
+        Fill(d, {{"Ket", QString::fromLatin1(c.ket)}});
+        typeDate("DateStart", c.start);
+        typeDate("DateEnd", c.end);
+        Click(QStringLiteral("Save"));
+        if (c.says.isEmpty()) {
+            EXPECT_EQ(boxes.Count(), 0);
+            EXPECT_EQ(Where("PeriodID", "Ket = '202402' AND DateStart LIKE '2024-02-01%' AND DateEnd LIKE '2024-02-29%'"), 1);
+            EXPECT_EQ(d->EnableAttributes(), DetailClean);
+        } else {
+            // One box; nothing written; what was typed stays to be mended.
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_EQ(boxes.Last().prompt, c.says);
+            EXPECT_EQ(boxes.Last().buttons, int(ui::vbExclamation));
+            EXPECT_EQ(Count("PeriodID"), 1);
+            EXPECT_EQ(Text(d, "Ket"), QString::fromLatin1(c.ket));
+            EXPECT_EQ(d->EnableAttributes(), DetailDirty);
+        }
+    }
+    EXPECT_EQ(Count("PeriodID"), 2);
+
+    // In the list's grid too: a code typed into a cell is refused at Save, and kept.
+    Reload(list);
+    const int row = RowWith(list, QStringLiteral("202402"));
+    ASSERT_GT(row, 0);
+    QTableView* view = list->grid()->FlexGrid();
+    const QModelIndex ket = view->model()->index(row - 1, 5);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(ket).center());
+    auto* editor = qobject_cast<QLineEdit*>(list->grid()->ActiveEditor());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("2024-2"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    boxes.ClearCalls();
+    Click(QStringLiteral("Save"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Keterangan \"2024-2\" ") + notACode);
+    EXPECT_EQ(Where("PeriodID", "Ket = '202402'"), 1);
+    EXPECT_EQ(list->grid()->TextMatrix(row, 6), "2024-2");
+    EXPECT_EQ(list->EnableAttributes(), ListDirty);
 }
 
 TEST_F(PayrollScreens, PerPeriodKeyIsTypedAndADuplicateIsRefusedWithTheEditsKept)

@@ -609,7 +609,7 @@ bool DetailScreen::SaveRecord()
         ShowRefusal(m_refused.begin()->first);
         return false;
     }
-    return m_Obj->Save();
+    return RecordAccepted() && m_Obj->Save();
 }
 
 void DetailScreen::resizeEvent(QResizeEvent* event)

@@ -1,0 +1,333 @@
+// A payroll run stopped from outside: killed at random moments in another program, stopped
+// by a write lock that another connection holds, and by a full disk. Whatever it left, the
+// next run of the period says so, removes it and pays the period whole; a finished period
+// stays refused.
+
+#include "test_payroll_program.h"
+#include "test_screens_support.h"
+
+#include "ado/recordset.h"
+#include "payroll/cpaycheck.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <random>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+
+using namespace screentest;
+using variant::Variant;
+
+namespace {
+
+const QString Period = QStringLiteral("200605");
+const QString Finished = QStringLiteral("Selesai di generate");
+const QString Refused = QStringLiteral("Periode tersebut sudah ada data");
+const QString Recovered = QStringLiteral("Generate slip gaji periode 200605 sebelumnya tidak selesai: ");
+
+class PayrollInterrupted : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        m_pause = CPayCheck::Pause();
+        CPayCheck::SetPause(0);
+    }
+    void TearDown() override
+    {
+        CPayCheck::SetPause(m_pause);
+        ScreenFixture::TearDown();
+    }
+
+    // May 2006; TK has a PTKP of 1,100,000; 5 % up to 50,000,000. Employee Ei earns
+    // 3,000,000 + i x 10,000 and has one card in May with a meal of 20,000 and one hour of
+    // overtime paid 15,000.
+    void Staff(int employees)
+    {
+        Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES "
+                               "(1, '2006-05-01 00:00:00', '2006-05-31 00:00:00', '200605')"));
+        Execute(QStringLiteral("INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 1100000)"));
+        Execute(QStringLiteral("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES "
+                               "('1', 0, 50000000, 0.05), ('2', 50000000, 1000000000000, 0.15)"));
+        for (int i = 1; i <= employees; ++i) {
+            const QString nip = QStringLiteral("E%1").arg(i, 2, 10, QLatin1Char('0'));
+            Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, Status, GP) VALUES (?, ?, 'TK', ?)"),
+                    {nip, QStringLiteral("Nama ") + nip, 3000000.0 + i * 10000.0});
+            Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, OTAmount, "
+                                   "Status, TotalUangMakan) VALUES (?, ?, 8, 1, 100000, 15000, 'OUT', 20000)"),
+                    {QStringLiteral("T20060515") + nip, nip});
+        }
+        m_staff = employees;
+    }
+
+    int PayChecks() { return Value(QStringLiteral("select count(*) from Paycheck where PayPeriod='200605'")).toLong(); }
+    bool Marked()
+    {
+        return Value(QStringLiteral("select count(*) from system_variable where VarName='GenerateSlipGaji' "
+                                    "and VarValue='200605'")).toLong() != 0;
+    }
+
+    // What a stopped run may leave: nothing, its unfinished pay checks with the mark, or the
+    // whole period (it finished just before it was stopped).
+    enum class Left { Nothing, Unfinished, Whole };
+    Left WhatIsLeft()
+    {
+        const int n = PayChecks();
+        const bool marked = Marked();
+        EXPECT_TRUE((n == 0 && !marked) || (marked && n > 0 && n < m_staff) || (!marked && n == m_staff))
+            << n << " pay checks, mark " << marked;
+        return n == 0 ? Left::Nothing : marked ? Left::Unfinished : Left::Whole;
+    }
+
+    // One pay check per employee, numbered 0001 on, without the mark, each with the figures
+    // worked by hand: gross = GP + 20,000 meal + 15,000 overtime; PKP = gross - 1,100,000;
+    // tax = 5 % of PKP; the government's share of 950,000 - 1,100,000 is 0; net = gross - tax.
+    // For E01: 3,045,000 gross, 1,945,000 PKP, 97,250 tax, 2,947,750 net.
+    void ExpectWholePeriod()
+    {
+        EXPECT_EQ(PayChecks(), m_staff);
+        EXPECT_FALSE(Marked());
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select EmployeeID, PaycheckNo, GrossIncome, PKP, PPH21Terutang, NetIncome, DayIN "
+                               "from Paycheck where PayPeriod='200605' order by PaycheckNo"),
+                *gConnect->ConnnectionObject(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+        QStringList employees;
+        for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
+            const QString nip = rs["EmployeeID"].Value().toString();
+            employees << nip;
+            const double i = nip.mid(1).toInt();
+            EXPECT_EQ(rs["PaycheckNo"].Value().toString(), QStringLiteral("200605-%1").arg(n, 4, 10, QLatin1Char('0')));
+            EXPECT_EQ(rs["GrossIncome"].Value().toDouble(), 3035000 + 10000 * i) << nip.toStdString();
+            EXPECT_EQ(rs["PKP"].Value().toDouble(), 1935000 + 10000 * i) << nip.toStdString();
+            EXPECT_EQ(rs["PPH21Terutang"].Value().toDouble(), 96750 + 500 * i) << nip.toStdString();
+            EXPECT_EQ(rs["NetIncome"].Value().toDouble(), 2938250 + 9500 * i) << nip.toStdString();
+            EXPECT_EQ(rs["DayIN"].Value().toLong(), 1);
+        }
+        employees.removeDuplicates();
+        EXPECT_EQ(employees.size(), m_staff);
+    }
+
+    // The run of this program after a stopped one: the boxes it shows, in order.
+    QStringList RunAgain()
+    {
+        boxes.ClearCalls();
+        CPayCheck().AutoGenerated(Period);
+        QStringList said;
+        for (const auto& box : boxes.Calls())
+            said << box.prompt;
+        return said;
+    }
+    // The next run after what a stopped run left: it says what it removed and pays the
+    // period whole, or refuses a whole period.
+    void ExpectCleanRerun(Left left, int leftPayChecks)
+    {
+        const QStringList said = RunAgain();
+        switch (left) {
+        case Left::Unfinished:
+            ASSERT_EQ(said.size(), 2) << said.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(said[0], Recovered + QStringLiteral("%1 slip gaji yang sudah dibuat dihapus, \nperiode ini di "
+                                                           "generate ulang.").arg(leftPayChecks));
+            EXPECT_TRUE(said[1].startsWith(Finished)) << said[1].toStdString();
+            break;
+        case Left::Nothing:
+            ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(said[0].startsWith(Finished)) << said[0].toStdString();
+            break;
+        case Left::Whole:
+            ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(said[0].startsWith(Refused)) << said[0].toStdString();
+            break;
+        }
+        ExpectWholePeriod();
+    }
+
+    // Another program that runs the period with a pause of `pause` milliseconds per
+    // employee; started and standing ready.
+    std::unique_ptr<QProcess> ReadyProgram(int pause)
+    {
+        QFile::remove(GoFile());
+        auto p = StartPayrollProgram(db.path(), GoFile(), pause);
+        EXPECT_TRUE(WaitUntilReady(*p));
+        return p;
+    }
+    QString GoFile() const { return QDir(db.folder()).filePath(QStringLiteral("go")); }
+    void Go() { QFile(GoFile()).open(QIODevice::WriteOnly); }
+
+    int m_staff = 0;
+    int m_pause = 50;
+};
+
+TEST_F(PayrollInterrupted, ARunKilledAtAnyMomentIsFollowedByACleanWholeRun)
+{
+    Staff(30);
+    constexpr int pause = 3;
+    // A whole run of the other program first: how long it takes from its start to its
+    // closing message.
+    auto whole = ReadyProgram(pause);
+    QElapsedTimer took;
+    took.start();
+    Go();
+    bool closed = false;
+    while (!closed && whole->state() == QProcess::Running && took.elapsed() < 60000) {
+        if (!whole->canReadLine())
+            whole->waitForReadyRead(5);
+        while (!closed && whole->canReadLine())
+            closed = whole->readLine().startsWith("BOX Selesai");
+    }
+    const qint64 runMs = std::max<qint64>(took.elapsed(), 20);
+    ASSERT_TRUE(whole->waitForFinished(60000));
+    ASSERT_TRUE(closed || whole->readAllStandardOutput().contains("BOX Selesai"));
+    ExpectWholePeriod();
+    Execute(QStringLiteral("DELETE FROM Paycheck"));
+
+    std::random_device seed;
+    const unsigned seedValue = seed();
+    SCOPED_TRACE(testing::Message() << "seed " << seedValue << ", a whole run " << runMs << " ms");
+    std::mt19937 random(seedValue);
+    std::uniform_int_distribution<qint64> moment(0, runMs + runMs / 10);
+    std::uniform_int_distribution<int> payChecks(0, m_staff - 1);
+    int kills = 0, midRun = 0;
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        // Every third round the run that would mend the period is killed too.
+        Left left = Left::Nothing;
+        int leftPayChecks = 0;
+        for (int kill = 0; kill < (round % 3 == 2 ? 2 : 1); ++kill) {
+            auto program = ReadyProgram(pause);
+            Go();
+            if (round % 2 == 0) {
+                // At a random moment of the run's time...
+                QThread::msleep(static_cast<unsigned long>(moment(random)));
+            } else {
+                // ...or once it has stored a random number of pay checks, whatever the machine's pace.
+                const int stored = payChecks(random);
+                QElapsedTimer waited;
+                waited.start();
+                while (PayChecks() < stored && program->state() == QProcess::Running && waited.elapsed() < 30000)
+                    QThread::usleep(200);
+            }
+            program->kill();
+            ASSERT_TRUE(program->waitForFinished(10000));
+            ++kills;
+            left = WhatIsLeft();
+            leftPayChecks = PayChecks();
+            midRun += left == Left::Unfinished;
+        }
+        ExpectCleanRerun(left, leftPayChecks);
+        Execute(QStringLiteral("DELETE FROM Paycheck"));
+    }
+    EXPECT_GE(kills, 20);
+    // Most moments fall inside the run; a few before its first pay check or after its last.
+    EXPECT_GE(midRun, 4) << kills << " kills";
+    RecordProperty("kills", kills);
+    RecordProperty("killedMidRun", midRun);
+}
+
+TEST_F(PayrollInterrupted, ARunStoppedByAWriteLockOfAnotherConnectionIsMendedByTheNextRun)
+{
+    Staff(6);
+    // The terminal takes the write lock while the run is at its fourth employee and keeps
+    // it past the end of the run; the run waits a fifth of a second for it, not ten.
+    sqlite3_busy_timeout(gConnect->ConnnectionObject()->handle(), 200);
+    ado::Connection terminal;
+    terminal.Open(db.connectionString());
+    QTimer lockAt;
+    QObject::connect(&lockAt, &QTimer::timeout, [&] {
+        if (terminal.TransactionLevel() == 0 && PayChecks() == 3) {
+            terminal.BeginTrans();
+            terminal.Execute(QStringLiteral("UPDATE TimeCardHeader SET Keterangan='x' WHERE NIP='E01'"));
+        }
+    });
+    lockAt.start(0);
+    const QStringList said = RunAgain();
+    lockAt.stop();
+    // One box: the run's own, naming the employee and the lock; nothing could be removed.
+    ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(said[0].startsWith(QLatin1String("Generate slip gaji periode 200605 dibatalkan pada NIP E04 (Nama E04):\n")))
+        << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(QLatin1String("locked"))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(QLatin1String("Slip gaji yang sudah dibuat (3) tidak bisa dihapus"))) << said[0].toStdString();
+    EXPECT_EQ(boxes.Last().buttons, int(ui::vbCritical));
+    EXPECT_EQ(WhatIsLeft(), Left::Unfinished);
+    EXPECT_EQ(PayChecks(), 3);
+
+    // While the lock stays, the next run cannot mend the period either and says so.
+    const QStringList stillLocked = RunAgain();
+    ASSERT_EQ(stillLocked.size(), 1) << stillLocked.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(stillLocked[0].contains(QLatin1String("generate sebelumnya yang tidak selesai tidak bisa dihapus")))
+        << stillLocked[0].toStdString();
+    EXPECT_TRUE(stillLocked[0].contains(QLatin1String("locked"))) << stillLocked[0].toStdString();
+    EXPECT_EQ(PayChecks(), 3);
+
+    terminal.RollbackTrans();
+    ExpectCleanRerun(Left::Unfinished, 3);
+    ExpectCleanRerun(Left::Whole, 0);
+}
+
+TEST_F(PayrollInterrupted, ARunStoppedByAFullDatabaseLeavesNothingAndTheNextRunIsWhole)
+{
+    Staff(40);
+    // The file may not grow (a limit below its size holds it at its size): the free room of
+    // its pages takes a few pay checks, then the database is full.
+    sqlite3* handle = gConnect->ConnnectionObject()->handle();
+    ASSERT_EQ(sqlite3_exec(handle, "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    const QStringList said = RunAgain();
+    ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(said[0].startsWith(QLatin1String("Generate slip gaji periode 200605 dibatalkan pada NIP E"))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(QLatin1String("Disk or network error"))) << said[0].toStdString();
+    EXPECT_EQ(WhatIsLeft(), Left::Nothing);
+
+    ASSERT_EQ(sqlite3_exec(handle, "PRAGMA max_page_count = 1073741823", nullptr, nullptr, nullptr), SQLITE_OK);
+    ExpectCleanRerun(Left::Nothing, 0);
+}
+
+TEST_F(PayrollInterrupted, ARunStoppedByAFullFileSystemIsMendedByTheNextRun)
+{
+    // A small file system of its own, which only the superuser can mount.
+    QTemporaryDir mountPoint;
+    ASSERT_TRUE(mountPoint.isValid());
+    const QByteArray where = QFile::encodeName(mountPoint.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    struct Unmount {
+        QByteArray where;
+        ~Unmount() { ::umount2(where.constData(), MNT_DETACH); }
+    } unmount{where};
+
+    Staff(40);
+    const QString file = mountPoint.filePath(QStringLiteral("DATA.mdb"));
+    gConnect->Disconnect();
+    ASSERT_TRUE(QFile::copy(db.path(), file));
+    ASSERT_TRUE(gConnect->Connect(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=Share Deny None;").arg(file), 2));
+    ASSERT_EQ(PayChecks(), 0);
+    // Fill the disk until room for about three pay checks' pages is left.
+    struct statvfs fs {};
+    ASSERT_EQ(::statvfs(where.constData(), &fs), 0);
+    const qint64 free = qint64(fs.f_bavail) * qint64(fs.f_frsize);
+    QFile filler(mountPoint.filePath(QStringLiteral("filler")));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const qint64 room = 64 * 1024;
+    ASSERT_GT(free, room);
+    filler.write(QByteArray(int(free - room), '\0'));
+    filler.close();
+
+    const QStringList said = RunAgain();
+    ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(said[0].startsWith(QLatin1String("Generate slip gaji periode 200605 dibatalkan pada NIP E"))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(QLatin1String("Disk or network error"))) << said[0].toStdString();
+    const Left left = WhatIsLeft();
+    const int leftPayChecks = PayChecks();
+    EXPECT_NE(left, Left::Whole);
+
+    // Room again: the next run mends the period.
+    ASSERT_TRUE(filler.remove());
+    ExpectCleanRerun(left, leftPayChecks);
+    gConnect->Disconnect();
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// Another program that runs a pay period on the same database file: this test program
+// started again on PayrollRun.DISABLED_RunOfAnotherProgram (test_payroll_run.cpp).
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <memory>
+
+namespace screentest {
+
+// Starts the program on the database file `path`; it runs the period once the file `go`
+// exists, with a pause of `pause` milliseconds per employee (-1: the program's own).
+inline std::unique_ptr<QProcess> StartPayrollProgram(const QString& path, const QString& go, int pause = -1)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PAYROLL_RUN_DB"), path);
+    env.insert(QStringLiteral("PAYROLL_RUN_GO"), go);
+    if (pause >= 0)
+        env.insert(QStringLiteral("PAYROLL_RUN_PAUSE"), QString::number(pause));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--gtest_also_run_disabled_tests"),
+              QStringLiteral("--gtest_filter=PayrollRun.DISABLED_RunOfAnotherProgram")});
+    return p;
+}
+
+// Whether the program came to stand ready (connected, waiting for its go) within a minute.
+inline bool WaitUntilReady(QProcess& p)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000) {
+        if (!p.canReadLine())
+            p.waitForReadyRead(100);
+        while (p.canReadLine())
+            if (p.readLine().trimmed() == "READY")
+                return true;
+        if (p.state() == QProcess::NotRunning && !p.canReadLine())
+            return false;
+    }
+    return false;
+}
+
+} // namespace screentest
