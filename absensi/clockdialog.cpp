@@ -140,8 +140,10 @@ void ClockDialog::OfferShiftTime()
     if (!m_timeTyped || m_jamEdited)
         return;
     try {
-        const ShiftWindow shift = ShiftWindowOf(GetShiftCode(m_nik->text().trimmed(), m_Tgl, QString()), m_Tgl);
-        m_jam->setText((m_Type == QStringLiteral("IN") ? shift.start : shift.end).time().toString(QStringLiteral("HH:mm")));
+        // The window the card will be priced on: the planned shift, else the working day.
+        const cardrule::Window shift = CardWindow(m_nik->text().trimmed(), m_Tgl, std::nullopt);
+        const cardrule::Moment offered = m_Type == QStringLiteral("IN") ? shift.start : shift.end;
+        m_jam->setText(cardrule::DateTimeOf(offered).time().toString(QStringLiteral("HH:mm")));
     } catch (const std::exception& ex) {
         ShowErrors(ex);
     }

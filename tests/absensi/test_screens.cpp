@@ -289,11 +289,11 @@ TEST_F(ScreenTest, CardEditorSavesDecimalNormalAndWholeOvertimeHoursAndOnlyTicke
     EXPECT_EQ(Value(QStringLiteral("select Tanggal from TimeCardDetail where TCID='T20240515E02'")), QStringLiteral("5/15/2024"));
 
     // Opened again, the hours read as the day grid shows them (H:MM) from the decimal hours
-    // stored: 7.3333 is 7:20, 6.5 is 6:30.
+    // stored: 7.3333 is 7:20, the 6 whole overtime hours 6:00.
     fresh.LoadCard();
     EXPECT_EQ(fresh.txtNHrs->text(), QStringLiteral("7:20"));
     editor.LoadCard();
-    EXPECT_EQ(editor.txtOTHrs->text(), QStringLiteral("6:30"));
+    EXPECT_EQ(editor.txtOTHrs->text(), QStringLiteral("6:00"));
     EXPECT_EQ(editor.txtNHrs->text(), QString());
 }
 
