@@ -22,10 +22,11 @@ ado::Connection& Shared()
 }
 
 // A layer's tax: the amount times the rate as a double, rounded to a whole number with
-// an exact half going to the even neighbour.
+// an exact half going to the even neighbour. The single rate counts as the decimal it
+// stands for (0.15, not 0.15000000596...): 200,000,000 at 15 % is 30,000,000.
 Currency LayerTax(Currency width, float rate)
 {
-    return Currency::fromDouble(RoundHalfEven(width.toDouble() * double(rate)));
+    return Currency::fromDouble(RoundHalfEven(width.toDouble() * variant::SingleToDouble(rate)));
 }
 
 } // namespace

@@ -18,8 +18,9 @@ variant::Currency GetPTKP(const QString& marital);
 // The article 21 income tax of a taxable amount, layer by layer over the brackets of
 // table pph in the text order of Kode: the first layer is the first row's HighValue wide,
 // every later one HighValue - LowValue of its row, and whatever lies beyond the last row
-// is taxed at the last row's rate. Each layer's tax is rounded to a whole number (halves
-// to even). An amount at or below 0 owes no tax. A table without brackets, a row without
+// is taxed at the last row's rate. The rate, a single, counts as the shortest decimal
+// that gives that single (0.15 for a stored 0.15000000596...). Each layer's tax is
+// rounded to a whole number (halves to even). An amount at or below 0 owes no tax. A table without brackets, a row without
 // its bounds or rate, and a row that does not start where the row before it ends are
 // errors naming the row.
 variant::Currency GetPPh21(variant::Currency amount);

@@ -13,12 +13,16 @@
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <algorithm>
+#include <array>
 
 using variant::Variant;
 
@@ -36,8 +40,22 @@ const char* const RowLabels[26] = {
     " 23. PPh 21 yang harus dipotong (21-22)", " 24. Pph 21 yang disetor", " 25. PPh 21 yang kurang / lebih disetor",
 };
 const char* const CellArrays[3] = {"txtBln", "txtBlnPrev", "txtBlnNext"};
-const char* const Months[12] = {"January", "February", "March", "April", "May", "June",
-                                "July", "August", "September", "October", "November", "December"};
+const char* const Months[12] = {"Januari", "Februari", "Maret", "April", "Mei", "Juni",
+                                "Juli", "Agustus", "September", "Oktober", "November", "Desember"};
+
+// The headings of the three figure columns for a month (1 to 12): the month itself, and
+// the stretches of the year that the two running totals cover. January has nothing of
+// the year before it.
+std::array<QString, 3> ColumnHeadings(int month)
+{
+    const auto name = [](int m) { return QString::fromLatin1(Months[m - 1]); };
+    const QString first = name(1) + QStringLiteral(" s/d ");
+    return {name(month), month == 1 ? QStringLiteral("-") : first + name(month - 1), first + name(month)};
+}
+
+// The widest text a figure cell must show whole: a sign and the fifteen significant digits
+// of the worksheet's number form, with room for a decimal point.
+const char* const WidestFigure = "-9999999999999999";
 
 bool IsTotalRow(int index)
 {
@@ -212,9 +230,6 @@ frmRinciPph21::frmRinciPph21(QWidget* parent) : QWidget(parent)
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     setFont(font);
-    setMinimumSize(ui::TwipsToPixelsX(11565), ui::TwipsToPixelsY(7515));
-    resize(minimumSize());
-
     const auto label = [this](QWidget* holder, int index, const QString& text, int l, int t, int w, int h) {
         auto* lbl = new QLabel(text, holder);
         lbl->setObjectName(QStringLiteral("lbl"));
@@ -282,27 +297,49 @@ frmRinciPph21::frmRinciPph21(QWidget* parent) : QWidget(parent)
     ui::PlaceWidget(adoRst, 100, 5650, 4500, 375);
     connect(adoRst, &AdoNavigator::Moved, this, [this] { adoRst_Moved(); });
 
-    // The worksheet: a blue header line, then 26 rows of a label and three cells.
-    const int cellLeft[3] = {8000, 9180, 10360};
+    // The worksheet: a blue header line, then 26 rows of a label and three cells. The
+    // label column is as wide as its longest label and each figure column as wide as its
+    // widest heading or the widest figure, whichever is more, so nothing shows cut.
+    const QFontMetrics metrics(this->font());
+    QFont bold = this->font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    const int pad = 8;   // a label's indent on each side, in pixels
+    int labelWidth = ui::TwipsToPixelsX(3250);
+    for (const char* text : RowLabels)
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QString::fromLatin1(text)) + 2 * pad);
+    int cellWidth = std::max(ui::TwipsToPixelsX(1150), metrics.horizontalAdvance(QString::fromLatin1(WidestFigure)) + 16);
+    for (int month = 1; month <= 12; ++month)
+        for (const QString& heading : ColumnHeadings(month))
+            cellWidth = std::max(cellWidth, boldMetrics.horizontalAdvance(heading) + 2 * pad);
+    const int sheetLeft = 4700, gap = 90;
+    const int labelTwips = ui::PixelsToTwipsX(labelWidth), cellTwips = ui::PixelsToTwipsX(cellWidth);
+    int cellLeft[3];
+    for (int c = 0; c < 3; ++c)
+        cellLeft[c] = sheetLeft + labelTwips + gap + c * (cellTwips + gap);
+    setMinimumSize(std::max(ui::TwipsToPixelsX(11565), ui::TwipsToPixelsX(cellLeft[2] + cellTwips + 100)),
+                   ui::TwipsToPixelsY(7515));
+    resize(minimumSize());
+
     const QString headerStyle = QStringLiteral("QLabel { color: white; font-weight: bold; background: %1; }").arg(Rgb(72, 81, 251));
-    const QString headerTexts[4] = {QStringLiteral("Keterangan"), QStringLiteral("Pebruari"), QStringLiteral("s/d Januari"),
-                                    QStringLiteral("s/d Pebruari")};
     for (int h = 0; h < 4; ++h) {
-        m_headers[h] = label(this, 11 + h, headerTexts[h], h == 0 ? 4700 : cellLeft[h - 1], 100, h == 0 ? 3250 : 1150, 285);
+        m_headers[h] = label(this, 11 + h, h == 0 ? QStringLiteral("Keterangan") : QString(),
+                             h == 0 ? sheetLeft : cellLeft[h - 1], 100, h == 0 ? labelTwips : cellTwips, 285);
         m_headers[h]->setStyleSheet(headerStyle);
+        m_headers[h]->setIndent(pad);
         if (h > 0)
             m_headers[h]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     for (int k = 0; k < 26; ++k) {
         const int top = 420 + k * 270;
         const QString shade = IsTotalRow(k) ? Rgb(150, 204, 254) : Rgb(221, 223, 255);
-        QLabel* row = label(this, 15 + k, QString::fromLatin1(RowLabels[k]), 4700, top, 3250, 255);
+        QLabel* row = label(this, 15 + k, QString::fromLatin1(RowLabels[k]), sheetLeft, top, labelTwips, 255);
         row->setStyleSheet(QStringLiteral("QLabel { background: %1; }").arg(shade));
         for (int c = 0; c < 3; ++c) {
-            QLineEdit* cell = box(this, CellArrays[c], cellLeft[c], top, 1150);
+            QLineEdit* cell = box(this, CellArrays[c], cellLeft[c], top, cellTwips);
             cell->setProperty("Index", k);
             cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            ui::PlaceWidget(cell, cellLeft[c], top, 1150, 255);
+            ui::PlaceWidget(cell, cellLeft[c], top, cellTwips, 255);
             if (IsTotalRow(k))
                 cell->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(shade));
             m_cells[c][k] = cell;
@@ -335,6 +372,7 @@ void frmRinciPph21::FormLoad()
             txtTahun->addItem(QString::number(y));
         txtTahun->setCurrentText(QString::number(year));
         txtBulan->setCurrentIndex(QDate::currentDate().month() - 1);
+        ShowHeadings(Month());
         adoRst->ConnectionString = gConnect ? gConnect->ConnnectionObject()->ConnectionString() : QString();
         adoRst->RecordSource = QStringLiteral("Select * from employee order by nama");
         adoRst->Refresh();
@@ -360,7 +398,22 @@ void frmRinciPph21::cmdRefresh_Click()
             adoRst->Refresh();
     } catch (...) {
         ReportDatabaseError(QStringLiteral("Lumora"));
+        return;
     }
+    // The first employee of the filter, at once, for the year and month in the boxes; a
+    // filter that matches nobody leaves no one else's figures on show.
+    ado::Recordset* rs = adoRst->Recordset();
+    if (rs && !rs->Eof() && !rs->Bof()) {
+        adoRst_Moved();
+        return;
+    }
+    for (QLineEdit* box : {txtNip, txtNama, txtKelamin, txtStatus})
+        box->clear();
+    for (auto& column : m_cells)
+        for (QLineEdit* cell : column)
+            cell->clear();
+    if (const int16_t month = Month())
+        ShowHeadings(month);
 }
 
 int16_t frmRinciPph21::Year() const
@@ -370,8 +423,19 @@ int16_t frmRinciPph21::Year() const
 
 int16_t frmRinciPph21::Month() const
 {
-    const int i = txtBulan->currentIndex();
-    return i >= 0 && txtBulan->currentText() == txtBulan->itemText(i) ? int16_t(i + 1) : int16_t(0);
+    // The month picked, or typed as the list names it; 0 for anything else.
+    const int i = txtBulan->findText(txtBulan->currentText().trimmed(), Qt::MatchFixedString);
+    return i >= 0 ? int16_t(i + 1) : int16_t(0);
+}
+
+void frmRinciPph21::ShowHeadings(int month)
+{
+    if (month < 1 || month > 12)
+        throw variant::VbError(381, QStringLiteral("Bulan \"%1\" tidak dikenal: pilih bulan dari daftar.")
+                                        .arg(txtBulan->currentText()));
+    const std::array<QString, 3> headings = ColumnHeadings(month);
+    for (int c = 0; c < 3; ++c)
+        m_headers[c + 1]->setText(headings[size_t(c)]);
 }
 
 void frmRinciPph21::adoRst_Moved()
@@ -416,15 +480,7 @@ void frmRinciPph21::Display(const QString& sNip, int16_t nTahun, int16_t nBulan)
         const auto code = [nTahun](int month) {
             return QString::number(nTahun) + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
         };
-        // The month names; January's up-to-last-month column reads up to December.
-        const auto monthName = [this](int month) {
-            if (month < 1 || month > txtBulan->count())
-                throw variant::VbError(381, QStringLiteral("Invalid property array index"));
-            return txtBulan->itemText(month - 1);
-        };
-        m_headers[1]->setText(monthName(nBulan));
-        m_headers[2]->setText(QStringLiteral(" s/d ") + monthName(nBulan == 1 ? 12 : nBulan - 1));
-        m_headers[3]->setText(QStringLiteral(" s/d ") + monthName(nBulan));
+        ShowHeadings(nBulan);
 
         ado::Recordset month;
         month.Open(QStringLiteral("select * from paycheck where PayPeriod=? and EmployeeId=?"), Shared(),

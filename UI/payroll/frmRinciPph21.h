@@ -80,6 +80,8 @@ private:
     void adoRst_Moved();
     int16_t Year() const;
     int16_t Month() const;
+    // The three figure columns' headings for a month; an error for a month outside 1 to 12.
+    void ShowHeadings(int month);
     void ClearDetail();
 
     QLineEdit* txtBangsa = nullptr;

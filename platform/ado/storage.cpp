@@ -200,7 +200,8 @@ StoredValue ToStorage(const Variant& value, const ColumnType& type)
     case adDouble:
         return QVariant(value.toDouble());
     case adSingle:
-        return QVariant(double(value.toSingle()));
+        // The single as the decimal it was typed as: 0.15 stays 0.15 in the file.
+        return QVariant(variant::SingleToDouble(value.toSingle()));
     case adVarWChar:
     case adLongVarWChar: {
         const QString text = value.toString();

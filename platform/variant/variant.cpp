@@ -2,6 +2,7 @@
 #include "variant_internal.h"
 
 #include <cfloat>
+#include <charconv>
 #include <new>
 #include <cmath>
 #include <limits>
@@ -82,6 +83,21 @@ Currency Currency::fromDouble(double v)
     return Currency{static_cast<int64_t>(s)};
 }
 
+// ---------------------------------------------------------------- single precision
+
+double SingleToDouble(float value)
+{
+    if (!std::isfinite(value))
+        return double(value);
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);   // the shortest form
+    double decimal = 0.0;
+    std::from_chars(text, written.ptr, decimal);
+    // The decimal lies within the single's own rounding interval; should the step to a
+    // double ever land outside it, the single's exact value stands.
+    return float(decimal) == value ? decimal : double(value);
+}
+
 // ---------------------------------------------------------------- Variant construction
 
 Variant Variant::null()
@@ -94,7 +110,7 @@ Variant Variant::null()
 Variant::Variant(bool v) : m_type(Type::Boolean), m_int(0), m_text() { m_bool = v; }
 Variant::Variant(int16_t v) : m_type(Type::Integer), m_int(v), m_text() {}
 Variant::Variant(int32_t v) : m_type(Type::Long), m_int(v), m_text() {}
-Variant::Variant(float v) : m_type(Type::Single), m_real(v), m_text() {}
+Variant::Variant(float v) : m_type(Type::Single), m_real(SingleToDouble(v)), m_text() {}
 Variant::Variant(double v) : m_type(Type::Double), m_real(v), m_text() {}
 Variant::Variant(Currency v) : m_type(Type::Currency), m_int(v.scaled), m_text() {}
 Variant::Variant(Date v) : m_type(Type::Date), m_real(v.value), m_text() {}

@@ -42,6 +42,11 @@ private:
     QString m_source;
 };
 
+// A single-precision number as the double of the shortest decimal that reads back as the
+// same single: 0.15f gives 0.15, not 0.15000000596046448. A rate or an hour count typed
+// as 0.15 and kept in a single column is 0.15 again wherever it is used as a double.
+double SingleToDouble(float value);
+
 // Exact fixed-point money: the value times 10,000 in 64 bits.
 struct Currency {
     int64_t scaled = 0;

@@ -184,7 +184,9 @@ TEST_F(RekamorTest, PPHLayersKeepTheirRateAsAFactorAndComeInTheTextOrderOfKode)
         p.SetPercentValue(0.05f);
         ASSERT_TRUE(p.Save());
     }
-    EXPECT_EQ(Value("select PercentValue from PPH where Kode = '1'").toDouble(), double(0.05f));
+    // The file holds the rate as typed, not the single's binary 0.0500000007.
+    EXPECT_EQ(Value("select PercentValue from PPH where Kode = '1'").toDouble(), 0.05);
+    EXPECT_EQ(Value("select PercentValue + 0 from PPH where Kode = '1'").toDouble(), 0.05);
     auto list = PPH().LoadList("order by Kode");
     ASSERT_TRUE(list);
     QStringList order;

@@ -19,6 +19,8 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -82,21 +84,37 @@ protected:
     // Answers the pick dialog with the line `line`, or cancels it for an empty text.
     QPointer<QTimer> PickLine(const QString& line, QStringList* shown = nullptr)
     {
-        return WhenDialogShows([line, shown](QWidget* w) {
-            auto* d = qobject_cast<frmPilihan*>(w);
-            ASSERT_NE(d, nullptr);
-            QStringList lines;
-            for (int i = 0; i < d->List1->count(); ++i)
-                lines << d->List1->item(i)->text();
-            if (shown)
-                *shown = lines;
-            if (line.isEmpty()) {
-                d->cmdButtons[1]->click();
-                return;
-            }
-            d->List1->setCurrentRow(int(lines.indexOf(line)));
-            d->cmdButtons[0]->click();
+        return WhenDialogShows([line, shown](QWidget* w) { AnswerPick(w, line, shown); });
+    }
+
+    // Answers the pick dialogs that follow one another with these lines, each as PickLine.
+    QPointer<QTimer> PickLines(QStringList lines, std::vector<QStringList*> shown = {})
+    {
+        const QString line = lines.takeFirst();
+        QStringList* seen = shown.empty() ? nullptr : shown.front();
+        if (!shown.empty())
+            shown.erase(shown.begin());
+        return WhenDialogShows([this, line, seen, lines, shown](QWidget* w) {
+            if (!lines.isEmpty())
+                PickLines(lines, shown);   // watches for the next one before this closes
+            AnswerPick(w, line, seen);
         });
+    }
+    static void AnswerPick(QWidget* w, const QString& line, QStringList* shown)
+    {
+        auto* d = qobject_cast<frmPilihan*>(w);
+        ASSERT_NE(d, nullptr);
+        QStringList lines;
+        for (int i = 0; i < d->List1->count(); ++i)
+            lines << d->List1->item(i)->text();
+        if (shown)
+            *shown = lines;
+        if (line.isEmpty()) {
+            d->cmdButtons[1]->click();
+            return;
+        }
+        d->List1->setCurrentRow(int(lines.indexOf(line)));
+        d->cmdButtons[0]->click();
     }
 
     frmPaycheckList* OpenList()
@@ -358,27 +376,44 @@ TEST_F(PaycheckScreens, PaySlipCommandsReachTheReportWithTheirSelection)
     ShipReports();
     Generate(QStringLiteral("200605"));
     Run("INSERT INTO Paycheck (EmployeeID, Dept, PayPeriod, Salary, NetIncome) VALUES ('E02', 'ADM', '200606', 7777, 7000)");
+    // June's slip of a PRD employee, to be left out of May's slips.
+    Run("INSERT INTO Paycheck (EmployeeID, Dept, PayPeriod, Salary, GrossIncome, NetIncome) "
+        "VALUES ('E01', 'PRD', '200606', 6666, 6666, 6000)");
     boxes.ClearCalls();
 
-    // Cetak Slip Gaji: the slips of the picked department only.
-    QStringList shown;
-    QPointer<QTimer> watch = PickLine(QStringLiteral("PRD"), &shown);
+    // Cetak Slip Gaji: the picked department's slips of the picked pay period only.
+    QStringList depts, periods;
+    QPointer<QTimer> watch = PickLines({QStringLiteral("PRD"), QStringLiteral("200605")}, {&depts, &periods});
     ClickMenu(QStringLiteral("CetakSlipGaji"));
     delete watch.data();
-    EXPECT_EQ(shown, QStringList({"ADM", "PRD"}));
+    EXPECT_EQ(depts, QStringList({"ADM", "PRD"}));
+    EXPECT_EQ(periods, QStringList({"200605", "200606"}));   // as the pay-slip list asks
     ASSERT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
     QString text = ShownReport();
-    for (const char* s : {"E01", "Ani", "E03", "Citra", "1,180"})
+    for (const char* s : {"E01", "Ani", "E03", "Citra", "1,180", "Periode 200605"})
         EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
-    for (const char* s : {"Budi", "7,777"})
+    for (const char* s : {"Budi", "7,777", "6,666", "200606"})
         EXPECT_FALSE(text.contains(QLatin1String(s))) << s;
+    EXPECT_EQ(text.count(QLatin1String("SLIP GAJI")), 2);   // one slip each for Ani and Citra
 
-    // A cancelled pick opens nothing.
-    delete frmPreview::loaded();
-    watch = PickLine(QString());
+    // June of the same department: Ani's June slip alone.
+    watch = PickLines({QStringLiteral("PRD"), QStringLiteral("200606")});
     ClickMenu(QStringLiteral("CetakSlipGaji"));
     delete watch.data();
-    EXPECT_EQ(frmPreview::loaded(), nullptr);
+    text = ShownReport();
+    EXPECT_EQ(text.count(QLatin1String("SLIP GAJI")), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("6,666")));
+    EXPECT_FALSE(text.contains(QLatin1String("Citra")));
+
+    // A cancelled pick, of the department or of the period, opens nothing.
+    for (const QStringList& answers : {QStringList{QString()}, QStringList{QStringLiteral("PRD"), QString()}}) {
+        delete frmPreview::loaded();
+        watch = PickLines(answers);
+        ClickMenu(QStringLiteral("CetakSlipGaji"));
+        delete watch.data();
+        EXPECT_EQ(frmPreview::loaded(), nullptr);
+    }
+    EXPECT_EQ(boxes.Count(), 0);
 
     // Print on the list screen: the pay-slip list of the picked period.
     frmPaycheckList* list = OpenList();
@@ -389,7 +424,8 @@ TEST_F(PaycheckScreens, PaySlipCommandsReachTheReportWithTheirSelection)
     text = ShownReport();
     EXPECT_TRUE(text.contains(QLatin1String("Periode: 200606"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("7,777")));
-    EXPECT_FALSE(text.contains(QLatin1String("Ani")));
+    EXPECT_TRUE(text.contains(QLatin1String("6,666")));
+    EXPECT_FALSE(text.contains(QLatin1String("Citra")));   // May's only
     EXPECT_EQ(boxes.Count(), 0);
 }
 
@@ -459,15 +495,17 @@ TEST_F(Worksheet, MonthAndCumulativeColumns)
     frmRinciPph21* w = Open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Rincian Perhitungan Pph Pasal 21 Bulanan"));
-    EXPECT_EQ(w->Header(12)->text(), QStringLiteral("Pebruari"));
+    // Before any employee shows, the headings already name the month in the month box.
+    EXPECT_EQ(w->Header(12)->text(), w->txtBulan->currentText());
+    EXPECT_EQ(w->Header(14)->text(), QStringLiteral("Januari s/d ") + w->txtBulan->currentText());
     // The navigator on Ani: the identity comes from it, the PTKP from her status (TK: 100).
     w->adoRst->MoveFirst();
     EXPECT_EQ(w->txtNama->text(), QStringLiteral("Ani"));
     Show(w, QStringLiteral("E01"), 2006, 5);
     EXPECT_EQ(w->txtStatus->text(), QStringLiteral("TK"));
-    EXPECT_EQ(w->Header(12)->text(), QStringLiteral("May"));
-    EXPECT_EQ(w->Header(13)->text(), QStringLiteral(" s/d April"));
-    EXPECT_EQ(w->Header(14)->text(), QStringLiteral(" s/d May"));
+    EXPECT_EQ(w->Header(12)->text(), QStringLiteral("Mei"));
+    EXPECT_EQ(w->Header(13)->text(), QStringLiteral("Januari s/d April"));
+    EXPECT_EQ(w->Header(14)->text(), QStringLiteral("Januari s/d Mei"));
 
     // Month: 350, tpph empty, 5 x 10; row 7 = 400, 9 = 400, 12 = 7; tax of 400 - 100 at 50 %
     // = 150; no bonus, so the bonus adds no tax.
@@ -495,7 +533,8 @@ TEST_F(Worksheet, MonthAndCumulativeColumns)
     // (December 2005 does not count); the first month of a year shows empty rows 1 and 2.
     Pay("200601", 10, 0, 0, 0);
     Show(w, QStringLiteral("E01"), 2006, 1);
-    EXPECT_EQ(w->Header(13)->text(), QStringLiteral(" s/d December"));
+    EXPECT_EQ(w->Header(13)->text(), QStringLiteral("-"));   // no month of the year before January
+    EXPECT_EQ(w->Header(14)->text(), QStringLiteral("Januari s/d Januari"));
     EXPECT_EQ(w->Cell(1, 0)->text(), QString());
     EXPECT_EQ(w->Cell(1, 6)->text(), QStringLiteral("0"));
     EXPECT_EQ(w->Cell(2, 0)->text(), QStringLiteral("10"));
@@ -511,11 +550,19 @@ TEST_F(Worksheet, MonthAndCumulativeColumns)
     EXPECT_EQ(Column(w, 0), QStringList(26, QStringLiteral("0")));
     EXPECT_EQ(boxes.Count(), 0);
 
-    // No month chosen: the error box, the cells as they were.
-    w->txtBulan->setEditText(QStringLiteral("Mei"));
+    // A month typed as the list names it counts; anything else is refused in the error box.
+    w->txtBulan->lineEdit()->selectAll();
+    QTest::keyClicks(w->txtBulan->lineEdit(), QStringLiteral("mei"));
+    QTest::mouseDClick(w->txtNip, Qt::LeftButton);
+    EXPECT_EQ(w->Header(12)->text(), QStringLiteral("Mei"));
+    EXPECT_EQ(boxes.Count(), 0);
+    w->txtBulan->lineEdit()->selectAll();
+    QTest::keyClicks(w->txtBulan->lineEdit(), QStringLiteral("Mai"));
     QTest::mouseDClick(w->txtNip, Qt::LeftButton);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Last().prompt.contains(QLatin1String("Module: Lumora")));
+    EXPECT_TRUE(boxes.Last().prompt.contains(QLatin1String("Bulan \"Mai\" tidak dikenal")));
+    EXPECT_EQ(w->Header(12)->text(), QStringLiteral("Mei"));
 
     // The menu brings the open worksheet forward.
     ClickMenu(QStringLiteral("RinciPPh21"));
@@ -553,9 +600,10 @@ TEST_F(Worksheet, ATypedNipShowsThatEmployeesNameStatusAndPtkp)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
-TEST_F(Worksheet, NavigatorFollowsTheFilter)
+TEST_F(Worksheet, RefreshShowsTheFiltersFirstEmployeeForTheChosenMonthAtOnce)
 {
     Pay("200605", 350, 10, 0, 7, "E03");
+    Pay("200604", 999, 0, 0, 0, "E03");
     frmRinciPph21* w = Open();
     ASSERT_NE(w, nullptr);
     QStringList depts;
@@ -563,19 +611,121 @@ TEST_F(Worksheet, NavigatorFollowsTheFilter)
         depts << w->txtDept->itemText(i);
     EXPECT_EQ(depts, QStringList({"ADM", "PRD"}));
     EXPECT_EQ(w->txtDept->currentText(), QString());
-    w->txtTahun->setCurrentText(QStringLiteral("2006"));
-    w->txtBulan->setCurrentIndex(4);
 
-    w->txtDept->setCurrentIndex(1);     // PRD
-    w->txtDivisi->setCurrentIndex(1);   // D2
-    w->cmdRefresh->click();
+    // The clerk types the year and the month, picks PRD and D2 and presses Refresh.
+    Retype(w->txtTahun->lineEdit(), QStringLiteral("2006"));
+    Retype(w->txtBulan->lineEdit(), QStringLiteral("Mei"));
+    w->txtDept->setFocus();
+    QTest::keyClicks(w->txtDept, QStringLiteral("P"));
+    w->txtDivisi->setFocus();
+    QTest::keyClicks(w->txtDivisi, QStringLiteral("D2"));
+    ASSERT_EQ(w->txtDept->currentText(), QStringLiteral("PRD"));
+    ASSERT_EQ(w->txtDivisi->currentText(), QStringLiteral("D2"));
+    QTest::mouseClick(w->cmdRefresh, Qt::LeftButton);
     EXPECT_EQ(w->adoRst->Recordset()->Filter(), QStringLiteral(" Dept='PRD' and  Divisi='D2'"));
-    w->adoRst->findChild<QToolButton*>(QStringLiteral("First"))->click();
+    // Citra and her May figures at once, under May's headings.
     EXPECT_EQ(w->txtNip->text(), QStringLiteral("E03"));
     EXPECT_EQ(w->txtNama->text(), QStringLiteral("Citra"));
+    EXPECT_EQ(w->Header(12)->text(), QStringLiteral("Mei"));
+    EXPECT_EQ(w->Header(13)->text(), QStringLiteral("Januari s/d April"));
+    EXPECT_EQ(w->Header(14)->text(), QStringLiteral("Januari s/d Mei"));
     EXPECT_EQ(w->Cell(0, 0)->text(), QStringLiteral("350"));
+    EXPECT_EQ(w->Cell(1, 0)->text(), QStringLiteral("999"));
+    EXPECT_EQ(w->Cell(2, 0)->text(), QStringLiteral("1349"));
     w->adoRst->findChild<QToolButton*>(QStringLiteral("Next"))->click();
     EXPECT_EQ(w->txtNip->text(), QStringLiteral("E03"));   // the only one
+
+    // Another month and Refresh again: the same employee in April.
+    Retype(w->txtBulan->lineEdit(), QStringLiteral("April"));
+    QTest::mouseClick(w->cmdRefresh, Qt::LeftButton);
+    EXPECT_EQ(w->Header(12)->text(), QStringLiteral("April"));
+    EXPECT_EQ(w->Cell(0, 0)->text(), QStringLiteral("999"));
+
+    // A filter that matches nobody (ADM and D1) leaves nobody's figures on show.
+    w->txtDivisi->setFocus();
+    QTest::keyClick(w->txtDivisi, Qt::Key_Up);
+    w->txtDept->setFocus();
+    QTest::keyClick(w->txtDept, Qt::Key_Up);
+    ASSERT_EQ(w->txtDept->currentText(), QStringLiteral("ADM"));
+    ASSERT_EQ(w->txtDivisi->currentText(), QStringLiteral("D1"));
+    QTest::mouseClick(w->cmdRefresh, Qt::LeftButton);
+    EXPECT_EQ(w->txtNip->text(), QString());
+    EXPECT_EQ(w->txtNama->text(), QString());
+    EXPECT_EQ(Column(w, 0), QStringList(26, QString()));
+    EXPECT_EQ(Column(w, 2), QStringList(26, QString()));
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(Worksheet, OneTrillionShowsWholeUnderHeadingsApartAndWholeLabels)
+{
+    // Today's brackets (5/15/25/30/35 %) and a PTKP of 54,000,000 for TK.
+    Run("DELETE FROM PPH");
+    Run("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 60000000, 0.05), "
+        "('2', 60000000, 250000000, 0.15), ('3', 250000000, 500000000, 0.25), ('4', 500000000, 5000000000, 0.3), "
+        "('5', 5000000000, 100000000000000, 0.35)");
+    Run("UPDATE PTKP SET ptkp = 54000000 WHERE marital = 'TK'");
+    // Ani earns a trillion a month, five allowances of 1,000,000, a bonus of 100,000,000
+    // and pays 2,000,000 Jamsostek, January to March 2006.
+    for (const char* period : {"200601", "200602", "200603"})
+        Pay(period, 1e12, 1e6, 1e8, 2e6);
+    frmRinciPph21* w = Open();
+    ASSERT_NE(w, nullptr);
+    Retype(w->txtTahun->lineEdit(), QStringLiteral("2006"));
+    Retype(w->txtBulan->lineEdit(), QStringLiteral("Maret"));
+    w->txtDept->setFocus();
+    QTest::keyClicks(w->txtDept, QStringLiteral("P"));
+    QTest::mouseClick(w->cmdRefresh, Qt::LeftButton);   // PRD by name: Ani first
+    ASSERT_EQ(w->txtNama->text(), QStringLiteral("Ani"));
+
+    // The tax of a PKP above 5,000,000,000: 3,000,000 + 28,500,000 + 62,500,000 +
+    // 1,350,000,000 = 1,444,000,000 for the first four layers, plus 35 % of the rest.
+    // March: row 7 = 1,000,005,000,000, PKP 999,951,000,000, rest 994,951,000,000 x 35 % =
+    // 348,232,850,000, tax 349,676,850,000; row 9 adds the 100,000,000 bonus at 35 %.
+    const QStringList month = {"1000000000000", "", "5000000", "0", "0", "0", "1000005000000", "100000000",
+                               "1000105000000", "0", "0", "2000000", "0", "0", "0", "0", "0", "0", "0", "0",
+                               "349676850000", "35000000", "0", "0", "0", "0"};
+    EXPECT_EQ(Column(w, 0), month);
+    // January and February: row 7 = 2,000,010,000,000, PKP 1,999,956,000,000, rest
+    // 1,994,956,000,000 x 35 % = 698,234,600,000, tax 699,678,600,000; the bonuses add 70,000,000.
+    const QStringList upToLast = {"2000000000000", "", "10000000", "0", "0", "0", "2000010000000", "200000000",
+                                  "2000210000000", "0", "0", "4000000", "0", "0", "0", "0", "0", "0", "0", "0",
+                                  "699678600000", "70000000", "0", "0", "0", "0"};
+    EXPECT_EQ(Column(w, 1), upToLast);
+    // January to March: row 7 = 3,000,015,000,000, PKP 2,999,961,000,000, rest
+    // 2,994,961,000,000 x 35 % = 1,048,236,350,000, tax 1,049,680,350,000; the bonuses add
+    // 105,000,000; row 13 = 6,000,000, row 14 = 3,000,315,000,000 - 6,000,000; row 23 the sum.
+    const QStringList upToThis = {"3000000000000", "", "15000000", "0", "0", "0", "3000015000000", "300000000",
+                                  "3000315000000", "0", "0", "6000000", "6000000", "3000309000000", "0", "0", "0",
+                                  "0", "0", "0", "1049680350000", "105000000", "0", "1049785350000", "0", "0"};
+    EXPECT_EQ(Column(w, 2), upToThis);
+    EXPECT_EQ(w->Header(12)->text(), QStringLiteral("Maret"));
+    EXPECT_EQ(w->Header(13)->text(), QStringLiteral("Januari s/d Februari"));
+    EXPECT_EQ(w->Header(14)->text(), QStringLiteral("Januari s/d Maret"));
+
+    // Every figure whole in its box, every label whole, the headings apart and whole.
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 26; ++k) {
+            QLineEdit* cell = w->Cell(c, k);
+            QStyleOptionFrame option;
+            option.initFrom(cell);
+            option.rect = cell->rect();
+            option.lineWidth = cell->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, cell);
+            const QRect inside = cell->style()->subElementRect(QStyle::SE_LineEditContents, &option, cell);
+            EXPECT_LE(cell->fontMetrics().horizontalAdvance(cell->text()) + 4, inside.width()) << c << "," << k;
+        }
+    for (QLabel* label : w->findChildren<QLabel*>(QStringLiteral("lbl"))) {
+        if (label->property("Index").toInt() < 11)
+            continue;
+        const int room = label->contentsRect().width() - std::max(label->indent(), 0);
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), room) << label->text().toStdString();
+    }
+    for (int h = 11; h < 14; ++h)
+        EXPECT_LT(w->Header(h)->geometry().right(), w->Header(h + 1)->geometry().left()) << h;
+    // The longest heading of the year, and the widest figure a sum can reach, fit too.
+    QLabel* heading = w->Header(13);
+    const int room = heading->contentsRect().width() - heading->indent();
+    EXPECT_LE(QFontMetrics(heading->font()).horizontalAdvance(QStringLiteral("Januari s/d September")), room);
+    Shot("pph21_worksheet_trillion.png");
     EXPECT_EQ(boxes.Count(), 0);
 }
 

@@ -6,6 +6,7 @@
 #include "test_screens_support.h"
 
 #include "Employee.h"
+#include "PPH.h"
 #include "ado/recordset.h"
 #include "payroll/bpph21.h"
 #include "payroll/cpaycheck.h"
@@ -107,17 +108,17 @@ TEST_F(PayrollRun, TaxOverTheBracketsLayerByLayer)
     struct Case {
         double amount, tax;
     };
-    // Rates are single precision as the table holds them: 0.15 is a little above 0.15,
-    // so 200M at it gives 30,000,001.
+    // The rates count as typed although the table keeps them in single precision:
+    // 200M at 15 % is 30,000,000.
     const Case cases[] = {
         {0, 0},
         {-100000, 0},                         // nothing taxable, no tax (and never a negative one)
         {1234567, 61728},                     // 61,728.35
         {50e6, 2500000},                      // exactly the first layer
         {50e6 + 0.0001, 2500000},             // the ten-thousandth taxed at 15 %, rounded away
-        {250e6, 2500000 + 30000001},          // second layer 200M wide (HighValue - LowValue)
-        {300e6, 2500000 + 30000001 + 12500000},
-        {600e6, 2500000 + 30000001 + 62500000 + 30000001},
+        {250e6, 2500000 + 30000000},          // second layer 200M wide (HighValue - LowValue)
+        {300e6, 2500000 + 30000000 + 12500000},
+        {600e6, 2500000 + 30000000 + 62500000 + 30000000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetPPh21(Cur(c.amount)), Cur(c.tax)) << c.amount;
@@ -137,6 +138,52 @@ TEST_F(PayrollRun, TaxOverTheBracketsLayerByLayer)
     EXPECT_THROW(GetPPh21(Cur(10)), variant::VbError);
     Execute("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 100, NULL)");
     EXPECT_THROW(GetPPh21(Cur(10)), variant::VbError);
+}
+
+TEST_F(PayrollRun, RatesCountAsTypedHoweverTheyWereStored)
+{
+    // One bracket up to a trillion, its rate stored three ways: typed on the bracket
+    // record, written as a plain REAL, and as files written before hold it (the single's
+    // binary value, 0.15000000596... for 15 %). Each is the typed rate to the rupiah.
+    struct Case {
+        const char* typed;
+        double amount, tax;
+    };
+    const Case cases[] = {
+        {"0.05", 60e6, 3e6},                 // binary 0.0500000007: 3,000,000.04
+        {"0.15", 200e6, 30e6},               // binary 0.1500000060: 30,000,001.19
+        {"0.25", 1e12, 250e9},               // exact in binary too
+        {"0.3", 4.5e9, 1.35e9},              // binary 0.3000000119: 1,350,000,053.64
+        {"0.35", 1e12, 350e9},               // binary 0.3499999940: 349,999,994,039.54
+        {"0.075", 123456789, 9259259},       // 9,259,259.175
+    };
+    for (const Case& c : cases) {
+        const float single = QString::fromLatin1(c.typed).toFloat();
+        for (int way = 0; way < 3; ++way) {
+            SCOPED_TRACE(std::string(c.typed) + " stored way " + std::to_string(way));
+            Execute("DELETE FROM PPH");
+            if (way == 0) {
+                PPH bracket;
+                bracket.SetKode(QStringLiteral("1"));
+                bracket.SetDataByName(QStringLiteral("HighValue"), Variant("1000000000000"));
+                bracket.SetDataByName(QStringLiteral("PercentValue"), Variant(c.typed));
+                ASSERT_TRUE(bracket.Save());
+            } else {
+                const double stored = way == 1 ? QString::fromLatin1(c.typed).toDouble() : double(single);
+                ScreenFixture::Execute(QStringLiteral("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) "
+                                                      "VALUES ('1', 0, 1e12, ?)"),
+                                       {stored});
+            }
+            EXPECT_EQ(GetPPh21(Cur(c.amount)), Cur(c.tax));
+            TaxTables tables;
+            EXPECT_EQ(tables.PPh21(Cur(c.amount)), Cur(c.tax));
+        }
+    }
+    // What the bracket record writes is the typed decimal, and it loads as typed.
+    EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select PercentValue from PPH")).toDouble(), 0.075);
+    PPH loaded;
+    ASSERT_TRUE(loaded.Load(QStringLiteral("1")));
+    EXPECT_EQ(loaded.GetDataByName(QStringLiteral("PercentValue")).toString(), QStringLiteral("0.075"));
 }
 
 TEST_F(PayrollRun, PtkpOfAMaritalStatus)
@@ -203,8 +250,9 @@ TEST_F(PayrollRun, OnePayCheckPerEmployeeWithAttendanceAllowancesAndTax)
     const Case cases[] = {
         // K/0 below the government base: the government bears the tax of 50,000.
         {"E02", "200605-0002", 40e6, 900000, 39.1e6, 1955000, 2500, 1952500, 1952500, 40e6 - 1952500},
-        // no PTKP row: PTKP 0, three layers; the government's share is the tax of 950,000
-        {"E03", "200605-0003", 300e6, 0, 300e6, 45000001, 47500, 44952501, 44952501, 300e6 - 44952501},
+        // no PTKP row: PTKP 0, three layers: 2,500,000 + 30,000,000 + 12,500,000; the
+        // government's share is the tax of 950,000
+        {"E03", "200605-0003", 300e6, 0, 300e6, 45000000, 47500, 44952500, 44952500, 300e6 - 44952500},
         // below the PTKP: nothing owed, nothing deducted
         {"E04", "200605-0004", 500000, 900000, -400000, 0, 2500, 0, 0, 500000},
     };

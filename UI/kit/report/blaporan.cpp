@@ -24,14 +24,20 @@ Picker SetPicker(Picker p)
     return before;
 }
 
+QString PickCode(const QString& sql, const QString& procName)
+{
+    try {
+        return picker() ? picker()(sql) : PickFromList(sql);
+    } catch (const variant::VbError& e) {
+        // A pick list that cannot be read is told, not passed over.
+        ReportError(e.number(), e.description(), procName, QStringLiteral("BLaporan"));
+        return QString();
+    }
+}
+
 } // namespace blaporan
 
 namespace {
-
-QString pick(const QString& sql)
-{
-    return blaporan::picker() ? blaporan::picker()(sql) : PickFromList(sql);
-}
 
 void normalPointer()
 {
@@ -45,14 +51,7 @@ void normalPointer()
 void previewPicked(const QString& pickSql, const QString& file, const QString& field, const QString& procName)
 {
     normalPointer();
-    QString code;
-    try {
-        code = pick(pickSql);
-    } catch (const variant::VbError& e) {
-        // A pick list that cannot be read is told, not passed over.
-        ReportError(e.number(), e.description(), procName, QStringLiteral("BLaporan"));
-        return;
-    }
+    const QString code = blaporan::PickCode(pickSql, procName);
     if (code.isEmpty())
         return;
     // The row at the array's upper bound stays empty: Display stops below it.
@@ -71,7 +70,7 @@ void ReportDaftarAbsensi()
 
 void ReportLaporanSlipGaji()
 {
-    previewPicked(QStringLiteral("select ket from periodid order by ket"), QStringLiteral("\\SlipGajiAll.Rpt"),
+    previewPicked(QString::fromLatin1(blaporan::PayPeriodPick), QStringLiteral("\\SlipGajiAll.Rpt"),
                   QStringLiteral("{PayCheck.PayPeriod}"), QStringLiteral("ReportLaporanSlipGaji"));
 }
 

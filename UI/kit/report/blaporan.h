@@ -18,4 +18,12 @@ namespace blaporan {
 // text, or the empty text when nothing is picked. Tests install their own.
 using Picker = std::function<QString(const QString& sql)>;
 Picker SetPicker(Picker picker);
+
+// The pick of a pay period: the codes of table PeriodID, sorted.
+inline constexpr const char* PayPeriodPick = "select ket from periodid order by ket";
+
+// Asks for a code from the rows of SQL: the picked text, or the empty text when none is
+// picked. A pick list that cannot be read is told in the error box under procName and
+// gives the empty text.
+QString PickCode(const QString& sql, const QString& procName);
 } // namespace blaporan

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace variant;
@@ -137,6 +138,32 @@ TEST(Conversions, CurrencyIsExact)
         EXPECT_EQ(Variant(c.text).toCurrency().scaled, c.scaled) << c.text;
     EXPECT_EQ(Currency::fromDouble(1234.5678).scaled, 12345678);
     EXPECT_EQ(Variant(Currency{12345678}).toDouble(), 1234.5678);
+}
+
+TEST(Conversions, ASingleReadsAsTheDecimalItWasTypedAs)
+{
+    // A rate typed as 15 % and kept in single precision is 0.15 again as a double, so
+    // 200,000,000 at it is 30,000,000 (the single's own binary value, 0.15000000596...,
+    // would give 30,000,001.19).
+    const struct { float single; double decimal; double amount, product; } cases[] = {
+        {0.05f, 0.05, 60e6, 3e6},              {0.15f, 0.15, 200e6, 30e6},
+        {0.25f, 0.25, 250e6, 62.5e6},          {0.30f, 0.3, 4.5e9, 1.35e9},
+        {0.35f, 0.35, 1e12, 350e9},            {0.075f, 0.075, 1e9, 75e6},
+        {0.125f, 0.125, 8e6, 1e6},             {1.0f, 1.0, 7e6, 7e6},
+        {0.0f, 0.0, 1e12, 0},                  {-0.05f, -0.05, 100e6, -5e6},
+        {1.3333f, 1.3333, 30000, 39999},       {0.1f, 0.1, 1e12, 100e9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decimal);
+        EXPECT_EQ(SingleToDouble(c.single), c.decimal);
+        EXPECT_EQ(float(SingleToDouble(c.single)), c.single);   // still the same single
+        EXPECT_EQ(Variant(c.single).toDouble(), c.decimal);
+        EXPECT_EQ(Variant(c.single).toSingle(), c.single);
+        EXPECT_EQ(std::nearbyint(c.amount * Variant(c.single).toDouble()), c.product);
+    }
+    // Its text stays the seven-digit form; a double put into a single keeps single precision.
+    EXPECT_EQ(Variant(0.15f).toString(), "0.15");
+    EXPECT_EQ(Variant(Variant(0.123456789).toSingle()).toDouble(), 0.12345679);
 }
 
 TEST(Conversions, TypeNamesAndNumericTests)
