@@ -1,5 +1,7 @@
 #include "cardrule.h"
 
+#include "variant/variant.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -200,9 +202,9 @@ std::optional<Moment> ClockOutOnWindow(std::optional<Moment> in, std::optional<M
 
 double DecimalHours(long long seconds)
 {
-    // In single precision, as the card tables keep hours: a card worked out again then
-    // compares equal to what was stored.
-    return seconds <= 0 ? 0.0 : double(float(std::round(double(seconds) / 3600.0 * 10000.0) / 10000.0));
+    // In single precision, read back as the data layer reads a stored single (its shortest
+    // decimal): a card worked out again then compares equal to what was stored.
+    return seconds <= 0 ? 0.0 : variant::SingleToDouble(float(std::round(double(seconds) / 3600.0 * 10000.0) / 10000.0));
 }
 
 int WholeHours(long long seconds)

@@ -76,8 +76,8 @@ TEST(CardPrice, DayPriceByEmployeeType)
 TEST(CardHours, DecimalAndWholeHours)
 {
     EXPECT_DOUBLE_EQ(DecimalHours(5400), 1.5);
-    EXPECT_FLOAT_EQ(float(DecimalHours(4800)), 1.3333f);   // kept in single precision
-    EXPECT_FLOAT_EQ(float(DecimalHours(45)), 0.0125f);
+    EXPECT_DOUBLE_EQ(DecimalHours(4800), 1.3333);   // a single, read back as its decimal
+    EXPECT_DOUBLE_EQ(DecimalHours(45), 0.0125);
     EXPECT_DOUBLE_EQ(DecimalHours(-600), 0.0);
     EXPECT_EQ(WholeHours(5700), 1);    // 1 h 35
     EXPECT_EQ(WholeHours(3599), 0);
