@@ -1,11 +1,47 @@
 #include "Employee.h"
 
+#include "Globals.h"
 #include "LookupText.h"
+#include "ado/recordset.h"
+
+namespace {
+
+// The rows of `table` whose `column` holds the employee number.
+long RowsOf(const QString& table, const QString& column, const rekamor::Variant& nip)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT count(*) FROM [%1] WHERE [%2]=?").arg(table, column), *rekamor::SharedConnection(),
+            ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {nip});
+    const long n = rs.Eof() ? 0 : rs[0].Value().toLong();
+    rs.Close();
+    return n;
+}
+
+} // namespace
+
+void DeleteEmployeeRows(const rekamor::Variant& nip)
+{
+    const long paychecks = RowsOf(QStringLiteral("Paycheck"), QStringLiteral("EmployeeID"), nip);
+    const long cards = RowsOf(QStringLiteral("TimeCardHeader"), QStringLiteral("NIP"), nip);
+    if (paychecks > 0 || cards > 0) {
+        QStringList holders;
+        if (paychecks > 0)
+            holders << QStringLiteral("%1 slip gaji (Paycheck)").arg(paychecks);
+        if (cards > 0)
+            holders << QStringLiteral("%1 kartu absensi (TimeCardHeader)").arg(cards);
+        throw variant::VbError(3200, QStringLiteral("Karyawan %1 tidak dapat dihapus: masih ada %2 atas namanya. "
+                                                    "Riwayat gaji dan absensi tetap disimpan.")
+                                         .arg(nip.toString(), holders.join(QStringLiteral(" dan "))));
+    }
+    const auto connection = rekamor::SharedConnection();
+    connection->Execute(QStringLiteral("DELETE FROM [RiwayatJabatan] WHERE [EmployeeID]=?"), {nip});
+    connection->Execute(QStringLiteral("DELETE FROM [ShiftEmployee] WHERE [NIP]=?"), {nip});
+}
 
 const rekamor::TableDef& Employee::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("Employee", "Employee", "NIP", rekamor::KeyKind::K1)
-        .Text("NIP").Required().Text("Nama").Text("Kelamin").Text("Alamat").Text("KodePos").Text("Telpon").Text("HP")
+        .Text("NIP").Required().Trimmed().Text("Nama").Text("Kelamin").Text("Alamat").Text("KodePos").Text("Telpon").Text("HP")
         .Date("TglLahir").Text("Agama").Text("IDKTPNo").Text("Perusahaan").Date("HiredDate")
         .Text("Dept").Text("Divisi").Text("Position").Text("Supervisor").Text("PathImage").Text("AccountInfo")
         .Text("EmpLevel").Text("EmpType").Text("PayPeriod").Text("Status")
@@ -19,6 +55,12 @@ QString Employee::GetNIPList()
 {
     Employee source;
     return rekamor::LookupText(source, QStringLiteral("NIP"));
+}
+
+void Employee::SaveChildren()
+{
+    if (IsDeleted() && HasStoredKey())
+        DeleteEmployeeRows(OldKey());
 }
 
 const automation::Members& Employee::DispatchMembers() const

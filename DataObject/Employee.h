@@ -1,6 +1,6 @@
 #pragma once
-// The employees (table Employee), one row per employee under the employee number NIP.
-// Fields 9 and 11 are named "Agama" and "Perusahaan" in the field list and the table;
+// The employees (table Employee), one row per employee under the employee number NIP,
+// held and stored without leading or trailing blanks. Fields 9 and 11 are named "Agama" and "Perusahaan" in the field list and the table;
 // their properties are agama and perusahaan.
 
 #include "BusinessList.h"
@@ -50,6 +50,13 @@ public:
 
 protected:
     const automation::Members& DispatchMembers() const override;
+    void SaveChildren() override;
 };
+
+// What goes with an employee's row when it is deleted, inside the transaction of that
+// delete: an employee whom pay checks or time cards hold is refused (error 3200, naming
+// them: pay history is never deleted); otherwise his position history and his shift plan
+// are deleted with him. The employee and the employee master both delete through it.
+void DeleteEmployeeRows(const rekamor::Variant& nip);
 
 class EmployeeList : public rekamor::BusinessList<Employee> {};

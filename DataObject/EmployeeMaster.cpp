@@ -74,7 +74,7 @@ EmployeeMaster::EmployeeMaster()
 const rekamor::TableDef& EmployeeMaster::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("EmployeeMaster", "Employee", "NIP", rekamor::KeyKind::K1)
-        .Text("NIP").Required().Text("Nama").Date("TglLahir").Text("Agama").Text("Kelamin").Text("Status").Text("IDKTPNo")
+        .Text("NIP").Required().Trimmed().Text("Nama").Date("TglLahir").Text("Agama").Text("Kelamin").Text("Status").Text("IDKTPNo")
         .Date("HiredDate").Text("EmpType").Text("Dept").Text("Divisi").Text("EmpLevel").Text("Position")
         .Text("Supervisor").Text("PayPeriod").Text("Alamat").Text("KodePos").Text("Telpon").Text("HP")
         .Double("GP").Double("TJabatan").Double("TTransport").Double("TMakan").Double("Incentive").Double("SC")
@@ -150,6 +150,12 @@ bool EmployeeMaster::SaveLines()
             static_cast<EmployeeMaster&>(item).SetNIP(static_cast<const EmployeeMaster&>(owner).NIP());
         }};
     return rekamor::SaveChildList(*this, *m_employees, cascade);
+}
+
+void EmployeeMaster::SaveChildren()
+{
+    if (IsDeleted() && HasStoredKey())
+        DeleteEmployeeRows(OldKey());
 }
 
 std::function<void()> EmployeeMaster::ChildrenState() const

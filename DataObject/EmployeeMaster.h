@@ -8,7 +8,7 @@
 // changed or not, saves the EmployeeMasterList items (a changed item takes this record's
 // NIP first, a deleted one leaves the list), all or nothing (Cascade.h); pay checks,
 // cards and history are never saved from here. Delete marks the EmployeeMasterList
-// items too. CopyMe copies the EmployeeMasterList items; the copy's other three lists
+// items too; the row goes as an Employee's does (DeleteEmployeeRows). CopyMe copies the EmployeeMasterList items; the copy's other three lists
 // are new and empty.
 //
 // Field 4 is "Agama" in the field list and the table; its property is agama.
@@ -94,6 +94,7 @@ protected:
     void LoadChildren(bool GetChildren) override;
     void LoadListedChildren(bool GetChildren) override;
     void CopyChildrenTo(rekamor::BusinessBase& copy) const override;
+    void SaveChildren() override;
     bool SaveLines() override;
     std::function<void()> ChildrenState() const override;
 

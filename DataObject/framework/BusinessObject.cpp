@@ -41,7 +41,11 @@ std::vector<Variant> BusinessBase::storedKeyParams() const
 
 void BusinessBase::Put(int index, const Variant& value)
 {
-    m_values[size_t(index)] = ConvertTo(m_def->FieldAt(index).type, value);
+    const FieldDef& field = m_def->FieldAt(index);
+    Variant converted = ConvertTo(field.type, value);
+    if (field.trimmed)
+        converted = Variant(converted.toString().trimmed());
+    m_values[size_t(index)] = std::move(converted);
     SetIsDirty(true);
 }
 

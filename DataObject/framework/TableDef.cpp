@@ -65,6 +65,12 @@ TableDef& TableDef::Required()
     return *this;
 }
 
+TableDef& TableDef::Trimmed()
+{
+    m_fields.back().trimmed = true;
+    return *this;
+}
+
 TableDef& TableDef::ListSource(const QString& fromText)
 {
     m_listSource = fromText;

@@ -40,6 +40,7 @@ struct FieldDef {
     QString column;          // the table's column (the name unless stored under another)
     bool databaseFilled = false;   // read by Load and LoadList, never written by Save
     bool required = false;         // Save refuses a record whose value here is empty text
+    bool trimmed = false;          // held and stored without leading or trailing blanks
 };
 
 class TableDef {
@@ -64,6 +65,9 @@ public:
     TableDef& FilledByDatabase();
     // The last field must be filled: Save refuses the record while its text is empty.
     TableDef& Required();
+    // The last field (a text) is held without leading or trailing blanks, however it is
+    // written: " E001" is the same number as "E001".
+    TableDef& Trimmed();
     // The table text of LoadList's statement when it is not "[table]" (e.g. "`agama`").
     TableDef& ListSource(const QString& fromText);
     // LoadList sorts its rows: " ORDER BY " + orderText follows the caller's clause.

@@ -49,7 +49,24 @@ ATTENDANCE_SCREEN_PAIR(Shift, DetailScreen)
 ATTENDANCE_SCREEN_PAIR(ShiftEmployee, MasterScreen)
 ATTENDANCE_SCREEN_PAIR(Leaves, DetailScreen)
 ATTENDANCE_DETAIL(Overtime, ChildColumnsScreen)
-ATTENDANCE_SCREEN_PAIR(LeavesCalendar, DetailScreen)
+
+// A holiday entry whose last day lies before its first is refused at every save (the
+// toolbar's and the close question's), with a message; the entry stays on screen.
+class frmLeavesCalendar : public DetailScreen {
+public:
+    explicit frmLeavesCalendar(QWidget* parent = nullptr);
+    bool Save() override;
+
+protected:
+    bool SaveBeforeClose() override;
+
+private:
+    bool DatesInOrder();
+};
+class frmLeavesCalendarList : public ListScreen {
+public:
+    explicit frmLeavesCalendarList(QWidget* parent = nullptr);
+};
 
 // A new order proposes today's key, date and pay period, each entered as a user's edit.
 class frmOvertimeList : public ListScreen {

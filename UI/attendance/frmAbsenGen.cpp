@@ -1,5 +1,6 @@
 #include "attendance/frmAbsenGen.h"
 
+#include "PeriodId.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
 #include "attendance/cabsen.h"
@@ -7,6 +8,7 @@
 #include "kit/pick/picklist.h"
 #include "shell/frmmain.h"
 #include "shell/global.h"
+#include "ui/msgbox.h"
 #include "ui/twips.h"
 #include "variant/variant.h"
 
@@ -17,13 +19,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidgetItem>
+#include <algorithm>
 #include <vector>
 
 using variant::Variant;
@@ -36,6 +38,29 @@ const char* const BannerText =
 
 const char* const EmployeeColumns[] = {"NIP", "Nama", "Kelamin", "Status", "HiredDate", "EmpType",
                                        "Dept", "Divisi", "EmpLevel", "Position", "Alamat"};
+
+const char* const MonthNames[] = {"Januari", "Februari", "Maret",     "April",   "Mei",      "Juni",
+                                  "Juli",    "Agustus",  "September", "Oktober", "November", "Desember"};
+
+// The latest registered pay period, as its month: the greatest code that reads as yyyymm.
+// An invalid date when none does.
+QDate LatestPeriod()
+{
+    PeriodId source;
+    const auto periods = source.LoadList();
+    QDate latest;
+    if (!periods)
+        return latest;
+    for (const auto& period : periods->NewEnum()) {
+        const QString code = period->Ket();
+        if (code.size() != 6 || !std::all_of(code.begin(), code.end(), [](QChar c) { return c.isDigit(); }))
+            continue;
+        const QDate month(code.left(4).toInt(), code.mid(4).toInt(), 1);
+        if (month.isValid() && (!latest.isValid() || month > latest))
+            latest = month;
+    }
+    return latest;
+}
 
 QPointer<frmAbsenGenStep1> g_step1;
 QPointer<frmAbsenGenStep2> g_step2;
@@ -333,15 +358,22 @@ frmAbsenGenStep2::frmAbsenGenStep2(QWidget* parent) : QDialog(parent)
     connect(cmdBack, &QPushButton::clicked, this, [this] { Running r; cmdBack_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Running r; cmdCancel_Click(); });
 
-    // Form_Load: the years around this one, this year and this month chosen.
+    // Form_Load: the years around this one; the latest registered period chosen (this
+    // month while none is registered).
     try {
         const QDate today = QDate::currentDate();
         for (int y = today.year() - 10; y <= today.year() + 10; ++y)
             txtTahun->addItem(QString::number(y));
-        txtTahun->setCurrentIndex(10);
-        for (int m = 1; m <= 12; ++m)
-            txtBulan->addItem(QLocale(QLocale::English).monthName(m));
-        txtBulan->setCurrentIndex(today.month() - 1);
+        for (const char* month : MonthNames)
+            txtBulan->addItem(QString::fromLatin1(month));
+        const QDate latest = LatestPeriod();
+        const QDate start = latest.isValid() ? latest : today;
+        const int year = txtTahun->findText(QString::number(start.year()));
+        if (year >= 0)
+            txtTahun->setCurrentIndex(year);
+        else
+            txtTahun->setEditText(QString::number(start.year()));
+        txtBulan->setCurrentIndex(start.month() - 1);
     } catch (const std::exception&) {
         ReportDatabaseError(QStringLiteral("Lumora"));
     }
@@ -349,8 +381,9 @@ frmAbsenGenStep2::frmAbsenGenStep2(QWidget* parent) : QDialog(parent)
 
 QString frmAbsenGenStep2::PeriodCode() const
 {
-    // A month typed rather than chosen from the list is no month: "00".
-    int month = txtBulan->findText(txtBulan->currentText(), Qt::MatchExactly);
+    // A month is one of the list's names, in any letter case; any other text is no
+    // month: "00".
+    const int month = txtBulan->findText(txtBulan->currentText().trimmed(), Qt::MatchFixedString);
     return txtTahun->currentText() + QStringLiteral("%1").arg(month + 1, 2, 10, QLatin1Char('0'));
 }
 
@@ -391,11 +424,35 @@ private:
 
 } // namespace
 
+bool frmAbsenGenStep2::PeriodRegistered()
+{
+    const QString period = PeriodCode();
+    const int month = period.right(2).toInt();
+    if (month < 1 || month > 12) {
+        ui::MsgBox(QStringLiteral("Bulan \"%1\" tidak dikenal. Pilih bulan dari daftar.").arg(txtBulan->currentText()),
+                   ui::vbExclamation);
+        txtBulan->setFocus();
+        return false;
+    }
+    PeriodId registered;
+    if (registered.LoadByKode(period, false))
+        return true;
+    ui::MsgBox(QStringLiteral("Periode %1 (%2 %3) belum terdaftar.\n"
+                              "Daftarkan dulu di Proses Transaksi > Daftar Periode, atau pilih periode lain.")
+                   .arg(period, QString::fromLatin1(MonthNames[month - 1]), txtTahun->currentText()),
+               ui::vbExclamation);
+    txtTahun->setFocus();
+    return false;
+}
+
 void frmAbsenGenStep2::cmdNext_Click()
 {
     if (CAbsen::IsRunning())
         return;
     try {
+        // A month without a period keeps the wizard open with what the user chose.
+        if (!PeriodRegistered())
+            return;
         const QString period = PeriodCode();
         CAbsen gen;
         // The employees that step 1's boxes show now, whether or not "&Refresh" was clicked.

@@ -2,8 +2,10 @@
 // The two-step wizard that runs the time-card generator. Step 1 lists the employees and
 // narrows the list by department, employee type and position level ("&Refresh"); step 2
 // takes the pay period and the defaults of new cards and runs CAbsen ("&Proses") for the
-// employees that step 1's boxes show when "&Proses" is pressed. While the run goes on
-// step 2's buttons and the menu command are off. The menu opens it with
+// employees that step 1's boxes show when "&Proses" is pressed. Step 2 opens on the
+// latest registered pay period; a month without a period is refused with a message and
+// the wizard stays open. While the run goes on step 2's buttons and the menu command are
+// off. The menu opens it with
 // ShowGenerationWizard, which returns when the wizard is closed.
 
 #include <QDialog>
@@ -74,6 +76,8 @@ public:
     QString PeriodCode() const;
 
 private:
+    // False, after saying so, when the chosen year and month name no registered period.
+    bool PeriodRegistered();
     void cmdNext_Click();
     void cmdBack_Click();
     void cmdCancel_Click();

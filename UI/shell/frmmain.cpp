@@ -47,6 +47,9 @@ struct PlacementKey {
 const PlacementKey Placement[] = {
     {"MainLeft", 1000}, {"MainTop", 1000}, {"MainWidth", 6500}, {"MainHeight", 6500}};
 
+// The menu pane's design width, twips.
+const int PaneDesignWidth = 2580;
+
 // The menu tree in the order it is built; a group opens nothing, a leaf its screen or
 // command through the dispatch table.
 struct MenuNode {
@@ -89,6 +92,7 @@ const MenuNode MenuNodes[] = {
     {"a0", "Master Setting", "Master Setting", true},
     {"Master Setting", "PPH", "P P H", false},
     {"Master Setting", "PTKP", "P T K P", false},
+    {"Master Setting", "PeriodSC", "Periode SC", false},
     {"Master Data", "perusahaan", "Perusahaan", false},
     {"Master Setting", "System", "System", true},
     {"System", "sys_Grid", "Sys Grid", false},
@@ -144,12 +148,14 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     mtMenus = new MenuTree(centre);
-    mtMenus->setFixedWidth(ui::TwipsToPixelsX(2580));
+    mtMenus->setFixedWidth(ui::TwipsToPixelsX(PaneDesignWidth));
     m_mdiArea = new QMdiArea(centre);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     m_mdiArea->setBackground(OleColorToQColor(0x8000000C));
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The frame may grow narrow beside the menu pane, so the window keeps its placement.
+    m_mdiArea->setMinimumWidth(ui::TwipsToPixelsX(1440));
     layout->addWidget(mtMenus);
     layout->addWidget(m_mdiArea, 1);
     setCentralWidget(centre);
@@ -487,6 +493,10 @@ void frmMain::LoadMenuTree()
     for (const MenuNode& n : MenuNodes)
         tree->AddNode(QLatin1String(n.parent), QLatin1String(n.key), QLatin1String(n.caption),
                       n.group ? QStringLiteral("Menu") : QStringLiteral("New"));
+    // The pane opens wide enough to show every caption whole, at least at its design width
+    // and at most twice that; the user can still drag it narrower or wider.
+    const int design = ui::TwipsToPixelsX(PaneDesignWidth);
+    mtMenus->setFixedWidth(std::clamp(mtMenus->CaptionsWidth(), design, 2 * design));
 }
 
 void frmMain::mtMenus_NodeClick(QTreeWidgetItem* Node)

@@ -76,7 +76,6 @@ void WireMenuCommands()
     RegisterListScreen<frmTimeCardHeaderList>(QStringLiteral("TimeCardHeader"));
     RegisterListScreen<frmTimeCardDetailList>(QStringLiteral("TimeCardDetail"));
     RegisterListScreen<frmAbsenList>(QStringLiteral("Absen"));
-    // dispatched, though no node of the tree carries the key
     RegisterListScreen<frmPeriodSCList>(QStringLiteral("PeriodSC"));
     RegisterListScreen<frmPPHList>(QStringLiteral("PPH"));
     RegisterListScreen<frmPTKPList>(QStringLiteral("PTKP"));

@@ -5,6 +5,7 @@
 
 #include "Division.h"
 #include "Employee.h"
+#include "EmployeeMaster.h"
 #include "RiwayatJabatan.h"
 
 using rekamor::Variant;
@@ -206,4 +207,96 @@ TEST_F(EmployeeTest, HistoryLookupTexts)
     const QString nips = r.GetDataByName("LoadListEmployee").toString();
     EXPECT_TRUE(nips == "E01|E02|" || nips == "E02|E01|") << nips;
     EXPECT_EQ(r.GetDataByName("LoadListDivision").toString(), QStringLiteral("D1|"));
+}
+
+// Both classes that write table Employee keep its numbers without blanks and delete an
+// employee by the same rule.
+TEST_F(EmployeeTest, NumbersAreStoredWithoutLeadingOrTrailingBlanks)
+{
+    for (const std::shared_ptr<rekamor::BusinessBase>& record :
+         {std::shared_ptr<rekamor::BusinessBase>(std::make_shared<Employee>()),
+          std::shared_ptr<rekamor::BusinessBase>(std::make_shared<EmployeeMaster>())}) {
+        SCOPED_TRACE(record->ClassName().toStdString());
+        Exec("DELETE FROM Employee");
+        AddEmployee("E001", "Budi");
+        for (const char* typed : {" E002", "E003 ", "\tE004\t", " E 005 "}) {
+            auto e = record->NewObject();
+            e->SetDataByName("NIP", Variant(typed));
+            EXPECT_EQ(e->GetDataByName("NIP").toString(), QString::fromLatin1(typed).trimmed());
+            ASSERT_TRUE(e->Save()) << typed;
+        }
+        for (const char* stored : {"E001", "E002", "E003", "E004", "E 005"})
+            EXPECT_EQ(Value(QStringLiteral("select count(*) from Employee where NIP = '%1'").arg(QLatin1String(stored))).toLong(), 1)
+                << stored;
+
+        // " E001" is E001, who is there already.
+        auto again = record->NewObject();
+        again->SetData(1, Variant(" E001"));
+        again->SetDataByName("Nama", Variant("Budi lagi"));
+        EXPECT_FALSE(again->Save());
+        EXPECT_EQ(Count("Employee"), 5);
+        EXPECT_EQ(m_boxes.Count(), 1);
+        m_boxes.ClearCalls();
+    }
+}
+
+TEST_F(EmployeeTest, PayChecksAndCardsHoldAnEmployeeHisHistoryAndShiftPlanGoWithHim)
+{
+    struct Case {
+        const char* what;
+        int paychecks, cards;
+        const char* refusal;   // empty: the employee is deleted
+    };
+    const Case cases[] = {
+        {"pay checks", 2, 0, "Karyawan E001 tidak dapat dihapus: masih ada 2 slip gaji (Paycheck) atas namanya."},
+        {"a card", 0, 1, "Karyawan E001 tidak dapat dihapus: masih ada 1 kartu absensi (TimeCardHeader) atas namanya."},
+        {"both", 1, 3,
+         "Karyawan E001 tidak dapat dihapus: masih ada 1 slip gaji (Paycheck) dan 3 kartu absensi (TimeCardHeader) "
+         "atas namanya."},
+        {"neither", 0, 0, ""},
+    };
+    for (const std::shared_ptr<rekamor::BusinessBase>& prototype :
+         {std::shared_ptr<rekamor::BusinessBase>(std::make_shared<Employee>()),
+          std::shared_ptr<rekamor::BusinessBase>(std::make_shared<EmployeeMaster>())}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(prototype->ClassName().toStdString() + ", " + c.what);
+            for (const char* table : {"Employee", "Paycheck", "TimeCardHeader", "RiwayatJabatan", "ShiftEmployee"})
+                Exec(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(table)));
+            m_boxes.ClearCalls();
+            AddEmployee("E001", "Budi");
+            AddEmployee("E002", "Sari");
+            for (int i = 0; i < c.paychecks; ++i)
+                Exec("INSERT INTO Paycheck (EmployeeID, PayPeriod) VALUES ('e001', ?)", {Variant(202401 + i)});
+            for (int i = 0; i < c.cards; ++i)
+                Exec("INSERT INTO TimeCardHeader (TCID, NIP) VALUES (?, 'E001')", {Variant(QStringLiteral("T2024010%1E001").arg(i + 1))});
+            for (const char* nip : {"E001", "E002"}) {
+                AddHistory(QStringLiteral("J-") + nip, nip, "Staf");
+                Exec("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES (?, '2024-01-01 00:00:00', 'P')", {Variant(nip)});
+            }
+
+            auto e = prototype->NewObject();
+            ASSERT_TRUE(e->Load(Variant("E001")));
+            e->Delete();
+            const bool deleted = e->Save();
+            EXPECT_EQ(deleted, QLatin1String(c.refusal).isEmpty());
+            const long long rows = deleted ? 0 : 1;
+            EXPECT_EQ(Value("select count(*) from Employee where NIP = 'E001'").toLong(), rows);
+            EXPECT_EQ(Value("select count(*) from RiwayatJabatan where EmployeeID = 'E001'").toLong(), rows);
+            EXPECT_EQ(Value("select count(*) from ShiftEmployee where NIP = 'E001'").toLong(), rows);
+            // Pay history is never deleted, nor anything of another employee.
+            EXPECT_EQ(Count("Paycheck"), c.paychecks);
+            EXPECT_EQ(Count("TimeCardHeader"), c.cards);
+            EXPECT_EQ(Value("select count(*) from RiwayatJabatan where EmployeeID = 'E002'").toLong(), 1);
+            EXPECT_EQ(Value("select count(*) from ShiftEmployee where NIP = 'E002'").toLong(), 1);
+            if (deleted) {
+                EXPECT_EQ(m_boxes.Count(), 0);
+                continue;
+            }
+            ExpectErrorBox(prototype->ClassName(), "Save");
+            EXPECT_EQ(BoxLines()[0], "Error Number:3200");
+            EXPECT_EQ(BoxLines()[1], QStringLiteral("Error Message:") + c.refusal
+                                         + " Riwayat gaji dan absensi tetap disimpan.");
+            EXPECT_TRUE(e->IsDeleted());   // still marked: a later save tries again
+        }
+    }
 }

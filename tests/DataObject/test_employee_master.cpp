@@ -264,13 +264,22 @@ TEST_F(EmployeeMasterTest, DeleteMarksTheOwnRowsAndSaveDeletesThem)
     ASSERT_EQ(copy->EmployeeMasterList()->Count(), 1);
     EXPECT_TRUE(copy->EmployeeMasterList()->Item(Variant(":E01"))->IsDeleted());
 
+    // His pay check and card hold him: nothing goes, and the record stays marked.
+    EXPECT_FALSE(m.Save());
+    ExpectErrorBox("EmployeeMaster", "Save");
+    EXPECT_EQ(Count("Employee"), 1);
+    EXPECT_TRUE(m.IsDeleted());
+    EXPECT_EQ(m.EmployeeMasterList()->Count(), 1);
+
+    // Without them he goes, with his position history.
+    Exec("DELETE FROM Paycheck");
+    Exec("DELETE FROM TimeCardHeader");
     ASSERT_TRUE(m.Save());
     EXPECT_EQ(Count("Employee"), 0);
     EXPECT_EQ(m.EmployeeMasterList()->Count(), 0);
     EXPECT_TRUE(m.IsDeleted());
-    EXPECT_EQ(Count("Paycheck"), 1);
-    EXPECT_EQ(Count("TimeCardHeader"), 1);
-    EXPECT_EQ(Count("RiwayatJabatan"), 1);
+    EXPECT_EQ(Count("RiwayatJabatan"), 0);
+    EXPECT_EQ(m_boxes.Count(), 1);
 }
 
 TEST_F(EmployeeMasterTest, AFailingOwnRowRollsTheSaveBackAndIsWrittenAgainNextTime)

@@ -347,6 +347,48 @@ TEST_F(AttendanceScreens, SheetScreenSavesAllOrNothingAndARenamedCardKeepsItsClo
     EXPECT_FALSE(Enabled("Save"));
 }
 
+TEST_F(AttendanceScreens, AHolidayEndingBeforeItStartsIsRefusedAndStaysOnScreen)
+{
+    ui::ScopedMsgBoxResponder boxes;
+    DetailScreen* d = OpenDetail(OpenList("LeavesCalendar"), 0);
+    ASSERT_NE(d, nullptr);
+    const auto typeDate = [d](const char* field, const char* date) {
+        QApplication::setActiveWindow(gMainForm);
+        d->FieldControl(field)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), date);
+    };
+    Fill(d, {{"Keterangan", "Idul Fitri"}, {"Tahun", "2024"}});
+    typeDate("DateStart", "4/10/2024");
+    typeDate("DateEnd", "4/9/2024");
+    const QString refusal =
+        "DateEnd (4/9/2024) tidak boleh sebelum DateStart (4/10/2024).\nPerbaiki tanggalnya lalu simpan lagi.";
+    Click("Save");
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, refusal);
+    EXPECT_EQ(boxes.Last().buttons & 0x70, ui::vbExclamation);
+    EXPECT_EQ(Count("LeavesCalendar"), 0);
+    EXPECT_TRUE(Enabled("Save"));
+    QWidget* end = d->FieldControl("DateEnd");
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && (focus == end || end->isAncestorOf(focus)));
+
+    // The close question's Yes is refused the same way: the window and its entry stay.
+    boxes.Queue(ui::vbYes);
+    Click("Close");
+    EXPECT_EQ(boxes.Last().prompt, refusal);
+    EXPECT_EQ(Active<DetailScreen>(), d);
+    EXPECT_EQ(Shown(d, "Keterangan"), "Idul Fitri");
+
+    // A one-day holiday ends on the day it starts.
+    typeDate("DateEnd", "4/10/2024");
+    Click("Save");
+    EXPECT_EQ(boxes.Count(), 3) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Where("LeavesCalendar", "Keterangan = 'Idul Fitri' and DateStart like '2024-04-10 %' "
+                                      "and DateEnd like '2024-04-10 %'"), 1);
+    EXPECT_FALSE(Enabled("Save"));
+}
+
 // ---- the generation wizard ------------------------------------------------------------
 
 class Wizard : public AttendanceScreens {
@@ -411,13 +453,16 @@ TEST_F(Wizard, StraightToProsesGeneratesForEveryEmployee)
         [](frmAbsenGenStep2* s2) {
             EXPECT_EQ(s2->windowTitle(), "Generate Data Absensi Otomatis - Step 2");
             EXPECT_EQ(s2->txtTahun->count(), 21);
-            EXPECT_EQ(s2->txtTahun->currentText(), QString::number(QDate::currentDate().year()));
-            EXPECT_EQ(s2->txtBulan->currentIndex(), QDate::currentDate().month() - 1);
+            EXPECT_EQ(s2->txtTahun->itemText(10), QString::number(QDate::currentDate().year()));
+            // It opens on the latest registered period, May 2006.
+            EXPECT_EQ(s2->txtTahun->currentText(), "2006");
+            EXPECT_EQ(s2->txtBulan->currentText(), "Mei");
+            EXPECT_EQ(s2->txtBulan->itemText(0), "Januari");
+            EXPECT_EQ(s2->txtBulan->itemText(11), "Desember");
             EXPECT_EQ(s2->txtAbsenType->currentText(), "Masuk");
             EXPECT_EQ(s2->txtAbsenShift->text(), "G");
             EXPECT_EQ(s2->txtAbsenJamAwal->time(), QTime(8, 0));
             EXPECT_EQ(s2->txtAbsenJamAkhir->time(), QTime(18, 0));
-            ChooseMay2006(s2);
             EXPECT_EQ(s2->PeriodCode(), "200605");
             s2->cmdNext->click();
         });
@@ -533,17 +578,77 @@ TEST_F(Wizard, BackKeepsStepTwoWithItsValues)
     ASSERT_NE(AbsenGenStep2(), nullptr);
     EXPECT_EQ(AbsenGenStep2()->txtAbsenShift->text(), "N");
 
-    // A month typed instead of chosen is month 00: the period is not registered.
+    // Cancel in step 2 unloads both.
     RunWizard([](frmAbsenGenStep1* st1) { st1->cmdNext->click(); },
               [](frmAbsenGenStep2* s2) {
                   EXPECT_EQ(s2->txtAbsenShift->text(), "N");
-                  s2->txtTahun->setEditText("2006");
-                  s2->txtBulan->setEditText("Mei");
-                  EXPECT_EQ(s2->PeriodCode(), "200600");
-                  s2->cmdNext->click();
+                  s2->cmdCancel->click();
               });
-    EXPECT_EQ(boxes.Last().prompt, "Periode tersebut belum terdaftar, \nTolong cek setting periode ");
     EXPECT_EQ(Count("TimeCardMaster"), 0);
+    EXPECT_EQ(AbsenGenStep1(), nullptr);
+    EXPECT_EQ(AbsenGenStep2(), nullptr);
+}
+
+TEST_F(Wizard, AMonthWithoutAPeriodIsRefusedAndTheWizardStaysOpenWithItsChoices)
+{
+    // Registered later but older, and codes that are no month: May 2006 stays the latest.
+    Execute("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES "
+            "(2, '2006-04-01 00:00:00', '2006-04-01 00:00:00', '200604'), (3, NULL, NULL, '200613'), "
+            "(4, NULL, NULL, 'Juni')");
+    ui::ScopedMsgBoxResponder boxes;
+    struct Typed {
+        const char* year;
+        const char* month;
+        const char* message;   // empty: the run goes
+    };
+    const Typed typed[] = {
+        {"2006", "Juni",
+         "Periode 200606 (Juni 2006) belum terdaftar.\n"
+         "Daftarkan dulu di Proses Transaksi > Daftar Periode, atau pilih periode lain."},
+        {"2007", "Mei",
+         "Periode 200705 (Mei 2007) belum terdaftar.\n"
+         "Daftarkan dulu di Proses Transaksi > Daftar Periode, atau pilih periode lain."},
+        {"2006", "May", "Bulan \"May\" tidak dikenal. Pilih bulan dari daftar."},
+        {"2006", "april", ""},   // any letter case
+    };
+    QStringList shown;
+    bool stayedOpen = true;
+    RunWizard(
+        [](frmAbsenGenStep1* s1) {
+            s1->cmdNext->setFocus();
+            QTest::keyClick(s1->cmdNext, Qt::Key_Space);
+        },
+        [&](frmAbsenGenStep2* s2) {
+            shown << s2->txtTahun->currentText() << s2->txtBulan->currentText();
+            QTest::keyClicks(s2->txtAbsenShift, "P");   // a choice the refusals must keep
+            for (const Typed& t : typed) {
+                SCOPED_TRACE(t.month);
+                const int before = boxes.Count();
+                for (auto [box, text] : {std::pair{s2->txtTahun, t.year}, std::pair{s2->txtBulan, t.month}}) {
+                    box->lineEdit()->selectAll();
+                    QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
+                    QTest::keyClicks(box->lineEdit(), text);
+                }
+                s2->cmdNext->setFocus();
+                QTest::keyClick(s2->cmdNext, Qt::Key_Space);
+                ASSERT_EQ(boxes.Count(), before + 1);
+                if (*t.message) {
+                    EXPECT_EQ(boxes.Last().prompt, t.message);
+                    EXPECT_EQ(boxes.Last().buttons & 0x70, ui::vbExclamation);
+                    stayedOpen = stayedOpen && s2->isVisible() && AbsenGenStep2() == s2 && AbsenGenStep1()
+                                 && s2->txtAbsenShift->text() == "GP" && s2->txtTahun->currentText() == t.year;
+                    EXPECT_EQ(Count("TimeCardMaster"), 0);
+                } else {
+                    EXPECT_EQ(boxes.Last().prompt.left(10), "Selesai di");
+                }
+            }
+        });
+    EXPECT_EQ(shown, (QStringList{"2006", "Mei"}));
+    EXPECT_TRUE(stayedOpen);
+    // April 2006 is one day: a sheet and three cards with the shift typed, then the wizard closed.
+    EXPECT_EQ(Count("TimeCardMaster"), 1);
+    EXPECT_EQ(Where("TimeCardDetail", "ShiftCode = 'GP' and TimeIn = '2006-04-01 08:00:00'"), 3);
+    EXPECT_EQ(AbsenGenStep1(), nullptr);
     EXPECT_EQ(AbsenGenStep2(), nullptr);
 }
 

@@ -57,6 +57,13 @@ protected:
         ClickMenu(QString::fromLatin1(key));
         return Active<List>();
     }
+    // A new employee's record screen, opened with New on the employee list.
+    frmEmployee* NewEmployee()
+    {
+        OpenList<frmEmployeeList>("Employee");
+        Click(QStringLiteral("New"));
+        return Active<frmEmployee>();
+    }
     template <class Detail>
     Detail* OpenRow(ListScreen* list, int row)
     {
@@ -333,23 +340,25 @@ TEST_F(EmployeeScreens, EditedKeyRevertsAndCancelGoesBackToTheSnapshot)
 
 TEST_F(EmployeeScreens, EmployeeListDeletesOnSaveOnlyAndAsksOnClose)
 {
+    // E003 has no pay check and no card, so he can go.
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama) VALUES ('E003', 'Tono')"));
     auto* list = OpenList<frmEmployeeList>("Employee");
-    SelectRows(list->grid(), 2, 2);
+    SelectRows(list->grid(), 3, 3);
     Click(QStringLiteral("Delete"));
     EXPECT_EQ(list->EnableAttributes(), ListDirty);
     Click(QStringLiteral("Cancel"));
-    EXPECT_EQ(list->grid()->Rows(), 3);
-    EXPECT_EQ(Count(QStringLiteral("Employee")), 2);
+    EXPECT_EQ(list->grid()->Rows(), 4);
+    EXPECT_EQ(Count(QStringLiteral("Employee")), 3);
 
-    SelectRows(list->grid(), 2, 2);
+    SelectRows(list->grid(), 3, 3);
     Click(QStringLiteral("Delete"));
     boxes.Queue(ui::vbCancel);
     Click(QStringLiteral("Close"));
     EXPECT_EQ(boxes.Last().prompt, "Record has been changed. Do you want To save it?");
     EXPECT_EQ(list->EnableAttributes(), ListDirty);
     Click(QStringLiteral("Save"));
-    EXPECT_EQ(Count(QStringLiteral("Employee")), 1);
-    EXPECT_EQ(list->grid()->Rows(), 2);
+    EXPECT_EQ(Count(QStringLiteral("Employee")), 2);
+    EXPECT_EQ(list->grid()->Rows(), 3);
     EXPECT_EQ(list->EnableAttributes(), ListClean);
 
     // Form on an empty table opens nothing and says nothing.
@@ -358,6 +367,81 @@ TEST_F(EmployeeScreens, EmployeeListDeletesOnSaveOnlyAndAsksOnClose)
     Click(QStringLiteral("Form"));
     EXPECT_EQ(OpenWindows(), 1);
     EXPECT_EQ(boxes.Count(), 1);
+}
+
+TEST_F(EmployeeScreens, PayChecksAndCardsKeepAnEmployeeAndOneWithoutThemTakesHisHistoryAndPlan)
+{
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama) VALUES ('E003', 'Tono')"));
+    Execute(QStringLiteral("INSERT INTO RiwayatJabatan (EmployeeID, NoJabatan, Jabatan) VALUES ('E003', 'J4', 'Magang')"));
+    Execute(QStringLiteral("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('E003', '2024-01-02 00:00:00', 'P'), "
+                           "('E002', '2024-01-02 00:00:00', 'P')"));
+
+    // E002 has a pay check and a card: the delete is refused by name and nothing goes.
+    auto* list = OpenList<frmEmployeeList>("Employee");
+    SelectRows(list->grid(), 2, 2);
+    Click(QStringLiteral("Delete"));
+    Click(QStringLiteral("Save"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.contains(
+        "Error Message:Karyawan E002 tidak dapat dihapus: masih ada 1 slip gaji (Paycheck) dan 1 kartu absensi "
+        "(TimeCardHeader) atas namanya."))
+        << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Stored("Employee", "count(*)", "NIP = 'E002'").toLong(), 1);
+    EXPECT_EQ(Stored("RiwayatJabatan", "count(*)", "EmployeeID = 'E002'").toLong(), 1);
+    EXPECT_EQ(Stored("ShiftEmployee", "count(*)", "NIP = 'E002'").toLong(), 1);
+    // The list keeps the marked row until the clerk cancels.
+    EXPECT_EQ(list->EnableAttributes(), ListDirty);
+    Click(QStringLiteral("Cancel"));
+    EXPECT_EQ(list->grid()->Rows(), 4);
+    EXPECT_EQ(list->EnableAttributes(), ListClean);
+
+    // E003 has neither: from the master list he goes with his history and shift plan.
+    auto* master = OpenList<frmEmployeeMasterList>("EmployeeMaster");
+    SelectRows(master->grid(), 3, 3);
+    ASSERT_EQ(master->grid()->TextMatrix(3, 1), "E003");
+    Click(QStringLiteral("Delete"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(Stored("Employee", "count(*)", "NIP = 'E003'").toLong(), 0);
+    EXPECT_EQ(Stored("RiwayatJabatan", "count(*)", "EmployeeID = 'E003'").toLong(), 0);
+    EXPECT_EQ(Stored("ShiftEmployee", "count(*)", "NIP = 'E003'").toLong(), 0);
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 3);
+    EXPECT_EQ(Count(QStringLiteral("RiwayatJabatan")), 3);
+}
+
+TEST_F(EmployeeScreens, EmployeeNumbersAreStoredWithoutBlanks)
+{
+    // Typed with blanks into the record screen: stored and shown without them.
+    auto* d = NewEmployee();
+    ASSERT_NE(d, nullptr);
+    Type(Control(d, "NIP"), QStringLiteral("  E010 "));
+    Type(Control(d, "Nama"), QStringLiteral("Wati"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Stored("Employee", "count(*)", "NIP = 'E010'").toLong(), 1);
+    EXPECT_EQ(Control(d, "NIP")->text(), "E010");
+
+    // " E001" is E001, who is there already: refused, the typed values kept.
+    Click(QStringLiteral("Close"));
+    d = NewEmployee();
+    ASSERT_NE(d, nullptr);
+    Type(Control(d, "NIP"), QStringLiteral(" E001"));
+    Type(Control(d, "Nama"), QStringLiteral("Budi kembar"));
+    Click(QStringLiteral("Save"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(Count(QStringLiteral("Employee")), 3);
+    EXPECT_EQ(Stored("Employee", "Nama", "NIP = 'E001'").toString(), "Budi");
+    EXPECT_EQ(Control(d, "Nama")->text(), "Budi kembar");
+    EXPECT_EQ(d->EnableAttributes(), DetailDirty);
+
+    // Typed into the master list's blank row.
+    boxes.ClearCalls();
+    auto* master = OpenList<frmEmployeeMasterList>("EmployeeMaster");
+    DataEditGrid* grid = master->grid();
+    TypeInCell(grid, grid->Rows() - 1, 1, QStringLiteral("E020  "));
+    TypeInCell(grid, grid->Rows() - 2, Column(grid, "Nama"), QStringLiteral("Rudi"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Stored("Employee", "Nama", "NIP = 'E020'").toString(), "Rudi");
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 // --- the position-history screens ---
@@ -749,9 +833,7 @@ TEST_F(EmployeeScreens, DateTypedIntoAGridCellIsStored)
 
 TEST_F(EmployeeScreens, EmployeeWithoutNIPIsRefusedAndKeepsItsEdits)
 {
-    OpenList<frmEmployeeList>("Employee");
-    Click(QStringLiteral("New"));
-    auto* d = Active<frmEmployee>();
+    auto* d = NewEmployee();
     ASSERT_NE(d, nullptr);
     Type(Control(d, "Nama"), QStringLiteral("Wati"));
     Click(QStringLiteral("Save"));

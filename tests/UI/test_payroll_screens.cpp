@@ -44,7 +44,7 @@ const std::vector<PairCase>& Pairs()
          {"Ket", "Tanggal", "DateStart", "DateEnd", "Status"},
          {{"Ket", "202402"}, {"Status", "2"}}, "PeriodID = 6 AND Ket = '202402' AND Status = '2'",
          "PeriodID", {{"Ket", "202403"}}, "PeriodID = 6 AND Ket = '202403'"},
-        {"PeriodSC", false,
+        {"PeriodSC", true,
          "INSERT INTO PeriodSC (PeriodID, PeriodYear, PeriodMonth, PeriodStart, PeriodEnd, SCAmount) VALUES "
          "(1, '2024', '01', '1', '31', '100000')",
          {"PeriodEnd", "PeriodID", "PeriodMonth", "PeriodStart", "PeriodYear", "SCAmount"},

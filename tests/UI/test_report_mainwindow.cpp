@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -127,6 +130,38 @@ TEST_F(ReportsInMainWindow, ExportStartsInTheUsersDocumentsFolder)
     EXPECT_EQ(startFolder, QDir(ui::DocumentsFolder()).absolutePath());
     EXPECT_NE(startFolder, QDir(QCoreApplication::applicationDirPath()).absolutePath());
     EXPECT_TRUE(startName.endsWith(QStringLiteral("/SlipGajiAll.pdf"))) << startName.toStdString();
+}
+
+TEST_F(ReportsInMainWindow, ANameTypedWithoutExtensionIsExportedAsPdf)
+{
+    runPicking(1);
+    ASSERT_NE(frmPreview::loaded(), nullptr);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {{"slip mei", "slip mei.pdf"}, {"juni.pdf", "juni.pdf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QPointer<QTimer> watch = screentest::WhenDialogShows([&](QWidget* w) {
+            auto* name = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->selectAll();
+            QTest::keyClicks(name, folder.filePath(QString::fromLatin1(c.typed)));
+            // Enter in the name box (its completer may take the first), then on the dialog.
+            QTest::keyClick(name, Qt::Key_Return);
+            if (w->isVisible())
+                QTest::keyClick(w, Qt::Key_Return);
+            if (w->isVisible())
+                w->close();   // refused: the test fails rather than waits
+        });
+        frmPreview::loaded()->findChild<QToolButton*>(QStringLiteral("cmdExport"))->click();
+        delete watch.data();
+        EXPECT_TRUE(QFile::exists(folder.filePath(QString::fromLatin1(c.written))));
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "shell/statusbar.h"
 #include "ui/launch.h"
 #include "ui/registry.h"
+#include "ui/twips.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -21,6 +22,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -116,7 +119,7 @@ TEST_F(StartUp, SplashThenConnectionThenMainWindowWithItsOwnButtons)
         if (gMainForm->tlBar->Button(key)->isVisible())
             visible << key;
     EXPECT_EQ(visible, (QStringList{"Main", "Open", "Close", "CLOSEBar", "Help"}));
-    EXPECT_EQ(gMainForm->mtMenus->MenuTreeView()->NodeCount(), 57);
+    EXPECT_EQ(gMainForm->mtMenus->MenuTreeView()->NodeCount(), 58);
 }
 
 TEST_F(StartUp, MissingDatabaseShowsTheLibrarysBoxOnceAndStillOpensTheMainWindow)
@@ -183,9 +186,9 @@ protected:
     }
 };
 
-TEST_F(MainWindow, MenuTreeHoldsItsFiftySevenNodes)
+TEST_F(MainWindow, MenuTreeHoldsItsFiftyEightNodes)
 {
-    EXPECT_EQ(tree()->NodeCount(), 57);
+    EXPECT_EQ(tree()->NodeCount(), 58);
     QTreeWidgetItem* root = tree()->Node("a0");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(tree()->topLevelItemCount(), 1);
@@ -197,7 +200,7 @@ TEST_F(MainWindow, MenuTreeHoldsItsFiftySevenNodes)
     EXPECT_EQ(childKeys("a0"), (QStringList{"Master Data", "Proses Transaksi", "Master Setting", "Laporan"}));
     EXPECT_EQ(childKeys("Master Data"),
               (QStringList{"Karyawan", "Perusahaan", "User", "user_job", "Shift", "perusahaan"}));
-    EXPECT_EQ(childKeys("Master Setting"), (QStringList{"PPH", "PTKP", "System"}));
+    EXPECT_EQ(childKeys("Master Setting"), (QStringList{"PPH", "PTKP", "PeriodSC", "System"}));
     EXPECT_EQ(childKeys("Laporan"),
               (QStringList{"DaftarKaryawan", "DaftarAbsensi", "LaporanSlipGaji", "CetakSlipGaji"}));
     EXPECT_EQ(childKeys("System").size(), 16);
@@ -216,14 +219,15 @@ TEST_F(MainWindow, MenuTreeHoldsItsFiftySevenNodes)
         EXPECT_EQ(TreeView::NodeImage(node), group ? "Menu" : "New") << key.toStdString();
         leaves += group ? 0 : 1;
     }
-    EXPECT_EQ(leaves, 47);
+    EXPECT_EQ(leaves, 48);
 
     struct Caption { const char* key; const char* caption; };
     for (const Caption& c : {Caption{"Absensi", "A b s e n s i"}, Caption{"perusahaan", "Perusahaan"},
                              Caption{"Perusahaan", "Perusahaan"}, Caption{"DaftarSlipGaji", "Daftar Slip Gaji"},
                              Caption{"LaporanSlipGaji", "Daftar Slip Gaji"}, Caption{"PPH", "P P H"},
                              Caption{"RinciPPh21", "Rincian Perhitungan PPH21"},
-                             Caption{"LeavesCalendar", "Hari Libur Nasional"}, Caption{"Absen", "Absensi"}})
+                             Caption{"LeavesCalendar", "Hari Libur Nasional"}, Caption{"Absen", "Absensi"},
+                             Caption{"PeriodSC", "Periode SC"}})
         EXPECT_EQ(tree()->Node(c.key)->text(0), c.caption) << c.key;
 }
 
@@ -289,6 +293,43 @@ TEST_F(MainWindow, MenuPaneCloseButtonHidesItAndReleasesMain)
     EXPECT_TRUE(gMainForm->mtMenus->isVisible());
 }
 
+TEST_F(MainWindow, MenuPaneOpensWideEnoughForEveryCaptionWhole)
+{
+    TreeView* t = tree();
+    // Every node opened, as "*" on the root does.
+    QApplication::setActiveWindow(gMainForm);
+    t->setFocus();
+    t->setCurrentItem(t->Node("a0"));
+    QTest::keyClick(t, Qt::Key_Asterisk);
+    QApplication::processEvents();
+    for (QTreeWidgetItem* node : t->Nodes()) {
+        if (node->childCount() > 0) {
+            EXPECT_TRUE(node->isExpanded()) << node->text(0).toStdString();
+        }
+        EXPECT_EQ(node->toolTip(0), node->text(0));
+    }
+    // The widest caption, at its depth, fits the tree: nothing to scroll sideways.
+    EXPECT_GE(t->viewport()->width(), t->header()->sectionSize(0));
+    EXPECT_EQ(t->horizontalScrollBar()->maximum(), 0);
+    const QTreeWidgetItem* deepest = t->Node("RinciPPh21");
+    const QRect row = t->visualItemRect(deepest);
+    EXPECT_LE(row.left() + t->fontMetrics().horizontalAdvance(deepest->text(0)), t->viewport()->width());
+    EXPECT_GT(gMainForm->mtMenus->width(), ui::TwipsToPixelsX(2580));
+
+    // The per-period amounts open from their own node, beside the tax tables.
+    TempDatabase db;
+    gConnect = std::make_shared<rekamor::Connect>();
+    ASSERT_TRUE(gConnect->Connect(db.connectionString(), 2));
+    t->setCurrentItem(t->Node("PeriodSC"));
+    QTest::keyClick(t, Qt::Key_Return);
+    ASSERT_EQ(gMainForm->MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(gMainForm->MdiArea()->activeSubWindow()->widget()->objectName(), "frmPeriodSCList");
+    gMainForm->MdiArea()->closeAllSubWindows();
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.Count(), 0);
+    gConnect.reset();
+}
+
 // ---- placement -----------------------------------------------------------------------
 
 TEST_F(MainWindow, FirstStartUsesTheDefaultPlacement)
@@ -339,7 +380,7 @@ TEST_F(MainWindow, ADamagedPlacementGivesTheDefaultsAndTheMenuTreeIsStillBuilt)
         window.Load();
         EXPECT_EQ(window.pos(), QPoint(67, 67)) << c.left << " " << c.width;
         EXPECT_EQ(window.size(), QSize(433, 433)) << c.left << " " << c.width;
-        EXPECT_EQ(window.mtMenus->MenuTreeView()->NodeCount(), 57);
+        EXPECT_EQ(window.mtMenus->MenuTreeView()->NodeCount(), 58);
     }
     EXPECT_EQ(boxes.Count(), 0);
 }

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -73,6 +75,7 @@ QTreeWidgetItem* TreeView::AddNode(const QString& relativeKey, const QString& ke
     }
     auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     node->setText(0, text);
+    node->setToolTip(0, text);
     node->setData(0, KeyRole, key);
     node->setData(0, ImageRole, imageKey);
     if (m_images && !imageKey.isEmpty())
@@ -107,6 +110,22 @@ void TreeView::SetBold(QTreeWidgetItem* node, bool bold)
 bool TreeView::IsBold(const QTreeWidgetItem* node)
 {
     return node && node->font(0).bold();
+}
+
+int TreeView::CaptionsWidth() const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int widest = 0;
+    for (QTreeWidgetItem* node : Nodes()) {
+        int depth = rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* up = node->parent(); up; up = up->parent())
+            ++depth;
+        const QModelIndex index = indexFromItem(node);
+        const int caption = itemDelegateForIndex(index)->sizeHint(option, index).width();
+        widest = std::max(widest, depth * indentation() + caption);
+    }
+    return widest + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
 }
 
 QList<QTreeWidgetItem*> TreeView::Nodes() const
@@ -150,6 +169,13 @@ MenuTree::MenuTree(QWidget* parent) : QWidget(parent)
 
     resize(ui::TwipsToPixelsX(4800), ui::TwipsToPixelsY(3600));
     Layout();
+}
+
+int MenuTree::CaptionsWidth() const
+{
+    // The tree is the pane's width less its margins and the splitter strip (see Layout);
+    // a pixel more on each side for the rounding through twips.
+    return tvMenus->CaptionsWidth() + ui::TwipsToPixelsX(80 + StripWidth) + 2;
 }
 
 void MenuTree::resizeEvent(QResizeEvent* event)

@@ -31,6 +31,9 @@ public:
     // Every node, in the tree's order (parents before their children).
     QList<QTreeWidgetItem*> Nodes() const;
     int NodeCount() const { return int(m_nodes.size()); }
+    // The width, in pixels, at which the tree shows every caption whole, whichever nodes
+    // are expanded (frame and vertical scroll bar included).
+    int CaptionsWidth() const;
 
     void SetImageList(const ImageList* images) { m_images = images; }
     const ImageList* Images() const { return m_images; }
@@ -47,6 +50,8 @@ public:
 
     // The tree itself, through which the host adds and reads nodes.
     TreeView* MenuTreeView() const { return tvMenus; }
+    // The pane's width, in pixels, at which its tree shows every caption whole.
+    int CaptionsWidth() const;
 
     QToolButton* CloseButton() const { return cmdClose; }
     QWidget* Splitter() const { return imgSplitter; }

@@ -204,7 +204,15 @@ void ReportViewer::exportReport()
         return;
     const QString name = QDir(ui::DocumentsFolder())
                              .filePath(QFileInfo(m_doc->definition().fileName).completeBaseName() + QStringLiteral(".pdf"));
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export PDF"), name, tr("PDF files (*.pdf)"));
+    // A name typed without an extension gets ".pdf", before the dialog asks whether to
+    // replace a file of that name.
+    QFileDialog dialog(this, tr("Export PDF"), name, tr("PDF files (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(name);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString path = dialog.selectedFiles().value(0);
     if (!path.isEmpty())
         exportTo(path);
 }
