@@ -196,7 +196,7 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, BusyTimeoutMs);
         // Nothing is written before the file has passed its checks and reads as the newest layout.
-        refused = CheckOpenedFile(db, shown);
+        refused = CheckOpenedFile(db, path, shown);
         if (!refused)
             refused = BringToNewestLayout(db, path, shown);
         if (!refused)

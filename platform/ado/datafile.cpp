@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
+#include <mutex>
 #include <sqlite3.h>
 
 namespace ado {
@@ -74,22 +76,29 @@ std::optional<ErrorEntry> CheckFileBeforeOpen(const QString& path, const QString
     return std::nullopt;
 }
 
-std::optional<ErrorEntry> CheckOpenedFile(sqlite3* db, const QString& shown)
+std::optional<ErrorEntry> CheckOpenedFile(sqlite3* db, const QString& path, const QString& shown)
 {
     if (sqlite3_db_readonly(db, "main") == 1)
         return FileError(FileProblem::ReadOnlyFile, shown);
+    static std::mutex mutex;
+    static QSet<QString> sound;   // files that passed the quick check in this process
+    const QString file = QFileInfo(path).absoluteFilePath();
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(5)", -1, &st, nullptr);
-    QStringList found;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-        found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        rc = SQLITE_OK;
+    int rc = SQLITE_OK;
+    if (std::lock_guard lock(mutex); !sound.contains(file)) {
+        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(5)", -1, &st, nullptr);
+        QStringList found;
+        while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            return EngineError(db, rc, QString(), shown);
+        if (found != QStringList{QStringLiteral("ok")})
+            return FileError(FileProblem::Damaged, shown, found.join(QStringLiteral("; ")));
+        sound.insert(file);
     }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE)
-        return EngineError(db, rc, QString(), shown);
-    if (found != QStringList{QStringLiteral("ok")})
-        return FileError(FileProblem::Damaged, shown, found.join(QStringLiteral("; ")));
 
     rc = sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr);
     const int tables = rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;

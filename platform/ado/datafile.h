@@ -17,7 +17,9 @@ namespace ado {
 std::optional<ErrorEntry> CheckFileBeforeOpen(const QString& path, const QString& shown);
 
 // After the engine opened it and before anything is written: not opened read-only, passes
-// the engine's quick check, holds tables.
-std::optional<ErrorEntry> CheckOpenedFile(sqlite3* db, const QString& shown);
+// the engine's quick check, holds tables. The quick check reads the whole file, so it runs
+// at the first open of a file in a process (the program's start), not at the further opens
+// of the reports and long jobs.
+std::optional<ErrorEntry> CheckOpenedFile(sqlite3* db, const QString& path, const QString& shown);
 
 } // namespace ado

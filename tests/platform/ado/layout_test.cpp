@@ -224,3 +224,23 @@ TEST(LayoutUpgrade, AFileOfNoLayoutOfThisSuiteIsLeftAsItWas)
     EXPECT_EQ(FileBytes(path), before);
     EXPECT_FALSE(QFileInfo::exists(BackupOf(path)));
 }
+
+TEST(LayoutUpgrade, AFileOfEveryEarlierLayoutReadsAsTheNewestAfterwards)
+{
+    // The build whose schema made the file, and the layout number it carries. Layout 1 is
+    // the layout of 8021d5e; a new step is tested by the cases of the layouts before it.
+    const std::pair<const char*, int> cases[] = {{"535f875", 0}, {"8021d5e", 0}, {"8021d5e", 1}};
+    TempDatabase fresh;
+    for (const auto& [commit, version] : cases) {
+        SCOPED_TRACE(std::string(commit) + " layout " + std::to_string(version));
+        QTemporaryDir dir;
+        const QString path = OldFile(dir, commit, QString(Rows).replace("('ADM', NULL, 1)", "('ADM', '', 1)"));
+        ASSERT_TRUE(RunSql(path, QString("PRAGMA user_version = %1").arg(version)));
+        const auto before = Dump(path);
+        EXPECT_EQ(OpenVerdict(path), QString());
+        EXPECT_EQ(Layout(path), Layout(fresh.path()));
+        EXPECT_EQ(Value(path, "PRAGMA user_version"), QString::number(NewestLayout()));
+        EXPECT_EQ(Dump(path)["Employee"], before["Employee"]);
+        EXPECT_EQ(Value(path, "SELECT count(*) FROM Paycheck"), "2");
+    }
+}
