@@ -128,6 +128,8 @@ protected:
             QByteArray out;
             if (geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0 || geteuid() == 0))
                 out = "cannot drop";
+            else if (::access(QFile::encodeName(db.path()).constData(), R_OK) != 0)
+                out = "cannot drop";   // the plain user cannot reach the temporary folder
             else
                 out = OpenVerdict(db.path()).toUtf8();
             if (out.isEmpty())
@@ -156,7 +158,7 @@ TEST_F(Permissions, AReadOnlyFileIsToldAtOnceAndLeavesNoReadOnlyWorkFilesBehind)
     const QByteArray before = FileBytes(db.path());
     const QString verdict = VerdictAsPlainUser();
     if (verdict == "cannot drop")
-        GTEST_SKIP() << "running as root, and the child could not become a plain user";
+        GTEST_SKIP() << "running as root, and the child could not become a plain user that reaches the file";
     EXPECT_TRUE(verdict.contains("is read-only for this user")) << verdict.toStdString();
     EXPECT_FALSE(WorkFilesLeft(db.path()));
     EXPECT_EQ(FileBytes(db.path()), before);
@@ -170,7 +172,7 @@ TEST_F(Permissions, AReadOnlyFolderIsToldAtOnce)
     ASSERT_EQ(::chmod(QFile::encodeName(db.folder()).constData(), 0555), 0);
     const QString verdict = VerdictAsPlainUser();
     if (verdict == "cannot drop")
-        GTEST_SKIP() << "running as root, and the child could not become a plain user";
+        GTEST_SKIP() << "running as root, and the child could not become a plain user that reaches the file";
     EXPECT_TRUE(verdict.contains(QString("The folder '%1' of the database file cannot be written by this user")
                                      .arg(QDir::toNativeSeparators(QFileInfo(db.path()).absolutePath()))))
         << verdict.toStdString();
@@ -189,7 +191,7 @@ TEST_F(Permissions, AReadOnlyWorkFileLeftBesideTheDatabaseIsNamed)
     ASSERT_EQ(::chmod(QFile::encodeName(wal.fileName()).constData(), 0444), 0);
     const QString verdict = VerdictAsPlainUser();
     if (verdict == "cannot drop")
-        GTEST_SKIP() << "running as root, and the child could not become a plain user";
+        GTEST_SKIP() << "running as root, and the child could not become a plain user that reaches the file";
     EXPECT_TRUE(verdict.contains(QString("The database file '%1-wal' is read-only").arg(db.path()))) << verdict.toStdString();
 }
 
