@@ -43,7 +43,7 @@ void User::PrepareSave()
 {
     if (IsDeleted() || m_newPassword.isEmpty())
         return;
-    Put(0, Variant(HashPassword(m_newPassword)));
+    Put(Def().IndexOf(QStringLiteral("Password")), Variant(HashPassword(m_newPassword)));
     m_newPassword.clear();
 }
 

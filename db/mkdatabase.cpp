@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-// mkdatabase SCHEMA DB: creates DB from SCHEMA when DB is absent.
+// mkdatabase SCHEMA DB: creates DB from SCHEMA when DB is absent or empty (0 bytes, or a
+// database without tables); a file that holds anything is left as it is.
 int main(int argc, char** argv)
 {
     if (argc != 3) {

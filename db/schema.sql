@@ -1,5 +1,7 @@
 -- DATA.mdb: every table, index and saved query of the suite, and the seed rows the
--- programs need. Storage conventions: text columns TEXT COLLATE NOCASE; dates as text
+-- programs need. This is the newest layout: a file of an earlier one is upgraded when a
+-- program opens it, by the steps listed in platform/ado/layout.cpp; a change here needs a
+-- step there. Storage conventions: text columns TEXT COLLATE NOCASE; dates as text
 -- 'YYYY-MM-DD HH:MM:SS' (no date = '1899-12-30 12:00:00'); true/false as -1/0;
 -- currency as REAL; counters INTEGER PRIMARY KEY AUTOINCREMENT.
 --

@@ -263,18 +263,21 @@ public:
 
 } // namespace rekamor
 
-// Typed column properties: NAME() reads, SetNAME(v) is the property put.
-#define REKAMOR_PROPERTY(CppType, Name, Index, Conv)                                      \
+// Typed column properties: NAME() reads, SetNAME(v) is the property put. Each declares
+// its position and type (DeclareAccessor), which a test holds against Definition().
+#define REKAMOR_PROPERTY(CppType, Name, Index, Conv, Type)                                \
     CppType Name() const { return Value(Index).Conv(); }                                  \
-    void Set##Name(const CppType& value) { Put(Index, ::variant::Variant(value)); }
-#define REKAMOR_TEXT(Name, Index) REKAMOR_PROPERTY(QString, Name, Index, toString)
-#define REKAMOR_INTEGER(Name, Index) REKAMOR_PROPERTY(int16_t, Name, Index, toInteger)
-#define REKAMOR_LONG(Name, Index) REKAMOR_PROPERTY(int32_t, Name, Index, toLong)
-#define REKAMOR_SINGLE(Name, Index) REKAMOR_PROPERTY(float, Name, Index, toSingle)
-#define REKAMOR_DOUBLE(Name, Index) REKAMOR_PROPERTY(double, Name, Index, toDouble)
-#define REKAMOR_CURRENCY(Name, Index) REKAMOR_PROPERTY(::variant::Currency, Name, Index, toCurrency)
-#define REKAMOR_DATE(Name, Index) REKAMOR_PROPERTY(::variant::Date, Name, Index, toDate)
-#define REKAMOR_BOOLEAN(Name, Index) REKAMOR_PROPERTY(bool, Name, Index, toBool)
+    void Set##Name(const CppType& value) { Put(Index, ::variant::Variant(value)); }       \
+    static inline const bool Name##Declared =                                             \
+        ::rekamor::DeclareAccessor(&Definition, #Name, Index, ::rekamor::FieldType::Type);
+#define REKAMOR_TEXT(Name, Index) REKAMOR_PROPERTY(QString, Name, Index, toString, Text)
+#define REKAMOR_INTEGER(Name, Index) REKAMOR_PROPERTY(int16_t, Name, Index, toInteger, Integer)
+#define REKAMOR_LONG(Name, Index) REKAMOR_PROPERTY(int32_t, Name, Index, toLong, Long)
+#define REKAMOR_SINGLE(Name, Index) REKAMOR_PROPERTY(float, Name, Index, toSingle, Single)
+#define REKAMOR_DOUBLE(Name, Index) REKAMOR_PROPERTY(double, Name, Index, toDouble, Double)
+#define REKAMOR_CURRENCY(Name, Index) REKAMOR_PROPERTY(::variant::Currency, Name, Index, toCurrency, Currency)
+#define REKAMOR_DATE(Name, Index) REKAMOR_PROPERTY(::variant::Date, Name, Index, toDate, Date)
+#define REKAMOR_BOOLEAN(Name, Index) REKAMOR_PROPERTY(bool, Name, Index, toBool, Boolean)
 
 // In a class's .cpp: registers it for creation by name as "Rekamor.<Class>".
 #define REKAMOR_REGISTER(Class) AUTOMATION_REGISTER_CLASS(Class, "Rekamor." #Class)

@@ -196,4 +196,23 @@ Variant ConvertTo(FieldType type, const Variant& value)
     return value;
 }
 
+namespace {
+std::vector<AccessorDecl>& Accessors()
+{
+    static std::vector<AccessorDecl> all;
+    return all;
+}
+} // namespace
+
+bool DeclareAccessor(const TableDef& (*definition)(), const char* name, int index, FieldType type)
+{
+    Accessors().push_back({definition, name, index, type});
+    return true;
+}
+
+const std::vector<AccessorDecl>& DeclaredAccessors()
+{
+    return Accessors();
+}
+
 } // namespace rekamor

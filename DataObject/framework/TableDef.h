@@ -131,6 +131,18 @@ private:
     mutable std::shared_ptr<automation::Members> m_businessMembers, m_listMembers;
 };
 
+// A typed column property of a declared class (the REKAMOR_* macros of BusinessObject.h):
+// the field position it reads and writes and the type it converts to. Each one declares
+// itself, so a test can hold every property against its class's declaration.
+struct AccessorDecl {
+    const TableDef& (*definition)();
+    const char* name;
+    int index;
+    FieldType type;
+};
+bool DeclareAccessor(const TableDef& (*definition)(), const char* name, int index, FieldType type);
+const std::vector<AccessorDecl>& DeclaredAccessors();
+
 // The empty value of a type: "", 0, false, and for a date the value for no date (0.5).
 Variant EmptyValue(FieldType type);
 // The value a Null column is read as by Load and LoadList: as EmptyValue, but date 0.

@@ -1,6 +1,9 @@
 #include "connection.h"
 
+#include "datafile.h"
+#include "fileerrors.h"
 #include "jetfunctions.h"
+#include "layout.h"
 #include "storage.h"
 
 #include <QDir>
@@ -62,72 +65,6 @@ QHash<QString, QString> ParseConnectionString(const QString& s)
 ErrorEntry Jet(int number, const QString& text, const char* sqlState, int native = 0)
 {
     return {number, SourceJet, text, QString::fromLatin1(sqlState), native};
-}
-
-QString After(const QString& msg, const char* prefix)
-{
-    return msg.mid(int(qstrlen(prefix))).trimmed();
-}
-
-ErrorEntry EngineError(sqlite3* db, int rc, const QString& sql)
-{
-    const int ext = db ? sqlite3_extended_errcode(db) : rc;
-    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    switch (ext) {
-    case SQLITE_CONSTRAINT_UNIQUE:
-    case SQLITE_CONSTRAINT_PRIMARYKEY:
-        return Jet(ErrUnspecified,
-                   QStringLiteral("The changes you requested to the table were not successful because they would create duplicate "
-                                  "values in the index, primary key, or relationship. Change the data in the field or fields that "
-                                  "contain duplicate data, remove the index, or redefine the index to permit duplicate entries and try again."),
-                   "3022", ext);
-    case SQLITE_CONSTRAINT_NOTNULL:
-        return Jet(ErrUnspecified,
-                   QStringLiteral("The field '%1' cannot contain a Null value because the Required property for this field is set to "
-                                  "True. Enter a value in this field.")
-                       .arg(After(msg, "NOT NULL constraint failed:")),
-                   "3314", ext);
-    case SQLITE_CONSTRAINT_FOREIGNKEY:
-        return Jet(ErrUnspecified,
-                   QStringLiteral("You cannot add, change or delete this record because a related record is required, or because "
-                                  "related records depend on it."),
-                   "3201", ext);
-    case SQLITE_CONSTRAINT_CHECK:
-        return Jet(ErrUnspecified, QStringLiteral("One or more values are prohibited by the validation rule set for the table."), "3317", ext);
-    default:
-        break;
-    }
-    switch (ext & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return Jet(ErrUnspecified, QStringLiteral("Could not update; currently locked."), "3218", ext);
-    case SQLITE_READONLY:
-        return Jet(ErrUnspecified, QStringLiteral("Cannot update. Database or object is read-only."), "3027", ext);
-    case SQLITE_FULL:
-    case SQLITE_IOERR:
-        return Jet(ErrUnspecified, QStringLiteral("Disk or network error."), "3043", ext);
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-        return Jet(ErrUnspecified, QStringLiteral("Unrecognized database format."), "3343", ext);
-    case SQLITE_CONSTRAINT:
-        return Jet(ErrUnspecified, msg, "3022", ext);
-    case SQLITE_ERROR:
-        if (msg.startsWith(QLatin1String("no such table:")))
-            return Jet(ErrNoSuchTable,
-                       QStringLiteral("The Microsoft Jet database engine cannot find the input table or query '%1'. Make sure it "
-                                      "exists and that its name is spelled correctly.")
-                           .arg(After(msg, "no such table:")),
-                       "3078", ext);
-        if (msg.startsWith(QLatin1String("no such column:")))
-            return Jet(ErrMissingParameter, QStringLiteral("No value given for one or more required parameters."), "3061", ext);
-        if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input"))
-            || msg.contains(QLatin1String("unrecognized token")))
-            return Jet(ErrCommandSyntax, QStringLiteral("Syntax error (%1) in query expression '%2'.").arg(msg, sql), "3075", ext);
-        break;
-    default:
-        break;
-    }
-    return Jet(ErrUnspecified, msg, "3000", ext);
 }
 
 bool OnlyBlanks(const char* tail)
@@ -219,7 +156,7 @@ void Connection::raise(const ErrorEntry& e)
 
 void Connection::raiseEngine(int rc, const QString& sql)
 {
-    raise(EngineError(m_db, rc, sql));
+    raise(EngineError(m_db, rc, sql, QDir::toNativeSeparators(m_dataSource)));
 }
 
 void Connection::beginOperation(const QString& source)
@@ -249,25 +186,29 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
     if (given.isEmpty() || !QFileInfo(path).isFile())
         raise(Jet(ErrUnspecified, QStringLiteral("Could not find file '%1'.").arg(shown), "3024"));
 
+    if (auto refused = CheckFileBeforeOpen(path, shown))
+        raise(*refused);
+
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    std::optional<ErrorEntry> refused;
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, BusyTimeoutMs);
-        rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
+        // Nothing is written before the file has passed its checks and reads as the newest layout.
+        refused = CheckOpenedFile(db, path, shown);
+        if (!refused)
+            refused = BringToNewestLayout(db, path, shown);
+        if (!refused)
+            rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
     }
-    if (rc == SQLITE_OK)
+    if (!refused && rc == SQLITE_OK)
         rc = jet::RegisterJetFunctions(db);
-    if (rc != SQLITE_OK) {
-        ErrorEntry e = (rc & 0xff) == SQLITE_NOTADB
-            ? Jet(ErrUnspecified, QStringLiteral("Unrecognized database format '%1'.").arg(shown), "3343", rc)
-            : Jet(ErrUnspecified,
-                  QStringLiteral("The Microsoft Jet database engine cannot open the file '%1'. It is already opened exclusively by "
-                                 "another user, or you need permission to view its data.")
-                      .arg(shown),
-                  "3051", rc);
+    if (!refused && rc != SQLITE_OK)
+        refused = EngineError(db, rc, QString(), shown);
+    if (refused) {
         sqlite3_close_v2(db);
-        raise(e);
+        raise(*refused);
     }
     m_db = db;
     m_dataSource = path;

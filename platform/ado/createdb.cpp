@@ -1,10 +1,48 @@
 #include "createdb.h"
 
+#include "layout.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ado {
+
+namespace {
+
+// Whether an existing file holds nothing worth keeping: 0 bytes, or a database without
+// tables. Anything it cannot read as such is kept.
+bool HoldsNothing(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    // Committed pages may still wait in the write-ahead log beside it.
+    if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
+        return false;
+    if (info.size() == 0)
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.read(16).startsWith(QByteArray("SQLite format 3\0", 16)))
+        return false;
+    sqlite3* db = nullptr;
+    bool empty = false;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sqlite_master", -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            empty = sqlite3_column_int(st, 0) == 0;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return empty;
+}
+
+} // namespace
 
 CreateResult CreateDatabaseFile(const QString& schemaPath, const QString& dbPath, QString* error)
 {
@@ -13,7 +51,8 @@ CreateResult CreateDatabaseFile(const QString& schemaPath, const QString& dbPath
             *error = text;
         return CreateResult::Failed;
     };
-    if (QFileInfo::exists(dbPath))
+    const bool replacing = QFileInfo::exists(dbPath);
+    if (replacing && !HoldsNothing(dbPath))
         return CreateResult::AlreadyThere;
 
     QFile schema(schemaPath);
@@ -21,10 +60,18 @@ CreateResult CreateDatabaseFile(const QString& schemaPath, const QString& dbPath
         return fail(QStringLiteral("Cannot read %1").arg(schemaPath));
     const QByteArray script = schema.readAll();
 
+    // Made for the owner alone before the engine writes a byte; the engine gives its -wal
+    // and -shm files the same permissions.
     const QString tmpPath = dbPath + QStringLiteral(".creating");
+    const QByteArray tmpName = QFile::encodeName(tmpPath);
     QFile::remove(tmpPath);
+    const int fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return fail(QStringLiteral("Cannot create %1").arg(tmpPath));
+    ::fchmod(fd, 0600);
+    ::close(fd);
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(tmpPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(tmpName.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
         QFile::remove(tmpPath);
@@ -39,7 +86,8 @@ CreateResult CreateDatabaseFile(const QString& schemaPath, const QString& dbPath
         sqlite3_free(err);
     } else {
         // The programs share the file: WAL lets readers and one writer work at once.
-        rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
+        const QByteArray stamp = "PRAGMA user_version = " + QByteArray::number(NewestLayout()) + "; PRAGMA journal_mode=WAL;";
+        rc = sqlite3_exec(db, stamp.constData(), nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);
     if (rc != SQLITE_OK) {
@@ -48,7 +96,15 @@ CreateResult CreateDatabaseFile(const QString& schemaPath, const QString& dbPath
     }
     QFile::remove(tmpPath + QStringLiteral("-wal"));
     QFile::remove(tmpPath + QStringLiteral("-shm"));
-    if (QFileInfo::exists(dbPath) || !QFile::rename(tmpPath, dbPath)) {
+    // An empty file in the way is replaced in one step, with its empty working files; a file
+    // that appeared meanwhile stays.
+    if (replacing && HoldsNothing(dbPath)) {
+        QFile::remove(dbPath + QStringLiteral("-wal"));
+        QFile::remove(dbPath + QStringLiteral("-shm"));
+    }
+    const bool placed = replacing ? HoldsNothing(dbPath) && std::rename(tmpName.constData(), QFile::encodeName(dbPath).constData()) == 0
+                                  : !QFileInfo::exists(dbPath) && QFile::rename(tmpPath, dbPath);
+    if (!placed) {
         QFile::remove(tmpPath);
         return QFileInfo::exists(dbPath) ? CreateResult::AlreadyThere : fail(QStringLiteral("Cannot create %1").arg(dbPath));
     }

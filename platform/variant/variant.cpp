@@ -559,6 +559,12 @@ Moment momentFromDate(double value)
         seconds -= 86400;
         days += 1;
     }
+    // The last representable moment stays on the last day (23:59:59.998 on 12/31/9999
+    // reads 23:59:59): there is no year 10000 to round into.
+    if (days >= static_cast<long long>(kMaxDate)) {
+        days = static_cast<long long>(kMaxDate) - 1;
+        seconds = 86399;
+    }
     Moment m;
     m.day = kBaseDay.addDays(days);
     m.seconds = static_cast<int>(seconds);

@@ -1,6 +1,7 @@
 // Start-up, the main window (menu tree and dispatch, placement, status bar, menus) and
 // the About box, driven through their widgets.
 
+#include "badfiles.h"
 #include "test_shell_support.h"
 #include "testdb.h"
 
@@ -136,6 +137,36 @@ TEST_F(StartUp, MissingDatabaseShowsTheLibrarysBoxOnceAndStillOpensTheMainWindow
     EXPECT_TRUE(gMainForm->isVisible());
     EXPECT_EQ(gConnect->ConnnectionObject()->State(), ado::adStateClosed);
     EXPECT_EQ(gToolbar->ActiveKey(), "frmMain");
+}
+
+TEST_F(StartUp, ADataFileInABadStateIsToldByItsOwnMessageAndNotOpened)
+{
+    for (const BadFile& state : BadFiles()) {
+        SCOPED_TRACE(state.name);
+        TempDatabase db;
+        const int shown = boxes.Count();
+        {
+            FailingFiles files;
+            state.make(db.path(), files);
+            SetProgramFolder(db.folder());
+            RunMain();
+        }
+        // The library's box names the state; the program goes on without the file, as it
+        // does when the file is missing.
+        ASSERT_EQ(boxes.Count(), shown + 1);
+        const QString prompt = boxes.Last().prompt;
+        EXPECT_TRUE(prompt.contains(state.phrase)) << prompt.toStdString();
+        EXPECT_TRUE(prompt.endsWith("\r\nModule:DOConnect\r\nFunction:Connect")) << prompt.toStdString();
+        ASSERT_NE(gConnect, nullptr);
+        EXPECT_EQ(gConnect->ConnnectionObject()->State(), ado::adStateClosed);
+        ASSERT_NE(gMainForm, nullptr);
+        EXPECT_TRUE(gMainForm->isVisible());
+        delete gToolbar;
+        gToolbar = nullptr;
+        delete gMainForm;
+        gMainForm = nullptr;
+        gConnect.reset();
+    }
 }
 
 TEST_F(StartUp, ALibraryThatCannotBeCreatedIsReportedFromMainAndNoWindowOpens)

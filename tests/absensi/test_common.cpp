@@ -2,6 +2,10 @@
 // connection's database choice and the error box.
 #include "terminal_fixture.h"
 
+#include "badfiles.h"
+
+#include <QFileInfo>
+
 #include "ui/msgbox.h"
 
 using namespace pindalo;
@@ -108,4 +112,32 @@ TEST_F(TerminalTest, StartUpRefusesAnotherCountryAndMissingPictures)
     EXPECT_FALSE(StartUp());
     EXPECT_EQ(boxes.Count(), 2);
     EXPECT_TRUE(boxes.Last().prompt.contains(QStringLiteral("back.gif")));
+}
+
+TEST_F(TerminalTest, StartUpRefusesADataFileInABadStateWithItsOwnMessage)
+{
+    for (const BadFile& state : BadFiles()) {
+        SCOPED_TRACE(state.name);
+        CloseTerminalConnection();
+        // A terminal folder of its own: its pictures and the file in that state.
+        TempDatabase fresh;
+        QDir().mkpath(fresh.folder() + QStringLiteral("/images"));
+        for (const QString& picture : QDir(m_db.folder() + QStringLiteral("/images")).entryList(QDir::Files))
+            QFile::copy(m_db.folder() + QStringLiteral("/images/") + picture, fresh.folder() + QStringLiteral("/images/") + picture);
+        SetProgramFolder(fresh.folder());
+        ui::ScopedMsgBoxResponder boxes;
+        {
+            FailingFiles files;
+            state.make(fresh.path(), files);
+            EXPECT_FALSE(StartUp());
+        }
+        ASSERT_EQ(boxes.Count(), 1);
+        const QString prompt = boxes.Last().prompt;
+        EXPECT_TRUE(prompt.startsWith(QStringLiteral("\nDatabase Errors: \n----------------------------------------\n[-2147467259]-"
+                                                     "Microsoft JET Database Engine\n")))
+            << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(state.phrase)) << prompt.toStdString();
+        EXPECT_EQ(TerminalConnection() && TerminalConnection()->State() == ado::adStateOpen, false);
+        SetProgramFolder(m_db.folder());
+    }
 }

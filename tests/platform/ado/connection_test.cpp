@@ -524,3 +524,14 @@ TEST(AdoConcurrency, TwoProcessesWriteTheSameFileAtOnce)
     rs.MoveNext();
     EXPECT_EQ(rs["n"].Value().toLong(), Rows);
 }
+
+TEST_F(AdoTest, TheLastRepresentableMomentIsStoredAndReadAsADate)
+{
+    const Variant last(variant::Date{2958465 + 86399.998 / 86400.0});   // 12/31/9999 23:59:59.998
+    conn.Execute("INSERT INTO T (k, d) VALUES ('end', ?)", {last});
+    Recordset rs;
+    rs.Open("select d from T where k = 'end'", conn, adOpenForwardOnly, adLockReadOnly);
+    ASSERT_EQ(rs["d"].Value().type(), Variant::Type::Date);
+    EXPECT_EQ(rs["d"].Value().toStorageDateText(), "9999-12-31 23:59:59");
+    EXPECT_EQ(rs["d"].Value().toString(), "12/31/9999 11:59:59 PM");
+}

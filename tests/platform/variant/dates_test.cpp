@@ -81,6 +81,11 @@ TEST(Dates, RoundsToTheNearestSecond)
     EXPECT_EQ(Variant(Date{justBeforeMidnight}).toString(), "2/1/2024");
     EXPECT_EQ(Variant(Date{-1 - 86399.6 / 86400.0}).toStorageDateText(), "1899-12-30 00:00:00");
     EXPECT_EQ(Variant(Date{45322 + 10.4 / 86400.0}).toString(), "1/31/2024 12:00:10 AM");
+    // The last representable moment has no next day to round into: it stays in 9999.
+    const double lastMoment = 2958465 + 86399.998 / 86400.0;   // 12/31/9999 23:59:59.998
+    EXPECT_EQ(Variant(Date{lastMoment}).toStorageDateText(), "9999-12-31 23:59:59");
+    EXPECT_EQ(Variant(Date{lastMoment}).toString(), "12/31/9999 11:59:59 PM");
+    EXPECT_EQ(Variant(Date{lastMoment}).toDateTime().toString("yyyy-MM-dd HH:mm:ss"), "9999-12-31 23:59:59");
 }
 
 TEST(Dates, SerialsAndRange)

@@ -1,0 +1,113 @@
+#include "datafile.h"
+
+#include "fileerrors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringList>
+#include <mutex>
+#include <sqlite3.h>
+
+namespace ado {
+
+namespace {
+
+// Whether this user may write `path`, asked of the engine's file system layer (the same one
+// the engine then writes through).
+bool Writable(const QString& path)
+{
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    int writable = 0;
+    return vfs && vfs->xAccess(vfs, QFile::encodeName(path).constData(), SQLITE_ACCESS_READWRITE, &writable) == SQLITE_OK
+        && writable != 0;
+}
+
+quint32 BigEndian(const QByteArray& bytes, int at, int size)
+{
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | quint8(bytes[at + i]);
+    return value;
+}
+
+const QByteArray Magic("SQLite format 3\0", 16);
+constexpr int HeaderSize = 100;
+
+} // namespace
+
+std::optional<ErrorEntry> CheckFileBeforeOpen(const QString& path, const QString& shown)
+{
+    const QFileInfo info(path);
+    if (!Writable(path))
+        return FileError(FileProblem::ReadOnlyFile, shown);
+    for (const char* work : {"-wal", "-shm"}) {
+        const QString beside = path + QLatin1String(work);
+        if (QFileInfo::exists(beside) && !Writable(beside))
+            return FileError(FileProblem::ReadOnlyFile, QDir::toNativeSeparators(beside));
+    }
+    if (!Writable(info.absolutePath()))
+        return FileError(FileProblem::ReadOnlyFolder, QDir::toNativeSeparators(info.absolutePath()));
+    const qint64 size = info.size();
+    if (size == 0)
+        return FileError(FileProblem::Empty, shown, QStringLiteral("0 bytes"));
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileError(FileProblem::CannotOpen, shown, file.errorString());
+    const QByteArray header = file.read(HeaderSize);
+    if (!header.startsWith(Magic.left(qMin<qsizetype>(header.size(), Magic.size()))))
+        return FileError(FileProblem::NotADatabase, shown);
+    if (header.size() < HeaderSize)
+        return FileError(FileProblem::Truncated, shown, QStringLiteral("%1 bytes, less than a database header").arg(size));
+    quint32 pageSize = BigEndian(header, 16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    // The page count of the header holds when the file's change counter says it is current.
+    const quint32 pages = BigEndian(header, 28, 4);
+    const bool countHolds = pages != 0 && BigEndian(header, 24, 4) == BigEndian(header, 92, 4);
+    const qint64 wanted = qint64(pageSize) * pages;
+    if (countHolds && size < wanted)
+        return FileError(FileProblem::Truncated, shown, QStringLiteral("%1 bytes of the %2 its header gives").arg(size).arg(wanted));
+    if (pageSize >= 512 && size % pageSize != 0)
+        return FileError(FileProblem::Truncated, shown,
+                         QStringLiteral("%1 bytes, which is no whole number of its %2-byte pages").arg(size).arg(pageSize));
+    return std::nullopt;
+}
+
+std::optional<ErrorEntry> CheckOpenedFile(sqlite3* db, const QString& path, const QString& shown)
+{
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return FileError(FileProblem::ReadOnlyFile, shown);
+    static std::mutex mutex;
+    static QSet<QString> sound;   // files that passed the quick check in this process
+    const QString file = QFileInfo(path).absoluteFilePath();
+    sqlite3_stmt* st = nullptr;
+    int rc = SQLITE_OK;
+    if (std::lock_guard lock(mutex); !sound.contains(file)) {
+        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(5)", -1, &st, nullptr);
+        QStringList found;
+        while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            return EngineError(db, rc, QString(), shown);
+        if (found != QStringList{QStringLiteral("ok")})
+            return FileError(FileProblem::Damaged, shown, found.join(QStringLiteral("; ")));
+        sound.insert(file);
+    }
+
+    rc = sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr);
+    const int tables = rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    if (tables < 0)
+        return EngineError(db, rc, QString(), shown);
+    if (tables == 0)
+        return FileError(FileProblem::Empty, shown, QStringLiteral("a database without tables"));
+    return std::nullopt;
+}
+
+} // namespace ado

@@ -1,0 +1,42 @@
+#pragma once
+// What the engine's result codes and the state of the database file mean to the user: the
+// one place where each failure becomes its message. The README's section on the data file
+// explains each message and what to do about it.
+
+#include "ado/errors.h"
+
+#include <QString>
+
+struct sqlite3;
+
+namespace ado {
+
+// States of the database file that stop the programs from working on it.
+enum class FileProblem {
+    ReadOnlyFile,     // the file (or its -wal/-shm beside it) cannot be written by this user
+    ReadOnlyFolder,   // its folder cannot be written: the -wal/-shm files cannot be made
+    Empty,            // 0 bytes, or a database without tables
+    NotADatabase,     // some other file under the database's name
+    Truncated,        // shorter than its own header says
+    Damaged,          // fails the engine's quick check
+    DiskFull,         // no room left on the disk for the engine's writes
+    NewerLayout,      // made by a later version of the programs
+    UnknownLayout,    // tables that are not those of any layout of this suite
+    UpgradeRefused,   // the upgrade to this version's layout cannot be made (detail says why)
+    CannotOpen,       // the engine cannot open the file for another reason
+};
+
+// The error of a file problem; `file` is the path as the message shows it, `detail` what
+// the check found (the damage, the sizes, the layouts, the duplicates).
+ErrorEntry FileError(FileProblem problem, const QString& file, const QString& detail = QString(), int native = 0);
+
+// The error of a failed engine call `rc` on `db` (which may be null): constraint, lock,
+// read-only, disk-full, damage and SQL errors each in the provider's words. `sql` is the
+// statement shown by syntax errors; `file` the database file named by file errors.
+ErrorEntry EngineError(sqlite3* db, int rc, const QString& sql, const QString& file = QString());
+
+// Whether a failed engine call ran out of disk space (the engine's own code, or the
+// system's error number behind an I/O error).
+bool IsDiskFull(sqlite3* db, int rc);
+
+} // namespace ado

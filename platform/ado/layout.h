@@ -1,0 +1,30 @@
+#pragma once
+// The layout of DATA.mdb: its tables, keys and indexes. The newest layout is db/schema.sql
+// (built into the programs); the file carries its layout number in PRAGMA user_version, and
+// a file of an earlier layout is upgraded in place when it is opened (see layout.cpp for
+// the list of steps).
+
+#include "ado/errors.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+struct sqlite3;
+
+namespace ado {
+
+// The layout number of db/schema.sql: the number of the last upgrade step.
+int NewestLayout();
+// The text of db/schema.sql that this program was built with.
+const QByteArray& NewestSchema();
+
+// Brings the open database `db` (the file `path`, shown in messages as `shown`) to the
+// newest layout: nothing when it is there; the upgrade, in one transaction after a dated
+// backup copy beside the file, when it is older; an error and the file untouched when it
+// is later, holds rows that a new unique key would refuse, or is no layout of this suite.
+// `backupMade` is set to the copy's path when an upgrade was made.
+std::optional<ErrorEntry> BringToNewestLayout(sqlite3* db, const QString& path, const QString& shown,
+                                              QString* backupMade = nullptr);
+
+} // namespace ado

@@ -1,0 +1,244 @@
+// The verdict on DATA.mdb at open: every state a program must refuse gets its own message,
+// nothing is written to a refused file, and new files are private to their owner.
+
+#include "ado/connection.h"
+#include "ado/createdb.h"
+#include "ado/layout.h"
+#include "badfiles.h"
+#include "testdb.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace ado;
+
+namespace {
+
+bool WorkFilesLeft(const QString& path)
+{
+    return QFileInfo::exists(path + "-wal") || QFileInfo::exists(path + "-shm");
+}
+
+int Mode(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+} // namespace
+
+TEST(DataFileVerdict, EveryRefusedStateHasItsOwnMessageAndTheFileStaysAsItWas)
+{
+    QStringList messages;
+    for (const BadFile& state : BadFiles()) {
+        SCOPED_TRACE(state.name);
+        TempDatabase db;
+        FailingFiles files;
+        state.make(db.path(), files);
+        const QByteArray before = FileBytes(db.path());
+        const QString message = OpenVerdict(db.path());
+        files.setDiskFull(false);
+        EXPECT_TRUE(message.contains(state.phrase)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(db.path())) || message.contains(db.folder()))
+            << message.toStdString();
+        EXPECT_EQ(FileBytes(db.path()), before);
+        // (A full disk may keep the engine from removing the empty work files it made.)
+        if (QLatin1String(state.name) != QLatin1String("disk full"))
+            EXPECT_FALSE(WorkFilesLeft(db.path()));
+        EXPECT_FALSE(messages.contains(message));
+        messages << message;
+    }
+    // The damage and the sizes are named; the restore route is given where data is lost.
+    TempDatabase db;
+    FailingFiles files;
+    BadFiles()[3].make(db.path(), files);
+    const QString cut = OpenVerdict(db.path());
+    EXPECT_TRUE(cut.contains(QString("holds %1 bytes of the").arg(QFileInfo(db.path()).size()))) << cut.toStdString();
+    EXPECT_TRUE(cut.contains("Restore the last backup copy (README, \"The company's data\")"));
+}
+
+TEST(DataFileVerdict, DamageFoundByTheQuickCheckIsNamedAndNothingIsWritten)
+{
+    TempDatabase db;
+    ASSERT_TRUE(RunSql(db.path(), "INSERT INTO Employee (NIP, Nama) VALUES ('E001', 'Budi'), ('E002', 'Sari')"));
+    FailingFiles files;
+    BadFiles()[4].make(db.path(), files);
+    const QByteArray before = FileBytes(db.path());
+    const QString message = OpenVerdict(db.path());
+    EXPECT_TRUE(message.startsWith(QString("The database file '%1' is damaged and is not used; nothing was written to it. "
+                                           "The check found: ").arg(db.path())))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("Page ")) << message.toStdString();
+    EXPECT_EQ(FileBytes(db.path()), before);
+}
+
+TEST(DataFileVerdict, AFullDiskDuringASaveGivesTheDiskFullMessageAndKeepsTheRows)
+{
+    TempDatabase db;
+    FailingFiles files;
+    Connection conn;
+    conn.Open(JetConnectionString(db.path()));
+    conn.Execute("INSERT INTO Division (DivKode, DivName) VALUES ('D1', 'Produksi')");
+    files.setDiskFull(true);
+    try {
+        for (int i = 0; i < 2000; ++i)
+            conn.Execute("INSERT INTO Division (DivKode, DivName) VALUES (?, ?)", {variant::Variant(QString("X%1").arg(i)),
+                                                                                   variant::Variant(QString(500, 'x'))});
+        FAIL() << "no write was refused";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().contains("is full")) << e.description().toStdString();
+    }
+    files.setDiskFull(false);
+    conn.Close();
+    EXPECT_EQ(OpenVerdict(db.path()), QString());
+    EXPECT_TRUE(RunSql(db.path(), "SELECT 1 FROM Division WHERE DivKode = 'D1'"));
+}
+
+// Root may write any file, so the permission cases run in a child that first becomes the
+// plain account "nobody" when the tests run as root. The child writes the verdict to a pipe.
+class Permissions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(db.isValid());
+        ASSERT_TRUE(RunSql(db.path(), "INSERT INTO Division (DivKode, DivName) VALUES ('D1', 'Produksi')"));
+        if (geteuid() == 0)
+            for (const QString& p : {db.folder(), db.path()})
+                ASSERT_EQ(::chown(QFile::encodeName(p).constData(), Nobody, Nobody), 0);
+    }
+    void TearDown() override
+    {
+        ::chmod(QFile::encodeName(db.folder()).constData(), 0700);
+        ::chmod(QFile::encodeName(db.path()).constData(), 0600);
+    }
+    // The verdict of opening the file as a plain user; "cannot drop" when the child could not become one.
+    QString VerdictAsPlainUser()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return "no pipe";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            QByteArray out;
+            if (geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0 || geteuid() == 0))
+                out = "cannot drop";
+            else if (::access(QFile::encodeName(db.path()).constData(), R_OK) != 0)
+                out = "cannot drop";   // the plain user cannot reach the temporary folder
+            else
+                out = OpenVerdict(db.path()).toUtf8();
+            if (out.isEmpty())
+                out = "opened";
+            (void)!::write(fds[1], out.constData(), size_t(out.size()));
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        QByteArray got;
+        char buf[512];
+        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+            got.append(buf, n);
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return QString::fromUtf8(got);
+    }
+
+    static constexpr uid_t Nobody = 65534;
+    TempDatabase db;
+};
+
+TEST_F(Permissions, AReadOnlyFileIsToldAtOnceAndLeavesNoReadOnlyWorkFilesBehind)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(db.path()).constData(), 0444), 0);
+    const QByteArray before = FileBytes(db.path());
+    const QString verdict = VerdictAsPlainUser();
+    if (verdict == "cannot drop")
+        GTEST_SKIP() << "running as root, and the child could not become a plain user that reaches the file";
+    EXPECT_TRUE(verdict.contains("is read-only for this user")) << verdict.toStdString();
+    EXPECT_FALSE(WorkFilesLeft(db.path()));
+    EXPECT_EQ(FileBytes(db.path()), before);
+    // Once the permission is fixed the file opens: nothing read-only was left beside it.
+    ASSERT_EQ(::chmod(QFile::encodeName(db.path()).constData(), 0600), 0);
+    EXPECT_EQ(VerdictAsPlainUser(), "opened");
+}
+
+TEST_F(Permissions, AReadOnlyFolderIsToldAtOnce)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(db.folder()).constData(), 0555), 0);
+    const QString verdict = VerdictAsPlainUser();
+    if (verdict == "cannot drop")
+        GTEST_SKIP() << "running as root, and the child could not become a plain user that reaches the file";
+    EXPECT_TRUE(verdict.contains(QString("The folder '%1' of the database file cannot be written by this user")
+                                     .arg(QDir::toNativeSeparators(QFileInfo(db.path()).absolutePath()))))
+        << verdict.toStdString();
+    EXPECT_FALSE(WorkFilesLeft(db.path()));
+    ASSERT_EQ(::chmod(QFile::encodeName(db.folder()).constData(), 0700), 0);
+    EXPECT_EQ(VerdictAsPlainUser(), "opened");
+}
+
+TEST_F(Permissions, AReadOnlyWorkFileLeftBesideTheDatabaseIsNamed)
+{
+    QFile wal(db.path() + "-wal");
+    ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
+    wal.close();
+    if (geteuid() == 0)
+        ASSERT_EQ(::chown(QFile::encodeName(wal.fileName()).constData(), 0, 0), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(wal.fileName()).constData(), 0444), 0);
+    const QString verdict = VerdictAsPlainUser();
+    if (verdict == "cannot drop")
+        GTEST_SKIP() << "running as root, and the child could not become a plain user that reaches the file";
+    EXPECT_TRUE(verdict.contains(QString("The database file '%1-wal' is read-only").arg(db.path()))) << verdict.toStdString();
+}
+
+TEST(NewDataFile, IsPrivateToItsOwnerWithItsWorkFiles)
+{
+    const mode_t old = ::umask(022);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("DATA.mdb");
+    ASSERT_EQ(CreateDatabaseFile(TempDatabase::schemaPath(), path), CreateResult::Created);
+    EXPECT_EQ(Mode(path), 0600);
+    {
+        Connection conn;
+        conn.Open(JetConnectionString(path));
+        conn.Execute("INSERT INTO Division (DivKode, DivName) VALUES ('D1', 'Produksi')");
+        EXPECT_EQ(Mode(path + "-wal"), 0600);
+        EXPECT_EQ(Mode(path + "-shm"), 0600);
+    }
+    ::umask(old);
+}
+
+TEST(NewDataFile, TheMakerCreatesOverAnEmptyFileAndNeverOverOneThatHoldsSomething)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        CreateResult result;
+    };
+    const Case cases[] = {
+        {"zero bytes", [](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); }, CreateResult::Created},
+        {"no tables", [](const QString& p) { RunSql(p, "PRAGMA user_version = 3"); }, CreateResult::Created},
+        {"a table", [](const QString& p) { RunSql(p, "CREATE TABLE Catatan (Isi TEXT); INSERT INTO Catatan VALUES ('x')"); },
+         CreateResult::AlreadyThere},
+        {"text", [](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write("gaji bulan ini"); },
+         CreateResult::AlreadyThere},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("DATA.mdb");
+        c.make(path);
+        const QByteArray before = FileBytes(path);
+        EXPECT_EQ(CreateDatabaseFile(TempDatabase::schemaPath(), path), c.result);
+        if (c.result == CreateResult::Created) {
+            EXPECT_EQ(OpenVerdict(path), QString());
+            EXPECT_EQ(Mode(path), 0600);
+        } else {
+            EXPECT_EQ(FileBytes(path), before);
+        }
+    }
+}

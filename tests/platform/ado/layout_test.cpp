@@ -1,0 +1,246 @@
+// Files of earlier layouts (made by the schema of earlier builds, holding data) are upgraded
+// in place when opened: one transaction, a dated copy beside them first, rows kept; a file
+// whose rows a new unique key would refuse is left exactly as it was.
+
+#include "ado/connection.h"
+#include "ado/layout.h"
+#include "badfiles.h"
+#include "testdb.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace ado;
+
+namespace {
+
+QString Layouts()
+{
+    return QFileInfo(TempDatabase::schemaPath()).absolutePath() + "/../tests/platform/ado/layouts/";
+}
+
+QString FileText(const QString& path)
+{
+    return QString::fromUtf8(FileBytes(path));
+}
+
+// Rows of every table (and the counters), each value as the engine quotes it, so equal
+// dumps mean byte-equal values.
+QMap<QString, QStringList> Dump(const QString& path)
+{
+    QMap<QString, QStringList> dump;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    auto rows = [&](const QString& sql) {
+        QStringList out;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return out;
+    };
+    for (const QString& table : rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        QStringList columns;
+        for (const QString& c : rows(QString("SELECT name FROM pragma_table_info('%1')").arg(table)))
+            columns << QString("quote(\"%1\")").arg(c);
+        dump[table] = rows(QString("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(columns.join(" || '|' || "), table));
+    }
+    dump["(layout)"] = rows("SELECT type || ' ' || name || ': ' || sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY type, name");
+    dump["(version)"] = rows("PRAGMA user_version");
+    sqlite3_close(db);
+    return dump;
+}
+
+// The layout of a file: every table and index declaration, blanks folded.
+QStringList Layout(const QString& path)
+{
+    QStringList out;
+    const auto dump = Dump(path);
+    for (const QString& line : dump["(layout)"])
+        out << line.simplified();
+    return out;
+}
+
+QString Value(const QString& path, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    QString v;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return v;
+}
+
+const char* const Rows = R"(
+INSERT INTO Employee (NIP, Nama, GP, RateOT, TglLahir) VALUES
+    ('E001', 'Budi Santoso', 4500000, 1.5, '1990-02-03 00:00:00'), ('E002', 'Sari', 5250000.5, 2, '1899-12-30 12:00:00');
+INSERT INTO Departments (DeptCode, DeptName) VALUES ('PROD', 'Produksi'), ('ADM', 'Administrasi');
+INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, DayAlpha, DayIN, OTHour, Salary, NetIncome, PayDate) VALUES
+    ('PC1', 'E001', '2024-01', 1, 21, 12, 4500000, 4312500.25, '2024-01-31 00:00:00'),
+    ('PC2', 'E002', '2024-01', 0, 22, 0, 5250000.5, 5000000, '2024-01-31 00:00:00'),
+    ('PC3', 'E001', '2024-02', 2, 20, 3, 4500000, 4400000, '2024-02-29 00:00:00');
+DELETE FROM Paycheck WHERE PaycheckNo = 'PC3';
+INSERT INTO TEMP (SalaryNo, EmployeeID, Salary, PKP, Incentive) VALUES (1, 'E001', 4500, 120, 7);
+INSERT INTO RiwayatJabatan (NoJabatan, EmployeeID, WageDay, WageHour, WageOverTime) VALUES ('J1', 'E001', 150000, 18750, 28125);
+INSERT INTO SystemID (Code, [Next Number]) VALUES ('PAY', 31000);
+INSERT INTO user_group_modules (GroupID, ModuleID, Permission) VALUES ('ADM', NULL, 1), ('ADM', 'Employee', 3);
+INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, Status) VALUES ('T20240131E001', 'E001', 7.5, 'OUT');
+INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn) VALUES ('T20240131E001', '2024-01-31 00:00:00', '1899-12-30 08:05:00');
+)";
+
+// A DATA.mdb as the build of `commit` made it (no layout number), holding `rows`.
+QString OldFile(const QTemporaryDir& dir, const char* commit, const QString& rows = Rows)
+{
+    const QString path = dir.filePath("DATA.mdb");
+    if (!RunSql(path, "BEGIN;" + FileText(Layouts() + "schema-" + commit + ".sql") + rows + "COMMIT; PRAGMA journal_mode=WAL;"))
+        ADD_FAILURE() << "cannot build the file of " << commit;
+    return path;
+}
+
+QString BackupOf(const QString& path)
+{
+    return QFileInfo(path).absolutePath() + "/DATA-before-upgrade-" + QDate::currentDate().toString("yyyy-MM-dd") + ".mdb";
+}
+
+const QStringList Rebuilt = {"Paycheck", "RiwayatJabatan", "SystemID", "TEMP", "TimeCardHeader", "user_group_modules"};
+
+} // namespace
+
+TEST(LayoutUpgrade, AFileOfTheFirstBuildsIsUpgradedWithItsRowsKeptAndACopyBeside)
+{
+    QTemporaryDir dir;
+    const QString path = OldFile(dir, "535f875");
+    const auto before = Dump(path);
+    ASSERT_EQ(before["(version)"], QStringList{"0"});
+
+    EXPECT_EQ(OpenVerdict(path), QString());
+
+    TempDatabase fresh;
+    EXPECT_EQ(Layout(path), Layout(fresh.path()));
+    const auto after = Dump(path);
+    EXPECT_EQ(after["(version)"], QStringList{QString::number(NewestLayout())});
+    // Tables the upgrade does not change keep every value byte for byte.
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (!it.key().startsWith('(') && !Rebuilt.contains(it.key()) && it.key() != "sqlite_sequence")
+            EXPECT_EQ(after[it.key()], it.value()) << it.key().toStdString();
+    // Rebuilt tables keep their rows, now in the wider types; the counters go on where they were.
+    EXPECT_EQ(Value(path, "SELECT group_concat(SalaryNo || ':' || PaycheckNo || ':' || DayAlpha || ':' || DayIN || ':' "
+                          "|| OTHour || ':' || typeof(Salary) || ':' || Salary || ':' || NetIncome, ' ') FROM Paycheck"),
+              "1:PC1:1:21:12:real:4500000.0:4312500.25 2:PC2:0:22:0:real:5250000.5:5000000.0");
+    EXPECT_EQ(Value(path, "SELECT typeof(Salary) || ':' || Salary || ':' || PKP || ':' || Incentive FROM TEMP"),
+              "real:4500.0:120.0:7.0");
+    EXPECT_EQ(Value(path, "SELECT WageDay || ':' || WageHour || ':' || typeof(WageOverTime) FROM RiwayatJabatan"),
+              "150000.0:18750.0:real");
+    EXPECT_EQ(Value(path, "SELECT [Next Number] FROM SystemID WHERE Code = 'PAY'"), "31000");
+    EXPECT_EQ(Value(path, "SELECT group_concat(quote(ModuleID), ',') FROM user_group_modules"), "'','Employee'");
+    EXPECT_EQ(Value(path, "SELECT NormalHours || ':' || Status FROM TimeCardHeader"), "7.5:OUT");
+    EXPECT_EQ(Value(path, "SELECT seq FROM sqlite_sequence WHERE name = 'Paycheck'"), "3");
+    // The new keys hold: one pay check per employee and period, one card per id.
+    EXPECT_FALSE(RunSql(path, "INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod) VALUES ('PCx', 'e001', '2024-01')"));
+    EXPECT_FALSE(RunSql(path, "INSERT INTO TimeCardHeader (TCID) VALUES ('t20240131e001')"));
+    ASSERT_TRUE(RunSql(path, "INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod) VALUES ('PC4', 'E001', '2024-03')"));
+    EXPECT_EQ(Value(path, "SELECT SalaryNo FROM Paycheck WHERE PaycheckNo = 'PC4'"), "4");
+
+    // The copy beside it is the file as it was.
+    const QString backup = BackupOf(path);
+    ASSERT_TRUE(QFileInfo::exists(backup));
+    EXPECT_EQ(Dump(backup), before);
+    // A second open finds the newest layout and makes no further copy.
+    EXPECT_EQ(OpenVerdict(path), QString());
+    EXPECT_EQ(QDir(dir.path()).entryList({"DATA-before-upgrade-*"}, QDir::Files).size(), 1);
+}
+
+TEST(LayoutUpgrade, AFileOfTheNewestLayoutWithoutItsNumberOnlyTakesTheNumber)
+{
+    QTemporaryDir dir;
+    // (ModuleID takes no Null in this layout.)
+    const QString path = OldFile(dir, "8021d5e", QString(Rows).replace("('ADM', NULL, 1)", "('ADM', '', 1)"));
+    auto before = Dump(path);
+    EXPECT_EQ(OpenVerdict(path), QString());
+    auto after = Dump(path);
+    EXPECT_EQ(after["(version)"], QStringList{QString::number(NewestLayout())});
+    before.remove("(version)");
+    after.remove("(version)");
+    EXPECT_EQ(after, before);   // every table, declaration and value byte for byte
+}
+
+TEST(LayoutUpgrade, RowsANewUniqueKeyWouldRefuseStopTheUpgradeWithTheFileUntouched)
+{
+    QTemporaryDir dir;
+    const QString path = OldFile(dir, "535f875",
+                                 QString(Rows) + "INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod) VALUES ('PC9', 'e001', '2024-01');"
+                                                 "INSERT INTO TimeCardHeader (TCID, NIP) VALUES ('T20240131E001', 'E001');");
+    RunSql(path, "PRAGMA wal_checkpoint(TRUNCATE)");
+    const QByteArray before = FileBytes(path);
+    const QString message = OpenVerdict(path);
+    EXPECT_TRUE(message.startsWith(QString("The database file '%1' comes from an earlier version and could not be upgraded; "
+                                           "it was left exactly as it was.").arg(path)))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("Paycheck: 2 rows with (PayPeriod, EmployeeID) = ('2024-01', 'E001')")) << message.toStdString();
+    EXPECT_TRUE(message.contains("TimeCardHeader: 2 rows with (TCID) = ('T20240131E001')")) << message.toStdString();
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(BackupOf(path)));
+    EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
+}
+
+TEST(LayoutUpgrade, TwoProgramsOpeningAnOldFileAtOnceUpgradeItOnce)
+{
+    QTemporaryDir dir;
+    const QString path = OldFile(dir, "535f875");
+    pid_t children[2];
+    for (pid_t& child : children) {
+        child = ::fork();
+        if (child == 0)
+            ::_exit(OpenVerdict(path).isEmpty() ? 0 : 1);
+    }
+    for (pid_t child : children) {
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(Value(path, "PRAGMA user_version"), QString::number(NewestLayout()));
+    EXPECT_EQ(QDir(dir.path()).entryList({"DATA-before-upgrade-*"}, QDir::Files).size(), 1);
+    EXPECT_EQ(Value(path, "SELECT count(*) FROM Paycheck"), "2");
+}
+
+TEST(LayoutUpgrade, AFileOfNoLayoutOfThisSuiteIsLeftAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("DATA.mdb");
+    ASSERT_TRUE(RunSql(path, "CREATE TABLE Catatan (Isi TEXT); INSERT INTO Catatan VALUES ('x')"));
+    const QByteArray before = FileBytes(path);
+    const QString message = OpenVerdict(path);
+    EXPECT_TRUE(message.contains("does not hold the tables of this payroll system")) << message.toStdString();
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(BackupOf(path)));
+}
+
+TEST(LayoutUpgrade, AFileOfEveryEarlierLayoutReadsAsTheNewestAfterwards)
+{
+    // The build whose schema made the file, and the layout number it carries. Layout 1 is
+    // the layout of 8021d5e; a new step is tested by the cases of the layouts before it.
+    const std::pair<const char*, int> cases[] = {{"535f875", 0}, {"8021d5e", 0}, {"8021d5e", 1}};
+    TempDatabase fresh;
+    for (const auto& [commit, version] : cases) {
+        SCOPED_TRACE(std::string(commit) + " layout " + std::to_string(version));
+        QTemporaryDir dir;
+        const QString path = OldFile(dir, commit, QString(Rows).replace("('ADM', NULL, 1)", "('ADM', '', 1)"));
+        ASSERT_TRUE(RunSql(path, QString("PRAGMA user_version = %1").arg(version)));
+        const auto before = Dump(path);
+        EXPECT_EQ(OpenVerdict(path), QString());
+        EXPECT_EQ(Layout(path), Layout(fresh.path()));
+        EXPECT_EQ(Value(path, "PRAGMA user_version"), QString::number(NewestLayout()));
+        EXPECT_EQ(Dump(path)["Employee"], before["Employee"]);
+        EXPECT_EQ(Value(path, "SELECT count(*) FROM Paycheck"), "2");
+    }
+}
