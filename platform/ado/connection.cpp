@@ -1,5 +1,6 @@
 #include "connection.h"
 
+#include "busywait.h"
 #include "jetfunctions.h"
 #include "storage.h"
 
@@ -253,7 +254,7 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, BusyTimeoutMs);
+        WaitWhileBusy(db, BusyTimeoutMs);
         rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK)

@@ -73,8 +73,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(db.isValid());
-        m_oldPause = grid::LoadPause();
-        grid::SetLoadPause(0);
         gConnect = automation::CreateObjectAs<rekamor::Connect>(QStringLiteral("Rekamor.Connect"));
         ASSERT_TRUE(gConnect->Connect(db.connectionString(), 2));
         ShellFixture::SetUp();
@@ -88,7 +86,6 @@ protected:
             if (qobject_cast<ScreenBase*>(w))
                 delete w;
         gConnect.reset();
-        grid::SetLoadPause(m_oldPause);
     }
 
     void Execute(const QString& sql, const ado::Parameters& params = {})
@@ -184,9 +181,6 @@ protected:
     }
 
     TempDatabase db;
-
-private:
-    int m_oldPause = 50;
 };
 
 

@@ -104,10 +104,9 @@ void CProgBar32::ClearProgBar()
 
 void CProgBar32::SetProgBarPos(qint16 ProgPos)
 {
-    LetEventsRun();
     if (m_bar)
         m_bar->setValue(std::clamp<int>(ProgPos, m_bar->minimum(), m_bar->maximum()));
-    LetEventsRun();
+    m_events.Step();
 }
 
 void CProgBar32::DelayProgBar(qint16 itime)
