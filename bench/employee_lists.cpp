@@ -37,7 +37,8 @@ public:
     void DestroyProgBar() override {}
 };
 
-// Seconds from the menu click until the screen is open with its list bound.
+// Seconds from the menu click until the screen shows with its list bound (the events the
+// opening left waiting, its first paint among them, handled).
 double Open(const QString& key)
 {
     QTreeWidgetItem* node = gMainForm->mtMenus->MenuTreeView()->Node(key);
@@ -46,6 +47,7 @@ double Open(const QString& key)
     QElapsedTimer t;
     t.start();
     emit gMainForm->mtMenus->NodeClick(node);
+    QApplication::processEvents();
     const double s = t.nsecsElapsed() / 1e9;
     for (QMdiSubWindow* sub : gMainForm->MdiArea()->subWindowList())
         delete sub;
