@@ -104,8 +104,12 @@ void CProgBar32::ClearProgBar()
 
 void CProgBar32::SetProgBarPos(qint16 ProgPos)
 {
-    if (m_bar)
+    if (m_bar) {
+        // The bar paints at the next turn of the message loop instead of at every move.
+        m_bar->setUpdatesEnabled(false);
         m_bar->setValue(std::clamp<int>(ProgPos, m_bar->minimum(), m_bar->maximum()));
+        m_bar->setUpdatesEnabled(true);
+    }
     m_events.Step();
 }
 

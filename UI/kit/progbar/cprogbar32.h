@@ -43,7 +43,8 @@ public:
 
     void DestroyProgBar();
     void ClearProgBar();
-    // Moves the bar (held to 0..100) and lets the event loop run when it is due.
+    // Moves the bar (held to 0..100) and lets the event loop run when it is due; the bar
+    // shows its new position when the loop next turns.
     void SetProgBarPos(qint16 ProgPos);
     // Lets the event loop run when it is due, without moving the bar: for a job's own
     // points between two positions.
