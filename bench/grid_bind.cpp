@@ -1,6 +1,6 @@
-// Binding a list to DataEditGrid: 2,000 records, timed with the documented pause (50 ms
-// at the first cell and after every 320 cells) and with the pause set to 0, each beside
-// the time the library takes to produce the list.
+// Binding a list to DataEditGrid: 2,000 records, timed as the program binds (the message
+// loop turning every 50 ms of work) and with a progress that does nothing at all (no
+// message loop), each beside the time the library takes to produce the list.
 //
 // Two lists: the library's company-profile list (perusahaan, 8 fields, the widest table
 // the library has so far) read from a generated DATA.mdb, and a generated 10-field list
@@ -71,26 +71,28 @@ private:
     std::vector<std::vector<Variant>> m_rows;
 };
 
-double bindSeconds(DataEditGrid& grid, const std::shared_ptr<rekamor::ZIDUDDataSource>& list, int pause)
+// A progress that neither shows nor lets the message loop run.
+class NoProgress : public grid::LoadProgress {
+public:
+    void SetProgBarPos(int16_t&) override {}
+    void DestroyProgBar() override {}
+};
+
+double bindSeconds(DataEditGrid& grid, const std::shared_ptr<rekamor::ZIDUDDataSource>& list, bool silent)
 {
-    grid::SetLoadPause(pause);
+    grid::Shell().showStatusProgress = nullptr;   // the grid's own: the message loop when due
+    if (silent)
+        grid::Shell().showStatusProgress = [] { return std::make_unique<NoProgress>(); };
     QElapsedTimer t;
     t.start();
     grid.DataSource(list);
     return t.nsecsElapsed() / 1e9;
 }
 
-void report(const char* what, int records, int fields, double produce, double withPause, double noPause)
+void report(const char* what, int records, int fields, double produce, double program, double silent)
 {
-    // The loader pauses at cell k = (c - 1) x R + r when k mod 320 = 1 (R = records + 1).
-    const long long R = records + 1;
-    long long pauses = 0;
-    for (long long c = 1; c <= fields; ++c)
-        for (long long r = 1; r < R; ++r)
-            pauses += ((c - 1) * R + r) % 320 == 1;
-    std::printf("%-27s %5d x %2d  list %7.3f s | bind, 50 ms pauses %7.3f s (%lld pauses, %.2f s of them)"
-                " | bind, no pause %7.3f s\n",
-                what, records, fields, produce, withPause, pauses, pauses * 0.05, noPause);
+    std::printf("%-27s %5d x %2d  list %7.3f s | bind %7.3f s | bind, no message loop %7.3f s\n", what, records,
+                fields, produce, program, silent);
 }
 
 } // namespace
@@ -116,9 +118,9 @@ int main(int argc, char** argv)
         t.start();
         auto list = std::make_shared<GeneratedList>(records);
         const double produce = t.nsecsElapsed() / 1e9;
-        const double withPause = bindSeconds(grid, list, 50);
-        const double noPause = bindSeconds(grid, list, 0);
-        report("generated list (stand-in)", records, 10, produce, withPause, noPause);
+        const double program = bindSeconds(grid, list, false);
+        const double silent = bindSeconds(grid, list, true);
+        report("generated list (stand-in)", records, 10, produce, program, silent);
     }
 
     // The library's list from DATA.mdb.
@@ -142,7 +144,7 @@ int main(int argc, char** argv)
                      Variant("Budi"), Variant("01.234.567.8-901.000")});
     db->CommitTrans();
 
-    for (int pause : {50, 0}) {
+    for (bool silent : {false, true}) {
         QElapsedTimer t;
         t.start();
         std::shared_ptr<rekamor::ZIDUDDataSource> list = std::make_shared<Perusahaan>()->LoadList();
@@ -151,9 +153,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "LoadList failed\n");
             return 1;
         }
-        const double bind = bindSeconds(grid, list, pause);
-        std::printf("%-27s %5d x %2d  LoadList %7.3f s | bind, %s %7.3f s\n", "library list perusahaan", records,
-                    list->GetFieldCount(), produce, pause ? "50 ms pauses" : "no pause    ", bind);
+        const double bind = bindSeconds(grid, list, silent);
+        std::printf("%-27s %5d x %2d  LoadList %7.3f s | bind%s %7.3f s\n", "library list perusahaan", records,
+                    list->GetFieldCount(), produce, silent ? ", no message loop" : "                 ", bind);
     }
     return 0;
 }

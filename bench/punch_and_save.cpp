@@ -5,7 +5,7 @@
 // round.
 //
 // Run: bench_punch_and_save [seconds [pause]]   (default 60 s, and the library pausing 50 ms
-// after each card as the generator does; a pause of 0 saves flat out; offscreen unless
+// after each card; a pause of 0 saves flat out, as the desktop program's runs do; offscreen unless
 // QT_QPA_PLATFORM says otherwise; schema from SALVORA_SCHEMA or the source tree)
 
 #include "../tests/absensi/punch_and_save.h"

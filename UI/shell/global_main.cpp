@@ -137,7 +137,6 @@ class StatusProgress : public grid::LoadProgress {
 public:
     StatusProgress() { ShowStatusProgress(m_bar); }
     void SetProgBarPos(int16_t& ProgPos) override { m_bar.SetProgBarPos(ProgPos); }
-    void DelayProgBar(int16_t& itime) override { m_bar.DelayProgBar(itime); }
     void DestroyProgBar() override { m_bar.DestroyProgBar(); }
 
 private:

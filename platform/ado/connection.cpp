@@ -1,5 +1,6 @@
 #include "connection.h"
 
+#include "busywait.h"
 #include "datafile.h"
 #include "fileerrors.h"
 #include "jetfunctions.h"
@@ -194,7 +195,7 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
     std::optional<ErrorEntry> refused;
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, BusyTimeoutMs);
+        WaitWhileBusy(db, BusyTimeoutMs);
         // Nothing is written before the file has passed its checks and reads as the newest layout.
         refused = CheckOpenedFile(db, path, shown);
         if (!refused)

@@ -396,7 +396,6 @@ protected:
     void SetUp() override
     {
         AttendanceScreens::SetUp();
-        CAbsen::SetPauseMs(0);
         Execute("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES "
                 "(1, '2006-05-01 00:00:00', '2006-05-02 00:00:00', '200605')");
         Execute("INSERT INTO Departments (DeptCode) VALUES ('PRD')");
@@ -406,11 +405,6 @@ protected:
         Employee("E1", "PRD", "HRN", "L1");
         Employee("E2", "ADM", "HRN", "L1");
         Employee("E3", "PRD", "BLN", "L2");
-    }
-    void TearDown() override
-    {
-        CAbsen::SetPauseMs(50);
-        AttendanceScreens::TearDown();
     }
     // Runs the wizard from the menu; `step1` acts on step 1 (the last thing it does is
     // a click), `step2` on step 2 when it shows.
@@ -520,7 +514,6 @@ TEST_F(Wizard, TheBoxesShownWhenProsesIsPressedSelectTheEmployees)
 
 TEST_F(Wizard, ARunningGenerationTakesNoSecondStart)
 {
-    CAbsen::SetPauseMs(1);
     ui::ScopedMsgBoxResponder boxes;
     bool proses = true, back = true, menu = true, reopened = false;
     RunWizard(

@@ -24,11 +24,9 @@ std::shared_ptr<FakeList> codeList(int records)
 // A progress bar that records what the loader does with it.
 struct ProgressLog : grid::LoadProgress {
     std::vector<int>* positions;
-    std::vector<int>* pauses;
     bool* destroyed;
-    ProgressLog(std::vector<int>* p, std::vector<int>* d, bool* x) : positions(p), pauses(d), destroyed(x) {}
+    ProgressLog(std::vector<int>* p, bool* x) : positions(p), destroyed(x) {}
     void SetProgBarPos(int16_t& ProgPos) override { positions->push_back(ProgPos); }
-    void DelayProgBar(int16_t& itime) override { pauses->push_back(itime); }
     void DestroyProgBar() override { *destroyed = true; }
 };
 
@@ -117,14 +115,13 @@ TEST_F(GridFixture, NewRecordRowOnlyWithAllowAddNewAtBinding)
     EXPECT_TRUE(view()->model()->headerData(0, Qt::Vertical, Qt::DecorationRole).isValid());
 }
 
-TEST_F(GridFixture, ProgressMovesEvery320CellsAndPausesWithTheSetLength)
+TEST_F(GridFixture, ProgressMovesEvery320Cells)
 {
-    std::vector<int> positions, pauses;
+    std::vector<int> positions;
     bool destroyed = false;
     QStringList status;
-    grid::Shell().showStatusProgress = [&] { return std::make_unique<ProgressLog>(&positions, &pauses, &destroyed); };
+    grid::Shell().showStatusProgress = [&] { return std::make_unique<ProgressLog>(&positions, &destroyed); };
     grid::Shell().setStatus = [&](const QString& s) { status << s; };
-    grid::SetLoadPause(7);
 
     // 2 fields x 400 records: R = 401, T = 1203; cells k = 1..802 counted column by column.
     grid->DataSource(codeList(400));
@@ -134,7 +131,6 @@ TEST_F(GridFixture, ProgressMovesEvery320CellsAndPausesWithTheSetLength)
     EXPECT_EQ(positions[1], 60);   // (401 + 321) / 1203
     EXPECT_EQ(positions[2], 87);   // (2 x 401 + 240) / 1203
     EXPECT_EQ(positions[3], 0);
-    EXPECT_EQ(pauses, (std::vector<int>{7, 7, 7}));
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(status, (QStringList{"Loading Data...", ""}));
 }
@@ -235,7 +231,6 @@ TEST_F(GridFixture, RequestsDuringALoadWaitOrAreIgnored)
             if (p > 0)
                 onPos();
         }
-        void DelayProgBar(int16_t&) override {}
         void DestroyProgBar() override {}
     };
     grid::Shell().showStatusProgress = [&] {

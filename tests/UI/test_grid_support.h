@@ -46,8 +46,6 @@ class GridFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_oldPause = grid::LoadPause();
-        grid::SetLoadPause(0);
         m_oldHooks = grid::Shell();
         grid::Shell() = grid::ShellHooks{};
         grid = std::make_unique<DataEditGrid>();
@@ -77,7 +75,6 @@ protected:
     {
         grid.reset();
         grid::Shell() = m_oldHooks;
-        grid::SetLoadPause(m_oldPause);
     }
 
     QTableView* view() const { return grid->FlexGrid(); }
@@ -104,7 +101,6 @@ protected:
     ui::ScopedMsgBoxResponder boxes;
 
 private:
-    int m_oldPause = 50;
     grid::ShellHooks m_oldHooks;
 };
 

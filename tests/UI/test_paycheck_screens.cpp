@@ -56,8 +56,6 @@ protected:
     void SetUp() override
     {
         ScreenFixture::SetUp();
-        m_pause = CPayCheck::Pause();
-        CPayCheck::SetPause(0);
         Run("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES "
             "(1, '2006-05-01 00:00:00', '2006-05-31 00:00:00', '200605'),"
             "(2, '2006-06-01 00:00:00', '2006-06-30 00:00:00', '200606')");
@@ -73,7 +71,6 @@ protected:
     }
     void TearDown() override
     {
-        CPayCheck::SetPause(m_pause);
         if (frmPreview* f = frmPreview::loaded())
             delete f;
         frmPreview::SetConnectionString(QString());
@@ -175,8 +172,6 @@ protected:
         ClickMenu(QStringLiteral("GenerateSlipGaji"));
         delete watch.data();
     }
-
-    int m_pause = 50;
 };
 
 TEST_F(PaycheckScreens, GenerateFromTheMenuThenListAndOpenThePayChecks)

@@ -32,18 +32,6 @@ const QString Recovered = QStringLiteral("Generate slip gaji periode 200605 sebe
 
 class PayrollInterrupted : public ScreenFixture {
 protected:
-    void SetUp() override
-    {
-        ScreenFixture::SetUp();
-        m_pause = CPayCheck::Pause();
-        CPayCheck::SetPause(0);
-    }
-    void TearDown() override
-    {
-        CPayCheck::SetPause(m_pause);
-        ScreenFixture::TearDown();
-    }
-
     // May 2006; TK has a PTKP of 1,100,000; 5 % up to 50,000,000. Employee Ei earns
     // 3,000,000 + i x 10,000 and has one card in May with a meal of 20,000 and one hour of
     // overtime paid 15,000.
@@ -146,12 +134,11 @@ protected:
         ExpectWholePeriod();
     }
 
-    // Another program that runs the period with a pause of `pause` milliseconds per
-    // employee; started and standing ready.
-    std::unique_ptr<QProcess> ReadyProgram(int pause)
+    // Another program that runs the period; started and standing ready.
+    std::unique_ptr<QProcess> ReadyProgram()
     {
         QFile::remove(GoFile());
-        auto p = StartPayrollProgram(db.path(), GoFile(), pause);
+        auto p = StartPayrollProgram(db.path(), GoFile());
         EXPECT_TRUE(WaitUntilReady(*p));
         return p;
     }
@@ -159,16 +146,15 @@ protected:
     void Go() { QFile(GoFile()).open(QIODevice::WriteOnly); }
 
     int m_staff = 0;
-    int m_pause = 50;
 };
 
 TEST_F(PayrollInterrupted, ARunKilledAtAnyMomentIsFollowedByACleanWholeRun)
 {
-    Staff(30);
-    constexpr int pause = 3;
+    // Enough employees that the run, one commit each, lasts long enough to be killed inside.
+    Staff(120);
     // A whole run of the other program first: how long it takes from its start to its
     // closing message.
-    auto whole = ReadyProgram(pause);
+    auto whole = ReadyProgram();
     QElapsedTimer took;
     took.start();
     Go();
@@ -198,7 +184,7 @@ TEST_F(PayrollInterrupted, ARunKilledAtAnyMomentIsFollowedByACleanWholeRun)
         Left left = Left::Nothing;
         int leftPayChecks = 0;
         for (int kill = 0; kill < (round % 3 == 2 ? 2 : 1); ++kill) {
-            auto program = ReadyProgram(pause);
+            auto program = ReadyProgram();
             Go();
             if (round % 2 == 0) {
                 // At a random moment of the run's time...

@@ -10,14 +10,12 @@
 namespace screentest {
 
 // Starts the program on the database file `path`; it runs the period once the file `go`
-// exists, with a pause of `pause` milliseconds per employee (-1: the program's own).
-inline std::unique_ptr<QProcess> StartPayrollProgram(const QString& path, const QString& go, int pause = -1)
+// exists.
+inline std::unique_ptr<QProcess> StartPayrollProgram(const QString& path, const QString& go)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PAYROLL_RUN_DB"), path);
     env.insert(QStringLiteral("PAYROLL_RUN_GO"), go);
-    if (pause >= 0)
-        env.insert(QStringLiteral("PAYROLL_RUN_PAUSE"), QString::number(pause));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(env);

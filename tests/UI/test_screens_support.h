@@ -75,8 +75,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(db.isValid());
-        m_oldPause = grid::LoadPause();
-        grid::SetLoadPause(0);
         gConnect = automation::CreateObjectAs<rekamor::Connect>(QStringLiteral("Rekamor.Connect"));
         ASSERT_TRUE(gConnect->Connect(db.connectionString(), 2));
         ShellFixture::SetUp();
@@ -90,7 +88,6 @@ protected:
             if (qobject_cast<ScreenBase*>(w))
                 delete w;
         gConnect.reset();
-        grid::SetLoadPause(m_oldPause);
     }
 
     void Execute(const QString& sql, const ado::Parameters& params = {})
@@ -186,9 +183,6 @@ protected:
     }
 
     TempDatabase db;
-
-private:
-    int m_oldPause = 50;
 };
 
 

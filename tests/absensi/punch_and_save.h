@@ -46,8 +46,8 @@ struct LibraryFigures {
 
 // Saves the library's cards round after round for `milliseconds` on the file. Each round
 // writes its number into every card (the header's remark, the detail's shift code). After
-// each card it pauses `pauseMs`, as the desktop program's generator does between cards
-// (50 ms); 0 saves without a pause.
+// each card it pauses `pauseMs`; 0 saves without a pause, as the desktop program's long
+// runs do.
 inline LibraryFigures SaveCards(const QString& dataFile, int milliseconds, int pauseMs = 50)
 {
     LibraryFigures f;

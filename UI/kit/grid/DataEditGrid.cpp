@@ -257,7 +257,7 @@ void DataEditGrid::load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source)
 
             bar = grid::Shell().showStatusProgress ? grid::Shell().showStatusProgress() : nullptr;
             if (!bar)
-                bar = grid::PauseOnlyProgress();
+                bar = grid::EventsOnlyProgress();
             if (grid::Shell().setStatus)
                 grid::Shell().setStatus(QStringLiteral("Loading Data..."));
 
@@ -302,10 +302,6 @@ void DataEditGrid::load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source)
                     if (k % 320 == 1) {
                         int16_t pos = int16_t(std::lrint((double(c) * R + r) / T * 100.0));
                         bar->SetProgBarPos(pos);
-                        if (!self)
-                            return;
-                        int16_t pause = int16_t(grid::LoadPause());
-                        bar->DelayProgBar(pause);
                         if (!self)
                             return;
                     }

@@ -1,27 +1,19 @@
 #include "kit/grid/GridShell.h"
 
+#include "kit/progbar/eventpace.h"
 #include "ui/msgbox.h"
-
-#include <QCoreApplication>
-#include <QThread>
 
 namespace grid {
 
 namespace {
 
-int g_pause = 50;
-
-class PauseOnly : public LoadProgress {
+class EventsOnly : public LoadProgress {
 public:
-    void SetProgBarPos(int16_t&) override { QCoreApplication::processEvents(); }
-    void DelayProgBar(int16_t& itime) override
-    {
-        QCoreApplication::processEvents();
-        if (itime > 0)
-            QThread::msleep(static_cast<unsigned long>(itime));
-        QCoreApplication::processEvents();
-    }
+    void SetProgBarPos(int16_t&) override { m_events.Step(); }
     void DestroyProgBar() override {}
+
+private:
+    EventPace m_events;
 };
 
 } // namespace
@@ -32,10 +24,7 @@ ShellHooks& Shell()
     return hooks;
 }
 
-int LoadPause() { return g_pause; }
-void SetLoadPause(int milliseconds) { g_pause = milliseconds < 0 ? 0 : milliseconds; }
-
-std::unique_ptr<LoadProgress> PauseOnlyProgress() { return std::make_unique<PauseOnly>(); }
+std::unique_ptr<LoadProgress> EventsOnlyProgress() { return std::make_unique<EventsOnly>(); }
 
 void ReportGridError(int32_t number, const QString& description, const QString& procedure)
 {

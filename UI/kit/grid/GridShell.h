@@ -16,10 +16,9 @@ namespace grid {
 class LoadProgress {
 public:
     virtual ~LoadProgress() = default;
-    // Lets the message loop run, moves the bar to ProgPos (0..100), lets it run again.
+    // Moves the bar to ProgPos (0..100) and lets the message loop run when it is due
+    // (EventPace).
     virtual void SetProgBarPos(int16_t& ProgPos) = 0;
-    // Lets the message loop run, sleeps itime milliseconds, lets it run again.
-    virtual void DelayProgBar(int16_t& itime) = 0;
     virtual void DestroyProgBar() = 0;
 };
 
@@ -35,14 +34,9 @@ struct ShellHooks {
 // The hooks every grid uses; the shell fills them once.
 ShellHooks& Shell();
 
-// The pause of the loader at its first cell and after every 320 cells (50 ms). Tests and
-// one benchmark run set it to 0; the event loop still runs at those points.
-int LoadPause();
-void SetLoadPause(int milliseconds);
-
-// A progress bar with no window: it only lets the message loop run and pauses; the grid
-// uses it when the shell gives none.
-std::unique_ptr<LoadProgress> PauseOnlyProgress();
+// A progress bar with no window: it only lets the message loop run when it is due; the
+// grid uses it when the shell gives none.
+std::unique_ptr<LoadProgress> EventsOnlyProgress();
 
 void ReportGridError(int32_t number, const QString& description, const QString& procedure);
 

@@ -104,10 +104,13 @@ void CProgBar32::ClearProgBar()
 
 void CProgBar32::SetProgBarPos(qint16 ProgPos)
 {
-    LetEventsRun();
-    if (m_bar)
+    if (m_bar) {
+        // The bar paints at the next turn of the message loop instead of at every move.
+        m_bar->setUpdatesEnabled(false);
         m_bar->setValue(std::clamp<int>(ProgPos, m_bar->minimum(), m_bar->maximum()));
-    LetEventsRun();
+        m_bar->setUpdatesEnabled(true);
+    }
+    m_events.Step();
 }
 
 void CProgBar32::DelayProgBar(qint16 itime)

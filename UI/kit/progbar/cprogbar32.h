@@ -1,11 +1,14 @@
 #pragma once
 // CProgBar32: a progress bar window made inside another window (in practice the main
 // window's status bar, through ShowStatusProgress). Positions are percentages 0..100.
-// Every position change and every pause lets the event loop run before and after, so
-// the program repaints and takes clicks while a long run goes on.
+// A position change lets the event loop run when it is due (EventPace: at the first
+// change, then once 50 ms of work has gone by), so the program repaints and takes clicks
+// while a long run goes on without the run waiting for the display.
 //
 // The object owns its bar: the bar goes when DestroyProgBar is called or when the
 // object is released, so a finished run never leaves a stale bar in the status bar.
+
+#include "kit/progbar/eventpace.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -40,7 +43,14 @@ public:
 
     void DestroyProgBar();
     void ClearProgBar();
+    // Moves the bar (held to 0..100) and lets the event loop run when it is due; the bar
+    // shows its new position when the loop next turns.
     void SetProgBarPos(qint16 ProgPos);
+    // Lets the event loop run when it is due, without moving the bar: for a job's own
+    // points between two positions.
+    void PaceEvents() { m_events.Step(); }
+    // Lets the event loop run, sleeps itime milliseconds, lets it run again. The program's
+    // jobs no longer pause: they move the bar and go on.
     void DelayProgBar(qint16 itime);
 
     QWidget* SethWndParent() const { return m_hwndParent; }
@@ -54,6 +64,7 @@ private:
     QPointer<QWidget> m_parent;
     QPointer<QWidget> m_hwndParent;
     QPointer<QProgressBar> m_bar;
+    EventPace m_events;
     bool m_vertical = false;
     std::optional<qint32> m_backColor;
     std::optional<qint32> m_barColor;

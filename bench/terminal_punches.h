@@ -1,0 +1,169 @@
+#pragma once
+// The attendance terminal punching while a benchmark's long run goes on: a second process
+// (the benchmark program itself, started with --terminal-punches) clocks a few employees
+// in and out through the terminal's real clock dialog, one punch after another, and times
+// each punch from the Enter in the password box to the dialog's answer. It punches a few
+// times before the run starts (the punch on an idle file: mostly the password check) and
+// then until the run is over. The benchmark prints the latencies beside the run's speed.
+//
+//   in the benchmark's main, first:  if (bench::IsTerminalChild(argc, argv)) return bench::RunTerminal(argv);
+//   around a run:  bench::TerminalPunches t(file, nips); <the run>; bench::PunchLatency l = t.Finish();
+
+#include "../tests/absensi/punch_and_save.h"
+
+#include "ui/system.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
+#include <vector>
+
+namespace bench {
+
+constexpr int IdlePunches = 6;
+
+inline bool IsTerminalChild(int argc, char** argv)
+{
+    return argc == 5 && std::strcmp(argv[1], "--terminal-punches") == 0;
+}
+
+// The child: argv = program, --terminal-punches, DATA.mdb, stop file, NIPs joined by ",".
+// Prints "IDLE" and "RUN" lines of milliseconds, and "FAILED n".
+inline int RunTerminal(char** argv)
+{
+    const QString file = QString::fromLocal8Bit(argv[2]);
+    const QString stop = QString::fromLocal8Bit(argv[3]);
+    const QStringList nips = QString::fromLocal8Bit(argv[4]).split(QLatin1Char(','));
+    ui::SetRegionalCountryOverride(QStringLiteral("UNITED STATES"));
+    pindalo::SetProgramFolder(QFileInfo(file).absolutePath());
+    pindalo::SetLogFilePath(QFileInfo(file).absolutePath() + QStringLiteral("/VOSKLOG.TXT"));
+    if (!pindalo::OpenConnection())
+        return 1;
+    ui::ScopedMsgBoxResponder boxes;
+    QDateTime at(QDate(2024, 5, 14), QTime(6, 0, 0));
+    std::vector<double> idle, run;
+    int failed = 0;
+    bool ready = false;
+    for (int round = 1; !QFile::exists(stop); ++round) {
+        const QString sheet = punchsave::kSheet + QStringLiteral("-") + QString::number(round);
+        for (const char* type : {"IN", "N"}) {
+            for (const QString& nip : nips) {
+                at = at.addSecs(1);
+                QElapsedTimer t;
+                t.start();
+                if (!punchsave::PunchOnce(sheet, nip, type, at))
+                    ++failed;
+                (ready ? run : idle).push_back(t.nsecsElapsed() / 1e6);
+                if (!ready && int(idle.size()) == IdlePunches) {
+                    ready = true;
+                    std::printf("READY\n");
+                    std::fflush(stdout);
+                }
+            }
+        }
+    }
+    const auto line = [](const char* what, const std::vector<double>& ms) {
+        std::printf("%s", what);
+        for (double v : ms)
+            std::printf(" %.2f", v);
+        std::printf("\n");
+    };
+    line("IDLE", idle);
+    line("RUN", run);
+    std::printf("FAILED %d\n", failed);
+    std::fflush(stdout);
+    pindalo::CloseTerminalConnection();
+    return 0;
+}
+
+struct PunchLatency {
+    int punches = 0, failed = 0;
+    double idleMedian = 0, median = 0, p99 = 0, max = 0;   // milliseconds
+};
+
+inline double Percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+inline void PrintLatency(const char* during, const PunchLatency& l)
+{
+    std::printf("  terminal punches during %s: %d (%d failed), latency median %.0f ms, 99th percentile %.0f ms, "
+                "max %.0f ms (a punch on the idle file: median %.0f ms)\n",
+                during, l.punches, l.failed, l.median, l.p99, l.max, l.idleMedian);
+    std::fflush(stdout);
+}
+
+// The parent's side: gives the NIPs terminal passwords, starts the child and waits until
+// it has made its idle punches.
+class TerminalPunches {
+public:
+    TerminalPunches(const QString& dataFile, const QStringList& nips)
+        : m_stop(QFileInfo(dataFile).absolutePath() + QStringLiteral("/terminal.stop"))
+    {
+        QFile::remove(m_stop);
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(dataFile).constData(), &db);
+        sqlite3_busy_timeout(db, 10000);
+        const QByteArray hash = pindalo::HashPassword(punchsave::kPassword).toUtf8();
+        for (const QString& nip : nips) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO [User] (UserID, Password) VALUES (?, ?)", -1, &st, nullptr);
+            const QByteArray id = nip.toUtf8();
+            sqlite3_bind_text(st, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, hash.constData(), int(hash.size()), SQLITE_TRANSIENT);
+            sqlite3_step(st);
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        m_child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_child.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--terminal-punches"), dataFile, m_stop, nips.join(QLatin1Char(','))});
+        while (m_child.waitForReadyRead(60000)) {
+            if (m_child.readAll().contains("READY"))
+                break;
+        }
+    }
+
+    PunchLatency Finish()
+    {
+        QFile(m_stop).open(QIODevice::WriteOnly);
+        m_child.waitForFinished(-1);
+        PunchLatency l;
+        std::vector<double> idle, run;
+        for (const QByteArray& line : m_child.readAllStandardOutput().split('\n')) {
+            QList<QByteArray> parts = line.trimmed().split(' ');
+            if (parts.isEmpty())
+                continue;
+            const QByteArray what = parts.takeFirst();
+            if (what == "FAILED") {
+                l.failed = parts.isEmpty() ? 0 : parts[0].toInt();
+                continue;
+            }
+            for (const QByteArray& v : parts)
+                (what == "IDLE" ? idle : run).push_back(v.toDouble());
+        }
+        l.punches = int(run.size());
+        l.idleMedian = Percentile(idle, 0.5);
+        l.median = Percentile(run, 0.5);
+        l.p99 = Percentile(run, 0.99);
+        l.max = run.empty() ? 0 : *std::max_element(run.begin(), run.end());
+        QFile::remove(m_stop);
+        return l;
+    }
+
+private:
+    QString m_stop;
+    QProcess m_child;
+};
+
+} // namespace bench
