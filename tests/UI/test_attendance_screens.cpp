@@ -638,9 +638,10 @@ TEST_F(Wizard, AMonthWithoutAPeriodIsRefusedAndTheWizardStaysOpenWithItsChoices)
         });
     EXPECT_EQ(shown, (QStringList{"2006", "Mei"}));
     EXPECT_TRUE(stayedOpen);
-    // April 2006 is one day: a sheet and three cards with the shift typed, then the wizard closed.
+    // April 2006 is one day: a sheet and three cards, then the wizard closed. The cards are
+    // worked on the working day, so they carry no shift code ("GP" names no shift).
     EXPECT_EQ(Count("TimeCardMaster"), 1);
-    EXPECT_EQ(Where("TimeCardDetail", "ShiftCode = 'GP' and TimeIn = '2006-04-01 08:00:00'"), 3);
+    EXPECT_EQ(Where("TimeCardDetail", "ShiftCode = '' and TimeIn = '2006-04-01 08:00:00'"), 3);
     EXPECT_EQ(AbsenGenStep1(), nullptr);
     EXPECT_EQ(AbsenGenStep2(), nullptr);
 }

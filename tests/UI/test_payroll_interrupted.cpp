@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 #include <random>
 #include <sqlite3.h>
 #include <sys/mount.h>
@@ -219,19 +220,22 @@ TEST_F(PayrollInterrupted, ARunStoppedByAWriteLockOfAnotherConnectionIsMendedByT
     Staff(6);
     // The terminal takes the write lock while the run is at its fourth employee and keeps
     // it past the end of the run; the run waits a fifth of a second for it, not ten.
-    sqlite3_busy_timeout(gConnect->ConnnectionObject()->handle(), 200);
+    sqlite3* run = gConnect->ConnnectionObject()->handle();
+    sqlite3_busy_timeout(run, 200);
     ado::Connection terminal;
     terminal.Open(db.connectionString());
-    QTimer lockAt;
-    QObject::connect(&lockAt, &QTimer::timeout, [&] {
+    // Right after the run's third pay check is committed (and its write lock let go).
+    std::function<void()> lockAt = [&] {
         if (terminal.TransactionLevel() == 0 && PayChecks() == 3) {
             terminal.BeginTrans();
             terminal.Execute(QStringLiteral("UPDATE TimeCardHeader SET Keterangan='x' WHERE NIP='E01'"));
         }
-    });
-    lockAt.start(0);
+    };
+    sqlite3_wal_hook(
+        run, [](void* hook, sqlite3*, const char*, int) { (*static_cast<std::function<void()>*>(hook))(); return SQLITE_OK; },
+        &lockAt);
     const QStringList said = RunAgain();
-    lockAt.stop();
+    sqlite3_wal_autocheckpoint(run, 1000);   // the engine's own commit hook again
     // One box: the run's own, naming the employee and the lock; nothing could be removed.
     ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(said[0].startsWith(QLatin1String("Generate slip gaji periode 200605 dibatalkan pada NIP E04 (Nama E04):\n")))
@@ -265,7 +269,7 @@ TEST_F(PayrollInterrupted, ARunStoppedByAFullDatabaseLeavesNothingAndTheNextRunI
     const QStringList said = RunAgain();
     ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(said[0].startsWith(QLatin1String("Generate slip gaji periode 200605 dibatalkan pada NIP E"))) << said[0].toStdString();
-    EXPECT_TRUE(said[0].contains(QLatin1String("Disk or network error"))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(QLatin1String("is full"))) << said[0].toStdString();
     EXPECT_EQ(WhatIsLeft(), Left::Nothing);
 
     ASSERT_EQ(sqlite3_exec(handle, "PRAGMA max_page_count = 1073741823", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -305,7 +309,7 @@ TEST_F(PayrollInterrupted, ARunStoppedByAFullFileSystemIsMendedByTheNextRun)
     const QStringList said = RunAgain();
     ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(said[0].startsWith(QLatin1String("Generate slip gaji periode 200605 dibatalkan pada NIP E"))) << said[0].toStdString();
-    EXPECT_TRUE(said[0].contains(QLatin1String("Disk or network error"))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(QLatin1String("is full"))) << said[0].toStdString();
     const Left left = WhatIsLeft();
     const int leftPayChecks = PayChecks();
     EXPECT_NE(left, Left::Whole);
