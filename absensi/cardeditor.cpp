@@ -1,7 +1,7 @@
 #include "cardeditor.h"
 
+#include "cardrule.h"
 #include "common.h"
-#include "sheetday.h"
 #include "timecard.h"
 #include "ui/msgbox.h"
 #include "widgets.h"
@@ -166,7 +166,7 @@ bool CardEditor::SaveCard()
     if (!CheckRequired())
         return false;
     const QString tcid = txtTCID->text();
-    if (!SheetCodeDay(tcid).isValid()) {
+    if (!cardrule::DayOfId(tcid).isValid()) {
         ui::MsgBox(NoSuchDayMessage(), ui::vbExclamation);
         return false;
     }

@@ -169,6 +169,8 @@ void ShowErrors(const std::exception& error)
     ShowErrors(variant::VbError(-1, QString::fromLocal8Bit(error.what())));
 }
 
+QString NoSuchDayMessage() { return QStringLiteral("Tanggal tidak ada di bulan ini !"); }
+
 QString GetValue(const QString& sql, const Params& params)
 {
     ado::Recordset rs;

@@ -60,6 +60,10 @@ QString ReadSetting(const QString& key);
 void ShowErrors(const variant::VbError& error);
 void ShowErrors(const std::exception& error);
 
+// "Tanggal tidak ada di bulan ini !": shown wherever a day the month lacks is typed or
+// composed.
+QString NoSuchDayMessage();
+
 // First column of the first row as text; "" when there is no row or the value is Null.
 // A failing query raises.
 QString GetValue(const QString& sql, const Params& params = {});

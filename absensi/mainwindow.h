@@ -21,10 +21,6 @@ class QToolButton;
 
 namespace pindalo {
 
-// The date of a daily sheet from its code ("T20240514", "T20240514-2"); today when the
-// code names none.
-QDate SheetDate(const QString& tcid);
-
 class MainWindow : public QWidget {
     Q_OBJECT
 public:

@@ -2,7 +2,6 @@
 
 #include "common.h"
 #include "gridcelleditor.h"
-#include "sheetday.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 
