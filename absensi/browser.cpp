@@ -2,8 +2,12 @@
 
 #include "cardeditor.h"
 #include "cardrule.h"
+#include "clock.h"
 #include "common.h"
+#include "errors.h"
+#include "fields.h"
 #include "gridcelleditor.h"
+#include "lookups.h"
 #include "reportcriteria.h"
 #include "reports.h"
 #include "selekta.h"

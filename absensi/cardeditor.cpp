@@ -1,8 +1,14 @@
 #include "cardeditor.h"
 
 #include "cardrule.h"
+#include "clock.h"
 #include "common.h"
+#include "errors.h"
+#include "fields.h"
+#include "lookups.h"
+#include "skin.h"
 #include "timecard.h"
+#include "timetext.h"
 #include "ui/msgbox.h"
 #include "widgets.h"
 

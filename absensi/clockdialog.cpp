@@ -1,8 +1,13 @@
 #include "clockdialog.h"
 
 #include "cardrule.h"
+#include "clock.h"
 #include "common.h"
+#include "errors.h"
+#include "fields.h"
+#include "lookups.h"
 #include "password.h"
+#include "programfolder.h"
 #include "selekta.h"
 #include "timecard.h"
 #include "ui/msgbox.h"

@@ -2,11 +2,16 @@
 
 #include "cardeditor.h"
 #include "cardrule.h"
+#include "clock.h"
 #include "clockdialog.h"
 #include "common.h"
+#include "errors.h"
+#include "fields.h"
 #include "login.h"
+#include "lookups.h"
 #include "settingpanel.h"
 #include "skin.h"
+#include "timetext.h"
 #include "ui/msgbox.h"
 #include "widgets.h"
 

@@ -2,6 +2,7 @@
 // connection's database choice and the error box.
 #include "terminal_fixture.h"
 
+#include "timetext.h"
 #include "ui/msgbox.h"
 
 using namespace pindalo;
