@@ -209,6 +209,14 @@ struct MainWindow::DayGridState {
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_shown(std::make_unique<DayGridState>())
 {
+    BuildLayout();
+    BuildMenu();
+    Wire();
+    qApp->installEventFilter(this);
+}
+
+void MainWindow::BuildLayout()
+{
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Time Attendance - Salvora"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -294,7 +302,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_shown(std::make_uni
         key->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f3b5c;"));
         text(this, QString::fromLatin1(legend[i][1]), x + 36, y, 125);
     }
+}
 
+void MainWindow::BuildMenu()
+{
     m_menu = new QMenu(QStringLiteral("Edit"), this);
     m_menu->setObjectName(QStringLiteral("mnEdit"));
     const auto item = [this](const char* name, const QString& caption, auto slot) {
@@ -313,7 +324,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_shown(std::make_uni
     m_adminAction->setCheckable(true);
     m_menu->addSeparator();
     item("mnExit", QStringLiteral("E&xit"), &MainWindow::Exit);
+}
 
+void MainWindow::Wire()
+{
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(1200);
@@ -351,7 +365,6 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_shown(std::make_uni
     });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &MainWindow::SortByColumn);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { OpenCardEditor(); });
-    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() = default;
