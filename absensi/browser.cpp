@@ -2,8 +2,12 @@
 
 #include "cardeditor.h"
 #include "cardrule.h"
+#include "clock.h"
 #include "common.h"
+#include "errors.h"
+#include "fields.h"
 #include "gridcelleditor.h"
+#include "lookups.h"
 #include "reportcriteria.h"
 #include "reports.h"
 #include "selekta.h"
@@ -171,138 +175,163 @@ void AttendanceBrowser::setCellText(int row, int column, const QString& text)
     item->setText(text);
 }
 
+struct AttendanceBrowser::Chosen {
+    struct Employee {
+        QString nip, nama, dept, divisi;
+    };
+    struct Card {
+        QString tcid, nip;
+        QDate tanggal;
+        Variant timeIn, timeOut;
+        QString status, keterangan;
+    };
+    std::vector<Employee> employees;
+    std::vector<Card> cards;
+};
+
 void AttendanceBrowser::RefreshRecord()
 {
     try {
-        QString e = QStringLiteral("SELECT NIP, Nama, Dept, Divisi FROM Employee");
-        QString c = QStringLiteral("SELECT a.TCID, c.NIP, c.Dept, c.Divisi, b.Tanggal, b.TimeIN, b.TimeOUT, a.Status, a.Keterangan "
-                                   "FROM (TimeCardHeader a INNER JOIN TimeCardDetail b ON a.TCID=b.TCID) "
-                                   "INNER JOIN Employee c ON a.NIP=c.NIP ");
-        Params ep, cp;
-        const auto filter = [&](const QString& column, const QString& value) {
-            c += (c.contains(QStringLiteral("WHERE")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + column
-                + QStringLiteral("=?");
-            cp.push_back(Variant(value));
-        };
-        if (chkInterval->isChecked()) {
-            c += QStringLiteral(" WHERE b.Tanggal BETWEEN ? AND ? ");
-            cp.push_back(Variant::fromDate(txtDate1->date()));
-            cp.push_back(Variant::fromDate(txtDate2->date()));
-        }
-        const QString deptCode = txtDept->currentData().toString();
-        const QString divCode = txtDivisi->currentData().toString();
-        const bool deptAll = txtDept->currentText().trimmed() == kAll;
-        const bool divAll = txtDivisi->currentText().trimmed() == kAll;
-        if (!txtEmpl->text().trimmed().isEmpty()) {
-            e += QStringLiteral(" WHERE NIP=?");
-            ep.push_back(Variant(txtEmpl->text()));
-            filter(QStringLiteral("a.NIP"), txtEmpl->text());
-        } else if (divAll) {
-            if (deptAll) {
-                e += QStringLiteral(" ORDER BY Nama");
-            } else {
-                e += QStringLiteral(" WHERE Dept=? ORDER BY Dept, Nama");
-                ep.push_back(Variant(deptCode));
-                filter(QStringLiteral("c.Dept"), deptCode);
-            }
-        } else {
-            filter(QStringLiteral("c.Divisi"), divCode);
-            if (deptAll) {
-                e += QStringLiteral(" WHERE Divisi=? ORDER BY Divisi, Nama");
-                ep.push_back(Variant(divCode));
-            } else {
-                e += QStringLiteral(" WHERE Divisi=? AND Dept=? ORDER BY Dept, Divisi, Nama");
-                ep.push_back(Variant(divCode));
-                ep.push_back(Variant(deptCode));
-                c += QStringLiteral(" AND c.Dept=?");
-                cp.push_back(Variant(deptCode));
-            }
-        }
-        ado::Recordset emp;
-        emp.Open(e, Db(), ado::adOpenStatic, ado::adLockReadOnly, -1, ep);
-        struct CardRow {
-            QString tcid, nip;
-            QDate tanggal;
-            Variant timeIn, timeOut;
-            QString status, keterangan;
-        };
-        std::vector<CardRow> cards;
-        {
-            ado::Recordset rs;
-            rs.setCursorLocation(ado::adUseClient);
-            rs.Open(c, Db(), ado::adOpenStatic, ado::adLockReadOnly, -1, cp);
-            for (; !rs.Eof(); rs.MoveNext())
-                cards.push_back({FieldText(rs[0].Value()), FieldText(rs[1].Value()), FieldDateTime(rs[4].Value()).date(),
-                                 rs[5].Value(), rs[6].Value(), FieldText(rs[7].Value()), FieldText(rs[8].Value())});
-            rs.Close();
-        }
-        QDate first, last;
-        if (chkInterval->isChecked()) {
-            first = txtDate1->date();
-            last = txtDate2->date();
-        } else if (!cards.empty()) {
-            first = last = cards.front().tanggal;
-            for (const CardRow& card : cards) {
-                if (card.tanggal.isValid() && card.tanggal < first)
-                    first = card.tanggal;
-                if (card.tanggal > last)
-                    last = card.tanggal;
-            }
-        } else {
-            first = last = Now().date();
-        }
-        std::vector<Row> rows;
-        for (QDate d = first; d.isValid() && d <= last; d = d.addDays(1)) {
-            for (emp.MoveFirst(); !emp.Eof(); emp.MoveNext()) {
-                Row row;
-                row.nip = FieldText(emp[0].Value());
-                row.nama = FieldText(emp[1].Value());
-                row.dept = FieldText(emp[2].Value());
-                row.divisi = FieldText(emp[3].Value());
-                row.tanggal = d;
-                const CardRow* found = nullptr;
-                for (const CardRow& card : cards)
-                    if (card.tanggal == d && card.nip.compare(row.nip, Qt::CaseInsensitive) == 0) {
-                        found = &card;
-                        break;
-                    }
-                if (found) {
-                    row.tcid = found->tcid;
-                    const QDateTime in = FieldDateTime(found->timeIn);
-                    const QDateTime out = FieldDateTime(found->timeOut);
-                    row.timeIn = in.isValid() ? clockText(in) : QString();
-                    row.timeOut = out.isValid() ? clockText(out) : QString();
-                    row.status = found->status;
-                    row.keterangan = found->keterangan;
-                } else {
-                    row.status = QStringLiteral("A");
-                }
-                rows.push_back(row);
-            }
-        }
-        emp.Close();
-        m_rows = rows;
-        Text1->Hide();
-        cmdSelekta->hide();
-        grid->setRowCount(int(m_rows.size()));
-        for (int r = 1; r <= int(m_rows.size()); ++r) {
-            const Row& row = m_rows[size_t(r - 1)];
-            const QString cells[11] = {QString(), row.nip, row.nama, row.dept, row.divisi, row.tanggal.toString(QStringLiteral("M/d/yyyy")),
-                                       row.timeIn, row.timeOut, row.status, row.keterangan, row.tcid};
-            for (int col = 0; col < 11; ++col)
-                setCellText(r, col, cells[col]);
-            grid->item(r - 1, 0)->setBackground(palette().button());
-        }
-        // Dates, times and departments read whole.
-        for (int c = ColNip; c <= ColKet; ++c)
-            if (c != ColNama)
-                grid->setColumnWidth(c, std::max(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c) + 16));
-        if (grid->rowCount() > 0 && isVisible()) {
-            grid->setFocus();
-            grid->setCurrentCell(0, ColNip);
-        }
+        const Chosen chosen = QueryChosen();
+        PaintRows(JoinDays(chosen));
     } catch (const std::exception& e) {
         ShowErrors(e);
+    }
+}
+
+AttendanceBrowser::Chosen AttendanceBrowser::QueryChosen() const
+{
+    QString e = QStringLiteral("SELECT NIP, Nama, Dept, Divisi FROM Employee");
+    QString c = QStringLiteral("SELECT a.TCID, c.NIP, c.Dept, c.Divisi, b.Tanggal, b.TimeIN, b.TimeOUT, a.Status, a.Keterangan "
+                               "FROM (TimeCardHeader a INNER JOIN TimeCardDetail b ON a.TCID=b.TCID) "
+                               "INNER JOIN Employee c ON a.NIP=c.NIP ");
+    Params ep, cp;
+    const auto filter = [&](const QString& column, const QString& value) {
+        c += (c.contains(QStringLiteral("WHERE")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + column
+            + QStringLiteral("=?");
+        cp.push_back(Variant(value));
+    };
+    if (chkInterval->isChecked()) {
+        c += QStringLiteral(" WHERE b.Tanggal BETWEEN ? AND ? ");
+        cp.push_back(Variant::fromDate(txtDate1->date()));
+        cp.push_back(Variant::fromDate(txtDate2->date()));
+    }
+    const QString deptCode = txtDept->currentData().toString();
+    const QString divCode = txtDivisi->currentData().toString();
+    const bool deptAll = txtDept->currentText().trimmed() == kAll;
+    const bool divAll = txtDivisi->currentText().trimmed() == kAll;
+    if (!txtEmpl->text().trimmed().isEmpty()) {
+        e += QStringLiteral(" WHERE NIP=?");
+        ep.push_back(Variant(txtEmpl->text()));
+        filter(QStringLiteral("a.NIP"), txtEmpl->text());
+    } else if (divAll) {
+        if (deptAll) {
+            e += QStringLiteral(" ORDER BY Nama");
+        } else {
+            e += QStringLiteral(" WHERE Dept=? ORDER BY Dept, Nama");
+            ep.push_back(Variant(deptCode));
+            filter(QStringLiteral("c.Dept"), deptCode);
+        }
+    } else {
+        filter(QStringLiteral("c.Divisi"), divCode);
+        if (deptAll) {
+            e += QStringLiteral(" WHERE Divisi=? ORDER BY Divisi, Nama");
+            ep.push_back(Variant(divCode));
+        } else {
+            e += QStringLiteral(" WHERE Divisi=? AND Dept=? ORDER BY Dept, Divisi, Nama");
+            ep.push_back(Variant(divCode));
+            ep.push_back(Variant(deptCode));
+            c += QStringLiteral(" AND c.Dept=?");
+            cp.push_back(Variant(deptCode));
+        }
+    }
+    Chosen chosen;
+    ado::Recordset emp;
+    emp.Open(e, Db(), ado::adOpenStatic, ado::adLockReadOnly, -1, ep);
+    for (; !emp.Eof(); emp.MoveNext())
+        chosen.employees.push_back({FieldText(emp[0].Value()), FieldText(emp[1].Value()), FieldText(emp[2].Value()),
+                                    FieldText(emp[3].Value())});
+    ado::Recordset rs;
+    rs.setCursorLocation(ado::adUseClient);
+    rs.Open(c, Db(), ado::adOpenStatic, ado::adLockReadOnly, -1, cp);
+    for (; !rs.Eof(); rs.MoveNext())
+        chosen.cards.push_back({FieldText(rs[0].Value()), FieldText(rs[1].Value()), FieldDateTime(rs[4].Value()).date(),
+                                rs[5].Value(), rs[6].Value(), FieldText(rs[7].Value()), FieldText(rs[8].Value())});
+    rs.Close();
+    emp.Close();
+    return chosen;
+}
+
+std::vector<AttendanceBrowser::Row> AttendanceBrowser::JoinDays(const Chosen& chosen) const
+{
+    QDate first, last;
+    if (chkInterval->isChecked()) {
+        first = txtDate1->date();
+        last = txtDate2->date();
+    } else if (!chosen.cards.empty()) {
+        first = last = chosen.cards.front().tanggal;
+        for (const Chosen::Card& card : chosen.cards) {
+            if (card.tanggal.isValid() && card.tanggal < first)
+                first = card.tanggal;
+            if (card.tanggal > last)
+                last = card.tanggal;
+        }
+    } else {
+        first = last = Now().date();
+    }
+    std::vector<Row> rows;
+    for (QDate d = first; d.isValid() && d <= last; d = d.addDays(1)) {
+        for (const Chosen::Employee& employee : chosen.employees) {
+            Row row;
+            row.nip = employee.nip;
+            row.nama = employee.nama;
+            row.dept = employee.dept;
+            row.divisi = employee.divisi;
+            row.tanggal = d;
+            const Chosen::Card* found = nullptr;
+            for (const Chosen::Card& card : chosen.cards)
+                if (card.tanggal == d && card.nip.compare(row.nip, Qt::CaseInsensitive) == 0) {
+                    found = &card;
+                    break;
+                }
+            if (found) {
+                row.tcid = found->tcid;
+                const QDateTime in = FieldDateTime(found->timeIn);
+                const QDateTime out = FieldDateTime(found->timeOut);
+                row.timeIn = in.isValid() ? clockText(in) : QString();
+                row.timeOut = out.isValid() ? clockText(out) : QString();
+                row.status = found->status;
+                row.keterangan = found->keterangan;
+            } else {
+                row.status = QStringLiteral("A");
+            }
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+void AttendanceBrowser::PaintRows(std::vector<Row> rows)
+{
+    m_rows = std::move(rows);
+    Text1->Hide();
+    cmdSelekta->hide();
+    grid->setRowCount(int(m_rows.size()));
+    for (int r = 1; r <= int(m_rows.size()); ++r) {
+        const Row& row = m_rows[size_t(r - 1)];
+        const QString cells[11] = {QString(), row.nip, row.nama, row.dept, row.divisi, row.tanggal.toString(QStringLiteral("M/d/yyyy")),
+                                   row.timeIn, row.timeOut, row.status, row.keterangan, row.tcid};
+        for (int col = 0; col < 11; ++col)
+            setCellText(r, col, cells[col]);
+        grid->item(r - 1, 0)->setBackground(palette().button());
+    }
+    // Dates, times and departments read whole.
+    for (int c = ColNip; c <= ColKet; ++c)
+        if (c != ColNama)
+            grid->setColumnWidth(c, std::max(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c) + 16));
+    if (grid->rowCount() > 0 && isVisible()) {
+        grid->setFocus();
+        grid->setCurrentCell(0, ColNip);
     }
 }
 

@@ -68,6 +68,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What a refresh reads: the chosen employees in the grid's order and their cards.
+    struct Chosen;
+    // The employees and the cards the filter boxes (interval, employee, department,
+    // division) choose, read from the database. Raises when a query fails.
+    Chosen QueryChosen() const;
+    // One row per day and employee, in the employees' order within each day, with the
+    // employee's card of that day or status "A". The days are the interval's when it is
+    // ticked, else those of the cards read, else today.
+    std::vector<Row> JoinDays(const Chosen& chosen) const;
+    // Shows the rows in the grid and keeps them as its recordset.
+    void PaintRows(std::vector<Row> rows);
     void EnterCell();
     void OnEnterText1();
     bool ValidateText1();

@@ -1,8 +1,14 @@
 #include "cardeditor.h"
 
+#include "cardrule.h"
+#include "clock.h"
 #include "common.h"
-#include "sheetday.h"
+#include "errors.h"
+#include "fields.h"
+#include "lookups.h"
+#include "skin.h"
 #include "timecard.h"
+#include "timetext.h"
 #include "ui/msgbox.h"
 #include "widgets.h"
 
@@ -166,7 +172,7 @@ bool CardEditor::SaveCard()
     if (!CheckRequired())
         return false;
     const QString tcid = txtTCID->text();
-    if (!SheetCodeDay(tcid).isValid()) {
+    if (!cardrule::DayOfId(tcid).isValid()) {
         ui::MsgBox(NoSuchDayMessage(), ui::vbExclamation);
         return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // frmEditAbsensiOne: the modal editor of one employee's card on one daily sheet.
 
-#include "common.h"
+#include "lookups.h"
 
 #include <QDate>
 #include <QDialog>

@@ -1,10 +1,14 @@
 #include "clockdialog.h"
 
 #include "cardrule.h"
+#include "clock.h"
 #include "common.h"
+#include "errors.h"
+#include "fields.h"
+#include "lookups.h"
 #include "password.h"
+#include "programfolder.h"
 #include "selekta.h"
-#include "sheetday.h"
 #include "timecard.h"
 #include "ui/msgbox.h"
 #include "widgets.h"
@@ -223,12 +227,12 @@ QString ClockDialog::OpenCardForClockOut(QDateTime* clockIn) const
         const std::vector<Variant> row = GetRecordFields(
             QStringLiteral("select h.TCID, h.Status, d.TimeIN from TimeCardHeader h inner join TimeCardDetail d on d.TCID=h.TCID "
                            "where h.TCID=?"),
-            {Variant(m_TCID + nip)});
+            {Variant(cardrule::CardId(m_TCID, nip))});
         if (row.size() < 3)
             return QString();
         const QString status = FieldText(row[1]).trimmed().toUpper();
         const QDateTime in = PunchTime(row[2]);
-        if (!in.isValid() || (status != QStringLiteral("IN") && status != QStringLiteral("OUT")))
+        if (!in.isValid() || (status != cardrule::StatusIn && status != cardrule::StatusOut))
             return QString();
         if (clockIn)
             *clockIn = in;
@@ -273,7 +277,7 @@ QString ClockDialog::OpenCardForClockOut(QDateTime* clockIn) const
 bool ClockDialog::SaveAbsen()
 {
     // A card goes only to a sheet of a day the calendar has.
-    if (!IsSheetCode(m_TCID)) {
+    if (!cardrule::IsSheetId(m_TCID)) {
         ui::MsgBox(NoSuchDayMessage(), ui::vbExclamation);
         return false;
     }
@@ -328,7 +332,7 @@ bool ClockDialog::SaveAbsen()
                 m_TOUT = m_TOUT.addDays(1);
             // A span longer than a double shift is a forgotten clock-out: the card waits for
             // the supervisor's correction.
-            if (!WithinOneShift(in, m_TOUT)) {
+            if (!cardrule::WithinOneShift(cardrule::MomentOf(in), cardrule::MomentOf(m_TOUT))) {
                 ui::MsgBox(QStringLiteral("Kartu ") + card + QStringLiteral(" (masuk ")
                                + QLocale(QLocale::English, QLocale::UnitedStates).toString(in, QStringLiteral("dd-MMM-yyyy HH:mm"))
                                + QStringLiteral(") belum absen keluar.\nLebih dari 16 jam: hubungi petugas absen untuk koreksi."),

@@ -1,6 +1,10 @@
 #include "login.h"
 
+#include "ado/recordset.h"
+#include "clock.h"
 #include "common.h"
+#include "errors.h"
+#include "fields.h"
 #include "password.h"
 #include "skin.h"
 #include "ui/msgbox.h"

@@ -2,12 +2,16 @@
 
 #include "cardeditor.h"
 #include "cardrule.h"
+#include "clock.h"
 #include "clockdialog.h"
 #include "common.h"
+#include "errors.h"
+#include "fields.h"
 #include "login.h"
+#include "lookups.h"
 #include "settingpanel.h"
-#include "sheetday.h"
 #include "skin.h"
+#include "timetext.h"
 #include "ui/msgbox.h"
 #include "widgets.h"
 
@@ -203,13 +207,15 @@ struct MainWindow::DayGridState {
     }
 };
 
-QDate SheetDate(const QString& tcid)
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_shown(std::make_unique<DayGridState>())
 {
-    const QDate day = cardrule::DayOfId(tcid);
-    return day.isValid() ? day : Now().date();
+    BuildLayout();
+    BuildMenu();
+    Wire();
+    qApp->installEventFilter(this);
 }
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_shown(std::make_unique<DayGridState>())
+void MainWindow::BuildLayout()
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Time Attendance - Salvora"));
@@ -296,7 +302,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_shown(std::make_uni
         key->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f3b5c;"));
         text(this, QString::fromLatin1(legend[i][1]), x + 36, y, 125);
     }
+}
 
+void MainWindow::BuildMenu()
+{
     m_menu = new QMenu(QStringLiteral("Edit"), this);
     m_menu->setObjectName(QStringLiteral("mnEdit"));
     const auto item = [this](const char* name, const QString& caption, auto slot) {
@@ -315,7 +324,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_shown(std::make_uni
     m_adminAction->setCheckable(true);
     m_menu->addSeparator();
     item("mnExit", QStringLiteral("E&xit"), &MainWindow::Exit);
+}
 
+void MainWindow::Wire()
+{
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(1200);
@@ -341,11 +353,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_shown(std::make_uni
     });
     connect(m_right, &QLineEdit::editingFinished, this, &MainWindow::ComposeTcid);
     connect(m_tcid, &QLineEdit::textEdited, this, [this] {
-        m_sheetChosenAt = SheetCodeDay(m_tcid->text()) == Now().date() ? QDateTime() : Now();
+        m_sheetChosenAt = cardrule::DayOfId(m_tcid->text()) == Now().date() ? QDateTime() : Now();
     });
     connect(m_tcid, &QLineEdit::editingFinished, this, [this] {
         // A typed code must name a day of the calendar; else the terminal goes back to today.
-        if (IsSheetCode(m_tcid->text()))
+        if (cardrule::IsSheetId(m_tcid->text()))
             return;
         ui::MsgBox(NoSuchDayMessage(), ui::vbExclamation);
         m_sheetChosenAt = QDateTime();
@@ -353,7 +365,6 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_shown(std::make_uni
     });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &MainWindow::SortByColumn);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { OpenCardEditor(); });
-    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -464,7 +475,8 @@ void MainWindow::RefreshDayGrid()
         m_closed->hide();
         if (m_grid->columnCount() < 4)
             return;
-        m_tanggal->setDate(SheetDate(tcid));
+        const QDate sheetDay = cardrule::DayOfId(tcid);
+        m_tanggal->setDate(sheetDay.isValid() ? sheetDay : Now().date());
         vTanggal = m_tanggal->date();
         const QDateTime now = WallClock(Now());
         DayGridState& state = *m_shown;
@@ -559,7 +571,7 @@ void MainWindow::EnableDaysOfMonth()
 void MainWindow::FollowTheClock()
 {
     const QDateTime now = Now();
-    if (SheetCodeDay(m_tcid->text()) == now.date())
+    if (cardrule::DayOfId(m_tcid->text()) == now.date())
         return;
     // A sheet of another day chosen by hand stays while admin mode is on, else for a few
     // minutes after the choice.
@@ -569,7 +581,7 @@ void MainWindow::FollowTheClock()
     m_ext->blockSignals(true);
     m_ext->clear();
     m_ext->blockSignals(false);
-    m_tcid->setText(SheetCodeOf(now.date()));   // its change refreshes the grid
+    m_tcid->setText(cardrule::SheetId(now.date()));   // its change refreshes the grid
 }
 
 void MainWindow::DecomposeTcid()
@@ -608,7 +620,7 @@ void MainWindow::ComposeTcid()
     QString tcid = m_left->text() + m_right->text();
     if (!m_ext->text().trimmed().isEmpty())
         tcid += QLatin1Char('-') + m_ext->text().trimmed();
-    m_sheetChosenAt = SheetCodeDay(tcid) == today ? QDateTime() : Now();
+    m_sheetChosenAt = cardrule::DayOfId(tcid) == today ? QDateTime() : Now();
     if (tcid != m_tcid->text())
         m_tcid->setText(tcid);   // its change refreshes the grid
     else
@@ -657,7 +669,7 @@ void MainWindow::OpenClockDialog(const QString& type)
     dialog.txtNIK()->setText(row >= 0 ? cell(m_grid, row + 1, 2) : QString());
     vTCID = m_tcid->text();
     dialog.m_TCID = vTCID;
-    dialog.m_Tgl = SheetCodeDay(vTCID);
+    dialog.m_Tgl = cardrule::DayOfId(vTCID);
     dialog.m_Type = type;
     dialog.exec();
     ClockTick();
@@ -665,11 +677,11 @@ void MainWindow::OpenClockDialog(const QString& type)
 
 bool MainWindow::MayPunchOn(const QString& tcid)
 {
-    if (!IsSheetCode(tcid)) {
+    if (!cardrule::IsSheetId(tcid)) {
         ui::MsgBox(NoSuchDayMessage(), ui::vbExclamation);
         return false;
     }
-    const QDate day = SheetCodeDay(tcid);
+    const QDate day = cardrule::DayOfId(tcid);
     if (day == Now().date())
         return true;
     // A punch on another day's sheet is a correction: the supervisor's, with the time he types.

@@ -21,10 +21,6 @@ class QToolButton;
 
 namespace pindalo {
 
-// The date of a daily sheet from its code ("T20240514", "T20240514-2"); today when the
-// code names none.
-QDate SheetDate(const QString& tcid);
-
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -69,6 +65,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's controls at their places: the title bar and clock, the sheet code boxes,
+    // the day tabs, the day grid, the closed-sheet notice, the buttons and the key legend.
+    void BuildLayout();
+    // The Edit menu and the commands behind its items.
+    void BuildMenu();
+    // The clock's timer and what the buttons, boxes, tabs and grid do.
+    void Wire();
     void InitDayGrid();
     void DecomposeTcid();
     void OpenClockDialog(const QString& type);

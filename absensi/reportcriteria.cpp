@@ -1,6 +1,7 @@
 #include "reportcriteria.h"
 
-#include "common.h"
+#include "clock.h"
+#include "errors.h"
 #include "reports.h"
 #include "selekta.h"
 #include "widgets.h"

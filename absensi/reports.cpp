@@ -1,6 +1,9 @@
 #include "reports.h"
 
 #include "common.h"
+#include "fields.h"
+#include "lookups.h"
+#include "programfolder.h"
 #include "ui/launch.h"
 #include "ui/msgbox.h"
 

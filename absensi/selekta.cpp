@@ -1,6 +1,8 @@
 #include "selekta.h"
 
+#include "ado/recordset.h"
 #include "common.h"
+#include "fields.h"
 
 #include <QDialog>
 #include <QHeaderView>

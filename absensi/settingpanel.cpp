@@ -1,7 +1,10 @@
 #include "settingpanel.h"
 
+#include "ado/recordset.h"
 #include "browser.h"
 #include "common.h"
+#include "errors.h"
+#include "fields.h"
 #include "mainwindow.h"
 #include "shiftplan.h"
 #include "ui/twips.h"

@@ -1,8 +1,11 @@
 #include "shiftplan.h"
 
+#include "clock.h"
 #include "common.h"
+#include "errors.h"
+#include "fields.h"
 #include "gridcelleditor.h"
-#include "sheetday.h"
+#include "lookups.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 

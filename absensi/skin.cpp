@@ -4,13 +4,30 @@
 #include "variant/variant.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <QPainter>
 #include <QWidget>
+#include <array>
 
 namespace pindalo {
+
+namespace {
+
+std::array<QPixmap, 4>& skins()
+{
+    static std::array<QPixmap, 4> pictures;
+    return pictures;
+}
+
+} // namespace
+
+const QPixmap& SkinPicture(int index) { return skins().at(size_t(index)); }
+
+void SetSkinPicture(int index, const QPixmap& picture) { skins().at(size_t(index)) = picture; }
 
 QRegion RegionFromPicture(const QImage& image)
 {
@@ -80,6 +97,18 @@ void AnimateClose(QWidget* form)
             break;
     }
     form->close();
+}
+
+void Draw3DFrame(QPainter& painter, const QWidget* form)
+{
+    const int w = form->width();
+    const int h = form->height();
+    painter.setPen(QColor(0xFF, 0xFF, 0xFF));
+    painter.drawLine(0, 0, w, 0);
+    painter.drawLine(0, 0, 0, h);
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawLine(w - 1, 0, w - 1, h);
+    painter.drawLine(0, h - 1, w, h - 1);
 }
 
 } // namespace pindalo

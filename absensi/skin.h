@@ -1,14 +1,21 @@
 #pragma once
 // The painted window skin: a picture fills the window from its top-left corner, the
-// window takes its size, and the pixels of the picture's top-left colour are see-through.
+// window takes its size, and the pixels of the picture's top-left colour are see-through;
+// the four skin pictures the start-up loads, and the raised frame of a form.
 
 #include <QRegion>
 
 class QImage;
+class QPainter;
 class QPixmap;
 class QWidget;
 
 namespace pindalo {
+
+// The four skin pictures that StartUp loads, in the order big, little, middle, plain.
+const QPixmap& SkinPicture(int index);
+void SetSkinPicture(int index, const QPixmap& picture);
+enum SkinIndex { SkinBig = 0, SkinLittle = 1, SkinMiddle = 2, SkinPlain = 3 };
 
 // The pixels of the image whose colour differs from its top-left pixel, as one-row runs;
 // an empty region when there is none.
@@ -20,5 +27,8 @@ void ApplyFormSkin(QWidget* form, const QPixmap& picture);
 
 // Folds the window onto the middle of the screen, then closes it.
 void AnimateClose(QWidget* form);
+
+// The raised border of a form: white top and left, grey bottom and right.
+void Draw3DFrame(QPainter& painter, const QWidget* form);
 
 } // namespace pindalo

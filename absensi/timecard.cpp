@@ -1,6 +1,9 @@
 #include "timecard.h"
 
+#include "clock.h"
 #include "common.h"
+#include "fields.h"
+#include "lookups.h"
 #include "ui/msgbox.h"
 
 #include <vector>

@@ -1,6 +1,9 @@
 #include "widgets.h"
 
+#include "ado/recordset.h"
 #include "common.h"
+#include "errors.h"
+#include "fields.h"
 #include "selekta.h"
 
 #include <QComboBox>

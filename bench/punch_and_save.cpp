@@ -11,6 +11,8 @@
 #include "../tests/absensi/punch_and_save.h"
 
 #include "ado/createdb.h"
+#include "errors.h"
+#include "programfolder.h"
 #include "reference.h"
 #include "support.h"
 #include "ui/system.h"

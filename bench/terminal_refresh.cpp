@@ -13,8 +13,12 @@
 // QT_QPA_PLATFORM says otherwise; schema from SALVORA_SCHEMA or the source tree)
 
 #include "ado/createdb.h"
+#include "clock.h"
 #include "common.h"
+#include "errors.h"
+#include "fields.h"
 #include "mainwindow.h"
+#include "programfolder.h"
 #include "reference.h"
 #include "support.h"
 #include "ui/msgbox.h"

@@ -94,7 +94,18 @@ QDate DayOfId(const QString& id)
 {
     if (id.size() < 9 || !id.startsWith(QLatin1Char('T'), Qt::CaseInsensitive))
         return QDate();
-    return QDate::fromString(id.mid(1, 8), QStringLiteral("yyyyMMdd"));
+    const QStringView digits = QStringView(id).mid(1, 8);
+    for (QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return QDate();
+    return QDate(digits.left(4).toInt(), digits.mid(4, 2).toInt(), digits.mid(6, 2).toInt());
+}
+
+bool IsSheetId(const QString& id)
+{
+    if (!DayOfId(id).isValid())
+        return false;
+    return id.size() == 9 || (id.at(9) == QLatin1Char('-') && id.size() > 10);
 }
 
 bool IsExtensionId(const QString& id)
@@ -196,6 +207,12 @@ std::optional<Moment> ClockOutOnWindow(std::optional<Moment> in, std::optional<M
     if (in && out && *out < *in && DayOf(window.end) > DayOf(window.start) && DayOf(*out) == DayOf(*in))
         return *out + kDaySeconds;
     return out;
+}
+
+bool WithinOneShift(Moment in, Moment out)
+{
+    const Moment span = out - in;
+    return span >= 0 && span <= kLongestShiftSeconds;
 }
 
 // ---- hours and amounts ----------------------------------------------------------------

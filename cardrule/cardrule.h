@@ -2,7 +2,8 @@
 // The rule of an employee-day card, the one both the attendance terminal and the desktop
 // program (its generator, its card screens, the record library) follow: the ids of
 // sheets and cards, what a card's status means, the day's price by employee type, the
-// working window of a card, its hours and overtime, and its amounts.
+// working window of a card, how long after its clock-in it may be clocked out, its hours
+// and overtime, and its amounts.
 //
 // Plain functions over plain values: the callers read the card, the employee, the shift
 // plan, the shift table and the overtime order from the database and store what
@@ -45,8 +46,13 @@ QString SheetId(const QDate& day);
 // The card of employee `nip` on a sheet (of any extension): the sheet id followed by the NIP.
 QString CardId(const QString& sheetId, const QString& nip);
 QString CardId(const QDate& day, const QString& nip);
-// The day a sheet or card id names; invalid when it names none.
+// The day a sheet or card id names: "T" + yyyymmdd, then perhaps "-" + an extension or the
+// NIP ("T20261214", "T20261214-2", "T20261214E01"). Invalid when it names no day of the
+// calendar (T20261131, T2026).
 QDate DayOfId(const QString& id);
+// True for a sheet id the terminal can show: a day of the calendar, perhaps followed by "-"
+// and an extension.
+bool IsSheetId(const QString& id);
 // True for a card (or sheet) of a further sheet of its day: "T20240514-2" + NIP.
 bool IsExtensionId(const QString& id);
 // True when `id` is the card of `nip` on a sheet of its day, extensions included.
@@ -113,6 +119,12 @@ std::optional<Moment> ClockTime(std::optional<Moment> stored, const QDate& day);
 // A clock-out that reads earlier than the clock-in on the same day, on a window over
 // midnight, is the next morning.
 std::optional<Moment> ClockOutOnWindow(std::optional<Moment> in, std::optional<Moment> out, const Window& window);
+
+// The longest time from a clock-in to its clock-out: a double shift with its overtime.
+constexpr Moment kLongestShiftSeconds = 16 * 3600;
+// True when a clock-out at `out` closes a card clocked in at `in`: not before it and at
+// most 16 hours after it.
+bool WithinOneShift(Moment in, Moment out);
 
 // ---- hours and amounts ----------------------------------------------------------------
 

@@ -15,8 +15,11 @@
 #include "TimeCardHeader.h"
 #include "cardrule.h"
 #include "ado/connection.h"
+#include "clock.h"
 #include "clockdialog.h"
 #include "common.h"
+#include "fields.h"
+#include "lookups.h"
 #include "password.h"
 #include "ui/msgbox.h"
 

@@ -3,8 +3,13 @@
 // with the skin pictures beside it, the country is the United States, the error log
 // lives there too, and the connection is open.
 
+#include "clock.h"
 #include "common.h"
+#include "errors.h"
+#include "fields.h"
+#include "lookups.h"
 #include "password.h"
+#include "programfolder.h"
 #include "testdb.h"
 #include "ui/system.h"
 

@@ -3,10 +3,10 @@
 #include "terminal_fixture.h"
 
 #include "badfiles.h"
+#include "timetext.h"
+#include "ui/msgbox.h"
 
 #include <QFileInfo>
-
-#include "ui/msgbox.h"
 
 using namespace pindalo;
 using namespace pindalo::test;

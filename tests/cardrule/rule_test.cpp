@@ -1,5 +1,5 @@
-// The card rule on its own: ids, statuses, the day's price, the working window, and the
-// hand-worked cards.
+// The card rule on its own: ids, statuses, the day's price, the clock-out limit, the
+// working window, and the hand-worked cards.
 #include "cardrule.h"
 #include "cases.h"
 
@@ -29,10 +29,6 @@ TEST(CardIds, SheetAndCardOfADay)
     EXPECT_EQ(SheetId(day), "T20240503");
     EXPECT_EQ(CardId(day, "E01"), "T20240503E01");
     EXPECT_EQ(CardId("T20240503-2", "E01"), "T20240503-2E01");
-    EXPECT_EQ(DayOfId("T20240503-2E01"), day);
-    EXPECT_EQ(DayOfId("T20240503"), day);
-    EXPECT_FALSE(DayOfId("X20240503E01").isValid());
-    EXPECT_FALSE(DayOfId("T2024").isValid());
     EXPECT_TRUE(IsExtensionId("T20240503-2E01"));
     EXPECT_FALSE(IsExtensionId("T20240503E01"));
 
@@ -41,6 +37,35 @@ TEST(CardIds, SheetAndCardOfADay)
                        C{"T20240503XE01", "E01", false}, C{"T20240503E011", "E01", false},
                        C{"T20240503E01", "E011", false}}) {
         EXPECT_EQ(IsCardOf(QString::fromLatin1(c.id), QString::fromLatin1(c.nip)), c.mine) << c.id << " " << c.nip;
+    }
+}
+
+TEST(CardIds, TheDayAnIdNames)
+{
+    // The day read back from a sheet or card id, and whether the id is a sheet the terminal
+    // can show.
+    struct C { const char* id; QDate day; bool sheet; };
+    const C cases[] = {
+        {"T20240503", QDate(2024, 5, 3), true},
+        {"t20240503", QDate(2024, 5, 3), true},
+        {"T20240503-2", QDate(2024, 5, 3), true},
+        {"T20240503-", QDate(2024, 5, 3), false},        // an extension needs a name
+        {"T20240503E01", QDate(2024, 5, 3), false},      // a card, no sheet
+        {"T20240503-2E01", QDate(2024, 5, 3), true},     // the extension is any text
+        {"T20240229", QDate(2024, 2, 29), true},         // a leap year's
+        {"T20230229", QDate(), false},                   // no 29 February in 2023
+        {"T20261131", QDate(), false},                   // November has 30 days
+        {"T20261300", QDate(), false},
+        {"T2026 131", QDate(), false},
+        {"T2026-1-3", QDate(), false},
+        {"X20240503E01", QDate(), false},
+        {"T2024", QDate(), false},
+        {"", QDate(), false},
+    };
+    for (const C& c : cases) {
+        const QString id = QString::fromLatin1(c.id);
+        EXPECT_EQ(DayOfId(id), c.day) << c.id;
+        EXPECT_EQ(IsSheetId(id), c.sheet) << c.id;
     }
 }
 
@@ -82,6 +107,22 @@ TEST(CardHours, DecimalAndWholeHours)
     EXPECT_EQ(WholeHours(5700), 1);    // 1 h 35
     EXPECT_EQ(WholeHours(3599), 0);
     EXPECT_EQ(WholeHours(-7200), 0);
+}
+
+TEST(CardClockOut, AtMostSixteenHoursAfterTheClockIn)
+{
+    struct C { const char* in; const char* out; bool closes; };
+    for (const C& c : {C{"2026-12-13 08:00", "2026-12-13 08:00", true},
+                       C{"2026-12-13 08:00", "2026-12-13 17:00", true},
+                       C{"2026-12-13 08:00", "2026-12-14 00:00", true},    // 16 h: a double shift
+                       C{"2026-12-13 22:00", "2026-12-14 14:00", true},    // over midnight
+                       C{"2026-12-13 08:00", "2026-12-14 00:01", false},
+                       C{"2026-12-13 06:00", "2026-12-14 08:00", false},   // 26 h: a forgotten clock-out
+                       C{"2026-12-31 20:00", "2027-01-01 06:00", true},    // over the year end
+                       C{"2026-12-13 08:00", "2026-12-13 07:59", false}}) {
+        EXPECT_EQ(WithinOneShift(At(c.in), At(c.out)), c.closes) << c.in << " - " << c.out;
+    }
+    EXPECT_FALSE(WithinOneShift(At("2026-12-13 08:00"), At("2026-12-14 00:00") + 1));   // one second over
 }
 
 TEST(CardWindow, PlannedShiftOrTheShiftNearestTheClockIn)
