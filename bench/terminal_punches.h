@@ -10,6 +10,8 @@
 //   around a run:  bench::TerminalPunches t(file, nips); <the run>; bench::PunchLatency l = t.Finish();
 
 #include "../tests/absensi/punch_and_save.h"
+#include "errors.h"
+#include "programfolder.h"
 
 #include "ui/system.h"
 

@@ -44,6 +44,15 @@
 
 namespace screentest {
 
+// The menu key of every list of the suite whose New opens a detail screen.
+inline constexpr const char* DetailScreenMenuKeys[] = {
+    "EmployeeMaster", "employee_level", "employee_status", "employee_type", "RiwayatJabatan", "bank",
+    "Departments", "Division", "jenis_potongan", "jenis_tunjangan", "Position", "LeavesCalendar", "User",
+    "user_job", "Shift", "PeriodID", "ShiftEmployee", "Leaves", "TimeCardManager", "PPH", "PTKP",
+    "perusahaan", "sys_Grid", "sys_objects", "SysLog", "system_variable", "SystemID", "JenisKelamin",
+    "AbsenTipe", "agama", "user_group_modules", "statusPerkawinan", "UMR", "TimeCardMaster",
+    "TimeCardHeader", "TimeCardDetail", "Absen", "Employee", "PeriodSC"};
+
 // Answers the next modal dialog (find or pick) once it shows. The watch ends when it has
 // answered; deleting the timer ends it before.
 inline QPointer<QTimer> WhenDialogShows(std::function<void(QWidget*)> act)

@@ -173,16 +173,8 @@ QString FirstVisibleField(DetailScreen* d)
 
 TEST_F(ShellWindows, EveryDetailScreenOpensWithTheFocusInItsFirstVisibleField)
 {
-    // Every list of the suite whose New opens a detail screen.
-    const char* const keys[] = {
-        "EmployeeMaster", "employee_level", "employee_status", "employee_type", "RiwayatJabatan", "bank",
-        "Departments", "Division", "jenis_potongan", "jenis_tunjangan", "Position", "LeavesCalendar", "User",
-        "user_job", "Shift", "PeriodID", "ShiftEmployee", "Leaves", "TimeCardManager", "PPH", "PTKP",
-        "perusahaan", "sys_Grid", "sys_objects", "SysLog", "system_variable", "SystemID", "JenisKelamin",
-        "AbsenTipe", "agama", "user_group_modules", "statusPerkawinan", "UMR", "TimeCardMaster",
-        "TimeCardHeader", "TimeCardDetail", "Absen", "Employee", "PeriodSC"};
     int screens = 0;
-    for (const char* key : keys) {
+    for (const char* key : screentest::DetailScreenMenuKeys) {
         SCOPED_TRACE(key);
         CloseAll();
         QApplication::processEvents();
