@@ -48,8 +48,9 @@ TEST(DataFileVerdict, EveryRefusedStateHasItsOwnMessageAndTheFileStaysAsItWas)
             << message.toStdString();
         EXPECT_EQ(FileBytes(db.path()), before);
         // (A full disk may keep the engine from removing the empty work files it made.)
-        if (QLatin1String(state.name) != QLatin1String("disk full"))
+        if (QLatin1String(state.name) != QLatin1String("disk full")) {
             EXPECT_FALSE(WorkFilesLeft(db.path()));
+        }
         EXPECT_FALSE(messages.contains(message));
         messages << message;
     }
@@ -107,9 +108,11 @@ protected:
     {
         ASSERT_TRUE(db.isValid());
         ASSERT_TRUE(RunSql(db.path(), "INSERT INTO Division (DivKode, DivName) VALUES ('D1', 'Produksi')"));
-        if (geteuid() == 0)
-            for (const QString& p : {db.folder(), db.path()})
+        if (geteuid() == 0) {
+            for (const QString& p : {db.folder(), db.path()}) {
                 ASSERT_EQ(::chown(QFile::encodeName(p).constData(), Nobody, Nobody), 0);
+            }
+        }
     }
     void TearDown() override
     {
@@ -186,8 +189,9 @@ TEST_F(Permissions, AReadOnlyWorkFileLeftBesideTheDatabaseIsNamed)
     QFile wal(db.path() + "-wal");
     ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
     wal.close();
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         ASSERT_EQ(::chown(QFile::encodeName(wal.fileName()).constData(), 0, 0), 0);
+    }
     ASSERT_EQ(::chmod(QFile::encodeName(wal.fileName()).constData(), 0444), 0);
     const QString verdict = VerdictAsPlainUser();
     if (verdict == "cannot drop")

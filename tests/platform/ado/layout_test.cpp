@@ -130,9 +130,11 @@ TEST(LayoutUpgrade, AFileOfTheFirstBuildsIsUpgradedWithItsRowsKeptAndACopyBeside
     const auto after = Dump(path);
     EXPECT_EQ(after["(version)"], QStringList{QString::number(NewestLayout())});
     // Tables the upgrade does not change keep every value byte for byte.
-    for (auto it = before.begin(); it != before.end(); ++it)
-        if (!it.key().startsWith('(') && !Rebuilt.contains(it.key()) && it.key() != "sqlite_sequence")
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (!it.key().startsWith('(') && !Rebuilt.contains(it.key()) && it.key() != "sqlite_sequence") {
             EXPECT_EQ(after[it.key()], it.value()) << it.key().toStdString();
+        }
+    }
     // Rebuilt tables keep their rows, now in the wider types; the counters go on where they were.
     EXPECT_EQ(Value(path, "SELECT group_concat(SalaryNo || ':' || PaycheckNo || ':' || DayAlpha || ':' || DayIN || ':' "
                           "|| OTHour || ':' || typeof(Salary) || ':' || Salary || ':' || NetIncome, ' ') FROM Paycheck"),
