@@ -14,6 +14,7 @@
 #include "ado/connection.h"
 #include "ado/createdb.h"
 #include "attendance/cabsen.h"
+#include "cardrule.h"
 #include "automation/factory.h"
 #include "desktop_window.h"
 #include "reference.h"
@@ -244,7 +245,7 @@ Span Run(const QString& path, const QDate& first, int days, const Stored& before
         First(db, "SELECT * FROM system_variable WHERE VarName=?", {QString::fromLatin1(name)});
     for (int n = 0; n < days; ++n) {
         const QDate day = first.addDays(n);
-        const QString sheetId = QStringLiteral("T") + day.toString(QStringLiteral("yyyyMMdd"));
+        const QString sheetId = cardrule::SheetId(day);
         if (!First(db, "SELECT * FROM TimeCardMaster WHERE TCID=?", {sheetId}))
             Committed(db, "INSERT INTO TimeCardMaster (TCID, Status) VALUES (?, '0')", {sheetId});
         const QVariant from = DayText(day), to = DayText(day.addDays(1));

@@ -55,13 +55,9 @@ ATTENDANCE_DETAIL(Overtime, ChildColumnsScreen)
 class frmLeavesCalendar : public DetailScreen {
 public:
     explicit frmLeavesCalendar(QWidget* parent = nullptr);
-    bool Save() override;
 
 protected:
-    bool SaveBeforeClose() override;
-
-private:
-    bool DatesInOrder();
+    bool RecordAccepted() override;
 };
 class frmLeavesCalendarList : public ListScreen {
 public:

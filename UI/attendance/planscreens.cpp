@@ -188,17 +188,7 @@ void frmOvertimeList::AddNew()
 
 frmLeavesCalendar::frmLeavesCalendar(QWidget* parent) : DetailScreen(LeavesCalendarDetail(), parent) {}
 
-bool frmLeavesCalendar::Save()
-{
-    return DatesInOrder() && DetailScreen::Save();
-}
-
-bool frmLeavesCalendar::SaveBeforeClose()
-{
-    return DatesInOrder() && DetailScreen::SaveBeforeClose();
-}
-
-bool frmLeavesCalendar::DatesInOrder()
+bool frmLeavesCalendar::RecordAccepted()
 {
     if (!Record())
         return true;
