@@ -5,14 +5,104 @@
 
 namespace rekamor {
 
+ValueRoom& PendingValueRoom()
+{
+    thread_local ValueRoom room;
+    return room;
+}
+
 BusinessBase::BusinessBase(const TableDef& def)
     : m_def(&def)
 {
-    m_values.resize(size_t(def.FieldCount()));   // Clear gives each its empty value
-    Clear();
+    const int n = def.FieldCount();
+    ValueRoom& room = PendingValueRoom();
+    const char* self = reinterpret_cast<const char*>(this);
+    if (room.values && room.count == n && self >= room.block && self < reinterpret_cast<const char*>(room.values)) {
+        m_values = room.values;
+    } else {
+        m_values = static_cast<Variant*>(::operator new(sizeof(Variant) * size_t(std::max(n, 1))));
+        m_valuesApart = true;
+    }
+    room = ValueRoom{};
+    const RowValues& empty = def.EmptyRow();
+    for (int i = 0; i < n; ++i)
+        new (&m_values[i]) Variant(empty[i]);
+    // A fresh record is what Clear makes: every value empty, new, unchanged, no rule broken.
 }
 
-BusinessBase::~BusinessBase() = default;
+BusinessBase::~BusinessBase()
+{
+    for (int i = m_def->FieldCount() - 1; i >= 0; --i)
+        m_values[i].~Variant();
+    if (m_valuesApart)
+        ::operator delete(m_values);
+}
+
+void BusinessBase::setValueAt(int index, Variant value)
+{
+    if (m_loadedState == Loaded::Same && !variant::SameValue(m_values[index], value))
+        keepLoadedApart();
+    m_values[index] = std::move(value);
+}
+
+void BusinessBase::assignValues(const RowValues& row)
+{
+    for (int i = 0; i < m_def->FieldCount(); ++i)
+        setValueAt(i, row[i]);
+}
+
+RowValues BusinessBase::valuesRow() const
+{
+    return RowValues(m_values, m_values + m_def->FieldCount());
+}
+
+const Variant& BusinessBase::loadedAt(int index) const
+{
+    return m_loadedState == Loaded::Apart ? m_extras->loaded[index] : m_values[index];
+}
+
+RowValues BusinessBase::loadedRow() const
+{
+    switch (m_loadedState) {
+    case Loaded::None: return {};
+    case Loaded::Same: return valuesRow();
+    case Loaded::Apart: return m_extras->loaded;
+    }
+    return {};
+}
+
+void BusinessBase::setLoadedRow(RowValues row)
+{
+    if (row.isEmpty()) {
+        clearLoaded();
+        return;
+    }
+    bool same = true;
+    for (int i = 0; same && i < m_def->FieldCount(); ++i)
+        same = variant::SameValue(m_values[i], std::as_const(row)[i]);
+    if (same) {
+        clearLoaded();
+        m_loadedState = Loaded::Same;
+        return;
+    }
+    extras().loaded = std::move(row);
+    m_loadedState = Loaded::Apart;
+}
+
+void BusinessBase::clearLoaded()
+{
+    if (m_extras)
+        m_extras->loaded.clear();
+    m_loadedState = Loaded::None;
+}
+
+void BusinessBase::keepLoadedApart()
+{
+    if (m_loadedState != Loaded::Same)
+        return;
+    extras().loaded = valuesRow();
+    m_loadedState = Loaded::Apart;
+}
 
 void BusinessBase::SetOldKey(const Variant& key)
 {
@@ -45,7 +135,7 @@ void BusinessBase::Put(int index, const Variant& value)
     Variant converted = ConvertTo(field.type, value);
     if (field.trimmed)
         converted = Variant(converted.toString().trimmed());
-    m_values[size_t(index)] = std::move(converted);
+    setValueAt(index, std::move(converted));
     SetIsDirty(true);
 }
 
@@ -60,10 +150,12 @@ QString BusinessBase::KeyText() const
 
 bool BusinessBase::ChangedSinceLoad() const
 {
-    if (m_loaded.empty())
+    if (m_loadedState == Loaded::None)
         return true;
+    if (m_loadedState == Loaded::Same)
+        return false;
     for (int i = 0; i < m_def->FieldCount(); ++i)
-        if (!variant::SameValue(std::as_const(m_values)[i], std::as_const(m_loaded)[i]))
+        if (!variant::SameValue(m_values[i], loadedAt(i)))
             return true;
     return false;
 }
@@ -82,13 +174,14 @@ void BusinessBase::SetIsDeleted(bool value)
 
 BusinessBase::SavedState BusinessBase::State() const
 {
-    return SavedState{KeyValue(), oldKey(), oldKeyWith(), m_hasStoredKey, m_isNew, m_isDirty, m_isDeleted, m_loaded, ChildrenState()};
+    return SavedState{KeyValue(), oldKey(), oldKeyWith(), m_hasStoredKey, m_isNew, m_isDirty, m_isDeleted, loadedRow(), ChildrenState()};
 }
 
 void BusinessBase::RestoreState(const SavedState& state)
 {
-    m_values[size_t(m_def->KeyIndex())] = state.key;
-    m_loaded = state.loaded;
+    keepLoadedApart();
+    m_values[m_def->KeyIndex()] = state.key;
+    setLoadedRow(state.loaded);
     setOldKeyValue(state.oldKey);
     setOldKeyWith(state.oldKeyWith);
     m_hasStoredKey = state.hasStoredKey;
@@ -101,8 +194,7 @@ void BusinessBase::RestoreState(const SavedState& state)
 
 void BusinessBase::resetValues()
 {
-    for (int i = 0; i < m_def->FieldCount(); ++i)
-        m_values[size_t(i)] = EmptyValue(m_def->FieldAt(i).type);
+    assignValues(m_def->EmptyRow());
 }
 
 BusinessBase::Extras& BusinessBase::extras()
@@ -116,15 +208,15 @@ Variant BusinessBase::oldKey() const
 {
     if (m_extras && m_extras->holdsOldKey)
         return m_extras->oldKey;
-    if (!m_loaded.empty())
-        return m_loaded.at(m_def->KeyIndex());
+    if (hasLoaded())
+        return loadedAt(m_def->KeyIndex());
     return EmptyValue(m_def->Key().type);
 }
 
 void BusinessBase::setOldKeyValue(const Variant& key)
 {
-    const bool implied = m_loaded.empty() ? variant::SameValue(key, EmptyValue(m_def->Key().type))
-                                          : variant::SameValue(key, m_loaded.at(m_def->KeyIndex()));
+    const bool implied = !hasLoaded() ? variant::SameValue(key, EmptyValue(m_def->Key().type))
+                                      : variant::SameValue(key, loadedAt(m_def->KeyIndex()));
     if (implied) {
         if (m_extras) {
             m_extras->holdsOldKey = false;
@@ -168,11 +260,13 @@ void BusinessBase::Clear()
     m_isNew = true;
     m_isDirty = false;
     m_isDeleted = false;
-    resetValues();
-    if (!m_loaded.empty()) {
+    if (hasLoaded()) {
         const Variant old = oldKey();   // Clear keeps the old key
-        m_loaded.clear();
+        clearLoaded();
+        resetValues();
         setOldKeyValue(old);
+    } else {
+        resetValues();
     }
     if (m_extras)
         m_extras->rules.reset();   // a fresh record breaks no rule; the set is made when one is reported
@@ -195,11 +289,11 @@ std::shared_ptr<BusinessBase> BusinessBase::CopyBase()
 {
     std::shared_ptr<BusinessBase> copy = NewObject();
     for (int i = 0; i < m_def->FieldCount(); ++i)
-        copy->Put(i, m_values[size_t(i)]);
+        copy->Put(i, m_values[i]);
     copy->SetIsDirty(m_isDirty);
     copy->SetIsNew(m_isNew);
     copy->SetIsDeleted(m_isDeleted);
-    copy->m_loaded = m_loaded;
+    copy->setLoadedRow(loadedRow());
     copy->setOldKeyValue(oldKey());
     copy->setOldKeyWith(oldKeyWith());
     copy->m_hasStoredKey = m_hasStoredKey;

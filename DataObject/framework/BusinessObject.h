@@ -40,6 +40,39 @@ using RowValues = QList<variant::Variant>;
 
 class ListBase;
 
+// Where the values of a record made by NewObject go: in the same heap block as the record,
+// right after it, so a listed record costs one allocation. The allocator leaves the room
+// here and the record's constructor, which runs next in the same thread, takes it.
+struct ValueRoom {
+    const char* block = nullptr;   // the block the record is made in
+    variant::Variant* values = nullptr;
+    int count = 0;
+};
+ValueRoom& PendingValueRoom();
+
+template <class T>
+struct RecordAllocator {
+    using value_type = T;
+    int count = 0;   // values to make room for
+
+    explicit RecordAllocator(int fields) noexcept : count(fields) {}
+    template <class U>
+    RecordAllocator(const RecordAllocator<U>& other) noexcept : count(other.count) {}
+
+    T* allocate(size_t n)
+    {
+        constexpr size_t align = alignof(variant::Variant);
+        const size_t head = (n * sizeof(T) + align - 1) / align * align;
+        char* block = static_cast<char*>(::operator new(head + size_t(count) * sizeof(variant::Variant)));
+        PendingValueRoom() = ValueRoom{block, reinterpret_cast<variant::Variant*>(block + head), count};
+        return reinterpret_cast<T*>(block);
+    }
+    void deallocate(T* p, size_t) noexcept { ::operator delete(p); }
+
+    template <class U>
+    bool operator==(const RecordAllocator<U>& other) const noexcept { return count == other.count; }
+};
+
 class BusinessBase : public automation::Dispatch, public ZIDUDDataSourceSingle {
 public:
     explicit BusinessBase(const TableDef& def);
@@ -65,10 +98,10 @@ public:
     Variant OldKey() const { return oldKey(); }
 
     // --- columns, by 0-based field position ---
-    const Variant& Value(int index) const { return m_values[size_t(index)]; }
+    const Variant& Value(int index) const { return m_values[index]; }
     // The column property put: converts to the column's type, stores, raises OnDirty(true).
     void Put(int index, const Variant& value);
-    const Variant& KeyValue() const { return m_values[size_t(m_def->KeyIndex())]; }
+    const Variant& KeyValue() const { return m_values[m_def->KeyIndex()]; }
     // The key as the text of collection keys: ":" + KeyText(). A key of two columns is
     // both values joined by the unit separator (U+001F).
     QString KeyText() const;
@@ -184,7 +217,21 @@ protected:
     bool LoadFirstListed(const QString& statement, const std::vector<Variant>& params);
 
 private:
+    // The values: one written, all replaced, all as a row.
+    void setValueAt(int index, Variant value);
+    void assignValues(const RowValues& row);
+    RowValues valuesRow() const;
     void resetValues();
+    // The row as loaded: none, the values themselves (nothing changed since), or a row of
+    // its own kept in the extras once a value changes.
+    enum class Loaded : uint8_t { None, Same, Apart };
+    bool hasLoaded() const { return m_loadedState != Loaded::None; }
+    const Variant& loadedAt(int index) const;
+    RowValues loadedRow() const;
+    void setLoadedRow(RowValues row);   // empty: none
+    void setLoadedSame() { m_loadedState = Loaded::Same; }
+    void clearLoaded();
+    void keepLoadedApart();              // before a value changes
     void onRuleBroken();
     void connectRules();
     bool loadStatement(const QString& statement, const std::vector<Variant>& params, bool GetChildren);
@@ -201,7 +248,8 @@ private:
     Variant nextKey() const;         // K5
 
     // What few records use, made when first needed, so a listed record stays small: the
-    // events' handlers, the broken rules and the loaded value of a KeyWith field.
+    // events' handlers, the broken rules, the loaded value of a KeyWith field and the row as
+    // loaded once a value has changed.
     struct Extras {
         automation::Event<BusinessBase&> onRecordSaved;
         automation::Event<BusinessBase&> onRecordMarkForDelete;
@@ -212,9 +260,10 @@ private:
         Variant oldKeyWith;
         Variant oldKey;            // held here only when it is not the loaded row's key
         bool holdsOldKey = false;
+        RowValues loaded;          // the row as loaded, once the values differ from it
     };
     Extras& extras();
-    // The old key: the key of the row as loaded (m_loaded), or the empty key when none was
+    // The old key: the key of the row as loaded, or the empty key when none was
     // loaded, unless one was given that differs; so a listed record needs no copy of it.
     Variant oldKey() const;
     void setOldKeyValue(const Variant& key);
@@ -228,12 +277,14 @@ private:
     }
 
     const TableDef* m_def;
-    RowValues m_values;
-    // The row as Load, the list loaders or the last Save found it stored (empty when the
+    // The values in field order, FieldCount of them: after the record in its own block, or
+    // apart (a record not made by NewObject).
+    variant::Variant* m_values;
+    // The row as Load, the list loaders or the last Save found it stored (none when the
     // record has none): Save writes only the columns changed since, and refuses to write
     // one that another program changed meanwhile.
-    // Shares its values with m_values until either changes.
-    RowValues m_loaded;
+    Loaded m_loadedState = Loaded::None;
+    bool m_valuesApart = false;
     bool m_hasStoredKey = false;
     bool m_isNew = true;
     bool m_isDirty = false;
@@ -257,7 +308,10 @@ public:
     // CopyMe as the class itself.
     std::shared_ptr<Self> Copy() { return std::static_pointer_cast<Self>(CopyBase()); }
 
-    std::shared_ptr<BusinessBase> NewObject() const override { return std::make_shared<Self>(); }
+    std::shared_ptr<BusinessBase> NewObject() const override
+    {
+        return std::allocate_shared<Self>(RecordAllocator<Self>(Self::Definition().FieldCount()));
+    }
     std::shared_ptr<ListBase> NewList() const override { return std::make_shared<ListT>(); }
 };
 

@@ -41,9 +41,35 @@ Variant readColumn(ado::Recordset& rs, const FieldDef& field, const Variant& nul
 
 // readColumn as Load and the list loaders read a row: a value the field's type cannot hold
 // raises the conversion's error with the column named.
+// The kinds most rows hold, taken straight from their stored form: a text column into a
+// text field, a whole number that fits into a Long field. They read exactly as readColumn
+// reads them; false leaves every other value to it.
+bool readDirect(ado::Recordset& rs, int position, FieldType type, Variant* value)
+{
+    const ado::StoredValue& stored = rs.StoredAt(position);
+    const ado::DataTypeEnum column = rs.Columns()[size_t(position)].type.type;
+    if (stored.typeId() == QMetaType::QString) {
+        if (type != FieldType::Text || (column != ado::adVarWChar && column != ado::adLongVarWChar))
+            return false;
+        *value = Variant(*static_cast<const QString*>(stored.constData()));
+        return true;
+    }
+    if (stored.typeId() == QMetaType::LongLong) {
+        const qlonglong n = *static_cast<const qlonglong*>(stored.constData());
+        if (type != FieldType::Long || column != ado::adInteger || n < INT32_MIN || n > INT32_MAX)
+            return false;
+        *value = Variant(int32_t(n));
+        return true;
+    }
+    return false;
+}
+
 Variant readStoredColumn(ado::Recordset& rs, const FieldDef& field, int position = -1)
 {
     try {
+        Variant value;
+        if (position >= 0 && readDirect(rs, position, field.type, &value))
+            return value;
         return readColumn(rs, position, field, NullReadValue(field.type));
     } catch (const variant::VbError& e) {
         throw variant::VbError(e.number(), e.description() + QStringLiteral(" (column ") + field.column + QLatin1Char(')'),
@@ -183,7 +209,7 @@ QString BusinessBase::emptyRequiredFields() const
         return QString();
     QString text;
     for (int i = 0; i < m_def->FieldCount(); ++i) {
-        if (m_def->FieldAt(i).required && std::as_const(m_values)[i].toString().trimmed().isEmpty())
+        if (m_def->FieldAt(i).required && m_values[i].toString().trimmed().isEmpty())
             text += QStringLiteral("\r\n") + m_def->FieldAt(i).name;
     }
     return text;
@@ -228,7 +254,7 @@ void BusinessBase::writeRow()
     const Variant stored = readColumn(rs, key, EmptyValue(key.type));
     takeStoredRow(rs);
     rs.Close();
-    m_values[size_t(keyIndex)] = stored;
+    setValueAt(keyIndex, stored);
     rememberStoredKey();
 }
 
@@ -238,15 +264,15 @@ void BusinessBase::writeRow()
 // whatever the other program wrote there.
 void BusinessBase::writeColumns(ado::Recordset& rs, bool found)
 {
-    const bool onlyChanged = found && !m_loaded.empty();
+    const bool onlyChanged = found && hasLoaded();
     const Variant old = oldKey();
     for (int i = 0; i < m_def->FieldCount(); ++i) {
         const FieldDef& f = m_def->FieldAt(i);
         if (i == m_def->KeyIndex() || f.databaseFilled)
             continue;
-        const Variant& value = std::as_const(m_values)[i];
+        const Variant& value = m_values[i];
         if (onlyChanged) {
-            const Variant& read = std::as_const(m_loaded)[i];
+            const Variant& read = loadedAt(i);
             if (variant::SameValue(value, read))
                 continue;
             const Variant now = readStoredColumn(rs, f);
@@ -274,16 +300,17 @@ void BusinessBase::takeStoredRow(ado::Recordset& rs)
     } catch (const variant::VbError&) {
         // A column this record never wrote holds what its type cannot: the written row
         // stays, and the next save compares with nothing (as for a row never read).
-        m_loaded.clear();
+        clearLoaded();
         return;
     }
-    if (!m_loaded.empty()) {
+    if (hasLoaded()) {
+        keepLoadedApart();
         for (int i = 0; i < m_def->FieldCount(); ++i) {
-            if (i != m_def->KeyIndex() && variant::SameValue(std::as_const(m_values)[i], std::as_const(m_loaded)[i]))
+            if (i != m_def->KeyIndex() && variant::SameValue(m_values[i], loadedAt(i)))
                 m_values[i] = std::as_const(stored)[i];
         }
     }
-    m_loaded = std::move(stored);
+    setLoadedRow(std::move(stored));
 }
 
 // --- DeleteList ---
@@ -380,14 +407,15 @@ void BusinessBase::readLoadedRow(ado::Recordset& rs)
     values.reserve(m_def->FieldCount());
     for (int i = 0; i < m_def->FieldCount(); ++i)
         values.push_back(readStoredColumn(rs, m_def->FieldAt(i), positions[size_t(i)]));
-    m_values = values;
-    m_loaded = std::move(values);
+    clearLoaded();
+    assignValues(values);
+    setLoadedSame();
     rememberStoredKey();
 }
 
 void BusinessBase::forgetRow()
 {
-    m_loaded.clear();
+    clearLoaded();
     setOldKeyValue(EmptyValue(m_def->Key().type));
     setOldKeyWith(Variant());
     m_hasStoredKey = false;
@@ -422,9 +450,10 @@ void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew, const st
 {
     if (positions.size() != size_t(m_def->FieldCount()))
         return FillFromListRow(rs, markNotNew, PositionsOf(rs, *m_def));
+    clearLoaded();
     for (int i = 0; i < m_def->FieldCount(); ++i)
         m_values[i] = readStoredColumn(rs, m_def->FieldAt(i), positions[size_t(i)]);
-    m_loaded = m_values;
+    setLoadedSame();
     rememberStoredKey();
     SetIsDirty(false);
     if (markNotNew)

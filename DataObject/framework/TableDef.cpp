@@ -34,6 +34,7 @@ TableDef::TableDef(const TableDef& other)
     , m_keyKind(other.m_keyKind)
     , m_fields(other.m_fields)
     , m_fieldNames(other.m_fieldNames)
+    , m_emptyRow(other.m_emptyRow)
 {
 }
 
@@ -43,6 +44,7 @@ TableDef& TableDef::Field(const QString& name, FieldType type)
 {
     m_fields.push_back(FieldDef{name, type, name, false, false});
     m_fieldNames.append(name);
+    m_emptyRow.append(EmptyValue(type));
     m_keyIndex = -1;
     return *this;
 }

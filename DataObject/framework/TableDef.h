@@ -12,6 +12,7 @@
 
 #include "variant/variant.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -113,6 +114,9 @@ public:
     const FieldDef& FieldAt(int index) const { return m_fields[size_t(index)]; }   // 0-based
     const std::vector<FieldDef>& Fields() const { return m_fields; }
     const QStringList& FieldNames() const { return m_fieldNames; }
+    // Each field's empty value (EmptyValue) in field order: what a fresh record holds,
+    // shared by every fresh record until it changes one.
+    const QList<Variant>& EmptyRow() const { return m_emptyRow; }
     // 0-based position of a field by its exact name (case included); -1 when none.
     int IndexOf(const QString& name) const;
 
@@ -126,6 +130,7 @@ private:
     KeyKind m_keyKind;
     std::vector<FieldDef> m_fields;
     QStringList m_fieldNames;
+    QList<Variant> m_emptyRow;
     mutable int m_keyIndex = -1;
     mutable QString m_loadByKey;
     mutable std::shared_ptr<automation::Members> m_businessMembers, m_listMembers;

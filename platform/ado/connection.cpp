@@ -191,7 +191,10 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
         raise(*refused);
 
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection belongs to the thread that opened it and is never used by two threads
+    // at once, so the engine need not lock it around every call (a list's read makes
+    // several calls per column).
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::optional<ErrorEntry> refused;
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);

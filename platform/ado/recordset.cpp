@@ -415,7 +415,7 @@ bool Recordset::readNext(sqlite3_stmt* st, std::shared_ptr<const ColumnSet>* col
     const int n = sqlite3_column_count(st);
     values.resize(size_t(n));
     for (int c = 0; c < n; ++c)
-        values[size_t(c)] = ReadColumn(st, c);
+        ReadColumnInto(st, c, values[size_t(c)]);
     m_view.assign(1, 0);
     m_pos = 0;
     return true;

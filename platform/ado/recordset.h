@@ -100,6 +100,9 @@ public:
     ado::Fields& Fields() { return m_fieldsObject; }
     // The columns of the rows, with their names, types and the table columns they come from.
     const ColumnSet& Columns() const { return columns(); }
+    // The stored form of a column of the current record, by its position in Columns(),
+    // for a reader that converts it itself (see FromStorage).
+    const StoredValue& StoredAt(int position) const { return stored(position); }
     Field operator[](int index) { return m_fieldsObject.Item(index); }
     Field operator[](const QString& name) { return m_fieldsObject.Item(name); }
     Field operator[](const char* name) { return m_fieldsObject.Item(QString::fromUtf8(name)); }

@@ -81,6 +81,28 @@ StoredValue ReadColumn(sqlite3_stmt* st, int column)
     }
 }
 
+void ReadColumnInto(sqlite3_stmt* st, int column, StoredValue& into)
+{
+    // A value of the kind the slot holds already goes into its storage.
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_NULL:
+        if (into.isValid())
+            into = StoredValue();
+        return;
+    case SQLITE_INTEGER:
+        into.setValue(qlonglong(sqlite3_column_int64(st, column)));
+        return;
+    case SQLITE_FLOAT:
+        into.setValue(sqlite3_column_double(st, column));
+        return;
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+        into.setValue(QString::fromUtf8(p, sqlite3_column_bytes(st, column)));
+        return;
+    }
+    }
+}
+
 void BindStored(sqlite3_stmt* st, int index, const StoredValue& value)
 {
     switch (value.typeId()) {

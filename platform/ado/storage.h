@@ -38,6 +38,8 @@ ColumnType TypeFromDeclared(const char* declaredType);
 using StoredValue = QVariant;
 
 StoredValue ReadColumn(sqlite3_stmt* st, int column);
+// The same into a value held already (the row a forward-only reader keeps).
+void ReadColumnInto(sqlite3_stmt* st, int column, StoredValue& into);
 void BindStored(sqlite3_stmt* st, int index, const StoredValue& value);
 
 // The value a field of this type shows for a stored value.

@@ -101,7 +101,7 @@ public:
 };
 
 // The base of every late-bindable object.
-class Dispatch : public std::enable_shared_from_this<Dispatch> {
+class Dispatch {
 public:
     Dispatch() = default;
     Dispatch(const Dispatch&) = default;

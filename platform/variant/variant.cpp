@@ -107,32 +107,36 @@ Variant Variant::null()
     return v;
 }
 
-Variant::Variant(bool v) : m_type(Type::Boolean), m_int(0), m_text() { m_bool = v; }
-Variant::Variant(int16_t v) : m_type(Type::Integer), m_int(v), m_text() {}
-Variant::Variant(int32_t v) : m_type(Type::Long), m_int(v), m_text() {}
-Variant::Variant(float v) : m_type(Type::Single), m_real(SingleToDouble(v)), m_text() {}
-Variant::Variant(double v) : m_type(Type::Double), m_real(v), m_text() {}
-Variant::Variant(Currency v) : m_type(Type::Currency), m_int(v.scaled), m_text() {}
-Variant::Variant(Date v) : m_type(Type::Date), m_real(v.value), m_text() {}
-Variant::Variant(const QString& v) : m_type(Type::String), m_int(0), m_text(v) {}
-Variant::Variant(const char* v) : m_type(Type::String), m_int(0), m_text(QString::fromUtf8(v)) {}
-Variant::Variant(std::shared_ptr<automation::Dispatch> v) : m_type(Type::Object), m_int(0), m_object(std::move(v)) {}
+Variant::Variant(bool v) : m_type(Type::Boolean), m_int(0) { m_bool = v; }
+Variant::Variant(int16_t v) : m_type(Type::Integer), m_int(v) {}
+Variant::Variant(int32_t v) : m_type(Type::Long), m_int(v) {}
+Variant::Variant(float v) : m_type(Type::Single), m_real(SingleToDouble(v)) {}
+Variant::Variant(double v) : m_type(Type::Double), m_real(v) {}
+Variant::Variant(Currency v) : m_type(Type::Currency), m_int(v.scaled) {}
+Variant::Variant(Date v) : m_type(Type::Date), m_real(v.value) {}
+Variant::Variant(const QString& v) : m_type(Type::String), m_text(v) {}
+Variant::Variant(const char* v) : m_type(Type::String), m_text(QString::fromUtf8(v)) {}
+Variant::Variant(std::shared_ptr<automation::Dispatch> v) : m_type(Type::Object), m_object(std::move(v)) {}
 
-// The object slot is in use for an Object, the text slot for every other type.
-Variant::Variant(const Variant& other) : m_type(other.m_type), m_int(other.m_int)
+// The slot holds the text of a String, the object of an Object, else the number's bits.
+Variant::Variant(const Variant& other) : m_type(other.m_type)
 {
-    if (m_type == Type::Object)
+    if (m_type == Type::String)
+        new (&m_text) QString(other.m_text);
+    else if (m_type == Type::Object)
         new (&m_object) std::shared_ptr<automation::Dispatch>(other.m_object);
     else
-        new (&m_text) QString(other.m_text);
+        m_int = other.m_int;
 }
 
-Variant::Variant(Variant&& other) noexcept : m_type(other.m_type), m_int(other.m_int)
+Variant::Variant(Variant&& other) noexcept : m_type(other.m_type)
 {
-    if (m_type == Type::Object)
+    if (m_type == Type::String)
+        new (&m_text) QString(std::move(other.m_text));
+    else if (m_type == Type::Object)
         new (&m_object) std::shared_ptr<automation::Dispatch>(std::move(other.m_object));
     else
-        new (&m_text) QString(std::move(other.m_text));
+        m_int = other.m_int;
 }
 
 Variant& Variant::operator=(const Variant& other)
@@ -147,13 +151,18 @@ Variant& Variant::operator=(const Variant& other)
 Variant& Variant::operator=(Variant&& other) noexcept
 {
     if (this != &other) {
+        if (m_type == Type::String && other.m_type == Type::String) {
+            m_text = std::move(other.m_text);
+            return *this;
+        }
         destroyPayload();
         m_type = other.m_type;
-        m_int = other.m_int;
-        if (m_type == Type::Object)
+        if (m_type == Type::String)
+            new (&m_text) QString(std::move(other.m_text));
+        else if (m_type == Type::Object)
             new (&m_object) std::shared_ptr<automation::Dispatch>(std::move(other.m_object));
         else
-            new (&m_text) QString(std::move(other.m_text));
+            m_int = other.m_int;
     }
     return *this;
 }
@@ -165,10 +174,10 @@ Variant::~Variant()
 
 void Variant::destroyPayload() noexcept
 {
-    if (m_type == Type::Object)
-        m_object.~shared_ptr();
-    else
+    if (m_type == Type::String)
         m_text.~QString();
+    else if (m_type == Type::Object)
+        m_object.~shared_ptr();
 }
 
 Variant Variant::fromLongLong(long long v)

@@ -69,7 +69,7 @@ class Variant {
 public:
     enum class Type { Empty, Null, Boolean, Integer, Long, Single, Double, Currency, Date, String, Object };
 
-    Variant() noexcept : m_int(0), m_text() {}   // Empty
+    Variant() noexcept : m_int(0) {}   // Empty
     Variant(const Variant& other);
     Variant(Variant&& other) noexcept;
     Variant& operator=(const Variant& other);
@@ -121,16 +121,14 @@ public:
 private:
     void destroyPayload() noexcept;
 
-    // A record holds many values, so one is kept small: the number or flag of its type in
-    // one slot, and either the text or the object in the other.
+    // A record holds many values, so one is kept small: the type, and in one slot the
+    // number or flag, the text or the object, whichever the type holds.
     Type m_type = Type::Empty;
     union {
         bool m_bool;
         int64_t m_int;          // Integer, Long, Currency (scaled)
         double m_real;          // Single, Double, Date
-    };
-    union {
-        QString m_text;         // every type but Object (String: the text)
+        QString m_text;         // String
         std::shared_ptr<automation::Dispatch> m_object;   // Object
     };
 };
