@@ -74,11 +74,15 @@ public:
             return;
         std::vector<int32_t> old = std::move(m_slots);
         m_slots.assign(size, -1);
+        // The keys are distinct: each goes to the first free slot from its home.
+        const size_t mask = size - 1;
         for (const int32_t p : old) {
-            if (p >= 0) {
-                bool found = false;
-                m_slots[find(keyAt(size_t(p)), HashKey(keyAt(size_t(p))), keyAt, &found)] = p;
-            }
+            if (p < 0)
+                continue;
+            size_t s = HashKey(keyAt(size_t(p))) & mask;
+            while (m_slots[s] >= 0)
+                s = (s + 1) & mask;
+            m_slots[s] = p;
         }
     }
     size_t count() const { return m_count; }

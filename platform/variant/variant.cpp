@@ -417,6 +417,8 @@ QString StorageDateText(const QDate& day, int secondsOfDay)
 
 bool SameValue(const Variant& a, const Variant& b)
 {
+    if (&a == &b)
+        return true;
     if (a.type() != b.type())
         return false;
     if (a.isNull() || a.isEmpty())
