@@ -24,14 +24,14 @@ QString ListBase::Key(const BusinessBase& item) const
 
 // Adds with `add` and raises OnRecordInsert; false, without the event, when the key is in use.
 template <class Add>
-bool ListBase::addAnnounced(const ItemPtr& item, Add add)
+bool ListBase::addAnnounced(BusinessBase& item, Add add)
 {
     try {
         add();
     } catch (const variant::VbError&) {
         return false;
     }
-    OnRecordInsert.Raise(*item);
+    OnRecordInsert.Raise(item);
     return true;
 }
 
@@ -39,12 +39,19 @@ bool ListBase::AddExisting(const ItemPtr& item, const QString& sKey)
 {
     if (!item)
         return false;
-    return addAnnounced(item, [&] { m_items.Add(item, sKey); });
+    return addAnnounced(*item, [&] { m_items.Add(item, sKey); });
 }
 
 bool ListBase::AddListed(const ItemPtr& item)
 {
-    return addAnnounced(item, [&] { m_items.Add(item, QLatin1Char(':'), item->KeyText()); });
+    return addAnnounced(*item, [&] { m_items.Add(item, QLatin1Char(':'), item->KeyText()); });
+}
+
+bool ListBase::AddListed(ItemPtr&& item)
+{
+    // The list keeps the record once it is added; a record refused as a duplicate goes.
+    BusinessBase& record = *item;
+    return addAnnounced(record, [&] { m_items.Add(std::move(item), QLatin1Char(':'), record.KeyText()); });
 }
 
 

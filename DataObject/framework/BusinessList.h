@@ -71,7 +71,20 @@ public:
     // Library-internal: AddExisting and AddSilently under ":" + the item's key, the key
     // held without a copy of its text.
     bool AddListed(const ItemPtr& item);
+    bool AddListed(ItemPtr&& item);
     void AddListedSilently(const ItemPtr& item) { m_items.Add(item, QLatin1Char(':'), item->KeyText()); }
+    // The list loaders' adds: AddListedUnsettled for each row as read, then SettleListed,
+    // which drops a row whose key an earlier row has (as AddListed would) and raises
+    // OnRecordInsert for each row kept. Nothing reads the list in between.
+    void AddListedUnsettled(ItemPtr&& item)
+    {
+        const BusinessBase& record = *item;
+        m_items.AddUnsettled(std::move(item), QLatin1Char(':'), record.KeyText());
+    }
+    void SettleListed()
+    {
+        m_items.Settle([this](const ItemPtr& item) { OnRecordInsert.Raise(*item); });
+    }
     // The collection key of the item at a position from 1 ("" for an item without one).
     QString KeyAt(int32_t position) const { return m_items.KeyAt(int(position)); }
     virtual ItemPtr NewItem() const = 0;
@@ -110,7 +123,7 @@ protected:
 private:
     ItemPtr itemAt(int32_t Record) const;
     template <class Add>
-    bool addAnnounced(const ItemPtr& item, Add add);
+    bool addAnnounced(BusinessBase& item, Add add);
     const TableDef* m_def;
     automation::Collection<ItemPtr> m_items;
 };

@@ -12,53 +12,56 @@ ValueRoom& PendingValueRoom()
 }
 
 BusinessBase::BusinessBase(const TableDef& def)
-    : m_def(&def)
+    : m_fieldCount(uint16_t(def.FieldCount()))
 {
     const int n = def.FieldCount();
     ValueRoom& room = PendingValueRoom();
     const char* self = reinterpret_cast<const char*>(this);
-    if (room.values && room.count == n && self >= room.block && self < reinterpret_cast<const char*>(room.values)) {
-        m_values = room.values;
+    const char* at = reinterpret_cast<const char*>(room.values);
+    if (room.values && room.count == n && self >= room.block && self < at && at - self <= UINT16_MAX) {
+        m_roomOffset = uint16_t(at - self);
     } else {
-        m_values = static_cast<Variant*>(::operator new(sizeof(Variant) * size_t(std::max(n, 1))));
-        m_valuesApart = true;
+        extras().apartValues = static_cast<Variant*>(::operator new(sizeof(Variant) * size_t(std::max(n, 1))));
     }
     room = ValueRoom{};
     const RowValues& empty = def.EmptyRow();
+    Variant* v = values();
     for (int i = 0; i < n; ++i)
-        new (&m_values[i]) Variant(empty[i]);
+        new (&v[i]) Variant(empty[i]);
     // A fresh record is what Clear makes: every value empty, new, unchanged, no rule broken.
 }
 
 BusinessBase::~BusinessBase()
 {
-    for (int i = m_def->FieldCount() - 1; i >= 0; --i)
-        m_values[i].~Variant();
-    if (m_valuesApart)
-        ::operator delete(m_values);
+    Variant* v = values();
+    for (int i = int(m_fieldCount) - 1; i >= 0; --i)
+        v[i].~Variant();
+    if (m_roomOffset == 0)
+        ::operator delete(v);
 }
 
 void BusinessBase::setValueAt(int index, Variant value)
 {
-    if (m_loadedState == Loaded::Same && !variant::SameValue(m_values[index], value))
+    if (m_loadedState == Loaded::Same && !variant::SameValue(values()[index], value))
         keepLoadedApart();
-    m_values[index] = std::move(value);
+    values()[index] = std::move(value);
 }
 
 void BusinessBase::assignValues(const RowValues& row)
 {
-    for (int i = 0; i < m_def->FieldCount(); ++i)
+    for (int i = 0; i < Def().FieldCount(); ++i)
         setValueAt(i, row[i]);
 }
 
 RowValues BusinessBase::valuesRow() const
 {
-    return RowValues(m_values, m_values + m_def->FieldCount());
+    const Variant* v = values();
+    return RowValues(v, v + Def().FieldCount());
 }
 
 const Variant& BusinessBase::loadedAt(int index) const
 {
-    return m_loadedState == Loaded::Apart ? m_extras->loaded[index] : m_values[index];
+    return m_loadedState == Loaded::Apart ? m_extras->loaded[index] : values()[index];
 }
 
 RowValues BusinessBase::loadedRow() const
@@ -78,8 +81,8 @@ void BusinessBase::setLoadedRow(RowValues row)
         return;
     }
     bool same = true;
-    for (int i = 0; same && i < m_def->FieldCount(); ++i)
-        same = variant::SameValue(m_values[i], std::as_const(row)[i]);
+    for (int i = 0; same && i < Def().FieldCount(); ++i)
+        same = variant::SameValue(values()[i], std::as_const(row)[i]);
     if (same) {
         clearLoaded();
         m_loadedState = Loaded::Same;
@@ -106,17 +109,17 @@ void BusinessBase::keepLoadedApart()
 
 void BusinessBase::SetOldKey(const Variant& key)
 {
-    setOldKeyValue(ConvertTo(m_def->Key().type, key));
-    if (m_def->KeyWithIndex() >= 0)
-        setOldKeyWith(Value(m_def->KeyWithIndex()));
+    setOldKeyValue(ConvertTo(Def().Key().type, key));
+    if (Def().KeyWithIndex() >= 0)
+        setOldKeyWith(Value(Def().KeyWithIndex()));
     m_hasStoredKey = true;
 }
 
 void BusinessBase::rememberStoredKey()
 {
     setOldKeyValue(KeyValue());
-    if (m_def->KeyWithIndex() >= 0)
-        setOldKeyWith(Value(m_def->KeyWithIndex()));
+    if (Def().KeyWithIndex() >= 0)
+        setOldKeyWith(Value(Def().KeyWithIndex()));
     m_hasStoredKey = true;
 }
 
@@ -124,14 +127,14 @@ std::vector<Variant> BusinessBase::storedKeyParams() const
 {
     // A record that never had a row identity looks for nothing and so always inserts.
     std::vector<Variant> params{m_hasStoredKey ? oldKey() : Variant::null()};
-    if (m_def->KeyWithIndex() >= 0)
+    if (Def().KeyWithIndex() >= 0)
         params.push_back(m_hasStoredKey ? oldKeyWith() : Variant::null());
     return params;
 }
 
 void BusinessBase::Put(int index, const Variant& value)
 {
-    const FieldDef& field = m_def->FieldAt(index);
+    const FieldDef& field = Def().FieldAt(index);
     Variant converted = ConvertTo(field.type, value);
     if (field.trimmed)
         converted = Variant(converted.toString().trimmed());
@@ -142,10 +145,10 @@ void BusinessBase::Put(int index, const Variant& value)
 QString BusinessBase::KeyText() const
 {
     const Variant& key = KeyValue();
-    const QString text = m_def->NumericKey() ? QString::number(key.toLong()) : key.toString();
-    if (m_def->KeyWithIndex() < 0)
+    const QString text = Def().NumericKey() ? QString::number(key.toLong()) : key.toString();
+    if (Def().KeyWithIndex() < 0)
         return text;
-    return text + QChar(0x1F) + Value(m_def->KeyWithIndex()).toString();
+    return text + QChar(0x1F) + Value(Def().KeyWithIndex()).toString();
 }
 
 bool BusinessBase::ChangedSinceLoad() const
@@ -154,8 +157,8 @@ bool BusinessBase::ChangedSinceLoad() const
         return true;
     if (m_loadedState == Loaded::Same)
         return false;
-    for (int i = 0; i < m_def->FieldCount(); ++i)
-        if (!variant::SameValue(m_values[i], loadedAt(i)))
+    for (int i = 0; i < Def().FieldCount(); ++i)
+        if (!variant::SameValue(values()[i], loadedAt(i)))
             return true;
     return false;
 }
@@ -180,7 +183,7 @@ BusinessBase::SavedState BusinessBase::State() const
 void BusinessBase::RestoreState(const SavedState& state)
 {
     keepLoadedApart();
-    m_values[m_def->KeyIndex()] = state.key;
+    values()[Def().KeyIndex()] = state.key;
     setLoadedRow(state.loaded);
     setOldKeyValue(state.oldKey);
     setOldKeyWith(state.oldKeyWith);
@@ -194,7 +197,7 @@ void BusinessBase::RestoreState(const SavedState& state)
 
 void BusinessBase::resetValues()
 {
-    assignValues(m_def->EmptyRow());
+    assignValues(Def().EmptyRow());
 }
 
 BusinessBase::Extras& BusinessBase::extras()
@@ -209,14 +212,14 @@ Variant BusinessBase::oldKey() const
     if (m_extras && m_extras->holdsOldKey)
         return m_extras->oldKey;
     if (hasLoaded())
-        return loadedAt(m_def->KeyIndex());
-    return EmptyValue(m_def->Key().type);
+        return loadedAt(Def().KeyIndex());
+    return EmptyValue(Def().Key().type);
 }
 
 void BusinessBase::setOldKeyValue(const Variant& key)
 {
-    const bool implied = !hasLoaded() ? variant::SameValue(key, EmptyValue(m_def->Key().type))
-                                      : variant::SameValue(key, loadedAt(m_def->KeyIndex()));
+    const bool implied = !hasLoaded() ? variant::SameValue(key, EmptyValue(Def().Key().type))
+                                      : variant::SameValue(key, loadedAt(Def().KeyIndex()));
     if (implied) {
         if (m_extras) {
             m_extras->holdsOldKey = false;
@@ -288,8 +291,8 @@ void BusinessBase::Delete()
 std::shared_ptr<BusinessBase> BusinessBase::CopyBase()
 {
     std::shared_ptr<BusinessBase> copy = NewObject();
-    for (int i = 0; i < m_def->FieldCount(); ++i)
-        copy->Put(i, m_values[i]);
+    for (int i = 0; i < Def().FieldCount(); ++i)
+        copy->Put(i, values()[i]);
     copy->SetIsDirty(m_isDirty);
     copy->SetIsNew(m_isNew);
     copy->SetIsDeleted(m_isDeleted);
@@ -310,9 +313,9 @@ std::shared_ptr<ZIDUDDataSourceSingle> BusinessBase::CopyMe()
 
 QString BusinessBase::GetFieldName(int32_t Field)
 {
-    if (Field < 1 || Field > m_def->FieldCount())
+    if (Field < 1 || Field > Def().FieldCount())
         return QString();
-    return m_def->FieldNames().at(Field - 1);
+    return Def().FieldNames().at(Field - 1);
 }
 
 Variant BusinessBase::GetDataByName(const QString& FieldName)
@@ -334,21 +337,21 @@ Variant BusinessBase::GetDataByName(const QString& FieldName)
 
 Variant BusinessBase::GetData(int32_t Field)
 {
-    if (Field < 1 || Field > m_def->FieldCount())
+    if (Field < 1 || Field > Def().FieldCount())
         return Variant(QString());
-    return GetDataByName(m_def->FieldNames().at(Field - 1));
+    return GetDataByName(Def().FieldNames().at(Field - 1));
 }
 
 void BusinessBase::SetData(int32_t Field, const Variant& newData)
 {
-    if (Field < 1 || Field > m_def->FieldCount())
+    if (Field < 1 || Field > Def().FieldCount())
         return;
-    SetDataByName(m_def->FieldNames().at(Field - 1), newData);
+    SetDataByName(Def().FieldNames().at(Field - 1), newData);
 }
 
 void BusinessBase::SetDataByName(const QString& FieldName, const Variant& newData)
 {
-    const int index = m_def->IndexOf(FieldName);
+    const int index = Def().IndexOf(FieldName);
     if (index >= 0)
         Put(index, newData);
 }

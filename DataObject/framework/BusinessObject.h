@@ -50,18 +50,24 @@ struct ValueRoom {
 };
 ValueRoom& PendingValueRoom();
 
-template <class T>
+// Empty, so the shared pointer's control block holds nothing of it; the count of values
+// comes from the record class's declaration.
+template <class T, class Record>
 struct RecordAllocator {
     using value_type = T;
-    int count = 0;   // values to make room for
-
-    explicit RecordAllocator(int fields) noexcept : count(fields) {}
     template <class U>
-    RecordAllocator(const RecordAllocator<U>& other) noexcept : count(other.count) {}
+    struct rebind {
+        using other = RecordAllocator<U, Record>;
+    };
+
+    RecordAllocator() noexcept = default;
+    template <class U>
+    RecordAllocator(const RecordAllocator<U, Record>&) noexcept {}
 
     T* allocate(size_t n)
     {
         constexpr size_t align = alignof(variant::Variant);
+        const int count = Record::Definition().FieldCount();
         const size_t head = (n * sizeof(T) + align - 1) / align * align;
         char* block = static_cast<char*>(::operator new(head + size_t(count) * sizeof(variant::Variant)));
         PendingValueRoom() = ValueRoom{block, reinterpret_cast<variant::Variant*>(block + head), count};
@@ -70,18 +76,19 @@ struct RecordAllocator {
     void deallocate(T* p, size_t) noexcept { ::operator delete(p); }
 
     template <class U>
-    bool operator==(const RecordAllocator<U>& other) const noexcept { return count == other.count; }
+    bool operator==(const RecordAllocator<U, Record>&) const noexcept { return true; }
 };
 
-class BusinessBase : public automation::Dispatch, public ZIDUDDataSourceSingle {
+class BusinessBase : public ZIDUDDataSourceSingle {
 public:
     explicit BusinessBase(const TableDef& def);
     ~BusinessBase() override;
     BusinessBase(const BusinessBase&) = delete;
     BusinessBase& operator=(const BusinessBase&) = delete;
 
-    const TableDef& Def() const { return *m_def; }
-    QString ClassName() const override { return m_def->ClassName(); }
+    // The class's table declaration (from the class, so a record does not hold it).
+    virtual const TableDef& Def() const = 0;
+    QString ClassName() const override { return Def().ClassName(); }
 
     // --- flags (clients read them; the library sets them) ---
     bool IsNew() const { return m_isNew; }
@@ -98,10 +105,10 @@ public:
     Variant OldKey() const { return oldKey(); }
 
     // --- columns, by 0-based field position ---
-    const Variant& Value(int index) const { return m_values[index]; }
+    const Variant& Value(int index) const { return values()[index]; }
     // The column property put: converts to the column's type, stores, raises OnDirty(true).
     void Put(int index, const Variant& value);
-    const Variant& KeyValue() const { return m_values[m_def->KeyIndex()]; }
+    const Variant& KeyValue() const { return values()[Def().KeyIndex()]; }
     // The key as the text of collection keys: ":" + KeyText(). A key of two columns is
     // both values joined by the unit separator (U+001F).
     QString KeyText() const;
@@ -128,7 +135,7 @@ public:
     QString GetFieldName(int32_t Field) override;
     Variant GetData(int32_t Field) override;
     Variant GetDataByName(const QString& FieldName) override;
-    int32_t GetFieldCount() override { return m_def->FieldCount(); }
+    int32_t GetFieldCount() override { return m_fieldCount; }
     std::shared_ptr<ZIDUDDataSourceSingle> CopyMe() override;
 
     // --- library-internal ---
@@ -174,7 +181,7 @@ public:
     automation::Event<bool>& Valid() { return extras().valid; }
 
 protected:
-    const automation::Members& DispatchMembers() const override { return m_def->BusinessMembers(); }
+    const automation::Members& DispatchMembers() const override { return Def().BusinessMembers(); }
 
     // Hooks for the classes that own child lists.
     // Runs inside Save's transaction after the row is stored; an exception fails the Save.
@@ -261,6 +268,7 @@ private:
         Variant oldKey;            // held here only when it is not the loaded row's key
         bool holdsOldKey = false;
         RowValues loaded;          // the row as loaded, once the values differ from it
+        variant::Variant* apartValues = nullptr;   // the values of a record not made by NewObject
     };
     Extras& extras();
     // The old key: the key of the row as loaded, or the empty key when none was
@@ -276,19 +284,26 @@ private:
             (m_extras.get()->*event).Raise(std::forward<A>(args)...);
     }
 
-    const TableDef* m_def;
-    // The values in field order, FieldCount of them: after the record in its own block, or
-    // apart (a record not made by NewObject).
-    variant::Variant* m_values;
+    // The values in field order, FieldCount of them: after the record in its own block
+    // (m_roomOffset bytes from it), or apart (a record not made by NewObject).
+    variant::Variant* values() const
+    {
+        if (m_roomOffset == 0)
+            return m_extras->apartValues;
+        return reinterpret_cast<variant::Variant*>(reinterpret_cast<uintptr_t>(this) + m_roomOffset);
+    }
+
     // The row as Load, the list loaders or the last Save found it stored (none when the
     // record has none): Save writes only the columns changed since, and refuses to write
     // one that another program changed meanwhile.
     Loaded m_loadedState = Loaded::None;
-    bool m_valuesApart = false;
-    bool m_hasStoredKey = false;
-    bool m_isNew = true;
-    bool m_isDirty = false;
-    bool m_isDeleted = false;
+    // The flags in one byte, so that a listed record with its values fits a smaller block.
+    bool m_hasStoredKey : 1 = false;
+    bool m_isNew : 1 = true;
+    bool m_isDirty : 1 = false;
+    bool m_isDeleted : 1 = false;
+    uint16_t m_roomOffset = 0;   // 0: the values are apart
+    uint16_t m_fieldCount = 0;
     std::unique_ptr<Extras> m_extras;
 };
 
@@ -298,6 +313,8 @@ class Business : public BusinessBase {
 public:
     Business() : BusinessBase(Self::Definition()) {}
     ~Business() override = default;
+
+    const TableDef& Def() const override { return Self::Definition(); }
 
     // LoadList: the class's list, or no object after the error box.
     std::shared_ptr<ListT> LoadList(const QString& SQLWhereClause = QString(), bool GetChildren = false,
@@ -310,7 +327,7 @@ public:
 
     std::shared_ptr<BusinessBase> NewObject() const override
     {
-        return std::allocate_shared<Self>(RecordAllocator<Self>(Self::Definition().FieldCount()));
+        return std::allocate_shared<Self>(RecordAllocator<Self, Self>());
     }
     std::shared_ptr<ListBase> NewList() const override { return std::make_shared<ListT>(); }
 };

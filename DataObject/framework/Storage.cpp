@@ -46,17 +46,17 @@ Variant readColumn(ado::Recordset& rs, const FieldDef& field, const Variant& nul
 // reads them; false leaves every other value to it.
 bool readDirect(ado::Recordset& rs, int position, FieldType type, Variant* value)
 {
-    const ado::StoredValue& stored = rs.StoredAt(position);
     const ado::DataTypeEnum column = rs.Columns()[size_t(position)].type.type;
-    if (stored.typeId() == QMetaType::QString) {
-        if (type != FieldType::Text || (column != ado::adVarWChar && column != ado::adLongVarWChar))
+    if (type == FieldType::Text && (column == ado::adVarWChar || column == ado::adLongVarWChar)) {
+        QString text;
+        if (!rs.ReadText(position, &text))
             return false;
-        *value = Variant(*static_cast<const QString*>(stored.constData()));
+        *value = Variant(std::move(text));
         return true;
     }
-    if (stored.typeId() == QMetaType::LongLong) {
-        const qlonglong n = *static_cast<const qlonglong*>(stored.constData());
-        if (type != FieldType::Long || column != ado::adInteger || n < INT32_MIN || n > INT32_MAX)
+    if (type == FieldType::Long && column == ado::adInteger) {
+        qint64 n = 0;
+        if (!rs.ReadWholeNumber(position, &n) || n < INT32_MIN || n > INT32_MAX)
             return false;
         *value = Variant(int32_t(n));
         return true;
@@ -198,9 +198,9 @@ bool BusinessBase::Save(bool bolStartTran)
 
 Variant BusinessBase::nextKey() const
 {
-    const Variant greatest = GetSQLValue(m_def->NextKeyStatement());
+    const Variant greatest = GetSQLValue(Def().NextKeyStatement());
     const int64_t next = int64_t(rekamor::IfNull(greatest, Variant(int32_t(0))).toLong()) + 1;
-    return ConvertTo(m_def->Key().type, Variant::fromLongLong(next));
+    return ConvertTo(Def().Key().type, Variant::fromLongLong(next));
 }
 
 QString BusinessBase::emptyRequiredFields() const
@@ -208,16 +208,16 @@ QString BusinessBase::emptyRequiredFields() const
     if (m_isDeleted)
         return QString();
     QString text;
-    for (int i = 0; i < m_def->FieldCount(); ++i) {
-        if (m_def->FieldAt(i).required && m_values[i].toString().trimmed().isEmpty())
-            text += QStringLiteral("\r\n") + m_def->FieldAt(i).name;
+    for (int i = 0; i < Def().FieldCount(); ++i) {
+        if (Def().FieldAt(i).required && values()[i].toString().trimmed().isEmpty())
+            text += QStringLiteral("\r\n") + Def().FieldAt(i).name;
     }
     return text;
 }
 
 void BusinessBase::writeRow()
 {
-    const TableDef& def = *m_def;
+    const TableDef& def = Def();
     const FieldDef& key = def.Key();
     const int keyIndex = def.KeyIndex();
     const QString statement = QStringLiteral("Select * FROM ") + bracket(def.TableName()) + QStringLiteral(" a WHERE  ")
@@ -266,25 +266,25 @@ void BusinessBase::writeColumns(ado::Recordset& rs, bool found)
 {
     const bool onlyChanged = found && hasLoaded();
     const Variant old = oldKey();
-    for (int i = 0; i < m_def->FieldCount(); ++i) {
-        const FieldDef& f = m_def->FieldAt(i);
-        if (i == m_def->KeyIndex() || f.databaseFilled)
+    for (int i = 0; i < Def().FieldCount(); ++i) {
+        const FieldDef& f = Def().FieldAt(i);
+        if (i == Def().KeyIndex() || f.databaseFilled)
             continue;
-        const Variant& value = m_values[i];
+        const Variant& value = values()[i];
         if (onlyChanged) {
             const Variant& read = loadedAt(i);
             if (variant::SameValue(value, read))
                 continue;
             const Variant now = readStoredColumn(rs, f);
             if (!variant::SameValue(now, read) && !variant::SameValue(now, value)) {
-                const auto ours = t_save.written.find(writtenKey(*m_def, old, f));
+                const auto ours = t_save.written.find(writtenKey(Def(), old, f));
                 if (ours == t_save.written.end() || !variant::SameValue(ours->second, now))
                     raiseChangedMeanwhile();
             }
         }
         rs.Fields().Item(f.column).setValue(value);
         if (onlyChanged)
-            t_save.written[writtenKey(*m_def, old, f)] = readStoredColumn(rs, f);
+            t_save.written[writtenKey(Def(), old, f)] = readStoredColumn(rs, f);
     }
 }
 
@@ -293,10 +293,10 @@ void BusinessBase::writeColumns(ado::Recordset& rs, bool found)
 void BusinessBase::takeStoredRow(ado::Recordset& rs)
 {
     RowValues stored;
-    stored.reserve(m_def->FieldCount());
+    stored.reserve(Def().FieldCount());
     try {
-        for (int i = 0; i < m_def->FieldCount(); ++i)
-            stored.push_back(readStoredColumn(rs, m_def->FieldAt(i)));
+        for (int i = 0; i < Def().FieldCount(); ++i)
+            stored.push_back(readStoredColumn(rs, Def().FieldAt(i)));
     } catch (const variant::VbError&) {
         // A column this record never wrote holds what its type cannot: the written row
         // stays, and the next save compares with nothing (as for a row never read).
@@ -305,9 +305,9 @@ void BusinessBase::takeStoredRow(ado::Recordset& rs)
     }
     if (hasLoaded()) {
         keepLoadedApart();
-        for (int i = 0; i < m_def->FieldCount(); ++i) {
-            if (i != m_def->KeyIndex() && variant::SameValue(m_values[i], loadedAt(i)))
-                m_values[i] = std::as_const(stored)[i];
+        for (int i = 0; i < Def().FieldCount(); ++i) {
+            if (i != Def().KeyIndex() && variant::SameValue(values()[i], loadedAt(i)))
+                values()[i] = std::as_const(stored)[i];
         }
     }
     setLoadedRow(std::move(stored));
@@ -318,7 +318,7 @@ void BusinessBase::takeStoredRow(ado::Recordset& rs)
 bool BusinessBase::DeleteList(const QString& strDeleteSQL)
 {
     try {
-        SharedConnection()->Execute(QStringLiteral("DELETE * FROM ") + bracket(m_def->TableName()) + QLatin1Char(' ') + strDeleteSQL);
+        SharedConnection()->Execute(QStringLiteral("DELETE * FROM ") + bracket(Def().TableName()) + QLatin1Char(' ') + strDeleteSQL);
         return true;
     } catch (const variant::VbError& e) {
         ReportError(e.number(), e.description(), ClassName(), QStringLiteral("DeleteList"));
@@ -332,33 +332,33 @@ bool BusinessBase::Load(const Variant& key, bool GetChildren)
 {
     Variant typedKey;
     try {
-        typedKey = ConvertTo(m_def->Key().type, key);
+        typedKey = ConvertTo(Def().Key().type, key);
     } catch (const variant::VbError&) {
         Clear();
         forgetRow();
         return false;
     }
-    return loadStatement(m_def->LoadByKeyStatement(), {typedKey}, GetChildren);
+    return loadStatement(Def().LoadByKeyStatement(), {typedKey}, GetChildren);
 }
 
 bool BusinessBase::LoadKeys(const Variant& key, const Variant& keyWith, bool GetChildren)
 {
-    const int withIndex = m_def->KeyWithIndex();
+    const int withIndex = Def().KeyWithIndex();
     if (withIndex < 0)
         return Load(key, GetChildren);
     std::vector<Variant> typed;
     try {
-        typed = {ConvertTo(m_def->Key().type, key), ConvertTo(m_def->FieldAt(withIndex).type, keyWith)};
+        typed = {ConvertTo(Def().Key().type, key), ConvertTo(Def().FieldAt(withIndex).type, keyWith)};
     } catch (const variant::VbError&) {
         Clear();
         return false;
     }
-    return LoadWhere(m_def->KeyCondition(), typed, GetChildren);
+    return LoadWhere(Def().KeyCondition(), typed, GetChildren);
 }
 
 bool BusinessBase::LoadWhere(const QString& condition, const std::vector<Variant>& params, bool GetChildren)
 {
-    return loadStatement(QStringLiteral("Select * From ") + bracket(m_def->TableName()) + QStringLiteral(" a WHERE ") + condition,
+    return loadStatement(QStringLiteral("Select * From ") + bracket(Def().TableName()) + QStringLiteral(" a WHERE ") + condition,
                          params, GetChildren);
 }
 
@@ -402,11 +402,11 @@ bool BusinessBase::loadStatement(const QString& statement, const std::vector<Var
 
 void BusinessBase::readLoadedRow(ado::Recordset& rs)
 {
-    const std::vector<int>& positions = ColumnPositions(rs, *m_def);
+    const std::vector<int>& positions = ColumnPositions(rs, Def());
     RowValues values;
-    values.reserve(m_def->FieldCount());
-    for (int i = 0; i < m_def->FieldCount(); ++i)
-        values.push_back(readStoredColumn(rs, m_def->FieldAt(i), positions[size_t(i)]));
+    values.reserve(Def().FieldCount());
+    for (int i = 0; i < Def().FieldCount(); ++i)
+        values.push_back(readStoredColumn(rs, Def().FieldAt(i), positions[size_t(i)]));
     clearLoaded();
     assignValues(values);
     setLoadedSame();
@@ -416,7 +416,7 @@ void BusinessBase::readLoadedRow(ado::Recordset& rs)
 void BusinessBase::forgetRow()
 {
     clearLoaded();
-    setOldKeyValue(EmptyValue(m_def->Key().type));
+    setOldKeyValue(EmptyValue(Def().Key().type));
     setOldKeyWith(Variant());
     m_hasStoredKey = false;
 }
@@ -443,16 +443,17 @@ const std::vector<int>& BusinessBase::ColumnPositions(ado::Recordset& rs, const 
 
 void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew)
 {
-    FillFromListRow(rs, markNotNew, ColumnPositions(rs, *m_def));
+    FillFromListRow(rs, markNotNew, ColumnPositions(rs, Def()));
 }
 
 void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew, const std::vector<int>& positions)
 {
-    if (positions.size() != size_t(m_def->FieldCount()))
-        return FillFromListRow(rs, markNotNew, PositionsOf(rs, *m_def));
+    if (positions.size() != size_t(Def().FieldCount()))
+        return FillFromListRow(rs, markNotNew, PositionsOf(rs, Def()));
     clearLoaded();
-    for (int i = 0; i < m_def->FieldCount(); ++i)
-        m_values[i] = readStoredColumn(rs, m_def->FieldAt(i), positions[size_t(i)]);
+    Variant* v = values();
+    for (int i = 0; i < Def().FieldCount(); ++i)
+        v[i] = readStoredColumn(rs, Def().FieldAt(i), positions[size_t(i)]);
     setLoadedSame();
     rememberStoredKey();
     SetIsDirty(false);
@@ -464,8 +465,8 @@ std::shared_ptr<ListBase> BusinessBase::LoadListBase(const QString& SQLWhereClau
                                                     const std::vector<Variant>& params)
 {
     std::shared_ptr<ListBase> list = NewList();
-    const QString statement = QStringLiteral("Select * From ") + m_def->ListSourceText() + QStringLiteral(" a ") + SQLWhereClause
-        + m_def->ListOrderText();
+    const QString statement = QStringLiteral("Select * From ") + Def().ListSourceText() + QStringLiteral(" a ") + SQLWhereClause
+        + Def().ListOrderText();
     if (!FillList(*list, statement, params, QStringLiteral("LoadList"), GetChildren))
         return nullptr;
     return list;
@@ -476,19 +477,22 @@ bool BusinessBase::FillList(ListBase& list, const QString& statement, const std:
 {
     try {
         ado::Recordset rs;
-        rs.OpenForward(statement, *SharedConnection(), params);
-        const std::vector<int>& positions = ColumnPositions(rs, *m_def);
+        // Each row is read into its record before anything else runs.
+        rs.OpenForward(statement, *SharedConnection(), params, true);
+        const std::vector<int>& positions = ColumnPositions(rs, Def());
         while (!rs.Eof()) {
             std::shared_ptr<BusinessBase> item = NewObject();
             item->FillFromListRow(rs, true, positions);
             item->ReSetBrokenRule(false);
             item->LoadListedChildren(GetChildren);
-            list.AddListed(item);
+            list.AddListedUnsettled(std::move(item));
             rs.MoveNext();
         }
         rs.Close();
+        list.SettleListed();
         return true;
     } catch (const variant::VbError& e) {
+        list.SettleListed();   // the rows read before the error stay
         if (!functionName.isEmpty())
             ReportError(e.number(), e.description(), ClassName(), functionName);
         return false;
@@ -514,8 +518,8 @@ bool ListBase::LoadRelatedRows(const QString& statementBase, const std::vector<V
     Clear();
     try {
         ado::Recordset rs;
-        rs.OpenForward(statementBase + QLatin1Char(' ') + JoinRelatedClause(SQLWhereClause), *SharedConnection(), params);
-        const std::vector<int>& positions = BusinessBase::ColumnPositions(rs, *m_def);
+        rs.OpenForward(statementBase + QLatin1Char(' ') + JoinRelatedClause(SQLWhereClause), *SharedConnection(), params, true);
+        const std::vector<int>& positions = BusinessBase::ColumnPositions(rs, Def());
         while (!rs.Eof()) {
             ItemPtr item = NewItem();
             item->FillFromListRow(rs, false, positions);

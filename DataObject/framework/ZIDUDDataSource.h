@@ -3,6 +3,7 @@
 // and the editable grid work on any table without knowing its class.
 // Field and record numbers start at 1.
 
+#include "automation/dispatch.h"
 #include "variant/variant.h"
 
 #include <QString>
@@ -12,10 +13,11 @@ namespace rekamor {
 
 using variant::Variant;
 
-// One record seen as numbered and named fields. Every business class implements it.
-class ZIDUDDataSourceSingle {
+// One record seen as numbered and named fields. Every business class implements it; it is
+// a late-bindable object as well (one table of virtual functions for both).
+class ZIDUDDataSourceSingle : public automation::Dispatch {
 public:
-    virtual ~ZIDUDDataSourceSingle() = default;
+    ~ZIDUDDataSourceSingle() override = default;
     // Converts newData to the column's type and assigns it; raises the conversion error
     // (variant::VbError) when it cannot; an unknown field is ignored.
     virtual void SetData(int32_t Field, const Variant& newData) = 0;

@@ -360,6 +360,7 @@ void Recordset::begin(const QString& source, Connection& conn, const Parameters&
     m_lockType = lockType;
     m_fabricated = false;
     m_streaming = false;
+    m_columnsWhenRead = false;
     m_filter.clear();
     m_sort.clear();
     m_condition.reset();
@@ -376,7 +377,7 @@ void Recordset::Open(const QString& source, Connection& conn, CursorTypeEnum cur
     rebuildView();
 }
 
-void Recordset::OpenForward(const QString& source, Connection& conn, const Parameters& params)
+void Recordset::OpenForward(const QString& source, Connection& conn, const Parameters& params, bool columnsWhenRead)
 {
     begin(source, conn, params, adOpenForwardOnly, adLockReadOnly);
     m_table.clear();
@@ -384,6 +385,7 @@ void Recordset::OpenForward(const QString& source, Connection& conn, const Param
     m_rows.assign(1, Row{});
     m_stream = conn.takeOut(source, params);
     m_streaming = true;
+    m_columnsWhenRead = columnsWhenRead;
     try {
         // As for Open, the columns are taken after the first step.
         std::shared_ptr<const ColumnSet> columns;
@@ -414,8 +416,17 @@ bool Recordset::readNext(sqlite3_stmt* st, std::shared_ptr<const ColumnSet>* col
     std::vector<StoredValue>& values = m_rows.front().values;
     const int n = sqlite3_column_count(st);
     values.resize(size_t(n));
-    for (int c = 0; c < n; ++c)
-        ReadColumnInto(st, c, values[size_t(c)]);
+    if (m_columnsWhenRead) {
+        if (m_columnRead.size() != size_t(n))
+            m_columnRead.assign(size_t(n), 0);
+        if (++m_rowNumber == 0) {
+            std::fill(m_columnRead.begin(), m_columnRead.end(), 0);
+            m_rowNumber = 1;
+        }
+    } else {
+        for (int c = 0; c < n; ++c)
+            ReadColumnInto(st, c, values[size_t(c)]);
+    }
     m_view.assign(1, 0);
     m_pos = 0;
     return true;
@@ -481,6 +492,7 @@ void Recordset::Close()
     requireOpen();
     endStream();
     m_streaming = false;
+    m_columnsWhenRead = false;
     m_open = false;
     m_rows.clear();
     m_view.clear();
@@ -607,7 +619,54 @@ const StoredValue& Recordset::stored(int column) const
     const Row* row = currentRow();
     if (!row)
         RaiseAdo(ErrNoCurrentRecord, SourceRecordset);
+    if (m_columnsWhenRead)
+        return streamed(*row, column);
     return row->values[size_t(column)];
+}
+
+const StoredValue& Recordset::streamed(const Row& row, int column) const
+{
+    StoredValue& value = const_cast<Row&>(row).values[size_t(column)];
+    if (m_columnRead[size_t(column)] != m_rowNumber) {
+        ReadColumnInto(m_stream.stmt, column, value);
+        m_columnRead[size_t(column)] = m_rowNumber;
+    }
+    return value;
+}
+
+bool Recordset::ReadText(int position, QString* text) const
+{
+    requireOpen();
+    if (m_columnsWhenRead && m_edit == EditMode::None && currentRow()
+        && m_columnRead[size_t(position)] != m_rowNumber) {
+        if (sqlite3_column_type(m_stream.stmt, position) != SQLITE_TEXT)
+            return false;
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stream.stmt, position));
+        *text = QString::fromUtf8(p, sqlite3_column_bytes(m_stream.stmt, position));
+        return true;
+    }
+    const StoredValue& v = stored(position);
+    if (v.typeId() != QMetaType::QString)
+        return false;
+    *text = *static_cast<const QString*>(v.constData());
+    return true;
+}
+
+bool Recordset::ReadWholeNumber(int position, qint64* number) const
+{
+    requireOpen();
+    if (m_columnsWhenRead && m_edit == EditMode::None && currentRow()
+        && m_columnRead[size_t(position)] != m_rowNumber) {
+        if (sqlite3_column_type(m_stream.stmt, position) != SQLITE_INTEGER)
+            return false;
+        *number = sqlite3_column_int64(m_stream.stmt, position);
+        return true;
+    }
+    const StoredValue& v = stored(position);
+    if (v.typeId() != QMetaType::LongLong)
+        return false;
+    *number = *static_cast<const qint64*>(v.constData());
+    return true;
 }
 
 void Recordset::setStored(int column, const Variant& value)

@@ -81,7 +81,10 @@ public:
     // a long list is never held twice. Eof, Fields, MoveNext and Close serve; RecordCount
     // is -1; moving back, Filter, Sort, Requery and writes are not allowed. Work on the
     // connection meanwhile is fine, but for a rollback, which ends the reading.
-    void OpenForward(const QString& source, Connection& connection, const Parameters& params = {});
+    // With `columnsWhenRead`, each column of a row comes from the engine when it is first
+    // read, for a reader that reads each row before anything else runs on the connection.
+    void OpenForward(const QString& source, Connection& connection, const Parameters& params = {},
+                     bool columnsWhenRead = false);
     // Opens a fabricated record set over the appended fields, without rows.
     void Open();
     void Close();
@@ -103,6 +106,11 @@ public:
     // The stored form of a column of the current record, by its position in Columns(),
     // for a reader that converts it itself (see FromStorage).
     const StoredValue& StoredAt(int position) const { return stored(position); }
+    // The text of a column of the current record, by its position, when it holds text
+    // (true); false for any other value, which is then read through StoredAt or Fields.
+    bool ReadText(int position, QString* text) const;
+    // The same for a whole number.
+    bool ReadWholeNumber(int position, qint64* number) const;
     Field operator[](int index) { return m_fieldsObject.Item(index); }
     Field operator[](const QString& name) { return m_fieldsObject.Item(name); }
     Field operator[](const char* name) { return m_fieldsObject.Item(QString::fromUtf8(name)); }
@@ -181,6 +189,13 @@ private:
     std::shared_ptr<Condition> m_condition;
     ado::Fields m_fieldsObject;
     bool m_streaming = false;        // opened by OpenForward
+    bool m_columnsWhenRead = false;  // its columns read from the engine when first asked for
+    // Which columns of the current row are read: those whose number here is m_rowNumber.
+    mutable std::vector<uint32_t> m_columnRead;
+    uint32_t m_rowNumber = 0;
+    // The stored value of a column of the current row, read from the statement first when
+    // it is not yet.
+    const StoredValue& streamed(const Row& row, int column) const;
     Connection::Prepared m_stream;   // its statement while rows remain
 };
 

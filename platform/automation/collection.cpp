@@ -36,7 +36,7 @@ inline char16_t folded(char16_t c) noexcept
 
 } // namespace
 
-HeldKey::HeldKey(char16_t first, const QString& text) : rest(text), lead(first)
+HeldKey::HeldKey(char16_t first, QString text) : rest(std::move(text)), lead(first)
 {
     // FNV-1a over the folded characters.
     uint32_t h = 2166136261u;

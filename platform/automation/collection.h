@@ -11,6 +11,7 @@
 //   457 "This key is already associated with an element of this collection"
 // An empty key means "no key".
 
+#include "automation/chunkedarray.h"
 #include "variant/variant.h"
 
 #include <QString>
@@ -33,7 +34,7 @@ QString FoldKey(const QString& key);
 // that text's characters instead of copying them.
 struct HeldKey {
     HeldKey() = default;
-    HeldKey(char16_t first, const QString& text);
+    HeldKey(char16_t first, QString text);
     QString rest;
     char16_t lead = 0;   // 0: none
     uint32_t hash = 0;   // of the folded characters, lead first
@@ -132,14 +133,58 @@ private:
 template <class T>
 class Collection {
 public:
-    using const_iterator = typename std::vector<T>::const_iterator;
+    using const_iterator = typename ChunkedArray<T>::const_iterator;
 
     int Count() const { return int(m_items.size()); }
 
     // Adds at the end; 457 when the key is held already (nothing is added).
-    void Add(const T& item, const QString& key = QString()) { add(item, HeldKey(0, key)); }
+    void Add(const T& item, const QString& key = QString()) { add(T(item), HeldKey(0, key)); }
     // Adds under the key `lead` + `rest`, held without joining them.
-    void Add(const T& item, QChar lead, const QString& rest) { add(item, HeldKey(lead.unicode(), rest)); }
+    void Add(const T& item, QChar lead, QString rest) { add(T(item), HeldKey(lead.unicode(), std::move(rest))); }
+    void Add(T&& item, QChar lead, QString rest) { add(std::move(item), HeldKey(lead.unicode(), std::move(rest))); }
+
+    // A run of adds whose keys are looked for once, at the end, as a loader of many rows
+    // adds them: AddUnsettled adds at the end under `lead` + `rest` without looking; nothing
+    // else may read or change the collection before Settle. Settle then keeps each item
+    // whose key no earlier item holds (the others go, as Add would have refused them),
+    // calling kept(item) for each one kept, in order.
+    void AddUnsettled(T&& item, QChar lead, QString rest)
+    {
+        if (m_unsettled == npos)
+            m_unsettled = m_items.size();
+        m_items.push_back(std::move(item));
+        m_itemKeys.push_back(HeldKey(lead.unicode(), std::move(rest)));
+    }
+    template <class Kept>
+    void Settle(Kept kept)
+    {
+        if (m_unsettled == npos)
+            return;
+        const size_t from = m_unsettled;
+        m_unsettled = npos;
+        m_index.reserve(m_index.count() + (m_items.size() - from), keyAt());
+        size_t to = from;   // where the next kept item goes
+        for (size_t p = from; p < m_items.size(); ++p) {
+            if (!m_itemKeys[p].isEmpty()) {
+                bool found = false;
+                const size_t slot = m_index.find(m_itemKeys[p], HashKey(m_itemKeys[p]), keyAt(), &found);
+                if (found)
+                    continue;
+                m_index.put(slot, to);
+            }
+            if (to != p) {
+                m_items[to] = std::move(m_items[p]);
+                m_itemKeys[to] = std::move(m_itemKeys[p]);
+            }
+            ++to;
+        }
+        while (m_items.size() > to) {
+            m_items.pop_back();
+            m_itemKeys.pop_back();
+        }
+        for (size_t p = from; p < to; ++p)
+            kept(m_items[p]);
+    }
 
     // The item at a position (from 1): 9 outside 1..Count.
     const T& Item(int position) const { return m_items[checkedIndex(position)]; }
@@ -184,26 +229,22 @@ public:
     }
 
     // Room for `count` items in all, when the caller knows how many will come.
-    void Reserve(int count)
-    {
-        m_items.reserve(size_t(count));
-        m_itemKeys.reserve(size_t(count));
-        m_index.reserve(size_t(count), keyAt());
-    }
+    void Reserve(int count) { m_index.reserve(size_t(count), keyAt()); }
 
     void Clear()
     {
         m_items.clear();
         m_itemKeys.clear();
         m_index.clear();
+        m_unsettled = npos;
     }
 
     // Walking the items in position order: for (const auto& item : list).
-    const_iterator begin() const { return m_items.cbegin(); }
-    const_iterator end() const { return m_items.cend(); }
+    const_iterator begin() const { return m_items.begin(); }
+    const_iterator end() const { return m_items.end(); }
     // The items in position order, taken at the moment of the call, so the walk is not
     // disturbed by removals during it.
-    std::vector<T> NewEnum() const { return m_items; }
+    std::vector<T> NewEnum() const { return std::vector<T>(m_items.begin(), m_items.end()); }
 
 private:
     static constexpr size_t npos = size_t(-1);
@@ -213,7 +254,7 @@ private:
         return [this](size_t p) -> const HeldKey& { return m_itemKeys[p]; };
     }
 
-    void add(const T& item, HeldKey key)
+    void add(T item, HeldKey key)
     {
         if (!key.isEmpty()) {
             m_index.reserve(m_index.count() + 1, keyAt());
@@ -223,7 +264,7 @@ private:
                 RaiseCollectionError(ErrDuplicateKey);
             m_index.put(slot, m_items.size());
         }
-        m_items.push_back(item);
+        m_items.push_back(std::move(item));
         m_itemKeys.push_back(std::move(key));
     }
 
@@ -275,13 +316,14 @@ private:
         } else if (!m_index.empty()) {
             m_index.shiftAfter(i);
         }
-        m_items.erase(m_items.begin() + std::ptrdiff_t(i));
-        m_itemKeys.erase(m_itemKeys.begin() + std::ptrdiff_t(i));
+        m_items.erase(i);
+        m_itemKeys.erase(i);
     }
 
-    std::vector<T> m_items;
-    std::vector<HeldKey> m_itemKeys;   // the key each item was added with; empty for none
+    ChunkedArray<T> m_items;
+    ChunkedArray<HeldKey> m_itemKeys;   // the key each item was added with; empty for none
     KeyIndex m_index;
+    size_t m_unsettled = npos;   // the first item added by AddUnsettled and not yet settled
 };
 
 } // namespace automation

@@ -115,6 +115,7 @@ Variant::Variant(double v) : m_type(Type::Double), m_real(v) {}
 Variant::Variant(Currency v) : m_type(Type::Currency), m_int(v.scaled) {}
 Variant::Variant(Date v) : m_type(Type::Date), m_real(v.value) {}
 Variant::Variant(const QString& v) : m_type(Type::String), m_text(v) {}
+Variant::Variant(QString&& v) noexcept : m_type(Type::String), m_text(std::move(v)) {}
 Variant::Variant(const char* v) : m_type(Type::String), m_text(QString::fromUtf8(v)) {}
 Variant::Variant(std::shared_ptr<automation::Dispatch> v) : m_type(Type::Object), m_object(std::move(v)) {}
 

@@ -84,6 +84,7 @@ public:
     Variant(Currency v);
     Variant(Date v);
     Variant(const QString& v);
+    Variant(QString&& v) noexcept;
     Variant(const char* v);               // UTF-8 text
     Variant(std::shared_ptr<automation::Dispatch> v);
     static Variant fromLongLong(long long v);   // Long when it fits, else Double

@@ -80,6 +80,30 @@ TEST_F(ListTest, KeysDifferingInCaseAreOneKeyInTheTableAndInTheList)
     EXPECT_EQ(list->Count(), 4);
 }
 
+// A file whose code table has lost its key (an older or a repaired copy) may hold one code
+// more than once, in any case: the list keeps the first row read of each code, in the
+// order read, each found under its key, and announces only the rows it keeps.
+TEST_F(ListTest, ACodeStoredTwiceIsListedOnceAsItsFirstRow)
+{
+    Exec("DROP TABLE AbsenTipe");
+    Exec("CREATE TABLE AbsenTipe (Kode TEXT COLLATE NOCASE, Keterangan TEXT COLLATE NOCASE)");
+    Exec("INSERT INTO AbsenTipe (Kode, Keterangan) VALUES ('A', 'first'), ('B', 'bee'), ('a', 'second'), "
+         "('C', 'sea'), ('A', 'third')");
+
+    auto list = AbsenTipe().LoadList(QStringLiteral("ORDER BY a.rowid"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->Count(), 3);
+    QStringList rows;
+    for (const auto& item : list->NewEnum())
+        rows << item->Kode() + QLatin1Char(' ') + item->Keterangan();
+    EXPECT_EQ(rows, QStringList({"A first", "B bee", "C sea"}));
+    EXPECT_EQ(list->Item(Variant(":a"))->Keterangan(), QStringLiteral("first"));
+    EXPECT_EQ(list->Item(Variant(":c")), list->Item(Variant(int32_t(3))));
+    EXPECT_EQ(list->Key(*list->Item(Variant(int32_t(2)))), QStringLiteral(":B"));
+    EXPECT_FALSE(list->AddExisting(std::make_shared<AbsenTipe>(), ":A"));   // still held
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
 TEST_F(ListTest, AddExistingAddAndRemove)
 {
     auto list = loadThree();

@@ -172,3 +172,36 @@ TEST(Collection, KeysStayFoundThroughGrowthAndRemovals)
     EXPECT_EQ(c.Item(":k3"), 3);
     EXPECT_EQ(c.KeyAt(c.Count()), ":K3");
 }
+
+// A loader's run of adds, settled at its end: an item whose key an earlier item holds
+// (one added before the run, or earlier in it, in any case) goes, the rest keep their
+// order and are found under their keys, and only the kept ones are announced.
+TEST(Collection, ASettledRunKeepsTheFirstItemOfEachKey)
+{
+    Collection<int> c;
+    c.Add(0, QLatin1Char(':'), QStringLiteral("K0"));
+    for (int i = 1; i <= 600; ++i)   // past the first chunks of the items
+        c.AddUnsettled(int(i), QLatin1Char(':'), QStringLiteral("K%1").arg(i % 300));
+    c.AddUnsettled(700, QLatin1Char(':'), QStringLiteral("k5"));
+    c.AddUnsettled(701, QLatin1Char(':'), QStringLiteral("NEW"));
+    std::vector<int> announced;
+    c.Settle([&](int item) { announced.push_back(item); });
+
+    // K1..K299 from the run's first half, K0 from before it, then NEW.
+    ASSERT_EQ(c.Count(), 301);
+    EXPECT_EQ(announced.size(), 300u);
+    EXPECT_EQ(announced.front(), 1);
+    EXPECT_EQ(announced.back(), 701);
+    for (int p = 1; p <= 300; ++p)
+        EXPECT_EQ(c.Item(p), p - 1) << p;
+    EXPECT_EQ(c.Item(301), 701);
+    EXPECT_EQ(c.Item(":k5"), 5);
+    EXPECT_EQ(c.Item(":new"), 701);
+    for (int p = 1; p <= c.Count(); ++p)
+        EXPECT_EQ(c.Item(c.KeyAt(p)), c.Item(p));
+    EXPECT_EQ(ErrorNumberOf([&] { c.Add(9, QStringLiteral(":K299")); }), automation::ErrDuplicateKey);
+    c.Remove(QStringLiteral(":K1"));
+    EXPECT_EQ(c.Item(":K2"), 2);
+    EXPECT_EQ(c.Item(1), 0);
+    EXPECT_EQ(c.Item(2), 2);
+}

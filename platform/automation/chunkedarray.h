@@ -1,0 +1,160 @@
+#pragma once
+// An array that grows without moving what it holds: its elements sit in chunks of 8, 16,
+// 32, ... 256 elements, then 256 each, so adding never copies the elements already there
+// and a long array touches no more memory than its elements take (a doubling vector copies
+// them into fresh memory at every doubling; a list of many records pays for that in its
+// load). Positions from 0, as a vector's.
+
+#include <bit>
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace automation {
+
+template <class T>
+class ChunkedArray {
+public:
+    ChunkedArray() = default;
+    ChunkedArray(const ChunkedArray& other) { *this = other; }
+    ChunkedArray& operator=(const ChunkedArray& other)
+    {
+        if (this != &other) {
+            clear();
+            for (const T& value : other)
+                push_back(value);
+        }
+        return *this;
+    }
+    ChunkedArray(ChunkedArray&& other) noexcept
+        : m_chunks(std::exchange(other.m_chunks, {}))
+        , m_size(std::exchange(other.m_size, 0))
+    {
+    }
+    ChunkedArray& operator=(ChunkedArray&& other) noexcept
+    {
+        std::swap(m_chunks, other.m_chunks);
+        std::swap(m_size, other.m_size);
+        return *this;
+    }
+    ~ChunkedArray()
+    {
+        clear();
+        for (T* chunk : m_chunks)
+            ::operator delete(static_cast<void*>(chunk));
+    }
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+
+    T& operator[](size_t i)
+    {
+        const Place p = place(i);
+        return m_chunks[p.chunk][p.offset];
+    }
+    const T& operator[](size_t i) const
+    {
+        const Place p = place(i);
+        return m_chunks[p.chunk][p.offset];
+    }
+    T& back() { return (*this)[m_size - 1]; }
+
+    void push_back(T value)
+    {
+        const Place p = place(m_size);
+        if (p.chunk == m_chunks.size())
+            m_chunks.push_back(static_cast<T*>(::operator new(sizeof(T) * chunkSize(p.chunk))));
+        new (m_chunks[p.chunk] + p.offset) T(std::move(value));
+        ++m_size;
+    }
+
+    // Takes out the element at i; those after it move one place forward.
+    void erase(size_t i)
+    {
+        for (size_t j = i + 1; j < m_size; ++j)
+            (*this)[j - 1] = std::move((*this)[j]);
+        pop_back();
+    }
+
+    void pop_back()
+    {
+        --m_size;
+        (*this)[m_size].~T();
+    }
+
+    // Drops the elements; the chunks stay for the next ones.
+    void clear()
+    {
+        while (m_size > 0)
+            pop_back();
+    }
+
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const T*;
+        using reference = const T&;
+
+        const_iterator() = default;
+        const_iterator(const ChunkedArray* array, size_t i) : m_array(array), m_i(i) {}
+        reference operator*() const { return (*m_array)[m_i]; }
+        pointer operator->() const { return &(*m_array)[m_i]; }
+        reference operator[](difference_type n) const { return (*m_array)[size_t(difference_type(m_i) + n)]; }
+        const_iterator& operator++() { ++m_i; return *this; }
+        const_iterator operator++(int) { const_iterator was = *this; ++m_i; return was; }
+        const_iterator& operator--() { --m_i; return *this; }
+        const_iterator operator--(int) { const_iterator was = *this; --m_i; return was; }
+        const_iterator& operator+=(difference_type n) { m_i = size_t(difference_type(m_i) + n); return *this; }
+        const_iterator& operator-=(difference_type n) { m_i = size_t(difference_type(m_i) - n); return *this; }
+        friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+        friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+        friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b)
+        {
+            return difference_type(a.m_i) - difference_type(b.m_i);
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.m_i == b.m_i; }
+        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.m_i <=> b.m_i; }
+
+    private:
+        const ChunkedArray* m_array = nullptr;
+        size_t m_i = 0;
+    };
+
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, m_size); }
+
+private:
+    static constexpr size_t First = 8;      // elements in the first chunk
+    static constexpr size_t Doublings = 6;  // chunks 0..5 hold 8..256 elements
+    static constexpr size_t Largest = First << (Doublings - 1);
+    static constexpr size_t InDoublings = First * ((size_t(1) << Doublings) - 1);   // 504
+
+    struct Place {
+        size_t chunk;
+        size_t offset;
+    };
+
+    static size_t chunkSize(size_t chunk) { return chunk < Doublings ? First << chunk : Largest; }
+
+    static Place place(size_t i)
+    {
+        if (i >= InDoublings) {
+            const size_t past = i - InDoublings;
+            return {Doublings + past / Largest, past % Largest};
+        }
+        // Chunk k starts at First * (2^k - 1).
+        const size_t k = size_t(std::bit_width(i / First + 1)) - 1;
+        return {k, i - First * ((size_t(1) << k) - 1)};
+    }
+
+    std::vector<T*> m_chunks;
+    size_t m_size = 0;
+};
+
+} // namespace automation
