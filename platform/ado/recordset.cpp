@@ -634,12 +634,20 @@ const StoredValue& Recordset::streamed(const Row& row, int column) const
     return value;
 }
 
-bool Recordset::ReadText(int position, QString* text) const
+// The engine's type of a column of the current row not read yet, when the row's columns
+// come as read; -1 when it is to be taken from the row as stored.
+int Recordset::unreadColumnType(int position) const
 {
     requireOpen();
-    if (m_columnsWhenRead && m_edit == EditMode::None && currentRow()
-        && m_columnRead[size_t(position)] != m_rowNumber) {
-        if (sqlite3_column_type(m_stream.stmt, position) != SQLITE_TEXT)
+    if (!m_columnsWhenRead || m_edit != EditMode::None || !currentRow() || m_columnRead[size_t(position)] == m_rowNumber)
+        return -1;
+    return sqlite3_column_type(m_stream.stmt, position);
+}
+
+bool Recordset::ReadText(int position, QString* text) const
+{
+    if (const int type = unreadColumnType(position); type >= 0) {
+        if (type != SQLITE_TEXT)
             return false;
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stream.stmt, position));
         *text = QString::fromUtf8(p, sqlite3_column_bytes(m_stream.stmt, position));
@@ -654,10 +662,8 @@ bool Recordset::ReadText(int position, QString* text) const
 
 bool Recordset::ReadWholeNumber(int position, qint64* number) const
 {
-    requireOpen();
-    if (m_columnsWhenRead && m_edit == EditMode::None && currentRow()
-        && m_columnRead[size_t(position)] != m_rowNumber) {
-        if (sqlite3_column_type(m_stream.stmt, position) != SQLITE_INTEGER)
+    if (const int type = unreadColumnType(position); type >= 0) {
+        if (type != SQLITE_INTEGER)
             return false;
         *number = sqlite3_column_int64(m_stream.stmt, position);
         return true;

@@ -196,6 +196,7 @@ private:
     // The stored value of a column of the current row, read from the statement first when
     // it is not yet.
     const StoredValue& streamed(const Row& row, int column) const;
+    int unreadColumnType(int position) const;
     Connection::Prepared m_stream;   // its statement while rows remain
 };
 
