@@ -47,13 +47,6 @@ bool ListBase::AddListed(const ItemPtr& item)
     return addAnnounced(*item, [&] { m_items.Add(item, QLatin1Char(':'), item->KeyText()); });
 }
 
-bool ListBase::AddListed(ItemPtr&& item)
-{
-    // The list keeps the record once it is added; a record refused as a duplicate goes.
-    BusinessBase& record = *item;
-    return addAnnounced(record, [&] { m_items.Add(std::move(item), QLatin1Char(':'), record.KeyText()); });
-}
-
 
 ListBase::ItemPtr ListBase::AddBase(const std::vector<Variant>& values, const QString& sKey)
 {

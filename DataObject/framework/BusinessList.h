@@ -71,7 +71,6 @@ public:
     // Library-internal: AddExisting and AddSilently under ":" + the item's key, the key
     // held without a copy of its text.
     bool AddListed(const ItemPtr& item);
-    bool AddListed(ItemPtr&& item);
     void AddListedSilently(const ItemPtr& item) { m_items.Add(item, QLatin1Char(':'), item->KeyText()); }
     // The list loaders' adds: AddListedUnsettled for each row as read, then SettleListed,
     // which drops a row whose key an earlier row has (as AddListed would) and raises

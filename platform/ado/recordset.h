@@ -103,11 +103,8 @@ public:
     ado::Fields& Fields() { return m_fieldsObject; }
     // The columns of the rows, with their names, types and the table columns they come from.
     const ColumnSet& Columns() const { return columns(); }
-    // The stored form of a column of the current record, by its position in Columns(),
-    // for a reader that converts it itself (see FromStorage).
-    const StoredValue& StoredAt(int position) const { return stored(position); }
-    // The text of a column of the current record, by its position, when it holds text
-    // (true); false for any other value, which is then read through StoredAt or Fields.
+    // The text of a column of the current record, by its position in Columns(), when it
+    // holds text (true); false for any other value, which is then read through Fields.
     bool ReadText(int position, QString* text) const;
     // The same for a whole number.
     bool ReadWholeNumber(int position, qint64* number) const;

@@ -48,7 +48,6 @@ public:
     }
 
     size_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
 
     T& operator[](size_t i)
     {
@@ -60,7 +59,6 @@ public:
         const Place p = place(i);
         return m_chunks[p.chunk][p.offset];
     }
-    T& back() { return (*this)[m_size - 1]; }
 
     void push_back(T value)
     {

@@ -141,7 +141,6 @@ public:
     void Add(const T& item, const QString& key = QString()) { add(T(item), HeldKey(0, key)); }
     // Adds under the key `lead` + `rest`, held without joining them.
     void Add(const T& item, QChar lead, QString rest) { add(T(item), HeldKey(lead.unicode(), std::move(rest))); }
-    void Add(T&& item, QChar lead, QString rest) { add(std::move(item), HeldKey(lead.unicode(), std::move(rest))); }
 
     // A run of adds whose keys are looked for once, at the end, as a loader of many rows
     // adds them: AddUnsettled adds at the end under `lead` + `rest` without looking; nothing
