@@ -9,12 +9,7 @@ namespace {
 // The rows of `table` whose `column` holds the employee number.
 long RowsOf(const QString& table, const QString& column, const rekamor::Variant& nip)
 {
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT count(*) FROM [%1] WHERE [%2]=?").arg(table, column), *rekamor::SharedConnection(),
-            ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {nip});
-    const long n = rs.Eof() ? 0 : rs[0].Value().toLong();
-    rs.Close();
-    return n;
+    return rekamor::GetSQLValue(QStringLiteral("SELECT count(*) FROM [%1] WHERE [%2]=?").arg(table, column), {nip}).toLong();
 }
 
 } // namespace

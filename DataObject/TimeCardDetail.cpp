@@ -87,8 +87,7 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, c
     for (const std::shared_ptr<TimeCardHeader>& card : cards->NewEnum()) {
         // The card's TCID is its sheet's (the day, "-2" and on for a further sheet of the
         // day) followed by the employee's NIP; one that ends otherwise counts all the same.
-        const QString rest = card->TCID().mid(9);
-        if (moved && (!rest.endsWith(vNIP, Qt::CaseInsensitive) || (rest.size() != vNIP.size() && !rest.startsWith(QLatin1Char('-')))))
+        if (moved && !cardrule::IsCardOf(card->TCID(), vNIP))
             moved->append(card->TCID());
         const int counter = DayCounterOf(card->Status());
         if (counter >= 0)

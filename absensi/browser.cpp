@@ -12,6 +12,7 @@
 #include "reports.h"
 #include "selekta.h"
 #include "timecard.h"
+#include "timetext.h"
 #include "widgets.h"
 
 #include <QApplication>
@@ -37,9 +38,6 @@ const QString kAll = QStringLiteral("<ALL>");
 const QString kModule = QStringLiteral("VOSK");
 enum Column { ColNip = 1, ColNama = 2, ColDept = 3, ColDivisi = 4, ColTanggal = 5, ColIn = 6, ColOut = 7, ColStatus = 8,
               ColKet = 9, ColTcid = 10 };
-
-// A clock time as every screen of the terminal shows it: 24-hour clock, "07:52:10".
-QString clockText(const QDateTime& dt) { return dt.time().toString(QStringLiteral("HH:mm:ss")); }
 
 } // namespace
 
@@ -298,8 +296,8 @@ std::vector<AttendanceBrowser::Row> AttendanceBrowser::JoinDays(const Chosen& ch
                 row.tcid = found->tcid;
                 const QDateTime in = FieldDateTime(found->timeIn);
                 const QDateTime out = FieldDateTime(found->timeOut);
-                row.timeIn = in.isValid() ? clockText(in) : QString();
-                row.timeOut = out.isValid() ? clockText(out) : QString();
+                row.timeIn = ClockText(in);
+                row.timeOut = ClockText(out);
                 row.status = found->status;
                 row.keterangan = found->keterangan;
             } else {

@@ -78,6 +78,5 @@ QDateTime PunchWallTime(const Variant& v) { return Punched(FieldDateTime(v, &var
 
 Variant DateValue(const QDateTime& dt) { return Variant::fromDateTime(dt); }
 
-QDateTime ZeroDateTime() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0)); }
 
 } // namespace pindalo

@@ -29,6 +29,5 @@ QDateTime PunchWallTime(const Variant& v);
 // A date-time as a field value.
 Variant DateValue(const QDateTime& dt);
 // The zero date-time, 00:00:00 on 30 December 1899.
-QDateTime ZeroDateTime();
 
 } // namespace pindalo

@@ -59,20 +59,6 @@ QLabel* text(QWidget* parent, const QString& caption, int x, int y, int w, int h
     return l;
 }
 
-// "HH:mm:ss" of a clock value, written digit by digit: the locale's formatter costs more
-// than the rest of a grid row.
-QString timeText(const QDateTime& dt)
-{
-    if (!dt.isValid())
-        return QString();
-    const QTime t = dt.time();
-    const auto tens = [](int v) { return char16_t(u'0' + v / 10); };
-    const auto ones = [](int v) { return char16_t(u'0' + v % 10); };
-    const char16_t text[8] = {tens(t.hour()), ones(t.hour()), u':', tens(t.minute()), ones(t.minute()), u':',
-                              tens(t.second()), ones(t.second())};
-    return QString(reinterpret_cast<const QChar*>(text), 8);
-}
-
 // The wall clock's date and time of day without the local time zone, to subtract
 // PunchWallTime values from: the zone lookup costs more than the grid's row itself.
 QDateTime WallClock(const QDateTime& dt) { return dt.isValid() ? QDateTime(dt.date(), dt.time(), Qt::UTC) : QDateTime(); }
@@ -541,10 +527,10 @@ void MainWindow::RefreshDayGrid()
             const QDateTime out = PunchWallTime(card.out);
             const QDateTime otIn = PunchWallTime(card.otIn);
             const QDateTime otOut = PunchWallTime(card.otOut);
-            setCell(m_grid, r, 4, timeText(in));
-            setCell(m_grid, r, 5, timeText(out));
-            setCell(m_grid, r, 7, timeText(otIn));
-            setCell(m_grid, r, 8, timeText(otOut));
+            setCell(m_grid, r, 4, ClockText(in));
+            setCell(m_grid, r, 5, ClockText(out));
+            setCell(m_grid, r, 7, ClockText(otIn));
+            setCell(m_grid, r, 8, ClockText(otOut));
             const bool open = cardrule::IsAtWork(status);
             long long worked = 0;
             if (open && in.isValid())

@@ -36,6 +36,18 @@ QString HoursText(long long seconds)
     return QString(reinterpret_cast<const QChar*>(text + at), qsizetype(std::size(text)) - at);
 }
 
-long long SecondsBetween(const QDateTime& a, const QDateTime& b) { return a.secsTo(b); }
+
+// Written digit by digit: the locale's formatter costs more than the rest of a grid row.
+QString ClockText(const QDateTime& dt)
+{
+    if (!dt.isValid())
+        return QString();
+    const QTime t = dt.time();
+    const auto tens = [](int v) { return char16_t(u'0' + v / 10); };
+    const auto ones = [](int v) { return char16_t(u'0' + v % 10); };
+    const char16_t text[8] = {tens(t.hour()), ones(t.hour()), u':', tens(t.minute()), ones(t.minute()), u':',
+                              tens(t.second()), ones(t.second())};
+    return QString(reinterpret_cast<const QChar*>(text), 8);
+}
 
 } // namespace pindalo

@@ -1,5 +1,5 @@
 #pragma once
-// Durations as the day grid shows them, and the seconds between two date-times.
+// Durations and clock times as the terminal's screens show them.
 
 #include <QDateTime>
 #include <QString>
@@ -11,7 +11,7 @@ QString SecondsToTimeText(long long seconds);
 // A duration as the grid shows hours: H:MM, whole minutes ("0:00", "1:30", "26:05"); a
 // negative duration shows 0:00.
 QString HoursText(long long seconds);
-// Seconds between two date-times (b - a).
-long long SecondsBetween(const QDateTime& a, const QDateTime& b);
+// "HH:mm:ss" of a clock value; empty for none.
+QString ClockText(const QDateTime& dt);
 
 } // namespace pindalo

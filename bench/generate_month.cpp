@@ -12,21 +12,19 @@
 
 #include "Connect.h"
 #include "ado/connection.h"
-#include "ado/createdb.h"
 #include "attendance/cabsen.h"
 #include "cardrule.h"
 #include "automation/factory.h"
 #include "desktop_window.h"
 #include "reference.h"
 #include "shell/global.h"
+#include "support.h"
 #include "terminal_punches.h"
 #include "ui/msgbox.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -40,11 +38,6 @@
 using variant::Variant;
 
 namespace {
-
-QString SchemaPath()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../db/schema.sql"));
-}
 
 QString Day(int d, const char* time = "00:00:00")
 {
@@ -295,12 +288,9 @@ struct Times {
 // gConnect; its path, or an empty text when it cannot be made.
 QString Prepare(const QTemporaryDir& dir, int employees, int days)
 {
-    const QString path = dir.filePath(QStringLiteral("DATA.mdb"));
-    QString error;
-    if (ado::CreateDatabaseFile(SchemaPath(), path, &error) != ado::CreateResult::Created) {
-        std::fprintf(stderr, "cannot build DATA.mdb: %s\n", qPrintable(error));
+    const QString path = bench::FreshDatabase(dir, "cannot build DATA.mdb");
+    if (path.isEmpty())
         return QString();
-    }
     gConnect = automation::CreateObjectAs<rekamor::Connect>(QStringLiteral("Rekamor.Connect"));
     if (!gConnect || !gConnect->Connect(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=%1;"
                                                        "Mode=Share Deny None;").arg(path), 2)) {

@@ -22,29 +22,17 @@ QString ListBase::Key(const BusinessBase& item) const
     return QStringLiteral(":") + item.KeyText();
 }
 
-// Adds with `add` and raises OnRecordInsert; false, without the event, when the key is in use.
-template <class Add>
-bool ListBase::addAnnounced(BusinessBase& item, Add add)
-{
-    try {
-        add();
-    } catch (const variant::VbError&) {
-        return false;
-    }
-    OnRecordInsert.Raise(item);
-    return true;
-}
-
 bool ListBase::AddExisting(const ItemPtr& item, const QString& sKey)
 {
     if (!item)
         return false;
-    return addAnnounced(*item, [&] { m_items.Add(item, sKey); });
-}
-
-bool ListBase::AddListed(const ItemPtr& item)
-{
-    return addAnnounced(*item, [&] { m_items.Add(item, QLatin1Char(':'), item->KeyText()); });
+    try {
+        m_items.Add(item, sKey);
+    } catch (const variant::VbError&) {
+        return false;   // the key is in use: no event
+    }
+    OnRecordInsert.Raise(*item);
+    return true;
 }
 
 

@@ -42,8 +42,6 @@ public:
     void Remove(const Variant& vntIndexKey) { m_items.Remove(vntIndexKey); }
     // Starts a new, empty collection; the items live on wherever else they are held.
     void Clear() { m_items.Clear(); }
-    // Room for `count` items in all, when a loader knows how many rows will come.
-    void Reserve(int32_t count) { m_items.Reserve(int(count)); }
     // Adds under sKey (none when empty) and raises OnRecordInsert; false, without the
     // event, when the key is in use.
     bool AddExisting(const ItemPtr& item, const QString& sKey = QString());
@@ -68,12 +66,11 @@ public:
 
     // Library-internal: adds without the event (the list loaders, the grid's new row).
     void AddSilently(const ItemPtr& item, const QString& key = QString()) { m_items.Add(item, key); }
-    // Library-internal: AddExisting and AddSilently under ":" + the item's key, the key
-    // held without a copy of its text.
-    bool AddListed(const ItemPtr& item);
+    // Library-internal: AddSilently under ":" + the item's key, the key held without a copy
+    // of its text.
     void AddListedSilently(const ItemPtr& item) { m_items.Add(item, QLatin1Char(':'), item->KeyText()); }
     // The list loaders' adds: AddListedUnsettled for each row as read, then SettleListed,
-    // which drops a row whose key an earlier row has (as AddListed would) and raises
+    // which drops a row whose key an earlier row has (as AddExisting would) and raises
     // OnRecordInsert for each row kept. Nothing reads the list in between.
     void AddListedUnsettled(ItemPtr&& item)
     {
@@ -121,8 +118,6 @@ protected:
 
 private:
     ItemPtr itemAt(int32_t Record) const;
-    template <class Add>
-    bool addAnnounced(BusinessBase& item, Add add);
     const TableDef* m_def;
     automation::Collection<ItemPtr> m_items;
 };

@@ -182,9 +182,8 @@ BusinessBase::SavedState BusinessBase::State() const
 
 void BusinessBase::RestoreState(const SavedState& state)
 {
-    keepLoadedApart();
     values()[Def().KeyIndex()] = state.key;
-    setLoadedRow(state.loaded);
+    setLoadedRow(state.loaded);   // the whole loaded row, whatever it was
     setOldKeyValue(state.oldKey);
     setOldKeyWith(state.oldKeyWith);
     m_hasStoredKey = state.hasStoredKey;

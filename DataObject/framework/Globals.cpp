@@ -90,8 +90,13 @@ bool& ConnectedFlag()
 
 Variant GetSQLValue(const QString& strSQL)
 {
+    return GetSQLValue(strSQL, {});
+}
+
+Variant GetSQLValue(const QString& strSQL, const std::vector<Variant>& params)
+{
     ado::Recordset rs;
-    rs.Open(strSQL, *SharedConnection(), ado::adOpenKeyset, ado::adLockReadOnly, ado::adCmdUnspecified);
+    rs.Open(strSQL, *SharedConnection(), ado::adOpenKeyset, ado::adLockReadOnly, ado::adCmdUnspecified, params);
     Variant value;
     if (!rs.Eof())
         value = rs.Fields().Item(0).Value();

@@ -33,6 +33,8 @@ bool& ConnectedFlag();
 // The value of the first column of the first row of strSQL, or Empty when there is no
 // row. Errors reach the caller (ado's error as variant::VbError).
 Variant GetSQLValue(const QString& strSQL);
+// The same with the statement's ? markers bound to `params`.
+Variant GetSQLValue(const QString& strSQL, const std::vector<Variant>& params);
 
 // vntDefault when vntValue is Null, else vntValue.
 Variant IfNull(const Variant& vntValue, const Variant& vntDefault);

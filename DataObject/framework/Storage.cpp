@@ -304,7 +304,8 @@ void BusinessBase::takeStoredRow(ado::Recordset& rs)
         return;
     }
     if (hasLoaded()) {
-        keepLoadedApart();
+        // Each value is compared with the loaded one before it is written, so the loaded
+        // row needs no copy of its own even while it is the values themselves.
         for (int i = 0; i < Def().FieldCount(); ++i) {
             if (i != Def().KeyIndex() && variant::SameValue(values()[i], loadedAt(i)))
                 values()[i] = std::as_const(stored)[i];

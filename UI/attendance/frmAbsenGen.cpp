@@ -53,7 +53,7 @@ QDate LatestPeriod()
         return latest;
     for (const auto& period : periods->NewEnum()) {
         const QString code = period->Ket();
-        if (code.size() != 6 || !std::all_of(code.begin(), code.end(), [](QChar c) { return c.isDigit(); }))
+        if (!PeriodId::IsPeriodCode(code))
             continue;
         const QDate month(code.left(4).toInt(), code.mid(4).toInt(), 1);
         if (month.isValid() && (!latest.isValid() || month > latest))

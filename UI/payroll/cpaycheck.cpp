@@ -174,11 +174,7 @@ auto Quietly(Call&& call)
 // The number the first column of a statement's first row gives.
 int32_t CountOf(const QString& statement, const ado::Parameters& params)
 {
-    ado::Recordset rs;
-    rs.Open(statement, *rekamor::SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, params);
-    const int32_t n = rs.Eof() ? 0 : rs[0].Value().toLong();
-    rs.Close();
-    return n;
+    return rekamor::GetSQLValue(statement, params).toLong();   // no row: Empty, 0
 }
 
 // A run under way keeps this mark in the system variables (VarValue the period code) from

@@ -225,7 +225,7 @@ void frmMain::buildMenus()
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuFileNew = mnuFile->addAction(QStringLiteral("&New"));
-    mnuFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuFileNew->setShortcut(commandkeys::KeyOf(QStringLiteral("New")));
     mnuFileOpen = mnuFile->addAction(QStringLiteral("&Open..."));
     mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuFileClose = mnuFile->addAction(QStringLiteral("&Close"));

@@ -63,11 +63,6 @@ QHash<QString, QString> ParseConnectionString(const QString& s)
     return keys;
 }
 
-ErrorEntry Jet(int number, const QString& text, const char* sqlState, int native = 0)
-{
-    return {number, SourceJet, text, QString::fromLatin1(sqlState), native};
-}
-
 bool OnlyBlanks(const char* tail)
 {
     for (; tail && *tail; ++tail)

@@ -48,6 +48,12 @@ struct ErrorEntry {
     int nativeError = 0;    // the SQLite extended result code, 0 when the error is not from SQLite
 };
 
+// An entry as the database engine gives it: its number, text and own error code.
+inline ErrorEntry Jet(int number, const QString& text, const char* sqlState, int native = 0)
+{
+    return {number, SourceJet, text, QString::fromLatin1(sqlState), native};
+}
+
 // The provider errors of a connection's latest failed operation, in order.
 class Errors {
 public:

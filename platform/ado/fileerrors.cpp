@@ -7,11 +7,6 @@ namespace ado {
 
 namespace {
 
-ErrorEntry Jet(int number, const QString& text, const char* sqlState, int native = 0)
-{
-    return {number, SourceJet, text, QString::fromLatin1(sqlState), native};
-}
-
 QString After(const QString& msg, const char* prefix)
 {
     return msg.mid(int(qstrlen(prefix))).trimmed();

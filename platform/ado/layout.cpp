@@ -1,5 +1,6 @@
 #include "layout.h"
 
+#include "connection.h"
 #include "fileerrors.h"
 
 #include <QDate>
@@ -114,27 +115,20 @@ public:
     QString tableSql(const QString& table) const
     {
         return value(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = %1 COLLATE NOCASE")
-                         .arg(QuoteLiteral(table)));
+                         .arg(QuoteText(table)));
     }
     std::vector<QStringList> indexes(const QString& table) const
     {
         return rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
                                    "AND tbl_name = %1 COLLATE NOCASE ORDER BY name")
-                        .arg(QuoteLiteral(table)));
+                        .arg(QuoteText(table)));
     }
     QStringList columns(const QString& table) const
     {
         QStringList names;
-        for (const QStringList& r : rows(QStringLiteral("SELECT name FROM pragma_table_info(%1)").arg(QuoteLiteral(table))))
+        for (const QStringList& r : rows(QStringLiteral("SELECT name FROM pragma_table_info(%1)").arg(QuoteText(table))))
             names << r.value(0);
         return names;
-    }
-
-    static QString QuoteLiteral(const QString& text)
-    {
-        QString q = text;
-        q.replace(QLatin1Char('\''), QLatin1String("''"));
-        return QLatin1Char('\'') + q + QLatin1Char('\'');
     }
 
 private:
@@ -193,11 +187,11 @@ QStringList Duplicates(const Db& file, const Db& newest, const QString& table)
     if (present.isEmpty())
         return found;
     for (const QStringList& index : newest.rows(QStringLiteral("SELECT name FROM pragma_index_list(%1) WHERE \"unique\"")
-                                                    .arg(Db::QuoteLiteral(table)))) {
+                                                    .arg(QuoteText(table)))) {
         QStringList names, keys, notNull, shown;
         bool all = true;
         for (const QStringList& c : newest.rows(QStringLiteral("SELECT name, coll FROM pragma_index_xinfo(%1) WHERE key")
-                                                    .arg(Db::QuoteLiteral(index[0])))) {
+                                                    .arg(QuoteText(index[0])))) {
             if (!present.contains(c[0], Qt::CaseInsensitive))
                 all = false;
             names << c[0];
@@ -227,7 +221,7 @@ void Rebuild(const Db& file, const Db& newest, const QString& table)
     if (!oldColumns.isEmpty()) {
         const bool sequences = !file.value(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'sqlite_sequence'")).isEmpty();
         const QString counter = sequences
-            ? file.value(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = %1").arg(Db::QuoteLiteral(table)))
+            ? file.value(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = %1").arg(QuoteText(table)))
             : QString();
         for (const QStringList& index : file.indexes(table))
             file.exec(QStringLiteral("DROP INDEX %1").arg(Quoted(index[0])));
@@ -244,10 +238,10 @@ void Rebuild(const Db& file, const Db& newest, const QString& table)
         // A counter never hands out a number again, also one whose row was deleted.
         if (!counter.isEmpty()) {
             file.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, %2) WHERE name = %1")
-                          .arg(Db::QuoteLiteral(table), counter));
+                          .arg(QuoteText(table), counter));
             file.exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT %1, %2 WHERE NOT EXISTS "
                                      "(SELECT 1 FROM sqlite_sequence WHERE name = %1)")
-                          .arg(Db::QuoteLiteral(table), counter));
+                          .arg(QuoteText(table), counter));
         }
     } else {
         file.exec(declared);

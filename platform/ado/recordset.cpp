@@ -639,7 +639,7 @@ const StoredValue& Recordset::streamed(const Row& row, int column) const
 int Recordset::unreadColumnType(int position) const
 {
     requireOpen();
-    if (!m_columnsWhenRead || m_edit != EditMode::None || !currentRow() || m_columnRead[size_t(position)] == m_rowNumber)
+    if (!m_columnsWhenRead || !currentRow() || m_columnRead[size_t(position)] == m_rowNumber)
         return -1;
     return sqlite3_column_type(m_stream.stmt, position);
 }

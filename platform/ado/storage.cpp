@@ -67,18 +67,9 @@ ColumnType TypeFromDeclared(const char* declaredType)
 
 StoredValue ReadColumn(sqlite3_stmt* st, int column)
 {
-    switch (sqlite3_column_type(st, column)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(st, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, column));
-    default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(st, column)));
-    }
-    }
+    StoredValue value;
+    ReadColumnInto(st, column, value);
+    return value;
 }
 
 void ReadColumnInto(sqlite3_stmt* st, int column, StoredValue& into)

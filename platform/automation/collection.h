@@ -227,9 +227,6 @@ public:
             Remove(positionOf(indexOrKey));
     }
 
-    // Room for `count` items in all, when the caller knows how many will come.
-    void Reserve(int count) { m_index.reserve(size_t(count), keyAt()); }
-
     void Clear()
     {
         m_items.clear();
