@@ -39,9 +39,6 @@ const char* const BannerText =
 const char* const EmployeeColumns[] = {"NIP", "Nama", "Kelamin", "Status", "HiredDate", "EmpType",
                                        "Dept", "Divisi", "EmpLevel", "Position", "Alamat"};
 
-const char* const MonthNames[] = {"Januari", "Februari", "Maret",     "April",   "Mei",      "Juni",
-                                  "Juli",    "Agustus",  "September", "Oktober", "November", "Desember"};
-
 // The latest registered pay period, as its month: the greatest code that reads as yyyymm.
 // An invalid date when none does.
 QDate LatestPeriod()
@@ -364,8 +361,7 @@ frmAbsenGenStep2::frmAbsenGenStep2(QWidget* parent) : QDialog(parent)
         const QDate today = QDate::currentDate();
         for (int y = today.year() - 10; y <= today.year() + 10; ++y)
             txtTahun->addItem(QString::number(y));
-        for (const char* month : MonthNames)
-            txtBulan->addItem(QString::fromLatin1(month));
+        FillMonths(txtBulan);
         const QDate latest = LatestPeriod();
         const QDate start = latest.isValid() ? latest : today;
         const int year = txtTahun->findText(QString::number(start.year()));
@@ -381,10 +377,8 @@ frmAbsenGenStep2::frmAbsenGenStep2(QWidget* parent) : QDialog(parent)
 
 QString frmAbsenGenStep2::PeriodCode() const
 {
-    // A month is one of the list's names, in any letter case; any other text is no
-    // month: "00".
-    const int month = txtBulan->findText(txtBulan->currentText().trimmed(), Qt::MatchFixedString);
-    return txtTahun->currentText() + QStringLiteral("%1").arg(month + 1, 2, 10, QLatin1Char('0'));
+    // Any text that names no month is month "00".
+    return txtTahun->currentText() + QStringLiteral("%1").arg(PickedMonth(txtBulan), 2, 10, QLatin1Char('0'));
 }
 
 namespace {
@@ -439,7 +433,7 @@ bool frmAbsenGenStep2::PeriodRegistered()
         return true;
     ui::MsgBox(QStringLiteral("Periode %1 (%2 %3) belum terdaftar.\n"
                               "Daftarkan dulu di Proses Transaksi > Daftar Periode, atau pilih periode lain.")
-                   .arg(period, QString::fromLatin1(MonthNames[month - 1]), txtTahun->currentText()),
+                   .arg(period, MonthName(month), txtTahun->currentText()),
                ui::vbExclamation);
     txtTahun->setFocus();
     return false;

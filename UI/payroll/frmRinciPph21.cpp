@@ -40,17 +40,14 @@ const char* const RowLabels[26] = {
     " 23. PPh 21 yang harus dipotong (21-22)", " 24. Pph 21 yang disetor", " 25. PPh 21 yang kurang / lebih disetor",
 };
 const char* const CellArrays[3] = {"txtBln", "txtBlnPrev", "txtBlnNext"};
-const char* const Months[12] = {"Januari", "Februari", "Maret", "April", "Mei", "Juni",
-                                "Juli", "Agustus", "September", "Oktober", "November", "Desember"};
 
 // The headings of the three figure columns for a month (1 to 12): the month itself, and
 // the stretches of the year that the two running totals cover. January has nothing of
 // the year before it.
 std::array<QString, 3> ColumnHeadings(int month)
 {
-    const auto name = [](int m) { return QString::fromLatin1(Months[m - 1]); };
-    const QString first = name(1) + QStringLiteral(" s/d ");
-    return {name(month), month == 1 ? QStringLiteral("-") : first + name(month - 1), first + name(month)};
+    const QString first = MonthName(1) + QStringLiteral(" s/d ");
+    return {MonthName(month), month == 1 ? QStringLiteral("-") : first + MonthName(month - 1), first + MonthName(month)};
 }
 
 // The widest text a figure cell must show whole: a sign and the fifteen significant digits
@@ -265,8 +262,7 @@ frmRinciPph21::frmRinciPph21(QWidget* parent) : QWidget(parent)
     txtBulan->setObjectName(QStringLiteral("txtBulan"));
     txtBulan->setEditable(true);
     txtBulan->setInsertPolicy(QComboBox::NoInsert);
-    for (const char* m : Months)
-        txtBulan->addItem(QString::fromLatin1(m));
+    FillMonths(txtBulan);
     ui::PlaceWidget(txtBulan, 2450, 1040, 1850, 315);
     cmdRefresh = new QPushButton(QStringLiteral("&Refresh"), frame1);
     cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));
@@ -423,9 +419,7 @@ int16_t frmRinciPph21::Year() const
 
 int16_t frmRinciPph21::Month() const
 {
-    // The month picked, or typed as the list names it; 0 for anything else.
-    const int i = txtBulan->findText(txtBulan->currentText().trimmed(), Qt::MatchFixedString);
-    return i >= 0 ? int16_t(i + 1) : int16_t(0);
+    return int16_t(PickedMonth(txtBulan));
 }
 
 void frmRinciPph21::ShowHeadings(int month)

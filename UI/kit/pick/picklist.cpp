@@ -93,3 +93,24 @@ QString PickFromList(const QString& SQL)
         result = List1->item(List1->currentRow())->text();
     return result;
 }
+
+namespace {
+const char* const MonthNames[12] = {"Januari", "Februari", "Maret",     "April",   "Mei",      "Juni",
+                                    "Juli",    "Agustus",  "September", "Oktober", "November", "Desember"};
+} // namespace
+
+QString MonthName(int month)
+{
+    return month >= 1 && month <= 12 ? QString::fromLatin1(MonthNames[month - 1]) : QString();
+}
+
+void FillMonths(QComboBox* box)
+{
+    for (const char* month : MonthNames)
+        box->addItem(QString::fromLatin1(month));
+}
+
+int PickedMonth(const QComboBox* box)
+{
+    return box->findText(box->currentText().trimmed(), Qt::MatchFixedString) + 1;
+}

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QComboBox;
 class QWidget;
 
 // Appends the text of the first column of every row of SQL to a list box or combo box
@@ -18,3 +19,11 @@ void FillList(QWidget* ListControl, const QString& SQL);
 // empty text when the query has no row (no dialog is shown), for "&Batal" and for the
 // close box. Errors of the query go to the caller.
 QString PickFromList(const QString& SQL);
+
+// The month boxes: the months as the screens name them, "Januari" ... "Desember" (1 to 12).
+QString MonthName(int month);
+// Appends the twelve names to a month box.
+void FillMonths(QComboBox* box);
+// The month (1 to 12) picked in a month box, or typed as the box names it in any letter
+// case; 0 for any other text.
+int PickedMonth(const QComboBox* box);
