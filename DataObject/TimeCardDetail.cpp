@@ -4,6 +4,9 @@
 #include "TimeCardHeader.h"
 #include "cardrule.h"
 
+#include <algorithm>
+#include <map>
+
 using rekamor::Variant;
 
 namespace {
@@ -14,23 +17,31 @@ int PaycheckField(const char* name)
     return Paycheck::Definition().IndexOf(QString::fromLatin1(name));
 }
 
-// The pay-check day counter that a card's status counts in; -1 for none.
-int DayCounterOf(const QString& status)
+// The pay-check day counter of a day by its cards' statuses, read as the card rule reads
+// them (no regard to case or blanks): a day with a worked card (OUT, OU, PC, and the old N)
+// counts in DayIN, however many sheets it was worked on; else an absent card's in
+// DayAlpha; else the first other status that has a counter. -1 for none (a day with only
+// an IN card).
+int DayCounterOf(const QStringList& statuses)
 {
     static const int alpha = PaycheckField("DayAlpha"), in = PaycheckField("DayIN"), ijinP = PaycheckField("DayIjinP"),
                      ijinK = PaycheckField("DayIjinK"), sdsk = PaycheckField("DaySDSK"), stsk = PaycheckField("DaySTSK");
-    if (status == QLatin1String("ALPHA") || status == QLatin1String("A"))
-        return alpha;
-    if (status == QLatin1String("N") || status == QLatin1String("OUT"))
+    const auto any = [&statuses](auto test) { return std::any_of(statuses.begin(), statuses.end(), test); };
+    if (any([](const QString& s) { return cardrule::IsWorked(s) || s.trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0; }))
         return in;
-    if (status == QLatin1String("IJINP"))
-        return ijinP;
-    if (status == QLatin1String("IJINSP"))
-        return ijinK;
-    if (status == QLatin1String("SDSK"))
-        return sdsk;
-    if (status == QLatin1String("STSK"))
-        return stsk;
+    if (any([](const QString& s) { return cardrule::IsAbsent(s); }))
+        return alpha;
+    for (const QString& status : statuses) {
+        const QString s = status.trimmed().toUpper();
+        if (s == QLatin1String("IJINP"))
+            return ijinP;
+        if (s == QLatin1String("IJINSP"))
+            return ijinK;
+        if (s == QLatin1String("SDSK"))
+            return sdsk;
+        if (s == QLatin1String("STSK"))
+            return stsk;
+    }
     return -1;
 }
 
@@ -84,20 +95,24 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, c
     // Card hours are decimal hours (1 h 30 is 1.5): the month's overtime is added up whole
     // and counted in hours once, so fractions are not rounded card by card.
     double overtime = 0;
+    std::map<QDate, QStringList> days;   // the statuses of each day's cards, every sheet
     for (const std::shared_ptr<TimeCardHeader>& card : cards->NewEnum()) {
         // The card's TCID is its sheet's (the day, "-2" and on for a further sheet of the
         // day) followed by the employee's NIP; one that ends otherwise counts all the same.
         if (moved && !cardrule::IsCardOf(card->TCID(), vNIP))
             moved->append(card->TCID());
-        const int counter = DayCounterOf(card->Status());
-        if (counter >= 0)
-            AddTo(*pay, counter, Variant(int32_t(1)));
+        days[cardrule::DayOfId(card->TCID())] << card->Status();
         AddTo(*pay, salary, Variant(card->NormalAmount()));
         overtime += card->OTHours();
         AddTo(*pay, meals, Variant(card->TotalUangMakan()));
         AddTo(*pay, overtimeWage, Variant(card->OTAmount()));
     }
     AddTo(*pay, overtimeHours, Variant(overtime));
+    for (const auto& [day, statuses] : days) {
+        const int counter = DayCounterOf(statuses);
+        if (counter >= 0)
+            AddTo(*pay, counter, Variant(int32_t(1)));
+    }
     return pay;
 }
 

@@ -468,8 +468,9 @@ bool AttendanceBrowser::CheckAndSaveStatus(const QString& status)
         Db().Execute(QStringLiteral("UPDATE [TimeCardHeader] SET Status=? WHERE TCID=?"), {Variant(stored), Variant(tcid)});
     }
     // The card carries what its new status gives (an absent day nothing), as in the desktop program.
-    CalcTimeCard(tcid);
+    const QStringList problems = PriceCard(tcid);
     transaction.Commit();
+    ShowCardProblems(problems);
     setCellText(row, ColTcid, tcid);
     Text1->Hide();
     cmdSelekta->hide();

@@ -1,6 +1,7 @@
 #include "clockdialog.h"
 
 #include "cardrule.h"
+#include "cardstore.h"
 #include "clock.h"
 #include "common.h"
 #include "errors.h"
@@ -144,9 +145,11 @@ void ClockDialog::OfferShiftTime()
     if (!m_timeTyped || m_jamEdited)
         return;
     try {
-        // The window the card will be priced on: the planned shift, else the working day.
-        const cardrule::Window shift = CardWindow(m_nik->text().trimmed(), m_Tgl, std::nullopt);
-        const cardrule::Moment offered = m_Type == QStringLiteral("IN") ? shift.start : shift.end;
+        // The window the card will be priced on: the planned shift, else the working day, or
+        // for a clock-out the window its clock-in gives.
+        cardstore::Inputs inputs(Db());
+        const cardrule::Moment offered =
+            cardstore::OfferedTime(inputs, m_nik->text().trimmed(), m_TCID, m_Type == QStringLiteral("IN"));
         m_jam->setText(cardrule::DateTimeOf(offered).time().toString(QStringLiteral("HH:mm")));
     } catch (const std::exception& ex) {
         ShowErrors(ex);
@@ -155,10 +158,6 @@ void ClockDialog::OfferShiftTime()
 
 void ClockDialog::Activated()
 {
-    const QDateTime now = Now();
-    // A punch is the real date and time, whatever sheet it goes to.
-    m_TIN = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    m_TOUT = m_TIN;
     try {
         FindUser();
     } catch (const std::exception& ex) {
@@ -168,7 +167,8 @@ void ClockDialog::Activated()
 
 bool ClockDialog::FindUser()
 {
-    m_NIK = m_nik->text();
+    // A NIK is typed with blanks around it at times; the desktop program trims them too.
+    m_NIK = m_nik->text().trimmed();
     ado::Recordset rs;
     rs.Open(QStringLiteral("select * from `user` where UserId=?"), Db(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
             {Variant(m_NIK)});
@@ -180,100 +180,6 @@ bool ClockDialog::FindUser()
 
 bool ClockDialog::PasswordOk() const { return !m_password->text().isEmpty() && PasswordMatches(m_Password, m_password->text()); }
 
-namespace {
-
-bool isClockedIn(const QString& status)
-{
-    return cardrule::IsAtWork(status) || cardrule::IsWorked(status);
-}
-
-const QString kNoClockIn = QStringLiteral("Belum isi absen masuk.\nAtau beda lembaran.\nHubungi petugas absen sekarang.!!!");
-
-} // namespace
-
-bool ClockDialog::ValidateAbsen()
-{
-    if (m_Type != QStringLiteral("IN")) {
-        if (OpenCardForClockOut().isEmpty()) {
-            ui::MsgBox(kNoClockIn, ui::vbExclamation);
-            return false;
-        }
-        return true;
-    }
-    // Refused only on a card that already holds a clock-in made on its day; a card made
-    // without one (status A, no time, a time left on the base date) takes the clock-in.
-    const QString card = cardrule::CardId(m_TCID, m_NIK).toUpper();
-    const std::vector<Variant> row = GetRecordFields(
-        QStringLiteral("select h.Status, d.TimeIN, d.Tanggal from TimeCardHeader h left join TimeCardDetail d on d.TCID=h.TCID "
-                       "where h.TCID=?"),
-        {Variant(card)});
-    if (row.size() < 3)
-        return true;
-    const QDateTime in = PunchTime(row[1]);
-    const QDateTime day = FieldDateTime(row[2]);
-    const QDate cardDay = day.isValid() ? day.date() : m_Tgl;
-    if (isClockedIn(FieldText(row[0])) && in.isValid() && in.date() == cardDay) {
-        ui::MsgBox(QStringLiteral("Tidak bisa absen dua kali."), ui::vbExclamation);
-        return false;
-    }
-    return true;
-}
-
-QString ClockDialog::OpenCardForClockOut(QDateTime* clockIn) const
-{
-    const QString nip = m_NIK.trimmed().toUpper();
-    if (m_timeTyped) {
-        // A supervisor's clock-out on another day's sheet closes the employee's card there.
-        const std::vector<Variant> row = GetRecordFields(
-            QStringLiteral("select h.TCID, h.Status, d.TimeIN from TimeCardHeader h inner join TimeCardDetail d on d.TCID=h.TCID "
-                           "where h.TCID=?"),
-            {Variant(cardrule::CardId(m_TCID, nip))});
-        if (row.size() < 3)
-            return QString();
-        const QString status = FieldText(row[1]).trimmed().toUpper();
-        const QDateTime in = PunchTime(row[2]);
-        if (!in.isValid() || (status != cardrule::StatusIn && status != cardrule::StatusOut))
-            return QString();
-        if (clockIn)
-            *clockIn = in;
-        return FieldText(row[0]);
-    }
-    // The employee's cards on today's and the previous day's sheets (with any extension).
-    const QDate today = Now().date();
-    const QString sheets[2] = {cardrule::SheetId(today), cardrule::SheetId(today.addDays(-1))};
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select h.TCID, h.Status, d.TimeIN from TimeCardHeader h inner join TimeCardDetail d on d.TCID=h.TCID "
-                           "where h.NIP=? and Left(h.TCID,9) in (?,?)"),
-            Db(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip), Variant(sheets[0]), Variant(sheets[1])});
-    QString open, closedToday;
-    QDateTime openIn, closedIn;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString tcid = FieldText(rs[0].Value());
-        // The card of this employee: the sheet code, perhaps "-" + extension, then the NIP.
-        if (!cardrule::IsCardOf(tcid, nip))
-            continue;
-        const QDateTime in = PunchTime(rs[2].Value());
-        if (!in.isValid())
-            continue;
-        const QString status = FieldText(rs[1].Value());
-        if (cardrule::IsAtWork(status)) {
-            if (open.isEmpty() || in > openIn) {
-                open = tcid;
-                openIn = in;
-            }
-        } else if (cardrule::IsWorked(status) && tcid.startsWith(sheets[0], Qt::CaseInsensitive)
-                   && (closedToday.isEmpty() || in > closedIn)) {
-            // A second clock-out on today's card replaces the first.
-            closedToday = tcid;
-            closedIn = in;
-        }
-    }
-    rs.Close();
-    if (clockIn)
-        *clockIn = open.isEmpty() ? closedIn : openIn;
-    return open.isEmpty() ? closedToday : open;
-}
-
 bool ClockDialog::SaveAbsen()
 {
     // A card goes only to a sheet of a day the calendar has.
@@ -281,78 +187,28 @@ bool ClockDialog::SaveAbsen()
         ui::MsgBox(NoSuchDayMessage(), ui::vbExclamation);
         return false;
     }
+    // The punch is the moment Enter is pressed; on another day's sheet the supervisor's
+    // time, on the sheet's day.
+    cardstore::Punch punch{m_NIK, m_TCID, cardrule::MomentOf(Now()), m_timeTyped};
     if (m_timeTyped) {
-        // The supervisor's time, on the sheet's day.
         const QTime typed = QTime::fromString(m_jam->text().remove(QLatin1Char(' ')), QStringLiteral("HH:mm"));
         if (!typed.isValid()) {
             ui::MsgBox(QStringLiteral("Jam tidak valid ! Isi jam dengan format HH:MM (24 jam)."), ui::vbExclamation);
             m_jam->setFocus();
             return false;
         }
-        m_TIN = QDateTime(m_Tgl, typed);
-        m_TOUT = m_TIN;
+        punch.at = cardrule::MomentOf(m_Tgl, typed.msecsSinceStartOfDay() / 1000);
     }
-    // The check and the writes hold the database's write lock together: a punch on another
-    // terminal or a save in the desktop program comes before or after, never between.
-    DbTransaction transaction;
-    if (!ValidateAbsen())
-        return false;
+    m_TIN = m_TOUT = cardrule::DateTimeOf(punch.at);
     m_EmpID = m_NIK.toUpper();
-    if (m_Type == QStringLiteral("IN")) {
-        const QString card = cardrule::CardId(m_TCID, m_EmpID);
-        ado::Recordset header;
-        header.Open(QStringLiteral("select * from TimeCardHeader where tcid=?"), Db(), ado::adOpenKeyset,
-                    ado::adLockOptimistic, -1, {Variant(card)});
-        if (header.Eof()) {
-            header.AddNew();
-            header[QStringLiteral("TCID")] = Variant(card);
-        }
-        header[QStringLiteral("NIP")] = Variant(m_EmpID);
-        header[QStringLiteral("Status")] = Variant(cardrule::StatusIn);
-        header.Update();
-        header.Close();
-        ado::Recordset detail;
-        detail.Open(QStringLiteral("select * from TimeCardDetail where tcid=?"), Db(), ado::adOpenKeyset,
-                    ado::adLockOptimistic, -1, {Variant(card)});
-        if (detail.Eof()) {
-            detail.AddNew();
-            detail[QStringLiteral("TCID")] = Variant(card);
-        }
-        detail[QStringLiteral("Tanggal")] = Variant::fromDate(m_Tgl);
-        detail[QStringLiteral("TimeIN")] = DateValue(m_TIN);
-        detail[QStringLiteral("BeriUangMakan")] = Variant(true);
-        detail.Update();
-        detail.Close();
-    } else {
-        QDateTime in;
-        const QString card = OpenCardForClockOut(&in);
-        if (!card.isEmpty()) {
-            // A typed time before the clock-in is the next morning's (a night shift).
-            if (m_timeTyped && m_TOUT <= in)
-                m_TOUT = m_TOUT.addDays(1);
-            // A span longer than a double shift is a forgotten clock-out: the card waits for
-            // the supervisor's correction.
-            if (!cardrule::WithinOneShift(cardrule::MomentOf(in), cardrule::MomentOf(m_TOUT))) {
-                ui::MsgBox(QStringLiteral("Kartu ") + card + QStringLiteral(" (masuk ")
-                               + QLocale(QLocale::English, QLocale::UnitedStates).toString(in, QStringLiteral("dd-MMM-yyyy HH:mm"))
-                               + QStringLiteral(") belum absen keluar.\nLebih dari 16 jam: hubungi petugas absen untuk koreksi."),
-                           ui::vbExclamation);
-                return false;
-            }
-        }
-        const long long stored =
-            Db().Execute(QStringLiteral("update TimeCardDetail set TimeOUT=? where TCID=?"), {DateValue(m_TOUT), Variant(card)});
-        if (card.isEmpty() || stored != 1) {
-            ui::MsgBox(kNoClockIn, ui::vbExclamation);
-            return false;
-        }
-        Db().Execute(QStringLiteral("update TimeCardHeader set Status=? where TCID=?"),
-                     {Variant(cardrule::StatusOut), Variant(card)});
-        // The card is priced as the desktop program prices it, in the same transaction.
-        CalcTimeCard(card);
-    }
-    transaction.Commit();
-    return true;
+    // The store decides and ends its transaction before anything is shown: a box left open
+    // holds no lock on the data file.
+    cardstore::Inputs inputs(Db());
+    const cardstore::PunchVerdict verdict =
+        m_Type == QStringLiteral("IN") ? cardstore::ClockIn(inputs, punch) : cardstore::ClockOut(inputs, punch);
+    if (!verdict.message.isEmpty())
+        ui::MsgBox(verdict.message, ui::vbExclamation);
+    return verdict.written;
 }
 
 void ClockDialog::ShowEmployee()

@@ -24,8 +24,8 @@ public:
     QString m_EmpID;
     QDate m_Tgl;
     QString m_Type;       // "IN" clocks in; anything else clocks out
-    // The punch time: the real date and time at which the dialog was last activated; on
-    // another day's sheet the time typed into txtJam, on the sheet's day.
+    // The last punch time taken: the moment Enter was pressed; on another day's sheet the
+    // time typed into txtJam, on the sheet's day.
     QDateTime m_TIN;
     QDateTime m_TOUT;
 
@@ -38,7 +38,7 @@ public:
     bool TimeIsTyped() const { return m_timeTyped; }
     QTimer* closeTimer() const { return m_timer; }
 
-    // Takes the punch times (as when the dialog becomes the active window).
+    // Finds the user of the typed NIK (as when the dialog becomes the active window).
     void Activated();
     // Enter in the password box.
     void PunchByEnter();
@@ -55,14 +55,7 @@ protected:
 private:
     bool FindUser();
     bool PasswordOk() const;
-    bool ValidateAbsen();
     bool SaveAbsen();
-    // The card a clock-out goes to: the employee's open card (status IN) on today's or the
-    // previous day's sheet, the latest clock-in first; else his clocked-out card of today,
-    // whose clock-out it replaces. Empty when there is none.
-    // On another day's sheet it is that sheet's card of the employee, clocked in. `clockIn`
-    // takes the card's clock-in.
-    QString OpenCardForClockOut(QDateTime* clockIn = nullptr) const;
     // First show: the time box for another day's sheet, and the cursor where typing starts.
     void Prepare();
     // Puts the shift's start (clock-in) or end (clock-out) on the sheet's day into the time

@@ -1,7 +1,7 @@
 #pragma once
-// The terminal's time-card calculation: the card rule (cardrule.h) over the card, the
-// employee, the shift plan, the shift codes, the overtime order and the pay period as the
-// terminal reads them, written back to the card's rows.
+// The terminal's time-card calculation: the card store (cardstore.h) on the terminal's
+// connection. It prices a card and the other cards of its employee's day by the card rule
+// and tells what it could not work out, once its transaction is over.
 
 #include "cardrule.h"
 
@@ -22,10 +22,14 @@ cardrule::Window CardWindow(const QString& nip, const QDate& day, std::optional<
 // Opens the card's header row and its detail rows (TCID = `tcid`) for editing.
 void OpenCardForEdit(const QString& tcid, ado::Recordset& header, ado::Recordset& detail);
 
-// Recomputes the card with this TCID (sheet code + NIP) by the card rule, both rows in one
-// transaction. A missing card is told ("No Data found TCID="); so is a clock-out before
-// the clock-in, and the card then stays as it is. A card whose status the rule does not
-// price (IN, leave codes) stays as it is.
+// Works out the cards of the day and employee of the card with this TCID (sheet code +
+// NIP) by the card rule, in the caller's transaction when there is one, and gives back
+// what it could not work out: a missing card ("No Data found TCID="), a clock-out before
+// the clock-in (the card then stays as it is). Shows nothing.
+QStringList PriceCard(const QString& tcid);
+// PriceCard in a transaction of its own, then the problems shown, the transaction over.
 void CalcTimeCard(const QString& tcid);
+// Shows what a pricing could not work out (nothing when the list is empty).
+void ShowCardProblems(const QStringList& problems);
 
 } // namespace pindalo

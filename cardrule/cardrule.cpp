@@ -254,7 +254,8 @@ Priced PriceCard(const Card& card, const Window& window, const std::optional<Ord
     }
     p.outcome = Outcome::Priced;
     const double price = card.firstOfDay ? DayPrice(emp.type, emp.baseWage, emp.periodDays) : 0.0;
-    const double meal = card.mealFlag ? emp.meal : 0.0;
+    // The day's price and its meal are paid once, on the day's first worked card.
+    const double meal = card.mealFlag && card.firstOfDay ? emp.meal : 0.0;
     if (!timed) {
         // Present without clock times: the day is paid unless the card says he left early.
         p.status = card.status;

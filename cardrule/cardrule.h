@@ -144,7 +144,8 @@ struct Card {
     QString status;
     std::optional<Moment> in, out;   // the clock times; none when not punched
     bool mealFlag = false;           // BeriUangMakan
-    bool firstOfDay = true;          // false on a further sheet's card: the day is priced once
+    bool firstOfDay = true;          // false on the day's further worked cards: the day's price and
+                                     // meal are paid once, on its first worked card (any sheet)
 };
 
 struct Employee {

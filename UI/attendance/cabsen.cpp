@@ -1,28 +1,23 @@
 #include "attendance/cabsen.h"
 
 #include "Employee.h"
-#include "OvertimeDetail.h"
 #include "PeriodId.h"
-#include "Shift.h"
-#include "ShiftEmployee.h"
 #include "TimeCardDetail.h"
 #include "TimeCardHeader.h"
 #include "TimeCardMaster.h"
 #include "cardrule.h"
+#include "cardstore.h"
+#include "Globals.h"
+#include "ado/transaction.h"
+#include "payroll/runlock.h"
 #include "kit/progbar/cprogbar32.h"
 #include "shell/frmmain.h"
 #include "shell/global.h"
-#include "system_variable.h"
 #include "ui/msgbox.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QStringList>
-#include <algorithm>
-#include <cmath>
-#include <memory>
-#include <optional>
-#include <vector>
 
 using variant::Date;
 using variant::Variant;
@@ -31,244 +26,55 @@ namespace {
 
 bool g_running = false;
 
-constexpr long long DaySecs = 86400;
+// The generator's run locks beside the payroll run's (RunLock): slot kGeneratorLockSlots +
+// the period code (yyyymm), past every period number the payroll run locks.
+constexpr int kGeneratorLockSlots = 1000000;
 
-// Date-times compared and cut in whole seconds, so that "exactly 30 minutes later" is
-// exact and not at the mercy of the fraction of a day.
-long long Secs(Date d)
-{
-    return std::llround(d.value * 86400.0);
-}
-
-Date FromSecs(long long s)
-{
-    return Date{double(s) / 86400.0};
-}
-
-long long FloorDiv(long long a, long long b)
-{
-    long long q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
-long long DayOf(long long s)
-{
-    return FloorDiv(s, DaySecs) * DaySecs;
-}
-
-// The time of day of a date-time, on the base day.
-long long TimeOfDaySecs(Date d)
-{
-    const long long s = Secs(d);
-    return s - DayOf(s);
-}
-
-QString DayText(long long day)
-{
-    return variant::DateTimeFromDate(FromSecs(day)).date().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QString TimeText(long long t)
-{
-    return variant::DateTimeFromDate(FromSecs(t)).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-}
-
-// A card that cannot be worked out: what is wrong with it, in the user's words.
-struct CardProblem {
-    QString what;
-};
-
-// The lookups of the run: made on first use, kept for the run.
-struct Lookups {
-    std::shared_ptr<ShiftEmployee> plan;
-    std::shared_ptr<OvertimeDetail> overtime;
-    std::optional<std::vector<cardrule::Shift>> shifts;
-    std::optional<cardrule::Shift> workingDay;
-
-    ShiftEmployee& Plan() { return *(plan ? plan : plan = std::make_shared<ShiftEmployee>()); }
-    OvertimeDetail& Overtime() { return *(overtime ? overtime : overtime = std::make_shared<OvertimeDetail>()); }
-
-    // Every shift code, in the table's order.
-    const std::vector<cardrule::Shift>& Shifts()
-    {
-        if (!shifts) {
-            shifts.emplace();
-            const auto list = ::Shift().LoadList(QString());
-            if (!list)
-                throw variant::VbError::make(91);
-            for (const auto& shift : list->NewEnum())
-                shifts->push_back(cardrule::Shift{shift->Code(), int(TimeOfDaySecs(shift->TimeIn())),
-                                                  int(TimeOfDaySecs(shift->TimeOut()))});
-        }
-        return *shifts;
-    }
-
-    // The start and end of the working day: the settings' times of day, or the fallbacks.
-    const cardrule::Shift& WorkingDay()
-    {
-        if (!workingDay) {
-            system_variable setting;
-            const auto read = [&setting](const QString& name, const QString& fallback) {
-                const QString value = setting.LoadByVarName(name) ? setting.VarValue() : fallback;
-                return int(TimeOfDaySecs(Variant(value).toDate()));
-            };
-            workingDay = cardrule::Shift{QString(), read(QStringLiteral("JamAwal"), QStringLiteral("08:00")),
-                                         read(QStringLiteral("JamAkhir"), QStringLiteral("17:00"))};
-        }
-        return *workingDay;
-    }
-
-    // The window of employee nip on `day`; `unknownCode` gets a planned code that names no shift.
-    cardrule::Window WindowOf(const QString& nip, long long day, std::optional<long long> clockIn, QString& unknownCode)
-    {
-        const QDate date = variant::WallDateTimeFromDate(FromSecs(day)).date();
-        const cardrule::Shift* planned = nullptr;
-        if (Plan().LoadNipTanggal(nip, FromSecs(day))) {
-            const QString code = Plan().ShiftCode();
-            for (const cardrule::Shift& shift : Shifts())
-                if (!planned && shift.code.compare(code, Qt::CaseInsensitive) == 0)
-                    planned = &shift;
-            if (!planned && !code.isEmpty())
-                unknownCode = code;
-        }
-        return cardrule::WindowOf(date, planned, Shifts(), WorkingDay(), clockIn);
-    }
-
-    std::optional<cardrule::Order> OrderOf(const QString& nip, long long day)
-    {
-        if (!Overtime().LoadNipTanggal(nip, FromSecs(day)))
-            return std::nullopt;
-        return cardrule::Order{int(TimeOfDaySecs(Overtime().TimeIn())), int(TimeOfDaySecs(Overtime().TimeOut()))};
-    }
-};
-
+// One run over the period's days and the chosen employees, by the card store.
 class Run {
 public:
-    Run(const CAbsen& gen, const PeriodId& period)
-        : m_gen(gen),
-          m_periodDays(cardrule::DaysOf(variant::WallDateTimeFromDate(period.DateStart()).date(),
-                                        variant::WallDateTimeFromDate(period.DateEnd()).date()))
-    {
-    }
+    Run(const CAbsen& gen, ado::Connection& db) : m_gen(gen), m_inputs(db) {}
 
-    // Makes or works out the card of employee emp on the day `day` (seconds, midnight).
-    void Card(const Employee& emp, const QString& sheetId, long long day);
+    // Makes the card of employee `nip` on `day` when he has none on any sheet of the day,
+    // and works out his cards of the day again; each employee-day in its own transaction.
+    void Day(const QString& nip, const QDate& day);
     const QStringList& Notes() const { return m_notes; }
+    // Cards made, and cards whose figures the run changed.
+    int Made() const { return m_made; }
+    int Changed() const { return m_changed; }
 
 private:
-    void Work(const Employee& emp, TimeCardHeader& hdr, TimeCardDetail& det, long long day);
-    void Note(const Employee& emp, long long day, const QString& what)
-    {
-        m_notes << QStringLiteral("%1, %2: %3").arg(emp.NIP(), DayText(day), what);
-    }
-
     const CAbsen& m_gen;
-    const int m_periodDays;
-    Lookups m_look;
+    cardstore::Inputs m_inputs;
     QStringList m_notes;
+    int m_made = 0, m_changed = 0;
 };
 
-void Run::Card(const Employee& emp, const QString& sheetId, long long day)
+int TimeOfDay(Date d)
 {
-    const QString cardId = cardrule::CardId(sheetId, emp.NIP());
-    TimeCardHeader hdr;
-    const bool hasHeader = hdr.LoadTCID(cardId, true);
-    if (!hasHeader)
-        hdr.SetTCID(cardId);
-    const QString given = hdr.Status();
-    if (hasHeader && !given.isEmpty() && !cardrule::IsWorked(given) && !cardrule::IsAbsent(given))
-        return;   // a supervisor's status, or a card still open: it stays as it is
-    TimeCardDetail det;
-    const bool hasDetail = det.Load(Variant(cardId), true);
-    if (!hasDetail) {
-        // The wizard's times of day on the card's day; a clock-out before the clock-in is
-        // the next morning.
-        const long long in = day + TimeOfDaySecs(m_gen.TimeIn());
-        long long out = day + TimeOfDaySecs(m_gen.TimeOut());
-        if (out < in)
-            out += DaySecs;
-        det.SetTCID(cardId);
-        det.SetTanggal(FromSecs(day));
-        det.SetTimeIn(FromSecs(in));
-        det.SetTimeOut(FromSecs(out));
-        det.SetShiftCode(m_gen.Shift());
-        det.SetBeriUangMakan(cardrule::IsWorked(m_gen.Status()));
-    }
-    if (hdr.Status().isEmpty())
-        hdr.SetStatus(m_gen.Status());
-    hdr.SetNIP(emp.NIP());
-
-    try {
-        Work(emp, hdr, det, day);
-    } catch (const CardProblem& p) {
-        Note(emp, day, p.what + QStringLiteral("; kartu tidak diproses"));
-        return;
-    }
-    // The run's remark goes on the cards it makes, and on those whose figures it changed
-    // while they had no remark of their own.
-    const QString remark = hdr.Keterangan();
-    if (!hasHeader || ((remark.isEmpty() || remark == QLatin1String("AutoGenerated")) && hdr.ChangedSinceLoad()))
-        hdr.SetKeterangan(QStringLiteral("AutoGenerated"));
-    // A new card: its header first, its clock-time row only once the header is saved.
-    if (!hasDetail) {
-        if (hdr.Save(true))
-            det.Save(true);
-    } else {
-        // A stored row the run left as it was is not saved again (that would only be an
-        // empty transaction).
-        if (det.ChangedSinceLoad())
-            det.Save(true);
-        if (hdr.ChangedSinceLoad())
-            hdr.Save(true);
-    }
+    return cardrule::SecondsOfDay(cardrule::MomentOf(variant::WallDateTimeFromDate(d)));
 }
 
-void Run::Work(const Employee& emp, TimeCardHeader& hdr, TimeCardDetail& det, long long day)
+void Run::Day(const QString& nip, const QDate& day)
 {
-    const QString status = hdr.Status();
-    if (!cardrule::IsWorked(status) && !cardrule::IsAbsent(status))
-        return;   // a new card with a status the rule does not price: as the wizard made it
-
-    // The clock times on the card's day.
-    const QDate date = variant::WallDateTimeFromDate(FromSecs(day)).date();
-    const std::optional<long long> in = cardrule::ClockTime(Secs(det.TimeIn()), date);
-    QString unknownCode;
-    const cardrule::Window w = m_look.WindowOf(emp.NIP(), day, in, unknownCode);
-    const std::optional<long long> out = cardrule::ClockOutOnWindow(in, cardrule::ClockTime(Secs(det.TimeOut()), date), w);
-    if (in)
-        det.SetTimeIn(FromSecs(*in));
-    if (out)
-        det.SetTimeOut(FromSecs(*out));
-
-    cardrule::Card card;
-    card.status = status;
-    card.in = in;
-    card.out = out;
-    card.mealFlag = det.BeriUangMakan();
-    card.firstOfDay = !cardrule::IsExtensionId(hdr.TCID());
-    const cardrule::Employee pay{emp.EmpType(), emp.GP(), double(emp.RateOT()), emp.TMakan(), m_periodDays};
-    const cardrule::Priced p =
-        cardrule::PriceCard(card, w, cardrule::IsWorked(status) ? m_look.OrderOf(emp.NIP(), day) : std::nullopt, pay);
-    if (p.outcome == cardrule::Outcome::ClockOutBeforeClockIn)
-        throw CardProblem{QStringLiteral("jam keluar (%1) sebelum jam masuk (%2)").arg(TimeText(*out), TimeText(*in))};
-    if (p.outcome == cardrule::Outcome::ClockTimesOutOfRange)
-        throw CardProblem{QStringLiteral("jam kerja %1 sampai %2 di luar batas").arg(TimeText(*in), TimeText(*out))};
-    if (!unknownCode.isEmpty())
-        Note(emp, day, QStringLiteral("kode shift '%1' tidak terdaftar, dihitung dengan jam kerja biasa").arg(unknownCode));
-
-    const Date noStamp = FromSecs(cardrule::NoStamp());
-    det.SetTimeInOT(p.otStart ? FromSecs(*p.otStart) : noStamp);
-    det.SetTimeOutOT(p.otEnd ? FromSecs(*p.otEnd) : noStamp);
-    det.SetShiftCode(p.shiftCode);
-    det.SetBeriUangMakan(p.mealFlag);
-    hdr.SetStatus(p.status);
-    hdr.SetNormalHours(p.normalHours);
-    hdr.SetOTHours(p.overtimeHours);
-    hdr.SetNormalAmount(p.normalAmount);
-    hdr.SetOTAmount(p.otAmount);
-    hdr.SetTotalUangMakan(p.meal);
+    // No card for a day before the employee was hired.
+    const QDate hired = m_inputs.EmployeeOf(nip).hired;
+    if (hired.isValid() && day < hired)
+        return;
+    ado::Transaction transaction(m_inputs.Db());
+    // A day with any card of the employee, on any sheet, gets no further card: a day worked
+    // on a further sheet is not made absent on the main one.
+    if (cardstore::CardsOfDay(m_inputs, nip, day).empty()) {
+        cardstore::MakeCard(m_inputs, cardstore::NewCard{nip, day, TimeOfDay(m_gen.TimeIn()), TimeOfDay(m_gen.TimeOut()),
+                                                         m_gen.Shift(), m_gen.Status()});
+        ++m_made;
+    }
+    const cardstore::Pricing priced = cardstore::PriceDay(m_inputs, nip, day);
+    transaction.Commit();
+    m_changed += priced.written;
+    for (const QString& problem : priced.problems)
+        m_notes << problem + QStringLiteral("; kartu tidak diproses");
+    m_notes << priced.notes;
 }
 
 void SetStatusText(const QString& text)
@@ -335,7 +141,20 @@ void CAbsen::AutoGenerated(const QString& sPeriodYYYYMM)
     }
 
     bool hourglass = false;
+    QString told;   // the box after the run, once every transaction is over
+    ui::MsgBoxStyle style = ui::vbInformation;
     try {
+        // One run of a period at a time in all programs: a run that holds the period's lock
+        // is alive, and a second one writes nothing.
+        const RunLock hold(rekamor::SharedConnection()->DataSource(), kGeneratorLockSlots + sPeriodYYYYMM.toInt());
+        if (!hold.Held()) {
+            ui::MsgBox(hold.Error().isEmpty() ? QStringLiteral("Generate data absensi periode %1 sedang berjalan di program lain. "
+                                                               "Tunggu sampai selesai.")
+                                                    .arg(sPeriodYYYYMM)
+                                              : QStringLiteral("Periode tidak bisa dikunci untuk generate: ") + hold.Error(),
+                       ui::vbExclamation);
+            return;
+        }
         CProgBar32 bar;
         ShowStatusProgress(bar);
         SetStatusText(QStringLiteral("Loading Data..."));
@@ -347,16 +166,17 @@ void CAbsen::AutoGenerated(const QString& sPeriodYYYYMM)
         const auto employees = loader.LoadList(m_Criteria.isEmpty() ? QString() : m_Criteria);
         if (!employees)
             throw variant::VbError::make(91);
-        const auto staff = employees->NewEnum();
+        QStringList staff;
+        for (const auto& emp : employees->NewEnum())
+            staff << emp->NIP();
         const int count = int(staff.size());
 
-        Run run(*this, period);
-        const long long firstDay = DayOf(Secs(period.DateStart()));
-        const long days = Variant(period.DateEnd().value - period.DateStart().value + 1).toLong();
-        for (long n = 1; n <= days; ++n) {
-            // Day n of the period and its sheet, named after that day.
-            const long long day = firstDay + (n - 1) * DaySecs;
-            const QString sheetId = cardrule::SheetId(variant::WallDateTimeFromDate(FromSecs(day)).date());
+        // The period's days on the calendar, whatever time of day its dates were stored at.
+        const QDate first = variant::WallDateTimeFromDate(period.DateStart()).date();
+        const QDate last = variant::WallDateTimeFromDate(period.DateEnd()).date();
+        Run run(*this, *rekamor::SharedConnection());
+        for (QDate day = first; count > 0 && day.isValid() && day <= last; day = day.addDays(1)) {
+            const QString sheetId = cardrule::SheetId(day);
             TimeCardMaster sheet;
             if (!sheet.Load(Variant(sheetId), true)) {
                 sheet.SetTCID(sheetId);
@@ -364,10 +184,10 @@ void CAbsen::AutoGenerated(const QString& sPeriodYYYYMM)
                 sheet.Save(true);
             }
             int j = 0;
-            for (const auto& emp : staff) {
+            for (const QString& nip : staff) {
                 ++j;
                 bar.SetProgBarPos(int16_t(Variant(double(j) / count * 100).toInteger()));
-                run.Card(*emp, sheetId, day);
+                run.Day(nip, day);
             }
         }
 
@@ -384,12 +204,27 @@ void CAbsen::AutoGenerated(const QString& sPeriodYYYYMM)
             report << QStringLiteral("Kartu masih IN (sudah absen masuk, belum absen keluar):") << Screenful(open);
         if (!report.isEmpty())
             ui::MsgBox(report.join(QLatin1Char('\n')), ui::vbExclamation);
-        ui::MsgBox(QStringLiteral("Selesai di generate, selanjutnya anda bisa lihat di Daftar Absensi "
-                                  "Karyawan untuk diperbaiki apabila diperlukan."),
-                   ui::vbInformation);
+        // What the run did, or why it did nothing.
+        if (count == 0) {
+            told = QStringLiteral("Tidak ada kartu yang dibuat: tidak ada karyawan yang sesuai dengan departemen, tipe dan "
+                                  "level yang dipilih.");
+            style = ui::vbExclamation;
+        } else if (!first.isValid() || !last.isValid() || last < first) {
+            told = QStringLiteral("Tidak ada kartu yang dibuat: periode %1 tidak punya hari.").arg(sPeriodYYYYMM);
+            style = ui::vbExclamation;
+        } else if (run.Made() == 0 && run.Changed() == 0) {
+            told = QStringLiteral("Tidak ada kartu yang dibuat atau diubah: semua kartu periode %1 sudah ada dan sudah "
+                                  "dihitung.")
+                       .arg(sPeriodYYYYMM);
+        } else {
+            told = QStringLiteral("Selesai di generate, selanjutnya anda bisa lihat di Daftar Absensi "
+                                  "Karyawan untuk diperbaiki apabila diperlukan.");
+        }
     } catch (...) {
         if (hourglass)
             QApplication::restoreOverrideCursor();
         ReportDatabaseError(QStringLiteral("AutoGenerated"));
+        return;
     }
+    ui::MsgBox(told, style);
 }

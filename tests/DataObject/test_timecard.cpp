@@ -293,7 +293,7 @@ TEST_F(TimeCardTest, TheAttendanceSummaryCountsAndSumsAnEmployeesCardsOfTheRange
     AddCard("T20240101E1", "E1", "A", 100, 1, 10, 5);        // first day
     AddCard("T20240115E1", "E1", "OUT", 200, 2, 20, 15);
     AddCard("T20240116E1", "E1", "N", 50);                   // the next day
-    AddCard("T20240120E1", "E1", "out ", 7);                 // no counter, amounts still
+    AddCard("T20240120E1", "E1", "out ", 7);                 // read as the card rule reads it: OUT
     AddCard("T20240121E1", "E1", "PC", 0, 3);
     AddCard("T20240125E1", "E1", "IJINP");
     AddCard("T20240126E1", "E1", "IJINSP");
@@ -313,7 +313,7 @@ TEST_F(TimeCardTest, TheAttendanceSummaryCountsAndSumsAnEmployeesCardsOfTheRange
     EXPECT_TRUE(pay->IsDirty());
     // A, ALPHA and the two cards whose ids name no E1: 100 + 200 + 50 + 7 + 1,000 + 5,000 + 5,000.
     EXPECT_EQ(pay->DayAlpha(), 4);
-    EXPECT_EQ(pay->DayIN(), 2);
+    EXPECT_EQ(pay->DayIN(), 4);   // OUT, N, "out " and PC
     EXPECT_EQ(pay->DayIjinP(), 1);
     EXPECT_EQ(pay->DayIjinK(), 1);
     EXPECT_EQ(pay->DaySDSK(), 1);
@@ -372,6 +372,44 @@ TEST_F(TimeCardTest, TheAttendanceSummaryCountsEveryCardOfTheEmployeeItsNipNames
         EXPECT_EQ(pay->Salary(), c.salary);
         EXPECT_EQ(moved, c.moved);
     }
+}
+
+TEST_F(TimeCardTest, TheAttendanceSummaryCountsDaysByTheCardRulesStatuses)
+{
+    AddEmployee("E1");
+    struct Card {
+        const char* tcid;
+        const char* status;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Card> cards;
+        int in, alpha;
+    };
+    const Case cases[] = {
+        {"a day worked on two sheets counts once", {{"T20240105E1", "OUT"}, {"T20240105-1E1", "OUT"}}, 1, 0},
+        {"a morning PC card and an afternoon card", {{"T20240105E1", "PC"}, {"T20240105-1E1", "out"}}, 1, 0},
+        {"worked on a further sheet beside an absent card", {{"T20240105E1", "A"}, {"T20240105-1E1", "OUT"}}, 1, 0},
+        {"letter case and blanks", {{"T20240105E1", " OUT"}, {"T20240106E1", "ou"}, {"T20240107E1", "a"}, {"T20240108E1", "Alpha "}}, 2, 2},
+        {"a day with only an IN card counts in none", {{"T20240105E1", "IN"}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("DELETE FROM TimeCardHeader");
+        for (const Card& card : c.cards)
+            AddCard(QString::fromLatin1(card.tcid), "E1", QString::fromLatin1(card.status));
+        const auto pay = TimeCardDetail().LoadNipCardDays("E1", "T20240101", "T20240131");
+        EXPECT_EQ(pay->DayIN(), c.in);
+        EXPECT_EQ(pay->DayAlpha(), c.alpha);
+    }
+    // A monthly employee's 30-day period: 19 OUT, 1 PC and 10 A days.
+    Exec("DELETE FROM TimeCardHeader");
+    for (int d = 1; d <= 30; ++d)
+        AddCard(QStringLiteral("T202404%1E1").arg(d, 2, 10, QLatin1Char('0')), "E1",
+                QString::fromLatin1(d <= 19 ? "OUT" : d == 20 ? "PC" : "A"));
+    const auto month = TimeCardDetail().LoadNipCardDays("E1", "T20240401", "T20240430");
+    EXPECT_EQ(month->DayIN(), 20);
+    EXPECT_EQ(month->DayAlpha(), 10);
 }
 
 TEST_F(TimeCardTest, TheAttendanceSummaryAddsOvertimeHoursBeforeCountingThemWhole)

@@ -1,12 +1,14 @@
 // Clock-in and clock-out with NIK and password on the day's sheet.
 #include "terminal_fixture.h"
 
+#include "cardstore.h"
 #include "clockdialog.h"
 #include "timecard.h"
 #include "ui/msgbox.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace pindalo;
 using namespace pindalo::test;
@@ -170,7 +172,7 @@ TEST_F(ClockTest, ClockInIsRefusedOnlyOnACardClockedInThatDay)
         {"A", none, "null", true},
         {"OUT", none, "null", true},
         {"IN", noDate, "no date", true},
-        {"OUT", baseTime, "base day", true},     // a time of day left on the base date
+        {"OUT", baseTime, "base day", false},    // a time of day alone is a clock-in on the card's day
         {"PC", dayBefore, "day before", true},
         {"IN", sameDay, "same day", false},
         {"OUT", sameDay, "same day", false},
@@ -185,7 +187,7 @@ TEST_F(ClockTest, ClockInIsRefusedOnlyOnACardClockedInThatDay)
         ui::ScopedMsgBoxResponder boxes;
         Punch("IN", QStringLiteral("budi1"));
         if (c.accepted) {
-            EXPECT_EQ(boxes.Count(), 0);
+            EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
             EXPECT_EQ(HeaderStatus(), QStringLiteral("IN"));
             EXPECT_EQ(Detail("TimeIN"), QStringLiteral("5/14/2024 7:55:12 AM"));
         } else {
@@ -376,4 +378,181 @@ TEST_F(ClockTest, OnAnotherDaysSheetThePunchTakesTheTypedTimeOfThatDay)
     EXPECT_EQ(detail("TimeOUT"), QStringLiteral("12/13/2026 6:00:00 AM"));
     EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where TCID='T20261212E01'")), QStringLiteral("OUT"));
     EXPECT_EQ(boxes.Count(), 1);
+}
+
+// ---- the punch at the moment Enter is pressed -------------------------------------------
+
+class PunchMomentTest : public ClockTest {
+protected:
+    // The dialog shown at `opened` on the sheet of `sheet`, the password typed, Enter pressed at `enter`.
+    std::unique_ptr<ClockDialog> PunchLate(const char* type, const QDateTime& opened, const QDateTime& enter, const QDate& sheet,
+                                           const QString& nik = QStringLiteral("E01"))
+    {
+        m_now = opened;
+        auto dialog = std::make_unique<ClockDialog>();
+        dialog->txtNIK()->setText(nik);
+        dialog->m_TCID = cardrule::SheetId(sheet);
+        dialog->m_Tgl = sheet;
+        dialog->m_Type = QString::fromLatin1(type);
+        dialog->show();
+        TypeText(dialog->txtPassword(), QStringLiteral("budi1"));
+        m_now = enter;
+        KeyClick(dialog->txtPassword(), Qt::Key_Return);
+        return dialog;
+    }
+    QString CardValue(const QString& tcid, const char* column, const char* table = "TimeCardHeader")
+    {
+        return Value(QStringLiteral("select %1 from %2 where TCID=?").arg(QString::fromLatin1(column), QString::fromLatin1(table)),
+                     {Variant(tcid)});
+    }
+};
+
+TEST_F(PunchMomentTest, ThePunchIsTheMomentEnterIsPressed)
+{
+    // Day 08:00-17:00, no plan, no order, RateOT 20,000.
+    Exec(QStringLiteral("UPDATE Employee SET RateOT=20000, GP=174000, EmpType='HRN' WHERE NIP='E01'"));
+    ui::ScopedMsgBoxResponder boxes;
+    const QDate day(2024, 5, 14);
+    PunchLate("IN", QDateTime(day, QTime(7, 50)), QDateTime(day, QTime(8, 20)), day);
+    EXPECT_EQ(Detail("TimeIN"), QStringLiteral("5/14/2024 8:20:00 AM"));
+    PunchLate("N", QDateTime(day, QTime(16, 59)), QDateTime(day, QTime(18, 30)), day);
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(Detail("TimeOUT"), QStringLiteral("5/14/2024 6:30:00 PM"));
+    // 08:20-17:00 is 8 h 40 = 8.6667; 18:30 is 90 minutes past 17:00: 1 whole hour.
+    EXPECT_NEAR(LeadingNumber(CardValue(QStringLiteral("T20240514E01"), "NormalHours")), 8.6667, 1e-4);
+    EXPECT_EQ(CardValue(QStringLiteral("T20240514E01"), "OTHours"), QStringLiteral("1"));
+    EXPECT_EQ(CardValue(QStringLiteral("T20240514E01"), "OTAmount"), QStringLiteral("20000"));
+    EXPECT_EQ(CardValue(QStringLiteral("T20240514E01"), "NormalAmount"), QStringLiteral("174000"));
+}
+
+TEST_F(PunchMomentTest, ADialogLeftOpenAcrossMidnightBooksOnTheNewDaysSheet)
+{
+    ui::ScopedMsgBoxResponder boxes;
+    PunchLate("IN", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 30)), QDateTime(QDate(2027, 1, 1), QTime(0, 0, 30)),
+              QDate(2026, 12, 31));
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(CardValue(QStringLiteral("T20270101E01"), "TimeIN", "TimeCardDetail"), QStringLiteral("1/1/2027 12:00:30 AM"));
+    EXPECT_EQ(CardValue(QStringLiteral("T20270101E01"), "Tanggal", "TimeCardDetail"), QStringLiteral("1/1/2027"));
+    EXPECT_EQ(CardValue(QStringLiteral("T20270101E01"), "Status"), QStringLiteral("IN"));
+    EXPECT_EQ(Count("TimeCardHeader"), QStringLiteral("1"));
+
+    // Its clock-out, the dialog opened before 09:00 and used after: the card of the new day.
+    PunchLate("N", QDateTime(QDate(2027, 1, 1), QTime(8, 59, 50)), QDateTime(QDate(2027, 1, 1), QTime(9, 0, 10)),
+              QDate(2027, 1, 1));
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(CardValue(QStringLiteral("T20270101E01"), "TimeOUT", "TimeCardDetail"), QStringLiteral("1/1/2027 9:00:10 AM"));
+}
+
+TEST_F(PunchMomentTest, AGeneratedCardTakesTheRealClockInAndOut)
+{
+    // The month generated with presence: the card OUT 08:00-17:00, paid as the default times.
+    Exec(QStringLiteral("UPDATE Employee SET GP=174000, EmpType='HRN', TMakan=15000 WHERE NIP='E01'"));
+    const QDate day(2027, 10, 14);
+    {
+        cardstore::Inputs inputs(Db());
+        cardstore::MakeCard(inputs, cardstore::NewCard{QStringLiteral("E01"), day, 8 * 3600, 17 * 3600, QStringLiteral("O"),
+                                                       QStringLiteral("OUT")});
+        cardstore::PriceDay(inputs, QStringLiteral("E01"), day);
+    }
+    const QString card = QStringLiteral("T20271014E01");
+    ASSERT_EQ(CardValue(card, "NormalAmount"), QStringLiteral("174000"));
+    ui::ScopedMsgBoxResponder boxes;
+    PunchLate("IN", QDateTime(day, QTime(8, 19)), QDateTime(day, QTime(8, 20)), day);
+    ASSERT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(CardValue(card, "Status"), QStringLiteral("IN"));
+    EXPECT_EQ(CardValue(card, "TimeIN", "TimeCardDetail"), QStringLiteral("10/14/2027 8:20:00 AM"));
+    EXPECT_EQ(CardValue(card, "TimeOUT", "TimeCardDetail"), QString());
+    EXPECT_EQ(CardValue(card, "NormalAmount"), QStringLiteral("0"));   // nothing until clocked out
+    EXPECT_EQ(CardValue(card, "Keterangan"), QString());                // now a real punch
+    PunchLate("N", QDateTime(day, QTime(17, 29)), QDateTime(day, QTime(17, 30)), day);
+    EXPECT_EQ(boxes.Count(), 0);
+    // 08:20-17:00 is 8.6667; 17:30 is not more than 30 minutes past 17:00: no overtime.
+    EXPECT_EQ(CardValue(card, "Status"), QStringLiteral("OUT"));
+    EXPECT_NEAR(LeadingNumber(CardValue(card, "NormalHours")), 8.6667, 1e-4);
+    EXPECT_EQ(CardValue(card, "OTHours"), QStringLiteral("0"));
+    EXPECT_EQ(CardValue(card, "NormalAmount"), QStringLiteral("174000"));
+    EXPECT_EQ(CardValue(card, "TotalUangMakan"), QStringLiteral("15000"));
+    // A second clock-in on it is refused now.
+    PunchLate("IN", QDateTime(day, QTime(17, 40)), QDateTime(day, QTime(17, 40)), day);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Tidak bisa absen dua kali."));
+}
+
+TEST_F(PunchMomentTest, AClockInOfATimeOfDayAloneIsClockedOut)
+{
+    // "No punch" is one test: a time of day alone (30/12/1899 07:55) is a clock-in on the card's day.
+    Exec(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20271012E01','E01','IN')"));
+    Exec(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIN) VALUES ('T20271012E01', #2027-10-12#, #1899-12-30 07:55:00#)"));
+    ui::ScopedMsgBoxResponder boxes;
+    const QDate day(2027, 10, 12);
+    PunchLate("N", QDateTime(day, QTime(17, 5)), QDateTime(day, QTime(17, 5)), day);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    const QString card = QStringLiteral("T20271012E01");
+    EXPECT_EQ(CardValue(card, "Status"), QStringLiteral("OUT"));
+    EXPECT_EQ(CardValue(card, "TimeIN", "TimeCardDetail"), QStringLiteral("10/12/2027 7:55:00 AM"));
+    EXPECT_EQ(CardValue(card, "TimeOUT", "TimeCardDetail"), QStringLiteral("10/12/2027 5:05:00 PM"));
+    // 07:55-17:00 is 9 h 05 = 9.0833.
+    EXPECT_NEAR(LeadingNumber(CardValue(card, "NormalHours")), 9.0833, 1e-4);
+}
+
+TEST_F(PunchMomentTest, ANikTypedWithBlanksIsTheEmployees)
+{
+    ui::ScopedMsgBoxResponder boxes;
+    const QDate day(2024, 5, 14);
+    PunchLate("IN", QDateTime(day, QTime(7, 55)), QDateTime(day, QTime(7, 55)), day, QStringLiteral(" E01 "));
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(HeaderStatus(), QStringLiteral("IN"));
+    EXPECT_EQ(Value(QStringLiteral("select NIP from TimeCardHeader")), QStringLiteral("E01"));
+}
+
+TEST_F(PunchMomentTest, TheSupervisorsClockOutOffersTheEndOfTheClockInsWindow)
+{
+    // Shifts D 08:00-17:00 and N3 23:30-07:45, no plan; clocked in 31 Dec 23:30.
+    Exec(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('D', #1899-12-30 08:00:00#, #1899-12-30 17:00:00#)"));
+    Exec(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('N3', #1899-12-30 23:30:00#, #1899-12-30 07:45:00#)"));
+    Exec(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20261231E01','E01','IN')"));
+    Exec(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIN) VALUES ('T20261231E01', #2026-12-31#, #2026-12-31 23:30:00#)"));
+    m_now = QDateTime(QDate(2027, 1, 2), QTime(9, 0));
+    ClockDialog dialog;
+    dialog.txtNIK()->setText(QStringLiteral("E01"));
+    dialog.m_TCID = QStringLiteral("T20261231");
+    dialog.m_Tgl = QDate(2026, 12, 31);
+    dialog.m_Type = QStringLiteral("N");
+    dialog.show();
+    ASSERT_TRUE(dialog.TimeIsTyped());
+    EXPECT_EQ(dialog.txtJam()->text(), QStringLiteral("07:45"));
+}
+
+TEST_F(PunchMomentTest, NoBoxIsShownWhileTheFileIsLocked)
+{
+    // Every refusal of a punch is shown once its transaction is over: another connection
+    // writes at once while the box is open.
+    const QDate day(2024, 5, 14);
+    ui::ScopedMsgBoxResponder quiet;
+    PunchLate("IN", QDateTime(day, QTime(7, 55)), QDateTime(day, QTime(7, 55)), day);
+    QStringList shown;
+    QStringList writes;
+    const ui::MsgBoxResponder before = ui::SetMsgBoxResponder([&](const ui::MsgBoxCall& call) {
+        shown << call.prompt;
+        ado::Connection other;
+        other.Open(ado::JetConnectionString(m_db.path()));
+        try {
+            other.Execute(QStringLiteral("INSERT INTO Departments (DeptCode, DeptName) VALUES (?, 'while the box is open')"),
+                          {Variant(QStringLiteral("B%1").arg(shown.size()))});
+            writes << QStringLiteral("ok");
+        } catch (const std::exception& e) {
+            writes << QString::fromUtf8(e.what());
+        }
+        other.Close();
+        return int(ui::vbOK);
+    });
+    const auto restore = qScopeGuard([&] { ui::SetMsgBoxResponder(before); });
+    PunchLate("IN", QDateTime(day, QTime(8, 0)), QDateTime(day, QTime(8, 0)), day);           // twice
+    PunchLate("N", QDateTime(day, QTime(8, 0)), QDateTime(day.addDays(1), QTime(1, 0)), day); // over 16 hours
+    PunchLate("N", QDateTime(day, QTime(8, 0)), QDateTime(day.addDays(5), QTime(8, 0)), day); // no open card
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0], QStringLiteral("Tidak bisa absen dua kali."));
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("Lebih dari 16 jam")));
+    EXPECT_TRUE(shown[2].startsWith(QStringLiteral("Belum isi absen masuk.")));
+    EXPECT_EQ(writes, QStringList({"ok", "ok", "ok"}));
 }

@@ -73,9 +73,10 @@ inline const HandCase kCases[] = {
     {.name = "OutWithoutClockTimes", .in = "", .out = "", .xNormal = 0},
     {.name = "EarlyWithoutClockTimes", .status = "PC", .in = "", .out = "", .xStatus = "PC", .xNormal = 0, .xAmount = 0,
      .xMeal = 0},
-    // back in the evening on a further sheet: all of it after the working day
+    // back in the evening on a further sheet, the day already paid on its first card: all of
+    // it after the working day, no second day price and no second meal
     {.name = "SecondCardOfTheDay", .in = "2024-05-14 18:00", .out = "2024-05-14 21:00", .extension = true, .xNormal = 0,
-     .xOT = 3, .xAmount = 0, .xOTStart = "2024-05-14 18:00", .xOTEnd = "2024-05-14 21:00"},
+     .xOT = 3, .xAmount = 0, .xMeal = 0, .xOTStart = "2024-05-14 18:00", .xOTEnd = "2024-05-14 21:00"},
     {.name = "StillClockedIn", .status = "IN", .out = "", .xStatus = nullptr},
     {.name = "SickLeave", .status = "SDSK", .in = "", .out = "", .xStatus = nullptr},
 };

@@ -1,19 +1,30 @@
 // The one entry point of the card-rule test program: the widgets of the terminal and the
-// desktop program need a QApplication. Started as "--generate FILE PERIOD" it is instead
-// the desktop program's generator of the two-program test.
+// desktop program need a QApplication. Started as "--generate FILE PERIOD [STATUS NIP]" it
+// is instead the desktop program's generator of the two-program tests (cards made with
+// STATUS, 08:00-17:00, for employee NIP alone); as "--payroll FILE PERIOD" its payroll run;
+// as "--save-and-pay FILE PERIOD" a clerk who saves a department and then runs the payroll.
 #include <QApplication>
+#include <QStringList>
 #include <cstring>
 #include <gtest/gtest.h>
 
-int RunGenerator(const QString& dataFile, const QString& period);
+int RunGenerator(const QStringList& args);
+int RunPayroll(const QString& dataFile, const QString& period, bool saveFirst);
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc == 4 && std::strcmp(argv[1], "--generate") == 0)
-        return RunGenerator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc >= 4 && std::strcmp(argv[1], "--generate") == 0) {
+        QStringList args;
+        for (int i = 2; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        return RunGenerator(args);
+    }
+    if (argc == 4 && (std::strcmp(argv[1], "--payroll") == 0 || std::strcmp(argv[1], "--save-and-pay") == 0))
+        return RunPayroll(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                          std::strcmp(argv[1], "--save-and-pay") == 0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,537 @@
+#include "cardstore.h"
+
+#include "ado/recordset.h"
+#include "ado/transaction.h"
+#include "variant/variant.h"
+
+#include <QLocale>
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+
+namespace cardstore {
+
+using variant::Variant;
+
+const QString NoClockInMessage =
+    QStringLiteral("Belum isi absen masuk.\nAtau beda lembaran.\nHubungi petugas absen sekarang.!!!");
+const QString TwiceMessage = QStringLiteral("Tidak bisa absen dua kali.");
+
+namespace {
+
+// ---- field values ---------------------------------------------------------------------
+
+QString TextOf(const Variant& v)
+{
+    return v.isNull() || v.isEmpty() ? QString() : v.toString();
+}
+
+double NumberOf(const Variant& v)
+{
+    try {
+        return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+    } catch (const std::exception&) {
+        return 0.0;
+    }
+}
+
+bool FlagOf(const Variant& v)
+{
+    try {
+        return !v.isNull() && !v.isEmpty() && v.toBool();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// A date-time field as a moment; none when Null, empty or unreadable.
+std::optional<Moment> MomentOfField(const Variant& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return std::nullopt;
+    try {
+        if (v.type() == Variant::Type::String && v.toString().trimmed().isEmpty())
+            return std::nullopt;
+        return cardrule::MomentOf(variant::WallDateTimeFromDate(v.toDate()));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+Variant FieldOf(Moment m)
+{
+    return Variant::fromDateTime(cardrule::DateTimeOf(m));
+}
+
+Variant FieldOf(const std::optional<Moment>& m)
+{
+    return m ? FieldOf(*m) : Variant::null();
+}
+
+int TimeOfDay(const Variant& v)
+{
+    const std::optional<Moment> m = MomentOfField(v);
+    return m ? cardrule::SecondsOfDay(*m) : 0;
+}
+
+// The rows of a query, each as its values.
+std::vector<std::vector<Variant>> Rows(ado::Connection& db, const QString& sql, const ado::Parameters& params = {})
+{
+    std::vector<std::vector<Variant>> rows;
+    ado::Recordset rs;
+    rs.Open(sql, db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, params);
+    const int columns = rs.Fields().Count();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::vector<Variant>& row = rows.emplace_back();
+        for (int i = 0; i < columns; ++i)
+            row.push_back(rs[i].Value());
+    }
+    rs.Close();
+    return rows;
+}
+
+// A time of day from a system variable ("08:00"), or `fallback`.
+int SettingTime(ado::Connection& db, const QString& name, int fallback)
+{
+    const auto rows = Rows(db, QStringLiteral("select VarValue from system_variable where VarName=?"), {Variant(name)});
+    if (rows.empty())
+        return fallback;
+    const QString text = TextOf(rows[0][0]).trimmed();
+    for (const char* format : {"H:mm", "H:mm:ss"}) {
+        const QTime t = QTime::fromString(text, QString::fromLatin1(format));
+        if (t.isValid())
+            return t.msecsSinceStartOfDay() / 1000;
+    }
+    const std::optional<Moment> m = MomentOfField(Variant(text));
+    return m ? cardrule::SecondsOfDay(*m) : fallback;
+}
+
+// Stored figures as the card tables keep them, compared with what the rule gives.
+bool Same(double a, double b)
+{
+    return std::fabs(a - b) < 1e-6;
+}
+
+const QString kCardColumns = QStringLiteral(
+    "select h.TCID, h.NIP, h.Status, h.NormalHours, h.OTHours, h.NormalAmount, h.OTAmount, h.TotalUangMakan, "
+    "h.Keterangan, d.TCID, d.TimeIn, d.TimeOut, d.TimeInOT, d.TimeOutOT, d.ShiftCode, d.BeriUangMakan "
+    "from TimeCardHeader h left join TimeCardDetail d on d.TCID=h.TCID ");
+
+StoredCard CardOfRow(const std::vector<Variant>& r)
+{
+    StoredCard c;
+    c.tcid = TextOf(r[0]);
+    c.nip = TextOf(r[1]);
+    c.status = TextOf(r[2]);
+    c.normalHours = NumberOf(r[3]);
+    c.otHours = NumberOf(r[4]);
+    c.normalAmount = NumberOf(r[5]);
+    c.otAmount = NumberOf(r[6]);
+    c.meal = NumberOf(r[7]);
+    c.remark = TextOf(r[8]);
+    c.hasDetail = !r[9].isNull() && !r[9].isEmpty();
+    c.in = MomentOfField(r[10]);
+    c.out = MomentOfField(r[11]);
+    c.otIn = MomentOfField(r[12]);
+    c.otOut = MomentOfField(r[13]);
+    c.shiftCode = TextOf(r[14]);
+    c.mealFlag = FlagOf(r[15]);
+    return c;
+}
+
+QString DayText(const QDate& day)
+{
+    return day.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString TimeText(Moment m)
+{
+    return cardrule::DateTimeOf(m).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+bool IsGenerated(const StoredCard& card)
+{
+    return card.remark.trimmed().compare(GeneratedRemark, Qt::CaseInsensitive) == 0;
+}
+
+// Writes what the rule gives for a card whose figures differ from the stored ones.
+bool Write(ado::Connection& db, const StoredCard& card, const std::optional<Moment>& in, const std::optional<Moment>& out,
+           const cardrule::Priced& p)
+{
+    const Moment noStamp = cardrule::NoStamp();
+    const std::optional<Moment> otIn = p.otStart ? p.otStart : std::optional<Moment>(noStamp);
+    const std::optional<Moment> otOut = p.otEnd ? p.otEnd : std::optional<Moment>(noStamp);
+    bool written = false;
+    if (card.hasDetail && ((in && in != card.in) || (out && out != card.out) || otIn != card.otIn || otOut != card.otOut
+                           || p.shiftCode != card.shiftCode || p.mealFlag != card.mealFlag)) {
+        db.Execute(QStringLiteral("update TimeCardDetail set TimeIN=?, TimeOUT=?, TimeINOT=?, TimeOutOT=?, ShiftCode=?, "
+                                  "BeriUangMakan=? where TCID=?"),
+                   {FieldOf(in ? in : card.in), FieldOf(out ? out : card.out), FieldOf(otIn), FieldOf(otOut),
+                    Variant(p.shiftCode), Variant(p.mealFlag), Variant(card.tcid)});
+        written = true;
+    }
+    if (p.status != card.status || !Same(p.normalHours, card.normalHours) || !Same(p.overtimeHours, card.otHours)
+        || !Same(p.normalAmount, card.normalAmount) || !Same(p.otAmount, card.otAmount) || !Same(p.meal, card.meal)) {
+        db.Execute(QStringLiteral("update TimeCardHeader set Status=?, NormalHours=?, OTHours=?, NormalAmount=?, OTAmount=?, "
+                                  "TotalUangMakan=? where TCID=?"),
+                   {Variant(p.status), Variant(p.normalHours), Variant(double(p.overtimeHours)), Variant(p.normalAmount),
+                    Variant(p.otAmount), Variant(p.meal), Variant(card.tcid)});
+        written = true;
+    }
+    return written;
+}
+
+} // namespace
+
+// ---- gathering ----------------------------------------------------------------------
+
+const std::vector<cardrule::Shift>& Inputs::Shifts()
+{
+    if (!m_shifts) {
+        m_shifts.emplace();
+        for (const auto& row : Rows(m_db, QStringLiteral("select Code, TimeIn, TimeOut from Shift")))
+            m_shifts->push_back(cardrule::Shift{TextOf(row[0]), TimeOfDay(row[1]), TimeOfDay(row[2])});
+    }
+    return *m_shifts;
+}
+
+const cardrule::Shift& Inputs::WorkingDay()
+{
+    if (!m_workingDay)
+        m_workingDay = cardrule::Shift{QString(), SettingTime(m_db, QStringLiteral("JamAwal"), 8 * 3600),
+                                       SettingTime(m_db, QStringLiteral("JamAkhir"), 17 * 3600)};
+    return *m_workingDay;
+}
+
+const Employee& Inputs::EmployeeOf(const QString& nip)
+{
+    const QString key = nip.trimmed().toUpper();
+    auto it = m_employees.find(key);
+    if (it == m_employees.end()) {
+        Employee e;
+        const auto rows = Rows(m_db, QStringLiteral("select EmpType, GP, RateOT, TMakan, HiredDate from Employee where NIP=?"),
+                               {Variant(nip.trimmed())});
+        if (!rows.empty()) {
+            const auto& r = rows[0];
+            e.found = true;
+            e.pay = cardrule::Employee{TextOf(r[0]), NumberOf(r[1]), NumberOf(r[2]), NumberOf(r[3])};
+            const std::optional<Moment> hired = MomentOfField(r[4]);
+            // A date left on the base day (no date) is no hire date.
+            if (hired && cardrule::DayOf(*hired) > QDate(1899, 12, 30))
+                e.hired = cardrule::DayOf(*hired);
+        }
+        it = m_employees.insert(key, e);
+    }
+    return *it;
+}
+
+int Inputs::PeriodDaysOf(const QDate& day)
+{
+    if (!m_periods) {
+        m_periods.emplace();
+        for (const auto& row : Rows(m_db, QStringLiteral("select DateStart, DateEnd from PeriodID order by PeriodID"))) {
+            const std::optional<Moment> first = MomentOfField(row[0]), last = MomentOfField(row[1]);
+            if (first && last)
+                m_periods->push_back(Period{cardrule::DayOf(*first), cardrule::DayOf(*last)});
+        }
+    }
+    // The calendar days of the period, whatever time of day its dates were stored at.
+    for (const Period& p : *m_periods)
+        if (p.first <= day && day <= p.last)
+            return cardrule::DaysOf(p.first, p.last);
+    return day.daysInMonth();
+}
+
+cardrule::Window Inputs::WindowOf(const QString& nip, const QDate& day, std::optional<Moment> clockIn, QString* unknownCode)
+{
+    const cardrule::Shift* planned = nullptr;
+    const auto plan = Rows(m_db,
+                           QStringLiteral("select ShiftCode from ShiftEmployee where NIP=? and Tgl>=? and Tgl<? "
+                                          "order by Tgl, LineNumber"),
+                           {Variant(nip), Variant::fromDate(day), Variant::fromDate(day.addDays(1))});
+    if (!plan.empty()) {
+        const QString code = TextOf(plan[0][0]).trimmed();
+        for (const cardrule::Shift& shift : Shifts())
+            if (!planned && shift.code.compare(code, Qt::CaseInsensitive) == 0)
+                planned = &shift;
+        if (!planned && !code.isEmpty() && unknownCode)
+            *unknownCode = code;
+    }
+    return cardrule::WindowOf(day, planned, Shifts(), WorkingDay(), clockIn);
+}
+
+std::optional<cardrule::Order> Inputs::OrderOf(const QString& nip, const QDate& day)
+{
+    const auto line = Rows(m_db,
+                           QStringLiteral("select TimeIn, TimeOut from OvertimeDetail where NIP=? and Tanggal>=? and Tanggal<? "
+                                          "order by id"),
+                           {Variant(nip), Variant::fromDate(day), Variant::fromDate(day.addDays(1))});
+    if (line.empty())
+        return std::nullopt;
+    return cardrule::Order{TimeOfDay(line[0][0]), TimeOfDay(line[0][1])};
+}
+
+// ---- stored cards -------------------------------------------------------------------
+
+std::vector<StoredCard> CardsOfDay(Inputs& inputs, const QString& nip, const QDate& day)
+{
+    // Every id of the day's sheets lies from "T" + the day to "T" + the next day.
+    const auto rows = Rows(inputs.Db(), kCardColumns + QStringLiteral("where h.NIP=? and h.TCID>=? and h.TCID<?"),
+                           {Variant(nip), Variant(cardrule::SheetId(day)), Variant(cardrule::SheetId(day.addDays(1)))});
+    std::vector<StoredCard> cards;
+    for (const auto& row : rows) {
+        StoredCard card = CardOfRow(row);
+        if (cardrule::DayOfId(card.tcid) == day && cardrule::IsCardOf(card.tcid, nip))
+            cards.push_back(std::move(card));
+    }
+    std::sort(cards.begin(), cards.end(), [](const StoredCard& a, const StoredCard& b) {
+        const bool aExt = cardrule::IsExtensionId(a.tcid), bExt = cardrule::IsExtensionId(b.tcid);
+        if (aExt != bExt)
+            return !aExt;
+        return a.tcid.compare(b.tcid, Qt::CaseInsensitive) < 0;
+    });
+    return cards;
+}
+
+std::optional<StoredCard> CardOf(Inputs& inputs, const QString& tcid)
+{
+    const auto rows = Rows(inputs.Db(), kCardColumns + QStringLiteral("where h.TCID=?"), {Variant(tcid)});
+    if (rows.empty())
+        return std::nullopt;
+    return CardOfRow(rows[0]);
+}
+
+bool HasRealClockIn(const StoredCard& card, const QDate& day)
+{
+    const std::optional<Moment> in = cardrule::ClockTime(card.in, day);
+    return !IsGenerated(card) && in && cardrule::DayOf(*in) == day;
+}
+
+// ---- pricing --------------------------------------------------------------------------
+
+Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day)
+{
+    Pricing result;
+    const std::vector<StoredCard> cards = CardsOfDay(inputs, nip, day);
+    if (cards.empty())
+        return result;
+    cardrule::Employee pay = inputs.EmployeeOf(nip).pay;
+    pay.periodDays = inputs.PeriodDaysOf(day);
+    // The day is paid once: its price and meal go on its first worked card.
+    const auto first = std::find_if(cards.begin(), cards.end(), [](const StoredCard& c) { return cardrule::IsWorked(c.status); });
+    const QString lead = QStringLiteral("%1, %2: ").arg(nip, DayText(day));
+    for (auto it = cards.begin(); it != cards.end(); ++it) {
+        const StoredCard& stored = *it;
+        const bool worked = cardrule::IsWorked(stored.status);
+        if (!worked && !cardrule::IsAbsent(stored.status))
+            continue;   // a status given by a supervisor, or a card still open
+        cardrule::Card card;
+        card.status = stored.status;
+        card.mealFlag = stored.mealFlag;
+        card.firstOfDay = it == first;
+        // The clock times on the card's day (a time typed alone is put on it).
+        card.in = cardrule::ClockTime(stored.in, day);
+        QString unknownCode;
+        const cardrule::Window window = inputs.WindowOf(nip, day, card.in, &unknownCode);
+        card.out = cardrule::ClockOutOnWindow(card.in, cardrule::ClockTime(stored.out, day), window);
+        const cardrule::Priced p = cardrule::PriceCard(card, window, worked ? inputs.OrderOf(nip, day) : std::nullopt, pay);
+        if (p.outcome == cardrule::Outcome::ClockOutBeforeClockIn) {
+            result.problems << lead
+                    + QStringLiteral("jam keluar (%1) sebelum jam masuk (%2)").arg(TimeText(*card.out), TimeText(*card.in));
+            continue;
+        }
+        if (p.outcome == cardrule::Outcome::ClockTimesOutOfRange) {
+            result.problems << lead
+                    + QStringLiteral("jam kerja %1 sampai %2 di luar batas").arg(TimeText(*card.in), TimeText(*card.out));
+            continue;
+        }
+        if (p.outcome != cardrule::Outcome::Priced)
+            continue;
+        if (!unknownCode.isEmpty())
+            result.notes << lead
+                    + QStringLiteral("kode shift '%1' tidak terdaftar, dihitung dengan jam kerja biasa").arg(unknownCode);
+        if (Write(inputs.Db(), stored, card.in, card.out, p))
+            ++result.written;
+    }
+    return result;
+}
+
+Pricing PriceCardDay(Inputs& inputs, const QString& tcid)
+{
+    const std::optional<StoredCard> card = CardOf(inputs, tcid);
+    if (!card) {
+        Pricing missing;
+        missing.problems << QStringLiteral("No Data found TCID=") + tcid;
+        return missing;
+    }
+    const QDate day = cardrule::DayOfId(tcid);
+    if (!day.isValid())
+        return Pricing{};
+    return PriceDay(inputs, card->nip.isEmpty() ? tcid.mid(9) : card->nip, day);
+}
+
+// ---- the generator's cards --------------------------------------------------------------
+
+void MakeCard(Inputs& inputs, const NewCard& card)
+{
+    const QString tcid = cardrule::CardId(card.day, card.nip);
+    const Moment in = cardrule::MomentOf(card.day, card.timeIn);
+    Moment out = cardrule::MomentOf(card.day, card.timeOut);
+    if (out < in)
+        out += cardrule::kDaySeconds;
+    ado::Connection& db = inputs.Db();
+    db.Execute(QStringLiteral("insert into TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, "
+                              "TotalUangMakan, Keterangan) values (?,?,?,0,0,0,0,0,?)"),
+               {Variant(tcid), Variant(card.nip), Variant(card.status), Variant(GeneratedRemark)});
+    db.Execute(QStringLiteral("insert into TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeInOT, TimeOutOT, ShiftCode, "
+                              "BeriUangMakan) values (?,?,?,?,?,?,?,?)"),
+               {Variant(tcid), Variant::fromDate(card.day), FieldOf(in), FieldOf(out), FieldOf(cardrule::NoStamp()),
+                FieldOf(cardrule::NoStamp()), Variant(card.shiftCode), Variant(cardrule::IsWorked(card.status))});
+}
+
+// ---- punches ----------------------------------------------------------------------------
+
+namespace {
+
+QString Upper(const QString& nip)
+{
+    return nip.trimmed().toUpper();
+}
+
+struct Candidate {
+    StoredCard card;
+    Moment in = 0;
+};
+
+// The card a clock-out closes (see ClockOut); none when there is none.
+std::optional<Candidate> CardToClose(Inputs& inputs, const Punch& punch)
+{
+    const QString nip = Upper(punch.nip);
+    if (punch.typed) {
+        const std::optional<StoredCard> card = CardOf(inputs, cardrule::CardId(punch.sheet, nip));
+        const QDate day = cardrule::DayOfId(punch.sheet);
+        if (!card || !card->hasDetail || !(cardrule::IsAtWork(card->status) || cardrule::IsWorked(card->status)))
+            return std::nullopt;
+        const std::optional<Moment> in = cardrule::ClockTime(card->in, day);
+        if (!in)
+            return std::nullopt;
+        return Candidate{*card, *in};
+    }
+    const QDate today = cardrule::DayOf(punch.at);
+    std::optional<Candidate> open, closedToday;
+    for (const QDate& day : {today.addDays(-1), today}) {
+        for (const StoredCard& card : CardsOfDay(inputs, nip, day)) {
+            const std::optional<Moment> in = card.hasDetail ? cardrule::ClockTime(card.in, day) : std::nullopt;
+            if (!in)
+                continue;
+            if (cardrule::IsAtWork(card.status)) {
+                if (!open || *in > open->in)
+                    open = Candidate{card, *in};
+            } else if (cardrule::IsWorked(card.status) && day == today && (!closedToday || *in > closedToday->in)) {
+                // A second clock-out on today's card replaces the first.
+                closedToday = Candidate{card, *in};
+            }
+        }
+    }
+    return open ? open : closedToday;
+}
+
+QString TooLongMessage(const QString& card, Moment in)
+{
+    return QStringLiteral("Kartu ") + card + QStringLiteral(" (masuk ")
+        + QLocale(QLocale::English, QLocale::UnitedStates).toString(cardrule::DateTimeOf(in), QStringLiteral("dd-MMM-yyyy HH:mm"))
+        + QStringLiteral(") belum absen keluar.\nLebih dari 16 jam: hubungi petugas absen untuk koreksi.");
+}
+
+} // namespace
+
+PunchVerdict ClockIn(Inputs& inputs, const Punch& punch)
+{
+    const QString nip = Upper(punch.nip);
+    // The punch goes to the sheet of its own day, unless the time was typed for the sheet shown.
+    const QDate day = punch.typed ? cardrule::DayOfId(punch.sheet) : cardrule::DayOf(punch.at);
+    const QString sheet = cardrule::DayOfId(punch.sheet) == day ? punch.sheet : cardrule::SheetId(day);
+    PunchVerdict verdict;
+    verdict.card = cardrule::CardId(sheet, nip);
+    ado::Connection& db = inputs.Db();
+    // The check and the writes hold the write lock together: a punch on another terminal or a
+    // save in the desktop program comes before or after, never between.
+    ado::Transaction transaction(db);
+    const std::optional<StoredCard> card = CardOf(inputs, verdict.card);
+    if (card && (cardrule::IsAtWork(card->status) || cardrule::IsWorked(card->status)) && HasRealClockIn(*card, day)) {
+        verdict.message = TwiceMessage;
+        return verdict;
+    }
+    if (!card) {
+        db.Execute(QStringLiteral("insert into TimeCardHeader (TCID, NIP, Status) values (?,?,?)"),
+                   {Variant(verdict.card), Variant(nip), Variant(cardrule::StatusIn)});
+    } else {
+        // A card made without a punch (absent, no time, the generator's) takes the clock-in,
+        // and carries nothing until it is clocked out.
+        db.Execute(QStringLiteral("update TimeCardHeader set NIP=?, Status=?, NormalHours=0, OTHours=0, NormalAmount=0, "
+                                  "OTAmount=0, TotalUangMakan=0, Keterangan=? where TCID=?"),
+                   {Variant(nip), Variant(cardrule::StatusIn), IsGenerated(*card) ? Variant::null() : Variant(card->remark),
+                    Variant(verdict.card)});
+    }
+    if (card && card->hasDetail)
+        db.Execute(QStringLiteral("update TimeCardDetail set Tanggal=?, TimeIN=?, TimeOUT=Null, TimeINOT=?, TimeOutOT=?, "
+                                  "BeriUangMakan=? where TCID=?"),
+                   {Variant::fromDate(day), FieldOf(punch.at), FieldOf(cardrule::NoStamp()), FieldOf(cardrule::NoStamp()),
+                    Variant(true), Variant(verdict.card)});
+    else
+        db.Execute(QStringLiteral("insert into TimeCardDetail (TCID, Tanggal, TimeIN, BeriUangMakan) values (?,?,?,?)"),
+                   {Variant(verdict.card), Variant::fromDate(day), FieldOf(punch.at), Variant(true)});
+    // Another card of the day may now be the day's first worked one.
+    PriceDay(inputs, nip, day);
+    transaction.Commit();
+    verdict.written = true;
+    return verdict;
+}
+
+PunchVerdict ClockOut(Inputs& inputs, const Punch& punch)
+{
+    PunchVerdict verdict;
+    ado::Connection& db = inputs.Db();
+    ado::Transaction transaction(db);
+    const std::optional<Candidate> found = CardToClose(inputs, punch);
+    if (!found) {
+        verdict.message = NoClockInMessage;
+        return verdict;
+    }
+    verdict.card = found->card.tcid;
+    Moment out = punch.at;
+    // A typed time before the clock-in is the next morning's (a night shift).
+    if (punch.typed && out <= found->in)
+        out += cardrule::kDaySeconds;
+    // A span longer than a double shift is a forgotten clock-out: the card waits for the
+    // supervisor's correction.
+    if (!cardrule::WithinOneShift(found->in, out)) {
+        verdict.message = TooLongMessage(verdict.card, found->in);
+        return verdict;
+    }
+    db.Execute(QStringLiteral("update TimeCardDetail set TimeOUT=? where TCID=?"), {FieldOf(out), Variant(verdict.card)});
+    db.Execute(QStringLiteral("update TimeCardHeader set Status=?, Keterangan=? where TCID=?"),
+               {Variant(cardrule::StatusOut), IsGenerated(found->card) ? Variant::null() : Variant(found->card.remark),
+                Variant(verdict.card)});
+    const Pricing priced = PriceDay(inputs, found->card.nip.isEmpty() ? Upper(punch.nip) : found->card.nip,
+                                    cardrule::DayOfId(verdict.card));
+    transaction.Commit();
+    verdict.written = true;
+    verdict.message = priced.problems.join(QLatin1Char('\n'));
+    return verdict;
+}
+
+Moment OfferedTime(Inputs& inputs, const QString& nip, const QString& sheet, bool clockIn)
+{
+    const QDate day = cardrule::DayOfId(sheet);
+    std::optional<Moment> in;
+    if (!clockIn) {
+        const std::optional<StoredCard> card = CardOf(inputs, cardrule::CardId(sheet, Upper(nip)));
+        if (card)
+            in = cardrule::ClockTime(card->in, day);
+    }
+    const cardrule::Window window = inputs.WindowOf(Upper(nip), day, in);
+    return clockIn ? window.start : window.end;
+}
+
+} // namespace cardstore

@@ -1,0 +1,208 @@
+// A pay period worked by both programs: the terminal takes the punches (late arrivals on
+// the generator's cards, a morning and an afternoon card of one day, a day worked on a
+// further sheet only), the generator runs in a program of its own before and after, the
+// payroll run in a third; the pay checks are a clerk's hand figures. And a box of the
+// terminal left open while the desktop program saves and runs the payroll.
+#include "terminal_fixture.h"
+
+#include "cardrule.h"
+#include "clockdialog.h"
+#include "crypto/password.h"
+#include "password.h"
+#include "ui/msgbox.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QProcess>
+#include <QScopeGuard>
+
+using namespace pindalo;
+using namespace pindalo::test;
+
+namespace {
+
+// The period 202710: 26 September to 25 October 2027, 30 days.
+const QDate kFirst(2027, 9, 26);
+const QDate kLast(2027, 10, 25);
+
+class Month : public TerminalTest {
+protected:
+    void SetUp() override
+    {
+        TerminalTest::SetUp();
+        Exec(QStringLiteral("INSERT INTO PeriodID (PeriodID, Tanggal, DateStart, DateEnd, Ket) VALUES (1, #2027-10-25#, "
+                            "#2027-09-26#, #2027-10-25#, '202710')"));
+        Exec(QStringLiteral("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 1000000000000, 0.05)"));
+        SetClockForTests([this] { return m_now; });
+        // Each password is checked in full once; the hashing is slow on purpose.
+        const PasswordVerifier real = SetPasswordVerifier({});
+        SetPasswordVerifier([this, real](const QString& stored, const QString& typed) {
+            const QString key = stored + QLatin1Char('\n') + typed;
+            if (!m_checked.contains(key))
+                m_checked.insert(key, real ? real(stored, typed) : crypto::PasswordMatches(stored, typed));
+            return m_checked.value(key);
+        });
+    }
+    void TearDown() override
+    {
+        SetPasswordVerifier({});
+        TerminalTest::TearDown();
+    }
+
+    void Person(const QString& nip, const QString& type, double gp, double meal, const char* hired = nullptr)
+    {
+        AddEmployee(nip, nip, QStringLiteral("D1"), QStringLiteral("V1"), gp, 0, meal, type);
+        if (hired)
+            Exec(QStringLiteral("UPDATE Employee SET HiredDate=? WHERE NIP=?"),
+                 {Variant(QString::fromLatin1(hired)).toDate(), Variant(nip)});
+        AddUser(nip, QStringLiteral("absen1"), false);
+    }
+
+    // A punch through the clock dialog on sheet `sheet` (the day's, or one of its further
+    // sheets), Enter pressed at `at`.
+    void Punch(const QString& nip, const char* type, const QString& sheet, const QDateTime& at)
+    {
+        m_now = at;
+        ClockDialog dialog;
+        dialog.txtNIK()->setText(nip);
+        dialog.m_TCID = sheet;
+        dialog.m_Tgl = cardrule::DayOfId(sheet);
+        dialog.m_Type = QString::fromLatin1(type);
+        dialog.show();
+        dialog.txtPassword()->setText(QStringLiteral("absen1"));
+        KeyClick(dialog.txtPassword(), Qt::Key_Return);
+    }
+    void Day(const QString& nip, const QDate& day, QTime in, QTime out, const QString& extension = QString())
+    {
+        const QString sheet = cardrule::SheetId(day) + extension;
+        Punch(nip, "IN", sheet, QDateTime(day, in));
+        Punch(nip, "N", sheet, QDateTime(day, out));
+    }
+
+    // This test program started again as another program (see main.cpp); what it printed.
+    QString Other(const QStringList& args)
+    {
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(), args);
+        EXPECT_TRUE(other.waitForFinished(120000));
+        EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+        return QString::fromUtf8(other.readAllStandardOutput());
+    }
+
+    QString PayValue(const QString& nip, const char* column)
+    {
+        return Value(QStringLiteral("select %1 from Paycheck where EmployeeID=? and PayPeriod='202710'").arg(QString::fromLatin1(column)),
+                     {Variant(nip)});
+    }
+
+    QDateTime m_now{kFirst, QTime(7, 0)};
+    QHash<QString, bool> m_checked;
+};
+
+} // namespace
+
+TEST_F(Month, PayChecksOfAMonthWorkedByBothProgramsAreTheHandFigures)
+{
+    Person(QStringLiteral("H1"), QStringLiteral("HRN"), 174000, 0);
+    Person(QStringLiteral("M1"), QStringLiteral("MGN"), 1225000, 17500);   // 175,000 a day
+    Person(QStringLiteral("B1"), QStringLiteral("BLN"), 6000000, 0);
+    Person(QStringLiteral("J1"), QStringLiteral("HRN"), 150000, 0, "2027-10-11");   // joins on Monday 11 October
+    ui::ScopedMsgBoxResponder boxes;
+
+    // Before the month the clerk generates presence for M1: a card OUT 08:00-17:00 every day.
+    const QString before = Other({QStringLiteral("--generate"), m_db.path(), QStringLiteral("202710"), QStringLiteral("OUT"),
+                                  QStringLiteral("M1")});
+    EXPECT_TRUE(before.contains(QStringLiteral("Selesai di generate"))) << before.toStdString();
+    CloseTerminalConnection();
+    ASSERT_TRUE(OpenConnection());
+
+    for (QDate day = kFirst; day <= kLast; day = day.addDays(1)) {
+        if (day.dayOfWeek() > 5 || day == kLast)
+            continue;   // H1 and B1 work the weekdays but the last
+        // H1 works 12 October on a further sheet only.
+        Day(QStringLiteral("H1"), day, QTime(7, 50 + day.day() % 9), QTime(17, 5),
+            day == QDate(2027, 10, 12) ? QStringLiteral("-1") : QString());
+        // B1 leaves early on 8 October.
+        Day(QStringLiteral("B1"), day, QTime(7, 55), day == QDate(2027, 10, 8) ? QTime(14, 0) : QTime(17, 10));
+    }
+    for (QDate day(2027, 10, 11); day <= kLast; day = day.addDays(1))
+        if (day.dayOfWeek() <= 5)
+            Day(QStringLiteral("J1"), day, QTime(7, 58), QTime(17, 2));
+    // M1 arrives late on the 14th, on the generator's card; on the 7th a morning card (left
+    // early) and an afternoon card on the day's further sheet.
+    Day(QStringLiteral("M1"), QDate(2027, 10, 14), QTime(8, 20), QTime(17, 30));
+    Day(QStringLiteral("M1"), QDate(2027, 10, 7), QTime(7, 50), QTime(12, 5));
+    Day(QStringLiteral("M1"), QDate(2027, 10, 7), QTime(13, 0), QTime(17, 10), QStringLiteral("-1"));
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(Value(QStringLiteral("select TimeIN from TimeCardDetail where TCID='T20271014M1'")),
+              QStringLiteral("10/14/2027 8:20:00 AM"));
+    EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where TCID='T20271007M1'")), QStringLiteral("PC"));
+    CloseTerminalConnection();
+
+    // After the month: absent cards for the days without a punch, then the payroll run.
+    const QString after = Other({QStringLiteral("--generate"), m_db.path(), QStringLiteral("202710")});
+    EXPECT_TRUE(after.contains(QStringLiteral("Selesai di generate"))) << after.toStdString();
+    const QString paid = Other({QStringLiteral("--payroll"), m_db.path(), QStringLiteral("202710")});
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from Paycheck where PayPeriod='202710'")), QStringLiteral("4")) << paid.toStdString();
+
+    // No absent card beside a day worked on a further sheet, none before the hire date.
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader where TCID='T20271012H1'")), QStringLiteral("0"));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader where NIP='J1' and TCID<'T20271011'")), QStringLiteral("0"));
+
+    struct Figures {
+        const char* nip;
+        const char* salary;
+        const char* meals;
+        const char* gross;
+        const char* in;
+        const char* alpha;
+    };
+    const Figures hand[] = {
+        // 20 days at 174,000 (12 October on sheet T20271012-1 only); 10 days without a punch
+        {"H1", "3480000", "0", "3480000", "20", "10"},
+        // 30 generated days at 175,000, one meal of 17,500 each, the 7th's two cards paid once
+        {"M1", "5250000", "525000", "5775000", "30", "0"},
+        // the monthly wage; 19 OUT and 1 PC days worked, 10 absent
+        {"B1", "6000000", "0", "6000000", "20", "10"},
+        // 11 weekdays from 11 October at 150,000; absent only on the 4 weekend days since
+        {"J1", "1650000", "0", "1650000", "11", "4"},
+    };
+    for (const Figures& f : hand) {
+        SCOPED_TRACE(f.nip);
+        const QString nip = QString::fromLatin1(f.nip);
+        EXPECT_EQ(PayValue(nip, "Salary"), QString::fromLatin1(f.salary));
+        EXPECT_EQ(PayValue(nip, "TMakan"), QString::fromLatin1(f.meals));
+        EXPECT_EQ(PayValue(nip, "GrossIncome"), QString::fromLatin1(f.gross));
+        EXPECT_EQ(PayValue(nip, "DayIN"), QString::fromLatin1(f.in));
+        EXPECT_EQ(PayValue(nip, "DayAlpha"), QString::fromLatin1(f.alpha));
+    }
+}
+
+TEST_F(Month, ABoxOfTheTerminalLeftOpenHoldsNoLock)
+{
+    Person(QStringLiteral("H1"), QStringLiteral("HRN"), 174000, 0);
+    ui::ScopedMsgBoxResponder quiet;
+    Day(QStringLiteral("H1"), QDate(2027, 10, 12), QTime(7, 55), QTime(17, 0));
+    // A second clock-in: while its box is open, the desktop program saves a department and
+    // runs the payroll of the period, in a program of its own.
+    QString desktop;
+    qint64 waited = -1;
+    const ui::MsgBoxResponder before = ui::SetMsgBoxResponder([&](const ui::MsgBoxCall& call) {
+        EXPECT_EQ(call.prompt, QStringLiteral("Tidak bisa absen dua kali."));
+        QElapsedTimer clock;
+        clock.start();
+        desktop = Other({QStringLiteral("--save-and-pay"), m_db.path(), QStringLiteral("202710")});
+        waited = clock.elapsed();
+        return int(ui::vbOK);
+    });
+    const auto restore = qScopeGuard([&] { ui::SetMsgBoxResponder(before); });
+    Punch(QStringLiteral("H1"), "IN", QStringLiteral("T20271012"), QDateTime(QDate(2027, 10, 12), QTime(17, 30)));
+    ASSERT_GE(waited, 0);
+    EXPECT_TRUE(desktop.contains(QStringLiteral("SAVED"))) << desktop.toStdString();
+    EXPECT_FALSE(desktop.contains(QStringLiteral("locked"), Qt::CaseInsensitive)) << desktop.toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select DeptName from Departments where DeptCode='BOX'")),
+              QStringLiteral("Disimpan selagi kotak pesan terbuka"));
+    EXPECT_EQ(Value(QStringLiteral("select Salary from Paycheck where EmployeeID='H1' and PayPeriod='202710'")),
+              QStringLiteral("174000"));
+}
