@@ -1,5 +1,7 @@
 #include "browser.h"
 
+#include "cardstore.h"
+
 #include "cardeditor.h"
 #include "cardrule.h"
 #include "clock.h"
@@ -449,28 +451,22 @@ bool AttendanceBrowser::CheckAndSaveStatus(const QString& status)
     rs.Close();
     setCellText(row, ColStatus, stored);
     QString tcid = cellText(row, ColTcid);
-    DbTransaction transaction;
+    QDate day;
     if (tcid.isEmpty()) {
-        const QDate day = QDate::fromString(cellText(row, ColTanggal), QStringLiteral("M/d/yyyy"));
+        day = QDate::fromString(cellText(row, ColTanggal), QStringLiteral("M/d/yyyy"));
         if (!day.isValid())
             throw variant::VbError(13, QStringLiteral("Type mismatch"));
-        const QString nip = cellText(row, ColNip);
-        tcid = cardrule::CardId(day, nip);
-        // The card may have been made since the refresh (a clock-in, the desktop program):
-        // its rows are completed, never doubled.
-        if (Db().Execute(QStringLiteral("UPDATE [TimeCardHeader] SET Status=? WHERE TCID=?"), {Variant(stored), Variant(tcid)}) == 0)
-            Db().Execute(QStringLiteral("INSERT INTO [TimeCardHeader] (TCID, NIP, Status) VALUES (?,?,?)"),
-                         {Variant(tcid), Variant(nip), Variant(stored)});
-        if (GetValue(QStringLiteral("SELECT count(*) FROM [TimeCardDetail] WHERE TCID=?"), {Variant(tcid)}) == QStringLiteral("0"))
-            Db().Execute(QStringLiteral("INSERT INTO [TimeCardDetail] (TCID, Tanggal) VALUES (?,?)"),
-                         {Variant(tcid), Variant::fromDate(day)});
-    } else {
-        Db().Execute(QStringLiteral("UPDATE [TimeCardHeader] SET Status=? WHERE TCID=?"), {Variant(stored), Variant(tcid)});
     }
-    // The card carries what its new status gives (an absent day nothing), as in the desktop program.
-    const QStringList problems = PriceCard(tcid);
-    transaction.Commit();
-    ShowCardProblems(problems);
+    // The card carries what its new status gives (an absent day nothing), as in the desktop
+    // program; what could not be worked out is told once the transaction is over.
+    cardstore::Pricing priced;
+    {
+        DbTransaction transaction;
+        cardstore::Inputs inputs(Db());
+        tcid = cardstore::SetStatus(inputs, tcid, cellText(row, ColNip), day, stored, priced);
+        transaction.Commit();
+    }
+    ShowCardProblems(priced.problems);
     setCellText(row, ColTcid, tcid);
     Text1->Hide();
     cmdSelekta->hide();

@@ -1,6 +1,7 @@
 #include "cardeditor.h"
 
 #include "cardrule.h"
+#include "cardstore.h"
 #include "clock.h"
 #include "common.h"
 #include "errors.h"
@@ -178,43 +179,26 @@ bool CardEditor::SaveCard()
     }
     // The card is written whole or not at all, and over its own rows: one header and one
     // detail row per TCID.
-    DbTransaction transaction;
-    ado::Recordset header;
-    ado::Recordset detail;
-    OpenCardForEdit(tcid, header, detail);
-    if (header.Eof()) {
-        header.AddNew();
-        header[QStringLiteral("TCID")] = Variant(tcid);
-    }
-    header[QStringLiteral("NIP")] = Variant(txtNIK->text());
-    if (chkTimeIO->isChecked())
-        header[QStringLiteral("NormalHours")] = Variant(cardrule::DecimalHours(txtTIN->dateTime().secsTo(txtTOUT->dateTime())));
-    if (chkOTIO->isChecked())
-        header[QStringLiteral("OTHours")] =
-            Variant(double(cardrule::WholeHours(txtOTIN->dateTime().secsTo(txtOTOUT->dateTime()))));
-    header[QStringLiteral("NormalAmount")] = Variant(amountOf(txtNAmount));
-    header[QStringLiteral("OTAmount")] = Variant(amountOf(txtOTAmount));
-    header[QStringLiteral("Status")] = Variant(txtStatus->currentText());
-    header[QStringLiteral("Keterangan")] = Variant(txtKeterangan->text());
-    header.Update();
-
-    if (detail.Eof()) {
-        detail.AddNew();
-        detail[QStringLiteral("TCID")] = Variant(tcid);
-    }
-    detail[QStringLiteral("Tanggal")] = Variant::fromDate(txtTanggal->date());
+    cardstore::EditedCard card;
+    card.tcid = tcid;
+    card.nip = txtNIK->text();
+    card.status = txtStatus->currentText();
+    card.remark = txtKeterangan->text();
+    card.day = txtTanggal->date();
     if (chkTimeIO->isChecked()) {
-        detail[QStringLiteral("TimeIN")] = DateValue(txtTIN->dateTime());
-        detail[QStringLiteral("TimeOUT")] = DateValue(txtTOUT->dateTime());
+        card.in = cardrule::MomentOf(txtTIN->dateTime());
+        card.out = cardrule::MomentOf(txtTOUT->dateTime());
     }
     if (chkOTIO->isChecked()) {
-        detail[QStringLiteral("TimeINOT")] = DateValue(txtOTIN->dateTime());
-        detail[QStringLiteral("TimeOutOT")] = DateValue(txtOTOUT->dateTime());
+        card.otIn = cardrule::MomentOf(txtOTIN->dateTime());
+        card.otOut = cardrule::MomentOf(txtOTOUT->dateTime());
     }
-    detail[QStringLiteral("BeriUangMakan")] = Variant(chkUangMakan->isChecked());
-    detail.Update();
-    header.Close();
-    detail.Close();
+    card.normalAmount = amountOf(txtNAmount);
+    card.otAmount = amountOf(txtOTAmount);
+    card.mealFlag = chkUangMakan->isChecked();
+    DbTransaction transaction;
+    cardstore::Inputs inputs(Db());
+    cardstore::SaveEditedCard(inputs, card);
     transaction.Commit();
     accept();
     if (onSaved)

@@ -603,9 +603,7 @@ void MainWindow::ComposeTcid()
         return;
     }
     m_right->setText(QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')));
-    QString tcid = m_left->text() + m_right->text();
-    if (!m_ext->text().trimmed().isEmpty())
-        tcid += QLatin1Char('-') + m_ext->text().trimmed();
+    const QString tcid = cardrule::SheetId(QDate(today.year(), today.month(), int(day)), m_ext->text().trimmed());
     m_sheetChosenAt = cardrule::DayOfId(tcid) == today ? QDateTime() : Now();
     if (tcid != m_tcid->text())
         m_tcid->setText(tcid);   // its change refreshes the grid

@@ -2,10 +2,7 @@
 
 #include "cardstore.h"
 #include "common.h"
-#include "lookups.h"
 #include "ui/msgbox.h"
-
-#include "ado/recordset.h"
 
 namespace pindalo {
 
@@ -15,28 +12,15 @@ cardrule::Window CardWindow(const QString& nip, const QDate& day, std::optional<
     return inputs.WindowOf(nip, day, clockIn);
 }
 
-void OpenCardForEdit(const QString& tcid, ado::Recordset& header, ado::Recordset& detail)
-{
-    header.Open(QStringLiteral("select * from TimeCardHeader Where TCID=?"), Db(), ado::adOpenKeyset,
-                ado::adLockOptimistic, -1, {Variant(tcid)});
-    detail.Open(QStringLiteral("select * from TimeCardDetail Where TCID=?"), Db(), ado::adOpenKeyset,
-                ado::adLockOptimistic, -1, {Variant(tcid)});
-}
-
-QStringList PriceCard(const QString& tcid)
-{
-    if (tcid.isEmpty())
-        return {};
-    cardstore::Inputs inputs(Db());
-    return cardstore::PriceCardDay(inputs, tcid).problems;
-}
-
 void CalcTimeCard(const QString& tcid)
 {
+    if (tcid.isEmpty())
+        return;
     QStringList problems;
     {
         DbTransaction transaction;
-        problems = PriceCard(tcid);
+        cardstore::Inputs inputs(Db());
+        problems = cardstore::PriceCardDay(inputs, tcid).problems;
         transaction.Commit();
     }
     ShowCardProblems(problems);

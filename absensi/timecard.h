@@ -9,25 +9,16 @@
 #include <QString>
 #include <optional>
 
-namespace ado {
-class Recordset;
-}
-
 namespace pindalo {
 
 // The working window of employee `nip` on `day`: the planned shift, else the working day
 // (JamAwal to JamAkhir) or the shift that starts nearest the clock-in.
 cardrule::Window CardWindow(const QString& nip, const QDate& day, std::optional<cardrule::Moment> clockIn);
 
-// Opens the card's header row and its detail rows (TCID = `tcid`) for editing.
-void OpenCardForEdit(const QString& tcid, ado::Recordset& header, ado::Recordset& detail);
-
 // Works out the cards of the day and employee of the card with this TCID (sheet code +
-// NIP) by the card rule, in the caller's transaction when there is one, and gives back
-// what it could not work out: a missing card ("No Data found TCID="), a clock-out before
-// the clock-in (the card then stays as it is). Shows nothing.
-QStringList PriceCard(const QString& tcid);
-// PriceCard in a transaction of its own, then the problems shown, the transaction over.
+// NIP) by the card rule, in a transaction of its own, then tells what it could not work
+// out: a missing card ("No Data found TCID="), a clock-out before the clock-in (the card
+// then stays as it is).
 void CalcTimeCard(const QString& tcid);
 // Shows what a pricing could not work out (nothing when the list is empty).
 void ShowCardProblems(const QStringList& problems);

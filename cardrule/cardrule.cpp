@@ -80,6 +80,11 @@ QString SheetId(const QDate& day)
     return QStringLiteral("T") + day.toString(QStringLiteral("yyyyMMdd"));
 }
 
+QString SheetId(const QDate& day, const QString& extension)
+{
+    return extension.isEmpty() ? SheetId(day) : SheetId(day) + QLatin1Char('-') + extension;
+}
+
 QString CardId(const QString& sheetId, const QString& nip)
 {
     return sheetId + nip;

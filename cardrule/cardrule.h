@@ -41,8 +41,10 @@ Moment NoStamp();
 
 // ---- ids ------------------------------------------------------------------------------
 
-// A day's sheet: "T" + the day as yyyymmdd (T20240514).
+// A day's sheet: "T" + the day as yyyymmdd (T20240514); with an extension, a further sheet
+// of the day: "-" + the extension follows (T20240514-2). An empty extension is the day's sheet.
 QString SheetId(const QDate& day);
+QString SheetId(const QDate& day, const QString& extension);
 // The card of employee `nip` on a sheet (of any extension): the sheet id followed by the NIP.
 QString CardId(const QString& sheetId, const QString& nip);
 QString CardId(const QDate& day, const QString& nip);

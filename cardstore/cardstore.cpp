@@ -242,22 +242,27 @@ int Inputs::PeriodDaysOf(const QDate& day)
     return day.daysInMonth();
 }
 
-cardrule::Window Inputs::WindowOf(const QString& nip, const QDate& day, std::optional<Moment> clockIn, QString* unknownCode)
+std::optional<cardrule::Shift> Inputs::PlannedOf(const QString& nip, const QDate& day, QString* unknownCode)
 {
-    const cardrule::Shift* planned = nullptr;
     const auto plan = Rows(m_db,
                            QStringLiteral("select ShiftCode from ShiftEmployee where NIP=? and Tgl>=? and Tgl<? "
                                           "order by Tgl, LineNumber"),
                            {Variant(nip), Variant::fromDate(day), Variant::fromDate(day.addDays(1))});
-    if (!plan.empty()) {
-        const QString code = TextOf(plan[0][0]).trimmed();
-        for (const cardrule::Shift& shift : Shifts())
-            if (!planned && shift.code.compare(code, Qt::CaseInsensitive) == 0)
-                planned = &shift;
-        if (!planned && !code.isEmpty() && unknownCode)
-            *unknownCode = code;
-    }
-    return cardrule::WindowOf(day, planned, Shifts(), WorkingDay(), clockIn);
+    if (plan.empty())
+        return std::nullopt;
+    const QString code = TextOf(plan[0][0]).trimmed();
+    for (const cardrule::Shift& shift : Shifts())
+        if (shift.code.compare(code, Qt::CaseInsensitive) == 0)
+            return shift;
+    if (!code.isEmpty() && unknownCode)
+        *unknownCode = code;
+    return std::nullopt;
+}
+
+cardrule::Window Inputs::WindowOf(const QString& nip, const QDate& day, std::optional<Moment> clockIn)
+{
+    const std::optional<cardrule::Shift> planned = PlannedOf(nip, day);
+    return cardrule::WindowOf(day, planned ? &*planned : nullptr, Shifts(), WorkingDay(), clockIn);
 }
 
 std::optional<cardrule::Order> Inputs::OrderOf(const QString& nip, const QDate& day)
@@ -320,6 +325,11 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day)
     // The day is paid once: its price and meal go on its first worked card.
     const auto first = std::find_if(cards.begin(), cards.end(), [](const StoredCard& c) { return cardrule::IsWorked(c.status); });
     const QString lead = QStringLiteral("%1, %2: ").arg(nip, DayText(day));
+    // The day's plan and order, read once for all its cards.
+    QString unknownCode;
+    const std::optional<cardrule::Shift> planned = inputs.PlannedOf(nip, day, &unknownCode);
+    std::optional<std::optional<cardrule::Order>> order;
+    bool priced = false;
     for (auto it = cards.begin(); it != cards.end(); ++it) {
         const StoredCard& stored = *it;
         const bool worked = cardrule::IsWorked(stored.status);
@@ -331,10 +341,12 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day)
         card.firstOfDay = it == first;
         // The clock times on the card's day (a time typed alone is put on it).
         card.in = cardrule::ClockTime(stored.in, day);
-        QString unknownCode;
-        const cardrule::Window window = inputs.WindowOf(nip, day, card.in, &unknownCode);
+        const cardrule::Window window =
+            cardrule::WindowOf(day, planned ? &*planned : nullptr, inputs.Shifts(), inputs.WorkingDay(), card.in);
         card.out = cardrule::ClockOutOnWindow(card.in, cardrule::ClockTime(stored.out, day), window);
-        const cardrule::Priced p = cardrule::PriceCard(card, window, worked ? inputs.OrderOf(nip, day) : std::nullopt, pay);
+        if (worked && !order)
+            order = inputs.OrderOf(nip, day);
+        const cardrule::Priced p = cardrule::PriceCard(card, window, worked ? *order : std::nullopt, pay);
         if (p.outcome == cardrule::Outcome::ClockOutBeforeClockIn) {
             result.problems << lead
                     + QStringLiteral("jam keluar (%1) sebelum jam masuk (%2)").arg(TimeText(*card.out), TimeText(*card.in));
@@ -347,12 +359,12 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day)
         }
         if (p.outcome != cardrule::Outcome::Priced)
             continue;
-        if (!unknownCode.isEmpty())
-            result.notes << lead
-                    + QStringLiteral("kode shift '%1' tidak terdaftar, dihitung dengan jam kerja biasa").arg(unknownCode);
+        priced = true;
         if (Write(inputs.Db(), stored, card.in, card.out, p))
             ++result.written;
     }
+    if (priced && !unknownCode.isEmpty())
+        result.notes << lead + QStringLiteral("kode shift '%1' tidak terdaftar, dihitung dengan jam kerja biasa").arg(unknownCode);
     return result;
 }
 
@@ -368,6 +380,54 @@ Pricing PriceCardDay(Inputs& inputs, const QString& tcid)
     if (!day.isValid())
         return Pricing{};
     return PriceDay(inputs, card->nip.isEmpty() ? tcid.mid(9) : card->nip, day);
+}
+
+QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day, const QString& status,
+                  Pricing& priced)
+{
+    ado::Connection& db = inputs.Db();
+    if (!tcid.isEmpty()) {
+        db.Execute(QStringLiteral("update TimeCardHeader set Status=? where TCID=?"), {Variant(status), Variant(tcid)});
+        priced = PriceCardDay(inputs, tcid);
+        return tcid;
+    }
+    const QString card = cardrule::CardId(day, nip);
+    if (db.Execute(QStringLiteral("update TimeCardHeader set Status=? where TCID=?"), {Variant(status), Variant(card)}) == 0)
+        db.Execute(QStringLiteral("insert into TimeCardHeader (TCID, NIP, Status) values (?,?,?)"),
+                   {Variant(card), Variant(nip), Variant(status)});
+    if (Rows(db, QStringLiteral("select TCID from TimeCardDetail where TCID=?"), {Variant(card)}).empty())
+        db.Execute(QStringLiteral("insert into TimeCardDetail (TCID, Tanggal) values (?,?)"),
+                   {Variant(card), Variant::fromDate(day)});
+    priced = PriceCardDay(inputs, card);
+    return card;
+}
+
+void SaveEditedCard(Inputs& inputs, const EditedCard& card)
+{
+    ado::Connection& db = inputs.Db();
+    if (!CardOf(inputs, card.tcid))
+        db.Execute(QStringLiteral("insert into TimeCardHeader (TCID) values (?)"), {Variant(card.tcid)});
+    db.Execute(QStringLiteral("update TimeCardHeader set NIP=?, NormalAmount=?, OTAmount=?, Status=?, Keterangan=? "
+                              "where TCID=?"),
+               {Variant(card.nip), Variant(card.normalAmount), Variant(card.otAmount), Variant(card.status),
+                Variant(card.remark), Variant(card.tcid)});
+    if (card.in && card.out)
+        db.Execute(QStringLiteral("update TimeCardHeader set NormalHours=? where TCID=?"),
+                   {Variant(cardrule::DecimalHours(*card.out - *card.in)), Variant(card.tcid)});
+    if (card.otIn && card.otOut)
+        db.Execute(QStringLiteral("update TimeCardHeader set OTHours=? where TCID=?"),
+                   {Variant(double(cardrule::WholeHours(*card.otOut - *card.otIn))), Variant(card.tcid)});
+
+    if (Rows(db, QStringLiteral("select TCID from TimeCardDetail where TCID=?"), {Variant(card.tcid)}).empty())
+        db.Execute(QStringLiteral("insert into TimeCardDetail (TCID) values (?)"), {Variant(card.tcid)});
+    db.Execute(QStringLiteral("update TimeCardDetail set Tanggal=?, BeriUangMakan=? where TCID=?"),
+               {Variant::fromDate(card.day), Variant(card.mealFlag), Variant(card.tcid)});
+    if (card.in && card.out)
+        db.Execute(QStringLiteral("update TimeCardDetail set TimeIN=?, TimeOUT=? where TCID=?"),
+                   {FieldOf(*card.in), FieldOf(*card.out), Variant(card.tcid)});
+    if (card.otIn && card.otOut)
+        db.Execute(QStringLiteral("update TimeCardDetail set TimeINOT=?, TimeOutOT=? where TCID=?"),
+                   {FieldOf(*card.otIn), FieldOf(*card.otOut), Variant(card.tcid)});
 }
 
 // ---- the generator's cards --------------------------------------------------------------

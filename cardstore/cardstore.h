@@ -59,10 +59,11 @@ public:
     // Days of the pay period that holds `day`, counted on the calendar; the month's days
     // when no period holds it.
     int PeriodDaysOf(const QDate& day);
+    // The shift planned for employee `nip` on `day`: none without a plan or when its code
+    // names no shift (`unknownCode` then gets the code).
+    std::optional<cardrule::Shift> PlannedOf(const QString& nip, const QDate& day, QString* unknownCode = nullptr);
     // The working window of employee `nip` on `day` (cardrule::WindowOf over the plan).
-    // `unknownCode` gets a planned code that names no shift.
-    cardrule::Window WindowOf(const QString& nip, const QDate& day, std::optional<Moment> clockIn,
-                              QString* unknownCode = nullptr);
+    cardrule::Window WindowOf(const QString& nip, const QDate& day, std::optional<Moment> clockIn);
     std::optional<cardrule::Order> OrderOf(const QString& nip, const QDate& day);
 
 private:
@@ -112,6 +113,26 @@ struct Pricing {
 Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day);
 // The same for the day and employee of card `tcid`; a missing card is a problem.
 Pricing PriceCardDay(Inputs& inputs, const QString& tcid);
+
+// A supervisor's status on card `tcid`, or, when `tcid` is empty, on the main-sheet card of
+// employee `nip` on `day`, made when missing (a card made since the caller looked has its
+// rows completed, never doubled). The cards of the day are then worked out. Runs in the
+// caller's transaction; gives back the card's id, and its pricing in `priced`.
+QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day, const QString& status,
+                  Pricing& priced);
+
+// A card as a supervisor writes it in the terminal's card editor: its rows (made when
+// missing) take what is given; clock times and overtime times only when ticked, with the
+// hours they span; the figures typed otherwise. Runs in the caller's transaction.
+struct EditedCard {
+    QString tcid, nip, status, remark;
+    QDate day;
+    std::optional<Moment> in, out;       // given when the clock times are ticked
+    std::optional<Moment> otIn, otOut;   // given when the overtime times are ticked
+    double normalAmount = 0, otAmount = 0;
+    bool mealFlag = false;
+};
+void SaveEditedCard(Inputs& inputs, const EditedCard& card);
 
 // ---- the generator's cards --------------------------------------------------------------
 

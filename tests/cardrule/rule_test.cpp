@@ -27,6 +27,8 @@ TEST(CardIds, SheetAndCardOfADay)
 {
     const QDate day(2024, 5, 3);
     EXPECT_EQ(SheetId(day), "T20240503");
+    EXPECT_EQ(SheetId(day, "2"), "T20240503-2");
+    EXPECT_EQ(SheetId(day, QString()), "T20240503");
     EXPECT_EQ(CardId(day, "E01"), "T20240503E01");
     EXPECT_EQ(CardId("T20240503-2", "E01"), "T20240503-2E01");
     EXPECT_TRUE(IsExtensionId("T20240503-2E01"));
