@@ -508,7 +508,8 @@ TEST_F(Wizard, TheBoxesShownWhenProsesIsPressedSelectTheEmployees)
         EXPECT_EQ(applied, c.filter);
         EXPECT_EQ(Count("TimeCardHeader"), c.cards);
         EXPECT_EQ(Where("TimeCardHeader", "Status <> 'A'"), 0);
-        EXPECT_EQ(boxes.Last().prompt.left(10), "Selesai di");
+        // A run that matches nobody says so instead of "Selesai".
+        EXPECT_EQ(boxes.Last().prompt.left(10), c.cards ? "Selesai di" : "Tidak ada ");
     }
 }
 
