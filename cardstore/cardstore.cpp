@@ -280,13 +280,15 @@ std::optional<cardrule::Order> Inputs::OrderOf(const QString& nip, const QDate& 
 
 std::vector<StoredCard> CardsOfDay(Inputs& inputs, const QString& nip, const QDate& day)
 {
-    // Every id of the day's sheets lies from "T" + the day to "T" + the next day.
+    // The cards whose NIP column names the employee, as the payroll's summary counts them
+    // (a card moved to him keeps the id it had); every id of the day's sheets lies from
+    // "T" + the day to "T" + the next day.
     const auto rows = Rows(inputs.Db(), kCardColumns + QStringLiteral("where h.NIP=? and h.TCID>=? and h.TCID<?"),
                            {Variant(nip), Variant(cardrule::SheetId(day)), Variant(cardrule::SheetId(day.addDays(1)))});
     std::vector<StoredCard> cards;
     for (const auto& row : rows) {
         StoredCard card = CardOfRow(row);
-        if (cardrule::DayOfId(card.tcid) == day && cardrule::IsCardOf(card.tcid, nip))
+        if (cardrule::DayOfId(card.tcid) == day)
             cards.push_back(std::move(card));
     }
     std::sort(cards.begin(), cards.end(), [](const StoredCard& a, const StoredCard& b) {

@@ -89,8 +89,8 @@ struct StoredCard {
     bool mealFlag = false;
 };
 
-// The cards of employee `nip` on `day`, every sheet of the day: the main sheet's first,
-// then the further sheets' in id order.
+// The cards of employee `nip` (their NIP column) on `day`, every sheet of the day: the
+// main sheet's first, then the further sheets' in id order.
 std::vector<StoredCard> CardsOfDay(Inputs& inputs, const QString& nip, const QDate& day);
 // The card with this id; none when it is not stored.
 std::optional<StoredCard> CardOf(Inputs& inputs, const QString& tcid);
