@@ -5,9 +5,9 @@
 // working window of a card, how long after its clock-in it may be clocked out, its hours
 // and overtime, and its amounts.
 //
-// Plain functions over plain values: the callers read the card, the employee, the shift
-// plan, the shift table and the overtime order from the database and store what
-// PriceCard gives back.
+// Plain functions over plain values: the card store (cardstore.h) reads the card, the
+// employee, the shift plan, the shift table and the overtime order from the database and
+// stores what PriceCard gives back; the record library reads statuses by them.
 //
 //   const cardrule::Window w = cardrule::WindowOf(day, planned, shifts, workingDay, in);
 //   const cardrule::Priced p = cardrule::PriceCard(card, w, order, pay);
