@@ -1,6 +1,7 @@
 #pragma once
 // Another program that runs a pay period on the same database file: this test program
-// started again on PayrollRun.DISABLED_RunOfAnotherProgram (test_payroll_run.cpp).
+// started again on one of its disabled tests (PayrollRun.DISABLED_RunOfAnotherProgram in
+// test_payroll_run.cpp, PayrollDates.DISABLED_RunHeldOpenInAnotherProgram).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,8 +11,10 @@
 namespace screentest {
 
 // Starts the program on the database file `path`; it runs the period once the file `go`
-// exists.
-inline std::unique_ptr<QProcess> StartPayrollProgram(const QString& path, const QString& go)
+// exists. `test` names the test that plays the other program.
+inline std::unique_ptr<QProcess> StartPayrollProgram(
+    const QString& path, const QString& go,
+    const QString& test = QStringLiteral("PayrollRun.DISABLED_RunOfAnotherProgram"))
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PAYROLL_RUN_DB"), path);
@@ -21,13 +24,12 @@ inline std::unique_ptr<QProcess> StartPayrollProgram(const QString& path, const 
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->start(QCoreApplication::applicationFilePath(),
-             {QStringLiteral("--gtest_also_run_disabled_tests"),
-              QStringLiteral("--gtest_filter=PayrollRun.DISABLED_RunOfAnotherProgram")});
+             {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + test});
     return p;
 }
 
-// Whether the program came to stand ready (connected, waiting for its go) within a minute.
-inline bool WaitUntilReady(QProcess& p)
+// Whether the program printed the line `line` within a minute.
+inline bool WaitForLine(QProcess& p, const char* line)
 {
     QElapsedTimer waited;
     waited.start();
@@ -35,12 +37,18 @@ inline bool WaitUntilReady(QProcess& p)
         if (!p.canReadLine())
             p.waitForReadyRead(100);
         while (p.canReadLine())
-            if (p.readLine().trimmed() == "READY")
+            if (p.readLine().trimmed() == line)
                 return true;
         if (p.state() == QProcess::NotRunning && !p.canReadLine())
             return false;
     }
     return false;
+}
+
+// Whether the program came to stand ready (connected, waiting for its go) within a minute.
+inline bool WaitUntilReady(QProcess& p)
+{
+    return WaitForLine(p, "READY");
 }
 
 } // namespace screentest

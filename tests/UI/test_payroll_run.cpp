@@ -553,10 +553,13 @@ TEST_F(PayrollRun, TwoProgramsRunOnePeriod)
             if (line.startsWith("BOX "))
                 said << QString::fromUtf8(line.mid(4));
     }
-    // One run finished, the other was refused; one pay check per employee.
+    // One run finished, the other was refused: while the first went on, or after it; one
+    // pay check per employee.
     said.sort();
     ASSERT_EQ(said.size(), 2) << said.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(said[0].startsWith(QLatin1String("Periode tersebut sudah ada data")));
+    EXPECT_TRUE(said[0] == QLatin1String("Generate slip gaji periode 200605 sedang berjalan di program lain. Tunggu sampai selesai.")
+                || said[0].startsWith(QLatin1String("Periode tersebut sudah ada data")))
+        << said[0].toStdString();
     EXPECT_TRUE(said[1].startsWith(QLatin1String("Selesai di generate")));
     EXPECT_EQ(Count(QStringLiteral("Paycheck")), 8);
     EXPECT_EQ(Value(QStringLiteral("select count(distinct EmployeeID) from Paycheck")).toLong(), 8);
