@@ -3,9 +3,16 @@
 // started again on one of its disabled tests (PayrollRun.DISABLED_RunOfAnotherProgram in
 // test_payroll_run.cpp, PayrollDates.DISABLED_RunHeldOpenInAnotherProgram).
 
+#include "Connect.h"
+#include "shell/global.h"
+#include "ui/msgbox.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QThread>
+#include <cstdio>
 #include <memory>
 
 namespace screentest {
@@ -49,6 +56,38 @@ inline bool WaitForLine(QProcess& p, const char* line)
 inline bool WaitUntilReady(QProcess& p)
 {
     return WaitForLine(p, "READY");
+}
+
+// In the other program: connects it to the file PAYROLL_RUN_DB names and answers the path
+// of its go file (PAYROLL_RUN_GO); empty when it was started without them or cannot connect.
+inline QString ConnectAsTheOtherProgram()
+{
+    const QString path = qEnvironmentVariable("PAYROLL_RUN_DB");
+    const QString go = qEnvironmentVariable("PAYROLL_RUN_GO");
+    if (path.isEmpty() || go.isEmpty())
+        return QString();
+    gConnect->Disconnect();
+    if (!gConnect->Connect(
+            QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=Share Deny None;").arg(path), 2))
+        return QString();
+    return go;
+}
+
+// In the other program: waits until the file `go` exists, at most `ms` milliseconds.
+inline void WaitForGo(const QString& go, int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(go) && waited.elapsed() < ms)
+        QThread::msleep(1);
+}
+
+// In the other program: prints every message box it showed, a line "BOX <text>" each.
+inline void PrintBoxes(const ui::ScopedMsgBoxResponder& boxes)
+{
+    for (const auto& box : boxes.Calls())
+        std::printf("BOX %s\n", qPrintable(box.prompt.simplified()));
+    std::fflush(stdout);
 }
 
 } // namespace screentest

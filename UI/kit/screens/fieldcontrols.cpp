@@ -234,7 +234,11 @@ bool DateBox::event(QEvent* event)
 void DateBox::focusInEvent(QFocusEvent* event)
 {
     endTyping();
-    QDateTimeEdit::focusInEvent(event);
+    // An empty box has no part of a date to select.
+    if (lineEdit()->text().isEmpty())
+        QAbstractSpinBox::focusInEvent(event);
+    else
+        QDateTimeEdit::focusInEvent(event);
 }
 
 void DateBox::focusOutEvent(QFocusEvent* event)
