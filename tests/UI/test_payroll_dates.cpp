@@ -146,7 +146,7 @@ TEST_F(PayrollDates, APeriodTypedByKeysIsStoredAsDaysAndRunAndGeneratedOverItsDa
     EXPECT_EQ(Count(QStringLiteral("TimeCardHeader")), 31);
 }
 
-TEST_F(PayrollDates, ArrowsMoveInADateAndEscapeCancelsAsInAnyBox)
+TEST_F(PayrollDates, ArrowsMoveInADateEscapeCancelsAndADateOverANoonIsItsDay)
 {
     AddPeriod(1, QStringLiteral("202601"), QStringLiteral("'2026-01-01 00:00:00'"), QStringLiteral("'2026-01-31 12:00:00'"));
     DetailScreen* d = OpenStored(QStringLiteral("PeriodID"));
@@ -182,6 +182,18 @@ TEST_F(PayrollDates, ArrowsMoveInADateAndEscapeCancelsAsInAnyBox)
         EXPECT_EQ(Active<DetailScreen>(), d);
     }
     EXPECT_EQ(Where("PeriodID", "Ket = '202601' AND DateEnd = '2026-01-31 12:00:00'"), 1);
+
+    // A date typed or picked over one stored at noon is its day from midnight.
+    Focus(end);
+    Keys("1/30/2026");
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where("PeriodID", "Ket = '202601' AND DateEnd = '2026-01-30 00:00:00'"), 1);
+    Execute(QStringLiteral("UPDATE PeriodID SET DateEnd = '2026-01-31 12:00:00'"));
+    Click(QStringLiteral("Refresh"));
+    end->setDate(QDate(2026, 1, 29));   // as the calendar puts a picked day in
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where("PeriodID", "Ket = '202601' AND DateEnd = '2026-01-29 00:00:00'"), 1);
     EXPECT_EQ(boxes.Count(), 0);
 }
 
