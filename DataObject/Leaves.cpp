@@ -1,11 +1,19 @@
 #include "Leaves.h"
 
+#include "DayRange.h"
+
 const rekamor::TableDef& Leaves::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("Leaves", "Leaves", "id", rekamor::KeyKind::K2)
         .Long("id").Text("NIP").Date("DateStart").Date("TimeStart").Date("DateEnd").Date("TimeEnd")
         .Text("LeaveType").Text("LeaveDay");
     return def;
+}
+
+void Leaves::PrepareSave()
+{
+    if (!IsDeleted())
+        RefuseEndBeforeStart(DateStart(), DateEnd());
 }
 
 REKAMOR_REGISTER(Leaves);

@@ -1,5 +1,6 @@
 #pragma once
 // The employees' leave and absence entries (table Leaves); id is numbered by the database.
+// Save refuses an entry that ends a day before it starts (DayRange.h).
 
 #include "BusinessList.h"
 
@@ -16,6 +17,9 @@ public:
     REKAMOR_DATE(TimeEnd, 5)
     REKAMOR_TEXT(LeaveType, 6)
     REKAMOR_TEXT(LeaveDay, 7)
+
+protected:
+    void PrepareSave() override;
 };
 
 class LeavesList : public rekamor::BusinessList<Leaves> {};

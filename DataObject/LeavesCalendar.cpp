@@ -1,5 +1,7 @@
 #include "LeavesCalendar.h"
 
+#include "DayRange.h"
+
 #include "Globals.h"
 
 const rekamor::TableDef& LeavesCalendar::Definition()
@@ -25,6 +27,12 @@ void LeavesCalendar::SetDataByName(const QString& FieldName, const rekamor::Vari
         Put(index, rekamor::Variant(rekamor::IfNull(newData, rekamor::Variant("1/1/1900")).toDate()));
     else
         Put(index, newData);
+}
+
+void LeavesCalendar::PrepareSave()
+{
+    if (!IsDeleted())
+        RefuseEndBeforeStart(DateStart(), DateEnd());
 }
 
 REKAMOR_REGISTER(LeavesCalendar);

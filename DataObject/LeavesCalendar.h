@@ -1,6 +1,7 @@
 #pragma once
 // The holiday and collective-leave calendar (table LeavesCalendar); id is numbered by the
-// database. ApplyTo and ApplyValue are kept as given.
+// database. ApplyTo and ApplyValue are kept as given. Save refuses an entry that ends a
+// day before it starts (DayRange.h).
 
 #include "BusinessList.h"
 
@@ -21,6 +22,9 @@ public:
     // By name a Null DateStart or DateEnd is 1 January 1900; by number it stays an error.
     void SetData(int32_t Field, const rekamor::Variant& newData) override;
     void SetDataByName(const QString& FieldName, const rekamor::Variant& newData) override;
+
+protected:
+    void PrepareSave() override;
 };
 
 class LeavesCalendarList : public rekamor::BusinessList<LeavesCalendar> {};

@@ -2,6 +2,15 @@
 // The pay periods (table PeriodID). The library numbers the periods itself: Save gives a
 // row whose key reads 0 the next free key. A period is also found by its code Ket
 // (yyyymm), and the data-source writes convert leniently (see SetDataByName).
+//
+// A period is paid by its code and its days, so Save refuses, whatever path saves it (the
+// detail screen, the grid, a caller of the library), a period whose code is no yyyymm,
+// whose code another period carries, that lacks its first or last day, that ends before
+// it starts, or whose days another period covers. The refusal (rekamor::ErrSaveRefused)
+// names the period and what to mend; nothing is written. A list saves its changed periods
+// all or none, so two periods saved together are checked against each other too.
+// The runs that pay a period (the payroll run, the card generator) trust no stored row:
+// they ask RunRefusal first.
 
 #include "BusinessList.h"
 
@@ -26,6 +35,19 @@ public:
     static QString DayText(const variant::Date& date);
     // Whether DateEnd is a day before DateStart.
     bool EndsBeforeItStarts() const;
+    // Whether a period date is missing: the value for no date, or a day before 2 January
+    // 1900 (the lenient writes read Null as 1 January 1900).
+    static bool NoDay(const variant::Date& date);
+    // Why the payroll run or the card generator cannot pay period `code` from the rows the
+    // table holds: two or more rows carry the code, or its row lacks a date or ends before
+    // it starts. Names the rows and where to mend them; empty when nothing stands in the
+    // way (a code no row carries is the caller's own message). Errors reach the caller.
+    //
+    //   if (const QString why = PeriodId::RunRefusal(code); !why.isEmpty()) {
+    //       ui::MsgBox(why, ui::vbExclamation);
+    //       return;   // nothing written
+    //   }
+    static QString RunRefusal(const QString& code);
     // The codes of the other stored periods whose days, from DateStart to DateEnd, meet
     // this period's days (a period the object was loaded or saved as is not counted), in
     // code order. Errors reach the caller.
@@ -40,6 +62,12 @@ public:
 
 protected:
     const automation::Members& DispatchMembers() const override;
+    void PrepareSave() override;
 };
 
-class PeriodIDList : public rekamor::BusinessList<PeriodId> {};
+// Saves its changed periods in one transaction: a refusal or an error of any of them
+// writes none, puts every period back as it was and shows one box after the rollback.
+class PeriodIDList : public rekamor::BusinessList<PeriodId> {
+public:
+    bool Save() override;
+};

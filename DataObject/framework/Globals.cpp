@@ -15,6 +15,7 @@ struct ThreadState {
     QString lastErrDescription;
     bool connected = false;
     int boxesHeld = 0;   // ErrorBoxesHeld alive
+    QString refusedField;
 };
 
 // The set is reached through a plain pointer, which has no destructor and so stays
@@ -136,6 +137,26 @@ void ReportError(int32_t number, const QString& description, const QString& modu
     LastErrNumber() = number;
     LastErrDescription() = description;
     ShowError(number, description, moduleName, functionName);
+}
+
+QString& LastRefusedField()
+{
+    return State().refusedField;
+}
+
+void RefuseSave(const QString& why, const QString& field)
+{
+    LastRefusedField() = field;
+    throw variant::VbError(ErrSaveRefused, why);
+}
+
+void ShowRefusal(const QString& why)
+{
+    LastErrNumber() = ErrSaveRefused;
+    LastErrDescription() = why;
+    if (State().boxesHeld > 0)
+        return;
+    ui::MsgBox(why, ui::vbExclamation | ui::vbOKOnly);
 }
 
 ErrorBoxesHeld::ErrorBoxesHeld()

@@ -47,6 +47,20 @@ void ShowRequiredFields(const QString& strFields);
 // the pattern every error handler of the library follows.
 void ReportError(int32_t number, const QString& description, const QString& moduleName, const QString& functionName);
 
+// A record's save rule broken (a period whose code another period carries, a leave that
+// ends before it starts): the error number of the refusal that a record's PrepareSave
+// raises with RefuseSave. Save rolls back what it began, then shows the text with
+// ShowRefusal, not as an error.
+constexpr int32_t ErrSaveRefused = -2147221504 + 1030;   // vbObjectError + 1030
+// Raises the refusal: `why` says what is wrong and what to mend, in the system's words;
+// `field`, when given, is the field to mend (a screen puts the focus there).
+[[noreturn]] void RefuseSave(const QString& why, const QString& field = QString());
+// The field named by the last refusal raised on this thread.
+QString& LastRefusedField();
+// The refusal box: the text alone, an exclamation, OK only; recorded in LastErrNumber /
+// LastErrDescription and held back like the error box.
+void ShowRefusal(const QString& why);
+
 // While one lives on a thread, the library's boxes (ShowError, ShowRequiredFields) stay
 // unshown there and the error is only recorded in LastErrNumber / LastErrDescription: for
 // a caller that tells the user of a failure in one message of its own.

@@ -178,7 +178,10 @@ bool BusinessBase::Save(bool bolStartTran)
             }
         } catch (const variant::VbError& e) {
             undo();
-            ReportError(e.number(), e.description(), ClassName(), QStringLiteral("Save"));
+            if (e.number() == ErrSaveRefused)
+                ShowRefusal(e.description());
+            else
+                ReportError(e.number(), e.description(), ClassName(), QStringLiteral("Save"));
             return false;
         }
     } else {

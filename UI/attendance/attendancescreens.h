@@ -55,9 +55,6 @@ ATTENDANCE_DETAIL(Overtime, ChildColumnsScreen)
 class frmLeavesCalendar : public DetailScreen {
 public:
     explicit frmLeavesCalendar(QWidget* parent = nullptr);
-
-protected:
-    bool RecordAccepted() override;
 };
 class frmLeavesCalendarList : public ListScreen {
 public:

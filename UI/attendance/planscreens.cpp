@@ -6,13 +6,11 @@
 #include "shell/global.h"
 #include "shell/menudispatch.h"
 #include "ZIDUDDataSource.h"
-#include "ui/msgbox.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QDateTimeEdit>
 #include <QLineEdit>
-#include <cmath>
 
 using namespace attendance;
 
@@ -188,28 +186,6 @@ void frmOvertimeList::AddNew()
 
 frmLeavesCalendar::frmLeavesCalendar(QWidget* parent) : DetailScreen(LeavesCalendarDetail(), parent) {}
 
-bool frmLeavesCalendar::RecordAccepted()
-{
-    if (!Record())
-        return true;
-    // Whole days: the time of day a date carries does not count.
-    const auto day = [this](const char* field) {
-        return std::floor(Record()->GetDataByName(QString::fromLatin1(field)).toDate().value);
-    };
-    if (day("DateEnd") >= day("DateStart"))
-        return true;
-    QWidget* end = FieldControl(QStringLiteral("DateEnd"));
-    const auto shown = [this](const char* field) {
-        auto* box = qobject_cast<QDateTimeEdit*>(FieldControl(QString::fromLatin1(field)));
-        return box ? box->text() : QString();
-    };
-    ui::MsgBox(QStringLiteral("DateEnd (%1) tidak boleh sebelum DateStart (%2).\nPerbaiki tanggalnya lalu simpan lagi.")
-                   .arg(shown("DateEnd"), shown("DateStart")),
-               ui::vbExclamation);
-    if (end)
-        end->setFocus();
-    return false;
-}
 frmLeavesCalendarList::frmLeavesCalendarList(QWidget* parent) : ListScreen(LeavesCalendarListDecl(), parent) {}
 
 void ShowOvertimeList()

@@ -3,7 +3,9 @@
 // per row of table Employee, from the employee record, the period's dates, the
 // employee's attendance over the period, the PTKP of the marital status and the PPh 21
 // brackets; each pay check is saved in its own transaction. A period that already has
-// pay checks, or a code that no pay period carries, is refused before anything is
+// pay checks, a code that no pay period carries, a period the table holds unsoundly (two
+// rows with its code, a missing date, an end before the start: PeriodId::RunRefusal) and
+// a period whose run another program has under way are refused before anything is
 // written. The first pay check is saved together with a last look at the period, so a
 // run of the same period in another program that got there first leaves this one
 // refused; a second start while a run goes on in this program is refused too.

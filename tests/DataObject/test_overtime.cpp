@@ -421,14 +421,14 @@ TEST_F(OvertimeTest, LeaveAndCalendarEntriesStoreWhatTheyAreGiven)
     struct Case {
         std::shared_ptr<rekamor::BusinessBase> entry;
         QString table;
-        std::vector<Variant> values;   // by field number from 2; the end before the start
+        std::vector<Variant> values;   // by field number from 2 (an end before the start: test_day_range.cpp)
     };
     const std::vector<Case> cases = {
         {std::make_shared<Leaves>(), "Leaves",
-         {Variant("A001"), Variant("3/9/2005"), Variant("8:00:00 AM"), Variant("3/7/2005"), Variant("5:00:00 PM"),
+         {Variant("A001"), Variant("3/7/2005"), Variant("8:00:00 AM"), Variant("3/9/2005"), Variant("5:00:00 PM"),
           Variant(""), Variant("Half Day")}},
         {std::make_shared<LeavesCalendar>(), "LeavesCalendar",
-         {Variant("2005"), Variant("Nyepi"), Variant("3/11/2005"), Variant("3/10/2005"), Variant("3"),
+         {Variant("2005"), Variant("Nyepi"), Variant("3/10/2005"), Variant("3/11/2005"), Variant("3"),
           Variant("D - Only for Dept"), Variant("")}},
     };
     for (const Case& c : cases) {

@@ -39,6 +39,14 @@ variant::Date NoDate()
     return variant::Date{variant::NoDate};
 }
 
+// A period of a whole month: its code and its first and last day.
+void SetMonth(PeriodId& p, int year, int month)
+{
+    p.SetKet(QStringLiteral("%1%2").arg(year).arg(month, 2, 10, QLatin1Char('0')));
+    p.SetDateStart(variant::DateSerial(year, month, 1));
+    p.SetDateEnd(variant::DateSerial(year, month + 1, 0));
+}
+
 } // namespace
 
 TEST_F(PeriodTest, NextIdIsTheGreatestKeyPlusOneAndReservesNothing)
@@ -56,15 +64,14 @@ TEST_F(PeriodTest, SaveNumbersANewPeriodWhateverKeyTheCallerWrote)
 {
     PeriodId first;
     first.SetPeriodID(7);
-    first.SetKet("202401");
+    SetMonth(first, 2024, 1);
     ASSERT_TRUE(first.Save());
     EXPECT_EQ(first.PeriodID(), 1);
 
     Exec("update PeriodID set PeriodID = 12");
     PeriodId p;
     p.SetPeriodID(7);
-    p.SetKet("202402");
-    p.SetDateStart(variant::DateSerial(2024, 2, 1));
+    SetMonth(p, 2024, 2);
     ASSERT_TRUE(p.Save());
     EXPECT_EQ(p.PeriodID(), 13);
     EXPECT_EQ(p.OldKey().toLong(), 13);
@@ -82,14 +89,14 @@ TEST_F(PeriodTest, SaveNumbersANewPeriodWhateverKeyTheCallerWrote)
 
 TEST_F(PeriodTest, ARowStoredUnderKeyZeroIsNumberedAtItsNextSaveAndNeverTakenOverByANewPeriod)
 {
-    AddRow(0, "ZERO");
-    AddRow(5, "202405");
+    AddRow(0, "202404", "'2024-04-01 00:00:00'", "'2024-04-30 00:00:00'");
+    AddRow(5, "202405", "'2024-05-01 00:00:00'", "'2024-05-31 00:00:00'");
 
     PeriodId added;
-    added.SetKet("202406");
+    SetMonth(added, 2024, 6);
     ASSERT_TRUE(added.Save());
     EXPECT_EQ(added.PeriodID(), 6);
-    EXPECT_EQ(Value("select Ket from PeriodID where PeriodID = 0").toString(), QStringLiteral("ZERO"));
+    EXPECT_EQ(Value("select Ket from PeriodID where PeriodID = 0").toString(), QStringLiteral("202404"));
 
     PeriodId zero;
     ASSERT_TRUE(zero.Load(0));
@@ -97,7 +104,7 @@ TEST_F(PeriodTest, ARowStoredUnderKeyZeroIsNumberedAtItsNextSaveAndNeverTakenOve
     ASSERT_TRUE(zero.Save());
     EXPECT_EQ(zero.PeriodID(), 7);
     EXPECT_EQ(Keys(), (QList<int>{5, 6, 7}));
-    EXPECT_EQ(Value("select Ket from PeriodID where PeriodID = 7").toString(), QStringLiteral("ZERO"));
+    EXPECT_EQ(Value("select Ket from PeriodID where PeriodID = 7").toString(), QStringLiteral("202404"));
 }
 
 TEST_F(PeriodTest, ANextKeyBeyondTheKeysRangeFailsTheSaveAndAddsNothing)
@@ -105,7 +112,7 @@ TEST_F(PeriodTest, ANextKeyBeyondTheKeysRangeFailsTheSaveAndAddsNothing)
     AddRow(2147483647, "202401");
     PeriodId p;
     ExpectVbError(variant::ErrOverflow, [&] { p.NextId(); });
-    p.SetKet("202402");
+    SetMonth(p, 2024, 2);
     EXPECT_FALSE(p.Save());
     ExpectErrorBox("PeriodID", "Save");
     EXPECT_TRUE(p.IsDirty());
@@ -127,7 +134,7 @@ TEST_F(PeriodTest, TwoConnectionsAddingPeriodsAtOnceTakeDifferentKeys)
         start.arrive_and_wait();
         for (int i = 0; i < perConnection; ++i) {
             PeriodId p;
-            p.SetKet(QStringLiteral("P%1-%2").arg(program).arg(i));
+            SetMonth(p, 2000 + 10 * program + i / 12, i % 12 + 1);   // months of its own
             if (p.Save())
                 ++saved;
         }
@@ -297,5 +304,165 @@ TEST_F(PeriodTest, OverlappingPeriodsAreTheOthersThatShareADay)
     EXPECT_EQ(january.OverlappingPeriods(), QStringList());
     january.SetDateEnd(day(2, 1));
     EXPECT_EQ(january.OverlappingPeriods(), QStringList{"202402"});
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+// --- what a period must be to be stored, and to be paid -------------------------------------
+
+namespace {
+
+const QString NotStored = QStringLiteral(" \nTidak bisa disimpan.");
+
+variant::Date Day(int y, int m, int d)
+{
+    return variant::DateSerial(y, m, d);
+}
+
+} // namespace
+
+TEST_F(PeriodTest, SaveRefusesAPeriodThatCannotBePaidAndWritesNothing)
+{
+    AddRow(1, "202601", "'2026-01-01 00:00:00'", "'2026-01-31 00:00:00'");
+    struct Case {
+        const char* ket;
+        variant::Date start, end;
+        QString says;   // empty: stored
+    };
+    const Case cases[] = {
+        {"2026-2", Day(2026, 2, 1), Day(2026, 2, 28),
+         "Keterangan \"2026-2\" bukan kode periode: isi tahun dan bulan (yyyymm, bulan 01-12), misalnya 200605." + NotStored},
+        {"202613", Day(2026, 2, 1), Day(2026, 2, 28),
+         "Keterangan \"202613\" bukan kode periode: isi tahun dan bulan (yyyymm, bulan 01-12), misalnya 200605." + NotStored},
+        // Another year's days under a code a stored period carries.
+        {"202601", Day(2027, 1, 1), Day(2027, 1, 31),
+         "Kode periode 202601 sudah dipakai periode lain (PeriodID 1, 1/1/2026 s/d 1/31/2026): satu kode untuk satu "
+         "periode, pakai kode lain." + NotStored},
+        {"202602", NoDate(), NoDate(),
+         "DateStart dan DateEnd periode 202602 kosong: isi tanggal awal (DateStart) dan akhir (DateEnd) periode."
+             + NotStored},
+        {"202602", Day(2026, 2, 1), NoDate(),
+         "DateEnd periode 202602 kosong: isi tanggal awal (DateStart) dan akhir (DateEnd) periode." + NotStored},
+        {"202602", Day(1900, 1, 1), Day(2026, 2, 28),   // what the lenient write makes of Null
+         "DateStart periode 202602 kosong: isi tanggal awal (DateStart) dan akhir (DateEnd) periode." + NotStored},
+        {"202602", Day(2026, 2, 28), Day(2026, 2, 1),
+         "DateEnd periode 202602 (2/1/2026) sebelum DateStart (2/28/2026)." + NotStored},
+        {"202602", Day(2026, 1, 31), Day(2026, 2, 28),
+         "Tanggal periode 202602 (1/31/2026 s/d 2/28/2026) bertumpuk dengan periode 202601." + NotStored},
+        // One day, its end stored at noon as files made before held it.
+        {"202602", Day(2026, 2, 1), variant::Date{Day(2026, 2, 1).value + 0.5}, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ket);
+        m_boxes.ClearCalls();
+        PeriodId p;
+        p.SetKet(QString::fromLatin1(c.ket));
+        p.SetDateStart(c.start);
+        p.SetDateEnd(c.end);
+        const bool saved = p.Save();
+        if (c.says.isEmpty()) {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(m_boxes.Count(), 0);
+            continue;
+        }
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(m_boxes.Count(), 1);
+        EXPECT_EQ(m_boxes.Last().prompt, c.says);
+        EXPECT_EQ(m_boxes.Last().buttons, ui::vbExclamation | ui::vbOKOnly);
+        EXPECT_EQ(rekamor::LastErrNumber(), rekamor::ErrSaveRefused);
+        EXPECT_EQ(Count("PeriodID"), 1);
+        EXPECT_TRUE(p.IsDirty());
+        EXPECT_TRUE(p.IsNew());
+        EXPECT_EQ(p.PeriodID(), 0);
+    }
+    EXPECT_EQ(Count("PeriodID"), 2);
+
+    // A stored period keeps its own code and days; deleting one is never refused.
+    m_boxes.ClearCalls();
+    PeriodId january;
+    ASSERT_TRUE(january.Load(1));
+    january.SetStatus("2");
+    EXPECT_TRUE(january.Save());
+    january.SetDateEnd(Day(2026, 2, 1));
+    EXPECT_FALSE(january.Save());
+    EXPECT_EQ(m_boxes.Last().prompt,
+              "Tanggal periode 202601 (1/1/2026 s/d 2/1/2026) bertumpuk dengan periode 202602." + NotStored);
+    january.Delete();
+    EXPECT_TRUE(january.Save());
+    EXPECT_EQ(Count("PeriodID"), 1);
+    EXPECT_EQ(m_boxes.Count(), 1);
+}
+
+TEST_F(PeriodTest, PeriodsSavedTogetherAreCheckedAgainstEachOtherAndStoredAllOrNone)
+{
+    AddRow(1, "202612", "'2026-12-01 00:00:00'", "'2026-12-31 00:00:00'");
+    const auto add = [](PeriodIDList& list, const char* ket, variant::Date start, variant::Date end) {
+        return list.Add({Variant(int16_t(0)), Variant(start), Variant(start), Variant(end), Variant("1"),
+                         Variant(QString::fromLatin1(ket))});
+    };
+    struct Case {
+        const char* second;
+        variant::Date start, end;
+        QString says;
+    };
+    const Case cases[] = {
+        {"202702", Day(2027, 1, 25), Day(2027, 2, 28),
+         "Tanggal periode 202702 (1/25/2027 s/d 2/28/2027) bertumpuk dengan periode 202701." + NotStored},
+        {"202701", Day(2027, 2, 1), Day(2027, 2, 28),
+         "Kode periode 202701 sudah dipakai periode lain (PeriodID 2, 1/1/2027 s/d 1/31/2027): satu kode untuk satu "
+         "periode, pakai kode lain." + NotStored},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        m_boxes.ClearCalls();
+        const auto list = PeriodId().LoadList();
+        ASSERT_TRUE(list);
+        const auto first = add(*list, "202701", Day(2027, 1, 1), Day(2027, 1, 31));
+        const auto second = add(*list, c.second, c.start, c.end);
+        EXPECT_FALSE(list->Save());
+        ASSERT_EQ(m_boxes.Count(), 1);
+        EXPECT_EQ(m_boxes.Last().prompt, c.says);
+        EXPECT_EQ(m_boxes.Last().buttons, ui::vbExclamation | ui::vbOKOnly);
+        // Nothing written, the first period too is new and unsaved again.
+        EXPECT_EQ(Count("PeriodID"), 1);
+        EXPECT_TRUE(first->IsNew() && first->IsDirty());
+        EXPECT_EQ(first->PeriodID(), 0);
+        EXPECT_EQ(list->Count(), 3);
+
+        // Mended, one Save stores both.
+        second->SetKet("202702");
+        second->SetDateStart(Day(2027, 2, 1));
+        EXPECT_TRUE(list->Save());
+        EXPECT_EQ(Count("PeriodID"), 3);
+        EXPECT_EQ(first->PeriodID(), 2);
+        EXPECT_EQ(second->PeriodID(), 3);
+        Exec("delete from PeriodID where PeriodID > 1");
+    }
+    EXPECT_EQ(m_boxes.Count(), 1);
+}
+
+TEST_F(PeriodTest, ARunRefusesAPeriodTheTableHoldsUnsoundlyNamingTheRows)
+{
+    AddRow(5, "202511", "'2025-11-30 00:00:00'", "'2025-11-01 00:00:00'");
+    AddRow(6, "202512");
+    AddRow(7, "202602", "'2026-02-01 00:00:00'", "'2026-02-28 00:00:00'");
+    AddRow(8, "202602", "'2027-02-01 00:00:00'", "'2027-02-28 00:00:00'");
+    AddRow(9, "202601", "'2026-01-01 00:00:00'", "'2026-01-31 12:00:00'");
+    AddRow(10, "202604", "'2026-04-01 00:00:00'", "'1899-12-30 12:00:00'");
+    const QString mend = QStringLiteral("\nPerbaiki di Proses Transaksi > Daftar Periode, lalu jalankan lagi.");
+    struct Case {
+        const char* code;
+        QString says;
+    };
+    const Case cases[] = {
+        {"202511", "DateEnd periode 202511 (11/1/2025) sebelum DateStart (11/30/2025)." + mend},
+        {"202512", "DateStart dan DateEnd periode 202512 (PeriodID 6) kosong." + mend},
+        {"202604", "DateEnd periode 202604 (PeriodID 10) kosong." + mend},
+        {"202602", "Kode periode 202602 dipakai 2 periode (PeriodID 7, 2/1/2026 s/d 2/28/2026; PeriodID 8, 2/1/2027 s/d "
+                   "2/28/2027). Tidak jelas periode mana yang dimaksud." + mend},
+        {"202601", QString()},   // a file made before: the end at noon is its day
+        {"202603", QString()},   // no row: the run's own message
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PeriodId::RunRefusal(QString::fromLatin1(c.code)), c.says) << c.code;
     EXPECT_EQ(m_boxes.Count(), 0);
 }

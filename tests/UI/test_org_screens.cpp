@@ -406,16 +406,16 @@ TEST_F(OrgScreens, NewLevelOrPositionCarriesTheNoDateValueUntilADateIsPicked)
         auto* picker = qobject_cast<QDateTimeEdit*>(d->FieldControl(QStringLiteral("CreationDate")));
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->date(), QDate(1899, 12, 30));
-        EXPECT_EQ(picker->text(), "12/30/1899");
+        EXPECT_EQ(picker->text(), "");   // no date shows empty
         Retype(d->FieldControl(c.code), QStringLiteral("A1"));
         Click(QStringLiteral("Save"));
         EXPECT_EQ(Where(c.key, QStringLiteral("%1 = 'A1' AND CreationDate = '1899-12-30 12:00:00'").arg(c.code)), 1);
 
-        // A picked date marks the screen changed and is stored.
+        // A picked date marks the screen changed and is stored as its day.
         picker->setDate(QDate(2024, 2, 29));
         EXPECT_EQ(d->EnableAttributes(), DetailDirty);
         Click(QStringLiteral("Save"));
-        EXPECT_EQ(Where(c.key, QStringLiteral("%1 = 'A1' AND CreationDate = '2024-02-29 12:00:00'").arg(c.code)), 1);
+        EXPECT_EQ(Where(c.key, QStringLiteral("%1 = 'A1' AND CreationDate = '2024-02-29 00:00:00'").arg(c.code)), 1);
         EXPECT_EQ(Count(c.key), 1);
         EXPECT_EQ(picker->date(), QDate(2024, 2, 29));
         CloseAll();
@@ -435,7 +435,7 @@ TEST_F(OrgScreens, StoredCreationDatesShowInGridAndPickerAndNoDateNeverBecomesTo
         const int undated = RowWith(list->grid(), QStringLiteral("undated"));
         ASSERT_TRUE(dated > 0 && undated > 0);
         EXPECT_EQ(list->grid()->TextMatrix(dated, c.dateColumn), "7/14/2023");
-        EXPECT_EQ(list->grid()->TextMatrix(undated, c.dateColumn), "12:00:00 AM");
+        EXPECT_EQ(list->grid()->TextMatrix(undated, c.dateColumn), "");
 
         DetailScreen* d = OpenRow(list, dated);
         auto* picker = qobject_cast<QDateTimeEdit*>(d->FieldControl(QStringLiteral("CreationDate")));

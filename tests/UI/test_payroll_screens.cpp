@@ -42,7 +42,9 @@ const std::vector<PairCase>& Pairs()
          {"PeriodID", "Tanggal", "DateStart", "DateEnd", "Status", "Keterangan"},
          {"PeriodID (Auto)", "Keterangan", "Tanggal", "DateStart", "DateEnd", "Status"},
          {"Ket", "Tanggal", "DateStart", "DateEnd", "Status"},
-         {{"Ket", "202402"}, {"Status", "2"}}, "PeriodID = 6 AND Ket = '202402' AND Status = '2'",
+         {{"Ket", "202402"}, {"DateStart", "2/1/2024"}, {"DateEnd", "2/29/2024"}, {"Status", "2"}},
+         "PeriodID = 6 AND Ket = '202402' AND Status = '2' AND DateStart = '2024-02-01 00:00:00' AND "
+         "DateEnd = '2024-02-29 00:00:00'",
          "PeriodID", {{"Ket", "202403"}}, "PeriodID = 6 AND Ket = '202403'"},
         {"PeriodSC", true,
          "INSERT INTO PeriodSC (PeriodID, PeriodYear, PeriodMonth, PeriodStart, PeriodEnd, SCAmount) VALUES "
@@ -178,7 +180,7 @@ TEST_F(PayrollScreens, PayPeriodIsNumberedByTheLibraryOnItsFirstSave)
     ASSERT_TRUE(start && end && tanggal);
     EXPECT_EQ(Text(d, "PeriodID"), "0");
     EXPECT_EQ(tanggal->date(), QDate(1899, 12, 30));
-    EXPECT_EQ(tanggal->text(), "12/30/1899");
+    EXPECT_EQ(tanggal->text(), "");   // no date yet
 
     Fill(d, {{"PeriodID", "77"}, {"Ket", "202402"}, {"Status", "12abc"}});
     start->setDate(QDate(2024, 2, 1));
@@ -201,14 +203,18 @@ TEST_F(PayrollScreens, PayPeriodIsNumberedByTheLibraryOnItsFirstSave)
     EXPECT_EQ(Text(d, "Ket"), "202402");
     EXPECT_EQ(start->date(), QDate(2024, 2, 1));
     DetailScreen* next = OpenDetail(list, 0);
-    Fill(next, {{"Ket", "202403"}});
+    Fill(next, {{"Ket", "202403"}, {"DateStart", "3/1/2024"}, {"DateEnd", "3/31/2024"}});
     Click(QStringLiteral("Save"));
     EXPECT_EQ(Text(next, "PeriodID"), "7");
-    // Two periods may share a code; both are kept.
+    EXPECT_EQ(boxes.Count(), 0);
+    // One code, one period: a second period under a code in use is refused.
     Fill(next, {{"Ket", "202402"}});
     Click(QStringLiteral("Save"));
-    EXPECT_EQ(Where("PeriodID", "Ket = '202402'"), 2);
-    EXPECT_EQ(boxes.Count(), 0);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "Kode periode 202402 sudah dipakai periode lain (PeriodID 6, 2/1/2024 s/d 2/29/2024): "
+                                   "satu kode untuk satu periode, pakai kode lain. \nTidak bisa disimpan.");
+    EXPECT_EQ(Where("PeriodID", "Ket = '202402'"), 1);
+    EXPECT_EQ(Where("PeriodID", "PeriodID = 7 AND Ket = '202403'"), 1);
 }
 
 TEST_F(PayrollScreens, PayPeriodNeedsAYearAndMonthCodeAndDaysThatMeetNoOtherPeriod)

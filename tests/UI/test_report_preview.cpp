@@ -331,12 +331,16 @@ TEST_F(ListReports, AttendanceListShowsThePickedSheet)
 TEST_F(ListReports, EmployeeListRunsWithoutAPick)
 {
     ui::ScopedMsgBoxResponder boxes;
+    // An employee without a hire date: the value for no date shows nothing.
+    exec("INSERT INTO Employee (NIP, Nama, Dept, HiredDate) VALUES ('E03','Citra','ADM','1899-12-30 12:00:00')");
     ReportDaftarKaryawan();
     ASSERT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
     EXPECT_TRUE(m_pickSql.isEmpty());
     const QString text = shownText();
-    for (const char* shown : {"Daftar Karyawan", "Departemen: ADM", "Departemen: PRD", "Budi", "03/01/2005", "Jumlah data: 2"})
+    for (const char* shown : {"Daftar Karyawan", "Departemen: ADM", "Departemen: PRD", "Budi", "03/01/2005", "Citra",
+                              "Jumlah data: 3"})
         EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("1899"))) << text.toStdString();
 }
 
 TEST_F(ListReports, PayReportsShowThePickedPeriodOrDepartment)

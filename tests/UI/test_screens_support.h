@@ -24,6 +24,7 @@
 #include "testdb.h"
 #include "ui/msgbox.h"
 
+#include <QDateTimeEdit>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -228,12 +229,15 @@ protected:
         menudispatch::Dispatch(key);
         return Active<ListScreen>();
     }
-    // What a field's box holds: a masked box its plain text, whatever it shows.
+    // What a field's box holds: a masked box its plain text, whatever it shows; a date box
+    // the date it shows.
     static QString Text(DetailScreen* d, const QString& field)
     {
         if (auto* box = qobject_cast<MaskEdBox*>(d->FieldControl(field)))
             return box->Text();
         if (auto* box = qobject_cast<QLineEdit*>(d->FieldControl(field)))
+            return box->text();
+        if (auto* box = qobject_cast<QDateTimeEdit*>(d->FieldControl(field)))
             return box->text();
         return QStringLiteral("<no text box %1>").arg(field);
     }

@@ -172,6 +172,14 @@ QString DataEditGrid::cellText(const ColumnSetup& col, const Variant& value) con
         return QString();
     switch (col.ControlType) {
     case ctDate:
+        // A date cell shows the day: none for the value for no date (its day is 30 December
+        // 1899), and no time of day that a stored date carries.
+        if (value.type() == Variant::Type::Date) {
+            if (std::floor(value.toDate().value) == 0)
+                return QString();
+            if (col.ComboMaskList.isEmpty())
+                return variant::Format(value, QStringLiteral("Short Date"));
+        }
         return col.ComboMaskList.isEmpty() ? value.toString() : variant::Format(value, col.ComboMaskList);
     case ctTime:
         return variant::Format(value, QStringLiteral("HH:nn"));

@@ -410,7 +410,8 @@ void DataEditGrid::pickerChanged()
 {
     if (m_ActiveEditor != DTPicker1)
         return;
-    const Variant value(variant::DateFromDateTime(DTPicker1->dateTime()));
+    auto* box = qobject_cast<DateBox*>(DTPicker1);
+    const Variant value(variant::DateFromDateTime(box ? box->Value() : DTPicker1->dateTime()));
     commit(&value, value.toString());
 }
 

@@ -66,6 +66,17 @@ void drawFigure(QPainter& p, const QRectF& box, const QString& text, QFont f, Qt
     drawText(p, box, text, f, align, false);
 }
 
+// A date column's value for no date (the day 30 December 1899, a time of day at most),
+// shown as a date: it shows empty, never as 30/12/1899 or a time of day. A column formatted
+// as a time alone shows its time.
+bool noDate(const Variant& v, const QString& format)
+{
+    if (v.type() != Variant::Type::Date || std::floor(v.toDate().value) != 0)
+        return false;
+    return format.isEmpty() || format.contains(QLatin1Char('d'), Qt::CaseInsensitive)
+           || format.contains(QLatin1Char('y'), Qt::CaseInsensitive);
+}
+
 bool isNumber(const Variant& v)
 {
     return v.isNumericType() && v.type() != Variant::Type::Boolean && v.type() != Variant::Type::Date;
@@ -112,7 +123,7 @@ Variant ReportDocument::columnValue(int row, const ColumnDef& col) const
 QString ReportDocument::columnText(int row, const ColumnDef& col) const
 {
     const Variant v = columnValue(row, col);
-    if (v.isNull() || v.isEmpty())
+    if (v.isNull() || v.isEmpty() || noDate(v, col.format))
         return QString();
     return col.format.isEmpty() ? v.toString() : variant::Format(v, col.format);
 }

@@ -1,5 +1,6 @@
 #include "kit/screens/detailscreen.h"
 
+#include "Globals.h"
 #include "ZIDUDDataSource.h"
 #include "automation/dispatch.h"
 #include "kit/captionbar/captionbar.h"
@@ -315,6 +316,8 @@ Variant DetailScreen::ControlValue(QWidget* control)
         return Variant(box->currentText());
     if (auto* box = qobject_cast<QCheckBox*>(control))
         return Variant(int16_t(box->checkState() == Qt::Checked ? 1 : box->checkState() == Qt::PartiallyChecked ? 2 : 0));
+    if (auto* box = qobject_cast<DateBox*>(control))
+        return Variant::fromDateTime(box->Value());
     if (auto* picker = qobject_cast<QDateTimeEdit*>(control))
         return Variant::fromDateTime(picker->dateTime());
     return Variant();
@@ -609,7 +612,15 @@ bool DetailScreen::SaveRecord()
         ShowRefusal(m_refused.begin()->first);
         return false;
     }
-    return RecordAccepted() && m_Obj->Save();
+    if (!RecordAccepted())
+        return false;
+    if (m_Obj->Save())
+        return true;
+    // A save rule of the record refused it: the field to mend takes the focus.
+    if (rekamor::LastErrNumber() == rekamor::ErrSaveRefused)
+        if (QWidget* control = FieldControl(rekamor::LastRefusedField()))
+            control->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void DetailScreen::resizeEvent(QResizeEvent* event)

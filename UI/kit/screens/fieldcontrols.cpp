@@ -120,13 +120,40 @@ void DateBox::type(const QString& typed)
 
 void DateBox::take(const QDate& date)
 {
-    if (date == dateTime().date())
+    // A date box holds days: a typed date is its day from midnight, whatever time of day
+    // the value held (noon for no date, or a date stored with a time).
+    const QDateTime day(date, QTime(0, 0));
+    if (day == dateTime())
         return;
-    // The value for no date carries noon: a date typed over it starts its day at midnight.
-    const QTime time = dateTime().date() <= QDate(1899, 12, 30) ? QTime(0, 0) : dateTime().time();
     m_taking = true;
-    setDateTime(QDateTime(date, time));
+    setDateTime(day);
     m_taking = false;
+}
+
+QDateTime DateBox::Value() const
+{
+    const QDateTime shown = dateTime();
+    // A picked date keeps the time of day the box held; the value for no date stays as it is.
+    if (!takesTypedDates() || shown.date() == QDate(1899, 12, 30))
+        return shown;
+    return QDateTime(shown.date(), QTime(0, 0));
+}
+
+QString DateBox::textFromDateTime(const QDateTime& dateTime) const
+{
+    // The value for no date (on 30 December 1899) shows as an empty box.
+    if (takesTypedDates() && dateTime.date() == QDate(1899, 12, 30))
+        return QString();
+    return QDateTimeEdit::textFromDateTime(dateTime);
+}
+
+bool DateBox::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab go on to the next or previous field, not to the next part of the
+    // date (the arrow keys move between the parts).
+    if (takesTypedDates())
+        return QWidget::focusNextPrevChild(next);
+    return QDateTimeEdit::focusNextPrevChild(next);
 }
 
 bool DateBox::finishTyping()
@@ -191,11 +218,15 @@ void DateBox::keyPressEvent(QKeyEvent* event)
 
 bool DateBox::event(QEvent* event)
 {
-    // Escape while a date is typed ends the typing here, before any shortcut of the window.
-    if (event->type() == QEvent::ShortcutOverride && m_typing
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        event->accept();
-        return true;
+    // Escape drops what was typed, then does what it does in any box of the window (a
+    // detail screen's Cancel).
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        if (m_typing) {
+            endTyping();
+            showDate();
+        }
+        event->ignore();
+        return false;
     }
     return QDateTimeEdit::event(event);
 }
@@ -203,7 +234,11 @@ bool DateBox::event(QEvent* event)
 void DateBox::focusInEvent(QFocusEvent* event)
 {
     endTyping();
-    QDateTimeEdit::focusInEvent(event);
+    // An empty box has no part of a date to select.
+    if (lineEdit()->text().isEmpty())
+        QAbstractSpinBox::focusInEvent(event);
+    else
+        QDateTimeEdit::focusInEvent(event);
 }
 
 void DateBox::focusOutEvent(QFocusEvent* event)

@@ -39,18 +39,26 @@ private:
 // is 3 June 2024; a two-digit year as the runtime reads it), however the box was entered:
 // by Tab, by a click anywhere in it, or with all of it selected. The typed text shows as
 // typed and becomes the date once it reads as one; what never reads as a date is refused
-// with a message when the box is left, and the box shows its date again. The time of day
-// stays as it was (midnight over the value for no date). A box whose format shows a time
-// keeps the usual editing by sections.
+// with a message when the box is left, and the box shows its date again. A date box holds
+// days: a date typed or picked is that day at midnight (Value), the value for no date
+// stays as it is. Tab and Shift+Tab leave the box, the arrow keys move between the parts
+// of the date, Escape drops what was typed and does what it does in any box of the window.
+// The value for no date shows as an empty box. A box whose format shows a time keeps its
+// time of day and the usual editing by sections.
 class DateBox : public QDateTimeEdit {
     Q_OBJECT
 public:
     explicit DateBox(QWidget* parent = nullptr);
     // Whether a typed text is being collected.
     bool Typing() const { return m_typing; }
+    // The value to store: the date at midnight in a date box, the date and time as shown in
+    // a box that shows a time, the value for no date as it is.
+    QDateTime Value() const;
 
 protected:
     bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    QString textFromDateTime(const QDateTime& dateTime) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
