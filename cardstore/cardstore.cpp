@@ -409,10 +409,15 @@ void SaveEditedCard(Inputs& inputs, const EditedCard& card)
     ado::Connection& db = inputs.Db();
     if (!CardOf(inputs, card.tcid))
         db.Execute(QStringLiteral("insert into TimeCardHeader (TCID) values (?)"), {Variant(card.tcid)});
+    // Clock times a supervisor writes are the card's own: a generated card he corrects no
+    // longer gives way to a later punch, so its generator mark goes.
+    StoredCard written;
+    written.remark = card.remark;
+    const QString remark = card.in && card.out && IsGenerated(written) ? QString() : card.remark;
     db.Execute(QStringLiteral("update TimeCardHeader set NIP=?, NormalAmount=?, OTAmount=?, Status=?, Keterangan=? "
                               "where TCID=?"),
                {Variant(card.nip), Variant(card.normalAmount), Variant(card.otAmount), Variant(card.status),
-                Variant(card.remark), Variant(card.tcid)});
+                Variant(remark), Variant(card.tcid)});
     if (card.in && card.out)
         db.Execute(QStringLiteral("update TimeCardHeader set NormalHours=? where TCID=?"),
                    {Variant(cardrule::DecimalHours(*card.out - *card.in)), Variant(card.tcid)});

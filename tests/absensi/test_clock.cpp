@@ -478,6 +478,34 @@ TEST_F(PunchMomentTest, AGeneratedCardTakesTheRealClockInAndOut)
     EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Tidak bisa absen dua kali."));
 }
 
+TEST_F(PunchMomentTest, AGeneratedCardASupervisorCorrectedKeepsHisTimes)
+{
+    // The supervisor types 07:30-16:00 into a generated card and leaves its remark as it was;
+    // the employee's later clock-in is then a second one, and his times stay.
+    const QDate day(2027, 10, 15);
+    const QString card = QStringLiteral("T20271015E01");
+    {
+        cardstore::Inputs inputs(Db());
+        cardstore::MakeCard(inputs, cardstore::NewCard{QStringLiteral("E01"), day, 8 * 3600, 17 * 3600, QStringLiteral("O"),
+                                                       QStringLiteral("OUT")});
+        cardstore::EditedCard edited;
+        edited.tcid = card;
+        edited.nip = QStringLiteral("E01");
+        edited.status = QStringLiteral("OUT");
+        edited.remark = cardstore::GeneratedRemark;
+        edited.day = day;
+        edited.in = cardrule::MomentOf(day, 7 * 3600 + 30 * 60);
+        edited.out = cardrule::MomentOf(day, 16 * 3600);
+        cardstore::SaveEditedCard(inputs, edited);
+    }
+    EXPECT_EQ(CardValue(card, "Keterangan"), QString());
+    ui::ScopedMsgBoxResponder boxes;
+    PunchLate("IN", QDateTime(day, QTime(8, 20)), QDateTime(day, QTime(8, 20)), day);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Tidak bisa absen dua kali."));
+    EXPECT_EQ(CardValue(card, "TimeIN", "TimeCardDetail"), QStringLiteral("10/15/2027 7:30:00 AM"));
+}
+
 TEST_F(PunchMomentTest, AClockInOfATimeOfDayAloneIsClockedOut)
 {
     // "No punch" is one test: a time of day alone (30/12/1899 07:55) is a clock-in on the card's day.
