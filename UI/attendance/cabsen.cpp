@@ -11,7 +11,9 @@
 #include "cardrule.h"
 #include "kit/progbar/cprogbar32.h"
 #include "shell/frmmain.h"
+#include "kit/base/errors.h"
 #include "shell/global.h"
+#include "shell/statusbar.h"
 #include "system_variable.h"
 #include "ui/msgbox.h"
 

@@ -1,7 +1,7 @@
 #include "payrollcodes/frmPeriodID.h"
 
 #include "PeriodId.h"
-#include "shell/global.h"
+#include "kit/base/errors.h"
 #include "ui/msgbox.h"
 
 namespace {

@@ -5,6 +5,11 @@
 
 #include "ado/connection.h"
 #include "kit/find/frmFind.h"
+#include "kit/base/connection.h"
+#include "kit/base/dates.h"
+#include "kit/base/drawing.h"
+#include "kit/base/errors.h"
+#include "kit/base/forms.h"
 
 #include <QDate>
 #include <QFrame>
