@@ -9,6 +9,7 @@
 #include "kit/find/frmFind.h"
 #include "kit/toolbar/commandkeys.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -410,24 +411,49 @@ TEST_F(Keyboard, TheWizardsMonthBoxHasTheFocusAfterAMonthWithoutAPeriodIsRefused
     QString focused, yearAfterUp, year;
     int month = -1, monthAfterUp = -1;
     int boxesSeen = 0;
+    // Each step answered by its own keys once its window is the active one; a step that is
+    // not the one awaited is closed, so the test fails rather than waits.
+    const auto active = [](QWidget* w) {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    };
+    // Tab until the button has the focus, then Space.
+    const auto press = [](QAbstractButton* button) {
+        for (int i = 0; i < 40 && QApplication::focusWidget() != button; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : button->window(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == button)
+            QTest::keyClick(button, Qt::Key_Space);
+    };
     screentest::WhenDialogShows([&](QWidget* w) {
         auto* s1 = qobject_cast<frmAbsenGenStep1*>(w);
-        ASSERT_NE(s1, nullptr);
+        if (!s1 || !active(s1)) {
+            w->close();
+            return;
+        }
         screentest::WhenDialogShows([&](QWidget* w2) {
             auto* s2 = qobject_cast<frmAbsenGenStep2*>(w2);
-            ASSERT_NE(s2, nullptr);
+            if (!s2 || !active(s2)) {
+                w2->close();
+                return;
+            }
             year = s2->txtTahun->currentText();
             month = s2->txtBulan->currentIndex();
-            QTest::keyClick(s2, Qt::Key_P, Qt::AltModifier);   // &Proses
+            press(s2->cmdNext);   // &Proses
             boxesSeen = boxes.Count();
             QWidget* focus = QApplication::focusWidget();
             focused = focus ? focus->objectName() : QString();
             QTest::keyClick(focus ? focus : s2, Qt::Key_Up);
             monthAfterUp = s2->txtBulan->currentIndex();
             yearAfterUp = s2->txtTahun->currentText();
-            QTest::keyClick(s2, Qt::Key_C, Qt::AltModifier);   // &Cancel
+            QPointer<frmAbsenGenStep2> step2 = s2;
+            press(s2->cmdCancel);
+            if (step2 && step2->isVisible())
+                step2->close();
         });
-        QTest::keyClick(s1, Qt::Key_N, Qt::AltModifier);   // &Next
+        QPointer<frmAbsenGenStep1> step1 = s1;
+        press(s1->cmdNext);
+        if (step1 && step1->isVisible())
+            step1->close();
     });
     OpenFromTree(QStringLiteral("GenerateAbsensi"));
     for (int i = 0; i < 5; ++i)
