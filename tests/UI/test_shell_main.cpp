@@ -311,9 +311,11 @@ TEST_F(MainWindow, MenuTreeIsTheMenuTableWithTheSystemsOwnNodesInTheirOrder)
         EXPECT_EQ(node->isExpanded(), root);
         EXPECT_EQ(TreeView::NodeImage(node), root ? "Menus" : e.IsGroup() ? "Menu" : "New");
     }
-    for (auto it = children.begin(); it != children.end(); ++it)
-        if (!it.key().isEmpty())
+    for (auto it = children.begin(); it != children.end(); ++it) {
+        if (!it.key().isEmpty()) {
             EXPECT_EQ(childKeys(it.key()), it.value()) << it.key().toStdString();
+        }
+    }
 
     // The system's own nodes are all there, each of its kind, in their order.
     QMap<QString, QStringList> systemChildren;
