@@ -264,7 +264,6 @@ void frmMain::buildCommandKeys()
 
 void frmMain::SwitchPane()
 {
-    TreeView* tree = mtMenus->MenuTreeView();
     QWidget* focus = QApplication::focusWidget();
     QMdiSubWindow* sub = m_mdiArea->currentSubWindow();
     if (focus && mtMenus->isAncestorOf(focus) && sub && sub->widget()) {
@@ -277,8 +276,14 @@ void frmMain::SwitchPane()
             sub->widget()->nextInFocusChain()->setFocus(Qt::ShortcutFocusReason);
         return;
     }
+    FocusMenuTree();
+}
+
+void frmMain::FocusMenuTree()
+{
     if (mtMenus->isHidden())
         MainMenu();
+    TreeView* tree = mtMenus->MenuTreeView();
     if (!tree->currentItem() && tree->topLevelItemCount() > 0)
         tree->setCurrentItem(tree->topLevelItem(0));
     tree->setFocus(Qt::ShortcutFocusReason);
@@ -291,10 +296,7 @@ void frmMain::FocusTreeWhenNoScreen()
     QWidget* focus = QApplication::focusWidget();
     if (focus && (focus == this || isAncestorOf(focus)) && !m_mdiArea->isAncestorOf(focus))
         return;   // somewhere the clerk chose already
-    TreeView* tree = mtMenus->MenuTreeView();
-    if (!tree->currentItem() && tree->topLevelItemCount() > 0)
-        tree->setCurrentItem(tree->topLevelItem(0));
-    tree->setFocus(Qt::OtherFocusReason);
+    FocusMenuTree();
 }
 
 void frmMain::RunCommand(const QString& key)

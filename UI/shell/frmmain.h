@@ -40,6 +40,10 @@ public:
     QMdiArea* MdiArea() const override { return m_mdiArea; }
     QWidget* FrameWindow() override { return this; }
 
+    // The keyboard's way into the menu: the tree has the focus, on its current node (the
+    // root when none is current); a hidden pane is shown again.
+    void FocusMenuTree();
+
     // Runs a toolbar command as its button would, when the active screen shows the button
     // and it is enabled; Find opens its drop-down of search fields.
     void RunCommand(const QString& key);

@@ -46,6 +46,9 @@ void Main()
         gMainForm = new frmMain;
         gMainForm->Load();
         gMainForm->show();
+        // The clerk starts in the menu tree, by keyboard as by mouse.
+        gMainForm->activateWindow();
+        gMainForm->FocusMenuTree();
         gToolbar = new cToolbar(gMainForm->tlBar);
         gToolbar->Attach(gMainForm, gMainForm->objectName());
     } catch (...) {

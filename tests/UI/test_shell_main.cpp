@@ -125,6 +125,9 @@ TEST_F(StartUp, SplashThenConnectionThenMainWindowWithItsOwnButtons)
             visible << key;
     EXPECT_EQ(visible, (QStringList{"Main", "Open", "Close", "CLOSEBar", "Help"}));
     EXPECT_EQ(gMainForm->mtMenus->MenuTreeView()->NodeCount(), int(menuentries::Entries().size()));
+    // The keyboard starts in the menu tree.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(gMainForm));
+    EXPECT_EQ(QApplication::focusWidget(), gMainForm->mtMenus->MenuTreeView());
 }
 
 TEST_F(StartUp, MissingDatabaseShowsTheLibrarysBoxOnceAndStillOpensTheMainWindow)
