@@ -1,3 +1,4 @@
+#include "kit/base/connection.h"
 #include "shell/global.h"
 #include "shell/frmmain.h"
 

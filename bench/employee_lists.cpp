@@ -16,6 +16,7 @@
 #include "reference.h"
 #include "support.h"
 #include "ui/msgbox.h"
+#include "kit/base/connection.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

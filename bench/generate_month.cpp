@@ -17,7 +17,7 @@
 #include "automation/factory.h"
 #include "desktop_window.h"
 #include "reference.h"
-#include "shell/global.h"
+#include "kit/base/connection.h"
 #include "support.h"
 #include "terminal_punches.h"
 #include "ui/msgbox.h"

@@ -12,7 +12,9 @@
 #include "payroll/runlock.h"
 #include "kit/progbar/cprogbar32.h"
 #include "shell/frmmain.h"
+#include "kit/base/errors.h"
 #include "shell/global.h"
+#include "shell/statusbar.h"
 #include "ui/msgbox.h"
 
 #include <QApplication>

@@ -7,6 +7,8 @@
 #include "kit/menutree/menutree.h"
 #include "kit/pick/picklist.h"
 #include "shell/frmmain.h"
+#include "kit/base/connection.h"
+#include "kit/base/errors.h"
 #include "shell/global.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
@@ -435,7 +437,8 @@ bool frmAbsenGenStep2::PeriodRegistered()
                               "Daftarkan dulu di Proses Transaksi > Daftar Periode, atau pilih periode lain.")
                    .arg(period, MonthName(month), txtTahun->currentText()),
                ui::vbExclamation);
-    txtTahun->setFocus();
+    // The clerk picks another month next: the focus is on the month box, not the year's.
+    txtBulan->setFocus();
     return false;
 }
 

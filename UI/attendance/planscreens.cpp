@@ -3,7 +3,6 @@
 
 #include "attendance/attendancescreens.h"
 #include "attendance/columns.h"
-#include "shell/global.h"
 #include "shell/menudispatch.h"
 #include "ZIDUDDataSource.h"
 

@@ -9,6 +9,7 @@
 #include "payroll/frmPaycheck.h"
 #include "payroll/frmRinciPph21.h"
 #include "shell/frmmain.h"
+#include "kit/base/forms.h"
 #include "shell/global.h"
 
 #include <QApplication>

@@ -13,7 +13,9 @@
 #include "payroll/bpph21.h"
 #include "payroll/runlock.h"
 #include "shell/frmmain.h"
+#include "kit/base/library.h"
 #include "shell/global.h"
+#include "shell/statusbar.h"
 #include "ui/msgbox.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "ZIDUDDataSource.h"
 #include "automation/factory.h"
 #include "kit/report/blaporan.h"
-#include "shell/global.h"
+#include "kit/base/dates.h"
 #include "ui/twips.h"
 
 #include <QApplication>

@@ -6,7 +6,9 @@
 #include "ado/recordset.h"
 #include "kit/pick/picklist.h"
 #include "payroll/bpph21.h"
-#include "shell/global.h"
+#include "kit/base/connection.h"
+#include "kit/base/errors.h"
+#include "kit/base/library.h"
 #include "ui/twips.h"
 
 #include <QCheckBox>

@@ -1,7 +1,6 @@
 #include "payrollcodes/frmPeriodID.h"
 
 #include "PeriodId.h"
-#include "shell/global.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "shell/frmmain.h"
 
+#include "kit/base/drawing.h"
+#include "kit/base/errors.h"
 #include "kit/menutree/menutree.h"
 #include "kit/toolbar/commandkeys.h"
 #include "kit/toolbar/toolbarcontrol.h"
@@ -7,6 +9,7 @@
 #include "shell/global.h"
 #include "shell/images.h"
 #include "shell/menudispatch.h"
+#include "shell/menuentries.h"
 #include "shell/statusbar.h"
 #include "ui/msgbox.h"
 #include "ui/settings.h"
@@ -25,6 +28,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -49,74 +53,6 @@ const PlacementKey Placement[] = {
 
 // The menu pane's design width, twips.
 const int PaneDesignWidth = 2580;
-
-// The menu tree in the order it is built; a group opens nothing, a leaf its screen or
-// command through the dispatch table.
-struct MenuNode {
-    const char* parent;
-    const char* key;
-    const char* caption;
-    bool group;
-};
-const MenuNode MenuNodes[] = {
-    {"a0", "Master Data", "Master Data", true},
-    {"Master Data", "Karyawan", "Karyawan", true},
-    {"Karyawan", "EmployeeMaster", "Employee Master", false},
-    {"Karyawan", "employee_level", "Employee Level", false},
-    {"Karyawan", "employee_status", "Employee Status", false},
-    {"Karyawan", "employee_type", "Employee Type", false},
-    {"Karyawan", "RiwayatJabatan", "Riwayat Jabatan", false},
-    {"Master Data", "Perusahaan", "Perusahaan", true},
-    {"Perusahaan", "bank", "Bank", false},
-    {"Perusahaan", "Departments", "Departments", false},
-    {"Perusahaan", "Division", "Division", false},
-    {"Perusahaan", "jenis_potongan", "Jenis Potongan", false},
-    {"Perusahaan", "jenis_tunjangan", "Jenis Tunjangan", false},
-    {"Perusahaan", "Position", "Position", false},
-    {"Perusahaan", "LeavesCalendar", "Hari Libur Nasional", false},
-    {"Master Data", "User", "User", false},
-    {"Master Data", "user_job", "User Job", false},
-    {"Master Data", "Shift", "Shift", false},
-    {"a0", "Proses Transaksi", "Proses Transaksi", true},
-    {"Proses Transaksi", "PeriodID", "Daftar Periode", false},
-    {"Proses Transaksi", "Paycheck", "Slip Gaji", true},
-    {"Paycheck", "GenerateSlipGaji", "Generate Slip Gaji", false},
-    {"Paycheck", "DaftarSlipGaji", "Daftar Slip Gaji", false},
-    {"Paycheck", "RinciPPh21", "Rincian Perhitungan PPH21", false},
-    {"Proses Transaksi", "Absensi", "A b s e n s i", true},
-    {"Absensi", "ShiftEmployee", "Daftar Shift Karyawan", false},
-    {"Absensi", "Leaves", "Daftar Cuti Karyawan", false},
-    {"Absensi", "OverTime", "Daftar Over Time", false},
-    {"Absensi", "GenerateAbsensi", "Generate Data Absen", false},
-    {"Absensi", "TimeCardManager", "Daftar Absensi Karyawan", false},
-    {"a0", "Master Setting", "Master Setting", true},
-    {"Master Setting", "PPH", "P P H", false},
-    {"Master Setting", "PTKP", "P T K P", false},
-    {"Master Setting", "PeriodSC", "Periode SC", false},
-    {"Master Data", "perusahaan", "Perusahaan", false},
-    {"Master Setting", "System", "System", true},
-    {"System", "sys_Grid", "Sys Grid", false},
-    {"System", "sys_objects", "Sys Objects", false},
-    {"System", "SysLog", "Sys Log", false},
-    {"System", "system_variable", "Sys Variable", false},
-    {"System", "SystemID", "Sys ID", false},
-    {"System", "JenisKelamin", "Jenis Kelamin", false},
-    {"System", "AbsenTipe", "Absen Tipe", false},
-    {"System", "agama", "Agama", false},
-    {"System", "user_group_modules", "User Group Module", false},
-    {"System", "statusPerkawinan", "Status Perkawinan", false},
-    {"System", "UMR", "U M R", false},
-    {"System", "TimeCardMaster", "Time Card Master", false},
-    {"System", "TimeCardHeader", "Time Card Header", false},
-    {"System", "TimeCardDetail", "Time Card Detail", false},
-    {"System", "Absen", "Absensi", false},
-    {"System", "Employee", "Employee", false},
-    {"a0", "Laporan", "Laporan", true},
-    {"Laporan", "DaftarKaryawan", "Daftar Karyawan", false},
-    {"Laporan", "DaftarAbsensi", "Daftar Absensi", false},
-    {"Laporan", "LaporanSlipGaji", "Daftar Slip Gaji", false},
-    {"Laporan", "CetakSlipGaji", "Cetak Slip Gaji", false},
-};
 
 // The size of a child window frame whose inside is `inside`, within the frame's room.
 QSize FrameSize(QMdiSubWindow* sub, const QSize& inside)
@@ -170,10 +106,15 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     buildMenus();
     buildCommandKeys();
 
+    // Closing the last screen leaves the focus on the menu tree, once the close is over.
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (!sub)
+            QTimer::singleShot(0, this, &frmMain::FocusTreeWhenNoScreen);
+    });
     connect(mtMenus, &MenuTree::NodeClick, this, &frmMain::mtMenus_NodeClick);
     connect(mtMenus, &MenuTree::CloseClick, this, &frmMain::mtMenus_CloseClick);
     menudispatch::WireMenuCommands();
-    WireGridToShell();
+    WireKitToShell();
 }
 
 frmMain::~frmMain() = default;
@@ -232,8 +173,14 @@ void frmMain::buildMenus()
     mnuFile->addSeparator();
     mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
-    // File > New holds Ctrl+N and starts a new record where the active screen offers one.
+    // File > New holds Ctrl+N and starts a new record where the active screen offers one;
+    // it is enabled, and so is its key, exactly while the toolbar's New is.
     connect(mnuFileNew, &QAction::triggered, this, [this] { RunCommand(QStringLiteral("New")); });
+    if (QAction* newButton = tlBar->Button(QStringLiteral("New"))) {
+        const auto follow = [this, newButton] { mnuFileNew->setEnabled(newButton->isVisible() && newButton->isEnabled()); };
+        connect(newButton, &QAction::changed, this, follow);
+        follow();
+    }
 
     buildRecordMenu();
 
@@ -310,6 +257,46 @@ void frmMain::buildCommandKeys()
         shortcut->setObjectName(QStringLiteral("key") + key);
         connect(shortcut, &QShortcut::activated, this, [this, key] { RunCommand(key); });
     }
+    auto* pane = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    pane->setObjectName(QStringLiteral("keyPane"));
+    connect(pane, &QShortcut::activated, this, &frmMain::SwitchPane);
+}
+
+void frmMain::SwitchPane()
+{
+    QWidget* focus = QApplication::focusWidget();
+    QMdiSubWindow* sub = m_mdiArea->currentSubWindow();
+    if (focus && mtMenus->isAncestorOf(focus) && sub && sub->widget()) {
+        // Back where the clerk was in the screen.
+        m_mdiArea->setActiveSubWindow(sub);
+        QWidget* last = sub->widget()->focusWidget();
+        if (last && last->isVisible() && last->isEnabled())
+            last->setFocus(Qt::ShortcutFocusReason);
+        else
+            sub->widget()->nextInFocusChain()->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    FocusMenuTree();
+}
+
+void frmMain::FocusMenuTree()
+{
+    if (mtMenus->isHidden())
+        MainMenu();
+    TreeView* tree = mtMenus->MenuTreeView();
+    if (!tree->currentItem() && tree->topLevelItemCount() > 0)
+        tree->setCurrentItem(tree->topLevelItem(0));
+    tree->setFocus(Qt::ShortcutFocusReason);
+}
+
+void frmMain::FocusTreeWhenNoScreen()
+{
+    if (!m_mdiArea->subWindowList().isEmpty() || mtMenus->isHidden())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == this || isAncestorOf(focus)) && !m_mdiArea->isAncestorOf(focus))
+        return;   // somewhere the clerk chose already
+    FocusMenuTree();
 }
 
 void frmMain::RunCommand(const QString& key)
@@ -486,13 +473,16 @@ void frmMain::LoadMenuTree()
 {
     TreeView* tree = mtMenus->MenuTreeView();
     tree->SetImageList(&ImageList1);
-    QTreeWidgetItem* root = tree->AddNode(QString(), QStringLiteral("a0"), QStringLiteral("DATA Verandil!"),
-                                          QStringLiteral("Menus"));
-    TreeView::SetBold(root, true);
-    root->setExpanded(true);
-    for (const MenuNode& n : MenuNodes)
-        tree->AddNode(QLatin1String(n.parent), QLatin1String(n.key), QLatin1String(n.caption),
-                      n.group ? QStringLiteral("Menu") : QStringLiteral("New"));
+    // The root bold and open; a group shows "Menu", a leaf "New".
+    for (const menuentries::MenuEntry& e : menuentries::Entries()) {
+        if (e.parent.isEmpty()) {
+            QTreeWidgetItem* root = tree->AddNode(QString(), e.key, e.caption, QStringLiteral("Menus"));
+            TreeView::SetBold(root, true);
+            root->setExpanded(true);
+        } else {
+            tree->AddNode(e.parent, e.key, e.caption, e.IsGroup() ? QStringLiteral("Menu") : QStringLiteral("New"));
+        }
+    }
     // The pane opens wide enough to show every caption whole, at least at its design width
     // and at most twice that; the user can still drag it narrower or wider.
     const int design = ui::TwipsToPixelsX(PaneDesignWidth);

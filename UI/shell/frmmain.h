@@ -5,6 +5,7 @@
 // menu bar; it keeps its placement in the settings store, and it is itself a screen
 // towards the router (key "frmMain", mask 19584).
 
+#include "kit/base/frame.h"
 #include "kit/toolbar/iform.h"
 #include "kit/toolbar/imagelist.h"
 
@@ -20,7 +21,7 @@ class QTreeWidgetItem;
 class StatusBar;
 class ToolbarControl;
 
-class frmMain : public QMainWindow, public iForm {
+class frmMain : public QMainWindow, public iForm, public ScreenFrame {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -32,12 +33,16 @@ public:
     // Panel 1 of the status bar: the text, or "Ready" for an empty one.
     void SetStatus(const QString& StatusText);
 
-    // Shows a screen as a child window of the frame (closed with it, deleted when closed)
-    // and returns its child window.
-    QMdiSubWindow* ShowChild(QWidget* form);
-    // Brings the child window of a screen to the front.
-    void BringToFront(QWidget* form);
-    QMdiArea* MdiArea() const { return m_mdiArea; }
+    // ScreenFrame: the screens are child windows of the frame (closed with it, deleted
+    // when closed).
+    QMdiSubWindow* ShowChild(QWidget* form) override;
+    void BringToFront(QWidget* form) override;
+    QMdiArea* MdiArea() const override { return m_mdiArea; }
+    QWidget* FrameWindow() override { return this; }
+
+    // The keyboard's way into the menu: the tree has the focus, on its current node (the
+    // root when none is current); a hidden pane is shown again.
+    void FocusMenuTree();
 
     // Runs a toolbar command as its button would, when the active screen shows the button
     // and it is enabled; Find opens its drop-down of search fields.
@@ -100,6 +105,11 @@ private:
     void buildMenus();
     void buildRecordMenu();
     void buildCommandKeys();
+    // F6: the focus from the menu tree to the active screen, and from anywhere else to the
+    // menu tree (shown again when it was hidden).
+    void SwitchPane();
+    // With no screen left open, the focus goes to the menu tree.
+    void FocusTreeWhenNoScreen();
     void restorePlacement();
     // A placement moved and shrunk as far as needed to lie whole on a screen.
     static QRect OnScreen(QRect r);

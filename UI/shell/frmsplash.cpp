@@ -1,6 +1,6 @@
 #include "shell/frmsplash.h"
 
-#include "shell/global.h"
+#include "kit/base/drawing.h"
 #include "ui/twips.h"
 
 #include <QGuiApplication>

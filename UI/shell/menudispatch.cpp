@@ -1,7 +1,9 @@
 #include "shell/menudispatch.h"
 
+#include "kit/base/forms.h"
 #include "shell/frmmain.h"
 #include "shell/global.h"
+#include "shell/menuentries.h"
 
 #include <QHash>
 #include <QMdiSubWindow>
@@ -75,6 +77,20 @@ QWidget* OpenScreen(const QString& key)
     if (it == Table().cend() || !it->screen || !IsFormLoaded(it->screen.data()))
         return nullptr;
     return it->screen.data();
+}
+
+void WireMenuCommands()
+{
+    static bool wired = false;
+    if (wired)
+        return;
+    wired = true;
+    for (const menuentries::MenuEntry& e : menuentries::Entries()) {
+        if (e.screen)
+            RegisterListScreen(e.key, e.screen);
+        else if (e.command)
+            RegisterCommand(e.key, e.command);
+    }
 }
 
 bool Dispatch(const QString& key)

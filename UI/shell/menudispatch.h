@@ -1,11 +1,10 @@
 #pragma once
 // What a click on a node of the main window's menu tree does, by node key (exact case).
-// Every screen and command that the menu opens is registered here under its key, in one
-// place (menuwiring.cpp, one line each); a key that nothing is registered for does
-// nothing, as a group node does.
+// The screens and commands of the menu come from its table of entries (menuentries.cpp,
+// one line each), registered here under their keys; a key that nothing is registered for
+// does nothing, as a group node does.
 //
-//   menudispatch::RegisterListScreen<frmbankList>("bank");     // one shared instance
-//   menudispatch::RegisterCommand("GenerateSlipGaji", MenuGenerateSlipGaji);
+//   menudispatch::Dispatch("bank");     // shows the bank list, or brings it to the front
 
 #include <QString>
 #include <functional>
@@ -40,7 +39,7 @@ bool Dispatch(const QString& key);
 // The one shared instance of a registered list screen, nullptr while it is not open.
 QWidget* OpenScreen(const QString& key);
 
-// Fills the table with the program's screens and commands (menuwiring.cpp); done once.
+// Registers the screens and commands of the menu's table of entries; done once.
 void WireMenuCommands();
 
 } // namespace menudispatch

@@ -1,5 +1,8 @@
 #include "shell/statusbar.h"
 
+#include "kit/progbar/cprogbar32.h"
+#include "shell/frmmain.h"
+#include "shell/global.h"
 #include "ui/twips.h"
 
 #include <QDateTime>
@@ -46,4 +49,19 @@ void StatusBar::Tick()
     const QLocale locale;
     m_panels[1]->setText(locale.toString(now.date(), QLocale::ShortFormat));
     m_panels[2]->setText(locale.toString(now.time(), QLocale::ShortFormat));
+}
+
+void ShowStatusProgress(CProgBar32& bar)
+{
+    try {
+        if (!gMainForm)
+            return;
+        StatusBar* status = gMainForm->sbStatusBar;
+        bar.SetParent(status);
+        const QLabel* panel = status->Panel(1);
+        const float width = float(panel->width()) - 100;
+        const float height = float(status->height()) - 3;
+        bar.Create(100, 2, width, height, false);
+    } catch (...) {
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <QStatusBar>
 
+class CProgBar32;
 class QLabel;
 class QTimer;
 
@@ -23,3 +24,6 @@ private:
     QLabel* m_panels[3];
     QTimer* m_clock;
 };
+
+// Makes the bar inside panel 1 of the main window's status bar, from its 100th pixel on.
+void ShowStatusProgress(CProgBar32& bar);

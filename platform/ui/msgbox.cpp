@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
@@ -52,8 +53,10 @@ QString shownTitle(const QString& title)
 int showBox(const MsgBoxCall& call)
 {
     const std::vector<int> answers = MsgBoxAnswers(call.buttons);
-    QMessageBox box(icon(call.buttons), shownTitle(call.title), call.prompt, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    // Where the clerk was: the box's owner and the field in it that had the focus.
+    const QPointer<QWidget> owner = QApplication::activeWindow();
+    const QPointer<QWidget> field = QApplication::focusWidget();
+    QMessageBox box(icon(call.buttons), shownTitle(call.title), call.prompt, QMessageBox::NoButton, owner);
     std::vector<std::pair<QAbstractButton*, int>> shown;
     for (int answer : answers) {
         QPushButton* button = box.addButton(standardButton(answer));
@@ -64,6 +67,15 @@ int showBox(const MsgBoxCall& call)
             box.setEscapeButton(button);
     }
     box.exec();
+    box.hide();
+    // Back to that field, its window active again, so that the next key lands where the
+    // box interrupted; a caller that means another field moves the focus on from there.
+    if (owner && owner->isVisible()) {
+        owner->activateWindow();
+        QApplication::setActiveWindow(owner);
+        if (field && field->isVisible() && field->isEnabled() && field->window() == owner)
+            field->setFocus(Qt::ActiveWindowFocusReason);
+    }
     for (const auto& [button, answer] : shown) {
         if (box.clickedButton() == button)
             return answer;

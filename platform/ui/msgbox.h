@@ -49,7 +49,8 @@ struct MsgBoxCall {
 using MsgBoxResponder = std::function<int(const MsgBoxCall&)>;
 
 // Shows a modal box and returns the answer. An empty title shows the program's title
-// (the application name).
+// (the application name). When it closes, its owner is the active window again and the
+// field that had the focus has it again.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
 
 // Installs a responder that answers every box instead of showing it (an empty one shows

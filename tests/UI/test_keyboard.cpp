@@ -5,9 +5,11 @@
 
 #include "test_screens_support.h"
 
+#include "attendance/frmAbsenGen.h"
 #include "kit/find/frmFind.h"
 #include "kit/toolbar/commandkeys.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -46,6 +48,25 @@ protected:
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         QTest::keyClicks(QApplication::focusWidget(), text);
         QApplication::processEvents();
+    }
+    // The menu tree reached by F6, walked down by the arrow keys (Right opens a group) to the
+    // node of the key, and Enter on it.
+    static void OpenFromTree(const QString& key)
+    {
+        TreeView* tree = gMainForm->mtMenus->MenuTreeView();
+        Press(Qt::Key_F6);
+        ASSERT_TRUE(tree->hasFocus());
+        Press(Qt::Key_Home);
+        for (int i = 0; i < 200 && TreeView::NodeKey(tree->currentItem()) != key; ++i) {
+            QTreeWidgetItem* node = tree->currentItem();
+            Press(node->childCount() > 0 && !node->isExpanded() ? Qt::Key_Right : Qt::Key_Down);
+        }
+        ASSERT_EQ(TreeView::NodeKey(tree->currentItem()), key);
+        Press(Qt::Key_Return);
+    }
+    static bool TreeHasFocus()
+    {
+        return QApplication::focusWidget() == gMainForm->mtMenus->MenuTreeView();
     }
     // The field of the detail screen that holds the focus.
     static QString FocusedField(DetailScreen* d)
@@ -286,16 +307,177 @@ TEST_F(Keyboard, LookupBoxKeepsATypedCodeAndRefusesAnyOther)
     EXPECT_EQ(boxes.Count(), 2);
 }
 
+// F6 goes from a detail screen to the menu tree and back to the field the clerk left; a
+// second table opens from the tree while the first screen keeps what was typed, and
+// Ctrl+Tab goes between the open screens.
+TEST_F(Keyboard, F6ReachesTheMenuTreeFromADetailScreenAndCtrlTabGoesBetweenScreens)
+{
+    OpenFromTree(QStringLiteral("Departments"));
+    auto* departments = Active<ListScreen>();
+    ASSERT_NE(departments, nullptr);
+    ASSERT_EQ(departments->objectName(), "frmDepartmentsList");
+    Press(Qt::Key_N, Qt::ControlModifier);
+    auto* d = Active<DetailScreen>();
+    ASSERT_NE(d, nullptr);
+    Keys(QStringLiteral("PRD"));
+    Press(Qt::Key_Tab);
+    Keys(QStringLiteral("Produksi"));
+
+    Press(Qt::Key_F6);
+    EXPECT_TRUE(TreeHasFocus());
+    EXPECT_EQ(TreeView::NodeKey(gMainForm->mtMenus->MenuTreeView()->currentItem()), "Departments");
+    Press(Qt::Key_F6);
+    EXPECT_EQ(Active<DetailScreen>(), d);
+    EXPECT_EQ(FocusedField(d), "DeptName");
+
+    // The next node down is Division: its list opens, the department stays as typed.
+    Press(Qt::Key_F6);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Return);
+    auto* divisions = Active<ListScreen>();
+    ASSERT_NE(divisions, nullptr);
+    EXPECT_EQ(divisions->objectName(), "frmDivisionList");
+    EXPECT_EQ(OpenWindows(), 3);
+    EXPECT_EQ(Shown(d, "DeptCode"), "PRD");
+    EXPECT_EQ(Shown(d, "DeptName"), "Produksi");
+    EXPECT_EQ(d->EnableAttributes(), screentest::DetailDirty);
+    EXPECT_EQ(Count(QStringLiteral("Departments")), 0);
+
+    // Ctrl+Tab: back to the screen active before, at the field left; Ctrl+S stores it.
+    divisions->grid()->FlexGrid()->setFocus();
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(Active<DetailScreen>(), d);
+    EXPECT_EQ(FocusedField(d), "DeptName");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("Departments"), QStringLiteral("DeptCode = 'PRD' AND DeptName = 'Produksi'")), 1);
+    // And again to the division list; Ctrl+Shift+Tab the other way round.
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(Active<ListScreen>(), divisions);
+    Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Active<DetailScreen>(), d);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// Find and Ctrl+F are off on a list without search fields; Ctrl+N does what the toolbar's
+// New does and is off where New is; the last screen closed leaves the focus on the tree.
+TEST_F(Keyboard, CommandsThatCannotActAreOffAndTheLastScreenClosedLeavesTheFocusOnTheTree)
+{
+    const auto recordItem = [](const char* key) {
+        emit gMainForm->mnuRecord->aboutToShow();
+        return gMainForm->findChild<QAction*>(QStringLiteral("mnuRecord") + QLatin1String(key))->isEnabled();
+    };
+    OpenFromTree(QStringLiteral("Division"));
+    auto* divisions = Active<ListScreen>();
+    ASSERT_NE(divisions, nullptr);
+    ASSERT_EQ(divisions->objectName(), "frmDivisionList");
+    EXPECT_FALSE(Enabled(QStringLiteral("Find")));
+    EXPECT_FALSE(recordItem("Find"));
+    Press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(gMainForm->mnuFileNew->isEnabled());
+    EXPECT_TRUE(recordItem("New"));
+
+    // A list with a search field offers Find.
+    OpenFromTree(QStringLiteral("Departments"));
+    ASSERT_EQ(Active<ListScreen>()->objectName(), "frmDepartmentsList");
+    EXPECT_TRUE(Enabled(QStringLiteral("Find")));
+    EXPECT_TRUE(recordItem("Find"));
+
+    // In a detail screen New is not offered, nor Ctrl+N.
+    Press(Qt::Key_N, Qt::ControlModifier);
+    auto* d = Active<DetailScreen>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(gMainForm->mnuFileNew->isEnabled());
+    EXPECT_FALSE(recordItem("New"));
+    Press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(OpenWindows(), 3);
+    EXPECT_EQ(Active<DetailScreen>(), d);
+
+    // Ctrl+W on each: with the last one gone the tree has the focus.
+    for (int open = 3; open > 0; --open) {
+        EXPECT_FALSE(TreeHasFocus());
+        Press(Qt::Key_W, Qt::ControlModifier);
+        ASSERT_EQ(OpenWindows(), open - 1);
+    }
+    EXPECT_TRUE(TreeHasFocus());
+    EXPECT_FALSE(gMainForm->mnuFileNew->isEnabled());   // the main window offers no New
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// The wizard, opened from the tree: after "belum terdaftar" the month box has the focus, so
+// the clerk's Up picks the month before and leaves the year.
+TEST_F(Keyboard, TheWizardsMonthBoxHasTheFocusAfterAMonthWithoutAPeriodIsRefused)
+{
+    QString focused, yearAfterUp, year;
+    int month = -1, monthAfterUp = -1;
+    int boxesSeen = 0;
+    // Each step answered by its own keys once its window is the active one; a step that is
+    // not the one awaited is closed, so the test fails rather than waits.
+    const auto active = [](QWidget* w) {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    };
+    // Tab until the button has the focus, then Space.
+    const auto press = [](QAbstractButton* button) {
+        for (int i = 0; i < 40 && QApplication::focusWidget() != button; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : button->window(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == button)
+            QTest::keyClick(button, Qt::Key_Space);
+    };
+    screentest::WhenDialogShows([&](QWidget* w) {
+        auto* s1 = qobject_cast<frmAbsenGenStep1*>(w);
+        if (!s1 || !active(s1)) {
+            w->close();
+            return;
+        }
+        screentest::WhenDialogShows([&](QWidget* w2) {
+            auto* s2 = qobject_cast<frmAbsenGenStep2*>(w2);
+            if (!s2 || !active(s2)) {
+                w2->close();
+                return;
+            }
+            year = s2->txtTahun->currentText();
+            month = s2->txtBulan->currentIndex();
+            press(s2->cmdNext);   // &Proses
+            boxesSeen = boxes.Count();
+            QWidget* focus = QApplication::focusWidget();
+            focused = focus ? focus->objectName() : QString();
+            QTest::keyClick(focus ? focus : s2, Qt::Key_Up);
+            monthAfterUp = s2->txtBulan->currentIndex();
+            yearAfterUp = s2->txtTahun->currentText();
+            QPointer<frmAbsenGenStep2> step2 = s2;
+            press(s2->cmdCancel);
+            if (step2 && step2->isVisible())
+                step2->close();
+        });
+        QPointer<frmAbsenGenStep1> step1 = s1;
+        press(s1->cmdNext);
+        if (step1 && step1->isVisible())
+            step1->close();
+    });
+    OpenFromTree(QStringLiteral("GenerateAbsensi"));
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+
+    ASSERT_EQ(boxesSeen, 1);
+    EXPECT_TRUE(boxes.Last().prompt.contains(QStringLiteral("belum terdaftar"))) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(focused, "txtBulan");
+    EXPECT_EQ(monthAfterUp, std::max(month - 1, 0));   // January stays January
+    EXPECT_EQ(yearAfterUp, year);
+    EXPECT_EQ(AbsenGenStep2(), nullptr);
+    EXPECT_EQ(Count(QStringLiteral("TimeCardMaster")), 0);
+}
+
 // Every detail screen: the Tab key goes down each column and the columns left to right,
 // page by page, past no box the database fills; Tab leaves a multi-line box.
 TEST_F(Keyboard, TabRunsDownEachColumnLeftToRightOnEveryDetailScreen)
 {
     int screens = 0;
-    for (const char* key : screentest::DetailScreenMenuKeys) {
-        SCOPED_TRACE(key);
+    for (const QString& key : menuentries::ListScreenKeys()) {
+        SCOPED_TRACE(key.toStdString());
         CloseAll();
         QApplication::processEvents();
-        menudispatch::Dispatch(QLatin1String(key));
+        menudispatch::Dispatch(key);
         if (!Enabled(QStringLiteral("New")))
             continue;
         Press(Qt::Key_N, Qt::ControlModifier);

@@ -4,6 +4,7 @@
 // test_payroll_run.cpp, PayrollDates.DISABLED_RunHeldOpenInAnotherProgram).
 
 #include "Connect.h"
+#include "kit/base/connection.h"
 #include "shell/global.h"
 #include "ui/msgbox.h"
 

@@ -4,13 +4,14 @@
 // loading pause and every message box recorded and answered. Helpers click toolbar buttons, type into
 // controls and answer the modal dialogs that a command opens.
 
-#include "Connect.h"
-#include "Globals.h"
 #include "ado/connection.h"
 #include "automation/factory.h"
+#include "Connect.h"
+#include "Globals.h"
+#include "kit/base/connection.h"
+#include "kit/captionbar/captionbar.h"
 #include "kit/grid/DataEditGrid.h"
 #include "kit/grid/GridShell.h"
-#include "kit/captionbar/captionbar.h"
 #include "kit/menutree/menutree.h"
 #include "kit/screens/detailscreen.h"
 #include "kit/screens/fieldcontrols.h"
@@ -20,6 +21,7 @@
 #include "shell/frmmain.h"
 #include "shell/global.h"
 #include "shell/menudispatch.h"
+#include "shell/menuentries.h"
 #include "test_shell_support.h"
 #include "testdb.h"
 #include "ui/msgbox.h"
@@ -44,15 +46,6 @@
 #include <vector>
 
 namespace screentest {
-
-// The menu key of every list of the suite whose New opens a detail screen.
-inline constexpr const char* DetailScreenMenuKeys[] = {
-    "EmployeeMaster", "employee_level", "employee_status", "employee_type", "RiwayatJabatan", "bank",
-    "Departments", "Division", "jenis_potongan", "jenis_tunjangan", "Position", "LeavesCalendar", "User",
-    "user_job", "Shift", "PeriodID", "ShiftEmployee", "Leaves", "TimeCardManager", "PPH", "PTKP",
-    "perusahaan", "sys_Grid", "sys_objects", "SysLog", "system_variable", "SystemID", "JenisKelamin",
-    "AbsenTipe", "agama", "user_group_modules", "statusPerkawinan", "UMR", "TimeCardMaster",
-    "TimeCardHeader", "TimeCardDetail", "Absen", "Employee", "PeriodSC"};
 
 // Answers the next modal dialog (find or pick) once it shows. The watch ends when it has
 // answered; deleting the timer ends it before.
@@ -194,7 +187,6 @@ protected:
 
     TempDatabase db;
 };
-
 
 // --- a table's list and detail screens -------------------------------------------------------
 

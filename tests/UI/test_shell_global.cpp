@@ -1,9 +1,14 @@
-// Module Global: the small shared procedures and the two error reporters.
+// The small shared procedures of the desktop program and its two error reporters.
 
 #include "test_shell_support.h"
 #include "testdb.h"
 
 #include "ado/connection.h"
+#include "kit/base/connection.h"
+#include "kit/base/dates.h"
+#include "kit/base/drawing.h"
+#include "kit/base/errors.h"
+#include "kit/base/forms.h"
 #include "kit/find/frmFind.h"
 
 #include <QDate>

@@ -7,6 +7,7 @@
 #include "kit/menutree/menutree.h"
 #include "kit/progbar/cprogbar32.h"
 #include "shell/statusbar.h"
+#include "kit/base/drawing.h"
 
 #include <QHBoxLayout>
 #include <QImage>

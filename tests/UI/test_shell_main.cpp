@@ -11,15 +11,19 @@
 #include "shell/frmabout.h"
 #include "shell/frmsplash.h"
 #include "shell/menudispatch.h"
+#include "shell/menuentries.h"
 #include "shell/statusbar.h"
 #include "ui/launch.h"
 #include "ui/registry.h"
 #include "ui/twips.h"
+#include "kit/base/connection.h"
+#include "kit/base/forms.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -120,7 +124,10 @@ TEST_F(StartUp, SplashThenConnectionThenMainWindowWithItsOwnButtons)
         if (gMainForm->tlBar->Button(key)->isVisible())
             visible << key;
     EXPECT_EQ(visible, (QStringList{"Main", "Open", "Close", "CLOSEBar", "Help"}));
-    EXPECT_EQ(gMainForm->mtMenus->MenuTreeView()->NodeCount(), 58);
+    EXPECT_EQ(gMainForm->mtMenus->MenuTreeView()->NodeCount(), int(menuentries::Entries().size()));
+    // The keyboard starts in the menu tree.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(gMainForm));
+    EXPECT_EQ(QApplication::focusWidget(), gMainForm->mtMenus->MenuTreeView());
 }
 
 TEST_F(StartUp, MissingDatabaseShowsTheLibrarysBoxOnceAndStillOpensTheMainWindow)
@@ -217,49 +224,121 @@ protected:
     }
 };
 
-TEST_F(MainWindow, MenuTreeHoldsItsFiftyEightNodes)
+// The system's own menu, in the order of its parent's children: the root, the 9 groups
+// (G), 40 list screens (L, the per-period amounts and the overtime orders among them) and
+// 8 commands (C). A new table's node may stand anywhere among them.
+struct SystemNode {
+    const char* parent;
+    const char* key;
+    const char* caption;
+    char kind;
+};
+const SystemNode SystemMenu[] = {
+    {"", "a0", "DATA Verandil!", 'G'},
+    {"a0", "Master Data", "Master Data", 'G'},
+    {"Master Data", "Karyawan", "Karyawan", 'G'},
+    {"Karyawan", "EmployeeMaster", "Employee Master", 'L'},
+    {"Karyawan", "employee_level", "Employee Level", 'L'},
+    {"Karyawan", "employee_status", "Employee Status", 'L'},
+    {"Karyawan", "employee_type", "Employee Type", 'L'},
+    {"Karyawan", "RiwayatJabatan", "Riwayat Jabatan", 'L'},
+    {"Master Data", "Perusahaan", "Perusahaan", 'G'},
+    {"Perusahaan", "bank", "Bank", 'L'},
+    {"Perusahaan", "Departments", "Departments", 'L'},
+    {"Perusahaan", "Division", "Division", 'L'},
+    {"Perusahaan", "jenis_potongan", "Jenis Potongan", 'L'},
+    {"Perusahaan", "jenis_tunjangan", "Jenis Tunjangan", 'L'},
+    {"Perusahaan", "Position", "Position", 'L'},
+    {"Perusahaan", "LeavesCalendar", "Hari Libur Nasional", 'L'},
+    {"Master Data", "User", "User", 'L'},
+    {"Master Data", "user_job", "User Job", 'L'},
+    {"Master Data", "Shift", "Shift", 'L'},
+    {"Master Data", "perusahaan", "Perusahaan", 'L'},   // added after PTKP, shown last here
+    {"a0", "Proses Transaksi", "Proses Transaksi", 'G'},
+    {"Proses Transaksi", "PeriodID", "Daftar Periode", 'L'},
+    {"Proses Transaksi", "Paycheck", "Slip Gaji", 'G'},
+    {"Paycheck", "GenerateSlipGaji", "Generate Slip Gaji", 'C'},
+    {"Paycheck", "DaftarSlipGaji", "Daftar Slip Gaji", 'C'},
+    {"Paycheck", "RinciPPh21", "Rincian Perhitungan PPH21", 'C'},
+    {"Proses Transaksi", "Absensi", "A b s e n s i", 'G'},
+    {"Absensi", "ShiftEmployee", "Daftar Shift Karyawan", 'L'},
+    {"Absensi", "Leaves", "Daftar Cuti Karyawan", 'L'},
+    {"Absensi", "OverTime", "Daftar Over Time", 'L'},
+    {"Absensi", "GenerateAbsensi", "Generate Data Absen", 'C'},
+    {"Absensi", "TimeCardManager", "Daftar Absensi Karyawan", 'L'},
+    {"a0", "Master Setting", "Master Setting", 'G'},
+    {"Master Setting", "PPH", "P P H", 'L'},
+    {"Master Setting", "PTKP", "P T K P", 'L'},
+    {"Master Setting", "PeriodSC", "Periode SC", 'L'},
+    {"Master Setting", "System", "System", 'G'},
+    {"System", "sys_Grid", "Sys Grid", 'L'},
+    {"System", "sys_objects", "Sys Objects", 'L'},
+    {"System", "SysLog", "Sys Log", 'L'},
+    {"System", "system_variable", "Sys Variable", 'L'},
+    {"System", "SystemID", "Sys ID", 'L'},
+    {"System", "JenisKelamin", "Jenis Kelamin", 'L'},
+    {"System", "AbsenTipe", "Absen Tipe", 'L'},
+    {"System", "agama", "Agama", 'L'},
+    {"System", "user_group_modules", "User Group Module", 'L'},
+    {"System", "statusPerkawinan", "Status Perkawinan", 'L'},
+    {"System", "UMR", "U M R", 'L'},
+    {"System", "TimeCardMaster", "Time Card Master", 'L'},
+    {"System", "TimeCardHeader", "Time Card Header", 'L'},
+    {"System", "TimeCardDetail", "Time Card Detail", 'L'},
+    {"System", "Absen", "Absensi", 'L'},
+    {"System", "Employee", "Employee", 'L'},
+    {"a0", "Laporan", "Laporan", 'G'},
+    {"Laporan", "DaftarKaryawan", "Daftar Karyawan", 'C'},
+    {"Laporan", "DaftarAbsensi", "Daftar Absensi", 'C'},
+    {"Laporan", "LaporanSlipGaji", "Daftar Slip Gaji", 'C'},
+    {"Laporan", "CetakSlipGaji", "Cetak Slip Gaji", 'C'},
+};
+
+TEST_F(MainWindow, MenuTreeIsTheMenuTableWithTheSystemsOwnNodesInTheirOrder)
 {
-    EXPECT_EQ(tree()->NodeCount(), 58);
-    QTreeWidgetItem* root = tree()->Node("a0");
-    ASSERT_NE(root, nullptr);
+    // The tree is the table: every entry a node under its parent, siblings in table order;
+    // the root bold and open with its own picture, groups "Menu", leaves "New".
+    const std::vector<menuentries::MenuEntry>& entries = menuentries::Entries();
+    EXPECT_EQ(tree()->NodeCount(), int(entries.size()));
     EXPECT_EQ(tree()->topLevelItemCount(), 1);
-    EXPECT_EQ(root->text(0), "DATA Verandil!");
-    EXPECT_TRUE(TreeView::IsBold(root));
-    EXPECT_TRUE(root->isExpanded());
-    EXPECT_EQ(TreeView::NodeImage(root), "Menus");
-
-    EXPECT_EQ(childKeys("a0"), (QStringList{"Master Data", "Proses Transaksi", "Master Setting", "Laporan"}));
-    EXPECT_EQ(childKeys("Master Data"),
-              (QStringList{"Karyawan", "Perusahaan", "User", "user_job", "Shift", "perusahaan"}));
-    EXPECT_EQ(childKeys("Master Setting"), (QStringList{"PPH", "PTKP", "PeriodSC", "System"}));
-    EXPECT_EQ(childKeys("Laporan"),
-              (QStringList{"DaftarKaryawan", "DaftarAbsensi", "LaporanSlipGaji", "CetakSlipGaji"}));
-    EXPECT_EQ(childKeys("System").size(), 16);
-    EXPECT_EQ(childKeys("Paycheck"), (QStringList{"GenerateSlipGaji", "DaftarSlipGaji", "RinciPPh21"}));
-
-    const QStringList groups = {"Master Data", "Karyawan", "Perusahaan", "Proses Transaksi", "Paycheck",
-                                "Absensi", "Master Setting", "System", "Laporan"};
-    int leaves = 0;
-    for (QTreeWidgetItem* node : tree()->Nodes()) {
-        const QString key = TreeView::NodeKey(node);
-        if (key == "a0")
-            continue;
-        EXPECT_FALSE(TreeView::IsBold(node)) << key.toStdString();
-        EXPECT_FALSE(node->isExpanded()) << key.toStdString();
-        const bool group = groups.contains(key);
-        EXPECT_EQ(TreeView::NodeImage(node), group ? "Menu" : "New") << key.toStdString();
-        leaves += group ? 0 : 1;
+    QMap<QString, QStringList> children;
+    for (const menuentries::MenuEntry& e : entries) {
+        SCOPED_TRACE(e.key.toStdString());
+        children[e.parent] << e.key;
+        QTreeWidgetItem* node = tree()->Node(e.key);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->parent() ? TreeView::NodeKey(node->parent()) : QString(), e.parent);
+        EXPECT_EQ(node->text(0), e.caption);
+        const bool root = e.parent.isEmpty();
+        EXPECT_EQ(TreeView::IsBold(node), root);
+        EXPECT_EQ(node->isExpanded(), root);
+        EXPECT_EQ(TreeView::NodeImage(node), root ? "Menus" : e.IsGroup() ? "Menu" : "New");
     }
-    EXPECT_EQ(leaves, 48);
+    for (auto it = children.begin(); it != children.end(); ++it) {
+        if (!it.key().isEmpty()) {
+            EXPECT_EQ(childKeys(it.key()), it.value()) << it.key().toStdString();
+        }
+    }
 
-    struct Caption { const char* key; const char* caption; };
-    for (const Caption& c : {Caption{"Absensi", "A b s e n s i"}, Caption{"perusahaan", "Perusahaan"},
-                             Caption{"Perusahaan", "Perusahaan"}, Caption{"DaftarSlipGaji", "Daftar Slip Gaji"},
-                             Caption{"LaporanSlipGaji", "Daftar Slip Gaji"}, Caption{"PPH", "P P H"},
-                             Caption{"RinciPPh21", "Rincian Perhitungan PPH21"},
-                             Caption{"LeavesCalendar", "Hari Libur Nasional"}, Caption{"Absen", "Absensi"},
-                             Caption{"PeriodSC", "Periode SC"}})
-        EXPECT_EQ(tree()->Node(c.key)->text(0), c.caption) << c.key;
+    // The system's own nodes are all there, each of its kind, in their order.
+    QMap<QString, QStringList> systemChildren;
+    for (const SystemNode& n : SystemMenu) {
+        SCOPED_TRACE(n.key);
+        systemChildren[QLatin1String(n.parent)] << QLatin1String(n.key);
+        const auto e = std::find_if(entries.begin(), entries.end(),
+                                    [&](const menuentries::MenuEntry& m) { return m.key == QLatin1String(n.key); });
+        ASSERT_NE(e, entries.end());
+        EXPECT_EQ(e->parent, QLatin1String(n.parent));
+        EXPECT_EQ(e->caption, QLatin1String(n.caption));
+        EXPECT_EQ(e->IsGroup() ? 'G' : e->IsListScreen() ? 'L' : 'C', n.kind);
+    }
+    for (auto it = systemChildren.begin(); it != systemChildren.end(); ++it) {
+        if (it.key().isEmpty())
+            continue;
+        QStringList kept = childKeys(it.key());
+        kept.removeIf([&](const QString& key) { return !it.value().contains(key); });
+        EXPECT_EQ(kept, it.value()) << it.key().toStdString();
+    }
 }
 
 TEST_F(MainWindow, GroupNodesOpenNothingAndAListLeafOpensOneScreen)
@@ -411,7 +490,7 @@ TEST_F(MainWindow, ADamagedPlacementGivesTheDefaultsAndTheMenuTreeIsStillBuilt)
         window.Load();
         EXPECT_EQ(window.pos(), QPoint(67, 67)) << c.left << " " << c.width;
         EXPECT_EQ(window.size(), QSize(433, 433)) << c.left << " " << c.width;
-        EXPECT_EQ(window.mtMenus->MenuTreeView()->NodeCount(), 58);
+        EXPECT_EQ(window.mtMenus->MenuTreeView()->NodeCount(), int(menuentries::Entries().size()));
     }
     EXPECT_EQ(boxes.Count(), 0);
 }

@@ -8,6 +8,7 @@
 #include "kit/toolbar/findsubtools.h"
 #include "kit/toolbar/iform.h"
 #include "kit/toolbar/toolbarcontrol.h"
+#include "kit/base/guid.h"
 #include "shell/frmmain.h"
 #include "shell/global.h"
 #include "ui/msgbox.h"

@@ -39,6 +39,8 @@ TEST_F(RouterTest, EachKindOfScreenShowsItsButtons)
     EXPECT_EQ(visibleKeys(), MainWindowKeys);
 
     FakeScreen list(ListScreenButtons, 4588);
+    list.tools = std::make_unique<cFindSubTools>();
+    list.tools->Add("Kode", "Search by Kode");
     gToolbar->Attach(&list, "frmAbsenTipeList");
     EXPECT_EQ(visibleKeys(), ListScreenKeys);
     EXPECT_FALSE(bar()->Button("Save")->isEnabled());
@@ -108,8 +110,12 @@ TEST_F(RouterTest, FindMenuComesFromTheActiveScreensOptions)
     other.tools = std::make_unique<cFindSubTools>();
     gToolbar->Attach(&other, "frmbankList");
     EXPECT_TRUE(menu->actions().isEmpty());
-    click("Find");   // the button itself runs no search
+    // without a search field Find can do nothing: it is disabled, whatever the mask says
+    EXPECT_FALSE(bar()->Button("Find")->isEnabled());
+    click("Find");
     EXPECT_TRUE(other.calls.isEmpty());
+    gToolbar->Activate("frmDepartmentsList");
+    EXPECT_TRUE(bar()->Button("Find")->isEnabled());
 }
 
 TEST_F(RouterTest, RegisteringAKeyTwiceKeepsTheFirstScreen)

@@ -5,6 +5,7 @@
 
 #include "kit/pick/frmPilihan.h"
 #include "test_screens_support.h"
+#include "kit/base/library.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -174,8 +175,8 @@ QString FirstVisibleField(DetailScreen* d)
 TEST_F(ShellWindows, EveryDetailScreenOpensWithTheFocusInItsFirstVisibleField)
 {
     int screens = 0;
-    for (const char* key : screentest::DetailScreenMenuKeys) {
-        SCOPED_TRACE(key);
+    for (const QString& key : menuentries::ListScreenKeys()) {
+        SCOPED_TRACE(key.toStdString());
         CloseAll();
         QApplication::processEvents();
         menudispatch::Dispatch(key);

@@ -1,6 +1,7 @@
 #include "kit/captionbar/captionbar.h"
 
-#include "shell/global.h"
+#include "kit/base/drawing.h"
+#include "kit/base/errors.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -1,5 +1,6 @@
 #include "kit/find/frmFind.h"
 
+#include "kit/base/frame.h"
 #include "ui/twips.h"
 
 #include <QKeyEvent>
@@ -63,4 +64,18 @@ void frmFind::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+QString GetFindText()
+{
+    QString result;
+    try {
+        frmFind dialog(MainFrame() ? MainFrame()->FrameWindow() : nullptr);
+        dialog.exec();
+        if (dialog.m_OK)
+            result = dialog.Text1->text();
+    } catch (...) {
+        result.clear();
+    }
+    return result;
 }

@@ -28,3 +28,7 @@ private:
     void cmdOK_Click();
     void cmdCancel_Click();
 };
+
+// Shows the find dialog modally, owned by the main window; the text typed after OK, else
+// the empty text.
+QString GetFindText();

@@ -1,7 +1,7 @@
 #include "kit/menutree/menutree.h"
 
 #include "kit/toolbar/imagelist.h"
-#include "shell/global.h"
+#include "kit/base/drawing.h"
 #include "ui/twips.h"
 #include "variant/variant.h"
 

@@ -3,7 +3,8 @@
 #include "Connect.h"
 #include "ado/recordset.h"
 #include "kit/pick/frmPilihan.h"
-#include "shell/global.h"
+#include "kit/base/connection.h"
+#include "kit/base/errors.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -2,7 +2,7 @@
 #include "kit/report/frmpreview.h"
 #include "kit/report/rptformula.h"
 #include "kit/pick/picklist.h"
-#include "shell/global.h"
+#include "kit/base/errors.h"
 
 #include <QApplication>
 #include <QCoreApplication>

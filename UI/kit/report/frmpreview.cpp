@@ -1,8 +1,9 @@
 #include "kit/report/frmpreview.h"
 #include "kit/report/rptengine.h"
 
-#include "shell/frmmain.h"
-#include "shell/global.h"
+#include "kit/base/connection.h"
+#include "kit/base/errors.h"
+#include "kit/base/frame.h"
 
 #include "ado/connection.h"
 #include "framework/Connect.h"
@@ -130,17 +131,18 @@ bool frmPreview::Display(const QString& sRptFile, const QString& sFilter, const 
     const bool opening = !s_instance;
     frmPreview* form = instance();
     form->m_viewer->setReportSource(std::move(doc));
-    if (!gMainForm) {
+    ScreenFrame* frame = MainFrame();
+    if (!frame) {
         form->show();
         return true;
     }
     // A child window of the main window that takes all the room there is, so that a page
     // can be read; restored, it has its design size as far as the room allows.
     if (opening) {
-        QMdiSubWindow* sub = gMainForm->ShowChild(form);
+        QMdiSubWindow* sub = frame->ShowChild(form);
         sub->showMaximized();
     } else {
-        gMainForm->BringToFront(form);
+        frame->BringToFront(form);
     }
     return true;
 }

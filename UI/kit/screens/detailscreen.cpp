@@ -7,7 +7,9 @@
 #include "kit/screens/fieldcontrols.h"
 #include "kit/screens/listscreen.h"
 #include "kit/toolbar/commandkeys.h"
-#include "shell/global.h"
+#include "kit/base/errors.h"
+#include "kit/base/guid.h"
+#include "kit/base/library.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 

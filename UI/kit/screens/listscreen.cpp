@@ -9,8 +9,10 @@
 #include "kit/screens/detailscreen.h"
 #include "kit/toolbar/commandkeys.h"
 #include "kit/toolbar/findsubtools.h"
-#include "shell/frmmain.h"
-#include "shell/global.h"
+#include "kit/base/drawing.h"
+#include "kit/base/frame.h"
+#include "kit/base/library.h"
+#include "kit/find/frmFind.h"
 #include "ui/msgbox.h"
 
 #include <QApplication>
@@ -216,11 +218,12 @@ void ListScreen::ShowSaved(automation::Dispatch& record)
         // The reload leaves the focus and the window in front where they were (a grid
         // that edits in place gives its cell the focus while it loads).
         QPointer<QWidget> focus = QApplication::focusWidget();
-        QPointer<QMdiSubWindow> front = gMainForm ? gMainForm->MdiArea()->activeSubWindow() : nullptr;
+        ScreenFrame* frame = MainFrame();
+        QPointer<QMdiSubWindow> front = frame ? frame->MdiArea()->activeSubWindow() : nullptr;
         BusyScope busy(this);
         LoadRecords();
-        if (front && gMainForm && gMainForm->MdiArea()->activeSubWindow() != front)
-            gMainForm->MdiArea()->setActiveSubWindow(front);
+        if (front && frame && frame->MdiArea()->activeSubWindow() != front)
+            frame->MdiArea()->setActiveSubWindow(front);
         if (focus && QApplication::focusWidget() != focus)
             focus->setFocus(Qt::OtherFocusReason);
     }

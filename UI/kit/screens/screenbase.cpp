@@ -2,8 +2,8 @@
 
 #include "kit/captionbar/captionbar.h"
 #include "kit/toolbar/ctoolbar.h"
-#include "shell/frmmain.h"
-#include "shell/global.h"
+#include "kit/base/errors.h"
+#include "kit/base/frame.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 
@@ -21,7 +21,7 @@ ScreenBase::ScreenBase(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // Every screen carries the program's icon, which its caption band shows.
-    setWindowIcon(gMainForm ? gMainForm->windowIcon() : QApplication::windowIcon());
+    setWindowIcon(MainFrame() ? MainFrame()->FrameWindow()->windowIcon() : QApplication::windowIcon());
     CaptionBar1 = new CaptionBar(this);
     CaptionBar1->setObjectName(QStringLiteral("CaptionBar1"));
 }
@@ -102,12 +102,12 @@ QWidget* ScreenBase::frameWindow()
 void ScreenBase::ShowScreen(ScreenBase* screen)
 {
     screen->EnsureLoaded();
-    if (gMainForm) {
+    if (ScreenFrame* frame = MainFrame()) {
         QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
         if (!sub)
-            sub = gMainForm->ShowChild(screen);
+            sub = frame->ShowChild(screen);
         if (sub) {
-            gMainForm->BringToFront(screen);
+            frame->BringToFront(screen);
             screen->FormActivate();
             return;
         }

@@ -5,6 +5,7 @@
 #include "kit/toolbar/toolbarcontrol.h"
 
 #include <QAction>
+#include <QMenu>
 #include <algorithm>
 #include <utility>
 
@@ -43,6 +44,8 @@ const ButtonBit EnabledBy[] = {
 };
 
 } // namespace
+
+cToolbar* gToolbar = nullptr;
 
 cToolbar::cToolbar(ToolbarControl* toolbar, QObject* parent) : QObject(parent), m_Toolbar(toolbar)
 {
@@ -204,6 +207,14 @@ void cToolbar::RefreshEnabledState()
             if (QAction* button = m_Toolbar->Button(QLatin1String(b.key)))
                 button->setEnabled((e & b.bit) != 0);
         });
+    // Find acts only through its menu of search fields: without one it can do nothing.
+    Step([&] {
+        const QString find = QStringLiteral("Find");
+        QAction* button = m_Toolbar->Button(find);
+        const QMenu* fields = m_Toolbar->ButtonMenu(find);
+        if (button && (!fields || fields->actions().isEmpty()))
+            button->setEnabled(false);
+    });
 }
 
 void cToolbar::ButtonClick(const QString& key)

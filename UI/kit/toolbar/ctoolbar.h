@@ -3,7 +3,8 @@
 // window's toolbar and hands it to the active screen. Screens register under a key
 // (a list screen under its form name, a detail screen under a fresh GUID text, the main
 // window under "frmMain"); the active screen's masks decide which buttons show and which
-// can be used, and its find options fill the Find button's menu.
+// can be used, and its find options fill the Find button's menu (a screen without any
+// shows Find disabled).
 //
 // The router holds no screen alive: a screen that is destroyed without detaching is
 // dropped as if it had detached, and a click never reaches a closed screen. When the
@@ -34,7 +35,8 @@ public:
     // Makes the screen under the key active (an unknown key keeps the active one), shows
     // its buttons, fills the Find menu and enables the buttons by its masks.
     void Activate(const QString& sKey);
-    // Enables the managed buttons by the active screen's EnableAttributes.
+    // Enables the managed buttons by the active screen's EnableAttributes; Find stays
+    // disabled while its menu holds no search field.
     void RefreshEnabledState();
 
     // The active screen (nullptr when none) and its key; the number of registered screens.
@@ -67,3 +69,6 @@ private:
     QString m_ActiveKey;
     quint64 m_clock = 0;
 };
+
+// The program's one router: set once by Main and kept until the process ends.
+extern cToolbar* gToolbar;

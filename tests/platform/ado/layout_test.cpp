@@ -165,8 +165,13 @@ TEST(LayoutUpgrade, AFileOfTheFirstBuildsIsUpgradedWithItsRowsKeptAndACopyBeside
 TEST(LayoutUpgrade, AFileOfTheNewestLayoutWithoutItsNumberOnlyTakesTheNumber)
 {
     QTemporaryDir dir;
-    // (ModuleID takes no Null in this layout.)
-    const QString path = OldFile(dir, "8021d5e", QString(Rows).replace("('ADM', NULL, 1)", "('ADM', '', 1)"));
+    // The newest layout is the schema the programs carry, whatever step it has reached.
+    // (ModuleID takes no Null in it.)
+    const QString path = dir.filePath("DATA.mdb");
+    ASSERT_TRUE(RunSql(path, "BEGIN;" + QString::fromUtf8(NewestSchema())
+                                 + QString(Rows).replace("('ADM', NULL, 1)", "('ADM', '', 1)")
+                                 + "COMMIT; PRAGMA journal_mode=WAL;"));
+    ASSERT_EQ(Value(path, "PRAGMA user_version"), "0");
     auto before = Dump(path);
     EXPECT_EQ(OpenVerdict(path), QString());
     auto after = Dump(path);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -93,4 +94,30 @@ TEST(MsgBox, RealBoxTakesEnterAsTheDefaultAndEscapeAsCancel)
         EXPECT_EQ(title, "Salvora");   // no title of its own: the program's
         EXPECT_EQ(icon, c.icon) << c.buttons;
     }
+}
+
+// After the box the focus is back in the field the clerk was typing in, in its window.
+TEST(MsgBox, TheFocusReturnsToTheFieldItHadBeforeTheBox)
+{
+    QWidget window;
+    auto* first = new QLineEdit(&window);
+    auto* field = new QLineEdit(&window);
+    field->move(0, 40);
+    window.show();
+    window.activateWindow();
+    for (int i = 0; i < 100 && QApplication::activeWindow() != &window; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    QTimer::singleShot(0, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_TRUE(box);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+    });
+    EXPECT_EQ(MsgBox("Kode tidak terdaftar", vbOKOnly + vbExclamation), vbOK);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_FALSE(first->hasFocus());
 }

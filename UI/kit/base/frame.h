@@ -1,0 +1,35 @@
+#pragma once
+// The window that holds the screens as its child windows: the program's main window. The
+// kit reaches it only through this, so that it never knows the shell; the shell names it
+// when the main window is made (SetMainFrameSource).
+//
+//   if (ScreenFrame* frame = MainFrame())
+//       frame->ShowChild(screen);
+//   else
+//       screen->show();   // no main window (a screen tried on its own)
+
+#include <functional>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+class ScreenFrame {
+public:
+    // Shows a screen as a child window of the frame (closed with it, deleted when closed)
+    // and returns its child window.
+    virtual QMdiSubWindow* ShowChild(QWidget* form) = 0;
+    // Brings the child window of a screen to the front.
+    virtual void BringToFront(QWidget* form) = 0;
+    virtual QMdiArea* MdiArea() const = 0;
+    // The frame as a window (the owner of dialogs, the program's icon).
+    virtual QWidget* FrameWindow() = 0;
+
+protected:
+    ~ScreenFrame() = default;
+};
+
+// The main window, nullptr while the program has none.
+ScreenFrame* MainFrame();
+// Where MainFrame finds it (empty: nowhere).
+void SetMainFrameSource(std::function<ScreenFrame*()> source);
