@@ -126,11 +126,17 @@ TEST_F(TerminalTest, StartUpRefusesADataFileInABadStateWithItsOwnMessage)
             QFile::copy(m_db.folder() + QStringLiteral("/images/") + picture, fresh.folder() + QStringLiteral("/images/") + picture);
         SetProgramFolder(fresh.folder());
         ui::ScopedMsgBoxResponder boxes;
+        QByteArray before, logBefore;
         {
             FailingFiles files;
             state.make(fresh.path(), files);
+            before = FileBytes(fresh.path());
+            logBefore = FileBytes(fresh.path() + QStringLiteral("-wal"));
             EXPECT_FALSE(StartUp());
         }
+        // The file stays as it was, with the data a -wal beside it holds.
+        EXPECT_EQ(FileBytes(fresh.path()), before);
+        EXPECT_EQ(FileBytes(fresh.path() + QStringLiteral("-wal")), logBefore);
         ASSERT_EQ(boxes.Count(), 1);
         const QString prompt = boxes.Last().prompt;
         EXPECT_TRUE(prompt.startsWith(QStringLiteral("\nDatabase Errors: \n----------------------------------------\n[-2147467259]-"

@@ -14,10 +14,11 @@ struct BadFile {
     const char* name;
     std::function<void(const QString& path, FailingFiles& files)> make;
     QString phrase;
+    bool dataInLog = false;   // the company's data is in the -wal beside it, which must stay as it is
 };
 
 // Zero bytes, no tables, a text file, cut short, a damaged index page, a later layout, a
-// read-only file, a read-only folder, a full disk.
+// read-only file, a read-only folder, a full disk, zero bytes with the data in its -wal.
 const std::vector<BadFile>& BadFiles();
 
 // The message of opening the database file `path` through the data layer; empty when it opened.
