@@ -145,18 +145,16 @@ TEST_F(StartUp, ADataFileInABadStateIsToldByItsOwnMessageAndNotOpened)
         SCOPED_TRACE(state.name);
         TempDatabase db;
         const int shown = boxes.Count();
-        QByteArray before, logBefore;
+        FileAndLog before;
         {
             FailingFiles files;
             state.make(db.path(), files);
-            before = FileBytes(db.path());
-            logBefore = FileBytes(db.path() + "-wal");
+            before = BytesWithLog(db.path());
             SetProgramFolder(db.folder());
             RunMain();
         }
         // The file stays as it was, with the data a -wal beside it holds.
-        EXPECT_EQ(FileBytes(db.path()), before);
-        EXPECT_EQ(FileBytes(db.path() + "-wal"), logBefore);
+        EXPECT_EQ(BytesWithLog(db.path()), before);
         // The library's box names the state; the program goes on without the file, as it
         // does when the file is missing.
         ASSERT_EQ(boxes.Count(), shown + 1);

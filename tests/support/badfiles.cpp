@@ -24,6 +24,11 @@ QByteArray FileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+FileAndLog BytesWithLog(const QString& path)
+{
+    return {FileBytes(path), FileBytes(path + QStringLiteral("-wal"))};
+}
+
 bool RunSql(const QString& path, const QString& sql)
 {
     sqlite3* db = nullptr;

@@ -5,6 +5,7 @@
 
 #include "failingvfs.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <ostream>
@@ -25,6 +26,12 @@ const std::vector<BadFile>& BadFiles();
 QString OpenVerdict(const QString& path);
 // The bytes of a file (empty when it cannot be read).
 QByteArray FileBytes(const QString& path);
+// The bytes of a database file and of the -wal beside it, to show that both were kept.
+struct FileAndLog {
+    QByteArray file, log;
+    bool operator==(const FileAndLog&) const = default;
+};
+FileAndLog BytesWithLog(const QString& path);
 // Runs an SQL script on a database file with the engine alone.
 bool RunSql(const QString& path, const QString& sql);
 

@@ -40,17 +40,16 @@ TEST(DataFileVerdict, EveryRefusedStateHasItsOwnMessageAndTheFileStaysAsItWas)
         TempDatabase db;
         FailingFiles files;
         state.make(db.path(), files);
-        const QByteArray before = FileBytes(db.path());
-        const QByteArray logBefore = FileBytes(db.path() + "-wal");
+        const FileAndLog before = BytesWithLog(db.path());
         const QString message = OpenVerdict(db.path());
         files.setDiskFull(false);
         EXPECT_TRUE(message.contains(state.phrase)) << message.toStdString();
         EXPECT_TRUE(message.contains(QDir::toNativeSeparators(db.path())) || message.contains(db.folder()))
             << message.toStdString();
-        EXPECT_EQ(FileBytes(db.path()), before);
+        EXPECT_EQ(FileBytes(db.path()), before.file);
         if (state.dataInLog) {
-            EXPECT_GT(logBefore.size(), 4096);
-            EXPECT_EQ(FileBytes(db.path() + "-wal"), logBefore);
+            EXPECT_GT(before.log.size(), 4096);
+            EXPECT_EQ(BytesWithLog(db.path()), before);
             EXPECT_FALSE(QFileInfo::exists(db.path() + "-shm"));
         } else if (QLatin1String(state.name) != QLatin1String("disk full")) {
             // (A full disk may keep the engine from removing the empty work files it made.)
@@ -233,8 +232,7 @@ TEST(NewDataFile, TheMakerKeepsEveryFileThatHoldsSomethingAsItWasWithNothingBesi
             FailingFiles files;
             state.make(db.path(), files);
         }
-        const QByteArray before = FileBytes(db.path());
-        const QByteArray logBefore = FileBytes(db.path() + "-wal");
+        const FileAndLog before = BytesWithLog(db.path());
         const bool holdsNothing = name == "zero bytes" || name == "no tables";
         EXPECT_EQ(CreateDatabaseFile(TempDatabase::schemaPath(), db.path()),
                   holdsNothing ? CreateResult::Created : CreateResult::AlreadyThere);
@@ -242,8 +240,7 @@ TEST(NewDataFile, TheMakerKeepsEveryFileThatHoldsSomethingAsItWasWithNothingBesi
             EXPECT_EQ(OpenVerdict(db.path()), QString());
             continue;
         }
-        EXPECT_EQ(FileBytes(db.path()), before);
-        EXPECT_EQ(FileBytes(db.path() + "-wal"), logBefore);
+        EXPECT_EQ(BytesWithLog(db.path()), before);
         EXPECT_EQ(QFileInfo::exists(db.path() + "-wal"), state.dataInLog);
         EXPECT_FALSE(QFileInfo::exists(db.path() + "-shm"));
     }
