@@ -179,14 +179,18 @@ int main(int argc, char** argv)
     // Both closed, the desktop last; what the file holds, read by a fresh connection.
     gConnect->Disconnect();
     gConnect.reset();
-    ado::Connection after;
-    after.Open(ado::JetConnectionString(file));
-    const long long savesStored = Count(after, QStringLiteral("select count(*) from Division where DivName = 'Soak'"));
-    long long cardsStored = 0;
-    for (const QString& tcid : cards)
-        cardsStored += Count(after, QStringLiteral("select count(*) from TimeCardDetail where TCID = '%1' "
-                                                   "and TimeIN is not null and TimeOUT is not null").arg(tcid));
-    after.Close();
+    long long savesStored = 0, cardsStored = 0;
+    try {
+        ado::Connection after;
+        after.Open(ado::JetConnectionString(file));
+        savesStored = Count(after, QStringLiteral("select count(*) from Division where DivName = 'Soak'"));
+        for (const QString& tcid : cards)
+            cardsStored += Count(after, QStringLiteral("select count(*) from TimeCardDetail where TCID = '%1' "
+                                                       "and TimeIN is not null and TimeOUT is not null").arg(tcid));
+        after.Close();
+    } catch (const ado::Error& e) {
+        std::printf("the file cannot be read afterwards: %s\n", qPrintable(e.description()));
+    }
 
     for (const QString& box : terminalBoxes)
         std::printf("terminal box: %s\n", qPrintable(box));
