@@ -38,14 +38,18 @@ void WhenShown(std::function<void(T*)> act)
 {
     auto tries = std::make_shared<int>(0);
     auto poll = std::make_shared<std::function<void()>>();
+    // The stored poll holds itself until it is done; the copy that runs keeps it alive.
     *poll = [act, tries, poll] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
+                *poll = nullptr;
                 act(t);
                 return;
             }
         if (++*tries < 200)
             QTimer::singleShot(10, *poll);
+        else
+            *poll = nullptr;
     };
     QTimer::singleShot(0, *poll);
 }
