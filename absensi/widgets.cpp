@@ -40,13 +40,13 @@ bool DragByLabel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_label)
         return false;
-    auto* me = static_cast<QMouseEvent*>(event);
-    QWidget* window = m_label->window();
+    // Only a mouse event is one; every other kind passes by uncast.
     if (event->type() == QEvent::MouseButtonPress) {
         m_dragging = true;
-        m_start = me->position().toPoint();
+        m_start = static_cast<QMouseEvent*>(event)->position().toPoint();
     } else if (event->type() == QEvent::MouseMove && m_dragging) {
-        window->move(window->pos() + me->position().toPoint() - m_start);
+        QWidget* window = m_label->window();
+        window->move(window->pos() + static_cast<QMouseEvent*>(event)->position().toPoint() - m_start);
     } else if (event->type() == QEvent::MouseButtonRelease) {
         m_dragging = false;
     }

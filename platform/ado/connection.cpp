@@ -182,6 +182,11 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
     if (given.isEmpty() || !QFileInfo(path).isFile())
         raise(Jet(ErrUnspecified, QStringLiteral("Could not find file '%1'.").arg(shown), "3024"));
 
+    // Every program opens DATA.mdb here, often while its other connections to the file are
+    // open (reports, the wizard, long jobs). So nothing but the engine may open the file or
+    // its -wal/-shm: closing any other descriptor of it would drop those connections' locks,
+    // and another program's close would delete the -wal they still write (see datafile.h).
+    // The checks before the open read through the engine's file layer for that reason.
     if (auto refused = CheckFileBeforeOpen(path, shown))
         raise(*refused);
 

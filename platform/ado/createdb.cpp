@@ -1,5 +1,6 @@
 #include "createdb.h"
 
+#include "datafile.h"
 #include "layout.h"
 
 #include <QFile>
@@ -15,23 +16,32 @@ namespace ado {
 namespace {
 
 // Whether an existing file holds nothing worth keeping: 0 bytes, or a database without
-// tables. Anything it cannot read as such is kept.
+// tables. Anything it cannot read as such is kept, and nothing is left beside it: the file
+// is read through the engine's file layer (see datafile.h) and, as a database, without its
+// work files.
 bool HoldsNothing(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    if (!QFileInfo(path).isFile())
         return false;
     // Committed pages may still wait in the write-ahead log beside it.
     if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
         return false;
-    if (info.size() == 0)
-        return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.read(16).startsWith(QByteArray("SQLite format 3\0", 16)))
+    const FileStart start = ReadFileStart(path);
+    if (start.rc != SQLITE_OK)
         return false;
+    if (start.size == 0)
+        return true;
+    if (!start.header.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return false;
+    // With no log beside it the file is all there is; "immutable" reads it without making
+    // the -wal and -shm a read-only open of a log-mode file would leave behind.
+    QByteArray uri = "file:";
+    for (const char c : QFile::encodeName(QFileInfo(path).absoluteFilePath()))
+        uri += QByteArray("?#%").contains(c) ? "%" + QByteArray::number(uchar(c), 16).rightJustified(2, '0') : QByteArray(1, c);
+    uri += "?immutable=1";
     sqlite3* db = nullptr;
     bool empty = false;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sqlite_master", -1, &st, nullptr) == SQLITE_OK
             && sqlite3_step(st) == SQLITE_ROW)

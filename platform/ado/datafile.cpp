@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStringList>
+#include <cstring>
 #include <mutex>
 #include <sqlite3.h>
 
@@ -37,6 +38,39 @@ constexpr int HeaderSize = 100;
 
 } // namespace
 
+FileStart ReadFileStart(const QString& path)
+{
+    FileStart start;
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs) {
+        start.rc = SQLITE_ERROR;
+        return start;
+    }
+    // The engine's layer takes a name followed by an empty list of URI parameters.
+    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath()) + QByteArray(3, '\0');
+    auto* file = static_cast<sqlite3_file*>(sqlite3_malloc(vfs->szOsFile));
+    if (!file) {
+        start.rc = SQLITE_NOMEM;
+        return start;
+    }
+    std::memset(file, 0, size_t(vfs->szOsFile));
+    int flags = 0;
+    start.rc = vfs->xOpen(vfs, name.constData(), file, SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READONLY, &flags);
+    sqlite3_int64 size = 0;
+    if (start.rc == SQLITE_OK)
+        start.rc = file->pMethods->xFileSize(file, &size);
+    if (start.rc == SQLITE_OK) {
+        start.size = size;
+        start.header.resize(int(qMin<sqlite3_int64>(size, HeaderSize)));
+        if (!start.header.isEmpty())
+            start.rc = file->pMethods->xRead(file, start.header.data(), int(start.header.size()), 0);
+    }
+    if (file->pMethods)
+        file->pMethods->xClose(file);
+    sqlite3_free(file);
+    return start;
+}
+
 std::optional<ErrorEntry> CheckFileBeforeOpen(const QString& path, const QString& shown)
 {
     const QFileInfo info(path);
@@ -49,14 +83,18 @@ std::optional<ErrorEntry> CheckFileBeforeOpen(const QString& path, const QString
     }
     if (!Writable(info.absolutePath()))
         return FileError(FileProblem::ReadOnlyFolder, QDir::toNativeSeparators(info.absolutePath()));
-    const qint64 size = info.size();
-    if (size == 0)
+    const FileStart start = ReadFileStart(path);
+    if (start.rc != SQLITE_OK)
+        return FileError(FileProblem::CannotOpen, shown, QString::fromUtf8(sqlite3_errstr(start.rc)), start.rc);
+    const qint64 size = start.size;
+    if (size == 0) {
+        // Committed pages in the log of an empty file: the engine would take the log for
+        // the leftover of an empty database and delete it.
+        if (const qint64 logged = QFileInfo(path + QStringLiteral("-wal")).size(); logged > 0)
+            return FileError(FileProblem::DataInLog, shown, QStringLiteral("%1 bytes").arg(logged));
         return FileError(FileProblem::Empty, shown, QStringLiteral("0 bytes"));
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return FileError(FileProblem::CannotOpen, shown, file.errorString());
-    const QByteArray header = file.read(HeaderSize);
+    }
+    const QByteArray& header = start.header;
     if (!header.startsWith(Magic.left(qMin<qsizetype>(header.size(), Magic.size()))))
         return FileError(FileProblem::NotADatabase, shown);
     if (header.size() < HeaderSize)

@@ -5,6 +5,7 @@
 
 #include "ado/errors.h"
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -12,8 +13,27 @@ struct sqlite3;
 
 namespace ado {
 
+// Nothing in the programs may open DATA.mdb, its -wal or its -shm beside the database
+// engine while a connection to the file may be open in the process: on this platform the
+// close of any descriptor of a file drops every lock the process holds on it, the locks of
+// the engine's open connections included. Another program closing the file would then take
+// itself for the last one on it, check the log into the file and delete the -wal and -shm
+// that this process still writes, and the saves of the two programs would part ways (the
+// other's lost when this one closes). Status calls (QFileInfo, stat, access) open nothing
+// and are safe; a file's bytes are read through the engine's own file layer, which keeps
+// the descriptor open until the process's locks on that file are gone.
+struct FileStart {
+    int rc = 0;          // the engine's code of the open or read; SQLITE_OK (0) when read
+    qint64 size = 0;     // the file's length in bytes
+    QByteArray header;   // its first 100 bytes (fewer when it is shorter)
+};
+FileStart ReadFileStart(const QString& path);
+
 // Before the engine opens the file: the file, its folder and its -wal/-shm files can be
-// written; it is not empty; it begins as a database and is as long as its header says.
+// written; it is not empty, and is no empty file whose -wal still holds data (the engine
+// would delete that log as the leftover of an empty database); it begins as a database and
+// is as long as its header says. Reads only through the engine's file layer, so it may run
+// while the process holds connections to the file.
 std::optional<ErrorEntry> CheckFileBeforeOpen(const QString& path, const QString& shown);
 
 // After the engine opened it and before anything is written: not opened read-only, passes

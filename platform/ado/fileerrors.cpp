@@ -30,6 +30,11 @@ const Message Messages[] = {
     {FileProblem::Empty, "3049",
      "The database file '{file}' is empty ({detail}): it holds no tables and no data. {restore} Without a backup, run.sh "
      "makes a new, empty database in its place."},
+    {FileProblem::DataInLog, "3049",
+     "The database file '{file}' is 0 bytes long, but its log '{file}-wal' beside it still holds {detail} of the "
+     "company's data. It is not opened, so that nothing in the log is lost. Delete neither file and do not make a new "
+     "database in its place: close every program, copy both files aside together and keep them. "
+     "{restore}"},
     {FileProblem::NotADatabase, "3343", "The file '{file}' is not a database file. {restore}"},
     {FileProblem::Truncated, "3049",
      "The database file '{file}' is cut short: it holds {detail}. It was not copied or written whole and is not used. "

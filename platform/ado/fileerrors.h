@@ -16,6 +16,7 @@ enum class FileProblem {
     ReadOnlyFile,     // the file (or its -wal/-shm beside it) cannot be written by this user
     ReadOnlyFolder,   // its folder cannot be written: the -wal/-shm files cannot be made
     Empty,            // 0 bytes, or a database without tables
+    DataInLog,        // 0 bytes, while its -wal beside it still holds data
     NotADatabase,     // some other file under the database's name
     Truncated,        // shorter than its own header says
     Damaged,          // fails the engine's quick check

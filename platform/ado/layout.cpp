@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
+#include <cstdio>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -186,6 +187,14 @@ QStringList Duplicates(const Db& file, const Db& newest, const QString& table)
     const QStringList present = file.columns(table);
     if (present.isEmpty())
         return found;
+    // A key column the new layout declares NOT NULL with a default holds that default where
+    // the file has no value (a step's clean-up puts it there); other empty key values never
+    // clash.
+    QHash<QString, QString> defaults;
+    for (const QStringList& c : newest.rows(QStringLiteral("SELECT lower(name), dflt_value FROM pragma_table_info(%1) "
+                                                           "WHERE \"notnull\" AND dflt_value IS NOT NULL")
+                                                .arg(QuoteText(table))))
+        defaults.insert(c[0], c[1]);
     for (const QStringList& index : newest.rows(QStringLiteral("SELECT name FROM pragma_index_list(%1) WHERE \"unique\"")
                                                     .arg(QuoteText(table)))) {
         QStringList names, keys, notNull, shown;
@@ -195,9 +204,13 @@ QStringList Duplicates(const Db& file, const Db& newest, const QString& table)
             if (!present.contains(c[0], Qt::CaseInsensitive))
                 all = false;
             names << c[0];
-            keys << Quoted(c[0]) + QStringLiteral(" COLLATE ") + c[1];
-            notNull << Quoted(c[0]) + QStringLiteral(" IS NOT NULL");
-            shown << QStringLiteral("quote(") + Quoted(c[0]) + QLatin1Char(')');
+            const auto fallback = defaults.constFind(c[0].toLower());
+            const QString value = fallback == defaults.constEnd()
+                ? Quoted(c[0])
+                : QStringLiteral("COALESCE(%1, %2)").arg(Quoted(c[0]), *fallback);
+            keys << value + QStringLiteral(" COLLATE ") + c[1];
+            notNull << value + QStringLiteral(" IS NOT NULL");
+            shown << QStringLiteral("quote(") + value + QLatin1Char(')');
         }
         if (!all || names.isEmpty())
             continue;
@@ -211,6 +224,17 @@ QStringList Duplicates(const Db& file, const Db& newest, const QString& table)
         }
     }
     return found;
+}
+
+// The refusal of an upgrade that the rows `duplicates` (from Duplicates) stand in the way of.
+ErrorEntry DuplicatesRefusal(const QString& shown, const QStringList& duplicates)
+{
+    return FileError(FileProblem::UpgradeRefused, shown,
+                     QStringLiteral("Layout %1 allows only one row for each of these values, and the file holds more: "
+                                    "%2. Remove or correct the extra rows with the earlier version of the programs, "
+                                    "then open the file with this version again.")
+                         .arg(NewestLayout())
+                         .arg(duplicates.join(QStringLiteral("; "))));
 }
 
 // Rebuilds (or creates) `table` as the newest layout declares it.
@@ -277,13 +301,24 @@ QString BackupName(const QString& path)
     return name;
 }
 
+void RemoveWithWorkFiles(const QString& path)
+{
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
 // Copies the database, as committed, to a new file `target` readable by no one the
-// original is not; an engine code on failure (the file then removed).
+// original is not; an engine code on failure (nothing then left). The copy is read through
+// the engine alone (see datafile.h) and written under a name of its own beside the target
+// that takes the target's name only when whole, so a copy cut off half-way never passes
+// for the backup.
 int CopyDatabase(const QString& path, const QString& target)
 {
     struct stat st {};
     const mode_t mode = ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 0660) | 0600 : 0600;
-    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const QString part = target + QStringLiteral(".part");
+    RemoveWithWorkFiles(part);   // the remains of a copy cut off before
+    const int fd = ::open(QFile::encodeName(part).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0)
         return errno == ENOSPC ? SQLITE_FULL : SQLITE_CANTOPEN;
     ::fchmod(fd, mode);
@@ -292,7 +327,7 @@ int CopyDatabase(const QString& path, const QString& target)
     sqlite3* copy = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+        rc = sqlite3_open_v2(QFile::encodeName(part).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(source, 10000);
         if (sqlite3_backup* b = sqlite3_backup_init(copy, "main", source, "main")) {
@@ -309,9 +344,24 @@ int CopyDatabase(const QString& path, const QString& target)
         rc = SQLITE_FULL;
     sqlite3_close(copy);
     sqlite3_close(source);
+    if (rc == SQLITE_OK && (QFileInfo::exists(target) || std::rename(QFile::encodeName(part).constData(),
+                                                                     QFile::encodeName(target).constData()) != 0))
+        rc = SQLITE_CANTOPEN;
     if (rc != SQLITE_OK)
-        QFile::remove(target);
+        RemoveWithWorkFiles(part);
     return rc;
+}
+
+// Takes every permission of other accounts from the file and its work files; owner and
+// group keep theirs. Files of earlier builds were made readable by everyone.
+void KeepFromOthers(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const QByteArray name = QFile::encodeName(path + QLatin1String(suffix));
+        struct stat st {};
+        if (::stat(name.constData(), &st) == 0 && (st.st_mode & 0007) != 0)
+            ::chmod(name.constData(), st.st_mode & 07770);
+    }
 }
 
 } // namespace
@@ -398,12 +448,7 @@ std::optional<ErrorEntry> BringToNewestLayout(sqlite3* handle, const QString& pa
         if (!duplicates.isEmpty()) {
             file.exec(QStringLiteral("ROLLBACK"));
             QFile::remove(backup);
-            return FileError(FileProblem::UpgradeRefused, shown,
-                             QStringLiteral("Layout %1 allows only one row for each of these values, and the file holds more: "
-                                            "%2. Remove or correct the extra rows with the earlier version of the programs, "
-                                            "then open the file with this version again.")
-                                 .arg(newest)
-                                 .arg(duplicates.join(QStringLiteral("; "))));
+            return DuplicatesRefusal(shown, duplicates);
         }
         for (const QString& t : rebuilt)
             Rebuild(file, want, t);
@@ -418,15 +463,32 @@ std::optional<ErrorEntry> BringToNewestLayout(sqlite3* handle, const QString& pa
         file.exec(QStringLiteral("PRAGMA user_version = %1").arg(newest));
         file.exec(QStringLiteral("COMMIT"));
         begun = false;
+        KeepFromOthers(path);
         if (backupMade)
             *backupMade = backup;
         return std::nullopt;
     } catch (const Failed& f) {
         const ErrorEntry error = EngineError(handle, f.rc, QString(), shown);
+        const int ext = sqlite3_extended_errcode(handle);
         if (begun && !sqlite3_get_autocommit(handle))
             sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
         if (!backup.isEmpty())
             QFile::remove(backup);
+        // A key a step's statement broke before the check could see it: the rows are looked
+        // up in the file as it was, so the message names them all the same.
+        if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY) {
+            try {
+                const Newest layout;
+                QStringList duplicates;
+                for (const Step& step : Steps())
+                    for (const QString& t : step.tables)
+                        duplicates << Duplicates(file, layout.db(), t);
+                duplicates.removeDuplicates();
+                if (!duplicates.isEmpty())
+                    return DuplicatesRefusal(shown, duplicates);
+            } catch (const Failed&) {
+            }
+        }
         if (IsDiskFull(handle, f.rc) || (f.rc & 0xff) == SQLITE_BUSY || (f.rc & 0xff) == SQLITE_CORRUPT)
             return error;
         return FileError(FileProblem::UpgradeRefused, shown, error.description, error.nativeError);

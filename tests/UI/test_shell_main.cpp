@@ -42,14 +42,18 @@ void WhenShown(std::function<void(T*)> act)
 {
     auto tries = std::make_shared<int>(0);
     auto poll = std::make_shared<std::function<void()>>();
+    // The stored poll holds itself until it is done; the copy that runs keeps it alive.
     *poll = [act, tries, poll] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
+                *poll = nullptr;
                 act(t);
                 return;
             }
         if (++*tries < 200)
             QTimer::singleShot(10, *poll);
+        else
+            *poll = nullptr;
     };
     QTimer::singleShot(0, *poll);
 }
@@ -152,12 +156,16 @@ TEST_F(StartUp, ADataFileInABadStateIsToldByItsOwnMessageAndNotOpened)
         SCOPED_TRACE(state.name);
         TempDatabase db;
         const int shown = boxes.Count();
+        FileAndLog before;
         {
             FailingFiles files;
             state.make(db.path(), files);
+            before = BytesWithLog(db.path());
             SetProgramFolder(db.folder());
             RunMain();
         }
+        // The file stays as it was, with the data a -wal beside it holds.
+        EXPECT_EQ(BytesWithLog(db.path()), before);
         // The library's box names the state; the program goes on without the file, as it
         // does when the file is missing.
         ASSERT_EQ(boxes.Count(), shown + 1);

@@ -126,11 +126,15 @@ TEST_F(TerminalTest, StartUpRefusesADataFileInABadStateWithItsOwnMessage)
             QFile::copy(m_db.folder() + QStringLiteral("/images/") + picture, fresh.folder() + QStringLiteral("/images/") + picture);
         SetProgramFolder(fresh.folder());
         ui::ScopedMsgBoxResponder boxes;
+        FileAndLog before;
         {
             FailingFiles files;
             state.make(fresh.path(), files);
+            before = BytesWithLog(fresh.path());
             EXPECT_FALSE(StartUp());
         }
+        // The file stays as it was, with the data a -wal beside it holds.
+        EXPECT_EQ(BytesWithLog(fresh.path()), before);
         ASSERT_EQ(boxes.Count(), 1);
         const QString prompt = boxes.Last().prompt;
         EXPECT_TRUE(prompt.startsWith(QStringLiteral("\nDatabase Errors: \n----------------------------------------\n[-2147467259]-"

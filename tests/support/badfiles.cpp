@@ -24,6 +24,11 @@ QByteArray FileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+FileAndLog BytesWithLog(const QString& path)
+{
+    return {FileBytes(path), FileBytes(path + QStringLiteral("-wal"))};
+}
+
 bool RunSql(const QString& path, const QString& sql)
 {
     sqlite3* db = nullptr;
@@ -101,6 +106,22 @@ const std::vector<BadFile>& BadFiles()
          QStringLiteral("of the database file cannot be written")},
         {"disk full", [](const QString&, FailingFiles& files) { files.setDiskFull(true); },
          QStringLiteral("is full")},
+        {"zero bytes, data in its log",
+         [](const QString& p, FailingFiles&) {
+             // The whole database rewritten into the log (by a vacuum) and left there, then
+             // the file itself emptied, as by a copy that failed.
+             sqlite3* db = nullptr;
+             if (sqlite3_open(QFile::encodeName(p).constData(), &db) == SQLITE_OK) {
+                 sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                 sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                                  "INSERT INTO Division (DivKode, DivName) VALUES ('D1', 'Produksi'); VACUUM;",
+                              nullptr, nullptr, nullptr);
+             }
+             sqlite3_close(db);
+             QFile::remove(p + QStringLiteral("-shm"));
+             QFile::resize(p, 0);
+         },
+         QStringLiteral("is 0 bytes long, but its log"), true},
     };
     return states;
 }

@@ -5,6 +5,7 @@
 
 #include "failingvfs.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <ostream>
@@ -14,16 +15,23 @@ struct BadFile {
     const char* name;
     std::function<void(const QString& path, FailingFiles& files)> make;
     QString phrase;
+    bool dataInLog = false;   // the company's data is in the -wal beside it, which must stay as it is
 };
 
 // Zero bytes, no tables, a text file, cut short, a damaged index page, a later layout, a
-// read-only file, a read-only folder, a full disk.
+// read-only file, a read-only folder, a full disk, zero bytes with the data in its -wal.
 const std::vector<BadFile>& BadFiles();
 
 // The message of opening the database file `path` through the data layer; empty when it opened.
 QString OpenVerdict(const QString& path);
 // The bytes of a file (empty when it cannot be read).
 QByteArray FileBytes(const QString& path);
+// The bytes of a database file and of the -wal beside it, to show that both were kept.
+struct FileAndLog {
+    QByteArray file, log;
+    bool operator==(const FileAndLog&) const = default;
+};
+FileAndLog BytesWithLog(const QString& path);
 // Runs an SQL script on a database file with the engine alone.
 bool RunSql(const QString& path, const QString& sql);
 

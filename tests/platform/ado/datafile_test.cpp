@@ -40,15 +40,19 @@ TEST(DataFileVerdict, EveryRefusedStateHasItsOwnMessageAndTheFileStaysAsItWas)
         TempDatabase db;
         FailingFiles files;
         state.make(db.path(), files);
-        const QByteArray before = FileBytes(db.path());
+        const FileAndLog before = BytesWithLog(db.path());
         const QString message = OpenVerdict(db.path());
         files.setDiskFull(false);
         EXPECT_TRUE(message.contains(state.phrase)) << message.toStdString();
         EXPECT_TRUE(message.contains(QDir::toNativeSeparators(db.path())) || message.contains(db.folder()))
             << message.toStdString();
-        EXPECT_EQ(FileBytes(db.path()), before);
-        // (A full disk may keep the engine from removing the empty work files it made.)
-        if (QLatin1String(state.name) != QLatin1String("disk full")) {
+        EXPECT_EQ(FileBytes(db.path()), before.file);
+        if (state.dataInLog) {
+            EXPECT_GT(before.log.size(), 4096);
+            EXPECT_EQ(BytesWithLog(db.path()), before);
+            EXPECT_FALSE(QFileInfo::exists(db.path() + "-shm"));
+        } else if (QLatin1String(state.name) != QLatin1String("disk full")) {
+            // (A full disk may keep the engine from removing the empty work files it made.)
             EXPECT_FALSE(WorkFilesLeft(db.path()));
         }
         EXPECT_FALSE(messages.contains(message));
@@ -214,6 +218,32 @@ TEST(NewDataFile, IsPrivateToItsOwnerWithItsWorkFiles)
         EXPECT_EQ(Mode(path + "-shm"), 0600);
     }
     ::umask(old);
+}
+
+TEST(NewDataFile, TheMakerKeepsEveryFileThatHoldsSomethingAsItWasWithNothingBesideIt)
+{
+    for (const BadFile& state : BadFiles()) {
+        const QString name = QLatin1String(state.name);
+        if (name.startsWith("read-only") || name == "disk full")
+            continue;
+        SCOPED_TRACE(state.name);
+        TempDatabase db;
+        {
+            FailingFiles files;
+            state.make(db.path(), files);
+        }
+        const FileAndLog before = BytesWithLog(db.path());
+        const bool holdsNothing = name == "zero bytes" || name == "no tables";
+        EXPECT_EQ(CreateDatabaseFile(TempDatabase::schemaPath(), db.path()),
+                  holdsNothing ? CreateResult::Created : CreateResult::AlreadyThere);
+        if (holdsNothing) {
+            EXPECT_EQ(OpenVerdict(db.path()), QString());
+            continue;
+        }
+        EXPECT_EQ(BytesWithLog(db.path()), before);
+        EXPECT_EQ(QFileInfo::exists(db.path() + "-wal"), state.dataInLog);
+        EXPECT_FALSE(QFileInfo::exists(db.path() + "-shm"));
+    }
 }
 
 TEST(NewDataFile, TheMakerCreatesOverAnEmptyFileAndNeverOverOneThatHoldsSomething)

@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QMap>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -250,4 +252,82 @@ TEST(LayoutUpgrade, AFileOfEveryEarlierLayoutReadsAsTheNewestAfterwards)
         EXPECT_EQ(Dump(path)["Employee"], before["Employee"]);
         EXPECT_EQ(Value(path, "SELECT count(*) FROM Paycheck"), "2");
     }
+}
+
+TEST(LayoutUpgrade, DuplicateUserRightsStopTheUpgradeWithTheirRowsNamed)
+{
+    // The first builds kept a module left empty as Null beside one given as ''; the new
+    // layout knows no Null module, so each pair becomes one right twice.
+    const struct {
+        const char* rows;
+        const char* named;
+    } cases[] = {
+        {"('ADM', NULL, 1), ('ADM', '', 2)", "user_group_modules: 2 rows with (GroupID, ModuleID) = ('ADM', '')"},
+        {"('SPV', NULL, 1), ('SPV', NULL, 2), ('SPV', 'Employee', 3)",
+         "user_group_modules: 2 rows with (GroupID, ModuleID) = ('SPV', '')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        QTemporaryDir dir;
+        const QString path = OldFile(dir, "535f875",
+                                     QString(Rows).replace("('ADM', NULL, 1), ('ADM', 'Employee', 3)", c.rows));
+        RunSql(path, "PRAGMA wal_checkpoint(TRUNCATE)");
+        const QByteArray before = FileBytes(path);
+        const QString message = OpenVerdict(path);
+        EXPECT_TRUE(message.contains("could not be upgraded; it was left exactly as it was.")) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.named)) << message.toStdString();
+        EXPECT_EQ(FileBytes(path), before);
+        EXPECT_TRUE(QDir(dir.path()).entryList({"DATA-before-upgrade-*"}, QDir::Files).isEmpty());
+    }
+}
+
+TEST(LayoutUpgrade, AnUpgradedFileKeepsItsGroupAndNoLongerLetsOtherAccountsIn)
+{
+    QTemporaryDir dir;
+    const QString path = OldFile(dir, "535f875");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+    EXPECT_EQ(OpenVerdict(path), QString());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
+    ASSERT_EQ(::stat(QFile::encodeName(BackupOf(path)).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
+}
+
+TEST(LayoutUpgrade, AKillDuringTheCopyBeforeTheUpgradeLeavesNoHalfCopyUnderTheCopysName)
+{
+    QTemporaryDir dir;
+    // Big enough that the copy takes a while: some 30 MB of employees.
+    const QString path = OldFile(dir, "535f875",
+                                 QString(Rows) + "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                                                 "INSERT INTO Employee (NIP, Nama) SELECT 'X' || i, hex(randomblob(500)) FROM n;");
+    RunSql(path, "PRAGMA wal_checkpoint(TRUNCATE)");
+    const QByteArray before = FileBytes(path);
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(OpenVerdict(path).isEmpty() ? 0 : 1);
+    // Killed as soon as the copy has begun to grow.
+    bool killed = false;
+    for (int i = 0; i < 20000 && !killed; ++i) {
+        for (const QFileInfo& f : QDir(dir.path()).entryInfoList({"DATA-before-upgrade-*"}, QDir::Files))
+            if (f.size() > 0) {
+                ::kill(child, SIGKILL);
+                killed = true;
+            }
+        ::usleep(100);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(killed && WIFSIGNALED(status)) << "the copy was not caught under way";
+    // The file is as it was; under the copy's name there is nothing, or a whole copy.
+    EXPECT_EQ(FileBytes(path), before);
+    if (QFileInfo::exists(BackupOf(path))) {
+        EXPECT_EQ(Value(BackupOf(path), "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(Value(BackupOf(path), "SELECT count(*) FROM Employee"), "30002");
+    }
+    // The next start makes the upgrade with a whole copy, and leaves no remains of the cut one.
+    EXPECT_EQ(OpenVerdict(path), QString());
+    EXPECT_EQ(Value(BackupOf(path), "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(Value(BackupOf(path), "SELECT count(*) FROM Employee"), "30002");
+    EXPECT_EQ(QDir(dir.path()).entryList({"DATA-before-upgrade-*"}, QDir::Files), QStringList{QFileInfo(BackupOf(path)).fileName()});
 }
