@@ -19,6 +19,7 @@
 #include "kit/report/rptdata.h"
 #include "programfolder.h"
 #include "reference.h"
+#include "kit/base/connection.h"
 #include "shell/global.h"
 #include "support.h"
 #include "ui/system.h"
