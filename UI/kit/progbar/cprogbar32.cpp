@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QProgressBar>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,11 @@ void LetEventsRun()
 
 } // namespace
 
-CProgBar32::CProgBar32() = default;
+CProgBar32::CProgBar32()
+{
+    m_paintLater.setSingleShot(true);
+    QObject::connect(&m_paintLater, &QTimer::timeout, [this] { paintBar(); });
+}
 
 CProgBar32::~CProgBar32()
 {
@@ -105,12 +110,30 @@ void CProgBar32::ClearProgBar()
 void CProgBar32::SetProgBarPos(qint16 ProgPos)
 {
     if (m_bar) {
-        // The bar paints at the next turn of the message loop instead of at every move.
-        m_bar->setUpdatesEnabled(false);
-        m_bar->setValue(std::clamp<int>(ProgPos, m_bar->minimum(), m_bar->maximum()));
-        m_bar->setUpdatesEnabled(true);
+        // A long job sets the same percentage for many records in a row: only a new one
+        // touches the bar. The bar takes it at once without painting; it paints with the
+        // message loop's next turn once PaintIntervalMs have gone by since it last painted,
+        // and a timer sees to a position given before that, the last one included.
+        const int value = std::clamp<int>(ProgPos, m_bar->minimum(), m_bar->maximum());
+        if (value != m_bar->value()) {
+            m_bar->setUpdatesEnabled(false);
+            m_bar->setValue(value);
+            if (!m_sincePaint.isValid() || m_sincePaint.elapsed() >= PaintIntervalMs)
+                paintBar();
+            else if (!m_paintLater.isActive())
+                m_paintLater.start(int(PaintIntervalMs - m_sincePaint.elapsed()));
+        }
     }
     m_events.Step();
+}
+
+void CProgBar32::paintBar()
+{
+    m_paintLater.stop();
+    if (!m_bar)
+        return;
+    m_bar->setUpdatesEnabled(true);   // paints at the loop's next turn
+    m_sincePaint.start();
 }
 
 void CProgBar32::DelayProgBar(qint16 itime)
