@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QPalette>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -85,6 +87,15 @@ bool CProgBar32::Create(std::optional<double> Left, std::optional<double> Top, s
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->setTextVisible(false);
+    // The bar fills its own background, so that painting it never paints again what lies
+    // under it (the status text of the panel it covers), and is drawn in the classic
+    // style: blocks, or one smooth bar, as the common control draws it, at a fraction of
+    // the cost of the striped bar of the program's own style.
+    bar->setAutoFillBackground(true);
+    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {
+        classic->setParent(bar);
+        bar->setStyle(classic);
+    }
     bar->setOrientation(m_vertical ? Qt::Vertical : Qt::Horizontal);
     bar->setProperty("smooth", Smooth);
     bar->setGeometry(left, top, std::max(0, width), std::max(0, height));

@@ -2,7 +2,7 @@
 // CProgBar32: a progress bar window made inside another window (in practice the main
 // window's status bar, through ShowStatusProgress). Positions are percentages 0..100.
 // A position change lets the event loop run when it is due (EventPace: at the first
-// change, then once 50 ms of work has gone by), so the program repaints and takes clicks
+// change, then once 100 ms of work has gone by), so the program repaints and takes clicks
 // while a long run goes on without the run waiting for the display. The bar itself
 // paints a new position at most every PaintIntervalMs, as often as a person follows it:
 // its painting costs more than the loop's turn.
