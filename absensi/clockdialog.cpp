@@ -178,7 +178,10 @@ bool ClockDialog::FindUser()
     return found;
 }
 
-bool ClockDialog::PasswordOk() const { return !m_password->text().isEmpty() && PasswordMatches(m_Password, m_password->text()); }
+bool ClockDialog::PasswordOk() const
+{
+    return !m_password->text().isEmpty() && UserPasswordMatches(m_NIK, m_Password, m_password->text());
+}
 
 bool ClockDialog::SaveAbsen()
 {

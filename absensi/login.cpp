@@ -170,7 +170,7 @@ bool UserOk(const QString& userId, const QString& password)
         // the same time whether the user exists or not.
         const QString stored = rs.Eof() ? QString() : FieldText(rs[QStringLiteral("Password")].Value());
         rs.Close();
-        return LoginPasswordMatches(stored, password);
+        return UserPasswordMatches(userId, stored, password);
     } catch (const variant::VbError& e) {
         LogError(e.number(), e.description(), QStringLiteral("UserOk"), QStringLiteral("POS"));
     } catch (const std::exception& e) {

@@ -106,56 +106,91 @@ DayCard OneDayCard(const QString& tcid)
     return card;
 }
 
-bool SameCard(const DayCard& a, const DayCard& b)
+// A card's columns of the day's query as the engine holds them: the status and the four
+// clock times, a NULL column as a null text. Comparing them tells a changed card from the
+// one on the screen without making a value of every column of every row.
+struct CardTexts {
+    bool found = false;
+    QString texts[5];
+};
+
+bool SameTexts(const CardTexts& a, const CardTexts& b)
 {
-    return a.found == b.found && a.status == b.status && variant::SameValue(a.in, b.in) && variant::SameValue(a.out, b.out)
-        && variant::SameValue(a.otIn, b.otIn) && variant::SameValue(a.otOut, b.otOut);
+    if (a.found != b.found)
+        return false;
+    for (int i = 0; i < 5; ++i)
+        if (a.texts[i].isNull() != b.texts[i].isNull() || a.texts[i] != b.texts[i])
+            return false;
+    return true;
+}
+
+// The text of a column as stored, a null text for NULL; a value stored otherwise than as
+// text comes as its runtime text behind a mark that no stored text starts with.
+QString StoredText(ado::Recordset& rs, int column)
+{
+    QString text;
+    if (rs.ReadText(column, &text))
+        return text.isNull() ? QStringLiteral("") : text;
+    const Variant value = rs[column].Value();
+    return value.isNull() ? QString() : QStringLiteral("\x01") + value.toString();
 }
 
 // One row of the day's query: an employee and the card, and whether either differs from
 // what the same row held at the previous refresh.
 struct SheetCard {
     QString nip;
+    CardTexts texts;
     DayCard card;
     bool changed = true;
 };
 
 // Reads every employee's card on the sheet in one query, in the order it gives them, over
-// what the previous refresh left in `cards`; each row notes whether it changed. True when
-// the same employees came in the same order as before. A failed query leaves `cards`
-// empty: then each grid row reads its own card.
+// what the previous refresh left in `cards`; each row notes whether it changed, and only a
+// changed row's clock times are made into values. True when the same employees came in
+// the same order as before. A failed query leaves `cards` empty: then each grid row reads
+// its own card.
 bool ReadDayCards(const QString& sheet, std::vector<SheetCard>& cards)
 {
     bool sameOrder = true;
     try {
         ado::Recordset rs;
-        rs.Open(QStringLiteral("select e.NIP, d.id, d.TimeIN, d.TimeOUT, d.TimeINOT, d.TimeOutOT,"
-                               " (select h.Status from TimeCardHeader h where h.TCID=d.TCID order by h.id limit 1)"
-                               " from Employee e left join TimeCardDetail d on d.TCID = ? & e.NIP"),
-                Db(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(sheet)});
+        // Row by row, each column taken from the engine only when read.
+        rs.OpenForward(QStringLiteral("select e.NIP, d.id, d.TimeIN, d.TimeOUT, d.TimeINOT, d.TimeOutOT,"
+                                      " (select h.Status from TimeCardHeader h where h.TCID=d.TCID order by h.id limit 1)"
+                                      " from Employee e left join TimeCardDetail d on d.TCID = ? & e.NIP"),
+                       Db(), {Variant(sheet)}, true);
         size_t k = 0;
         for (; !rs.Eof(); rs.MoveNext(), ++k) {
-            DayCard card;
-            card.found = !rs[1].Value().isNull();
-            if (card.found) {
-                card.in = rs[2].Value();
-                card.out = rs[3].Value();
-                card.otIn = rs[4].Value();
-                card.otOut = rs[5].Value();
-                card.status = FieldText(rs[6].Value());
+            CardTexts texts;
+            texts.found = !StoredText(rs, 1).isNull();
+            if (texts.found) {
+                texts.texts[0] = StoredText(rs, 6);
+                for (int c = 2; c <= 5; ++c)
+                    texts.texts[c - 1] = StoredText(rs, c);
             }
-            QString nip = FieldText(rs[0].Value());
+            QString nip = StoredText(rs, 0);
             const bool added = k == cards.size();
             if (added)
                 cards.emplace_back();
             SheetCard& row = cards[k];
-            const bool moved = added || row.nip != nip;
+            const bool moved = added || row.nip.isNull() != nip.isNull() || row.nip != nip;
             sameOrder = sameOrder && !moved;
-            row.changed = moved || !SameCard(card, row.card);
+            row.changed = moved || !SameTexts(texts, row.texts);
             if (moved)
                 row.nip = std::move(nip);
-            if (row.changed)
-                row.card = std::move(card);
+            if (!row.changed)
+                continue;
+            DayCard card;
+            card.found = texts.found;
+            if (card.found) {
+                card.status = FieldText(rs[6].Value());
+                card.in = rs[2].Value();
+                card.out = rs[3].Value();
+                card.otIn = rs[4].Value();
+                card.otOut = rs[5].Value();
+            }
+            row.card = std::move(card);
+            row.texts = std::move(texts);
         }
         rs.Close();
         if (k != cards.size()) {

@@ -1,6 +1,9 @@
 #include "password.h"
 
+#include "ado/connection.h"
+#include "common.h"
 #include "crypto/password.h"
+#include "errors.h"
 
 #include <QRandomGenerator>
 
@@ -12,6 +15,21 @@ PasswordVerifier& verifier()
 {
     static PasswordVerifier current;
     return current;
+}
+
+// Replaces the user's stored form `stored`, which `typed` has just matched, by one made
+// with the current settings. Only that stored form is replaced: a password changed in the
+// meantime stays.
+void RenewStoredForm(const QString& userId, const QString& stored, const QString& typed)
+{
+    try {
+        Db().Execute(QStringLiteral("UPDATE [User] SET Password=? WHERE UserID=? AND Password=?"),
+                     {variant::Variant(HashPassword(typed)), variant::Variant(userId), variant::Variant(stored)});
+    } catch (const variant::VbError& e) {
+        LogError(e.number(), e.description(), QStringLiteral("RenewStoredForm"), QStringLiteral("POS"));
+    } catch (const std::exception& e) {
+        LogError(-1, QString::fromLocal8Bit(e.what()), QStringLiteral("RenewStoredForm"), QStringLiteral("POS"));
+    }
 }
 
 } // namespace
@@ -31,6 +49,15 @@ bool LoginPasswordMatches(const QString& stored, const QString& typed)
         return PasswordMatches(stored, typed);
     PasswordMatches(DummyPasswordHash(), typed);   // the same work as for a known user
     return false;
+}
+
+bool UserPasswordMatches(const QString& userId, const QString& stored, const QString& typed)
+{
+    if (!LoginPasswordMatches(stored, typed))
+        return false;
+    if (crypto::NeedsRehash(stored))
+        RenewStoredForm(userId, stored, typed);
+    return true;
 }
 
 const QString& DummyPasswordHash()

@@ -19,6 +19,13 @@ bool PasswordMatches(const QString& stored, const QString& typed);
 // takes as long to refuse as a wrong password and the timing tells no user ids.
 bool LoginPasswordMatches(const QString& stored, const QString& typed);
 
+// The check of a user's login (the supervisor login, a punch), as LoginPasswordMatches,
+// that also keeps the user's stored form up to date: when the password matches a stored
+// form made with older hash settings, the user's row gets one made with the current
+// settings. The login stands when that write fails (the next login tries again); the
+// failure goes to the log.
+bool UserPasswordMatches(const QString& userId, const QString& stored, const QString& typed);
+
 // The dummy stored form (of a random password nobody knows), made once per run.
 const QString& DummyPasswordHash();
 

@@ -398,6 +398,7 @@ int main(int argc, char** argv)
     ui::SetMsgBoxResponder([](const ui::MsgBoxCall&) { return int(ui::vbOK); });
 
     bench::MainWindow window;
+    bench::PrintLoad();
     // Other work on the machine's disk comes in bursts of seconds: each figure is the best
     // of its rounds.
     Times best;
@@ -448,5 +449,6 @@ int main(int argc, char** argv)
     }
     QTemporaryDir dir;
     bench::PrintReference(dir.path());
+    bench::PrintLoad();
     return 0;
 }

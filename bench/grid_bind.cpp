@@ -1,5 +1,5 @@
 // Binding a list to DataEditGrid: 2,000 records, timed as the program binds (the message
-// loop turning every 50 ms of work) and with a progress that does nothing at all (no
+// loop turning every 100 ms of work) and with a progress that does nothing at all (no
 // message loop), each beside the time the library takes to produce the list.
 //
 // Two lists: the library's company-profile list (perusahaan, 8 fields, the widest table

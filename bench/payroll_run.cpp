@@ -161,6 +161,7 @@ int main(int argc, char** argv)
     const QString path = bench::FreshDatabase(dir, "bench_payroll_run");
     if (path.isEmpty())
         return 1;
+    bench::PrintLoad();
     int boxes = 0;
     QString lastBox;
     ui::SetMsgBoxResponder([&](const ui::MsgBoxCall& call) { ++boxes; lastBox = call.prompt; return int(ui::vbOK); });
@@ -215,5 +216,6 @@ int main(int argc, char** argv)
         bench::PrintLatency("the run", latency);
     }
     std::printf("message boxes: %d (last: %s)\n", boxes, qPrintable(lastBox.left(40)));
+    bench::PrintLoad();
     return written == employees * (rounds + 1) ? 0 : 1;
 }

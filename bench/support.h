@@ -5,9 +5,11 @@
 #include "ado/createdb.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
 
 namespace bench {
@@ -32,6 +34,17 @@ inline QString FreshDatabase(const QTemporaryDir& dir, const char* what)
         return QString();
     }
     return path;
+}
+
+// Prints the machine's load (/proc/loadavg: the run queue over 1, 5 and 15 minutes): the machine may
+// be shared, and a figure is read against what else ran meanwhile.
+inline void PrintLoad()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    const QByteArray load = f.open(QIODevice::ReadOnly) ? f.readLine().trimmed() : QByteArray("unknown");
+    std::printf("machine load (1, 5, 15 min, /proc/loadavg): %s, %d processors\n", load.constData(),
+                QThread::idealThreadCount());
+    std::fflush(stdout);
 }
 
 } // namespace bench

@@ -219,6 +219,7 @@ int main(int argc, char** argv)
     if (sizes.empty())
         sizes = {500, 2000};
 
+    bench::PrintLoad();
     int failures = 0;
     for (int employees : sizes) {
         QTemporaryDir dir;
@@ -227,5 +228,6 @@ int main(int argc, char** argv)
     }
     QTemporaryDir ref;
     bench::PrintReference(ref.path());
+    bench::PrintLoad();
     return failures == 0 ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "shell/statusbar.h"
 
 #include <QProgressBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -84,6 +85,27 @@ TEST(ProgressPace, TheFirstPositionLetsWaitingEventsRun)
     EXPECT_TRUE(ran);
     bar.SetProgBarPos(20);
     EXPECT_EQ(bar.ProgBarHwnd()->value(), 20);
+}
+
+// The bar paints at most every PaintIntervalMs: a position given sooner waits, and the
+// last one of a run is painted all the same once the loop turns after that time.
+TEST(ProgressPace, APositionGivenTooSoonIsPaintedLater)
+{
+    QWidget parent;
+    parent.show();
+    CProgBar32 bar;
+    bar.SetParent(&parent);
+    ASSERT_TRUE(bar.Create(0, 0, 100, 10));
+    QProgressBar* shown = bar.ProgBarHwnd();
+    bar.SetProgBarPos(10);
+    EXPECT_TRUE(shown->updatesEnabled());   // the first position paints at once
+    bar.SetProgBarPos(20);
+    bar.SetProgBarPos(30);
+    EXPECT_EQ(shown->value(), 30);
+    EXPECT_FALSE(shown->updatesEnabled());   // not painted yet
+    QTest::qWait(CProgBar32::PaintIntervalMs + 100);
+    EXPECT_TRUE(shown->updatesEnabled());
+    EXPECT_EQ(shown->value(), 30);
 }
 
 } // namespace

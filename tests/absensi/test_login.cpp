@@ -2,6 +2,7 @@
 #include "terminal_fixture.h"
 
 #include "login.h"
+#include "punch_and_save.h"
 #include "ui/msgbox.h"
 
 #include <QClipboard>
@@ -129,4 +130,39 @@ TEST_F(LoginTest, AnUnknownUserIsCheckedAsLongAsAWrongPassword)
     EXPECT_EQ(checked[0].section(QLatin1Char('$'), 0, 3), checked[1].section(QLatin1Char('$'), 0, 3));
     EXPECT_NE(checked[0], checked[1]);
     EXPECT_FALSE(PasswordMatches(DummyPasswordHash(), QStringLiteral("")));
+}
+
+TEST_F(LoginTest, AStoredFormOfOlderSettingsIsMadeAnewAtTheNextSuccessfulLoginOrPunch)
+{
+    // Stored forms of the earlier settings (Argon2id over 64 MiB): "lama1" for the
+    // supervisor, the punch's password for the employee.
+    const QString boss = QStringLiteral(
+        "$argon2id$v=19$m=65536,t=2,p=1$uuNmlvbrqOOmIHwng0fr1Q$5KVSs1p/OqYcotzThIEk0gCGv1csv3K7fBbJSZfwUWs");
+    const QString worker = QStringLiteral(
+        "$argon2id$v=19$m=65536,t=2,p=1$hU+UYyeaJBLpBqAhVbOKhQ$L38CGIyZ27oFPNfJSpXsq6tikX6A6FfkRghedwB2qM4");
+    const QString current = QStringLiteral("$argon2id$v=19$m=19456,t=2,p=1$");
+    Exec(QStringLiteral("INSERT INTO [User] (UserID, Password) VALUES ('lama', ?)"), {Variant(boss)});
+    Exec(QStringLiteral("INSERT INTO user_job (UserID, GroupID) VALUES ('lama', 'SPV')"));
+    AddEmployee(QStringLiteral("E01"), QStringLiteral("Pekerja"));
+    Exec(QStringLiteral("INSERT INTO [User] (UserID, Password) VALUES ('E01', ?)"), {Variant(worker)});
+    const auto stored = [this](const char* user) {
+        return Value(QStringLiteral("select Password from [User] where UserID=?"), {Variant(user)});
+    };
+
+    ui::ScopedMsgBoxResponder boxes;
+    AnswerLogin("lama", "lama2");
+    EXPECT_FALSE(AskAdminPass());
+    EXPECT_EQ(stored("lama"), boss);   // a refused login changes nothing
+
+    AnswerLogin("LAMA", "Lama1");
+    EXPECT_TRUE(AskAdminPass());
+    const QString renewed = stored("lama");
+    EXPECT_TRUE(renewed.startsWith(current)) << renewed.toStdString();
+    AnswerLogin("lama", "lama1");   // the new form holds the same password, and stays
+    EXPECT_TRUE(AskAdminPass());
+    EXPECT_EQ(stored("lama"), renewed);
+
+    EXPECT_TRUE(punchsave::PunchOnce(punchsave::kSheet, QStringLiteral("E01"), "IN", QDateTime(QDate(2024, 5, 14), QTime(7, 0))));
+    EXPECT_TRUE(stored("E01").startsWith(current)) << stored("E01").toStdString();
+    EXPECT_EQ(boxes.Count(), 1);   // only the refused login's
 }

@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QPalette>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -27,7 +30,11 @@ void LetEventsRun()
 
 } // namespace
 
-CProgBar32::CProgBar32() = default;
+CProgBar32::CProgBar32()
+{
+    m_paintLater.setSingleShot(true);
+    QObject::connect(&m_paintLater, &QTimer::timeout, [this] { paintBar(); });
+}
 
 CProgBar32::~CProgBar32()
 {
@@ -80,6 +87,15 @@ bool CProgBar32::Create(std::optional<double> Left, std::optional<double> Top, s
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->setTextVisible(false);
+    // The bar fills its own background, so that painting it never paints again what lies
+    // under it (the status text of the panel it covers), and is drawn in the classic
+    // style: blocks, or one smooth bar, as the common control draws it, at a fraction of
+    // the cost of the striped bar of the program's own style.
+    bar->setAutoFillBackground(true);
+    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {
+        classic->setParent(bar);
+        bar->setStyle(classic);
+    }
     bar->setOrientation(m_vertical ? Qt::Vertical : Qt::Horizontal);
     bar->setProperty("smooth", Smooth);
     bar->setGeometry(left, top, std::max(0, width), std::max(0, height));
@@ -105,12 +121,30 @@ void CProgBar32::ClearProgBar()
 void CProgBar32::SetProgBarPos(qint16 ProgPos)
 {
     if (m_bar) {
-        // The bar paints at the next turn of the message loop instead of at every move.
-        m_bar->setUpdatesEnabled(false);
-        m_bar->setValue(std::clamp<int>(ProgPos, m_bar->minimum(), m_bar->maximum()));
-        m_bar->setUpdatesEnabled(true);
+        // A long job sets the same percentage for many records in a row: only a new one
+        // touches the bar. The bar takes it at once without painting; it paints with the
+        // message loop's next turn once PaintIntervalMs have gone by since it last painted,
+        // and a timer sees to a position given before that, the last one included.
+        const int value = std::clamp<int>(ProgPos, m_bar->minimum(), m_bar->maximum());
+        if (value != m_bar->value()) {
+            m_bar->setUpdatesEnabled(false);
+            m_bar->setValue(value);
+            if (!m_sincePaint.isValid() || m_sincePaint.elapsed() >= PaintIntervalMs)
+                paintBar();
+            else if (!m_paintLater.isActive())
+                m_paintLater.start(int(PaintIntervalMs - m_sincePaint.elapsed()));
+        }
     }
     m_events.Step();
+}
+
+void CProgBar32::paintBar()
+{
+    m_paintLater.stop();
+    if (!m_bar)
+        return;
+    m_bar->setUpdatesEnabled(true);   // paints at the loop's next turn
+    m_sincePaint.start();
 }
 
 void CProgBar32::DelayProgBar(qint16 itime)

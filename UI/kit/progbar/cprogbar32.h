@@ -2,16 +2,20 @@
 // CProgBar32: a progress bar window made inside another window (in practice the main
 // window's status bar, through ShowStatusProgress). Positions are percentages 0..100.
 // A position change lets the event loop run when it is due (EventPace: at the first
-// change, then once 50 ms of work has gone by), so the program repaints and takes clicks
-// while a long run goes on without the run waiting for the display.
+// change, then once 100 ms of work has gone by), so the program repaints and takes clicks
+// while a long run goes on without the run waiting for the display. The bar itself
+// paints a new position at most every PaintIntervalMs, as often as a person follows it:
+// its painting costs more than the loop's turn.
 //
 // The object owns its bar: the bar goes when DestroyProgBar is called or when the
 // object is released, so a finished run never leaves a stale bar in the status bar.
 
 #include "kit/progbar/eventpace.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTimer>
 #include <QtGlobal>
 #include <optional>
 
@@ -19,6 +23,8 @@ class QWidget;
 
 class CProgBar32 {
 public:
+    static constexpr int PaintIntervalMs = 250;
+
     CProgBar32();
     ~CProgBar32();
     CProgBar32(const CProgBar32&) = delete;
@@ -44,7 +50,8 @@ public:
     void DestroyProgBar();
     void ClearProgBar();
     // Moves the bar (held to 0..100) and lets the event loop run when it is due; the bar
-    // shows its new position when the loop next turns.
+    // paints its new position when the loop next turns, or PaintIntervalMs after it last
+    // painted when that is later.
     void SetProgBarPos(qint16 ProgPos);
     // Lets the event loop run when it is due, without moving the bar: for a job's own
     // points between two positions.
@@ -60,11 +67,14 @@ public:
 
 private:
     void applyColours();
+    void paintBar();
 
     QPointer<QWidget> m_parent;
     QPointer<QWidget> m_hwndParent;
     QPointer<QProgressBar> m_bar;
     EventPace m_events;
+    QElapsedTimer m_sincePaint;   // since the bar last painted a new position
+    QTimer m_paintLater;          // paints a position given too soon after the last one
     bool m_vertical = false;
     std::optional<qint32> m_backColor;
     std::optional<qint32> m_barColor;

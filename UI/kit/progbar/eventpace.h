@@ -9,7 +9,9 @@
 
 class EventPace {
 public:
-    static constexpr int RepaintIntervalMs = 50;
+    // A tenth of a second: a click is taken and a window repainted before a person waits
+    // for it, and a long job spends next to nothing on the loop.
+    static constexpr int RepaintIntervalMs = 100;
 
     // Lets the message loop run when it is due.
     void Step();

@@ -525,6 +525,54 @@ TEST(AdoConcurrency, TwoProcessesWriteTheSameFileAtOnce)
     EXPECT_EQ(rs["n"].Value().toLong(), Rows);
 }
 
+// A writer waits for another program's write lock past the first quick tries, into the
+// long pauses of a wait that goes on, and writes once the lock is let go.
+TEST(AdoConcurrency, AWriteWaitsOutALockHeldForSecondsAndThenGoesThrough)
+{
+    TempDatabase db;
+    {
+        Connection setup;
+        setup.Open(db.connectionString());
+        setup.Execute("CREATE TABLE W (id INTEGER PRIMARY KEY AUTOINCREMENT, who TEXT)");
+    }
+    int held[2];
+    ASSERT_EQ(pipe(held), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        int code = 0;
+        try {
+            Connection conn;
+            conn.Open(db.connectionString());
+            conn.BeginTrans();
+            conn.Execute("INSERT INTO W (who) VALUES ('holder')");
+            const char ready = 1;
+            code = write(held[1], &ready, 1) == 1 ? 0 : 1;
+            usleep(1500 * 1000);
+            conn.CommitTrans();
+        } catch (...) {
+            code = 1;
+        }
+        _exit(code);
+    }
+    char ready = 0;
+    ASSERT_EQ(read(held[0], &ready, 1), 1);
+    Connection conn;
+    conn.Open(db.connectionString());
+    EXPECT_NO_THROW(conn.Execute("INSERT INTO W (who) VALUES ('waiter')"));
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    close(held[0]);
+    close(held[1]);
+    Recordset rs;
+    rs.Open("select who from W order by id", conn, adOpenStatic);
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs[0].Value().toString(), QStringLiteral("holder"));
+    rs.MoveNext();
+    EXPECT_EQ(rs[0].Value().toString(), QStringLiteral("waiter"));
+}
+
 TEST_F(AdoTest, TheLastRepresentableMomentIsStoredAndReadAsADate)
 {
     const Variant last(variant::Date{2958465 + 86399.998 / 86400.0});   // 12/31/9999 23:59:59.998
