@@ -610,10 +610,12 @@ void MainWindow::DecomposeTcid()
     const QString tcid = m_tcid->text();
     m_left->setText(QStringLiteral("T") + Now().date().toString(QStringLiteral("yyyyMM")));
     EnableDaysOfMonth();
-    const int day = int(LeadingNumber(tcid.mid(7, 2)));
-    m_right->setText(QStringLiteral("%1").arg(tcid.mid(7, 2).trimmed(), 2, QLatin1Char('0')));
-    if (day >= 1 && day <= 31)
-        m_tabs->setCurrentIndex(day - 1);
+    // The card rule reads the sheet's day; a code that names no day yet (being typed) leaves
+    // the day box empty.
+    const QDate sheetDay = cardrule::DayOfId(tcid);
+    m_right->setText(sheetDay.isValid() ? QStringLiteral("%1").arg(sheetDay.day(), 2, 10, QLatin1Char('0')) : QString());
+    if (sheetDay.isValid())
+        m_tabs->setCurrentIndex(sheetDay.day() - 1);
 }
 
 void MainWindow::ComposeTcid()
