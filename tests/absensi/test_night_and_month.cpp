@@ -263,7 +263,7 @@ TEST_F(NightAndMonthTest, F2AndF8PutTheCursorInTheNikBoxUntilANikIsThere)
     EXPECT_EQ(Punch(*w, Qt::Key_F8, {QStringLiteral("E01"), QStringLiteral("budi1")}), QStringLiteral("frmAED_Absen"));
     EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where TCID='T20261214E01'")), QStringLiteral("OUT"));
     EXPECT_EQ(Card("TimeOUT", QStringLiteral("T20261214E01")), QStringLiteral("12/14/2026 5:05:00 PM"));
-    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
 }
 
 TEST_F(NightAndMonthTest, ASupervisorsPunchOnAPastSheetTakesTheTypedTimeOnThatDay)
