@@ -253,6 +253,10 @@ void ClockDialog::PunchByEnter()
     if (m_password->text().isEmpty())
         return;
     try {
+        // The password is checked for the NIK now in the box, also when the cursor left the
+        // box without its focus-out (the dialog not active yet at the first keys).
+        if (m_NIK != m_nik->text().trimmed() && !CheckNik(true))
+            return;
         if (!PasswordOk()) {
             ui::MsgBox(QStringLiteral("Password salah !"), ui::vbExclamation);
             return;

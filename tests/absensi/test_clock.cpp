@@ -506,6 +506,27 @@ TEST_F(PunchMomentTest, AGeneratedCardASupervisorCorrectedKeepsHisTimes)
     EXPECT_EQ(CardValue(card, "TimeIN", "TimeCardDetail"), QStringLiteral("10/15/2027 7:30:00 AM"));
 }
 
+TEST_F(PunchMomentTest, TheNikTypedIsTheOnePunchedAlsoBeforeTheDialogIsActive)
+{
+    // The first keys can come before the window system has made the new dialog active:
+    // the NIK box then never loses the focus, and the password must still be checked for
+    // the NIK typed in it.
+    ui::ScopedMsgBoxResponder boxes;
+    const QDate day(2024, 5, 14);
+    m_now = QDateTime(day, QTime(8, 0));
+    ClockDialog dialog;
+    dialog.m_TCID = cardrule::SheetId(day);
+    dialog.m_Tgl = day;
+    dialog.m_Type = QStringLiteral("IN");
+    dialog.show();   // no event turn: not active yet
+    TypeText(dialog.txtNIK(), QStringLiteral("E01"));
+    KeyClick(dialog.txtNIK(), Qt::Key_Return);
+    TypeText(dialog.txtPassword(), QStringLiteral("budi1"));
+    KeyClick(dialog.txtPassword(), Qt::Key_Return);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(Detail("TimeIN"), QStringLiteral("5/14/2024 8:00:00 AM"));
+}
+
 TEST_F(PunchMomentTest, AClockInOfATimeOfDayAloneIsClockedOut)
 {
     // "No punch" is one test: a time of day alone (30/12/1899 07:55) is a clock-in on the card's day.
