@@ -206,3 +206,42 @@ TEST_F(Month, ABoxOfTheTerminalLeftOpenHoldsNoLock)
     EXPECT_EQ(Value(QStringLiteral("select Salary from Paycheck where EmployeeID='H1' and PayPeriod='202710'")),
               QStringLiteral("174000"));
 }
+
+TEST_F(Month, AGeneratorKilledHalfWayLeavesWholeCardsAndItsNextRunMakesTheRest)
+{
+    // 150 employees x 30 days = 4,500 cards; the generator's program is killed once it has
+    // written some hundreds, then started again.
+    const int employees = 150;
+    const int cards = employees * 30;
+    for (int i = 1; i <= employees; ++i)
+        AddEmployee(QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Karyawan"), QStringLiteral("D1"),
+                    QStringLiteral("V1"), 174000, 0, 0, QStringLiteral("HRN"));
+    CloseTerminalConnection();
+    QProcess generator;
+    generator.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--generate"), m_db.path(), QStringLiteral("202710")});
+    ASSERT_TRUE(generator.waitForStarted());
+    ASSERT_TRUE(OpenConnection());
+    int written = 0;
+    QElapsedTimer waiting;
+    waiting.start();
+    while (written < 300 && generator.state() == QProcess::Running && waiting.elapsed() < 60000)
+        written = Value(QStringLiteral("select count(*) from TimeCardHeader")).toInt();
+    generator.kill();
+    generator.waitForFinished();
+    CloseTerminalConnection();
+    ASSERT_TRUE(OpenConnection());
+    written = Value(QStringLiteral("select count(*) from TimeCardHeader")).toInt();
+    ASSERT_GT(written, 0);
+    ASSERT_LT(written, cards) << "the generator finished before it was killed";
+    // A card is written whole or not at all: no header without its clock-time row.
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardDetail")).toInt(), written);
+    CloseTerminalConnection();
+
+    const QString again = Other({QStringLiteral("--generate"), m_db.path(), QStringLiteral("202710")});
+    EXPECT_TRUE(again.contains(QStringLiteral("Selesai di generate"))) << again.toStdString();
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader")).toInt(), cards);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardDetail")).toInt(), cards);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardMaster")).toInt(), 30);
+    EXPECT_EQ(Value(QStringLiteral("select count(distinct NIP) from TimeCardHeader")).toInt(), employees);
+}
