@@ -11,5 +11,7 @@
 
 #include "variant/variant.h"
 
+// True when `end` is a day before `start`.
+bool EndsBefore(const variant::Date& start, const variant::Date& end);
 // Raises the save refusal (rekamor::RefuseSave) when `end` is a day before `start`.
 void RefuseEndBeforeStart(const variant::Date& start, const variant::Date& end);

@@ -1,5 +1,6 @@
 #include "PeriodId.h"
 
+#include "DayRange.h"
 #include "Globals.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
@@ -115,7 +116,7 @@ QString PeriodId::DayText(const variant::Date& date)
 
 bool PeriodId::EndsBeforeItStarts() const
 {
-    return DayText(DateEnd()) < DayText(DateStart());
+    return EndsBefore(DateStart(), DateEnd());
 }
 
 bool PeriodId::NoDay(const variant::Date& date)
@@ -187,7 +188,7 @@ QString PeriodId::RunRefusal(const QString& code)
     const PeriodRow& row = rows.front();
     if (const QString missing = MissingDates(row.start, row.end); !missing.isEmpty())
         return QStringLiteral("%1 periode %2 (PeriodID %3) kosong.").arg(missing, code).arg(row.id) + mend;
-    if (DayText(row.end) < DayText(row.start))
+    if (EndsBefore(row.start, row.end))
         return EndBeforeStart(code, row.start, row.end) + mend;
     return QString();
 }

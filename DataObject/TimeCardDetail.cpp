@@ -27,12 +27,12 @@ int DayCounterOf(const QStringList& statuses)
     static const int alpha = PaycheckField("DayAlpha"), in = PaycheckField("DayIN"), ijinP = PaycheckField("DayIjinP"),
                      ijinK = PaycheckField("DayIjinK"), sdsk = PaycheckField("DaySDSK"), stsk = PaycheckField("DaySTSK");
     const auto any = [&statuses](auto test) { return std::any_of(statuses.begin(), statuses.end(), test); };
-    if (any([](const QString& s) { return cardrule::IsWorked(s) || s.trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0; }))
+    if (any([](const QString& s) { return cardrule::IsWorked(s) || cardrule::Canonical(s) == QLatin1String("N"); }))
         return in;
     if (any([](const QString& s) { return cardrule::IsAbsent(s); }))
         return alpha;
     for (const QString& status : statuses) {
-        const QString s = status.trimmed().toUpper();
+        const QString s = cardrule::Canonical(status);
         if (s == QLatin1String("IJINP"))
             return ijinP;
         if (s == QLatin1String("IJINSP"))

@@ -10,7 +10,6 @@
 #include "password.h"
 #include "programfolder.h"
 #include "selekta.h"
-#include "timecard.h"
 #include "ui/msgbox.h"
 #include "widgets.h"
 
@@ -202,8 +201,6 @@ bool ClockDialog::SaveAbsen()
         }
         punch.at = cardrule::MomentOf(m_Tgl, typed.msecsSinceStartOfDay() / 1000);
     }
-    m_TIN = m_TOUT = cardrule::DateTimeOf(punch.at);
-    m_EmpID = m_NIK.toUpper();
     // The store decides and ends its transaction before anything is shown: a box left open
     // holds no lock on the data file.
     cardstore::Inputs inputs(Db());

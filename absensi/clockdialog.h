@@ -21,13 +21,8 @@ public:
     explicit ClockDialog(QWidget* parent = nullptr);
 
     QString m_TCID;
-    QString m_EmpID;
     QDate m_Tgl;
     QString m_Type;       // "IN" clocks in; anything else clocks out
-    // The last punch time taken: the moment Enter was pressed; on another day's sheet the
-    // time typed into txtJam, on the sheet's day.
-    QDateTime m_TIN;
-    QDateTime m_TOUT;
 
     QLineEdit* txtNIK() const { return m_nik; }
     QLineEdit* txtPassword() const { return m_password; }

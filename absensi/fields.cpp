@@ -72,8 +72,6 @@ QDateTime Punched(const QDateTime& dt)
 
 QDateTime FieldDateTime(const Variant& v) { return FieldDateTime(v, &variant::DateTimeFromDate); }
 
-QDateTime PunchTime(const Variant& v) { return Punched(FieldDateTime(v)); }
-
 QDateTime PunchWallTime(const Variant& v) { return Punched(FieldDateTime(v, &variant::WallDateTimeFromDate)); }
 
 Variant DateValue(const QDateTime& dt) { return Variant::fromDateTime(dt); }

@@ -684,7 +684,6 @@ void MainWindow::OpenClockDialog(const QString& type)
     }
     m_closed->hide();
     ClockDialog dialog(this);
-    dialog.m_EmpID.clear();
     const int row = m_grid->currentRow();
     // The dialog puts the cursor where the typing starts: the NIK box while it is empty.
     dialog.txtNIK()->setText(row >= 0 ? cell(m_grid, row + 1, 2) : QString());

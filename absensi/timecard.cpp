@@ -6,12 +6,6 @@
 
 namespace pindalo {
 
-cardrule::Window CardWindow(const QString& nip, const QDate& day, std::optional<cardrule::Moment> clockIn)
-{
-    cardstore::Inputs inputs(Db());
-    return inputs.WindowOf(nip, day, clockIn);
-}
-
 void CalcTimeCard(const QString& tcid)
 {
     if (tcid.isEmpty())

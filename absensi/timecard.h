@@ -3,17 +3,10 @@
 // connection. It prices a card and the other cards of its employee's day by the card rule
 // and tells what it could not work out, once its transaction is over.
 
-#include "cardrule.h"
-
-#include <QDate>
 #include <QString>
-#include <optional>
+#include <QStringList>
 
 namespace pindalo {
-
-// The working window of employee `nip` on `day`: the planned shift, else the working day
-// (JamAwal to JamAkhir) or the shift that starts nearest the clock-in.
-cardrule::Window CardWindow(const QString& nip, const QDate& day, std::optional<cardrule::Moment> clockIn);
 
 // Works out the cards of the day and employee of the card with this TCID (sheet code +
 // NIP) by the card rule, in a transaction of its own, then tells what it could not work

@@ -20,11 +20,6 @@ long long FloorDiv(long long a, long long b)
     return q;
 }
 
-QString Canonical(const QString& status)
-{
-    return status.trimmed().toUpper();
-}
-
 // The window of a shift whose start is at `start`.
 Window Placed(Moment start, const Shift& shift)
 {
@@ -40,6 +35,11 @@ long long Gap(Moment aStart, Moment aEnd, Moment bStart, Moment bEnd)
 }
 
 } // namespace
+
+QString Canonical(const QString& status)
+{
+    return status.trimmed().toUpper();
+}
 
 // ---- moments ------------------------------------------------------------------------
 

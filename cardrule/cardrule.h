@@ -67,7 +67,9 @@ inline const QString StatusEarly = QStringLiteral("PC");  // left early
 inline const QString StatusIn = QStringLiteral("IN");     // clocked in, not out yet
 inline const QString StatusAbsent = QStringLiteral("A");  // absent
 
-// Statuses are read without regard to case or surrounding blanks.
+// Statuses are read without regard to case or surrounding blanks: a status as the rule
+// reads it (" out" is "OUT").
+QString Canonical(const QString& status);
 // Worked: OUT, OU and PC, the only statuses that carry hours and pay.
 bool IsWorked(const QString& status);
 // Still at work: IN (clocked in, never out).

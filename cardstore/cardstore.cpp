@@ -13,11 +13,12 @@ namespace cardstore {
 
 using variant::Variant;
 
+namespace {
+
+// The texts of the punch's refusals, as the terminal shows them.
 const QString NoClockInMessage =
     QStringLiteral("Belum isi absen masuk.\nAtau beda lembaran.\nHubungi petugas absen sekarang.!!!");
 const QString TwiceMessage = QStringLiteral("Tidak bisa absen dua kali.");
-
-namespace {
 
 // ---- field values ---------------------------------------------------------------------
 
@@ -149,9 +150,15 @@ QString TimeText(Moment m)
     return cardrule::DateTimeOf(m).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 }
 
-bool IsGenerated(const StoredCard& card)
+bool IsGenerated(const QString& remark)
 {
-    return card.remark.trimmed().compare(GeneratedRemark, Qt::CaseInsensitive) == 0;
+    return remark.trimmed().compare(GeneratedRemark, Qt::CaseInsensitive) == 0;
+}
+
+// A card the employee is clocked in on, or has worked.
+bool IsClockedIn(const QString& status)
+{
+    return cardrule::IsAtWork(status) || cardrule::IsWorked(status);
 }
 
 // Writes what the rule gives for a card whose figures differ from the stored ones.
@@ -213,7 +220,6 @@ const Employee& Inputs::EmployeeOf(const QString& nip)
                                {Variant(nip.trimmed())});
         if (!rows.empty()) {
             const auto& r = rows[0];
-            e.found = true;
             e.pay = cardrule::Employee{TextOf(r[0]), NumberOf(r[1]), NumberOf(r[2]), NumberOf(r[3])};
             const std::optional<Moment> hired = MomentOfField(r[4]);
             // A date left on the base day (no date) is no hire date.
@@ -308,11 +314,18 @@ std::optional<StoredCard> CardOf(Inputs& inputs, const QString& tcid)
     return CardOfRow(rows[0]);
 }
 
+namespace {
+
+// True when the card's clock-in is an employee's real punch on `day`: a clock time the card
+// rule reads as one (a time of day alone is put on the day), on a card the generator did
+// not make.
 bool HasRealClockIn(const StoredCard& card, const QDate& day)
 {
     const std::optional<Moment> in = cardrule::ClockTime(card.in, day);
-    return !IsGenerated(card) && in && cardrule::DayOf(*in) == day;
+    return !IsGenerated(card.remark) && in && cardrule::DayOf(*in) == day;
 }
+
+} // namespace
 
 // ---- pricing --------------------------------------------------------------------------
 
@@ -388,18 +401,17 @@ QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const
                   Pricing& priced)
 {
     ado::Connection& db = inputs.Db();
-    if (!tcid.isEmpty()) {
-        db.Execute(QStringLiteral("update TimeCardHeader set Status=? where TCID=?"), {Variant(status), Variant(tcid)});
-        priced = PriceCardDay(inputs, tcid);
-        return tcid;
+    const QString card = tcid.isEmpty() ? cardrule::CardId(day, nip) : tcid;
+    const bool updated =
+        db.Execute(QStringLiteral("update TimeCardHeader set Status=? where TCID=?"), {Variant(status), Variant(card)}) != 0;
+    if (tcid.isEmpty()) {
+        if (!updated)
+            db.Execute(QStringLiteral("insert into TimeCardHeader (TCID, NIP, Status) values (?,?,?)"),
+                       {Variant(card), Variant(nip), Variant(status)});
+        if (Rows(db, QStringLiteral("select TCID from TimeCardDetail where TCID=?"), {Variant(card)}).empty())
+            db.Execute(QStringLiteral("insert into TimeCardDetail (TCID, Tanggal) values (?,?)"),
+                       {Variant(card), Variant::fromDate(day)});
     }
-    const QString card = cardrule::CardId(day, nip);
-    if (db.Execute(QStringLiteral("update TimeCardHeader set Status=? where TCID=?"), {Variant(status), Variant(card)}) == 0)
-        db.Execute(QStringLiteral("insert into TimeCardHeader (TCID, NIP, Status) values (?,?,?)"),
-                   {Variant(card), Variant(nip), Variant(status)});
-    if (Rows(db, QStringLiteral("select TCID from TimeCardDetail where TCID=?"), {Variant(card)}).empty())
-        db.Execute(QStringLiteral("insert into TimeCardDetail (TCID, Tanggal) values (?,?)"),
-                   {Variant(card), Variant::fromDate(day)});
     priced = PriceCardDay(inputs, card);
     return card;
 }
@@ -411,9 +423,7 @@ void SaveEditedCard(Inputs& inputs, const EditedCard& card)
         db.Execute(QStringLiteral("insert into TimeCardHeader (TCID) values (?)"), {Variant(card.tcid)});
     // Clock times a supervisor writes are the card's own: a generated card he corrects no
     // longer gives way to a later punch, so its generator mark goes.
-    StoredCard written;
-    written.remark = card.remark;
-    const QString remark = card.in && card.out && IsGenerated(written) ? QString() : card.remark;
+    const QString remark = card.in && card.out && IsGenerated(card.remark) ? QString() : card.remark;
     db.Execute(QStringLiteral("update TimeCardHeader set NIP=?, NormalAmount=?, OTAmount=?, Status=?, Keterangan=? "
                               "where TCID=?"),
                {Variant(card.nip), Variant(card.normalAmount), Variant(card.otAmount), Variant(card.status),
@@ -439,9 +449,11 @@ void SaveEditedCard(Inputs& inputs, const EditedCard& card)
 
 // ---- the generator's cards --------------------------------------------------------------
 
-void MakeCard(Inputs& inputs, const NewCard& card)
+bool MakeCard(Inputs& inputs, const NewCard& card)
 {
     const QString tcid = cardrule::CardId(card.day, card.nip);
+    if (!CardsOfDay(inputs, card.nip, card.day).empty() || CardOf(inputs, tcid))
+        return false;
     const Moment in = cardrule::MomentOf(card.day, card.timeIn);
     Moment out = cardrule::MomentOf(card.day, card.timeOut);
     if (out < in)
@@ -454,6 +466,7 @@ void MakeCard(Inputs& inputs, const NewCard& card)
                               "BeriUangMakan) values (?,?,?,?,?,?,?,?)"),
                {Variant(tcid), Variant::fromDate(card.day), FieldOf(in), FieldOf(out), FieldOf(cardrule::NoStamp()),
                 FieldOf(cardrule::NoStamp()), Variant(card.shiftCode), Variant(cardrule::IsWorked(card.status))});
+    return true;
 }
 
 // ---- punches ----------------------------------------------------------------------------
@@ -477,7 +490,7 @@ std::optional<Candidate> CardToClose(Inputs& inputs, const Punch& punch)
     if (punch.typed) {
         const std::optional<StoredCard> card = CardOf(inputs, cardrule::CardId(punch.sheet, nip));
         const QDate day = cardrule::DayOfId(punch.sheet);
-        if (!card || !card->hasDetail || !(cardrule::IsAtWork(card->status) || cardrule::IsWorked(card->status)))
+        if (!card || !card->hasDetail || !IsClockedIn(card->status))
             return std::nullopt;
         const std::optional<Moment> in = cardrule::ClockTime(card->in, day);
         if (!in)
@@ -525,7 +538,7 @@ PunchVerdict ClockIn(Inputs& inputs, const Punch& punch)
     // save in the desktop program comes before or after, never between.
     ado::Transaction transaction(db);
     const std::optional<StoredCard> card = CardOf(inputs, verdict.card);
-    if (card && (cardrule::IsAtWork(card->status) || cardrule::IsWorked(card->status)) && HasRealClockIn(*card, day)) {
+    if (card && IsClockedIn(card->status) && HasRealClockIn(*card, day)) {
         verdict.message = TwiceMessage;
         return verdict;
     }
@@ -537,7 +550,7 @@ PunchVerdict ClockIn(Inputs& inputs, const Punch& punch)
         // and carries nothing until it is clocked out.
         db.Execute(QStringLiteral("update TimeCardHeader set NIP=?, Status=?, NormalHours=0, OTHours=0, NormalAmount=0, "
                                   "OTAmount=0, TotalUangMakan=0, Keterangan=? where TCID=?"),
-                   {Variant(nip), Variant(cardrule::StatusIn), IsGenerated(*card) ? Variant::null() : Variant(card->remark),
+                   {Variant(nip), Variant(cardrule::StatusIn), IsGenerated(card->remark) ? Variant::null() : Variant(card->remark),
                     Variant(verdict.card)});
     }
     if (card && card->hasDetail)
@@ -578,7 +591,7 @@ PunchVerdict ClockOut(Inputs& inputs, const Punch& punch)
     }
     db.Execute(QStringLiteral("update TimeCardDetail set TimeOUT=? where TCID=?"), {FieldOf(out), Variant(verdict.card)});
     db.Execute(QStringLiteral("update TimeCardHeader set Status=?, Keterangan=? where TCID=?"),
-               {Variant(cardrule::StatusOut), IsGenerated(found->card) ? Variant::null() : Variant(found->card.remark),
+               {Variant(cardrule::StatusOut), IsGenerated(found->card.remark) ? Variant::null() : Variant(found->card.remark),
                 Variant(verdict.card)});
     const Pricing priced = PriceDay(inputs, found->card.nip.isEmpty() ? Upper(punch.nip) : found->card.nip,
                                     cardrule::DayOfId(verdict.card));

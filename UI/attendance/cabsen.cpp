@@ -64,14 +64,10 @@ void Run::Day(const QString& nip, const QDate& day)
     if (hired.isValid() && day < hired)
         return;
     ado::Transaction transaction(m_inputs.Db());
-    // A day with any card of the employee, on any sheet, gets no further card: a day worked
-    // on a further sheet is not made absent on the main one. Nor does a card id already
-    // taken (a card moved to another employee keeps its id).
-    if (cardstore::CardsOfDay(m_inputs, nip, day).empty() && !cardstore::CardOf(m_inputs, cardrule::CardId(day, nip))) {
-        cardstore::MakeCard(m_inputs, cardstore::NewCard{nip, day, TimeOfDay(m_gen.TimeIn()), TimeOfDay(m_gen.TimeOut()),
-                                                         m_gen.Shift(), m_gen.Status()});
+    // A day with a card of the employee on any sheet gets no further card.
+    if (cardstore::MakeCard(m_inputs, cardstore::NewCard{nip, day, TimeOfDay(m_gen.TimeIn()), TimeOfDay(m_gen.TimeOut()),
+                                                         m_gen.Shift(), m_gen.Status()}))
         ++m_made;
-    }
     const cardstore::Pricing priced = cardstore::PriceDay(m_inputs, nip, day);
     transaction.Commit();
     m_changed += priced.written;

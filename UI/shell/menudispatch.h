@@ -22,11 +22,6 @@ void RegisterCommand(const QString& key, Command command);
 // A list screen that exists once: a click shows it as a child window of the main window
 // when it is not loaded and brings the loaded one to the front otherwise.
 void RegisterListScreen(const QString& key, ScreenFactory create);
-template <class Form>
-void RegisterListScreen(const QString& key)
-{
-    RegisterListScreen(key, [] { return static_cast<QWidget*>(new Form); });
-}
 
 bool IsRegistered(const QString& key);
 

@@ -7,16 +7,15 @@
 //   {"Paycheck", "GenerateSlipGaji", "Generate Slip Gaji", MenuGenerateSlipGaji},
 //   {"a0", "Laporan", "Laporan"},                                   // a group: opens nothing
 
-#include <QString>
-#include <functional>
-#include <vector>
+#include "shell/menudispatch.h"
 
-class QWidget;
+#include <QString>
+#include <vector>
 
 namespace menuentries {
 
-using Command = std::function<void()>;
-using ScreenFactory = std::function<QWidget*()>;
+using menudispatch::Command;
+using menudispatch::ScreenFactory;
 
 struct MenuEntry {
     QString parent;          // the parent's key; empty for the root

@@ -64,6 +64,8 @@ struct Date {
 
 // The value held by a date field that has no date: 12:00:00 on 30 December 1899.
 inline constexpr double NoDate = 0.5;
+// True for a value on the day of no date, 30 December 1899 (no date, or a time of day alone).
+inline bool IsNoDay(Date d) { return d.value >= 0 && d.value < 1; }
 
 class Variant {
 public:

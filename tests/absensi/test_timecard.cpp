@@ -1,6 +1,7 @@
 // The time-card calculation: shift lookup, decimal hours, overtime stamps and amounts.
 #include "terminal_fixture.h"
 
+#include "cardstore.h"
 #include "timecard.h"
 #include "ui/msgbox.h"
 
@@ -118,6 +119,10 @@ TEST_F(TimeCardTest, WindowFromThePlanOrTheShiftNearestTheClockIn)
 {
     using cardrule::MomentOf;
     const QDate day(2024, 5, 14);
+    cardstore::Inputs inputs(Db());
+    const auto CardWindow = [&inputs](const QString& nip, const QDate& on, std::optional<cardrule::Moment> clockIn) {
+        return inputs.WindowOf(nip, on, clockIn);
+    };
     Plan("s1");
     EXPECT_EQ(CardWindow(QStringLiteral("E01"), day, std::nullopt).code, QStringLiteral("S1"));
     struct C { int hour, minute; const char* code; int startHour; };

@@ -175,7 +175,7 @@ QString DataEditGrid::cellText(const ColumnSetup& col, const Variant& value) con
         // A date cell shows the day: none for the value for no date (its day is 30 December
         // 1899), and no time of day that a stored date carries.
         if (value.type() == Variant::Type::Date) {
-            if (std::floor(value.toDate().value) == 0)
+            if (variant::IsNoDay(value.toDate()))
                 return QString();
             if (col.ComboMaskList.isEmpty())
                 return variant::Format(value, QStringLiteral("Short Date"));

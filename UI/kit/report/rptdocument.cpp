@@ -71,7 +71,7 @@ void drawFigure(QPainter& p, const QRectF& box, const QString& text, QFont f, Qt
 // as a time alone shows its time.
 bool noDate(const Variant& v, const QString& format)
 {
-    if (v.type() != Variant::Type::Date || std::floor(v.toDate().value) != 0)
+    if (v.type() != Variant::Type::Date || !variant::IsNoDay(v.toDate()))
         return false;
     return format.isEmpty() || format.contains(QLatin1Char('d'), Qt::CaseInsensitive)
            || format.contains(QLatin1Char('y'), Qt::CaseInsensitive);

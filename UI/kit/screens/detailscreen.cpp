@@ -614,8 +614,6 @@ bool DetailScreen::SaveRecord()
         ShowRefusal(m_refused.begin()->first);
         return false;
     }
-    if (!RecordAccepted())
-        return false;
     if (m_Obj->Save())
         return true;
     // A save rule of the record refused it: the field to mend takes the focus.

@@ -60,9 +60,6 @@ protected:
     virtual void LoadExtras() {}
     // Runs in Cancel after the record went back to the copy, before it is shown.
     virtual void CancelledTo() {}
-    // Asked before Save and the close question's save write the record: false, after the
-    // screen's own message, writes nothing and keeps the edits on screen.
-    virtual bool RecordAccepted() { return true; }
 
     // Makes a combo box a lookup box: it takes a typed text that is one of its items in any
     // letter case (the record gets the item as the list writes it) or the empty text, and

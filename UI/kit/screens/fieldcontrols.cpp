@@ -10,6 +10,11 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
+namespace {
+// The day of the value for no date.
+const QDate kNoDay(1899, 12, 30);
+} // namespace
+
 MaskEdBox::MaskEdBox(QWidget* parent) : QLineEdit(parent)
 {
     // A number box: a key that can be no part of a number (a letter) types nothing.
@@ -133,8 +138,8 @@ void DateBox::take(const QDate& date)
 QDateTime DateBox::Value() const
 {
     const QDateTime shown = dateTime();
-    // A picked date keeps the time of day the box held; the value for no date stays as it is.
-    if (!takesTypedDates() || shown.date() == QDate(1899, 12, 30))
+    // A date box's value is its day at midnight; the value for no date stays as it is.
+    if (!takesTypedDates() || shown.date() == kNoDay)
         return shown;
     return QDateTime(shown.date(), QTime(0, 0));
 }
@@ -142,7 +147,7 @@ QDateTime DateBox::Value() const
 QString DateBox::textFromDateTime(const QDateTime& dateTime) const
 {
     // The value for no date (on 30 December 1899) shows as an empty box.
-    if (takesTypedDates() && dateTime.date() == QDate(1899, 12, 30))
+    if (takesTypedDates() && dateTime.date() == kNoDay)
         return QString();
     return QDateTimeEdit::textFromDateTime(dateTime);
 }

@@ -159,7 +159,7 @@ bool ListScreen::Save()
     if (IsBusy())
         return false;
     BusyScope busy(this);
-    const bool ok = ChangesAccepted() && DataEditGrid1->Save();
+    const bool ok = DataEditGrid1->Save();
     // A save that failed keeps the changes on screen (and the Save button), so that the
     // user can mend them or cancel; only a complete save shows the table as stored.
     if (ok)
@@ -170,7 +170,7 @@ bool ListScreen::Save()
 bool ListScreen::SaveBeforeClose()
 {
     bool saved = false;
-    Step([&] { saved = ChangesAccepted() && DataEditGrid1->Save(); });
+    Step([&] { saved = DataEditGrid1->Save(); });
     return saved;
 }
 

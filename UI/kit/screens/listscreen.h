@@ -66,9 +66,6 @@ protected:
     // Whether Print does something on the screen; a screen without a print command shows
     // the button disabled.
     virtual bool PrintsList() const { return false; }
-    // Asked before Save and the close question's save write the grid's changes: false, after
-    // the screen's own message, writes nothing and keeps the changes on screen.
-    virtual bool ChangesAccepted() { return true; }
 
     void LoadRecords();
     void SetEditMode(bool Dirty);
