@@ -2,9 +2,14 @@
 
 #include "Paycheck.h"
 #include "TimeCardHeader.h"
+#include "Globals.h"
 #include "cardrule.h"
 
+#include "ado/connection.h"
+#include "ado/recordset.h"
+
 #include <algorithm>
+#include <optional>
 #include <map>
 
 using rekamor::Variant;
@@ -119,6 +124,31 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, c
 void TimeCardDetail::PrepareSave()
 {
     AdoptStoredCard(*this, QStringLiteral("TimeCardDetail"), QStringLiteral("TCID"), TCID());
+    // The clock times as stored now; a new row has none, so clock times it is given are a change.
+    Variant in = Variant::null(), out = Variant::null();
+    if (HasStoredKey() && !IsDeleted()) {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT [TimeIn], [TimeOut] FROM [TimeCardDetail] WHERE [TCID]=?"), *rekamor::SharedConnection(),
+                ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {KeyValue()});
+        if (!rs.Eof()) {
+            in = rs[0].Value();
+            out = rs[1].Value();
+        }
+        rs.Close();
+    }
+    const auto clockTime = [](const Variant& v) -> std::optional<cardrule::Moment> {
+        if (v.isNull() || v.isEmpty())
+            return std::nullopt;
+        return cardrule::ClockTime(cardrule::MomentOf(variant::WallDateTimeFromDate(v.toDate())), QDate(2000, 1, 1));
+    };
+    m_timesChanged = !IsDeleted() && (clockTime(Value(Definition().IndexOf(QStringLiteral("TimeIn")))) != clockTime(in)
+                                      || clockTime(Value(Definition().IndexOf(QStringLiteral("TimeOut")))) != clockTime(out));
+}
+
+void TimeCardDetail::SaveChildren()
+{
+    if (!IsDeleted() && CardSavedBySupervisor(TCID(), false, m_timesChanged, false))
+        TakeStoredRow();
 }
 
 const automation::Members& TimeCardDetail::DispatchMembers() const

@@ -1,7 +1,9 @@
 #pragma once
 // The clock times of the employee-day cards (table TimeCardDetail): one row per card
 // under the card's TCID, with the day, the clock and overtime times, the shift worked and
-// the meal flag. id is numbered by the database and only read.
+// the meal flag. id is numbered by the database and only read. A save that changes the clock
+// times (TimeIn, TimeOut) is a supervisor's correction, worked out with the employee's day
+// in the same transaction (see TimeCardHeader.h).
 
 #include "BusinessList.h"
 
@@ -45,6 +47,10 @@ public:
 protected:
     const automation::Members& DispatchMembers() const override;
     void PrepareSave() override;
+    void SaveChildren() override;
+
+private:
+    bool m_timesChanged = false;   // by the save under way
 };
 
 class TimeCardDetailList : public rekamor::BusinessList<TimeCardDetail> {};

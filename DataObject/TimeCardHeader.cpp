@@ -5,14 +5,18 @@
 #include "Globals.h"
 #include "PeriodId.h"
 
+#include "cardstore.h"
+
 #include "ado/connection.h"
 #include "ado/recordset.h"
+
+#include <vector>
 
 const rekamor::TableDef& TimeCardHeader::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("TimeCardHeader", "TimeCardHeader", "id", rekamor::KeyKind::K2)
         .Long("id").Text("TCID").Text("NIP").Double("NormalHours").Double("OTHours").Double("NormalAmount")
-        .Double("OTAmount").Text("Status").Double("TotalUangMakan").Text("Keterangan");
+        .Double("OTAmount").Text("Status").Double("TotalUangMakan").Text("Keterangan").Text("Origin");
     return def;
 }
 
@@ -56,13 +60,28 @@ void TimeCardHeader::SetData(int32_t Field, const rekamor::Variant& newData)
     BusinessBase::SetData(Field, newData);
 }
 
-// A card saved under its sheet's TCID alone gets the NIP appended in its row.
+// A card saved under its sheet's TCID alone gets the NIP appended in its row; then the card
+// store takes a changed status.
 void TimeCardHeader::SaveChildren()
 {
-    if (IsDeleted() || TCID().size() != 9)
+    if (IsDeleted())
         return;
-    rekamor::SharedConnection()->Execute(QStringLiteral("UPDATE [TimeCardHeader] SET [TCID] = ? WHERE [id] = ?"),
-                                         {rekamor::Variant(cardrule::CardId(TCID(), NIP())), KeyValue()});
+    const QString tcid = TCID().size() == 9 ? cardrule::CardId(TCID(), NIP()) : TCID();
+    if (TCID().size() == 9)
+        rekamor::SharedConnection()->Execute(QStringLiteral("UPDATE [TimeCardHeader] SET [TCID] = ? WHERE [id] = ?"),
+                                             {rekamor::Variant(tcid), KeyValue()});
+    if (CardSavedBySupervisor(tcid, m_statusChanged, false, m_amountsTyped))
+        TakeStoredRow();
+}
+
+bool CardSavedBySupervisor(const QString& tcid, bool status, bool times, bool amounts)
+{
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    const cardstore::Pricing priced =
+        cardstore::SupervisorSaved(inputs, tcid, cardstore::SupervisorChange{status, times, amounts});
+    if (!priced.problems.isEmpty())
+        rekamor::RefuseSave(priced.problems.join(QLatin1Char('\n')));
+    return status || times;
 }
 
 void AdoptStoredCard(rekamor::BusinessBase& card, const QString& table, const QString& keyColumn, const QString& tcid)
@@ -84,6 +103,22 @@ void AdoptStoredCard(rekamor::BusinessBase& card, const QString& table, const QS
 void TimeCardHeader::PrepareSave()
 {
     AdoptStoredCard(*this, QStringLiteral("TimeCardHeader"), QStringLiteral("id"), TCID().size() == 9 ? cardrule::CardId(TCID(), NIP()) : TCID());
+    // What the save changes, against the row as stored now (none for a new card).
+    QString status;
+    std::vector<double> amounts(3, 0.0);
+    if (HasStoredKey() && !IsDeleted()) {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT [Status], [NormalAmount], [OTAmount], [TotalUangMakan] FROM [TimeCardHeader] WHERE [id]=?"),
+                *rekamor::SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {KeyValue()});
+        if (!rs.Eof()) {
+            status = rekamor::IfNull(rs[0].Value(), rekamor::Variant(QString())).toString();
+            for (int i = 0; i < 3; ++i)
+                amounts[i] = rekamor::IfNull(rs[i + 1].Value(), rekamor::Variant(0.0)).toDouble();
+        }
+        rs.Close();
+    }
+    m_statusChanged = !IsDeleted() && cardrule::Canonical(Status()) != cardrule::Canonical(status);
+    m_amountsTyped = NormalAmount() != amounts[0] || OTAmount() != amounts[1] || TotalUangMakan() != amounts[2];
 }
 
 const automation::Members& TimeCardHeader::DispatchMembers() const

@@ -5,6 +5,12 @@
 // A daily sheet is "T" + the date as yyyymmdd (9 characters); a card's TCID is its
 // sheet's TCID followed directly by the employee's NIP. Save completes a 9-character
 // TCID with the card's NIP in the stored row; the object keeps the TCID the caller set.
+//
+// A save that changes a card's status is a supervisor's correction: in the same transaction
+// the card store (cardstore.h) marks it so (Origin) and works out the employee's day again,
+// the object then holding the figures stored; amounts typed with it on a card without clock
+// times stay as typed. A day it cannot work out refuses the save with the reason. Origin is
+// kept by the card store alone; Keterangan is the user's remark.
 
 #include "BusinessList.h"
 
@@ -23,6 +29,7 @@ public:
     REKAMOR_TEXT(Status, 7)
     REKAMOR_DOUBLE(TotalUangMakan, 8)
     REKAMOR_TEXT(Keterangan, 9)
+    REKAMOR_TEXT(Origin, 10)
 
     // Loads the first card whose TCID is vTCID; false, the object cleared, when none.
     bool LoadTCID(const QString& vTCID, bool GetChildren = true);
@@ -46,6 +53,8 @@ protected:
     void PrepareSave() override;
 
 private:
+    bool m_statusChanged = false;   // by the save under way
+    bool m_amountsTyped = false;
     std::shared_ptr<TimeCardHeaderList> loadLike(const QString& column, const QString& pattern,
                                                  const QString& OrderByClause, bool GetChildren);
 };
@@ -53,6 +62,11 @@ private:
 // A new card saved under a TCID that already has a row in `table` takes that row's key,
 // so that the save updates the card instead of adding a second one.
 void AdoptStoredCard(rekamor::BusinessBase& card, const QString& table, const QString& keyColumn, const QString& tcid);
+// After a card's row (of TCID `tcid`) is written in a save: a supervisor's change of its
+// status or clock times goes to the card store, which prices the employee's day; a day it
+// cannot work out refuses the save (rekamor::RefuseSave). True when the row was written
+// again, so the record takes it as stored.
+bool CardSavedBySupervisor(const QString& tcid, bool status, bool times, bool amounts);
 
 class TimeCardHeaderList : public rekamor::RelatedList<TimeCardHeader> {
 public:

@@ -124,6 +124,46 @@ bool IsCardOf(const QString& id, const QString& nip)
     return rest.endsWith(nip, Qt::CaseInsensitive) && (rest.size() == nip.size() || rest.startsWith(QLatin1Char('-')));
 }
 
+QString NipOfId(const QString& id)
+{
+    if (!DayOfId(id).isValid())
+        return QString();
+    if (!IsExtensionId(id))
+        return id.mid(9);
+    int at = 10;
+    while (at < id.size() && id.at(at).isDigit())
+        ++at;
+    return at == 10 ? QString() : id.mid(at);
+}
+
+// ---- how a card was made ----------------------------------------------------------------
+
+QString OriginText(Origin origin)
+{
+    switch (origin) {
+    case Origin::Generated:
+        return QStringLiteral("Generated");
+    case Origin::Corrected:
+        return QStringLiteral("Corrected");
+    case Origin::Punched:
+        break;
+    }
+    return QStringLiteral("Punched");
+}
+
+Origin OriginOf(const QString& text)
+{
+    for (Origin o : {Origin::Generated, Origin::Corrected})
+        if (text.trimmed().compare(OriginText(o), Qt::CaseInsensitive) == 0)
+            return o;
+    return Origin::Punched;
+}
+
+bool YieldsToPunch(Origin origin)
+{
+    return origin == Origin::Generated;
+}
+
 // ---- statuses ---------------------------------------------------------------------------
 
 bool IsWorked(const QString& status)

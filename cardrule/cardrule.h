@@ -59,6 +59,28 @@ bool IsSheetId(const QString& id);
 bool IsExtensionId(const QString& id);
 // True when `id` is the card of `nip` on a sheet of its day, extensions included.
 bool IsCardOf(const QString& id, const QString& nip);
+// The NIP a card id ends with, for a card whose NIP column is empty: what follows the day's
+// sheet; on a further sheet what follows its extension, read as the digits after the "-"
+// (T20271012-1E001 is E001's). Empty when the id names no NIP that way (T20271012-E001,
+// T20271012-12).
+QString NipOfId(const QString& id);
+
+// ---- how a card was made ----------------------------------------------------------------
+
+// Kept in the card's Origin column; the remark (Keterangan) is the user's own text.
+enum class Origin {
+    Generated,   // made by the generator, no punch of its own: the first real clock-in takes it
+    Punched,     // an employee's real punch: a second clock-in is refused
+    Corrected,   // clock times or status a supervisor set: no real punch changes it
+};
+// The column's text ("Generated", "Punched", "Corrected"), and back: a text it does not
+// name (an empty column) reads as Punched.
+QString OriginText(Origin origin);
+Origin OriginOf(const QString& text);
+// True when a real punch may write over the card's clock times, clocked in or worked as the
+// card is: only on the generator's own card. A card clocked in (IN) by a real punch is
+// closed by the real clock-out all the same; this is the rule for the times it holds.
+bool YieldsToPunch(Origin origin);
 
 // ---- statuses ---------------------------------------------------------------------------
 

@@ -20,6 +20,11 @@ const QString NoClockInMessage =
     QStringLiteral("Belum isi absen masuk.\nAtau beda lembaran.\nHubungi petugas absen sekarang.!!!");
 const QString TwiceMessage = QStringLiteral("Tidak bisa absen dua kali.");
 
+QString CorrectedMessage(const QString& card)
+{
+    return QStringLiteral("Kartu %1 sudah dikoreksi supervisor, tidak bisa absen.").arg(card);
+}
+
 // ---- field values ---------------------------------------------------------------------
 
 QString TextOf(const Variant& v)
@@ -115,7 +120,7 @@ bool Same(double a, double b)
 
 const QString kCardColumns = QStringLiteral(
     "select h.TCID, h.NIP, h.Status, h.NormalHours, h.OTHours, h.NormalAmount, h.OTAmount, h.TotalUangMakan, "
-    "h.Keterangan, d.TCID, d.TimeIn, d.TimeOut, d.TimeInOT, d.TimeOutOT, d.ShiftCode, d.BeriUangMakan "
+    "h.Keterangan, d.TCID, d.TimeIn, d.TimeOut, d.TimeInOT, d.TimeOutOT, d.ShiftCode, d.BeriUangMakan, h.Origin "
     "from TimeCardHeader h left join TimeCardDetail d on d.TCID=h.TCID ");
 
 StoredCard CardOfRow(const std::vector<Variant>& r)
@@ -137,6 +142,7 @@ StoredCard CardOfRow(const std::vector<Variant>& r)
     c.otOut = MomentOfField(r[13]);
     c.shiftCode = TextOf(r[14]);
     c.mealFlag = FlagOf(r[15]);
+    c.origin = cardrule::OriginOf(TextOf(r[16]));
     return c;
 }
 
@@ -150,9 +156,9 @@ QString TimeText(Moment m)
     return cardrule::DateTimeOf(m).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 }
 
-bool IsGenerated(const QString& remark)
+Variant OriginField(cardrule::Origin origin)
 {
-    return remark.trimmed().compare(GeneratedRemark, Qt::CaseInsensitive) == 0;
+    return Variant(cardrule::OriginText(origin));
 }
 
 // A card the employee is clocked in on, or has worked.
@@ -220,6 +226,7 @@ const Employee& Inputs::EmployeeOf(const QString& nip)
                                {Variant(nip.trimmed())});
         if (!rows.empty()) {
             const auto& r = rows[0];
+            e.known = true;
             e.pay = cardrule::Employee{TextOf(r[0]), NumberOf(r[1]), NumberOf(r[2]), NumberOf(r[3])};
             const std::optional<Moment> hired = MomentOfField(r[4]);
             // A date left on the base day (no date) is no hire date.
@@ -316,18 +323,86 @@ std::optional<StoredCard> CardOf(Inputs& inputs, const QString& tcid)
 
 namespace {
 
-// True when the card's clock-in is an employee's real punch on `day`: a clock time the card
-// rule reads as one (a time of day alone is put on the day), on a card the generator did
-// not make.
+// The employee of a stored card: its NIP column, or the NIP its id ends with when the
+// column is empty.
+QString NipOf(const StoredCard& card)
+{
+    return card.nip.trimmed().isEmpty() ? cardrule::NipOfId(card.tcid) : card.nip;
+}
+
+// True when the card's clock-in is a punch on `day` that a real punch may not write over: a
+// clock time the card rule reads as one (a time of day alone is put on the day), on a card
+// the generator did not make.
 bool HasRealClockIn(const StoredCard& card, const QDate& day)
 {
     const std::optional<Moment> in = cardrule::ClockTime(card.in, day);
-    return !IsGenerated(card.remark) && in && cardrule::DayOf(*in) == day;
+    return !cardrule::YieldsToPunch(card.origin) && in && cardrule::DayOf(*in) == day;
+}
+
+// True when the card holds a clock-in on `day` or a clock-out: times a punch would replace.
+bool HoldsClockTimes(const StoredCard& card, const QDate& day)
+{
+    const std::optional<Moment> in = cardrule::ClockTime(card.in, day);
+    return (in && cardrule::DayOf(*in) == day) || cardrule::ClockTime(card.out, day);
 }
 
 } // namespace
 
 // ---- pricing --------------------------------------------------------------------------
+
+namespace {
+
+// What the cards of an employee's day are priced with, read once for all of them.
+struct Day {
+    QString nip;
+    QDate day;
+    cardrule::Employee pay;
+    std::optional<cardrule::Shift> planned;
+    QString unknownCode;                                // a planned code that names no shift
+    std::optional<std::optional<cardrule::Order>> order;   // read when a worked card needs it
+};
+
+Day GatherDay(Inputs& inputs, const QString& nip, const QDate& day)
+{
+    Day d{nip, day, inputs.EmployeeOf(nip).pay, std::nullopt, QString(), std::nullopt};
+    d.pay.periodDays = inputs.PeriodDaysOf(day);
+    d.planned = inputs.PlannedOf(nip, day, &d.unknownCode);
+    return d;
+}
+
+struct CardPrice {
+    cardrule::Card card;   // the clock times as the rule read them
+    cardrule::Priced priced;
+};
+
+// One card of the day worked out by the card rule; `first` when it is the day's first
+// worked card, which carries the day's price and meal.
+QString UnknownCodeNote(const QString& nip, const QDate& day, const QString& code)
+{
+    return QStringLiteral("%1, %2: kode shift '%3' tidak terdaftar, dihitung dengan jam kerja biasa").arg(nip, DayText(day), code);
+}
+
+CardPrice PriceOf(Inputs& inputs, Day& d, const StoredCard& stored, bool first)
+{
+    CardPrice c;
+    const bool worked = cardrule::IsWorked(stored.status);
+    if (!worked && !cardrule::IsAbsent(stored.status))
+        return c;   // a status given by a supervisor, or a card still open
+    c.card.status = stored.status;
+    c.card.mealFlag = stored.mealFlag;
+    c.card.firstOfDay = first;
+    // The clock times on the card's day (a time typed alone is put on it).
+    c.card.in = cardrule::ClockTime(stored.in, d.day);
+    const cardrule::Window window =
+        cardrule::WindowOf(d.day, d.planned ? &*d.planned : nullptr, inputs.Shifts(), inputs.WorkingDay(), c.card.in);
+    c.card.out = cardrule::ClockOutOnWindow(c.card.in, cardrule::ClockTime(stored.out, d.day), window);
+    if (worked && !d.order)
+        d.order = inputs.OrderOf(d.nip, d.day);
+    c.priced = cardrule::PriceCard(c.card, window, worked ? *d.order : std::nullopt, d.pay);
+    return c;
+}
+
+} // namespace
 
 Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day)
 {
@@ -335,66 +410,81 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day)
     const std::vector<StoredCard> cards = CardsOfDay(inputs, nip, day);
     if (cards.empty())
         return result;
-    cardrule::Employee pay = inputs.EmployeeOf(nip).pay;
-    pay.periodDays = inputs.PeriodDaysOf(day);
+    Day d = GatherDay(inputs, nip, day);
     // The day is paid once: its price and meal go on its first worked card.
     const auto first = std::find_if(cards.begin(), cards.end(), [](const StoredCard& c) { return cardrule::IsWorked(c.status); });
     const QString lead = QStringLiteral("%1, %2: ").arg(nip, DayText(day));
-    // The day's plan and order, read once for all its cards.
-    QString unknownCode;
-    const std::optional<cardrule::Shift> planned = inputs.PlannedOf(nip, day, &unknownCode);
-    std::optional<std::optional<cardrule::Order>> order;
     bool priced = false;
     for (auto it = cards.begin(); it != cards.end(); ++it) {
-        const StoredCard& stored = *it;
-        const bool worked = cardrule::IsWorked(stored.status);
-        if (!worked && !cardrule::IsAbsent(stored.status))
-            continue;   // a status given by a supervisor, or a card still open
-        cardrule::Card card;
-        card.status = stored.status;
-        card.mealFlag = stored.mealFlag;
-        card.firstOfDay = it == first;
-        // The clock times on the card's day (a time typed alone is put on it).
-        card.in = cardrule::ClockTime(stored.in, day);
-        const cardrule::Window window =
-            cardrule::WindowOf(day, planned ? &*planned : nullptr, inputs.Shifts(), inputs.WorkingDay(), card.in);
-        card.out = cardrule::ClockOutOnWindow(card.in, cardrule::ClockTime(stored.out, day), window);
-        if (worked && !order)
-            order = inputs.OrderOf(nip, day);
-        const cardrule::Priced p = cardrule::PriceCard(card, window, worked ? *order : std::nullopt, pay);
+        const CardPrice c = PriceOf(inputs, d, *it, it == first);
+        const cardrule::Priced& p = c.priced;
         if (p.outcome == cardrule::Outcome::ClockOutBeforeClockIn) {
             result.problems << lead
-                    + QStringLiteral("jam keluar (%1) sebelum jam masuk (%2)").arg(TimeText(*card.out), TimeText(*card.in));
+                    + QStringLiteral("jam keluar (%1) sebelum jam masuk (%2)").arg(TimeText(*c.card.out), TimeText(*c.card.in));
             continue;
         }
         if (p.outcome == cardrule::Outcome::ClockTimesOutOfRange) {
             result.problems << lead
-                    + QStringLiteral("jam kerja %1 sampai %2 di luar batas").arg(TimeText(*card.in), TimeText(*card.out));
+                    + QStringLiteral("jam kerja %1 sampai %2 di luar batas").arg(TimeText(*c.card.in), TimeText(*c.card.out));
             continue;
         }
         if (p.outcome != cardrule::Outcome::Priced)
             continue;
         priced = true;
-        if (Write(inputs.Db(), stored, card.in, card.out, p))
+        if (Write(inputs.Db(), *it, c.card.in, c.card.out, p))
             ++result.written;
     }
-    if (priced && !unknownCode.isEmpty())
-        result.notes << lead + QStringLiteral("kode shift '%1' tidak terdaftar, dihitung dengan jam kerja biasa").arg(unknownCode);
+    if (priced && !d.unknownCode.isEmpty())
+        result.notes << UnknownCodeNote(nip, day, d.unknownCode);
     return result;
 }
 
 Pricing PriceCardDay(Inputs& inputs, const QString& tcid)
 {
+    Pricing result;
     const std::optional<StoredCard> card = CardOf(inputs, tcid);
     if (!card) {
-        Pricing missing;
-        missing.problems << QStringLiteral("No Data found TCID=") + tcid;
-        return missing;
+        result.problems << QStringLiteral("No Data found TCID=") + tcid;
+        return result;
     }
     const QDate day = cardrule::DayOfId(tcid);
     if (!day.isValid())
+        return result;
+    const bool noNip = card->nip.trimmed().isEmpty();
+    const QString nip = NipOf(*card);
+    if (nip.isEmpty()) {
+        result.problems << QStringLiteral("Kartu %1 tidak punya NIP, tidak bisa dihitung.").arg(tcid);
+        return result;
+    }
+    if (!inputs.EmployeeOf(nip).known) {
+        result.problems << QStringLiteral("Kartu %1: NIP %2 tidak terdaftar, tidak bisa dihitung.").arg(tcid, nip);
+        return result;
+    }
+    // A card without its NIP is the employee's its id names, for his day and his pay check.
+    if (noNip)
+        inputs.Db().Execute(QStringLiteral("update TimeCardHeader set NIP=? where TCID=?"), {Variant(nip), Variant(tcid)});
+    return PriceDay(inputs, nip, day);
+}
+
+Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorChange& change)
+{
+    if (!change.status && !change.times)
         return Pricing{};
-    return PriceDay(inputs, card->nip.isEmpty() ? tcid.mid(9) : card->nip, day);
+    const std::optional<StoredCard> card = CardOf(inputs, tcid);
+    if (!card)
+        return Pricing{};
+    inputs.Db().Execute(QStringLiteral("update TimeCardHeader set Origin=? where TCID=?"),
+                        {OriginField(cardrule::Origin::Corrected), Variant(tcid)});
+    // Amounts typed on a card without clock times are the supervisor's, as in the card editor.
+    const QDate day = cardrule::DayOfId(tcid);
+    const bool timed = card->hasDetail && cardrule::ClockTime(card->in, day) && cardrule::ClockTime(card->out, day);
+    if (change.amounts && !timed)
+        return Pricing{};
+    // A card of no employee is paid to nobody: there is no day to work out.
+    const QString nip = NipOf(*card);
+    if (nip.isEmpty() || !inputs.EmployeeOf(nip).known)
+        return Pricing{};
+    return PriceCardDay(inputs, tcid);
 }
 
 QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day, const QString& status,
@@ -412,22 +502,24 @@ QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const
             db.Execute(QStringLiteral("insert into TimeCardDetail (TCID, Tanggal) values (?,?)"),
                        {Variant(card), Variant::fromDate(day)});
     }
-    priced = PriceCardDay(inputs, card);
+    priced = SupervisorSaved(inputs, card, SupervisorChange{.status = true});
     return card;
 }
 
 void SaveEditedCard(Inputs& inputs, const EditedCard& card)
 {
     ado::Connection& db = inputs.Db();
-    if (!CardOf(inputs, card.tcid))
+    const std::optional<StoredCard> stored = CardOf(inputs, card.tcid);
+    if (!stored)
         db.Execute(QStringLiteral("insert into TimeCardHeader (TCID) values (?)"), {Variant(card.tcid)});
-    // Clock times a supervisor writes are the card's own: a generated card he corrects no
-    // longer gives way to a later punch, so its generator mark goes.
-    const QString remark = card.in && card.out && IsGenerated(card.remark) ? QString() : card.remark;
-    db.Execute(QStringLiteral("update TimeCardHeader set NIP=?, NormalAmount=?, OTAmount=?, Status=?, Keterangan=? "
+    // Clock times a supervisor writes are his correction, and so is a card he makes: no
+    // later real punch writes over them.
+    const cardrule::Origin origin =
+        !stored || (card.in && card.out) ? cardrule::Origin::Corrected : stored->origin;
+    db.Execute(QStringLiteral("update TimeCardHeader set NIP=?, NormalAmount=?, OTAmount=?, Status=?, Keterangan=?, Origin=? "
                               "where TCID=?"),
                {Variant(card.nip), Variant(card.normalAmount), Variant(card.otAmount), Variant(card.status),
-                Variant(remark), Variant(card.tcid)});
+                Variant(card.remark), OriginField(origin), Variant(card.tcid)});
     if (card.in && card.out)
         db.Execute(QStringLiteral("update TimeCardHeader set NormalHours=? where TCID=?"),
                    {Variant(cardrule::DecimalHours(*card.out - *card.in)), Variant(card.tcid)});
@@ -449,23 +541,42 @@ void SaveEditedCard(Inputs& inputs, const EditedCard& card)
 
 // ---- the generator's cards --------------------------------------------------------------
 
-bool MakeCard(Inputs& inputs, const NewCard& card)
+bool MakeCard(Inputs& inputs, const NewCard& card, Pricing* priced)
 {
     const QString tcid = cardrule::CardId(card.day, card.nip);
     if (!CardsOfDay(inputs, card.nip, card.day).empty() || CardOf(inputs, tcid))
         return false;
-    const Moment in = cardrule::MomentOf(card.day, card.timeIn);
-    Moment out = cardrule::MomentOf(card.day, card.timeOut);
-    if (out < in)
-        out += cardrule::kDaySeconds;
+    StoredCard made;
+    made.tcid = tcid;
+    made.nip = card.nip;
+    made.status = card.status;
+    made.in = cardrule::MomentOf(card.day, card.timeIn);
+    made.out = cardrule::MomentOf(card.day, card.timeOut);
+    if (*made.out < *made.in)
+        *made.out += cardrule::kDaySeconds;
+    made.mealFlag = cardrule::IsWorked(card.status);
+    made.shiftCode = card.shiftCode;
+    // The day has no other card: this one is its first, written with its figures at once.
+    Day d = GatherDay(inputs, card.nip, card.day);
+    const cardrule::Priced p = PriceOf(inputs, d, made, true).priced;
+    const bool worked = p.outcome == cardrule::Outcome::Priced;
+    if (priced) {
+        *priced = Pricing{};
+        if (worked && !d.unknownCode.isEmpty())
+            priced->notes << UnknownCodeNote(card.nip, card.day, d.unknownCode);
+    }
     ado::Connection& db = inputs.Db();
     db.Execute(QStringLiteral("insert into TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, "
-                              "TotalUangMakan, Keterangan) values (?,?,?,0,0,0,0,0,?)"),
-               {Variant(tcid), Variant(card.nip), Variant(card.status), Variant(GeneratedRemark)});
+                              "TotalUangMakan, Origin) values (?,?,?,?,?,?,?,?,?)"),
+               {Variant(tcid), Variant(card.nip), Variant(worked ? p.status : card.status), Variant(p.normalHours),
+                Variant(double(p.overtimeHours)), Variant(p.normalAmount), Variant(p.otAmount), Variant(p.meal),
+                OriginField(cardrule::Origin::Generated)});
     db.Execute(QStringLiteral("insert into TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeInOT, TimeOutOT, ShiftCode, "
                               "BeriUangMakan) values (?,?,?,?,?,?,?,?)"),
-               {Variant(tcid), Variant::fromDate(card.day), FieldOf(in), FieldOf(out), FieldOf(cardrule::NoStamp()),
-                FieldOf(cardrule::NoStamp()), Variant(card.shiftCode), Variant(cardrule::IsWorked(card.status))});
+               {Variant(tcid), Variant::fromDate(card.day), FieldOf(made.in), FieldOf(made.out),
+                FieldOf(worked && p.otStart ? *p.otStart : cardrule::NoStamp()),
+                FieldOf(worked && p.otEnd ? *p.otEnd : cardrule::NoStamp()),
+                Variant(worked ? p.shiftCode : card.shiftCode), Variant(worked ? p.mealFlag : made.mealFlag)});
     return true;
 }
 
@@ -538,20 +649,26 @@ PunchVerdict ClockIn(Inputs& inputs, const Punch& punch)
     // save in the desktop program comes before or after, never between.
     ado::Transaction transaction(db);
     const std::optional<StoredCard> card = CardOf(inputs, verdict.card);
-    if (card && IsClockedIn(card->status) && HasRealClockIn(*card, day)) {
-        verdict.message = TwiceMessage;
-        return verdict;
+    if (card && IsClockedIn(card->status)) {
+        if (!punch.typed && card->origin == cardrule::Origin::Corrected && HoldsClockTimes(*card, day)) {
+            verdict.message = CorrectedMessage(verdict.card);
+            return verdict;
+        }
+        if (HasRealClockIn(*card, day)) {
+            verdict.message = TwiceMessage;
+            return verdict;
+        }
     }
+    const Variant origin = OriginField(punch.typed ? cardrule::Origin::Corrected : cardrule::Origin::Punched);
     if (!card) {
-        db.Execute(QStringLiteral("insert into TimeCardHeader (TCID, NIP, Status) values (?,?,?)"),
-                   {Variant(verdict.card), Variant(nip), Variant(cardrule::StatusIn)});
+        db.Execute(QStringLiteral("insert into TimeCardHeader (TCID, NIP, Status, Origin) values (?,?,?,?)"),
+                   {Variant(verdict.card), Variant(nip), Variant(cardrule::StatusIn), origin});
     } else {
         // A card made without a punch (absent, no time, the generator's) takes the clock-in,
         // and carries nothing until it is clocked out.
         db.Execute(QStringLiteral("update TimeCardHeader set NIP=?, Status=?, NormalHours=0, OTHours=0, NormalAmount=0, "
-                                  "OTAmount=0, TotalUangMakan=0, Keterangan=? where TCID=?"),
-                   {Variant(nip), Variant(cardrule::StatusIn), IsGenerated(card->remark) ? Variant::null() : Variant(card->remark),
-                    Variant(verdict.card)});
+                                  "OTAmount=0, TotalUangMakan=0, Origin=? where TCID=?"),
+                   {Variant(nip), Variant(cardrule::StatusIn), origin, Variant(verdict.card)});
     }
     if (card && card->hasDetail)
         db.Execute(QStringLiteral("update TimeCardDetail set Tanggal=?, TimeIN=?, TimeOUT=Null, TimeINOT=?, TimeOutOT=?, "
@@ -579,6 +696,11 @@ PunchVerdict ClockOut(Inputs& inputs, const Punch& punch)
         return verdict;
     }
     verdict.card = found->card.tcid;
+    // A clock-out a supervisor set stands: a real one does not replace it.
+    if (!punch.typed && found->card.origin == cardrule::Origin::Corrected && !cardrule::IsAtWork(found->card.status)) {
+        verdict.message = CorrectedMessage(verdict.card);
+        return verdict;
+    }
     Moment out = punch.at;
     // A typed time before the clock-in is the next morning's (a night shift).
     if (punch.typed && out <= found->in)
@@ -590,9 +712,12 @@ PunchVerdict ClockOut(Inputs& inputs, const Punch& punch)
         return verdict;
     }
     db.Execute(QStringLiteral("update TimeCardDetail set TimeOUT=? where TCID=?"), {FieldOf(out), Variant(verdict.card)});
-    db.Execute(QStringLiteral("update TimeCardHeader set Status=?, Keterangan=? where TCID=?"),
-               {Variant(cardrule::StatusOut), IsGenerated(found->card.remark) ? Variant::null() : Variant(found->card.remark),
-                Variant(verdict.card)});
+    // The generator's card becomes the employee's own with his punch.
+    const cardrule::Origin origin = punch.typed ? cardrule::Origin::Corrected
+        : cardrule::YieldsToPunch(found->card.origin) ? cardrule::Origin::Punched
+                                                      : found->card.origin;
+    db.Execute(QStringLiteral("update TimeCardHeader set Status=?, Origin=? where TCID=?"),
+               {Variant(cardrule::StatusOut), OriginField(origin), Variant(verdict.card)});
     const Pricing priced = PriceDay(inputs, found->card.nip.isEmpty() ? Upper(punch.nip) : found->card.nip,
                                     cardrule::DayOfId(verdict.card));
     transaction.Commit();

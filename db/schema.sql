@@ -344,6 +344,9 @@ CREATE TABLE TimeCardMaster (
 
 -- One card per employee and day: TCID is the sheet's TCID + NIP, one header row per card.
 -- The terminal writes the hours as decimal hours, which the library reads rounded to whole hours.
+-- Origin is how the card was made (Generated, Punched, Corrected: see cardrule.h); a card
+-- that names none (stored before the column came) is taken as a supervisor's, which no
+-- punch writes over. Keterangan is the user's own remark and decides nothing.
 CREATE TABLE TimeCardHeader (
     id             INTEGER PRIMARY KEY AUTOINCREMENT,
     TCID           TEXT COLLATE NOCASE,
@@ -354,7 +357,8 @@ CREATE TABLE TimeCardHeader (
     OTAmount       DOUBLE,
     Status         TEXT COLLATE NOCASE,
     TotalUangMakan DOUBLE,
-    Keterangan     TEXT COLLATE NOCASE
+    Keterangan     TEXT COLLATE NOCASE,
+    Origin         TEXT COLLATE NOCASE DEFAULT 'Corrected'
 );
 CREATE UNIQUE INDEX TimeCardHeader_TCID ON TimeCardHeader (TCID);
 CREATE INDEX TimeCardHeader_NIP ON TimeCardHeader (NIP);

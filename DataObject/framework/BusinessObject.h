@@ -209,6 +209,10 @@ protected:
     // Cascade.h); part of State().
     virtual std::function<void()> ChildrenState() const { return {}; }
 
+    // Inside Save, after the row is written (SaveChildren): the columns this record did not
+    // change take what the row holds now, for a hook that wrote the row again by SQL (figures
+    // worked out from it).
+    void TakeStoredRow();
     // Load by another condition: "Select * From [table] a WHERE " + condition, the
     // condition's ? markers bound to params. Same rules and result as Load.
     bool LoadWhere(const QString& condition, const std::vector<Variant>& params, bool GetChildren = true);

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 
 #include <map>
+#include <utility>
 
 namespace rekamor {
 
@@ -80,10 +81,12 @@ Variant readStoredColumn(ado::Recordset& rs, const FieldDef& field, int position
 
 // The columns the saves of this thread wrote while the outermost of them runs: an owner and
 // the records of its child lists may hold the same row, and what one of them wrote in the
-// same save is no change of another program.
+// same save is no change of another program. A child's refusal is told when the outermost
+// save is over, so its box never stands while the owner's transaction is open.
 struct SaveScope {
     int depth = 0;
     std::map<QString, Variant> written;   // table | key | column -> value written
+    QString refusal;                      // the first refusal, not told yet
 };
 thread_local SaveScope t_save;
 
@@ -92,8 +95,11 @@ public:
     SaveDepth() { ++t_save.depth; }
     ~SaveDepth()
     {
-        if (--t_save.depth == 0)
+        if (--t_save.depth == 0) {
             t_save.written.clear();
+            if (!t_save.refusal.isEmpty())
+                ShowRefusal(std::exchange(t_save.refusal, QString()));
+        }
     }
     SaveDepth(const SaveDepth&) = delete;
     SaveDepth& operator=(const SaveDepth&) = delete;
@@ -178,8 +184,12 @@ bool BusinessBase::Save(bool bolStartTran)
             }
         } catch (const variant::VbError& e) {
             undo();
-            if (e.number() == ErrSaveRefused)
-                ShowRefusal(e.description());
+            if (e.number() == ErrSaveRefused) {
+                LastErrNumber() = ErrSaveRefused;
+                LastErrDescription() = e.description();
+                if (t_save.refusal.isEmpty())
+                    t_save.refusal = e.description();
+            }
             else
                 ReportError(e.number(), e.description(), ClassName(), QStringLiteral("Save"));
             return false;
@@ -315,6 +325,18 @@ void BusinessBase::takeStoredRow(ado::Recordset& rs)
         }
     }
     setLoadedRow(std::move(stored));
+}
+
+void BusinessBase::TakeStoredRow()
+{
+    const QString statement = QStringLiteral("Select * FROM ") + bracket(Def().TableName()) + QStringLiteral(" a WHERE  ")
+        + Def().KeyCondition() + Def().KeyOrderText();
+    ado::Recordset rs;
+    rs.Open(statement, *SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified,
+            storedKeyParams());
+    if (!rs.Eof())
+        takeStoredRow(rs);
+    rs.Close();
 }
 
 // --- DeleteList ---

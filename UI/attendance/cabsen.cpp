@@ -65,10 +65,14 @@ void Run::Day(const QString& nip, const QDate& day)
         return;
     ado::Transaction transaction(m_inputs.Db());
     // A day with a card of the employee on any sheet gets no further card.
+    // A card made is written with its figures; a day that had cards is worked out again.
+    cardstore::Pricing priced;
     if (cardstore::MakeCard(m_inputs, cardstore::NewCard{nip, day, TimeOfDay(m_gen.TimeIn()), TimeOfDay(m_gen.TimeOut()),
-                                                         m_gen.Shift(), m_gen.Status()}))
+                                                         m_gen.Shift(), m_gen.Status()},
+                            &priced))
         ++m_made;
-    const cardstore::Pricing priced = cardstore::PriceDay(m_inputs, nip, day);
+    else
+        priced = cardstore::PriceDay(m_inputs, nip, day);
     transaction.Commit();
     m_changed += priced.written;
     for (const QString& problem : priced.problems)

@@ -52,6 +52,9 @@ const std::vector<Step>& Steps()
          {QStringLiteral("Paycheck"), QStringLiteral("TEMP"), QStringLiteral("RiwayatJabatan"),
           QStringLiteral("TimeCardHeader"), QStringLiteral("SystemID"), QStringLiteral("user_group_modules")},
          {}},
+        // How a card was made, in a column of its own. The cards stored before take its
+        // default, a supervisor's: no punch writes over them, whatever their remark says.
+        {2, {}, {QStringLiteral("TimeCardHeader")}, {}},
     };
     return steps;
 }

@@ -144,3 +144,45 @@ TEST_F(TimeCardTest, MissingCardIsToldAndNothingWritten)
     EXPECT_EQ(boxes.Last().prompt, QStringLiteral("No Data found TCID=T20240514X"));
     EXPECT_EQ(boxes.Last().buttons, ui::vbExclamation);
 }
+
+TEST_F(TimeCardTest, HitungNamesACardItCannotPriceAndReadsTheNipOfAnExtensionSheetsId)
+{
+    // E01 (HRN, 174,000 a day) worked 08:00-17:00 on the further sheet T20240514-1 only; the
+    // card's NIP column is empty, so his NIP comes out of the id after its extension.
+    AddEmployee(QStringLiteral("E01"), QStringLiteral("Budi"), QStringLiteral("D"), QStringLiteral("V"), 174000, 0, 0,
+                QStringLiteral("HRN"));
+    struct C {
+        const char* tcid;
+        const char* nip;
+        const char* told;   // empty: priced
+    };
+    const C cases[] = {
+        {"T20240514-1E01", "", ""},
+        {"T20240514-2E01", "E01", ""},
+        {"T20240515E01", " ", ""},
+        {"T20240516-E01", "", "Kartu T20240516-E01 tidak punya NIP, tidak bisa dihitung."},
+        {"T20240517E99", "E99", "Kartu T20240517E99: NIP E99 tidak terdaftar, tidak bisa dihitung."},
+    };
+    for (const C& c : cases) {
+        SCOPED_TRACE(c.tcid);
+        const QString tcid = QString::fromLatin1(c.tcid);
+        const QDate day = cardrule::DayOfId(tcid);
+        Exec(QStringLiteral("DELETE FROM TimeCardHeader"));
+        Exec(QStringLiteral("DELETE FROM TimeCardDetail"));
+        Exec(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalAmount) VALUES (?,?,'OUT',0)"),
+             {Variant(tcid), Variant(QString::fromLatin1(c.nip))});
+        Exec(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIN, TimeOUT, BeriUangMakan) VALUES (?,?,?,?,0)"),
+             {Variant(tcid), Variant::fromDate(day), Variant::fromDateTime(QDateTime(day, QTime(8, 0))),
+              Variant::fromDateTime(QDateTime(day, QTime(17, 0)))});
+        ui::ScopedMsgBoxResponder boxes;
+        CalcTimeCard(tcid);
+        if (*c.told) {
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_EQ(boxes.Last().prompt, QString::fromLatin1(c.told));
+            EXPECT_EQ(H("NormalAmount"), QStringLiteral("0"));
+        } else {
+            EXPECT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+            EXPECT_EQ(H("NormalAmount"), QStringLiteral("174000"));
+        }
+    }
+}

@@ -237,8 +237,9 @@ TEST(LayoutUpgrade, AFileOfNoLayoutOfThisSuiteIsLeftAsItWas)
 TEST(LayoutUpgrade, AFileOfEveryEarlierLayoutReadsAsTheNewestAfterwards)
 {
     // The build whose schema made the file, and the layout number it carries. Layout 1 is
-    // the layout of 8021d5e; a new step is tested by the cases of the layouts before it.
-    const std::pair<const char*, int> cases[] = {{"535f875", 0}, {"8021d5e", 0}, {"8021d5e", 1}};
+    // the layout of 8021d5e, layout 2 the one after 5d75687; a new step is tested by the
+    // cases of the layouts before it.
+    const std::pair<const char*, int> cases[] = {{"535f875", 0}, {"8021d5e", 0}, {"8021d5e", 1}, {"5d75687", 1}};
     TempDatabase fresh;
     for (const auto& [commit, version] : cases) {
         SCOPED_TRACE(std::string(commit) + " layout " + std::to_string(version));
@@ -251,6 +252,8 @@ TEST(LayoutUpgrade, AFileOfEveryEarlierLayoutReadsAsTheNewestAfterwards)
         EXPECT_EQ(Value(path, "PRAGMA user_version"), QString::number(NewestLayout()));
         EXPECT_EQ(Dump(path)["Employee"], before["Employee"]);
         EXPECT_EQ(Value(path, "SELECT count(*) FROM Paycheck"), "2");
+        // A card stored before its origin was kept is taken as a supervisor's.
+        EXPECT_EQ(Value(path, "SELECT Origin FROM TimeCardHeader"), "Corrected");
     }
 }
 
