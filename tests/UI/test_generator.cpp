@@ -185,7 +185,7 @@ TEST_F(Generator, SheetsAndCardsAreNamedAndDatedByTheirOwnDay)
             EXPECT_EQ(HeaderOf(tcid, "OTAmount"), "5000");
             EXPECT_EQ(HeaderOf(tcid, "TotalUangMakan"), "12000");
             EXPECT_EQ(HeaderOf(tcid, "Origin"), "Generated");
-            EXPECT_EQ(HeaderOf(tcid, "Keterangan"), "");   // the remark is the user's
+            EXPECT_EQ(HeaderOf(tcid, "Keterangan is null"), "1");   // the remark is the user's
             EXPECT_EQ(DetailOf(tcid, "Tanggal"), At(date));
             EXPECT_EQ(DetailOf(tcid, "TimeIn"), At(date + " 08:00"));
             EXPECT_EQ(DetailOf(tcid, "TimeOut"), At(date + " 18:00"));
@@ -476,9 +476,9 @@ TEST_F(Generator, SupervisorsStatusesAndRemarksStay)
     EXPECT_EQ(HeaderOf("T20240101E3", "NormalHours"), "9");
     EXPECT_EQ(HeaderOf("T20240101E3", "NormalAmount"), "100000");
     EXPECT_EQ(HeaderOf("T20240101E3", "Keterangan"), "Lupa absen");
-    EXPECT_EQ(HeaderOf("T20240101E3", "Origin"), "");
+    EXPECT_EQ(HeaderOf("T20240101E3", "Origin"), "Corrected");   // written by the desktop program
     EXPECT_EQ(HeaderOf("T20240101E4", "Origin"), "Generated");
-    EXPECT_EQ(HeaderOf("T20240101E4", "Keterangan"), "");
+    EXPECT_EQ(HeaderOf("T20240101E4", "Keterangan is null"), "1");
 }
 
 TEST_F(Generator, CardsThatCannotBeWorkedOutAreNamedAndLeftAlone)
