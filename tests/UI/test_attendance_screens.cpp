@@ -365,6 +365,41 @@ TEST_F(AttendanceScreens, AStatusCorrectedOnTheSheetScreenIsPricedAndPaidAsCorre
     EXPECT_EQ(Where("Paycheck", "EmployeeID = 'H2' and Salary = 150000 and DayIN = 1"), 1);
 }
 
+TEST_F(AttendanceScreens, TheSystemMenusCardScreensPriceTheDayTheySave)
+{
+    // H1 (HRN, 203,000 a day, 20,000 an overtime hour) punched 08:00-17:00 on 12 October
+    // 2027, paid 203,000. The clerk sets the clock-out to 19:00 on the Time Card Detail
+    // screen: 17:00-19:00 is 2 overtime hours, 40,000. Then the status to A on the Time
+    // Card Header screen: nothing paid.
+    Execute("INSERT INTO Employee (NIP, Nama, GP, RateOT, EmpType, TMakan) VALUES ('H1', 'H1', 203000, 20000, 'HRN', 0)");
+    Execute("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, OTAmount, Status, TotalUangMakan, "
+            "Origin) VALUES ('T20271012H1', 'H1', 9, 0, 203000, 0, 'OUT', 0, 'Punched')");
+    Execute("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, BeriUangMakan) VALUES "
+            "('T20271012H1', '2027-10-12 00:00:00', '2027-10-12 08:00:00', '2027-10-12 17:00:00', 0)");
+    ui::ScopedMsgBoxResponder boxes;
+    DetailScreen* d = OpenDetail(OpenList("TimeCardDetail"), 1);
+    ASSERT_NE(d, nullptr);
+    auto* out = qobject_cast<QDateTimeEdit*>(d->FieldControl("TimeOut"));
+    ASSERT_NE(out, nullptr);
+    out->setFocus();
+    out->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClicks(out, "7");   // the box shows 5:00:00 PM
+    out->setSelectedSection(QDateTimeEdit::AmPmSection);
+    QTest::keyClicks(out, "P");
+    EXPECT_EQ(out->time(), QTime(19, 0));
+    Click("Save");
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20271012H1' and Status = 'OUT' and NormalAmount = 203000 and OTHours = 2 "
+                                      "and OTAmount = 40000 and Origin = 'Corrected'"), 1);
+
+    d = OpenDetail(OpenList("TimeCardHeader"), 1);
+    ASSERT_NE(d, nullptr);
+    Retype(d->FieldControl("Status"), "A");
+    Click("Save");
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20271012H1' and Status = 'A' and NormalAmount = 0 and OTAmount = 0"), 1);
+}
+
 TEST_F(AttendanceScreens, SheetScreenSavesAllOrNothingAndARenamedCardKeepsItsClockTimes)
 {
     Execute("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20240105', '0')");

@@ -582,7 +582,7 @@ TEST_F(EmployeeScreens, MasterScreenShowsTheEmployeesChildListsAndLookups)
         int columns;
         int rows;
         const char* firstCaption;
-    } grids[] = {{0, 44, 2, "PaycheckNo"}, {1, 10, 1, "Id"}, {2, 24, 2, "EmployeeID"}};
+    } grids[] = {{0, 44, 2, "PaycheckNo"}, {1, 11, 1, "Id"}, {2, 24, 2, "EmployeeID"}};   // the cards with their Origin
     for (const auto& g : grids) {
         DataEditGrid* grid = d->ChildGrid(g.index);
         ASSERT_NE(grid, nullptr);
