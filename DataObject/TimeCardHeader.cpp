@@ -104,19 +104,25 @@ void TimeCardHeader::PrepareSave()
 {
     AdoptStoredCard(*this, QStringLiteral("TimeCardHeader"), QStringLiteral("id"), TCID().size() == 9 ? cardrule::CardId(TCID(), NIP()) : TCID());
     // What the save changes, against the row as stored now (none for a new card).
-    QString status;
+    QString status, origin;
     std::vector<double> amounts(3, 0.0);
     if (HasStoredKey() && !IsDeleted()) {
         ado::Recordset rs;
-        rs.Open(QStringLiteral("SELECT [Status], [NormalAmount], [OTAmount], [TotalUangMakan] FROM [TimeCardHeader] WHERE [id]=?"),
+        rs.Open(QStringLiteral("SELECT [Status], [NormalAmount], [OTAmount], [TotalUangMakan], [Origin] FROM [TimeCardHeader] "
+                               "WHERE [id]=?"),
                 *rekamor::SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {KeyValue()});
         if (!rs.Eof()) {
             status = rekamor::IfNull(rs[0].Value(), rekamor::Variant(QString())).toString();
             for (int i = 0; i < 3; ++i)
                 amounts[i] = rekamor::IfNull(rs[i + 1].Value(), rekamor::Variant(0.0)).toDouble();
+            origin = rekamor::IfNull(rs[4].Value(), rekamor::Variant(QString())).toString();
         }
         rs.Close();
     }
+    // A card written without its origin (a new one, or one saved over a stored row) keeps
+    // the stored origin; a new card of the desktop program is a supervisor's.
+    if (Origin().trimmed().isEmpty())
+        SetOrigin(origin.isEmpty() ? cardrule::OriginText(cardrule::Origin::Corrected) : origin);
     m_statusChanged = !IsDeleted() && cardrule::Canonical(Status()) != cardrule::Canonical(status);
     m_amountsTyped = NormalAmount() != amounts[0] || OTAmount() != amounts[1] || TotalUangMakan() != amounts[2];
 }
