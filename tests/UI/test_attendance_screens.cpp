@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <QPointer>
+#include <QScopeGuard>
 #include <tuple>
 #include <vector>
 
@@ -398,6 +399,34 @@ TEST_F(AttendanceScreens, TheSystemMenusCardScreensPriceTheDayTheySave)
     Click("Save");
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20271012H1' and Status = 'A' and NormalAmount = 0 and OTAmount = 0"), 1);
+}
+
+TEST_F(AttendanceScreens, ACardTheDayCannotBePricedWithIsRefusedAfterTheSheetsTransaction)
+{
+    // H1's card of 12 October holds a clock-out before its clock-in; the clerk makes it OUT.
+    Execute("INSERT INTO Employee (NIP, Nama, GP, EmpType) VALUES ('H1', 'H1', 203000, 'HRN')");
+    Execute("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20271012', '0')");
+    Execute("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalAmount) VALUES ('T20271012H1', 'H1', 'A', 0)");
+    Execute("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut) VALUES "
+            "('T20271012H1', '2027-10-12 00:00:00', '2027-10-12 17:00:00', '2027-10-12 08:00:00')");
+    QStringList boxes;
+    int levelAtBox = -1;
+    const ui::MsgBoxResponder before = ui::SetMsgBoxResponder([&](const ui::MsgBoxCall& call) {
+        boxes << call.prompt;
+        levelAtBox = gConnect->ConnnectionObject()->TransactionLevel();
+        return int(ui::vbOK);
+    });
+    const auto restore = qScopeGuard([&] { ui::SetMsgBoxResponder(before); });
+    DetailScreen* d = OpenDetail(OpenList("TimeCardManager"), 1);
+    ASSERT_NE(d, nullptr);
+    DataEditGrid* cards = qobject_cast<MasterScreen*>(d)->ChildGrid(0);
+    RetypeCell(cards, 1, 8, "OUT");
+    Click("Save");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0], "H1, 12/10/2027: jam keluar (12/10/2027 08:00) sebelum jam masuk (12/10/2027 17:00)");
+    EXPECT_EQ(levelAtBox, 0);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20271012H1' and Status = 'A' and NormalAmount = 0"), 1);
+    EXPECT_TRUE(Enabled("Save"));   // the edit stays on screen
 }
 
 TEST_F(AttendanceScreens, SheetScreenSavesAllOrNothingAndARenamedCardKeepsItsClockTimes)
