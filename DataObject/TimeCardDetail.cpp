@@ -1,16 +1,16 @@
 #include "TimeCardDetail.h"
 
+#include "Globals.h"
 #include "Paycheck.h"
 #include "TimeCardHeader.h"
-#include "Globals.h"
 #include "cardrule.h"
 
 #include "ado/connection.h"
 #include "ado/recordset.h"
 
 #include <algorithm>
-#include <optional>
 #include <map>
+#include <optional>
 
 using rekamor::Variant;
 

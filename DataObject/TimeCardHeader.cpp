@@ -10,7 +10,6 @@
 #include "ado/connection.h"
 #include "ado/recordset.h"
 
-#include <vector>
 
 const rekamor::TableDef& TimeCardHeader::Definition()
 {
@@ -100,31 +99,47 @@ void AdoptStoredCard(rekamor::BusinessBase& card, const QString& table, const QS
     rs.Close();
 }
 
+namespace {
+
+// A card's header row as stored, for what a save changes; empty for a card not stored.
+struct StoredHeader {
+    QString status, origin;
+    double amounts[3] = {0, 0, 0};   // NormalAmount, OTAmount, TotalUangMakan
+};
+
+StoredHeader StoredHeaderOf(const rekamor::Variant& id)
+{
+    StoredHeader stored;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [Status], [NormalAmount], [OTAmount], [TotalUangMakan], [Origin] FROM [TimeCardHeader] "
+                           "WHERE [id]=?"),
+            *rekamor::SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {id});
+    if (!rs.Eof()) {
+        stored.status = rekamor::IfNull(rs[0].Value(), rekamor::Variant(QString())).toString();
+        for (int i = 0; i < 3; ++i)
+            stored.amounts[i] = rekamor::IfNull(rs[i + 1].Value(), rekamor::Variant(0.0)).toDouble();
+        stored.origin = rekamor::IfNull(rs[4].Value(), rekamor::Variant(QString())).toString();
+    }
+    rs.Close();
+    return stored;
+}
+
+} // namespace
+
 void TimeCardHeader::PrepareSave()
 {
     AdoptStoredCard(*this, QStringLiteral("TimeCardHeader"), QStringLiteral("id"), TCID().size() == 9 ? cardrule::CardId(TCID(), NIP()) : TCID());
-    // What the save changes, against the row as stored now (none for a new card).
-    QString status, origin;
-    std::vector<double> amounts(3, 0.0);
-    if (HasStoredKey() && !IsDeleted()) {
-        ado::Recordset rs;
-        rs.Open(QStringLiteral("SELECT [Status], [NormalAmount], [OTAmount], [TotalUangMakan], [Origin] FROM [TimeCardHeader] "
-                               "WHERE [id]=?"),
-                *rekamor::SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {KeyValue()});
-        if (!rs.Eof()) {
-            status = rekamor::IfNull(rs[0].Value(), rekamor::Variant(QString())).toString();
-            for (int i = 0; i < 3; ++i)
-                amounts[i] = rekamor::IfNull(rs[i + 1].Value(), rekamor::Variant(0.0)).toDouble();
-            origin = rekamor::IfNull(rs[4].Value(), rekamor::Variant(QString())).toString();
-        }
-        rs.Close();
-    }
+    if (IsDeleted())
+        return;
+    // What the save changes, against the row as stored now.
+    const StoredHeader stored = HasStoredKey() ? StoredHeaderOf(KeyValue()) : StoredHeader{};
     // A card written without its origin (a new one, or one saved over a stored row) keeps
     // the stored origin; a new card of the desktop program is a supervisor's.
     if (Origin().trimmed().isEmpty())
-        SetOrigin(origin.isEmpty() ? cardrule::OriginText(cardrule::Origin::Corrected) : origin);
-    m_statusChanged = !IsDeleted() && cardrule::Canonical(Status()) != cardrule::Canonical(status);
-    m_amountsTyped = NormalAmount() != amounts[0] || OTAmount() != amounts[1] || TotalUangMakan() != amounts[2];
+        SetOrigin(stored.origin.isEmpty() ? cardrule::OriginText(cardrule::Origin::Corrected) : stored.origin);
+    m_statusChanged = cardrule::Canonical(Status()) != cardrule::Canonical(stored.status);
+    m_amountsTyped =
+        NormalAmount() != stored.amounts[0] || OTAmount() != stored.amounts[1] || TotalUangMakan() != stored.amounts[2];
 }
 
 const automation::Members& TimeCardHeader::DispatchMembers() const
