@@ -129,8 +129,9 @@ Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorCha
 
 // A supervisor's status on card `tcid`, or, when `tcid` is empty, on the main-sheet card of
 // employee `nip` on `day`, made when missing (a card made since the caller looked has its
-// rows completed, never doubled). The cards of the day are then worked out. Runs in the
-// caller's transaction; gives back the card's id, and its pricing in `priced`.
+// rows completed, never doubled). The card is then a supervisor's correction and the cards
+// of the day are worked out (SupervisorSaved). Runs in the caller's transaction; gives back
+// the card's id, and its pricing in `priced`.
 QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day, const QString& status,
                   Pricing& priced);
 
