@@ -173,8 +173,19 @@ void PeriodId::PrepareSave()
         rekamor::RefuseSave(refusal.why, refusal.field);
 }
 
+QString PeriodId::CodeRefusal(const QString& code)
+{
+    if (IsPeriodCode(code))
+        return QString();
+    return QStringLiteral("Kode periode \"%1\" bukan tahun dan bulan (yyyymm, bulan 01-12), \n"
+                          "Tolong cek setting periode ")
+        .arg(code);
+}
+
 QString PeriodId::RunRefusal(const QString& code)
 {
+    if (const QString why = CodeRefusal(code); !why.isEmpty())
+        return why;
     const std::vector<PeriodRow> rows = RowsWithCode(code);
     const QString mend = QStringLiteral("\nPerbaiki di %1, lalu jalankan lagi.").arg(PeriodMenu);
     if (rows.size() > 1)

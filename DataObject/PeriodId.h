@@ -38,10 +38,14 @@ public:
     // Whether a period date is missing: the value for no date, or a day before 2 January
     // 1900 (the lenient writes read Null as 1 January 1900).
     static bool NoDay(const variant::Date& date);
-    // Why the payroll run or the card generator cannot pay period `code` from the rows the
-    // table holds: two or more rows carry the code, or its row lacks a date or ends before
-    // it starts. Names the rows and where to mend them; empty when nothing stands in the
-    // way (a code no row carries is the caller's own message). Errors reach the caller.
+    // Why a run cannot take `code` for a period's code: it is no yyyymm (IsPeriodCode);
+    // empty when it is one. Reads nothing.
+    static QString CodeRefusal(const QString& code);
+    // Why the payroll run or the card generator cannot pay period `code`: the code is no
+    // yyyymm (CodeRefusal), or by the rows the table holds: two or more rows carry the code,
+    // or its row lacks a date or ends before it starts. Names the rows and where to mend
+    // them; empty when nothing stands in the way (a code no row carries is the caller's own
+    // message). Errors reach the caller.
     //
     //   if (const QString why = PeriodId::RunRefusal(code); !why.isEmpty()) {
     //       ui::MsgBox(why, ui::vbExclamation);

@@ -4,8 +4,8 @@
 // program makes them: inside the main window, the progress bar moving in its status bar
 // and the message loop turning. Beside each run the bare engine does the same card's work
 // on a copy of the same file (the engine-only time): the reads the generator makes for a
-// card and its writes, each row in its own committed transaction, so that the cost per
-// card is read against what the machine itself manages. Last, one more first run on a
+// card and its writes, one committed transaction per employee-day as the generator commits,
+// so that the cost per card is read against what the machine itself manages. Last, one more first run on a
 // fresh file while the attendance terminal, in a second process, punches on it: the
 // terminal's punch latency is printed beside that run's speed.
 // Usage: bench_generate_month [employees = 300] [days = 31] [rounds = 3]
@@ -66,12 +66,12 @@ private:
     double m_cpu;
 };
 
-// The bare reference: the card's reads and writes with the SQLite C API alone, on a copy of
-// the database made before the generator's first run (a copy, so that neither run finds the
-// other's cards or waits for its locks). Rows are read whole ("SELECT *", as the library
-// reads them) into QVariant values (text as QString, numbers as double or qlonglong), and
-// written with the values the generator stored for the same card, so both write the same
-// figures; the figures themselves are not worked out again here.
+// The bare reference: the card store's reads, writes and commits with the SQLite C API
+// alone, on a copy of the database made before the generator's first run (a copy, so that
+// neither run finds the other's cards or waits for its locks). Rows are read into QVariant
+// values (text as QString, numbers as double or qlonglong), and written with the values the
+// generator stored for the same card, so both write the same figures; the figures
+// themselves are not worked out again here.
 namespace bare {
 
 using Row = std::vector<QVariant>;
@@ -127,12 +127,29 @@ Row ReadRow(sqlite3_stmt* st)
     return row;
 }
 
+void Bind(sqlite3_stmt* st, const std::vector<QVariant>& params)
+{
+    for (size_t i = 0; i < params.size(); ++i)
+        ado::BindStored(st, int(i) + 1, params[i]);
+}
+
+// Every row of a statement bound with `params`.
+std::vector<Row> All(Db& db, const QByteArray& sql, const std::vector<QVariant>& params = {})
+{
+    std::vector<Row> rows;
+    sqlite3_stmt* st = db.Statement(sql);
+    Bind(st, params);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        rows.push_back(ReadRow(st));
+    sqlite3_reset(st);
+    return rows;
+}
+
 // The first row of a statement bound with `params`; false when there is none.
 bool First(Db& db, const QByteArray& sql, const std::vector<QVariant>& params, Row* row = nullptr)
 {
     sqlite3_stmt* st = db.Statement(sql);
-    for (size_t i = 0; i < params.size(); ++i)
-        ado::BindStored(st, int(i) + 1, params[i]);
+    Bind(st, params);
     const bool found = sqlite3_step(st) == SQLITE_ROW;
     if (found && row)
         *row = ReadRow(st);
@@ -140,68 +157,67 @@ bool First(Db& db, const QByteArray& sql, const std::vector<QVariant>& params, R
     return found;
 }
 
-std::vector<Row> All(Db& db, const QByteArray& sql)
+// One write, inside the caller's transaction.
+void Write(Db& db, const QByteArray& sql, const std::vector<QVariant>& params)
 {
-    std::vector<Row> rows;
     sqlite3_stmt* st = db.Statement(sql);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        rows.push_back(ReadRow(st));
-    sqlite3_reset(st);
-    return rows;
-}
-
-// One write in its own committed transaction.
-void Committed(Db& db, const QByteArray& sql, const std::vector<QVariant>& params)
-{
-    db.Exec("BEGIN IMMEDIATE");
-    sqlite3_stmt* st = db.Statement(sql);
-    for (size_t i = 0; i < params.size(); ++i)
-        ado::BindStored(st, int(i) + 1, params[i]);
+    Bind(st, params);
     if (sqlite3_step(st) != SQLITE_DONE) {
         std::fprintf(stderr, "bare: %s: %s\n", sql.constData(), sqlite3_errmsg(db.handle()));
         std::exit(1);
     }
     sqlite3_reset(st);
-    db.Exec("COMMIT");
 }
 
-// The columns the library writes into a card's two rows (all but the row number).
-const QByteArrayList HeaderColumns = {"TCID", "NIP", "NormalHours", "OTHours", "NormalAmount",
-                                      "OTAmount", "Status", "TotalUangMakan", "Keterangan"};
-const QByteArrayList DetailColumns = {"TCID", "Tanggal", "TimeIn", "TimeOut", "TimeInOT", "TimeOutOT", "ShiftCode",
-                                      "BeriUangMakan"};
+// The columns of a card table that the library writes: all but the row number, the TCID
+// first (whatever columns the file's layout has).
+QByteArrayList Columns(Db& db, const char* table)
+{
+    QByteArrayList columns{"TCID"};
+    for (const Row& column : All(db, QByteArray("PRAGMA table_info(") + table + ")")) {
+        const QByteArray name = column[1].toString().toUtf8();
+        if (name.compare("id", Qt::CaseInsensitive) != 0 && name.compare("TCID", Qt::CaseInsensitive) != 0)
+            columns << name;
+    }
+    return columns;
+}
 
-// Every card's rows as stored: TCID -> the columns above.
+// Every card's rows as stored: TCID -> its columns.
 using Cards = std::map<QString, Row>;
 
-Cards ReadCards(const QString& path, const char* table, const QByteArrayList& columns)
-{
-    Db db(path);
+struct Table {
+    QByteArrayList columns;
     Cards cards;
-    for (Row& row : All(db, "SELECT " + columns.join(',') + " FROM " + table))
-        cards[row[0].toString()] = std::move(row);
-    return cards;
+};
+
+Table ReadCards(Db& db, const char* table)
+{
+    Table t{Columns(db, table), {}};
+    for (Row& row : All(db, "SELECT " + t.columns.join(',') + " FROM " + table))
+        t.cards[row[0].toString()] = std::move(row);
+    return t;
 }
 
 struct Stored {
-    Cards headers, details;
+    Table headers, details;
     static Stored Of(const QString& path)
     {
-        return {ReadCards(path, "TimeCardHeader", HeaderColumns), ReadCards(path, "TimeCardDetail", DetailColumns)};
+        Db db(path);
+        return {ReadCards(db, "TimeCardHeader"), ReadCards(db, "TimeCardDetail")};
     }
 };
 
-// Writes `after`'s row of a card in its own transaction: a new row whole, a stored one only
-// in the columns that differ from `before` (nothing when none does).
-void WriteCard(Db& db, const char* table, const QByteArrayList& columns, const QVariant& id, const Row& after,
+// Writes `after`'s row of a card: a new row whole, a stored one only in the columns that
+// differ from `before` (nothing when none does).
+void WriteCard(Db& db, const char* table, const QByteArrayList& columns, const QString& tcid, const Row& after,
                const Row* before)
 {
     if (!before) {
         QByteArray marks = "?";
         for (qsizetype i = 1; i < columns.size(); ++i)
             marks += ",?";
-        Committed(db, QByteArray("INSERT INTO ") + table + " (" + columns.join(',') + ") VALUES (" + marks + ")",
-                  std::vector<QVariant>(after.begin(), after.end()));
+        Write(db, QByteArray("INSERT INTO ") + table + " (" + columns.join(',') + ") VALUES (" + marks + ")",
+              std::vector<QVariant>(after.begin(), after.end()));
         return;
     }
     QByteArray set;
@@ -214,8 +230,8 @@ void WriteCard(Db& db, const char* table, const QByteArrayList& columns, const Q
     }
     if (set.isEmpty())
         return;
-    params.push_back(id);
-    Committed(db, QByteArray("UPDATE ") + table + " SET " + set + " WHERE id=?", params);
+    params.push_back(tcid);
+    Write(db, QByteArray("UPDATE ") + table + " SET " + set + " WHERE TCID=?", params);
 }
 
 QString DayText(const QDate& d)
@@ -223,46 +239,63 @@ QString DayText(const QDate& d)
     return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
 }
 
-// One run over the period as the generator makes it: the period, the staff and the settings
-// once, then for every day its sheet and for every employee the card's reads (its two rows,
-// the plan, the planned shift, the overtime order where the card has overtime) and its writes.
-// `before` holds the cards as the generator found them (empty on the first run), `after`
-// as it left them.
+const Row* Find(const Cards& cards, const QString& tcid)
+{
+    const auto it = cards.find(tcid);
+    return it == cards.end() ? nullptr : &it->second;
+}
+
+// One run over the period as the generator makes it: the period and the settings once, each
+// employee once, then for every day its sheet, and for every employee-day one committed
+// transaction with the card store's work: the day's cards read (header and clock times
+// together), the day's plan and, for a worked card, its overtime order read to price it;
+// on a day without a card its header (figures and all) and its clock-time row inserted, on
+// a day with one the rows whose figures changed updated. `before` holds the cards as the
+// generator found them (empty on the first run), `after` as it left them.
 Span Run(const QString& path, const QDate& first, int days, const Stored& before, const Stored& after)
 {
     Db db(path);
     const Clock clock;
     First(db, "SELECT * FROM PeriodID WHERE Ket=?", {QStringLiteral("202401")});
-    const std::vector<Row> staff = All(db, "SELECT * FROM Employee");
+    const std::vector<Row> staff = All(db, "SELECT NIP FROM Employee");
     for (const char* name : {"JamAwal", "JamAkhir"})
-        First(db, "SELECT * FROM system_variable WHERE VarName=?", {QString::fromLatin1(name)});
+        First(db, "SELECT VarValue FROM system_variable WHERE VarName=?", {QString::fromLatin1(name)});
+    All(db, "SELECT Code, TimeIn, TimeOut FROM Shift");
+    for (const Row& emp : staff)
+        First(db, "SELECT EmpType, GP, RateOT, TMakan, HiredDate FROM Employee WHERE NIP=?", {emp[0]});
     for (int n = 0; n < days; ++n) {
         const QDate day = first.addDays(n);
         const QString sheetId = cardrule::SheetId(day);
-        if (!First(db, "SELECT * FROM TimeCardMaster WHERE TCID=?", {sheetId}))
-            Committed(db, "INSERT INTO TimeCardMaster (TCID, Status) VALUES (?, '0')", {sheetId});
+        if (!First(db, "SELECT * FROM TimeCardMaster WHERE TCID=?", {sheetId})) {
+            db.Exec("BEGIN IMMEDIATE");
+            Write(db, "INSERT INTO TimeCardMaster (TCID, Status) VALUES (?, '0')", {sheetId});
+            db.Exec("COMMIT");
+        }
         const QVariant from = DayText(day), to = DayText(day.addDays(1));
+        const QVariant nextSheet = cardrule::SheetId(day.addDays(1));
         for (const Row& emp : staff) {
             const QString nip = emp[0].toString();
             const QString cardId = sheetId + nip;
-            Row header, detail, plan, line;
-            const bool hasHeader = First(db, "SELECT * FROM TimeCardHeader WHERE TCID=?", {cardId}, &header);
-            const bool hasDetail = First(db, "SELECT * FROM TimeCardDetail WHERE TCID=?", {cardId}, &detail);
-            if (First(db, "SELECT * FROM ShiftEmployee WHERE NIP=? AND Tgl>=? AND Tgl<? ORDER BY Tgl, LineNumber",
-                      {nip, from, to}, &plan))
-                First(db, "SELECT * FROM Shift WHERE Code=?", {plan[3]}, &line);
-            const Row& newDetail = after.details.at(cardId);
-            if (!newDetail[4].toString().startsWith(QLatin1String("1900-01-01")))
-                First(db, "SELECT * FROM OvertimeDetail WHERE NIP=? AND Tanggal>=? AND Tanggal<? ORDER BY id",
-                      {nip, from, to}, &line);
-            const auto was = [cardId](const Cards& cards) {
-                const auto it = cards.find(cardId);
-                return it == cards.end() ? nullptr : &it->second;
-            };
-            WriteCard(db, "TimeCardHeader", HeaderColumns, hasHeader ? header[0] : QVariant(),
-                      after.headers.at(cardId), hasHeader ? was(before.headers) : nullptr);
-            WriteCard(db, "TimeCardDetail", DetailColumns, hasDetail ? detail[0] : QVariant(), newDetail,
-                      hasDetail ? was(before.details) : nullptr);
+            db.Exec("BEGIN IMMEDIATE");
+            const std::vector<Row> cards =
+                All(db,
+                    "SELECT h.TCID, h.NIP, h.Status, h.NormalHours, h.OTHours, h.NormalAmount, h.OTAmount, "
+                    "h.TotalUangMakan, h.Keterangan, d.TCID, d.TimeIn, d.TimeOut, d.TimeInOT, d.TimeOutOT, d.ShiftCode, "
+                    "d.BeriUangMakan FROM TimeCardHeader h LEFT JOIN TimeCardDetail d ON d.TCID=h.TCID "
+                    "WHERE h.NIP=? AND h.TCID>=? AND h.TCID<?",
+                    {nip, sheetId, nextSheet});
+            First(db, "SELECT ShiftCode FROM ShiftEmployee WHERE NIP=? AND Tgl>=? AND Tgl<? ORDER BY Tgl, LineNumber",
+                  {nip, from, to});
+            const Row& header = after.headers.cards.at(cardId);
+            if (cardrule::IsWorked(header[size_t(after.headers.columns.indexOf("Status"))].toString()))
+                First(db, "SELECT TimeIn, TimeOut FROM OvertimeDetail WHERE NIP=? AND Tanggal>=? AND Tanggal<? ORDER BY id",
+                      {nip, from, to});
+            const bool made = cards.empty();
+            WriteCard(db, "TimeCardHeader", after.headers.columns, cardId, header,
+                      made ? nullptr : Find(before.headers.cards, cardId));
+            WriteCard(db, "TimeCardDetail", after.details.columns, cardId, after.details.cards.at(cardId),
+                      made ? nullptr : Find(before.details.cards, cardId));
+            db.Exec("COMMIT");
         }
     }
     return clock.Elapsed();
@@ -272,7 +305,7 @@ Span Run(const QString& path, const QDate& first, int days, const Stored& before
 void Check(const QString& path, const Stored& generated)
 {
     const Stored written = Stored::Of(path);
-    if (written.headers != generated.headers || written.details != generated.details)
+    if (written.headers.cards != generated.headers.cards || written.details.cards != generated.details.cards)
         std::fprintf(stderr, "bare reference: its cards differ from the generator's\n");
 }
 

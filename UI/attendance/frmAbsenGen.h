@@ -3,8 +3,9 @@
 // narrows the list by department, employee type and position level ("&Refresh"); step 2
 // takes the pay period and the defaults of new cards and runs CAbsen ("&Proses") for the
 // employees that step 1's boxes show when "&Proses" is pressed. Step 2 opens on the
-// latest registered pay period; a month without a period is refused with a message and
-// the wizard stays open. While the run goes on step 2's buttons and the menu command are
+// latest registered pay period; a month without a period, and a period the generator
+// refuses (a run of it going on, a period it cannot run), is refused with a message and the
+// wizard stays open with what the clerk chose. While the run goes on step 2's buttons and the menu command are
 // off. The menu opens it with
 // ShowGenerationWizard, which returns when the wizard is closed.
 

@@ -1,27 +1,52 @@
 #pragma once
-// The hold of a running payroll run on its pay period, shared by every program on the
-// database file: a lock on one byte (the period's number) of the file "<database>-run.lock"
-// beside it. The system drops the lock when the holder closes it or ends in any way, killed
-// or cut off included, so a held lock always means a run that is still alive, and a period
+// The hold of a long run on its pay period (the card generator or the payroll run), shared
+// by every program on the database file: locks on bytes of the file "<database>-run.lock"
+// beside it. One run of a period at a time, whatever its job: the period's byte (its
+// number, yyyymm) is held by the one run that goes on. Its job's byte (1,000,000 for the
+// generator, 2,000,000 for the payroll, + the period's number) is taken first, so a refused
+// run learns which job holds the period, and two runs of one job meet on the job's byte.
+// The system drops the locks when the holder closes the file or ends in any way, killed or
+// cut off included, so a held lock always means a run that is still alive, and a period
 // whose run left work behind without its lock is one whose run stopped.
+//
+//   const RunLock hold(databasePath, code, RunLock::Job::Payroll);
+//   if (!hold.Held()) {
+//       ui::MsgBox(hold.Error().isEmpty() ? hold.Refusal() : hold.Error(), ui::vbExclamation);
+//       return;   // nothing written
+//   }
 
 #include <QString>
 
 class RunLock {
 public:
-    // Tries to take the lock of slot `slot` (from 0) for the database file `databasePath`.
-    RunLock(const QString& databasePath, int slot);
+    enum class Job { Generator, Payroll };
+
+    // Tries to take period `period` (a yyyymm code) for job `job` on the database file
+    // `databasePath`. A run refused lets go of everything at once.
+    RunLock(const QString& databasePath, const QString& period, Job job);
     ~RunLock();
     RunLock(const RunLock&) = delete;
     RunLock& operator=(const RunLock&) = delete;
 
-    // Whether this object holds the lock.
+    // Whether this object holds the period.
     bool Held() const { return m_held; }
     // Why the lock file could not be used; empty when it could (held, or held by another).
     QString Error() const { return m_error; }
+    // When the period is held by another run: the clerk's message naming the job that runs,
+    // "Generate ... periode <code> sedang berjalan di program lain. Tunggu sampai selesai.".
+    QString Refusal() const;
 
 private:
+    // Takes byte `slot` for this object; false when another holds it, or on an error.
+    bool Take(int slot);
+    // Whether another holder has byte `slot`.
+    bool HeldElsewhere(int slot);
+    // Keeps the last system error on the lock file as Error().
+    void Failed();
+
+    QString m_path, m_period;
     int m_fd = -1;
     bool m_held = false;
+    Job m_running = Job::Payroll;   // the job that holds the period, when not held
     QString m_error;
 };

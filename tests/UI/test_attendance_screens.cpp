@@ -12,6 +12,7 @@
 #include "kit/screens/masterscreen.h"
 #include "kit/toolbar/findsubtools.h"
 #include "payroll/cpaycheck.h"
+#include "payroll/runlock.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -764,6 +765,57 @@ TEST_F(Wizard, AMonthWithoutAPeriodIsRefusedAndTheWizardStaysOpenWithItsChoices)
     // worked on the working day, so they carry no shift code ("GP" names no shift).
     EXPECT_EQ(Count("TimeCardMaster"), 1);
     EXPECT_EQ(Where("TimeCardDetail", "ShiftCode = '' and TimeIn = '2006-04-01 08:00:00'"), 3);
+    EXPECT_EQ(AbsenGenStep1(), nullptr);
+    EXPECT_EQ(AbsenGenStep2(), nullptr);
+}
+
+TEST_F(Wizard, APeriodTheGeneratorRefusesKeepsTheWizardOpenWithTheClerksChoices)
+{
+    ui::ScopedMsgBoxResponder boxes;
+    // The payroll run of May 2006 goes on in another program.
+    auto payroll = std::make_unique<RunLock>(rekamor::SharedConnection()->DataSource(), QStringLiteral("200605"),
+                                             RunLock::Job::Payroll);
+    ASSERT_TRUE(payroll->Held());
+    QStringList said;
+    bool stayedOpen = true;
+    RunWizard(
+        [](frmAbsenGenStep1* s1) {
+            QTest::keyClicks(s1->txtDept->lineEdit(), "ADM");
+            s1->cmdNext->setFocus();
+            QTest::keyClick(s1->cmdNext, Qt::Key_Space);
+        },
+        [&](frmAbsenGenStep2* s2) {
+            s2->txtAbsenShift->selectAll();
+            QTest::keyClicks(s2->txtAbsenShift, "N");
+            const auto proses = [&] {
+                s2->cmdNext->setFocus();
+                QTest::keyClick(s2->cmdNext, Qt::Key_Space);
+                said << boxes.Last().prompt;
+            };
+            const auto open = [&] {
+                return s2->isVisible() && AbsenGenStep2() == s2 && AbsenGenStep1()
+                       && AbsenGenStep1()->txtDept->currentText() == "ADM" && s2->txtAbsenShift->text() == "N"
+                       && s2->PeriodCode() == "200605" && Count("TimeCardMaster") == 0;
+            };
+            proses();
+            stayedOpen = open();
+            // The payroll is over, but the period's end is stored before its start.
+            payroll.reset();
+            Execute("UPDATE PeriodID SET DateEnd = '2006-04-30 00:00:00' WHERE PeriodID = 1");
+            proses();
+            stayedOpen = stayedOpen && open();
+            // Mended: the run goes with the choices the clerk made before the refusals.
+            Execute("UPDATE PeriodID SET DateEnd = '2006-05-02 00:00:00' WHERE PeriodID = 1");
+            proses();
+        });
+    ASSERT_EQ(said.size(), 3);
+    EXPECT_EQ(said[0], "Generate slip gaji periode 200605 sedang berjalan di program lain. Tunggu sampai selesai.");
+    EXPECT_TRUE(said[1].startsWith("DateEnd periode 200605 (4/30/2006) sebelum DateStart (5/1/2006).")) << said[1].toStdString();
+    EXPECT_EQ(said[2].left(10), "Selesai di");
+    EXPECT_TRUE(stayedOpen);
+    // E2 of ADM on both days, as the clerk chose; then the wizard closed.
+    EXPECT_EQ(Count("TimeCardHeader"), 2);
+    EXPECT_EQ(Where("TimeCardHeader", "NIP = 'E2'"), 2);
     EXPECT_EQ(AbsenGenStep1(), nullptr);
     EXPECT_EQ(AbsenGenStep2(), nullptr);
 }

@@ -259,8 +259,8 @@ TEST_F(Generator, ARunOfThePeriodAliveInAnotherProgramIsToldAndNothingIsWritten)
 {
     Period("202401", "2024-01-01", "2024-01-02");
     Employee("E1", "HRN", 100000);
-    // Another program's run holds the period (the generator's lock beside the payroll's).
-    const RunLock other(rekamor::SharedConnection()->DataSource(), 1000000 + 202401);
+    // Another program's run holds the period.
+    const RunLock other(rekamor::SharedConnection()->DataSource(), QStringLiteral("202401"), RunLock::Job::Generator);
     ASSERT_TRUE(other.Held());
     ui::ScopedMsgBoxResponder boxes;
     Generate("202401");

@@ -315,6 +315,8 @@ TEST_F(PayrollDates, TheRunAndTheGeneratorRefuseAPeriodTheFileHoldsUnsoundly)
     AddPeriod(2, QStringLiteral("202512"), QStringLiteral("NULL"), QStringLiteral("NULL"));
     AddPeriod(3, QStringLiteral("202602"), QStringLiteral("'2026-02-01 00:00:00'"), QStringLiteral("'2026-02-28 00:00:00'"));
     AddPeriod(4, QStringLiteral("202602"), QStringLiteral("'2027-02-01 00:00:00'"), QStringLiteral("'2027-02-28 00:00:00'"));
+    // A code that is no year and month, stored before the period's rules held it.
+    AddPeriod(5, QStringLiteral("2027-1"), QStringLiteral("'2027-01-01 00:00:00'"), QStringLiteral("'2027-01-31 00:00:00'"));
     struct Case {
         const char* code;
         QString says;
@@ -324,6 +326,7 @@ TEST_F(PayrollDates, TheRunAndTheGeneratorRefuseAPeriodTheFileHoldsUnsoundly)
         {"202512", "DateStart dan DateEnd periode 202512 (PeriodID 2) kosong." + Mend},
         {"202602", "Kode periode 202602 dipakai 2 periode (PeriodID 3, 2/1/2026 s/d 2/28/2026; PeriodID 4, 2/1/2027 "
                    "s/d 2/28/2027). Tidak jelas periode mana yang dimaksud." + Mend},
+        {"2027-1", "Kode periode \"2027-1\" bukan tahun dan bulan (yyyymm, bulan 01-12), \nTolong cek setting periode "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
