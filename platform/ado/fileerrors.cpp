@@ -123,7 +123,8 @@ QString InProgramWords(const ErrorEntry& e, Doing doing, const std::function<QSt
             return QString();
         if (field && named.isEmpty())
             *field = column;
-        named << (column + QLatin1Char(' ') + valueOf(column)).trimmed();
+        const QString value = valueOf(column);
+        named << column + QLatin1Char(' ') + (value.isEmpty() ? QStringLiteral("kosong") : value);
     }
     return named.join(QStringLiteral(", ")) + QStringLiteral(" sudah ada.");
 }
