@@ -261,7 +261,7 @@ void ClockDialog::PunchByEnter()
         if (!SaveAbsen())
             return;
     } catch (const std::exception& e) {
-        ShowErrors(e);
+        ShowErrors(e, ado::Doing::Punch);
         return;
     }
     ShowEmployee();
@@ -290,7 +290,7 @@ void ClockDialog::SimpanClicked()
         if (!saved)
             ui::MsgBox(QStringLiteral("Gagal Simpan Record ini."), ui::vbExclamation);
     } catch (const std::exception& e) {
-        ShowErrors(e);
+        ShowErrors(e, ado::Doing::Punch);
     }
     m_nik->clear();
 }

@@ -35,13 +35,18 @@ bool openLogFile()
 
 } // namespace
 
-void ShowErrors(const variant::VbError& error)
+void ShowErrors(const variant::VbError& error, ado::Doing doing)
 {
     ado::Connection* cn = TerminalConnection();
     if (!cn) {
         ui::MsgBox(error.description(), ui::vbOKOnly);
         return;
     }
+    if (const auto* engine = dynamic_cast<const ado::Error*>(&error))
+        if (const QString words = ado::InProgramWords(engine->entry(), doing); !words.isEmpty()) {
+            ui::MsgBox(words, ui::vbExclamation);
+            return;
+        }
     QString text;
     if (cn->Errors().Count() > 0) {
         text = QStringLiteral("\nDatabase Errors: \n") + QString(40, QLatin1Char('-')) + QLatin1Char('\n');
@@ -56,13 +61,13 @@ void ShowErrors(const variant::VbError& error)
     ui::MsgBox(text, ui::vbExclamation);
 }
 
-void ShowErrors(const std::exception& error)
+void ShowErrors(const std::exception& error, ado::Doing doing)
 {
     if (auto vb = dynamic_cast<const variant::VbError*>(&error)) {
-        ShowErrors(*vb);
+        ShowErrors(*vb, doing);
         return;
     }
-    ShowErrors(variant::VbError(-1, QString::fromLocal8Bit(error.what())));
+    ShowErrors(variant::VbError(-1, QString::fromLocal8Bit(error.what())), doing);
 }
 
 QString NoSuchDayMessage() { return QStringLiteral("Tanggal tidak ada di bulan ini !"); }

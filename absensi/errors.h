@@ -1,6 +1,7 @@
 #pragma once
 // The terminal's error box, its error log (VOSKLOG.TXT) and the messages several screens show.
 
+#include "ado/fileerrors.h"
 #include "variant/variant.h"
 
 #include <QString>
@@ -9,11 +10,12 @@
 
 namespace pindalo {
 
-// The database-error box for `error`: the bare text while no connection exists, else the
-// provider's errors after "Database Errors: " or the program error after
-// "This program has error: ".
-void ShowErrors(const variant::VbError& error);
-void ShowErrors(const std::exception& error);
+// The database-error box for `error`: the bare text while no connection exists; the
+// programs' own words for an engine error the user can act on (another program's lock, with
+// what to do again for what the user was `doing`); else the provider's errors after
+// "Database Errors: " or the program error after "This program has error: ".
+void ShowErrors(const variant::VbError& error, ado::Doing doing = ado::Doing::Save);
+void ShowErrors(const std::exception& error, ado::Doing doing = ado::Doing::Save);
 
 // "Tanggal tidak ada di bulan ini !": shown wherever a day the month lacks is typed or
 // composed.

@@ -8,6 +8,7 @@
 
 #include "ado/connection.h"
 #include "ado/errors.h"
+#include "ado/fileerrors.h"
 #include "ado/recordset.h"
 
 #include <QCursor>
@@ -137,6 +138,50 @@ private:
     bool m_shown;
 };
 
+// A failed save told to the user: a refusal of the record's own rules in its words; the
+// engine's errors a clerk can act on (another program's lock, a duplicate key named with the
+// record's values) in the programs' words, the field of a duplicate taken for the refused
+// one; any other error in the library's error box.
+void TellSaveError(const BusinessBase& record, const variant::VbError& e)
+{
+    // A refusal is kept until the outermost save is over (SaveDepth), so its box never
+    // stands while an owner's transaction is open.
+    const auto refuse = [](const QString& why) {
+        LastErrNumber() = ErrSaveRefused;
+        LastErrDescription() = why;
+        if (t_save.refusal.isEmpty())
+            t_save.refusal = why;
+    };
+    if (e.number() == ErrSaveRefused) {
+        refuse(e.description());
+        return;
+    }
+    if (const auto* engine = dynamic_cast<const ado::Error*>(&e)) {
+        const TableDef& def = record.Def();
+        auto fieldOf = [&](const QString& column) {
+            for (int i = 0; i < def.FieldCount(); ++i)
+                if (def.FieldAt(i).column.compare(column, Qt::CaseInsensitive) == 0)
+                    return i;
+            return -1;
+        };
+        QString column;
+        const QString words = ado::InProgramWords(
+            engine->entry(), ado::Doing::Save,
+            [&](const QString& c) {
+                const int i = fieldOf(c);
+                return i < 0 ? QString() : record.Value(i).toString();
+            },
+            &column);
+        if (!words.isEmpty()) {
+            const int i = column.isEmpty() ? -1 : fieldOf(column);
+            LastRefusedField() = i < 0 ? QString() : def.FieldAt(i).name;
+            refuse(words);
+            return;
+        }
+    }
+    ReportError(e.number(), e.description(), record.ClassName(), QStringLiteral("Save"));
+}
+
 } // namespace
 
 // --- Save ---
@@ -184,14 +229,7 @@ bool BusinessBase::Save(bool bolStartTran)
             }
         } catch (const variant::VbError& e) {
             undo();
-            if (e.number() == ErrSaveRefused) {
-                LastErrNumber() = ErrSaveRefused;
-                LastErrDescription() = e.description();
-                if (t_save.refusal.isEmpty())
-                    t_save.refusal = e.description();
-            }
-            else
-                ReportError(e.number(), e.description(), ClassName(), QStringLiteral("Save"));
+            TellSaveError(*this, e);
             return false;
         }
     } else {
@@ -199,7 +237,7 @@ bool BusinessBase::Save(bool bolStartTran)
             if (!SaveLines())
                 return false;
         } catch (const variant::VbError& e) {
-            ReportError(e.number(), e.description(), ClassName(), QStringLiteral("Save"));
+            TellSaveError(*this, e);
             return false;
         }
     }

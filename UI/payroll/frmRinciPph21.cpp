@@ -9,6 +9,7 @@
 #include "kit/base/connection.h"
 #include "kit/base/errors.h"
 #include "kit/base/library.h"
+#include "ui/msgbox.h"
 #include "ui/twips.h"
 
 #include <QCheckBox>
@@ -458,51 +459,85 @@ void frmRinciPph21::ClearDetail()
 
 void frmRinciPph21::Display(const QString& sNip, int16_t nTahun, int16_t nBulan)
 {
-    try {
-        // The identity, and with it the PTKP, is that of the employee whose figures show.
-        {
-            ado::Recordset who;
-            who.Open(QStringLiteral("select Nama, Kelamin, Status from Employee where NIP=?"), Shared(), ado::adOpenKeyset,
-                     ado::adLockReadOnly, -1, {Variant(sNip)});
-            const auto text = [&](const char* column) {
-                return who.Eof() ? QString() : rekamor::IfNull(who[QString::fromLatin1(column)].Value(), Variant(QString())).toString();
-            };
-            txtNip->setText(sNip);
-            txtNama->setText(text("Nama"));
-            txtKelamin->setText(text("Kelamin"));
-            txtStatus->setText(text("Status"));
-            who.Close();
+    // Another program may delete the month's pay check between the reads of the figures (a
+    // payroll run again deletes the period's pay checks and makes them anew, one after
+    // another); the sums then read as no value. The worksheet looks once more and shows what
+    // is there, or tells the clerk that the pay check is gone.
+    for (int look = 1;; ++look) {
+        try {
+            DisplayFigures(sNip, nTahun, nBulan);
+            return;
+        } catch (...) {
+            if (ErrorOf(std::current_exception()).number != variant::ErrInvalidUseOfNull || look > 1) {
+                ReportDatabaseError(QStringLiteral("Lumora"));
+                return;
+            }
         }
-        const auto code = [nTahun](int month) {
-            return QString::number(nTahun) + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
-        };
-        ShowHeadings(nBulan);
-
-        ado::Recordset month;
-        month.Open(QStringLiteral("select * from paycheck where PayPeriod=? and EmployeeId=?"), Shared(),
-                   ado::adOpenKeyset, ado::adLockReadOnly, -1, {Variant(code(nBulan)), Variant(sNip)});
-        ClearDetail();
-        if (month.Eof()) {
-            month.Close();
+        bool there = true;
+        try {
+            const QString period = QString::number(nTahun) + QStringLiteral("%1").arg(nBulan, 2, 10, QLatin1Char('0'));
+            there = rekamor::GetSQLValue(QStringLiteral("select count(*) from paycheck where PayPeriod=? and EmployeeId=?"),
+                                         {Variant(period), Variant(sNip)})
+                        .toLong()
+                > 0;
+        } catch (...) {
+            ReportDatabaseError(QStringLiteral("Lumora"));
             return;
         }
-        ColumnFill(m_cells[0], Column::Month, month, txtStatus->text()).Run();
-        month.Close();
-
-        const QString sums = QStringLiteral(
-            "select sum(salary) as S_Salary,sum(tpph) as S_Tpph, sum(TJabatan) as S_TJabatan,sum(TTransport) as S_TTransport, "
-            "sum(TMakan) as S_TMakan, sum(TKesehatan) as S_TKesehatan, sum(TLain) as S_TLain, "
-            "sum(Incentive) as s_Incentive,sum(Jamsostek) as S_Jamsostek from paycheck "
-            "where PayPeriod>=? and PayPeriod<=? and EmployeeId=?");
-        // The running totals of the worksheet's year: January's up-to-last-month column is empty.
-        for (const auto& [column, upTo] : {std::pair{Column::UpToLast, nBulan - 1}, std::pair{Column::UpToThis, int(nBulan)}}) {
-            ado::Recordset total;
-            total.Open(sums, Shared(), ado::adOpenKeyset, ado::adLockReadOnly, -1,
-                       {Variant(code(1)), Variant(code(upTo)), Variant(sNip)});
-            ColumnFill(m_cells[int(column)], column, total, txtStatus->text()).Run();
-            total.Close();
+        if (!there) {
+            ClearDetail();
+            ui::MsgBox(QStringLiteral("Slip gaji %1 bulan %2 %3 sudah dihapus program lain; buka lagi.")
+                           .arg(sNip, txtBulan->currentText())
+                           .arg(nTahun),
+                       ui::vbExclamation);
+            return;
         }
-    } catch (...) {
-        ReportDatabaseError(QStringLiteral("Lumora"));
+    }
+}
+
+void frmRinciPph21::DisplayFigures(const QString& sNip, int16_t nTahun, int16_t nBulan)
+{
+    // The identity, and with it the PTKP, is that of the employee whose figures show.
+    {
+        ado::Recordset who;
+        who.Open(QStringLiteral("select Nama, Kelamin, Status from Employee where NIP=?"), Shared(), ado::adOpenKeyset,
+                 ado::adLockReadOnly, -1, {Variant(sNip)});
+        const auto text = [&](const char* column) {
+            return who.Eof() ? QString() : rekamor::IfNull(who[QString::fromLatin1(column)].Value(), Variant(QString())).toString();
+        };
+        txtNip->setText(sNip);
+        txtNama->setText(text("Nama"));
+        txtKelamin->setText(text("Kelamin"));
+        txtStatus->setText(text("Status"));
+        who.Close();
+    }
+    const auto code = [nTahun](int month) {
+        return QString::number(nTahun) + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+    };
+    ShowHeadings(nBulan);
+
+    ado::Recordset month;
+    month.Open(QStringLiteral("select * from paycheck where PayPeriod=? and EmployeeId=?"), Shared(),
+               ado::adOpenKeyset, ado::adLockReadOnly, -1, {Variant(code(nBulan)), Variant(sNip)});
+    ClearDetail();
+    if (month.Eof()) {
+        month.Close();
+        return;
+    }
+    ColumnFill(m_cells[0], Column::Month, month, txtStatus->text()).Run();
+    month.Close();
+
+    const QString sums = QStringLiteral(
+        "select sum(salary) as S_Salary,sum(tpph) as S_Tpph, sum(TJabatan) as S_TJabatan,sum(TTransport) as S_TTransport, "
+        "sum(TMakan) as S_TMakan, sum(TKesehatan) as S_TKesehatan, sum(TLain) as S_TLain, "
+        "sum(Incentive) as s_Incentive,sum(Jamsostek) as S_Jamsostek from paycheck "
+        "where PayPeriod>=? and PayPeriod<=? and EmployeeId=?");
+    // The running totals of the worksheet's year: January's up-to-last-month column is empty.
+    for (const auto& [column, upTo] : {std::pair{Column::UpToLast, nBulan - 1}, std::pair{Column::UpToThis, int(nBulan)}}) {
+        ado::Recordset total;
+        total.Open(sums, Shared(), ado::adOpenKeyset, ado::adLockReadOnly, -1,
+                   {Variant(code(1)), Variant(code(upTo)), Variant(sNip)});
+        ColumnFill(m_cells[int(column)], column, total, txtStatus->text()).Run();
+        total.Close();
     }
 }

@@ -83,6 +83,8 @@ private:
     // The three figure columns' headings for a month; an error for a month outside 1 to 12.
     void ShowHeadings(int month);
     void ClearDetail();
+    // The figures of `Display`, raising what goes wrong.
+    void DisplayFigures(const QString& sNip, int16_t nTahun, int16_t nBulan);
 
     QLineEdit* txtBangsa = nullptr;
     QLineEdit* txtMetode = nullptr;

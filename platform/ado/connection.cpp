@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <sqlite3.h>
 
 namespace ado {
@@ -17,7 +18,7 @@ namespace ado {
 namespace {
 
 // Busy waits for another program's write before a statement gives up as locked.
-constexpr int BusyTimeoutMs = 10000;
+std::atomic<int> BusyTimeoutMs = 10000;
 // Prepared statements and rewrites kept per connection before the caches start afresh.
 constexpr int StatementCacheLimit = 200;
 constexpr int RewriteCacheLimit = 2000;
@@ -97,6 +98,11 @@ QString JetConnectionString(const QString& dataSource)
                           "Jet OLEDB:Create System Database=False;Jet OLEDB:Encrypt Database=False;"
                           "Jet OLEDB:Don't Copy Locale on Compact=False;Jet OLEDB:Compact Without Replica Repair=False;"
                           "Jet OLEDB:SFP=False");
+}
+
+void SetBusyTimeout(int milliseconds)
+{
+    BusyTimeoutMs = milliseconds;
 }
 
 QString QuoteText(const QString& text)
@@ -198,7 +204,7 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
     std::optional<ErrorEntry> refused;
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
-        WaitWhileBusy(db, BusyTimeoutMs);
+        WaitWhileBusy(db, BusyTimeoutMs.load());
         // Nothing is written before the file has passed its checks and reads as the newest layout.
         refused = CheckOpenedFile(db, path, shown);
         if (!refused)
@@ -265,7 +271,7 @@ void Connection::CommitTrans()
 {
     beginOperation();
     if (m_level == 0)
-        raise({ErrNoTransaction, SourceJet, AdoErrorText(ErrNoTransaction), QString(), 0});
+        raise({ErrNoTransaction, SourceJet, AdoErrorText(ErrNoTransaction), QString(), 0, {}});
     const QString sql = m_level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ado_%1").arg(m_level);
     const int rc = transactionStatement(sql);
     if (rc != SQLITE_OK)
@@ -277,7 +283,7 @@ void Connection::RollbackTrans()
 {
     beginOperation();
     if (m_level == 0)
-        raise({ErrNoTransaction, SourceJet, AdoErrorText(ErrNoTransaction), QString(), 0});
+        raise({ErrNoTransaction, SourceJet, AdoErrorText(ErrNoTransaction), QString(), 0, {}});
     const QString sql = m_level == 1 ? QStringLiteral("ROLLBACK")
                                      : QStringLiteral("ROLLBACK TO ado_%1; RELEASE ado_%1").arg(m_level);
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
@@ -443,7 +449,7 @@ std::shared_ptr<const jet::Rewritten> Connection::rewritten(const QString& sql)
         cached = std::make_shared<const jet::Rewritten>(jet::Rewrite(sql, &m_schema));
     } catch (const jet::SqlError& e) {
         m_rewrites.remove(sql);
-        raise({e.number, SourceJet, e.description, e.sqlState, 0});
+        raise({e.number, SourceJet, e.description, e.sqlState, 0, {}});
     }
     const auto result = cached;
     if (m_rewrites.size() > RewriteCacheLimit) {
@@ -477,7 +483,7 @@ Connection::Prepared Connection::prepare(const QString& jetSql, const Parameters
         for (size_t i = 0; i < all.size(); ++i)
             BindStored(p.stmt, int(i) + 1, ParameterStorage(all[i], i < info.dateParams.size() && info.dateParams[i]));
     } catch (const Error& e) {
-        raise({e.number(), e.source(), e.description(), QString(), 0});
+        raise({e.number(), e.source(), e.description(), QString(), 0, {}});
     }
     return p;
 }

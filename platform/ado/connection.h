@@ -39,6 +39,10 @@ QString DateLiteral(const variant::Variant& date);
 // the Admin user, `dataSource`, shared mode and the provider's other options.
 QString JetConnectionString(const QString& dataSource);
 
+// How long a statement of a connection opened from now on waits for another program's lock
+// before it fails as locked: 10 s in the programs; tests shorten it to see the failure.
+void SetBusyTimeout(int milliseconds);
+
 // The columns of a statement's rows, worked out once per prepared statement: each one's
 // name, field type and the table column a record set writes it to, with lookup by name.
 struct ColumnInfo {

@@ -36,6 +36,45 @@ quint32 BigEndian(const QByteArray& bytes, int at, int size)
 const QByteArray Magic("SQLite format 3\0", 16);
 constexpr int HeaderSize = 100;
 
+// Whether the write-ahead log beside the file holds anything (a status call, see datafile.h).
+bool LogHoldsPages(const QString& path)
+{
+    return QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+}
+
+// A whole database file is as long as its header says (when the file's change counter says
+// the count is current) and a whole number of its pages.
+std::optional<ErrorEntry> CutShort(const FileStart& start, const QString& shown)
+{
+    const QByteArray& header = start.header;
+    if (start.rc != SQLITE_OK || header.size() < HeaderSize || !header.startsWith(Magic))
+        return std::nullopt;
+    const qint64 size = start.size;
+    quint32 pageSize = BigEndian(header, 16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const quint32 pages = BigEndian(header, 28, 4);
+    const bool countHolds = pages != 0 && BigEndian(header, 24, 4) == BigEndian(header, 92, 4);
+    const qint64 wanted = qint64(pageSize) * pages;
+    if (countHolds && size < wanted)
+        return FileError(FileProblem::Truncated, shown, QStringLiteral("%1 bytes of the %2 its header gives").arg(size).arg(wanted));
+    if (pageSize >= 512 && size % pageSize != 0)
+        return FileError(FileProblem::Truncated, shown,
+                         QStringLiteral("%1 bytes, which is no whole number of its %2-byte pages").arg(size).arg(pageSize));
+    return std::nullopt;
+}
+
+// The engine's refusal of an opened file. A file whose pages are neither in it nor in its
+// log is "malformed" to the engine; the file's length against its header tells it as cut
+// short, which the engine's answer has now confirmed.
+ErrorEntry RefusedByEngine(sqlite3* db, int rc, const QString& path, const QString& shown)
+{
+    if ((rc & 0xff) == SQLITE_CORRUPT)
+        if (auto cut = CutShort(ReadFileStart(path), shown))
+            return *cut;
+    return EngineError(db, rc, QString(), shown);
+}
+
 } // namespace
 
 FileStart ReadFileStart(const QString& path)
@@ -83,6 +122,7 @@ std::optional<ErrorEntry> CheckFileBeforeOpen(const QString& path, const QString
     }
     if (!Writable(info.absolutePath()))
         return FileError(FileProblem::ReadOnlyFolder, QDir::toNativeSeparators(info.absolutePath()));
+    const bool loggedBefore = LogHoldsPages(path);
     const FileStart start = ReadFileStart(path);
     if (start.rc != SQLITE_OK)
         return FileError(FileProblem::CannotOpen, shown, QString::fromUtf8(sqlite3_errstr(start.rc)), start.rc);
@@ -99,18 +139,15 @@ std::optional<ErrorEntry> CheckFileBeforeOpen(const QString& path, const QString
         return FileError(FileProblem::NotADatabase, shown);
     if (header.size() < HeaderSize)
         return FileError(FileProblem::Truncated, shown, QStringLiteral("%1 bytes, less than a database header").arg(size));
-    quint32 pageSize = BigEndian(header, 16, 2);
-    if (pageSize == 1)
-        pageSize = 65536;
-    // The page count of the header holds when the file's change counter says it is current.
-    const quint32 pages = BigEndian(header, 28, 4);
-    const bool countHolds = pages != 0 && BigEndian(header, 24, 4) == BigEndian(header, 92, 4);
-    const qint64 wanted = qint64(pageSize) * pages;
-    if (countHolds && size < wanted)
-        return FileError(FileProblem::Truncated, shown, QStringLiteral("%1 bytes of the %2 its header gives").arg(size).arg(wanted));
-    if (pageSize >= 512 && size % pageSize != 0)
-        return FileError(FileProblem::Truncated, shown,
-                         QStringLiteral("%1 bytes, which is no whole number of its %2-byte pages").arg(size).arg(pageSize));
+    // Committed pages may be in the log beside the file rather than in it: while a program
+    // checks the log into the file the header (its first page) runs ahead of the pages
+    // written after it, and a checkpoint cut off (a program killed, the power gone) leaves the
+    // file so until the engine's next checkpoint writes the rest from the log. The engine
+    // reads such a file whole, so its length is judged here only when no log holds pages,
+    // looked for before and after the file's start was read; otherwise the engine's own
+    // reading after the open decides (CheckOpenedFile).
+    if (!loggedBefore && !LogHoldsPages(path))
+        return CutShort(start, shown);
     return std::nullopt;
 }
 
@@ -132,9 +169,9 @@ std::optional<ErrorEntry> CheckOpenedFile(sqlite3* db, const QString& path, cons
         }
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE)
-            return EngineError(db, rc, QString(), shown);
+            return RefusedByEngine(db, rc, path, shown);
         if (found != QStringList{QStringLiteral("ok")})
-            return FileError(FileProblem::Damaged, shown, found.join(QStringLiteral("; ")));
+            return CutShort(ReadFileStart(path), shown).value_or(FileError(FileProblem::Damaged, shown, found.join(QStringLiteral("; "))));
         sound.insert(file);
     }
 
@@ -142,7 +179,7 @@ std::optional<ErrorEntry> CheckOpenedFile(sqlite3* db, const QString& path, cons
     const int tables = rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
     sqlite3_finalize(st);
     if (tables < 0)
-        return EngineError(db, rc, QString(), shown);
+        return RefusedByEngine(db, rc, path, shown);
     if (tables == 0)
         return FileError(FileProblem::Empty, shown, QStringLiteral("a database without tables"));
     return std::nullopt;

@@ -31,13 +31,17 @@ FileStart ReadFileStart(const QString& path);
 
 // Before the engine opens the file: the file, its folder and its -wal/-shm files can be
 // written; it is not empty, and is no empty file whose -wal still holds data (the engine
-// would delete that log as the leftover of an empty database); it begins as a database and
-// is as long as its header says. Reads only through the engine's file layer, so it may run
+// would delete that log as the leftover of an empty database); it begins as a database and,
+// when no -wal beside it holds pages, is as long as its header says. (With pages in the
+// log, the header may run ahead of the file while another program checks the log into it,
+// or after such a checkpoint was cut off; the engine reads the rest from the log, and its
+// answer after the open decides.) Reads only through the engine's file layer, so it may run
 // while the process holds connections to the file.
 std::optional<ErrorEntry> CheckFileBeforeOpen(const QString& path, const QString& shown);
 
 // After the engine opened it and before anything is written: not opened read-only, passes
-// the engine's quick check, holds tables. The quick check reads the whole file, so it runs
+// the engine's quick check, holds tables. A file the engine finds short of pages that
+// neither it nor its log holds is told as cut short. The quick check reads the whole file, so it runs
 // at the first open of a file in a process (the program's start), not at the further opens
 // of the reports and long jobs.
 std::optional<ErrorEntry> CheckOpenedFile(sqlite3* db, const QString& path, const QString& shown);

@@ -46,12 +46,13 @@ struct ErrorEntry {
     QString description;
     QString sqlState;       // the engine's own error code as text ("3022" for a duplicate key)
     int nativeError = 0;    // the SQLite extended result code, 0 when the error is not from SQLite
+    QString engineText;     // the engine's own message behind it ("UNIQUE constraint failed: Employee.NIP")
 };
 
 // An entry as the database engine gives it: its number, text and own error code.
 inline ErrorEntry Jet(int number, const QString& text, const char* sqlState, int native = 0)
 {
-    return {number, SourceJet, text, QString::fromLatin1(sqlState), native};
+    return {number, SourceJet, text, QString::fromLatin1(sqlState), native, {}};
 }
 
 // The provider errors of a connection's latest failed operation, in order.
@@ -72,8 +73,13 @@ private:
 class Error : public variant::VbError {
 public:
     Error(int number, const QString& description, const QString& source)
-        : variant::VbError(number, description, source) {}
-    explicit Error(const ErrorEntry& e) : Error(e.number, e.description, e.source) {}
+        : variant::VbError(number, description, source), m_entry{number, source, description, {}, 0, {}} {}
+    explicit Error(const ErrorEntry& e) : variant::VbError(e.number, e.description, e.source), m_entry(e) {}
+    // The error list's entry it was raised with (the engine's code and message included).
+    const ErrorEntry& entry() const { return m_entry; }
+
+private:
+    ErrorEntry m_entry;
 };
 
 // Raises the errors of ADO's own objects (not the engine's).

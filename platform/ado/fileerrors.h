@@ -6,6 +6,7 @@
 #include "ado/errors.h"
 
 #include <QString>
+#include <functional>
 
 struct sqlite3;
 
@@ -35,6 +36,17 @@ ErrorEntry FileError(FileProblem problem, const QString& file, const QString& de
 // read-only, disk-full, damage and SQL errors each in the provider's words. `sql` is the
 // statement shown by syntax errors; `file` the database file named by file errors.
 ErrorEntry EngineError(sqlite3* db, int rc, const QString& sql, const QString& file = QString());
+
+// What the user was doing when the engine's error came; it names what to do again.
+enum class Doing { Save, Punch, Other };
+
+// The programs' own words for an engine error the user can act on, or an empty text where
+// the provider's message stays: another program's lock waited out in vain ("Data sedang
+// dipakai program lain. ..."), and a duplicate key naming its fields and the values the
+// record holds in them, "kosong" for an empty one (`valueOf` gives a column's value; without
+// it a duplicate keeps the provider's message). `field`, when given, is set to the first column of a duplicate.
+QString InProgramWords(const ErrorEntry& e, Doing doing, const std::function<QString(const QString& column)>& valueOf = {},
+                       QString* field = nullptr);
 
 // Whether a failed engine call ran out of disk space (the engine's own code, or the
 // system's error number behind an I/O error).

@@ -828,7 +828,7 @@ void Recordset::updateRow()
         if (!found)
             conn.raise({ErrRowNotFound, SourceCursorEngine,
                         QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."),
-                        QString(), 0});
+                        QString(), 0, {}});
         row->rowid = rowid;
     }
     row->values = m_buffer.values;
@@ -856,7 +856,7 @@ void Recordset::Delete(AffectEnum)
         if (sqlite3_changes(conn.handle()) == 0)
             conn.raise({ErrRowNotFound, SourceCursorEngine,
                         QStringLiteral("Row cannot be located for deleting. Some values may have been changed since it was last read."),
-                        QString(), 0});
+                        QString(), 0, {}});
     }
     row->deleted = true;
 }

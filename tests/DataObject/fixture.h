@@ -42,10 +42,18 @@ protected:
     {
         ASSERT_GE(m_boxes.Count(), 1);
         const QStringList lines = BoxLines();
-        ASSERT_EQ(lines.size(), 4);
+        ASSERT_EQ(lines.size(), 4) << m_boxes.Last().prompt;
         EXPECT_EQ(lines[2], QStringLiteral("Module:") + module);
         EXPECT_EQ(lines[3], QStringLiteral("Function:") + function);
         EXPECT_EQ(m_boxes.Last().buttons, ui::vbCritical | ui::vbOKOnly);
+    }
+
+    // The library's refusal box: the text alone, with the exclamation icon.
+    void ExpectRefusal(const QString& text)
+    {
+        ASSERT_GE(m_boxes.Count(), 1);
+        EXPECT_EQ(m_boxes.Last().prompt, text);
+        EXPECT_EQ(m_boxes.Last().buttons, ui::vbExclamation | ui::vbOKOnly);
     }
 
     ui::ScopedMsgBoxResponder m_boxes;

@@ -61,7 +61,7 @@ TEST_F(ListTest, KeysDifferingInCaseAreOneKeyInTheTableAndInTheList)
     ASSERT_TRUE(save(QStringLiteral("é1")));
     ASSERT_TRUE(save(QStringLiteral("ABC")));
     EXPECT_FALSE(save(QStringLiteral("abc")));
-    ExpectErrorBox("AbsenTipe", "Save");
+    ExpectRefusal("Kode abc sudah ada.");
     EXPECT_EQ(Count("AbsenTipe"), 3);
 
     auto list = AbsenTipe().LoadList();
@@ -173,7 +173,7 @@ TEST_F(ListTest, SaveDropsNewDeletedItemsAndStopsAtTheFirstFailure)
     ds.SetData(1, 5, Variant("B"));       // a duplicate of a stored code
     ds.SetData(1, 6, Variant("Z"));
     EXPECT_FALSE(ds.Save());
-    ExpectErrorBox("AbsenTipe", "Save");
+    ExpectRefusal("Kode B sudah ada.");
     EXPECT_EQ(ds.GetRecordCount(), 5);    // the new deleted item is gone
     EXPECT_EQ(Value("select Keterangan from AbsenTipe where Kode='A'").toString(), QStringLiteral("first"));
     EXPECT_TRUE(Value("select Kode from AbsenTipe where Kode='Z'").isEmpty());

@@ -4,6 +4,8 @@
 #include "fixture.h"
 
 #include "AbsenTipe.h"
+#include "Departments.h"
+#include "Employee.h"
 #include "agama.h"
 #include "employee_level.h"
 #include "employee_status.h"
@@ -193,23 +195,33 @@ TEST_F(StorageTest, ALoadedThenClearedRecordStillSavesOntoItsRow)
     EXPECT_EQ(Value("select Keterangan from AbsenTipe where Kode='C'").toString(), QStringLiteral("Cuti tahunan"));
 }
 
-TEST_F(StorageTest, DuplicateKeyShowsTheBoxAndLeavesTheRecordToCorrect)
+TEST_F(StorageTest, DuplicateKeyIsToldByItsFieldAndValueAndLeavesTheRecordToCorrect)
 {
     Exec("INSERT INTO AbsenTipe (Kode, Keterangan) VALUES ('S', 'Sakit')");
     AbsenTipe a;
     a.SetKode("S");
     a.SetKeterangan("again");
     EXPECT_FALSE(a.Save());
-    ExpectErrorBox("AbsenTipe", "Save");
+    ASSERT_EQ(m_boxes.Count(), 1);
+    ExpectRefusal("Kode S sudah ada.");
+    EXPECT_EQ(rekamor::LastRefusedField(), QStringLiteral("Kode"));
     EXPECT_TRUE(a.IsNew());
     EXPECT_TRUE(a.IsDirty());
     EXPECT_EQ(a.Kode(), QStringLiteral("S"));
-    EXPECT_EQ(rekamor::LastErrDescription(), BoxLines()[1].mid(14));
+    EXPECT_EQ(rekamor::LastErrDescription(), m_boxes.Last().prompt);
     EXPECT_EQ(rekamor::SharedConnection()->TransactionLevel(), 0);
     EXPECT_EQ(Value("select Keterangan from AbsenTipe where Kode='S'").toString(), QStringLiteral("Sakit"));
     a.SetKode("I");
     EXPECT_TRUE(a.Save());
     EXPECT_EQ(Count("AbsenTipe"), 2);
+    // A second employee under a stored NIP names the NIP.
+    Exec("INSERT INTO Employee (NIP, Nama) VALUES ('E001', 'Budi')");
+    Employee twin;
+    twin.SetNIP("E001");
+    twin.SetNama("Sari");
+    EXPECT_FALSE(twin.Save());
+    ExpectRefusal("NIP E001 sudah ada.");
+    EXPECT_EQ(Value("select Nama from Employee where NIP='E001'").toString(), QStringLiteral("Budi"));
 }
 
 TEST_F(StorageTest, UnchangedSaveAndDeleteFlow)
@@ -330,4 +342,31 @@ TEST_F(StorageTest, SaveWithoutItsOwnTransactionIsRolledBackByItsOwner)
     EXPECT_EQ(connection->TransactionLevel(), 1);   // the owner decides
     connection->RollbackTrans();
     EXPECT_EQ(Count("AbsenTipe"), 0);
+}
+
+// Another program holds the write lock past the wait: the save is told in the program's
+// words with what to do, in one box, writes nothing, and goes through once the lock is free.
+TEST_F(StorageTest, ASaveThatWaitsInVainForAnotherProgramsLockSaysSoAndWritesNothing)
+{
+    struct ShortWait {
+        ShortWait() { ado::SetBusyTimeout(200); }
+        ~ShortWait() { ado::SetBusyTimeout(10000); }
+    } shortWait;
+    m_connect = std::make_shared<rekamor::Connect>();
+    ASSERT_TRUE(m_connect->Connect(ConnectionString()));
+    HeldWriteLock other(m_db.path());
+    ASSERT_TRUE(other.held());
+    Departments d;
+    d.SetDeptCode("PRD");
+    d.SetDeptName("Produksi");
+    EXPECT_FALSE(d.Save());
+    ASSERT_EQ(m_boxes.Count(), 1);
+    ExpectRefusal("Data sedang dipakai program lain. Simpan lagi sebentar lagi.");
+    EXPECT_EQ(rekamor::SharedConnection()->TransactionLevel(), 0);
+    EXPECT_TRUE(d.IsDirty());
+    other.release();
+    EXPECT_EQ(Count("Departments"), 0);
+    EXPECT_TRUE(d.Save());
+    EXPECT_EQ(Count("Departments"), 1);
+    EXPECT_EQ(m_boxes.Count(), 1);
 }

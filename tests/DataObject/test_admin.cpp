@@ -128,7 +128,7 @@ TEST_F(AdminTest, GridRowsKeepTheCallersKeyAndTheirCellOrder)
     sys_Grid twin;   // a second new row under a stored key is refused
     twin.SetSelectionIndex(-3);
     EXPECT_FALSE(twin.Save());
-    ExpectErrorBox("sys_Grid", "Save");
+    ExpectRefusal("SelectionIndex -3 sudah ada.");
     EXPECT_EQ(Count("sys_Grid"), 2);
 }
 
@@ -229,7 +229,7 @@ TEST_F(AdminTest, GroupRightsAndAssignmentsAreFoundByGroupAndByUser)
     user_job second;   // one row per user
     second.SetUserID("BUDI");
     EXPECT_FALSE(second.Save());
-    ExpectErrorBox("user_job", "Save");
+    ExpectRefusal("UserID BUDI sudah ada.");
 
     // The terminal's supervisor count.
     const QString spv = "Select count(1) from User_Job where UserID='%1' and GroupID='SPV'";
@@ -272,7 +272,7 @@ TEST_F(AdminTest, GroupRightsOfTwoModulesAreTwoRowsEachEditedOnItsOwn)
     // module, the row moves.
     payroll.SetModuleID("Report");
     EXPECT_FALSE(payroll.Save());
-    ExpectErrorBox("user_group_modules", "Save");
+    ExpectRefusal("GroupID ADM, ModuleID Report sudah ada.");
     EXPECT_TRUE(payroll.IsDirty());
     EXPECT_EQ(payroll.ModuleID(), QStringLiteral("Report"));
     payroll.SetModuleID("Absensi");
@@ -384,7 +384,7 @@ TEST_F(AdminTest, UsersNeedALoginNameAndAPassword)
     twin.SetUserID("CITRA");
     twin.SetPassword("other");
     EXPECT_FALSE(twin.Save());
-    ExpectErrorBox("User", "Save");
+    ExpectRefusal("UserID CITRA sudah ada.");
     EXPECT_EQ(Count("User"), 1);
 
     // A list's Add and the grid's new row take the password as a new one, too.

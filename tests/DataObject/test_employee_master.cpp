@@ -296,7 +296,7 @@ TEST_F(EmployeeMasterTest, AFailingOwnRowRollsTheSaveBackAndIsWrittenAgainNextTi
     own->SetNama("Own");
 
     EXPECT_FALSE(m.Save());
-    ExpectErrorBox("EmployeeMaster", "Save");
+    ExpectRefusal("NIP E01 sudah ada.");
     EXPECT_EQ(m_boxes.Count(), 1);
     EXPECT_EQ(NamaOf("E01"), QStringLiteral("Budi"));
     EXPECT_TRUE(m.IsDirty());

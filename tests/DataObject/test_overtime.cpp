@@ -240,7 +240,7 @@ TEST_F(OvertimeTest, NewOrderUnderAStoredNumberIsRefusedWhole)
     order.SetHeaderId("o1");
     order.OvertimeDetailList()->AddExisting(NewLine("A005"));
     EXPECT_FALSE(order.Save());
-    ExpectErrorBox("Overtime", "Save");
+    ExpectRefusal("HeaderId o1 sudah ada.");
     EXPECT_EQ(Count("OvertimeDetail"), 2);
     EXPECT_TRUE(order.IsNew());
 }

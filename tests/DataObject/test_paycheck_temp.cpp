@@ -130,7 +130,7 @@ TEST_F(TempTest, SaveStoresTheCallersKeyOnInsertAndUpdatesInPlace)
     // A second copy under a stored key is refused whole.
     auto twin = NewCopy(7, "Ani");
     EXPECT_FALSE(twin->Save());
-    ExpectErrorBox("TEMP", "Save");
+    ExpectRefusal("SalaryNo 7 sudah ada.");
     EXPECT_TRUE(twin->IsDirty() && twin->IsNew());
     EXPECT_EQ(Count("TEMP"), 1);
 

@@ -123,7 +123,7 @@ TEST_F(RekamorTest, PeriodSCStoresTheCallersKeyOnlyWhenItAddsTheRow)
     twin.SetPeriodID(4);
     twin.SetSCAmount("9");
     EXPECT_FALSE(twin.Save());
-    ExpectErrorBox("PeriodSC", "Save");
+    ExpectRefusal("PeriodID 4 sudah ada.");
     EXPECT_TRUE(twin.IsDirty());
     EXPECT_EQ(Value("select SCAmount from PeriodSC where PeriodID = 4").toString(), QStringLiteral("1500"));
 
@@ -166,7 +166,7 @@ TEST_F(RekamorTest, PerusahaanIdComesFromTheDatabaseAndIsNeverWritten)
     Perusahaan twin;
     twin.SetKode("p1");
     EXPECT_FALSE(twin.Save());
-    ExpectErrorBox("perusahaan", "Save");
+    ExpectRefusal("kode p1 sudah ada.");
     EXPECT_EQ(Count("perusahaan"), 1);
 }
 
@@ -255,7 +255,7 @@ TEST_F(RekamorTest, UMRIsKeyedByARealRupiahAmount)
     UMR twin;
     twin.SetDataByName("Amount", Variant("4901798"));
     EXPECT_FALSE(twin.Save());
-    ExpectErrorBox("UMR", "Save");
+    ExpectRefusal("Amount 4901798 sudah ada.");
     EXPECT_EQ(Count("UMR"), 2);
 
     struct Case {

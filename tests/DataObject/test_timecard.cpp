@@ -618,7 +618,7 @@ TEST_F(TimeCardTest, ACardWhoseNipChangesOnTheSheetTakesItsClockTimesAlong)
     auto card = sheet.TimeCardHeaderList()->Item(Variant(QStringLiteral(":%1").arg(a1)));
     card->SetNIP("B2");
     EXPECT_FALSE(sheet.Save());
-    ExpectErrorBox("TimeCardHeader", "Save");
+    ExpectRefusal("TCID T20060503B2 sudah ada.");
     EXPECT_EQ(StoredTCID(a1), QStringLiteral("T20060503A1"));
     EXPECT_EQ(detailOf("T20060503A1"), QStringLiteral("P 2006-05-03 08:00:00"));
     EXPECT_EQ(detailOf("T20060503B2"), QStringLiteral("S 2006-05-03 07:00:00"));
@@ -707,6 +707,6 @@ TEST_F(TimeCardTest, TheSheetTableAlone)
     twin.SetTCID("T20060503");
     twin.SetStatus("1");
     EXPECT_FALSE(twin.Save());
-    ExpectErrorBox("TimeCardMaster", "Save");
+    ExpectRefusal("TCID T20060503 sudah ada.");
     EXPECT_TRUE(twin.IsDirty());
 }

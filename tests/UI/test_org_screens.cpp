@@ -467,24 +467,27 @@ struct RefusedCase {
     QString seed;
     QString kept;      // the condition that finds the seeded row as it was stored
     Fields typed;
+    QString said;      // the box: the stored key named by its field and the value typed
 };
 
-TEST_F(OrgScreens, RefusedNewRecordShowsTheLibrarysBoxAndKeepsTheEdits)
+TEST_F(OrgScreens, RefusedNewRecordIsToldByItsKeyAndKeepsTheEdits)
 {
     const RefusedCase cases[] = {
         {"Division", "INSERT INTO Division (DivKode, DivName) VALUES ('FIN', 'Keuangan')",
-         "DivKode = 'FIN' AND DivName = 'Keuangan'", {{"DivKode", "FIN"}, {"DivName", "Finance"}}},
+         "DivKode = 'FIN' AND DivName = 'Keuangan'", {{"DivKode", "FIN"}, {"DivName", "Finance"}}, "DivKode FIN sudah ada."},
         // Codes compare without case.
         {"bank", "INSERT INTO bank (Code, Address, Name) VALUES ('BCA', 'Jakarta', 'Bank Central Asia')",
-         "Code = 'BCA' AND Address = 'Jakarta' AND Name = 'Bank Central Asia'", {{"Code", "bca"}, {"Address", "Bandung"}, {"BankName", "Lain"}}},
+         "Code = 'BCA' AND Address = 'Jakarta' AND Name = 'Bank Central Asia'", {{"Code", "bca"}, {"Address", "Bandung"}, {"BankName", "Lain"}},
+         "Code bca sudah ada."},
         {"Departments", "INSERT INTO Departments (DeptCode, DeptName) VALUES ('FIN', 'Keuangan')",
-         "DeptCode = 'FIN' AND DeptName = 'Keuangan'", {{"DeptCode", "FIN"}, {"DeptName", "Finance"}}},
-        {"JenisKelamin", "INSERT INTO JenisKelamin (Kode) VALUES ('P')", "Kode = 'P'", {{"Kode", "P"}}},
+         "DeptCode = 'FIN' AND DeptName = 'Keuangan'", {{"DeptCode", "FIN"}, {"DeptName", "Finance"}}, "DeptCode FIN sudah ada."},
+        {"JenisKelamin", "INSERT INTO JenisKelamin (Kode) VALUES ('P')", "Kode = 'P'", {{"Kode", "P"}}, "Kode P sudah ada."},
         // A code left empty where a row is stored under the empty code: that row stays.
         {"employee_type", "INSERT INTO employee_type (Kode, Keterangan) VALUES ('', 'Lama')",
-         "Kode = '' AND Keterangan = 'Lama'", {{"Keterangan", "Baru"}}},
+         "Kode = '' AND Keterangan = 'Lama'", {{"Keterangan", "Baru"}}, "Kode kosong sudah ada."},
         {"Position", "INSERT INTO Position (PositionKode, PositionName) VALUES ('', 'Lama')",
-         "PositionKode = '' AND PositionName = 'Lama'", {{"PositionName", "Baru"}}},
+         "PositionKode = '' AND PositionName = 'Lama'", {{"PositionName", "Baru"}},
+         "PositionKode kosong sudah ada."},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
@@ -495,8 +498,8 @@ TEST_F(OrgScreens, RefusedNewRecordShowsTheLibrarysBoxAndKeepsTheEdits)
         Fill(d, c.typed);
         Click(QStringLiteral("Save"));
         EXPECT_EQ(boxes.Count(), before + 1);
-        EXPECT_EQ(boxes.Last().buttons & ui::vbCritical, ui::vbCritical);
-        EXPECT_TRUE(boxes.Last().prompt.contains("Function:Save")) << boxes.Last().prompt.toStdString();
+        EXPECT_EQ(boxes.Last().buttons & ui::vbExclamation, ui::vbExclamation);
+        EXPECT_EQ(boxes.Last().prompt, c.said);
         EXPECT_EQ(d->EnableAttributes(), DetailDirty);
         for (const auto& [field, value] : c.typed)
             EXPECT_EQ(Text(d, field), value);

@@ -23,6 +23,7 @@
 #include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QToolButton>
+#include <sqlite3.h>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -562,6 +563,47 @@ TEST_F(Worksheet, MonthAndCumulativeColumns)
     // The menu brings the open worksheet forward.
     ClickMenu(QStringLiteral("RinciPPh21"));
     EXPECT_EQ(Open(), w);
+}
+
+// Another program deletes the month's pay check (a payroll run again) after the worksheet
+// found it and before it read the year's sums: the clerk is told the pay check is gone, with
+// no program-error box, and no figures of the gone pay check stay on show. The deletion is
+// made by a second connection to the file at the moment the sums' statement starts.
+TEST_F(Worksheet, APayCheckDeletedWhileTheWorksheetReadsItIsToldAsGone)
+{
+    Pay("200605", 350, 10, 0, 7);
+    frmRinciPph21* w = Open();
+    ASSERT_NE(w, nullptr);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(db.path()).constData(), &other), SQLITE_OK);
+    struct Deletion {
+        sqlite3* other;
+        bool armed = true;
+    } deletion{other};
+    sqlite3_trace_v2(
+        gConnect->ConnnectionObject()->handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void* statement, void*) {
+            auto* d = static_cast<Deletion*>(context);
+            const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+            if (d->armed && sql && QByteArray(sql).toLower().contains("sum(salary)")) {
+                d->armed = false;
+                sqlite3_exec(d->other, "DELETE FROM Paycheck WHERE EmployeeID = 'E01' AND PayPeriod = '200605'", nullptr,
+                             nullptr, nullptr);
+            }
+            return 0;
+        },
+        &deletion);
+    Show(w, QStringLiteral("E01"), 2006, 5);
+    sqlite3_trace_v2(gConnect->ConnnectionObject()->handle(), 0, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(deletion.armed);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Slip gaji E01 bulan Mei 2006 sudah dihapus program lain; buka lagi."));
+    EXPECT_EQ(Column(w, 0), QStringList(26, QStringLiteral("0")));
+    // Opened again, the worksheet shows what is there: no pay check for May.
+    Show(w, QStringLiteral("E01"), 2006, 5);
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(Column(w, 2), QStringList(26, QStringLiteral("0")));
 }
 
 TEST_F(Worksheet, ATypedNipShowsThatEmployeesNameStatusAndPtkp)

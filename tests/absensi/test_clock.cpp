@@ -88,6 +88,30 @@ TEST_F(ClockTest, RefusalsWriteNothing)
     EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardDetail")), QStringLiteral("0"));
 }
 
+// Another program holds the write lock past the terminal's wait: the employee is told in
+// one box that the data is busy and to punch again; nothing is written, and the next punch
+// goes through.
+TEST_F(ClockTest, APunchThatWaitsInVainForAnotherProgramsLockAsksToPunchAgain)
+{
+    ado::SetBusyTimeout(200);
+    const auto restore = qScopeGuard([] { ado::SetBusyTimeout(10000); });
+    CloseTerminalConnection();
+    ASSERT_TRUE(OpenConnection());
+    HeldWriteLock other(m_db.path());
+    ASSERT_TRUE(other.held());
+    ui::ScopedMsgBoxResponder boxes;
+    auto dialog = Punch("IN", QStringLiteral("budi1"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Data sedang dipakai program lain. Silakan absen lagi."));
+    EXPECT_FALSE(dialog->closeTimer()->isActive());
+    other.release();
+    EXPECT_EQ(Count("TimeCardHeader"), QStringLiteral("0"));
+    EXPECT_EQ(Count("TimeCardDetail"), QStringLiteral("0"));
+    Punch("IN", QStringLiteral("budi1"));
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(HeaderStatus(), QStringLiteral("IN"));
+}
+
 TEST_F(ClockTest, SecondClockInRefusedSecondClockOutReplaces)
 {
     ui::ScopedMsgBoxResponder boxes;

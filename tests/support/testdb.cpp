@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -73,4 +74,24 @@ bool InstallFile(const QString& source, const QString& target)
     if (!QFile::copy(source, partial))
         return false;
     return std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) == 0;
+}
+
+HeldWriteLock::HeldWriteLock(const QString& path)
+{
+    if (sqlite3_open(QFile::encodeName(path).constData(), &m_db) != SQLITE_OK
+        || sqlite3_exec(m_db, "BEGIN IMMEDIATE; INSERT INTO Division (DivKode, DivName) VALUES ('~lock', 'held')", nullptr,
+                        nullptr, nullptr)
+            != SQLITE_OK) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
+
+void HeldWriteLock::release()
+{
+    if (!m_db)
+        return;
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(m_db);
+    m_db = nullptr;
 }

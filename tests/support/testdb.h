@@ -28,3 +28,21 @@ private:
 // test programs running side by side that ship the same file beside the program never see
 // it missing or half written. False when the copy cannot be made.
 bool InstallFile(const QString& source, const QString& target);
+
+struct sqlite3;
+
+// Another program's write lock on the database file `path`: a connection of its own that
+// began a write, held until release() or the end of the object.
+class HeldWriteLock {
+public:
+    explicit HeldWriteLock(const QString& path);
+    ~HeldWriteLock() { release(); }
+    HeldWriteLock(const HeldWriteLock&) = delete;
+    HeldWriteLock& operator=(const HeldWriteLock&) = delete;
+
+    bool held() const { return m_db != nullptr; }
+    void release();
+
+private:
+    sqlite3* m_db = nullptr;
+};

@@ -1,6 +1,7 @@
 #include "kit/base/errors.h"
 
 #include "ado/connection.h"
+#include "ado/fileerrors.h"
 #include "kit/base/connection.h"
 #include "ui/msgbox.h"
 #include "variant/variant.h"
@@ -15,13 +16,13 @@ CaughtError ErrorOf(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const ado::Error& e) {
-        caught = {e.number(), e.description(), true};
+        caught = {e.number(), e.description(), true, ado::InProgramWords(e.entry(), ado::Doing::Other)};
     } catch (const variant::VbError& e) {
-        caught = {e.number(), e.description(), false};
+        caught = {e.number(), e.description(), false, {}};
     } catch (const std::exception& e) {
-        caught = {440, QString::fromLocal8Bit(e.what()), false};
+        caught = {440, QString::fromLocal8Bit(e.what()), false, {}};
     } catch (...) {
-        caught = {440, QStringLiteral("Automation error"), false};
+        caught = {440, QStringLiteral("Automation error"), false, {}};
     }
     return caught;
 }
@@ -42,6 +43,10 @@ void ReportDatabaseError(const QString& Source)
     const CaughtError pending = ErrorOf(std::current_exception());
     if (pending.number == 0)
         return;
+    if (!pending.programWords.isEmpty()) {
+        ui::MsgBox(pending.programWords, ui::vbExclamation);
+        return;
+    }
     const QChar lf = QLatin1Char('\n');
 
     // The provider's list is shown only when it belongs to the failure being handled: the

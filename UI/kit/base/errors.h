@@ -11,6 +11,7 @@ struct CaughtError {
     int32_t number = 0;
     QString description;
     bool fromProvider = false;   // raised by the data layer
+    QString programWords;        // the programs' own words for it, when they have any (ado::InProgramWords)
 };
 CaughtError ErrorOf(std::exception_ptr error);
 
@@ -18,6 +19,7 @@ CaughtError ErrorOf(std::exception_ptr error);
 void ReportError(int32_t ErrNumber, const QString& ErrDescription, const QString& ProcName,
                  const QString& ModuleName);
 // The database error box: call it from a catch handler. It does nothing outside one.
-// It lists the shared connection's provider errors when they belong to the failure being
-// handled, else that failure itself, then "Module: " and the source.
+// An engine error the user can act on (another program's lock) is told in the programs'
+// own words alone. Else it lists the shared connection's provider errors when they belong
+// to the failure being handled, else that failure itself, then "Module: " and the source.
 void ReportDatabaseError(const QString& Source);

@@ -4,13 +4,18 @@
 #include "ado/connection.h"
 #include "ado/createdb.h"
 #include "ado/layout.h"
+#include "ado/recordset.h"
 #include "badfiles.h"
 #include "testdb.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +33,31 @@ int Mode(const QString& path)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+long long DivisionsLike(const QString& path, const QString& pattern)
+{
+    Connection conn;
+    conn.Open(JetConnectionString(path));
+    Recordset rs;
+    rs.Open("SELECT COUNT(*) FROM Division WHERE DivKode LIKE ?", conn, adOpenForwardOnly, adLockReadOnly, -1,
+            {variant::Variant(pattern)});
+    return rs[0].Value().toLong();
+}
+
+// The page count a database file's header gives, and its length.
+std::pair<qint64, qint64> HeaderPagesAndLength(const QString& path)
+{
+    const QByteArray bytes = FileBytes(path);
+    if (bytes.size() < 100)
+        return {-1, bytes.size()};
+    auto big = [&](int at, int n) {
+        qint64 v = 0;
+        for (int i = 0; i < n; ++i)
+            v = (v << 8) | quint8(bytes[at + i]);
+        return v;
+    };
+    return {big(28, 4) * big(16, 2), bytes.size()};
 }
 
 } // namespace
@@ -275,4 +305,99 @@ TEST(NewDataFile, TheMakerCreatesOverAnEmptyFileAndNeverOverOneThatHoldsSomethin
             EXPECT_EQ(FileBytes(path), before);
         }
     }
+}
+
+// Another program writes and checks its log into the file again and again, the file growing
+// with every save, while this one opens its connection again and again (as a program starts
+// and as its reports and long jobs open theirs). Each checkpoint writes the header before the
+// pages after it, so the header often runs ahead of the file for a moment; no open is
+// refused for it. At the end the other program is killed wherever it is, and the file still
+// opens with every row it committed.
+TEST(DataFileVerdict, AFileAnotherProgramChecksItsLogIntoIsNeverRefused)
+{
+    TempDatabase db;
+    const QString path = db.path();
+    // Rounds the other program committed and checked in, shared with it.
+    auto* rounds = static_cast<std::atomic<int>*>(
+        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(rounds, MAP_FAILED);
+    new (rounds) std::atomic<int>(0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        sqlite3* other = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            ::_exit(1);
+        sqlite3_busy_timeout(other, 10000);
+        sqlite3_exec(other, "PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr);
+        for (int round = 1;; ++round) {
+            // About 120 pages a round; the file starts over every 60 rounds.
+            const QByteArray save = "INSERT INTO Division (DivKode, DivName) VALUES ('K" + QByteArray::number(round)
+                + "', printf('%.*c', 480000, 'x'))";
+            if (sqlite3_exec(other, save.constData(), nullptr, nullptr, nullptr) == SQLITE_OK
+                && sqlite3_exec(other, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr) == SQLITE_OK)
+                rounds->store(round);
+            if (round % 60 == 0)
+                sqlite3_exec(other, "DELETE FROM Division WHERE DivKode LIKE 'K%'; VACUUM; PRAGMA wal_checkpoint(TRUNCATE)",
+                             nullptr, nullptr, nullptr);
+        }
+    }
+    QStringList refused;
+    int opens = 0;
+    for (; opens < 20000 && (opens < 300 || rounds->load() < 150); ++opens)
+        if (const QString verdict = OpenVerdict(path); !verdict.isEmpty())
+            refused << verdict;
+    const int committed = rounds->load();
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_GE(committed, 150) << "the other program wrote too little while this one opened";
+    EXPECT_EQ(refused.size(), 0) << opens << " opens; the first refusal: " << refused.value(0).toStdString();
+    EXPECT_EQ(OpenVerdict(path), QString());
+    EXPECT_GE(DivisionsLike(path, "K%"), committed % 60 == 0 ? 0 : 1);
+    ::munmap(rounds, sizeof(std::atomic<int>));
+}
+
+// A checkpoint cut off after it wrote the header: the file is shorter than its header gives,
+// and the pages after its end are still in the log. The engine reads them from there, so the
+// file opens with every row, and the engine's next checkpoint makes the file whole.
+TEST(DataFileVerdict, AFileWhoseHeaderRunsAheadOfItWhileItsLogHoldsThePagesOpensWhole)
+{
+    TempDatabase db;
+    const QString path = db.path();
+    auto withEngine = [&](const char* sql) {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+        sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        EXPECT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(h);
+        sqlite3_close(h);
+    };
+    // 300 rows of 2000 characters committed to the log only.
+    withEngine("PRAGMA wal_autocheckpoint = 0; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+               "INSERT INTO Division (DivKode, DivName) SELECT 'W' || i, printf('%.*c', 2000, 'y') FROM n");
+    const QByteArray before = FileBytes(path);
+    // The header as a checkpoint writes it first, over the file as it was before the rest.
+    withEngine("PRAGMA wal_checkpoint(PASSIVE)");
+    const QByteArray whole = FileBytes(path);
+    ASSERT_GT(whole.size(), before.size() + 100 * 1024);
+    QByteArray cut = before;
+    const int page = (quint8(whole[16]) << 8) | quint8(whole[17]);
+    cut.replace(0, page, whole.left(page));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(cut);
+    }
+    // The killed program's index of the log goes; the next program rebuilds it from the log.
+    QFile::remove(path + "-shm");
+    const auto [wanted, length] = HeaderPagesAndLength(path);
+    ASSERT_LT(length, wanted);
+    ASSERT_GT(QFileInfo(path + "-wal").size(), 0);
+
+    EXPECT_EQ(OpenVerdict(path), QString());
+    EXPECT_EQ(DivisionsLike(path, "W%"), 300);
+    // Every program closed: the engine checked the log in and the file is whole.
+    const auto [wantedAfter, lengthAfter] = HeaderPagesAndLength(path);
+    EXPECT_EQ(lengthAfter, wantedAfter);
+    EXPECT_TRUE(RunSql(path, "SELECT 1"));
 }
