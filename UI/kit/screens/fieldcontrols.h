@@ -66,6 +66,8 @@ protected:
 private:
     bool takesTypedDates() const;
     void type(const QString& typed);
+    void showTyped();
+    void openCalendar();
     void take(const QDate& date);   // the date typed, the time of day kept
     // Ends the typed text: false when it is no date (after the message).
     bool finishTyping();
