@@ -235,6 +235,18 @@ TEST_F(PayrollDates, ADayTheMonthLacksIsRefusedByKeysAndTheFocusStaysInItsBox)
         EXPECT_EQ(Where("PeriodID", QStringLiteral("Tanggal = '%1 00:00:00'").arg(held)), 1);
     }
 
+    // Saved with a date still being typed: the date is refused, nothing is stored.
+    Focus(d->FieldControl(QStringLiteral("Status")));
+    Keys(QStringLiteral("2"));
+    Focus(date);
+    Keys(QStringLiteral("4/31/2028"));
+    boxes.ClearCalls();
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Tanggal tidak valid: 4/31/2028\r\n")));
+    EXPECT_EQ(FocusedField(d), "Tanggal");
+    EXPECT_EQ(Where("PeriodID", QStringLiteral("Status = '1' AND Tanggal = '%1 00:00:00'").arg(held)), 1);
+
     // The same in a cell of the list's grid.
     Reload(list);
     const int column = Column(list->grid(), QStringLiteral("Tanggal"));

@@ -615,6 +615,12 @@ bool DetailScreen::SaveBeforeClose()
 
 bool DetailScreen::SaveRecord()
 {
+    // A date still being typed is taken first, or refused with the focus left in its box.
+    for (QWidget* control : m_focusOrder)
+        if (auto* box = qobject_cast<DateBox*>(control); box && !box->finishTyping()) {
+            box->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
     if (!m_refused.empty()) {
         ShowRefusal(m_refused.begin()->first);
         return false;

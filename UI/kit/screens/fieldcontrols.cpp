@@ -258,6 +258,12 @@ void DateBox::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    // A modifier pressed alone (the Ctrl of Ctrl+S, say) ends nothing yet.
+    static const QList<int> modifierKeys{Qt::Key_Control, Qt::Key_Shift, Qt::Key_Alt, Qt::Key_AltGr, Qt::Key_Meta};
+    if (m_typing && modifierKeys.contains(event->key())) {
+        event->accept();
+        return;
+    }
     if (m_typing && !finishTyping() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         event->accept();
         return;
