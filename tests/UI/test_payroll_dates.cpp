@@ -247,6 +247,14 @@ TEST_F(PayrollDates, ADayTheMonthLacksIsRefusedByKeysAndTheFocusStaysInItsBox)
     EXPECT_EQ(FocusedField(d), "Tanggal");
     EXPECT_EQ(Where("PeriodID", QStringLiteral("Status = '1' AND Tanggal = '%1 00:00:00'").arg(held)), 1);
 
+    // A click into another box brings the focus back as well.
+    Keys(QStringLiteral("2/30/2026"));
+    boxes.ClearCalls();
+    QTest::mouseClick(DateBoxOf(d, "DateStart")->findChild<QLineEdit*>(), Qt::LeftButton);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Tanggal tidak valid: 2/30/2026\r\n")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FocusedField(d) == "Tanggal"; })) << FocusedField(d).toStdString();
+
     // The same in a cell of the list's grid.
     Reload(list);
     const int column = Column(list->grid(), QStringLiteral("Tanggal"));
