@@ -17,6 +17,12 @@
 namespace {
 // The day of the value for no date.
 const QDate kNoDay(1899, 12, 30);
+
+// Ctrl+PgUp and Ctrl+PgDn are the window's (turning its pages), never a step of a date.
+bool TurnsPages(const QKeyEvent* key)
+{
+    return (key->modifiers() & Qt::ControlModifier) && (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown);
+}
 } // namespace
 
 MaskEdBox::MaskEdBox(QWidget* parent) : QLineEdit(parent)
@@ -109,8 +115,8 @@ bool DateBox::takesTypedDates() const
 void DateBox::showTyped()
 {
     // The editor under the box must not read a part typed as a date of its own: it would
-    // move a day the month lacks to the month's last ("2/31" to "2/28").
-    // Neither its text signal nor its check of the text may run.
+    // move a day the month lacks to the month's last ("2/31" to "2/28"). Neither its text
+    // signal nor its check of the text runs.
     const QSignalBlocker block(lineEdit());
     const QValidator* check = lineEdit()->validator();
     lineEdit()->setValidator(nullptr);
@@ -234,8 +240,7 @@ void DateBox::keyPressEvent(QKeyEvent* event)
             openCalendar();
         return;
     }
-    if ((event->modifiers() & Qt::ControlModifier)
-        && (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown)) {
+    if (TurnsPages(event)) {
         event->ignore();
         return;
     }
@@ -273,17 +278,12 @@ void DateBox::keyPressEvent(QKeyEvent* event)
 
 bool DateBox::event(QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride && TurnsPages(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return false;
+    }
     // Escape drops what was typed, then does what it does in any box of the window (a
     // detail screen's Cancel).
-    // Ctrl+PgUp and Ctrl+PgDn are the window's (turning its pages), never a step of the date.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->modifiers() & Qt::ControlModifier)
-            && (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown)) {
-            event->ignore();
-            return false;
-        }
-    }
     if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         if (m_typing) {
             endTyping();
