@@ -124,6 +124,8 @@ void ShowError(int32_t ErrNumber, const QString& ErrDescription, const QString& 
 void ShowRequiredFields(const QString& strFields)
 {
     const QString text = QStringLiteral("The following fields must be filled With: ") + strFields;
+    // The first field named is the one to fill first.
+    LastRefusedField() = strFields.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).value(0);
     if (State().boxesHeld > 0) {
         LastErrNumber() = 0;
         LastErrDescription() = text;

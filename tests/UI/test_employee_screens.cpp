@@ -716,6 +716,64 @@ TEST_F(EmployeeScreens, NewMasterEmployeeWithEmptyGridsIsSaved)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
+TEST_F(EmployeeScreens, MasterFilledByKeysStoresNIPAndGPAsTyped)
+{
+    OpenList<frmEmployeeMasterList>("EmployeeMaster");
+    QApplication::setActiveWindow(gMainForm);
+    Press(Qt::Key_N, Qt::ControlModifier);
+    auto* d = Active<frmEmployeeMaster>();
+    ASSERT_NE(d, nullptr);
+    QTabWidget* pages = d->TabStrip();
+    const auto page = [pages] { return pages->tabText(pages->currentIndex()); };
+    EXPECT_EQ(page(), "Potongan");
+    ASSERT_EQ(FocusedField(d), "NIP");
+    Keys(QStringLiteral("E009"));
+    Press(Qt::Key_Tab);
+    Keys(QStringLiteral("Wati"));
+    for (int i = 0; i < 20 && FocusedField(d) != "EmpType"; ++i)
+        Press(Qt::Key_Tab);
+    ASSERT_EQ(FocusedField(d), "EmpType");
+    Keys(QStringLiteral("BLN"));
+    // Tab goes on into the first page a clerk fills, Ctrl+PgDn to the next page's first field.
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(page(), "Umum");
+    EXPECT_EQ(FocusedField(d), "TglLahir");
+    Press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(page(), "Pendapatan");
+    ASSERT_EQ(FocusedField(d), "GP");
+    Keys(QStringLiteral("3500000"));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : "");
+    EXPECT_EQ(Stored("Employee", "GP", "NIP = 'E009'").toDouble(), 3500000.0);
+    EXPECT_EQ(Stored("Employee", "Nama", "NIP = 'E009'").toString(), "Wati");
+    EXPECT_EQ(Stored("Employee", "EmpType", "NIP = 'E009'").toString(), "BLN");
+    EXPECT_EQ(Count(QStringLiteral("Employee")), 3);
+
+    // Ctrl+PgUp turns back; Tab from a page's last field shows the next page and goes to its
+    // first field; from the last page's last field it comes round to Nama, never to the
+    // stored key, which cannot be typed over.
+    Press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(page(), "Umum");
+    EXPECT_EQ(FocusedField(d), "TglLahir");
+    QStringList walk;
+    for (int i = 0; i < 80 && !walk.contains(FocusedField(d)); ++i) {
+        walk << FocusedField(d);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(!pages->isAncestorOf(focus) || pages->currentWidget()->isAncestorOf(focus)) << walk.back().toStdString();
+        Press(Qt::Key_Tab);
+    }
+    EXPECT_FALSE(walk.contains("NIP")) << walk.join('|').toStdString();
+    EXPECT_EQ(walk.indexOf("GP"), walk.indexOf("AccountInfo") + 1) << walk.join('|').toStdString();
+    EXPECT_EQ(walk.indexOf("BJabatanG"), walk.indexOf("TLain") + 1) << walk.join('|').toStdString();
+    EXPECT_EQ(walk.indexOf("Nama"), walk.indexOf("BLain") + 1) << walk.join('|').toStdString();
+    EXPECT_EQ(walk.size(), 33) << walk.join('|').toStdString();
+    QTest::mouseClick(Control(d, "NIP"), Qt::LeftButton);
+    Keys(QStringLiteral("X"));
+    Press(Qt::Key_Delete);
+    EXPECT_EQ(Control(d, "NIP")->text(), "E009");
+    EXPECT_EQ(d->EnableAttributes(), DetailClean);
+}
+
 // A picture of the master screen with rows, taken when EMPLOYEE_MASTER_SCREENSHOT names
 // the file to write.
 TEST_F(EmployeeScreens, MasterScreenPicture)
@@ -836,14 +894,17 @@ TEST_F(EmployeeScreens, EmployeeWithoutNIPIsRefusedAndKeepsItsEdits)
     auto* d = NewEmployee();
     ASSERT_NE(d, nullptr);
     Type(Control(d, "Nama"), QStringLiteral("Wati"));
-    Click(QStringLiteral("Save"));
+    Focus(Control(d, "Nama"));
+    Press(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().prompt, "The following fields must be filled With: \r\nNIP");
     EXPECT_EQ(Count(QStringLiteral("Employee")), 2);
     EXPECT_EQ(Control(d, "Nama")->text(), "Wati");
     EXPECT_EQ(d->EnableAttributes(), DetailDirty);
-    Type(Control(d, "NIP"), QStringLiteral("E011"));
-    Click(QStringLiteral("Save"));
+    // The focus is in the field the message names: what is typed next goes there.
+    EXPECT_EQ(FocusedField(d), "NIP");
+    Keys(QStringLiteral("E011"));
+    Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Stored("Employee", "Nama", "NIP = 'E011'").toString(), "Wati");
 }
 

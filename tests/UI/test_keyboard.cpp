@@ -33,22 +33,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
     }
 
-    // A key pressed where the focus is, and what it sets off run.
-    static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* target = QApplication::activePopupWidget();
-        if (!target)
-            target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, Qt::Key(key), modifiers);
-        QApplication::processEvents();
-    }
-    static void Keys(const QString& text)
-    {
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        QTest::keyClicks(QApplication::focusWidget(), text);
-        QApplication::processEvents();
-    }
     // The menu tree reached by F6, walked down by the arrow keys (Right opens a group) to the
     // node of the key, and Enter on it.
     static void OpenFromTree(const QString& key)
@@ -67,14 +51,6 @@ protected:
     static bool TreeHasFocus()
     {
         return QApplication::focusWidget() == gMainForm->mtMenus->MenuTreeView();
-    }
-    // The field of the detail screen that holds the focus.
-    static QString FocusedField(DetailScreen* d)
-    {
-        for (QWidget* w = QApplication::focusWidget(); w && w != d; w = w->parentWidget())
-            if (!w->objectName().isEmpty() && d->FieldControl(w->objectName()) == w)
-                return w->objectName();
-        return QString();
     }
     // The fields the Tab key visits from the one that has the focus, until one comes round
     // again (a date box takes a Tab for each of its parts).

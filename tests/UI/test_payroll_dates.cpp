@@ -9,9 +9,11 @@
 #include "attendance/cabsen.h"
 #include "payroll/cpaycheck.h"
 
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QProcess>
 #include <QTableView>
 #include <QTest>
@@ -35,12 +37,6 @@ protected:
         Execute(QStringLiteral("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 1e12, 0.05)"));
     }
 
-    // Keys as the clerk presses them, to whatever has the focus.
-    static void Keys(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
-    static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    }
     static QDateTimeEdit* DateBoxOf(DetailScreen* d, const char* field)
     {
         return qobject_cast<QDateTimeEdit*>(d->FieldControl(QString::fromLatin1(field)));
@@ -194,6 +190,110 @@ TEST_F(PayrollDates, ArrowsMoveInADateEscapeCancelsAndADateOverANoonIsItsDay)
     end->setDate(QDate(2026, 1, 29));   // as the calendar puts a picked day in
     Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Where("PeriodID", "Ket = '202601' AND DateEnd = '2026-01-29 00:00:00'"), 1);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(PayrollDates, ADayTheMonthLacksIsRefusedByKeysAndTheFocusStaysInItsBox)
+{
+    AddPeriod(1, QStringLiteral("202601"), QStringLiteral("'2026-01-01 00:00:00'"), QStringLiteral("'2026-01-31 00:00:00'"));
+    ListScreen* list = OpenList(QStringLiteral("PeriodID"));
+    ASSERT_NE(list, nullptr);
+    DetailScreen* d = OpenDetail(list, 1);
+    ASSERT_NE(d, nullptr);
+    QDateTimeEdit* date = DateBoxOf(d, "Tanggal");
+    struct Case {
+        const char* typed;
+        const char* stored;   // empty: refused
+    };
+    const Case cases[] = {
+        {"2/31/2026", ""}, {"2/30/2026", ""}, {"4/31/2028", ""}, {"2/29/2027", ""}, {"31/2/2026", ""},
+        {"2/30/10000", ""}, {"2/29/2028", "2028-02-29"}, {"12/31/2026", "2026-12-31"},
+    };
+    QString held = QStringLiteral("2026-01-01");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromLatin1(c.typed);
+        const QString shown = date->text();
+        boxes.ClearCalls();
+        Focus(date);
+        Keys(typed);
+        Press(Qt::Key_Tab);
+        if (*c.stored) {
+            EXPECT_EQ(boxes.Count(), 0);
+            EXPECT_EQ(FocusedField(d), "DateStart");
+            EXPECT_EQ(date->text(), typed);
+            held = QString::fromLatin1(c.stored);
+        } else {
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Tanggal tidak valid: ") + typed + "\r\n"))
+                << boxes.Last().prompt.toStdString();
+            EXPECT_EQ(FocusedField(d), "Tanggal");
+            EXPECT_EQ(date->text(), shown);
+            EXPECT_EQ(d->EnableAttributes(), DetailClean);
+        }
+        Press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(Where("PeriodID", QStringLiteral("Tanggal = '%1 00:00:00'").arg(held)), 1);
+    }
+
+    // Saved with a date still being typed: the date is refused, nothing is stored.
+    Focus(d->FieldControl(QStringLiteral("Status")));
+    Keys(QStringLiteral("2"));
+    Focus(date);
+    Keys(QStringLiteral("4/31/2028"));
+    boxes.ClearCalls();
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Tanggal tidak valid: 4/31/2028\r\n")));
+    EXPECT_EQ(FocusedField(d), "Tanggal");
+    EXPECT_EQ(Where("PeriodID", QStringLiteral("Status = '1' AND Tanggal = '%1 00:00:00'").arg(held)), 1);
+
+    // A click into another box brings the focus back as well.
+    Keys(QStringLiteral("2/30/2026"));
+    boxes.ClearCalls();
+    QTest::mouseClick(DateBoxOf(d, "DateStart")->findChild<QLineEdit*>(), Qt::LeftButton);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Tanggal tidak valid: 2/30/2026\r\n")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FocusedField(d) == "Tanggal"; })) << FocusedField(d).toStdString();
+
+    // The same in a cell of the list's grid.
+    Reload(list);
+    const int column = Column(list->grid(), QStringLiteral("Tanggal"));
+    ASSERT_GT(column, 0);
+    for (const char* typed : {"2/31/2026", "4/31/2028"}) {
+        SCOPED_TRACE(typed);
+        boxes.ClearCalls();
+        TypeInCell(list, 1, column, QString::fromLatin1(typed));
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Tanggal tidak valid: ") + typed))
+            << boxes.Last().prompt.toStdString();
+        Press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(Where("PeriodID", QStringLiteral("Tanggal = '%1 00:00:00'").arg(held)), 1);
+    }
+}
+
+TEST_F(PayrollDates, AltDownAndF4OpenTheCalendarAndLeaveTheTypedDate)
+{
+    AddPeriod(1, QStringLiteral("202601"), QStringLiteral("'2026-01-01 00:00:00'"), QStringLiteral("'2026-01-31 00:00:00'"));
+    DetailScreen* d = OpenStored(QStringLiteral("PeriodID"));
+    ASSERT_NE(d, nullptr);
+    auto* date = qobject_cast<DTPicker*>(d->FieldControl(QStringLiteral("Tanggal")));
+    ASSERT_NE(date, nullptr);
+    for (const auto& [key, modifiers] : {std::pair(Qt::Key_Down, Qt::AltModifier), std::pair(Qt::Key_F4, Qt::NoModifier)}) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        Focus(date);
+        Keys("11/1/2028");
+        Press(key, modifiers);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return date->calendarWidget()->isVisible(); }));
+        EXPECT_EQ(date->date(), QDate(2028, 11, 1));
+        EXPECT_EQ(date->calendarWidget()->selectedDate(), QDate(2028, 11, 1));
+        Press(Qt::Key_Escape);   // to the calendar: it closes
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !date->calendarWidget()->isVisible(); }));
+        EXPECT_EQ(date->text(), "11/1/2028");
+        Press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(Where("PeriodID", "Tanggal = '2028-11-01 00:00:00'"), 1);
+        Execute(QStringLiteral("UPDATE PeriodID SET Tanggal = '2026-01-01 00:00:00'"));
+        Click(QStringLiteral("Refresh"));
+    }
     EXPECT_EQ(boxes.Count(), 0);
 }
 

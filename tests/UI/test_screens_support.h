@@ -75,6 +75,31 @@ constexpr int32_t DetailDirty = 146;
 
 class ScreenFixture : public ShellFixture {
 protected:
+    // Keys as the clerk presses them, to the popup open or else to whatever has the focus,
+    // and what they set off run.
+    static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::activePopupWidget();
+        if (!target)
+            target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        QApplication::processEvents();
+    }
+    static void Keys(const QString& text)
+    {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QApplication::processEvents();
+    }
+    // The field whose control holds the focus widget.
+    static QString FocusedField(DetailScreen* d)
+    {
+        for (QWidget* w = QApplication::focusWidget(); w && w != d; w = w->parentWidget())
+            if (!w->objectName().isEmpty() && d->FieldControl(w->objectName()) == w)
+                return w->objectName();
+        return QString();
+    }
     void SetUp() override
     {
         ASSERT_TRUE(db.isValid());
@@ -258,14 +283,6 @@ protected:
     {
         box->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(box->hasFocus()) << box->objectName().toStdString();
-    }
-    // The field whose control holds the focus widget.
-    static QString FocusedField(DetailScreen* d)
-    {
-        for (QWidget* w = QApplication::focusWidget(); w && w != d; w = w->parentWidget())
-            if (d->FieldControl(w->objectName()) == w)
-                return w->objectName();
-        return QString();
     }
     // The fields the Tab key visits from the one that has the focus when the screen opens.
     static QStringList TabWalk(DetailScreen* d)

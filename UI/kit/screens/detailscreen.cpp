@@ -263,10 +263,15 @@ void DetailScreen::LevelWithControl(QLabel* label, QWidget* control)
     label->setGeometry(label->x(), control->y() + (line - height) / 2, label->width(), height);
 }
 
+bool DetailScreen::IsTabStop(QWidget* control)
+{
+    return !control->isHidden() && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus);
+}
+
 QWidget* DetailScreen::FirstField() const
 {
     for (QWidget* control : m_focusOrder)
-        if (control->isVisibleTo(this) && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus))
+        if (control->isVisibleTo(this) && IsTabStop(control))
             return control;
     return nullptr;
 }
@@ -610,15 +615,24 @@ bool DetailScreen::SaveBeforeClose()
 
 bool DetailScreen::SaveRecord()
 {
+    // A date still being typed is taken first, or refused with the focus left in its box.
+    for (QWidget* control : m_focusOrder)
+        if (auto* box = qobject_cast<DateBox*>(control); box && !box->finishTyping()) {
+            box->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
     if (!m_refused.empty()) {
         ShowRefusal(m_refused.begin()->first);
         return false;
     }
+    rekamor::LastRefusedField().clear();
     if (m_Obj->Save())
         return true;
-    // A save rule of the record refused it: the field to mend takes the focus.
-    if (rekamor::LastErrNumber() == rekamor::ErrSaveRefused)
-        if (QWidget* control = FieldControl(rekamor::LastRefusedField()))
+    // A save rule of the record refused it, or a field that must be filled is empty: the
+    // field named takes the focus.
+    const QString refused = rekamor::LastRefusedField();
+    if (!refused.isEmpty())
+        if (QWidget* control = FieldControl(StripSpecialChars(Variant(refused))))
             control->setFocus(Qt::OtherFocusReason);
     return false;
 }

@@ -80,6 +80,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The fields' controls in the order the Tab key visits them.
+    const std::vector<QWidget*>& FocusChain() const { return m_focusOrder; }
+    // Whether a control is a stop of the Tab key, wherever it lies (on a page not shown).
+    static bool IsTabStop(QWidget* control);
     std::shared_ptr<rekamor::ZIDUDDataSourceSingle> m_Obj;
     std::shared_ptr<rekamor::ZIDUDDataSourceSingle> m_Copy;
     bool m_Loading = false;

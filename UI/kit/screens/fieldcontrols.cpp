@@ -6,13 +6,23 @@
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTimer>
 
 namespace {
 // The day of the value for no date.
 const QDate kNoDay(1899, 12, 30);
+
+// Ctrl+PgUp and Ctrl+PgDn are the window's (turning its pages), never a step of a date.
+bool TurnsPages(const QKeyEvent* key)
+{
+    return (key->modifiers() & Qt::ControlModifier) && (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown);
+}
 } // namespace
 
 MaskEdBox::MaskEdBox(QWidget* parent) : QLineEdit(parent)
@@ -102,13 +112,25 @@ bool DateBox::takesTypedDates() const
     return (shown & QDateTimeEdit::DateSections_Mask) && !(shown & QDateTimeEdit::TimeSections_Mask);
 }
 
+void DateBox::showTyped()
+{
+    // The editor under the box must not read a part typed as a date of its own: it would
+    // move a day the month lacks to the month's last ("2/31" to "2/28"). Neither its text
+    // signal nor its check of the text runs.
+    const QSignalBlocker block(lineEdit());
+    const QValidator* check = lineEdit()->validator();
+    lineEdit()->setValidator(nullptr);
+    lineEdit()->setText(m_typed);
+    lineEdit()->setCursorPosition(int(m_typed.size()));
+    lineEdit()->setValidator(check);
+}
+
 void DateBox::type(const QString& typed)
 {
     m_typing = true;
     m_complete = false;
     m_typed = typed;
-    lineEdit()->setText(m_typed);
-    lineEdit()->setCursorPosition(int(m_typed.size()));
+    showTyped();
     // A whole date with its four-digit year takes effect at once.
     static const QRegularExpression whole(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
     const QRegularExpressionMatch m = whole.match(m_typed);
@@ -119,8 +141,7 @@ void DateBox::type(const QString& typed)
         return;
     take(date);
     m_complete = true;
-    lineEdit()->setText(m_typed);
-    lineEdit()->setCursorPosition(int(m_typed.size()));
+    showTyped();
 }
 
 void DateBox::take(const QDate& date)
@@ -155,9 +176,10 @@ QString DateBox::textFromDateTime(const QDateTime& dateTime) const
 bool DateBox::focusNextPrevChild(bool next)
 {
     // Tab and Shift+Tab go on to the next or previous field, not to the next part of the
-    // date (the arrow keys move between the parts).
+    // date (the arrow keys move between the parts); a typed text that is no date keeps the
+    // focus here to be mended.
     if (takesTypedDates())
-        return QWidget::focusNextPrevChild(next);
+        return !finishTyping() || QWidget::focusNextPrevChild(next);
     return QDateTimeEdit::focusNextPrevChild(next);
 }
 
@@ -191,10 +213,37 @@ void DateBox::showDate()
     lineEdit()->setText(textFromDateTime(dateTime()));
 }
 
+void DateBox::openCalendar()
+{
+    // The calendar opens as a click on the box's arrow opens it.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QPoint arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this).center();
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    mousePressEvent(&press);
+}
+
 void DateBox::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    // F4 and Alt+Down open the calendar (a box without one does nothing); they never step
+    // the date shown.
+    const bool alt = (event->modifiers() & Qt::AltModifier) && !(event->modifiers() & Qt::ControlModifier);
+    if ((event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)
+        || (alt && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up))) {
+        event->accept();
+        if (finishTyping() && calendarPopup() && !isReadOnly())
+            openCalendar();
+        return;
+    }
+    if (TurnsPages(event)) {
+        event->ignore();
+        return;
+    }
     if (takesTypedDates() && plain) {
         if (text.size() == 1 && (text[0].isDigit() || text[0] == QLatin1Char('/'))) {
             // After a whole date, typing starts the next one.
@@ -214,6 +263,12 @@ void DateBox::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    // A modifier pressed alone (the Ctrl of Ctrl+S, say) ends nothing yet.
+    static const QList<int> modifierKeys{Qt::Key_Control, Qt::Key_Shift, Qt::Key_Alt, Qt::Key_AltGr, Qt::Key_Meta};
+    if (m_typing && modifierKeys.contains(event->key())) {
+        event->accept();
+        return;
+    }
     if (m_typing && !finishTyping() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         event->accept();
         return;
@@ -223,6 +278,10 @@ void DateBox::keyPressEvent(QKeyEvent* event)
 
 bool DateBox::event(QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride && TurnsPages(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return false;
+    }
     // Escape drops what was typed, then does what it does in any box of the window (a
     // detail screen's Cancel).
     if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
@@ -248,7 +307,13 @@ void DateBox::focusInEvent(QFocusEvent* event)
 
 void DateBox::focusOutEvent(QFocusEvent* event)
 {
-    finishTyping();
+    // A click elsewhere after a text that is no date brings the focus back here, as Tab
+    // would have kept it.
+    if (!finishTyping() && event->reason() == Qt::MouseFocusReason)
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && isEnabled())
+                setFocus(Qt::OtherFocusReason);
+        });
     QDateTimeEdit::focusOutEvent(event);
 }
 
@@ -256,6 +321,7 @@ DTPicker::DTPicker(QWidget* parent) : DateBox(parent)
 {
     setCalendarPopup(true);
     calendarWidget()->installEventFilter(this);
+    calendarWidget()->window()->installEventFilter(this);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
     setFont(tahoma);
@@ -264,11 +330,19 @@ DTPicker::DTPicker(QWidget* parent) : DateBox(parent)
 
 bool DTPicker::eventFilter(QObject* watched, QEvent* event)
 {
+    QCalendarWidget* calendar = calendarWidget();   // none while only a time is shown
+    if (!calendar || (watched != calendar && watched != calendar->window()))
+        return DateBox::eventFilter(watched, event);
+    // Escape in the open calendar closes it, leaving the date: it is not the screen's Cancel.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
     // The value for no date (and a time alone) lies on 30 December 1899: a calendar there
     // helps nobody, so it opens on today's month.
-    if (watched == calendarWidget() && event->type() == QEvent::Show && dateTime().date() <= QDate(1899, 12, 30)) {
+    if (watched == calendar && event->type() == QEvent::Show && dateTime().date() <= QDate(1899, 12, 30)) {
         const QDate today = QDate::currentDate();
-        calendarWidget()->setCurrentPage(today.year(), today.month());
+        calendar->setCurrentPage(today.year(), today.month());
     }
     return DateBox::eventFilter(watched, event);
 }

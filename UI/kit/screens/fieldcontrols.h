@@ -54,6 +54,9 @@ public:
     // The value to store: the date at midnight in a date box, the date and time as shown in
     // a box that shows a time, the value for no date as it is.
     QDateTime Value() const;
+    // Ends a typed text: takes it when it is a date, else says so and shows the date held
+    // again. False after the message.
+    bool finishTyping();
 
 protected:
     bool event(QEvent* event) override;
@@ -66,9 +69,9 @@ protected:
 private:
     bool takesTypedDates() const;
     void type(const QString& typed);
+    void showTyped();
+    void openCalendar();
     void take(const QDate& date);   // the date typed, the time of day kept
-    // Ends the typed text: false when it is no date (after the message).
-    bool finishTyping();
     void showDate();
     void endTyping();
     bool m_typing = false;

@@ -6,10 +6,22 @@
 #include "kit/grid/DataEditGrid.h"
 #include "ui/twips.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+// The key box's own focus policy, kept while a stored record's key is no stop of Tab.
+const char* const TabPolicy = "keyTabPolicy";
+} // namespace
 
 MasterScreen::MasterScreen(const screens::DetailSpec& decl, const screens::MasterSpec& master, QWidget* parent)
     : DetailScreen(decl, parent), m_master(master)
@@ -54,6 +66,16 @@ void MasterScreen::DesignForm()
         m_tabs->addTab(page, decl.caption);
     }
     m_tabs->setCurrentIndex(strip.selected);
+    // Ctrl+PgDn and Ctrl+PgUp turn the pages from any field of the screen.
+    for (const auto& [keys, step] : {std::pair(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1),
+                                     std::pair(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1)}) {
+        auto* turn = new QShortcut(keys, this);
+        turn->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(turn, &QShortcut::activated, this, [this, step] {
+            const int pages = m_tabs->count();
+            TurnTo((m_tabs->currentIndex() + step + pages) % pages);
+        });
+    }
 
     for (const screens::ChildGridSpec& decl : m_master.grids) {
         auto* page = m_tabs->findChild<QWidget*>(decl.page);
@@ -118,10 +140,108 @@ void MasterScreen::LoadExtras()
     auto* record = dynamic_cast<automation::Dispatch*>(m_Obj.get());
     if (!record)
         return;
+    // The key of a stored record binds its child lists: it cannot be typed over, and is no
+    // stop of the Tab key. A new record's key is typed first.
+    if (auto* key = qobject_cast<QLineEdit*>(FieldControl(Spec().keyProperty))) {
+        if (!key->property(TabPolicy).isValid())
+            key->setProperty(TabPolicy, int(key->focusPolicy()));
+        Step([&] {
+            const bool stored = !record->GetProperty(QStringLiteral("IsNew")).toBool();
+            key->setReadOnly(stored);
+            key->setFocusPolicy(stored ? Qt::ClickFocus : Qt::FocusPolicy(key->property(TabPolicy).toInt()));
+        });
+    }
     for (size_t i = 0; i < m_grids.size(); ++i) {
         Step([&] {
             const variant::Variant list = record->GetProperty(m_master.grids[i].listProperty);
             m_grids[i]->DataSource(std::dynamic_pointer_cast<rekamor::ZIDUDDataSource>(list.toObject()));
         });
     }
+}
+
+QWidget* MasterScreen::PageOf(QWidget* control) const
+{
+    if (!m_tabs)
+        return nullptr;
+    for (int i = 0; i < m_tabs->count(); ++i)
+        if (m_tabs->widget(i)->isAncestorOf(control))
+            return m_tabs->widget(i);
+    return nullptr;
+}
+
+void MasterScreen::FocusField(QWidget* control, Qt::FocusReason reason)
+{
+    if (QWidget* page = PageOf(control))
+        m_tabs->setCurrentWidget(page);
+    control->setFocus(reason);
+}
+
+void MasterScreen::TurnTo(int index)
+{
+    QWidget* focus = QApplication::focusWidget();
+    const bool onPages = focus && m_tabs->isAncestorOf(focus) && focus != m_tabs->tabBar();
+    // The focus leaves the page first: a page hidden with the focus in it sends it on.
+    if (onPages)
+        m_tabs->tabBar()->setFocus(Qt::OtherFocusReason);
+    m_tabs->setCurrentIndex(index);
+    if (!onPages)
+        return;
+    QWidget* page = m_tabs->currentWidget();
+    for (QWidget* control : FocusChain())
+        if (page->isAncestorOf(control) && IsTabStop(control)) {
+            control->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    for (DataEditGrid* grid : m_grids)
+        if (page->isAncestorOf(grid)) {
+            grid->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    m_tabs->tabBar()->setFocus(Qt::TabFocusReason);
+}
+
+bool MasterScreen::focusNextPrevChild(bool next)
+{
+    // The Tab key goes through the fields a clerk fills, page after page, showing the page
+    // of the field it goes to; from the last field of the pages it goes on to the first
+    // field after the key (never back to the key a clerk typed first). From the page bar it
+    // goes into the page shown. Screens without fields on their pages keep the plain order.
+    const std::vector<QWidget*>& chain = FocusChain();
+    QWidget* focus = QApplication::focusWidget();
+    if (!m_tabs || !focus || !focus->isVisible() || std::none_of(chain.begin(), chain.end(), [this](QWidget* c) { return PageOf(c); }))
+        return DetailScreen::focusNextPrevChild(next);
+    if (focus == m_tabs->tabBar()) {
+        if (next)
+            for (QWidget* control : chain)
+                if (PageOf(control) == m_tabs->currentWidget() && IsTabStop(control)) {
+                    control->setFocus(Qt::TabFocusReason);
+                    return true;
+                }
+        return DetailScreen::focusNextPrevChild(next);
+    }
+    const auto at = std::find_if(chain.begin(), chain.end(),
+                                 [focus](QWidget* c) { return c == focus || c->isAncestorOf(focus); });
+    if (at == chain.end())
+        return DetailScreen::focusNextPrevChild(next);
+    const auto found = [](auto first, auto last) {
+        return std::find_if(first, last, [](QWidget* c) { return IsTabStop(c); });
+    };
+    if (next) {
+        if (const auto to = found(at + 1, chain.end()); to != chain.end()) {
+            FocusField(*to, Qt::TabFocusReason);
+            return true;
+        }
+        QWidget* key = FieldControl(Spec().keyProperty);
+        if (const auto to = std::find_if(chain.begin(), at, [key](QWidget* c) { return c != key && IsTabStop(c); });
+            to != at) {
+            FocusField(*to, Qt::TabFocusReason);
+            return true;
+        }
+        return true;
+    }
+    const auto back = found(std::make_reverse_iterator(at), chain.rend());
+    if (back == chain.rend())
+        return DetailScreen::focusNextPrevChild(next);
+    FocusField(*back, Qt::BacktabFocusReason);
+    return true;
 }

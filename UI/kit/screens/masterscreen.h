@@ -13,6 +13,9 @@
 // The grids are for looking (their FetchColumnSetup is left unanswered, every column
 // keeps the grid's defaults); a key typed into one raises Dirty, which puts the screen
 // into edit mode, but nothing in the child lists is saved from the screen.
+//
+// By keys: Ctrl+PgDn and Ctrl+PgUp turn the pages; Tab goes through the fields page after
+// page. The key of a stored record binds its child lists and cannot be typed over.
 
 #include "kit/screens/detailscreen.h"
 
@@ -79,8 +82,17 @@ protected:
     void AfterFormLoad() override;
     void LoadExtras() override;
     void CancelledTo() override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The page a field's control lies on; nullptr for a field above the pages.
+    QWidget* PageOf(QWidget* control) const;
+    // Shows page `index` (from 0); the focus, when it was on the page left, goes on to the
+    // page shown.
+    void TurnTo(int index);
+    // The focus to a field's control, its page shown first.
+    void FocusField(QWidget* control, Qt::FocusReason reason);
+
     screens::MasterSpec m_master;
     QTabWidget* m_tabs = nullptr;
     std::vector<DataEditGrid*> m_grids;
