@@ -270,17 +270,22 @@ void frmMain::SwitchPane()
     QWidget* focus = QApplication::focusWidget();
     QMdiSubWindow* sub = m_mdiArea->currentSubWindow();
     if (focus && mtMenus->isAncestorOf(focus) && sub && sub->widget()) {
-        // Back where the clerk was in the screen, the cursor where he left it: a reason other
-        // than a key's, so that a text box does not select its text.
-        m_mdiArea->setActiveSubWindow(sub);
-        QWidget* last = sub->widget()->focusWidget();
-        if (last && last->isVisible() && last->isEnabled())
-            last->setFocus(Qt::OtherFocusReason);
-        else
-            sub->widget()->nextInFocusChain()->setFocus(Qt::OtherFocusReason);
+        FocusScreen(sub);
         return;
     }
     FocusMenuTree();
+}
+
+void frmMain::FocusScreen(QMdiSubWindow* sub)
+{
+    // Back where the clerk was in the screen, the cursor where he left it: a reason other
+    // than a key's, so that a text box does not select its text.
+    m_mdiArea->setActiveSubWindow(sub);
+    QWidget* last = sub->widget()->focusWidget();
+    if (last && last->isVisible() && last->isEnabled())
+        last->setFocus(Qt::OtherFocusReason);
+    else
+        sub->widget()->nextInFocusChain()->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMain::FocusMenuTree()
@@ -553,6 +558,10 @@ void frmMain::BringToFront(QWidget* form)
                 sub->showNormal();
             m_mdiArea->setActiveSubWindow(sub);
             sub->raise();
+            // A screen brought back from the menu tree takes the keys that follow (Del on its
+            // list); it was active already, so the window area left the focus on the tree.
+            if (sub->widget() && !sub->isAncestorOf(QApplication::focusWidget()))
+                FocusScreen(sub);
             return;
         }
     }

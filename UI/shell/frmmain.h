@@ -110,6 +110,8 @@ private:
     void SwitchPane();
     // With no screen left open, the focus goes to the menu tree.
     void FocusTreeWhenNoScreen();
+    // Activates the child window with the focus on the control last focused in it.
+    void FocusScreen(QMdiSubWindow* sub);
     // The Record menu's item of a command: what its key does in the active screen.
     void RunMenuCommand(const QString& key);
     void restorePlacement();

@@ -439,6 +439,14 @@ TEST_F(Keyboard, DelAndRecordDeleteAskTheSameQuestionAndEscCancelsAMarkedDeletio
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(Column(list, 1).size(), 2);
 
+    // Opened again from the tree, the list in front takes the keys: Del asks.
+    OpenFromTree(QStringLiteral("Departments"));
+    ASSERT_EQ(Active<ListScreen>(), list);
+    boxes.Queue(ui::vbNo);
+    Press(Qt::Key_Delete);
+    ASSERT_EQ(boxes.Count(), 1);
+    boxes.ClearCalls();
+
     // Enter opens the current row, Ctrl+W closes it; Del asks about that row.
     Press(Qt::Key_Return);
     ASSERT_NE(Active<DetailScreen>(), nullptr);
