@@ -492,6 +492,32 @@ TEST_F(Keyboard, DelAndRecordDeleteAskTheSameQuestionAndEscCancelsAMarkedDeletio
     EXPECT_FALSE(current.isEmpty());
 }
 
+// In a list that edits in place, Esc first puts back the cell being typed in; the next Esc
+// drops the list's changes.
+TEST_F(Keyboard, EscInACellBeingEditedPutsTheCellBackBeforeTheListIsCancelled)
+{
+    Execute(QStringLiteral("INSERT INTO user_job (GroupID, UserID) VALUES ('G1', 'U1')"));
+    menudispatch::Dispatch(QStringLiteral("user_job"));
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    list->grid()->FlexGrid()->setFocus();
+    const int col = list->grid()->FlexGrid()->currentIndex().column() + 1;
+    const QString before = CurrentCell(list, col);
+    ASSERT_FALSE(before.isEmpty());
+    Press(Qt::Key_End);
+    Keys(QStringLiteral("X"));
+    EXPECT_EQ(CurrentCell(list, col), before + QStringLiteral("X"));
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListDirty);
+
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(CurrentCell(list, col), before);
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListDirty);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);
+    EXPECT_EQ(Where(QStringLiteral("user_job"), QStringLiteral("GroupID = 'G1' AND UserID = 'U1'")), 1);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
 // Find and Ctrl+F are off on a list without search fields; Ctrl+N does what the toolbar's
 // New does and is off where New is; the last screen closed leaves the focus on the tree.
 TEST_F(Keyboard, CommandsThatCannotActAreOffAndTheLastScreenClosedLeavesTheFocusOnTheTree)
