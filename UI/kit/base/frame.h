@@ -11,8 +11,8 @@
 #include <functional>
 
 class QMdiArea;
-class QString;
 class QMdiSubWindow;
+class QString;
 class QWidget;
 
 class ScreenFrame {

@@ -2,8 +2,9 @@
 // The keys that run the toolbar's commands. Each key has exactly one owner (a key that two
 // shortcuts hold in one window fires neither): the main window holds the keys that serve
 // every screen, File > New holds Ctrl+N, a list screen holds Delete and Enter on its grid,
-// each list and detail screen its own Escape, and a screen's child window its own Ctrl+W. The toolbar's
-// tooltips and the Record menu name them all.
+// each list and detail screen its own Escape, and a screen's child window its own Ctrl+W.
+// The toolbar's tooltips and the Record menu name them all; a Record menu item does what
+// its key does in the active screen.
 
 #include <QKeySequence>
 #include <QString>
