@@ -278,14 +278,14 @@ void frmMain::SwitchPane()
 
 void frmMain::FocusScreen(QMdiSubWindow* sub)
 {
-    // Back where the clerk was in the screen, the cursor where he left it: a reason other
-    // than a key's, so that a text box does not select its text.
+    // Back where the clerk was in the screen, the cursor where he left it: the focus comes
+    // back as it does to a window made active again, so that a box does not select its text.
     m_mdiArea->setActiveSubWindow(sub);
     QWidget* last = sub->widget()->focusWidget();
     if (last && last->isVisible() && last->isEnabled())
-        last->setFocus(Qt::OtherFocusReason);
+        last->setFocus(Qt::ActiveWindowFocusReason);
     else
-        sub->widget()->nextInFocusChain()->setFocus(Qt::OtherFocusReason);
+        sub->widget()->nextInFocusChain()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void frmMain::FocusMenuTree()

@@ -426,6 +426,20 @@ TEST_F(Keyboard, F6BackIntoAScreenKeepsWhatWasTypedAndTheNextLetterAppends)
     Press(Qt::Key_F6);
     Keys(QStringLiteral("X"));
     EXPECT_EQ(Shown(d, "DeptName"), "XProduksi");
+
+    // A number box too, which shows its number formatted while the focus is away.
+    OpenFromTree(QStringLiteral("PPH"));
+    Press(Qt::Key_N, Qt::ControlModifier);
+    auto* pph = Active<DetailScreen>();
+    ASSERT_NE(pph, nullptr);
+    TabTo(pph, QStringLiteral("HighValue"));
+    Keys(QStringLiteral("25000"));
+    Press(Qt::Key_F6);
+    ASSERT_TRUE(TreeHasFocus());
+    Press(Qt::Key_F6);
+    ASSERT_EQ(FocusedField(pph), "HighValue");
+    Keys(QStringLiteral("0000"));
+    EXPECT_EQ(Shown(pph, "HighValue"), "250000000");
 }
 
 // On a list, by keys only: back from a detail screen Del asks about the current row; Record >

@@ -69,11 +69,18 @@ void MaskEdBox::focusInEvent(QFocusEvent* event)
 {
     showView(true);
     QLineEdit::focusInEvent(event);
-    selectAll();
+    // The focus coming back to the window (or from a popup) finds the cursor where it was
+    // left; a box entered anew has its number selected, ready to be typed over.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        setCursorPosition(m_cursor);
+    else
+        selectAll();
 }
 
 void MaskEdBox::focusOutEvent(QFocusEvent* event)
 {
+    m_cursor = cursorPosition();
     QLineEdit::focusOutEvent(event);
     showView(false);
 }
