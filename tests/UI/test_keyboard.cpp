@@ -407,39 +407,36 @@ TEST_F(Keyboard, ClosingADetailScreenBringsBackTheListItWasOpenedFrom)
 // text typed before, not over it.
 TEST_F(Keyboard, F6BackIntoAScreenKeepsWhatWasTypedAndTheNextLetterAppends)
 {
-    OpenFromTree(QStringLiteral("Departments"));
-    Press(Qt::Key_N, Qt::ControlModifier);
-    auto* d = Active<DetailScreen>();
-    ASSERT_NE(d, nullptr);
-    Keys(QStringLiteral("PRD"));
-    Press(Qt::Key_Tab);
-    Keys(QStringLiteral("Produk"));
-    Press(Qt::Key_F6);
-    ASSERT_TRUE(TreeHasFocus());
-    Press(Qt::Key_F6);
-    ASSERT_EQ(FocusedField(d), "DeptName");
-    Keys(QStringLiteral("si"));
-    EXPECT_EQ(Shown(d, "DeptName"), "Produksi");
-    // Once more with the cursor moved inside the text: it stays there too.
-    Press(Qt::Key_Home);
-    Press(Qt::Key_F6);
-    Press(Qt::Key_F6);
-    Keys(QStringLiteral("X"));
-    EXPECT_EQ(Shown(d, "DeptName"), "XProduksi");
-
-    // A number box too, which shows its number formatted while the focus is away.
-    OpenFromTree(QStringLiteral("PPH"));
-    Press(Qt::Key_N, Qt::ControlModifier);
-    auto* pph = Active<DetailScreen>();
-    ASSERT_NE(pph, nullptr);
-    TabTo(pph, QStringLiteral("HighValue"));
-    Keys(QStringLiteral("25000"));
-    Press(Qt::Key_F6);
-    ASSERT_TRUE(TreeHasFocus());
-    Press(Qt::Key_F6);
-    ASSERT_EQ(FocusedField(pph), "HighValue");
-    Keys(QStringLiteral("0000"));
-    EXPECT_EQ(Shown(pph, "HighValue"), "250000000");
+    // A text box, and a number box, which shows its number formatted while the focus is away.
+    const struct {
+        const char* screen;
+        const char* field;
+        const char* typed;
+        const char* more;
+        const char* shown;
+    } cases[] = {{"Departments", "DeptName", "Produk", "si", "Produksi"},
+                 {"PPH", "HighValue", "25000", "0000", "250000000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        OpenFromTree(QLatin1String(c.screen));
+        Press(Qt::Key_N, Qt::ControlModifier);
+        auto* d = Active<DetailScreen>();
+        ASSERT_NE(d, nullptr);
+        TabTo(d, QLatin1String(c.field));
+        Keys(QLatin1String(c.typed));
+        Press(Qt::Key_F6);
+        ASSERT_TRUE(TreeHasFocus());
+        Press(Qt::Key_F6);
+        ASSERT_EQ(FocusedField(d), c.field);
+        Keys(QLatin1String(c.more));
+        EXPECT_EQ(Shown(d, c.field), c.shown);
+        // Once more with the cursor moved inside the text: it stays there too.
+        Press(Qt::Key_Home);
+        Press(Qt::Key_F6);
+        Press(Qt::Key_F6);
+        Keys(QStringLiteral("1"));
+        EXPECT_EQ(Shown(d, c.field), QStringLiteral("1") + QLatin1String(c.shown));
+    }
 }
 
 // On a list, by keys only: back from a detail screen Del asks about the current row; Record >

@@ -26,6 +26,12 @@ MaskEdBox::MaskEdBox(QWidget* parent) : QLineEdit(parent)
         m_text = typed;
         emit Change();
     });
+    // Where the cursor is in the text as typed, kept while the box has the focus: the
+    // screen may show the stored value before the box hears that the focus left.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
+        if (m_editing && hasFocus())
+            m_cursor = now;
+    });
 }
 
 void MaskEdBox::SetText(const QString& text)
@@ -62,6 +68,7 @@ QString MaskEdBox::FormattedText() const
 void MaskEdBox::showView(bool editing)
 {
     const QSignalBlocker block(this);
+    m_editing = editing;
     QLineEdit::setText(editing ? m_text : FormattedText());
 }
 
@@ -80,7 +87,6 @@ void MaskEdBox::focusInEvent(QFocusEvent* event)
 
 void MaskEdBox::focusOutEvent(QFocusEvent* event)
 {
-    m_cursor = cursorPosition();
     QLineEdit::focusOutEvent(event);
     showView(false);
 }
