@@ -87,6 +87,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     mtMenus->setFixedWidth(ui::TwipsToPixelsX(PaneDesignWidth));
     m_mdiArea = new QMdiArea(centre);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    // A screen closed gives the front back to the one active before it (the list it was
+    // opened from), not to the first one opened.
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     m_mdiArea->setBackground(OleColorToQColor(0x8000000C));
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -236,7 +239,7 @@ void frmMain::buildRecordMenu()
         QAction* item = mnuRecord->addAction(QLatin1String(k.menuText) + QLatin1Char('\t')
                                              + k.Sequence().toString(QKeySequence::NativeText));
         item->setObjectName(QStringLiteral("mnuRecord") + key);
-        connect(item, &QAction::triggered, this, [this, key] { RunCommand(key); });
+        connect(item, &QAction::triggered, this, [this, key] { RunMenuCommand(key); });
     }
     connect(mnuRecord, &QMenu::aboutToShow, this, [this] {
         for (QAction* item : mnuRecord->actions()) {
@@ -267,16 +270,22 @@ void frmMain::SwitchPane()
     QWidget* focus = QApplication::focusWidget();
     QMdiSubWindow* sub = m_mdiArea->currentSubWindow();
     if (focus && mtMenus->isAncestorOf(focus) && sub && sub->widget()) {
-        // Back where the clerk was in the screen.
-        m_mdiArea->setActiveSubWindow(sub);
-        QWidget* last = sub->widget()->focusWidget();
-        if (last && last->isVisible() && last->isEnabled())
-            last->setFocus(Qt::ShortcutFocusReason);
-        else
-            sub->widget()->nextInFocusChain()->setFocus(Qt::ShortcutFocusReason);
+        FocusScreen(sub);
         return;
     }
     FocusMenuTree();
+}
+
+void frmMain::FocusScreen(QMdiSubWindow* sub)
+{
+    // Back where the clerk was in the screen, the cursor where he left it: the focus comes
+    // back as it does to a window made active again, so that a box does not select its text.
+    m_mdiArea->setActiveSubWindow(sub);
+    QWidget* last = sub->widget()->focusWidget();
+    if (last && last->isVisible() && last->isEnabled())
+        last->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        sub->widget()->nextInFocusChain()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void frmMain::FocusMenuTree()
@@ -315,6 +324,22 @@ void frmMain::RunCommand(const QString& key)
     QWidget* at = tlBar->ButtonWidget(key);
     fields->popup(at ? at->mapToGlobal(QPoint(0, at->height())) : QCursor::pos());
     fields->setActiveAction(fields->actions().first());
+}
+
+void frmMain::RunMenuCommand(const QString& key)
+{
+    // A key the screen holds itself may do more than the button (Del asks before it marks
+    // rows): the item names the key, so it does the same.
+    const QKeySequence sequence = commandkeys::KeyOf(key);
+    if (QMdiSubWindow* sub = m_mdiArea->activeSubWindow(); sub && sub->widget()) {
+        for (QShortcut* held : sub->widget()->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly)) {
+            if (held->isEnabled() && held->key() == sequence) {
+                emit held->activated();
+                return;
+            }
+        }
+    }
+    RunCommand(key);
 }
 
 void frmMain::fillWindowMenu()
@@ -533,6 +558,10 @@ void frmMain::BringToFront(QWidget* form)
                 sub->showNormal();
             m_mdiArea->setActiveSubWindow(sub);
             sub->raise();
+            // A screen brought back from the menu tree takes the keys that follow (Del on its
+            // list); it was active already, so the window area left the focus on the tree.
+            if (sub->widget() && !sub->isAncestorOf(QApplication::focusWidget()))
+                FocusScreen(sub);
             return;
         }
     }

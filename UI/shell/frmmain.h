@@ -31,7 +31,7 @@ public:
     void Load();
 
     // Panel 1 of the status bar: the text, or "Ready" for an empty one.
-    void SetStatus(const QString& StatusText);
+    void SetStatus(const QString& StatusText) override;
 
     // ScreenFrame: the screens are child windows of the frame (closed with it, deleted
     // when closed).
@@ -110,6 +110,10 @@ private:
     void SwitchPane();
     // With no screen left open, the focus goes to the menu tree.
     void FocusTreeWhenNoScreen();
+    // Activates the child window with the focus on the control last focused in it.
+    void FocusScreen(QMdiSubWindow* sub);
+    // The Record menu's item of a command: what its key does in the active screen.
+    void RunMenuCommand(const QString& key);
     void restorePlacement();
     // A placement moved and shrunk as far as needed to lie whole on a screen.
     static QRect OnScreen(QRect r);

@@ -227,8 +227,11 @@ TEST_F(Keyboard, EveryToolbarKeyHasOneOwnerAndIsNamedInItsTooltipAndTheRecordMen
             holders += s->key() == k.Sequence() && qobject_cast<QWidget*>(s->parent())->window() == gMainForm ? 1 : 0;
         for (QAction* a : gMainForm->findChildren<QAction*>())
             holders += a->shortcuts().contains(k.Sequence()) ? 1 : 0;
-        // Enter is the list grid's own key; Ctrl+W each child window's own Close.
-        if (k.owner != commandkeys::Owner::ChildWindow && std::string(k.button) != "Form") {
+        // Enter is the list grid's own key; Ctrl+W each child window's own Close; Escape
+        // each screen's own, the list's and the detail screen's.
+        if (k.owner == commandkeys::Owner::Screen) {
+            EXPECT_EQ(holders, 2) << k.button;
+        } else if (k.owner != commandkeys::Owner::ChildWindow && std::string(k.button) != "Form") {
             EXPECT_EQ(holders, 1) << k.button;
         }
     }
@@ -331,6 +334,174 @@ TEST_F(Keyboard, F6ReachesTheMenuTreeFromADetailScreenAndCtrlTabGoesBetweenScree
     EXPECT_EQ(Active<ListScreen>(), divisions);
     Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Active<DetailScreen>(), d);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// Closing a screen brings back the one active before it, not the first one opened: the
+// department typed after Ctrl+W lands in Departments, not in the PTKP list opened first.
+TEST_F(Keyboard, ClosingADetailScreenBringsBackTheListItWasOpenedFrom)
+{
+    OpenFromTree(QStringLiteral("PTKP"));
+    auto* ptkp = Active<ListScreen>();
+    ASSERT_NE(ptkp, nullptr);
+    OpenFromTree(QStringLiteral("Departments"));
+    auto* departments = Active<ListScreen>();
+    ASSERT_NE(departments, nullptr);
+    ASSERT_EQ(departments->objectName(), "frmDepartmentsList");
+
+    Press(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_NE(Active<DetailScreen>(), nullptr);
+    Keys(QStringLiteral("PRD"));
+    Press(Qt::Key_Tab);
+    Keys(QStringLiteral("Produksi"));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    Press(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(Active<ListScreen>(), departments);
+    EXPECT_EQ(gToolbar->ActiveForm(), static_cast<iForm*>(departments));
+
+    Press(Qt::Key_N, Qt::ControlModifier);
+    auto* d = Active<DetailScreen>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->objectName(), "frmDepartments");
+    Keys(QStringLiteral("ADM"));
+    Press(Qt::Key_Tab);
+    Keys(QStringLiteral("Administrasi"));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("Departments"), QStringLiteral("DeptCode = 'ADM' AND DeptName = 'Administrasi'")), 1);
+    EXPECT_EQ(Count(QStringLiteral("PTKP")), 0);
+
+    // Closed again, and the departments list after it: the PTKP list is back in front.
+    Press(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(Active<ListScreen>(), departments);
+    Press(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(Active<ListScreen>(), ptkp);
+    EXPECT_EQ(gToolbar->ActiveForm(), static_cast<iForm*>(ptkp));
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// F6 to the tree and back leaves the cursor where it was: the next letters go after the
+// text typed before, not over it.
+TEST_F(Keyboard, F6BackIntoAScreenKeepsWhatWasTypedAndTheNextLetterAppends)
+{
+    // A text box, and a number box, which shows its number formatted while the focus is away.
+    const struct {
+        const char* screen;
+        const char* field;
+        const char* typed;
+        const char* more;
+        const char* shown;
+    } cases[] = {{"Departments", "DeptName", "Produk", "si", "Produksi"},
+                 {"PPH", "HighValue", "25000", "0000", "250000000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        OpenFromTree(QLatin1String(c.screen));
+        Press(Qt::Key_N, Qt::ControlModifier);
+        auto* d = Active<DetailScreen>();
+        ASSERT_NE(d, nullptr);
+        TabTo(d, QLatin1String(c.field));
+        Keys(QLatin1String(c.typed));
+        Press(Qt::Key_F6);
+        ASSERT_TRUE(TreeHasFocus());
+        Press(Qt::Key_F6);
+        ASSERT_EQ(FocusedField(d), c.field);
+        Keys(QLatin1String(c.more));
+        EXPECT_EQ(Shown(d, c.field), c.shown);
+        // Once more with the cursor moved inside the text: it stays there too.
+        Press(Qt::Key_Home);
+        Press(Qt::Key_F6);
+        Press(Qt::Key_F6);
+        Keys(QStringLiteral("1"));
+        EXPECT_EQ(Shown(d, c.field), QStringLiteral("1") + QLatin1String(c.shown));
+    }
+}
+
+// On a list, by keys only: back from a detail screen Del asks about the current row; Record >
+// Delete asks the same question; Esc drops a marked deletion, and only then.
+TEST_F(Keyboard, DelAndRecordDeleteAskTheSameQuestionAndEscCancelsAMarkedDeletion)
+{
+    Execute(QStringLiteral("INSERT INTO Departments (DeptCode, DeptName) VALUES ('ADM', 'Administrasi'), "
+                           "('PRD', 'Produksi')"));
+    OpenFromTree(QStringLiteral("Departments"));
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(Column(list, 1).size(), 2);
+
+    // Opened again from the tree, the list in front takes the keys: Del asks.
+    OpenFromTree(QStringLiteral("Departments"));
+    ASSERT_EQ(Active<ListScreen>(), list);
+    boxes.Queue(ui::vbNo);
+    Press(Qt::Key_Delete);
+    ASSERT_EQ(boxes.Count(), 1);
+    boxes.ClearCalls();
+
+    // Enter opens the current row, Ctrl+W closes it; Del asks about that row.
+    Press(Qt::Key_Return);
+    ASSERT_NE(Active<DetailScreen>(), nullptr);
+    Press(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(Active<ListScreen>(), list);
+    const QString current = CurrentCell(list, 1);
+    boxes.Queue(ui::vbYes);
+    Press(Qt::Key_Delete);
+    ASSERT_EQ(boxes.Count(), 1);
+    const QString question = boxes.Last().prompt;
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Hapus 1 baris yang dipilih?"))) << question.toStdString();
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListDirty);
+
+    // Esc drops the mark: nothing is deleted, and Esc on a clean list does nothing more.
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Count(QStringLiteral("Departments")), 2);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(OpenWindows(), 1);
+
+    // Record > Delete: the same question; No marks nothing, Yes marks the row, Ctrl+S stores.
+    const auto recordDelete = [] {
+        emit gMainForm->mnuRecord->aboutToShow();
+        QAction* item = gMainForm->findChild<QAction*>(QStringLiteral("mnuRecordDelete"));
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
+        QApplication::processEvents();
+    };
+    boxes.Queue(ui::vbNo);
+    recordDelete();
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().prompt, question);
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);
+    boxes.Queue(ui::vbYes);
+    recordDelete();
+    EXPECT_EQ(boxes.Count(), 3);
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListDirty);
+    const QString marked = CurrentCell(list, 1);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Count(QStringLiteral("Departments")), 1);
+    EXPECT_EQ(Where(QStringLiteral("Departments"), QStringLiteral("DeptCode = '%1'").arg(marked)), 0);
+    EXPECT_FALSE(current.isEmpty());
+}
+
+// In a list that edits in place, Esc first puts back the cell being typed in; the next Esc
+// drops the list's changes.
+TEST_F(Keyboard, EscInACellBeingEditedPutsTheCellBackBeforeTheListIsCancelled)
+{
+    Execute(QStringLiteral("INSERT INTO user_job (GroupID, UserID) VALUES ('G1', 'U1')"));
+    menudispatch::Dispatch(QStringLiteral("user_job"));
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    list->grid()->FlexGrid()->setFocus();
+    const int col = list->grid()->FlexGrid()->currentIndex().column() + 1;
+    const QString before = CurrentCell(list, col);
+    ASSERT_FALSE(before.isEmpty());
+    Press(Qt::Key_End);
+    Keys(QStringLiteral("X"));
+    EXPECT_EQ(CurrentCell(list, col), before + QStringLiteral("X"));
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListDirty);
+
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(CurrentCell(list, col), before);
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListDirty);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);
+    EXPECT_EQ(Where(QStringLiteral("user_job"), QStringLiteral("GroupID = 'G1' AND UserID = 'U1'")), 1);
     EXPECT_EQ(boxes.Count(), 0);
 }
 

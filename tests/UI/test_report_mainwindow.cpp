@@ -4,6 +4,7 @@
 #include "kit/pick/frmPilihan.h"
 #include "kit/report/blaporan.h"
 #include "kit/report/frmpreview.h"
+#include "shell/statusbar.h"
 #include "test_screens_support.h"
 
 #include "ui/system.h"
@@ -89,6 +90,50 @@ TEST_F(ReportsInMainWindow, PickedPeriodShowsInOneChildWindow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmPreview::loaded(), nullptr);
     EXPECT_EQ(previewWindow(), nullptr);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// The preview in front is the toolbar's screen: it offers Print and Close, Ctrl+N reaches
+// no screen behind it, Ctrl+W closes it and the list behind is the toolbar's again. The
+// status bar no longer says what was running before the report showed.
+TEST_F(ReportsInMainWindow, PreviewInFrontTakesTheToolbarAndItsKeys)
+{
+    gMainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
+    const auto shown = [](const char* key) {
+        QAction* button = gMainForm->tlBar->Button(QLatin1String(key));
+        return button->isVisible() && button->isEnabled();
+    };
+    const auto press = [](int key, Qt::KeyboardModifiers modifiers) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : gMainForm;
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        QApplication::processEvents();
+    };
+    menudispatch::Dispatch(QStringLiteral("Departments"));
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(shown("New"));
+
+    gMainForm->SetStatus(QStringLiteral("Loading Data..."));
+    runPicking(1);
+    ASSERT_NE(previewWindow(), nullptr);
+    EXPECT_EQ(gMainForm->MdiArea()->activeSubWindow(), previewWindow());
+    EXPECT_EQ(gMainForm->sbStatusBar->Panel(1)->text(), "Ready");
+    EXPECT_TRUE(shown("Print"));
+    EXPECT_TRUE(shown("Close"));
+    for (const char* key : {"New", "Save", "Delete", "Cancel", "Refresh", "Find", "Form"})
+        EXPECT_FALSE(shown(key)) << key;
+
+    press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(OpenWindows(), 2);
+    EXPECT_EQ(gMainForm->MdiArea()->activeSubWindow(), previewWindow());
+
+    press(Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(previewWindow(), nullptr);
+    EXPECT_EQ(Active<ListScreen>(), list);
+    EXPECT_TRUE(shown("New"));
+    EXPECT_FALSE(gMainForm->tlBar->Button(QStringLiteral("Print"))->isEnabled());
     EXPECT_EQ(boxes.Count(), 0);
 }
 

@@ -12,6 +12,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QString;
 class QWidget;
 
 class ScreenFrame {
@@ -24,6 +25,8 @@ public:
     virtual QMdiArea* MdiArea() const = 0;
     // The frame as a window (the owner of dialogs, the program's icon).
     virtual QWidget* FrameWindow() = 0;
+    // The status bar's text; the empty text brings back the idle one.
+    virtual void SetStatus(const QString& StatusText) = 0;
 
 protected:
     ~ScreenFrame() = default;

@@ -573,6 +573,11 @@ bool DataEditGrid::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress)
         return editorKeyPress(static_cast<QKeyEvent*>(event));
+    // Escape in a cell being edited puts the cell back; the screen's own Escape waits.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::FocusOut) {
         // An editor hides itself when the focus goes elsewhere; nothing is committed or
         // put back.

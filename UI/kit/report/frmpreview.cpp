@@ -4,12 +4,14 @@
 #include "kit/base/connection.h"
 #include "kit/base/errors.h"
 #include "kit/base/frame.h"
+#include "kit/toolbar/ctoolbar.h"
 
 #include "ado/connection.h"
 #include "framework/Connect.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,6 +20,7 @@
 #include <QShortcut>
 
 QPointer<frmPreview> frmPreview::s_instance;
+const QString frmPreview::ToolbarKey = QStringLiteral("frmPreview");
 
 namespace {
 
@@ -40,13 +43,7 @@ frmPreview::frmPreview(QWidget* parent) : QWidget(parent)
     m_close = new QPushButton(QStringLiteral("&C l o s e"), this);
     m_close->setObjectName(QStringLiteral("cmdClose"));
     m_close->setDefault(true);
-    connect(m_close, &QPushButton::clicked, this, [this] {
-        // Inside the main window the child window goes with it.
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(m_close, &QPushButton::clicked, this, &frmPreview::CloseMe);
     // The Close button is the window's default button: Enter presses it.
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
         auto* enter = new QShortcut(QKeySequence(key), this);
@@ -86,6 +83,38 @@ QString frmPreview::ConnectionString()
             return connection->ConnectionString();
     }
     return ProgramConnectionString(QCoreApplication::applicationDirPath());
+}
+
+void frmPreview::CloseMe()
+{
+    // Inside the main window the child window goes with it.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void frmPreview::PrintOut()
+{
+    m_viewer->printReport();
+}
+
+void frmPreview::JoinToolbar(QMdiSubWindow* sub)
+{
+    if (!gToolbar)
+        return;
+    gToolbar->Attach(this, ToolbarKey);
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [](Qt::WindowStates, Qt::WindowStates now) {
+        if (gToolbar && (now & Qt::WindowActive))
+            gToolbar->Activate(ToolbarKey);
+    });
+}
+
+void frmPreview::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (gToolbar)
+        gToolbar->Detach(ToolbarKey);
 }
 
 void frmPreview::resizeEvent(QResizeEvent* event)
@@ -140,9 +169,12 @@ bool frmPreview::Display(const QString& sRptFile, const QString& sFilter, const 
     // can be read; restored, it has its design size as far as the room allows.
     if (opening) {
         QMdiSubWindow* sub = frame->ShowChild(form);
+        form->JoinToolbar(sub);
         sub->showMaximized();
     } else {
         frame->BringToFront(form);
     }
+    // The report is there: whatever the status bar said while it was made is over.
+    frame->SetStatus(QString());
     return true;
 }

@@ -10,14 +10,19 @@
 // shown (missing file, faulty definition or formula, missing table) is reported in the
 // program's error box and leaves the window as it was (not opened, or showing the
 // report before).
+//
+// In the main window the preview is one of the toolbar's screens like any other: in front,
+// it offers Print and Close (Ctrl+P, Ctrl+W) and nothing of the screen behind it.
 
 #include "kit/report/rptviewer.h"
+#include "kit/toolbar/iform.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <optional>
 #include <vector>
 
+class QMdiSubWindow;
 class QPushButton;
 namespace report { class Report; }
 
@@ -31,7 +36,7 @@ struct FormulaRow {
 // are applied; callers leave the last row empty.
 using FormulaArray = std::vector<FormulaRow>;
 
-class frmPreview : public QWidget {
+class frmPreview : public QWidget, public iForm {
     Q_OBJECT
 public:
     // Opens the report, applies the selection (an empty text keeps the report's own) and
@@ -55,12 +60,39 @@ public:
 
     report::ReportViewer* viewer() const { return m_viewer; }
 
+    // iForm: the preview prints its report and closes; every other command does nothing.
+    cFindSubTools* FindSubTools() override { return nullptr; }
+    void MainMenu() override {}
+    void DeleteRow() override {}
+    bool OpenDB() override { return false; }
+    void HelpAbout() override {}
+    bool Save() override { return false; }
+    void delete_() override {}
+    void PrintOut() override;
+    void AddNew() override {}
+    void Cancel() override {}
+    void Refresh() override {}
+    void Find(const QString&) override {}
+    void CloseMe() override;
+    void ShowFormView() override {}
+    int32_t Attributes() override { return PreviewButtons; }
+    int32_t EnableAttributes() override { return PreviewButtons; }
+
+    // The key under which the preview is registered with the toolbar router.
+    static const QString ToolbarKey;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    static constexpr int32_t PreviewButtons = tbPrint | tbClose;
+
     explicit frmPreview(QWidget* parent = nullptr);
     static frmPreview* instance();
+    // Registers the preview with the toolbar router and keeps it the active screen while
+    // its child window is the active one.
+    void JoinToolbar(QMdiSubWindow* sub);
 
     report::ReportViewer* m_viewer = nullptr;   // CRViewer1
     QPushButton* m_close = nullptr;             // cmdClose

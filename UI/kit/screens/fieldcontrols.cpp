@@ -36,6 +36,12 @@ MaskEdBox::MaskEdBox(QWidget* parent) : QLineEdit(parent)
         m_text = typed;
         emit Change();
     });
+    // Where the cursor is in the text as typed, kept while the box has the focus: the
+    // screen may show the stored value before the box hears that the focus left.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
+        if (m_editing && hasFocus())
+            m_cursor = now;
+    });
 }
 
 void MaskEdBox::SetText(const QString& text)
@@ -72,6 +78,7 @@ QString MaskEdBox::FormattedText() const
 void MaskEdBox::showView(bool editing)
 {
     const QSignalBlocker block(this);
+    m_editing = editing;
     QLineEdit::setText(editing ? m_text : FormattedText());
 }
 
@@ -79,7 +86,13 @@ void MaskEdBox::focusInEvent(QFocusEvent* event)
 {
     showView(true);
     QLineEdit::focusInEvent(event);
-    selectAll();
+    // The focus coming back to the window (or from a popup) finds the cursor where it was
+    // left; a box entered anew has its number selected, ready to be typed over.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        setCursorPosition(m_cursor);
+    else
+        selectAll();
 }
 
 void MaskEdBox::focusOutEvent(QFocusEvent* event)

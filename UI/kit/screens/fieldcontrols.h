@@ -33,6 +33,8 @@ private:
     void showView(bool editing);
     QString m_text;
     QString m_format;
+    bool m_editing = false;   // the box shows the text as typed
+    int m_cursor = 0;         // where the cursor was in that text when the focus left
 };
 
 // A date box that takes a date typed as a whole, in the month/day/year form ("6/3/2024"

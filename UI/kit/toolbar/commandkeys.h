@@ -2,8 +2,9 @@
 // The keys that run the toolbar's commands. Each key has exactly one owner (a key that two
 // shortcuts hold in one window fires neither): the main window holds the keys that serve
 // every screen, File > New holds Ctrl+N, a list screen holds Delete and Enter on its grid,
-// a detail screen holds Escape, and a screen's child window its own Ctrl+W. The toolbar's
-// tooltips and the Record menu name them all.
+// each list and detail screen its own Escape, and a screen's child window its own Ctrl+W.
+// The toolbar's tooltips and the Record menu name them all; a Record menu item does what
+// its key does in the active screen.
 
 #include <QKeySequence>
 #include <QString>
@@ -14,7 +15,7 @@ enum class Owner {
     MainWindow,     // a shortcut of the main window: the command of the active screen
     FileNew,        // the File menu's New
     ListScreen,     // a shortcut of the list screen (its grid has the focus)
-    DetailScreen,   // a shortcut of the detail screen
+    Screen,         // a shortcut of each list and detail screen
     ChildWindow,    // the child window's own Close
 };
 
@@ -30,7 +31,7 @@ struct CommandKey {
 inline constexpr CommandKey Keys[] = {
     {"New", "&New", Qt::CTRL | Qt::Key_N, Owner::FileNew},
     {"Save", "&Save", Qt::CTRL | Qt::Key_S, Owner::MainWindow},
-    {"Cancel", "&Cancel", Qt::Key_Escape, Owner::DetailScreen},
+    {"Cancel", "&Cancel", Qt::Key_Escape, Owner::Screen},
     {"Delete", "&Delete", Qt::Key_Delete, Owner::ListScreen},
     {"Refresh", "&Refresh", Qt::Key_F5, Owner::MainWindow},
     {"Find", "&Find...", Qt::CTRL | Qt::Key_F, Owner::MainWindow},
