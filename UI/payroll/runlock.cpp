@@ -99,7 +99,7 @@ QString RunLock::Refusal() const
 {
     if (m_held)
         return QString();
-    return (m_running == Job::Generator ? QStringLiteral("Generate data absensi periode %1 sedang berjalan di program lain. "
+    return (m_running == Job::Generator ? QStringLiteral("Generate data absen periode %1 sedang berjalan di program lain. "
                                                          "Tunggu sampai selesai.")
                                         : QStringLiteral("Generate slip gaji periode %1 sedang berjalan di program lain. "
                                                          "Tunggu sampai selesai."))

@@ -265,7 +265,7 @@ TEST_F(Generator, ARunOfThePeriodAliveInAnotherProgramIsToldAndNothingIsWritten)
     ui::ScopedMsgBoxResponder boxes;
     Generate("202401");
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().prompt, "Generate data absensi periode 202401 sedang berjalan di program lain. Tunggu sampai selesai.");
+    EXPECT_EQ(boxes.Last().prompt, "Generate data absen periode 202401 sedang berjalan di program lain. Tunggu sampai selesai.");
     EXPECT_EQ(Count("TimeCardMaster"), 0);
     EXPECT_EQ(Count("TimeCardHeader"), 0);
 }

@@ -26,7 +26,7 @@ constexpr int Staff = 8;
 constexpr int Days = 10;
 
 const QString GeneratorRuns =
-    QStringLiteral("Generate data absensi periode 200605 sedang berjalan di program lain. Tunggu sampai selesai.");
+    QStringLiteral("Generate data absen periode 200605 sedang berjalan di program lain. Tunggu sampai selesai.");
 const QString PayrollRuns =
     QStringLiteral("Generate slip gaji periode 200605 sedang berjalan di program lain. Tunggu sampai selesai.");
 
