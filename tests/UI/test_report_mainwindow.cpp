@@ -68,6 +68,12 @@ protected:
         return nullptr;
     }
     int rows() const { return frmPreview::loaded()->viewer()->reportSource()->rowCount(); }
+    // Whether the toolbar offers the button `key`.
+    static bool shown(const char* key)
+    {
+        QAction* button = gMainForm->tlBar->Button(QLatin1String(key));
+        return button->isVisible() && button->isEnabled();
+    }
 };
 
 TEST_F(ReportsInMainWindow, PickedPeriodShowsInOneChildWindow)
@@ -100,10 +106,6 @@ TEST_F(ReportsInMainWindow, PreviewInFrontTakesTheToolbarAndItsKeys)
 {
     gMainForm->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
-    const auto shown = [](const char* key) {
-        QAction* button = gMainForm->tlBar->Button(QLatin1String(key));
-        return button->isVisible() && button->isEnabled();
-    };
     const auto press = [](int key, Qt::KeyboardModifiers modifiers) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : gMainForm;
         QTest::keyClick(target, Qt::Key(key), modifiers);
@@ -134,6 +136,39 @@ TEST_F(ReportsInMainWindow, PreviewInFrontTakesTheToolbarAndItsKeys)
     EXPECT_EQ(Active<ListScreen>(), list);
     EXPECT_TRUE(shown("New"));
     EXPECT_FALSE(gMainForm->tlBar->Button(QStringLiteral("Print"))->isEnabled());
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// Under a window system the main window is activated again when the period picker closes,
+// after the preview has shown; every screen behind the preview is told so. The preview
+// keeps the toolbar and Ctrl+N opens no record on the list behind it.
+TEST_F(ReportsInMainWindow, PreviewKeepsTheToolbarWhenTheMainWindowIsActivatedAgain)
+{
+    gMainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
+    menudispatch::Dispatch(QStringLiteral("Departments"));
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    runPicking(1);
+    ASSERT_NE(previewWindow(), nullptr);
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    other.close();
+    gMainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
+    QApplication::processEvents();
+
+    EXPECT_EQ(gMainForm->MdiArea()->activeSubWindow(), previewWindow());
+    EXPECT_TRUE(shown("Print"));
+    EXPECT_FALSE(shown("New"));
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : gMainForm;
+    QTest::keyClick(target, Qt::Key_N, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(OpenWindows(), 2);
+    EXPECT_EQ(gMainForm->MdiArea()->activeSubWindow(), previewWindow());
     EXPECT_EQ(boxes.Count(), 0);
 }
 

@@ -84,6 +84,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     static constexpr int32_t PreviewButtons = tbPrint | tbClose;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace {
@@ -173,7 +174,12 @@ void ScreenBase::showEvent(QShowEvent* event)
 
 bool ScreenBase::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        FormActivate();
+    // The main window coming back to the front tells every screen in it; only the screen
+    // in front takes the toolbar, not the ones behind it (nor those behind a print preview).
+    if (event->type() == QEvent::WindowActivate) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (!sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() == sub)
+            FormActivate();
+    }
     return QWidget::event(event);
 }
