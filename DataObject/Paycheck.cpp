@@ -3,7 +3,7 @@
 const rekamor::TableDef& Paycheck::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("Paycheck", "Paycheck", "SalaryNo", rekamor::KeyKind::K3)
-        .Text("PaycheckNo").Text("EmployeeID").Text("Dept").Text("Divisi").Text("EmpLevel").Text("AccountNo")
+        .Text("PaycheckNo").Text("EmployeeID").Required().Text("Dept").Text("Divisi").Text("EmpLevel").Text("AccountNo")
         .Date("PayDate").Date("PeriodStart").Date("PeriodEnd").Text("PayPeriod").Text("PayType")
         .Text("Position").Long("SalaryNo").Double("BJabatanG").Long("DayAlpha").Long("DayIjinK")
         .Long("DayIjinP").Long("DayIN").Long("DaySDSK").Long("DaySTSK").Double("GrossIncome")

@@ -207,6 +207,7 @@ TEST_F(PaycheckTest, LoadOfAnUnknownNumberLeavesAClearedPaycheckWithItsEarlierOl
     EXPECT_FALSE(p.Load(Variant(int32_t(-3))));
     EXPECT_EQ(m_boxes.Count(), 0);
     p.SetPaycheckNo(QStringLiteral("P2"));
+    p.SetEmployeeID(QStringLiteral("A002"));
     ASSERT_TRUE(p.Save());
     EXPECT_EQ(Count("Paycheck"), 2);
     EXPECT_EQ(Value(QStringLiteral("select PaycheckNo from Paycheck where SalaryNo = %1").arg(no)).toString(), "P1");

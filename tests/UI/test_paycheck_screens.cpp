@@ -367,6 +367,32 @@ TEST_F(PaycheckScreens, NewPayCheckWithTheMonthsDefaultsAndDeletingRows)
     EXPECT_EQ(list->EnableAttributes(), 4588);
 }
 
+// Ctrl+N on the pay-slip list, Ctrl+W and Yes to "save it?": a pay check without an
+// employee is refused naming the field, and stays on screen; nothing is stored.
+TEST_F(PaycheckScreens, APayCheckWithoutAnEmployeeIsNotStored)
+{
+    Generate(QStringLiteral("200605"));
+    gMainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
+    OpenList()->grid()->setFocus();
+    boxes.ClearCalls();
+    const auto press = [](int key) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : gMainForm;
+        QTest::keyClick(target, Qt::Key(key), Qt::ControlModifier);
+        QApplication::processEvents();
+    };
+    press(Qt::Key_N);
+    auto* d = Active<frmPaycheck>();
+    ASSERT_NE(d, nullptr);
+    boxes.Queue(ui::vbYes);
+    press(Qt::Key_W);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 3);
+    EXPECT_EQ(Active<frmPaycheck>(), d);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(boxes.Last().prompt.contains(QStringLiteral("EmployeeID"))) << boxes.Last().prompt.toStdString();
+}
+
 TEST_F(PaycheckScreens, PaySlipCommandsReachTheReportWithTheirSelection)
 {
     ShipReports();
