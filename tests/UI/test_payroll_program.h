@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStringList>
 #include <QThread>
 #include <cstdio>
 #include <memory>
@@ -51,6 +52,16 @@ inline bool WaitForLine(QProcess& p, const char* line)
             return false;
     }
     return false;
+}
+
+// The boxes the finished program printed (PrintBoxes), each one's text.
+inline QStringList ReadBoxes(QProcess& p)
+{
+    QStringList said;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+        if (line.startsWith("BOX "))
+            said << QString::fromUtf8(line.mid(4));
+    return said;
 }
 
 // Whether the program came to stand ready (connected, waiting for its go) within a minute.

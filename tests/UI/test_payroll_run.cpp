@@ -540,9 +540,7 @@ TEST_F(PayrollRun, TwoProgramsRunOnePeriod)
     for (auto& p : programs) {
         ASSERT_TRUE(p->waitForFinished(60000));
         EXPECT_EQ(p->exitCode(), 0);
-        for (const QByteArray& line : p->readAllStandardOutput().split('\n'))
-            if (line.startsWith("BOX "))
-                said << QString::fromUtf8(line.mid(4));
+        said << ReadBoxes(*p);
     }
     // One run finished, the other was refused: while the first went on, or after it; one
     // pay check per employee.

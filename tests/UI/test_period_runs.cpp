@@ -87,11 +87,7 @@ protected:
         QFile(GoFile()).open(QIODevice::WriteOnly);
         EXPECT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitCode(), 0);
-        QStringList said;
-        for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
-            if (line.startsWith("BOX "))
-                said << QString::fromUtf8(line.mid(4));
-        return said;
+        return ReadBoxes(p);
     }
     QString GoFile() const { return QDir(db.folder()).filePath(QStringLiteral("go")); }
 
