@@ -157,6 +157,12 @@ ado::Connection& Shared()
     return *connection;
 }
 
+// The pay period code (yyyymm) of month `month` of year `year`.
+QString PeriodCode(int year, int month)
+{
+    return QString::number(year) + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 // --- the navigator ---------------------------------------------------------------------
@@ -475,9 +481,8 @@ void frmRinciPph21::Display(const QString& sNip, int16_t nTahun, int16_t nBulan)
         }
         bool there = true;
         try {
-            const QString period = QString::number(nTahun) + QStringLiteral("%1").arg(nBulan, 2, 10, QLatin1Char('0'));
             there = rekamor::GetSQLValue(QStringLiteral("select count(*) from paycheck where PayPeriod=? and EmployeeId=?"),
-                                         {Variant(period), Variant(sNip)})
+                                         {Variant(PeriodCode(nTahun, nBulan)), Variant(sNip)})
                         .toLong()
                 > 0;
         } catch (...) {
@@ -511,9 +516,7 @@ void frmRinciPph21::DisplayFigures(const QString& sNip, int16_t nTahun, int16_t 
         txtStatus->setText(text("Status"));
         who.Close();
     }
-    const auto code = [nTahun](int month) {
-        return QString::number(nTahun) + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
-    };
+    const auto code = [nTahun](int month) { return PeriodCode(nTahun, month); };
     ShowHeadings(nBulan);
 
     ado::Recordset month;
