@@ -375,13 +375,14 @@ struct CardPrice {
     cardrule::Priced priced;
 };
 
-// One card of the day worked out by the card rule; `first` when it is the day's first
-// worked card, which carries the day's price and meal.
+// The note on a day priced with the working day for a planned code that names no shift.
 QString UnknownCodeNote(const QString& nip, const QDate& day, const QString& code)
 {
     return QStringLiteral("%1, %2: kode shift '%3' tidak terdaftar, dihitung dengan jam kerja biasa").arg(nip, DayText(day), code);
 }
 
+// One card of the day worked out by the card rule; `first` when it is the day's first
+// worked card, which carries the day's price and meal.
 CardPrice PriceOf(Inputs& inputs, Day& d, const StoredCard& stored, bool first)
 {
     CardPrice c;
