@@ -440,19 +440,17 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day)
     return result;
 }
 
-Pricing PriceCardDay(Inputs& inputs, const QString& tcid)
+namespace {
+
+// PriceCardDay of the stored card `card` of id `tcid`.
+Pricing PriceDayOfCard(Inputs& inputs, const QString& tcid, const StoredCard& card)
 {
     Pricing result;
-    const std::optional<StoredCard> card = CardOf(inputs, tcid);
-    if (!card) {
-        result.problems << QStringLiteral("No Data found TCID=") + tcid;
-        return result;
-    }
     const QDate day = cardrule::DayOfId(tcid);
     if (!day.isValid())
         return result;
-    const bool noNip = card->nip.trimmed().isEmpty();
-    const QString nip = NipOf(*card);
+    const bool noNip = card.nip.trimmed().isEmpty();
+    const QString nip = NipOf(card);
     if (nip.isEmpty()) {
         result.problems << QStringLiteral("Kartu %1 tidak punya NIP, tidak bisa dihitung.").arg(tcid);
         return result;
@@ -465,6 +463,19 @@ Pricing PriceCardDay(Inputs& inputs, const QString& tcid)
     if (noNip)
         inputs.Db().Execute(QStringLiteral("update TimeCardHeader set NIP=? where TCID=?"), {Variant(nip), Variant(tcid)});
     return PriceDay(inputs, nip, day);
+}
+
+} // namespace
+
+Pricing PriceCardDay(Inputs& inputs, const QString& tcid)
+{
+    const std::optional<StoredCard> card = CardOf(inputs, tcid);
+    if (!card) {
+        Pricing missing;
+        missing.problems << QStringLiteral("No Data found TCID=") + tcid;
+        return missing;
+    }
+    return PriceDayOfCard(inputs, tcid, *card);
 }
 
 Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorChange& change)
@@ -485,7 +496,7 @@ Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorCha
     const QString nip = NipOf(*card);
     if (nip.isEmpty() || !inputs.EmployeeOf(nip).known)
         return Pricing{};
-    return PriceCardDay(inputs, tcid);
+    return PriceDayOfCard(inputs, tcid, *card);
 }
 
 QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day, const QString& status,
