@@ -87,50 +87,6 @@ bool IsDiskFull(sqlite3* db, int rc)
 
 namespace {
 
-ErrorEntry ProviderError(sqlite3* db, int rc, const QString& sql, const QString& file);
-
-} // namespace
-
-ErrorEntry EngineError(sqlite3* db, int rc, const QString& sql, const QString& file)
-{
-    ErrorEntry e = ProviderError(db, rc, sql, file);
-    e.engineText = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    return e;
-}
-
-QString InProgramWords(const ErrorEntry& e, Doing doing, const std::function<QString(const QString&)>& valueOf, QString* field)
-{
-    switch (e.nativeError & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("Data sedang dipakai program lain. ")
-            + (doing == Doing::Punch  ? QStringLiteral("Silakan absen lagi.")
-               : doing == Doing::Save ? QStringLiteral("Simpan lagi sebentar lagi.")
-                                      : QStringLiteral("Coba lagi sebentar lagi."));
-    default:
-        break;
-    }
-    if ((e.nativeError != SQLITE_CONSTRAINT_UNIQUE && e.nativeError != SQLITE_CONSTRAINT_PRIMARYKEY) || !valueOf)
-        return QString();
-    // "UNIQUE constraint failed: Employee.NIP, Employee.Tahun": each column with its value.
-    const char* prefix = "UNIQUE constraint failed:";
-    if (!e.engineText.startsWith(QLatin1String(prefix)))
-        return QString();
-    QStringList named;
-    for (const QString& qualified : After(e.engineText, prefix).split(QLatin1Char(','))) {
-        const QString column = qualified.section(QLatin1Char('.'), -1).trimmed();
-        if (column.isEmpty())
-            return QString();
-        if (field && named.isEmpty())
-            *field = column;
-        const QString value = valueOf(column);
-        named << column + QLatin1Char(' ') + (value.isEmpty() ? QStringLiteral("kosong") : value);
-    }
-    return named.join(QStringLiteral(", ")) + QStringLiteral(" sudah ada.");
-}
-
-namespace {
-
 ErrorEntry ProviderError(sqlite3* db, int rc, const QString& sql, const QString& file)
 {
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
@@ -198,5 +154,43 @@ ErrorEntry ProviderError(sqlite3* db, int rc, const QString& sql, const QString&
 }
 
 } // namespace
+
+ErrorEntry EngineError(sqlite3* db, int rc, const QString& sql, const QString& file)
+{
+    ErrorEntry e = ProviderError(db, rc, sql, file);
+    e.engineText = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    return e;
+}
+
+QString InProgramWords(const ErrorEntry& e, Doing doing, const std::function<QString(const QString&)>& valueOf, QString* field)
+{
+    switch (e.nativeError & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Data sedang dipakai program lain. ")
+            + (doing == Doing::Punch  ? QStringLiteral("Silakan absen lagi.")
+               : doing == Doing::Save ? QStringLiteral("Simpan lagi sebentar lagi.")
+                                      : QStringLiteral("Coba lagi sebentar lagi."));
+    default:
+        break;
+    }
+    if ((e.nativeError != SQLITE_CONSTRAINT_UNIQUE && e.nativeError != SQLITE_CONSTRAINT_PRIMARYKEY) || !valueOf)
+        return QString();
+    // "UNIQUE constraint failed: Employee.NIP, Employee.Tahun": each column with its value.
+    const char* prefix = "UNIQUE constraint failed:";
+    if (!e.engineText.startsWith(QLatin1String(prefix)))
+        return QString();
+    QStringList named;
+    for (const QString& qualified : After(e.engineText, prefix).split(QLatin1Char(','))) {
+        const QString column = qualified.section(QLatin1Char('.'), -1).trimmed();
+        if (column.isEmpty())
+            return QString();
+        if (field && named.isEmpty())
+            *field = column;
+        const QString value = valueOf(column);
+        named << column + QLatin1Char(' ') + (value.isEmpty() ? QStringLiteral("kosong") : value);
+    }
+    return named.join(QStringLiteral(", ")) + QStringLiteral(" sudah ada.");
+}
 
 } // namespace ado
