@@ -10,7 +10,6 @@
 #include "ado/connection.h"
 #include "ado/recordset.h"
 
-
 const rekamor::TableDef& TimeCardHeader::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("TimeCardHeader", "TimeCardHeader", "id", rekamor::KeyKind::K2)
@@ -59,13 +58,23 @@ void TimeCardHeader::SetData(int32_t Field, const rekamor::Variant& newData)
     BusinessBase::SetData(Field, newData);
 }
 
+namespace {
+
+// The TCID the card's row holds once saved: a sheet's TCID alone completed with the NIP.
+QString StoredTcid(const TimeCardHeader& card)
+{
+    return card.TCID().size() == 9 ? cardrule::CardId(card.TCID(), card.NIP()) : card.TCID();
+}
+
+} // namespace
+
 // A card saved under its sheet's TCID alone gets the NIP appended in its row; then the card
 // store takes a changed status.
 void TimeCardHeader::SaveChildren()
 {
     if (IsDeleted())
         return;
-    const QString tcid = TCID().size() == 9 ? cardrule::CardId(TCID(), NIP()) : TCID();
+    const QString tcid = StoredTcid(*this);
     if (TCID().size() == 9)
         rekamor::SharedConnection()->Execute(QStringLiteral("UPDATE [TimeCardHeader] SET [TCID] = ? WHERE [id] = ?"),
                                              {rekamor::Variant(tcid), KeyValue()});
@@ -128,7 +137,7 @@ StoredHeader StoredHeaderOf(const rekamor::Variant& id)
 
 void TimeCardHeader::PrepareSave()
 {
-    AdoptStoredCard(*this, QStringLiteral("TimeCardHeader"), QStringLiteral("id"), TCID().size() == 9 ? cardrule::CardId(TCID(), NIP()) : TCID());
+    AdoptStoredCard(*this, QStringLiteral("TimeCardHeader"), QStringLiteral("id"), StoredTcid(*this));
     if (IsDeleted())
         return;
     // What the save changes, against the row as stored now.
