@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace {
@@ -176,10 +175,7 @@ bool ScreenBase::event(QEvent* event)
 {
     // The main window coming back to the front tells every screen in it; only the screen
     // in front takes the toolbar, not the ones behind it (nor those behind a print preview).
-    if (event->type() == QEvent::WindowActivate) {
-        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (!sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() == sub)
-            FormActivate();
-    }
+    if (event->type() == QEvent::WindowActivate && !BehindAnother(this))
+        FormActivate();
     return QWidget::event(event);
 }
