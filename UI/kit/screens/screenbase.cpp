@@ -1,6 +1,7 @@
 #include "kit/screens/screenbase.h"
 
 #include "kit/captionbar/captionbar.h"
+#include "kit/toolbar/commandkeys.h"
 #include "kit/toolbar/ctoolbar.h"
 #include "kit/base/errors.h"
 #include "kit/base/frame.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
+#include <QShortcut>
 
 namespace {
 
@@ -63,6 +65,16 @@ void ScreenBase::RefreshToolbar()
 {
     if (gToolbar)
         gToolbar->RefreshEnabledState();
+}
+
+void ScreenBase::HoldCancelKey()
+{
+    auto* cancelKey = new QShortcut(commandkeys::KeyOf(QStringLiteral("Cancel")), this);
+    cancelKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(cancelKey, &QShortcut::activated, this, [this] {
+        if (m_EnableAttributes & tbCancel)
+            Cancel();
+    });
 }
 
 void ScreenBase::FormActivate()
