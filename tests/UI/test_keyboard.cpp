@@ -48,6 +48,13 @@ protected:
         ASSERT_EQ(TreeView::NodeKey(tree->currentItem()), key);
         Press(Qt::Key_Return);
     }
+    // A new record's first two fields typed by keys: its code, Tab, its name.
+    static void TypeCodeAndName(const QString& code, const QString& name)
+    {
+        Keys(code);
+        Press(Qt::Key_Tab);
+        Keys(name);
+    }
     static bool TreeHasFocus()
     {
         return QApplication::focusWidget() == gMainForm->mtMenus->MenuTreeView();
@@ -125,9 +132,7 @@ TEST_F(Keyboard, CodeTableRowIsCreatedSavedFoundEditedAndDeletedWithoutAMouse)
     auto* d = Active<DetailScreen>();
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->objectName(), "frmDepartments");
-    Keys(QStringLiteral("PRD"));
-    Press(Qt::Key_Tab);
-    Keys(QStringLiteral("Produksi"));
+    TypeCodeAndName(QStringLiteral("PRD"), QStringLiteral("Produksi"));
     Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Where(QStringLiteral("Departments"), QStringLiteral("DeptCode = 'PRD' AND DeptName = 'Produksi'")), 1);
     EXPECT_EQ(d->EnableAttributes(), screentest::DetailClean);
@@ -251,9 +256,7 @@ TEST_F(Keyboard, LookupBoxKeepsATypedCodeAndRefusesAnyOther)
     auto* d = Active<DetailScreen>();
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(FocusedField(d), "NIP");
-    Keys(QStringLiteral("E01"));
-    Press(Qt::Key_Tab);
-    Keys(QStringLiteral("Ani"));
+    TypeCodeAndName(QStringLiteral("E01"), QStringLiteral("Ani"));
 
     TabTo(d, QStringLiteral("Dept"));
     Keys(QStringLiteral("prd"));
@@ -298,9 +301,7 @@ TEST_F(Keyboard, F6ReachesTheMenuTreeFromADetailScreenAndCtrlTabGoesBetweenScree
     Press(Qt::Key_N, Qt::ControlModifier);
     auto* d = Active<DetailScreen>();
     ASSERT_NE(d, nullptr);
-    Keys(QStringLiteral("PRD"));
-    Press(Qt::Key_Tab);
-    Keys(QStringLiteral("Produksi"));
+    TypeCodeAndName(QStringLiteral("PRD"), QStringLiteral("Produksi"));
 
     Press(Qt::Key_F6);
     EXPECT_TRUE(TreeHasFocus());
@@ -351,9 +352,7 @@ TEST_F(Keyboard, ClosingADetailScreenBringsBackTheListItWasOpenedFrom)
 
     Press(Qt::Key_N, Qt::ControlModifier);
     ASSERT_NE(Active<DetailScreen>(), nullptr);
-    Keys(QStringLiteral("PRD"));
-    Press(Qt::Key_Tab);
-    Keys(QStringLiteral("Produksi"));
+    TypeCodeAndName(QStringLiteral("PRD"), QStringLiteral("Produksi"));
     Press(Qt::Key_S, Qt::ControlModifier);
     Press(Qt::Key_W, Qt::ControlModifier);
     ASSERT_EQ(Active<ListScreen>(), departments);
@@ -363,9 +362,7 @@ TEST_F(Keyboard, ClosingADetailScreenBringsBackTheListItWasOpenedFrom)
     auto* d = Active<DetailScreen>();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->objectName(), "frmDepartments");
-    Keys(QStringLiteral("ADM"));
-    Press(Qt::Key_Tab);
-    Keys(QStringLiteral("Administrasi"));
+    TypeCodeAndName(QStringLiteral("ADM"), QStringLiteral("Administrasi"));
     Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Where(QStringLiteral("Departments"), QStringLiteral("DeptCode = 'ADM' AND DeptName = 'Administrasi'")), 1);
     EXPECT_EQ(Count(QStringLiteral("PTKP")), 0);

@@ -376,16 +376,11 @@ TEST_F(PaycheckScreens, APayCheckWithoutAnEmployeeIsNotStored)
     ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
     OpenList()->grid()->setFocus();
     boxes.ClearCalls();
-    const auto press = [](int key) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : gMainForm;
-        QTest::keyClick(target, Qt::Key(key), Qt::ControlModifier);
-        QApplication::processEvents();
-    };
-    press(Qt::Key_N);
+    PressInMainWindow(Qt::Key_N, Qt::ControlModifier);
     auto* d = Active<frmPaycheck>();
     ASSERT_NE(d, nullptr);
     boxes.Queue(ui::vbYes);
-    press(Qt::Key_W);
+    PressInMainWindow(Qt::Key_W, Qt::ControlModifier);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Count(QStringLiteral("Paycheck")), 3);
     EXPECT_EQ(Active<frmPaycheck>(), d);

@@ -106,11 +106,6 @@ TEST_F(ReportsInMainWindow, PreviewInFrontTakesTheToolbarAndItsKeys)
 {
     gMainForm->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
-    const auto press = [](int key, Qt::KeyboardModifiers modifiers) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : gMainForm;
-        QTest::keyClick(target, Qt::Key(key), modifiers);
-        QApplication::processEvents();
-    };
     menudispatch::Dispatch(QStringLiteral("Departments"));
     auto* list = Active<ListScreen>();
     ASSERT_NE(list, nullptr);
@@ -126,11 +121,11 @@ TEST_F(ReportsInMainWindow, PreviewInFrontTakesTheToolbarAndItsKeys)
     for (const char* key : {"New", "Save", "Delete", "Cancel", "Refresh", "Find", "Form"})
         EXPECT_FALSE(shown(key)) << key;
 
-    press(Qt::Key_N, Qt::ControlModifier);
+    PressInMainWindow(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(OpenWindows(), 2);
     EXPECT_EQ(gMainForm->MdiArea()->activeSubWindow(), previewWindow());
 
-    press(Qt::Key_W, Qt::ControlModifier);
+    PressInMainWindow(Qt::Key_W, Qt::ControlModifier);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(previewWindow(), nullptr);
     EXPECT_EQ(Active<ListScreen>(), list);
@@ -164,9 +159,7 @@ TEST_F(ReportsInMainWindow, PreviewKeepsTheToolbarWhenTheMainWindowIsActivatedAg
     EXPECT_EQ(gMainForm->MdiArea()->activeSubWindow(), previewWindow());
     EXPECT_TRUE(shown("Print"));
     EXPECT_FALSE(shown("New"));
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : gMainForm;
-    QTest::keyClick(target, Qt::Key_N, Qt::ControlModifier);
-    QApplication::processEvents();
+    PressInMainWindow(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(OpenWindows(), 2);
     EXPECT_EQ(gMainForm->MdiArea()->activeSubWindow(), previewWindow());
     EXPECT_EQ(boxes.Count(), 0);

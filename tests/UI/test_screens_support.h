@@ -86,6 +86,14 @@ protected:
         QTest::keyClick(target, Qt::Key(key), modifiers);
         QApplication::processEvents();
     }
+    // A key to whatever has the focus, or to the main window when no widget has it, and what
+    // it sets off run.
+    static void PressInMainWindow(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : gMainForm;
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        QApplication::processEvents();
+    }
     static void Keys(const QString& text)
     {
         ASSERT_NE(QApplication::focusWidget(), nullptr);

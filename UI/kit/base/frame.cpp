@@ -1,5 +1,8 @@
 #include "kit/base/frame.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 namespace {
 std::function<ScreenFrame*()>& Source()
 {
@@ -16,4 +19,10 @@ ScreenFrame* MainFrame()
 void SetMainFrameSource(std::function<ScreenFrame*()> source)
 {
     Source() = std::move(source);
+}
+
+bool BehindAnother(const QWidget* form)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    return sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub;
 }

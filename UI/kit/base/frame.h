@@ -36,3 +36,8 @@ protected:
 ScreenFrame* MainFrame();
 // Where MainFrame finds it (empty: nowhere).
 void SetMainFrameSource(std::function<ScreenFrame*()> source);
+
+// Whether a screen lies in a child window that is not the active one of its window area:
+// a screen behind another one (or behind a print preview), which must not take the
+// toolbar when the main window comes back to the front.
+bool BehindAnother(const QWidget* form);

@@ -114,11 +114,9 @@ bool frmPreview::event(QEvent* event)
 {
     // The main window coming back to the front (a dialog over it closed) leaves the toolbar
     // with the preview when the preview is the screen in front.
-    if (event->type() == QEvent::WindowActivate && gToolbar) {
-        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
-            gToolbar->Activate(ToolbarKey);
-    }
+    if (event->type() == QEvent::WindowActivate && gToolbar && qobject_cast<QMdiSubWindow*>(parentWidget())
+        && !BehindAnother(this))
+        gToolbar->Activate(ToolbarKey);
     return QWidget::event(event);
 }
 

@@ -6,7 +6,6 @@
 #include "kit/captionbar/captionbar.h"
 #include "kit/screens/fieldcontrols.h"
 #include "kit/screens/listscreen.h"
-#include "kit/toolbar/commandkeys.h"
 #include "kit/base/errors.h"
 #include "kit/base/guid.h"
 #include "kit/base/library.h"
@@ -21,7 +20,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
@@ -81,12 +79,7 @@ void DetailScreen::FormLoad()
     Step([&] { ShowCaption(); });
     Step([&] { AfterFormLoad(); });
     // Escape goes back to the values last stored, as Cancel does.
-    auto* cancelKey = new QShortcut(commandkeys::KeyOf(QStringLiteral("Cancel")), this);
-    cancelKey->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(cancelKey, &QShortcut::activated, this, [this] {
-        if (m_EnableAttributes & tbCancel)
-            Cancel();
-    });
+    HoldCancelKey();
 }
 
 QWidget* DetailScreen::MakeControl(const screens::FieldSpec& field, QWidget* holder)

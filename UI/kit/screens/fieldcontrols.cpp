@@ -353,7 +353,7 @@ bool DTPicker::eventFilter(QObject* watched, QEvent* event)
     }
     // The value for no date (and a time alone) lies on 30 December 1899: a calendar there
     // helps nobody, so it opens on today's month.
-    if (watched == calendar && event->type() == QEvent::Show && dateTime().date() <= QDate(1899, 12, 30)) {
+    if (watched == calendar && event->type() == QEvent::Show && dateTime().date() <= kNoDay) {
         const QDate today = QDate::currentDate();
         calendar->setCurrentPage(today.year(), today.month());
     }

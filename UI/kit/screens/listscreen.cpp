@@ -62,12 +62,7 @@ ListScreen::ListScreen(const screens::ListSpec& decl, QWidget* parent)
     connect(deleteKey, &QShortcut::activated, this, &ListScreen::DeleteByKey);
     // Escape drops the marked deletions and the grid's changes, as Cancel does; a cell
     // being edited takes its own Escape first.
-    auto* cancelKey = new QShortcut(commandkeys::KeyOf(QStringLiteral("Cancel")), this);
-    cancelKey->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(cancelKey, &QShortcut::activated, this, [this] {
-        if (!IsBusy() && (m_EnableAttributes & tbCancel))
-            Cancel();
-    });
+    HoldCancelKey();
 }
 
 ListScreen::~ListScreen() = default;

@@ -1,6 +1,7 @@
 #include "kit/screens/screenbase.h"
 
 #include "kit/captionbar/captionbar.h"
+#include "kit/toolbar/commandkeys.h"
 #include "kit/toolbar/ctoolbar.h"
 #include "kit/base/errors.h"
 #include "kit/base/frame.h"
@@ -9,8 +10,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QShortcut>
 
 namespace {
 
@@ -64,6 +65,16 @@ void ScreenBase::RefreshToolbar()
 {
     if (gToolbar)
         gToolbar->RefreshEnabledState();
+}
+
+void ScreenBase::HoldCancelKey()
+{
+    auto* cancelKey = new QShortcut(commandkeys::KeyOf(QStringLiteral("Cancel")), this);
+    cancelKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(cancelKey, &QShortcut::activated, this, [this] {
+        if (m_EnableAttributes & tbCancel)
+            Cancel();
+    });
 }
 
 void ScreenBase::FormActivate()
@@ -176,10 +187,7 @@ bool ScreenBase::event(QEvent* event)
 {
     // The main window coming back to the front tells every screen in it; only the screen
     // in front takes the toolbar, not the ones behind it (nor those behind a print preview).
-    if (event->type() == QEvent::WindowActivate) {
-        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (!sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() == sub)
-            FormActivate();
-    }
+    if (event->type() == QEvent::WindowActivate && !BehindAnother(this))
+        FormActivate();
     return QWidget::event(event);
 }

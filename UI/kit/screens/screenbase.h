@@ -83,6 +83,8 @@ protected:
 
     void AttachToToolbar(const QString& key);
     void RefreshToolbar();
+    // The screen's own Escape: Cancel while the Cancel button can be used.
+    void HoldCancelKey();
     // The window's design: its name, caption and inner size in twips; the caption band
     // goes across its top.
     void Design(const QString& formName, const QString& caption, int widthTwips, int heightTwips);
