@@ -4,6 +4,7 @@
 #include "Paycheck.h"
 #include "TimeCardHeader.h"
 #include "cardrule.h"
+#include "cardstore.h"
 
 #include "ado/connection.h"
 #include "ado/recordset.h"
@@ -121,34 +122,70 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, c
     return pay;
 }
 
+namespace {
+
+int DetailField(const char* name)
+{
+    return TimeCardDetail::Definition().IndexOf(QString::fromLatin1(name));
+}
+
+// A clock time as the card rule reads it, whatever day it was stored on.
+std::optional<cardrule::Moment> ClockTimeOf(const Variant& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return std::nullopt;
+    try {
+        return cardrule::ClockTime(cardrule::MomentOf(variant::WallDateTimeFromDate(v.toDate())), QDate(2000, 1, 1));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 void TimeCardDetail::PrepareSave()
 {
-    AdoptStoredCard(*this, QStringLiteral("TimeCardDetail"), QStringLiteral("TCID"), TCID());
-    // The clock times as stored now; a new row has none, so clock times it is given are a change.
-    Variant in = Variant::null(), out = Variant::null();
-    if (HasStoredKey() && !IsDeleted()) {
-        ado::Recordset rs;
-        rs.Open(QStringLiteral("SELECT [TimeIn], [TimeOut] FROM [TimeCardDetail] WHERE [TCID]=?"), *rekamor::SharedConnection(),
-                ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {KeyValue()});
-        if (!rs.Eof()) {
-            in = rs[0].Value();
-            out = rs[1].Value();
-        }
-        rs.Close();
+    m_timesChanged = m_readChanged = false;
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    if (IsDeleted()) {
+        // The card's clock times go with the card: both, and the day's other cards are priced again.
+        if (HasStoredKey())
+            cardstore::DeleteCard(inputs, OldKey().toString());
+        return;
     }
-    const auto clockTime = [](const Variant& v) -> std::optional<cardrule::Moment> {
-        if (v.isNull() || v.isEmpty())
-            return std::nullopt;
-        return cardrule::ClockTime(cardrule::MomentOf(variant::WallDateTimeFromDate(v.toDate())), QDate(2000, 1, 1));
+    // A new row never goes over a card's stored one, and never under another card's id.
+    if (!HasStoredKey() || OldKey().toString() != TCID()) {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT [TCID] FROM [TimeCardDetail] WHERE [TCID]=?"), *rekamor::SharedConnection(),
+                ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(TCID())});
+        const bool taken = !rs.Eof();
+        rs.Close();
+        if (taken) {
+            const std::optional<cardstore::StoredCard> card = cardstore::CardOf(inputs, TCID());
+            const QString nip = card && !card->nip.trimmed().isEmpty() ? card->nip : cardrule::NipOfId(TCID());
+            rekamor::RefuseSave(QStringLiteral("Kartu %1 untuk NIP %2 sudah ada di lembar ini.").arg(TCID(), nip),
+                                QStringLiteral("TCID"));
+        }
+    }
+    // What this save changes, against what the record read: clock times are a supervisor's
+    // correction, the meal flag is priced (the shift code is the one the rule gives).
+    const auto timeChanged = [this](const char* name) {
+        const int i = DetailField(name);
+        return HasStoredKey() ? ClockTimeOf(Value(i)) != ClockTimeOf(LoadedValue(i)) : ClockTimeOf(Value(i)).has_value();
     };
-    m_timesChanged = !IsDeleted() && (clockTime(Value(Definition().IndexOf(QStringLiteral("TimeIn")))) != clockTime(in)
-                                      || clockTime(Value(Definition().IndexOf(QStringLiteral("TimeOut")))) != clockTime(out));
+    m_timesChanged = timeChanged("TimeIn") || timeChanged("TimeOut");
+    m_readChanged = CardFieldChanged(*this, DetailField("BeriUangMakan"));
 }
 
 void TimeCardDetail::SaveChildren()
 {
-    if (!IsDeleted() && CardSavedBySupervisor(TCID(), false, m_timesChanged, false))
+    if (!IsDeleted() && CardSavedBySupervisor(TCID(), cardstore::SupervisorChange{.times = m_timesChanged, .priced = m_readChanged}))
         TakeStoredRow();
+}
+
+QString TimeCardDetail::ChangedMeanwhileWords() const
+{
+    return CardChangedMeanwhile(TCID());
 }
 
 const automation::Members& TimeCardDetail::DispatchMembers() const

@@ -1,9 +1,10 @@
 #pragma once
 // The clock times of the employee-day cards (table TimeCardDetail): one row per card
 // under the card's TCID, with the day, the clock and overtime times, the shift worked and
-// the meal flag. id is numbered by the database and only read. A save that changes the clock
-// times (TimeIn, TimeOut) is a supervisor's correction, worked out with the employee's day
-// in the same transaction (see TimeCardHeader.h).
+// the meal flag. id is numbered by the database and only read. A save goes through the card
+// store as the card's does (see TimeCardHeader.h): changed clock times (TimeIn, TimeOut) are a
+// supervisor's correction, a changed meal flag is priced, each against what the
+// record read; a delete removes the card with its clock times.
 
 #include "BusinessList.h"
 
@@ -48,9 +49,11 @@ protected:
     const automation::Members& DispatchMembers() const override;
     void PrepareSave() override;
     void SaveChildren() override;
+    QString ChangedMeanwhileWords() const override;
 
 private:
-    bool m_timesChanged = false;   // by the save under way
+    // By the save under way: its clock times changed, another field the card rule reads changed.
+    bool m_timesChanged = false, m_readChanged = false;
 };
 
 class TimeCardDetailList : public rekamor::BusinessList<TimeCardDetail> {};

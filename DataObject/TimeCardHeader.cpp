@@ -69,7 +69,7 @@ QString StoredTcid(const TimeCardHeader& card)
 } // namespace
 
 // A card saved under its sheet's TCID alone gets the NIP appended in its row; then the card
-// store takes a changed status.
+// store takes the move and what the supervisor changed.
 void TimeCardHeader::SaveChildren()
 {
     if (IsDeleted())
@@ -78,77 +78,126 @@ void TimeCardHeader::SaveChildren()
     if (TCID().size() == 9)
         rekamor::SharedConnection()->Execute(QStringLiteral("UPDATE [TimeCardHeader] SET [TCID] = ? WHERE [id] = ?"),
                                              {rekamor::Variant(tcid), KeyValue()});
-    if (CardSavedBySupervisor(tcid, m_statusChanged, false, m_amountsTyped))
+    bool written = false;
+    if (!m_movedFrom.isEmpty()) {
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        const cardstore::Pricing priced = cardstore::MoveCard(inputs, m_movedFrom, m_movedFromNip, tcid);
+        if (!priced.problems.isEmpty())
+            rekamor::RefuseSave(priced.problems.join(QLatin1Char('\n')));
+        written = true;
+    }
+    if (CardSavedBySupervisor(tcid, cardstore::SupervisorChange{.status = m_statusChanged, .amounts = m_amountsTyped}))
+        written = true;
+    if (written)
         TakeStoredRow();
 }
 
-bool CardSavedBySupervisor(const QString& tcid, bool status, bool times, bool amounts)
+bool CardSavedBySupervisor(const QString& tcid, const cardstore::SupervisorChange& change)
 {
     cardstore::Inputs inputs(*rekamor::SharedConnection());
-    const cardstore::Pricing priced =
-        cardstore::SupervisorSaved(inputs, tcid, cardstore::SupervisorChange{status, times, amounts});
+    const cardstore::Pricing priced = cardstore::SupervisorSaved(inputs, tcid, change);
     if (!priced.problems.isEmpty())
         rekamor::RefuseSave(priced.problems.join(QLatin1Char('\n')));
-    return status || times;
+    return change.status || change.times || change.amounts || change.priced;
 }
 
-void AdoptStoredCard(rekamor::BusinessBase& card, const QString& table, const QString& keyColumn, const QString& tcid)
+QString CardChangedMeanwhile(const QString& tcid)
 {
-    if (card.HasStoredKey() || card.IsDeleted())
-        return;
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT [%1] FROM [%2] WHERE [TCID]=?").arg(keyColumn, table), *rekamor::SharedConnection(),
-            ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {rekamor::Variant(tcid)});
-    if (!rs.Eof()) {
-        rekamor::BusinessBase::SavedState state = card.State();
-        state.key = state.oldKey = rs[0].Value();
-        state.hasStoredKey = true;
-        card.RestoreState(state);
+    return QStringLiteral("Kartu %1 sudah diubah program lain; buka lagi.").arg(tcid);
+}
+
+bool CardFieldChanged(const rekamor::BusinessBase& card, int index)
+{
+    if (card.HasStoredKey())
+        return card.ChangedSinceLoad(index);
+    const rekamor::Variant& v = card.Value(index);
+    if (v.isNull() || v.isEmpty())
+        return false;
+    switch (v.type()) {
+    case rekamor::Variant::Type::String:
+        return !v.toString().trimmed().isEmpty();
+    case rekamor::Variant::Type::Date:
+        return true;
+    default:
+        try {
+            return v.toDouble() != 0;
+        } catch (const std::exception&) {
+            return true;
+        }
     }
-    rs.Close();
 }
 
 namespace {
 
-// A card's header row as stored, for what a save changes; empty for a card not stored.
+// A card's header row as stored, for what a save changes: its id and employee.
 struct StoredHeader {
-    QString status, origin;
-    double amounts[3] = {0, 0, 0};   // NormalAmount, OTAmount, TotalUangMakan
+    bool found = false;
+    QString tcid, nip, origin;
 };
 
 StoredHeader StoredHeaderOf(const rekamor::Variant& id)
 {
     StoredHeader stored;
     ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT [Status], [NormalAmount], [OTAmount], [TotalUangMakan], [Origin] FROM [TimeCardHeader] "
-                           "WHERE [id]=?"),
-            *rekamor::SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {id});
+    rs.Open(QStringLiteral("SELECT [TCID], [NIP], [Origin] FROM [TimeCardHeader] WHERE [id]=?"), *rekamor::SharedConnection(),
+            ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {id});
     if (!rs.Eof()) {
-        stored.status = rekamor::IfNull(rs[0].Value(), rekamor::Variant(QString())).toString();
-        for (int i = 0; i < 3; ++i)
-            stored.amounts[i] = rekamor::IfNull(rs[i + 1].Value(), rekamor::Variant(0.0)).toDouble();
-        stored.origin = rekamor::IfNull(rs[4].Value(), rekamor::Variant(QString())).toString();
+        stored.found = true;
+        stored.tcid = rekamor::IfNull(rs[0].Value(), rekamor::Variant(QString())).toString();
+        stored.nip = rekamor::IfNull(rs[1].Value(), rekamor::Variant(QString())).toString();
+        stored.origin = rekamor::IfNull(rs[2].Value(), rekamor::Variant(QString())).toString();
     }
     rs.Close();
     return stored;
+}
+
+int FieldIndex(const char* name)
+{
+    return TimeCardHeader::Definition().IndexOf(QString::fromLatin1(name));
 }
 
 } // namespace
 
 void TimeCardHeader::PrepareSave()
 {
-    AdoptStoredCard(*this, QStringLiteral("TimeCardHeader"), QStringLiteral("id"), StoredTcid(*this));
-    if (IsDeleted())
+    m_statusChanged = m_amountsTyped = false;
+    m_movedFrom.clear();
+    m_movedFromNip.clear();
+    const StoredHeader stored = HasStoredKey() ? StoredHeaderOf(OldKey()) : StoredHeader{};
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    if (IsDeleted()) {
+        // The card goes with its clock-time row; the day's other cards are priced again.
+        if (stored.found)
+            cardstore::DeleteCard(inputs, stored.tcid);
         return;
-    // What the save changes, against the row as stored now.
-    const StoredHeader stored = HasStoredKey() ? StoredHeaderOf(KeyValue()) : StoredHeader{};
-    // A card written without its origin (a new one, or one saved over a stored row) keeps
-    // the stored origin; a new card of the desktop program is a supervisor's.
+    }
+    const QString tcid = StoredTcid(*this);
+    // A new card, or one put on another employee or sheet: never over a card stored already.
+    const bool moved = stored.found
+        && (stored.tcid.compare(tcid, Qt::CaseSensitive) != 0 || stored.nip.compare(NIP(), Qt::CaseSensitive) != 0);
+    if (!stored.found || moved) {
+        const QString why = cardstore::DuplicateRefusal(inputs, tcid, NIP(), stored.found ? stored.tcid : QString());
+        if (!why.isEmpty())
+            rekamor::RefuseSave(why, QStringLiteral("NIP"));
+    }
+    if (moved) {
+        m_movedFrom = stored.tcid;
+        m_movedFromNip = stored.nip;
+    }
+    // A card written without its origin keeps the stored one; a new card of the desktop
+    // program is a supervisor's.
     if (Origin().trimmed().isEmpty())
         SetOrigin(stored.origin.isEmpty() ? cardrule::OriginText(cardrule::Origin::Corrected) : stored.origin);
-    m_statusChanged = cardrule::Canonical(Status()) != cardrule::Canonical(stored.status);
-    m_amountsTyped =
-        NormalAmount() != stored.amounts[0] || OTAmount() != stored.amounts[1] || TotalUangMakan() != stored.amounts[2];
+    // What this save changes, against what the record read.
+    m_statusChanged = CardFieldChanged(*this, FieldIndex("Status"))
+        && (!HasStoredKey() || cardrule::Canonical(Status()) != cardrule::Canonical(rekamor::IfNull(LoadedValue(FieldIndex("Status")), rekamor::Variant(QString())).toString()));
+    m_amountsTyped = CardFieldChanged(*this, FieldIndex("NormalAmount")) || CardFieldChanged(*this, FieldIndex("OTAmount"))
+        || CardFieldChanged(*this, FieldIndex("TotalUangMakan"));
+}
+
+QString TimeCardHeader::ChangedMeanwhileWords() const
+{
+    return CardChangedMeanwhile(StoredTcid(*this));
 }
 
 const automation::Members& TimeCardHeader::DispatchMembers() const

@@ -6,15 +6,24 @@
 // sheet's TCID followed directly by the employee's NIP. Save completes a 9-character
 // TCID with the card's NIP in the stored row; the object keeps the TCID the caller set.
 //
-// A save that changes a card's status is a supervisor's correction: in the same transaction
-// the card store (cardstore.h) marks it so (Origin) and works out the employee's day again,
-// the object then holding the figures stored; amounts typed with it on a card without clock
-// times stay as typed. A day it cannot work out refuses the save with the reason. Origin is
-// kept by the card store alone; Keterangan is the user's remark.
+// Every save and delete goes through the card store (cardstore.h) in the save's transaction,
+// which prices every employee-day it touches. A save counts only what this record changed
+// since it read the card: a changed status or typed amounts are a supervisor's correction
+// (SupervisorSaved: Origin, the employee's day worked out again, the object then holding the
+// figures stored); a changed NIP or TCID moves the card with its clock-time row and prices
+// the day it left and the day it came to. A new card, or one moved, where the employee
+// already has a card on that sheet is refused with the card's name, nothing written; a
+// stored row this record never read is never written over. A column another program
+// changed meanwhile that this record changed too refuses the save as stale ("Kartu ...
+// sudah diubah program lain; buka lagi."). A delete removes the card with its clock-time
+// row and prices the day's remaining cards. A day the store cannot work out refuses the
+// save with the reason. Origin is kept by the card store alone; Keterangan is the user's
+// remark.
 
 #include "BusinessList.h"
 
 class TimeCardHeaderList;
+namespace cardstore { struct SupervisorChange; }
 
 class TimeCardHeader : public rekamor::Business<TimeCardHeader, TimeCardHeaderList> {
 public:
@@ -51,22 +60,28 @@ protected:
     const automation::Members& DispatchMembers() const override;
     void SaveChildren() override;
     void PrepareSave() override;
+    QString ChangedMeanwhileWords() const override;
 
 private:
-    bool m_statusChanged = false;   // by the save under way
+    // By the save under way: what it changed, and the card it moves (its id and employee
+    // as stored before), empty when it moves none.
+    bool m_statusChanged = false;
     bool m_amountsTyped = false;
+    QString m_movedFrom, m_movedFromNip;
     std::shared_ptr<TimeCardHeaderList> loadLike(const QString& column, const QString& pattern,
                                                  const QString& OrderByClause, bool GetChildren);
 };
 
-// A new card saved under a TCID that already has a row in `table` takes that row's key,
-// so that the save updates the card instead of adding a second one.
-void AdoptStoredCard(rekamor::BusinessBase& card, const QString& table, const QString& keyColumn, const QString& tcid);
-// After a card's row (of TCID `tcid`) is written in a save: a supervisor's change of its
-// status or clock times goes to the card store, which prices the employee's day; a day it
-// cannot work out refuses the save (rekamor::RefuseSave). True when the row was written
-// again, so the record takes it as stored.
-bool CardSavedBySupervisor(const QString& tcid, bool status, bool times, bool amounts);
+// After a card's row (of TCID `tcid`) is written in a save: what a supervisor changed since
+// he read it goes to the card store (cardstore::SupervisorSaved), which prices the
+// employee's day; a day it cannot work out refuses the save (rekamor::RefuseSave). True when
+// the row was written again, so the record takes it as stored.
+bool CardSavedBySupervisor(const QString& tcid, const cardstore::SupervisorChange& change);
+// The stale refusal of a card record: "Kartu <tcid> sudah diubah program lain; buka lagi."
+QString CardChangedMeanwhile(const QString& tcid);
+// Whether field `index` of a card record differs from what it read: for a record that read
+// no row, whether it holds anything (a non-empty text, a non-zero number, a date).
+bool CardFieldChanged(const rekamor::BusinessBase& card, int index);
 
 class TimeCardHeaderList : public rekamor::RelatedList<TimeCardHeader> {
 public:

@@ -16,35 +16,6 @@ namespace {
     throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
 }
 
-// The TCID in a card's stored row; Null for a card that has none.
-Variant StoredTCID(const rekamor::BusinessBase& card)
-{
-    if (!card.HasStoredKey())
-        return Variant::null();
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("Select a.[TCID] From [TimeCardHeader] a Where a.[id] = ?"), *rekamor::SharedConnection(),
-            ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, {card.OldKey()});
-    const Variant tcid = rs.Eof() ? Variant::null() : rs[0].Value();
-    rs.Close();
-    return tcid;
-}
-
-// A changed card is written with its clock-time row: when the card's row takes another
-// TCID (its NIP was changed on the sheet), the TimeCardDetail row follows it.
-bool WriteCard(rekamor::BusinessBase& card)
-{
-    if (!card.IsDirty())
-        return card.Save(false);
-    const Variant before = StoredTCID(card);
-    if (!card.Save(false))
-        return false;
-    const Variant after = StoredTCID(card);
-    if (!before.isNull() && !after.isNull() && before.toString() != after.toString())
-        rekamor::SharedConnection()->Execute(QStringLiteral("UPDATE [TimeCardDetail] SET [TCID] = ? WHERE [TCID] = ?"),
-                                             {after, before});
-    return true;
-}
-
 } // namespace
 
 TimeCardManager::TimeCardManager() : m_cards(std::make_shared<::TimeCardHeaderList>()) {}
@@ -86,13 +57,14 @@ void TimeCardManager::CopyChildrenTo(rekamor::BusinessBase& copy) const
 
 bool TimeCardManager::SaveLines()
 {
-    // A changed card takes the sheet's TCID followed by its NIP.
+    // A changed card takes the sheet's TCID followed by its NIP; the card record moves its
+    // clock-time row with it and prices the days through the card store.
     static const rekamor::ChildCascade cascade{
         .stamp = [](const rekamor::BusinessBase& owner, rekamor::BusinessBase& card) {
             auto& c = static_cast<TimeCardHeader&>(card);
             c.SetTCID(cardrule::CardId(static_cast<const TimeCardManager&>(owner).TCID(), c.NIP()));
         },
-        .write = WriteCard};
+        .write = [](rekamor::BusinessBase& card) { return card.Save(false); }};
     if (!m_cards)
         RaiseNoCardList();
     return rekamor::SaveChildList(*this, *m_cards, cascade);

@@ -6,7 +6,8 @@
 // IsDirty is the sheet row's own flag: Save writes the row only when it is set, but walks
 // the cards in every case. A changed card gets the sheet's TCID + its NIP before it is
 // saved, and its clock-time row (TimeCardDetail) follows when that changes the card's
-// stored TCID; a card marked deleted is deleted and leaves the list. The sheet and its
+// stored TCID; a card marked deleted is deleted with its clock times and leaves the list
+// (TimeCardHeader.h: every card save goes through the card store). The sheet and its
 // cards are saved all or nothing (Cascade.h).
 
 #include "BusinessList.h"

@@ -17,7 +17,10 @@
 #include "timetext.h"
 #include "widgets.h"
 
+#include "ui/msgbox.h"
+
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -425,18 +428,19 @@ bool AttendanceBrowser::ValidateText1()
     if (grid->currentColumn() != ColStatus)
         return true;
     const QString text = Text1->text();
+    const QString before = cellText(grid->currentRow() + 1, ColStatus);
     setCellText(grid->currentRow() + 1, ColStatus, text);
     if (text.isEmpty())
         return true;
     try {
-        return CheckAndSaveStatus(text);
+        return CheckAndSaveStatus(text, before);
     } catch (const std::exception& e) {
         ShowErrors(e);
         return false;
     }
 }
 
-bool AttendanceBrowser::CheckAndSaveStatus(const QString& status)
+bool AttendanceBrowser::CheckAndSaveStatus(const QString& status, const QString& shownStatus)
 {
     const int row = grid->currentRow() + 1;
     ado::Recordset rs;
@@ -458,15 +462,26 @@ bool AttendanceBrowser::CheckAndSaveStatus(const QString& status)
             throw variant::VbError(13, QStringLiteral("Type mismatch"));
     }
     // The card carries what its new status gives (an absent day nothing), as in the desktop
-    // program; what could not be worked out is told once the transaction is over.
+    // program; a status the day cannot be worked out with is refused as it is there, nothing
+    // written, and told once the transaction is over.
     cardstore::Pricing priced;
+    const QString before = cellText(row, ColTcid);
     {
         DbTransaction transaction;
         cardstore::Inputs inputs(Db());
         tcid = cardstore::SetStatus(inputs, tcid, cellText(row, ColNip), day, stored, priced);
-        transaction.Commit();
+        if (priced.problems.isEmpty())
+            transaction.Commit();
     }
-    ShowCardProblems(priced.problems);
+    if (!priced.problems.isEmpty()) {
+        ShowCardProblems(priced.problems);
+        setCellText(row, ColStatus, shownStatus);
+        setCellText(row, ColTcid, before);
+        Text1->Hide();
+        cmdSelekta->hide();
+        return true;
+    }
+
     setCellText(row, ColTcid, tcid);
     Text1->Hide();
     cmdSelekta->hide();
@@ -476,57 +491,39 @@ bool AttendanceBrowser::CheckAndSaveStatus(const QString& status)
 void AttendanceBrowser::DeleteCurrentCard()
 {
     const int row = grid->currentRow() + 1;
+    const int column = std::max(grid->currentColumn(), int(ColNip));
     if (row < 1)
         return;
     const QString tcid = cellText(row, ColTcid);
-    if (!tcid.isEmpty()) {
-        // The card goes whole, its clock times and its header, or stays whole.
-        try {
-            DbTransaction transaction;
-            Db().Execute(QStringLiteral("Delete from [TimeCardDetail] where TCID=?"), {Variant(tcid)});
-            Db().Execute(QStringLiteral("Delete from [TimeCardHeader] where TCID=?"), {Variant(tcid)});
-            transaction.Commit();
-        } catch (const std::exception& e) {
-            ShowErrors(e);
-            return;
-        }
+    if (tcid.isEmpty())
+        return;   // a day without a card: nothing to delete
+    if (ui::MsgBox(QStringLiteral("Hapus kartu %1 (%2, %3) ?").arg(tcid, cellText(row, ColNip), cellText(row, ColTanggal)),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2)
+        != ui::vbYes) {
+        grid->setFocus();
+        return;
     }
-    RemoveGridRow();
+    // The card goes whole, its clock times and its header, and the day's other cards are
+    // priced again; what could not be worked out is told once the transaction is over.
+    cardstore::Pricing priced;
+    try {
+        DbTransaction transaction;
+        cardstore::Inputs inputs(Db());
+        priced = cardstore::DeleteCard(inputs, tcid);
+        transaction.Commit();
+    } catch (const std::exception& e) {
+        ShowErrors(e);
+        return;
+    }
+    ShowCardProblems(priced.problems);
+    // The row stays the employee's day, now without a card, and the cursor stays on it.
+    for (const int c : {int(ColIn), int(ColOut), int(ColKet), int(ColTcid)})
+        setCellText(row, c, QString());
+    setCellText(row, ColStatus, QStringLiteral("A"));
     Text1->clear();
     Text1->Hide();
     grid->setFocus();
-}
-
-QString AttendanceBrowser::GetRowText(int row) const
-{
-    QString text;
-    for (int c = 0; c < grid->columnCount(); ++c)
-        text += cellText(row, c) + QLatin1Char('\t');
-    return text;
-}
-
-void AttendanceBrowser::PutRowText(int row, const QString& text)
-{
-    const QStringList pieces = text.split(QLatin1Char('\t'));
-    for (int c = 0; c < int(pieces.size()) - 1 && c < grid->columnCount(); ++c)
-        setCellText(row, c, pieces[c]);
-}
-
-void AttendanceBrowser::RemoveGridRow()
-{
-    Text1->clear();
-    const int current = grid->currentRow() + 1;
-    const int last = grid->rowCount();
-    for (int c = 0; c < grid->columnCount(); ++c)
-        setCellText(current, c, QString());
-    int r = current + 1;
-    for (; r <= last; ++r) {
-        if (cellText(r, ColNip).isEmpty())
-            break;
-        PutRowText(r - 1, GetRowText(r));
-    }
-    for (int c = 0; c < grid->columnCount(); ++c)
-        setCellText(r - 1, c, QString());
+    grid->setCurrentCell(row - 1, column);
 }
 
 void AttendanceBrowser::OpenCardEditor()

@@ -59,7 +59,11 @@ public:
     void ShowReport(const QString& reportName);
 
     // Grid editing.
-    bool CheckAndSaveStatus(const QString& status);
+    // A status typed on the current row: written through the card store, or refused with
+    // its reasons and the row showing `shownStatus` again.
+    bool CheckAndSaveStatus(const QString& status, const QString& shownStatus = QString());
+    // Del: asks first (No by default), then deletes the row's card with its clock times
+    // through the card store; the row stays the employee's day and keeps the cursor.
     void DeleteCurrentCard();
     void OpenCardEditor();
     void PickStatus();
@@ -82,9 +86,6 @@ private:
     void EnterCell();
     void OnEnterText1();
     bool ValidateText1();
-    void RemoveGridRow();
-    QString GetRowText(int row) const;
-    void PutRowText(int row, const QString& text);
     QString cellText(int row, int column) const;
     void setCellText(int row, int column, const QString& text);
 

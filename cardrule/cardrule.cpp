@@ -145,6 +145,8 @@ QString OriginText(Origin origin)
         return QStringLiteral("Generated");
     case Origin::Corrected:
         return QStringLiteral("Corrected");
+    case Origin::Typed:
+        return QStringLiteral("Typed");
     case Origin::Punched:
         break;
     }
@@ -153,7 +155,7 @@ QString OriginText(Origin origin)
 
 Origin OriginOf(const QString& text)
 {
-    for (Origin o : {Origin::Generated, Origin::Corrected})
+    for (Origin o : {Origin::Generated, Origin::Corrected, Origin::Typed})
         if (text.trimmed().compare(OriginText(o), Qt::CaseInsensitive) == 0)
             return o;
     return Origin::Punched;
@@ -162,6 +164,11 @@ Origin OriginOf(const QString& text)
 bool YieldsToPunch(Origin origin)
 {
     return origin == Origin::Generated;
+}
+
+bool IsCorrection(Origin origin)
+{
+    return origin == Origin::Corrected || origin == Origin::Typed;
 }
 
 // ---- statuses ---------------------------------------------------------------------------
@@ -345,6 +352,27 @@ Priced PriceCard(const Card& card, const Window& window, const std::optional<Ord
     p.otAmount = double(p.overtimeHours) * emp.rateOT;
     p.meal = meal;
     return p;
+}
+
+// ---- the day ------------------------------------------------------------------------------
+
+int CarrierOf(const std::vector<DayCard>& cards)
+{
+    const auto find = [&cards](auto carries) {
+        for (size_t i = 0; i < cards.size(); ++i)
+            if (carries(cards[i]))
+                return int(i);
+        return -1;
+    };
+    const auto holds = [](const DayCard& c) { return c.price > 0 || c.meal > 0; };
+    int at = find([&](const DayCard& c) { return c.typed && holds(c); });
+    if (at < 0)
+        at = find([&](const DayCard& c) {
+            return holds(c) && !IsWorked(c.status) && !IsAbsent(c.status) && !IsAtWork(c.status);
+        });
+    if (at < 0)
+        at = find([](const DayCard& c) { return IsWorked(c.status); });
+    return at;
 }
 
 } // namespace cardrule

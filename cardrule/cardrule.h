@@ -72,8 +72,10 @@ enum class Origin {
     Generated,   // made by the generator, no punch of its own: the first real clock-in takes it
     Punched,     // an employee's real punch: a second clock-in is refused
     Corrected,   // clock times or status a supervisor set: no real punch changes it
+    Typed,       // a correction whose amounts the supervisor typed: they stand against every
+                 // later pricing until he changes them
 };
-// The column's text ("Generated", "Punched", "Corrected"), and back: a text it does not
+// The column's text ("Generated", "Punched", "Corrected", "Typed"), and back: a text it does not
 // name (an empty column) reads as Punched.
 QString OriginText(Origin origin);
 Origin OriginOf(const QString& text);
@@ -81,6 +83,8 @@ Origin OriginOf(const QString& text);
 // card is: only on the generator's own card. A card clocked in (IN) by a real punch is
 // closed by the real clock-out all the same; this is the rule for the times it holds.
 bool YieldsToPunch(Origin origin);
+// True for a supervisor's correction (Corrected or Typed): no real punch changes it.
+bool IsCorrection(Origin origin);
 
 // ---- statuses ---------------------------------------------------------------------------
 
@@ -200,5 +204,21 @@ struct Priced {
 
 // The card worked out on its window, with the order line of its day when there is one.
 Priced PriceCard(const Card& card, const Window& window, const std::optional<Order>& order, const Employee& emp);
+
+// ---- the day ------------------------------------------------------------------------------
+
+// A card of an employee's day as stored, for the day's decision: its status, whether its
+// amounts are a supervisor's typed ones (Origin Typed), and the day price and meal it holds.
+struct DayCard {
+    QString status;
+    bool typed = false;
+    double price = 0, meal = 0;
+};
+// The card of the day (in the day's order: the main sheet's first, then the further sheets')
+// that carries the day's price and meal; -1 for none. A day is paid once, whatever its cards'
+// statuses and sheets: a card whose typed amounts hold a price or meal carries it first; else
+// a card that holds them under a status the rule leaves as it is (a leave given on a priced
+// card); else the first worked card. Every other card is priced without them.
+int CarrierOf(const std::vector<DayCard>& cards);
 
 } // namespace cardrule

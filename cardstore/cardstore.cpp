@@ -194,6 +194,16 @@ bool Write(ado::Connection& db, const StoredCard& card, const std::optional<Mome
     return written;
 }
 
+// True when a clock-time row is stored under `tcid` without a card (header) of that id.
+bool LoneDetail(ado::Connection& db, const QString& tcid)
+{
+    return !Rows(db,
+                 QStringLiteral("select d.TCID from TimeCardDetail d where d.TCID=? "
+                                "and not exists (select 1 from TimeCardHeader h where h.TCID=d.TCID)"),
+                 {Variant(tcid)})
+                .empty();
+}
+
 } // namespace
 
 // ---- gathering ----------------------------------------------------------------------
@@ -412,12 +422,19 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day)
     if (cards.empty())
         return result;
     Day d = GatherDay(inputs, nip, day);
-    // The day is paid once: its price and meal go on its first worked card.
-    const auto first = std::find_if(cards.begin(), cards.end(), [](const StoredCard& c) { return cardrule::IsWorked(c.status); });
+    // The day is paid once: the card rule names the card that carries its price and meal.
+    std::vector<cardrule::DayCard> dayCards;
+    for (const StoredCard& c : cards)
+        dayCards.push_back(cardrule::DayCard{c.status, c.origin == cardrule::Origin::Typed, c.normalAmount, c.meal});
+    const auto first = cards.begin() + std::max(0, cardrule::CarrierOf(dayCards));
+    const bool anyCarrier = cardrule::CarrierOf(dayCards) >= 0;
     const QString lead = QStringLiteral("%1, %2: ").arg(nip, DayText(day));
     bool priced = false;
     for (auto it = cards.begin(); it != cards.end(); ++it) {
-        const CardPrice c = PriceOf(inputs, d, *it, it == first);
+        // Amounts a supervisor typed stand until he changes them.
+        if (it->origin == cardrule::Origin::Typed)
+            continue;
+        const CardPrice c = PriceOf(inputs, d, *it, anyCarrier && it == first);
         const cardrule::Priced& p = c.priced;
         if (p.outcome == cardrule::Outcome::ClockOutBeforeClockIn) {
             result.problems << lead
@@ -441,6 +458,17 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day)
 }
 
 namespace {
+
+// The refusal of a status a supervisor gave that the card's clock times do not bear (PC on
+// a full day): the card rule gives `given` instead.
+QString StatusRefusal(const StoredCard& card, const QString& given)
+{
+    const QDate day = cardrule::DayOfId(card.tcid);
+    const std::optional<Moment> in = cardrule::ClockTime(card.in, day), out = cardrule::ClockTime(card.out, day);
+    const QString times = in && out ? QStringLiteral("%1 - %2").arg(TimeText(*in), TimeText(*out)) : QStringLiteral("-");
+    return QStringLiteral("Kartu %1: status %2 tidak sesuai jam kartu (%3 memberi %4). Ubah jamnya atau statusnya.")
+        .arg(card.tcid, card.status.trimmed(), times, given);
+}
 
 // PriceCardDay of the stored card `card` of id `tcid`.
 Pricing PriceDayOfCard(Inputs& inputs, const QString& tcid, const StoredCard& card)
@@ -480,23 +508,30 @@ Pricing PriceCardDay(Inputs& inputs, const QString& tcid)
 
 Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorChange& change)
 {
-    if (!change.status && !change.times)
+    const bool correction = change.status || change.times || change.amounts;
+    if (!correction && !change.priced)
         return Pricing{};
     const std::optional<StoredCard> card = CardOf(inputs, tcid);
     if (!card)
         return Pricing{};
-    inputs.Db().Execute(QStringLiteral("update TimeCardHeader set Origin=? where TCID=?"),
-                        {OriginField(cardrule::Origin::Corrected), Variant(tcid)});
-    // Amounts typed on a card without clock times are the supervisor's, as in the card editor.
-    const QDate day = cardrule::DayOfId(tcid);
-    const bool timed = card->hasDetail && cardrule::ClockTime(card->in, day) && cardrule::ClockTime(card->out, day);
-    if (change.amounts && !timed)
-        return Pricing{};
+    if (correction) {
+        // Typed amounts stand against every later pricing; any other correction is priced.
+        const cardrule::Origin origin = change.amounts ? cardrule::Origin::Typed : cardrule::Origin::Corrected;
+        inputs.Db().Execute(QStringLiteral("update TimeCardHeader set Origin=? where TCID=?"),
+                            {OriginField(origin), Variant(tcid)});
+    }
     // A card of no employee is paid to nobody: there is no day to work out.
     const QString nip = NipOf(*card);
     if (nip.isEmpty() || !inputs.EmployeeOf(nip).known)
         return Pricing{};
-    return PriceDayOfCard(inputs, tcid, *card);
+    Pricing priced = PriceDayOfCard(inputs, tcid, *card);
+    // The status the supervisor gave stays as he gave it, or the save is refused.
+    if (change.status && priced.problems.isEmpty()) {
+        const std::optional<StoredCard> after = CardOf(inputs, tcid);
+        if (after && cardrule::Canonical(after->status) != cardrule::Canonical(card->status))
+            priced.problems << StatusRefusal(*card, after->status);
+    }
+    return priced;
 }
 
 QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day, const QString& status,
@@ -516,6 +551,81 @@ QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const
     }
     priced = SupervisorSaved(inputs, card, SupervisorChange{.status = true});
     return card;
+}
+
+QString DuplicateRefusal(Inputs& inputs, const QString& tcid, const QString& nip, const QString& self)
+{
+    // The card of this id, or another card of the employee on the same sheet (one moved to
+    // him keeps the id it had, so its sheet is its id without the NIP that id ends with).
+    QString found;
+    if (!Rows(inputs.Db(), QStringLiteral("select TCID from TimeCardHeader where TCID=? and TCID<>?"),
+              {Variant(tcid), Variant(self)})
+             .empty())
+        found = tcid;
+    const auto sheetOf = [](const QString& id) { return id.left(id.size() - cardrule::NipOfId(id).size()); };
+    const QString sheet = sheetOf(tcid);
+    if (found.isEmpty() && cardrule::DayOfId(tcid).isValid() && !nip.trimmed().isEmpty()) {
+        for (const auto& row : Rows(inputs.Db(),
+                                    QStringLiteral("select TCID from TimeCardHeader where NIP=? and TCID>=? and TCID<? and TCID<>?"),
+                                    {Variant(nip), Variant(sheet), Variant(cardrule::SheetId(cardrule::DayOfId(tcid).addDays(1))),
+                                     Variant(self)})) {
+            if (sheetOf(TextOf(row[0])).compare(sheet, Qt::CaseInsensitive) == 0) {
+                found = TextOf(row[0]);
+                break;
+            }
+        }
+    }
+    return found.isEmpty() ? QString() : QStringLiteral("Kartu %1 untuk NIP %2 sudah ada di lembar ini.").arg(found, nip);
+}
+
+Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, const QString& to)
+{
+    ado::Connection& db = inputs.Db();
+    const QDate fromDay = cardrule::DayOfId(from), toDay = cardrule::DayOfId(to);
+    if (from.compare(to, Qt::CaseSensitive) != 0) {
+        const bool ownDetail =
+            !Rows(db, QStringLiteral("select TCID from TimeCardDetail where TCID=?"), {Variant(from)}).empty();
+        // A clock-time row left under the new id without its card gives way to the card's own;
+        // a card without one takes it over.
+        if (ownDetail && LoneDetail(db, to))
+            db.Execute(QStringLiteral("delete from TimeCardDetail where TCID=?"), {Variant(to)});
+        if (ownDetail)
+            db.Execute(QStringLiteral("update TimeCardDetail set TCID=? where TCID=?"), {Variant(to), Variant(from)});
+        if (fromDay != toDay && toDay.isValid())
+            db.Execute(QStringLiteral("update TimeCardDetail set Tanggal=? where TCID=?"),
+                       {Variant::fromDate(toDay), Variant(to)});
+    }
+    Pricing priced;
+    // The day the card left, for the employee it left, then the day it came to.
+    if (fromDay.isValid() && !fromNip.trimmed().isEmpty() && inputs.EmployeeOf(fromNip).known)
+        priced = PriceDay(inputs, fromNip, fromDay);
+    const std::optional<StoredCard> card = CardOf(inputs, to);
+    if (card) {
+        const QString nip = NipOf(*card);
+        if (!nip.isEmpty() && inputs.EmployeeOf(nip).known) {
+            const Pricing there = PriceDayOfCard(inputs, to, *card);
+            priced.written += there.written;
+            priced.problems << there.problems;
+            priced.notes << there.notes;
+        }
+    }
+    return priced;
+}
+
+Pricing DeleteCard(Inputs& inputs, const QString& tcid)
+{
+    ado::Connection& db = inputs.Db();
+    const std::optional<StoredCard> card = CardOf(inputs, tcid);
+    db.Execute(QStringLiteral("delete from TimeCardDetail where TCID=?"), {Variant(tcid)});
+    db.Execute(QStringLiteral("delete from TimeCardHeader where TCID=?"), {Variant(tcid)});
+    const QDate day = cardrule::DayOfId(tcid);
+    if (!card || !day.isValid())
+        return Pricing{};
+    // The day's remaining cards: another may now carry its price and meal.
+    const QString nip = NipOf(*card);
+    if (nip.isEmpty() || !inputs.EmployeeOf(nip).known)
+        return Pricing{};
+    return PriceDay(inputs, nip, day);
 }
 
 void SaveEditedCard(Inputs& inputs, const EditedCard& card)
@@ -578,6 +688,9 @@ bool MakeCard(Inputs& inputs, const NewCard& card, Pricing* priced)
             priced->notes << UnknownCodeNote(card.nip, card.day, d.unknownCode);
     }
     ado::Connection& db = inputs.Db();
+    // A clock-time row left under the id without its card is no card's: the new card brings its own.
+    if (LoneDetail(db, tcid))
+        db.Execute(QStringLiteral("delete from TimeCardDetail where TCID=?"), {Variant(tcid)});
     db.Execute(QStringLiteral("insert into TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, "
                               "TotalUangMakan, Origin) values (?,?,?,?,?,?,?,?,?)"),
                {Variant(tcid), Variant(card.nip), Variant(worked ? p.status : card.status), Variant(p.normalHours),
@@ -662,7 +775,7 @@ PunchVerdict ClockIn(Inputs& inputs, const Punch& punch)
     ado::Transaction transaction(db);
     const std::optional<StoredCard> card = CardOf(inputs, verdict.card);
     if (card && IsClockedIn(card->status)) {
-        if (!punch.typed && card->origin == cardrule::Origin::Corrected && HoldsClockTimes(*card, day)) {
+        if (!punch.typed && cardrule::IsCorrection(card->origin) && HoldsClockTimes(*card, day)) {
             verdict.message = CorrectedMessage(verdict.card);
             return verdict;
         }
@@ -682,9 +795,10 @@ PunchVerdict ClockIn(Inputs& inputs, const Punch& punch)
                                   "OTAmount=0, TotalUangMakan=0, Origin=? where TCID=?"),
                    {Variant(nip), Variant(cardrule::StatusIn), origin, Variant(verdict.card)});
     }
-    if (card && card->hasDetail)
+    // The card's clock-time row, or one left behind under its id without a card, takes the punch.
+    if ((card && card->hasDetail) || LoneDetail(db, verdict.card))
         db.Execute(QStringLiteral("update TimeCardDetail set Tanggal=?, TimeIN=?, TimeOUT=Null, TimeINOT=?, TimeOutOT=?, "
-                                  "BeriUangMakan=? where TCID=?"),
+                                  "ShiftCode=Null, BeriUangMakan=? where TCID=?"),
                    {Variant::fromDate(day), FieldOf(punch.at), FieldOf(cardrule::NoStamp()), FieldOf(cardrule::NoStamp()),
                     Variant(true), Variant(verdict.card)});
     else
@@ -709,7 +823,7 @@ PunchVerdict ClockOut(Inputs& inputs, const Punch& punch)
     }
     verdict.card = found->card.tcid;
     // A clock-out a supervisor set stands: a real one does not replace it.
-    if (!punch.typed && found->card.origin == cardrule::Origin::Corrected && !cardrule::IsAtWork(found->card.status)) {
+    if (!punch.typed && cardrule::IsCorrection(found->card.origin) && !cardrule::IsAtWork(found->card.status)) {
         verdict.message = CorrectedMessage(verdict.card);
         return verdict;
     }

@@ -114,17 +114,22 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day);
 // problems, named, and nothing is written.
 Pricing PriceCardDay(Inputs& inputs, const QString& tcid);
 
-// What a supervisor's save changed on a card.
+// What a supervisor's save changed on a card, against what he read.
 struct SupervisorChange {
     bool status = false;    // its status
     bool times = false;     // its clock times
     bool amounts = false;   // its amounts, typed
+    bool priced = false;    // another field the rule reads (the meal flag)
 };
-// A card a supervisor has just written (the desktop program's card records, the terminal's
-// status column): a changed status or clock times make it his correction (no later real
-// punch changes it) and the employee's day is worked out again, unless he typed the amounts
-// of a card without clock times, which stay as typed. Nothing is worked out for a card not
-// stored or of no employee (the payroll counts none such). Runs in the caller's transaction.
+// The one rule of a supervisor's correction, whatever the door (the desktop program's card
+// records, the terminal's status column and card editor, a typed punch): a changed status,
+// clock times or typed amounts make the card his correction (Origin Corrected, or Typed for
+// typed amounts, which then stand against every later pricing until he changes them), and no
+// later real punch changes it. The employee's day is worked out again (the day paid once);
+// a change of another field the rule reads is only priced. A status the clock times do not
+// bear is a problem, named, for the caller to refuse the save: it is never changed silently.
+// Nothing is worked out for a card not stored or of no employee (the payroll counts none
+// such). Runs in the caller's transaction.
 Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorChange& change);
 
 // A supervisor's status on card `tcid`, or, when `tcid` is empty, on the main-sheet card of
@@ -147,6 +152,25 @@ struct EditedCard {
     bool mealFlag = false;
 };
 void SaveEditedCard(Inputs& inputs, const EditedCard& card);
+
+// ---- the doors' verbs ---------------------------------------------------------------
+// Each runs in the caller's transaction (a door of the record library saves in one) and
+// ends with every employee-day it touched priced. A card and its clock-time row
+// (TimeCardDetail) live and die together.
+
+// Why a card may not be stored as card `tcid` of employee `nip`: a card of that id, or
+// another card of the employee on the same sheet, is stored already (other than the card
+// of id `self`, the one being saved): "Kartu T20280124H416 untuk NIP H416 sudah ada di
+// lembar ini."; empty when it may.
+QString DuplicateRefusal(Inputs& inputs, const QString& tcid, const QString& nip, const QString& self = QString());
+// The card once of id `from` and employee `fromNip`, its header row now stored as `to`
+// (another employee, day or sheet): its clock-time row follows it (one left under `to`
+// without a card gives way, or is taken over by a card without one), and the day it left is
+// priced for `fromNip`, the day it came to for its employee.
+Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, const QString& to);
+// Deletes card `tcid` with its clock-time row and prices the remaining cards of its
+// employee's day.
+Pricing DeleteCard(Inputs& inputs, const QString& tcid);
 
 // ---- the generator's cards --------------------------------------------------------------
 

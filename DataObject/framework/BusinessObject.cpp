@@ -163,6 +163,18 @@ bool BusinessBase::ChangedSinceLoad() const
     return false;
 }
 
+bool BusinessBase::ChangedSinceLoad(int index) const
+{
+    if (m_loadedState == Loaded::None)
+        return true;
+    return m_loadedState == Loaded::Apart && !variant::SameValue(values()[index], loadedAt(index));
+}
+
+Variant BusinessBase::LoadedValue(int index) const
+{
+    return m_loadedState == Loaded::None ? Variant() : loadedAt(index);
+}
+
 void BusinessBase::SetIsDirty(bool value)
 {
     m_isDirty = value;

@@ -97,6 +97,10 @@ public:
     // Whether a value differs from the row as loaded or last saved; true for a record
     // that has no such row.
     bool ChangedSinceLoad() const;
+    // The same for one column: whether its value differs from the one loaded or last saved.
+    bool ChangedSinceLoad(int index) const;
+    // The value of a column as loaded or last saved; Empty for a record that has no such row.
+    Variant LoadedValue(int index) const;
     bool IsValid() const { return !m_extras || !m_extras->rules || m_extras->rules->Count() == 0; }
 
     // The write-only old-key property ("Old" + key field): the key Save finds the row by.
@@ -209,6 +213,9 @@ protected:
     // Cascade.h); part of State().
     virtual std::function<void()> ChildrenState() const { return {}; }
 
+    // The refusal's words, in the program's own, when a column this record changed since it
+    // read the row was changed meanwhile by another program; empty: the engine's error.
+    virtual QString ChangedMeanwhileWords() const { return QString(); }
     // Inside Save, after the row is written (SaveChildren): the columns this record did not
     // change take what the row holds now, for a hook that wrote the row again by SQL (figures
     // worked out from it).

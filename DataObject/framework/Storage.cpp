@@ -329,8 +329,11 @@ void BusinessBase::writeColumns(ado::Recordset& rs, bool found)
             const Variant now = readStoredColumn(rs, f);
             if (!variant::SameValue(now, read) && !variant::SameValue(now, value)) {
                 const auto ours = t_save.written.find(writtenKey(Def(), old, f));
-                if (ours == t_save.written.end() || !variant::SameValue(ours->second, now))
+                if (ours == t_save.written.end() || !variant::SameValue(ours->second, now)) {
+                    if (const QString words = ChangedMeanwhileWords(); !words.isEmpty())
+                        RefuseSave(words);
                     raiseChangedMeanwhile();
+                }
             }
         }
         rs.Fields().Item(f.column).setValue(value);

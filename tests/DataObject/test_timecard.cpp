@@ -52,10 +52,10 @@ TEST_F(TimeCardTest, SaveCompletesASheetTCIDWithTheCardsNIPInTheRowOnly)
     const std::vector<Case> cases = {
         {"T20060503", "A1", "T20060503A1"},
         {"T2006050", "A1", "T2006050"},
-        {"T20060503X", "A1", "T20060503X"},
+        {"T20060503X", "A2", "T20060503X"},
         {"", "A1", ""},
         {"T20060503", "", "T20060503"},
-        {"T20060503A1", "A1", "T20060503A1"},
+        {"T20060503A3", "A3", "T20060503A3"},
         {"x2006-5-3", "b7", "x2006-5-3b7"},
     };
     for (const Case& c : cases) {
@@ -84,11 +84,13 @@ TEST_F(TimeCardTest, SaveCompletesASheetTCIDWithTheCardsNIPInTheRowOnly)
     EXPECT_EQ(m_boxes.Count(), 0);
 }
 
-TEST_F(TimeCardTest, ANewCardSavedUnderAStoredCardIdUpdatesThatCard)
+TEST_F(TimeCardTest, ANewCardSavedUnderAStoredCardIdIsRefusedAndTheStoredCardKept)
 {
-    // A card the terminal made; the library saves the same card as a new object, under
-    // its full id and under its sheet's id.
+    // A card the terminal made; the library saves the same card as a new object it never
+    // read, under its full id, under its sheet's id, and as a new clock-time row: each is
+    // refused with the card named, the stored rows as they were.
     const int32_t id = AddCard("T20060503A1", "A1", "IN");
+    Exec("UPDATE TimeCardHeader SET Keterangan = 'datang pagi' WHERE id = " + QString::number(id));
     Exec("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn) VALUES ('T20060503A1', #2006-05-03#, #2006-05-03 07:55:00#)");
     for (const char* tcid : {"t20060503a1", "T20060503"}) {
         SCOPED_TRACE(tcid);
@@ -96,21 +98,21 @@ TEST_F(TimeCardTest, ANewCardSavedUnderAStoredCardIdUpdatesThatCard)
         card.SetTCID(tcid);
         card.SetNIP("A1");
         card.SetStatus("OUT");
-        ASSERT_TRUE(card.Save());
-        EXPECT_EQ(card.id(), id);
+        EXPECT_FALSE(card.Save());
+        ExpectRefusal("Kartu T20060503A1 untuk NIP A1 sudah ada di lembar ini.");
         EXPECT_EQ(Count("TimeCardHeader"), 1);
-        EXPECT_EQ(Value("select Status from TimeCardHeader").toString(), QStringLiteral("OUT"));
-        EXPECT_EQ(StoredTCID(id).toUpper(), QStringLiteral("T20060503A1"));   // the id compares without case
+        EXPECT_EQ(Value("select Status from TimeCardHeader").toString(), QStringLiteral("IN"));
+        EXPECT_EQ(Value("select Keterangan from TimeCardHeader").toString(), QStringLiteral("datang pagi"));
     }
     TimeCardDetail detail;
     detail.SetTCID("T20060503A1");
     detail.SetTanggal(variant::DateSerial(2006, 5, 3));
     detail.SetTimeIn(Variant("5/3/2006 7:55").toDate());
     detail.SetTimeOut(Variant("5/3/2006 17:05").toDate());
-    ASSERT_TRUE(detail.Save());
+    EXPECT_FALSE(detail.Save());
+    ExpectRefusal("Kartu T20060503A1 untuk NIP A1 sudah ada di lembar ini.");
     EXPECT_EQ(Count("TimeCardDetail"), 1);
-    EXPECT_EQ(Value("select TimeOut from TimeCardDetail").toStorageDateText(), QStringLiteral("2006-05-03 17:05:00"));
-    EXPECT_EQ(m_boxes.Count(), 0);
+    EXPECT_TRUE(Value("select TimeOut from TimeCardDetail").isNull());
 }
 
 TEST_F(TimeCardTest, TheHoursFieldsOfTheDataSourceTakeTheNumberTheTextBeginsWith)
@@ -618,7 +620,7 @@ TEST_F(TimeCardTest, ACardWhoseNipChangesOnTheSheetTakesItsClockTimesAlong)
     auto card = sheet.TimeCardHeaderList()->Item(Variant(QStringLiteral(":%1").arg(a1)));
     card->SetNIP("B2");
     EXPECT_FALSE(sheet.Save());
-    ExpectRefusal("TCID T20060503B2 sudah ada.");
+    ExpectRefusal("Kartu T20060503B2 untuk NIP B2 sudah ada di lembar ini.");
     EXPECT_EQ(StoredTCID(a1), QStringLiteral("T20060503A1"));
     EXPECT_EQ(detailOf("T20060503A1"), QStringLiteral("P 2006-05-03 08:00:00"));
     EXPECT_EQ(detailOf("T20060503B2"), QStringLiteral("S 2006-05-03 07:00:00"));

@@ -8,6 +8,8 @@
 #include "attendance/attendancescreens.h"
 #include "attendance/cabsen.h"
 #include "attendance/frmAbsenGen.h"
+#include "cardrule.h"
+#include "cardstore.h"
 #include "kit/screens/fieldcontrols.h"
 #include "kit/screens/masterscreen.h"
 #include "kit/toolbar/findsubtools.h"
@@ -821,3 +823,314 @@ TEST_F(Wizard, APeriodTheGeneratorRefusesKeepsTheWizardOpenWithTheClerksChoices)
 }
 
 } // namespace
+
+// ---- every door of a card prices the day it leaves -------------------------------------
+
+class CardDoors : public AttendanceScreens {
+protected:
+    void SetUp() override
+    {
+        AttendanceScreens::SetUp();
+        // Period 202801: 24 and 25 January 2028.
+        Execute("INSERT INTO PeriodID (PeriodID, Tanggal, DateStart, DateEnd, Status, Ket) VALUES "
+                "(1, '2028-01-25 00:00:00', '2028-01-24 00:00:00', '2028-01-25 00:00:00', '1', '202801')");
+        Execute("INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 0)");
+        Execute("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 1000000000000, 0)");
+    }
+    void Person(const char* nip, const char* type, double gp, double meal, double rateOT = 0)
+    {
+        ScreenFixture::Execute(
+            QStringLiteral("INSERT INTO Employee (NIP, Nama, Status, GP, EmpType, TMakan, RateOT) VALUES (?,?,'TK',?,?,?,?)"),
+            {QString::fromLatin1(nip), QString::fromLatin1(nip), gp, QString::fromLatin1(type), meal, rateOT});
+    }
+    // A card with its clock-time row; times "HH:mm" on its day, or none.
+    void Card(const char* tcid, const char* nip, const char* status, double amount, double meal, const char* in,
+              const char* out, const char* origin = "Punched")
+    {
+        const QString id = QString::fromLatin1(tcid);
+        const QString day = cardrule::DayOfId(id).toString(QStringLiteral("yyyy-MM-dd"));
+        ScreenFixture::Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, OTAmount, "
+                                              "Status, TotalUangMakan, Origin) VALUES (?,?,0,0,?,0,?,?,?)"),
+                               {id, QString::fromLatin1(nip), amount, QString::fromLatin1(status), meal, QString::fromLatin1(origin)});
+        const auto at = [&day](const char* t) {
+            return t ? Variant(day + QLatin1Char(' ') + QString::fromLatin1(t) + QStringLiteral(":00")) : Variant::null();
+        };
+        ScreenFixture::Execute(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, BeriUangMakan) "
+                                              "VALUES (?,?,?,?,-1)"),
+                               {id, Variant(day + QStringLiteral(" 00:00:00")), at(in), at(out)});
+    }
+    void Sheet(const char* tcid) { ScreenFixture::Execute(QStringLiteral("INSERT INTO TimeCardMaster (TCID, Status) VALUES (?, '0')"), {QString::fromLatin1(tcid)}); }
+    // A punch of the terminal, through the card store it calls.
+    cardstore::PunchVerdict Punch(const char* nip, bool in, const char* sheet, const char* at)
+    {
+        cardstore::Inputs inputs(*gConnect->ConnnectionObject());
+        const QDate day = cardrule::DayOfId(QString::fromLatin1(sheet));
+        const cardstore::Punch p{QString::fromLatin1(nip), QString::fromLatin1(sheet),
+                                 cardrule::MomentOf(QDateTime(day, QTime::fromString(QString::fromLatin1(at), "HH:mm")))};
+        return in ? cardstore::ClockIn(inputs, p) : cardstore::ClockOut(inputs, p);
+    }
+    QString Stored(const QString& sql)
+    {
+        ado::Recordset rs;
+        rs.Open(sql, *gConnect->ConnnectionObject(), ado::adOpenStatic, ado::adLockReadOnly);
+        return rs.Eof() ? QStringLiteral("<none>") : rs[0].Value().toString();
+    }
+    // The row of a list or grid showing `text` in some column; -1 when none.
+    static int RowShowing(DataEditGrid* grid, const QString& text)
+    {
+        for (int r = 1; r < grid->Rows(); ++r)
+            for (int c = 1; c <= int(grid->Columns().size()); ++c)
+                if (grid->TextMatrix(r, c) == text)
+                    return r;
+        return -1;
+    }
+    DetailScreen* OpenCard(const char* table, const char* tcid)
+    {
+        ListScreen* list = OpenList(QString::fromLatin1(table));
+        const int row = RowShowing(list->grid(), QString::fromLatin1(tcid));
+        EXPECT_GT(row, 0) << tcid;
+        return row > 0 ? OpenDetail(list, row) : nullptr;
+    }
+    DataEditGrid* OpenSheet(const char* tcid)
+    {
+        ListScreen* list = OpenList("TimeCardManager");
+        const int row = RowShowing(list->grid(), QString::fromLatin1(tcid));
+        EXPECT_GT(row, 0) << tcid;
+        DetailScreen* d = row > 0 ? OpenDetail(list, row) : nullptr;
+        return d ? qobject_cast<MasterScreen*>(d)->ChildGrid(0) : nullptr;
+    }
+    static int SheetRow(DataEditGrid* cards, const char* nip)
+    {
+        for (int r = 1; r < cards->Rows(); ++r)
+            if (cards->TextMatrix(r, 3) == QLatin1String(nip))
+                return r;
+        return -1;
+    }
+    QString Pay(const char* nip, const char* column)
+    {
+        return Stored(QStringLiteral("select %1 from Paycheck where EmployeeID='%2' and PayPeriod='202801'")
+                          .arg(QString::fromLatin1(column), QString::fromLatin1(nip)));
+    }
+    static std::string Said(const ui::ScopedMsgBoxResponder& boxes)
+    {
+        std::string all;
+        for (const auto& call : boxes.Calls())
+            all += call.prompt.toStdString() + " | ";
+        return all;
+    }
+};
+
+TEST_F(CardDoors, ACardDeletedGoesWithItsClockTimesAndItsDayIsPaidFromTheRest)
+{
+    // H1 (HRN, 150,000 a day, meal 15,000) worked 24 January on the main sheet (PC
+    // 07:50-12:05, carrying the day) and on a further sheet (13:00-17:10, 0). The clerk
+    // deletes the main card on System > Time Card Header: Del, Yes, Save.
+    Person("H1", "HRN", 150000, 15000);
+    Person("H3", "HRN", 120000, 10000);
+    Person("H4", "HRN", 100000, 0);
+    Card("T20280124H1", "H1", "PC", 150000, 15000, "07:50", "12:05");
+    Card("T20280124-1H1", "H1", "OUT", 0, 0, "13:00", "17:10");
+    // Clock-time rows an older version left behind without their cards.
+    Execute("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn) VALUES ('T20280124H3', '2028-01-24 00:00:00', "
+            "'2028-01-24 06:00:00'), ('T20280125H4', '2028-01-25 00:00:00', '2028-01-25 06:00:00')");
+    ui::ScopedMsgBoxResponder boxes;
+    ListScreen* list = OpenList("TimeCardHeader");
+    const int row = RowShowing(list->grid(), "T20280124H1");
+    ASSERT_GT(row, 0);
+    SelectRows(list->grid(), row, row);
+    list->grid()->FlexGrid()->setFocus();
+    boxes.Queue(ui::vbYes);
+    Press(Qt::Key_Delete);
+    ASSERT_EQ(boxes.Count(), 1);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 1) << Said(boxes);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124H1'"), 0);
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20280124H1'"), 0);
+    // The further sheet's card now carries the day: 13:00-17:10 is 4 normal hours.
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124-1H1' and NormalAmount = 150000 and TotalUangMakan = 15000"), 1);
+
+    // The same day H1 is punched again (a card on the main sheet takes the day back), H3
+    // punches where a lone clock-time row lay, and the generator runs: no engine box.
+    EXPECT_TRUE(Punch("H1", true, "T20280124", "18:00").written);
+    EXPECT_TRUE(Punch("H1", false, "T20280124", "19:00").written);
+    const cardstore::PunchVerdict in = Punch("H3", true, "T20280124", "07:55");
+    EXPECT_TRUE(in.written) << in.message.toStdString();
+    EXPECT_TRUE(Punch("H3", false, "T20280124", "17:05").written);
+    CAbsen().AutoGenerated(QStringLiteral("202801"));
+    ASSERT_EQ(boxes.Count(), 2) << Said(boxes);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith("Selesai di generate")) << Said(boxes);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280125H4' and Status = 'A'"), 1);
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20280125H4'"), 1);
+
+    CPayCheck().AutoGenerated(QStringLiteral("202801"));
+    // H1: the day once (150,000 and one meal) whatever sheets its cards are on; the 25th
+    // absent. H3: 07:55-17:05, 120,000 and 10,000. H4: two absent days.
+    EXPECT_EQ(Where("Paycheck", "EmployeeID = 'H1' and Salary = 150000 and TMakan = 15000 and DayIN = 1 and DayAlpha = 1"), 1);
+    EXPECT_EQ(Where("Paycheck", "EmployeeID = 'H3' and Salary = 120000 and TMakan = 10000 and DayIN = 1 and DayAlpha = 1"), 1);
+    EXPECT_EQ(Where("Paycheck", "EmployeeID = 'H4' and Salary = 0 and DayIN = 0 and DayAlpha = 2"), 1);
+}
+
+TEST_F(CardDoors, ACardMovedToAnotherEmployeeIsPricedForHimAndTheDayItLeftAgain)
+{
+    // 24 January: H1 (HRN 100,000) worked 07:50-12:05 on the main sheet (PC, carrying the
+    // day) and 13:00-17:10 on a further sheet (0). On the sheet screen the clerk retypes the
+    // NIP of the main card: it was H2's (HRN 187,500). 25 January: the generator's absent
+    // card of H3 was H2's day; the clerk puts it on H2 and makes it OUT in the same save.
+    Person("H1", "HRN", 100000, 0);
+    Person("H2", "HRN", 187500, 0);
+    Person("H3", "HRN", 120000, 0);
+    Sheet("T20280124");
+    Sheet("T20280125");
+    Card("T20280124H1", "H1", "PC", 100000, 0, "07:50", "12:05");
+    Card("T20280124-1H1", "H1", "OUT", 0, 0, "13:00", "17:10");
+    Card("T20280125H3", "H3", "A", 0, 0, "08:00", "17:00", "Generated");
+    ui::ScopedMsgBoxResponder boxes;
+    DataEditGrid* cards = OpenSheet("T20280124");
+    ASSERT_NE(cards, nullptr);
+    RetypeCell(cards, SheetRow(cards, "H1"), 3, "H2");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124H2' and NIP = 'H2' and NormalAmount = 187500"), 1);
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20280124H2' and TimeIn = '2028-01-24 07:50:00'"), 1);
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20280124H1'"), 0);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124-1H1' and NormalAmount = 100000"), 1);
+
+    cards = OpenSheet("T20280125");
+    ASSERT_NE(cards, nullptr);
+    const int row = SheetRow(cards, "H3");
+    RetypeCell(cards, row, 3, "H2");
+    RetypeCell(cards, row, 8, "OUT");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280125H2' and NIP = 'H2' and Status = 'OUT' and NormalAmount = 187500 "
+                                      "and NormalHours = 9"), 1);
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20280125H2' and TimeOut = '2028-01-25 17:00:00'"), 1);
+
+    // A move onto an employee whose card is on the sheet, and a new row for him, are
+    // refused with the card named; nothing is written.
+    Card("T20280125H1", "H1", "OUT", 100000, 0, "08:00", "17:00");
+    Reload(OpenList("TimeCardManager"));
+    cards = OpenSheet("T20280125");
+    ASSERT_NE(cards, nullptr);
+    RetypeCell(cards, SheetRow(cards, "H1"), 3, "H2");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "Kartu T20280125H2 untuk NIP H2 sudah ada di lembar ini.");
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280125H1' and NIP = 'H1' and NormalAmount = 100000"), 1);
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20280125H1'"), 1);
+    cards = OpenSheet("T20280124");
+    ASSERT_NE(cards, nullptr);
+    TypeCell(cards, cards->Rows() - 1, 3, "H2");
+    RetypeCell(cards, cards->Rows() - 1, 10, "lupa");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().prompt, "Kartu T20280124H2 untuk NIP H2 sudah ada di lembar ini.");
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124H2' and Status = 'PC' and NormalAmount = 187500 and "
+                                      "Keterangan is null"), 1);
+    EXPECT_EQ(Count("TimeCardHeader"), 4);
+
+    CPayCheck().AutoGenerated(QStringLiteral("202801"));
+    // H1: the further sheet's 24th at his own 100,000, and the 25th: 200,000. H2: both days
+    // at 187,500.
+    EXPECT_EQ(Where("Paycheck", "EmployeeID = 'H1' and Salary = 200000 and DayIN = 2"), 1);
+    EXPECT_EQ(Where("Paycheck", "EmployeeID = 'H2' and Salary = 375000 and DayIN = 2"), 1);
+}
+
+TEST_F(CardDoors, TypedAmountsAndALeaveOnAPricedCardKeepTheDayPaidOnce)
+{
+    // H5 (HRN 150,000): a card OUT without clock times; the clerk types 75,000 on System >
+    // Time Card Header, then the generator runs. H6 (HRN 150,000, meal 15,000) worked the
+    // 24th PC 07:50-12:05 on the main sheet (priced) and 13:00-17:10 on a further one (0);
+    // the clerk sets the main card to SDSK on the sheet screen. A PC typed on H7's full day
+    // (08:00-17:00) is refused, the card as it was.
+    Person("H5", "HRN", 150000, 0);
+    Person("H6", "HRN", 150000, 15000);
+    Person("H7", "HRN", 150000, 0);
+    Sheet("T20280124");
+    Card("T20280124H5", "H5", "OUT", 150000, 0, nullptr, nullptr);
+    Card("T20280124H6", "H6", "PC", 150000, 15000, "07:50", "12:05");
+    Card("T20280124-1H6", "H6", "OUT", 0, 0, "13:00", "17:10");
+    Card("T20280124H7", "H7", "OUT", 150000, 0, "08:00", "17:00");
+    ui::ScopedMsgBoxResponder boxes;
+    DetailScreen* d = OpenCard("TimeCardHeader", "T20280124H5");
+    ASSERT_NE(d, nullptr);
+    Retype(d->FieldControl("NormalAmount"), "75000");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124H5' and NormalAmount = 75000"), 1);
+
+    DataEditGrid* cards = OpenSheet("T20280124");
+    ASSERT_NE(cards, nullptr);
+    RetypeCell(cards, SheetRow(cards, "H6"), 8, "SDSK");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124H6' and Status = 'SDSK' and NormalAmount = 150000"), 1);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124-1H6' and NormalAmount = 0 and TotalUangMakan = 0"), 1);
+
+    d = OpenCard("TimeCardHeader", "T20280124H7");
+    ASSERT_NE(d, nullptr);
+    Retype(d->FieldControl("Status"), "PC");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "Kartu T20280124H7: status PC tidak sesuai jam kartu (24/01/2028 08:00 - 24/01/2028 17:00 "
+                                   "memberi OUT). Ubah jamnya atau statusnya.");
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124H7' and Status = 'OUT' and Origin = 'Punched'"), 1);
+
+    CAbsen().AutoGenerated(QStringLiteral("202801"));
+    EXPECT_TRUE(boxes.Last().prompt.startsWith("Selesai di generate")) << Said(boxes);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124H5' and NormalAmount = 75000"), 1);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124-1H6' and NormalAmount = 0"), 1);
+    CPayCheck().AutoGenerated(QStringLiteral("202801"));
+    // H5: 75,000 as typed, the 25th absent. H6: the 24th once, 150,000 and one meal.
+    EXPECT_EQ(Where("Paycheck", "EmployeeID = 'H5' and Salary = 75000 and DayIN = 1 and DayAlpha = 1"), 1);
+    EXPECT_EQ(Where("Paycheck", "EmployeeID = 'H6' and Salary = 150000 and TMakan = 15000 and DayIN = 1"), 1);
+    EXPECT_EQ(Where("Paycheck", "EmployeeID = 'H7' and Salary = 150000 and DayIN = 1"), 1);
+}
+
+TEST_F(CardDoors, ASaveCountsOnlyWhatTheClerkChangedSinceHeOpenedTheCard)
+{
+    // H8 and H9 (HRN 150,000, meal 15,000, 25,000 an overtime hour) clock in at 07:50 on the
+    // 24th. The clerk opens H8's card on System > Time Card Header and H9's clock times on
+    // System > Time Card Detail; both clock out at 12:00 (PC). The clerk types a remark on
+    // H8's card and unticks H9's meal, and saves: neither is his correction. At 19:00 both
+    // clock out again: taken, 2 overtime hours (17:00-19:00).
+    Person("H8", "HRN", 150000, 15000, 25000);
+    Person("H9", "HRN", 150000, 15000, 25000);
+    ASSERT_TRUE(Punch("H8", true, "T20280124", "07:50").written);
+    ASSERT_TRUE(Punch("H9", true, "T20280124", "07:50").written);
+    ui::ScopedMsgBoxResponder boxes;
+    DetailScreen* header = OpenCard("TimeCardHeader", "T20280124H8");
+    DetailScreen* detail = OpenCard("TimeCardDetail", "T20280124H9");
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(Punch("H8", false, "T20280124", "12:00").written);
+    ASSERT_TRUE(Punch("H9", false, "T20280124", "12:00").written);
+    EXPECT_EQ(Where("TimeCardHeader", "Status = 'PC' and NormalAmount = 150000 and TotalUangMakan = 15000"), 2);
+
+    gMainForm->BringToFront(header);
+    Retype(header->FieldControl("Keterangan"), "izin pulang");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    gMainForm->BringToFront(detail);
+    Retype(detail->FieldControl("BeriUangMakan"), "False");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124H8' and Status = 'PC' and Keterangan = 'izin pulang' and "
+                                      "Origin = 'Punched' and NormalAmount = 150000"), 1);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124H9' and Status = 'PC' and Origin = 'Punched' and TotalUangMakan = 0"), 1);
+    EXPECT_EQ(Where("TimeCardDetail", "TimeOut = '2028-01-24 12:00:00'"), 2);
+
+    // A status the clerk changes on a card another program changed since he opened it is
+    // refused as stale, nothing written.
+    ASSERT_TRUE(Punch("H8", false, "T20280124", "19:00").written);
+    gMainForm->BringToFront(header);
+    Retype(header->FieldControl("Status"), "A");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "Kartu T20280124H8 sudah diubah program lain; buka lagi.");
+    const cardstore::PunchVerdict late = Punch("H9", false, "T20280124", "19:00");
+    EXPECT_TRUE(late.written) << late.message.toStdString();
+    // 07:50-19:00: 9 h 10 normal less nothing, 2 overtime hours at 25,000.
+    EXPECT_EQ(Where("TimeCardHeader", "Status = 'OUT' and OTHours = 2 and OTAmount = 50000 and NormalAmount = 150000"), 2);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124H8' and TotalUangMakan = 15000 and Keterangan = 'izin pulang'"), 1);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124H9' and TotalUangMakan = 0"), 1);
+}

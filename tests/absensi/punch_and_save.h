@@ -4,8 +4,8 @@
 // The terminal side clocks its employees in and out through the clock dialog, round after
 // round, each round on a sheet of its own (the day's sheet with an extension), every punch
 // at a time of its own. The library side, in another process, saves the day's cards of
-// other employees as new objects, round after round, so that from the second round on
-// every save finds its card stored and must update it. Afterwards: no card id has two
+// other employees round after round: the first round makes them, every later one reads
+// each card stored and updates it. Afterwards: no card id has two
 // rows, every punch that the terminal reported is stored with its time, and every card
 // holds the library's last round. Shared by the terminal's test (a few seconds) and the
 // bench (a minute).
@@ -66,13 +66,17 @@ inline LibraryFigures SaveCards(const QString& dataFile, int milliseconds, int p
         const QString round = QString::number(f.rounds + 1);
         for (int i = 1; i <= kLibraryCards; ++i) {
             const QString tcid = kSheet + LibraryNip(i);
+            // A card stored already is read first: a record never writes over a row it has not read.
             TimeCardHeader header;
-            header.SetTCID(tcid);
-            header.SetNIP(LibraryNip(i));
+            if (!header.LoadTCID(tcid, false)) {
+                header.SetTCID(tcid);
+                header.SetNIP(LibraryNip(i));
+            }
             header.SetStatus(QStringLiteral("A"));
             header.SetKeterangan(QStringLiteral("round ") + round);
             TimeCardDetail detail;
-            detail.SetTCID(tcid);
+            if (!detail.Load(variant::Variant(tcid), false))
+                detail.SetTCID(tcid);
             detail.SetTanggal(variant::DateSerial(2024, 5, 14));
             detail.SetShiftCode(round);
             const bool saved = header.Save() && detail.Save();

@@ -436,12 +436,27 @@ TEST_F(ScreenTest, BrowserListsEveryEmployeeAndDayAndCorrectsStatuses)
     Selekta::SetResponder({});
     EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where TCID='T20240514E01'")), QStringLiteral("A"));
 
-    // Delete removes the card whole, its clock times and its header, and the row from the grid.
+    // Delete asks first, No by default: nothing goes. Yes removes the card whole, its clock
+    // times and its header; the row stays Budi's day, without a card, and the cursor on it,
+    // so a second Delete deletes nothing more.
+    ui::ScopedMsgBoxResponder boxes;
     b.grid->setCurrentCell(0, 1);
+    KeyClick(b.grid, Qt::Key_Delete);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Hapus kartu T20240514E01 (E01, 5/14/2024) ?"));
+    EXPECT_EQ(boxes.Last().buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+    EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardHeader where TCID='T20240514E01'")), QStringLiteral("1"));
+    boxes.Queue(ui::vbYes);
     KeyClick(b.grid, Qt::Key_Delete);
     EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardDetail where TCID='T20240514E01'")), QStringLiteral("0"));
     EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardHeader where TCID='T20240514E01'")), QStringLiteral("0"));
-    EXPECT_EQ(b.grid->item(0, 1)->text(), QStringLiteral("E02"));
+    EXPECT_EQ(b.grid->currentRow(), 0);
+    EXPECT_EQ(b.grid->item(0, 1)->text(), QStringLiteral("E01"));
+    EXPECT_EQ(b.grid->item(0, 8)->text(), QStringLiteral("A"));
+    EXPECT_EQ(b.grid->item(0, 10)->text(), QString());
+    KeyClick(b.grid, Qt::Key_Delete);
+    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardHeader where TCID='T20240514E02'")), QStringLiteral("1"));
 
     // The print-out lists the rows of the last refresh.
     ui::ScopedLaunchRecorder launches;

@@ -3,8 +3,8 @@
 // is instead the desktop program's generator of the two-program tests (cards made with
 // STATUS, 08:00-17:00, for employee NIP alone); as "--payroll FILE PERIOD" its payroll run;
 // as "--save-and-pay FILE PERIOD" a clerk who saves a department and then runs the payroll;
-// as "--correct FILE TCID STATUS [TCID STATUS ...]" a clerk who corrects cards' statuses on
-// their day sheets.
+// as "--correct FILE TCID CHANGE [TCID CHANGE ...]" a clerk who changes cards on their day
+// sheets (a status, fields by name, a move, a delete: see RunCorrections).
 #include <QApplication>
 #include <QStringList>
 #include <cstring>

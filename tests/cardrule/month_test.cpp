@@ -1,14 +1,18 @@
 // A pay period worked by both programs: the terminal takes the punches (late arrivals on
 // the generator's cards, a morning and an afternoon card of one day, a day worked on a
 // further sheet only), a supervisor's corrections stand against later punches, the
-// generator runs in a program of its own before and after, a clerk corrects statuses on the
-// day sheets in another, the payroll run in a third; the pay checks are a clerk's hand
-// figures. And a box of the terminal left open while the desktop program saves and runs
-// the payroll.
+// generator runs in a program of its own before and after, a clerk works the day sheets in
+// another (statuses corrected, a card deleted, a card moved to another employee, an amount
+// typed, a leave given on a priced card beside a further sheet's card) and saves a remark
+// on a card he opened before its clock-out, the payroll run in a third; the pay checks are a
+// clerk's hand figures. And a box of the terminal left open while the desktop program saves
+// and runs the payroll.
 #include "terminal_fixture.h"
 
 #include "cardrule.h"
 #include "cardstore.h"
+#include "Connect.h"
+#include "TimeCardHeader.h"
 #include "clockdialog.h"
 #include "crypto/password.h"
 #include "password.h"
@@ -52,9 +56,9 @@ protected:
         TerminalTest::TearDown();
     }
 
-    void Person(const QString& nip, const QString& type, double gp, double meal, const char* hired = nullptr)
+    void Person(const QString& nip, const QString& type, double gp, double meal, const char* hired = nullptr, double rateOT = 0)
     {
-        AddEmployee(nip, nip, QStringLiteral("D1"), QStringLiteral("V1"), gp, 0, meal, type);
+        AddEmployee(nip, nip, QStringLiteral("D1"), QStringLiteral("V1"), gp, rateOT, meal, type);
         if (hired)
             Exec(QStringLiteral("UPDATE Employee SET HiredDate=? WHERE NIP=?"),
                  {Variant(QString::fromLatin1(hired)).toDate(), Variant(nip)});
@@ -106,7 +110,7 @@ protected:
 
 TEST_F(Month, PayChecksOfAMonthWorkedByBothProgramsAreTheHandFigures)
 {
-    Person(QStringLiteral("H1"), QStringLiteral("HRN"), 174000, 0);
+    Person(QStringLiteral("H1"), QStringLiteral("HRN"), 174000, 0, nullptr, 25000);
     Person(QStringLiteral("M1"), QStringLiteral("MGN"), 1225000, 17500);   // 175,000 a day
     Person(QStringLiteral("B1"), QStringLiteral("BLN"), 6000000, 0);
     Person(QStringLiteral("J1"), QStringLiteral("HRN"), 150000, 0, "2027-10-11");   // joins on Monday 11 October
@@ -120,18 +124,37 @@ TEST_F(Month, PayChecksOfAMonthWorkedByBothProgramsAreTheHandFigures)
     CloseTerminalConnection();
     ASSERT_TRUE(OpenConnection());
 
+    const QDate remarked(2027, 10, 22);
     for (QDate day = kFirst; day <= kLast; day = day.addDays(1)) {
         if (day.dayOfWeek() > 5 || day == kLast)
             continue;   // H1 and B1 work the weekdays but the last
-        // H1 works 12 October on a further sheet only.
-        Day(QStringLiteral("H1"), day, QTime(7, 50 + day.day() % 9), QTime(17, 5),
-            day == QDate(2027, 10, 12) ? QStringLiteral("-1") : QString());
+        // H1 works 12 October on a further sheet only; on the 22nd see below.
+        if (day != remarked)
+            Day(QStringLiteral("H1"), day, QTime(7, 50 + day.day() % 9), QTime(17, 5),
+                day == QDate(2027, 10, 12) ? QStringLiteral("-1") : QString());
         // B1 leaves early on 8 October.
         Day(QStringLiteral("B1"), day, QTime(7, 55), day == QDate(2027, 10, 8) ? QTime(14, 0) : QTime(17, 10));
     }
     for (QDate day(2027, 10, 11); day <= kLast; day = day.addDays(1))
         if (day.dayOfWeek() <= 5)
             Day(QStringLiteral("J1"), day, QTime(7, 58), QTime(17, 2));
+    // J1 comes back on the 21st for an hour on the day's further sheet.
+    Day(QStringLiteral("J1"), QDate(2027, 10, 21), QTime(18, 0), QTime(19, 0), QStringLiteral("-1"));
+    // H1 on the 22nd: clocked in, the clerk opens his card in the desktop program; H1 leaves
+    // at 12:00; the clerk types a remark and saves; H1 comes back and clocks out at 19:00.
+    Punch(QStringLiteral("H1"), "IN", QStringLiteral("T20271022"), QDateTime(remarked, QTime(7, 54)));
+    {
+        rekamor::Connect library;
+        ASSERT_TRUE(library.Connect(m_db.connectionString(), 2));
+        TimeCardHeader card;
+        ASSERT_TRUE(card.LoadTCID(QStringLiteral("T20271022H1")));
+        Punch(QStringLiteral("H1"), "N", QStringLiteral("T20271022"), QDateTime(remarked, QTime(12, 0)));
+        card.SetKeterangan(QStringLiteral("izin keluar siang"));
+        EXPECT_TRUE(card.Save());
+        library.Disconnect();
+    }
+    Punch(QStringLiteral("H1"), "N", QStringLiteral("T20271022"), QDateTime(remarked, QTime(19, 0)));
+    EXPECT_EQ(Value(QStringLiteral("select OTHours from TimeCardHeader where TCID='T20271022H1'")), QStringLiteral("2"));
     // M1 arrives late on the 14th, on the generator's card; on the 7th a morning card (left
     // early) and an afternoon card on the day's further sheet.
     Day(QStringLiteral("M1"), QDate(2027, 10, 14), QTime(8, 20), QTime(17, 30));
@@ -174,15 +197,33 @@ TEST_F(Month, PayChecksOfAMonthWorkedByBothProgramsAreTheHandFigures)
     EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where TCID='T20271019B1'")), QStringLiteral("OUT"));
     CloseTerminalConnection();
 
+    // Before the generator's second run the clerk works the day sheets: H1's card of the 6th
+    // was M2's day (moved to M2); M1's morning card of the 7th goes (its afternoon card on the
+    // further sheet stays), and M1 is punched on the 7th again, 17:30-18:00.
+    const QString sheets = Other({QStringLiteral("--correct"), m_db.path(), QStringLiteral("T20271006H1"), QStringLiteral("NIP=M2"),
+                                  QStringLiteral("T20271007M1"), QStringLiteral("DELETE")});
+    EXPECT_FALSE(sheets.contains(QStringLiteral("BOX"))) << sheets.toStdString();
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(Value(QStringLiteral("select NormalAmount from TimeCardHeader where TCID='T20271006M2'")), QStringLiteral("202000"));
+    EXPECT_EQ(Value(QStringLiteral("select NormalAmount from TimeCardHeader where TCID='T20271007-1M1'")), QStringLiteral("175000"));
+    Day(QStringLiteral("M1"), QDate(2027, 10, 7), QTime(17, 30), QTime(18, 0));
+    EXPECT_EQ(boxes.Count(), 2) << boxes.Last().prompt.toStdString();
+    CloseTerminalConnection();
+
     // After the month: absent cards for the days without a punch. The clerk corrects on the
     // day sheets of the desktop program: H1 was not there on the 13th (OUT to A); M2 was
-    // there on the 4th and 5th (the generator's A to OUT). Then the payroll run.
+    // there on the 4th and the morning of the 5th (the generator's A to OUT, 101,000 typed
+    // for the half day); J1 was sick on the 21st (SDSK on his priced card). The generator runs
+    // once more, then the payroll.
     const QString after = Other({QStringLiteral("--generate"), m_db.path(), QStringLiteral("202710")});
     EXPECT_TRUE(after.contains(QStringLiteral("Selesai di generate"))) << after.toStdString();
     const QString corrected = Other({QStringLiteral("--correct"), m_db.path(), QStringLiteral("T20271013H1"), QStringLiteral("A"),
                                      QStringLiteral("T20271004M2"), QStringLiteral("OUT"), QStringLiteral("T20271005M2"),
-                                     QStringLiteral("OUT")});
+                                     QStringLiteral("OUT,NormalAmount=101000"), QStringLiteral("T20271021J1"),
+                                     QStringLiteral("SDSK")});
     EXPECT_FALSE(corrected.contains(QStringLiteral("BOX"))) << corrected.toStdString();
+    const QString again = Other({QStringLiteral("--generate"), m_db.path(), QStringLiteral("202710")});
+    EXPECT_TRUE(again.contains(QStringLiteral("Selesai di generate"))) << again.toStdString();
     const QString paid = Other({QStringLiteral("--payroll"), m_db.path(), QStringLiteral("202710")});
     ASSERT_TRUE(OpenConnection());
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Paycheck where PayPeriod='202710'")), QStringLiteral("5")) << paid.toStdString();
@@ -197,29 +238,35 @@ TEST_F(Month, PayChecksOfAMonthWorkedByBothProgramsAreTheHandFigures)
         const char* nip;
         const char* salary;
         const char* meals;
+        const char* overtime;
         const char* gross;
         const char* in;
         const char* alpha;
     };
     const Figures hand[] = {
-        // 20 days punched (12 October on sheet T20271012-1 only), the 13th corrected to A:
-        // 19 x 174,000; 10 days without a punch and the 13th absent
-        {"H1", "3306000", "0", "3306000", "19", "11"},
-        // 30 generated days at 175,000, one meal of 17,500 each, the 7th's two cards paid once,
-        // the 20th as the supervisor corrected it
-        {"M1", "5250000", "525000", "5775000", "30", "0"},
+        // 20 days punched (12 October on sheet T20271012-1 only), the 6th moved to M2, the
+        // 13th corrected to A: 18 x 174,000 = 3,132,000; the 22nd 07:54-19:00 with 2 overtime
+        // hours (17:00-19:00) at 25,000; absent: 10 days without a punch, the 6th and the 13th
+        {"H1", "3132000", "0", "50000", "3182000", "18", "12"},
+        // 30 generated days at 175,000, one meal of 17,500 each, the 7th's cards paid once
+        // (the morning card deleted, the afternoon card, then a card punched again), the 20th
+        // as the supervisor corrected it
+        {"M1", "5250000", "525000", "0", "5775000", "30", "0"},
         // the monthly wage; 19 OUT and 1 PC days worked, 10 absent
-        {"B1", "6000000", "0", "6000000", "20", "10"},
-        // 11 weekdays from 11 October at 150,000; absent only on the 4 weekend days since
-        {"J1", "1650000", "0", "1650000", "11", "4"},
-        // the 4th and 5th corrected to OUT: 2 x 1,414,000 / 7 = 2 x 202,000; 28 generated absent
-        {"M2", "404000", "0", "404000", "2", "28"},
+        {"B1", "6000000", "0", "0", "6000000", "20", "10"},
+        // 11 weekdays from 11 October at 150,000, the 21st once (SDSK on the priced card, the
+        // further sheet's hour at no price); absent only on the 4 weekend days since
+        {"J1", "1650000", "0", "0", "1650000", "11", "4"},
+        // 1,414,000 / 7 = 202,000 a day: the 4th corrected to OUT, the 5th typed 101,000 (kept
+        // through the generator's last run), the 6th moved from H1: 505,000; 27 generated absent
+        {"M2", "505000", "0", "0", "505000", "3", "27"},
     };
     for (const Figures& f : hand) {
         SCOPED_TRACE(f.nip);
         const QString nip = QString::fromLatin1(f.nip);
         EXPECT_EQ(PayValue(nip, "Salary"), QString::fromLatin1(f.salary));
         EXPECT_EQ(PayValue(nip, "TMakan"), QString::fromLatin1(f.meals));
+        EXPECT_EQ(PayValue(nip, "WageOverTime"), QString::fromLatin1(f.overtime));
         EXPECT_EQ(PayValue(nip, "GrossIncome"), QString::fromLatin1(f.gross));
         EXPECT_EQ(PayValue(nip, "DayIN"), QString::fromLatin1(f.in));
         EXPECT_EQ(PayValue(nip, "DayAlpha"), QString::fromLatin1(f.alpha));

@@ -275,9 +275,10 @@ int RunPayroll(const QString& dataFile, const QString& period, bool saveFirst)
     return 0;
 }
 
-// A clerk of the desktop program in a second copy of this program: each card's status
-// corrected on its day sheet as the sheet screen (Daftar Absensi Karyawan) saves it, one
-// sheet save per card; prints its boxes.
+// A clerk of the desktop program in a second copy of this program: each card changed on
+// its day sheet as the sheet screen (Daftar Absensi Karyawan) saves it, one sheet save per
+// card. A change is a status ("A"), fields given by name ("OUT,NormalAmount=101000",
+// "NIP=M2": the card moved to another employee), or DELETE; prints its boxes.
 int RunCorrections(const QString& dataFile, const QStringList& cardsAndStatuses)
 {
     rekamor::Connect library;
@@ -289,9 +290,19 @@ int RunCorrections(const QString& dataFile, const QStringList& cardsAndStatuses)
         TimeCardManager sheet;
         if (!sheet.Load(variant::Variant(tcid.left(9))))
             return 3;
-        for (const auto& card : sheet.TimeCardHeaderList()->NewEnum())
-            if (card->TCID().compare(tcid, Qt::CaseInsensitive) == 0)
-                card->SetStatus(cardsAndStatuses[i + 1]);
+        for (const auto& card : sheet.TimeCardHeaderList()->NewEnum()) {
+            if (card->TCID().compare(tcid, Qt::CaseInsensitive) != 0)
+                continue;
+            for (const QString& change : cardsAndStatuses[i + 1].split(QLatin1Char(','))) {
+                const int eq = change.indexOf(QLatin1Char('='));
+                if (change == QLatin1String("DELETE"))
+                    card->Delete();
+                else if (eq > 0)
+                    card->SetDataByName(change.left(eq), variant::Variant(change.mid(eq + 1)));
+                else
+                    card->SetStatus(change);
+            }
+        }
         if (!sheet.Save())
             return 4;
     }
