@@ -558,10 +558,10 @@ QString DuplicateRefusal(Inputs& inputs, const QString& tcid, const QString& nip
     // The card of this id, or another card of the employee on the same sheet (one moved to
     // him keeps the id it had, so its sheet is its id without the NIP that id ends with).
     QString found;
-    if (!Rows(inputs.Db(), QStringLiteral("select TCID from TimeCardHeader where TCID=? and TCID<>?"),
-              {Variant(tcid), Variant(self)})
-             .empty())
-        found = tcid;
+    const auto same = Rows(inputs.Db(), QStringLiteral("select TCID from TimeCardHeader where TCID=? and TCID<>?"),
+                           {Variant(tcid), Variant(self)});
+    if (!same.empty())
+        found = TextOf(same[0][0]);
     const auto sheetOf = [](const QString& id) { return id.left(id.size() - cardrule::NipOfId(id).size()); };
     const QString sheet = sheetOf(tcid);
     if (found.isEmpty() && cardrule::DayOfId(tcid).isValid() && !nip.trimmed().isEmpty()) {
@@ -796,7 +796,8 @@ PunchVerdict ClockIn(Inputs& inputs, const Punch& punch)
                    {Variant(nip), Variant(cardrule::StatusIn), origin, Variant(verdict.card)});
     }
     // The card's clock-time row, or one left behind under its id without a card, takes the punch.
-    if ((card && card->hasDetail) || LoneDetail(db, verdict.card))
+    if ((card && card->hasDetail)
+        || !Rows(db, QStringLiteral("select TCID from TimeCardDetail where TCID=?"), {Variant(verdict.card)}).empty())
         db.Execute(QStringLiteral("update TimeCardDetail set Tanggal=?, TimeIN=?, TimeOUT=Null, TimeINOT=?, TimeOutOT=?, "
                                   "ShiftCode=Null, BeriUangMakan=? where TCID=?"),
                    {Variant::fromDate(day), FieldOf(punch.at), FieldOf(cardrule::NoStamp()), FieldOf(cardrule::NoStamp()),

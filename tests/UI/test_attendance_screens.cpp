@@ -355,7 +355,8 @@ TEST_F(AttendanceScreens, AStatusCorrectedOnTheSheetScreenIsPricedAndPaidAsCorre
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20271012H1' and Status = 'A' and NormalAmount = 0 and NormalHours = 0"), 1);
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20271012M1' and Status = 'OUT' and NormalAmount = 202000"), 1);
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20271012H2' and Status = 'OUT' and NormalAmount = 150000"), 1);
-    EXPECT_EQ(Where("TimeCardHeader", "Origin = 'Corrected'"), 3);
+    EXPECT_EQ(Where("TimeCardHeader", "Origin = 'Corrected'"), 2);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20271012H2' and Origin = 'Typed'"), 1);   // its 150,000 stands
     // The screen shows what is stored, and saves again without a word.
     EXPECT_EQ(cards->TextMatrix(rowOf("M1"), 6).remove(',').toDouble(), 202000);
     RetypeCell(cards, rowOf("M1"), 10, "dikoreksi");

@@ -223,7 +223,8 @@ TEST_F(Month, PayChecksOfAMonthWorkedByBothProgramsAreTheHandFigures)
                                      QStringLiteral("SDSK")});
     EXPECT_FALSE(corrected.contains(QStringLiteral("BOX"))) << corrected.toStdString();
     const QString again = Other({QStringLiteral("--generate"), m_db.path(), QStringLiteral("202710")});
-    EXPECT_TRUE(again.contains(QStringLiteral("Selesai di generate"))) << again.toStdString();
+    // Nothing for it to do: the typed amount stands, every other card is priced already.
+    EXPECT_TRUE(again.contains(QStringLiteral("Tidak ada kartu yang dibuat atau diubah"))) << again.toStdString();
     const QString paid = Other({QStringLiteral("--payroll"), m_db.path(), QStringLiteral("202710")});
     ASSERT_TRUE(OpenConnection());
     EXPECT_EQ(Value(QStringLiteral("select count(*) from Paycheck where PayPeriod='202710'")), QStringLiteral("5")) << paid.toStdString();
