@@ -175,7 +175,7 @@ struct Card {
     std::optional<Moment> in, out;   // the clock times; none when not punched
     bool mealFlag = false;           // BeriUangMakan
     bool firstOfDay = true;          // false on the day's further worked cards: the day's price and
-                                     // meal are paid once, on its first worked card (any sheet)
+                                     // meal are paid once, on the card CarrierOf names (any sheet)
 };
 
 struct Employee {

@@ -585,9 +585,9 @@ Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, co
     if (from.compare(to, Qt::CaseSensitive) != 0) {
         const bool ownDetail =
             !Rows(db, QStringLiteral("select TCID from TimeCardDetail where TCID=?"), {Variant(from)}).empty();
-        // A clock-time row left under the new id without its card gives way to the card's own;
-        // a card without one takes it over.
-        if (ownDetail && LoneDetail(db, to))
+        // A clock-time row left under the new id (the card's header is there now, so it is no
+        // other card's) gives way to the card's own; a card without one takes it over.
+        if (ownDetail && from.compare(to, Qt::CaseInsensitive) != 0)
             db.Execute(QStringLiteral("delete from TimeCardDetail where TCID=?"), {Variant(to)});
         if (ownDetail)
             db.Execute(QStringLiteral("update TimeCardDetail set TCID=? where TCID=?"), {Variant(to), Variant(from)});

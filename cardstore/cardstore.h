@@ -13,8 +13,15 @@
 //   const cardstore::PunchVerdict v = cardstore::ClockIn(inputs, {nip, sheet, now, false});
 //   transaction ends ... if (!v.written) MsgBox(v.message);
 //
-// A day's price and meal go on the day's first worked card, whatever sheet it is on: the
-// main sheet's card first, then the further sheets' (T20261012-1, -2 ...) in id order.
+// Every door of either program changes a card through a verb of this store (make, punch,
+// set status, edit, move, delete), each ending with every employee-day it touched priced;
+// a card and its clock-time row live and die together.
+//
+// A day is paid once: its price and meal go on the card the card rule names (CarrierOf),
+// whatever sheet it is on: a card holding a typed day, else one holding the day under a
+// leave status, else the first worked card, the main sheet's card first, then the further
+// sheets' (T20261012-1, -2 ...) in id order. Amounts a supervisor typed (Origin Typed) stand
+// against every later pricing until he changes them.
 // How a card was made is kept in its Origin column (cardrule::Origin): the generator's card
 // holds no punch of its own and takes the employee's real clock-in when it comes; a card a
 // supervisor corrected (clock times or status set in the card editor, a typed punch, the
@@ -105,8 +112,9 @@ struct Pricing {
 };
 
 // Works out every card of employee `nip` on `day` by the card rule and writes those whose
-// figures change; a card that cannot be worked out stays as it is and is named. The day's
-// price and meal go on its first worked card only. Runs in the caller's transaction.
+// figures change; a card that cannot be worked out stays as it is and is named, a card of
+// typed amounts stays as typed. The day's price and meal go on one card only (CarrierOf).
+// Runs in the caller's transaction.
 Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day);
 // The same for the day and employee of card `tcid`: the employee its NIP column names, or
 // the one its id ends with (cardrule::NipOfId) when the column is empty, which then takes

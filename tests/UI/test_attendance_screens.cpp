@@ -985,6 +985,9 @@ TEST_F(CardDoors, ACardMovedToAnotherEmployeeIsPricedForHimAndTheDayItLeftAgain)
     Card("T20280124H1", "H1", "PC", 100000, 0, "07:50", "12:05");
     Card("T20280124-1H1", "H1", "OUT", 0, 0, "13:00", "17:10");
     Card("T20280125H3", "H3", "A", 0, 0, "08:00", "17:00", "Generated");
+    // A clock-time row an older version left under H2's id of the 24th, without its card.
+    Execute("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn) VALUES ('T20280124H2', '2028-01-24 00:00:00', "
+            "'2028-01-24 06:00:00')");
     ui::ScopedMsgBoxResponder boxes;
     DataEditGrid* cards = OpenSheet("T20280124");
     ASSERT_NE(cards, nullptr);
