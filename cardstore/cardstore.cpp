@@ -775,7 +775,9 @@ PunchVerdict ClockIn(Inputs& inputs, const Punch& punch)
     ado::Transaction transaction(db);
     const std::optional<StoredCard> card = CardOf(inputs, verdict.card);
     if (card && IsClockedIn(card->status)) {
-        if (!punch.typed && cardrule::IsCorrection(card->origin) && HoldsClockTimes(*card, day)) {
+        // A day whose amounts the supervisor typed stands even without clock times.
+        if (!punch.typed && cardrule::IsCorrection(card->origin)
+            && (HoldsClockTimes(*card, day) || card->origin == cardrule::Origin::Typed)) {
             verdict.message = CorrectedMessage(verdict.card);
             return verdict;
         }

@@ -216,8 +216,8 @@ struct PunchVerdict {
 // A clock-in: on the sheet of the punch's day (a dialog left open across midnight books on
 // the new day), or on the sheet shown when the time was typed. Refused on a card that holds
 // a real clock-in already, and, unless typed, on a card clocked in or worked that a
-// supervisor corrected and that holds clock times of the day. Its own transaction, ended
-// before it returns.
+// supervisor corrected and that holds clock times of the day or whose amounts he typed.
+// Its own transaction, ended before it returns.
 PunchVerdict ClockIn(Inputs& inputs, const Punch& punch);
 // A clock-out: closes the employee's open card of the punch's day or the day before (the
 // latest clock-in), else replaces the clock-out of his worked card of the day; on a typed
