@@ -8,6 +8,7 @@
 #include "terminal_fixture.h"
 
 #include "cardeditor.h"
+#include "cardrule.h"
 #include "clockdialog.h"
 #include "mainwindow.h"
 #include "ui/msgbox.h"

@@ -281,8 +281,8 @@ TEST_F(Month, CardsMendedInTheCardEditorArePaidAsSaved)
     Punch(QStringLiteral("H2"), "IN", cardrule::SheetId(sent), QDateTime(sent, QTime(7, 55)));
     edit(sent, [](CardEditor& e) { e.txtStatus->setEditText(QStringLiteral("OUT")); });
     Punch(QStringLiteral("H2"), "N", cardrule::SheetId(sent), at(sent, 19));
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kartu T20271008H2 sudah dikoreksi supervisor, tidak bisa absen."));
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Count() ? boxes.Last().prompt : QString(), QStringLiteral("Kartu T20271008H2 sudah dikoreksi supervisor, tidak bisa absen."));
 
     CloseTerminalConnection();
     const QString paid = Other({QStringLiteral("--payroll"), m_db.path(), QStringLiteral("202710")});
