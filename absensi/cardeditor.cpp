@@ -255,6 +255,13 @@ void CardEditor::Hitung()
     txtOTHrs->setText(HoursShown(QString::number(worked.otHours)));
     txtNAmount->setText(AmountText(worked.normalAmount));
     txtOTAmount->setText(AmountText(worked.otAmount));
+    // The overtime worked out, unless he is typing his own.
+    if (!chkOTIO->isChecked()) {
+        if (worked.otIn)
+            txtOTIN->setDateTime(cardrule::DateTimeOf(*worked.otIn));
+        if (worked.otOut)
+            txtOTOUT->setDateTime(cardrule::DateTimeOf(*worked.otOut));
+    }
     m_worked = std::make_pair(amountOf(txtNAmount), amountOf(txtOTAmount));
 }
 

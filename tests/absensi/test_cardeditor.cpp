@@ -203,6 +203,8 @@ TEST_F(CardEditorTest, HitungWorksOutWhatIsTypedAndWritesNothing)
         EXPECT_EQ(e.txtOTHrs->text(), QStringLiteral("2:00"));
         EXPECT_EQ(e.txtOTAmount->text(), QStringLiteral("40000"));
         EXPECT_EQ(e.txtNAmount->text(), QStringLiteral("150000"));
+        EXPECT_EQ(e.txtOTIN->dateTime(), QDateTime(day, QTime(17, 0)));
+        EXPECT_EQ(e.txtOTOUT->dateTime(), QDateTime(day, QTime(19, 0)));
         EXPECT_EQ(Card(day, "TimeOUT", "TimeCardDetail"), QStringLiteral("11/10/2027 5:00:00 PM"));
         EXPECT_EQ(Card(day, "OTAmount"), QStringLiteral("0"));
         EXPECT_EQ(Card(day, "Origin"), QStringLiteral("Punched"));
