@@ -45,6 +45,11 @@ double amountOf(const QLineEdit* box)
     return LeadingNumber(t);
 }
 
+bool SameAmounts(const std::pair<double, double>& a, const std::pair<double, double>& b)
+{
+    return std::fabs(a.first - b.first) < 1e-6 && std::fabs(a.second - b.second) < 1e-6;
+}
+
 } // namespace
 
 CardEditor::CardEditor(QWidget* parent) : QDialog(parent)
@@ -196,9 +201,11 @@ cardstore::EditedCard CardEditor::Edited() const
     card.tcid = txtTCID->text();
     if (m_reading && m_readTcid == card.tcid) {
         card.opened = *m_reading;
-        // The amounts "&Hitung" showed are the rule's, not typed by him.
-        if (m_worked && std::fabs(card.normalAmount - m_worked->first) < 1e-6
-            && std::fabs(card.otAmount - m_worked->second) < 1e-6) {
+        // The amounts "&Hitung" showed are the rule's, not typed by him, unless he had typed
+        // other amounts before it.
+        const std::pair<double, double> boxes(card.normalAmount, card.otAmount);
+        const std::pair<double, double> shown(card.opened->shown.normalAmount, card.opened->shown.otAmount);
+        if (m_worked && SameAmounts(boxes, m_worked->shown) && SameAmounts(m_worked->typed, shown)) {
             card.opened->shown.normalAmount = card.normalAmount;
             card.opened->shown.otAmount = card.otAmount;
         }
@@ -250,6 +257,7 @@ void CardEditor::Hitung()
         ui::MsgBox(verdict.message, ui::vbExclamation);
         return;
     }
+    const std::pair<double, double> typed(amountOf(txtNAmount), amountOf(txtOTAmount));
     const cardstore::StoredCard& worked = *verdict.card;
     txtNHrs->setText(HoursShown(QString::number(worked.normalHours)));
     txtOTHrs->setText(HoursShown(QString::number(worked.otHours)));
@@ -262,7 +270,7 @@ void CardEditor::Hitung()
         if (worked.otOut)
             txtOTOUT->setDateTime(cardrule::DateTimeOf(*worked.otOut));
     }
-    m_worked = std::make_pair(amountOf(txtNAmount), amountOf(txtOTAmount));
+    m_worked = Worked{typed, std::make_pair(amountOf(txtNAmount), amountOf(txtOTAmount))};
 }
 
 std::optional<cardstore::StoredCard> CardEditor::storedNow() const

@@ -102,7 +102,11 @@ private:
 
     QString m_readTcid;                                   // the card the reading is of
     std::optional<cardstore::EditedCard::Reading> m_reading;
-    std::optional<std::pair<double, double>> m_worked;   // the amounts "&Hitung" showed
+    // The amounts (normal, overtime) in the boxes when "&Hitung" ran, and those it showed.
+    struct Worked {
+        std::pair<double, double> typed, shown;
+    };
+    std::optional<Worked> m_worked;
 };
 
 } // namespace pindalo

@@ -645,8 +645,10 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card)
     Pricing priced;
     if (change.status || change.times || change.amounts)
         priced = SupervisorSaved(inputs, card.tcid, change);
-    else if (changed.mealFlag || changed.nip)
-        priced = PriceKnownCardDay(inputs, card.tcid);
+    // The meal flag and the employee are the rule's inputs too; what the pricing keeps of
+    // typed amounts it keeps here as well.
+    if (changed.mealFlag || changed.nip)
+        priced.problems << PriceKnownCardDay(inputs, card.tcid).problems;
     // A card given to another employee leaves a day of the one it was.
     if (changed.nip && stored) {
         const QString before = NipOf(*stored);
@@ -655,6 +657,7 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card)
             priced.problems << left.problems;
         }
     }
+    priced.problems.removeDuplicates();
     if (!priced.problems.isEmpty()) {
         verdict.message = priced.problems.join(QLatin1Char('\n'));
         return verdict;

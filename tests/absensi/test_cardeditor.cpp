@@ -11,6 +11,7 @@
 #include "cardrule.h"
 #include "clockdialog.h"
 #include "mainwindow.h"
+#include "timecard.h"
 #include "ui/msgbox.h"
 
 #include <QCheckBox>
@@ -216,6 +217,32 @@ TEST_F(CardEditorTest, HitungWorksOutWhatIsTypedAndWritesNothing)
     EXPECT_EQ(Card(day, "OTAmount"), QStringLiteral("40000"));
     EXPECT_EQ(Card(day, "NormalAmount"), QStringLiteral("150000"));
     EXPECT_EQ(Card(day, "Origin"), QStringLiteral("Corrected"));
+}
+
+TEST_F(CardEditorTest, AnAmountTypedOnACardWithoutClockTimesIsSavedAsTyped)
+{
+    // A day booked OUT without clock times: 150,000 and the meal. The supervisor types
+    // 75,000 (half a day) and presses Hitung: the box keeps his 75,000; Simpan stores it,
+    // and the meal stays.
+    const QDate day(2027, 11, 10);
+    Exec(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20271110E01', 'E01', 'OUT')"));
+    Exec(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, BeriUangMakan) VALUES ('T20271110E01', ?, -1)"),
+         {Variant::fromDate(day)});
+    ui::ScopedMsgBoxResponder boxes;
+    CalcTimeCard(QStringLiteral("T20271110E01"));
+    ASSERT_EQ(Card(day, "NormalAmount"), QStringLiteral("150000"));
+    EXPECT_FALSE(Edit(QDateTime(day, QTime(18, 0)), [](CardEditor& e) {
+        e.txtNAmount->setFocus();
+        e.txtNAmount->selectAll();
+        TypeText(e.txtNAmount, QStringLiteral("75000"));
+        e.cmdCalcHrs->click();
+        EXPECT_EQ(e.txtNAmount->text(), QStringLiteral("75000"));
+        e.cmdSimpan->click();
+    }));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Card(day, "NormalAmount"), QStringLiteral("75000"));
+    EXPECT_EQ(Card(day, "TotalUangMakan"), QStringLiteral("15000"));
+    EXPECT_EQ(Card(day, "Status"), QStringLiteral("OUT"));
 }
 
 TEST_F(CardEditorTest, AStatusSetInTheEditorIsTheSupervisorsCorrection)
