@@ -9,6 +9,7 @@
 
 #include "cardeditor.h"
 #include "cardrule.h"
+#include "cardstore.h"
 #include "clockdialog.h"
 #include "mainwindow.h"
 #include "timecard.h"
@@ -17,12 +18,25 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
 using namespace pindalo;
 using namespace pindalo::test;
+
+// Another terminal on the file: employee `nip` clocks out at `at`; 0 when it was taken.
+int RunClockOut(const QString& dataFile, const QString& nip, const QString& at)
+{
+    ado::Connection db;
+    db.Open(ado::JetConnectionString(dataFile));
+    cardstore::Inputs inputs(db);
+    const QDateTime when = QDateTime::fromString(at, Qt::ISODate);
+    const cardstore::PunchVerdict verdict =
+        cardstore::ClockOut(inputs, cardstore::Punch{nip, cardrule::SheetId(when.date()), cardrule::MomentOf(when), false});
+    return verdict.written ? 0 : 1;
+}
 
 namespace {
 
@@ -73,6 +87,16 @@ protected:
         });
         DoubleClickCell(w.grid(), 0, 3);
         return open;
+    }
+
+    // Budi's clock-out at `at` on another terminal, a program of its own.
+    void ClockOutElsewhere(const QDateTime& at)
+    {
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--clock-out"), m_db.path(), QStringLiteral("E01"), at.toString(Qt::ISODate)});
+        ASSERT_TRUE(other.waitForFinished(60000));
+        EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
     }
 
     QString Card(const QDate& day, const char* column, const char* table = "TimeCardHeader")
@@ -271,13 +295,13 @@ TEST_F(CardEditorTest, AStatusSetInTheEditorIsTheSupervisorsCorrection)
 TEST_F(CardEditorTest, ASaveCountsOnlyWhatTheSupervisorChangedSinceHeOpenedTheCard)
 {
     // In at 07:50; the supervisor opens the card at 11:00; at 12:00, while it is open, Budi
-    // clocks out (PC). A remark typed then is saved beside the clock-out, which stays
+    // clocks out (PC) on another terminal. A remark typed then is saved beside the clock-out, which stays
     // Budi's own: his real clock-out at 19:00 is taken, with 2 hours of overtime (40,000).
     const QDate day(2027, 11, 10);
     ui::ScopedMsgBoxResponder boxes;
     Punch("IN", QDateTime(day, QTime(7, 50)));
     EXPECT_FALSE(Edit(QDateTime(day, QTime(11, 0)), [&](CardEditor& e) {
-        Punch("N", QDateTime(day, QTime(12, 0)));
+        ClockOutElsewhere(QDateTime(day, QTime(12, 0)));
         e.txtKeterangan->setFocus();
         TypeText(e.txtKeterangan, QStringLiteral("izin dokter"));
         e.cmdSimpan->click();
@@ -297,7 +321,7 @@ TEST_F(CardEditorTest, ASaveCountsOnlyWhatTheSupervisorChangedSinceHeOpenedTheCa
     const QDate next(2027, 11, 11);
     Punch("IN", QDateTime(next, QTime(7, 50)));
     EXPECT_TRUE(Edit(QDateTime(next, QTime(11, 0)), [&](CardEditor& e) {
-        Punch("N", QDateTime(next, QTime(12, 0)));
+        ClockOutElsewhere(QDateTime(next, QTime(12, 0)));
         TypeStatus(e, "A");
         e.cmdSimpan->click();
         EXPECT_EQ(e.txtStatus->currentText(), QStringLiteral("A"));
