@@ -663,6 +663,16 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card)
         return verdict;
     }
     verdict.card = CardOf(inputs, card.tcid);
+    // A status he typed is stored as typed or refused, never changed after the save: where
+    // the clock times give another, he chooses.
+    if ((made || changed.status) && verdict.card
+        && cardrule::Canonical(verdict.card->status) != cardrule::Canonical(card.status)) {
+        verdict.message = QStringLiteral("Kartu %1: status %2 tidak sesuai dengan jam masuk dan keluarnya (%3); "
+                                         "ubah statusnya atau jamnya.")
+                              .arg(card.tcid, card.status, verdict.card->status);
+        verdict.card.reset();
+        return verdict;
+    }
     transaction.Commit();
     verdict.written = true;
     return verdict;

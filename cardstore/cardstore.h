@@ -172,7 +172,8 @@ struct EditVerdict {
 // worked out (for a changed meal flag as well). A card that another program changed meanwhile
 // where he changed it too, or that was made or removed meanwhile, is refused ("Kartu ...
 // sudah diubah program lain; buka lagi."); a change of another field by another program is
-// kept. A day that cannot be worked out is refused with its problems. Runs in a savepoint of
+// kept. A day that cannot be worked out is refused with its problems, and so is a status
+// he typed that the clock times give otherwise (PC on a full day). Runs in a savepoint of
 // the caller's transaction: a refusal leaves nothing written. `card` of the verdict is the
 // card as saved.
 EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card);

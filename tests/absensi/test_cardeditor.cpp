@@ -292,6 +292,35 @@ TEST_F(CardEditorTest, AStatusSetInTheEditorIsTheSupervisorsCorrection)
     EXPECT_EQ(Card(day, "NormalAmount"), QStringLiteral("150000"));
 }
 
+TEST_F(CardEditorTest, AStatusTheClockTimesGiveOtherwiseIsRefusedNotChanged)
+{
+    // Worked 08:00-17:00, a full day. The supervisor types PC (left early): his times say
+    // otherwise, so Simpan refuses and names both, and nothing is written. He then types
+    // the clock-out he means, 12:00, and Simpan takes PC with 4 hours.
+    const QDate day(2027, 11, 10);
+    ui::ScopedMsgBoxResponder boxes;
+    Punch("IN", QDateTime(day, QTime(8, 0)));
+    Punch("N", QDateTime(day, QTime(17, 0)));
+    EXPECT_FALSE(Edit(QDateTime(day, QTime(18, 0)), [&](CardEditor& e) {
+        TypeStatus(e, "PC");
+        e.cmdSimpan->click();
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kartu T20271110E01: status PC tidak sesuai dengan jam masuk dan "
+                                                      "keluarnya (OUT); ubah statusnya atau jamnya."));
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(Card(day, "Status"), QStringLiteral("OUT"));
+        EXPECT_EQ(Card(day, "Origin"), QStringLiteral("Punched"));
+        Tick(e.chkTimeIO);
+        TypeTime(e.txtTOUT, "12", "00");
+        e.cmdSimpan->click();
+    }));
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(Card(day, "Status"), QStringLiteral("PC"));
+    EXPECT_EQ(Card(day, "TimeOUT", "TimeCardDetail"), QStringLiteral("11/10/2027 12:00:00 PM"));
+    EXPECT_EQ(Card(day, "NormalHours"), QStringLiteral("4"));
+    EXPECT_EQ(Card(day, "Origin"), QStringLiteral("Corrected"));
+}
+
 TEST_F(CardEditorTest, ASaveCountsOnlyWhatTheSupervisorChangedSinceHeOpenedTheCard)
 {
     // In at 07:50; the supervisor opens the card at 11:00; at 12:00, while it is open, Budi
