@@ -8,7 +8,6 @@
 #include "fields.h"
 #include "lookups.h"
 #include "skin.h"
-#include "timecard.h"
 #include "timetext.h"
 #include "ui/msgbox.h"
 #include "widgets.h"
@@ -44,6 +43,11 @@ double amountOf(const QLineEdit* box)
     QString t = box->text();
     t.remove(QLatin1Char(','));
     return LeadingNumber(t);
+}
+
+bool SameAmounts(const std::pair<double, double>& a, const std::pair<double, double>& b)
+{
+    return std::fabs(a.first - b.first) < 1e-6 && std::fabs(a.second - b.second) < 1e-6;
 }
 
 } // namespace
@@ -168,6 +172,47 @@ QString CardEditor::AmountText(double amount) { return QString::number(amount, '
 
 bool CardEditor::CheckRequired() const { return !txtTCID->text().isEmpty() && !txtNIK->text().isEmpty(); }
 
+cardstore::CardFields CardEditor::fieldsShown(const bool had[4]) const
+{
+    cardstore::CardFields f;
+    f.nip = txtNIK->text();
+    f.status = txtStatus->currentText();
+    f.remark = txtKeterangan->text();
+    f.day = txtTanggal->date();
+    const auto at = [&](int i, const QDateTimeEdit* picker) {
+        return had[i] ? std::optional<cardrule::Moment>(cardrule::MomentOf(picker->dateTime())) : std::nullopt;
+    };
+    f.in = at(0, txtTIN);
+    f.out = at(1, txtTOUT);
+    f.otIn = at(2, txtOTIN);
+    f.otOut = at(3, txtOTOUT);
+    f.normalAmount = amountOf(txtNAmount);
+    f.otAmount = amountOf(txtOTAmount);
+    f.mealFlag = chkUangMakan->isChecked();
+    return f;
+}
+
+cardstore::EditedCard CardEditor::Edited() const
+{
+    cardstore::EditedCard card;
+    const bool times = chkTimeIO->isChecked(), overtime = chkOTIO->isChecked();
+    const bool given[4] = {times, times, overtime, overtime};
+    static_cast<cardstore::CardFields&>(card) = fieldsShown(given);
+    card.tcid = txtTCID->text();
+    if (m_reading && m_readTcid == card.tcid) {
+        card.opened = *m_reading;
+        // The amounts "&Hitung" showed are the rule's, not typed by him, unless he had typed
+        // other amounts before it.
+        const std::pair<double, double> boxes(card.normalAmount, card.otAmount);
+        const std::pair<double, double> shown(card.opened->shown.normalAmount, card.opened->shown.otAmount);
+        if (m_worked && SameAmounts(boxes, m_worked->shown) && SameAmounts(m_worked->typed, shown)) {
+            card.opened->shown.normalAmount = card.normalAmount;
+            card.opened->shown.otAmount = card.otAmount;
+        }
+    }
+    return card;
+}
+
 bool CardEditor::SaveCard()
 {
     if (!CheckRequired())
@@ -177,29 +222,18 @@ bool CardEditor::SaveCard()
         ui::MsgBox(NoSuchDayMessage(), ui::vbExclamation);
         return false;
     }
-    // The card is written whole or not at all, and over its own rows: one header and one
-    // detail row per TCID.
-    cardstore::EditedCard card;
-    card.tcid = tcid;
-    card.nip = txtNIK->text();
-    card.status = txtStatus->currentText();
-    card.remark = txtKeterangan->text();
-    card.day = txtTanggal->date();
-    if (chkTimeIO->isChecked()) {
-        card.in = cardrule::MomentOf(txtTIN->dateTime());
-        card.out = cardrule::MomentOf(txtTOUT->dateTime());
+    // The card is written whole or not at all, over its own rows, and worked out with them.
+    cardstore::EditVerdict verdict;
+    {
+        DbTransaction transaction;
+        cardstore::Inputs inputs(Db());
+        verdict = cardstore::SaveEditedCard(inputs, Edited());
+        transaction.Commit();
     }
-    if (chkOTIO->isChecked()) {
-        card.otIn = cardrule::MomentOf(txtOTIN->dateTime());
-        card.otOut = cardrule::MomentOf(txtOTOUT->dateTime());
+    if (!verdict.written) {
+        ui::MsgBox(verdict.message, ui::vbExclamation);
+        return false;
     }
-    card.normalAmount = amountOf(txtNAmount);
-    card.otAmount = amountOf(txtOTAmount);
-    card.mealFlag = chkUangMakan->isChecked();
-    DbTransaction transaction;
-    cardstore::Inputs inputs(Db());
-    cardstore::SaveEditedCard(inputs, card);
-    transaction.Commit();
     accept();
     if (onSaved)
         onSaved();
@@ -208,8 +242,51 @@ bool CardEditor::SaveCard()
 
 void CardEditor::Hitung()
 {
-    CalcTimeCard(txtTCID->text());
-    LoadCard();
+    if (!CheckRequired())
+        return;
+    if (!cardrule::DayOfId(txtTCID->text()).isValid()) {
+        ui::MsgBox(NoSuchDayMessage(), ui::vbExclamation);
+        return;
+    }
+    cardstore::EditVerdict verdict;
+    {
+        cardstore::Inputs inputs(Db());
+        verdict = cardstore::PriceEditedCard(inputs, Edited());
+    }
+    if (!verdict.card) {
+        ui::MsgBox(verdict.message, ui::vbExclamation);
+        return;
+    }
+    const std::pair<double, double> typed(amountOf(txtNAmount), amountOf(txtOTAmount));
+    const cardstore::StoredCard& worked = *verdict.card;
+    txtNHrs->setText(HoursShown(QString::number(worked.normalHours)));
+    txtOTHrs->setText(HoursShown(QString::number(worked.otHours)));
+    txtNAmount->setText(AmountText(worked.normalAmount));
+    txtOTAmount->setText(AmountText(worked.otAmount));
+    // The overtime worked out, unless he is typing his own.
+    if (!chkOTIO->isChecked()) {
+        if (worked.otIn)
+            txtOTIN->setDateTime(cardrule::DateTimeOf(*worked.otIn));
+        if (worked.otOut)
+            txtOTOUT->setDateTime(cardrule::DateTimeOf(*worked.otOut));
+    }
+    m_worked = Worked{typed, std::make_pair(amountOf(txtNAmount), amountOf(txtOTAmount))};
+}
+
+std::optional<cardstore::StoredCard> CardEditor::storedNow() const
+{
+    cardstore::Inputs inputs(Db());
+    return cardstore::CardOf(inputs, txtTCID->text());
+}
+
+void CardEditor::takeReading(const std::optional<cardstore::StoredCard>& read, const StoredCard& shown)
+{
+    bool had[4];
+    for (int i = 0; i < 4; ++i)
+        had[i] = shown.hasDetail && !shown.times[i].trimmed().isEmpty();
+    m_readTcid = txtTCID->text();
+    m_reading = cardstore::EditedCard::Reading{fieldsShown(had), read};
+    m_worked.reset();
 }
 
 void ReadCardDetail(const QString& source, const Params& params, StoredCard& card)
@@ -275,10 +352,17 @@ void CardEditor::ShowCard(const QString& tcid, const QString& nip, const QDate& 
     SetTime(txtOTOUT, card.times[3]);
     ShowHeaderValues(card);
     chkUangMakan->setChecked(card.meal);
+    // Shown again from the file as it stands now, with the reading a save compares with.
+    if (card.hasHeader || card.hasDetail || storedNow())
+        LoadCard();
+    else
+        takeReading(std::nullopt, card);
 }
 
 void CardEditor::LoadCard()
 {
+    // Read first: whatever changes while the fields are filled counts as another program's.
+    const std::optional<cardstore::StoredCard> read = storedNow();
     const Params tcid{Variant(txtTCID->text())};
     StoredCard card;
     ReadCardDetail(QStringLiteral("select * from TimeCardDetail where tcid=?"), tcid, card);
@@ -293,6 +377,7 @@ void CardEditor::LoadCard()
     }
     ReadCardHeader(QStringLiteral("select * from TimeCardHeader where tcid=?"), tcid, card);
     ShowHeaderValues(card);
+    takeReading(read, card);
 }
 
 void CardEditor::paintEvent(QPaintEvent* event)

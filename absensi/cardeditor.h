@@ -1,6 +1,7 @@
 #pragma once
 // frmEditAbsensiOne: the modal editor of one employee's card on one daily sheet.
 
+#include "cardstore.h"
 #include "lookups.h"
 
 #include <QDate>
@@ -75,17 +76,37 @@ public:
     void ShowCard(const QString& tcid, const QString& nip, const QDate& day, const StoredCard& card);
 
     bool CheckRequired() const;
-    // "&Simpan": writes the card and closes; false when nothing was written.
+    // "&Simpan": writes what the supervisor changed since the card was read, worked out by
+    // the card store, and closes; false when nothing was written (the refusal is shown and
+    // the editor keeps what he typed).
     bool SaveCard();
-    // "&Hitung": recomputes the stored card and shows it.
+    // "&Hitung": works out the card as typed, writing nothing, and shows its hours and
+    // amounts; what he typed stays.
     void Hitung();
+    // Reads the stored card into the fields; a save then counts what changes from here.
     void LoadCard();
+    // The card as the editor stands, with its reading of the card.
+    cardstore::EditedCard Edited() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void followChecks();
+    // The card as stored now, read before it is shown: what a save compares with.
+    std::optional<cardstore::StoredCard> storedNow() const;
+    // The fields as the editor now shows them; the times only those `had` (TimeIN, TimeOUT,
+    // TimeINOT, TimeOutOT) as the card held them.
+    cardstore::CardFields fieldsShown(const bool had[4]) const;
+    void takeReading(const std::optional<cardstore::StoredCard>& read, const StoredCard& shown);
+
+    QString m_readTcid;                                   // the card the reading is of
+    std::optional<cardstore::EditedCard::Reading> m_reading;
+    // The amounts (normal, overtime) in the boxes when "&Hitung" ran, and those it showed.
+    struct Worked {
+        std::pair<double, double> typed, shown;
+    };
+    std::optional<Worked> m_worked;
 };
 
 } // namespace pindalo

@@ -628,37 +628,147 @@ Pricing DeleteCard(Inputs& inputs, const QString& tcid)
     return PriceDay(inputs, nip, day);
 }
 
-void SaveEditedCard(Inputs& inputs, const EditedCard& card)
+namespace {
+
+// What a supervisor changed in the card editor since it read the card.
+struct EditChanges {
+    bool nip = false, status = false, remark = false, day = false, times = false, otTimes = false, amounts = false,
+         mealFlag = false;
+};
+
+EditChanges ChangesOf(const EditedCard& card)
+{
+    EditChanges c;
+    const bool timesGiven = card.in && card.out;
+    const bool otGiven = card.otIn && card.otOut;
+    if (!card.opened) {
+        c = EditChanges{true, true, true, true, timesGiven, otGiven, true, true};
+        return c;
+    }
+    const CardFields& shown = card.opened->shown;
+    c.nip = card.nip != shown.nip;
+    c.status = card.status != shown.status;
+    c.remark = card.remark != shown.remark;
+    c.day = card.day != shown.day;
+    c.times = timesGiven && (card.in != shown.in || card.out != shown.out);
+    c.otTimes = otGiven && (card.otIn != shown.otIn || card.otOut != shown.otOut);
+    c.amounts = !Same(card.normalAmount, shown.normalAmount) || !Same(card.otAmount, shown.otAmount);
+    c.mealFlag = card.mealFlag != shown.mealFlag;
+    return c;
+}
+
+// True when another program made or removed the card since the editor read it, or changed
+// what the supervisor changed too.
+bool ChangedMeanwhile(const std::optional<StoredCard>& read, const std::optional<StoredCard>& now, const EditChanges& c)
+{
+    if (read.has_value() != now.has_value())
+        return true;
+    if (!now)
+        return false;
+    const StoredCard& a = *read;
+    const StoredCard& b = *now;
+    return (c.nip && a.nip != b.nip) || (c.status && a.status != b.status) || (c.remark && a.remark != b.remark)
+        || (c.times && (a.in != b.in || a.out != b.out)) || (c.otTimes && (a.otIn != b.otIn || a.otOut != b.otOut))
+        || (c.amounts && (!Same(a.normalAmount, b.normalAmount) || !Same(a.otAmount, b.otAmount)))
+        || (c.mealFlag && a.mealFlag != b.mealFlag);
+}
+
+// One row's update of the columns given; nothing when none is.
+void Update(ado::Connection& db, const QString& table, const QString& tcid, const QStringList& columns, ado::Parameters values)
+{
+    if (columns.isEmpty())
+        return;
+    values.push_back(Variant(tcid));
+    db.Execute(QStringLiteral("update %1 set %2=? where TCID=?").arg(table, columns.join(QStringLiteral("=?, "))), values);
+}
+
+} // namespace
+
+EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card)
 {
     ado::Connection& db = inputs.Db();
+    EditVerdict verdict;
+    ado::Transaction transaction(db);
     const std::optional<StoredCard> stored = CardOf(inputs, card.tcid);
-    if (!stored)
+    const EditChanges changed = ChangesOf(card);
+    if (card.opened && ChangedMeanwhile(card.opened->read, stored, changed)) {
+        verdict.message = QStringLiteral("Kartu %1 sudah diubah program lain; buka lagi.").arg(card.tcid);
+        return verdict;
+    }
+    // A card he makes is written whole.
+    const bool made = !stored;
+    if (made)
         db.Execute(QStringLiteral("insert into TimeCardHeader (TCID) values (?)"), {Variant(card.tcid)});
-    // Clock times a supervisor writes are his correction, and so is a card he makes: no
-    // later real punch writes over them.
-    const cardrule::Origin origin =
-        !stored || (card.in && card.out) ? cardrule::Origin::Corrected : stored->origin;
-    db.Execute(QStringLiteral("update TimeCardHeader set NIP=?, NormalAmount=?, OTAmount=?, Status=?, Keterangan=?, Origin=? "
-                              "where TCID=?"),
-               {Variant(card.nip), Variant(card.normalAmount), Variant(card.otAmount), Variant(card.status),
-                Variant(card.remark), OriginField(origin), Variant(card.tcid)});
-    if (card.in && card.out)
-        db.Execute(QStringLiteral("update TimeCardHeader set NormalHours=? where TCID=?"),
-                   {Variant(cardrule::DecimalHours(*card.out - *card.in)), Variant(card.tcid)});
-    if (card.otIn && card.otOut)
-        db.Execute(QStringLiteral("update TimeCardHeader set OTHours=? where TCID=?"),
-                   {Variant(double(cardrule::WholeHours(*card.otOut - *card.otIn))), Variant(card.tcid)});
+    QStringList columns;
+    ado::Parameters values;
+    const auto set = [&](bool write, const char* column, const Variant& value) {
+        if (write) {
+            columns << QString::fromLatin1(column);
+            values.push_back(value);
+        }
+    };
+    set(made || changed.nip, "NIP", Variant(card.nip));
+    set(made || changed.status, "Status", Variant(card.status));
+    set(made || changed.remark, "Keterangan", Variant(card.remark));
+    set(made || changed.amounts, "NormalAmount", Variant(card.normalAmount));
+    set(made || changed.amounts, "OTAmount", Variant(card.otAmount));
+    if (changed.times)
+        set(true, "NormalHours", Variant(cardrule::DecimalHours(*card.out - *card.in)));
+    if (changed.otTimes)
+        set(true, "OTHours", Variant(double(cardrule::WholeHours(*card.otOut - *card.otIn))));
+    Update(db, QStringLiteral("TimeCardHeader"), card.tcid, columns, values);
 
-    if (Rows(db, QStringLiteral("select TCID from TimeCardDetail where TCID=?"), {Variant(card.tcid)}).empty())
+    // The card's clock-time row lives with it.
+    const bool newDetail =
+        Rows(db, QStringLiteral("select TCID from TimeCardDetail where TCID=?"), {Variant(card.tcid)}).empty();
+    if (newDetail)
         db.Execute(QStringLiteral("insert into TimeCardDetail (TCID) values (?)"), {Variant(card.tcid)});
-    db.Execute(QStringLiteral("update TimeCardDetail set Tanggal=?, BeriUangMakan=? where TCID=?"),
-               {Variant::fromDate(card.day), Variant(card.mealFlag), Variant(card.tcid)});
-    if (card.in && card.out)
-        db.Execute(QStringLiteral("update TimeCardDetail set TimeIN=?, TimeOUT=? where TCID=?"),
-                   {FieldOf(*card.in), FieldOf(*card.out), Variant(card.tcid)});
-    if (card.otIn && card.otOut)
-        db.Execute(QStringLiteral("update TimeCardDetail set TimeINOT=?, TimeOutOT=? where TCID=?"),
-                   {FieldOf(*card.otIn), FieldOf(*card.otOut), Variant(card.tcid)});
+    columns.clear();
+    values.clear();
+    set(made || newDetail || changed.day, "Tanggal", Variant::fromDate(card.day));
+    set(made || newDetail || changed.mealFlag, "BeriUangMakan", Variant(card.mealFlag));
+    if (changed.times) {
+        set(true, "TimeIN", FieldOf(*card.in));
+        set(true, "TimeOUT", FieldOf(*card.out));
+    }
+    if (changed.otTimes) {
+        set(true, "TimeINOT", FieldOf(*card.otIn));
+        set(true, "TimeOutOT", FieldOf(*card.otOut));
+    }
+    Update(db, QStringLiteral("TimeCardDetail"), card.tcid, columns, values);
+
+    // His correction by the one rule of every door, and the day worked out with it; the meal
+    // flag and the employee are read by the rule too. A status he typed that his clock times
+    // give otherwise comes back as a problem: the save is refused, never changed after it.
+    Pricing priced = SupervisorSaved(inputs, card.tcid,
+                                     SupervisorChange{made || changed.status, changed.times, changed.amounts,
+                                                      changed.mealFlag || changed.nip});
+    // A card given to another employee leaves a day of the one it was.
+    if (changed.nip && stored) {
+        const QString before = NipOf(*stored);
+        if (!before.isEmpty() && inputs.EmployeeOf(before).known) {
+            const Pricing left = PriceDay(inputs, before, cardrule::DayOfId(card.tcid));
+            priced.problems << left.problems;
+        }
+    }
+    priced.problems.removeDuplicates();
+    if (!priced.problems.isEmpty()) {
+        verdict.message = priced.problems.join(QLatin1Char('\n'));
+        return verdict;
+    }
+    verdict.card = CardOf(inputs, card.tcid);
+    transaction.Commit();
+    verdict.written = true;
+    return verdict;
+}
+
+EditVerdict PriceEditedCard(Inputs& inputs, const EditedCard& card)
+{
+    // The save itself, in a transaction that is always undone.
+    ado::Transaction undone(inputs.Db());
+    EditVerdict verdict = SaveEditedCard(inputs, card);
+    verdict.written = false;
+    return verdict;
 }
 
 // ---- the generator's cards --------------------------------------------------------------

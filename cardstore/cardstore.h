@@ -148,18 +148,51 @@ Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorCha
 QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day, const QString& status,
                   Pricing& priced);
 
-// A card as a supervisor writes it in the terminal's card editor: its rows (made when
-// missing) take what is given; clock times and overtime times only when ticked, with the
-// hours they span; the figures typed otherwise. Runs in the caller's transaction.
-struct EditedCard {
-    QString tcid, nip, status, remark;
+// What a supervisor edits of a card in the terminal's card editor.
+struct CardFields {
+    QString nip, status, remark;
     QDate day;
     std::optional<Moment> in, out;       // given when the clock times are ticked
     std::optional<Moment> otIn, otOut;   // given when the overtime times are ticked
     double normalAmount = 0, otAmount = 0;
     bool mealFlag = false;
 };
-void SaveEditedCard(Inputs& inputs, const EditedCard& card);
+
+// A card as a supervisor writes it in the card editor: its rows (made when missing) take
+// what he changed since the editor read the card, clock times and overtime times with the
+// hours they span, and the day is worked out in the same transaction.
+struct EditedCard : CardFields {
+    QString tcid;
+    // The editor's reading of the card: the fields as it showed them (clock times only those
+    // the card had), and the card as stored then (none when there was none).
+    struct Reading {
+        CardFields shown;
+        std::optional<StoredCard> read;
+    };
+    // None when the card was not read: then everything given counts as changed.
+    std::optional<Reading> opened;
+};
+
+struct EditVerdict {
+    bool written = false;
+    QString message;                 // why it was refused, in the user's words
+    std::optional<StoredCard> card;  // the card as it then stands
+};
+
+// Writes the card edited in the card editor. Only what the supervisor changed since the
+// editor read it is written; a changed status, clock time or typed amount makes the card his
+// correction, as SupervisorSaved says (a card he makes is his too), and the employee's day is
+// worked out (for a changed meal flag as well). A card that another program changed meanwhile
+// where he changed it too, or that was made or removed meanwhile, is refused ("Kartu ...
+// sudah diubah program lain; buka lagi."); a change of another field by another program is
+// kept. A day that cannot be worked out is refused with its problems, and so is a status
+// he typed that the clock times give otherwise (PC on a full day). Runs in a savepoint of
+// the caller's transaction: a refusal leaves nothing written. `card` of the verdict is the
+// card as saved.
+EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card);
+// What SaveEditedCard would store, worked out and undone: the card as it would stand, or
+// the refusal. Writes nothing.
+EditVerdict PriceEditedCard(Inputs& inputs, const EditedCard& card);
 
 // ---- the doors' verbs ---------------------------------------------------------------
 // Each runs in the caller's transaction (a door of the record library saves in one) and

@@ -1,12 +1,14 @@
 // The one entry point of the terminal's test program: the widgets under test need a
 // QApplication for the whole run. Without a platform named, the offscreen one is used.
 // Started as "--library-saver FILE MILLISECONDS" it is instead the library side of the
-// two-process test.
+// two-process test; as "--clock-out FILE NIP yyyy-MM-ddTHH:mm" another terminal where the
+// employee clocks out at that moment.
 #include <QApplication>
 #include <cstring>
 #include <gtest/gtest.h>
 
 int RunLibrarySaver(const QString& dataFile, int milliseconds);
+int RunClockOut(const QString& dataFile, const QString& nip, const QString& at);
 
 int main(int argc, char** argv)
 {
@@ -16,6 +18,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pindalo"));
     if (argc == 4 && std::strcmp(argv[1], "--library-saver") == 0)
         return RunLibrarySaver(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    if (argc == 5 && std::strcmp(argv[1], "--clock-out") == 0)
+        return RunClockOut(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -9,6 +9,7 @@
 // and runs the payroll.
 #include "terminal_fixture.h"
 
+#include "cardeditor.h"
 #include "cardrule.h"
 #include "cardstore.h"
 #include "Connect.h"
@@ -18,9 +19,14 @@
 #include "password.h"
 #include "ui/msgbox.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 
 using namespace pindalo;
@@ -272,6 +278,71 @@ TEST_F(Month, PayChecksOfAMonthWorkedByBothProgramsAreTheHandFigures)
         EXPECT_EQ(PayValue(nip, "DayIN"), QString::fromLatin1(f.in));
         EXPECT_EQ(PayValue(nip, "DayAlpha"), QString::fromLatin1(f.alpha));
     }
+}
+
+TEST_F(Month, CardsMendedInTheCardEditorArePaidAsSaved)
+{
+    // H2, a daily worker (150,000 a day, 20,000 an hour of overtime, a meal of 15,000),
+    // punches five days of October; each evening the supervisor mends the day's card in the
+    // card editor, as its opener fills it, and saves. No generator: the other days have no card.
+    Person(QStringLiteral("H2"), QStringLiteral("HRN"), 150000, 15000);
+    Exec(QStringLiteral("UPDATE Employee SET RateOT=20000 WHERE NIP='H2'"));
+    ui::ScopedMsgBoxResponder boxes;
+    const auto edit = [this](const QDate& day, const std::function<void(CardEditor&)>& work) {
+        m_now = QDateTime(day, QTime(19, 30));
+        const QString tcid = cardrule::CardId(day, QStringLiteral("H2"));
+        pindalo::StoredCard stored;
+        ReadCardDetail(QStringLiteral("select * from TimeCardDetail where TCID=?"), {Variant(tcid)}, stored);
+        ReadCardHeader(QStringLiteral("select * from TimeCardHeader where TCID=?"), {Variant(tcid)}, stored);
+        CardEditor editor;
+        editor.ShowCard(tcid, QStringLiteral("H2"), day, stored);
+        editor.show();
+        work(editor);
+        editor.cmdSimpan->click();
+        EXPECT_FALSE(editor.isVisible()) << tcid.toStdString();
+    };
+    const auto at = [](const QDate& day, int hour) { return QDateTime(day, QTime(hour, 0)); };
+    // Monday 4th: worked, then set absent.
+    const QDate absent(2027, 10, 4), noMeal(2027, 10, 5), mended(2027, 10, 6), longer(2027, 10, 7), sent(2027, 10, 8);
+    Day(QStringLiteral("H2"), absent, QTime(8, 0), QTime(17, 0));
+    edit(absent, [](CardEditor& e) { e.txtStatus->setEditText(QStringLiteral("A")); });
+    // Tuesday: worked, no meal.
+    Day(QStringLiteral("H2"), noMeal, QTime(8, 0), QTime(17, 0));
+    edit(noMeal, [](CardEditor& e) { e.chkUangMakan->setChecked(false); });
+    // Wednesday: the clock-out forgotten, mended 08:00-17:00.
+    Punch(QStringLiteral("H2"), "IN", cardrule::SheetId(mended), QDateTime(mended, QTime(7, 55)));
+    edit(mended, [&](CardEditor& e) {
+        e.chkTimeIO->setChecked(true);
+        e.txtTIN->setDateTime(at(mended, 8));
+        e.txtTOUT->setDateTime(at(mended, 17));
+        e.txtStatus->setEditText(QStringLiteral("OUT"));
+    });
+    // Thursday: stayed till 19:00, which the supervisor works out with Hitung before he saves.
+    Day(QStringLiteral("H2"), longer, QTime(8, 0), QTime(17, 0));
+    edit(longer, [&](CardEditor& e) {
+        e.chkTimeIO->setChecked(true);
+        e.txtTOUT->setDateTime(at(longer, 19));
+        e.cmdCalcHrs->click();
+        EXPECT_EQ(e.txtOTAmount->text(), QStringLiteral("40000"));
+    });
+    // Friday: sent home at noon, paid the day; his clock-out at 19:00 is refused.
+    Punch(QStringLiteral("H2"), "IN", cardrule::SheetId(sent), QDateTime(sent, QTime(7, 55)));
+    edit(sent, [](CardEditor& e) { e.txtStatus->setEditText(QStringLiteral("OUT")); });
+    Punch(QStringLiteral("H2"), "N", cardrule::SheetId(sent), at(sent, 19));
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Count() ? boxes.Last().prompt : QString(), QStringLiteral("Kartu T20271008H2 sudah dikoreksi supervisor, tidak bisa absen."));
+
+    CloseTerminalConnection();
+    const QString paid = Other({QStringLiteral("--payroll"), m_db.path(), QStringLiteral("202710")});
+    ASSERT_TRUE(OpenConnection());
+    // 4 days at 150,000; meals on the 6th, 7th and 8th: 3 x 15,000; 2 hours x 20,000 on the
+    // 7th; the 4th absent.
+    EXPECT_EQ(PayValue(QStringLiteral("H2"), "Salary"), QStringLiteral("600000")) << paid.toStdString();
+    EXPECT_EQ(PayValue(QStringLiteral("H2"), "TMakan"), QStringLiteral("45000"));
+    EXPECT_EQ(PayValue(QStringLiteral("H2"), "WageOverTime"), QStringLiteral("40000"));
+    EXPECT_EQ(PayValue(QStringLiteral("H2"), "GrossIncome"), QStringLiteral("685000"));
+    EXPECT_EQ(PayValue(QStringLiteral("H2"), "DayIN"), QStringLiteral("4"));
+    EXPECT_EQ(PayValue(QStringLiteral("H2"), "DayAlpha"), QStringLiteral("1"));
 }
 
 TEST_F(Month, ABoxOfTheTerminalLeftOpenHoldsNoLock)

@@ -1,0 +1,363 @@
+// The card editor opened from the main window's day grid on a supervisor's double click: what
+// Simpan stores is worked out by the card rule in its one transaction, Hitung works out what
+// is typed without writing it, a change of status is the supervisor's correction as at every
+// other door, and a save counts only what he changed since the editor read the card.
+//
+// Budi (E01) is a daily worker: 150,000 a day, 20,000 an hour of overtime, a meal of 15,000;
+// no shift plan and no system variables, so his day is 08:00-17:00.
+#include "terminal_fixture.h"
+
+#include "cardeditor.h"
+#include "cardrule.h"
+#include "cardstore.h"
+#include "clockdialog.h"
+#include "mainwindow.h"
+#include "timecard.h"
+#include "ui/msgbox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace pindalo;
+using namespace pindalo::test;
+
+// Another terminal on the file: employee `nip` clocks out at `at`; 0 when it was taken.
+int RunClockOut(const QString& dataFile, const QString& nip, const QString& at)
+{
+    ado::Connection db;
+    db.Open(ado::JetConnectionString(dataFile));
+    cardstore::Inputs inputs(db);
+    const QDateTime when = QDateTime::fromString(at, Qt::ISODate);
+    const cardstore::PunchVerdict verdict =
+        cardstore::ClockOut(inputs, cardstore::Punch{nip, cardrule::SheetId(when.date()), cardrule::MomentOf(when), false});
+    return verdict.written ? 0 : 1;
+}
+
+namespace {
+
+class CardEditorTest : public TerminalTest {
+protected:
+    void SetUp() override
+    {
+        TerminalTest::SetUp();
+        AddEmployee(QStringLiteral("E01"), QStringLiteral("Budi"), QStringLiteral("PRD"), QStringLiteral("V1"), 150000, 20000,
+                    15000, QStringLiteral("HRN"));
+        AddUser(QStringLiteral("E01"), QStringLiteral("budi1"), false);
+        SetClockForTests([this] { return m_now; });
+    }
+
+    // Budi's punch through the clock dialog on the sheet of the day, Enter pressed at `at`.
+    void Punch(const char* type, const QDateTime& at)
+    {
+        m_now = at;
+        ClockDialog dialog;
+        dialog.txtNIK()->setText(QStringLiteral("E01"));
+        dialog.m_TCID = cardrule::SheetId(at.date());
+        dialog.m_Tgl = at.date();
+        dialog.m_Type = QString::fromLatin1(type);
+        dialog.show();
+        TypeText(dialog.txtPassword(), QStringLiteral("budi1"));
+        KeyClick(dialog.txtPassword(), Qt::Key_Return);
+    }
+
+    // At `at` the supervisor double-clicks Budi's row on the main window (the day's sheet)
+    // and works in the card editor; gives back whether the editor was still open afterwards.
+    bool Edit(const QDateTime& at, const std::function<void(CardEditor&)>& work)
+    {
+        m_now = at;
+        MainWindow w;
+        EXPECT_TRUE(w.Load());
+        w.timer()->stop();
+        w.vAdminMode = true;
+        w.RefreshDayGrid();
+        EXPECT_EQ(w.grid()->item(0, 2)->text(), QStringLiteral("E01"));
+        bool open = false;
+        WhenModal([&](QWidget* dialog) {
+            auto* editor = qobject_cast<CardEditor*>(dialog);
+            ASSERT_NE(editor, nullptr);
+            work(*editor);
+            open = editor->isVisible();
+            if (open)
+                editor->cmdBatal->click();
+        });
+        DoubleClickCell(w.grid(), 0, 3);
+        return open;
+    }
+
+    // Budi's clock-out at `at` on another terminal, a program of its own.
+    void ClockOutElsewhere(const QDateTime& at)
+    {
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--clock-out"), m_db.path(), QStringLiteral("E01"), at.toString(Qt::ISODate)});
+        ASSERT_TRUE(other.waitForFinished(60000));
+        EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    }
+
+    QString Card(const QDate& day, const char* column, const char* table = "TimeCardHeader")
+    {
+        return Value(QStringLiteral("select %1 from %2 where TCID=?").arg(QString::fromLatin1(column), QString::fromLatin1(table)),
+                     {Variant(cardrule::CardId(day, QStringLiteral("E01")))});
+    }
+
+    QDateTime m_now{QDate(2027, 11, 10), QTime(7, 0)};
+};
+
+// The status typed over, as at the keyboard.
+void TypeStatus(CardEditor& e, const char* status)
+{
+    e.txtStatus->setFocus();
+    e.txtStatus->lineEdit()->selectAll();
+    TypeText(e.txtStatus, QString::fromLatin1(status));
+}
+
+// A time of day typed into a picker, hours then minutes.
+void TypeTime(QDateTimeEdit* picker, const char* hours, const char* minutes)
+{
+    picker->setFocus();
+    picker->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClicks(picker, QString::fromLatin1(hours));
+    picker->setSelectedSection(QDateTimeEdit::MinuteSection);
+    QTest::keyClicks(picker, QString::fromLatin1(minutes));
+}
+
+void Tick(QCheckBox* box)
+{
+    box->setFocus();
+    KeyClick(box, Qt::Key_Space);
+}
+
+} // namespace
+
+TEST_F(CardEditorTest, SimpanWorksOutTheDayAsSaved)
+{
+    // Each on a day of its own, worked 08:00-17:00 by his punches (150,000 and the meal
+    // 15,000), then changed in the editor that evening.
+    struct Case {
+        const char* name;
+        QDate day;
+        std::function<void(CardEditor&)> change;
+        const char* status;
+        const char* amount;
+        const char* meal;
+        const char* mealFlag;
+        const char* origin;
+    };
+    const Case cases[] = {
+        // Absent: no pay and no meal for the day.
+        {"status A", QDate(2027, 11, 10), [](CardEditor& e) { TypeStatus(e, "A"); }, "A", "0", "0", "False", "Corrected"},
+        // No meal: the day's pay stays; a meal is not a correction of his punches.
+        {"meal unticked", QDate(2027, 11, 11), [](CardEditor& e) { Tick(e.chkUangMakan); }, "OUT", "150000", "0", "False",
+         "Punched"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ScopedMsgBoxResponder boxes;
+        Punch("IN", QDateTime(c.day, QTime(8, 0)));
+        Punch("N", QDateTime(c.day, QTime(17, 0)));
+        ASSERT_EQ(Card(c.day, "NormalAmount"), QStringLiteral("150000"));
+        ASSERT_EQ(Card(c.day, "TotalUangMakan"), QStringLiteral("15000"));
+        EXPECT_FALSE(Edit(QDateTime(c.day, QTime(18, 0)), [&](CardEditor& e) {
+            EXPECT_TRUE(e.chkUangMakan->isChecked());
+            c.change(e);
+            e.cmdSimpan->click();
+        }));
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+        EXPECT_EQ(Card(c.day, "Status"), QString::fromLatin1(c.status));
+        EXPECT_EQ(Card(c.day, "NormalAmount"), QString::fromLatin1(c.amount));
+        EXPECT_EQ(Card(c.day, "TotalUangMakan"), QString::fromLatin1(c.meal));
+        EXPECT_EQ(Card(c.day, "BeriUangMakan", "TimeCardDetail"), QString::fromLatin1(c.mealFlag));
+        EXPECT_EQ(Card(c.day, "Origin"), QString::fromLatin1(c.origin));
+        EXPECT_EQ(Card(c.day, "TimeOUT", "TimeCardDetail"), QDateTime(c.day, QTime(17, 0)).toString("M/d/yyyy h:mm:ss AP"));
+    }
+}
+
+TEST_F(CardEditorTest, AForgottenClockOutMendedThereIsPricedAtSimpan)
+{
+    // In at 07:55, never out. That evening the supervisor mends it: times ticked, 08:00 to
+    // 17:00, status OUT, Simpan; nobody presses Hitung. 9 hours on the day 08:00-17:00, no
+    // overtime: 150,000 and the meal. Later Budi presses F8 at 20:05: his card is the
+    // supervisor's and stays so.
+    const QDate day(2027, 11, 10);
+    ui::ScopedMsgBoxResponder boxes;
+    Punch("IN", QDateTime(day, QTime(7, 55)));
+    EXPECT_FALSE(Edit(QDateTime(day, QTime(20, 0)), [](CardEditor& e) {
+        Tick(e.chkTimeIO);
+        TypeTime(e.txtTIN, "08", "00");
+        TypeTime(e.txtTOUT, "17", "00");
+        TypeStatus(e, "OUT");
+        EXPECT_EQ(e.txtTOUT->dateTime(), QDateTime(QDate(2027, 11, 10), QTime(17, 0)));
+        e.cmdSimpan->click();
+    }));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Card(day, "TimeIN", "TimeCardDetail"), QStringLiteral("11/10/2027 8:00:00 AM"));
+    EXPECT_EQ(Card(day, "TimeOUT", "TimeCardDetail"), QStringLiteral("11/10/2027 5:00:00 PM"));
+    EXPECT_EQ(Card(day, "Status"), QStringLiteral("OUT"));
+    EXPECT_EQ(Card(day, "NormalHours"), QStringLiteral("9"));
+    EXPECT_EQ(Card(day, "NormalAmount"), QStringLiteral("150000"));
+    EXPECT_EQ(Card(day, "TotalUangMakan"), QStringLiteral("15000"));
+    EXPECT_EQ(Card(day, "OTAmount"), QStringLiteral("0"));
+
+    Punch("N", QDateTime(day, QTime(20, 5)));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kartu T20271110E01 sudah dikoreksi supervisor, tidak bisa absen."));
+    EXPECT_EQ(Card(day, "TimeOUT", "TimeCardDetail"), QStringLiteral("11/10/2027 5:00:00 PM"));
+}
+
+TEST_F(CardEditorTest, HitungWorksOutWhatIsTypedAndWritesNothing)
+{
+    // Worked 08:00-17:00. The supervisor types 19:00 as the clock-out and presses Hitung:
+    // 19:00 stays in the box, and the figures are those of 08:00-19:00: 9 normal hours, 2
+    // hours over 17:00 at 20,000 = 40,000, the day's 150,000. The file still holds 17:00
+    // until Simpan, which stores 19:00 with those figures.
+    const QDate day(2027, 11, 10);
+    ui::ScopedMsgBoxResponder boxes;
+    Punch("IN", QDateTime(day, QTime(8, 0)));
+    Punch("N", QDateTime(day, QTime(17, 0)));
+    EXPECT_FALSE(Edit(QDateTime(day, QTime(19, 30)), [&](CardEditor& e) {
+        Tick(e.chkTimeIO);
+        TypeTime(e.txtTOUT, "19", "00");
+        e.cmdCalcHrs->click();
+        EXPECT_EQ(e.txtTOUT->dateTime(), QDateTime(day, QTime(19, 0)));
+        EXPECT_EQ(e.txtNHrs->text(), QStringLiteral("9:00"));
+        EXPECT_EQ(e.txtOTHrs->text(), QStringLiteral("2:00"));
+        EXPECT_EQ(e.txtOTAmount->text(), QStringLiteral("40000"));
+        EXPECT_EQ(e.txtNAmount->text(), QStringLiteral("150000"));
+        EXPECT_EQ(e.txtOTIN->dateTime(), QDateTime(day, QTime(17, 0)));
+        EXPECT_EQ(e.txtOTOUT->dateTime(), QDateTime(day, QTime(19, 0)));
+        EXPECT_EQ(Card(day, "TimeOUT", "TimeCardDetail"), QStringLiteral("11/10/2027 5:00:00 PM"));
+        EXPECT_EQ(Card(day, "OTAmount"), QStringLiteral("0"));
+        EXPECT_EQ(Card(day, "Origin"), QStringLiteral("Punched"));
+        e.cmdSimpan->click();
+    }));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Card(day, "TimeOUT", "TimeCardDetail"), QStringLiteral("11/10/2027 7:00:00 PM"));
+    EXPECT_EQ(Card(day, "OTHours"), QStringLiteral("2"));
+    EXPECT_EQ(Card(day, "OTAmount"), QStringLiteral("40000"));
+    EXPECT_EQ(Card(day, "NormalAmount"), QStringLiteral("150000"));
+    EXPECT_EQ(Card(day, "Origin"), QStringLiteral("Corrected"));
+}
+
+TEST_F(CardEditorTest, AnAmountTypedOnACardWithoutClockTimesIsSavedAsTyped)
+{
+    // A day booked OUT without clock times: 150,000 and the meal. The supervisor types
+    // 75,000 (half a day) and presses Hitung: the box keeps his 75,000; Simpan stores it,
+    // and the meal stays.
+    const QDate day(2027, 11, 10);
+    Exec(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20271110E01', 'E01', 'OUT')"));
+    Exec(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, BeriUangMakan) VALUES ('T20271110E01', ?, -1)"),
+         {Variant::fromDate(day)});
+    ui::ScopedMsgBoxResponder boxes;
+    CalcTimeCard(QStringLiteral("T20271110E01"));
+    ASSERT_EQ(Card(day, "NormalAmount"), QStringLiteral("150000"));
+    EXPECT_FALSE(Edit(QDateTime(day, QTime(18, 0)), [](CardEditor& e) {
+        e.txtNAmount->setFocus();
+        e.txtNAmount->selectAll();
+        TypeText(e.txtNAmount, QStringLiteral("75000"));
+        e.cmdCalcHrs->click();
+        EXPECT_EQ(e.txtNAmount->text(), QStringLiteral("75000"));
+        e.cmdSimpan->click();
+    }));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Card(day, "NormalAmount"), QStringLiteral("75000"));
+    EXPECT_EQ(Card(day, "TotalUangMakan"), QStringLiteral("15000"));
+    EXPECT_EQ(Card(day, "Status"), QStringLiteral("OUT"));
+}
+
+TEST_F(CardEditorTest, AStatusSetInTheEditorIsTheSupervisorsCorrection)
+{
+    // In at 07:55. At noon the supervisor sets OUT and nothing else (he sends Budi home, paid
+    // the day). At 19:00 Budi presses F8 all the same: refused, no overtime nobody ordered.
+    const QDate day(2027, 11, 10);
+    ui::ScopedMsgBoxResponder boxes;
+    Punch("IN", QDateTime(day, QTime(7, 55)));
+    EXPECT_FALSE(Edit(QDateTime(day, QTime(12, 0)), [](CardEditor& e) {
+        TypeStatus(e, "OUT");
+        e.cmdSimpan->click();
+    }));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Card(day, "Origin"), QStringLiteral("Corrected"));
+    EXPECT_EQ(Card(day, "NormalAmount"), QStringLiteral("150000"));
+    Punch("N", QDateTime(day, QTime(19, 0)));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kartu T20271110E01 sudah dikoreksi supervisor, tidak bisa absen."));
+    EXPECT_EQ(Card(day, "TimeOUT", "TimeCardDetail"), QString());
+    EXPECT_EQ(Card(day, "Status"), QStringLiteral("OUT"));
+    EXPECT_EQ(Card(day, "OTAmount"), QStringLiteral("0"));
+    EXPECT_EQ(Card(day, "NormalAmount"), QStringLiteral("150000"));
+}
+
+TEST_F(CardEditorTest, AStatusTheClockTimesGiveOtherwiseIsRefusedNotChanged)
+{
+    // Worked 08:00-17:00, a full day. The supervisor types PC (left early): his times say
+    // otherwise, so Simpan refuses and names both, and nothing is written. He then types
+    // the clock-out he means, 12:00, and Simpan takes PC with 4 hours.
+    const QDate day(2027, 11, 10);
+    ui::ScopedMsgBoxResponder boxes;
+    Punch("IN", QDateTime(day, QTime(8, 0)));
+    Punch("N", QDateTime(day, QTime(17, 0)));
+    EXPECT_FALSE(Edit(QDateTime(day, QTime(18, 0)), [&](CardEditor& e) {
+        TypeStatus(e, "PC");
+        e.cmdSimpan->click();
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kartu T20271110E01: status PC tidak sesuai jam kartu (08:00 - 17:00 "
+                                                      "memberi OUT). Ubah jamnya atau statusnya."));
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(Card(day, "Status"), QStringLiteral("OUT"));
+        EXPECT_EQ(Card(day, "Origin"), QStringLiteral("Punched"));
+        Tick(e.chkTimeIO);
+        TypeTime(e.txtTOUT, "12", "00");
+        e.cmdSimpan->click();
+    }));
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(Card(day, "Status"), QStringLiteral("PC"));
+    EXPECT_EQ(Card(day, "TimeOUT", "TimeCardDetail"), QStringLiteral("11/10/2027 12:00:00 PM"));
+    EXPECT_EQ(Card(day, "NormalHours"), QStringLiteral("4"));
+    EXPECT_EQ(Card(day, "Origin"), QStringLiteral("Corrected"));
+}
+
+TEST_F(CardEditorTest, ASaveCountsOnlyWhatTheSupervisorChangedSinceHeOpenedTheCard)
+{
+    // In at 07:50; the supervisor opens the card at 11:00; at 12:00, while it is open, Budi
+    // clocks out (PC) on another terminal. A remark typed then is saved beside the clock-out, which stays
+    // Budi's own: his real clock-out at 19:00 is taken, with 2 hours of overtime (40,000).
+    const QDate day(2027, 11, 10);
+    ui::ScopedMsgBoxResponder boxes;
+    Punch("IN", QDateTime(day, QTime(7, 50)));
+    EXPECT_FALSE(Edit(QDateTime(day, QTime(11, 0)), [&](CardEditor& e) {
+        ClockOutElsewhere(QDateTime(day, QTime(12, 0)));
+        e.txtKeterangan->setFocus();
+        TypeText(e.txtKeterangan, QStringLiteral("izin dokter"));
+        e.cmdSimpan->click();
+    }));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Card(day, "Keterangan"), QStringLiteral("izin dokter"));
+    EXPECT_EQ(Card(day, "Status"), QStringLiteral("PC"));
+    EXPECT_EQ(Card(day, "Origin"), QStringLiteral("Punched"));
+    Punch("N", QDateTime(day, QTime(19, 0)));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Card(day, "TimeOUT", "TimeCardDetail"), QStringLiteral("11/10/2027 7:00:00 PM"));
+    EXPECT_EQ(Card(day, "Status"), QStringLiteral("OUT"));
+    EXPECT_EQ(Card(day, "OTAmount"), QStringLiteral("40000"));
+
+    // The next day the same, but the supervisor sets A where Budi's clock-out set PC
+    // meanwhile: refused, nothing written, and the editor keeps what he typed.
+    const QDate next(2027, 11, 11);
+    Punch("IN", QDateTime(next, QTime(7, 50)));
+    EXPECT_TRUE(Edit(QDateTime(next, QTime(11, 0)), [&](CardEditor& e) {
+        ClockOutElsewhere(QDateTime(next, QTime(12, 0)));
+        TypeStatus(e, "A");
+        e.cmdSimpan->click();
+        EXPECT_EQ(e.txtStatus->currentText(), QStringLiteral("A"));
+    }));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kartu T20271111E01 sudah diubah program lain; buka lagi."));
+    EXPECT_EQ(Card(next, "Status"), QStringLiteral("PC"));
+    EXPECT_EQ(Card(next, "NormalAmount"), QStringLiteral("150000"));
+    EXPECT_EQ(Card(next, "Origin"), QStringLiteral("Punched"));
+}
