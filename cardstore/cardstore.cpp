@@ -515,8 +515,10 @@ Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorCha
     if (!card)
         return Pricing{};
     if (correction) {
-        // Typed amounts stand against every later pricing; any other correction is priced.
-        const cardrule::Origin origin = change.amounts ? cardrule::Origin::Typed : cardrule::Origin::Corrected;
+        // Typed amounts stand against every later pricing; any other correction is priced,
+        // and so are amounts given with clock times he set in the same save: the times decide.
+        const cardrule::Origin origin =
+            change.amounts && !change.times ? cardrule::Origin::Typed : cardrule::Origin::Corrected;
         inputs.Db().Execute(QStringLiteral("update TimeCardHeader set Origin=? where TCID=?"),
                             {OriginField(origin), Variant(tcid)});
     }

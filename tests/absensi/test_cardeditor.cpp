@@ -305,8 +305,9 @@ TEST_F(CardEditorTest, AStatusTheClockTimesGiveOtherwiseIsRefusedNotChanged)
         TypeStatus(e, "PC");
         e.cmdSimpan->click();
         ASSERT_EQ(boxes.Count(), 1);
-        EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kartu T20271110E01: status PC tidak sesuai jam kartu (08:00 - 17:00 "
-                                                      "memberi OUT). Ubah jamnya atau statusnya."));
+        EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kartu T20271110E01: status PC tidak sesuai jam kartu (10/11/2027 08:00 - "
+                                                      "10/11/2027 17:00 memberi OUT). Ubah jamnya atau statusnya."))
+            << boxes.Last().prompt.toStdString();
         EXPECT_TRUE(e.isVisible());
         EXPECT_EQ(Card(day, "Status"), QStringLiteral("OUT"));
         EXPECT_EQ(Card(day, "Origin"), QStringLiteral("Punched"));
