@@ -6,6 +6,7 @@
 #include "PeriodId.h"
 
 #include "cardstore.h"
+#include "payrollguard.h"
 
 #include "ado/connection.h"
 #include "ado/recordset.h"
@@ -85,6 +86,7 @@ void TimeCardHeader::SaveChildren()
 bool CardSavedBySupervisor(const QString& tcid, bool status, bool times, bool amounts)
 {
     cardstore::Inputs inputs(*rekamor::SharedConnection());
+    rekamor::TellAfterSave(cardstore::GuardCardAgainstPayroll(inputs, tcid, cardstore::CardDoor::Correction));
     const cardstore::Pricing priced =
         cardstore::SupervisorSaved(inputs, tcid, cardstore::SupervisorChange{status, times, amounts});
     if (!priced.problems.isEmpty())

@@ -1,6 +1,7 @@
 #include "browser.h"
 
 #include "cardstore.h"
+#include "payrollguard.h"
 
 #include "cardeditor.h"
 #include "cardrule.h"
@@ -460,13 +461,16 @@ bool AttendanceBrowser::CheckAndSaveStatus(const QString& status)
     // The card carries what its new status gives (an absent day nothing), as in the desktop
     // program; what could not be worked out is told once the transaction is over.
     cardstore::Pricing priced;
+    QString told;   // the pay check of the period the change is not in
     {
         DbTransaction transaction;
         cardstore::Inputs inputs(Db());
+        told = cardstore::GuardCardAgainstPayroll(inputs, tcid.isEmpty() ? cardrule::CardId(day, cellText(row, ColNip)) : tcid,
+                                                  cardstore::CardDoor::Correction);
         tcid = cardstore::SetStatus(inputs, tcid, cellText(row, ColNip), day, stored, priced);
         transaction.Commit();
     }
-    ShowCardProblems(priced.problems);
+    ShowCardProblems(priced.problems + QStringList(told));
     setCellText(row, ColTcid, tcid);
     Text1->Hide();
     cmdSelekta->hide();

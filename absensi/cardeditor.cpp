@@ -2,6 +2,7 @@
 
 #include "cardrule.h"
 #include "cardstore.h"
+#include "payrollguard.h"
 #include "clock.h"
 #include "common.h"
 #include "errors.h"
@@ -198,8 +199,10 @@ bool CardEditor::SaveCard()
     card.mealFlag = chkUangMakan->isChecked();
     DbTransaction transaction;
     cardstore::Inputs inputs(Db());
+    const QString told = cardstore::GuardCardAgainstPayroll(inputs, card.tcid, cardstore::CardDoor::Correction);
     cardstore::SaveEditedCard(inputs, card);
     transaction.Commit();
+    ShowCardProblems({told});
     accept();
     if (onSaved)
         onSaved();
