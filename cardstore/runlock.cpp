@@ -5,6 +5,7 @@
 #include "ado/transaction.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -53,6 +54,14 @@ int OpenLockFile(const QString& databasePath, const QString& lockPath)
     return fd;
 }
 
+// The lock file of the database file `databasePath`: beside the file itself, however the
+// program names it (the terminal reaches it through "../UI", the desktop program directly).
+QString LockPath(const QString& databasePath)
+{
+    const QString file = QFileInfo(databasePath).canonicalFilePath();
+    return (file.isEmpty() ? databasePath : file) + QStringLiteral("-run.lock");
+}
+
 QString MarkName(RunLock::Job job)
 {
     return job == RunLock::Job::Generator ? QStringLiteral("GenerateAbsen") : QStringLiteral("GenerateSlipGaji");
@@ -61,7 +70,7 @@ QString MarkName(RunLock::Job job)
 } // namespace
 
 RunLock::RunLock(const QString& databasePath, const QString& period, Job job)
-    : m_path(databasePath + QStringLiteral("-run.lock")), m_period(period)
+    : m_path(LockPath(databasePath)), m_period(period)
 {
     m_fd = OpenLockFile(databasePath, m_path);
     if (m_fd < 0) {
@@ -139,7 +148,7 @@ QString RunLock::RunningMessage(const QString& period, Job job)
 
 bool RunLock::Running(const QString& databasePath, const QString& period, Job job)
 {
-    const QString path = databasePath + QStringLiteral("-run.lock");
+    const QString path = LockPath(databasePath);
     // No lock file: no run has ever been started beside this database.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)

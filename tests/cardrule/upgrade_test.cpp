@@ -12,6 +12,7 @@
 #include "password.h"
 #include "ui/msgbox.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <sqlite3.h>
 
@@ -53,7 +54,8 @@ protected:
         const QString path = m_db.path();
         for (const char* suffix : {"", "-wal", "-shm"})
             QFile::remove(path + QLatin1String(suffix));
-        QFile schema(SourceFolder() + QStringLiteral("/tests/platform/ado/layouts/schema-5d75687.sql"));
+        QFile schema(QFileInfo(TempDatabase::schemaPath()).absolutePath()
+                     + QStringLiteral("/../tests/platform/ado/layouts/schema-5d75687.sql"));
         ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
         const QByteArray script = "BEGIN;" + schema.readAll() + kOldRows + "COMMIT; PRAGMA user_version = 1;";
         sqlite3* db = nullptr;
