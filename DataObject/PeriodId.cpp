@@ -307,7 +307,8 @@ QString PeriodId::RunRefusal(const QString& code)
     if (rows.empty())
         return QString();
     const PeriodRow& row = rows.front();
-    for (const auto& [date, field] : {std::pair{row.start, QStringLiteral("DateStart")}, std::pair{row.end, QStringLiteral("DateEnd")}})
+    for (const auto& [date, field] :
+         {std::pair{row.start, QStringLiteral("DateStart")}, std::pair{row.end, QStringLiteral("DateEnd")}})
         if (const QString held = NoDateHeld(date, field, code); !held.isEmpty())
             return QStringLiteral("%1 (PeriodID %2).").arg(held).arg(row.id) + mend;
     if (const QString missing = MissingDates(row.start.date, row.end.date); !missing.isEmpty())

@@ -140,8 +140,11 @@ StoredHeader StoredHeaderOf(const rekamor::Variant& id)
 void TimeCardHeader::PrepareSave()
 {
     AdoptStoredCard(*this, QStringLiteral("TimeCardHeader"), QStringLiteral("id"), StoredTcid(*this));
-    if (IsDeleted())
+    if (IsDeleted()) {
+        rekamor::TellAfterSave(cardstore::GuardCardAgainstPayroll(*rekamor::SharedConnection(), StoredTcid(*this),
+                                                                  cardstore::CardDoor::Correction));
         return;
+    }
     // What the save changes, against the row as stored now.
     const StoredHeader stored = HasStoredKey() ? StoredHeaderOf(KeyValue()) : StoredHeader{};
     // A card written without its origin (a new one, or one saved over a stored row) keeps

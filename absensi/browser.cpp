@@ -483,10 +483,12 @@ void AttendanceBrowser::DeleteCurrentCard()
     if (row < 1)
         return;
     const QString tcid = cellText(row, ColTcid);
+    QString told;   // the pay check of the period the deletion is not in
     if (!tcid.isEmpty()) {
         // The card goes whole, its clock times and its header, or stays whole.
         try {
             DbTransaction transaction;
+            told = cardstore::GuardCardAgainstPayroll(Db(), tcid, cardstore::CardDoor::Correction);
             Db().Execute(QStringLiteral("Delete from [TimeCardDetail] where TCID=?"), {Variant(tcid)});
             Db().Execute(QStringLiteral("Delete from [TimeCardHeader] where TCID=?"), {Variant(tcid)});
             transaction.Commit();
@@ -495,6 +497,7 @@ void AttendanceBrowser::DeleteCurrentCard()
             return;
         }
     }
+    ShowCardProblems({told});
     RemoveGridRow();
     Text1->clear();
     Text1->Hide();

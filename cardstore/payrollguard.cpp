@@ -61,11 +61,17 @@ QString GuardCardAgainstPayroll(Inputs& inputs, const QString& tcid, CardDoor do
     QStringList told;
     for (const QString& code : codes)
         if (const QString payCheck = PayCheckOf(db, nip, code); !payCheck.isEmpty())
-            told << QStringLiteral("Kartu %1 (NIP %2, %3) disimpan, tetapi slip gaji %4 periode %5 sudah dibuat dan "
+            told << QStringLiteral("Perubahan kartu %1 (NIP %2, %3) disimpan, tetapi slip gaji %4 periode %5 sudah dibuat dan "
                                    "tidak memuat perubahan ini.\nSupaya terbayar: hapus slip gaji periode %5 di Daftar "
                                    "Slip Gaji, lalu Generate Slip Gaji periode %5 lagi.")
                         .arg(tcid, nip, day.toString(QStringLiteral("dd/MM/yyyy")), payCheck, code);
     return told.join(QLatin1Char('\n'));
+}
+
+QString GuardCardAgainstPayroll(ado::Connection& db, const QString& tcid, CardDoor door)
+{
+    Inputs inputs(db);
+    return GuardCardAgainstPayroll(inputs, tcid, door);
 }
 
 } // namespace cardstore

@@ -39,5 +39,7 @@ enum class CardDoor {
 // what to tell after the transaction when the employee's pay check of that period is made
 // already, else an empty text. Reads in the caller's transaction; errors reach the caller.
 QString GuardCardAgainstPayroll(Inputs& inputs, const QString& tcid, CardDoor door);
+// The same for a caller without inputs of its own (a card's deletion).
+QString GuardCardAgainstPayroll(ado::Connection& db, const QString& tcid, CardDoor door);
 
 } // namespace cardstore

@@ -445,10 +445,22 @@ TEST_F(PeriodRuns, ACardCorrectedAfterThePayrollIsKeptAndTheBoxNamesThePayCheckI
     EXPECT_EQ(StatusOf(QStringLiteral("T20060503E3")), QStringLiteral("A"));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().prompt,
-              QStringLiteral("Kartu T20060503E3 (NIP E3, 03/05/2006) disimpan, tetapi slip gaji %1 periode 200605 sudah "
+              QStringLiteral("Perubahan kartu T20060503E3 (NIP E3, 03/05/2006) disimpan, tetapi slip gaji %1 periode 200605 sudah "
                              "dibuat dan tidak memuat perubahan ini.\nSupaya terbayar: hapus slip gaji periode 200605 di "
                              "Daftar Slip Gaji, lalu Generate Slip Gaji periode 200605 lagi.")
                   .arg(payCheck));
+
+    // A card deleted in the desktop program is told the same way.
+    boxes.ClearCalls();
+    const QString e4 = Value(QStringLiteral("select PaycheckNo from Paycheck where EmployeeID='E4'")).toString();
+    TimeCardHeader gone;
+    ASSERT_TRUE(gone.LoadTCID(QStringLiteral("T20060504E4"), true));
+    gone.Delete();
+    EXPECT_TRUE(gone.Save(true));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(
+        QStringLiteral("Perubahan kartu T20060504E4 (NIP E4, 04/05/2006) disimpan, tetapi slip gaji %1 periode 200605").arg(e4)))
+        << boxes.Last().prompt.toStdString();
 
     // Done as told: E3 is paid the four days he now has (400,000).
     Execute(QStringLiteral("DELETE FROM Paycheck"));

@@ -329,7 +329,7 @@ TEST_F(ScreenTest, CardEditorIsRefusedWhileThePayrollRunsAndToldAfterThePayCheck
     markAbsent();
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().prompt,
-              QStringLiteral("Kartu T20240514E01 (NIP E01, 14/05/2024) disimpan, tetapi slip gaji 202405-0001 periode 202405 "
+              QStringLiteral("Perubahan kartu T20240514E01 (NIP E01, 14/05/2024) disimpan, tetapi slip gaji 202405-0001 periode 202405 "
                              "sudah dibuat dan tidak memuat perubahan ini.\nSupaya terbayar: hapus slip gaji periode 202405 "
                              "di Daftar Slip Gaji, lalu Generate Slip Gaji periode 202405 lagi."));
     EXPECT_EQ(status(), QStringLiteral("A"));
