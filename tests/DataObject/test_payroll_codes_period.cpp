@@ -400,6 +400,26 @@ TEST_F(PeriodTest, SaveRefusesAPeriodThatCannotBePaidAndWritesNothing)
     EXPECT_EQ(m_boxes.Count(), 1);
 }
 
+TEST_F(PeriodTest, ADateChangeAfterThePeriodsPayChecksIsSavedAndToldInOneBox)
+{
+    AddRow(1, "202601", "'2026-01-01 00:00:00'", "'2026-01-31 00:00:00'");
+    Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod) VALUES ('202601-0001', 'A001', '202601')");
+    PeriodId january;
+    ASSERT_TRUE(january.Load(1));
+    // Its status alone: nothing to tell.
+    january.SetStatus("2");
+    EXPECT_TRUE(january.Save());
+    EXPECT_EQ(m_boxes.Count(), 0);
+    january.SetDateEnd(Day(2026, 1, 25));
+    EXPECT_TRUE(january.Save());
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Last().prompt,
+              "Tanggal periode 202601 disimpan, tetapi slip gaji periode 202601 sudah dibuat dengan tanggal yang lama dan "
+              "tidak memuat perubahan ini.\nSupaya sesuai: hapus slip gaji periode 202601 di Daftar Slip Gaji, lalu "
+              "Generate Data Absen dan Generate Slip Gaji periode 202601 lagi.");
+    EXPECT_EQ(Value("select left(DateEnd,10) from PeriodID").toString(), "2026-01-25");
+}
+
 TEST_F(PeriodTest, PeriodsSavedTogetherAreCheckedAgainstEachOtherAndStoredAllOrNone)
 {
     AddRow(1, "202612", "'2026-12-01 00:00:00'", "'2026-12-31 00:00:00'");
