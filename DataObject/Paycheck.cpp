@@ -1,5 +1,7 @@
 #include "Paycheck.h"
 
+#include "Globals.h"
+
 const rekamor::TableDef& Paycheck::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("Paycheck", "Paycheck", "SalaryNo", rekamor::KeyKind::K3)
@@ -21,6 +23,19 @@ bool PayCheckList::LoadRelated(const QString& vNIP, const QString& SQLWhereClaus
 {
     return LoadRelatedRows(QStringLiteral("Select a.* From [PayCheck] as a WHERE a.[EmployeeID] = ?"),
                            {rekamor::Variant(vNIP)}, SQLWhereClause);
+}
+
+void Paycheck::PrepareSave()
+{
+    if (IsDeleted())
+        return;
+    const rekamor::Variant periods =
+        rekamor::GetSQLValue(QStringLiteral("select count(*) from [PeriodID] where Ket=?"), {rekamor::Variant(PayPeriod())});
+    if (periods.toLong() == 0)
+        rekamor::RefuseSave(QStringLiteral("Periode \"%1\" slip gaji %2 belum terdaftar di Daftar Periode, \n"
+                                           "Tolong cek setting periode. Tidak bisa disimpan.")
+                                .arg(PayPeriod(), PaycheckNo()),
+                            QStringLiteral("PayPeriod"));
 }
 
 REKAMOR_REGISTER(Paycheck);

@@ -3,7 +3,8 @@
 // payroll run and corrected on the pay-check screens. The database numbers SalaryNo;
 // LoadList sorts by PaycheckNo. PayCheckList is also the employee master's child list
 // of pay checks, filled by LoadRelated. The day counters and overtime hours are 32-bit, so
-// the sums of a period's cards always fit.
+// the sums of a period's cards always fit. A pay check is saved only for a period that
+// Daftar Periode holds.
 
 #include "BusinessList.h"
 
@@ -56,6 +57,11 @@ public:
     REKAMOR_DOUBLE(TTransport, 41)
     REKAMOR_DOUBLE(UnpaidLeave, 42)
     REKAMOR_DOUBLE(WageOverTime, 43)
+
+protected:
+    // A pay check pays a period of Daftar Periode: one whose PayPeriod no period carries is
+    // refused, whatever path saves it.
+    void PrepareSave() override;
 };
 
 class PayCheckList : public rekamor::RelatedList<Paycheck> {

@@ -2,6 +2,7 @@
 
 #include "DayRange.h"
 #include "Globals.h"
+#include "runlock.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
 #include "ui/msgbox.h"
@@ -21,22 +22,50 @@ QString ShownDate(const variant::Date& date)
     return variant::Format(Variant(date), QStringLiteral("Short Date"));
 }
 
-variant::Date DateOf(const Variant& stored)
+// A stored period date: the date, or the text another tool stored that is no date (29
+// February 2027, "abc"), which the date then reads as missing.
+struct StoredDate {
+    variant::Date date{0.0};
+    QString text;   // not empty: what the row holds instead of a date
+
+    QString Shown() const
+    {
+        return !text.isEmpty() ? QLatin1Char('"') + text + QLatin1Char('"')
+            : PeriodId::NoDay(date) ? QStringLiteral("(kosong)")
+                                    : ShownDate(date);
+    }
+};
+
+StoredDate DateOf(const Variant& stored)
 {
-    return stored.isNull() || stored.isEmpty() ? variant::Date{0.0} : stored.toDate();
+    if (stored.isNull() || stored.isEmpty())
+        return {};
+    if (stored.type() == Variant::Type::String) {
+        try {
+            return {stored.toDate(), QString()};
+        } catch (const variant::VbError&) {
+            return {variant::Date{0.0}, stored.toString()};
+        }
+    }
+    return {stored.toDate(), QString()};
+}
+
+// What a period field holds in place of a date, as the messages name it; empty when it
+// holds a date or nothing.
+QString NoDateHeld(const StoredDate& date, const QString& field, const QString& code)
+{
+    return date.text.isEmpty() ? QString()
+                               : QStringLiteral("%1 periode %2 berisi \"%3\", bukan tanggal").arg(field, code, date.text);
 }
 
 // A stored period row as the messages name it.
 struct PeriodRow {
     int32_t id = 0;
-    variant::Date start, end;
+    StoredDate start, end;
 
     QString Named() const
     {
-        return QStringLiteral("PeriodID %1, %2 s/d %3")
-            .arg(id)
-            .arg(PeriodId::NoDay(start) ? QStringLiteral("(kosong)") : ShownDate(start),
-                 PeriodId::NoDay(end) ? QStringLiteral("(kosong)") : ShownDate(end));
+        return QStringLiteral("PeriodID %1, %2 s/d %3").arg(id).arg(start.Shown(), end.Shown());
     }
 };
 
@@ -75,6 +104,12 @@ QString MissingDates(const variant::Date& start, const variant::Date& end)
     if (noStart && noEnd)
         return QStringLiteral("DateStart dan DateEnd");
     return noStart ? QStringLiteral("DateStart") : noEnd ? QStringLiteral("DateEnd") : QString();
+}
+
+// The year and month of a date as a period code (yyyymm).
+QString MonthCode(const variant::Date& date)
+{
+    return PeriodId::DayText(date).left(7).remove(QLatin1Char('-'));
 }
 
 QString EndBeforeStart(const QString& code, const variant::Date& start, const variant::Date& end)
@@ -147,6 +182,11 @@ Refusal RefusalOf(const PeriodId& period)
                         .arg(code, Named(others))
                     + NotStored,
                 QStringLiteral("Ket")};
+    for (const QString& field : {QStringLiteral("DateStart"), QStringLiteral("DateEnd")})
+        if (const QString held =
+                NoDateHeld(DateOf(period.Value(PeriodId::Definition().IndexOf(field))), field, code);
+            !held.isEmpty())
+            return {held + QStringLiteral(": isi tanggal yang benar.") + NotStored, field};
     if (const QString missing = MissingDates(period.DateStart(), period.DateEnd()); !missing.isEmpty())
         return {QStringLiteral("%1 periode %2 kosong: isi tanggal awal (DateStart) dan akhir (DateEnd) periode.")
                         .arg(missing, code)
@@ -154,6 +194,16 @@ Refusal RefusalOf(const PeriodId& period)
                 PeriodId::NoDay(period.DateStart()) ? QStringLiteral("DateStart") : QStringLiteral("DateEnd")};
     if (period.EndsBeforeItStarts())
         return {EndBeforeStart(code, period.DateStart(), period.DateEnd()) + NotStored, QStringLiteral("DateEnd")};
+    // The code names the month the period is paid in: the month of its first or last day.
+    QStringList months{MonthCode(period.DateStart())};
+    if (MonthCode(period.DateEnd()) != months.front())
+        months << MonthCode(period.DateEnd());
+    if (!months.contains(code))
+        return {QStringLiteral("Kode periode %1 bukan tahun dan bulan tanggal awal (%2) atau akhir (%3) periode: isi %4.")
+                        .arg(code, ShownDate(period.DateStart()), ShownDate(period.DateEnd()),
+                             months.join(QStringLiteral(" atau ")))
+                    + NotStored,
+                QStringLiteral("Ket")};
     if (const QStringList others = period.OverlappingPeriods(); !others.isEmpty())
         return {QStringLiteral("Tanggal periode %1 (%2 s/d %3) bertumpuk dengan periode %4.")
                         .arg(code, ShownDate(period.DateStart()), ShownDate(period.DateEnd()),
@@ -161,6 +211,65 @@ Refusal RefusalOf(const PeriodId& period)
                     + NotStored,
                 QStringLiteral("DateStart")};
     return {};
+}
+
+// The period's code and dates as stored, for what a save changes.
+struct StoredPeriod {
+    bool found = false;
+    QString code;
+    QString start, end;   // the stored texts
+};
+
+StoredPeriod StoredPeriodOf(const Variant& key)
+{
+    StoredPeriod stored;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select Ket, DateStart, DateEnd from [PeriodID] where PeriodID=?"), *rekamor::SharedConnection(),
+            ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {key});
+    if (!rs.Eof()) {
+        stored.found = true;
+        const auto text = [](const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); };
+        stored.code = text(rs[0].Value());
+        const auto dateText = [](const StoredDate& date) {
+            return !date.text.isEmpty() ? date.text : Variant(date.date).toStorageDateText();
+        };
+        stored.start = rs[1].Value().isNull() ? QString() : dateText(DateOf(rs[1].Value()));
+        stored.end = rs[2].Value().isNull() ? QString() : dateText(DateOf(rs[2].Value()));
+    }
+    return stored;
+}
+
+// A change of a stored period's code or dates while one of its runs goes on (the card
+// generator, the payroll run, in any program) is refused with the run's words: the run
+// works from the period as it read it. Once the period's pay checks are made, a change of its
+// dates is kept and told: they were made with the days the period had.
+void CheckRunsOfPeriod(const PeriodId& period)
+{
+    if (!period.HasStoredKey())
+        return;
+    const StoredPeriod stored = StoredPeriodOf(period.OldKey());
+    if (!stored.found)
+        return;
+    const bool codeChanged = stored.code.compare(period.Ket(), Qt::CaseInsensitive) != 0;
+    const bool datesChanged = stored.start != Variant(period.DateStart()).toStorageDateText()
+        || stored.end != Variant(period.DateEnd()).toStorageDateText();
+    if (!codeChanged && !datesChanged)
+        return;
+    const QString file = rekamor::SharedConnection()->DataSource();
+    for (const QString& code : {stored.code, period.Ket()})
+        for (const RunLock::Job job : {RunLock::Job::Generator, RunLock::Job::Payroll})
+            if (PeriodId::IsPeriodCode(code) && RunLock::Running(file, code, job))
+                rekamor::RefuseSave(RunLock::RunningMessage(code, job) + QStringLiteral("\nPeriode %1 tidak disimpan.").arg(code),
+                                    codeChanged ? QStringLiteral("Ket") : QStringLiteral("DateStart"));
+    if (datesChanged
+        && rekamor::GetSQLValue(QStringLiteral("select count(*) from Paycheck where PayPeriod=?"), {Variant(stored.code)})
+                   .toLong()
+            != 0)
+        rekamor::TellAfterSave(
+            QStringLiteral("Tanggal periode %1 disimpan, tetapi slip gaji periode %1 sudah dibuat dengan tanggal yang lama "
+                           "dan tidak memuat perubahan ini.\nSupaya sesuai: hapus slip gaji periode %1 di Daftar Slip Gaji, "
+                           "lalu Generate Data Absen dan Generate Slip Gaji periode %1 lagi.")
+                .arg(stored.code));
 }
 
 } // namespace
@@ -171,6 +280,7 @@ void PeriodId::PrepareSave()
         return;
     if (const Refusal refusal = RefusalOf(*this); !refusal.why.isEmpty())
         rekamor::RefuseSave(refusal.why, refusal.field);
+    CheckRunsOfPeriod(*this);
 }
 
 QString PeriodId::CodeRefusal(const QString& code)
@@ -197,10 +307,14 @@ QString PeriodId::RunRefusal(const QString& code)
     if (rows.empty())
         return QString();
     const PeriodRow& row = rows.front();
-    if (const QString missing = MissingDates(row.start, row.end); !missing.isEmpty())
+    for (const auto& [date, field] :
+         {std::pair{row.start, QStringLiteral("DateStart")}, std::pair{row.end, QStringLiteral("DateEnd")}})
+        if (const QString held = NoDateHeld(date, field, code); !held.isEmpty())
+            return QStringLiteral("%1 (PeriodID %2).").arg(held).arg(row.id) + mend;
+    if (const QString missing = MissingDates(row.start.date, row.end.date); !missing.isEmpty())
         return QStringLiteral("%1 periode %2 (PeriodID %3) kosong.").arg(missing, code).arg(row.id) + mend;
-    if (EndsBefore(row.start, row.end))
-        return EndBeforeStart(code, row.start, row.end) + mend;
+    if (EndsBefore(row.start.date, row.end.date))
+        return EndBeforeStart(code, row.start.date, row.end.date) + mend;
     return QString();
 }
 
@@ -301,8 +415,12 @@ bool PeriodIDList::Save()
             RestoreSnapshot(before);
         }
     }
-    if (saved)
+    if (saved) {
+        if (const QString told = rekamor::TakeToldAfterSave(); !told.isEmpty())
+            ui::MsgBox(told, ui::vbExclamation | ui::vbOKOnly);
         return true;
+    }
+    rekamor::DropToldAfterSave();
     const int32_t number = rekamor::LastErrNumber();
     const QString why = rekamor::LastErrDescription();
     if (number == rekamor::ErrSaveRefused)

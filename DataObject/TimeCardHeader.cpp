@@ -6,6 +6,7 @@
 #include "PeriodId.h"
 
 #include "cardstore.h"
+#include "payrollguard.h"
 
 #include "ado/connection.h"
 #include "ado/recordset.h"
@@ -95,6 +96,7 @@ void TimeCardHeader::SaveChildren()
 bool CardSavedBySupervisor(const QString& tcid, const cardstore::SupervisorChange& change)
 {
     cardstore::Inputs inputs(*rekamor::SharedConnection());
+    rekamor::TellAfterSave(cardstore::GuardCardAgainstPayroll(inputs, tcid, cardstore::CardDoor::Correction));
     const cardstore::Pricing priced = cardstore::SupervisorSaved(inputs, tcid, change);
     if (!priced.problems.isEmpty())
         rekamor::RefuseSave(priced.problems.join(QLatin1Char('\n')));
@@ -167,8 +169,10 @@ void TimeCardHeader::PrepareSave()
     cardstore::Inputs inputs(*rekamor::SharedConnection());
     if (IsDeleted()) {
         // The card goes with its clock-time row; the day's other cards are priced again.
-        if (stored.found)
+        if (stored.found) {
+            rekamor::TellAfterSave(cardstore::GuardCardAgainstPayroll(inputs, stored.tcid, cardstore::CardDoor::Correction));
             cardstore::DeleteCard(inputs, stored.tcid);
+        }
         return;
     }
     const QString tcid = StoredTcid(*this);

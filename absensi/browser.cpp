@@ -1,6 +1,7 @@
 #include "browser.h"
 
 #include "cardstore.h"
+#include "payrollguard.h"
 
 #include "cardeditor.h"
 #include "cardrule.h"
@@ -466,9 +467,12 @@ bool AttendanceBrowser::CheckAndSaveStatus(const QString& status, const QString&
     // written, and told once the transaction is over.
     cardstore::Pricing priced;
     const QString before = cellText(row, ColTcid);
+    QString told;   // the pay check of the period the change is not in
     {
         DbTransaction transaction;
         cardstore::Inputs inputs(Db());
+        told = cardstore::GuardCardAgainstPayroll(inputs, tcid.isEmpty() ? cardrule::CardId(day, cellText(row, ColNip)) : tcid,
+                                                  cardstore::CardDoor::Correction);
         tcid = cardstore::SetStatus(inputs, tcid, cellText(row, ColNip), day, stored, priced);
         if (priced.problems.isEmpty())
             transaction.Commit();
@@ -482,6 +486,7 @@ bool AttendanceBrowser::CheckAndSaveStatus(const QString& status, const QString&
         return true;
     }
 
+    ShowCardProblems({told});
     setCellText(row, ColTcid, tcid);
     Text1->Hide();
     cmdSelekta->hide();
@@ -506,16 +511,18 @@ void AttendanceBrowser::DeleteCurrentCard()
     // The card goes whole, its clock times and its header, and the day's other cards are
     // priced again; what could not be worked out is told once the transaction is over.
     cardstore::Pricing priced;
+    QString told;   // the pay check of the period the deletion is not in
     try {
         DbTransaction transaction;
         cardstore::Inputs inputs(Db());
+        told = cardstore::GuardCardAgainstPayroll(inputs, tcid, cardstore::CardDoor::Correction);
         priced = cardstore::DeleteCard(inputs, tcid);
         transaction.Commit();
     } catch (const std::exception& e) {
         ShowErrors(e);
         return;
     }
-    ShowCardProblems(priced.problems);
+    ShowCardProblems(priced.problems + QStringList(told));
     // The row stays the employee's day, now without a card, and the cursor stays on it.
     for (const int c : {int(ColIn), int(ColOut), int(ColKet), int(ColTcid)})
         setCellText(row, c, QString());

@@ -2,6 +2,7 @@
 
 #include "cardrule.h"
 #include "cardstore.h"
+#include "payrollguard.h"
 #include "clock.h"
 #include "common.h"
 #include "errors.h"
@@ -224,9 +225,11 @@ bool CardEditor::SaveCard()
     }
     // The card is written whole or not at all, over its own rows, and worked out with them.
     cardstore::EditVerdict verdict;
+    QString told;   // the pay check of the period the change is not in
     {
         DbTransaction transaction;
         cardstore::Inputs inputs(Db());
+        told = cardstore::GuardCardAgainstPayroll(inputs, tcid, cardstore::CardDoor::Correction);
         verdict = cardstore::SaveEditedCard(inputs, Edited());
         transaction.Commit();
     }
@@ -234,6 +237,7 @@ bool CardEditor::SaveCard()
         ui::MsgBox(verdict.message, ui::vbExclamation);
         return false;
     }
+    ShowCardProblems({told});
     accept();
     if (onSaved)
         onSaved();

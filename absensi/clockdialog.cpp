@@ -2,6 +2,7 @@
 
 #include "cardrule.h"
 #include "cardstore.h"
+#include "payrollguard.h"
 #include "clock.h"
 #include "common.h"
 #include "errors.h"
@@ -206,8 +207,11 @@ bool ClockDialog::SaveAbsen()
     cardstore::Inputs inputs(Db());
     const cardstore::PunchVerdict verdict =
         m_Type == QStringLiteral("IN") ? cardstore::ClockIn(inputs, punch) : cardstore::ClockOut(inputs, punch);
-    if (!verdict.message.isEmpty())
-        ui::MsgBox(verdict.message, ui::vbExclamation);
+    // A punch is taken whatever the payroll: told when its pay check was made already.
+    const QString told = verdict.written ? cardstore::GuardCardAgainstPayroll(inputs, verdict.card, cardstore::CardDoor::Punch)
+                                         : QString();
+    if (const QString shown = QStringList{verdict.message, told}.join(QLatin1Char('\n')).trimmed(); !shown.isEmpty())
+        ui::MsgBox(shown, ui::vbExclamation);
     return verdict.written;
 }
 

@@ -1,5 +1,7 @@
 #include "errors.h"
 
+#include "payrollguard.h"
+
 #include "common.h"
 #include "programfolder.h"
 #include "ui/msgbox.h"
@@ -37,6 +39,11 @@ bool openLogFile()
 
 void ShowErrors(const variant::VbError& error, ado::Doing doing)
 {
+    // A change the card store refuses (a card of a period whose payroll runs) is told in its words alone.
+    if (error.number() == cardstore::ErrCardRefused) {
+        ui::MsgBox(error.description(), ui::vbExclamation);
+        return;
+    }
     ado::Connection* cn = TerminalConnection();
     if (!cn) {
         ui::MsgBox(error.description(), ui::vbOKOnly);

@@ -1,6 +1,7 @@
 #include "timecard.h"
 
 #include "cardstore.h"
+#include "payrollguard.h"
 #include "common.h"
 #include "ui/msgbox.h"
 
@@ -14,7 +15,8 @@ void CalcTimeCard(const QString& tcid)
     {
         DbTransaction transaction;
         cardstore::Inputs inputs(Db());
-        problems = cardstore::PriceCardDay(inputs, tcid).problems;
+        const QString told = cardstore::GuardCardAgainstPayroll(inputs, tcid, cardstore::CardDoor::Correction);
+        problems = cardstore::PriceCardDay(inputs, tcid).problems << told;
         transaction.Commit();
     }
     ShowCardProblems(problems);
@@ -22,8 +24,10 @@ void CalcTimeCard(const QString& tcid)
 
 void ShowCardProblems(const QStringList& problems)
 {
-    if (!problems.isEmpty())
-        ui::MsgBox(problems.join(QLatin1Char('\n')), ui::vbExclamation);
+    QStringList shown = problems;
+    shown.removeAll(QString());
+    if (!shown.isEmpty())
+        ui::MsgBox(shown.join(QLatin1Char('\n')), ui::vbExclamation);
 }
 
 } // namespace pindalo

@@ -4,6 +4,9 @@
 #include "ado/recordset.h"
 #include "ui/msgbox.h"
 
+#include <QStringList>
+#include <utility>
+
 namespace rekamor {
 
 namespace {
@@ -16,6 +19,7 @@ struct ThreadState {
     bool connected = false;
     int boxesHeld = 0;   // ErrorBoxesHeld alive
     QString refusedField;
+    QStringList told;    // TellAfterSave, not shown yet
 };
 
 // The set is reached through a plain pointer, which has no destructor and so stays
@@ -159,6 +163,29 @@ void ShowRefusal(const QString& why)
     if (State().boxesHeld > 0)
         return;
     ui::MsgBox(why, ui::vbExclamation | ui::vbOKOnly);
+}
+
+void TellAfterSave(const QString& text)
+{
+    if (!text.isEmpty() && !State().told.contains(text))
+        State().told << text;
+}
+
+void ShowToldAfterSave()
+{
+    if (State().told.isEmpty() || State().boxesHeld > 0)
+        return;
+    ui::MsgBox(TakeToldAfterSave(), ui::vbExclamation | ui::vbOKOnly);
+}
+
+void DropToldAfterSave()
+{
+    State().told.clear();
+}
+
+QString TakeToldAfterSave()
+{
+    return std::exchange(State().told, QStringList()).join(QStringLiteral("\n\n"));
 }
 
 ErrorBoxesHeld::ErrorBoxesHeld()

@@ -61,6 +61,16 @@ QString& LastRefusedField();
 // LastErrDescription and held back like the error box.
 void ShowRefusal(const QString& why);
 
+// What a save that is kept must tell the user once it is over (a card saved after the pay
+// check of its period was made): gathered while the save runs, each text once, shown in one
+// box when the outermost save has committed (ShowToldAfterSave), dropped when it rolls back
+// (DropToldAfterSave). While boxes are held (ErrorBoxesHeld) they wait for the caller, who
+// takes them with TakeToldAfterSave once its own transaction is over.
+void TellAfterSave(const QString& text);
+void ShowToldAfterSave();
+void DropToldAfterSave();
+QString TakeToldAfterSave();
+
 // While one lives on a thread, the library's boxes (ShowError, ShowRequiredFields) stay
 // unshown there and the error is only recorded in LastErrNumber / LastErrDescription: for
 // a caller that tells the user of a failure in one message of its own.

@@ -33,6 +33,18 @@ Variant readColumn(ado::Recordset& rs, int position, const FieldDef& field, cons
     const Variant v = position >= 0 ? rs.Fields().Item(position).Value() : rs.Fields().Item(field.column).Value();
     if (v.isNull())
         return nullValue;
+    // A date column that another tool filled with a text that is no date (29 February 2027,
+    // "abc") reads as that text, so the row is listed with what it holds and can be mended;
+    // the record's own rules name it (a date read from it raises the conversion's error).
+    if (field.type == FieldType::Date && v.type() == Variant::Type::String) {
+        try {
+            return ConvertTo(field.type, v);
+        } catch (const variant::VbError& e) {
+            if (e.number() != variant::ErrTypeMismatch)
+                throw;
+            return v;
+        }
+    }
     return ConvertTo(field.type, v);
 }
 
@@ -91,6 +103,12 @@ struct SaveScope {
 };
 thread_local SaveScope t_save;
 
+// Whether the thread's connection has a transaction open (a caller's, around this save).
+bool InTransaction()
+{
+    return HasSharedConnection() && SharedConnection()->TransactionLevel() > 0;
+}
+
 class SaveDepth {
 public:
     SaveDepth() { ++t_save.depth; }
@@ -98,8 +116,12 @@ public:
     {
         if (--t_save.depth == 0) {
             t_save.written.clear();
-            if (!t_save.refusal.isEmpty())
+            if (!t_save.refusal.isEmpty()) {
+                DropToldAfterSave();
                 ShowRefusal(std::exchange(t_save.refusal, QString()));
+            } else if (!InTransaction()) {
+                ShowToldAfterSave();
+            }
         }
     }
     SaveDepth(const SaveDepth&) = delete;
@@ -210,6 +232,7 @@ bool BusinessBase::Save(bool bolStartTran)
                 }
             }
             RestoreState(before);
+            DropToldAfterSave();
         };
         try {
             if (bolStartTran) {

@@ -4,15 +4,15 @@
 #include "PeriodId.h"
 #include "TimeCardDetail.h"
 #include "TimeCardHeader.h"
-#include "TimeCardMaster.h"
 #include "cardrule.h"
 #include "cardstore.h"
 #include "Globals.h"
 #include "ado/transaction.h"
-#include "payroll/runlock.h"
+#include "runlock.h"
 #include "kit/progbar/cprogbar32.h"
 #include "shell/frmmain.h"
 #include "kit/base/errors.h"
+#include "ado/connection.h"
 #include "shell/global.h"
 #include "shell/statusbar.h"
 #include "ui/msgbox.h"
@@ -109,6 +109,26 @@ QStringList OpenCards(const PeriodId& period)
     return lines;
 }
 
+// Makes the daily sheet `sheetId` when it is missing, in a transaction of its own; a sheet
+// another program made meanwhile is kept. Errors reach the caller.
+void MakeSheet(ado::Connection& db, const QString& sheetId)
+{
+    ado::Transaction transaction(db);
+    db.Execute(QStringLiteral("INSERT INTO TimeCardMaster (TCID, Status) SELECT ?, '0' WHERE NOT EXISTS "
+                              "(SELECT 1 FROM TimeCardMaster WHERE TCID=?)"),
+               {Variant(sheetId), Variant(sheetId)});
+    transaction.Commit();
+}
+
+// The box of a run stopped on day `at` by `why`.
+QString Stopped(const QString& code, const QDate& at, const QString& why)
+{
+    return QStringLiteral("Generate data absen periode %1 berhenti pada tanggal %2:\n%3\n\n"
+                          "Kartu sebelum tanggal itu sudah dibuat, periode ini belum selesai. Jalankan Generate Data "
+                          "Absen periode %1 lagi sampai selesai; slip gaji periode ini belum bisa dibuat sebelum itu.")
+        .arg(code, at.toString(QStringLiteral("dd/MM/yyyy")), why);
+}
+
 // Holds the run's flag for the length of the run.
 struct RunningFlag {
     RunningFlag() { g_running = true; }
@@ -116,6 +136,112 @@ struct RunningFlag {
     RunningFlag(const RunningFlag&) = delete;
     RunningFlag& operator=(const RunningFlag&) = delete;
 };
+
+// How a run ended, for its boxes: the notes on cards, then the closing text.
+struct Outcome {
+    QStringList notes;   // the cards the run skipped or worked out on the working day, still-open cards
+    QString told;
+    ui::MsgBoxStyle style = ui::vbInformation;
+    bool refused = false;   // nothing written
+};
+
+// The generation of period `code` by `gen` while it holds the period; lets go of it when it
+// returns or raises. `at` follows the day being made (invalid before the first and after the
+// last), `hourglass` whether the hourglass shows. Errors reach the caller.
+Outcome GenerateHeld(const CAbsen& gen, const QString& code, QDate& at, bool& hourglass)
+{
+    Outcome out;
+    ado::Connection& db = *rekamor::SharedConnection();
+    // One run of a period at a time in all programs, the payroll run's included: a run that
+    // holds the period's lock is alive, and a second one writes nothing.
+    const RunLock hold(db.DataSource(), code, RunLock::Job::Generator);
+    if (!hold.Held()) {
+        out.told = hold.Error().isEmpty() ? hold.Refusal()
+                                          : QStringLiteral("Periode tidak bisa dikunci untuk generate: ") + hold.Error();
+        out.style = ui::vbExclamation;
+        out.refused = true;
+        return out;
+    }
+    // The period's dates and cards as they stand once the lock is held.
+    hold.TakeOver(db);
+    PeriodId period;
+    if (!period.LoadByKode(code, true)) {
+        out.told = QStringLiteral("Periode tersebut belum terdaftar, ") + QLatin1Char('\n')
+            + QStringLiteral("Tolong cek setting periode ");
+        out.style = ui::vbExclamation;
+        out.refused = true;
+        return out;
+    }
+    // Until a run reaches its end the period's cards are not complete: the payroll run
+    // refuses the period meanwhile, and after a run that stopped.
+    const auto markUnfinished = [&](bool unfinished) {
+        ado::Transaction transaction(db);
+        RunLock::MarkUnfinished(db, RunLock::Job::Generator, code, unfinished);
+        transaction.Commit();
+    };
+    markUnfinished(true);
+
+    CProgBar32 bar;
+    ShowStatusProgress(bar);
+    SetStatusText(QStringLiteral("Loading Data..."));
+    bar.SetProgBarPos(0);
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    hourglass = true;
+
+    Employee loader;
+    const auto employees = loader.LoadList(gen.Criteria().isEmpty() ? QString() : gen.Criteria());
+    if (!employees)
+        throw variant::VbError::make(91);
+    QStringList staff;
+    for (const auto& emp : employees->NewEnum())
+        staff << emp->NIP();
+    const int count = int(staff.size());
+
+    // The period's days on the calendar, whatever time of day its dates were stored at.
+    const QDate first = variant::WallDateTimeFromDate(period.DateStart()).date();
+    const QDate last = variant::WallDateTimeFromDate(period.DateEnd()).date();
+    Run run(gen, db);
+    for (QDate day = first; count > 0 && day.isValid() && day <= last; day = day.addDays(1)) {
+        at = day;
+        MakeSheet(db, cardrule::SheetId(day));
+        int j = 0;
+        for (const QString& nip : staff) {
+            ++j;
+            bar.SetProgBarPos(int16_t(Variant(double(j) / count * 100).toInteger()));
+            run.Day(nip, day);
+        }
+    }
+    at = QDate();
+    markUnfinished(false);
+
+    QApplication::restoreOverrideCursor();
+    hourglass = false;
+    bar.SetProgBarPos(0);
+    // The cards the run skipped or worked out on the working day, and the period's cards
+    // still open, for the clerk to mend before the payroll run.
+    const QStringList open = OpenCards(period);
+    if (!run.Notes().isEmpty())
+        out.notes << QStringLiteral("Catatan generate absensi:") << Screenful(run.Notes());
+    if (!open.isEmpty())
+        out.notes << QStringLiteral("Kartu masih IN (sudah absen masuk, belum absen keluar):") << Screenful(open);
+    // What the run did, or why it did nothing.
+    if (count == 0) {
+        out.told = QStringLiteral("Tidak ada kartu yang dibuat: tidak ada karyawan yang sesuai dengan departemen, tipe dan "
+                                  "level yang dipilih.");
+        out.style = ui::vbExclamation;
+    } else if (!first.isValid() || !last.isValid() || last < first) {
+        out.told = QStringLiteral("Tidak ada kartu yang dibuat: periode %1 tidak punya hari.").arg(code);
+        out.style = ui::vbExclamation;
+    } else if (run.Made() == 0 && run.Changed() == 0) {
+        out.told = QStringLiteral("Tidak ada kartu yang dibuat atau diubah: semua kartu periode %1 sudah ada dan sudah "
+                                  "dihitung.")
+                       .arg(code);
+    } else {
+        out.told = QStringLiteral("Selesai di generate, selanjutnya anda bisa lihat di Daftar Absensi "
+                                  "Karyawan untuk diperbaiki apabila diperlukan.");
+    }
+    return out;
+}
 
 } // namespace
 
@@ -141,98 +267,29 @@ bool CAbsen::AutoGenerated(const QString& sPeriodYYYYMM)
         ReportDatabaseError(QStringLiteral("AutoGenerated"));
         return false;
     }
-    PeriodId period;
-    if (!period.LoadByKode(sPeriodYYYYMM, true)) {
-        ui::MsgBox(QStringLiteral("Periode tersebut belum terdaftar, ") + QLatin1Char('\n')
-                       + QStringLiteral("Tolong cek setting periode "),
-                   ui::vbExclamation);
-        return false;
-    }
 
+    // Every box waits until the run has let go of its period: a box left open holds nothing.
+    Outcome outcome;
+    QDate at;
     bool hourglass = false;
-    QString told;   // the box after the run, once every transaction is over
-    ui::MsgBoxStyle style = ui::vbInformation;
     try {
-        // One run of a period at a time in all programs, the payroll run's included: a run
-        // that holds the period's lock is alive, and a second one writes nothing.
-        const RunLock hold(rekamor::SharedConnection()->DataSource(), sPeriodYYYYMM, RunLock::Job::Generator);
-        if (!hold.Held()) {
-            ui::MsgBox(hold.Error().isEmpty() ? hold.Refusal()
-                                              : QStringLiteral("Periode tidak bisa dikunci untuk generate: ") + hold.Error(),
-                       ui::vbExclamation);
-            return false;
-        }
-        CProgBar32 bar;
-        ShowStatusProgress(bar);
-        SetStatusText(QStringLiteral("Loading Data..."));
-        bar.SetProgBarPos(0);
-        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        hourglass = true;
-
-        Employee loader;
-        const auto employees = loader.LoadList(m_Criteria.isEmpty() ? QString() : m_Criteria);
-        if (!employees)
-            throw variant::VbError::make(91);
-        QStringList staff;
-        for (const auto& emp : employees->NewEnum())
-            staff << emp->NIP();
-        const int count = int(staff.size());
-
-        // The period's days on the calendar, whatever time of day its dates were stored at.
-        const QDate first = variant::WallDateTimeFromDate(period.DateStart()).date();
-        const QDate last = variant::WallDateTimeFromDate(period.DateEnd()).date();
-        Run run(*this, *rekamor::SharedConnection());
-        for (QDate day = first; count > 0 && day.isValid() && day <= last; day = day.addDays(1)) {
-            const QString sheetId = cardrule::SheetId(day);
-            TimeCardMaster sheet;
-            if (!sheet.Load(Variant(sheetId), true)) {
-                sheet.SetTCID(sheetId);
-                sheet.SetStatus(QStringLiteral("0"));
-                sheet.Save(true);
-            }
-            int j = 0;
-            for (const QString& nip : staff) {
-                ++j;
-                bar.SetProgBarPos(int16_t(Variant(double(j) / count * 100).toInteger()));
-                run.Day(nip, day);
-            }
-        }
-
-        QApplication::restoreOverrideCursor();
-        hourglass = false;
-        bar.SetProgBarPos(0);
-        // The cards the run skipped or worked out on the working day, and the period's cards
-        // still open, for the clerk to mend before the payroll run.
-        const QStringList open = OpenCards(period);
-        QStringList report;
-        if (!run.Notes().isEmpty())
-            report << QStringLiteral("Catatan generate absensi:") << Screenful(run.Notes());
-        if (!open.isEmpty())
-            report << QStringLiteral("Kartu masih IN (sudah absen masuk, belum absen keluar):") << Screenful(open);
-        if (!report.isEmpty())
-            ui::MsgBox(report.join(QLatin1Char('\n')), ui::vbExclamation);
-        // What the run did, or why it did nothing.
-        if (count == 0) {
-            told = QStringLiteral("Tidak ada kartu yang dibuat: tidak ada karyawan yang sesuai dengan departemen, tipe dan "
-                                  "level yang dipilih.");
-            style = ui::vbExclamation;
-        } else if (!first.isValid() || !last.isValid() || last < first) {
-            told = QStringLiteral("Tidak ada kartu yang dibuat: periode %1 tidak punya hari.").arg(sPeriodYYYYMM);
-            style = ui::vbExclamation;
-        } else if (run.Made() == 0 && run.Changed() == 0) {
-            told = QStringLiteral("Tidak ada kartu yang dibuat atau diubah: semua kartu periode %1 sudah ada dan sudah "
-                                  "dihitung.")
-                       .arg(sPeriodYYYYMM);
-        } else {
-            told = QStringLiteral("Selesai di generate, selanjutnya anda bisa lihat di Daftar Absensi "
-                                  "Karyawan untuk diperbaiki apabila diperlukan.");
-        }
+        outcome = GenerateHeld(*this, sPeriodYYYYMM, at, hourglass);
     } catch (...) {
         if (hourglass)
             QApplication::restoreOverrideCursor();
-        ReportDatabaseError(QStringLiteral("AutoGenerated"));
+        if (!at.isValid()) {
+            ReportDatabaseError(QStringLiteral("AutoGenerated"));
+            return true;
+        }
+        // A step that cannot be written stops the run there, whole: what is made stays, and
+        // the period stays marked unfinished until a run of it reaches its end.
+        const CaughtError error = ErrorOf(std::current_exception());
+        ui::MsgBox(Stopped(sPeriodYYYYMM, at, error.programWords.isEmpty() ? error.description : error.programWords),
+                   ui::vbCritical);
         return true;
     }
-    ui::MsgBox(told, style);
-    return true;
+    if (!outcome.notes.isEmpty())
+        ui::MsgBox(outcome.notes.join(QLatin1Char('\n')), ui::vbExclamation);
+    ui::MsgBox(outcome.told, outcome.style);
+    return !outcome.refused;
 }

@@ -20,8 +20,12 @@
 // are. A card that cannot be worked out (clock-out before clock-in, hours out of range) is
 // skipped and named in a message at the end of the run; the rest of the run goes on.
 // Every employee-day is written in its own transaction; nothing encloses the run, so a
-// second run over the same period finishes what a stopped one left. A run of a period
-// going on in another program is told and nothing is written.
+// second run over the same period finishes what a stopped one left. A step that cannot be
+// written (another program's lock waited out, a full disk) stops the run there and names the
+// day; until a run of the period reaches its end, the period stays marked unfinished
+// (RunLock::MarkUnfinished) and the payroll run refuses it. A run of a period going on in
+// another program is told and nothing is written. The run lets go of its period before any
+// box it shows.
 
 #include "variant/variant.h"
 

@@ -7,11 +7,12 @@
 #include "Globals.h"
 #include "cardrule.h"
 #include "ado/connection.h"
+#include "ado/fileerrors.h"
 #include "ado/recordset.h"
 #include "ado/transaction.h"
 #include "kit/progbar/cprogbar32.h"
 #include "payroll/bpph21.h"
-#include "payroll/runlock.h"
+#include "runlock.h"
 #include "shell/frmmain.h"
 #include "kit/base/library.h"
 #include "shell/global.h"
@@ -140,6 +141,10 @@ QString ErrorText(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const RunStop& stop) {
         return stop.why;
+    } catch (const ado::Error& e) {
+        // Another program's lock waited out, a full disk: the programs' own words.
+        const QString words = ado::InProgramWords(e.entry(), ado::Doing::Other);
+        return words.isEmpty() ? e.description() : words;
     } catch (const variant::VbError& e) {
         return QStringLiteral("[%1] %2").arg(e.number()).arg(e.description());
     } catch (const std::exception& e) {
@@ -179,29 +184,29 @@ int32_t CountOf(const QString& statement, const ado::Parameters& params)
     return rekamor::GetSQLValue(statement, params).toLong();   // no row: Empty, 0
 }
 
-// A run under way keeps this mark in the system variables (VarValue the period code) from
-// the transaction of its first pay check to the transaction of its last one. A period
-// that has pay checks and the mark, while no living run holds its RunLock, is one whose
-// run stopped before it finished (killed, cut off, or its clean-up failed).
-const QString UnfinishedMark = QStringLiteral("GenerateSlipGaji");
-
+// A run under way keeps its mark (RunLock::MarkUnfinished) from the transaction of its
+// first pay check to the transaction of its last one. A period that has pay checks and the
+// mark, while no living run holds its RunLock, is one whose run stopped before it finished
+// (killed, cut off, or its clean-up failed).
 bool UnfinishedRunOf(const QString& code)
 {
-    return CountOf(QStringLiteral("select count(*) from system_variable where VarName=? and VarValue=?"),
-                   {Variant(UnfinishedMark), Variant(code)}) != 0;
+    return RunLock::Unfinished(*rekamor::SharedConnection(), RunLock::Job::Payroll, code);
 }
 
 // Puts the mark of the period's unfinished run in, or takes it out; inside the caller's
 // transaction.
 void MarkUnfinished(const QString& code, bool unfinished)
 {
-    ado::Connection& connection = *rekamor::SharedConnection();
-    connection.Execute(QStringLiteral("DELETE FROM system_variable WHERE VarName=? AND VarValue=?"),
-                       {Variant(UnfinishedMark), Variant(code)});
-    if (unfinished)
-        connection.Execute(QStringLiteral("INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES (?,?,?)"),
-                           {Variant(QStringLiteral("Generate slip gaji periode %1 belum selesai").arg(code)),
-                            Variant(UnfinishedMark), Variant(code)});
+    RunLock::MarkUnfinished(*rekamor::SharedConnection(), RunLock::Job::Payroll, code, unfinished);
+}
+
+// The refusal of a period whose card generator has not reached its end.
+QString CardsNotComplete(const QString& code)
+{
+    return QStringLiteral("Kartu absen periode %1 belum lengkap: Generate Data Absen periode ini belum selesai "
+                          "(dihentikan atau gagal di tengah jalan). \nJalankan Generate Data Absen periode %1 lagi "
+                          "sampai selesai, lalu generate slip gaji periode ini.")
+        .arg(code);
 }
 
 // The other periods whose pay checks pay days of this period, in code order.
@@ -316,6 +321,87 @@ QString Finished(const QStringList& moved)
     return text;
 }
 
+// The run of period `code` while it holds the period's lock: the pay checks, saved one by
+// one (`written`), and the text of the box that tells how it ended, with its style; what it
+// removed of an earlier run that did not finish in `removedBefore`. The employee being
+// worked on is kept in `nip` and `nama`; errors reach the caller, the lock let go.
+QString Run(const QString& code, bool hasPayChecks, std::vector<int32_t>& written, QString& nip, QString& nama,
+            QStringList& moved, ui::MsgBoxStyle& style, QString& removedBefore)
+{
+    ado::Connection& db = *rekamor::SharedConnection();
+    // One run of a period at a time in all programs, the card generator's included; a run
+    // that holds the period is alive.
+    const RunLock hold(db.DataSource(), code, RunLock::Job::Payroll);
+    if (!hold.Error().isEmpty())
+        throw RunStop{QStringLiteral("Periode tidak bisa dikunci untuk generate: ") + hold.Error()};
+    if (!hold.Held())
+        return hold.Refusal();
+    // A card saved in another program before the period was taken is in; one after it is
+    // refused (the card store asks RunLock::Running).
+    hold.TakeOver(db);
+    const bool unfinished = UnfinishedRunOf(code);
+    if (hasPayChecks && !unfinished)
+        return AlreadyGenerated();
+    if (const QString why = PeriodId::RunRefusal(code); !why.isEmpty())
+        return why;
+    PeriodId period;
+    if (!Quietly([&] { return period.LoadByKode(code, true); }))
+        return QStringLiteral("Periode tersebut belum terdaftar, \nTolong cek setting periode ");
+    if (RunLock::Unfinished(db, RunLock::Job::Generator, code))
+        return CardsNotComplete(code);
+    if (const QStringList others = PaidOverlapping(code, period); !others.isEmpty())
+        return Overlapping(code, others);
+    if (unfinished) {
+        long long removed = 0;
+        try {
+            removed = RemoveUnfinishedRun(code);
+        } catch (...) {
+            throw RunStop{QStringLiteral("Slip gaji dari generate sebelumnya yang tidak selesai tidak bisa dihapus: ")
+                          + ErrorText(std::current_exception())};
+        }
+        removedBefore = QStringLiteral("Generate slip gaji periode %1 sebelumnya tidak selesai: %2 slip gaji yang sudah "
+                                       "dibuat dihapus, \nperiode ini di generate ulang.")
+                            .arg(code)
+                            .arg(removed);
+    }
+
+    CProgBar32 bar;
+    ShowStatusProgress(bar);
+    if (gMainForm)
+        gMainForm->SetStatus(QStringLiteral("Loading Data..."));
+    bar.SetProgBarPos(0);
+    int32_t n = 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    const auto employees = Quietly([] { return Employee().LoadList(QString(), false); });
+    if (!employees)
+        throw RunStop{rekamor::LastErrDescription()};
+    RefuseMissingBaseWage(&nip, &nama);
+    RunBasis run(period, code);
+    const int32_t count = employees->Count();
+    for (const std::shared_ptr<Employee>& emp : employees->NewEnum()) {
+        nip = emp->NIP();
+        nama = emp->Nama();
+        ++n;
+        bar.SetProgBarPos(Percent(n, count));
+        Paycheck pay;
+        Quietly([&] { BuildPaycheck(pay, *emp, run, n, moved); });
+        const QString refused = Quietly([&] { return SaveInRun(pay, code, period, written.empty(), n == count); });
+        if (!refused.isEmpty()) {
+            NormalPointer();
+            bar.SetProgBarPos(0);
+            return refused;
+        }
+        written.push_back(pay.SalaryNo());
+        bar.PaceEvents();
+    }
+
+    NormalPointer();
+    bar.SetProgBarPos(0);
+    style = ui::vbInformation;
+    return Finished(moved);
+}
+
 } // namespace
 
 void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
@@ -339,6 +425,9 @@ void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
     std::vector<int32_t> written;   // the pay checks this run has saved
     QString nip, nama;              // the employee being worked on
     QStringList moved;              // cards counted for another employee than their TCID names
+    // The run's one box, shown once it has let go of its period: a box left open holds nothing.
+    QString told, removedBefore;
+    ui::MsgBoxStyle style = ui::vbExclamation;
     try {
         // The period's number is its lock's.
         if (const QString why = PeriodId::CodeRefusal(code); !why.isEmpty()) {
@@ -349,86 +438,16 @@ void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
             [&] { return Paycheck().LoadList(QStringLiteral(" where PayPeriod=") + ado::QuoteText(code), false); });
         if (!existing)
             throw RunStop{rekamor::LastErrDescription()};
-        // One run of a period at a time in all programs, the card generator's included; a run
-        // that holds the period is alive.
-        const RunLock hold(rekamor::SharedConnection()->DataSource(), code, RunLock::Job::Payroll);
-        if (!hold.Error().isEmpty())
-            throw RunStop{QStringLiteral("Periode tidak bisa dikunci untuk generate: ") + hold.Error()};
-        if (!hold.Held()) {
-            ui::MsgBox(hold.Refusal(), ui::vbExclamation);
-            return;
-        }
-        const bool unfinished = UnfinishedRunOf(code);
-        if (existing->Count() != 0 && !unfinished) {
-            ui::MsgBox(AlreadyGenerated(), ui::vbExclamation);
-            return;
-        }
-        if (const QString why = PeriodId::RunRefusal(code); !why.isEmpty()) {
-            ui::MsgBox(why, ui::vbExclamation);
-            return;
-        }
-        PeriodId period;
-        if (!Quietly([&] { return period.LoadByKode(code, true); })) {
-            ui::MsgBox(QStringLiteral("Periode tersebut belum terdaftar, \nTolong cek setting periode "), ui::vbExclamation);
-            return;
-        }
-        if (const QStringList others = PaidOverlapping(code, period); !others.isEmpty()) {
-            ui::MsgBox(Overlapping(code, others), ui::vbExclamation);
-            return;
-        }
-        if (unfinished) {
-            long long removed = 0;
-            try {
-                removed = RemoveUnfinishedRun(code);
-            } catch (...) {
-                throw RunStop{QStringLiteral("Slip gaji dari generate sebelumnya yang tidak selesai tidak bisa dihapus: ")
-                              + ErrorText(std::current_exception())};
-            }
-            ui::MsgBox(QStringLiteral("Generate slip gaji periode %1 sebelumnya tidak selesai: %2 slip gaji yang sudah "
-                                      "dibuat dihapus, \nperiode ini di generate ulang.")
-                           .arg(code)
-                           .arg(removed),
-                       ui::vbInformation);
-        }
-
-        CProgBar32 bar;
-        ShowStatusProgress(bar);
-        if (gMainForm)
-            gMainForm->SetStatus(QStringLiteral("Loading Data..."));
-        bar.SetProgBarPos(0);
-        int32_t n = 0;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-
-        const auto employees = Quietly([] { return Employee().LoadList(QString(), false); });
-        if (!employees)
-            throw RunStop{rekamor::LastErrDescription()};
-        RefuseMissingBaseWage(&nip, &nama);
-        RunBasis run(period, code);
-        const int32_t count = employees->Count();
-        for (const std::shared_ptr<Employee>& emp : employees->NewEnum()) {
-            nip = emp->NIP();
-            nama = emp->Nama();
-            ++n;
-            bar.SetProgBarPos(Percent(n, count));
-            Paycheck pay;
-            Quietly([&] { BuildPaycheck(pay, *emp, run, n, moved); });
-            const QString refused = Quietly([&] { return SaveInRun(pay, code, period, written.empty(), n == count); });
-            if (!refused.isEmpty()) {
-                NormalPointer();
-                bar.SetProgBarPos(0);
-                ui::MsgBox(refused, ui::vbExclamation);
-                return;
-            }
-            written.push_back(pay.SalaryNo());
-            bar.PaceEvents();
-        }
-
-        NormalPointer();
-        bar.SetProgBarPos(0);
-        ui::MsgBox(Finished(moved), ui::vbInformation);
+        told = Run(code, existing->Count() != 0, written, nip, nama, moved, style, removedBefore);
     } catch (const RunStop& stop) {
         Abandon(code, nip, nama, stop.why, written);
+        return;
     } catch (...) {
         Abandon(code, nip, nama, ErrorText(std::current_exception()), written);
+        return;
     }
+    if (!removedBefore.isEmpty())
+        ui::MsgBox(removedBefore, ui::vbInformation);
+    if (!told.isEmpty())
+        ui::MsgBox(told, style);
 }

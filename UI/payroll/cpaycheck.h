@@ -8,11 +8,13 @@
 // a period whose run another program has under way are refused before anything is
 // written. The first pay check is saved together with a last look at the period, so a
 // run of the same period in another program that got there first leaves this one
-// refused; a second start while a run goes on in this program is refused too.
+// refused; a second start while a run goes on in this program is refused too, and so is a
+// period whose card generator has not reached its end (RunLock::Unfinished).
 // A run finishes whole or not at all: a pay check that cannot be saved, or any error,
 // removes every pay check the run wrote and names the employee it stopped at.
 // Progress shows in the main window's status bar, and the message loop runs between
-// employees; every outcome ends in a message box.
+// employees; every outcome ends in a message box, shown once the run has let go of its
+// period.
 
 #include <QString>
 

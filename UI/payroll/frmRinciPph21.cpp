@@ -4,6 +4,7 @@
 #include "PeriodId.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
+#include "ado/transaction.h"
 #include "kit/pick/picklist.h"
 #include "payroll/bpph21.h"
 #include "kit/base/connection.h"
@@ -502,6 +503,9 @@ void frmRinciPph21::Display(const QString& sNip, int16_t nTahun, int16_t nBulan)
 
 void frmRinciPph21::DisplayFigures(const QString& sNip, int16_t nTahun, int16_t nBulan)
 {
+    // The identity, the month and the year's sums from one state of the file, whatever
+    // another program deletes or writes meanwhile.
+    const ado::ReadSnapshot snapshot(Shared());
     // The identity, and with it the PTKP, is that of the employee whose figures show.
     {
         ado::Recordset who;

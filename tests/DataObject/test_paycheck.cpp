@@ -36,6 +36,15 @@ std::shared_ptr<Paycheck> NewPaycheck(const QString& no, const QString& nip, con
 
 class PaycheckTest : public RekamorTest {
 protected:
+    // The periods the pay checks pay, as Daftar Periode holds them.
+    void SetUp() override
+    {
+        RekamorTest::SetUp();
+        Exec("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES "
+             "(1, '2024-01-01 00:00:00', '2024-01-31 00:00:00', '202401'), "
+             "(2, '2024-02-01 00:00:00', '2024-02-29 00:00:00', '202402'), "
+             "(3, '2024-03-01 00:00:00', '2024-03-31 00:00:00', '202403')");
+    }
     void InsertRow(const QString& no, const QString& nip, const QString& period = "202401")
     {
         Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod) VALUES (?, ?, ?)",
@@ -129,6 +138,21 @@ TEST(PaycheckRecord, DataSourceWritesConvertByTheColumnsType)
     EXPECT_TRUE(p.GetDataByName("Nama").isEmpty());
 }
 
+TEST_F(PaycheckTest, APayCheckOfAPeriodDaftarPeriodeDoesNotHoldIsRefusedAndWritesNothing)
+{
+    auto p = NewPaycheck("209912-0001", "A001", "209912");
+    EXPECT_FALSE(p->Save());
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Last().prompt, QStringLiteral("Periode \"209912\" slip gaji 209912-0001 belum terdaftar di Daftar "
+                                                    "Periode, \nTolong cek setting periode. Tidak bisa disimpan."));
+    EXPECT_EQ(Count("Paycheck"), 0);
+    // Its period registered, it is stored.
+    Exec("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES (9, '2099-12-01 00:00:00', '2099-12-31 00:00:00', "
+         "'209912')");
+    EXPECT_TRUE(p->Save());
+    EXPECT_EQ(Count("Paycheck"), 1);
+}
+
 TEST_F(PaycheckTest, SaveInsertsUnderTheDatabasesNumberAndUpdatesThatRowAfterwards)
 {
     auto p = NewPaycheck("202401-0001", "A001");
@@ -208,6 +232,7 @@ TEST_F(PaycheckTest, LoadOfAnUnknownNumberLeavesAClearedPaycheckWithItsEarlierOl
     EXPECT_EQ(m_boxes.Count(), 0);
     p.SetPaycheckNo(QStringLiteral("P2"));
     p.SetEmployeeID(QStringLiteral("A002"));
+    p.SetPayPeriod(QStringLiteral("202401"));
     ASSERT_TRUE(p.Save());
     EXPECT_EQ(Count("Paycheck"), 2);
     EXPECT_EQ(Value(QStringLiteral("select PaycheckNo from Paycheck where SalaryNo = %1").arg(no)).toString(), "P1");
@@ -318,6 +343,7 @@ TEST_F(PaycheckTest, DeletingAFreshlyLoadedChildThroughTheGridKeepsItsRowUntilTh
     // A row the grid appends is inserted by the list's save.
     list.SetData(1, list.Count() + 1, Variant("P9"));
     list.SetData(2, list.Count(), Variant("A001"));
+    list.SetData(10, list.Count(), Variant("202403"));
     ASSERT_TRUE(list.Save());
     EXPECT_EQ(Count("Paycheck"), 2);
     EXPECT_EQ(m_boxes.Count(), 0);

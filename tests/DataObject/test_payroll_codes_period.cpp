@@ -348,6 +348,14 @@ TEST_F(PeriodTest, SaveRefusesAPeriodThatCannotBePaidAndWritesNothing)
          "DateEnd periode 202602 (2/1/2026) sebelum DateStart (2/28/2026)." + NotStored},
         {"202602", Day(2026, 1, 31), Day(2026, 2, 28),
          "Tanggal periode 202602 (1/31/2026 s/d 2/28/2026) bertumpuk dengan periode 202601." + NotStored},
+        // The code names the month of the first or the last day.
+        {"000001", Day(2028, 6, 1), Day(2028, 6, 30),
+         "Kode periode 000001 bukan tahun dan bulan tanggal awal (6/1/2028) atau akhir (6/30/2028) periode: isi 202806."
+             + NotStored},
+        {"202605", Day(2026, 3, 16), Day(2026, 4, 15),
+         "Kode periode 202605 bukan tahun dan bulan tanggal awal (3/16/2026) atau akhir (4/15/2026) periode: isi 202603 "
+         "atau 202604." + NotStored},
+        {"202604", Day(2026, 3, 16), Day(2026, 4, 15), QString()},
         // One day, its end stored at noon as files made before held it.
         {"202602", Day(2026, 2, 1), variant::Date{Day(2026, 2, 1).value + 0.5}, QString()},
     };
@@ -374,7 +382,7 @@ TEST_F(PeriodTest, SaveRefusesAPeriodThatCannotBePaidAndWritesNothing)
         EXPECT_TRUE(p.IsNew());
         EXPECT_EQ(p.PeriodID(), 0);
     }
-    EXPECT_EQ(Count("PeriodID"), 2);
+    EXPECT_EQ(Count("PeriodID"), 3);
 
     // A stored period keeps its own code and days; deleting one is never refused.
     m_boxes.ClearCalls();
@@ -388,8 +396,28 @@ TEST_F(PeriodTest, SaveRefusesAPeriodThatCannotBePaidAndWritesNothing)
               "Tanggal periode 202601 (1/1/2026 s/d 2/1/2026) bertumpuk dengan periode 202602." + NotStored);
     january.Delete();
     EXPECT_TRUE(january.Save());
-    EXPECT_EQ(Count("PeriodID"), 1);
+    EXPECT_EQ(Count("PeriodID"), 2);
     EXPECT_EQ(m_boxes.Count(), 1);
+}
+
+TEST_F(PeriodTest, ADateChangeAfterThePeriodsPayChecksIsSavedAndToldInOneBox)
+{
+    AddRow(1, "202601", "'2026-01-01 00:00:00'", "'2026-01-31 00:00:00'");
+    Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod) VALUES ('202601-0001', 'A001', '202601')");
+    PeriodId january;
+    ASSERT_TRUE(january.Load(1));
+    // Its status alone: nothing to tell.
+    january.SetStatus("2");
+    EXPECT_TRUE(january.Save());
+    EXPECT_EQ(m_boxes.Count(), 0);
+    january.SetDateEnd(Day(2026, 1, 25));
+    EXPECT_TRUE(january.Save());
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Last().prompt,
+              "Tanggal periode 202601 disimpan, tetapi slip gaji periode 202601 sudah dibuat dengan tanggal yang lama dan "
+              "tidak memuat perubahan ini.\nSupaya sesuai: hapus slip gaji periode 202601 di Daftar Slip Gaji, lalu "
+              "Generate Data Absen dan Generate Slip Gaji periode 202601 lagi.");
+    EXPECT_EQ(Value("select left(DateEnd,10) from PeriodID").toString(), "2026-01-25");
 }
 
 TEST_F(PeriodTest, PeriodsSavedTogetherAreCheckedAgainstEachOtherAndStoredAllOrNone)

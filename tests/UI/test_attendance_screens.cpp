@@ -14,7 +14,7 @@
 #include "kit/screens/masterscreen.h"
 #include "kit/toolbar/findsubtools.h"
 #include "payroll/cpaycheck.h"
-#include "payroll/runlock.h"
+#include "runlock.h"
 
 #include <QComboBox>
 #include <QPushButton>

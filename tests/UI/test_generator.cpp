@@ -8,7 +8,7 @@
 
 #include "ado/recordset.h"
 #include "attendance/cabsen.h"
-#include "payroll/runlock.h"
+#include "runlock.h"
 #include "Globals.h"
 #include "Paycheck.h"
 #include "TimeCardDetail.h"

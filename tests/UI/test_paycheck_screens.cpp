@@ -331,11 +331,16 @@ TEST_F(PaycheckScreens, TabbingThroughTheEmployeeBoxKeepsThePayChecksFigures)
 TEST_F(PaycheckScreens, NewPayCheckWithTheMonthsDefaultsAndDeletingRows)
 {
     Generate(QStringLiteral("200605"));
+    // The month the new pay check defaults to is a period of Daftar Periode.
+    const QDate today = QDate::currentDate();
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES (99, ?, ?, ?)"),
+            {Variant(QDate(today.year(), today.month(), 1).toString(QStringLiteral("yyyy-MM-dd 00:00:00"))),
+             Variant(QDate(today.year(), today.month(), today.daysInMonth()).toString(QStringLiteral("yyyy-MM-dd 00:00:00"))),
+             Variant(today.toString(QStringLiteral("yyyyMM")))});
     frmPaycheckList* list = OpenList();
     Click(QStringLiteral("New"));
     auto* d = Active<frmPaycheck>();
     ASSERT_NE(d, nullptr);
-    const QDate today = QDate::currentDate();
     EXPECT_EQ(Text(d, "PaycheckNo").left(6), today.toString(QStringLiteral("yyMMdd")));
     EXPECT_EQ(Text(d, "PaycheckNo").size(), 10);
     EXPECT_EQ(Text(d, "PayPeriod"), today.toString(QStringLiteral("yyyyMM")));
@@ -587,14 +592,19 @@ TEST_F(Worksheet, MonthAndCumulativeColumns)
 }
 
 // Another program deletes the month's pay check (a payroll run again) after the worksheet
-// found it and before it read the year's sums: the clerk is told the pay check is gone, with
-// no program-error box, and no figures of the gone pay check stay on show. The deletion is
+// found it and before it read the year's sums: the worksheet shows its figures from one
+// state of the file, the month and the year to date as they were read, with no box. The deletion is
 // made by a second connection to the file at the moment the sums' statement starts.
-TEST_F(Worksheet, APayCheckDeletedWhileTheWorksheetReadsItIsToldAsGone)
+TEST_F(Worksheet, APayCheckDeletedWhileTheWorksheetReadsItShowsOneStateOfTheFile)
 {
     Pay("200605", 350, 10, 0, 7);
     frmRinciPph21* w = Open();
     ASSERT_NE(w, nullptr);
+    // The figures as the file holds them before the deletion.
+    Show(w, QStringLiteral("E01"), 2006, 5);
+    const QStringList month = Column(w, 0), toDate = Column(w, 2);
+    ASSERT_NE(month, QStringList(26, QStringLiteral("0")));
+    boxes.ClearCalls();
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(db.path()).constData(), &other), SQLITE_OK);
     struct Deletion {
@@ -618,12 +628,12 @@ TEST_F(Worksheet, APayCheckDeletedWhileTheWorksheetReadsItIsToldAsGone)
     sqlite3_trace_v2(gConnect->ConnnectionObject()->handle(), 0, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_FALSE(deletion.armed);
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Slip gaji E01 bulan Mei 2006 sudah dihapus program lain; buka lagi."));
-    EXPECT_EQ(Column(w, 0), QStringList(26, QStringLiteral("0")));
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(Column(w, 0), month);
+    EXPECT_EQ(Column(w, 2), toDate);
     // Opened again, the worksheet shows what is there: no pay check for May.
     Show(w, QStringLiteral("E01"), 2006, 5);
-    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Count(), 0);
     EXPECT_EQ(Column(w, 2), QStringList(26, QStringLiteral("0")));
 }
 

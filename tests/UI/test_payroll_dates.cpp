@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <sqlite3.h>
 
 using namespace screentest;
 using variant::Variant;
@@ -60,6 +61,15 @@ protected:
                                "VALUES (%1, %3, %3, %4, '1', '%2')")
                     .arg(id)
                     .arg(ket, start, end));
+    }
+    // Rows another tool writes straight into the file, past the programs' checks.
+    void StoreByAnotherTool(const QString& sql)
+    {
+        sqlite3* file = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(db.path()).constData(), &file), SQLITE_OK);
+        const int rc = sqlite3_exec(file, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(file);
+        ASSERT_EQ(rc, SQLITE_OK) << sql.toStdString();
     }
     static void Generate(const QString& period)
     {
@@ -405,6 +415,27 @@ TEST_F(PayrollDates, ThePeriodGridSavesAllItsChangesOrNoneWithTheRecordsRefusal)
     }
 }
 
+// A period whose date another tool stored as no date is listed with what it holds, and the
+// clerk mends it by typing the date.
+TEST_F(PayrollDates, APeriodWhoseStoredDateIsNoDateIsListedWithItAndMendedByKeys)
+{
+    AddPeriod(1, QStringLiteral("202701"), QStringLiteral("'2027-01-01 00:00:00'"), QStringLiteral("'2027-01-31 00:00:00'"));
+    StoreByAnotherTool(QStringLiteral("INSERT INTO PeriodID (PeriodID, Tanggal, DateStart, DateEnd, Status, Ket) VALUES "
+                                      "(2, '2027-02-01 00:00:00', '2027-02-01 00:00:00', '2027-02-29 00:00:00', '1', '202702')"));
+    ListScreen* list = OpenList(QStringLiteral("PeriodID"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    const int february = RowWith(list, QStringLiteral("202702"));
+    ASSERT_GT(february, 0);
+    EXPECT_GT(RowWith(list, QStringLiteral("202701")), 0);
+    EXPECT_EQ(list->grid()->TextMatrix(february, 4), QStringLiteral("2027-02-29 00:00:00"));
+
+    TypeInCell(list, february, 4, QStringLiteral("2/28/2027"));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(Where("PeriodID", "Ket = '202702' AND DateEnd = '2027-02-28 00:00:00'"), 1);
+}
+
 // Periods a file holds that no save would take now: the run and the generator refuse each,
 // naming what to mend, and write nothing.
 TEST_F(PayrollDates, TheRunAndTheGeneratorRefuseAPeriodTheFileHoldsUnsoundly)
@@ -417,6 +448,10 @@ TEST_F(PayrollDates, TheRunAndTheGeneratorRefuseAPeriodTheFileHoldsUnsoundly)
     AddPeriod(4, QStringLiteral("202602"), QStringLiteral("'2027-02-01 00:00:00'"), QStringLiteral("'2027-02-28 00:00:00'"));
     // A code that is no year and month, stored before the period's rules held it.
     AddPeriod(5, QStringLiteral("2027-1"), QStringLiteral("'2027-01-01 00:00:00'"), QStringLiteral("'2027-01-31 00:00:00'"));
+    // Dates that are no dates, stored by another tool.
+    StoreByAnotherTool(QStringLiteral("INSERT INTO PeriodID (PeriodID, Tanggal, DateStart, DateEnd, Status, Ket) VALUES "
+                                      "(6, NULL, '2027-02-29 00:00:00', '2027-03-28 00:00:00', '1', '202702'), "
+                                      "(7, NULL, '2027-04-01 00:00:00', 'abc', '1', '202704')"));
     struct Case {
         const char* code;
         QString says;
@@ -427,6 +462,8 @@ TEST_F(PayrollDates, TheRunAndTheGeneratorRefuseAPeriodTheFileHoldsUnsoundly)
         {"202602", "Kode periode 202602 dipakai 2 periode (PeriodID 3, 2/1/2026 s/d 2/28/2026; PeriodID 4, 2/1/2027 "
                    "s/d 2/28/2027). Tidak jelas periode mana yang dimaksud." + Mend},
         {"2027-1", "Kode periode \"2027-1\" bukan tahun dan bulan (yyyymm, bulan 01-12), \nTolong cek setting periode "},
+        {"202702", "DateStart periode 202702 berisi \"2027-02-29 00:00:00\", bukan tanggal (PeriodID 6)." + Mend},
+        {"202704", "DateEnd periode 202704 berisi \"abc\", bukan tanggal (PeriodID 7)." + Mend},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

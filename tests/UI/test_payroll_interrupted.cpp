@@ -240,7 +240,8 @@ TEST_F(PayrollInterrupted, ARunStoppedByAWriteLockOfAnotherConnectionIsMendedByT
     ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(said[0].startsWith(QLatin1String("Generate slip gaji periode 200605 dibatalkan pada NIP E04 (Nama E04):\n")))
         << said[0].toStdString();
-    EXPECT_TRUE(said[0].contains(QLatin1String("locked"))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(QLatin1String("Data sedang dipakai program lain. Coba lagi sebentar lagi.")))
+        << said[0].toStdString();
     EXPECT_TRUE(said[0].contains(QLatin1String("Slip gaji yang sudah dibuat (3) tidak bisa dihapus"))) << said[0].toStdString();
     EXPECT_EQ(boxes.Last().buttons, int(ui::vbCritical));
     EXPECT_EQ(WhatIsLeft(), Left::Unfinished);
@@ -249,9 +250,8 @@ TEST_F(PayrollInterrupted, ARunStoppedByAWriteLockOfAnotherConnectionIsMendedByT
     // While the lock stays, the next run cannot mend the period either and says so.
     const QStringList stillLocked = RunAgain();
     ASSERT_EQ(stillLocked.size(), 1) << stillLocked.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(stillLocked[0].contains(QLatin1String("generate sebelumnya yang tidak selesai tidak bisa dihapus")))
+    EXPECT_TRUE(stillLocked[0].contains(QLatin1String("Data sedang dipakai program lain. Coba lagi sebentar lagi.")))
         << stillLocked[0].toStdString();
-    EXPECT_TRUE(stillLocked[0].contains(QLatin1String("locked"))) << stillLocked[0].toStdString();
     EXPECT_EQ(PayChecks(), 3);
 
     terminal.RollbackTrans();

@@ -45,7 +45,7 @@ const std::vector<PairCase>& Pairs()
          {{"Ket", "202402"}, {"DateStart", "2/1/2024"}, {"DateEnd", "2/29/2024"}, {"Status", "2"}},
          "PeriodID = 6 AND Ket = '202402' AND Status = '2' AND DateStart = '2024-02-01 00:00:00' AND "
          "DateEnd = '2024-02-29 00:00:00'",
-         "PeriodID", {{"Ket", "202403"}}, "PeriodID = 6 AND Ket = '202403'"},
+         "PeriodID", {{"Status", "3"}}, "PeriodID = 6 AND Status = '3'"},
         {"PeriodSC", true,
          "INSERT INTO PeriodSC (PeriodID, PeriodYear, PeriodMonth, PeriodStart, PeriodEnd, SCAmount) VALUES "
          "(1, '2024', '01', '1', '31', '100000')",

@@ -1,20 +1,30 @@
 // The card generator and the payroll run of one period, in two programs on one file: while
 // one of them goes on, the other is refused, told which run goes on, and writes nothing;
-// the run that goes on finishes whole, as it would alone.
+// the run that goes on finishes whole, as it would alone. A run lets go of its period
+// before its closing box; a generator that did not end holds the payroll off; the period's
+// cards and dates do not change under a run, and a card changed after its pay check was
+// made is told.
 
 #include "test_payroll_program.h"
 #include "test_screens_support.h"
 
+#include "PeriodId.h"
+#include "TimeCardHeader.h"
+#include "ado/connection.h"
 #include "ado/recordset.h"
 #include "attendance/cabsen.h"
 #include "payroll/cpaycheck.h"
+#include "runlock.h"
+#include "testdb.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace screentest;
 using variant::Variant;
@@ -73,12 +83,13 @@ protected:
                  date + QStringLiteral(" 17:00:00")});
     }
 
-    // The other program, its run held after its first `commits` commits; standing there.
-    std::unique_ptr<QProcess> HeldHalfWay(const char* test)
+    // The other program, its run held after its first `commits` commits (or its closing box
+    // left open, `line` BOXOPEN); standing there.
+    std::unique_ptr<QProcess> HeldHalfWay(const char* test, const char* line = "RUNNING")
     {
         QFile::remove(GoFile());
         auto p = StartPayrollProgram(db.path(), GoFile(), QStringLiteral("PeriodRuns.") + QLatin1String(test));
-        EXPECT_TRUE(WaitForLine(*p, "RUNNING"));
+        EXPECT_TRUE(WaitForLine(*p, line));
         return p;
     }
     // Lets the other program's run go on to its end; the boxes it showed.
@@ -117,18 +128,74 @@ protected:
         PrintBoxes(boxes);
     }
 
+    // In the other program: runs `run` on the shared file; the first box it shows at its end
+    // (its notes, or its closing "Selesai ...") stands open until the go file exists, as a
+    // box the clerk has not clicked yet.
+    void RunWithClosingBoxOpen(const std::function<void()>& run)
+    {
+        const QString go = ConnectAsTheOtherProgram();
+        ASSERT_FALSE(go.isEmpty());
+        const ui::MsgBoxResponder recording = ui::SetMsgBoxResponder({});
+        bool first = true;
+        ui::SetMsgBoxResponder([&](const ui::MsgBoxCall& call) {
+            if (std::exchange(first, false)) {
+                std::printf("BOXOPEN\n");
+                std::fflush(stdout);
+                WaitForGo(go, 60000);
+            }
+            return recording(call);
+        });
+        run();
+        ui::SetMsgBoxResponder(recording);
+        PrintBoxes(boxes);
+    }
+
+    // The first five days of the month have their cards.
+    void FiveDaysOfCards()
+    {
+        for (int i = 1; i <= Staff; ++i)
+            for (int day = 1; day <= 5; ++day)
+                Card(QStringLiteral("E%1").arg(i), day);
+    }
+    // A clerk marks card `tcid` absent in the desktop program; whether it was saved.
+    static bool MarkAbsent(const QString& tcid)
+    {
+        TimeCardHeader card;
+        EXPECT_TRUE(card.LoadTCID(tcid, true));
+        card.SetStatus(QStringLiteral("A"));
+        return card.Save(true);
+    }
+    QString StatusOf(const QString& tcid)
+    {
+        return Value(QStringLiteral("select Status from TimeCardHeader where TCID='%1'").arg(tcid)).toString();
+    }
+
+    // The run in this program ended with its closing box alone; the boxes are cleared.
+    void ExpectClosingBox()
+    {
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("Selesai di generate"))) << boxes.Last().prompt.toStdString();
+        boxes.ClearCalls();
+    }
+    // The other program's run ended with its closing box alone.
+    static void ExpectClosing(const QStringList& said)
+    {
+        ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(said[0].startsWith(QLatin1String("Selesai di generate"))) << said[0].toStdString();
+    }
+
     int Rows(const QString& sql) { return Value(sql).toLong(); }
     // Every card of the period the generator makes alone: one a day for each employee,
     // present 08:00-17:00, 9 hours at 100,000; with its sheet and its clock-time row.
     void ExpectEveryCard()
     {
         EXPECT_EQ(Count(QStringLiteral("TimeCardMaster")), Days);
-        EXPECT_EQ(Count(QStringLiteral("TimeCardHeader")), Staff * Days);
-        EXPECT_EQ(Count(QStringLiteral("TimeCardDetail")), Staff * Days);
+        EXPECT_EQ(Count(QStringLiteral("TimeCardHeader where NIP<>'X9'")), Staff * Days);
+        EXPECT_EQ(Count(QStringLiteral("TimeCardDetail where TCID not like '%X9'")), Staff * Days);
         EXPECT_EQ(Rows(QStringLiteral("select count(*) from TimeCardHeader where Status='OUT' and NormalHours=9 "
                                       "and NormalAmount=100000 and OTAmount=0")),
                   Staff * Days);
-        EXPECT_EQ(Rows(QStringLiteral("select count(distinct NIP) from TimeCardHeader")), Staff);
+        EXPECT_EQ(Rows(QStringLiteral("select count(distinct NIP) from TimeCardHeader where NIP<>'X9'")), Staff);
     }
     // One pay check for each employee, paying `days` days at 100,000 and nothing else.
     void ExpectPayChecks(int days)
@@ -163,6 +230,18 @@ TEST_F(PeriodRuns, DISABLED_PayrollHeldHalfWay)
     RunHeld(3, [] { CPayCheck().AutoGenerated(Code); });
 }
 
+// The other program's generator of 200605, its first closing box left open.
+TEST_F(PeriodRuns, DISABLED_GeneratorBoxHeldOpen)
+{
+    RunWithClosingBoxOpen([] { Generate(); });
+}
+
+// The other program's payroll run of 200605, its closing box left open.
+TEST_F(PeriodRuns, DISABLED_PayrollBoxHeldOpen)
+{
+    RunWithClosingBoxOpen([] { CPayCheck().AutoGenerated(Code); });
+}
+
 TEST_F(PeriodRuns, ThePayrollWaitsForTheGeneratorOfItsPeriodInAnotherProgram)
 {
     const auto generator = HeldHalfWay("DISABLED_GeneratorHeldHalfWay");
@@ -180,23 +259,18 @@ TEST_F(PeriodRuns, ThePayrollWaitsForTheGeneratorOfItsPeriodInAnotherProgram)
     EXPECT_EQ(Count(QStringLiteral("system_variable where VarName='GenerateSlipGaji'")), 0);
 
     // The generator finishes the month whole; the payroll run after it pays the ten days.
-    const QStringList said = Finish(*generator);
-    ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(said[0].startsWith(QLatin1String("Selesai di generate"))) << said[0].toStdString();
+    ExpectClosing(Finish(*generator));
     ExpectEveryCard();
     boxes.ClearCalls();
     CPayCheck().AutoGenerated(Code);
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("Selesai di generate"))) << boxes.Last().prompt.toStdString();
+    ExpectClosingBox();
     ExpectPayChecks(Days);
 }
 
 TEST_F(PeriodRuns, TheGeneratorWaitsForThePayrollOfItsPeriodInAnotherProgram)
 {
     // The first five days have their cards; the rest of the month is not made yet.
-    for (int i = 1; i <= Staff; ++i)
-        for (int day = 1; day <= 5; ++day)
-            Card(QStringLiteral("E%1").arg(i), day);
+    FiveDaysOfCards();
     const auto payroll = HeldHalfWay("DISABLED_PayrollHeldHalfWay");
     ASSERT_EQ(Count(QStringLiteral("Paycheck")), 3);
 
@@ -210,16 +284,220 @@ TEST_F(PeriodRuns, TheGeneratorWaitsForThePayrollOfItsPeriodInAnotherProgram)
     EXPECT_EQ(Count(QStringLiteral("TimeCardHeader")), Staff * 5);
 
     // Every pay check of the run pays the five days there were when it started.
-    const QStringList said = Finish(*payroll);
-    ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(said[0].startsWith(QLatin1String("Selesai di generate"))) << said[0].toStdString();
+    ExpectClosing(Finish(*payroll));
     ExpectPayChecks(5);
     // The generator after it makes the rest of the month.
     boxes.ClearCalls();
     Generate();
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("Selesai di generate"))) << boxes.Last().prompt.toStdString();
+    ExpectClosingBox();
     ExpectEveryCard();
+}
+
+TEST_F(PeriodRuns, ThePayrollRunsWhileTheGeneratorsClosingBoxesStandOpenInAnotherProgram)
+{
+    // A card still clocked in, of someone not on the staff: the generator ends with its note.
+    Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20060503X9', 'X9', 'IN')"));
+    Execute(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn) VALUES "
+                           "('T20060503X9', '2006-05-03 00:00:00', '2006-05-03 07:00:00')"));
+    const auto generator = HeldHalfWay("DISABLED_GeneratorBoxHeldOpen", "BOXOPEN");
+    ExpectEveryCard();
+
+    // The generator's work is written and its period free: the payroll pays the ten days.
+    CPayCheck().AutoGenerated(Code);
+    ExpectClosingBox();
+    ExpectPayChecks(Days);
+    const QStringList said = Finish(*generator);
+    ASSERT_EQ(said.size(), 2) << said.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(said[0], QStringLiteral("Kartu masih IN (sudah absen masuk, belum absen keluar): X9, 03/05/2006"));
+    EXPECT_TRUE(said[1].startsWith(QLatin1String("Selesai di generate"))) << said[1].toStdString();
+}
+
+TEST_F(PeriodRuns, TheGeneratorRunsWhileThePayrollsClosingBoxStandsOpenInAnotherProgram)
+{
+    FiveDaysOfCards();
+    const auto payroll = HeldHalfWay("DISABLED_PayrollBoxHeldOpen", "BOXOPEN");
+    ExpectPayChecks(5);
+
+    Generate();
+    ExpectClosingBox();
+    ExpectEveryCard();
+    ExpectClosing(Finish(*payroll));
+}
+
+TEST_F(PeriodRuns, ThePayrollRefusesAPeriodWhoseGeneratorWasKilledHalfWayUntilARunOfItEnds)
+{
+    const auto generator = HeldHalfWay("DISABLED_GeneratorHeldHalfWay");
+    generator->kill();
+    ASSERT_TRUE(generator->waitForFinished(60000));
+    const int cardsSoFar = Count(QStringLiteral("TimeCardHeader"));
+    ASSERT_GT(cardsSoFar, 0);
+    ASSERT_LT(cardsSoFar, Staff * Days);
+
+    // The cards of the month are not complete: refused, told what to run, nothing written.
+    CPayCheck().AutoGenerated(Code);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt,
+              QStringLiteral("Kartu absen periode 200605 belum lengkap: Generate Data Absen periode ini belum selesai "
+                             "(dihentikan atau gagal di tengah jalan). \nJalankan Generate Data Absen periode 200605 lagi "
+                             "sampai selesai, lalu generate slip gaji periode ini."));
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 0);
+    EXPECT_EQ(Count(QStringLiteral("system_variable where VarName='GenerateSlipGaji'")), 0);
+
+    // A whole run of the generator finishes the month; the payroll then pays its ten days.
+    boxes.ClearCalls();
+    Generate();
+    ExpectClosingBox();
+    ExpectEveryCard();
+    CPayCheck().AutoGenerated(Code);
+    ExpectClosingBox();
+    ExpectPayChecks(Days);
+}
+
+TEST_F(PeriodRuns, AGeneratorThatCannotWriteItsSheetStopsWholeAndThePayrollWaitsForAWholeRun)
+{
+    // The terminal takes the write lock right after the second day's cards (commits: the
+    // run's mark, then per day its sheet and one per employee) and keeps it; the generator
+    // waits a fifth of a second for it, not ten, at the third day's sheet.
+    sqlite3* run = gConnect->ConnnectionObject()->handle();
+    sqlite3_busy_timeout(run, 200);
+    ado::Connection terminal;
+    terminal.Open(db.connectionString());
+    int commits = 0;
+    std::function<void()> lockAt = [&] {
+        if (++commits == 1 + 2 * (Staff + 1) && terminal.TransactionLevel() == 0) {
+            terminal.BeginTrans();
+            terminal.Execute(QStringLiteral("UPDATE Employee SET Nama=Nama WHERE NIP='E1'"));
+        }
+    };
+    sqlite3_wal_hook(
+        run, [](void* hook, sqlite3*, const char*, int) { (*static_cast<std::function<void()>*>(hook))(); return SQLITE_OK; },
+        &lockAt);
+    Generate();
+    sqlite3_wal_autocheckpoint(run, 1000);   // the engine's own commit hook again
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt,
+              QStringLiteral("Generate data absen periode 200605 berhenti pada tanggal 03/05/2006:\nData sedang dipakai "
+                             "program lain. Coba lagi sebentar lagi.\n\nKartu sebelum tanggal itu sudah dibuat, periode ini "
+                             "belum selesai. Jalankan Generate Data Absen periode 200605 lagi sampai selesai; slip gaji "
+                             "periode ini belum bisa dibuat sebelum itu."));
+    EXPECT_EQ(boxes.Last().buttons, int(ui::vbCritical));
+    EXPECT_EQ(Count(QStringLiteral("TimeCardMaster")), 2);
+    EXPECT_EQ(Count(QStringLiteral("TimeCardHeader")), 2 * Staff);
+    terminal.RollbackTrans();
+
+    // The month's cards are not complete: the payroll refuses the period and writes nothing.
+    boxes.ClearCalls();
+    CPayCheck().AutoGenerated(Code);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("Kartu absen periode 200605 belum lengkap")))
+        << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 0);
+
+    // Run again whole, the generator finishes the month and the payroll pays it.
+    boxes.ClearCalls();
+    Generate();
+    ExpectClosingBox();
+    ExpectEveryCard();
+    CPayCheck().AutoGenerated(Code);
+    ExpectClosingBox();
+    ExpectPayChecks(Days);
+}
+
+TEST_F(PeriodRuns, APeriodsEndDateCannotChangeWhileItsGeneratorRunsInAnotherProgram)
+{
+    const auto generator = HeldHalfWay("DISABLED_GeneratorHeldHalfWay");
+
+    PeriodId period;
+    ASSERT_TRUE(period.LoadByKode(Code, true));
+    period.SetDateEnd(Variant(QStringLiteral("2006-05-08 00:00:00")).toDate());
+    EXPECT_FALSE(period.Save(true));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, GeneratorRuns + QStringLiteral("\nPeriode 200605 tidak disimpan."));
+    EXPECT_EQ(Value(QStringLiteral("select left(DateEnd,10) from PeriodID")).toString(), QStringLiteral("2006-05-10"));
+
+    // The cards made agree with the period: all ten days.
+    ExpectClosing(Finish(*generator));
+    ExpectEveryCard();
+}
+
+TEST_F(PeriodRuns, ACardCorrectedWhileThePayrollRunsInAnotherProgramIsRefusedAndThePayChecksPayTheCards)
+{
+    FiveDaysOfCards();
+    // The other program's payroll stands after three pay checks, E1's among them.
+    const auto payroll = HeldHalfWay("DISABLED_PayrollHeldHalfWay");
+    ASSERT_EQ(Count(QStringLiteral("Paycheck where EmployeeID='E1'")), 1);
+
+    // The clerk marks E1's 2 May and E8's 3 May absent: refused with the run's words, and
+    // the cards stay as they were.
+    EXPECT_FALSE(MarkAbsent(QStringLiteral("T20060502E1")));
+    EXPECT_FALSE(MarkAbsent(QStringLiteral("T20060503E8")));
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Calls()[0].prompt, PayrollRuns + QStringLiteral("\nKartu T20060502E1 tidak disimpan."));
+    EXPECT_EQ(boxes.Calls()[1].prompt, PayrollRuns + QStringLiteral("\nKartu T20060503E8 tidak disimpan."));
+    EXPECT_EQ(StatusOf(QStringLiteral("T20060502E1")), QStringLiteral("OUT"));
+    EXPECT_EQ(StatusOf(QStringLiteral("T20060503E8")), QStringLiteral("OUT"));
+
+    // Every pay check pays the cards as they stand: five days at 100,000.
+    ExpectClosing(Finish(*payroll));
+    ExpectPayChecks(5);
+}
+
+TEST_F(PeriodRuns, ACardCorrectedAfterThePayrollIsKeptAndTheBoxNamesThePayCheckItIsNotIn)
+{
+    FiveDaysOfCards();
+    CPayCheck().AutoGenerated(Code);
+    ExpectClosingBox();
+    ExpectPayChecks(5);
+    const QString payCheck = Value(QStringLiteral("select PaycheckNo from Paycheck where EmployeeID='E3'")).toString();
+    ASSERT_TRUE(payCheck.startsWith(QLatin1String("200605-"))) << payCheck.toStdString();
+
+    EXPECT_TRUE(MarkAbsent(QStringLiteral("T20060503E3")));
+    EXPECT_EQ(StatusOf(QStringLiteral("T20060503E3")), QStringLiteral("A"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt,
+              QStringLiteral("Perubahan kartu T20060503E3 (NIP E3, 03/05/2006) disimpan, tetapi slip gaji %1 periode 200605 sudah "
+                             "dibuat dan tidak memuat perubahan ini.\nSupaya terbayar: hapus slip gaji periode 200605 di "
+                             "Daftar Slip Gaji, lalu Generate Slip Gaji periode 200605 lagi.")
+                  .arg(payCheck));
+
+    // A card deleted in the desktop program is told the same way.
+    boxes.ClearCalls();
+    const QString e4 = Value(QStringLiteral("select PaycheckNo from Paycheck where EmployeeID='E4'")).toString();
+    TimeCardHeader gone;
+    ASSERT_TRUE(gone.LoadTCID(QStringLiteral("T20060504E4"), true));
+    gone.Delete();
+    EXPECT_TRUE(gone.Save(true));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(
+        QStringLiteral("Perubahan kartu T20060504E4 (NIP E4, 04/05/2006) disimpan, tetapi slip gaji %1 periode 200605").arg(e4)))
+        << boxes.Last().prompt.toStdString();
+
+    // Done as told: E3 is paid the four days he now has (400,000).
+    Execute(QStringLiteral("DELETE FROM Paycheck"));
+    boxes.ClearCalls();
+    CPayCheck().AutoGenerated(Code);
+    ExpectClosingBox();
+    EXPECT_EQ(Rows(QStringLiteral("select DayIN from Paycheck where EmployeeID='E3'")), 4);
+    EXPECT_EQ(Value(QStringLiteral("select Salary from Paycheck where EmployeeID='E3'")).toDouble(), 400000.0);
+}
+
+// The run lock beside the database file keeps its permissions: the owner's alone for a
+// private file, the group's too for a shared one, whatever the program's mask.
+TEST(RunLockFile, IsMadeWithTheDatabaseFilesPermissions)
+{
+    for (const mode_t mode : {mode_t(0600), mode_t(0660)}) {
+        TempDatabase db;
+        ASSERT_EQ(::chmod(QFile::encodeName(db.path()).constData(), mode), 0);
+        const mode_t mask = ::umask(022);
+        {
+            const RunLock hold(db.path(), Code, RunLock::Job::Payroll);
+            EXPECT_TRUE(hold.Held());
+        }
+        ::umask(mask);
+        struct stat lock {};
+        ASSERT_EQ(::stat(QFile::encodeName(db.path() + QStringLiteral("-run.lock")).constData(), &lock), 0);
+        EXPECT_EQ(lock.st_mode & 0777, mode);
+    }
 }
 
 } // namespace

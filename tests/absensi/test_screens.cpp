@@ -6,6 +6,7 @@
 #include "cardeditor.h"
 #include "mainwindow.h"
 #include "reports.h"
+#include "runlock.h"
 #include "shiftplan.h"
 #include "gridcelleditor.h"
 #include "selekta.h"
@@ -295,6 +296,43 @@ TEST_F(ScreenTest, CardEditorSavesDecimalNormalAndWholeOvertimeHoursAndOnlyTicke
     editor.LoadCard();
     EXPECT_EQ(editor.txtOTHrs->text(), QStringLiteral("6:00"));
     EXPECT_EQ(editor.txtNHrs->text(), QString());
+}
+
+// The card editor against the payroll of the card's period: refused while it runs in
+// another program, nothing written; kept and told once the employee's pay check is made.
+TEST_F(ScreenTest, CardEditorIsRefusedWhileThePayrollRunsAndToldAfterThePayCheckIsMade)
+{
+    Exec(QStringLiteral("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES "
+                        "(1, #2024-05-01#, #2024-05-31#, '202405')"));
+    Card("T20240514E01", "E01", "OUT", "5/14/2024", "5/14/2024 8:00", "5/14/2024 17:00");
+    ui::ScopedMsgBoxResponder boxes;
+    const auto markAbsent = [] {
+        CardEditor editor;
+        editor.txtTCID->setText(QStringLiteral("T20240514E01"));
+        editor.txtNIK->setText(QStringLiteral("E01"));
+        editor.LoadCard();
+        editor.txtStatus->setEditText(QStringLiteral("A"));
+        editor.cmdSimpan->click();
+    };
+    const auto status = [this] { return Value(QStringLiteral("select Status from TimeCardHeader")); };
+    {
+        const RunLock payroll(m_db.path(), QStringLiteral("202405"), RunLock::Job::Payroll);
+        ASSERT_TRUE(payroll.Held());
+        markAbsent();
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Generate slip gaji periode 202405 sedang berjalan di program lain. "
+                                                      "Tunggu sampai selesai.\nKartu T20240514E01 tidak disimpan."));
+        EXPECT_EQ(status(), QStringLiteral("OUT"));
+    }
+    Exec(QStringLiteral("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod) VALUES ('202405-0001', 'E01', '202405')"));
+    boxes.ClearCalls();
+    markAbsent();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt,
+              QStringLiteral("Perubahan kartu T20240514E01 (NIP E01, 14/05/2024) disimpan, tetapi slip gaji 202405-0001 periode 202405 "
+                             "sudah dibuat dan tidak memuat perubahan ini.\nSupaya terbayar: hapus slip gaji periode 202405 "
+                             "di Daftar Slip Gaji, lalu Generate Slip Gaji periode 202405 lagi."));
+    EXPECT_EQ(status(), QStringLiteral("A"));
 }
 
 TEST_F(ScreenTest, CardEditorKeepsTheMealAllowanceOfTheCard)

@@ -238,8 +238,17 @@ void DataEditGrid::MSHFlexGrid1_EnterCell()
             QSignalBlocker block(Check1);
             Check1->setChecked(on);
         } else if (editor == DTPicker1) {
-            const Variant d(T.isEmpty() ? QStringLiteral("1/1/1900") : T);
-            const QDateTime when = variant::DateTimeFromDate(d.toDate());
+            // A cell holding no date (a text another tool stored) opens as an empty one, for
+            // the clerk to type the date.
+            variant::Date date = Variant(QStringLiteral("1/1/1900")).toDate();
+            try {
+                if (!T.isEmpty())
+                    date = Variant(T).toDate();
+            } catch (const VbError& e) {
+                if (e.number() != variant::ErrTypeMismatch)
+                    throw;
+            }
+            const QDateTime when = variant::DateTimeFromDate(date);
             QSignalBlocker block(DTPicker1);
             DTPicker1->setDateTime(when);
         } else if (auto* box = qobject_cast<QComboBox*>(editor)) {

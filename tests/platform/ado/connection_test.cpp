@@ -1,5 +1,6 @@
 #include "ado/connection.h"
 #include "ado/recordset.h"
+#include "ado/transaction.h"
 #include "testdb.h"
 
 #include <QFileInfo>
@@ -119,6 +120,26 @@ TEST_F(AdoTest, InnerTransactionRolledBackWhileTheOuterCommits)
     conn.BeginTrans();
     conn.Execute("DELETE * FROM [T]");
     conn.RollbackTrans();
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(AdoTest, ReadsUnderASnapshotSeeOneStateWhileAnotherConnectionWrites)
+{
+    conn.Execute("INSERT INTO T (k) VALUES ('a')");
+    Connection other;
+    other.Open(db.connectionString());
+    {
+        const ReadSnapshot snapshot(conn);
+        EXPECT_EQ(count(), 1);
+        // Another program writes between two reads: neither its writes nor its locks show.
+        other.Execute("INSERT INTO T (k) VALUES ('b')");
+        other.Execute("DELETE FROM T WHERE k='a'");
+        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(keys("select k from T"), QStringList{"a"});
+    }
+    // Afterwards the reads see the file as it is, and the connection writes as ever.
+    EXPECT_EQ(keys("select k from T"), QStringList{"b"});
+    conn.Execute("INSERT INTO T (k) VALUES ('c')");
     EXPECT_EQ(count(), 2);
 }
 

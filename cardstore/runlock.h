@@ -1,7 +1,7 @@
 #pragma once
 // The hold of a long run on its pay period (the card generator or the payroll run), shared
 // by every program on the database file: locks on bytes of the file "<database>-run.lock"
-// beside it. One run of a period at a time, whatever its job: the period's byte (its
+// beside it, made with the database file's own permissions. One run of a period at a time, whatever its job: the period's byte (its
 // number, yyyymm) is held by the one run that goes on. Its job's byte (1,000,000 for the
 // generator, 2,000,000 for the payroll, + the period's number) is taken first, so a refused
 // run learns which job holds the period, and two runs of one job meet on the job's byte.
@@ -17,6 +17,8 @@
 
 #include <QString>
 
+namespace ado { class Connection; }
+
 class RunLock {
 public:
     enum class Job { Generator, Payroll };
@@ -28,6 +30,20 @@ public:
     RunLock(const RunLock&) = delete;
     RunLock& operator=(const RunLock&) = delete;
 
+    // Whether a run of job `job` holds period `period` on the database file `databasePath`,
+    // in this program or another; false when none does or the lock file cannot be read.
+    // What changes a running job's inputs (a card of the period, the period's dates) asks it
+    // inside its write transaction: a run that takes the period after that waits for the
+    // transaction's end before it reads (TakeOver), so the two never overlap.
+    static bool Running(const QString& databasePath, const QString& period, Job job);
+    // The clerk's message of a run of `job` over `period` going on in another program.
+    static QString RunningMessage(const QString& period, Job job);
+
+    // Once held: waits until every write transaction begun before the period was taken has
+    // ended, so what the run reads from here on no longer changes under it. Errors reach the
+    // caller.
+    void TakeOver(ado::Connection& db) const;
+
     // Whether this object holds the period.
     bool Held() const { return m_held; }
     // Why the lock file could not be used; empty when it could (held, or held by another).
@@ -35,6 +51,13 @@ public:
     // When the period is held by another run: the clerk's message naming the job that runs,
     // "Generate ... periode <code> sedang berjalan di program lain. Tunggu sampai selesai.".
     QString Refusal() const;
+
+    // A run of `job` over `period` that has begun and not ended leaves its mark in the
+    // system variables until it ends: a mark beside no living run is a run that stopped
+    // (killed, cut off, or given up). Each runs in the caller's transaction; errors reach
+    // the caller.
+    static void MarkUnfinished(ado::Connection& db, Job job, const QString& period, bool unfinished);
+    static bool Unfinished(ado::Connection& db, Job job, const QString& period);
 
 private:
     // Takes byte `slot` for this object; false when another holds it, or on an error.

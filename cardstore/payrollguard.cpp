@@ -1,0 +1,77 @@
+#include "payrollguard.h"
+
+#include "runlock.h"
+
+#include "ado/recordset.h"
+#include "variant/variant.h"
+
+namespace cardstore {
+
+namespace {
+
+using variant::Variant;
+
+QString Text(const Variant& v)
+{
+    return v.isNull() || v.isEmpty() ? QString() : v.toString();
+}
+
+// The codes of the pay periods whose days hold `day`.
+QStringList PeriodsOf(ado::Connection& db, const QDate& day)
+{
+    const QString text = day.toString(QStringLiteral("yyyy-MM-dd"));
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select Ket from PeriodID where left(DateStart,10)<=? and left(DateEnd,10)>=? "
+                           "order by Ket"),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(text), Variant(text)});
+    QStringList codes;
+    for (; !rs.Eof(); rs.MoveNext())
+        if (const QString code = Text(rs[0].Value()).trimmed(); !code.isEmpty())
+            codes << code;
+    return codes;
+}
+
+// The number of the pay check of employee `nip` in period `code`; empty when none is made.
+QString PayCheckOf(ado::Connection& db, const QString& nip, const QString& code)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select PaycheckNo from Paycheck where PayPeriod=? and EmployeeID=? order by SalaryNo"), db,
+            ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code), Variant(nip)});
+    return rs.Eof() ? QString() : Text(rs[0].Value()).trimmed();
+}
+
+} // namespace
+
+QString GuardCardAgainstPayroll(Inputs& inputs, const QString& tcid, CardDoor door)
+{
+    const QDate day = cardrule::DayOfId(tcid);
+    if (!day.isValid())
+        return QString();
+    ado::Connection& db = inputs.Db();
+    const QStringList codes = PeriodsOf(db, day);
+    if (door == CardDoor::Correction)
+        for (const QString& code : codes)
+            if (RunLock::Running(db.DataSource(), code, RunLock::Job::Payroll))
+                throw variant::VbError(ErrCardRefused, RunLock::RunningMessage(code, RunLock::Job::Payroll)
+                                                           + QStringLiteral("\nKartu %1 tidak disimpan.").arg(tcid));
+    const std::optional<StoredCard> card = CardOf(inputs, tcid);
+    const QString nip = card && !card->nip.trimmed().isEmpty() ? card->nip.trimmed() : cardrule::NipOfId(tcid);
+    if (nip.isEmpty())
+        return QString();
+    QStringList told;
+    for (const QString& code : codes)
+        if (const QString payCheck = PayCheckOf(db, nip, code); !payCheck.isEmpty())
+            told << QStringLiteral("Perubahan kartu %1 (NIP %2, %3) disimpan, tetapi slip gaji %4 periode %5 sudah dibuat dan "
+                                   "tidak memuat perubahan ini.\nSupaya terbayar: hapus slip gaji periode %5 di Daftar "
+                                   "Slip Gaji, lalu Generate Slip Gaji periode %5 lagi.")
+                        .arg(tcid, nip, day.toString(QStringLiteral("dd/MM/yyyy")), payCheck, code);
+    return told.join(QLatin1Char('\n'));
+}
+
+QString GuardCardAgainstPayroll(ado::Connection& db, const QString& tcid, CardDoor door)
+{
+    Inputs inputs(db);
+    return GuardCardAgainstPayroll(inputs, tcid, door);
+}
+
+} // namespace cardstore

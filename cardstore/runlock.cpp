@@ -1,0 +1,189 @@
+#include "runlock.h"
+
+#include "ado/connection.h"
+#include "ado/recordset.h"
+#include "ado/transaction.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The byte of a job of period `number`: past every period number (six digits).
+int JobSlot(RunLock::Job job, int number)
+{
+    return (job == RunLock::Job::Generator ? 1000000 : 2000000) + number;
+}
+
+// A write lock of byte `slot` alone.
+struct flock Byte(int slot)
+{
+    struct flock byte {};
+    byte.l_type = F_WRLCK;
+    byte.l_whence = SEEK_SET;
+    byte.l_start = slot;
+    byte.l_len = 1;
+    return byte;
+}
+
+RunLock::Job Other(RunLock::Job job)
+{
+    return job == RunLock::Job::Generator ? RunLock::Job::Payroll : RunLock::Job::Generator;
+}
+
+// Opens the lock file beside the database file `databasePath`, made with the database
+// file's permissions (the owner's alone for a new file, the group's too where the file is
+// shared), as the engine makes its own files beside it; -1 on an error.
+int OpenLockFile(const QString& databasePath, const QString& lockPath)
+{
+    struct stat db {};
+    const mode_t mode = ::stat(QFile::encodeName(databasePath).constData(), &db) == 0 ? (db.st_mode & 0666) : 0600;
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
+    if (fd < 0)
+        return fd;
+    // The mask of the program's user may have taken permissions the database file gives;
+    // a lock file another user made is left as it is.
+    struct stat lock {};
+    if (::fstat(fd, &lock) == 0 && lock.st_uid == ::geteuid() && (lock.st_mode & 0777) != mode)
+        (void)::fchmod(fd, mode);
+    return fd;
+}
+
+// The lock file of the database file `databasePath`: beside the file itself, however the
+// program names it (the terminal reaches it through "../UI", the desktop program directly).
+QString LockPath(const QString& databasePath)
+{
+    const QString file = QFileInfo(databasePath).canonicalFilePath();
+    return (file.isEmpty() ? databasePath : file) + QStringLiteral("-run.lock");
+}
+
+QString MarkName(RunLock::Job job)
+{
+    return job == RunLock::Job::Generator ? QStringLiteral("GenerateAbsen") : QStringLiteral("GenerateSlipGaji");
+}
+
+} // namespace
+
+RunLock::RunLock(const QString& databasePath, const QString& period, Job job)
+    : m_path(LockPath(databasePath)), m_period(period)
+{
+    m_fd = OpenLockFile(databasePath, m_path);
+    if (m_fd < 0) {
+        Failed();
+        return;
+    }
+    const int number = period.toInt();
+    if (!Take(JobSlot(job, number))) {
+        m_running = job;   // a run of the same job
+    } else {
+        // With this job's byte held here, the period's holder is a run of the other job,
+        // which took its job's byte before the period's and keeps both to its end: that
+        // byte free beside a held period is a holder that has just ended, so the period is
+        // tried again.
+        for (int tries = 0; tries < 3 && !m_held && m_error.isEmpty(); ++tries) {
+            if (Take(number))
+                m_held = true;
+            else if (m_error.isEmpty() && HeldElsewhere(JobSlot(Other(job), number)))
+                break;
+        }
+        m_running = Other(job);
+    }
+    if (!m_held) {
+        ::close(m_fd);   // a refused run holds nothing while its message shows
+        m_fd = -1;
+    }
+}
+
+RunLock::~RunLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void RunLock::Failed()
+{
+    m_error = QStringLiteral("%1: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+bool RunLock::Take(int slot)
+{
+    // A lock of the open file itself, not of the process: two holders in one program
+    // exclude each other as two programs do.
+    struct flock byte = Byte(slot);
+    if (::fcntl(m_fd, F_OFD_SETLK, &byte) == 0)
+        return true;
+    if (errno != EAGAIN && errno != EACCES)
+        Failed();
+    return false;
+}
+
+bool RunLock::HeldElsewhere(int slot)
+{
+    struct flock byte = Byte(slot);
+    if (::fcntl(m_fd, F_OFD_GETLK, &byte) != 0) {
+        Failed();
+        return false;
+    }
+    return byte.l_type != F_UNLCK;
+}
+
+QString RunLock::Refusal() const
+{
+    return m_held ? QString() : RunningMessage(m_period, m_running);
+}
+
+QString RunLock::RunningMessage(const QString& period, Job job)
+{
+    return (job == Job::Generator ? QStringLiteral("Generate data absen periode %1 sedang berjalan di program lain. "
+                                                   "Tunggu sampai selesai.")
+                                  : QStringLiteral("Generate slip gaji periode %1 sedang berjalan di program lain. "
+                                                   "Tunggu sampai selesai."))
+        .arg(period);
+}
+
+bool RunLock::Running(const QString& databasePath, const QString& period, Job job)
+{
+    const QString path = LockPath(databasePath);
+    // No lock file: no run has ever been started beside this database.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A run holds its job's byte from before it takes the period to its end.
+    struct flock byte = Byte(JobSlot(job, period.toInt()));
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &byte) == 0 && byte.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+void RunLock::TakeOver(ado::Connection& db) const
+{
+    // The engine's write lock is taken after every writer that began before: one that asked
+    // Running() before the period was taken has committed or rolled back by then.
+    ado::Transaction transaction(db);
+    transaction.Commit();
+}
+
+void RunLock::MarkUnfinished(ado::Connection& db, Job job, const QString& period, bool unfinished)
+{
+    db.Execute(QStringLiteral("DELETE FROM system_variable WHERE VarName=? AND VarValue=?"),
+               {variant::Variant(MarkName(job)), variant::Variant(period)});
+    if (unfinished)
+        db.Execute(QStringLiteral("INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES (?,?,?)"),
+                   {variant::Variant((job == Job::Generator ? QStringLiteral("Generate data absen periode %1 belum selesai")
+                                                            : QStringLiteral("Generate slip gaji periode %1 belum selesai"))
+                                         .arg(period)),
+                    variant::Variant(MarkName(job)), variant::Variant(period)});
+}
+
+bool RunLock::Unfinished(ado::Connection& db, Job job, const QString& period)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select count(*) from system_variable where VarName=? and VarValue=?"), db,
+            ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {variant::Variant(MarkName(job)), variant::Variant(period)});
+    return !rs.Eof() && rs[0].Value().toLong() != 0;
+}
