@@ -9,6 +9,7 @@
 #include "fields.h"
 #include "lookups.h"
 #include "skin.h"
+#include "timecard.h"
 #include "timetext.h"
 #include "ui/msgbox.h"
 #include "widgets.h"
