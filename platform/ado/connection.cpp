@@ -260,6 +260,8 @@ int Connection::transactionStatement(const QString& sql)
 int Connection::BeginTrans()
 {
     beginOperation();
+    if (m_level == 0)
+        GiveWaitingWriterItsTurn(m_db);
     const QString sql = m_level == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ado_%1").arg(m_level + 1);
     const int rc = transactionStatement(sql);
     if (rc != SQLITE_OK)
