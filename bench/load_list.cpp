@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+using rekamor::Variant;
+
 namespace {
 
 double CpuSeconds()
@@ -49,6 +51,9 @@ int Read(const QString& path, bool list)
         rekamor::Connect connect;
         if (!connect.Connect(ado::JetConnectionString(path)))
             return 1;
+        // The program's connection has read the file's tables at its start (its first
+        // statement): a list of no row does that here, outside the figures.
+        AbsenTipe().LoadList(QStringLiteral("WHERE Kode = ?"), false, {Variant(QString())});
         before = bench::ResidentKb();
         const double startCpu = CpuSeconds();
         QElapsedTimer t;

@@ -77,58 +77,66 @@ void WakeAll(std::atomic<uint32_t>& word)
     syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
 }
 
-Turn* MapTurn(const char* file)
+// The turn of a database file: made by the first writer of any program that waits for
+// its lock (so a file on which no one ever waited has none), mapped by every program that
+// finds it; nullptr while there is none.
+Turn* MapTurn(const std::string& file, bool make)
 {
     struct stat st {};
-    if (!file || !*file || ::stat(file, &st) != 0)
+    if (file.empty() || ::stat(file.c_str(), &st) != 0)
         return nullptr;
     char name[64];
     std::snprintf(name, sizeof name, "/salvora-turn-%llx-%llx", (unsigned long long)st.st_dev, (unsigned long long)st.st_ino);
     // The users who may write the file may take turns on it.
     const mode_t mode = st.st_mode & 0666;
-    const int fd = shm_open(name, O_RDWR | O_CREAT | O_CLOEXEC, mode);
+    const int fd = shm_open(name, O_RDWR | O_CLOEXEC | (make ? O_CREAT : 0), mode);
     if (fd < 0)
         return nullptr;
     struct stat shared {};
-    if (fstat(fd, &shared) == 0 && shared.st_size < off_t(sizeof(Turn))) {
+    bool whole = fstat(fd, &shared) == 0 && shared.st_size >= off_t(sizeof(Turn));
+    if (!whole && make) {
+        // (Either may fail for a user who is no member of the file's group; the turn stays his.)
+        (void)fchown(fd, uid_t(-1), st.st_gid);
         fchmod(fd, mode);
-        if (ftruncate(fd, sizeof(Turn)) != 0) {
-            close(fd);
-            return nullptr;
-        }
+        whole = ftruncate(fd, sizeof(Turn)) == 0;
     }
-    void* memory = mmap(nullptr, sizeof(Turn), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    void* memory = whole ? mmap(nullptr, sizeof(Turn), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
     close(fd);
     return memory == MAP_FAILED ? nullptr : static_cast<Turn*>(memory);
 }
 
-// The turn of a database file, mapped once per process and kept to its end.
-Turn* TurnOf(sqlite3* db)
+// The turn of a file, once found kept mapped to the end of the process.
+Turn* TurnOf(const std::string& file, bool make)
 {
-    const char* file = sqlite3_db_filename(db, "main");
     static std::mutex mutex;
     static std::map<std::string, Turn*> turns;
     std::lock_guard lock(mutex);
-    const auto [it, added] = turns.try_emplace(file ? std::string(file) : std::string());
-    if (added)
-        it->second = MapTurn(file);
-    return it->second;
+    Turn*& turn = turns[file];
+    if (!turn)
+        turn = MapTurn(file, make);
+    return turn;
 }
 
-// What a connection's busy wait knows: its time-out and its file's turn. One per pair of
-// them in a process, kept to its end.
+Turn* TurnOf(sqlite3* db)
+{
+    const char* file = sqlite3_db_filename(db, "main");
+    return file && *file ? TurnOf(std::string(file), false) : nullptr;
+}
+
+// What a connection's busy wait knows: its time-out and its file. One per pair of them in
+// a process, kept to its end.
 struct Waiting {
     int timeoutMs;
-    Turn* turn;
-    bool operator<(const Waiting& o) const { return timeoutMs != o.timeoutMs ? timeoutMs < o.timeoutMs : turn < o.turn; }
+    std::string file;
+    bool operator<(const Waiting& o) const { return timeoutMs != o.timeoutMs ? timeoutMs < o.timeoutMs : file < o.file; }
 };
 
-const Waiting* Intern(const Waiting& w)
+const Waiting* Intern(Waiting w)
 {
     static std::mutex mutex;
     static std::set<Waiting> all;
     std::lock_guard lock(mutex);
-    return &*all.insert(w).first;
+    return &*all.insert(std::move(w)).first;
 }
 
 // Whether this thread said it waits since its last commit (a thread waits for one
@@ -147,9 +155,10 @@ int RetryUntilTimeout(void* arg, int count)
     else if (now - started >= milliseconds(waiting.timeoutMs))
         return 0;
     const microseconds pause = PauseAfter(count);
-    Turn* turn = waiting.turn;
+    Turn* turn = TurnOf(waiting.file, true);
     if (!turn) {
-        std::this_thread::sleep_for(pause);
+        // No commit will end the pause: the tries stay close, as a waiting punch needs.
+        std::this_thread::sleep_for(std::min(pause, microseconds(5000)));
         return 1;
     }
     const uint32_t seen = turn->commits.load();
@@ -165,11 +174,13 @@ int RetryUntilTimeout(void* arg, int count)
 // After every commit (the engine's hook for a commit to the log): the log checked into the
 // file once it holds 1,000 pages, as the engine does by itself when no hook is set, then
 // the waiters woken. A writer that had waited takes its word back.
-int Committed(void* arg, sqlite3* db, const char* schema, int pages)
+int Committed(void*, sqlite3* db, const char* schema, int pages)
 {
     if (pages >= 1000)
         sqlite3_wal_checkpoint(db, schema);
-    Turn* turn = static_cast<Turn*>(arg);
+    Turn* turn = TurnOf(db);
+    if (!turn)
+        return SQLITE_OK;   // no program ever waited for this file
     if (announced) {
         announced = false;
         turn->waitingUntil = 0;
@@ -183,10 +194,9 @@ int Committed(void* arg, sqlite3* db, const char* schema, int pages)
 
 void WaitWhileBusy(sqlite3* db, int timeoutMs)
 {
-    Turn* turn = TurnOf(db);
-    sqlite3_busy_handler(db, RetryUntilTimeout, const_cast<Waiting*>(Intern({timeoutMs, turn})));
-    if (turn)
-        sqlite3_wal_hook(db, Committed, turn);
+    const char* file = sqlite3_db_filename(db, "main");
+    sqlite3_busy_handler(db, RetryUntilTimeout, const_cast<Waiting*>(Intern({timeoutMs, file ? file : ""})));
+    sqlite3_wal_hook(db, Committed, nullptr);
 }
 
 void GiveWaitingWriterItsTurn(sqlite3* db)
