@@ -186,7 +186,8 @@ int Committed(void*, sqlite3* db, const char* schema, int pages)
         turn->waitingUntil = 0;
     }
     turn->commits.fetch_add(1);
-    WakeAll(turn->commits);
+    if (turn->waitingUntil.load() > Now())
+        WakeAll(turn->commits);
     return SQLITE_OK;
 }
 
