@@ -171,16 +171,13 @@ int RetryUntilTimeout(void* arg, int count)
     return 1;
 }
 
-// After every commit (the engine's hook for a commit to the log): the log checked into the
-// file once it holds 1,000 pages, as the engine does by itself when no hook is set, then
-// the waiters woken. A writer that had waited takes its word back.
-int Committed(void*, sqlite3* db, const char* schema, int pages)
+// The end of a transaction of this thread: a writer that had waited takes its word back,
+// and the waiters are woken.
+void TurnEnded(sqlite3* db)
 {
-    if (pages >= 1000)
-        sqlite3_wal_checkpoint(db, schema);
     Turn* turn = TurnOf(db);
     if (!turn)
-        return SQLITE_OK;   // no program ever waited for this file
+        return;   // no program ever waited for this file
     if (announced) {
         announced = false;
         turn->waitingUntil = 0;
@@ -188,6 +185,16 @@ int Committed(void*, sqlite3* db, const char* schema, int pages)
     turn->commits.fetch_add(1);
     if (turn->waitingUntil.load() > Now())
         WakeAll(turn->commits);
+}
+
+// After every commit (the engine's hook for a commit to the log): the log checked into the
+// file once it holds 1,000 pages, as the engine does by itself when no hook is set, then
+// the turn ended.
+int Committed(void*, sqlite3* db, const char* schema, int pages)
+{
+    if (pages >= 1000)
+        sqlite3_wal_checkpoint(db, schema);
+    TurnEnded(db);
     return SQLITE_OK;
 }
 
@@ -214,6 +221,11 @@ void GiveWaitingWriterItsTurn(sqlite3* db)
             return;
         SleepUntilChanged(turn->commits, seen, std::chrono::nanoseconds(std::min(until, last) - now));
     }
+}
+
+void EndTurnWithoutCommit(sqlite3* db)
+{
+    TurnEnded(db);
 }
 
 } // namespace ado

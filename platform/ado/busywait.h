@@ -21,4 +21,9 @@ void WaitWhileBusy(sqlite3* db, int timeoutMs);
 // next try.
 void GiveWaitingWriterItsTurn(sqlite3* db);
 
+// After a transaction of the connection was rolled back: what a commit does for the file's
+// turn (a writer that had waited and said so takes its word back, so that no long job waits
+// for its commit).
+void EndTurnWithoutCommit(sqlite3* db);
+
 } // namespace ado
