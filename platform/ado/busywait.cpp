@@ -77,6 +77,11 @@ void WakeAll(std::atomic<uint32_t>& word)
     syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
 }
 
+void TurnName(const struct stat& st, char (&name)[64])
+{
+    std::snprintf(name, sizeof name, "/salvora-turn-%llx-%llx", (unsigned long long)st.st_dev, (unsigned long long)st.st_ino);
+}
+
 // The turn of a database file: made by the first writer of any program that waits for
 // its lock (so a file on which no one ever waited has none), mapped by every program that
 // finds it; nullptr while there is none.
@@ -86,7 +91,7 @@ Turn* MapTurn(const std::string& file, bool make)
     if (file.empty() || ::stat(file.c_str(), &st) != 0)
         return nullptr;
     char name[64];
-    std::snprintf(name, sizeof name, "/salvora-turn-%llx-%llx", (unsigned long long)st.st_dev, (unsigned long long)st.st_ino);
+    TurnName(st, name);
     // The users who may write the file may take turns on it.
     const mode_t mode = st.st_mode & 0666;
     const int fd = shm_open(name, O_RDWR | O_CLOEXEC | (make ? O_CREAT : 0), mode);
@@ -105,12 +110,13 @@ Turn* MapTurn(const std::string& file, bool make)
     return memory == MAP_FAILED ? nullptr : static_cast<Turn*>(memory);
 }
 
-// The turn of a file, once found kept mapped to the end of the process.
+// The turns of this process's files, each once found kept mapped to the end of the process.
+std::mutex turnsMutex;
+std::map<std::string, Turn*> turns;
+
 Turn* TurnOf(const std::string& file, bool make)
 {
-    static std::mutex mutex;
-    static std::map<std::string, Turn*> turns;
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(turnsMutex);
     Turn*& turn = turns[file];
     if (!turn)
         turn = MapTurn(file, make);
@@ -226,6 +232,18 @@ void GiveWaitingWriterItsTurn(sqlite3* db)
 void EndTurnWithoutCommit(sqlite3* db)
 {
     TurnEnded(db);
+}
+
+void RemoveTurn(const char* file)
+{
+    struct stat st {};
+    if (!file || ::stat(file, &st) != 0)
+        return;
+    char name[64];
+    TurnName(st, name);
+    shm_unlink(name);
+    std::lock_guard lock(turnsMutex);
+    turns.erase(file);
 }
 
 } // namespace ado

@@ -26,4 +26,8 @@ void GiveWaitingWriterItsTurn(sqlite3* db);
 // for its commit).
 void EndTurnWithoutCommit(sqlite3* db);
 
+// Before a database file is deleted for good (a test's or a benchmark's temporary file):
+// removes the file's turn, if it has one, so that none is left behind for a file that is gone.
+void RemoveTurn(const char* file);
+
 } // namespace ado
