@@ -50,6 +50,12 @@ int Wait(const char* file, bool bare)
         conn = std::make_unique<ado::Connection>();
         conn->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + QString::fromLocal8Bit(file));
     }
+    // The first statement of a connection reads the file's tables (the data layer its
+    // layout): done before the wait, which alone is measured.
+    if (bare)
+        sqlite3_exec(db, "select count(*) from W", nullptr, nullptr, nullptr);
+    else
+        conn->Execute(QStringLiteral("select count(*) from W"));
     std::printf("READY\n");
     std::fflush(stdout);
     const double cpu = CpuSeconds(), wall = WallSeconds();

@@ -11,6 +11,7 @@
 #include "Globals.h"
 #include "ado/connection.h"
 #include "ado/createdb.h"
+#include "codes.h"
 #include "reference.h"
 #include "support.h"
 #include "ui/msgbox.h"
@@ -20,18 +21,11 @@
 #include <QTemporaryDir>
 #include <malloc.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <unistd.h>
 #include <vector>
 
 using rekamor::Variant;
 
 namespace {
-
-QString Key(int i)
-{
-    return QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0'));
-}
 
 double Rate(int rows, const QElapsedTimer& timer)
 {
@@ -87,7 +81,7 @@ struct Bare {
         timer.start();
         int found = 0;
         for (int i = 0; i < rows; ++i) {
-            const QByteArray key = Key(i).toUtf8();
+            const QByteArray key = bench::CodeKey(i).toUtf8();
             sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
             if (sqlite3_step(st) == SQLITE_ROW)
                 ++found;
@@ -99,59 +93,20 @@ struct Bare {
     }
 };
 
-// Resident size now and at its peak, in kB.
-long ResidentKb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
-
-long PeakResidentKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-// Fills the code table of the file with `rows` rows in one transaction, bare.
-bool FillCodes(const QString& path, int rows)
-{
-    sqlite3* db = nullptr;
-    sqlite3_stmt* st = nullptr;
-    bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
-        && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(db, "INSERT INTO AbsenTipe (Kode, Keterangan) VALUES (?, ?)", -1, &st, nullptr) == SQLITE_OK;
-    for (int i = 0; ok && i < rows; ++i) {
-        const QByteArray k = Key(i).toUtf8();
-        const QByteArray d = QStringLiteral("Keterangan %1").arg(i).toUtf8();
-        sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, d.constData(), int(d.size()), SQLITE_TRANSIENT);
-        ok = sqlite3_step(st) == SQLITE_DONE;
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
-
 // What a LoadList of `rows` rows holds in memory, beside a bare select of the same rows
 // into the same strings: the rise of the resident size while each is held (the bare one
 // first, given back before the list is read), then the peak.
 void MemoryFigures(const QTemporaryDir& dir, int rows)
 {
     const QString path = bench::FreshDatabase(dir, "bench_rekamor_codes");
-    if (path.isEmpty() || !FillCodes(path, rows)) {
+    if (path.isEmpty() || !bench::FillCodes(path, rows)) {
         std::printf("memory: cannot fill %d rows\n", rows);
         return;
     }
     qint64 payload = 0;   // the characters of the values, two bytes each
     long bareKb = 0;
     {
-        const long before = ResidentKb();
+        const long before = bench::ResidentKb();
         std::vector<std::pair<QString, QString>> held;
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(path).constData(), &db);
@@ -164,25 +119,25 @@ void MemoryFigures(const QTemporaryDir& dir, int rows)
         }
         sqlite3_finalize(st);
         sqlite3_close(db);
-        bareKb = ResidentKb() - before;
+        bareKb = bench::ResidentKb() - before;
     }
     malloc_trim(0);
 
     rekamor::Connect connect;
     if (!connect.Connect(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=Share Deny None;").arg(path)))
         return;
-    const long before = ResidentKb();
+    const long before = bench::ResidentKb();
     QElapsedTimer timer;
     timer.start();
     auto list = AbsenTipe().LoadList();
     const double rate = list && list->Count() == rows ? Rate(rows, timer) : 0;
-    const long listKb = ResidentKb() - before;
+    const long listKb = bench::ResidentKb() - before;
     list.reset();
     bench::PrintRate("Rekamor: LoadList, memory run (rows listed)", rows, rate);
     std::printf("memory: %d rows, values %.1f MB (characters x 2); bare select into the same strings holds %.1f MB;\n"
                 "        LoadList holds %.1f MB = %.2fx the bare figure, %.2fx the characters; peak resident size %.1f MB\n",
                 rows, payload / 1048576.0, bareKb / 1024.0, listKb / 1024.0, bareKb > 0 ? double(listKb) / bareKb : 0.0,
-                payload > 0 ? listKb * 1024.0 / double(payload) : 0.0, PeakResidentKb() / 1024.0);
+                payload > 0 ? listKb * 1024.0 / double(payload) : 0.0, bench::PeakResidentKb() / 1024.0);
     std::fflush(stdout);
 }
 
@@ -216,7 +171,7 @@ int main(int argc, char** argv)
     timer.start();
     for (int i = 0; i < rows; ++i) {
         AbsenTipe a;
-        a.SetKode(Key(i));
+        a.SetKode(bench::CodeKey(i));
         a.SetKeterangan(QStringLiteral("Keterangan %1").arg(i));
         a.Save();
     }
@@ -253,7 +208,7 @@ int main(int argc, char** argv)
         int found = 0;
         AbsenTipe one;
         for (int i = 0; i < rows; ++i)
-            found += one.Load(Variant(Key(i))) ? 1 : 0;
+            found += one.Load(Variant(bench::CodeKey(i))) ? 1 : 0;
         loadRate = std::max(loadRate, found == rows ? Rate(rows, timer) : 0);
         bareKey = std::max(bareKey, bare.lookups(rows));
     }

@@ -34,6 +34,16 @@ inline bool IsTerminalChild(int argc, char** argv)
     return argc == 5 && std::strcmp(argv[1], "--terminal-punches") == 0;
 }
 
+// The terminal's start on the database file `file` (the program folder being its folder):
+// false when its connection did not open.
+inline bool StartTerminal(const QString& file)
+{
+    ui::SetRegionalCountryOverride(QStringLiteral("UNITED STATES"));
+    pindalo::SetProgramFolder(QFileInfo(file).absolutePath());
+    pindalo::SetLogFilePath(QFileInfo(file).absolutePath() + QStringLiteral("/VOSKLOG.TXT"));
+    return pindalo::OpenConnection();
+}
+
 // The child: argv = program, --terminal-punches, DATA.mdb, stop file, NIPs joined by ",".
 // Prints "IDLE" and "RUN" lines of milliseconds, and "FAILED n".
 inline int RunTerminal(char** argv)
@@ -41,10 +51,7 @@ inline int RunTerminal(char** argv)
     const QString file = QString::fromLocal8Bit(argv[2]);
     const QString stop = QString::fromLocal8Bit(argv[3]);
     const QStringList nips = QString::fromLocal8Bit(argv[4]).split(QLatin1Char(','));
-    ui::SetRegionalCountryOverride(QStringLiteral("UNITED STATES"));
-    pindalo::SetProgramFolder(QFileInfo(file).absolutePath());
-    pindalo::SetLogFilePath(QFileInfo(file).absolutePath() + QStringLiteral("/VOSKLOG.TXT"));
-    if (!pindalo::OpenConnection())
+    if (!StartTerminal(file))
         return 1;
     ui::ScopedMsgBoxResponder boxes;
     QDateTime at(QDate(2024, 5, 14), QTime(6, 0, 0));

@@ -1,18 +1,33 @@
 #pragma once
-// How a connection waits while another connection holds the lock that a statement needs.
+// How a connection waits while another connection holds the lock that a statement needs,
+// and how the programs on one file take turns at its write lock.
 
 struct sqlite3;
 
 namespace ado {
 
 // Tries the statement again until the lock is free or timeoutMs have gone by, then lets
-// it fail as locked. A program that commits one record after another (the payroll run,
-// the attendance generation, a list's save) leaves the write lock free only in the short
-// moments between two commits, so the first tries come every half millisecond; a wait
-// that goes on (a lock held for seconds) tries every 5 ms, so that a program waiting
-// costs next to no processor time. The engine's own busy wait, which sleeps up to 100 ms
-// between tries, would seldom try in such a moment and could keep one punch waiting
-// seconds.
+// it fail as locked. The waiting connection says so to every program on the file (in a
+// small piece of memory they share, named after the file) and sleeps until the next
+// commit of any of them, or its pause ends: half a millisecond at first, growing to
+// 100 ms while a lock stays held for long, so that a program waiting costs next to no
+// processor time. Also wakes the file's waiters after each of this connection's commits.
 void WaitWhileBusy(sqlite3* db, int timeoutMs);
+
+// Before a connection begins a transaction: when another program's writer waits for the
+// lock (a punch at the gate while the month is generated or the payroll runs), lets it
+// have the lock first and waits until it has committed (250 ms at most). A long job that
+// commits record after record would otherwise take the lock again before the waiter's
+// next try.
+void GiveWaitingWriterItsTurn(sqlite3* db);
+
+// After a transaction of the connection was rolled back: what a commit does for the file's
+// turn (a writer that had waited and said so takes its word back, so that no long job waits
+// for its commit).
+void EndTurnWithoutCommit(sqlite3* db);
+
+// Before a database file is deleted for good (a test's or a benchmark's temporary file):
+// removes the file's turn, if it has one, so that none is left behind for a file that is gone.
+void RemoveTurn(const char* file);
 
 } // namespace ado

@@ -260,6 +260,8 @@ int Connection::transactionStatement(const QString& sql)
 int Connection::BeginTrans()
 {
     beginOperation();
+    if (m_level == 0)
+        GiveWaitingWriterItsTurn(m_db);
     const QString sql = m_level == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ado_%1").arg(m_level + 1);
     const int rc = transactionStatement(sql);
     if (rc != SQLITE_OK)
@@ -288,6 +290,8 @@ void Connection::RollbackTrans()
                                      : QStringLiteral("ROLLBACK TO ado_%1; RELEASE ado_%1").arg(m_level);
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     --m_level;
+    if (m_level == 0)
+        EndTurnWithoutCommit(m_db);
     // A rollback the engine already made by itself (after a disk error) is no failure.
     if (rc != SQLITE_OK && !(m_level == 0 && sqlite3_get_autocommit(m_db)))
         raiseEngine(rc, sql);

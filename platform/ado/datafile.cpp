@@ -75,6 +75,67 @@ ErrorEntry RefusedByEngine(sqlite3* db, int rc, const QString& path, const QStri
     return EngineError(db, rc, QString(), shown);
 }
 
+// Up to this size (the file and its log together) the engine reads the whole file at a
+// program's first open, in a fraction of a second on any disk.
+constexpr qint64 WholeCheckLimit = qint64(32) << 20;
+
+// The engine's quick check of every page.
+std::optional<ErrorEntry> QuickCheck(sqlite3* db, const QString& path, const QString& shown)
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(5)", -1, &st, nullptr);
+    QStringList found;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        return RefusedByEngine(db, rc, path, shown);
+    if (found != QStringList{QStringLiteral("ok")})
+        return CutShort(ReadFileStart(path), shown).value_or(FileError(FileProblem::Damaged, shown, found.join(QStringLiteral("; "))));
+    return std::nullopt;
+}
+
+// A larger file (years of time cards) is not read whole before the first screen or the
+// terminal's first punch: the engine reads its schema and, of every table and index, the
+// top page and the way down to its first row. Damage further in is told by the engine's
+// answer when a program reads it (an engine error, shown as a damaged file).
+std::optional<ErrorEntry> FirstPagesCheck(sqlite3* db, const QString& path, const QString& shown)
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db,
+                                "SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('table', 'index') AND rootpage > 0",
+                                -1, &st, nullptr);
+    QStringList probes;
+    const auto quoted = [](const unsigned char* name) {
+        return QLatin1Char('"') + QString::fromUtf8(reinterpret_cast<const char*>(name)).replace(QLatin1Char('"'), QLatin1String("\"\""))
+            + QLatin1Char('"');
+    };
+    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const bool table = std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "table") == 0;
+        probes << QStringLiteral("SELECT 1 FROM %1 %2 LIMIT 1")
+                      .arg(quoted(sqlite3_column_text(st, 2)),
+                           table ? QStringLiteral("NOT INDEXED") : QStringLiteral("INDEXED BY ") + quoted(sqlite3_column_text(st, 1)));
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        return RefusedByEngine(db, rc, path, shown);
+    for (const QString& probe : std::as_const(probes)) {
+        // An index the planner cannot walk by itself (a partial one) is left to the reads.
+        if (sqlite3_prepare_v2(db, probe.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            continue;
+        }
+        rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            return RefusedByEngine(db, rc, path, shown);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 FileStart ReadFileStart(const QString& path)
@@ -156,26 +217,17 @@ std::optional<ErrorEntry> CheckOpenedFile(sqlite3* db, const QString& path, cons
     if (sqlite3_db_readonly(db, "main") == 1)
         return FileError(FileProblem::ReadOnlyFile, shown);
     static std::mutex mutex;
-    static QSet<QString> sound;   // files that passed the quick check in this process
+    static QSet<QString> sound;   // files that passed the check at their first open in this process
     const QString file = QFileInfo(path).absoluteFilePath();
-    sqlite3_stmt* st = nullptr;
-    int rc = SQLITE_OK;
     if (std::lock_guard lock(mutex); !sound.contains(file)) {
-        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(5)", -1, &st, nullptr);
-        QStringList found;
-        while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-            found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            rc = SQLITE_OK;
-        }
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE)
-            return RefusedByEngine(db, rc, path, shown);
-        if (found != QStringList{QStringLiteral("ok")})
-            return CutShort(ReadFileStart(path), shown).value_or(FileError(FileProblem::Damaged, shown, found.join(QStringLiteral("; "))));
+        const qint64 size = QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size();
+        if (auto refused = size <= WholeCheckLimit ? QuickCheck(db, path, shown) : FirstPagesCheck(db, path, shown))
+            return refused;
         sound.insert(file);
     }
 
-    rc = sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr);
     const int tables = rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
     sqlite3_finalize(st);
     if (tables < 0)

@@ -39,11 +39,14 @@ FileStart ReadFileStart(const QString& path);
 // while the process holds connections to the file.
 std::optional<ErrorEntry> CheckFileBeforeOpen(const QString& path, const QString& shown);
 
-// After the engine opened it and before anything is written: not opened read-only, passes
-// the engine's quick check, holds tables. A file the engine finds short of pages that
-// neither it nor its log holds is told as cut short. The quick check reads the whole file, so it runs
-// at the first open of a file in a process (the program's start), not at the further opens
-// of the reports and long jobs.
+// After the engine opened it and before anything is written: not opened read-only, holds
+// tables, and at the first open of the file in a process (the program's start, not the
+// further opens of the reports and long jobs) the engine finds it sound: a file of up to
+// 32 MB (with its log) passes the engine's quick check of every page; a larger one is not
+// read whole before the first screen, the engine reads its schema and the top of every
+// table and index, and damage further in is told by the engine when a program reads it.
+// A file the engine finds short of pages that neither it nor its log holds is told as cut
+// short.
 std::optional<ErrorEntry> CheckOpenedFile(sqlite3* db, const QString& path, const QString& shown);
 
 } // namespace ado

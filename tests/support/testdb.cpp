@@ -1,5 +1,6 @@
 #include "testdb.h"
 
+#include "ado/busywait.h"
 #include "ado/createdb.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,11 @@ TempDatabase::TempDatabase()
     m_path = target;
 }
 
-TempDatabase::~TempDatabase() = default;
+TempDatabase::~TempDatabase()
+{
+    if (!m_path.isEmpty())
+        ado::RemoveTurn(QFile::encodeName(m_path).constData());
+}
 
 QString TempDatabase::connectionString() const
 {

@@ -3,8 +3,10 @@
 #include "ado/transaction.h"
 #include "testdb.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -592,6 +594,65 @@ TEST(AdoConcurrency, AWriteWaitsOutALockHeldForSecondsAndThenGoesThrough)
     EXPECT_EQ(rs[0].Value().toString(), QStringLiteral("holder"));
     rs.MoveNext();
     EXPECT_EQ(rs[0].Value().toString(), QStringLiteral("waiter"));
+}
+
+// A long job that commits one transaction after another (the generator, the payroll) lets
+// a writer of another program that waits for the lock (a punch at the gate) have it at its
+// next transaction: while one write waits, the job commits at most the transaction it is in
+// and the one it began before the waiter said it waits. Without the turn the job takes the
+// lock again right after each commit and the waiter, trying between its pauses, waits out
+// dozens of the job's transactions.
+TEST(AdoConcurrency, ALongJobGivesAWaitingWriterTheLockAtItsNextTransaction)
+{
+    TempDatabase db;
+    {
+        Connection setup;
+        setup.Open(db.connectionString());
+        setup.Execute("CREATE TABLE J (n INTEGER)");
+        setup.Execute("CREATE TABLE W (n INTEGER)");
+    }
+    const QString stop = db.folder() + "/stop";
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        int code = 0;
+        try {
+            Connection job;
+            job.Open(db.connectionString());
+            for (int i = 1; !QFileInfo::exists(stop) && i < 100000; ++i) {
+                job.BeginTrans();
+                job.Execute("INSERT INTO J (n) VALUES (?)", {Variant(int32_t(i))});
+                job.CommitTrans();
+            }
+        } catch (...) {
+            code = 1;
+        }
+        _exit(code);
+    }
+    Connection conn;
+    conn.Open(db.connectionString());
+    const auto lastOfJob = [&] {
+        Recordset rs;
+        rs.Open("SELECT Nz(MAX(n), 0) FROM J", conn, adOpenForwardOnly, adLockReadOnly);
+        return rs[0].Value().toLong();
+    };
+    while (lastOfJob() < 20)
+        usleep(1000);
+    std::vector<int32_t> passed;   // the job's commits while each write waited
+    for (int w = 0; w < 10; ++w) {
+        const int32_t before = lastOfJob();
+        conn.BeginTrans();
+        passed.push_back(lastOfJob() - before);
+        conn.Execute("INSERT INTO W (n) VALUES (?)", {Variant(int32_t(w))});
+        conn.CommitTrans();
+        usleep(20 * 1000);
+    }
+    QFile(stop).open(QIODevice::WriteOnly);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const int32_t n : passed)
+        EXPECT_LE(n, 2);
 }
 
 TEST_F(AdoTest, TheLastRepresentableMomentIsStoredAndReadAsADate)

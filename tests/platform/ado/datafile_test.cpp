@@ -112,6 +112,48 @@ TEST(DataFileVerdict, DamageFoundByTheQuickCheckIsNamedAndNothingIsWritten)
     EXPECT_EQ(FileBytes(db.path()), before);
 }
 
+// A file of years of time cards is not read whole at a program's start (the first screen
+// and the gate's first punch would wait for it): damage at the top of an index is still
+// refused at the open, and damage deep in a table is told, as a damaged file, by the read
+// that meets it.
+TEST(DataFileVerdict, ALargeFileIsNotReadWholeAtTheOpenAndItsDamageIsToldWhereTheEngineMeetsIt)
+{
+    TempDatabase db;
+    // 40 MB of one employee's address: pages no start needs to read.
+    ASSERT_TRUE(RunSql(db.path(), "INSERT INTO Employee (NIP, Nama, Alamat) VALUES ('E001', 'Budi', zeroblob(40 * 1048576))"));
+    const qint64 page = 4096;
+    const qint64 pages = QFileInfo(db.path()).size() / page;
+    ASSERT_GT(pages, 10000);
+    {
+        // Half way through the file: a page of the address overwritten.
+        QFile f(db.path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(pages / 2 * page));
+        f.write(QByteArray(int(page), char(0xA5)));
+    }
+    Connection conn;
+    ASSERT_NO_THROW(conn.Open(JetConnectionString(db.path())));
+    Recordset rs;
+    rs.Open("SELECT Nama FROM Employee WHERE NIP = 'E001'", conn, adOpenForwardOnly, adLockReadOnly);
+    EXPECT_EQ(rs[0].Value().toString(), QStringLiteral("Budi"));
+    rs.Close();
+    QString told;
+    try {
+        Recordset address;
+        address.Open("SELECT Alamat FROM Employee WHERE NIP = 'E001'", conn, adOpenForwardOnly, adLockReadOnly);
+    } catch (const Error& e) {
+        told = e.description();
+    }
+    EXPECT_TRUE(told.startsWith(QString("The database file '%1' is damaged").arg(db.path()))) << told.toStdString();
+    conn.Close();
+
+    // The top page of an index overwritten: refused at the open.
+    TempDatabase other;
+    ASSERT_TRUE(RunSql(other.path(), "INSERT INTO Employee (NIP, Nama, Alamat) VALUES ('E001', 'Budi', zeroblob(40 * 1048576))"));
+    FailingFiles files;
+    BadFiles()[4].make(other.path(), files);
+    EXPECT_TRUE(OpenVerdict(other.path()).contains("is damaged")) << OpenVerdict(other.path()).toStdString();
+}
+
 TEST(DataFileVerdict, AFullDiskDuringASaveGivesTheDiskFullMessageAndKeepsTheRows)
 {
     TempDatabase db;

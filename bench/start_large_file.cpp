@@ -1,0 +1,285 @@
+// The programs' start on a file of years of time cards (about 1 GB): the time from the
+// start of a process to the desktop program's main window shown, and to the terminal's
+// first punch stored through its clock dialog. Beside each, in the same run and taking
+// turns with it, the bare engine's start in a process of the same program: the file opened
+// with the programs' settings and its schema read (the desktop's reference), and one card
+// written in a committed transaction (the terminal's). Warm: the file in the system's
+// cache; cold: this file's pages dropped from the cache before every start (no other
+// file's).
+//
+// The file is generated once into the folder given (kept for the next runs): 1,000
+// employees with cards day after day until the file reaches the size given.
+//
+// Run: bench_start_large_file FOLDER [megabytes = 1024] [rounds = 3]
+
+#include "Connect.h"
+#include "cardrule.h"
+#include "common.h"
+#include "desktop_window.h"
+#include "kit/base/connection.h"
+#include "support.h"
+#include "terminal_punches.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int Employees = 1000;
+
+QString Nip(int i)
+{
+    return QStringLiteral("E%1").arg(i, 4, 10, QLatin1Char('0'));
+}
+
+bool Exec(sqlite3* db, const char* sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    std::fprintf(stderr, "generate: %s: %s\n", sql, sqlite3_errmsg(db));
+    return false;
+}
+
+// The file: the schema, the employees and their terminal passwords, then a card (header
+// and clock times) for every employee and day from 1 January 2015 on until the file holds
+// `megabytes`. Written without syncing (the file is a fixture; its pages reach the disk
+// when the system writes them).
+bool Generate(const QString& path, qint64 megabytes)
+{
+    QString error;
+    if (ado::CreateDatabaseFile(bench::SchemaPath(), path, &error) != ado::CreateResult::Created) {
+        std::fprintf(stderr, "generate: %s\n", qPrintable(error));
+        return false;
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    bool ok = Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF; PRAGMA cache_size=-262144;");
+    sqlite3_stmt *employee = nullptr, *user = nullptr, *header = nullptr, *detail = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO Employee (NIP, Nama, Dept) VALUES (?, ?, 'PRD')", -1, &employee, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO [User] (UserID, Password) VALUES (?, ?)", -1, &user, nullptr);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, OTAmount, Status, "
+                       "TotalUangMakan, Keterangan, Origin) VALUES (?, ?, 7, 1.5, 92000, 19700, 'H', 15000, '', 'Generated')",
+                       -1, &header, nullptr);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeInOT, TimeOutOT, ShiftCode, BeriUangMakan) "
+                       "VALUES (?, ?, '1899-12-30 07:55:00', '1899-12-30 17:02:00', '1899-12-30 17:00:00', "
+                       "'1899-12-30 18:30:00', 'S1', -1)",
+                       -1, &detail, nullptr);
+    const QByteArray hash = pindalo::HashPassword(punchsave::kPassword).toUtf8();
+    ok = ok && Exec(db, "BEGIN");
+    for (int i = 1; ok && i <= Employees; ++i) {
+        const QByteArray nip = Nip(i).toUtf8(), name = QStringLiteral("Karyawan %1").arg(i).toUtf8();
+        sqlite3_bind_text(employee, 1, nip.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(employee, 2, name.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(user, 1, nip.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(user, 2, hash.constData(), -1, SQLITE_TRANSIENT);
+        ok = sqlite3_step(employee) == SQLITE_DONE && sqlite3_step(user) == SQLITE_DONE;
+        sqlite3_reset(employee);
+        sqlite3_reset(user);
+    }
+    ok = ok && Exec(db, "COMMIT");
+    long cards = 0;
+    for (QDate day(2015, 1, 1); ok && QFileInfo(path).size() + QFileInfo(path + "-wal").size() < (megabytes << 20);) {
+        ok = Exec(db, "BEGIN");
+        for (int d = 0; ok && d < 30; ++d, day = day.addDays(1)) {
+            const QByteArray date = day.toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
+            for (int i = 1; ok && i <= Employees; ++i) {
+                const QByteArray nip = Nip(i).toUtf8(), tcid = cardrule::CardId(day, Nip(i)).toUtf8();
+                sqlite3_bind_text(header, 1, tcid.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(header, 2, nip.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(detail, 1, tcid.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(detail, 2, date.constData(), -1, SQLITE_TRANSIENT);
+                ok = sqlite3_step(header) == SQLITE_DONE && sqlite3_step(detail) == SQLITE_DONE;
+                sqlite3_reset(header);
+                sqlite3_reset(detail);
+                ++cards;
+            }
+        }
+        ok = ok && Exec(db, "COMMIT");
+    }
+    ok = ok && Exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
+    for (sqlite3_stmt* st : {employee, user, header, detail})
+        sqlite3_finalize(st);
+    sqlite3_close(db);
+    std::printf("generated %s: %ld cards of %d employees, %.0f MB\n", qPrintable(path), cards, Employees,
+                QFileInfo(path).size() / 1048576.0);
+    return ok;
+}
+
+// ---- the started processes (this program with a first argument of its own) -----------
+
+// The desktop program's start after the splash: its connection opened, the main window
+// loaded and shown.
+int Desktop(const QString& path)
+{
+    ui::SetMsgBoxResponder([](const ui::MsgBoxCall& call) {
+        std::fprintf(stderr, "box: %s\n", qPrintable(call.prompt));
+        return int(ui::vbOK);
+    });
+    gConnect = std::make_shared<rekamor::Connect>();
+    if (!gConnect->Connect(ado::JetConnectionString(path), 2))
+        return 1;
+    {
+        bench::MainWindow window;
+        QApplication::processEvents();
+        std::printf("SHOWN\n");
+        std::fflush(stdout);
+    }
+    gConnect.reset();
+    return 0;
+}
+
+// The terminal's start and its first punch through the clock dialog.
+int Terminal(const QString& path)
+{
+    if (!bench::StartTerminal(path))
+        return 1;
+    ui::ScopedMsgBoxResponder boxes;
+    // An employee of its own for every start (a second clock-in of one card is refused).
+    const bool punched = punchsave::PunchOnce(cardrule::SheetId(QDate(2024, 5, 14), QStringLiteral("bench")),
+                                              Nip(1 + getpid() % Employees), "IN", QDateTime(QDate(2024, 5, 14), QTime(6, 0)));
+    std::printf(punched ? "PUNCHED\n" : "FAILED\n");
+    std::fflush(stdout);
+    pindalo::CloseTerminalConnection();
+    return punched ? 0 : 1;
+}
+
+// The bare engine: the file opened with the programs' settings and its schema read; for
+// the terminal's reference one card written in a committed transaction as well.
+int Bare(const QString& path, bool punch)
+{
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    sqlite3_busy_timeout(db, 10000);
+    ok = ok && Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;")
+        && Exec(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'");
+    if (ok && punch) {
+        const QByteArray tcid = (cardrule::SheetId(QDate(2024, 5, 14), QStringLiteral("bare")) + QString::number(getpid())).toUtf8();
+        const QByteArray sql = "BEGIN IMMEDIATE; INSERT INTO TimeCardHeader (TCID, NIP, Status, Origin) VALUES ('" + tcid
+            + "', 'E0001', 'H', 'Punched'); INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn) VALUES ('" + tcid
+            + "', '2024-05-14 00:00:00', '1899-12-30 06:00:00'); COMMIT;";
+        ok = Exec(db, sql.constData());
+    }
+    sqlite3_close(db);
+    std::printf(ok ? (punch ? "PUNCHED\n" : "SHOWN\n") : "FAILED\n");
+    std::fflush(stdout);
+    return ok ? 0 : 1;
+}
+
+// ---- the parent -------------------------------------------------------------------------
+
+// Drops the file's pages (and its log's) from the system's cache. No connection to the
+// file is open in this process.
+void DropFromCache(const QString& path)
+{
+    for (const QString& file : {path, path + QStringLiteral("-wal")}) {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+        if (fd < 0)
+            continue;
+        fdatasync(fd);
+        posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
+// Reads the whole file, so that it is in the cache.
+void ReadWhole(const QString& path)
+{
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+        while (!f.read(1 << 20).isEmpty()) {
+        }
+}
+
+// Seconds from the start of a process of this program with `mode` to its answer; -1 when it failed.
+double Start(const char* mode, const QString& path, bool cold)
+{
+    if (cold)
+        DropFromCache(path);
+    else
+        ReadWhole(path);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode), path});
+    QByteArray said;
+    while (child.waitForReadyRead(600000)) {
+        said += child.readAllStandardOutput();
+        if (said.contains("SHOWN") || said.contains("PUNCHED") || said.contains("FAILED"))
+            break;
+    }
+    const double s = t.nsecsElapsed() / 1e9;
+    child.waitForFinished(-1);
+    return said.contains("FAILED") || !(said.contains("SHOWN") || said.contains("PUNCHED")) ? -1 : s;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 3 && argv[1][0] == '-' && argv[1][1] == '-') {
+        const QString path = QString::fromLocal8Bit(argv[2]);
+        if (std::strcmp(argv[1], "--desktop") == 0)
+            return Desktop(path);
+        if (std::strcmp(argv[1], "--terminal") == 0)
+            return Terminal(path);
+        return Bare(path, std::strcmp(argv[1], "--bare-punch") == 0);
+    }
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FOLDER [megabytes = 1024] [rounds = 3]\n", argv[0]);
+        return 2;
+    }
+    const qint64 megabytes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1024;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+    QDir().mkpath(QString::fromLocal8Bit(argv[1]));
+    const QString path = QDir(QString::fromLocal8Bit(argv[1])).absoluteFilePath(QStringLiteral("DATA.mdb"));
+    if (QFileInfo(path).size() < (megabytes << 20) * 9 / 10 && !Generate(path, megabytes))
+        return 1;
+    bench::PrintLoad();
+    std::printf("start on %s (%.0f MB), median of %d starts warm and %d cold, taking turns with the bare engine's:\n",
+                qPrintable(path), QFileInfo(path).size() / 1048576.0, rounds, std::max(1, rounds / 3));
+    for (const bool cold : {false, true}) {
+        const struct {
+            const char* what;
+            const char* program;
+            const char* bare;
+        } starts[] = {{"desktop main window shown", "--desktop", "--bare-open"},
+                      {"terminal's first punch stored", "--terminal", "--bare-punch"}};
+        for (const auto& s : starts) {
+            std::vector<double> program, bare;
+            // (A cold start of the program may read the whole file: a third of the rounds.)
+            for (int r = 0; r < (cold ? std::max(1, rounds / 3) : rounds); ++r) {
+                program.push_back(Start(s.program, path, cold));
+                bare.push_back(Start(s.bare, path, cold));
+            }
+            const double p = Median(program), b = Median(bare);
+            std::printf("  %-4s %-30s %7.3f s; bare engine open%s %7.3f s (%.2fx)%s\n", cold ? "cold" : "warm", s.what, p,
+                        s.bare[7] == 'p' ? " and a card written" : "", b, b > 0 ? p / b : 0.0,
+                        *std::min_element(program.begin(), program.end()) < 0 ? " (a start failed)" : "");
+            std::fflush(stdout);
+        }
+    }
+    bench::PrintLoad();
+    return 0;
+}
