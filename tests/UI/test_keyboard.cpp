@@ -703,4 +703,68 @@ TEST_F(Keyboard, TabOrderOfThePeriodAndTaxBracketScreensAndTheAddressBox)
               "Jl. Mawar 1\nBandung");
 }
 
+// A stored employee opens with the cursor in Nama, above the pages: Ctrl+PgUp shows the
+// page before and takes the cursor to its first field, so the salary typed lands in GP.
+TEST_F(Keyboard, APageTurnedByCtrlPgUpTakesTheCursorToItsFirstField)
+{
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, GP) VALUES ('E001', 'Budi', 0)"));
+    OpenFromTree(QStringLiteral("EmployeeMaster"));
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    list->grid()->FlexGrid()->setFocus();
+    Press(Qt::Key_Return);
+    auto* d = Active<DetailScreen>();
+    ASSERT_NE(d, nullptr);
+    auto* pages = d->findChild<QTabWidget*>();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(FocusedField(d), "Nama");
+    Press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(pages->tabText(pages->currentIndex()), "Pendapatan");
+    EXPECT_EQ(FocusedField(d), "GP");
+    Keys(QStringLiteral("3500000"));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("Employee"), QStringLiteral("NIP = 'E001' AND Nama = 'Budi' AND GP = 3500000")), 1);
+
+    // From the page bar too, and forward: Ctrl+PgDn goes on to the next page's first field.
+    pages->tabBar()->setFocus();
+    Press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(pages->tabText(pages->currentIndex()), "Potongan");
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && pages->currentWidget()->isAncestorOf(focus));
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// A period whose pay checks exist: Del, Yes, Ctrl+S is refused by a box naming them, and
+// the period stays. With no period at all, the run says so.
+TEST_F(Keyboard, APeriodWithPayChecksIsNotDeletedAndARunWithoutPeriodsSaysSo)
+{
+    OpenFromTree(QStringLiteral("GenerateSlipGaji"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Belum ada periode terdaftar."))) << boxes.Last().prompt.toStdString();
+    EXPECT_TRUE(boxes.Last().prompt.contains(QStringLiteral("Proses Transaksi > Daftar Periode")));
+    boxes.ClearCalls();
+
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
+                           "(1, '202612', '2026-12-01 00:00:00', '2026-12-31 00:00:00')"));
+    Execute(QStringLiteral("INSERT INTO Paycheck (EmployeeID, PayPeriod) VALUES ('E001', '202612'), ('E002', '202612')"));
+    OpenFromTree(QStringLiteral("PeriodID"));
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    const int rows = list->grid()->Rows();
+    list->grid()->FlexGrid()->setFocus();
+    boxes.Queue(ui::vbYes);
+    Press(Qt::Key_Delete);
+    ASSERT_EQ(boxes.Count(), 1);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().prompt, "Periode 202612 tidak dapat dihapus: masih ada 2 slip gaji (Paycheck) pada periode "
+                                   "ini. Riwayat gaji tetap disimpan.");
+    EXPECT_EQ(Where(QStringLiteral("PeriodID"), QStringLiteral("Ket = '202612'")), 1);
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 2);
+    // Esc drops the mark; the period is still on the list.
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);
+    EXPECT_EQ(list->grid()->Rows(), rows);
+}
+
 } // namespace
