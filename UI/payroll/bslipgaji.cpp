@@ -86,9 +86,11 @@ void MenuRinciPph21()
 {
     static QPointer<QWidget> instance;
     ShowSingle<frmRinciPph21>(instance, [](frmRinciPph21* f) {
-        if (gMainForm)
+        if (gMainForm) {
             gMainForm->ShowChild(f);
-        else
+            f->JoinToolbar();
+        } else {
             f->show();
+        }
     });
 }

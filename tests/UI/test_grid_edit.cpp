@@ -121,16 +121,18 @@ TEST_F(GridEdit, TypingOnTheGridWritesTheTypedCharacterIntoTheList)
     EXPECT_EQ(l->value(1, 1).toString(), "");
     EXPECT_EQ(text(1, 1), "");
 
-    // Keys that type nothing write nothing; on a cell with text a key only opens the editor.
+    // Keys that type nothing write nothing; on a cell with text a key opens the editor and
+    // is typed after the text: no key is lost.
     view()->setFocus();
     QTest::keyClick(view(), Qt::Key_Delete);
     EXPECT_EQ(text(1, 1), "");
     view()->setFocus();
     view()->setCurrentIndex(cell(1, 2));
     QTest::keyClick(view(), Qt::Key_Z);
-    EXPECT_EQ(text(1, 2), "isi");
-    EXPECT_EQ(textEditor()->cursorPosition(), 3);
-    EXPECT_EQ(dirty, 2);   // "a", "ab", nothing else
+    EXPECT_EQ(text(1, 2), "isiz");
+    EXPECT_EQ(l->value(1, 2).toString(), "isiz");
+    EXPECT_EQ(textEditor()->cursorPosition(), 4);
+    EXPECT_EQ(dirty, 3);   // "a", "ab", "isiz"
 }
 
 TEST_F(GridEdit, NothingIsEditedWithoutAllowUpdate)

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QToolTip>
@@ -317,7 +318,7 @@ void DataEditGrid::setRefused(bool refused, const QString& why)
     }
 }
 
-void DataEditGrid::commit(const Variant* value, const QString& text)
+void DataEditGrid::commit(const Variant* value, const QString& text, const QString& refusal)
 {
     if (m_Loading || !m_Edit.active || !m_DataSource)
         return;
@@ -327,7 +328,7 @@ void DataEditGrid::commit(const Variant* value, const QString& text)
     if (!value) {
         // Nothing can be taken from the editor: the cell keeps what the list holds.
         m_Model->setText(r, c, listCellText(r, c));
-        setRefused(true, QStringLiteral("Invalid value"));
+        setRefused(true, refusal.isEmpty() ? QStringLiteral("Invalid value") : refusal);
         return;
     }
     int32_t rec = m_Model->row(r).record;
@@ -372,6 +373,13 @@ void DataEditGrid::maskEdited(QLineEdit* box)
 {
     if (m_SettingEditor || m_ActiveEditor != box)
         return;
+    // A number column takes the characters of a number only: a text typed for another
+    // column ("OUT") is refused in the cell, which keeps the list's value.
+    static const QRegularExpression number(QStringLiteral("^[-+0-9.,\\s]*$"));
+    if (!number.match(box->text()).hasMatch()) {
+        commit(nullptr, box->text(), QStringLiteral("Kolom ini hanya menerima angka."));
+        return;
+    }
     const Variant value(box->text());
     commit(&value, box->text());
 }
@@ -471,10 +479,13 @@ bool DataEditGrid::editorKeyPress(QKeyEvent* e)
         cancelEdit();
         return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case Qt::Key_Enter: {
+        // On to the next cell the clerk can see; the last one opens again.
         hideActiveEditor();
-        moveCurrent(R - 1, C + 1);
+        const int next = nextVisibleColumn(C);
+        moveCurrent(R - 1, next < 0 ? C : next);
         return true;
+    }
     case Qt::Key_Down:
         hideActiveEditor();
         moveCurrent(R, C);
@@ -522,6 +533,13 @@ bool DataEditGrid::gridKeyPress(QKeyEvent* e)
     if (!editor)
         return true;
     const QString typed = e->text();
+    // On a cell with text the key typed goes into the editor after that text: none is lost.
+    const auto typeInto = [&](QWidget* target) {
+        if (!types || write)
+            return;
+        QKeyEvent again(e->type(), e->key(), e->modifiers(), typed);
+        QCoreApplication::sendEvent(target, &again);
+    };
     if (editor == Text1) {
         if (write) {
             m_SettingEditor = true;
@@ -531,6 +549,7 @@ bool DataEditGrid::gridKeyPress(QKeyEvent* e)
         }
         Text1->setCursorPosition(Text1->text().size());
         Text1->deselect();
+        typeInto(Text1);
     } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
         if (write) {
             m_SettingEditor = true;
@@ -540,6 +559,7 @@ bool DataEditGrid::gridKeyPress(QKeyEvent* e)
         }
         box->lineEdit()->deselect();
         box->lineEdit()->setCursorPosition(box->currentText().size());
+        typeInto(box->lineEdit());
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         if (write) {
             m_SettingEditor = true;
@@ -549,6 +569,7 @@ bool DataEditGrid::gridKeyPress(QKeyEvent* e)
         }
         line->deselect();
         line->setCursorPosition(line->text().size());
+        typeInto(line);
     } else if (auto* dates = qobject_cast<DateBox*>(editor); dates && types) {
         // The key typed on the cell is the first of the date typed.
         QKeyEvent again(e->type(), e->key(), e->modifiers(), e->text());
@@ -557,11 +578,40 @@ bool DataEditGrid::gridKeyPress(QKeyEvent* e)
     return true;
 }
 
+// The grid taking the focus shows where typing lands: its current cell, on a column that
+// can be seen (the first visible one of the row when it stood on a hidden column or on
+// none), scrolled into view.
+void DataEditGrid::showCurrentCell()
+{
+    if (m_Loading || m_Model->rows() == 0)
+        return;
+    const QModelIndex cur = MSHFlexGrid1->currentIndex();
+    const int row = cur.isValid() ? cur.row() : 0;
+    if (!cur.isValid() || MSHFlexGrid1->isColumnHidden(cur.column())) {
+        const int col = nextVisibleColumn(-1);
+        if (col < 0)
+            return;
+        MSHFlexGrid1->setCurrentIndex(m_Model->index(row, col));
+    }
+    MSHFlexGrid1->scrollTo(MSHFlexGrid1->currentIndex());
+}
+
+// The first column right of `col` that the grid shows; -1 when none.
+int DataEditGrid::nextVisibleColumn(int col) const
+{
+    for (int c = col + 1; c < m_Model->columns(); ++c)
+        if (!MSHFlexGrid1->isColumnHidden(c))
+            return c;
+    return -1;
+}
+
 bool DataEditGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == MSHFlexGrid1) {
         if (event->type() == QEvent::KeyPress)
             return gridKeyPress(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::FocusIn)
+            showCurrentCell();
         return QWidget::eventFilter(watched, event);
     }
     QWidget* editor = m_ActiveEditor;
