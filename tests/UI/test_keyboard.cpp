@@ -305,12 +305,17 @@ TEST_F(Keyboard, F6ReachesTheMenuTreeFromADetailScreenAndCtrlTabGoesBetweenScree
     ASSERT_NE(d, nullptr);
     TypeCodeAndName(QStringLiteral("PRD"), QStringLiteral("Produksi"));
 
+    // The tree marks its current node as focused only while it has the focus.
+    TreeView* tree = gMainForm->mtMenus->MenuTreeView();
+    EXPECT_FALSE(tree->HasFocusMark());
     Press(Qt::Key_F6);
     EXPECT_TRUE(TreeHasFocus());
-    EXPECT_EQ(TreeView::NodeKey(gMainForm->mtMenus->MenuTreeView()->currentItem()), "Departments");
+    EXPECT_TRUE(tree->HasFocusMark());
+    EXPECT_EQ(TreeView::NodeKey(tree->currentItem()), "Departments");
     Press(Qt::Key_F6);
     EXPECT_EQ(Active<DetailScreen>(), d);
     EXPECT_EQ(FocusedField(d), "DeptName");
+    EXPECT_FALSE(tree->HasFocusMark());
 
     // The next node down is Division: its list opens, the department stays as typed.
     Press(Qt::Key_F6);
