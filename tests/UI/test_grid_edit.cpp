@@ -130,7 +130,7 @@ TEST_F(GridEdit, TypingOnTheGridWritesTheTypedCharacterIntoTheList)
     view()->setCurrentIndex(cell(1, 2));
     QTest::keyClick(view(), Qt::Key_Z);
     EXPECT_EQ(text(1, 2), "isiz");
-    EXPECT_EQ(l->value(1, 2).toString(), "isiz");
+    EXPECT_EQ(l->value(2, 1).toString(), "isiz");
     EXPECT_EQ(textEditor()->cursorPosition(), 4);
     EXPECT_EQ(dirty, 3);   // "a", "ab", "isiz"
 }

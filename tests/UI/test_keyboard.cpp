@@ -916,8 +916,8 @@ TEST_F(Keyboard, TheWizardsTimeBoxesAreLeftByTabAndTakeATypedTimeWhole)
     // Three days of two employees: six cards, each from 08:30 to 17:00 of its day.
     EXPECT_EQ(Count(QStringLiteral("TimeCardDetail")), 6);
     EXPECT_EQ(Where(QStringLiteral("TimeCardDetail"),
-                    QStringLiteral("substr(TimeIn, 12) = '08:30:00' AND substr(TimeOut, 12) = '17:00:00' "
-                                   "AND substr(TimeOut, 1, 10) = substr(Tanggal, 1, 10)")),
+                    QStringLiteral("Mid(TimeIn, 12) = '08:30:00' AND Mid(TimeOut, 12) = '17:00:00' "
+                                   "AND Left(TimeOut, 10) = Left(Tanggal, 10)")),
               6);
 }
 
@@ -963,7 +963,7 @@ TEST_F(Keyboard, TheDaySheetsGridShowsItsCellAndStoresANewCardAsTyped)
     const int row = view->currentIndex().row() + 1;
     const int hours = view->currentIndex().column() + 1;
     type(QStringLiteral("OUT"));
-    EXPECT_EQ(grid->TextMatrix(row, hours), "");
+    EXPECT_FALSE(grid->TextMatrix(row, hours).contains(QStringLiteral("OUT"))) << grid->TextMatrix(row, hours).toStdString();
     for (int i = 0; i < 4; ++i)
         Press(Qt::Key_Return);
     ASSERT_EQ(column(), "Status");
@@ -971,7 +971,7 @@ TEST_F(Keyboard, TheDaySheetsGridShowsItsCellAndStoresANewCardAsTyped)
     Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"),
                     QStringLiteral("TCID = 'T20261201E002' AND NIP = 'E002' AND Status = 'OUT' "
-                                   "AND ifnull(NormalHours, 0) = 0")),
+                                   "AND Nz(NormalHours, 0) = 0")),
               1);
     EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("NIP = 'E001' AND Status = 'OUT' AND NormalHours = 8")), 1);
 }

@@ -335,7 +335,7 @@ TEST_F(PaycheckScreens, NewPayCheckTakesItsDaysFromThePeriodRow)
     const QDate today = QDate::currentDate();
     const QDate first(today.year(), today.month(), 1);
     const QDate start = first.addMonths(-1).addDays(20), end = first.addDays(19);
-    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES (1, ?, ?, ?)"),
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES (99, ?, ?, ?)"),
             {today.toString(QStringLiteral("yyyyMM")), start.toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
              end.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))});
     OpenList();
