@@ -505,7 +505,7 @@ bool DataEditGrid::editorKeyPress(QKeyEvent* e)
 }
 
 // Typing on the grid itself: a key that types a character, and End, Home, Insert and
-// Delete, open the cell's editor; the character typed on an empty cell is written
+// Delete, open the cell's editor; the character typed is the editor's new text, written
 // through the editor into the list. Enter opens the current row's record (the host's
 // Form). Other keys are the grid's own (arrows, pages, Tab).
 bool DataEditGrid::gridKeyPress(QKeyEvent* e)
@@ -527,19 +527,15 @@ bool DataEditGrid::gridKeyPress(QKeyEvent* e)
     const QModelIndex cur = MSHFlexGrid1->currentIndex();
     if (!cur.isValid())
         return true;
-    const bool write = types && isEditable(cur.row(), cur.column()) && m_Model->text(cur.row(), cur.column()).isEmpty();
+    // A key that types a character starts the cell's editor with that character, on a cell
+    // with text too (Escape brings the text back); End, Home, Insert and Delete open the
+    // editor on the text as it is.
+    const bool write = types && isEditable(cur.row(), cur.column());
     MSHFlexGrid1_Click();
     QWidget* editor = m_ActiveEditor;
     if (!editor)
         return true;
     const QString typed = e->text();
-    // On a cell with text the key typed goes into the editor after that text: none is lost.
-    const auto typeInto = [&](QWidget* target) {
-        if (!types || write)
-            return;
-        QKeyEvent again(e->type(), e->key(), e->modifiers(), typed);
-        QCoreApplication::sendEvent(target, &again);
-    };
     if (editor == Text1) {
         if (write) {
             m_SettingEditor = true;
@@ -549,7 +545,6 @@ bool DataEditGrid::gridKeyPress(QKeyEvent* e)
         }
         Text1->setCursorPosition(Text1->text().size());
         Text1->deselect();
-        typeInto(Text1);
     } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
         if (write) {
             m_SettingEditor = true;
@@ -559,7 +554,6 @@ bool DataEditGrid::gridKeyPress(QKeyEvent* e)
         }
         box->lineEdit()->deselect();
         box->lineEdit()->setCursorPosition(box->currentText().size());
-        typeInto(box->lineEdit());
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         if (write) {
             m_SettingEditor = true;
@@ -569,7 +563,6 @@ bool DataEditGrid::gridKeyPress(QKeyEvent* e)
         }
         line->deselect();
         line->setCursorPosition(line->text().size());
-        typeInto(line);
     } else if (auto* dates = qobject_cast<DateBox*>(editor); dates && types) {
         // The key typed on the cell is the first of the date typed.
         QKeyEvent again(e->type(), e->key(), e->modifiers(), e->text());
