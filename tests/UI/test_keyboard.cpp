@@ -976,4 +976,45 @@ TEST_F(Keyboard, TheDaySheetsGridShowsItsCellAndStoresANewCardAsTyped)
     EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("NIP = 'E001' AND Status = 'OUT' AND NormalHours = 8")), 1);
 }
 
+// A time box of a detail screen takes a time typed whole wherever its cursor is, in the
+// 24-hour form or with AM/PM; Tab leaves it; a text that is no time is refused by name and
+// keeps the focus there.
+TEST_F(Keyboard, ATimeBoxTakesATypedTimeWhereverItsCursorIs)
+{
+    const struct {
+        const char* typed;
+        const char* stored;   // empty: refused
+    } cases[] = {{"17:00", "17:00:00"}, {"5:30 PM", "17:30:00"}, {"8:15:30", "08:15:30"}, {"12:05 am", "00:05:00"},
+                 {"25:00", ""}, {"7", ""}};
+    int code = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CloseAll();
+        boxes.ClearCalls();
+        menudispatch::Dispatch(QStringLiteral("Shift"));
+        Press(Qt::Key_N, Qt::ControlModifier);
+        auto* d = Active<DetailScreen>();
+        ASSERT_NE(d, nullptr);
+        Keys(QStringLiteral("S%1").arg(++code));
+        TabTo(d, QStringLiteral("TimeIn"));
+        Press(Qt::Key_End);   // the cursor in the AM/PM part
+        Keys(QLatin1String(c.typed));
+        Press(Qt::Key_Tab);
+        if (QLatin1String(c.stored).isEmpty()) {
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Jam tidak valid: ") + QLatin1String(c.typed)))
+                << boxes.Last().prompt.toStdString();
+            EXPECT_EQ(FocusedField(d), "TimeIn");
+            continue;
+        }
+        EXPECT_EQ(FocusedField(d), "TimeOut");
+        Press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(Where(QStringLiteral("Shift"), QStringLiteral("Code = 'S%1' AND Mid(TimeIn, 12) = '%2'")
+                                                     .arg(code)
+                                                     .arg(QLatin1String(c.stored))),
+                  1);
+        EXPECT_EQ(boxes.Count(), 0);
+    }
+}
+
 } // namespace
