@@ -603,7 +603,8 @@ bool DataEditGrid::eventFilter(QObject* watched, QEvent* event)
     if (watched == MSHFlexGrid1) {
         if (event->type() == QEvent::KeyPress)
             return gridKeyPress(static_cast<QKeyEvent*>(event));
-        if (event->type() == QEvent::FocusIn)
+        // A click makes the clicked cell current itself.
+        if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
             showCurrentCell();
         return QWidget::eventFilter(watched, event);
     }
