@@ -274,10 +274,37 @@ void CheckRunsOfPeriod(const PeriodId& period)
 
 } // namespace
 
+namespace {
+
+// A period whose pay checks exist stays: its pay history names it. Refused in the words
+// an employee with pay checks is refused.
+void RefuseDeleteWithPayChecks(const PeriodId& period)
+{
+    if (!period.HasStoredKey())
+        return;
+    const QString code = rekamor::IfNull(rekamor::GetSQLValue(QStringLiteral("select Ket from [PeriodID] where PeriodID=?"),
+                                                              {period.OldKey()}),
+                                         Variant(QString()))
+                             .toString();
+    if (code.isEmpty())
+        return;
+    const long paychecks =
+        rekamor::GetSQLValue(QStringLiteral("select count(*) from [Paycheck] where PayPeriod=?"), {Variant(code)}).toLong();
+    if (paychecks > 0)
+        rekamor::RefuseSave(QStringLiteral("Periode %1 tidak dapat dihapus: masih ada %2 slip gaji (Paycheck) pada "
+                                           "periode ini. Riwayat gaji tetap disimpan.")
+                                .arg(code)
+                                .arg(paychecks));
+}
+
+} // namespace
+
 void PeriodId::PrepareSave()
 {
-    if (IsDeleted())
+    if (IsDeleted()) {
+        RefuseDeleteWithPayChecks(*this);
         return;
+    }
     if (const Refusal refusal = RefusalOf(*this); !refusal.why.isEmpty())
         rekamor::RefuseSave(refusal.why, refusal.field);
     CheckRunsOfPeriod(*this);

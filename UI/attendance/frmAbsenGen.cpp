@@ -5,6 +5,7 @@
 #include "ado/recordset.h"
 #include "attendance/cabsen.h"
 #include "kit/menutree/menutree.h"
+#include "kit/screens/fieldcontrols.h"
 #include "kit/pick/picklist.h"
 #include "shell/frmmain.h"
 #include "kit/base/connection.h"
@@ -150,9 +151,10 @@ QPushButton* Button(QWidget* form, const char* name, const QString& caption, dou
     return button;
 }
 
+// A time box: Tab leaves it, a time typed anywhere in it is taken whole.
 QDateTimeEdit* TimePicker(QWidget* form, const char* name, int hour, double left, double top)
 {
-    auto* picker = new QDateTimeEdit(form);
+    auto* picker = new DateBox(form);
     picker->setObjectName(QString::fromLatin1(name));
     picker->setDisplayFormat(QStringLiteral("HH:mm"));
     picker->setDateTime(QDateTime(QDate(2007, 1, 1), QTime(hour, 0)));

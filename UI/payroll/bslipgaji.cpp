@@ -1,5 +1,6 @@
 #include "payroll/bslipgaji.h"
 
+#include "Globals.h"
 #include "kit/pick/picklist.h"
 #include "kit/report/blaporan.h"
 #include "kit/report/frmpreview.h"
@@ -11,6 +12,7 @@
 #include "shell/frmmain.h"
 #include "kit/base/forms.h"
 #include "shell/global.h"
+#include "ui/msgbox.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -45,6 +47,13 @@ void ShowSingle(QPointer<QWidget>& instance, void (*show)(Form*))
 void MenuGenerateSlipGaji()
 {
     NormalPointer();
+    // With no period to pick, the clerk is told where to make one, not shown nothing.
+    if (rekamor::GetSQLValue(QStringLiteral("select count(*) from periodid")).toLong() == 0) {
+        ui::MsgBox(QStringLiteral("Belum ada periode terdaftar.\n"
+                                  "Daftarkan dulu di Proses Transaksi > Daftar Periode, lalu jalankan lagi."),
+                   ui::vbExclamation);
+        return;
+    }
     const QString code = PickFromList(QString::fromLatin1(blaporan::PayPeriodPick));
     if (code.isEmpty())
         return;
@@ -77,9 +86,11 @@ void MenuRinciPph21()
 {
     static QPointer<QWidget> instance;
     ShowSingle<frmRinciPph21>(instance, [](frmRinciPph21* f) {
-        if (gMainForm)
+        if (gMainForm) {
             gMainForm->ShowChild(f);
-        else
+            f->JoinToolbar();
+        } else {
             f->show();
+        }
     });
 }

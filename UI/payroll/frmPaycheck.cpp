@@ -2,6 +2,7 @@
 
 #include "Employee.h"
 #include "Paycheck.h"
+#include "PeriodId.h"
 #include "ZIDUDDataSource.h"
 #include "automation/factory.h"
 #include "kit/report/blaporan.h"
@@ -255,13 +256,22 @@ void frmPaycheckList::AddNew()
     const auto now = [] { return Variant(variant::Now()); };
     screen->Put(QStringLiteral("PaycheckNo"), variant::Format(now(), QStringLiteral("YYMMDDHHNN")));
     // The period code in the form the pay periods carry (yyyymm).
-    screen->Put(QStringLiteral("PayPeriod"), variant::Format(now(), QStringLiteral("YYYYMM")));
+    const QString code = variant::Format(now(), QStringLiteral("YYYYMM"));
+    screen->Put(QStringLiteral("PayPeriod"), code);
     screen->Put(QStringLiteral("PayType"), QStringLiteral("BLN"));
     screen->Put(QStringLiteral("PayDate"), now());
-    const QDate today = now().toDateTime().date();
-    const QDate first(today.year(), today.month(), 1);
-    screen->Put(QStringLiteral("PeriodStart"), Variant::fromDate(first));
-    screen->Put(QStringLiteral("PeriodEnd"), Variant::fromDate(QDate(first.year(), first.month(), DaysInMonth(first))));
+    // The period's days are its row's in Daftar Periode; the calendar month only while the
+    // month has no period with both dates.
+    PeriodId period;
+    if (period.LoadByKode(code, false) && !PeriodId::NoDay(period.DateStart()) && !PeriodId::NoDay(period.DateEnd())) {
+        screen->Put(QStringLiteral("PeriodStart"), Variant(period.DateStart()));
+        screen->Put(QStringLiteral("PeriodEnd"), Variant(period.DateEnd()));
+    } else {
+        const QDate today = now().toDateTime().date();
+        const QDate first(today.year(), today.month(), 1);
+        screen->Put(QStringLiteral("PeriodStart"), Variant::fromDate(first));
+        screen->Put(QStringLiteral("PeriodEnd"), Variant::fromDate(QDate(first.year(), first.month(), DaysInMonth(first))));
+    }
     ShowScreen(screen);
 }
 

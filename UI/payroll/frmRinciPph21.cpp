@@ -10,10 +10,13 @@
 #include "kit/base/connection.h"
 #include "kit/base/errors.h"
 #include "kit/base/library.h"
+#include "kit/base/frame.h"
+#include "kit/toolbar/ctoolbar.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
@@ -22,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -274,7 +278,8 @@ frmRinciPph21::frmRinciPph21(QWidget* parent) : QWidget(parent)
     txtBulan->setInsertPolicy(QComboBox::NoInsert);
     FillMonths(txtBulan);
     ui::PlaceWidget(txtBulan, 2450, 1040, 1850, 315);
-    cmdRefresh = new QPushButton(QStringLiteral("&Refresh"), frame1);
+    // Alt+R is the Record menu's: the button takes Alt+E.
+    cmdRefresh = new QPushButton(QStringLiteral("R&efresh"), frame1);
     cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));
     ui::PlaceWidget(cmdRefresh, 3100, 1440, 1200, 375);
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
@@ -355,6 +360,41 @@ frmRinciPph21::frmRinciPph21(QWidget* parent) : QWidget(parent)
 }
 
 frmRinciPph21::~frmRinciPph21() = default;
+
+// --- the worksheet and the toolbar -------------------------------------------------------
+
+const QString frmRinciPph21::ToolbarKey = QStringLiteral("frmRinciPph21");
+
+void frmRinciPph21::JoinToolbar()
+{
+    if (!gToolbar)
+        return;
+    gToolbar->Attach(this, ToolbarKey);
+    new FrontFollower(this, [] {
+        if (gToolbar)
+            gToolbar->Activate(ToolbarKey);
+    });
+}
+
+void frmRinciPph21::Refresh()
+{
+    cmdRefresh_Click();
+}
+
+void frmRinciPph21::CloseMe()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void frmRinciPph21::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (gToolbar)
+        gToolbar->Detach(ToolbarKey);
+}
 
 QLineEdit* frmRinciPph21::Cell(int column, int index) const
 {

@@ -6,7 +6,10 @@
 // holds the tax that the bonus adds. The identity shown is that of the employee whose
 // figures show (the typed NIP's on a double click). The employees are walked
 // with a navigator over table Employee, narrowed by department and division. The screen
-// only reads the database; it is no toolbar screen and closes with its close box.
+// only reads the database. In the main window it holds the toolbar while it is in front,
+// offering Refresh (its "Refresh" button) and Close, nothing else.
+
+#include "kit/toolbar/iform.h"
 
 #include <QWidget>
 #include <memory>
@@ -47,11 +50,35 @@ private:
     QLabel* m_caption = nullptr;
 };
 
-class frmRinciPph21 : public QWidget {
+class frmRinciPph21 : public QWidget, public iForm {
     Q_OBJECT
 public:
     explicit frmRinciPph21(QWidget* parent = nullptr);
     ~frmRinciPph21() override;
+
+    // Registers the worksheet with the toolbar router (under ToolbarKey) once it is shown in
+    // the main window; from then on the worksheet holds the toolbar whenever it is in front.
+    void JoinToolbar();
+    static const QString ToolbarKey;
+
+    // iForm: Refresh and Close; every other command does nothing here.
+    cFindSubTools* FindSubTools() override { return nullptr; }
+    void MainMenu() override {}
+    void DeleteRow() override {}
+    bool OpenDB() override { return false; }
+    void HelpAbout() override {}
+    bool Save() override { return false; }
+    void delete_() override {}
+    void PrintOut() override {}
+    void AddNew() override {}
+    void Cancel() override {}
+    void Refresh() override;
+    void Find(const QString&) override {}
+    void CloseMe() override;
+    void ShowFormView() override {}
+    int32_t Attributes() override { return WorksheetButtons; }
+    int32_t EnableAttributes() override { return WorksheetButtons; }
+    static constexpr int32_t WorksheetButtons = tbRefresh | tbClose;
 
     // Fills the identity, the column headers and the three columns for the employee sNip,
     // year nTahun and month nBulan (1 to 12).
@@ -73,6 +100,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormLoad();

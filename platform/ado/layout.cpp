@@ -393,6 +393,14 @@ int NewestLayout()
     return Steps().back().to;
 }
 
+std::vector<int> LayoutStepNumbers()
+{
+    std::vector<int> numbers;
+    for (const Step& step : Steps())
+        numbers.push_back(step.to);
+    return numbers;
+}
+
 const QByteArray& NewestSchema()
 {
     static const QByteArray text(NewestSchemaText());

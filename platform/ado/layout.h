@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <vector>
 
 struct sqlite3;
 
@@ -16,6 +17,8 @@ namespace ado {
 
 // The layout number of db/schema.sql: the number of the last upgrade step.
 int NewestLayout();
+// The numbers the upgrade steps carry, in their order; they must run 1, 2, ... N.
+std::vector<int> LayoutStepNumbers();
 // The text of db/schema.sql that this program was built with.
 const QByteArray& NewestSchema();
 

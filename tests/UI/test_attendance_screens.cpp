@@ -388,9 +388,7 @@ TEST_F(AttendanceScreens, TheSystemMenusCardScreensPriceTheDayTheySave)
     ASSERT_NE(out, nullptr);
     out->setFocus();
     out->setSelectedSection(QDateTimeEdit::HourSection);
-    QTest::keyClicks(out, "7");   // the box shows 5:00:00 PM
-    out->setSelectedSection(QDateTimeEdit::AmPmSection);
-    QTest::keyClicks(out, "P");
+    QTest::keyClicks(out, "7:00 PM");   // the box showed 5:00:00 PM; the time is typed whole
     EXPECT_EQ(out->time(), QTime(19, 0));
     Click("Save");
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());

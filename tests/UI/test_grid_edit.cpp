@@ -121,16 +121,22 @@ TEST_F(GridEdit, TypingOnTheGridWritesTheTypedCharacterIntoTheList)
     EXPECT_EQ(l->value(1, 1).toString(), "");
     EXPECT_EQ(text(1, 1), "");
 
-    // Keys that type nothing write nothing; on a cell with text a key only opens the editor.
+    // Keys that type nothing write nothing; on a cell with text a key starts the editor with
+    // that key, as on an empty one (no key is lost), and Escape brings the text back.
     view()->setFocus();
     QTest::keyClick(view(), Qt::Key_Delete);
     EXPECT_EQ(text(1, 1), "");
     view()->setFocus();
     view()->setCurrentIndex(cell(1, 2));
     QTest::keyClick(view(), Qt::Key_Z);
+    EXPECT_EQ(text(1, 2), "z");
+    EXPECT_EQ(textEditor()->cursorPosition(), 1);
+    QTest::keyClicks(textEditor(), "y");
+    EXPECT_EQ(l->value(2, 1).toString(), "zy");
+    EXPECT_EQ(dirty, 4);   // "a", "ab", "z", "zy"
+    QTest::keyClick(textEditor(), Qt::Key_Escape);
     EXPECT_EQ(text(1, 2), "isi");
-    EXPECT_EQ(textEditor()->cursorPosition(), 3);
-    EXPECT_EQ(dirty, 2);   // "a", "ab", nothing else
+    EXPECT_EQ(l->value(2, 1).toString(), "isi");
 }
 
 TEST_F(GridEdit, NothingIsEditedWithoutAllowUpdate)

@@ -8,6 +8,8 @@
 #include "attendance/frmAbsenGen.h"
 #include "kit/find/frmFind.h"
 #include "kit/toolbar/commandkeys.h"
+#include "kit/screens/masterscreen.h"
+#include "payroll/frmRinciPph21.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -303,12 +305,17 @@ TEST_F(Keyboard, F6ReachesTheMenuTreeFromADetailScreenAndCtrlTabGoesBetweenScree
     ASSERT_NE(d, nullptr);
     TypeCodeAndName(QStringLiteral("PRD"), QStringLiteral("Produksi"));
 
+    // The tree marks its current node as focused only while it has the focus.
+    TreeView* tree = gMainForm->mtMenus->MenuTreeView();
+    EXPECT_FALSE(tree->HasFocusMark());
     Press(Qt::Key_F6);
     EXPECT_TRUE(TreeHasFocus());
-    EXPECT_EQ(TreeView::NodeKey(gMainForm->mtMenus->MenuTreeView()->currentItem()), "Departments");
+    EXPECT_TRUE(tree->HasFocusMark());
+    EXPECT_EQ(TreeView::NodeKey(tree->currentItem()), "Departments");
     Press(Qt::Key_F6);
     EXPECT_EQ(Active<DetailScreen>(), d);
     EXPECT_EQ(FocusedField(d), "DeptName");
+    EXPECT_FALSE(tree->HasFocusMark());
 
     // The next node down is Division: its list opens, the department stays as typed.
     Press(Qt::Key_F6);
@@ -701,6 +708,313 @@ TEST_F(Keyboard, TabOrderOfThePeriodAndTaxBracketScreensAndTheAddressBox)
     EXPECT_EQ(FocusedField(d), "KodePos");
     EXPECT_EQ(qobject_cast<QPlainTextEdit*>(d->FieldControl(QStringLiteral("Alamat")))->toPlainText(),
               "Jl. Mawar 1\nBandung");
+}
+
+// A stored employee opens with the cursor in Nama, above the pages: Ctrl+PgUp shows the
+// page before and takes the cursor to its first field, so the salary typed lands in GP.
+TEST_F(Keyboard, APageTurnedByCtrlPgUpTakesTheCursorToItsFirstField)
+{
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, GP) VALUES ('E001', 'Budi', 0)"));
+    OpenFromTree(QStringLiteral("EmployeeMaster"));
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    list->grid()->FlexGrid()->setFocus();
+    Press(Qt::Key_Return);
+    auto* d = Active<DetailScreen>();
+    ASSERT_NE(d, nullptr);
+    auto* pages = d->findChild<QTabWidget*>();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(FocusedField(d), "Nama");
+    Press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(pages->tabText(pages->currentIndex()), "Pendapatan");
+    EXPECT_EQ(FocusedField(d), "GP");
+    Keys(QStringLiteral("3500000"));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("Employee"), QStringLiteral("NIP = 'E001' AND Nama = 'Budi' AND GP = 3500000")), 1);
+
+    // From the page bar too, and forward: Ctrl+PgDn goes on to the next page's first field.
+    pages->tabBar()->setFocus();
+    Press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(pages->tabText(pages->currentIndex()), "Potongan");
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && pages->currentWidget()->isAncestorOf(focus));
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// A period whose pay checks exist: Del, Yes, Ctrl+S is refused by a box naming them, and
+// the period stays. With no period at all, the run says so.
+TEST_F(Keyboard, APeriodWithPayChecksIsNotDeletedAndARunWithoutPeriodsSaysSo)
+{
+    OpenFromTree(QStringLiteral("GenerateSlipGaji"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Belum ada periode terdaftar."))) << boxes.Last().prompt.toStdString();
+    EXPECT_TRUE(boxes.Last().prompt.contains(QStringLiteral("Proses Transaksi > Daftar Periode")));
+    boxes.ClearCalls();
+
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
+                           "(1, '202612', '2026-12-01 00:00:00', '2026-12-31 00:00:00')"));
+    Execute(QStringLiteral("INSERT INTO Paycheck (EmployeeID, PayPeriod) VALUES ('E001', '202612'), ('E002', '202612')"));
+    OpenFromTree(QStringLiteral("PeriodID"));
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    const int rows = list->grid()->Rows();
+    list->grid()->FlexGrid()->setFocus();
+    boxes.Queue(ui::vbYes);
+    Press(Qt::Key_Delete);
+    ASSERT_EQ(boxes.Count(), 1);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().prompt, "Periode 202612 tidak dapat dihapus: masih ada 2 slip gaji (Paycheck) pada periode "
+                                   "ini. Riwayat gaji tetap disimpan.");
+    EXPECT_EQ(Where(QStringLiteral("PeriodID"), QStringLiteral("Ket = '202612'")), 1);
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 2);
+    // Esc drops the mark; the period is still on the list.
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);
+    EXPECT_EQ(list->grid()->Rows(), rows);
+}
+
+// Every screen the menu opens in the window area holds the toolbar while it is in front,
+// and none of its buttons takes an Alt key of the main window's menus.
+TEST_F(Keyboard, EveryScreenTheMenuOpensHoldsTheToolbarInFrontAndLeavesTheMenusAltKeys)
+{
+    QList<QKeySequence> menuKeys;
+    for (QAction* menu : gMainForm->menuBar()->actions())
+        if (!QKeySequence::mnemonic(menu->text()).isEmpty())
+            menuKeys << QKeySequence::mnemonic(menu->text());
+    ASSERT_GE(menuKeys.size(), 5);
+    QStringList opened;
+    for (const menuentries::MenuEntry& e : menuentries::Entries()) {
+        if (e.IsGroup() || e.key == QLatin1String("GenerateAbsensi"))   // the wizard is a dialog of its own
+            continue;
+        SCOPED_TRACE(e.key.toStdString());
+        CloseAll();
+        QApplication::processEvents();
+        menudispatch::Dispatch(e.key);
+        QApplication::processEvents();
+        QMdiSubWindow* sub = gMainForm->MdiArea()->activeSubWindow();
+        if (!sub)
+            continue;   // a command that had nothing to show
+        opened << e.key;
+        auto* screen = dynamic_cast<iForm*>(sub->widget());
+        ASSERT_NE(screen, nullptr) << sub->widget()->objectName().toStdString();
+        EXPECT_EQ(gToolbar->ActiveForm(), screen);
+        for (QAbstractButton* button : sub->widget()->findChildren<QAbstractButton*>())
+            EXPECT_FALSE(menuKeys.contains(QKeySequence::mnemonic(button->text())))
+                << button->objectName().toStdString() << " " << button->text().toStdString();
+    }
+    EXPECT_TRUE(opened.contains(QStringLiteral("RinciPPh21")));
+    EXPECT_GE(opened.size(), 40) << opened.join('|').toStdString();
+}
+
+// The PPh 21 worksheet in front of the period list: the toolbar is the worksheet's, Ctrl+N
+// makes no period; Ctrl+Tab hands the toolbar to the list and back; Ctrl+W closes it.
+TEST_F(Keyboard, WithTheWorksheetInFrontCtrlNCreatesNothing)
+{
+    OpenFromTree(QStringLiteral("PeriodID"));
+    auto* periods = Active<ListScreen>();
+    ASSERT_NE(periods, nullptr);
+    OpenFromTree(QStringLiteral("RinciPPh21"));
+    auto* worksheet = Active<frmRinciPph21>();
+    ASSERT_NE(worksheet, nullptr);
+    EXPECT_EQ(gToolbar->ActiveForm(), static_cast<iForm*>(worksheet));
+    EXPECT_EQ(visibleKeys().join('|').toStdString(), "Refresh|Close|CLOSEBar");
+    EXPECT_FALSE(gMainForm->mnuFileNew->isEnabled());
+
+    PressInMainWindow(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(OpenWindows(), 2);
+    EXPECT_EQ(Active<frmRinciPph21>(), worksheet);
+    EXPECT_EQ(Count(QStringLiteral("PeriodID")), 0);
+
+    worksheet->setFocus();
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(Active<ListScreen>(), periods);
+    EXPECT_EQ(gToolbar->ActiveForm(), static_cast<iForm*>(periods));
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(Active<frmRinciPph21>(), worksheet);
+    EXPECT_EQ(gToolbar->ActiveForm(), static_cast<iForm*>(worksheet));
+    // The main window back in front after a dialog over it: the worksheet keeps the toolbar.
+    QWidget dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.close();
+    gMainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
+    EXPECT_EQ(gToolbar->ActiveForm(), static_cast<iForm*>(worksheet));
+
+    PressInMainWindow(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(OpenWindows(), 1);
+    EXPECT_EQ(gToolbar->ActiveForm(), static_cast<iForm*>(periods));
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// The wizard's step 2 by keys: Tab goes from box to box, never into a part of a time box,
+// and a time typed wherever the cursor stands in its box is taken whole: every card the
+// run makes carries it.
+TEST_F(Keyboard, TheWizardsTimeBoxesAreLeftByTabAndTakeATypedTimeWhole)
+{
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
+                           "(1, '202612', '2026-12-01 00:00:00', '2026-12-03 00:00:00')"));
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP) VALUES ('E001', 'Budi', 'HRN', 100000), "
+                           "('E002', 'Sari', 'HRN', 100000)"));
+    QStringList walk;
+    QString in, out;
+    const auto active = [](QWidget* w) {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    };
+    const auto tab = [](bool back = false) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+    };
+    screentest::WhenDialogShows([&](QWidget* w) {
+        auto* s1 = qobject_cast<frmAbsenGenStep1*>(w);
+        if (!s1 || !active(s1)) {
+            w->close();
+            return;
+        }
+        screentest::WhenDialogShows([&](QWidget* w2) {
+            auto* s2 = qobject_cast<frmAbsenGenStep2*>(w2);
+            if (!s2 || !active(s2)) {
+                w2->close();
+                return;
+            }
+            s2->txtTahun->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < 5; ++i) {
+                tab();
+                walk << QApplication::focusWidget()->objectName();
+            }
+            // Back into Jam Masuk, the cursor put in its minutes: 08:30 typed is 08:30.
+            tab(true);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("08:30"));
+            tab();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("17:00"));
+            tab();
+            in = s2->txtAbsenJamAwal->time().toString(QStringLiteral("HH:mm"));
+            out = s2->txtAbsenJamAkhir->time().toString(QStringLiteral("HH:mm"));
+            QPointer<frmAbsenGenStep2> step2 = s2;
+            s2->cmdNext->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(s2->cmdNext, Qt::Key_Space);   // &Proses
+            if (step2 && step2->isVisible())
+                step2->close();
+        });
+        QPointer<frmAbsenGenStep1> step1 = s1;
+        s1->cmdNext->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(s1->cmdNext, Qt::Key_Space);
+        if (step1 && step1->isVisible())
+            step1->close();
+    });
+    OpenFromTree(QStringLiteral("GenerateAbsensi"));
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+
+    EXPECT_EQ(walk.join('|').toStdString(), "txtBulan|txtAbsenType|txtAbsenShift|txtAbsenJamAwal|txtAbsenJamAkhir");
+    EXPECT_EQ(in, "08:30");
+    EXPECT_EQ(out, "17:00");
+    // Three days of two employees: six cards, each from 08:30 to 17:00 of its day.
+    EXPECT_EQ(Count(QStringLiteral("TimeCardDetail")), 6);
+    EXPECT_EQ(Where(QStringLiteral("TimeCardDetail"),
+                    QStringLiteral("Mid(TimeIn, 12) = '08:30:00' AND Mid(TimeOut, 12) = '17:00:00' "
+                                   "AND Left(TimeOut, 10) = Left(Tanggal, 10)")),
+              6);
+}
+
+// The day sheet's grid by keys: reached by Tab it shows its current cell on a visible
+// column; a new card typed NIP, Enter, ... status, Ctrl+S is stored as typed; letters typed
+// into a number column are refused in that cell.
+TEST_F(Keyboard, TheDaySheetsGridShowsItsCellAndStoresANewCardAsTyped)
+{
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama) VALUES ('E001', 'Budi'), ('E002', 'Sari')"));
+    Execute(QStringLiteral("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20261201', '0')"));
+    Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours) VALUES "
+                           "('T20261201E001', 'E001', 'OUT', 8)"));
+    OpenFromTree(QStringLiteral("TimeCardManager"));
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    list->grid()->FlexGrid()->setFocus();
+    Press(Qt::Key_Return);
+    auto* sheet = Active<MasterScreen>();
+    ASSERT_NE(sheet, nullptr);
+    DataEditGrid* grid = sheet->ChildGrid(0);
+    ASSERT_NE(grid, nullptr);
+    QTableView* view = grid->FlexGrid();
+    for (int i = 0; i < 10 && QApplication::focusWidget() != view; ++i)
+        Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    const auto column = [view] {
+        return view->model()->headerData(view->currentIndex().column(), Qt::Horizontal).toString();
+    };
+    ASSERT_TRUE(view->currentIndex().isValid());
+    EXPECT_FALSE(view->isColumnHidden(view->currentIndex().column()));
+    EXPECT_EQ(column(), "NIP");
+    EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(view->currentIndex())));
+
+    // Down to the new row; each key to whatever has the focus, as the clerk types.
+    const auto type = [](const QString& text) {
+        for (const QChar c : text)
+            Keys(QString(c));
+    };
+    Press(Qt::Key_Down);
+    type(QStringLiteral("E002"));
+    Press(Qt::Key_Return);
+    ASSERT_EQ(column(), "NormalHours");
+    const int row = view->currentIndex().row() + 1;
+    const int hours = view->currentIndex().column() + 1;
+    type(QStringLiteral("OUT"));
+    EXPECT_FALSE(grid->TextMatrix(row, hours).contains(QStringLiteral("OUT"))) << grid->TextMatrix(row, hours).toStdString();
+    for (int i = 0; i < 4; ++i)
+        Press(Qt::Key_Return);
+    ASSERT_EQ(column(), "Status");
+    type(QStringLiteral("OUT"));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"),
+                    QStringLiteral("TCID = 'T20261201E002' AND NIP = 'E002' AND Status = 'OUT' "
+                                   "AND Nz(NormalHours, 0) = 0")),
+              1);
+    EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("NIP = 'E001' AND Status = 'OUT' AND NormalHours = 8")), 1);
+}
+
+// A time box of a detail screen takes a time typed whole wherever its cursor is, in the
+// 24-hour form or with AM/PM; Tab leaves it; a text that is no time is refused by name and
+// keeps the focus there.
+TEST_F(Keyboard, ATimeBoxTakesATypedTimeWhereverItsCursorIs)
+{
+    const struct {
+        const char* typed;
+        const char* stored;   // empty: refused
+    } cases[] = {{"17:00", "17:00:00"}, {"5:30 PM", "17:30:00"}, {"8:15:30", "08:15:30"}, {"12:05 am", "00:05:00"},
+                 {"25:00", ""}, {"7", ""}};
+    int code = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CloseAll();
+        boxes.ClearCalls();
+        menudispatch::Dispatch(QStringLiteral("Shift"));
+        Press(Qt::Key_N, Qt::ControlModifier);
+        auto* d = Active<DetailScreen>();
+        ASSERT_NE(d, nullptr);
+        Keys(QStringLiteral("S%1").arg(++code));
+        TabTo(d, QStringLiteral("TimeIn"));
+        Press(Qt::Key_End);   // the cursor in the AM/PM part
+        Keys(QLatin1String(c.typed));
+        Press(Qt::Key_Tab);
+        if (QLatin1String(c.stored).isEmpty()) {
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Jam tidak valid: ") + QLatin1String(c.typed)))
+                << boxes.Last().prompt.toStdString();
+            EXPECT_EQ(FocusedField(d), "TimeIn");
+            continue;
+        }
+        EXPECT_EQ(FocusedField(d), "TimeOut");
+        Press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(Where(QStringLiteral("Shift"), QStringLiteral("Code = 'S%1' AND Mid(TimeIn, 12) = '%2'")
+                                                     .arg(code)
+                                                     .arg(QLatin1String(c.stored))),
+                  1);
+        EXPECT_EQ(boxes.Count(), 0);
+    }
 }
 
 } // namespace

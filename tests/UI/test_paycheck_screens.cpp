@@ -328,6 +328,26 @@ TEST_F(PaycheckScreens, TabbingThroughTheEmployeeBoxKeepsThePayChecksFigures)
     EXPECT_EQ(boxes.Count(), 1);   // the run's completion only
 }
 
+// A new pay check of a month whose period runs from the 21st before to the 20th takes
+// those days from the period's row, not the calendar month's.
+TEST_F(PaycheckScreens, NewPayCheckTakesItsDaysFromThePeriodRow)
+{
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    const QDate start = first.addMonths(-1).addDays(20), end = first.addDays(19);
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES (99, ?, ?, ?)"),
+            {today.toString(QStringLiteral("yyyyMM")), start.toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
+             end.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))});
+    OpenList();
+    Click(QStringLiteral("New"));
+    auto* d = Active<frmPaycheck>();
+    ASSERT_NE(d, nullptr);
+    const auto date = [&](const char* f) { return d->Record()->GetDataByName(QString::fromLatin1(f)).toDateTime().date(); };
+    EXPECT_EQ(Text(d, "PayPeriod"), today.toString(QStringLiteral("yyyyMM")));
+    EXPECT_EQ(date("PeriodStart"), start);
+    EXPECT_EQ(date("PeriodEnd"), end);
+}
+
 TEST_F(PaycheckScreens, NewPayCheckWithTheMonthsDefaultsAndDeletingRows)
 {
     Generate(QStringLiteral("200605"));

@@ -1,5 +1,6 @@
 #include "kit/base/frame.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -25,4 +26,42 @@ bool BehindAnother(const QWidget* form)
 {
     auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
     return sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub;
+}
+
+FrontFollower::FrontFollower(QWidget* screen, std::function<void()> take)
+    : QObject(screen), m_screen(screen), m_take(std::move(take))
+{
+    screen->installEventFilter(this);
+    watchFrame();
+}
+
+void FrontFollower::watchFrame()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(m_screen->parentWidget());
+    if (!sub || sub == m_frame)
+        return;
+    m_frame = sub;
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this, sub](Qt::WindowStates, Qt::WindowStates now) {
+        if (sub == m_frame && (now & Qt::WindowActive))
+            m_take();
+    });
+}
+
+bool FrontFollower::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_screen) {
+        switch (event->type()) {
+        case QEvent::ParentChange:
+        case QEvent::Show:
+            watchFrame();
+            break;
+        case QEvent::WindowActivate:
+            if (!BehindAnother(m_screen))
+                m_take();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -10,6 +10,9 @@
 
 #include <functional>
 
+#include <QObject>
+#include <QPointer>
+
 class QMdiArea;
 class QMdiSubWindow;
 class QString;
@@ -41,3 +44,25 @@ void SetMainFrameSource(std::function<ScreenFrame*()> source);
 // a screen behind another one (or behind a print preview), which must not take the
 // toolbar when the main window comes back to the front.
 bool BehindAnother(const QWidget* form);
+
+// The one rule of which screen owns the toolbar: the screen in front. A FrontFollower,
+// made with the screen it watches as its parent, calls `take` whenever that screen's
+// child window becomes the active one of its window area, and when the main window comes
+// back to the front (a dialog over it closed) with that child window in front; never for
+// a screen behind another one. Every screen of the window area that joins the toolbar
+// makes one:
+//
+//   new FrontFollower(this, [this] { gToolbar->Activate(m_Key); });
+class FrontFollower : public QObject {
+public:
+    FrontFollower(QWidget* screen, std::function<void()> take);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watchFrame();
+    QWidget* m_screen;
+    std::function<void()> m_take;
+    QPointer<QMdiSubWindow> m_frame;   // the child window whose activation is followed
+};

@@ -137,10 +137,13 @@ private:
     bool gridKeyPress(QKeyEvent* e);
     bool editorKeyPress(QKeyEvent* e);
     void moveCurrent(int row, int col);
+    void showCurrentCell();
+    int nextVisibleColumn(int col) const;
     void cancelEdit();
 
-    // Commits: the value for the list (none when no value can be taken) and the cell text.
-    void commit(const rekamor::Variant* value, const QString& text);
+    // Commits: the value for the list (none when no value can be taken: refused in the cell,
+    // `refusal` saying why) and the cell text.
+    void commit(const rekamor::Variant* value, const QString& text, const QString& refusal = QString());
     void textEdited(const QString& text);
     void maskEdited(QLineEdit* box);
     void comboEdited(QComboBox* box);

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QToolTip>
@@ -326,7 +327,7 @@ void DataEditGrid::setRefused(bool refused, const QString& why)
     }
 }
 
-void DataEditGrid::commit(const Variant* value, const QString& text)
+void DataEditGrid::commit(const Variant* value, const QString& text, const QString& refusal)
 {
     if (m_Loading || !m_Edit.active || !m_DataSource)
         return;
@@ -336,7 +337,7 @@ void DataEditGrid::commit(const Variant* value, const QString& text)
     if (!value) {
         // Nothing can be taken from the editor: the cell keeps what the list holds.
         m_Model->setText(r, c, listCellText(r, c));
-        setRefused(true, QStringLiteral("Invalid value"));
+        setRefused(true, refusal.isEmpty() ? QStringLiteral("Invalid value") : refusal);
         return;
     }
     int32_t rec = m_Model->row(r).record;
@@ -381,6 +382,13 @@ void DataEditGrid::maskEdited(QLineEdit* box)
 {
     if (m_SettingEditor || m_ActiveEditor != box)
         return;
+    // A number column takes the characters of a number only: a text typed for another
+    // column ("OUT") is refused in the cell, which keeps the list's value.
+    static const QRegularExpression number(QStringLiteral("^[-+0-9.,\\s]*$"));
+    if (!number.match(box->text()).hasMatch()) {
+        commit(nullptr, box->text(), QStringLiteral("Kolom ini hanya menerima angka."));
+        return;
+    }
     const Variant value(box->text());
     commit(&value, box->text());
 }
@@ -480,10 +488,13 @@ bool DataEditGrid::editorKeyPress(QKeyEvent* e)
         cancelEdit();
         return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case Qt::Key_Enter: {
+        // On to the next cell the clerk can see; the last one opens again.
         hideActiveEditor();
-        moveCurrent(R - 1, C + 1);
+        const int next = nextVisibleColumn(C);
+        moveCurrent(R - 1, next < 0 ? C : next);
         return true;
+    }
     case Qt::Key_Down:
         hideActiveEditor();
         moveCurrent(R, C);
@@ -503,7 +514,7 @@ bool DataEditGrid::editorKeyPress(QKeyEvent* e)
 }
 
 // Typing on the grid itself: a key that types a character, and End, Home, Insert and
-// Delete, open the cell's editor; the character typed on an empty cell is written
+// Delete, open the cell's editor; the character typed is the editor's new text, written
 // through the editor into the list. Enter opens the current row's record (the host's
 // Form). Other keys are the grid's own (arrows, pages, Tab).
 bool DataEditGrid::gridKeyPress(QKeyEvent* e)
@@ -525,7 +536,10 @@ bool DataEditGrid::gridKeyPress(QKeyEvent* e)
     const QModelIndex cur = MSHFlexGrid1->currentIndex();
     if (!cur.isValid())
         return true;
-    const bool write = types && isEditable(cur.row(), cur.column()) && m_Model->text(cur.row(), cur.column()).isEmpty();
+    // A key that types a character starts the cell's editor with that character, on a cell
+    // with text too (Escape brings the text back); End, Home, Insert and Delete open the
+    // editor on the text as it is.
+    const bool write = types && isEditable(cur.row(), cur.column());
     MSHFlexGrid1_Click();
     QWidget* editor = m_ActiveEditor;
     if (!editor)
@@ -566,11 +580,41 @@ bool DataEditGrid::gridKeyPress(QKeyEvent* e)
     return true;
 }
 
+// The grid taking the focus shows where typing lands: its current cell, on a column that
+// can be seen (the first visible one of the row when it stood on a hidden column or on
+// none), scrolled into view.
+void DataEditGrid::showCurrentCell()
+{
+    if (m_Loading || m_Model->rows() == 0)
+        return;
+    const QModelIndex cur = MSHFlexGrid1->currentIndex();
+    const int row = cur.isValid() ? cur.row() : 0;
+    if (!cur.isValid() || MSHFlexGrid1->isColumnHidden(cur.column())) {
+        const int col = nextVisibleColumn(-1);
+        if (col < 0)
+            return;
+        MSHFlexGrid1->setCurrentIndex(m_Model->index(row, col));
+    }
+    MSHFlexGrid1->scrollTo(MSHFlexGrid1->currentIndex());
+}
+
+// The first column right of `col` that the grid shows; -1 when none.
+int DataEditGrid::nextVisibleColumn(int col) const
+{
+    for (int c = col + 1; c < m_Model->columns(); ++c)
+        if (!MSHFlexGrid1->isColumnHidden(c))
+            return c;
+    return -1;
+}
+
 bool DataEditGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == MSHFlexGrid1) {
         if (event->type() == QEvent::KeyPress)
             return gridKeyPress(static_cast<QKeyEvent*>(event));
+        // A click makes the clicked cell current itself.
+        if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+            showCurrentCell();
         return QWidget::eventFilter(watched, event);
     }
     QWidget* editor = m_ActiveEditor;

@@ -5,6 +5,8 @@
 #include "ui/twips.h"
 #include "variant/variant.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -60,6 +62,42 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSizeF(8.25);
     setFont(f);
+    ShowFocus(false);
+}
+
+void TreeView::ShowFocus(bool focused)
+{
+    // With the focus the current node is marked in the highlight colour, without it in
+    // light grey: F6 and Enter act on the node the clerk sees marked.
+    const QPalette base = QApplication::palette(this);
+    QPalette p = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Highlight, focused ? base.color(QPalette::Active, QPalette::Highlight)
+                                                       : QColor(218, 218, 218));
+        p.setColor(group, QPalette::HighlightedText, focused ? base.color(QPalette::Active, QPalette::HighlightedText)
+                                                             : base.color(QPalette::Active, QPalette::Text));
+    }
+    setPalette(p);
+}
+
+bool TreeView::HasFocusMark() const
+{
+    return palette().color(QPalette::Active, QPalette::Highlight)
+           == QApplication::palette(this).color(QPalette::Active, QPalette::Highlight);
+}
+
+void TreeView::focusInEvent(QFocusEvent* event)
+{
+    ShowFocus(true);
+    QTreeWidget::focusInEvent(event);
+}
+
+void TreeView::focusOutEvent(QFocusEvent* event)
+{
+    // A menu or a popup over the tree leaves it the focus the clerk comes back to.
+    if (event->reason() != Qt::PopupFocusReason)
+        ShowFocus(false);
+    QTreeWidget::focusOutEvent(event);
 }
 
 QTreeWidgetItem* TreeView::AddNode(const QString& relativeKey, const QString& key, const QString& text,

@@ -38,7 +38,16 @@ public:
     void SetImageList(const ImageList* images) { m_images = images; }
     const ImageList* Images() const { return m_images; }
 
+    // Whether the current node is marked as the focused tree marks it (the highlight
+    // colour); without the focus it is marked in light grey.
+    bool HasFocusMark() const;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
+    void ShowFocus(bool focused);
     QHash<QString, QTreeWidgetItem*> m_nodes;
     const ImageList* m_images = nullptr;
 };

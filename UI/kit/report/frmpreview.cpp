@@ -99,25 +99,15 @@ void frmPreview::PrintOut()
     m_viewer->printReport();
 }
 
-void frmPreview::JoinToolbar(QMdiSubWindow* sub)
+void frmPreview::JoinToolbar()
 {
     if (!gToolbar)
         return;
     gToolbar->Attach(this, ToolbarKey);
-    connect(sub, &QMdiSubWindow::windowStateChanged, this, [](Qt::WindowStates, Qt::WindowStates now) {
-        if (gToolbar && (now & Qt::WindowActive))
+    new FrontFollower(this, [] {
+        if (gToolbar)
             gToolbar->Activate(ToolbarKey);
     });
-}
-
-bool frmPreview::event(QEvent* event)
-{
-    // The main window coming back to the front (a dialog over it closed) leaves the toolbar
-    // with the preview when the preview is the screen in front.
-    if (event->type() == QEvent::WindowActivate && gToolbar && qobject_cast<QMdiSubWindow*>(parentWidget())
-        && !BehindAnother(this))
-        gToolbar->Activate(ToolbarKey);
-    return QWidget::event(event);
 }
 
 void frmPreview::closeEvent(QCloseEvent* event)
@@ -179,7 +169,7 @@ bool frmPreview::Display(const QString& sRptFile, const QString& sFilter, const 
     // can be read; restored, it has its design size as far as the room allows.
     if (opening) {
         QMdiSubWindow* sub = frame->ShowChild(form);
-        form->JoinToolbar(sub);
+        form->JoinToolbar();
         sub->showMaximized();
     } else {
         frame->BringToFront(form);

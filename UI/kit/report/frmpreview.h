@@ -84,7 +84,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     static constexpr int32_t PreviewButtons = tbPrint | tbClose;
@@ -93,7 +92,7 @@ private:
     static frmPreview* instance();
     // Registers the preview with the toolbar router and keeps it the active screen while
     // its child window is the active one.
-    void JoinToolbar(QMdiSubWindow* sub);
+    void JoinToolbar();
 
     report::ReportViewer* m_viewer = nullptr;   // CRViewer1
     QPushButton* m_close = nullptr;             // cmdClose

@@ -14,6 +14,8 @@
 #include <QStyleOptionComboBox>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 // The day of the value for no date.
 const QDate kNoDay(1899, 12, 30);
@@ -22,6 +24,41 @@ const QDate kNoDay(1899, 12, 30);
 bool TurnsPages(const QKeyEvent* key)
 {
     return (key->modifiers() & Qt::ControlModifier) && (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown);
+}
+// A time of day typed as hours and minutes, seconds when given, and AM or PM where the box
+// shows them ("17:00", "5:00 PM", "8:30:15"); nothing for any other text.
+std::optional<QTime> ReadTime(const QString& typed, bool halfDays)
+{
+    static const QRegularExpression time(
+        QStringLiteral("^\\s*(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*([AaPp][Mm]?)?\\s*$"));
+    const QRegularExpressionMatch m = time.match(typed);
+    if (!m.hasMatch())
+        return std::nullopt;
+    int hour = m.captured(1).toInt();
+    const int minute = m.captured(2).toInt();
+    const int second = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+    const QString half = m.captured(4).toUpper();
+    if (!half.isEmpty()) {
+        if (!halfDays || hour < 1 || hour > 12)
+            return std::nullopt;
+        hour = hour % 12 + (half.startsWith(QLatin1Char('P')) ? 12 : 0);
+    }
+    const QTime read(hour, minute, second);
+    if (!read.isValid())
+        return std::nullopt;
+    return read;
+}
+
+// Whether a typed time has every part its box shows: hours, minutes, the seconds where
+// shown and the half of the day where shown.
+bool WholeTime(const QString& typed, QDateTimeEdit::Sections shown)
+{
+    const QStringList parts = typed.split(QLatin1Char(':'));
+    const int wanted = (shown & QDateTimeEdit::SecondSection) ? 3 : 2;
+    const bool half = typed.contains(QLatin1Char('m'), Qt::CaseInsensitive);
+    const QString last = parts.back().trimmed().left(2);
+    return parts.size() == wanted && last.size() == 2 && last[1].isDigit()
+           && (!(shown & QDateTimeEdit::AmPmSection) || half);
 }
 } // namespace
 
@@ -125,6 +162,31 @@ bool DateBox::takesTypedDates() const
     return (shown & QDateTimeEdit::DateSections_Mask) && !(shown & QDateTimeEdit::TimeSections_Mask);
 }
 
+bool DateBox::takesTypedTimes() const
+{
+    const QDateTimeEdit::Sections shown = displayedSections();
+    return (shown & QDateTimeEdit::TimeSections_Mask) && !(shown & QDateTimeEdit::DateSections_Mask);
+}
+
+bool DateBox::takesTyping() const
+{
+    return takesTypedDates() || takesTypedTimes();
+}
+
+// A character that belongs to a typed date or time in this box.
+bool DateBox::typesPart(QChar c) const
+{
+    if (c.isDigit())
+        return true;
+    if (takesTypedDates())
+        return c == QLatin1Char('/');
+    if (c == QLatin1Char(':'))
+        return true;
+    const bool halfDays = displayedSections() & QDateTimeEdit::AmPmSection;
+    return halfDays && m_typing
+           && (c == QLatin1Char(' ') || QStringLiteral("apmAPM").contains(c));
+}
+
 void DateBox::showTyped()
 {
     // The editor under the box must not read a part typed as a date of its own: it would
@@ -144,6 +206,16 @@ void DateBox::type(const QString& typed)
     m_complete = false;
     m_typed = typed;
     showTyped();
+    if (takesTypedTimes()) {
+        // A time takes effect as soon as it reads as one; a whole one ends the typing.
+        const std::optional<QTime> read = ReadTime(m_typed, displayedSections() & QDateTimeEdit::AmPmSection);
+        if (!read)
+            return;
+        takeTime(*read);
+        m_complete = WholeTime(m_typed, displayedSections());
+        showTyped();
+        return;
+    }
     // A whole date with its four-digit year takes effect at once.
     static const QRegularExpression whole(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
     const QRegularExpressionMatch m = whole.match(m_typed);
@@ -169,6 +241,16 @@ void DateBox::take(const QDate& date)
     m_taking = false;
 }
 
+void DateBox::takeTime(const QTime& time)
+{
+    const QDateTime at(date(), time);
+    if (at == dateTime())
+        return;
+    m_taking = true;
+    setDateTime(at);
+    m_taking = false;
+}
+
 QDateTime DateBox::Value() const
 {
     const QDateTime shown = dateTime();
@@ -189,9 +271,9 @@ QString DateBox::textFromDateTime(const QDateTime& dateTime) const
 bool DateBox::focusNextPrevChild(bool next)
 {
     // Tab and Shift+Tab go on to the next or previous field, not to the next part of the
-    // date (the arrow keys move between the parts); a typed text that is no date keeps the
-    // focus here to be mended.
-    if (takesTypedDates())
+    // date or time (the arrow keys move between the parts); a typed text that is no date
+    // or time keeps the focus here to be mended.
+    if (takesTyping())
         return !finishTyping() || QWidget::focusNextPrevChild(next);
     return QDateTimeEdit::focusNextPrevChild(next);
 }
@@ -203,6 +285,17 @@ bool DateBox::finishTyping()
     const QString typed = m_typed.trimmed();
     endTyping();
     bool ok = typed.isEmpty();
+    if (takesTypedTimes()) {
+        const std::optional<QTime> read = ReadTime(typed, displayedSections() & QDateTimeEdit::AmPmSection);
+        if (read)
+            takeTime(*read);
+        showDate();
+        if (!ok && !read)
+            ui::MsgBox(QStringLiteral("Jam tidak valid: ") + typed
+                           + QStringLiteral("\r\nKetik jam sebagai jam:menit, misalnya 17:00."),
+                       ui::vbExclamation | ui::vbOKOnly);
+        return ok || read;
+    }
     if (!ok) {
         try {
             const QDateTime read = variant::DateTimeFromDate(variant::Variant(typed).toDate());
@@ -257,10 +350,11 @@ void DateBox::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    if (takesTypedDates() && plain) {
-        if (text.size() == 1 && (text[0].isDigit() || text[0] == QLatin1Char('/'))) {
-            // After a whole date, typing starts the next one.
-            type((m_typing && !m_complete ? m_typed : QString()) + text);
+    if (takesTyping() && plain) {
+        if (text.size() == 1 && typesPart(text[0])) {
+            // After a whole date or time, a digit starts the next one.
+            const bool again = m_complete && text[0].isDigit();
+            type((m_typing && !again ? m_typed : QString()) + text);
             event->accept();
             return;
         }

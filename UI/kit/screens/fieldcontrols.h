@@ -45,8 +45,10 @@ private:
 // days: a date typed or picked is that day at midnight (Value), the value for no date
 // stays as it is. Tab and Shift+Tab leave the box, the arrow keys move between the parts
 // of the date, Escape drops what was typed and does what it does in any box of the window.
-// The value for no date shows as an empty box. A box whose format shows a time keeps its
-// time of day and the usual editing by sections.
+// The value for no date shows as an empty box. A box that shows a time alone takes a time
+// typed the same way ("17:00", "5:00 PM" where it shows AM and PM), wherever its cursor
+// was, and keeps its date; Tab leaves it too. A box showing a date and a time keeps the
+// usual editing by sections.
 class DateBox : public QDateTimeEdit {
     Q_OBJECT
 public:
@@ -70,10 +72,14 @@ protected:
 
 private:
     bool takesTypedDates() const;
+    bool takesTypedTimes() const;
+    bool takesTyping() const;
+    bool typesPart(QChar c) const;
     void type(const QString& typed);
     void showTyped();
     void openCalendar();
     void take(const QDate& date);   // the date typed, the time of day kept
+    void takeTime(const QTime& time);   // the time typed, the date kept
     void showDate();
     void endTyping();
     bool m_typing = false;

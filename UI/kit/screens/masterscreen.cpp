@@ -178,13 +178,14 @@ void MasterScreen::FocusField(QWidget* control, Qt::FocusReason reason)
 
 void MasterScreen::TurnTo(int index)
 {
+    // The cursor goes along to the page shown, from whichever field of the screen it was
+    // in (a field above the pages too): what is typed next lands on the page the clerk sees.
     QWidget* focus = QApplication::focusWidget();
-    const bool onPages = focus && m_tabs->isAncestorOf(focus) && focus != m_tabs->tabBar();
     // The focus leaves the page first: a page hidden with the focus in it sends it on.
-    if (onPages)
+    if (focus && m_tabs->isAncestorOf(focus) && focus != m_tabs->tabBar())
         m_tabs->tabBar()->setFocus(Qt::OtherFocusReason);
     m_tabs->setCurrentIndex(index);
-    if (!onPages)
+    if (!focus || !isAncestorOf(focus))
         return;
     QWidget* page = m_tabs->currentWidget();
     for (QWidget* control : FocusChain())

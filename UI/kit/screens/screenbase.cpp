@@ -26,6 +26,8 @@ ScreenBase::ScreenBase(QWidget* parent) : QWidget(parent)
     setWindowIcon(MainFrame() ? MainFrame()->FrameWindow()->windowIcon() : QApplication::windowIcon());
     CaptionBar1 = new CaptionBar(this);
     CaptionBar1->setObjectName(QStringLiteral("CaptionBar1"));
+    // The screen in front holds the toolbar.
+    new FrontFollower(this, [this] { FormActivate(); });
 }
 
 ScreenBase::~ScreenBase()
@@ -175,19 +177,5 @@ void ScreenBase::showEvent(QShowEvent* event)
         m_frameWatched = sub;
         if (OpensMaximized())
             sub->showMaximized();
-        connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates, Qt::WindowStates now) {
-                    if (now & Qt::WindowActive)
-                        FormActivate();
-                });
     }
-}
-
-bool ScreenBase::event(QEvent* event)
-{
-    // The main window coming back to the front tells every screen in it; only the screen
-    // in front takes the toolbar, not the ones behind it (nor those behind a print preview).
-    if (event->type() == QEvent::WindowActivate && !BehindAnother(this))
-        FormActivate();
-    return QWidget::event(event);
 }

@@ -93,7 +93,6 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
 
     QString m_Key;
     int32_t m_EnableAttributes = 0;

@@ -118,6 +118,17 @@ const QStringList Rebuilt = {"Paycheck", "RiwayatJabatan", "SystemID", "TEMP", "
 
 } // namespace
 
+// Each step makes the layout one above the step before it: a number given twice would
+// leave a file already at that layout without the second step's tables.
+TEST(LayoutUpgrade, TheStepsAreNumberedOneToTheNewestWithoutAGapOrARepeat)
+{
+    const std::vector<int> numbers = ado::LayoutStepNumbers();
+    ASSERT_FALSE(numbers.empty());
+    for (size_t i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(numbers[i], int(i) + 1) << "step " << i + 1;
+    EXPECT_EQ(ado::NewestLayout(), int(numbers.size()));
+}
+
 TEST(LayoutUpgrade, AFileOfTheFirstBuildsIsUpgradedWithItsRowsKeptAndACopyBeside)
 {
     QTemporaryDir dir;
