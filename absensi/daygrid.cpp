@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <algorithm>
 #include <vector>
 
 namespace pindalo {
@@ -254,6 +255,28 @@ DayGrid::~DayGrid() = default;
 void DayGrid::Forget()
 {
     m_state->forget();
+}
+
+void DayGrid::Load(const QString& orderBy)
+{
+    Forget();   // the rows are written anew: the next refresh writes every row
+    ado::Recordset rs;
+    rs.setCursorLocation(ado::adUseClient);
+    rs.Open(QStringLiteral("select * from employee ") + orderBy, Db(), ado::adOpenStatic, ado::adLockReadOnly);
+    m_grid->setUpdatesEnabled(false);
+    const auto repaint = qScopeGuard([this] { m_grid->setUpdatesEnabled(true); });
+    m_grid->setRowCount(int(rs.RecordCount()));
+    for (int r = 0; !rs.Eof(); ++r, rs.MoveNext()) {
+        SetCell(m_grid, r, 0, QStringLiteral("A"));
+        SetCell(m_grid, r, 1, FieldText(rs[QStringLiteral("Dept")].Value()) + QLatin1Char('/')
+                                  + FieldText(rs[QStringLiteral("Divisi")].Value()));
+        SetCell(m_grid, r, 2, FieldText(rs[QStringLiteral("NIP")].Value()));
+        SetCell(m_grid, r, 3, FieldText(rs[QStringLiteral("Nama")].Value()));
+    }
+    rs.Close();
+    // Department and NIP read whole.
+    for (int c : {1, 2})
+        m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c), static_cast<QAbstractItemView*>(m_grid)->sizeHintForColumn(c) + 16));
 }
 
 void DayGrid::Refresh(const QString& sheet, const QDate& day, Moment now)

@@ -7,9 +7,9 @@
 // now). DayGrid reads every card of the sheet in one query at each refresh and writes only
 // the rows whose card changed since, or whose open card's hours have moved on.
 //
-//   DayGrid grid(table);                  // the table whose rows LoadDayGrid filled
+//   DayGrid grid(table);
+//   grid.Load(orderBy);                   // a row per employee
 //   grid.Refresh(sheet, day, now);        // every even second
-//   grid.Forget();                        // after the rows were filled again
 
 #include "cardrule.h"
 
@@ -53,6 +53,9 @@ public:
     DayGrid(const DayGrid&) = delete;
     DayGrid& operator=(const DayGrid&) = delete;
 
+    // Fills one row per employee ("select * from employee " + `orderBy`): status "A", the
+    // department and division, the NIP and the name; the next refresh writes the rest.
+    void Load(const QString& orderBy);
     // Writes the attendance columns of every row (the NIP in column 2) for the cards of
     // sheet `sheet`, whose day is `day`, at `now`. A read that fails raises; the rows it
     // left unwritten are written at the next refresh.

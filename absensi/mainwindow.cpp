@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -55,16 +56,6 @@ QLabel* text(QWidget* parent, const QString& caption, int x, int y, int w, int h
     auto* l = new QLabel(caption, parent);
     l->setGeometry(x, y, w, h);
     return l;
-}
-
-void setCell(QTableWidget* grid, int row, int column, const QString& value)
-{
-    QTableWidgetItem* item = grid->item(row - 1, column);
-    if (!item) {
-        item = new QTableWidgetItem;
-        grid->setItem(row - 1, column, item);
-    }
-    item->setText(value);
 }
 
 QString cell(const QTableWidget* grid, int row, int column)
@@ -284,31 +275,8 @@ void MainWindow::InitDayGrid()
 void MainWindow::LoadDayGrid()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_dayGrid->Forget();   // the rows are written anew: the next refresh writes every row
-    try {
-        ado::Recordset rs;
-        rs.setCursorLocation(ado::adUseClient);
-        rs.Open(QStringLiteral("select * from employee ") + m_OrderBy, Db(), ado::adOpenStatic, ado::adLockReadOnly);
-        m_grid->setUpdatesEnabled(false);
-        m_grid->setRowCount(int(rs.RecordCount()));
-        for (int r = 1; !rs.Eof(); ++r, rs.MoveNext()) {
-            setCell(m_grid, r, 0, QStringLiteral("A"));
-            setCell(m_grid, r, 1, FieldText(rs[QStringLiteral("Dept")].Value()) + QLatin1Char('/')
-                                      + FieldText(rs[QStringLiteral("Divisi")].Value()));
-            setCell(m_grid, r, 2, FieldText(rs[QStringLiteral("NIP")].Value()));
-            setCell(m_grid, r, 3, FieldText(rs[QStringLiteral("Nama")].Value()));
-        }
-        m_grid->setUpdatesEnabled(true);
-        rs.Close();
-        // Department and NIP read whole.
-        for (int c : {1, 2})
-            m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c), static_cast<QAbstractItemView*>(m_grid)->sizeHintForColumn(c) + 16));
-    } catch (const std::exception&) {
-        m_grid->setUpdatesEnabled(true);
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+    const auto pointer = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    m_dayGrid->Load(m_OrderBy);
 }
 
 void MainWindow::ClockTick()

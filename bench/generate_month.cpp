@@ -472,10 +472,16 @@ int main(int argc, char** argv)
     // of its rounds.
     Times best;
     Written written;
+    // Each round's ratios, generator over bare: create and recompute, wall and processor.
+    std::vector<double> ratios[4];
     for (int r = 0; r < rounds; ++r) {
         Times t;
         if (!Round(employees, days, r % 2 == 1, &written, &t))
             return 1;
+        ratios[0].push_back(t.create.wall / t.bareCreate.wall);
+        ratios[1].push_back(t.create.cpu / t.bareCreate.cpu);
+        ratios[2].push_back(t.recompute.wall / t.bareRecompute.wall);
+        ratios[3].push_back(t.recompute.cpu / t.bareRecompute.cpu);
         std::printf("  round %d (%s first): create %.2fx (processor %.2fx), recompute %.2fx (processor %.2fx)\n", r + 1,
                     r % 2 == 1 ? "bare" : "generator", t.create.wall / t.bareCreate.wall, t.create.cpu / t.bareCreate.cpu,
                     t.recompute.wall / t.bareRecompute.wall, t.recompute.cpu / t.bareRecompute.cpu);
@@ -505,6 +511,12 @@ int main(int argc, char** argv)
     };
     perCard("create", best.create, best.bareCreate);
     perCard("recompute", best.recompute, best.bareRecompute);
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    std::printf("  median of the rounds' ratios: create %.2fx (processor %.2fx), recompute %.2fx (processor %.2fx)\n",
+                median(ratios[0]), median(ratios[1]), median(ratios[2]), median(ratios[3]));
 
     // A first run on a fresh file with the terminal punching four of the employees.
     {

@@ -338,7 +338,8 @@ std::vector<StoredCard> OfDay(std::vector<StoredCard> cards, const QDate& day)
 std::vector<StoredCard> CardsOfDay(Inputs& inputs, const QString& nip, const QDate& day)
 {
     std::vector<StoredCard> cards;
-    for (const auto& row : Rows(inputs.Db(), kCardColumns + QStringLiteral("where ") + kDayCardsWhere, DayCardsParams(nip, day)))
+    static const QString sql = kCardColumns + QStringLiteral("where ") + kDayCardsWhere;
+    for (const auto& row : Rows(inputs.Db(), sql, DayCardsParams(nip, day)))
         cards.push_back(CardOfRow(row));
     return OfDay(std::move(cards), day);
 }
@@ -351,8 +352,8 @@ DayCards ReadDay(Inputs& inputs, const QString& nip, const QDate& day)
     params.push_back(Variant(tcid));
     DayCards read;
     std::vector<StoredCard> cards;
-    for (const auto& row : Rows(inputs.Db(), kCardColumns + QStringLiteral("where ") + kDayCardsWhere + QStringLiteral(" or h.TCID=?"),
-                                params)) {
+    static const QString sql = kCardColumns + QStringLiteral("where ") + kDayCardsWhere + QStringLiteral(" or h.TCID=?");
+    for (const auto& row : Rows(inputs.Db(), sql, params)) {
         StoredCard card = CardOfRow(row);
         if (SameNoCase(card.nip, nip))
             cards.push_back(std::move(card));
