@@ -469,18 +469,19 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day, const std
     Day d = GatherDay(inputs, nip, day);
     // The day is paid once: its price and meal go on its first worked card.
     const auto first = std::find_if(cards.begin(), cards.end(), [](const StoredCard& c) { return cardrule::IsWorked(c.status); });
-    const QString lead = QStringLiteral("%1, %2: ").arg(nip, DayText(day));
+    // What a problem's text starts with, made only for a problem.
+    const auto lead = [&nip, &day] { return QStringLiteral("%1, %2: ").arg(nip, DayText(day)); };
     bool priced = false;
     for (auto it = cards.begin(); it != cards.end(); ++it) {
         const CardPrice c = PriceOf(inputs, d, *it, it == first);
         const cardrule::Priced& p = c.priced;
         if (p.outcome == cardrule::Outcome::ClockOutBeforeClockIn) {
-            result.problems << lead
+            result.problems << lead()
                     + QStringLiteral("jam keluar (%1) sebelum jam masuk (%2)").arg(TimeText(*c.card.out), TimeText(*c.card.in));
             continue;
         }
         if (p.outcome == cardrule::Outcome::ClockTimesOutOfRange) {
-            result.problems << lead
+            result.problems << lead()
                     + QStringLiteral("jam kerja %1 sampai %2 di luar batas").arg(TimeText(*c.card.in), TimeText(*c.card.out));
             continue;
         }
