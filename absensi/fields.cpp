@@ -62,17 +62,15 @@ QDateTime FieldDateTime(const Variant& v, QDateTime (*toDateTime)(variant::Date)
     }
 }
 
-QDateTime Punched(const QDateTime& dt)
-{
-    const bool none = !dt.isValid() || dt.date() == QDate(1899, 12, 30) || cardrule::MomentOf(dt) == cardrule::NoStamp();
-    return none ? QDateTime() : dt;
-}
-
 } // namespace
 
 QDateTime FieldDateTime(const Variant& v) { return FieldDateTime(v, &variant::DateTimeFromDate); }
 
-QDateTime PunchWallTime(const Variant& v) { return Punched(FieldDateTime(v, &variant::WallDateTimeFromDate)); }
+std::optional<cardrule::Moment> FieldMoment(const Variant& v)
+{
+    const QDateTime wall = FieldDateTime(v, &variant::WallDateTimeFromDate);
+    return wall.isValid() ? std::optional<cardrule::Moment>(cardrule::MomentOf(wall)) : std::nullopt;
+}
 
 Variant DateValue(const QDateTime& dt) { return Variant::fromDateTime(dt); }
 

@@ -2,10 +2,12 @@
 // Null-safe readers of field values (text, numbers, date-times, a card's clock times) and
 // the date-time written back.
 
+#include "cardrule.h"
 #include "variant/variant.h"
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace pindalo {
 
@@ -19,9 +21,9 @@ QString FieldText(const Variant& v);
 double FieldNumber(const Variant& v);
 // A date-time field as QDateTime; invalid when Null or empty.
 QDateTime FieldDateTime(const Variant& v);
-// The same clock value as a wall-clock date-time (no local time zone), for showing its time of
-// day and subtracting it from another wall-clock value.
-QDateTime PunchWallTime(const Variant& v);
+// A date-time field as the card rule's moment (its date and time as they read); none when
+// Null, empty or unreadable.
+std::optional<cardrule::Moment> FieldMoment(const Variant& v);
 // A date-time as a field value.
 Variant DateValue(const QDateTime& dt);
 

@@ -5,13 +5,13 @@
 #include "clock.h"
 #include "clockdialog.h"
 #include "common.h"
+#include "daygrid.h"
 #include "errors.h"
 #include "fields.h"
 #include "login.h"
 #include "lookups.h"
 #include "settingpanel.h"
 #include "skin.h"
-#include "timetext.h"
 #include "ui/msgbox.h"
 #include "widgets.h"
 
@@ -21,15 +21,14 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
-#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTabBar>
 #include <QScopeGuard>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -59,178 +58,18 @@ QLabel* text(QWidget* parent, const QString& caption, int x, int y, int w, int h
     return l;
 }
 
-// The wall clock's date and time of day without the local time zone, to subtract
-// PunchWallTime values from: the zone lookup costs more than the grid's row itself.
-QDateTime WallClock(const QDateTime& dt) { return dt.isValid() ? QDateTime(dt.date(), dt.time(), Qt::UTC) : QDateTime(); }
-
-void setCell(QTableWidget* grid, int row, int column, const QString& value)
-{
-    QTableWidgetItem* item = grid->item(row - 1, column);
-    if (!item) {
-        item = new QTableWidgetItem;
-        grid->setItem(row - 1, column, item);
-    }
-    item->setText(value);
-}
-
 QString cell(const QTableWidget* grid, int row, int column)
 {
     const QTableWidgetItem* item = grid->item(row - 1, column);
     return item ? item->text() : QString();
 }
 
-// One employee's card on the day's sheet: whether its clock times exist, the status of
-// its header (the first one under the code) and the four clock times.
-struct DayCard {
-    bool found = false;
-    QString status;
-    Variant in, out, otIn, otOut;
-};
-
-// The card under one code, read on its own.
-DayCard OneDayCard(const QString& tcid)
-{
-    DayCard card;
-    ado::Recordset detail;
-    OpenTimeCardDetail(tcid, detail);
-    if (detail.State() != ado::adStateOpen || detail.Eof())
-        return card;
-    card.found = true;
-    const std::vector<Variant> header =
-        GetRecordFields(QStringLiteral("select Status from TimeCardHeader where TCID=?"), {Variant(tcid)});
-    card.status = header.empty() ? QString() : FieldText(header[0]);
-    card.in = detail[QStringLiteral("TimeIN")].Value();
-    card.out = detail[QStringLiteral("TimeOUT")].Value();
-    card.otIn = detail[QStringLiteral("TimeINOT")].Value();
-    card.otOut = detail[QStringLiteral("TimeOutOT")].Value();
-    return card;
-}
-
-// A card's columns of the day's query as the engine holds them: the status and the four
-// clock times, a NULL column as a null text. Comparing them tells a changed card from the
-// one on the screen without making a value of every column of every row.
-struct CardTexts {
-    bool found = false;
-    QString texts[5];
-};
-
-bool SameTexts(const CardTexts& a, const CardTexts& b)
-{
-    if (a.found != b.found)
-        return false;
-    for (int i = 0; i < 5; ++i)
-        if (a.texts[i].isNull() != b.texts[i].isNull() || a.texts[i] != b.texts[i])
-            return false;
-    return true;
-}
-
-// The text of a column as stored, a null text for NULL; a value stored otherwise than as
-// text comes as its runtime text behind a mark that no stored text starts with.
-QString StoredText(ado::Recordset& rs, int column)
-{
-    QString text;
-    if (rs.ReadText(column, &text))
-        return text.isNull() ? QStringLiteral("") : text;
-    const Variant value = rs[column].Value();
-    return value.isNull() ? QString() : QStringLiteral("\x01") + value.toString();
-}
-
-// One row of the day's query: an employee and the card, and whether either differs from
-// what the same row held at the previous refresh.
-struct SheetCard {
-    QString nip;
-    CardTexts texts;
-    DayCard card;
-    bool changed = true;
-};
-
-// Reads every employee's card on the sheet in one query, in the order it gives them, over
-// what the previous refresh left in `cards`; each row notes whether it changed, and only a
-// changed row's clock times are made into values. True when the same employees came in
-// the same order as before. A failed query leaves `cards` empty: then each grid row reads
-// its own card.
-bool ReadDayCards(const QString& sheet, std::vector<SheetCard>& cards)
-{
-    bool sameOrder = true;
-    try {
-        ado::Recordset rs;
-        // Row by row, each column taken from the engine only when read.
-        rs.OpenForward(QStringLiteral("select e.NIP, d.id, d.TimeIN, d.TimeOUT, d.TimeINOT, d.TimeOutOT,"
-                                      " (select h.Status from TimeCardHeader h where h.TCID=d.TCID order by h.id limit 1)"
-                                      " from Employee e left join TimeCardDetail d on d.TCID = ? & e.NIP"),
-                       Db(), {Variant(sheet)}, true);
-        size_t k = 0;
-        for (; !rs.Eof(); rs.MoveNext(), ++k) {
-            CardTexts texts;
-            texts.found = !StoredText(rs, 1).isNull();
-            if (texts.found) {
-                texts.texts[0] = StoredText(rs, 6);
-                for (int c = 2; c <= 5; ++c)
-                    texts.texts[c - 1] = StoredText(rs, c);
-            }
-            QString nip = StoredText(rs, 0);
-            const bool added = k == cards.size();
-            if (added)
-                cards.emplace_back();
-            SheetCard& row = cards[k];
-            const bool moved = added || row.nip.isNull() != nip.isNull() || row.nip != nip;
-            sameOrder = sameOrder && !moved;
-            row.changed = moved || !SameTexts(texts, row.texts);
-            if (moved)
-                row.nip = std::move(nip);
-            if (!row.changed)
-                continue;
-            DayCard card;
-            card.found = texts.found;
-            if (card.found) {
-                card.status = FieldText(rs[6].Value());
-                card.in = rs[2].Value();
-                card.out = rs[3].Value();
-                card.otIn = rs[4].Value();
-                card.otOut = rs[5].Value();
-            }
-            row.card = std::move(card);
-            row.texts = std::move(texts);
-        }
-        rs.Close();
-        if (k != cards.size()) {
-            cards.resize(k);
-            sameOrder = false;
-        }
-    } catch (const std::exception&) {
-        cards.clear();
-        return false;
-    }
-    return sameOrder;
-}
-
-// A grid row as the latest refresh left it: the NIP it shows the card of, where that card
-// stood among the query's rows, and for an open card its clock-in and the whole minutes
-// its hours show.
-struct DayRow {
-    QString nip;     // null: nothing shown yet
-    int card = -1;   // index among the query's rows; -1: read on its own
-    bool open = false;
-    QDateTime in;
-    long long minutes = 0;
-};
-
 } // namespace
 
-struct MainWindow::DayGridState {
-    std::vector<SheetCard> cards;   // the query's rows at the latest refresh
-    std::vector<DayRow> rows;       // by grid row; empty after the grid was filled again
-
-    void forget()
-    {
-        cards.clear();
-        rows.clear();
-    }
-};
-
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_shown(std::make_unique<DayGridState>())
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
 {
     BuildLayout();
+    m_dayGrid = std::make_unique<DayGrid>(m_grid);
     BuildMenu();
     Wire();
     qApp->installEventFilter(this);
@@ -436,31 +275,8 @@ void MainWindow::InitDayGrid()
 void MainWindow::LoadDayGrid()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_shown->forget();   // the rows are written anew: the next refresh writes every row
-    try {
-        ado::Recordset rs;
-        rs.setCursorLocation(ado::adUseClient);
-        rs.Open(QStringLiteral("select * from employee ") + m_OrderBy, Db(), ado::adOpenStatic, ado::adLockReadOnly);
-        m_grid->setUpdatesEnabled(false);
-        m_grid->setRowCount(int(rs.RecordCount()));
-        for (int r = 1; !rs.Eof(); ++r, rs.MoveNext()) {
-            setCell(m_grid, r, 0, QStringLiteral("A"));
-            setCell(m_grid, r, 1, FieldText(rs[QStringLiteral("Dept")].Value()) + QLatin1Char('/')
-                                      + FieldText(rs[QStringLiteral("Divisi")].Value()));
-            setCell(m_grid, r, 2, FieldText(rs[QStringLiteral("NIP")].Value()));
-            setCell(m_grid, r, 3, FieldText(rs[QStringLiteral("Nama")].Value()));
-        }
-        m_grid->setUpdatesEnabled(true);
-        rs.Close();
-        // Department and NIP read whole.
-        for (int c : {1, 2})
-            m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c), static_cast<QAbstractItemView*>(m_grid)->sizeHintForColumn(c) + 16));
-    } catch (const std::exception&) {
-        m_grid->setUpdatesEnabled(true);
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+    const auto pointer = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    m_dayGrid->Load(m_OrderBy);
 }
 
 void MainWindow::ClockTick()
@@ -499,86 +315,7 @@ void MainWindow::RefreshDayGrid()
         const QDate sheetDay = cardrule::DayOfId(tcid);
         m_tanggal->setDate(sheetDay.isValid() ? sheetDay : Now().date());
         vTanggal = m_tanggal->date();
-        const QDateTime now = WallClock(Now());
-        DayGridState& state = *m_shown;
-        // A refresh cut short leaves rows unknown: the next one writes every row.
-        bool finished = false;
-        const auto incomplete = qScopeGuard([&] {
-            if (!finished)
-                state.forget();
-        });
-        // Query rows in the same order as last time keep each grid row's index among them.
-        const bool sameOrder = ReadDayCards(tcid, state.cards);
-        QHash<QString, int> byNip;   // the last query row of each NIP, made when first needed
-        const auto cardOf = [&](const QString& nip) {
-            if (byNip.isEmpty() && !state.cards.empty()) {
-                byNip.reserve(qsizetype(state.cards.size()));
-                for (size_t k = 0; k < state.cards.size(); ++k)
-                    byNip.insert(state.cards[k].nip, int(k));
-            }
-            return byNip.value(nip, -1);
-        };
-        // The grid is painted once, after every row is refreshed.
-        m_grid->setUpdatesEnabled(false);
-        const auto repaint = qScopeGuard([this] { m_grid->setUpdatesEnabled(true); });
-        const int rowCount = m_grid->rowCount();
-        state.rows.resize(size_t(rowCount));
-        for (int r = 1; r <= rowCount; ++r) {
-            const QString nip = cell(m_grid, r, 2);
-            DayRow& row = state.rows[size_t(r - 1)];
-            const bool sameRow = sameOrder && !row.nip.isNull() && row.nip == nip;
-            const int k = sameRow ? row.card : cardOf(nip);
-            if (sameRow && k >= 0 && !state.cards[size_t(k)].changed) {
-                // Only an open card's hours move with the clock.
-                if (row.open && row.in.isValid()) {
-                    const long long worked = row.in.secsTo(now);
-                    const long long minutes = worked > 0 ? worked / 60 : 0;
-                    if (minutes != row.minutes) {
-                        setCell(m_grid, r, 6, HoursText(worked));
-                        row.minutes = minutes;
-                    }
-                }
-                continue;
-            }
-            DayCard own;
-            if (k < 0)
-                own = OneDayCard(cardrule::CardId(tcid, nip));
-            const DayCard& card = k >= 0 ? state.cards[size_t(k)].card : own;
-            row.nip = nip.isNull() ? QStringLiteral("") : nip;
-            row.card = k;
-            row.open = false;
-            row.in = QDateTime();
-            if (!card.found) {
-                setCell(m_grid, r, 0, QStringLiteral("A"));
-                for (int c = 4; c <= 9; ++c)
-                    setCell(m_grid, r, c, QString());
-                continue;
-            }
-            QString status = card.status;
-            if (status.isEmpty())
-                status = QStringLiteral("A");
-            setCell(m_grid, r, 0, status);
-            const QDateTime in = PunchWallTime(card.in);
-            const QDateTime out = PunchWallTime(card.out);
-            const QDateTime otIn = PunchWallTime(card.otIn);
-            const QDateTime otOut = PunchWallTime(card.otOut);
-            setCell(m_grid, r, 4, ClockText(in));
-            setCell(m_grid, r, 5, ClockText(out));
-            setCell(m_grid, r, 7, ClockText(otIn));
-            setCell(m_grid, r, 8, ClockText(otOut));
-            const bool open = cardrule::IsAtWork(status);
-            long long worked = 0;
-            if (open && in.isValid())
-                worked = in.secsTo(now);
-            else if (!open && in.isValid() && out.isValid())
-                worked = in.secsTo(out);
-            setCell(m_grid, r, 6, HoursText(worked));
-            setCell(m_grid, r, 9, HoursText(!open && otIn.isValid() && otOut.isValid() ? otIn.secsTo(otOut) : 0));
-            row.open = open;
-            row.in = in;
-            row.minutes = worked > 0 ? worked / 60 : 0;
-        }
-        finished = true;
+        m_dayGrid->Refresh(tcid, vTanggal, cardrule::MomentOf(Now()));
     });
 }
 

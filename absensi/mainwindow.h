@@ -21,6 +21,8 @@ class QToolButton;
 
 namespace pindalo {
 
+class DayGrid;
+
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -104,10 +106,8 @@ private:
     bool m_composing = false;
     // When a sheet was last chosen by hand (invalid: the terminal follows the clock).
     QDateTime m_sheetChosenAt;
-    // What the day grid shows of each card, kept between refreshes: a row whose card reads
-    // the same again is left as it is.
-    struct DayGridState;
-    std::unique_ptr<DayGridState> m_shown;
+    // The attendance columns of the grid, with what they show of each card.
+    std::unique_ptr<DayGrid> m_dayGrid;
 };
 
 } // namespace pindalo

@@ -40,9 +40,13 @@ QString HoursText(long long seconds)
 // Written digit by digit: the locale's formatter costs more than the rest of a grid row.
 QString ClockText(const QDateTime& dt)
 {
-    if (!dt.isValid())
+    return dt.isValid() ? ClockText(dt.time()) : QString();
+}
+
+QString ClockText(const QTime& t)
+{
+    if (!t.isValid())
         return QString();
-    const QTime t = dt.time();
     const auto tens = [](int v) { return char16_t(u'0' + v / 10); };
     const auto ones = [](int v) { return char16_t(u'0' + v % 10); };
     const char16_t text[8] = {tens(t.hour()), ones(t.hour()), u':', tens(t.minute()), ones(t.minute()), u':',

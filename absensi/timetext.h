@@ -13,5 +13,6 @@ QString SecondsToTimeText(long long seconds);
 QString HoursText(long long seconds);
 // "HH:mm:ss" of a clock value; empty for none.
 QString ClockText(const QDateTime& dt);
+QString ClockText(const QTime& t);
 
 } // namespace pindalo

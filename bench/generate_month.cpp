@@ -5,10 +5,12 @@
 // and the message loop turning. Beside each run the bare engine does the same card's work
 // on a copy of the same file (the engine-only time): the reads the generator makes for a
 // card and its writes, one committed transaction per employee-day as the generator commits,
-// so that the cost per card is read against what the machine itself manages. Last, one more first run on a
-// fresh file while the attendance terminal, in a second process, punches on it: the
-// terminal's punch latency is printed beside that run's speed.
-// Usage: bench_generate_month [employees = 300] [days = 31] [rounds = 3]
+// so that the cost per card is read against what the machine itself manages. The two sides
+// take turns: in every second round the bare engine runs first (writing what the first
+// round's generator wrote), so that a disk that changes speed favours neither. Last, one
+// more first run on a fresh file while the attendance terminal, in a second process,
+// punches on it: the terminal's punch latency is printed beside that run's speed.
+// Usage: bench_generate_month [employees = 300] [days = 31] [rounds = 4]
 
 #include "Connect.h"
 #include "ado/connection.h"
@@ -247,8 +249,8 @@ const Row* Find(const Cards& cards, const QString& tcid)
 
 // One run over the period as the generator makes it: the period and the settings once, each
 // employee once, then for every day its sheet, and for every employee-day one committed
-// transaction with the card store's work: the day's cards read (header and clock times
-// together), the day's plan and, for a worked card, its overtime order read to price it;
+// transaction with the card store's work: the day's cards and the card under the main
+// sheet's id read (header and clock times together), the day's plan and, for a worked card, its overtime order read to price it;
 // on a day without a card its header (figures and all) and its clock-time row inserted, on
 // a day with one the rows whose figures changed updated. `before` holds the cards as the
 // generator found them (empty on the first run), `after` as it left them.
@@ -277,13 +279,14 @@ Span Run(const QString& path, const QDate& first, int days, const Stored& before
             const QString nip = emp[0].toString();
             const QString cardId = sheetId + nip;
             db.Exec("BEGIN IMMEDIATE");
+            // The day's cards and the card under the main sheet's id, in one read.
             const std::vector<Row> cards =
                 All(db,
                     "SELECT h.TCID, h.NIP, h.Status, h.NormalHours, h.OTHours, h.NormalAmount, h.OTAmount, "
                     "h.TotalUangMakan, h.Keterangan, d.TCID, d.TimeIn, d.TimeOut, d.TimeInOT, d.TimeOutOT, d.ShiftCode, "
-                    "d.BeriUangMakan FROM TimeCardHeader h LEFT JOIN TimeCardDetail d ON d.TCID=h.TCID "
-                    "WHERE h.NIP=? AND h.TCID>=? AND h.TCID<?",
-                    {nip, sheetId, nextSheet});
+                    "d.BeriUangMakan, h.Origin FROM TimeCardHeader h LEFT JOIN TimeCardDetail d ON d.TCID=h.TCID "
+                    "WHERE h.NIP=? AND h.TCID>=? AND h.TCID<? OR h.TCID=?",
+                    {nip, sheetId, nextSheet, cardId});
             First(db, "SELECT ShiftCode FROM ShiftEmployee WHERE NIP=? AND Tgl>=? AND Tgl<? ORDER BY Tgl, LineNumber",
                   {nip, from, to});
             const Row& header = after.headers.cards.at(cardId);
@@ -369,15 +372,39 @@ Span RunGenerator()
     return clock.Elapsed();
 }
 
+// What the generator wrote in the first round: the cards after its first run, as its second
+// run found them and after it. Every round writes the same, so the bare engine can go first.
+struct Written {
+    bool known = false;
+    bare::Stored created, found, recomputed;
+};
+
+// The bare reference's run on its copy, checked against what the generator wrote.
+Span BareRun(const QString& copy, int days, const bare::Stored& before, const bare::Stored& after)
+{
+    const Span span = bare::Run(copy, QDate(2024, 1, 1), days, before, after);
+    bare::Check(copy, after);
+    return span;
+}
+
+// Says so when a round's generator wrote other cards than the first round's.
+void Compare(const bare::Stored& now, const bare::Stored& first)
+{
+    if (now.headers.cards != first.headers.cards || now.details.cards != first.details.cards)
+        std::fprintf(stderr, "the generator wrote other cards than in the first round\n");
+}
+
 // One round: the file with its staff, plan and overtime orders, the generator's two runs,
-// and the bare reference's two runs each right after the generator's on its copy.
-bool Round(int employees, int days, Times* times)
+// and the bare reference's two runs on its copy, each right after the generator's or, with
+// `bareFirst` once the first round has told what the generator writes, right before it.
+bool Round(int employees, int days, bool bareFirst, Written* written, Times* times)
 {
     QTemporaryDir dir;
     const QString path = Prepare(dir, employees, days);
     if (path.isEmpty())
         return false;
     auto db = gConnect->ConnnectionObject();
+    bareFirst = bareFirst && written->known;
 
     // The bare reference's copy, as the generator finds the file.
     const QString copy = dir.filePath(QStringLiteral("bare.mdb"));
@@ -387,11 +414,12 @@ bool Round(int employees, int days, Times* times)
         source.Exec(into.constData());
     }
 
-    const QDate firstDay(2024, 1, 1);
+    if (bareFirst)
+        times->bareCreate = BareRun(copy, days, bare::Stored(), written->created);
     times->create = RunGenerator();
     const bare::Stored created = bare::Stored::Of(path);
-    times->bareCreate = bare::Run(copy, firstDay, days, bare::Stored(), created);
-    bare::Check(copy, created);
+    if (!bareFirst)
+        times->bareCreate = BareRun(copy, days, bare::Stored(), created);
     // Clock-outs at 18:10 on the card's own day, so that the second run takes the overtime
     // branches too (the day's values bound, as any caller's are); the same on the copy.
     times->moved = 0;
@@ -409,10 +437,18 @@ bool Round(int employees, int days, Times* times)
         }
     }
     const bare::Stored found = bare::Stored::Of(path);
+    if (bareFirst)
+        times->bareRecompute = BareRun(copy, days, written->found, written->recomputed);
     times->recompute = RunGenerator();
     const bare::Stored recomputed = bare::Stored::Of(path);
-    times->bareRecompute = bare::Run(copy, firstDay, days, found, recomputed);
-    bare::Check(copy, recomputed);
+    if (!bareFirst)
+        times->bareRecompute = BareRun(copy, days, found, recomputed);
+    if (written->known) {
+        Compare(created, written->created);
+        Compare(recomputed, written->recomputed);
+    } else {
+        *written = Written{true, created, found, recomputed};
+    }
     gConnect.reset();
     return true;
 }
@@ -427,7 +463,7 @@ int main(int argc, char** argv)
         return bench::RunTerminal(argv);
     const int employees = argc > 1 ? std::atoi(argv[1]) : 300;
     const int days = argc > 2 ? std::atoi(argv[2]) : 31;
-    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 4;
     ui::SetMsgBoxResponder([](const ui::MsgBoxCall&) { return int(ui::vbOK); });
 
     bench::MainWindow window;
@@ -435,10 +471,21 @@ int main(int argc, char** argv)
     // Other work on the machine's disk comes in bursts of seconds: each figure is the best
     // of its rounds.
     Times best;
+    Written written;
+    // Each round's ratios, generator over bare: create and recompute, wall and processor.
+    std::vector<double> ratios[4];
     for (int r = 0; r < rounds; ++r) {
         Times t;
-        if (!Round(employees, days, &t))
+        if (!Round(employees, days, r % 2 == 1, &written, &t))
             return 1;
+        ratios[0].push_back(t.create.wall / t.bareCreate.wall);
+        ratios[1].push_back(t.create.cpu / t.bareCreate.cpu);
+        ratios[2].push_back(t.recompute.wall / t.bareRecompute.wall);
+        ratios[3].push_back(t.recompute.cpu / t.bareRecompute.cpu);
+        std::printf("  round %d (%s first): create %.2fx (processor %.2fx), recompute %.2fx (processor %.2fx)\n", r + 1,
+                    r % 2 == 1 ? "bare" : "generator", t.create.wall / t.bareCreate.wall, t.create.cpu / t.bareCreate.cpu,
+                    t.recompute.wall / t.bareRecompute.wall, t.recompute.cpu / t.bareRecompute.cpu);
+        std::fflush(stdout);
         const auto keep = [r](Span& kept, const Span& now) {
             kept.wall = r == 0 ? now.wall : std::min(kept.wall, now.wall);
             kept.cpu = r == 0 ? now.cpu : std::min(kept.cpu, now.cpu);
@@ -464,6 +511,12 @@ int main(int argc, char** argv)
     };
     perCard("create", best.create, best.bareCreate);
     perCard("recompute", best.recompute, best.bareRecompute);
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    std::printf("  median of the rounds' ratios: create %.2fx (processor %.2fx), recompute %.2fx (processor %.2fx)\n",
+                median(ratios[0]), median(ratios[1]), median(ratios[2]), median(ratios[3]));
 
     // A first run on a fresh file with the terminal punching four of the employees.
     {

@@ -7,9 +7,11 @@
 //
 // Beside each size, the bare engine's select of the same join on the same file, read into
 // the same value types (text as QString, the id as a number), per row; timed in the same
-// rounds as the refresh, one after the other.
+// rounds as the refresh, one after the other. The first refresh (every row written) is
+// printed on its own, with its processor time; the later ones are the timer's ticks, the
+// clock two seconds on at each.
 //
-// Run: bench_terminal_refresh [employees ...]   (default 500 2000; offscreen unless
+// Run: bench_terminal_refresh [employees ...]   (default 500 2000 20000; offscreen unless
 // QT_QPA_PLATFORM says otherwise; schema from SALVORA_SCHEMA or the source tree)
 
 #include "ado/createdb.h"
@@ -36,6 +38,7 @@
 #include <sqlite3.h>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 using variant::Variant;
@@ -141,6 +144,16 @@ private:
     const QByteArray m_sheet = kSheet.toUtf8();
 };
 
+// The clock the terminal reads: the sheet's day, moved on by the rounds.
+QDateTime g_now(QDate(2024, 1, 15), QTime(10, 0, 1));
+
+double CpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + ts.tv_nsec / 1e6;
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -170,28 +183,32 @@ bool run(const QString& folder, int employees, int rounds)
     BareJoin bareJoin(folder + QStringLiteral("/DATA.mdb"));
     std::vector<double> ms;
     std::vector<double> bareMs;
+    double firstCpu = 0;
     for (int r = 0; r < rounds; ++r) {
+        const double cpu = CpuMs();
         QElapsedTimer t;
         t.start();
         window.RefreshDayGrid();
         ms.push_back(t.nsecsElapsed() / 1e6);
+        if (r == 0)
+            firstCpu = CpuMs() - cpu;
         QApplication::processEvents();   // the paint between two refreshes, not timed
         bareMs.push_back(bareJoin.Once(employees));
+        g_now = g_now.addSecs(2);
     }
     const QString check = window.grid()->item(1, 0) ? window.grid()->item(1, 0)->text() : QString();
-    const double median = Median(ms);
-    double sum = 0;
-    for (double v : ms)
-        sum += v;
-    std::printf("terminal day-grid refresh %27d cards  %9.1f ms/refresh (median %.1f, min %.1f, max %.1f; "
-                "%d rounds; %.1f us/row; row 2 status %s)\n",
-                employees, sum / double(ms.size()), median, *std::min_element(ms.begin(), ms.end()),
-                *std::max_element(ms.begin(), ms.end()), rounds, 1000.0 * median / employees, qPrintable(check));
+    const std::vector<double> later(ms.begin() + 1, ms.end());
+    const double median = later.empty() ? ms[0] : Median(later);
+    std::printf("terminal day-grid refresh %27d cards  first %.1f ms (processor %.1f ms); later ticks median %.1f ms "
+                "(min %.1f, max %.1f; %d rounds; %.1f us/row; row 2 status %s)\n",
+                employees, ms[0], firstCpu, median, later.empty() ? ms[0] : *std::min_element(later.begin(), later.end()),
+                later.empty() ? ms[0] : *std::max_element(later.begin(), later.end()), rounds,
+                1000.0 * median / employees, qPrintable(check));
     const bool bareFailed = std::find(bareMs.begin(), bareMs.end(), -1.0) != bareMs.end();
     const double bare = bareFailed ? 0 : Median(bareMs);
     std::printf("reference: bare SQLite, select of the same join %17d rows  %9.1f ms/select (median; %.2f us/row; "
-                "refresh = %.1fx)\n",
-                employees, bare, 1000.0 * bare / employees, bare > 0 ? median / bare : 0.0);
+                "later ticks = %.2fx, first = %.2fx)\n",
+                employees, bare, 1000.0 * bare / employees, bare > 0 ? median / bare : 0.0, bare > 0 ? ms[0] / bare : 0.0);
     std::fflush(stdout);
     pindalo::CloseTerminalConnection();
     return true;
@@ -209,20 +226,21 @@ int main(int argc, char** argv)
         return int(ui::vbOK);
     });
     ui::SetRegionalCountryOverride(QStringLiteral("UNITED STATES"));
-    // A fixed clock on the sheet's day (an odd second: loading refreshes nothing by itself).
-    pindalo::SetClockForTests([] { return QDateTime(QDate(2024, 1, 15), QTime(10, 0, 1)); });
+    // A clock on the sheet's day (an odd second: loading refreshes nothing by itself).
+    pindalo::SetClockForTests([] { return g_now; });
     pindalo::SetLogFilePath(QDir::temp().filePath(QStringLiteral("bench_terminal_refresh.log")));
 
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::max(1, std::atoi(argv[i])));
     if (sizes.empty())
-        sizes = {500, 2000};
+        sizes = {500, 2000, 20000};
 
     bench::PrintLoad();
     int failures = 0;
     for (int employees : sizes) {
         QTemporaryDir dir;
+        g_now = QDateTime(QDate(2024, 1, 15), QTime(10, 0, 1));
         if (!dir.isValid() || !run(dir.path(), employees, employees <= 500 ? 20 : 10))
             ++failures;
     }

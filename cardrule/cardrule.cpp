@@ -77,7 +77,21 @@ QDateTime DateTimeOf(Moment m)
 
 QString SheetId(const QDate& day)
 {
-    return QStringLiteral("T") + day.toString(QStringLiteral("yyyyMMdd"));
+    if (!day.isValid() || day.year() < 1000 || day.year() > 9999)
+        return QStringLiteral("T") + day.toString(QStringLiteral("yyyyMMdd"));
+    // Written digit by digit: a long run names a sheet for every employee-day.
+    int y = 0, m = 0, d = 0;
+    day.getDate(&y, &m, &d);
+    const char16_t text[9] = {u'T',
+                              char16_t(u'0' + y / 1000),
+                              char16_t(u'0' + y / 100 % 10),
+                              char16_t(u'0' + y / 10 % 10),
+                              char16_t(u'0' + y % 10),
+                              char16_t(u'0' + m / 10),
+                              char16_t(u'0' + m % 10),
+                              char16_t(u'0' + d / 10),
+                              char16_t(u'0' + d % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 9);
 }
 
 QString SheetId(const QDate& day, const QString& extension)

@@ -66,7 +66,9 @@ std::optional<Moment> MomentOfField(const Variant& v)
 
 Variant FieldOf(Moment m)
 {
-    return Variant::fromDateTime(cardrule::DateTimeOf(m));
+    // The moment's date and time as they read, without a time zone to look up.
+    return Variant::fromDateTime(
+        QDateTime(cardrule::DayOf(m), QTime::fromMSecsSinceStartOfDay(cardrule::SecondsOfDay(m) * 1000), Qt::UTC));
 }
 
 Variant FieldOf(const std::optional<Moment>& m)
@@ -301,19 +303,37 @@ std::optional<cardrule::Order> Inputs::OrderOf(const QString& nip, const QDate& 
 
 // ---- stored cards -------------------------------------------------------------------
 
-std::vector<StoredCard> CardsOfDay(Inputs& inputs, const QString& nip, const QDate& day)
+namespace {
+
+// The cards whose NIP column names the employee, as the payroll's summary counts them (a
+// card moved to him keeps the id it had); every id of the day's sheets lies from "T" + the
+// day to "T" + the next day.
+const QString kDayCardsWhere = QStringLiteral("h.NIP=? and h.TCID>=? and h.TCID<?");
+
+ado::Parameters DayCardsParams(const QString& nip, const QDate& day)
 {
-    // The cards whose NIP column names the employee, as the payroll's summary counts them
-    // (a card moved to him keeps the id it had); every id of the day's sheets lies from
-    // "T" + the day to "T" + the next day.
-    const auto rows = Rows(inputs.Db(), kCardColumns + QStringLiteral("where h.NIP=? and h.TCID>=? and h.TCID<?"),
-                           {Variant(nip), Variant(cardrule::SheetId(day)), Variant(cardrule::SheetId(day.addDays(1)))});
-    std::vector<StoredCard> cards;
-    for (const auto& row : rows) {
-        StoredCard card = CardOfRow(row);
-        if (cardrule::DayOfId(card.tcid) == day)
-            cards.push_back(std::move(card));
+    return {Variant(nip), Variant(cardrule::SheetId(day)), Variant(cardrule::SheetId(day.addDays(1)))};
+}
+
+// Texts equal as the card tables' columns compare them (NOCASE: ASCII letters without case).
+bool SameNoCase(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+        if (lower(x) != lower(y))
+            return false;
     }
+    return true;
+}
+
+// The day's cards among `cards`: those of `day`, the main sheet's first, then the further
+// sheets' in id order.
+std::vector<StoredCard> OfDay(std::vector<StoredCard> cards, const QDate& day)
+{
+    std::erase_if(cards, [&day](const StoredCard& c) { return cardrule::DayOfId(c.tcid) != day; });
     std::sort(cards.begin(), cards.end(), [](const StoredCard& a, const StoredCard& b) {
         const bool aExt = cardrule::IsExtensionId(a.tcid), bExt = cardrule::IsExtensionId(b.tcid);
         if (aExt != bExt)
@@ -321,6 +341,37 @@ std::vector<StoredCard> CardsOfDay(Inputs& inputs, const QString& nip, const QDa
         return a.tcid.compare(b.tcid, Qt::CaseInsensitive) < 0;
     });
     return cards;
+}
+
+} // namespace
+
+std::vector<StoredCard> CardsOfDay(Inputs& inputs, const QString& nip, const QDate& day)
+{
+    std::vector<StoredCard> cards;
+    static const QString sql = kCardColumns + QStringLiteral("where ") + kDayCardsWhere;
+    for (const auto& row : Rows(inputs.Db(), sql, DayCardsParams(nip, day)))
+        cards.push_back(CardOfRow(row));
+    return OfDay(std::move(cards), day);
+}
+
+DayCards ReadDay(Inputs& inputs, const QString& nip, const QDate& day)
+{
+    // The day's cards, and the card under the main sheet's id whoever's it is.
+    const QString tcid = cardrule::CardId(day, nip);
+    ado::Parameters params = DayCardsParams(nip, day);
+    params.push_back(Variant(tcid));
+    DayCards read;
+    std::vector<StoredCard> cards;
+    static const QString sql = kCardColumns + QStringLiteral("where ") + kDayCardsWhere + QStringLiteral(" or h.TCID=?");
+    for (const auto& row : Rows(inputs.Db(), sql, params)) {
+        StoredCard card = CardOfRow(row);
+        if (SameNoCase(card.nip, nip))
+            cards.push_back(std::move(card));
+        else
+            read.idTaken = true;   // only the card under the id can be another's
+    }
+    read.cards = OfDay(std::move(cards), day);
+    return read;
 }
 
 std::optional<StoredCard> CardOf(Inputs& inputs, const QString& tcid)
@@ -417,8 +468,12 @@ CardPrice PriceOf(Inputs& inputs, Day& d, const StoredCard& stored, bool first)
 
 Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day)
 {
+    return PriceDay(inputs, nip, day, CardsOfDay(inputs, nip, day));
+}
+
+Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards)
+{
     Pricing result;
-    const std::vector<StoredCard> cards = CardsOfDay(inputs, nip, day);
     if (cards.empty())
         return result;
     Day d = GatherDay(inputs, nip, day);
@@ -428,7 +483,8 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day)
         dayCards.push_back(cardrule::DayCard{c.status, c.origin == cardrule::Origin::Typed, c.normalAmount, c.meal});
     const auto first = cards.begin() + std::max(0, cardrule::CarrierOf(dayCards));
     const bool anyCarrier = cardrule::CarrierOf(dayCards) >= 0;
-    const QString lead = QStringLiteral("%1, %2: ").arg(nip, DayText(day));
+    // What a problem's text starts with, made only for a problem.
+    const auto lead = [&nip, &day] { return QStringLiteral("%1, %2: ").arg(nip, DayText(day)); };
     bool priced = false;
     for (auto it = cards.begin(); it != cards.end(); ++it) {
         // Amounts a supervisor typed stand until he changes them.
@@ -437,12 +493,12 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day)
         const CardPrice c = PriceOf(inputs, d, *it, anyCarrier && it == first);
         const cardrule::Priced& p = c.priced;
         if (p.outcome == cardrule::Outcome::ClockOutBeforeClockIn) {
-            result.problems << lead
+            result.problems << lead()
                     + QStringLiteral("jam keluar (%1) sebelum jam masuk (%2)").arg(TimeText(*c.card.out), TimeText(*c.card.in));
             continue;
         }
         if (p.outcome == cardrule::Outcome::ClockTimesOutOfRange) {
-            result.problems << lead
+            result.problems << lead()
                     + QStringLiteral("jam kerja %1 sampai %2 di luar batas").arg(TimeText(*c.card.in), TimeText(*c.card.out));
             continue;
         }
@@ -777,9 +833,14 @@ EditVerdict PriceEditedCard(Inputs& inputs, const EditedCard& card)
 
 bool MakeCard(Inputs& inputs, const NewCard& card, Pricing* priced)
 {
-    const QString tcid = cardrule::CardId(card.day, card.nip);
-    if (!CardsOfDay(inputs, card.nip, card.day).empty() || CardOf(inputs, tcid))
+    return MakeCard(inputs, card, ReadDay(inputs, card.nip, card.day), priced);
+}
+
+bool MakeCard(Inputs& inputs, const NewCard& card, const DayCards& read, Pricing* priced)
+{
+    if (!read.cards.empty() || read.idTaken)
         return false;
+    const QString tcid = cardrule::CardId(card.day, card.nip);
     StoredCard made;
     made.tcid = tcid;
     made.nip = card.nip;

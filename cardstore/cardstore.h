@@ -103,6 +103,15 @@ std::vector<StoredCard> CardsOfDay(Inputs& inputs, const QString& nip, const QDa
 // The card with this id; none when it is not stored.
 std::optional<StoredCard> CardOf(Inputs& inputs, const QString& tcid);
 
+// An employee's day as the generator reads it, in one read: his cards of the day (as
+// CardsOfDay gives them) and whether the id of his card on the day's main sheet is taken
+// by a card not among them (a card moved to another employee keeps its id).
+struct DayCards {
+    std::vector<StoredCard> cards;
+    bool idTaken = false;
+};
+DayCards ReadDay(Inputs& inputs, const QString& nip, const QDate& day);
+
 // ---- pricing --------------------------------------------------------------------------
 
 struct Pricing {
@@ -116,6 +125,8 @@ struct Pricing {
 // typed amounts stays as typed. The day's price and meal go on one card only (CarrierOf).
 // Runs in the caller's transaction.
 Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day);
+// The same over the cards of the day the caller has just read (CardsOfDay, ReadDay).
+Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards);
 // The same for the day and employee of card `tcid`: the employee its NIP column names, or
 // the one its id ends with (cardrule::NipOfId) when the column is empty, which then takes
 // his NIP. A missing card, a card without a NIP and one whose NIP names no employee are
@@ -230,6 +241,8 @@ struct NewCard {
 // transaction; true when it wrote the card, and then, when given, `priced` its pricing
 // (a card the rule prices on the working day for an unknown planned code is noted).
 bool MakeCard(Inputs& inputs, const NewCard& card, Pricing* priced = nullptr);
+// The same over the employee's day the caller has just read (ReadDay).
+bool MakeCard(Inputs& inputs, const NewCard& card, const DayCards& read, Pricing* priced = nullptr);
 
 // ---- punches ----------------------------------------------------------------------------
 

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QStringList>
 
 using variant::Date;
@@ -28,10 +29,18 @@ namespace {
 
 bool g_running = false;
 
+int TimeOfDay(Date d)
+{
+    return cardrule::SecondsOfDay(cardrule::MomentOf(variant::WallDateTimeFromDate(d)));
+}
+
 // One run over the period's days and the chosen employees, by the card store.
 class Run {
 public:
-    Run(const CAbsen& gen, ado::Connection& db) : m_gen(gen), m_inputs(db) {}
+    Run(const CAbsen& gen, ado::Connection& db)
+        : m_gen(gen), m_inputs(db), m_timeIn(TimeOfDay(gen.TimeIn())), m_timeOut(TimeOfDay(gen.TimeOut()))
+    {
+    }
 
     // Makes the card of employee `nip` on `day` when he has none on any sheet of the day,
     // and works out his cards of the day again; each employee-day in its own transaction.
@@ -44,14 +53,10 @@ public:
 private:
     const CAbsen& m_gen;
     cardstore::Inputs m_inputs;
+    const int m_timeIn, m_timeOut;   // the new cards' times of day
     QStringList m_notes;
     int m_made = 0, m_changed = 0;
 };
-
-int TimeOfDay(Date d)
-{
-    return cardrule::SecondsOfDay(cardrule::MomentOf(variant::WallDateTimeFromDate(d)));
-}
 
 void Run::Day(const QString& nip, const QDate& day)
 {
@@ -62,19 +67,38 @@ void Run::Day(const QString& nip, const QDate& day)
     ado::Transaction transaction(m_inputs.Db());
     // A day with a card of the employee on any sheet gets no further card.
     // A card made is written with its figures; a day that had cards is worked out again.
+    // The day is read once for both.
+    const cardstore::DayCards read = cardstore::ReadDay(m_inputs, nip, day);
     cardstore::Pricing priced;
-    if (cardstore::MakeCard(m_inputs, cardstore::NewCard{nip, day, TimeOfDay(m_gen.TimeIn()), TimeOfDay(m_gen.TimeOut()),
-                                                         m_gen.Shift(), m_gen.Status()},
-                            &priced))
+    if (cardstore::MakeCard(m_inputs, cardstore::NewCard{nip, day, m_timeIn, m_timeOut, m_gen.Shift(), m_gen.Status()},
+                            read, &priced))
         ++m_made;
     else
-        priced = cardstore::PriceDay(m_inputs, nip, day);
+        priced = cardstore::PriceDay(m_inputs, nip, day, read.cards);
     transaction.Commit();
     m_changed += priced.written;
     for (const QString& problem : priced.problems)
         m_notes << problem + QStringLiteral("; kartu tidak diproses");
     m_notes << priced.notes;
 }
+
+// The run's progress on the bar, set as a person follows it: every 50 ms of the run and at
+// the end of each day, not for every employee-day.
+class Progress {
+public:
+    explicit Progress(CProgBar32& bar) : m_bar(bar) {}
+    void Show(int done, int count)
+    {
+        if (done < count && m_since.isValid() && m_since.elapsed() < 50)
+            return;
+        m_bar.SetProgBarPos(int16_t(Variant(double(done) / count * 100).toInteger()));
+        m_since.start();
+    }
+
+private:
+    CProgBar32& m_bar;
+    QElapsedTimer m_since;
+};
 
 void SetStatusText(const QString& text)
 {
@@ -201,13 +225,14 @@ Outcome GenerateHeld(const CAbsen& gen, const QString& code, QDate& at, bool& ho
     const QDate first = variant::WallDateTimeFromDate(period.DateStart()).date();
     const QDate last = variant::WallDateTimeFromDate(period.DateEnd()).date();
     Run run(gen, db);
+    Progress progress(bar);
     for (QDate day = first; count > 0 && day.isValid() && day <= last; day = day.addDays(1)) {
         at = day;
         MakeSheet(db, cardrule::SheetId(day));
         int j = 0;
         for (const QString& nip : staff) {
             ++j;
-            bar.SetProgBarPos(int16_t(Variant(double(j) / count * 100).toInteger()));
+            progress.Show(j, count);
             run.Day(nip, day);
         }
     }

@@ -216,6 +216,31 @@ TEST_F(Generator, DefaultTimesOverMidnightEndTheNextMorning)
     EXPECT_EQ(DetailOf("T20240101E1", "TimeInOT"), At("2024-01-01 22:00"));
 }
 
+// The day is read once for both questions: has the employee a card of the day, and is the
+// id of his main-sheet card taken.
+TEST_F(Generator, ADayWithACardOfTheEmployeeOrUnderHisIdGetsNoNewCard)
+{
+    Period("202401", "2024-01-10", "2024-01-10");
+    Employee("E1", "HRN", 100000);
+    Employee("E2", "HRN", 200000);
+    Employee("E3", "HRN", 300000);
+    // E1's card moved to E3 keeps its id; E2 worked on a further sheet only, his NIP written
+    // in small letters.
+    Card("T20240110E1", "E3", "OUT", "2024-01-10", "2024-01-10 08:00", "2024-01-10 17:00");
+    Card("T20240110-2E2", "e2", "OUT", "2024-01-10", "2024-01-10 08:00", "2024-01-10 17:00");
+    ui::ScopedMsgBoxResponder boxes;
+    Generate("202401", QString(), "08:00", "18:00", "OUT", "G");
+    EXPECT_EQ(boxes.Last().prompt, Closing);
+    EXPECT_EQ(Count("TimeCardHeader"), 2);
+    EXPECT_EQ(Count("TimeCardDetail"), 2);
+    // Each is worked out as its holder's first card of the day: 08:00-17:00 is the working
+    // day, 9 hours, and the day's wage of an HRN employee.
+    EXPECT_EQ(HeaderOf("T20240110E1", "NormalHours"), "9");
+    EXPECT_EQ(HeaderOf("T20240110E1", "NormalAmount"), "300000");
+    EXPECT_EQ(HeaderOf("T20240110-2E2", "NormalHours"), "9");
+    EXPECT_EQ(HeaderOf("T20240110-2E2", "NormalAmount"), "200000");
+}
+
 TEST_F(Generator, CriteriaSelectsTheEmployeesAndNobodyStillMakesTheSheets)
 {
     Period("202401", "2024-01-01", "2024-01-02");

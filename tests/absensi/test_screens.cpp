@@ -143,6 +143,22 @@ TEST_F(ScreenTest, MainWindowRefreshShowsEveryCardStateOnItsRow)
     EXPECT_EQ(w.vTanggal, QDate(2024, 5, 14));
 }
 
+// Clock times typed as a time of day alone are on the sheet's day, as the card rule reads
+// them when it prices the card: the row shows them and the hours between them.
+TEST_F(ScreenTest, MainWindowShowsTimesOfDayStoredAloneOnTheSheetsDay)
+{
+    Card("T20240514E01", "E01", "OUT", "5/14/2024", "7:50", "17:10");
+    MainWindow w;
+    ASSERT_TRUE(w.Load());
+    w.timer()->stop();
+    w.RefreshDayGrid();
+    QTableWidget* grid = w.grid();
+    ASSERT_EQ(grid->item(0, 2)->text(), QStringLiteral("E01"));
+    EXPECT_EQ(grid->item(0, 4)->text(), QStringLiteral("07:50:00"));
+    EXPECT_EQ(grid->item(0, 5)->text(), QStringLiteral("17:10:00"));
+    EXPECT_EQ(grid->item(0, 6)->text(), QStringLiteral("9:20"));
+}
+
 // Each refresh leaves unchanged rows alone: whatever changed between two refreshes must
 // still reach its row.
 TEST_F(ScreenTest, MainWindowRefreshFollowsWhatChangedSinceTheLastOne)
