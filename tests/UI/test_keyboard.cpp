@@ -449,6 +449,7 @@ TEST_F(Keyboard, DelAndRecordDeleteAskTheSameQuestionAndEscCancelsAMarkedDeletio
     ASSERT_EQ(boxes.Count(), 1);
     const QString question = boxes.Last().prompt;
     EXPECT_TRUE(question.startsWith(QStringLiteral("Hapus 1 baris yang dipilih?"))) << question.toStdString();
+    EXPECT_EQ(ui::DefaultAnswer(boxes.Last().buttons), ui::vbNo);   // Enter on the question keeps the row
     EXPECT_EQ(list->EnableAttributes(), screentest::ListDirty);
 
     // Esc drops the mark: nothing is deleted, and Esc on a clean list does nothing more.

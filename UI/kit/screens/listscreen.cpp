@@ -194,7 +194,8 @@ void ListScreen::DeleteByKey()
     const QString question = QStringLiteral("Hapus %1 baris yang dipilih?\r\n"
                                             "Penghapusan disimpan dengan Save (Ctrl+S) atau dibatalkan dengan Cancel.")
                                  .arg(rows);
-    if (ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion) == ui::vbYes)
+    // No is the default: a second Enter or Del does not delete by itself.
+    if (ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) == ui::vbYes)
         delete_();
 }
 
