@@ -117,9 +117,10 @@ void BusinessBase::SetOldKey(const Variant& key)
 
 void BusinessBase::rememberStoredKey()
 {
-    setOldKeyValue(KeyValue());
-    if (Def().KeyWithIndex() >= 0)
-        setOldKeyWith(Value(Def().KeyWithIndex()));
+    const TableDef& def = Def();
+    setOldKeyValue(values()[def.KeyIndex()]);
+    if (const int withIndex = def.KeyWithIndex(); withIndex >= 0)
+        setOldKeyWith(values()[withIndex]);
     m_hasStoredKey = true;
 }
 
@@ -144,11 +145,13 @@ void BusinessBase::Put(int index, const Variant& value)
 
 QString BusinessBase::KeyText() const
 {
-    const Variant& key = KeyValue();
-    const QString text = Def().NumericKey() ? QString::number(key.toLong()) : key.toString();
-    if (Def().KeyWithIndex() < 0)
+    const TableDef& def = Def();
+    const Variant& key = values()[def.KeyIndex()];
+    QString text = def.NumericKey() ? QString::number(key.toLong()) : key.toString();
+    const int withIndex = def.KeyWithIndex();
+    if (withIndex < 0)
         return text;
-    return text + QChar(0x1F) + Value(Def().KeyWithIndex()).toString();
+    return text + QChar(0x1F) + values()[withIndex].toString();
 }
 
 bool BusinessBase::ChangedSinceLoad() const
@@ -229,8 +232,9 @@ Variant BusinessBase::oldKey() const
 
 void BusinessBase::setOldKeyValue(const Variant& key)
 {
-    const bool implied = !hasLoaded() ? variant::SameValue(key, EmptyValue(Def().Key().type))
-                                      : variant::SameValue(key, loadedAt(Def().KeyIndex()));
+    const TableDef& def = Def();
+    const bool implied = !hasLoaded() ? variant::SameValue(key, EmptyValue(def.Key().type))
+                                      : variant::SameValue(key, loadedAt(def.KeyIndex()));
     if (implied) {
         if (m_extras) {
             m_extras->holdsOldKey = false;

@@ -55,42 +55,30 @@ Variant readColumn(ado::Recordset& rs, const FieldDef& field, const Variant& nul
 
 // readColumn as Load and the list loaders read a row: a value the field's type cannot hold
 // raises the conversion's error with the column named.
-// The kinds most rows hold, taken straight from their stored form: a text column into a
-// text field, a whole number that fits into a Long field. They read exactly as readColumn
-// reads them; false leaves every other value to it.
-bool readDirect(ado::Recordset& rs, int position, FieldType type, Variant* value)
-{
-    const ado::DataTypeEnum column = rs.Columns()[size_t(position)].type.type;
-    if (type == FieldType::Text && (column == ado::adVarWChar || column == ado::adLongVarWChar)) {
-        QString text;
-        if (!rs.ReadText(position, &text))
-            return false;
-        *value = Variant(std::move(text));
-        return true;
-    }
-    if (type == FieldType::Long && column == ado::adInteger) {
-        qint64 n = 0;
-        if (!rs.ReadWholeNumber(position, &n) || n < INT32_MIN || n > INT32_MAX)
-            return false;
-        *value = Variant(int32_t(n));
-        return true;
-    }
-    return false;
-}
-
+// The kinds most rows hold are taken straight from their stored form, each made once in
+// the value returned: a text column into a text field, a whole number that fits into a
+// Long field. They read exactly as readColumn reads them; every other value goes to it.
 Variant readStoredColumn(ado::Recordset& rs, const FieldDef& field, int position = -1)
 {
     try {
-        Variant value;
-        if (position >= 0 && readDirect(rs, position, field.type, &value))
-            return value;
+        if (position >= 0) {
+            const ado::DataTypeEnum column = rs.Columns()[size_t(position)].type.type;
+            if (field.type == FieldType::Text && (column == ado::adVarWChar || column == ado::adLongVarWChar)) {
+                QString text;
+                if (rs.ReadText(position, &text))
+                    return Variant(std::move(text));
+            } else if (field.type == FieldType::Long && column == ado::adInteger) {
+                qint64 n = 0;
+                if (rs.ReadWholeNumber(position, &n) && n >= INT32_MIN && n <= INT32_MAX)
+                    return Variant(int32_t(n));
+            }
+        }
         return readColumn(rs, position, field, NullReadValue(field.type));
     } catch (const variant::VbError& e) {
         throw variant::VbError(e.number(), e.description() + QStringLiteral(" (column ") + field.column + QLatin1Char(')'),
                                e.source());
     }
 }
-
 
 // The columns the saves of this thread wrote while the outermost of them runs: an owner and
 // the records of its child lists may hold the same row, and what one of them wrote in the
@@ -538,12 +526,14 @@ void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew)
 
 void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew, const std::vector<int>& positions)
 {
-    if (positions.size() != size_t(Def().FieldCount()))
-        return FillFromListRow(rs, markNotNew, PositionsOf(rs, Def()));
+    const TableDef& def = Def();
+    const int n = def.FieldCount();
+    if (positions.size() != size_t(n))
+        return FillFromListRow(rs, markNotNew, PositionsOf(rs, def));
     clearLoaded();
     Variant* v = values();
-    for (int i = 0; i < Def().FieldCount(); ++i)
-        v[i] = readStoredColumn(rs, Def().FieldAt(i), positions[size_t(i)]);
+    for (int i = 0; i < n; ++i)
+        v[i] = readStoredColumn(rs, def.FieldAt(i), positions[size_t(i)]);
     setLoadedSame();
     rememberStoredKey();
     SetIsDirty(false);
