@@ -646,11 +646,14 @@ int Recordset::unreadColumnType(int position) const
 
 bool Recordset::ReadText(int position, QString* text) const
 {
-    if (const int type = unreadColumnType(position); type >= 0) {
-        if (type != SQLITE_TEXT)
+    // A column not read yet is taken from the engine's value of it: its type, text and
+    // length asked of the one value the statement holds (the statement is this thread's).
+    if (m_open && m_columnsWhenRead && m_stream.stmt && !m_view.empty() && m_columnRead[size_t(position)] != m_rowNumber) {
+        sqlite3_value* value = sqlite3_column_value(m_stream.stmt, position);
+        if (sqlite3_value_type(value) != SQLITE_TEXT)
             return false;
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stream.stmt, position));
-        *text = QString::fromUtf8(p, sqlite3_column_bytes(m_stream.stmt, position));
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        *text = QString::fromUtf8(p, sqlite3_value_bytes(value));
         return true;
     }
     const StoredValue& v = stored(position);
