@@ -414,6 +414,16 @@ bool Recordset::readNext(sqlite3_stmt* st, std::shared_ptr<const ColumnSet>* col
         return false;
     }
     std::vector<StoredValue>& values = m_rows.front().values;
+    if (m_columnsWhenRead && !columns && m_view.size() == 1) {
+        // A next row of columns read when asked for: the row kept is sized and placed
+        // already (a running statement keeps its columns), only its columns become unread.
+        if (++m_rowNumber == 0) {
+            std::fill(m_columnRead.begin(), m_columnRead.end(), 0);
+            m_rowNumber = 1;
+        }
+        m_pos = 0;
+        return true;
+    }
     const int n = sqlite3_column_count(st);
     values.resize(size_t(n));
     if (m_columnsWhenRead) {
@@ -572,7 +582,7 @@ void Recordset::MoveNext()
 {
     requireOpen();
     finishEdit();
-    if (Eof())
+    if (m_pos >= long(m_view.size()))
         RaiseAdo(ErrNoCurrentRecord, SourceRecordset);
     if (m_streaming) {
         readNext(m_stream.stmt, nullptr);
