@@ -20,7 +20,7 @@ inline QString SchemaPath()
     const QByteArray env = qgetenv("SALVORA_SCHEMA");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../db/schema.sql"));
+    return QStringLiteral(SALVORA_SCHEMA_FILE);
 }
 
 // The path of a new DATA.mdb in `dir` built from the schema; an empty text after printing
