@@ -20,7 +20,7 @@ inline QString SchemaPath()
     const QByteArray env = qgetenv("SALVORA_SCHEMA");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
-    return QStringLiteral(SALVORA_SCHEMA_FILE);
+    return QStringLiteral(SALVORA_SOURCE_DIR "/db/schema.sql");
 }
 
 // The path of a new DATA.mdb in `dir` built from the schema; an empty text after printing

@@ -45,7 +45,7 @@ using variant::Variant;
 
 namespace {
 
-QString sourceFolder() { return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("..")); }
+QString sourceFolder() { return QStringLiteral(SALVORA_SOURCE_DIR); }
 
 const QString kSheet = QStringLiteral("T20240115");
 
