@@ -367,13 +367,7 @@ const QString frmRinciPph21::ToolbarKey = QStringLiteral("frmRinciPph21");
 
 void frmRinciPph21::JoinToolbar()
 {
-    if (!gToolbar)
-        return;
-    gToolbar->Attach(this, ToolbarKey);
-    new FrontFollower(this, [] {
-        if (gToolbar)
-            gToolbar->Activate(ToolbarKey);
-    });
+    JoinToolbarInFront(this, this, ToolbarKey);
 }
 
 void frmRinciPph21::Refresh()

@@ -50,7 +50,7 @@ private:
     QLabel* m_caption = nullptr;
 };
 
-class frmRinciPph21 : public QWidget, public iForm {
+class frmRinciPph21 : public QWidget, public iFewCommandsForm {
     Q_OBJECT
 public:
     explicit frmRinciPph21(QWidget* parent = nullptr);
@@ -61,21 +61,9 @@ public:
     void JoinToolbar();
     static const QString ToolbarKey;
 
-    // iForm: Refresh and Close; every other command does nothing here.
-    cFindSubTools* FindSubTools() override { return nullptr; }
-    void MainMenu() override {}
-    void DeleteRow() override {}
-    bool OpenDB() override { return false; }
-    void HelpAbout() override {}
-    bool Save() override { return false; }
-    void delete_() override {}
-    void PrintOut() override {}
-    void AddNew() override {}
-    void Cancel() override {}
+    // The toolbar's Refresh and Close; every other command does nothing here.
     void Refresh() override;
-    void Find(const QString&) override {}
     void CloseMe() override;
-    void ShowFormView() override {}
     int32_t Attributes() override { return WorksheetButtons; }
     int32_t EnableAttributes() override { return WorksheetButtons; }
     static constexpr int32_t WorksheetButtons = tbRefresh | tbClose;

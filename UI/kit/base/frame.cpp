@@ -1,4 +1,5 @@
 #include "kit/base/frame.h"
+#include "kit/toolbar/ctoolbar.h"
 
 #include <QEvent>
 #include <QMdiArea>
@@ -64,4 +65,15 @@ bool FrontFollower::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void JoinToolbarInFront(QWidget* window, iForm* form, const QString& key)
+{
+    if (!gToolbar)
+        return;
+    gToolbar->Attach(form, key);
+    new FrontFollower(window, [key] {
+        if (gToolbar)
+            gToolbar->Activate(key);
+    });
 }

@@ -53,6 +53,12 @@ bool BehindAnother(const QWidget* form);
 // makes one:
 //
 //   new FrontFollower(this, [this] { gToolbar->Activate(m_Key); });
+class iForm;
+// Attaches a window that is no screen of the templates (the print preview, the PPh 21
+// worksheet) to the toolbar under `key`, and makes it take the toolbar whenever it is in
+// front, by the rule above. Nothing without a toolbar (the main window not loaded).
+void JoinToolbarInFront(QWidget* window, iForm* form, const QString& key);
+
 class FrontFollower : public QObject {
 public:
     FrontFollower(QWidget* screen, std::function<void()> take);

@@ -101,13 +101,7 @@ void frmPreview::PrintOut()
 
 void frmPreview::JoinToolbar()
 {
-    if (!gToolbar)
-        return;
-    gToolbar->Attach(this, ToolbarKey);
-    new FrontFollower(this, [] {
-        if (gToolbar)
-            gToolbar->Activate(ToolbarKey);
-    });
+    JoinToolbarInFront(this, this, ToolbarKey);
 }
 
 void frmPreview::closeEvent(QCloseEvent* event)

@@ -36,7 +36,7 @@ struct FormulaRow {
 // are applied; callers leave the last row empty.
 using FormulaArray = std::vector<FormulaRow>;
 
-class frmPreview : public QWidget, public iForm {
+class frmPreview : public QWidget, public iFewCommandsForm {
     Q_OBJECT
 public:
     // Opens the report, applies the selection (an empty text keeps the report's own) and
@@ -60,21 +60,9 @@ public:
 
     report::ReportViewer* viewer() const { return m_viewer; }
 
-    // iForm: the preview prints its report and closes; every other command does nothing.
-    cFindSubTools* FindSubTools() override { return nullptr; }
-    void MainMenu() override {}
-    void DeleteRow() override {}
-    bool OpenDB() override { return false; }
-    void HelpAbout() override {}
-    bool Save() override { return false; }
-    void delete_() override {}
+    // The toolbar's Print and Close; every other command does nothing here.
     void PrintOut() override;
-    void AddNew() override {}
-    void Cancel() override {}
-    void Refresh() override {}
-    void Find(const QString&) override {}
     void CloseMe() override;
-    void ShowFormView() override {}
     int32_t Attributes() override { return PreviewButtons; }
     int32_t EnableAttributes() override { return PreviewButtons; }
 

@@ -58,3 +58,24 @@ public:
     // Mask of the buttons to enable.
     virtual int32_t EnableAttributes() = 0;
 };
+
+// A window of the window area that offers the toolbar only a few commands (the print
+// preview, the PPh 21 worksheet): every command does nothing unless the window declares
+// it; each declares its own buttons.
+class iFewCommandsForm : public iForm {
+public:
+    cFindSubTools* FindSubTools() override { return nullptr; }
+    void MainMenu() override {}
+    void DeleteRow() override {}
+    bool OpenDB() override { return false; }
+    void HelpAbout() override {}
+    bool Save() override { return false; }
+    void delete_() override {}
+    void PrintOut() override {}
+    void AddNew() override {}
+    void Cancel() override {}
+    void Refresh() override {}
+    void Find(const QString&) override {}
+    void CloseMe() override {}
+    void ShowFormView() override {}
+};
