@@ -20,6 +20,7 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <functional>
 
 namespace {
 
@@ -556,6 +557,43 @@ TEST_F(Keyboard, CommandsThatCannotActAreOffAndTheLastScreenClosedLeavesTheFocus
     EXPECT_EQ(boxes.Count(), 0);
 }
 
+namespace {
+
+// Works the wizard about to be opened: each step once its window is the active one, step 1
+// by `next` on its Next button, step 2 by `onStep2`; a step that is not the one awaited is
+// closed, so the test fails rather than waits, and a step still open afterwards is closed.
+void WhenWizardShows(const std::function<void(QAbstractButton*)>& next, const std::function<void(frmAbsenGenStep2*)>& onStep2)
+{
+    const auto active = [](QWidget* w) {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    };
+    screentest::WhenDialogShows([=](QWidget* w) {
+        auto* s1 = qobject_cast<frmAbsenGenStep1*>(w);
+        if (!s1 || !active(s1)) {
+            w->close();
+            return;
+        }
+        screentest::WhenDialogShows([=](QWidget* w2) {
+            auto* s2 = qobject_cast<frmAbsenGenStep2*>(w2);
+            if (!s2 || !active(s2)) {
+                w2->close();
+                return;
+            }
+            QPointer<frmAbsenGenStep2> step2 = s2;
+            onStep2(s2);
+            if (step2 && step2->isVisible())
+                step2->close();
+        });
+        QPointer<frmAbsenGenStep1> step1 = s1;
+        next(s1->cmdNext);
+        if (step1 && step1->isVisible())
+            step1->close();
+    });
+}
+
+} // namespace
+
 // The wizard, opened from the tree: after "belum terdaftar" the month box has the focus, so
 // the clerk's Up picks the month before and leaves the year.
 TEST_F(Keyboard, TheWizardsMonthBoxHasTheFocusAfterAMonthWithoutAPeriodIsRefused)
@@ -563,12 +601,6 @@ TEST_F(Keyboard, TheWizardsMonthBoxHasTheFocusAfterAMonthWithoutAPeriodIsRefused
     QString focused, yearAfterUp, year;
     int month = -1, monthAfterUp = -1;
     int boxesSeen = 0;
-    // Each step answered by its own keys once its window is the active one; a step that is
-    // not the one awaited is closed, so the test fails rather than waits.
-    const auto active = [](QWidget* w) {
-        w->activateWindow();
-        return QTest::qWaitForWindowActive(w);
-    };
     // Tab until the button has the focus, then Space.
     const auto press = [](QAbstractButton* button) {
         for (int i = 0; i < 40 && QApplication::focusWidget() != button; ++i)
@@ -576,36 +608,17 @@ TEST_F(Keyboard, TheWizardsMonthBoxHasTheFocusAfterAMonthWithoutAPeriodIsRefused
         if (QApplication::focusWidget() == button)
             QTest::keyClick(button, Qt::Key_Space);
     };
-    screentest::WhenDialogShows([&](QWidget* w) {
-        auto* s1 = qobject_cast<frmAbsenGenStep1*>(w);
-        if (!s1 || !active(s1)) {
-            w->close();
-            return;
-        }
-        screentest::WhenDialogShows([&](QWidget* w2) {
-            auto* s2 = qobject_cast<frmAbsenGenStep2*>(w2);
-            if (!s2 || !active(s2)) {
-                w2->close();
-                return;
-            }
-            year = s2->txtTahun->currentText();
-            month = s2->txtBulan->currentIndex();
-            press(s2->cmdNext);   // &Proses
-            boxesSeen = boxes.Count();
-            QWidget* focus = QApplication::focusWidget();
-            focused = focus ? focus->objectName() : QString();
-            QTest::keyClick(focus ? focus : s2, Qt::Key_Up);
-            monthAfterUp = s2->txtBulan->currentIndex();
-            yearAfterUp = s2->txtTahun->currentText();
-            QPointer<frmAbsenGenStep2> step2 = s2;
-            press(s2->cmdCancel);
-            if (step2 && step2->isVisible())
-                step2->close();
-        });
-        QPointer<frmAbsenGenStep1> step1 = s1;
-        press(s1->cmdNext);
-        if (step1 && step1->isVisible())
-            step1->close();
+    WhenWizardShows(press, [&](frmAbsenGenStep2* s2) {
+        year = s2->txtTahun->currentText();
+        month = s2->txtBulan->currentIndex();
+        press(s2->cmdNext);   // &Proses
+        boxesSeen = boxes.Count();
+        QWidget* focus = QApplication::focusWidget();
+        focused = focus ? focus->objectName() : QString();
+        QTest::keyClick(focus ? focus : s2, Qt::Key_Up);
+        monthAfterUp = s2->txtBulan->currentIndex();
+        yearAfterUp = s2->txtTahun->currentText();
+        press(s2->cmdCancel);
     });
     OpenFromTree(QStringLiteral("GenerateAbsensi"));
     for (int i = 0; i < 5; ++i)
@@ -861,51 +874,30 @@ TEST_F(Keyboard, TheWizardsTimeBoxesAreLeftByTabAndTakeATypedTimeWhole)
                            "('E002', 'Sari', 'HRN', 100000)"));
     QStringList walk;
     QString in, out;
-    const auto active = [](QWidget* w) {
-        w->activateWindow();
-        return QTest::qWaitForWindowActive(w);
-    };
     const auto tab = [](bool back = false) {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
     };
-    screentest::WhenDialogShows([&](QWidget* w) {
-        auto* s1 = qobject_cast<frmAbsenGenStep1*>(w);
-        if (!s1 || !active(s1)) {
-            w->close();
-            return;
+    const auto press = [](QAbstractButton* button) {
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+    };
+    WhenWizardShows(press, [&](frmAbsenGenStep2* s2) {
+        s2->txtTahun->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 5; ++i) {
+            tab();
+            walk << QApplication::focusWidget()->objectName();
         }
-        screentest::WhenDialogShows([&](QWidget* w2) {
-            auto* s2 = qobject_cast<frmAbsenGenStep2*>(w2);
-            if (!s2 || !active(s2)) {
-                w2->close();
-                return;
-            }
-            s2->txtTahun->setFocus(Qt::TabFocusReason);
-            for (int i = 0; i < 5; ++i) {
-                tab();
-                walk << QApplication::focusWidget()->objectName();
-            }
-            // Back into Jam Masuk, the cursor put in its minutes: 08:30 typed is 08:30.
-            tab(true);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("08:30"));
-            tab();
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("17:00"));
-            tab();
-            in = s2->txtAbsenJamAwal->time().toString(QStringLiteral("HH:mm"));
-            out = s2->txtAbsenJamAkhir->time().toString(QStringLiteral("HH:mm"));
-            QPointer<frmAbsenGenStep2> step2 = s2;
-            s2->cmdNext->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(s2->cmdNext, Qt::Key_Space);   // &Proses
-            if (step2 && step2->isVisible())
-                step2->close();
-        });
-        QPointer<frmAbsenGenStep1> step1 = s1;
-        s1->cmdNext->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(s1->cmdNext, Qt::Key_Space);
-        if (step1 && step1->isVisible())
-            step1->close();
+        // Back into Jam Masuk, the cursor put in its minutes: 08:30 typed is 08:30.
+        tab(true);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("08:30"));
+        tab();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("17:00"));
+        tab();
+        in = s2->txtAbsenJamAwal->time().toString(QStringLiteral("HH:mm"));
+        out = s2->txtAbsenJamAkhir->time().toString(QStringLiteral("HH:mm"));
+        press(s2->cmdNext);   // &Proses
     });
     OpenFromTree(QStringLiteral("GenerateAbsensi"));
     for (int i = 0; i < 5; ++i)
