@@ -755,6 +755,13 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card)
     }
     // A card he makes is written whole.
     const bool made = !stored;
+    // A card he makes, or gives to another employee, may not be a second card of that
+    // employee on the sheet: the day would be his twice.
+    if (made || changed.nip) {
+        verdict.message = DuplicateRefusal(inputs, card.tcid, card.nip, made ? QString() : card.tcid);
+        if (!verdict.message.isEmpty())
+            return verdict;
+    }
     if (made)
         db.Execute(QStringLiteral("insert into TimeCardHeader (TCID) values (?)"), {Variant(card.tcid)});
     QStringList columns;

@@ -196,10 +196,11 @@ struct EditVerdict {
 // worked out (for a changed meal flag as well). A card that another program changed meanwhile
 // where he changed it too, or that was made or removed meanwhile, is refused ("Kartu ...
 // sudah diubah program lain; buka lagi."); a change of another field by another program is
-// kept. A day that cannot be worked out is refused with its problems, and so is a status
-// he typed that the clock times give otherwise (PC on a full day). Runs in a savepoint of
-// the caller's transaction: a refusal leaves nothing written. `card` of the verdict is the
-// card as saved.
+// kept. A card made, or given to another employee, is refused when that employee has a card
+// on the sheet already (DuplicateRefusal). A day that cannot be worked out is refused with
+// its problems, and so is a status he typed that the clock times give otherwise (PC on a
+// full day). Runs in a savepoint of the caller's transaction: a refusal leaves nothing
+// written. `card` of the verdict is the card as saved.
 EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card);
 // What SaveEditedCard would store, worked out and undone: the card as it would stand, or
 // the refusal. Writes nothing.

@@ -362,3 +362,48 @@ TEST_F(CardEditorTest, ASaveCountsOnlyWhatTheSupervisorChangedSinceHeOpenedTheCa
     EXPECT_EQ(Card(next, "NormalAmount"), QStringLiteral("150000"));
     EXPECT_EQ(Card(next, "Origin"), QStringLiteral("Punched"));
 }
+
+TEST_F(CardEditorTest, ACardGivenToAnotherEmployeeIsRefusedWhereHeHasACardOnTheSheet)
+{
+    // Budi and Citra both worked 08:00-17:00. The supervisor types Citra's NIP on Budi's card:
+    // she would have the day twice, so Simpan refuses and nothing is written. Dewi (200,000 a
+    // day) has no card that day: given to her, the card is hers, paid 200,000.
+    const QDate day(2027, 11, 10);
+    AddEmployee(QStringLiteral("E02"), QStringLiteral("Citra"), QStringLiteral("PRD"), QStringLiteral("V1"), 120000, 20000,
+                15000, QStringLiteral("HRN"));
+    AddEmployee(QStringLiteral("E03"), QStringLiteral("Dewi"), QStringLiteral("PRD"), QStringLiteral("V1"), 200000, 20000,
+                15000, QStringLiteral("HRN"));
+    ui::ScopedMsgBoxResponder boxes;
+    Punch("IN", QDateTime(day, QTime(8, 0)));
+    Punch("N", QDateTime(day, QTime(17, 0)));
+    {
+        cardstore::Inputs inputs(Db());
+        const QString sheet = cardrule::SheetId(day);
+        ASSERT_TRUE(cardstore::ClockIn(inputs, cardstore::Punch{QStringLiteral("E02"), sheet,
+                                                                cardrule::MomentOf(QDateTime(day, QTime(8, 0))), false})
+                        .written);
+        ASSERT_TRUE(cardstore::ClockOut(inputs, cardstore::Punch{QStringLiteral("E02"), sheet,
+                                                                 cardrule::MomentOf(QDateTime(day, QTime(17, 0))), false})
+                        .written);
+    }
+    const auto giveTo = [](const char* nip) {
+        return [nip](CardEditor& e) {
+            e.txtNIK->setFocus();
+            e.txtNIK->selectAll();
+            TypeText(e.txtNIK, QString::fromLatin1(nip));
+            e.cmdSimpan->click();
+        };
+    };
+    const QString card = QStringLiteral("T20271110E01");
+    EXPECT_TRUE(Edit(QDateTime(day, QTime(18, 0)), giveTo("E02")));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kartu T20271110E02 untuk NIP E02 sudah ada di lembar ini."));
+    EXPECT_EQ(Value(QStringLiteral("select NIP from TimeCardHeader where TCID=?"), {Variant(card)}), QStringLiteral("E01"));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader where NIP='E02'")), QStringLiteral("1"));
+    EXPECT_EQ(Card(day, "NormalAmount"), QStringLiteral("150000"));
+
+    EXPECT_FALSE(Edit(QDateTime(day, QTime(18, 5)), giveTo("E03")));
+    EXPECT_EQ(boxes.Count(), 1) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select NIP from TimeCardHeader where TCID=?"), {Variant(card)}), QStringLiteral("E03"));
+    EXPECT_EQ(Card(day, "NormalAmount"), QStringLiteral("200000"));
+}
