@@ -29,7 +29,7 @@ public:
         m_bar->setRange(0, 1000);
         m_bar->setValue(0);
         m_bar->setFormat(QStringLiteral("Checking the data file %p%"));
-        m_bar->setMaximumWidth(ui::TwipsToPixelsX(3000));
+        m_bar->setFixedWidth(ui::TwipsToPixelsX(3000));
         m_bar->setToolTip(QStringLiteral("The data file is checked for damage while you work."));
         status->addWidget(m_bar);   // after the status text, before the date and time
         m_bar->show();

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -268,13 +269,20 @@ namespace ado {
 
 namespace {
 
-// The bytes the engine has read for the check running on this thread, counted by a file
-// layer of its own over the engine's default one: the check's progress.
-thread_local std::atomic<qint64>* t_checkRead = nullptr;
+// The pages of the database file that the check running on this thread has read, each
+// counted once (the engine reads a table's pages again for its rows' checks), noted by a
+// file layer of its own over the engine's default one: the check's progress.
+struct PagesRead {
+    std::vector<bool> seen;         // by page number - 1; empty until the page count is known
+    qint64 pageSize = 0;
+    std::atomic<qint64> count{0};
+};
+thread_local PagesRead* t_pagesRead = nullptr;
 
 struct CountingFile {
     sqlite3_file base;
     sqlite3_file* real;   // the default layer's file, in the memory right after this one
+    bool database;        // the database file itself (not its log)
 };
 
 sqlite3_file* Real(sqlite3_file* f)
@@ -285,8 +293,14 @@ sqlite3_file* Real(sqlite3_file* f)
 int CountedRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset)
 {
     const int rc = Real(f)->pMethods->xRead(Real(f), buffer, amount, offset);
-    if (t_checkRead)
-        t_checkRead->fetch_add(amount, std::memory_order_relaxed);
+    PagesRead* pages = t_pagesRead;
+    if (pages && pages->pageSize > 0 && reinterpret_cast<CountingFile*>(f)->database) {
+        const qint64 page = offset / pages->pageSize;
+        if (page < qint64(pages->seen.size()) && !pages->seen[size_t(page)]) {
+            pages->seen[size_t(page)] = true;
+            pages->count.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
     return rc;
 }
 
@@ -338,6 +352,7 @@ const char* CountingVfsName()
             auto* file = reinterpret_cast<CountingFile*>(f);
             file->base.pMethods = nullptr;
             file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+            file->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
             const int rc = DefaultVfs(v)->xOpen(DefaultVfs(v), name, file->real, flags, outFlags);
             if (file->real->pMethods)
                 file->base.pMethods = &CountingMethods;
@@ -372,8 +387,8 @@ const char* CountingVfsName()
 // owner may go first.
 struct WholeFileCheck::Shared {
     std::string path;
-    std::atomic<qint64> read{0};    // bytes the engine has read so far
-    std::atomic<qint64> total{0};   // the file's pages, in bytes
+    PagesRead read;                 // the file's pages read so far
+    std::atomic<qint64> total{0};   // the file's pages
     std::atomic<int> verdict{int(Verdict::Running)};
     std::mutex mutex;               // guards db and found
     sqlite3* db = nullptr;
@@ -402,7 +417,7 @@ void WholeFileCheck::Shared::Run()
 {
     // What another program on this machine does goes first.
     setpriority(PRIO_PROCESS, id_t(gettid()), 10);
-    t_checkRead = &read;
+    t_pagesRead = &read;
     sqlite3* opened = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, CountingVfsName());
     {
@@ -420,9 +435,14 @@ void WholeFileCheck::Shared::Run()
     if (rc == SQLITE_OK)
         rc = Rows("SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage > 0", tables);
     if (rc == SQLITE_OK)
-        rc = Rows("SELECT (SELECT page_count FROM pragma_page_count) * (SELECT page_size FROM pragma_page_size)", size);
-    if (rc == SQLITE_OK && !size.empty())
-        total = std::atoll(size.front().c_str());
+        rc = Rows("PRAGMA page_size", size);
+    if (rc == SQLITE_OK)
+        rc = Rows("PRAGMA page_count", size);
+    if (rc == SQLITE_OK && size.size() == 2) {
+        read.seen.assign(size_t(std::atoll(size[1].c_str())), false);
+        read.pageSize = std::atoll(size[0].c_str());
+        total = qint64(read.seen.size());
+    }
     std::vector<std::string> damage;
     // One table and its indexes at a time, each in a read of its own (see datafile.h).
     for (std::size_t i = 0; rc == SQLITE_OK && i < tables.size() && damage.size() < 5; ++i) {
@@ -435,9 +455,16 @@ void WholeFileCheck::Shared::Run()
             quoted.insert(at, 1, '\'');
         std::vector<std::string> rows;
         rc = Rows(("PRAGMA quick_check('" + quoted + "')").c_str(), rows);
-        for (const std::string& row : rows)
-            if (row != "ok" && damage.size() < 5)
-                damage.push_back(tables[i] + ": " + row);
+        // Each finding of the engine, named by its table; without the engine's heading of
+        // the database's name ("*** in database main ***").
+        for (const std::string& row : rows) {
+            for (std::size_t from = 0, to = 0; row != "ok" && from < row.size() && damage.size() < 5; from = to + 1) {
+                to = std::min(row.find('\n', from), row.size());
+                const std::string line = row.substr(from, to - from);
+                if (!line.empty() && line.rfind("*** ", 0) != 0)
+                    damage.push_back(tables[i] + ": " + line);
+            }
+        }
         if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) {
             damage.push_back(tables[i] + ": " + sqlite3_errmsg(db));
             rc = SQLITE_OK;
@@ -451,7 +478,7 @@ void WholeFileCheck::Shared::Run()
     // Stopped, or kept from reading (an error of the disk, say): nothing to tell; what the
     // programs read tells its own.
     verdict = !damage.empty() ? int(Verdict::Damaged) : rc == SQLITE_OK ? int(Verdict::Sound) : int(Verdict::NotChecked);
-    t_checkRead = nullptr;
+    t_pagesRead = nullptr;
 }
 
 WholeFileCheck::WholeFileCheck(const QString& path, const QString& shown)
@@ -484,7 +511,7 @@ int WholeFileCheck::Permille() const
     if (State() != Verdict::Running)
         return 1000;
     const qint64 total = m_shared->total.load();
-    return total > 0 ? int(qMin<qint64>(999, m_shared->read.load() * 1000 / total)) : 0;
+    return total > 0 ? int(qMin<qint64>(999, m_shared->read.count.load() * 1000 / total)) : 0;
 }
 
 std::optional<ErrorEntry> WholeFileCheck::Damage() const

@@ -188,9 +188,13 @@ TEST(WholeFileCheckTest, FindsDamageDeepInsideWhileTheProgramGoesOnAndWritesNoth
     EXPECT_EQ(Ended(check), WholeFileCheck::Verdict::Damaged);
     EXPECT_EQ(check.Permille(), 1000);
     const QString told = check.Damage().value_or(ErrorEntry{}).description;
-    EXPECT_TRUE(told.startsWith(QString("The check of the database file '%1' found it damaged. The check found: Employee: ")
+    // The page of the address overwritten holds 0xA5 in every byte, so its pointer to the next
+    // page of the address reads 0xA5A5A5A5: a page number no file has.
+    EXPECT_TRUE(told.startsWith(QString("The check of the database file '%1' found it damaged. The check found: Employee: On "
+                                        "tree page ")
                                     .arg(db.path())))
         << told.toStdString();
+    EXPECT_TRUE(told.contains(": invalid page number -1515870811. The check only read the file")) << told.toStdString();
     EXPECT_TRUE(told.endsWith("The check only read the file: nothing was lost or written by it. What is not damaged can "
                               "still be read, but a step that reads the damaged part fails. Do not keep working on the "
                               "file: close every program and restore the last backup copy; without one, the engine's "
