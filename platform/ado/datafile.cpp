@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -383,6 +384,8 @@ const char* CountingVfsName()
 
 } // namespace
 
+constexpr std::chrono::milliseconds MinPause(100), MaxPause(1000);
+
 // What the check's thread and its owner share; the thread keeps it while it runs, so the
 // owner may go first.
 struct WholeFileCheck::Shared {
@@ -454,7 +457,13 @@ void WholeFileCheck::Shared::Run()
         for (std::size_t at = 0; (at = quoted.find('\'', at)) != std::string::npos; at += 2)
             quoted.insert(at, 1, '\'');
         std::vector<std::string> rows;
+        const auto began = std::chrono::steady_clock::now();
         rc = Rows(("PRAGMA quick_check('" + quoted + "')").c_str(), rows);
+        // After a long read, a pause without one: a program that commits meanwhile checks the
+        // whole log into the file and its next write starts the log over, which it cannot
+        // while any read began before its last commit.
+        if (const auto lasted = std::chrono::steady_clock::now() - began; lasted >= MinPause)
+            std::this_thread::sleep_for(std::clamp<std::chrono::steady_clock::duration>(lasted / 4, MinPause, MaxPause));
         // Each finding of the engine, named by its table; without the engine's heading of
         // the database's name ("*** in database main ***").
         for (const std::string& row : rows) {

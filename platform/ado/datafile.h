@@ -64,12 +64,15 @@ bool CheckedWholeAtOpen(const QString& path);
 //
 // Table by table (the engine's quick check of one table with its indexes), each in a read
 // of its own. A read takes no lock that a writer waits for, but while it lasts the engine
-// cannot check the log into the file past the read's start, so the log grows by what the
-// programs commit meanwhile; between two tables the read ends and the next commit checks
-// the log in. The log therefore grows by at most what is committed while the largest table
-// is read (seconds on a file of years of time cards in the system's cache). Table by table
-// leaves out what only the check of the whole file in one read does: counting pages that
-// no table uses (space lost, no data).
+// cannot check the log into the file past the read's start nor start the log over, so the
+// log grows by what the programs commit meanwhile. After a long read the check pauses
+// (a quarter of the read, 0.1 to 1 s) so that the next commit checks the whole log into the
+// file and the write after it starts the log over. The log so grows by about what is
+// committed while the largest table is read: on a 1 GB file of time cards in the system's
+// cache about 2 s, with a writer of one committed row at a time 16-21 MB of log against
+// 4 MB without the check; on a cold file as long as the disk takes to read that table.
+// Table by table leaves out what only the check of the whole file in one read does:
+// counting pages that no table uses (space lost, no data lost).
 //
 // Stop, and the destructor, return at once: the engine ends the check at its next step
 // (this engine's version ends it after the table it is in). The thread then closes its
