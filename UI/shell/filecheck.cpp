@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
-#include <memory>
 
 namespace {
 
@@ -38,7 +37,7 @@ public:
         connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_check.Stop(); });
     }
 
-    QPointer<QProgressBar> m_bar;
+    QProgressBar* Bar() const { return m_bar; }
 
 private:
     // Whether the clerk may be told now: no transaction open on the program's connection, no
@@ -72,6 +71,7 @@ private:
 
     ado::WholeFileCheck m_check;
     StatusBar* m_status;
+    QPointer<QProgressBar> m_bar;   // gone once the check has ended
     QTimer m_timer;
 };
 
@@ -96,5 +96,5 @@ void StartFileCheck()
 
 QProgressBar* FileCheckBar()
 {
-    return TheDisplay() ? TheDisplay()->m_bar.data() : nullptr;
+    return TheDisplay() ? TheDisplay()->Bar() : nullptr;
 }
