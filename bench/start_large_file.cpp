@@ -17,6 +17,7 @@
 #include "common.h"
 #include "desktop_window.h"
 #include "kit/base/connection.h"
+#include "shell/filecheck.h"
 #include "support.h"
 #include "terminal_punches.h"
 
@@ -120,7 +121,7 @@ bool Generate(const QString& path, qint64 megabytes)
 // ---- the started processes (this program with a first argument of its own) -----------
 
 // The desktop program's start after the splash: its connection opened, the main window
-// loaded and shown.
+// loaded and shown, the whole-file check started behind it (and stopped when the process ends).
 int Desktop(const QString& path)
 {
     ui::SetMsgBoxResponder([](const ui::MsgBoxCall& call) {
@@ -132,6 +133,8 @@ int Desktop(const QString& path)
         return 1;
     {
         bench::MainWindow window;
+        // As the program's start does: the whole-file check begins in the background.
+        StartFileCheck();
         QApplication::processEvents();
         std::printf("SHOWN\n");
         std::fflush(stdout);

@@ -10,6 +10,7 @@
 #include "kit/progbar/cprogbar32.h"
 #include "kit/toolbar/ctoolbar.h"
 #include "shell/frmmain.h"
+#include "shell/filecheck.h"
 #include "shell/frmsplash.h"
 #include "shell/statusbar.h"
 
@@ -51,6 +52,8 @@ void Main()
         gMainForm->FocusMenuTree();
         gToolbar = new cToolbar(gMainForm->tlBar);
         gToolbar->Attach(gMainForm, gMainForm->objectName());
+        // The engine's deeper check of the file, in the background once the window shows.
+        StartFileCheck();
     } catch (...) {
         const CaughtError e = ErrorOf(std::current_exception());
         ReportError(e.number, e.description, QStringLiteral("Main"), QStringLiteral("Global"));

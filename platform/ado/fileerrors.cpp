@@ -43,6 +43,13 @@ const Message Messages[] = {
     {FileProblem::Damaged, "3049",
      "The database file '{file}' is damaged and is not used; nothing was written to it. The check found: {detail}. "
      "{restore}"},
+    {FileProblem::DamagedAtRead, "3049",
+     "The database file '{file}' is damaged at a place this step had to read, so the step failed; nothing was written "
+     "by it. The engine found: {detail}. Do not keep working on the file: close every program and {restore_lc}"},
+    {FileProblem::DamagedFoundByCheck, "3049",
+     "The check of the database file '{file}' found it damaged. The check found: {detail}. The check only read the "
+     "file: nothing was lost or written by it. What is not damaged can still be read, but a step that reads the damaged "
+     "part fails. Do not keep working on the file: close every program and {restore_lc}"},
     {FileProblem::DiskFull, "3035",
      "The disk that holds the database file '{file}' is full. Nothing was saved by the failed step. Free space on that "
      "disk and try again."},
@@ -68,6 +75,9 @@ ErrorEntry FileError(FileProblem problem, const QString& file, const QString& de
         QString text = QString::fromUtf8(m.text);
         text.replace(QLatin1String("{restore}"),
                      QLatin1String("Restore the last backup copy (README, \"The company's data\")."));
+        text.replace(QLatin1String("{restore_lc}"),
+                     QLatin1String("restore the last backup copy; without one, the engine's recovery saves what can still "
+                                   "be read (README, \"The company's data\")."));
         text.replace(QLatin1String("{file}"), file);
         text.replace(QLatin1String("{detail}"), detail);
         return Jet(ErrUnspecified, text.trimmed(), m.sqlState, native);
@@ -129,7 +139,7 @@ ErrorEntry ProviderError(sqlite3* db, int rc, const QString& sql, const QString&
     case SQLITE_NOTADB:
         return FileError(FileProblem::NotADatabase, shown, QString(), ext);
     case SQLITE_CORRUPT:
-        return FileError(FileProblem::Damaged, shown, msg, ext);
+        return FileError(FileProblem::DamagedAtRead, shown, msg, ext);
     case SQLITE_CANTOPEN:
         return FileError(FileProblem::CannotOpen, shown, msg, ext);
     case SQLITE_CONSTRAINT:

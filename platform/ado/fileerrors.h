@@ -20,7 +20,9 @@ enum class FileProblem {
     DataInLog,        // 0 bytes, while its -wal beside it still holds data
     NotADatabase,     // some other file under the database's name
     Truncated,        // shorter than its own header says
-    Damaged,          // fails the engine's quick check
+    Damaged,          // fails the engine's quick check at the open: not used
+    DamagedAtRead,    // opened, then a read met a page the engine finds damaged: that step failed
+    DamagedFoundByCheck,   // the whole-file check in the background found damage: in use, told once
     DiskFull,         // no room left on the disk for the engine's writes
     NewerLayout,      // made by a later version of the programs
     UnknownLayout,    // tables that are not those of any layout of this suite
@@ -33,7 +35,8 @@ enum class FileProblem {
 ErrorEntry FileError(FileProblem problem, const QString& file, const QString& detail = QString(), int native = 0);
 
 // The error of a failed engine call `rc` on `db` (which may be null): constraint, lock,
-// read-only, disk-full, damage and SQL errors each in the provider's words. `sql` is the
+// read-only, disk-full, damage and SQL errors each in the provider's words (damage as met
+// by a read of an opened file; the open's checks tell their own). `sql` is the
 // statement shown by syntax errors; `file` the database file named by file errors.
 ErrorEntry EngineError(sqlite3* db, int rc, const QString& sql, const QString& file = QString());
 

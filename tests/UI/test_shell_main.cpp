@@ -6,8 +6,10 @@
 #include "testdb.h"
 
 #include "ado/connection.h"
+#include "ado/recordset.h"
 #include "automation/factory.h"
 #include "kit/menutree/menutree.h"
+#include "shell/filecheck.h"
 #include "shell/frmabout.h"
 #include "shell/frmsplash.h"
 #include "shell/menudispatch.h"
@@ -19,6 +21,7 @@
 #include "kit/base/connection.h"
 #include "kit/base/forms.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -26,6 +29,7 @@
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -182,6 +186,62 @@ TEST_F(StartUp, ADataFileInABadStateIsToldByItsOwnMessageAndNotOpened)
         gMainForm = nullptr;
         gConnect.reset();
     }
+}
+
+// A file too large to be read whole before the first screen: the window shows with the file
+// open and the engine's check of the whole file running behind it, its bar in the status bar;
+// the damage it finds deep inside is told once, in its own words, and never while a
+// transaction is open. The file stays in use.
+TEST_F(StartUp, DamageDeepInsideALargeFileIsFoundBehindTheFirstScreenAndToldOnceAfterTheTransaction)
+{
+    TempDatabase db;
+    ASSERT_TRUE(DamageDeepInside(db.path()));
+    SetProgramFolder(db.folder());
+    RunMain();
+
+    EXPECT_EQ(boxes.Count(), 0);
+    ASSERT_NE(gMainForm, nullptr);
+    EXPECT_TRUE(gMainForm->isVisible());
+    ASSERT_TRUE(gConnect->IsConnected());
+    QProgressBar* bar = FileCheckBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->parentWidget(), gMainForm->sbStatusBar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->text().startsWith("Checking the data file ")) << bar->text().toStdString();
+
+    // A save's transaction is open when the check ends: the box waits for its end.
+    const auto conn = gConnect->ConnnectionObject();
+    conn->BeginTrans();
+    conn->Execute("INSERT INTO Division (DivKode, DivName) VALUES ('D1', 'Produksi')");
+    EXPECT_TRUE(QTest::qWaitFor([] { return FileCheckBar() == nullptr; }, 300000));
+    QTest::qWait(600);
+    EXPECT_EQ(boxes.Count(), 0);
+    conn->CommitTrans();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return boxes.Count() > 0; }, 5000));
+    QTest::qWait(600);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().buttons & 0x70, ui::vbCritical);
+    const QString prompt = boxes.Last().prompt;
+    EXPECT_TRUE(prompt.startsWith(QString("The check of the database file '%1' found it damaged. The check found: Employee: ")
+                                      .arg(QDir::toNativeSeparators(db.path()))))
+        << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains("The check only read the file: nothing was lost or written by it.")) << prompt.toStdString();
+    // The file stays in use: the save is there, and what is not damaged is read.
+    ado::Recordset rs;
+    rs.Open("SELECT (SELECT COUNT(*) FROM Division WHERE DivKode = 'D1') + (SELECT COUNT(*) FROM Employee)", *conn,
+            ado::adOpenForwardOnly, ado::adLockReadOnly);
+    EXPECT_EQ(rs[0].Value().toLong(), 2);
+}
+
+// A file the engine read whole at the open (up to 32 MB) is not checked again.
+TEST_F(StartUp, ASmallFileReadWholeAtTheOpenGetsNoSecondCheck)
+{
+    TempDatabase db;
+    SetProgramFolder(db.folder());
+    RunMain();
+    ASSERT_TRUE(gConnect->IsConnected());
+    EXPECT_EQ(FileCheckBar(), nullptr);
+    EXPECT_EQ(gMainForm->sbStatusBar->findChild<QProgressBar*>(), nullptr);
 }
 
 TEST_F(StartUp, ALibraryThatCannotBeCreatedIsReportedFromMainAndNoWindowOpens)

@@ -62,6 +62,18 @@ void Overwrite(const QString& path, qint64 at, const QByteArray& bytes)
 
 } // namespace
 
+bool DamageDeepInside(const QString& path)
+{
+    if (!RunSql(path, QStringLiteral("INSERT INTO Employee (NIP, Nama, Alamat) VALUES ('E001', 'Budi', zeroblob(40 * 1048576))")))
+        return false;
+    const qint64 page = Scalar(path, "PRAGMA page_size").toLongLong();
+    const qint64 pages = QFileInfo(path).size() / page;
+    if (pages * page <= (qint64(32) << 20))
+        return false;
+    Overwrite(path, pages / 2 * page, QByteArray(int(page), char(0xA5)));
+    return true;
+}
+
 const std::vector<BadFile>& BadFiles()
 {
     static const std::vector<BadFile> states = {

@@ -22,6 +22,11 @@ struct BadFile {
 // read-only file, a read-only folder, a full disk, zero bytes with the data in its -wal.
 const std::vector<BadFile>& BadFiles();
 
+// A file larger than the open reads whole (over 32 MB) and sound at its top, with garbage
+// over one page deep inside a table: employee E001 "Budi" has a 40 MB address, and a page
+// of that address half way through the file is overwritten. False when it could not be made.
+bool DamageDeepInside(const QString& path);
+
 // The message of opening the database file `path` through the data layer; empty when it opened.
 QString OpenVerdict(const QString& path);
 // The bytes of a file (empty when it cannot be read).

@@ -3,12 +3,14 @@
 
 #include "ado/connection.h"
 #include "ado/createdb.h"
+#include "ado/datafile.h"
 #include "ado/layout.h"
 #include "ado/recordset.h"
 #include "badfiles.h"
 #include "testdb.h"
 
 #include <QDir>
+#include <QThread>
 #include <QFileInfo>
 #include <atomic>
 #include <csignal>
@@ -114,24 +116,16 @@ TEST(DataFileVerdict, DamageFoundByTheQuickCheckIsNamedAndNothingIsWritten)
 
 // A file of years of time cards is not read whole at a program's start (the first screen
 // and the gate's first punch would wait for it): damage at the top of an index is still
-// refused at the open, and damage deep in a table is told, as a damaged file, by the read
-// that meets it.
+// refused at the open, and damage deep in a table is told by the read that meets it, in
+// words of its own: the file is in use, only that step failed.
 TEST(DataFileVerdict, ALargeFileIsNotReadWholeAtTheOpenAndItsDamageIsToldWhereTheEngineMeetsIt)
 {
     TempDatabase db;
-    // 40 MB of one employee's address: pages no start needs to read.
-    ASSERT_TRUE(RunSql(db.path(), "INSERT INTO Employee (NIP, Nama, Alamat) VALUES ('E001', 'Budi', zeroblob(40 * 1048576))"));
-    const qint64 page = 4096;
-    const qint64 pages = QFileInfo(db.path()).size() / page;
-    ASSERT_GT(pages, 10000);
-    {
-        // Half way through the file: a page of the address overwritten.
-        QFile f(db.path());
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(pages / 2 * page));
-        f.write(QByteArray(int(page), char(0xA5)));
-    }
+    ASSERT_TRUE(DamageDeepInside(db.path()));
     Connection conn;
     ASSERT_NO_THROW(conn.Open(JetConnectionString(db.path())));
+    const QByteArray before = FileBytes(db.path());
+    EXPECT_FALSE(CheckedWholeAtOpen(db.path()));
     Recordset rs;
     rs.Open("SELECT Nama FROM Employee WHERE NIP = 'E001'", conn, adOpenForwardOnly, adLockReadOnly);
     EXPECT_EQ(rs[0].Value().toString(), QStringLiteral("Budi"));
@@ -143,15 +137,97 @@ TEST(DataFileVerdict, ALargeFileIsNotReadWholeAtTheOpenAndItsDamageIsToldWhereTh
     } catch (const Error& e) {
         told = e.description();
     }
-    EXPECT_TRUE(told.startsWith(QString("The database file '%1' is damaged").arg(db.path()))) << told.toStdString();
+    EXPECT_EQ(told, QString("The database file '%1' is damaged at a place this step had to read, so the step failed; "
+                            "nothing was written by it. The engine found: database disk image is malformed. Do not keep "
+                            "working on the file: close every program and restore the last backup copy; without one, the "
+                            "engine's recovery saves what can still be read (README, \"The company's data\").")
+                        .arg(db.path()));
+    // What is not damaged goes on being read.
+    rs.Open("SELECT COUNT(*) FROM Employee", conn, adOpenForwardOnly, adLockReadOnly);
+    EXPECT_EQ(rs[0].Value().toLong(), 1);
+    rs.Close();
+    EXPECT_EQ(FileBytes(db.path()), before);
     conn.Close();
 
-    // The top page of an index overwritten: refused at the open.
+    // The top page of an index overwritten: refused at the open, in the open's words.
     TempDatabase other;
     ASSERT_TRUE(RunSql(other.path(), "INSERT INTO Employee (NIP, Nama, Alamat) VALUES ('E001', 'Budi', zeroblob(40 * 1048576))"));
     FailingFiles files;
     BadFiles()[4].make(other.path(), files);
-    EXPECT_TRUE(OpenVerdict(other.path()).contains("is damaged")) << OpenVerdict(other.path()).toStdString();
+    const QString refused = OpenVerdict(other.path());
+    EXPECT_TRUE(refused.startsWith(QString("The database file '%1' is damaged and is not used; nothing was written to it.")
+                                       .arg(other.path())))
+        << refused.toStdString();
+}
+
+namespace {
+
+// Waits (without a time limit of its own: ctest's cuts a check that never ends) until the check has ended.
+WholeFileCheck::Verdict Ended(const WholeFileCheck& check)
+{
+    while (check.State() == WholeFileCheck::Verdict::Running)
+        QThread::msleep(20);
+    return check.State();
+}
+
+} // namespace
+
+// The deeper check runs beside the program on its own read-only connection: it finds the
+// damage that no read has met yet, tells it in its own words, writes nothing, and leaves the
+// program's connection reading and writing as before.
+TEST(WholeFileCheckTest, FindsDamageDeepInsideWhileTheProgramGoesOnAndWritesNothing)
+{
+    TempDatabase db;
+    ASSERT_TRUE(DamageDeepInside(db.path()));
+    Connection conn;
+    conn.Open(JetConnectionString(db.path()));
+    const QByteArray before = FileBytes(db.path());
+    WholeFileCheck check(db.path(), QDir::toNativeSeparators(db.path()));
+    // A save while the check reads: it takes no lock the writer waits for.
+    conn.Execute("INSERT INTO Division (DivKode, DivName) VALUES ('D1', 'Produksi')");
+    EXPECT_EQ(Ended(check), WholeFileCheck::Verdict::Damaged);
+    EXPECT_EQ(check.Permille(), 1000);
+    const QString told = check.Damage().value_or(ErrorEntry{}).description;
+    // The page of the address overwritten holds 0xA5 in every byte, so its pointer to the next
+    // page of the address reads 0xA5A5A5A5: a page number no file has.
+    EXPECT_TRUE(told.startsWith(QString("The check of the database file '%1' found it damaged. The check found: Employee: On "
+                                        "tree page ")
+                                    .arg(db.path())))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(": invalid page number -1515870811. The check only read the file")) << told.toStdString();
+    EXPECT_TRUE(told.endsWith("The check only read the file: nothing was lost or written by it. What is not damaged can "
+                              "still be read, but a step that reads the damaged part fails. Do not keep working on the "
+                              "file: close every program and restore the last backup copy; without one, the engine's "
+                              "recovery saves what can still be read (README, \"The company's data\")."))
+        << told.toStdString();
+    EXPECT_EQ(DivisionsLike(db.path(), "D1"), 1);
+    EXPECT_EQ(FileBytes(db.path()), before);   // the save is in the log; the file itself is as it was
+}
+
+TEST(WholeFileCheckTest, ASoundFileIsSoundAndAStoppedCheckTellsNothing)
+{
+    TempDatabase db;
+    ASSERT_TRUE(RunSql(db.path(), "INSERT INTO Employee (NIP, Nama, Alamat) VALUES ('E001', 'Budi', zeroblob(40 * 1048576))"));
+    {
+        WholeFileCheck check(db.path(), db.path());
+        EXPECT_EQ(Ended(check), WholeFileCheck::Verdict::Sound);
+        EXPECT_EQ(check.Permille(), 1000);
+        EXPECT_FALSE(check.Damage());
+    }
+    // A file of up to 32 MB is read whole by the engine at its open and needs no check after.
+    TempDatabase small;
+    Connection conn;
+    conn.Open(JetConnectionString(small.path()));
+    EXPECT_TRUE(CheckedWholeAtOpen(small.path()));
+    EXPECT_FALSE(CheckedWholeAtOpen(db.path()));
+    TempDatabase damaged;
+    ASSERT_TRUE(DamageDeepInside(damaged.path()));
+    WholeFileCheck check(damaged.path(), damaged.path());
+    check.Stop();
+    // Stopped before it read the damaged table, or after: never a verdict of a check not made.
+    const WholeFileCheck::Verdict verdict = Ended(check);
+    EXPECT_TRUE(verdict == WholeFileCheck::Verdict::NotChecked || verdict == WholeFileCheck::Verdict::Damaged);
+    EXPECT_EQ(check.Damage().has_value(), verdict == WholeFileCheck::Verdict::Damaged);
 }
 
 TEST(DataFileVerdict, AFullDiskDuringASaveGivesTheDiskFullMessageAndKeepsTheRows)
