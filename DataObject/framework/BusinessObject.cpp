@@ -143,15 +143,14 @@ void BusinessBase::Put(int index, const Variant& value)
     SetIsDirty(true);
 }
 
-QString BusinessBase::KeyText() const
+QString BusinessBase::KeyTextOf(const TableDef& def, const Variant* values)
 {
-    const TableDef& def = Def();
-    const Variant& key = values()[def.KeyIndex()];
+    const Variant& key = values[def.KeyIndex()];
     QString text = def.NumericKey() ? QString::number(key.toLong()) : key.toString();
     const int withIndex = def.KeyWithIndex();
     if (withIndex < 0)
         return text;
-    return text + QChar(0x1F) + values()[withIndex].toString();
+    return text + QChar(0x1F) + values[withIndex].toString();
 }
 
 bool BusinessBase::ChangedSinceLoad() const
