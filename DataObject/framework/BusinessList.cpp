@@ -4,28 +4,20 @@
 
 namespace rekamor {
 
-int32_t ListedRows::append()
+Variant* ListedRows::next()
 {
-    const size_t block = size_t(m_rows) / RowsABlock;
-    if (block == m_blocks.size())
+    if (size_t(m_rows) / RowsABlock == m_blocks.size())
         m_blocks.push_back(static_cast<Variant*>(::operator new(sizeof(Variant) * RowsABlock * size_t(m_fieldCount))));
-    Variant* values = row(m_rows);
-    for (int i = 0; i < m_fieldCount; ++i)
-        new (&values[i]) Variant();
-    return m_rows++;
-}
-
-void ListedRows::dropLast()
-{
-    Variant* values = row(--m_rows);
-    for (int i = m_fieldCount - 1; i >= 0; --i)
-        values[i].~Variant();
+    return row(m_rows);
 }
 
 void ListedRows::clear()
 {
-    while (m_rows > 0)
-        dropLast();
+    while (m_rows > 0) {
+        Variant* values = row(--m_rows);
+        for (int i = m_fieldCount - 1; i >= 0; --i)
+            values[i].~Variant();
+    }
     for (Variant* block : m_blocks)
         ::operator delete(static_cast<void*>(block));
     m_blocks.clear();
@@ -41,6 +33,24 @@ void ListBase::makeListed(const Entry& entry) const
     item->FillFromListedValues(m_rows.row(entry.row));
     item->ReSetBrokenRule(false);
     entry.item = std::move(item);
+    if (--m_unmade == 0)
+        m_rows.clear();
+}
+
+void ListBase::SettleListed()
+{
+    int32_t kept = 0;
+    m_items.Settle([&](const Entry& entry) {
+        ++kept;
+        if (!entry.item)
+            ++m_unmade;
+    });
+    // A record that nobody is told of waits until it is asked for.
+    const int32_t last = Count();
+    for (int32_t p = last - kept + 1; p <= last && OnRecordInsert.HandlerCount() > 0; ++p) {
+        if (const ItemPtr item = itemAt(p))
+            OnRecordInsert.Raise(*item);
+    }
 }
 
 ListBase::ItemPtr ListBase::ItemBase(const Variant& vntIndexKey) const

@@ -30,10 +30,10 @@ public:
     ListedRows(const ListedRows&) = delete;
     ListedRows& operator=(const ListedRows&) = delete;
 
-    // A new row of Empty values at the end and its number.
-    int32_t append();
-    // The last row goes (a row its reader could not finish).
-    void dropLast();
+    // Where the next row's values go: FieldCount places with no value made in them yet.
+    // add() then counts the row, its values made; a row not added holds nothing.
+    Variant* next();
+    int32_t add() { return m_rows++; }
     Variant* row(int32_t r) const { return m_blocks[size_t(r) / RowsABlock] + (size_t(r) % RowsABlock) * size_t(m_fieldCount); }
     void clear();
 
@@ -80,6 +80,7 @@ public:
     {
         m_items.Clear();
         m_rows.clear();
+        m_unmade = 0;
     }
     // Adds under sKey (none when empty) and raises OnRecordInsert; false, without the
     // event, when the key is in use.
@@ -120,30 +121,26 @@ public:
         QString key = record.KeyText();
         m_items.AddUnsettled(Entry(std::move(item)), QLatin1Char(':'), std::move(key));
     }
-    // The same for a row kept as values (KeepsRowsAsValues): fill(row) puts the row's
-    // values, one per field in field order, over the Empty ones given. Should fill raise,
-    // the row is not added and the error goes on.
-    template <class Fill>
-    void AddRowUnsettled(Fill fill)
+    // The same for a row kept as values (KeepsRowsAsValues): read(i) gives the value of
+    // field i, for each field in field order. Should it raise, the row is not added and the
+    // error goes on.
+    template <class Read>
+    void AddRowUnsettled(Read read)
     {
-        const int32_t r = m_rows.append();
-        Variant* row = m_rows.row(r);
+        Variant* row = m_rows.next();
+        const int n = m_def->FieldCount();
+        int i = 0;
         try {
-            fill(row);
+            for (; i < n; ++i)
+                new (&row[i]) Variant(read(i));
         } catch (...) {
-            m_rows.dropLast();
+            while (i > 0)
+                row[--i].~Variant();
             throw;
         }
-        m_items.AddUnsettled(Entry(r), QLatin1Char(':'), BusinessBase::KeyTextOf(*m_def, row));
+        m_items.AddUnsettled(Entry(m_rows.add()), QLatin1Char(':'), BusinessBase::KeyTextOf(*m_def, row));
     }
-    void SettleListed()
-    {
-        m_items.Settle([this](const Entry& entry) {
-            // A record that nobody is told of waits until it is asked for.
-            if (OnRecordInsert.HandlerCount() > 0)
-                OnRecordInsert.Raise(*made(entry));
-        });
-    }
+    void SettleListed();
     // Whether the list loaders may keep this list's rows as values (its class's
     // ListedAsValues).
     virtual bool KeepsRowsAsValues() const { return false; }
@@ -195,6 +192,8 @@ private:
     const TableDef* m_def;
     automation::Collection<Entry> m_items;
     mutable ListedRows m_rows;   // the rows of the entries without a record yet
+    // The entries kept without a record; their rows go when the last one is made.
+    mutable int32_t m_unmade = 0;
 };
 
 // How LoadRelated joins a caller's clause after its own condition.

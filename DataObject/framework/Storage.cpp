@@ -577,12 +577,8 @@ bool BusinessBase::FillList(ListBase& list, const QString& statement, const std:
         if (&list.Def() == &def && list.KeepsRowsAsValues() && positions.size() == size_t(def.FieldCount())) {
             // The rows stay values; the list makes each record when it is first asked for,
             // exactly as the loop below makes it (the class has no per-row hook of its own).
-            const int n = def.FieldCount();
             while (!rs.Eof()) {
-                list.AddRowUnsettled([&](Variant* row) {
-                    for (int i = 0; i < n; ++i)
-                        row[i] = readStoredColumn(rs, def.FieldAt(i), positions[size_t(i)]);
-                });
+                list.AddRowUnsettled([&](int i) { return readStoredColumn(rs, def.FieldAt(i), positions[size_t(i)]); });
                 rs.MoveNext();
             }
             rs.Close();
