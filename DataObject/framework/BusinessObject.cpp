@@ -118,6 +118,10 @@ void BusinessBase::SetOldKey(const Variant& key)
 void BusinessBase::rememberStoredKey()
 {
     const TableDef& def = Def();
+    if (m_loadedState == Loaded::Same && !m_extras && def.KeyWithIndex() < 0) {
+        m_hasStoredKey = true;   // the old key is the loaded row's, which needs nothing kept
+        return;
+    }
     setOldKeyValue(values()[def.KeyIndex()]);
     if (const int withIndex = def.KeyWithIndex(); withIndex >= 0)
         setOldKeyWith(values()[withIndex]);
