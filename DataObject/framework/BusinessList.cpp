@@ -4,17 +4,71 @@
 
 namespace rekamor {
 
-ListBase::ListBase(const TableDef& def) : m_def(&def) {}
+Variant* ListedRows::next()
+{
+    if (size_t(m_rows) / RowsABlock == m_blocks.size())
+        m_blocks.push_back(static_cast<Variant*>(::operator new(sizeof(Variant) * RowsABlock * size_t(m_fieldCount))));
+    return row(m_rows);
+}
+
+void ListedRows::clear()
+{
+    while (m_rows > 0) {
+        Variant* values = row(--m_rows);
+        for (int i = m_fieldCount - 1; i >= 0; --i)
+            values[i].~Variant();
+    }
+    for (Variant* block : m_blocks)
+        ::operator delete(static_cast<void*>(block));
+    m_blocks.clear();
+}
+
+ListBase::ListBase(const TableDef& def) : m_def(&def), m_rows(def.FieldCount()) {}
 
 ListBase::~ListBase() = default;
+
+void ListBase::makeListed(const Entry& entry) const
+{
+    ItemPtr item = NewItem();
+    item->FillFromListedValues(m_rows.row(entry.row));
+    item->ReSetBrokenRule(false);
+    entry.item = std::move(item);
+    if (--m_unmade == 0)
+        m_rows.clear();
+}
+
+void ListBase::SettleListed()
+{
+    int32_t kept = 0;
+    m_items.Settle([&](const Entry& entry) {
+        ++kept;
+        if (!entry.item)
+            ++m_unmade;
+    });
+    // A record that nobody is told of waits until it is asked for.
+    const int32_t last = Count();
+    for (int32_t p = last - kept + 1; p <= last && OnRecordInsert.HandlerCount() > 0; ++p) {
+        if (const ItemPtr item = itemAt(p))
+            OnRecordInsert.Raise(*item);
+    }
+}
 
 ListBase::ItemPtr ListBase::ItemBase(const Variant& vntIndexKey) const
 {
     try {
-        return m_items.Item(vntIndexKey);
+        return made(m_items.Item(vntIndexKey));
     } catch (const variant::VbError&) {
         return nullptr;
     }
+}
+
+std::vector<ListBase::ItemPtr> ListBase::NewEnumBase() const
+{
+    std::vector<ItemPtr> items;
+    items.reserve(size_t(Count()));
+    for (const ItemPtr& item : *this)
+        items.push_back(item);
+    return items;
 }
 
 QString ListBase::Key(const BusinessBase& item) const
@@ -27,7 +81,7 @@ bool ListBase::AddExisting(const ItemPtr& item, const QString& sKey)
     if (!item)
         return false;
     try {
-        m_items.Add(item, sKey);
+        m_items.Add(Entry(item), sKey);
     } catch (const variant::VbError&) {
         return false;   // the key is in use: no event
     }
@@ -42,7 +96,7 @@ ListBase::ItemPtr ListBase::AddBase(const std::vector<Variant>& values, const QS
     const int n = std::min(int(values.size()), m_def->FieldCount());
     for (int i = 0; i < n; ++i)
         item->SetProperty(m_def->FieldAt(i).name, values[size_t(i)]);   // the class's own property put
-    m_items.Add(item, sKey);
+    m_items.Add(Entry(item), sKey);
     OnRecordInsert.Raise(*item);
     return item;
 }
@@ -51,7 +105,7 @@ ListBase::ItemPtr ListBase::itemAt(int32_t Record) const
 {
     if (Record < 1 || Record > Count())
         return nullptr;
-    return m_items.Item(int(Record));
+    return made(m_items.Item(int(Record)));
 }
 
 void ListBase::SetData(int32_t Field, int32_t Record, const Variant& newData)
@@ -65,7 +119,7 @@ void ListBase::SetData(int32_t Field, int32_t Record, const Variant& newData)
     // The grid's new row: the value goes in first, so a conversion error appends nothing.
     ItemPtr item = NewItem();
     item->SetData(Field, newData);
-    m_items.Add(item);
+    m_items.Add(Entry(item));
 }
 
 QString ListBase::GetFieldName(int32_t Field)
@@ -92,7 +146,7 @@ bool ListBase::Save()
 {
     int32_t i = 1;
     while (i <= Count()) {
-        ItemPtr item = m_items.Item(int(i));
+        ItemPtr item = made(m_items.Item(int(i)));
         if (item->IsNew() && item->IsDeleted()) {
             m_items.Remove(int(i));
             continue;

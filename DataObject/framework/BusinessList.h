@@ -13,15 +13,50 @@
 #include "automation/dispatch.h"
 #include "automation/event.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 namespace rekamor {
 
+// The rows a list keeps as values until their records are made: FieldCount values a row,
+// in blocks of rows that never move.
+class ListedRows {
+public:
+    explicit ListedRows(int fieldCount) : m_fieldCount(std::max(fieldCount, 1)) {}
+    ~ListedRows() { clear(); }
+    ListedRows(const ListedRows&) = delete;
+    ListedRows& operator=(const ListedRows&) = delete;
+
+    // Where the next row's values go: FieldCount places with no value made in them yet.
+    // add() then counts the row, its values made; a row not added holds nothing.
+    Variant* next();
+    int32_t add() { return m_rows++; }
+    Variant* row(int32_t r) const { return m_blocks[size_t(r) / RowsABlock] + (size_t(r) % RowsABlock) * size_t(m_fieldCount); }
+    void clear();
+
+private:
+    static constexpr size_t RowsABlock = 256;
+    int m_fieldCount;
+    int32_t m_rows = 0;
+    std::vector<Variant*> m_blocks;
+};
+
 class ListBase : public automation::Dispatch, public ZIDUDDataSource {
 public:
     using ItemPtr = std::shared_ptr<BusinessBase>;
+    // An item of the collection: its record, or, for a row listed as values and not asked
+    // for yet, none and the row's number in m_rows. The record is made on the first ask and
+    // is the same object ever after.
+    struct Entry {
+        Entry() = default;
+        explicit Entry(ItemPtr made) : item(std::move(made)) {}
+        explicit Entry(int32_t listedRow) : row(listedRow) {}
+        mutable ItemPtr item;
+        int32_t row = -1;
+    };
 
     explicit ListBase(const TableDef& def);
     ~ListBase() override;
@@ -37,11 +72,16 @@ public:
     QString Key(const BusinessBase& item) const;
     int32_t Count() const { return m_items.Count(); }
     // The items in position order (a snapshot).
-    std::vector<ItemPtr> NewEnumBase() const { return m_items.NewEnum(); }
+    std::vector<ItemPtr> NewEnumBase() const;
     // Removes by position or key; a missing one raises the collection's error.
     void Remove(const Variant& vntIndexKey) { m_items.Remove(vntIndexKey); }
     // Starts a new, empty collection; the items live on wherever else they are held.
-    void Clear() { m_items.Clear(); }
+    void Clear()
+    {
+        m_items.Clear();
+        m_rows.clear();
+        m_unmade = 0;
+    }
     // Adds under sKey (none when empty) and raises OnRecordInsert; false, without the
     // event, when the key is in use.
     bool AddExisting(const ItemPtr& item, const QString& sKey = QString());
@@ -51,8 +91,11 @@ public:
     ItemPtr AddBase(const std::vector<Variant>& values, const QString& sKey = QString());
 
     // Walking the items: for (const auto& item : list).
-    auto begin() const { return m_items.begin(); }
-    auto end() const { return m_items.end(); }
+    using const_iterator = automation::IndexedIterator<ListBase, ItemPtr>;
+    // The item at a position from 0, made now if it was listed as values.
+    const ItemPtr& at(size_t i) const { return made(m_items.Item(int(i) + 1)); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size_t(Count())); }
 
     // --- ZIDUDDataSource ---
     void SetData(int32_t Field, int32_t Record, const Variant& newData) override;
@@ -65,22 +108,42 @@ public:
     bool IsDeleted(int32_t Record) override;
 
     // Library-internal: adds without the event (the list loaders, the grid's new row).
-    void AddSilently(const ItemPtr& item, const QString& key = QString()) { m_items.Add(item, key); }
+    void AddSilently(const ItemPtr& item, const QString& key = QString()) { m_items.Add(Entry(item), key); }
     // Library-internal: AddSilently under ":" + the item's key, the key held without a copy
     // of its text.
-    void AddListedSilently(const ItemPtr& item) { m_items.Add(item, QLatin1Char(':'), item->KeyText()); }
+    void AddListedSilently(const ItemPtr& item) { m_items.Add(Entry(item), QLatin1Char(':'), item->KeyText()); }
     // The list loaders' adds: AddListedUnsettled for each row as read, then SettleListed,
     // which drops a row whose key an earlier row has (as AddExisting would) and raises
     // OnRecordInsert for each row kept. Nothing reads the list in between.
     void AddListedUnsettled(ItemPtr&& item)
     {
         const BusinessBase& record = *item;
-        m_items.AddUnsettled(std::move(item), QLatin1Char(':'), record.KeyText());
+        QString key = record.KeyText();
+        m_items.AddUnsettled(Entry(std::move(item)), QLatin1Char(':'), std::move(key));
     }
-    void SettleListed()
+    // The same for a row kept as values (KeepsRowsAsValues): read(i) gives the value of
+    // field i, for each field in field order. Should it raise, the row is not added and the
+    // error goes on.
+    template <class Read>
+    void AddRowUnsettled(Read read)
     {
-        m_items.Settle([this](const ItemPtr& item) { OnRecordInsert.Raise(*item); });
+        Variant* row = m_rows.next();
+        const int n = m_def->FieldCount();
+        int i = 0;
+        try {
+            for (; i < n; ++i)
+                new (&row[i]) Variant(read(i));
+        } catch (...) {
+            while (i > 0)
+                row[--i].~Variant();
+            throw;
+        }
+        m_items.AddUnsettled(Entry(m_rows.add()), QLatin1Char(':'), BusinessBase::KeyTextOf(*m_def, row));
     }
+    void SettleListed();
+    // Whether the list loaders may keep this list's rows as values (its class's
+    // ListedAsValues).
+    virtual bool KeepsRowsAsValues() const { return false; }
     // The collection key of the item at a position from 1 ("" for an item without one).
     QString KeyAt(int32_t position) const { return m_items.KeyAt(int(position)); }
     virtual ItemPtr NewItem() const = 0;
@@ -118,8 +181,19 @@ protected:
 
 private:
     ItemPtr itemAt(int32_t Record) const;
+    // The entry's record, made now from its row of values if it has none yet.
+    const ItemPtr& made(const Entry& entry) const
+    {
+        if (!entry.item)
+            makeListed(entry);
+        return entry.item;
+    }
+    void makeListed(const Entry& entry) const;
     const TableDef* m_def;
-    automation::Collection<ItemPtr> m_items;
+    automation::Collection<Entry> m_items;
+    mutable ListedRows m_rows;   // the rows of the entries without a record yet
+    // The entries kept without a record; their rows go when the last one is made.
+    mutable int32_t m_unmade = 0;
 };
 
 // How LoadRelated joins a caller's clause after its own condition.
@@ -146,7 +220,8 @@ public:
     {
         return std::static_pointer_cast<T>(AddBase(values, sKey));
     }
-    ItemPtr NewItem() const override { return std::make_shared<T>(); }
+    ItemPtr NewItem() const override { return std::allocate_shared<T>(RecordAllocator<T, T>()); }
+    bool KeepsRowsAsValues() const override { return T::ListedAsValues(); }
 };
 
 // A list that serves as a child list: its LoadRelated (the parent key and an optional

@@ -118,6 +118,10 @@ void BusinessBase::SetOldKey(const Variant& key)
 void BusinessBase::rememberStoredKey()
 {
     const TableDef& def = Def();
+    if (m_loadedState == Loaded::Same && !m_extras && def.KeyWithIndex() < 0) {
+        m_hasStoredKey = true;   // the old key is the loaded row's, which needs nothing kept
+        return;
+    }
     setOldKeyValue(values()[def.KeyIndex()]);
     if (const int withIndex = def.KeyWithIndex(); withIndex >= 0)
         setOldKeyWith(values()[withIndex]);
@@ -143,15 +147,14 @@ void BusinessBase::Put(int index, const Variant& value)
     SetIsDirty(true);
 }
 
-QString BusinessBase::KeyText() const
+QString BusinessBase::KeyTextOf(const TableDef& def, const Variant* values)
 {
-    const TableDef& def = Def();
-    const Variant& key = values()[def.KeyIndex()];
+    const Variant& key = values[def.KeyIndex()];
     QString text = def.NumericKey() ? QString::number(key.toLong()) : key.toString();
     const int withIndex = def.KeyWithIndex();
     if (withIndex < 0)
         return text;
-    return text + QChar(0x1F) + values()[withIndex].toString();
+    return text + QChar(0x1F) + values[withIndex].toString();
 }
 
 bool BusinessBase::ChangedSinceLoad() const

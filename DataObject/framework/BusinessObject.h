@@ -29,6 +29,7 @@
 #include <QList>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace ado { class Recordset; }
@@ -115,7 +116,9 @@ public:
     const Variant& KeyValue() const { return values()[Def().KeyIndex()]; }
     // The key as the text of collection keys: ":" + KeyText(). A key of two columns is
     // both values joined by the unit separator (U+001F).
-    QString KeyText() const;
+    QString KeyText() const { return KeyTextOf(Def(), values()); }
+    // The same for a row of values in field order that no record holds yet.
+    static QString KeyTextOf(const TableDef& def, const Variant* values);
 
     // --- the template's methods ---
     void Clear();
@@ -173,6 +176,9 @@ public:
     // The same with the position of each field's column in the record set's rows, found
     // once for all rows by ColumnPositions.
     void FillFromListRow(ado::Recordset& rs, bool markNotNew, const std::vector<int>& positions);
+    // Makes this fresh record what FillFromListRow makes of the row whose values, one per
+    // column in field order and already converted, are `row`: they are moved in.
+    void FillFromListedValues(Variant* row);
     // The position of each field's column in the rows of `rs`; -1 for a column it lacks.
     // Worked out once per statement and table declaration.
     static const std::vector<int>& ColumnPositions(ado::Recordset& rs, const TableDef& def);
@@ -341,6 +347,22 @@ public:
         return std::allocate_shared<Self>(RecordAllocator<Self, Self>());
     }
     std::shared_ptr<ListBase> NewList() const override { return std::make_shared<ListT>(); }
+
+    // Whether a listed record of the class is its row's values and nothing more until a
+    // caller asks for it: the class keeps the list loaders' per-row hooks and the way a
+    // record is made as they are here (an override, even one not reachable from here,
+    // answers false). A list of such a class keeps its rows as values and makes each
+    // record when it is first asked for (see ListBase).
+    static bool ListedAsValues()
+    {
+        using B = BusinessBase;
+        return requires { requires std::is_same_v<decltype(&Self::ReSetBrokenRule), void (B::*)(bool)>; }
+            && requires { requires std::is_same_v<decltype(&Self::LoadListedChildren), void (B::*)(bool)>; }
+            && requires { requires std::is_same_v<decltype(&Self::LoadChildren), void (B::*)(bool)>; }
+            && requires {
+                   requires std::is_same_v<decltype(&Self::NewObject), std::shared_ptr<B> (Business::*)() const>;
+               };
+    }
 };
 
 } // namespace rekamor

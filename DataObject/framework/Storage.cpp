@@ -541,6 +541,19 @@ void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew, const st
         SetIsNew(false);
 }
 
+void BusinessBase::FillFromListedValues(Variant* row)
+{
+    const int n = int(m_fieldCount);
+    clearLoaded();
+    Variant* v = values();
+    for (int i = 0; i < n; ++i)
+        v[i] = std::move(row[i]);
+    setLoadedSame();
+    rememberStoredKey();
+    SetIsDirty(false);
+    SetIsNew(false);
+}
+
 std::shared_ptr<ListBase> BusinessBase::LoadListBase(const QString& SQLWhereClause, bool GetChildren,
                                                     const std::vector<Variant>& params)
 {
@@ -559,7 +572,19 @@ bool BusinessBase::FillList(ListBase& list, const QString& statement, const std:
         ado::Recordset rs;
         // Each row is read into its record before anything else runs.
         rs.OpenForward(statement, *SharedConnection(), params, true);
-        const std::vector<int>& positions = ColumnPositions(rs, Def());
+        const TableDef& def = Def();
+        const std::vector<int>& positions = ColumnPositions(rs, def);
+        if (&list.Def() == &def && list.KeepsRowsAsValues() && positions.size() == size_t(def.FieldCount())) {
+            // The rows stay values; the list makes each record when it is first asked for,
+            // exactly as the loop below makes it (the class has no per-row hook of its own).
+            while (!rs.Eof()) {
+                list.AddRowUnsettled([&](int i) { return readStoredColumn(rs, def.FieldAt(i), positions[size_t(i)]); });
+                rs.MoveNext();
+            }
+            rs.Close();
+            list.SettleListed();
+            return true;
+        }
         while (!rs.Eof()) {
             std::shared_ptr<BusinessBase> item = NewObject();
             item->FillFromListRow(rs, true, positions);

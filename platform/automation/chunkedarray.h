@@ -15,6 +15,43 @@
 
 namespace automation {
 
+// A random-access iterator over the positions (from 0) of a container that gives the
+// element at a position by at(i).
+template <class Container, class T>
+class IndexedIterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = const T&;
+
+    IndexedIterator() = default;
+    IndexedIterator(const Container* container, size_t i) : m_container(container), m_i(i) {}
+    reference operator*() const { return m_container->at(m_i); }
+    pointer operator->() const { return &m_container->at(m_i); }
+    reference operator[](difference_type n) const { return m_container->at(size_t(difference_type(m_i) + n)); }
+    IndexedIterator& operator++() { ++m_i; return *this; }
+    IndexedIterator operator++(int) { IndexedIterator was = *this; ++m_i; return was; }
+    IndexedIterator& operator--() { --m_i; return *this; }
+    IndexedIterator operator--(int) { IndexedIterator was = *this; --m_i; return was; }
+    IndexedIterator& operator+=(difference_type n) { m_i = size_t(difference_type(m_i) + n); return *this; }
+    IndexedIterator& operator-=(difference_type n) { m_i = size_t(difference_type(m_i) - n); return *this; }
+    friend IndexedIterator operator+(IndexedIterator it, difference_type n) { return it += n; }
+    friend IndexedIterator operator+(difference_type n, IndexedIterator it) { return it += n; }
+    friend IndexedIterator operator-(IndexedIterator it, difference_type n) { return it -= n; }
+    friend difference_type operator-(const IndexedIterator& a, const IndexedIterator& b)
+    {
+        return difference_type(a.m_i) - difference_type(b.m_i);
+    }
+    friend bool operator==(const IndexedIterator& a, const IndexedIterator& b) { return a.m_i == b.m_i; }
+    friend auto operator<=>(const IndexedIterator& a, const IndexedIterator& b) { return a.m_i <=> b.m_i; }
+
+private:
+    const Container* m_container = nullptr;
+    size_t m_i = 0;
+};
+
 template <class T>
 class ChunkedArray {
 public:
@@ -90,39 +127,8 @@ public:
             pop_back();
     }
 
-    class const_iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = T;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const T*;
-        using reference = const T&;
-
-        const_iterator() = default;
-        const_iterator(const ChunkedArray* array, size_t i) : m_array(array), m_i(i) {}
-        reference operator*() const { return (*m_array)[m_i]; }
-        pointer operator->() const { return &(*m_array)[m_i]; }
-        reference operator[](difference_type n) const { return (*m_array)[size_t(difference_type(m_i) + n)]; }
-        const_iterator& operator++() { ++m_i; return *this; }
-        const_iterator operator++(int) { const_iterator was = *this; ++m_i; return was; }
-        const_iterator& operator--() { --m_i; return *this; }
-        const_iterator operator--(int) { const_iterator was = *this; --m_i; return was; }
-        const_iterator& operator+=(difference_type n) { m_i = size_t(difference_type(m_i) + n); return *this; }
-        const_iterator& operator-=(difference_type n) { m_i = size_t(difference_type(m_i) - n); return *this; }
-        friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
-        friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
-        friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
-        friend difference_type operator-(const const_iterator& a, const const_iterator& b)
-        {
-            return difference_type(a.m_i) - difference_type(b.m_i);
-        }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.m_i == b.m_i; }
-        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.m_i <=> b.m_i; }
-
-    private:
-        const ChunkedArray* m_array = nullptr;
-        size_t m_i = 0;
-    };
+    using const_iterator = IndexedIterator<ChunkedArray, T>;
+    const T& at(size_t i) const { return (*this)[i]; }
 
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, m_size); }

@@ -4,6 +4,9 @@
 #include "fixture.h"
 
 #include "AbsenTipe.h"
+#include "EmployeeMaster.h"
+#include "Overtime.h"
+#include "TimeCardManager.h"
 #include "agama.h"
 
 using rekamor::Variant;
@@ -102,6 +105,53 @@ TEST_F(ListTest, ACodeStoredTwiceIsListedOnceAsItsFirstRow)
     EXPECT_EQ(list->Key(*list->Item(Variant(int32_t(2)))), QStringLiteral(":B"));
     EXPECT_FALSE(list->AddExisting(std::make_shared<AbsenTipe>(), ":A"));   // still held
     EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+// A listed row becomes its record when first asked for, by whatever door: the record is
+// the row as it was read (not what another program wrote since), stored, unchanged, and
+// the same object at every later ask.
+TEST_F(ListTest, AListedRecordIsTheRowAsReadAndTheSameObjectAtEveryAsk)
+{
+    auto list = loadThree();
+    ASSERT_TRUE(list);
+    Exec("UPDATE AbsenTipe SET Keterangan = 'changed' WHERE Kode = 'C'");
+    Exec("DELETE FROM AbsenTipe WHERE Kode = 'B'");
+
+    auto c = list->Item(Variant(":c"));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->Keterangan(), QStringLiteral("ket C"));
+    EXPECT_FALSE(c->IsNew());
+    EXPECT_FALSE(c->IsDirty());
+    EXPECT_FALSE(c->ChangedSinceLoad());
+    EXPECT_TRUE(c->HasStoredKey());
+    EXPECT_EQ(c->OldKey().toString(), QStringLiteral("C"));
+    EXPECT_EQ(list->Item(Variant(int32_t(3))), c);
+    EXPECT_EQ(*(list->begin() + 2), c);
+    EXPECT_EQ(list->NewEnum()[2], c);
+    EXPECT_EQ(list->GetData(2, 2).toString(), QStringLiteral("ket B"));
+    EXPECT_EQ(list->Item(Variant(int32_t(2)))->Kode(), QStringLiteral("B"));
+    EXPECT_EQ(list->KeyAt(1), QStringLiteral(":A"));
+
+    // The first save writes only what this user changed, over the other program's value.
+    c->SetKode(QStringLiteral("C"));
+    EXPECT_FALSE(c->ChangedSinceLoad());
+    auto a = list->Item(Variant(int32_t(1)));
+    EXPECT_EQ(*list->begin(), a);
+    a->SetKeterangan(QStringLiteral("baru"));
+    ASSERT_TRUE(list->Save());
+    EXPECT_EQ(Value("select Keterangan from AbsenTipe where Kode='A'").toString(), QStringLiteral("baru"));
+    EXPECT_EQ(Value("select Keterangan from AbsenTipe where Kode='C'").toString(), QStringLiteral("changed"));
+}
+
+// Only a class without per-row hooks of its own is listed as values: the owners that load
+// their children or work out their rules for each listed row make each record as they read it.
+TEST(ListedAsValues, OnlyTheClassesWithoutPerRowHooks)
+{
+    EXPECT_TRUE(AbsenTipe::ListedAsValues());
+    EXPECT_TRUE(agama::ListedAsValues());
+    EXPECT_FALSE(EmployeeMaster::ListedAsValues());   // LoadChildren, LoadListedChildren
+    EXPECT_FALSE(Overtime::ListedAsValues());         // ReSetBrokenRule, LoadChildren
+    EXPECT_FALSE(TimeCardManager::ListedAsValues());  // ReSetBrokenRule, LoadChildren
 }
 
 TEST_F(ListTest, AddExistingAddAndRemove)
