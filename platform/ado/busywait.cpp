@@ -11,10 +11,12 @@
 #include <iterator>
 #include <linux/futex.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -82,19 +84,49 @@ void TurnName(const struct stat& st, char (&name)[64])
     std::snprintf(name, sizeof name, "/salvora-turn-%llx-%llx", (unsigned long long)st.st_dev, (unsigned long long)st.st_ino);
 }
 
+// The turn of one database file as this process knows it: mapped once found, kept to the
+// end of the process. While the file has none, a writer of another program may make it at
+// any time: a connection about to begin a transaction looks for it each time (a single
+// failed open of its name, found once from the file), since a long job gives a waiting
+// writer its turn there; a commit looks only when no one looked for LookAgainAfter (it
+// would only end the pause of a writer that made it meanwhile, which is short at first).
+constexpr milliseconds LookAgainAfter(20);
+
+struct FileTurn {
+    explicit FileTurn(std::string f) : file(std::move(f)) {}
+    const std::string file;
+    std::atomic<Turn*> turn{nullptr};
+    std::atomic<int64_t> looked{0};   // the last look while it had none (steady clock, ns)
+    char name[64] = {};               // the turn's name, once the file was found
+};
+
+// The files of this process, each once (a busy wait's and a commit hook's argument).
+std::mutex turnsMutex;
+std::map<std::string, std::unique_ptr<FileTurn>, std::less<>> turns;
+
+FileTurn* FileTurnOf(std::string_view file)
+{
+    std::lock_guard lock(turnsMutex);
+    auto it = turns.find(file);
+    if (it == turns.end())
+        it = turns.emplace(std::string(file), std::make_unique<FileTurn>(std::string(file))).first;
+    return it->second.get();
+}
+
 // The turn of a database file: made by the first writer of any program that waits for
 // its lock (so a file on which no one ever waited has none), mapped by every program that
-// finds it; nullptr while there is none.
-Turn* MapTurn(const std::string& file, bool make)
+// finds it; nullptr while there is none. Called with turnsMutex held.
+Turn* MapTurn(FileTurn& f, bool make)
 {
     struct stat st {};
-    if (file.empty() || ::stat(file.c_str(), &st) != 0)
-        return nullptr;
-    char name[64];
-    TurnName(st, name);
+    if (make || !f.name[0]) {
+        if (f.file.empty() || ::stat(f.file.c_str(), &st) != 0)
+            return nullptr;
+        TurnName(st, f.name);
+    }
     // The users who may write the file may take turns on it.
     const mode_t mode = st.st_mode & 0666;
-    const int fd = shm_open(name, O_RDWR | O_CLOEXEC | (make ? O_CREAT : 0), mode);
+    const int fd = shm_open(f.name, O_RDWR | O_CLOEXEC | (make ? O_CREAT : 0), mode);
     if (fd < 0)
         return nullptr;
     struct stat shared {};
@@ -110,30 +142,43 @@ Turn* MapTurn(const std::string& file, bool make)
     return memory == MAP_FAILED ? nullptr : static_cast<Turn*>(memory);
 }
 
-// The turns of this process's files, each once found kept mapped to the end of the process.
-std::mutex turnsMutex;
-std::map<std::string, Turn*> turns;
+// How a caller looks for a file's turn while the file has none.
+enum class Look {
+    Make,         // a writer about to wait: makes it
+    Always,       // a connection about to begin a transaction
+    NowAndThen,   // a commit: when no one looked for LookAgainAfter
+};
 
-Turn* TurnOf(const std::string& file, bool make)
+// The file's turn; nullptr while it has none.
+Turn* TurnOf(FileTurn& f, Look look)
 {
+    if (Turn* turn = f.turn.load(std::memory_order_acquire))
+        return turn;
+    const int64_t now = Now();
+    if (look == Look::NowAndThen
+        && now - f.looked.load(std::memory_order_relaxed) < std::chrono::nanoseconds(LookAgainAfter).count())
+        return nullptr;
     std::lock_guard lock(turnsMutex);
-    Turn*& turn = turns[file];
-    if (!turn)
-        turn = MapTurn(file, make);
+    Turn* turn = f.turn.load(std::memory_order_acquire);
+    if (!turn) {
+        turn = MapTurn(f, look == Look::Make);
+        f.turn.store(turn, std::memory_order_release);
+        f.looked.store(now, std::memory_order_relaxed);
+    }
     return turn;
 }
 
-Turn* TurnOf(sqlite3* db)
+Turn* TurnOf(sqlite3* db, Look look)
 {
     const char* file = sqlite3_db_filename(db, "main");
-    return file && *file ? TurnOf(std::string(file), false) : nullptr;
+    return file && *file ? TurnOf(*FileTurnOf(file), look) : nullptr;
 }
 
 // What a connection's busy wait knows: its time-out and its file. One per pair of them in
 // a process, kept to its end.
 struct Waiting {
     int timeoutMs;
-    std::string file;
+    FileTurn* file;
     bool operator<(const Waiting& o) const { return timeoutMs != o.timeoutMs ? timeoutMs < o.timeoutMs : file < o.file; }
 };
 
@@ -161,7 +206,7 @@ int RetryUntilTimeout(void* arg, int count)
     else if (now - started >= milliseconds(waiting.timeoutMs))
         return 0;
     const microseconds pause = PauseAfter(count);
-    Turn* turn = TurnOf(waiting.file, true);
+    Turn* turn = TurnOf(*waiting.file, Look::Make);
     if (!turn) {
         // No commit will end the pause: the tries stay close, as a waiting punch needs.
         std::this_thread::sleep_for(std::min(pause, microseconds(5000)));
@@ -179,9 +224,8 @@ int RetryUntilTimeout(void* arg, int count)
 
 // The end of a transaction of this thread: a writer that had waited takes its word back,
 // and the waiters are woken.
-void TurnEnded(sqlite3* db)
+void TurnEnded(Turn* turn)
 {
-    Turn* turn = TurnOf(db);
     if (!turn)
         return;   // no program ever waited for this file
     if (announced) {
@@ -196,11 +240,11 @@ void TurnEnded(sqlite3* db)
 // After every commit (the engine's hook for a commit to the log): the log checked into the
 // file once it holds 1,000 pages, as the engine does by itself when no hook is set, then
 // the turn ended.
-int Committed(void*, sqlite3* db, const char* schema, int pages)
+int Committed(void* file, sqlite3* db, const char* schema, int pages)
 {
     if (pages >= 1000)
         sqlite3_wal_checkpoint(db, schema);
-    TurnEnded(db);
+    TurnEnded(TurnOf(*static_cast<FileTurn*>(file), Look::NowAndThen));
     return SQLITE_OK;
 }
 
@@ -208,14 +252,15 @@ int Committed(void*, sqlite3* db, const char* schema, int pages)
 
 void WaitWhileBusy(sqlite3* db, int timeoutMs)
 {
-    const char* file = sqlite3_db_filename(db, "main");
-    sqlite3_busy_handler(db, RetryUntilTimeout, const_cast<Waiting*>(Intern({timeoutMs, file ? file : ""})));
-    sqlite3_wal_hook(db, Committed, nullptr);
+    const char* name = sqlite3_db_filename(db, "main");
+    FileTurn* file = FileTurnOf(name ? name : "");
+    sqlite3_busy_handler(db, RetryUntilTimeout, const_cast<Waiting*>(Intern({timeoutMs, file})));
+    sqlite3_wal_hook(db, Committed, file);
 }
 
 void GiveWaitingWriterItsTurn(sqlite3* db)
 {
-    Turn* turn = TurnOf(db);
+    Turn* turn = TurnOf(db, Look::Always);
     if (!turn)
         return;
     const uint32_t seen = turn->commits.load();
@@ -231,7 +276,7 @@ void GiveWaitingWriterItsTurn(sqlite3* db)
 
 void EndTurnWithoutCommit(sqlite3* db)
 {
-    TurnEnded(db);
+    TurnEnded(TurnOf(db, Look::NowAndThen));
 }
 
 void RemoveTurn(const char* file)
@@ -242,8 +287,11 @@ void RemoveTurn(const char* file)
     char name[64];
     TurnName(st, name);
     shm_unlink(name);
+    FileTurn* f = FileTurnOf(file);
     std::lock_guard lock(turnsMutex);
-    turns.erase(file);
+    f->turn.store(nullptr);
+    f->looked.store(0);
+    f->name[0] = 0;
 }
 
 } // namespace ado
