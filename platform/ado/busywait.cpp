@@ -84,20 +84,47 @@ void TurnName(const struct stat& st, char (&name)[64])
     std::snprintf(name, sizeof name, "/salvora-turn-%llx-%llx", (unsigned long long)st.st_dev, (unsigned long long)st.st_ino);
 }
 
-// The turn of one database file as this process knows it: mapped once found, kept to the
-// end of the process. While the file has none, a writer of another program may make it at
-// any time: a connection about to begin a transaction looks for it each time (a single
-// failed open of its name, found once from the file), since a long job gives a waiting
-// writer its turn there; a commit looks only when no one looked for LookAgainAfter (it
-// would only end the pause of a writer that made it meanwhile, which is short at first).
-constexpr milliseconds LookAgainAfter(20);
+// How many turns the programs of this machine have made, in one more piece of shared memory
+// (one for the machine, made by the first connection of any program and kept): a writer
+// that makes a file's turn counts it there. A process that looked for a file's turn and
+// found none looks again only once the count has moved, so a commit and a transaction's
+// start cost no look at a file on which no one waits, and still find a turn made since.
+struct TurnsMade {
+    std::atomic<uint32_t> count;
+};
 
+TurnsMade* MapTurnsMade()
+{
+    const int fd = shm_open("/salvora-turns-made", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    struct stat shared {};
+    bool whole = fstat(fd, &shared) == 0 && shared.st_size >= off_t(sizeof(TurnsMade));
+    if (!whole) {
+        // Every user of the programs counts the turns he makes (whatever his umask).
+        fchmod(fd, 0666);
+        whole = ftruncate(fd, sizeof(TurnsMade)) == 0;
+    }
+    void* memory = whole ? mmap(nullptr, sizeof(TurnsMade), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
+    close(fd);
+    return memory == MAP_FAILED ? nullptr : static_cast<TurnsMade*>(memory);
+}
+
+// The machine's count; nullptr where it cannot be mapped (then every look is made).
+TurnsMade* Made()
+{
+    static TurnsMade* const made = MapTurnsMade();
+    return made;
+}
+
+// The turn of one database file as this process knows it: mapped once found, kept to the
+// end of the process.
 struct FileTurn {
     explicit FileTurn(std::string f) : file(std::move(f)) {}
     const std::string file;
     std::atomic<Turn*> turn{nullptr};
-    std::atomic<int64_t> looked{0};   // the last look while it had none (steady clock, ns)
-    char name[64] = {};               // the turn's name, once the file was found
+    std::atomic<int64_t> lookedAt{-1};   // while it has none: the machine's count at the last look
+    char name[64] = {};                  // the turn's name, once the file was found
 };
 
 // The files of this process, each once (a busy wait's and a commit hook's argument).
@@ -129,49 +156,47 @@ Turn* MapTurn(FileTurn& f, bool make)
     const int fd = shm_open(f.name, O_RDWR | O_CLOEXEC | (make ? O_CREAT : 0), mode);
     if (fd < 0)
         return nullptr;
+    bool madeHere = false;
     struct stat shared {};
     bool whole = fstat(fd, &shared) == 0 && shared.st_size >= off_t(sizeof(Turn));
     if (!whole && make) {
         // (Either may fail for a user who is no member of the file's group; the turn stays his.)
         (void)fchown(fd, uid_t(-1), st.st_gid);
         fchmod(fd, mode);
-        whole = ftruncate(fd, sizeof(Turn)) == 0;
+        whole = madeHere = ftruncate(fd, sizeof(Turn)) == 0;
     }
     void* memory = whole ? mmap(nullptr, sizeof(Turn), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
     close(fd);
+    // Told to every program that found no turn for the file so far.
+    if (madeHere)
+        if (TurnsMade* made = Made())
+            made->count.fetch_add(1);
     return memory == MAP_FAILED ? nullptr : static_cast<Turn*>(memory);
 }
 
-// How a caller looks for a file's turn while the file has none.
-enum class Look {
-    Make,         // a writer about to wait: makes it
-    Always,       // a connection about to begin a transaction
-    NowAndThen,   // a commit: when no one looked for LookAgainAfter
-};
-
-// The file's turn; nullptr while it has none.
-Turn* TurnOf(FileTurn& f, Look look)
+// The file's turn; nullptr while it has none. `make` it then (a writer about to wait).
+Turn* TurnOf(FileTurn& f, bool make)
 {
     if (Turn* turn = f.turn.load(std::memory_order_acquire))
         return turn;
-    const int64_t now = Now();
-    if (look == Look::NowAndThen
-        && now - f.looked.load(std::memory_order_relaxed) < std::chrono::nanoseconds(LookAgainAfter).count())
-        return nullptr;
+    TurnsMade* made = Made();
+    const int64_t count = made ? int64_t(made->count.load()) : -1;
+    if (!make && count >= 0 && count == f.lookedAt.load(std::memory_order_relaxed))
+        return nullptr;   // no turn was made on this machine since the last look
     std::lock_guard lock(turnsMutex);
     Turn* turn = f.turn.load(std::memory_order_acquire);
     if (!turn) {
-        turn = MapTurn(f, look == Look::Make);
+        turn = MapTurn(f, make);
         f.turn.store(turn, std::memory_order_release);
-        f.looked.store(now, std::memory_order_relaxed);
+        f.lookedAt.store(count, std::memory_order_relaxed);
     }
     return turn;
 }
 
-Turn* TurnOf(sqlite3* db, Look look)
+Turn* TurnOf(sqlite3* db)
 {
     const char* file = sqlite3_db_filename(db, "main");
-    return file && *file ? TurnOf(*FileTurnOf(file), look) : nullptr;
+    return file && *file ? TurnOf(*FileTurnOf(file), false) : nullptr;
 }
 
 // What a connection's busy wait knows: its time-out and its file. One per pair of them in
@@ -206,7 +231,7 @@ int RetryUntilTimeout(void* arg, int count)
     else if (now - started >= milliseconds(waiting.timeoutMs))
         return 0;
     const microseconds pause = PauseAfter(count);
-    Turn* turn = TurnOf(*waiting.file, Look::Make);
+    Turn* turn = TurnOf(*waiting.file, true);
     if (!turn) {
         // No commit will end the pause: the tries stay close, as a waiting punch needs.
         std::this_thread::sleep_for(std::min(pause, microseconds(5000)));
@@ -244,7 +269,7 @@ int Committed(void* file, sqlite3* db, const char* schema, int pages)
 {
     if (pages >= 1000)
         sqlite3_wal_checkpoint(db, schema);
-    TurnEnded(TurnOf(*static_cast<FileTurn*>(file), Look::NowAndThen));
+    TurnEnded(TurnOf(*static_cast<FileTurn*>(file), false));
     return SQLITE_OK;
 }
 
@@ -253,6 +278,7 @@ int Committed(void* file, sqlite3* db, const char* schema, int pages)
 void WaitWhileBusy(sqlite3* db, int timeoutMs)
 {
     const char* name = sqlite3_db_filename(db, "main");
+    Made();
     FileTurn* file = FileTurnOf(name ? name : "");
     sqlite3_busy_handler(db, RetryUntilTimeout, const_cast<Waiting*>(Intern({timeoutMs, file})));
     sqlite3_wal_hook(db, Committed, file);
@@ -260,7 +286,7 @@ void WaitWhileBusy(sqlite3* db, int timeoutMs)
 
 void GiveWaitingWriterItsTurn(sqlite3* db)
 {
-    Turn* turn = TurnOf(db, Look::Always);
+    Turn* turn = TurnOf(db);
     if (!turn)
         return;
     const uint32_t seen = turn->commits.load();
@@ -276,7 +302,7 @@ void GiveWaitingWriterItsTurn(sqlite3* db)
 
 void EndTurnWithoutCommit(sqlite3* db)
 {
-    TurnEnded(TurnOf(db, Look::NowAndThen));
+    TurnEnded(TurnOf(db));
 }
 
 void RemoveTurn(const char* file)
@@ -290,7 +316,7 @@ void RemoveTurn(const char* file)
     FileTurn* f = FileTurnOf(file);
     std::lock_guard lock(turnsMutex);
     f->turn.store(nullptr);
-    f->looked.store(0);
+    f->lookedAt.store(-1);
     f->name[0] = 0;
 }
 
