@@ -5,11 +5,14 @@
 // and the message loop turning. Beside each run the bare engine does the same card's work
 // on a copy of the same file (the engine-only time): the reads the generator makes for a
 // card and its writes, one committed transaction per employee-day as the generator commits,
-// so that the cost per card is read against what the machine itself manages. The two sides
-// take turns: in every second round the bare engine runs first (writing what the first
-// round's generator wrote), so that a disk that changes speed favours neither. Last, one
-// more first run on a fresh file while the attendance terminal, in a second process,
-// punches on it: the terminal's punch latency is printed beside that run's speed.
+// so that the cost per card is read against what the machine itself manages. The first
+// round runs the two sides one after the other and tells what the generator writes; every
+// later round runs them side by side, the bare engine in a second thread writing what the
+// first round's generator wrote, so that a disk that changes speed, even for a few seconds,
+// favours neither: the side that ends first goes on with the bare engine's work on spare
+// copies until the other has ended, and each side's processor time is its own thread's.
+// Last, one more first run on a fresh file while the attendance terminal, in a second
+// process, punches on it: the terminal's punch latency is printed beside that run's speed.
 // Usage: bench_generate_month [employees = 300] [days = 31] [rounds = 4]
 
 #include "Connect.h"
@@ -29,12 +32,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
+#include <thread>
 #include <vector>
 
 using variant::Variant;
@@ -51,10 +56,11 @@ struct Span {
     double wall = 0, cpu = 0;
 };
 
+// The processor time of the calling thread (each side runs in a thread of its own).
 double CpuSeconds()
 {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + ts.tv_nsec / 1e9;
 }
 
@@ -253,8 +259,10 @@ const Row* Find(const Cards& cards, const QString& tcid)
 // sheet's id read (header and clock times together), the day's plan and, for a worked card, its overtime order read to price it;
 // on a day without a card its header (figures and all) and its clock-time row inserted, on
 // a day with one the rows whose figures changed updated. `before` holds the cards as the
-// generator found them (empty on the first run), `after` as it left them.
-Span Run(const QString& path, const QDate& first, int days, const Stored& before, const Stored& after)
+// generator found them (empty on the first run), `after` as it left them. Ends early once
+// `stop` is set (a run that only keeps the disk busy).
+Span Run(const QString& path, const QDate& first, int days, const Stored& before, const Stored& after,
+         const std::atomic<bool>* stop = nullptr)
 {
     Db db(path);
     const Clock clock;
@@ -276,6 +284,8 @@ Span Run(const QString& path, const QDate& first, int days, const Stored& before
         const QVariant from = DayText(day), to = DayText(day.addDays(1));
         const QVariant nextSheet = cardrule::SheetId(day.addDays(1));
         for (const Row& emp : staff) {
+            if (stop && stop->load())
+                return clock.Elapsed();
             const QString nip = emp[0].toString();
             const QString cardId = sheetId + nip;
             db.Exec("BEGIN IMMEDIATE");
@@ -387,6 +397,47 @@ Span BareRun(const QString& copy, int days, const bare::Stored& before, const ba
     return span;
 }
 
+// Copies `from` (a file no one writes meanwhile) to `to`, as it stands.
+void CopyDatabase(const QString& from, const QString& to)
+{
+    bare::Db source(from);
+    const QByteArray into = "VACUUM INTO '" + QFile::encodeName(to) + "'";
+    source.Exec(into.constData());
+}
+
+// The bare engine's work on copies of `spare` until `until` is set: the load the other side
+// meets while this side has ended its own run.
+void KeepDiskBusy(const QString& spare, const QString& name, int days, const bare::Stored& before,
+                  const bare::Stored& after, const std::atomic<bool>& until)
+{
+    for (int n = 0; !until.load(); ++n) {
+        const QString filler = spare + QStringLiteral(".%1-%2").arg(name).arg(n);
+        CopyDatabase(spare, filler);
+        bare::Run(filler, QDate(2024, 1, 1), days, before, after, &until);
+        for (const char* end : {"", "-wal", "-shm"})
+            QFile::remove(filler + QLatin1String(end));
+    }
+}
+
+// The generator's run in this thread and the bare reference's on `copy` in a second thread,
+// started together; `spare` is a copy of the file as both sides find it, for the work that
+// keeps the disk busy until both have ended.
+void SideBySide(const QString& copy, const QString& spare, int days, const bare::Stored& before,
+                const bare::Stored& after, Span* generator, Span* reference)
+{
+    std::atomic<bool> generatorEnded{false}, referenceEnded{false};
+    std::thread other([&] {
+        *reference = bare::Run(copy, QDate(2024, 1, 1), days, before, after);
+        referenceEnded = true;
+        KeepDiskBusy(spare, QStringLiteral("bare"), days, before, after, generatorEnded);
+    });
+    *generator = RunGenerator();
+    generatorEnded = true;
+    KeepDiskBusy(spare, QStringLiteral("generator"), days, before, after, referenceEnded);
+    other.join();
+    bare::Check(copy, after);
+}
+
 // Says so when a round's generator wrote other cards than the first round's.
 void Compare(const bare::Stored& now, const bare::Stored& first)
 {
@@ -396,29 +447,29 @@ void Compare(const bare::Stored& now, const bare::Stored& first)
 
 // One round: the file with its staff, plan and overtime orders, the generator's two runs,
 // and the bare reference's two runs on its copy, each right after the generator's or, with
-// `bareFirst` once the first round has told what the generator writes, right before it.
-bool Round(int employees, int days, bool bareFirst, Written* written, Times* times)
+// `sideBySide` once the first round has told what the generator writes, at the same time.
+bool Round(int employees, int days, bool sideBySide, Written* written, Times* times)
 {
     QTemporaryDir dir;
     const QString path = Prepare(dir, employees, days);
     if (path.isEmpty())
         return false;
     auto db = gConnect->ConnnectionObject();
-    bareFirst = bareFirst && written->known;
+    sideBySide = sideBySide && written->known;
 
-    // The bare reference's copy, as the generator finds the file.
+    // The bare reference's copy, as the generator finds the file, and a spare one.
     const QString copy = dir.filePath(QStringLiteral("bare.mdb"));
-    {
-        bare::Db source(path);
-        const QByteArray into = "VACUUM INTO '" + QFile::encodeName(copy) + "'";
-        source.Exec(into.constData());
-    }
+    const QString spare = dir.filePath(QStringLiteral("spare.mdb"));
+    CopyDatabase(path, copy);
+    if (sideBySide)
+        CopyDatabase(path, spare);
 
-    if (bareFirst)
-        times->bareCreate = BareRun(copy, days, bare::Stored(), written->created);
-    times->create = RunGenerator();
+    if (sideBySide)
+        SideBySide(copy, spare, days, bare::Stored(), written->created, &times->create, &times->bareCreate);
+    else
+        times->create = RunGenerator();
     const bare::Stored created = bare::Stored::Of(path);
-    if (!bareFirst)
+    if (!sideBySide)
         times->bareCreate = BareRun(copy, days, bare::Stored(), created);
     // Clock-outs at 18:10 on the card's own day, so that the second run takes the overtime
     // branches too (the day's values bound, as any caller's are); the same on the copy.
@@ -437,11 +488,15 @@ bool Round(int employees, int days, bool bareFirst, Written* written, Times* tim
         }
     }
     const bare::Stored found = bare::Stored::Of(path);
-    if (bareFirst)
-        times->bareRecompute = BareRun(copy, days, written->found, written->recomputed);
-    times->recompute = RunGenerator();
+    if (sideBySide) {
+        const QString again = dir.filePath(QStringLiteral("spare-found.mdb"));
+        CopyDatabase(copy, again);
+        SideBySide(copy, again, days, written->found, written->recomputed, &times->recompute, &times->bareRecompute);
+    } else {
+        times->recompute = RunGenerator();
+    }
     const bare::Stored recomputed = bare::Stored::Of(path);
-    if (!bareFirst)
+    if (!sideBySide)
         times->bareRecompute = BareRun(copy, days, found, recomputed);
     if (written->known) {
         Compare(created, written->created);
@@ -469,26 +524,33 @@ int main(int argc, char** argv)
     bench::MainWindow window;
     bench::PrintLoad();
     // Other work on the machine's disk comes in bursts of seconds: each figure is the best
-    // of its rounds.
+    // of its rounds, and the ratios are the side-by-side rounds' (the first round's alone
+    // when there is no other).
     Times best;
     Written written;
     // Each round's ratios, generator over bare: create and recompute, wall and processor.
     std::vector<double> ratios[4];
     for (int r = 0; r < rounds; ++r) {
         Times t;
-        if (!Round(employees, days, r % 2 == 1, &written, &t))
+        const bool sideBySide = r > 0;
+        if (!Round(employees, days, sideBySide, &written, &t))
             return 1;
+        std::printf("  round %d (%s): create %.2fx (processor %.2fx), recompute %.2fx (processor %.2fx); "
+                    "seconds create %.2f vs %.2f, recompute %.2f vs %.2f\n",
+                    r + 1, sideBySide ? "side by side" : "one after the other", t.create.wall / t.bareCreate.wall,
+                    t.create.cpu / t.bareCreate.cpu, t.recompute.wall / t.bareRecompute.wall,
+                    t.recompute.cpu / t.bareRecompute.cpu, t.create.wall, t.bareCreate.wall, t.recompute.wall,
+                    t.bareRecompute.wall);
+        std::fflush(stdout);
+        if (r == 1 || rounds == 1)
+            ratios[0].clear(), ratios[1].clear(), ratios[2].clear(), ratios[3].clear();
         ratios[0].push_back(t.create.wall / t.bareCreate.wall);
         ratios[1].push_back(t.create.cpu / t.bareCreate.cpu);
         ratios[2].push_back(t.recompute.wall / t.bareRecompute.wall);
         ratios[3].push_back(t.recompute.cpu / t.bareRecompute.cpu);
-        std::printf("  round %d (%s first): create %.2fx (processor %.2fx), recompute %.2fx (processor %.2fx)\n", r + 1,
-                    r % 2 == 1 ? "bare" : "generator", t.create.wall / t.bareCreate.wall, t.create.cpu / t.bareCreate.cpu,
-                    t.recompute.wall / t.bareRecompute.wall, t.recompute.cpu / t.bareRecompute.cpu);
-        std::fflush(stdout);
         const auto keep = [r](Span& kept, const Span& now) {
-            kept.wall = r == 0 ? now.wall : std::min(kept.wall, now.wall);
-            kept.cpu = r == 0 ? now.cpu : std::min(kept.cpu, now.cpu);
+            kept.wall = r <= 1 ? now.wall : std::min(kept.wall, now.wall);
+            kept.cpu = r <= 1 ? now.cpu : std::min(kept.cpu, now.cpu);
         };
         keep(best.create, t.create);
         keep(best.recompute, t.recompute);
@@ -498,7 +560,8 @@ int main(int argc, char** argv)
     }
 
     const long cards = long(employees) * days;
-    std::printf("generate_month: %d employees x %d days = %ld cards, best of %d rounds\n", employees, days, cards, rounds);
+    std::printf("generate_month: %d employees x %d days = %ld cards, best of %d %s\n", employees, days, cards,
+                std::max(1, rounds - 1), rounds > 1 ? "side-by-side rounds" : "round");
     std::printf("  create     %8.2f s  %8.0f cards/s\n", best.create.wall, cards / best.create.wall);
     std::printf("  recompute  %8.2f s  %8.0f cards/s  (%ld clock-outs moved to 18:10 before it)\n", best.recompute.wall,
                 cards / best.recompute.wall, best.moved);
@@ -515,7 +578,7 @@ int main(int argc, char** argv)
         std::sort(v.begin(), v.end());
         return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
     };
-    std::printf("  median of the rounds' ratios: create %.2fx (processor %.2fx), recompute %.2fx (processor %.2fx)\n",
+    std::printf("  median of those rounds' ratios: create %.2fx (processor %.2fx), recompute %.2fx (processor %.2fx)\n",
                 median(ratios[0]), median(ratios[1]), median(ratios[2]), median(ratios[3]));
 
     // A first run on a fresh file with the terminal punching four of the employees.
