@@ -84,25 +84,32 @@ void TurnName(const struct stat& st, char (&name)[64])
     std::snprintf(name, sizeof name, "/salvora-turn-%llx-%llx", (unsigned long long)st.st_dev, (unsigned long long)st.st_ino);
 }
 
-// How many turns the programs of this machine have made, in one more piece of shared memory
-// (one for the machine, made by the first connection of any program and kept): a writer
-// that makes a file's turn counts it there. A process that looked for a file's turn and
-// found none looks again only once the count has moved, so a commit and a transaction's
-// start cost no look at a file on which no one waits, and still find a turn made since.
+// How many turns the programs of this machine have made on the files of one group of users,
+// in one more piece of shared memory (one for each group whose files the programs open,
+// made with the group and permissions of the first such file and kept): a writer that makes
+// a file's turn counts it there. A process that looked for a file's turn and found none
+// looks again only once the count has moved, so a commit and a transaction's start cost no
+// look at a file on which no one waits, and still find a turn made since. Only the users
+// who may write the files may write the count.
 struct TurnsMade {
     std::atomic<uint32_t> count;
 };
 
-TurnsMade* MapTurnsMade()
+std::mutex turnsMutex;   // guards the maps of this process's turns and counts
+
+TurnsMade* MapTurnsMade(const struct stat& file)
 {
-    const int fd = shm_open("/salvora-turns-made", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    char name[64];
+    std::snprintf(name, sizeof name, "/salvora-turns-made-%llx", (unsigned long long)file.st_gid);
+    const mode_t mode = file.st_mode & 0666;
+    const int fd = shm_open(name, O_RDWR | O_CREAT | O_CLOEXEC, mode);
     if (fd < 0)
         return nullptr;
     struct stat shared {};
     bool whole = fstat(fd, &shared) == 0 && shared.st_size >= off_t(sizeof(TurnsMade));
     if (!whole) {
-        // Every user of the programs counts the turns he makes (whatever his umask).
-        fchmod(fd, 0666);
+        (void)fchown(fd, uid_t(-1), file.st_gid);
+        fchmod(fd, mode);
         whole = ftruncate(fd, sizeof(TurnsMade)) == 0;
     }
     void* memory = whole ? mmap(nullptr, sizeof(TurnsMade), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
@@ -110,10 +117,14 @@ TurnsMade* MapTurnsMade()
     return memory == MAP_FAILED ? nullptr : static_cast<TurnsMade*>(memory);
 }
 
-// The machine's count; nullptr where it cannot be mapped (then every look is made).
-TurnsMade* Made()
+// The count of the files of `file`'s group; nullptr where it cannot be mapped (then every
+// look is made). Called with turnsMutex held.
+TurnsMade* MadeFor(const struct stat& file)
 {
-    static TurnsMade* const made = MapTurnsMade();
+    static std::map<gid_t, TurnsMade*> counts;
+    TurnsMade*& made = counts[file.st_gid];
+    if (!made)
+        made = MapTurnsMade(file);
     return made;
 }
 
@@ -123,12 +134,12 @@ struct FileTurn {
     explicit FileTurn(std::string f) : file(std::move(f)) {}
     const std::string file;
     std::atomic<Turn*> turn{nullptr};
-    std::atomic<int64_t> lookedAt{-1};   // while it has none: the machine's count at the last look
+    std::atomic<TurnsMade*> made{nullptr};   // the count of its group, once the file was found
+    std::atomic<int64_t> lookedAt{-1};       // while it has none: that count at the last look
     char name[64] = {};                  // the turn's name, once the file was found
 };
 
 // The files of this process, each once (a busy wait's and a commit hook's argument).
-std::mutex turnsMutex;
 std::map<std::string, std::unique_ptr<FileTurn>, std::less<>> turns;
 
 FileTurn* FileTurnOf(std::string_view file)
@@ -150,6 +161,7 @@ Turn* MapTurn(FileTurn& f, bool make)
         if (f.file.empty() || ::stat(f.file.c_str(), &st) != 0)
             return nullptr;
         TurnName(st, f.name);
+        f.made.store(MadeFor(st));
     }
     // The users who may write the file may take turns on it.
     const mode_t mode = st.st_mode & 0666;
@@ -169,7 +181,7 @@ Turn* MapTurn(FileTurn& f, bool make)
     close(fd);
     // Told to every program that found no turn for the file so far.
     if (madeHere)
-        if (TurnsMade* made = Made())
+        if (TurnsMade* made = f.made.load())
             made->count.fetch_add(1);
     return memory == MAP_FAILED ? nullptr : static_cast<Turn*>(memory);
 }
@@ -179,10 +191,10 @@ Turn* TurnOf(FileTurn& f, bool make)
 {
     if (Turn* turn = f.turn.load(std::memory_order_acquire))
         return turn;
-    TurnsMade* made = Made();
+    TurnsMade* made = f.made.load(std::memory_order_acquire);
     const int64_t count = made ? int64_t(made->count.load()) : -1;
     if (!make && count >= 0 && count == f.lookedAt.load(std::memory_order_relaxed))
-        return nullptr;   // no turn was made on this machine since the last look
+        return nullptr;   // no turn was made on the group's files since the last look
     std::lock_guard lock(turnsMutex);
     Turn* turn = f.turn.load(std::memory_order_acquire);
     if (!turn) {
@@ -278,7 +290,6 @@ int Committed(void* file, sqlite3* db, const char* schema, int pages)
 void WaitWhileBusy(sqlite3* db, int timeoutMs)
 {
     const char* name = sqlite3_db_filename(db, "main");
-    Made();
     FileTurn* file = FileTurnOf(name ? name : "");
     sqlite3_busy_handler(db, RetryUntilTimeout, const_cast<Waiting*>(Intern({timeoutMs, file})));
     sqlite3_wal_hook(db, Committed, file);
