@@ -136,7 +136,7 @@ struct FileTurn {
     std::atomic<Turn*> turn{nullptr};
     std::atomic<TurnsMade*> made{nullptr};   // the count of its group, once the file was found
     std::atomic<int64_t> lookedAt{-1};       // while it has none: that count at the last look
-    char name[64] = {};                  // the turn's name, once the file was found
+    char name[64] = {};                      // the turn's name, once the file was found
 };
 
 // The files of this process, each once (a busy wait's and a commit hook's argument).
