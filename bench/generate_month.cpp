@@ -5,11 +5,15 @@
 // and the message loop turning. Beside each run the bare engine does the same card's work
 // on a copy of the same file (the engine-only time): the reads the generator makes for a
 // card and its writes, one committed transaction per employee-day as the generator commits,
-// so that the cost per card is read against what the machine itself manages. The two sides
-// take turns: in every second round the bare engine runs first (writing what the first
-// round's generator wrote), so that a disk that changes speed favours neither. Last, one
-// more first run on a fresh file while the attendance terminal, in a second process,
-// punches on it: the terminal's punch latency is printed beside that run's speed.
+// so that the cost per card is read against what the machine itself manages. The first
+// round runs the two sides one after the other and tells what the generator writes; every
+// later round interleaves them: each time the generator's progress bar moves (every 50 ms
+// of its run at most) the bare engine works as many employee-days as the generator has
+// made by then, writing what the first round's generator wrote, so that a disk that changes
+// speed, even for a few seconds, favours neither. The bare engine's time inside the
+// generator's run is taken off the generator's.
+// Last, one more first run on a fresh file while the attendance terminal, in a second
+// process, punches on it: the terminal's punch latency is printed beside that run's speed.
 // Usage: bench_generate_month [employees = 300] [days = 31] [rounds = 4]
 
 #include "Connect.h"
@@ -28,8 +32,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QProgressBar>
+#include <QSet>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -51,10 +58,11 @@ struct Span {
     double wall = 0, cpu = 0;
 };
 
+// The processor time of the calling thread (both sides run in the main thread).
 double CpuSeconds()
 {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + ts.tv_nsec / 1e9;
 }
 
@@ -253,55 +261,115 @@ const Row* Find(const Cards& cards, const QString& tcid)
 // sheet's id read (header and clock times together), the day's plan and, for a worked card, its overtime order read to price it;
 // on a day without a card its header (figures and all) and its clock-time row inserted, on
 // a day with one the rows whose figures changed updated. `before` holds the cards as the
-// generator found them (empty on the first run), `after` as it left them.
+// generator found them (empty on the first run), `after` as it left them. The run goes on
+// by steps (the employee-days up to a count); its time is the sum of its steps'.
+class Runner {
+public:
+    Runner(const QString& path, const QDate& first, int days, const Stored& before, const Stored& after)
+        : m_db(path), m_first(first), m_days(days), m_before(before), m_after(after)
+    {
+        const Timed timed(m_spent);
+        First(m_db, "SELECT * FROM PeriodID WHERE Ket=?", {QStringLiteral("202401")});
+        m_staff = All(m_db, "SELECT NIP FROM Employee");
+        for (const char* name : {"JamAwal", "JamAkhir"})
+            First(m_db, "SELECT VarValue FROM system_variable WHERE VarName=?", {QString::fromLatin1(name)});
+        All(m_db, "SELECT Code, TimeIn, TimeOut FROM Shift");
+        for (const Row& emp : m_staff)
+            First(m_db, "SELECT EmpType, GP, RateOT, TMakan, HiredDate FROM Employee WHERE NIP=?", {emp[0]});
+    }
+
+    long Total() const { return long(m_days) * long(m_staff.size()); }
+    Span Spent() const { return m_spent; }
+
+    // Works the employee-days not yet worked up to the `count`th.
+    void Advance(long count)
+    {
+        if (m_done >= std::min(count, Total()))
+            return;
+        const Timed timed(m_spent);
+        for (; m_done < std::min(count, Total()); ++m_done)
+            EmployeeDay(int(m_done / long(m_staff.size())), m_staff[size_t(m_done % long(m_staff.size()))]);
+    }
+
+private:
+    // Adds the wall and processor time of its life to `into`.
+    class Timed {
+    public:
+        explicit Timed(Span& into) : m_into(into) {}
+        ~Timed()
+        {
+            const Span s = m_clock.Elapsed();
+            m_into.wall += s.wall;
+            m_into.cpu += s.cpu;
+        }
+        Timed(const Timed&) = delete;
+        Timed& operator=(const Timed&) = delete;
+
+    private:
+        Span& m_into;
+        const Clock m_clock;
+    };
+
+    void EmployeeDay(int n, const Row& emp)
+    {
+        if (n != m_day) {
+            // The day's sheet, with the day's first employee.
+            m_day = n;
+            const QDate day = m_first.addDays(n);
+            m_sheetId = cardrule::SheetId(day);
+            if (!First(m_db, "SELECT * FROM TimeCardMaster WHERE TCID=?", {m_sheetId})) {
+                m_db.Exec("BEGIN IMMEDIATE");
+                Write(m_db, "INSERT INTO TimeCardMaster (TCID, Status) VALUES (?, '0')", {m_sheetId});
+                m_db.Exec("COMMIT");
+            }
+            m_from = DayText(day);
+            m_to = DayText(day.addDays(1));
+            m_nextSheet = cardrule::SheetId(day.addDays(1));
+        }
+        const QString nip = emp[0].toString();
+        const QString cardId = m_sheetId + nip;
+        m_db.Exec("BEGIN IMMEDIATE");
+        // The day's cards and the card under the main sheet's id, in one read.
+        const std::vector<Row> cards =
+            All(m_db,
+                "SELECT h.TCID, h.NIP, h.Status, h.NormalHours, h.OTHours, h.NormalAmount, h.OTAmount, "
+                "h.TotalUangMakan, h.Keterangan, d.TCID, d.TimeIn, d.TimeOut, d.TimeInOT, d.TimeOutOT, d.ShiftCode, "
+                "d.BeriUangMakan, h.Origin FROM TimeCardHeader h LEFT JOIN TimeCardDetail d ON d.TCID=h.TCID "
+                "WHERE h.NIP=? AND h.TCID>=? AND h.TCID<? OR h.TCID=?",
+                {nip, m_sheetId, m_nextSheet, cardId});
+        First(m_db, "SELECT ShiftCode FROM ShiftEmployee WHERE NIP=? AND Tgl>=? AND Tgl<? ORDER BY Tgl, LineNumber",
+              {nip, m_from, m_to});
+        const Row& header = m_after.headers.cards.at(cardId);
+        if (cardrule::IsWorked(header[size_t(m_after.headers.columns.indexOf("Status"))].toString()))
+            First(m_db, "SELECT TimeIn, TimeOut FROM OvertimeDetail WHERE NIP=? AND Tanggal>=? AND Tanggal<? ORDER BY id",
+                  {nip, m_from, m_to});
+        const bool made = cards.empty();
+        WriteCard(m_db, "TimeCardHeader", m_after.headers.columns, cardId, header,
+                  made ? nullptr : Find(m_before.headers.cards, cardId));
+        WriteCard(m_db, "TimeCardDetail", m_after.details.columns, cardId, m_after.details.cards.at(cardId),
+                  made ? nullptr : Find(m_before.details.cards, cardId));
+        m_db.Exec("COMMIT");
+    }
+
+    Db m_db;
+    const QDate m_first;
+    const int m_days;
+    const Stored& m_before;
+    const Stored& m_after;
+    std::vector<Row> m_staff;
+    long m_done = 0;
+    Span m_spent;
+    int m_day = -1;   // the day whose sheet and bounds these are
+    QString m_sheetId;
+    QVariant m_from, m_to, m_nextSheet;
+};
+
+// The whole run at once.
 Span Run(const QString& path, const QDate& first, int days, const Stored& before, const Stored& after)
 {
-    Db db(path);
-    const Clock clock;
-    First(db, "SELECT * FROM PeriodID WHERE Ket=?", {QStringLiteral("202401")});
-    const std::vector<Row> staff = All(db, "SELECT NIP FROM Employee");
-    for (const char* name : {"JamAwal", "JamAkhir"})
-        First(db, "SELECT VarValue FROM system_variable WHERE VarName=?", {QString::fromLatin1(name)});
-    All(db, "SELECT Code, TimeIn, TimeOut FROM Shift");
-    for (const Row& emp : staff)
-        First(db, "SELECT EmpType, GP, RateOT, TMakan, HiredDate FROM Employee WHERE NIP=?", {emp[0]});
-    for (int n = 0; n < days; ++n) {
-        const QDate day = first.addDays(n);
-        const QString sheetId = cardrule::SheetId(day);
-        if (!First(db, "SELECT * FROM TimeCardMaster WHERE TCID=?", {sheetId})) {
-            db.Exec("BEGIN IMMEDIATE");
-            Write(db, "INSERT INTO TimeCardMaster (TCID, Status) VALUES (?, '0')", {sheetId});
-            db.Exec("COMMIT");
-        }
-        const QVariant from = DayText(day), to = DayText(day.addDays(1));
-        const QVariant nextSheet = cardrule::SheetId(day.addDays(1));
-        for (const Row& emp : staff) {
-            const QString nip = emp[0].toString();
-            const QString cardId = sheetId + nip;
-            db.Exec("BEGIN IMMEDIATE");
-            // The day's cards and the card under the main sheet's id, in one read.
-            const std::vector<Row> cards =
-                All(db,
-                    "SELECT h.TCID, h.NIP, h.Status, h.NormalHours, h.OTHours, h.NormalAmount, h.OTAmount, "
-                    "h.TotalUangMakan, h.Keterangan, d.TCID, d.TimeIn, d.TimeOut, d.TimeInOT, d.TimeOutOT, d.ShiftCode, "
-                    "d.BeriUangMakan, h.Origin FROM TimeCardHeader h LEFT JOIN TimeCardDetail d ON d.TCID=h.TCID "
-                    "WHERE h.NIP=? AND h.TCID>=? AND h.TCID<? OR h.TCID=?",
-                    {nip, sheetId, nextSheet, cardId});
-            First(db, "SELECT ShiftCode FROM ShiftEmployee WHERE NIP=? AND Tgl>=? AND Tgl<? ORDER BY Tgl, LineNumber",
-                  {nip, from, to});
-            const Row& header = after.headers.cards.at(cardId);
-            if (cardrule::IsWorked(header[size_t(after.headers.columns.indexOf("Status"))].toString()))
-                First(db, "SELECT TimeIn, TimeOut FROM OvertimeDetail WHERE NIP=? AND Tanggal>=? AND Tanggal<? ORDER BY id",
-                      {nip, from, to});
-            const bool made = cards.empty();
-            WriteCard(db, "TimeCardHeader", after.headers.columns, cardId, header,
-                      made ? nullptr : Find(before.headers.cards, cardId));
-            WriteCard(db, "TimeCardDetail", after.details.columns, cardId, after.details.cards.at(cardId),
-                      made ? nullptr : Find(before.details.cards, cardId));
-            db.Exec("COMMIT");
-        }
-    }
-    return clock.Elapsed();
+    Runner runner(path, first, days, before, after);
+    runner.Advance(runner.Total());
+    return runner.Spent();
 }
 
 // Says so when the reference's copy does not hold the generator's cards after a run.
@@ -387,6 +455,73 @@ Span BareRun(const QString& copy, int days, const bare::Stored& before, const ba
     return span;
 }
 
+// Copies `from` (a file no one writes meanwhile) to `to`, as it stands.
+void CopyDatabase(const QString& from, const QString& to)
+{
+    bare::Db source(from);
+    const QByteArray into = "VACUUM INTO '" + QFile::encodeName(to) + "'";
+    source.Exec(into.constData());
+}
+
+// Follows the generator's progress bar (the percentage of the day's employees made, from
+// 0 again each day) and calls `at` with the employee-days made so far each time it moves.
+class ProgressFollower : public QObject {
+public:
+    ProgressFollower(long perDay, std::function<void(long)> at) : m_perDay(perDay), m_at(std::move(at))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ProgressFollower() override { qApp->removeEventFilter(this); }
+    bool Followed() const { return !m_bars.isEmpty(); }
+
+protected:
+    // The run's bar is made when the run starts: it is followed from its first event.
+    bool eventFilter(QObject* watched, QEvent*) override
+    {
+        auto* bar = qobject_cast<QProgressBar*>(watched);
+        if (bar && !m_bars.contains(bar)) {
+            m_bars.insert(bar);
+            connect(bar, &QProgressBar::valueChanged, this, [this](int value) { Moved(value); });
+        }
+        return false;
+    }
+
+private:
+    void Moved(int value)
+    {
+        if (value < m_last)
+            ++m_days;
+        m_last = value;
+        m_at(m_days * m_perDay + long(value) * m_perDay / 100);
+    }
+
+    const long m_perDay;
+    const std::function<void(long)> m_at;
+    QSet<QProgressBar*> m_bars;
+    long m_days = 0;
+    int m_last = 0;
+};
+
+// The generator's run with the bare reference's on `copy` worked in between (see the top).
+void Interleaved(const QString& copy, int employees, int days, const bare::Stored& before, const bare::Stored& after,
+                 Span* generator, Span* reference)
+{
+    bare::Runner runner(copy, QDate(2024, 1, 1), days, before, after);
+    const Span ahead = runner.Spent();
+    Span total;
+    {
+        const ProgressFollower follower(employees, [&runner](long made) { runner.Advance(made); });
+        total = RunGenerator();
+        if (!follower.Followed())
+            std::fprintf(stderr, "the generator's progress bar was not followed: the bare engine ran after it\n");
+    }
+    const Span within = runner.Spent();
+    *generator = {total.wall - (within.wall - ahead.wall), total.cpu - (within.cpu - ahead.cpu)};
+    runner.Advance(runner.Total());
+    *reference = runner.Spent();
+    bare::Check(copy, after);
+}
+
 // Says so when a round's generator wrote other cards than the first round's.
 void Compare(const bare::Stored& now, const bare::Stored& first)
 {
@@ -396,29 +531,26 @@ void Compare(const bare::Stored& now, const bare::Stored& first)
 
 // One round: the file with its staff, plan and overtime orders, the generator's two runs,
 // and the bare reference's two runs on its copy, each right after the generator's or, with
-// `bareFirst` once the first round has told what the generator writes, right before it.
-bool Round(int employees, int days, bool bareFirst, Written* written, Times* times)
+// `interleaved` once the first round has told what the generator writes, interleaved with it.
+bool Round(int employees, int days, bool interleaved, Written* written, Times* times)
 {
     QTemporaryDir dir;
     const QString path = Prepare(dir, employees, days);
     if (path.isEmpty())
         return false;
     auto db = gConnect->ConnnectionObject();
-    bareFirst = bareFirst && written->known;
+    interleaved = interleaved && written->known;
 
     // The bare reference's copy, as the generator finds the file.
     const QString copy = dir.filePath(QStringLiteral("bare.mdb"));
-    {
-        bare::Db source(path);
-        const QByteArray into = "VACUUM INTO '" + QFile::encodeName(copy) + "'";
-        source.Exec(into.constData());
-    }
+    CopyDatabase(path, copy);
 
-    if (bareFirst)
-        times->bareCreate = BareRun(copy, days, bare::Stored(), written->created);
-    times->create = RunGenerator();
+    if (interleaved)
+        Interleaved(copy, employees, days, bare::Stored(), written->created, &times->create, &times->bareCreate);
+    else
+        times->create = RunGenerator();
     const bare::Stored created = bare::Stored::Of(path);
-    if (!bareFirst)
+    if (!interleaved)
         times->bareCreate = BareRun(copy, days, bare::Stored(), created);
     // Clock-outs at 18:10 on the card's own day, so that the second run takes the overtime
     // branches too (the day's values bound, as any caller's are); the same on the copy.
@@ -437,11 +569,13 @@ bool Round(int employees, int days, bool bareFirst, Written* written, Times* tim
         }
     }
     const bare::Stored found = bare::Stored::Of(path);
-    if (bareFirst)
-        times->bareRecompute = BareRun(copy, days, written->found, written->recomputed);
-    times->recompute = RunGenerator();
+    if (interleaved) {
+        Interleaved(copy, employees, days, written->found, written->recomputed, &times->recompute, &times->bareRecompute);
+    } else {
+        times->recompute = RunGenerator();
+    }
     const bare::Stored recomputed = bare::Stored::Of(path);
-    if (!bareFirst)
+    if (!interleaved)
         times->bareRecompute = BareRun(copy, days, found, recomputed);
     if (written->known) {
         Compare(created, written->created);
@@ -469,26 +603,33 @@ int main(int argc, char** argv)
     bench::MainWindow window;
     bench::PrintLoad();
     // Other work on the machine's disk comes in bursts of seconds: each figure is the best
-    // of its rounds.
+    // of its rounds, and the ratios are the interleaved rounds' (the first round's alone
+    // when there is no other).
     Times best;
     Written written;
     // Each round's ratios, generator over bare: create and recompute, wall and processor.
     std::vector<double> ratios[4];
     for (int r = 0; r < rounds; ++r) {
         Times t;
-        if (!Round(employees, days, r % 2 == 1, &written, &t))
+        const bool interleaved = r > 0;
+        if (!Round(employees, days, interleaved, &written, &t))
             return 1;
+        std::printf("  round %d (%s): create %.2fx (processor %.2fx), recompute %.2fx (processor %.2fx); "
+                    "seconds create %.2f vs %.2f, recompute %.2f vs %.2f\n",
+                    r + 1, interleaved ? "interleaved" : "one after the other", t.create.wall / t.bareCreate.wall,
+                    t.create.cpu / t.bareCreate.cpu, t.recompute.wall / t.bareRecompute.wall,
+                    t.recompute.cpu / t.bareRecompute.cpu, t.create.wall, t.bareCreate.wall, t.recompute.wall,
+                    t.bareRecompute.wall);
+        std::fflush(stdout);
+        if (r == 1 || rounds == 1)
+            ratios[0].clear(), ratios[1].clear(), ratios[2].clear(), ratios[3].clear();
         ratios[0].push_back(t.create.wall / t.bareCreate.wall);
         ratios[1].push_back(t.create.cpu / t.bareCreate.cpu);
         ratios[2].push_back(t.recompute.wall / t.bareRecompute.wall);
         ratios[3].push_back(t.recompute.cpu / t.bareRecompute.cpu);
-        std::printf("  round %d (%s first): create %.2fx (processor %.2fx), recompute %.2fx (processor %.2fx)\n", r + 1,
-                    r % 2 == 1 ? "bare" : "generator", t.create.wall / t.bareCreate.wall, t.create.cpu / t.bareCreate.cpu,
-                    t.recompute.wall / t.bareRecompute.wall, t.recompute.cpu / t.bareRecompute.cpu);
-        std::fflush(stdout);
         const auto keep = [r](Span& kept, const Span& now) {
-            kept.wall = r == 0 ? now.wall : std::min(kept.wall, now.wall);
-            kept.cpu = r == 0 ? now.cpu : std::min(kept.cpu, now.cpu);
+            kept.wall = r <= 1 ? now.wall : std::min(kept.wall, now.wall);
+            kept.cpu = r <= 1 ? now.cpu : std::min(kept.cpu, now.cpu);
         };
         keep(best.create, t.create);
         keep(best.recompute, t.recompute);
@@ -498,7 +639,8 @@ int main(int argc, char** argv)
     }
 
     const long cards = long(employees) * days;
-    std::printf("generate_month: %d employees x %d days = %ld cards, best of %d rounds\n", employees, days, cards, rounds);
+    std::printf("generate_month: %d employees x %d days = %ld cards, best of %d %s\n", employees, days, cards,
+                std::max(1, rounds - 1), rounds > 1 ? "interleaved rounds" : "round");
     std::printf("  create     %8.2f s  %8.0f cards/s\n", best.create.wall, cards / best.create.wall);
     std::printf("  recompute  %8.2f s  %8.0f cards/s  (%ld clock-outs moved to 18:10 before it)\n", best.recompute.wall,
                 cards / best.recompute.wall, best.moved);
@@ -515,7 +657,7 @@ int main(int argc, char** argv)
         std::sort(v.begin(), v.end());
         return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
     };
-    std::printf("  median of the rounds' ratios: create %.2fx (processor %.2fx), recompute %.2fx (processor %.2fx)\n",
+    std::printf("  median of those rounds' ratios: create %.2fx (processor %.2fx), recompute %.2fx (processor %.2fx)\n",
                 median(ratios[0]), median(ratios[1]), median(ratios[2]), median(ratios[3]));
 
     // A first run on a fresh file with the terminal punching four of the employees.

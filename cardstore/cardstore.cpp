@@ -58,7 +58,9 @@ std::optional<Moment> MomentOfField(const Variant& v)
     try {
         if (v.type() == Variant::Type::String && v.toString().trimmed().isEmpty())
             return std::nullopt;
-        return cardrule::MomentOf(variant::WallDateTimeFromDate(v.toDate()));
+        int second = 0;
+        const QDate day = variant::DayOfDate(v.toDate(), &second);
+        return cardrule::MomentOf(day, second);
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -67,8 +69,7 @@ std::optional<Moment> MomentOfField(const Variant& v)
 Variant FieldOf(Moment m)
 {
     // The moment's date and time as they read, without a time zone to look up.
-    return Variant::fromDateTime(
-        QDateTime(cardrule::DayOf(m), QTime::fromMSecsSinceStartOfDay(cardrule::SecondsOfDay(m) * 1000), Qt::UTC));
+    return Variant(variant::DateOfDay(cardrule::DayOf(m), cardrule::SecondsOfDay(m)));
 }
 
 Variant FieldOf(const std::optional<Moment>& m)
@@ -230,6 +231,8 @@ const cardrule::Shift& Inputs::WorkingDay()
 
 const Employee& Inputs::EmployeeOf(const QString& nip)
 {
+    if (m_last && nip == m_lastNip)
+        return *m_last;
     const QString key = nip.trimmed().toUpper();
     auto it = m_employees.find(key);
     if (it == m_employees.end()) {
@@ -247,6 +250,8 @@ const Employee& Inputs::EmployeeOf(const QString& nip)
         }
         it = m_employees.insert(key, e);
     }
+    m_lastNip = nip;
+    m_last = &*it;
     return *it;
 }
 

@@ -81,6 +81,9 @@ private:
     std::optional<std::vector<cardrule::Shift>> m_shifts;
     std::optional<cardrule::Shift> m_workingDay;
     QHash<QString, Employee> m_employees;
+    // The last employee asked for (a run asks for one several times in a row), by the NIP as given.
+    QString m_lastNip;
+    const Employee* m_last = nullptr;
     std::optional<std::vector<Period>> m_periods;
 };
 

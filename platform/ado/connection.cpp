@@ -306,8 +306,13 @@ long long Connection::Execute(const QString& sql, const Parameters& params, int)
     const long long changed = p.info->isSelect ? 0 : sqlite3_changes64(m_db);
     sqlite3_reset(p.stmt);
     if (!p.info->isSelect) {
-        const QString first = sql.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
-        if (first == QLatin1String("create") || first == QLatin1String("drop") || first == QLatin1String("alter"))
+        // The first word alone is looked at: every write of a long job passes here.
+        const QStringView text = QStringView(sql).trimmed();
+        const auto firstWordIs = [&text](QLatin1StringView word) {
+            return text.startsWith(word, Qt::CaseInsensitive) && (text.size() == word.size() || text[word.size()] == u' ');
+        };
+        if (firstWordIs(QLatin1StringView("create")) || firstWordIs(QLatin1StringView("drop"))
+            || firstWordIs(QLatin1StringView("alter")))
             schemaChanged();
     }
     return changed;

@@ -612,6 +612,19 @@ QDateTime WallDateTimeFromDate(Date d)
     return QDateTime(m.day, QTime(0, 0).addSecs(m.seconds), Qt::UTC);
 }
 
+QDate DayOfDate(Date d, int* secondOfDay)
+{
+    const detail::Moment m = detail::momentFromDate(d.value);
+    if (secondOfDay)
+        *secondOfDay = m.seconds;
+    return m.day;
+}
+
+Date DateOfDay(const QDate& day, int secondOfDay)
+{
+    return Date{detail::dateFromMoment(day, secondOfDay)};
+}
+
 Date DateSerial(int year, int month, int day)
 {
     if (year >= 0 && year < 30)

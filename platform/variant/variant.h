@@ -157,6 +157,11 @@ QDateTime DateTimeFromDate(Date d);
 // The same calendar day and time of day without the local time zone (a UTC date-time):
 // for showing and subtracting stored clock values where the zone lookup would cost more.
 QDateTime WallDateTimeFromDate(Date d);
+// The same split without a date-time: the calendar day, and the second of that day
+// (0..86399, rounded to the nearest), that a date reads as (Overflow (6) outside the dates
+// a Date holds); and back.
+QDate DayOfDate(Date d, int* secondOfDay);
+Date DateOfDay(const QDate& day, int secondOfDay);
 // A day and a time of day (seconds) as date columns store them: "YYYY-MM-DD HH:MM:SS".
 QString StorageDateText(const QDate& day, int secondsOfDay);
 Date DateSerial(int year, int month, int day);
