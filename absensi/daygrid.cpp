@@ -70,15 +70,70 @@ namespace {
 
 // ---- the sheet's cards ------------------------------------------------------------------
 
+// A cell of the grid that holds its text itself, in place of an item's list of roles: one
+// allocation less for each of the grid's cells, up to ten an employee, most of them made at
+// the first refresh.
+class TextCell final : public QTableWidgetItem {
+public:
+    static constexpr int Type = QTableWidgetItem::UserType + 1;
+
+    explicit TextCell(const QString& text) : QTableWidgetItem(Type), m_text(text) {}
+
+    const QString& Text() const { return m_text; }
+
+    QVariant data(int role) const override
+    {
+        return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(m_text) : QTableWidgetItem::data(role);
+    }
+
+    void setData(int role, const QVariant& value) override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole) {
+            QTableWidgetItem::setData(role, value);
+            return;
+        }
+        SetText(value.toString());
+    }
+
+    // Tells the grid, as any item does when its text changes.
+    void SetText(const QString& text)
+    {
+        if (text == m_text && text.isNull() == m_text.isNull())
+            return;
+        m_text = text;
+        QTableWidget* grid = tableWidget();
+        QAbstractItemModel* model = grid ? grid->model() : nullptr;
+        if (model && !model->signalsBlocked()) {
+            const QModelIndex at = model->index(grid->row(this), grid->column(this));
+            Q_EMIT model->dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
+        }
+    }
+
+    QTableWidgetItem* clone() const override { return new TextCell(*this); }
+
+private:
+    QString m_text;
+};
+
+QString CellText(const QTableWidgetItem* item)
+{
+    if (!item)
+        return QString();
+    return item->type() == TextCell::Type ? static_cast<const TextCell*>(item)->Text() : item->text();
+}
+
+// An empty cell needs no item: the grid shows a cell without one as empty.
 void SetCell(QTableWidget* grid, int row, int column, const QString& value)
 {
     QTableWidgetItem* item = grid->item(row, column);
     if (!item) {
-        item = new QTableWidgetItem(value);
-        grid->setItem(row, column, item);
-        return;
+        if (!value.isEmpty())
+            grid->setItem(row, column, new TextCell(value));
+    } else if (item->type() == TextCell::Type) {
+        static_cast<TextCell*>(item)->SetText(value);
+    } else {
+        item->setText(value);
     }
-    item->setText(value);
 }
 
 // The card under one code, read on its own.
@@ -226,6 +281,49 @@ bool ReadDayCards(const QString& sheet, std::vector<SheetCard>& cards)
     return sameOrder;
 }
 
+// Where each NIP stands among the query's rows (the last row of a NIP that comes twice):
+// open addressing over the rows' indexes, each slot beside its NIP's hash, so that a probe
+// reads a row's NIP only when the hashes agree.
+class NipIndex {
+public:
+    explicit NipIndex(const std::vector<SheetCard>& cards) : m_cards(cards)
+    {
+        size_t size = 16;
+        while (size < 2 * cards.size())
+            size *= 2;
+        m_slots.assign(size, Slot{});
+        for (size_t k = 0; k < cards.size(); ++k) {
+            const size_t hash = qHash(cards[k].nip);
+            Slot& slot = m_slots[find(cards[k].nip, hash)];
+            slot.hash = hash;
+            slot.card = int(k);
+        }
+    }
+
+    // The row of `nip`, -1 when no row has it.
+    int operator[](const QString& nip) const { return m_slots[find(nip, qHash(nip))].card; }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        int card = -1;
+    };
+
+    // The slot of `nip`, or the free slot where it would go.
+    size_t find(const QString& nip, size_t hash) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.card < 0 || (slot.hash == hash && m_cards[size_t(slot.card)].nip == nip))
+                return i;
+        }
+    }
+
+    const std::vector<SheetCard>& m_cards;
+    std::vector<Slot> m_slots;
+};
+
 // A grid row as the latest refresh left it: the NIP it shows the card of, where that card
 // stood among the query's rows, and the texts it shows.
 struct ShownRow {
@@ -293,15 +391,13 @@ void DayGrid::Refresh(const QString& sheet, const QDate& day, Moment now)
             state.forget();
     });
     // Query rows in the same order as last time keep each grid row's index among them.
+    state.cards.reserve(size_t(m_grid->rowCount()));   // a row for each employee
     const bool sameOrder = ReadDayCards(sheet, state.cards);
-    QHash<QString, int> byNip;   // the last query row of each NIP, made when first needed
+    std::optional<NipIndex> byNip;   // made when first needed
     const auto cardOf = [&](const QString& nip) {
-        if (byNip.isEmpty() && !state.cards.empty()) {
-            byNip.reserve(qsizetype(state.cards.size()));
-            for (size_t k = 0; k < state.cards.size(); ++k)
-                byNip.insert(state.cards[k].nip, int(k));
-        }
-        return byNip.value(nip, -1);
+        if (!byNip)
+            byNip.emplace(state.cards);
+        return (*byNip)[nip];
     };
     // The grid hears of the rows written once, after every row is refreshed: the model's
     // signal for each cell costs more than the cell.
@@ -316,8 +412,7 @@ void DayGrid::Refresh(const QString& sheet, const QDate& day, Moment now)
     const int rowCount = m_grid->rowCount();
     state.rows.resize(size_t(rowCount));
     for (int r = 0; r < rowCount; ++r) {
-        const QTableWidgetItem* nipItem = m_grid->item(r, 2);
-        const QString nip = nipItem ? nipItem->text() : QString();
+        const QString nip = CellText(m_grid->item(r, 2));
         ShownRow& row = state.rows[size_t(r)];
         const bool fresh = row.nip.isNull();
         const bool sameRow = sameOrder && !fresh && row.nip == nip;
