@@ -214,10 +214,11 @@ std::optional<Moment> StoredMoment(const QString& text, ado::Recordset& rs, int 
 // One row of the day's query: an employee and the card, and whether either differs from
 // what the same row held at the previous refresh.
 struct SheetCard {
+    // What the grid's rows read, ahead of the texts that only the next query compares.
     QString nip;
-    CardTexts texts;
     GridCard card;
     bool changed = true;
+    CardTexts texts;
 };
 
 // Reads every employee's card on the sheet in one query, in the order it gives them, over
