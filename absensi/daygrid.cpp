@@ -28,9 +28,48 @@ std::optional<Moment> ClockOn(const std::optional<Moment>& stored, const QDate& 
     return m && *m != noStamp ? m : std::nullopt;
 }
 
+// The texts of the latest 1,024 values of one kind (seconds of the day, minutes worked) met
+// on this thread, each kept in the slot of its value modulo 1,024. A day's clock times
+// crowd around the shifts' starts and ends, and most hours are a few values: the rows share
+// one text of each in place of making thousands of the same.
+class RecentTexts {
+public:
+    template <typename Make>
+    const QString& Of(long long value, Make make)
+    {
+        if (m_slots.empty())
+            m_slots.resize(1024);
+        Slot& slot = m_slots[size_t(value & 1023)];
+        if (slot.value != value || slot.text.isNull()) {
+            slot.value = value;
+            slot.text = make();
+        }
+        return slot.text;
+    }
+
+private:
+    struct Slot {
+        long long value = 0;
+        QString text;
+    };
+    std::vector<Slot> m_slots;
+};
+
 QString ClockTextOf(const std::optional<Moment>& m)
 {
-    return m ? ClockText(QTime::fromMSecsSinceStartOfDay(cardrule::SecondsOfDay(*m) * 1000)) : QString();
+    if (!m)
+        return QString();
+    thread_local RecentTexts texts;
+    const int seconds = cardrule::SecondsOfDay(*m);
+    return texts.Of(seconds, [seconds] { return ClockText(QTime::fromMSecsSinceStartOfDay(seconds * 1000)); });
+}
+
+// HoursText of `seconds`, shared as ClockTextOf's texts are.
+QString HoursTextOf(Moment seconds)
+{
+    thread_local RecentTexts texts;
+    const Moment minutes = seconds > 0 ? seconds / 60 : 0;
+    return texts.Of(minutes, [minutes] { return HoursText(minutes * 60); });
 }
 
 } // namespace
@@ -61,8 +100,8 @@ RowTexts DayRowTexts(const GridCard& card, const QDate& day, Moment now)
     } else if (!open && in && out) {
         worked = *out - *in;
     }
-    t.hours = HoursText(worked);
-    t.otHours = HoursText(!open && otIn && otOut ? *otOut - *otIn : 0);
+    t.hours = HoursTextOf(worked);
+    t.otHours = HoursTextOf(!open && otIn && otOut ? *otOut - *otIn : 0);
     return t;
 }
 
