@@ -28,9 +28,48 @@ std::optional<Moment> ClockOn(const std::optional<Moment>& stored, const QDate& 
     return m && *m != noStamp ? m : std::nullopt;
 }
 
+// The texts of the latest 1,024 values of one kind (seconds of the day, minutes worked) met
+// on this thread, each kept in the slot of its value modulo 1,024. A day's clock times
+// crowd around the shifts' starts and ends, and most hours are a few values: the rows share
+// one text of each in place of making thousands of the same.
+class RecentTexts {
+public:
+    template <typename Make>
+    const QString& Of(long long value, Make make)
+    {
+        if (m_slots.empty())
+            m_slots.resize(1024);
+        Slot& slot = m_slots[size_t(value & 1023)];
+        if (slot.value != value || slot.text.isNull()) {
+            slot.value = value;
+            slot.text = make();
+        }
+        return slot.text;
+    }
+
+private:
+    struct Slot {
+        long long value = 0;
+        QString text;
+    };
+    std::vector<Slot> m_slots;
+};
+
 QString ClockTextOf(const std::optional<Moment>& m)
 {
-    return m ? ClockText(QTime::fromMSecsSinceStartOfDay(cardrule::SecondsOfDay(*m) * 1000)) : QString();
+    if (!m)
+        return QString();
+    thread_local RecentTexts texts;
+    const int seconds = cardrule::SecondsOfDay(*m);
+    return texts.Of(seconds, [seconds] { return ClockText(QTime::fromMSecsSinceStartOfDay(seconds * 1000)); });
+}
+
+// HoursText of `seconds`, shared as ClockTextOf's texts are.
+QString HoursTextOf(Moment seconds)
+{
+    thread_local RecentTexts texts;
+    const Moment minutes = seconds > 0 ? seconds / 60 : 0;
+    return texts.Of(minutes, [minutes] { return HoursText(minutes * 60); });
 }
 
 } // namespace
@@ -61,8 +100,8 @@ RowTexts DayRowTexts(const GridCard& card, const QDate& day, Moment now)
     } else if (!open && in && out) {
         worked = *out - *in;
     }
-    t.hours = HoursText(worked);
-    t.otHours = HoursText(!open && otIn && otOut ? *otOut - *otIn : 0);
+    t.hours = HoursTextOf(worked);
+    t.otHours = HoursTextOf(!open && otIn && otOut ? *otOut - *otIn : 0);
     return t;
 }
 
@@ -70,15 +109,70 @@ namespace {
 
 // ---- the sheet's cards ------------------------------------------------------------------
 
+// A cell of the grid that holds its text itself, in place of an item's list of roles: one
+// allocation less for each of the grid's cells, up to ten an employee, most of them made at
+// the first refresh.
+class TextCell final : public QTableWidgetItem {
+public:
+    static constexpr int Type = QTableWidgetItem::UserType + 1;
+
+    explicit TextCell(const QString& text) : QTableWidgetItem(Type), m_text(text) {}
+
+    const QString& Text() const { return m_text; }
+
+    QVariant data(int role) const override
+    {
+        return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(m_text) : QTableWidgetItem::data(role);
+    }
+
+    void setData(int role, const QVariant& value) override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole) {
+            QTableWidgetItem::setData(role, value);
+            return;
+        }
+        SetText(value.toString());
+    }
+
+    // Tells the grid, as any item does when its text changes.
+    void SetText(const QString& text)
+    {
+        if (text == m_text && text.isNull() == m_text.isNull())
+            return;
+        m_text = text;
+        QTableWidget* grid = tableWidget();
+        QAbstractItemModel* model = grid ? grid->model() : nullptr;
+        if (model && !model->signalsBlocked()) {
+            const QModelIndex at = model->index(grid->row(this), grid->column(this));
+            Q_EMIT model->dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
+        }
+    }
+
+    QTableWidgetItem* clone() const override { return new TextCell(*this); }
+
+private:
+    QString m_text;
+};
+
+QString CellText(const QTableWidgetItem* item)
+{
+    if (!item)
+        return QString();
+    return item->type() == TextCell::Type ? static_cast<const TextCell*>(item)->Text() : item->text();
+}
+
+// An empty cell needs no item: the grid shows a cell without one as empty.
 void SetCell(QTableWidget* grid, int row, int column, const QString& value)
 {
     QTableWidgetItem* item = grid->item(row, column);
     if (!item) {
-        item = new QTableWidgetItem(value);
-        grid->setItem(row, column, item);
-        return;
+        if (!value.isEmpty())
+            grid->setItem(row, column, new TextCell(value));
+    } else if (item->type() == TextCell::Type) {
+        static_cast<TextCell*>(item)->SetText(value);
+    } else {
+        item->setText(value);
     }
-    item->setText(value);
 }
 
 // The card under one code, read on its own.
@@ -159,10 +253,11 @@ std::optional<Moment> StoredMoment(const QString& text, ado::Recordset& rs, int 
 // One row of the day's query: an employee and the card, and whether either differs from
 // what the same row held at the previous refresh.
 struct SheetCard {
+    // What the grid's rows read, ahead of the texts that only the next query compares.
     QString nip;
-    CardTexts texts;
     GridCard card;
     bool changed = true;
+    CardTexts texts;
 };
 
 // Reads every employee's card on the sheet in one query, in the order it gives them, over
@@ -225,6 +320,49 @@ bool ReadDayCards(const QString& sheet, std::vector<SheetCard>& cards)
     }
     return sameOrder;
 }
+
+// Where each NIP stands among the query's rows (the last row of a NIP that comes twice):
+// open addressing over the rows' indexes, each slot beside its NIP's hash, so that a probe
+// reads a row's NIP only when the hashes agree.
+class NipIndex {
+public:
+    explicit NipIndex(const std::vector<SheetCard>& cards) : m_cards(cards)
+    {
+        size_t size = 16;
+        while (size < 2 * cards.size())
+            size *= 2;
+        m_slots.assign(size, Slot{});
+        for (size_t k = 0; k < cards.size(); ++k) {
+            const size_t hash = qHash(cards[k].nip);
+            Slot& slot = m_slots[find(cards[k].nip, hash)];
+            slot.hash = hash;
+            slot.card = int(k);
+        }
+    }
+
+    // The row of `nip`, -1 when no row has it.
+    int operator[](const QString& nip) const { return m_slots[find(nip, qHash(nip))].card; }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        int card = -1;
+    };
+
+    // The slot of `nip`, or the free slot where it would go.
+    size_t find(const QString& nip, size_t hash) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.card < 0 || (slot.hash == hash && m_cards[size_t(slot.card)].nip == nip))
+                return i;
+        }
+    }
+
+    const std::vector<SheetCard>& m_cards;
+    std::vector<Slot> m_slots;
+};
 
 // A grid row as the latest refresh left it: the NIP it shows the card of, where that card
 // stood among the query's rows, and the texts it shows.
@@ -293,15 +431,13 @@ void DayGrid::Refresh(const QString& sheet, const QDate& day, Moment now)
             state.forget();
     });
     // Query rows in the same order as last time keep each grid row's index among them.
+    state.cards.reserve(size_t(m_grid->rowCount()));   // a row for each employee
     const bool sameOrder = ReadDayCards(sheet, state.cards);
-    QHash<QString, int> byNip;   // the last query row of each NIP, made when first needed
+    std::optional<NipIndex> byNip;   // made when first needed
     const auto cardOf = [&](const QString& nip) {
-        if (byNip.isEmpty() && !state.cards.empty()) {
-            byNip.reserve(qsizetype(state.cards.size()));
-            for (size_t k = 0; k < state.cards.size(); ++k)
-                byNip.insert(state.cards[k].nip, int(k));
-        }
-        return byNip.value(nip, -1);
+        if (!byNip)
+            byNip.emplace(state.cards);
+        return (*byNip)[nip];
     };
     // The grid hears of the rows written once, after every row is refreshed: the model's
     // signal for each cell costs more than the cell.
@@ -316,8 +452,7 @@ void DayGrid::Refresh(const QString& sheet, const QDate& day, Moment now)
     const int rowCount = m_grid->rowCount();
     state.rows.resize(size_t(rowCount));
     for (int r = 0; r < rowCount; ++r) {
-        const QTableWidgetItem* nipItem = m_grid->item(r, 2);
-        const QString nip = nipItem ? nipItem->text() : QString();
+        const QString nip = CellText(m_grid->item(r, 2));
         ShownRow& row = state.rows[size_t(r)];
         const bool fresh = row.nip.isNull();
         const bool sameRow = sameOrder && !fresh && row.nip == nip;

@@ -5,7 +5,8 @@
 // What a row shows is DayRowTexts, a plain function of the card over the card rule (its
 // clock times read as the rule reads them, the hours of a card still open counted up to
 // now). DayGrid reads every card of the sheet in one query at each refresh and writes only
-// the rows whose card changed since, or whose open card's hours have moved on.
+// the rows whose card changed since, or whose open card's hours have moved on. A cell that
+// never had a text has no item.
 //
 //   DayGrid grid(table);
 //   grid.Load(orderBy);                   // a row per employee

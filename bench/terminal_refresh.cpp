@@ -8,8 +8,9 @@
 // Beside each size, the bare engine's select of the same join on the same file, read into
 // the same value types (text as QString, the id as a number), per row; timed in the same
 // rounds as the refresh, one after the other. The first refresh (every row written) is
-// printed on its own, with its processor time; the later ones are the timer's ticks, the
-// clock two seconds on at each.
+// timed in five windows, each loaded anew, with its processor time: one run gives five
+// figures on a machine whose speed changes from moment to moment. The later ones are the
+// last window's timer ticks, the clock two seconds on at each.
 //
 // Run: bench_terminal_refresh [employees ...]   (default 500 2000 20000; offscreen unless
 // QT_QPA_PLATFORM says otherwise; schema from SALVORA_SCHEMA or the source tree)
@@ -39,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 using variant::Variant;
@@ -160,56 +162,89 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Loads the main window on the sheet and times `rounds` refreshes; false when it fails.
-bool run(const QString& folder, int employees, int rounds)
+// A main window loaded on the sheet as the terminal loads it at its start, its timer
+// stopped (the refreshes are driven here); null after printing why.
+std::unique_ptr<pindalo::MainWindow> OpenWindow(int employees)
+{
+    auto window = std::make_unique<pindalo::MainWindow>();
+    if (!window->Load()) {
+        std::fprintf(stderr, "the main window did not load\n");
+        return nullptr;
+    }
+    window->timer()->stop();
+    window->show();
+    QApplication::processEvents();
+    if (window->grid()->rowCount() != employees || window->vTCID != kSheet) {
+        std::fprintf(stderr, "unexpected sheet: %d rows, %s\n", window->grid()->rowCount(), qPrintable(window->vTCID));
+        return nullptr;
+    }
+    return window;
+}
+
+QString Figures(const std::vector<double>& values)
+{
+    QStringList texts;
+    for (double v : values)
+        texts << QString::number(v, 'f', 1);
+    return texts.join(QLatin1Char(' '));
+}
+
+// Times the first refresh of `windows` main windows, one after the other, each loaded
+// anew; then `rounds` refreshes of the last one, the clock two seconds on at each. False
+// when it fails.
+bool run(const QString& folder, int employees, int windows, int rounds)
 {
     if (!prepare(folder, employees))
         return false;
-    pindalo::MainWindow window;
-    if (!window.Load()) {
-        std::fprintf(stderr, "the main window did not load\n");
-        return false;
-    }
-    window.timer()->stop();   // the refreshes are driven here, not by the clock
-    window.show();
-    QApplication::processEvents();
-    if (window.grid()->rowCount() != employees || window.vTCID != kSheet) {
-        std::fprintf(stderr, "unexpected sheet: %d rows, %s\n", window.grid()->rowCount(), qPrintable(window.vTCID));
-        return false;
-    }
 
-    // Each round times one refresh and then the bare select, so that both see the machine
-    // as busy as the other.
+    // Each refresh is followed by the bare select, so that both see the machine as busy as
+    // the other.
     BareJoin bareJoin(folder + QStringLiteral("/DATA.mdb"));
-    std::vector<double> ms;
-    std::vector<double> bareMs;
-    double firstCpu = 0;
-    for (int r = 0; r < rounds; ++r) {
+    std::vector<double> firstMs, firstCpu, firstBare;
+    std::unique_ptr<pindalo::MainWindow> window;
+    for (int w = 0; w < windows; ++w) {
+        window.reset();
+        window = OpenWindow(employees);
+        if (!window)
+            return false;
         const double cpu = CpuMs();
         QElapsedTimer t;
         t.start();
-        window.RefreshDayGrid();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-        if (r == 0)
-            firstCpu = CpuMs() - cpu;
-        QApplication::processEvents();   // the paint between two refreshes, not timed
-        bareMs.push_back(bareJoin.Once(employees));
-        g_now = g_now.addSecs(2);
+        window->RefreshDayGrid();
+        firstMs.push_back(t.nsecsElapsed() / 1e6);
+        firstCpu.push_back(CpuMs() - cpu);
+        QApplication::processEvents();   // the paint after the refresh, not timed
+        firstBare.push_back(bareJoin.Once(employees));
     }
-    const QString check = window.grid()->item(1, 0) ? window.grid()->item(1, 0)->text() : QString();
-    const std::vector<double> later(ms.begin() + 1, ms.end());
-    const double median = later.empty() ? ms[0] : Median(later);
-    std::printf("terminal day-grid refresh %27d cards  first %.1f ms (processor %.1f ms); later ticks median %.1f ms "
-                "(min %.1f, max %.1f; %d rounds; %.1f us/row; row 2 status %s)\n",
-                employees, ms[0], firstCpu, median, later.empty() ? ms[0] : *std::min_element(later.begin(), later.end()),
-                later.empty() ? ms[0] : *std::max_element(later.begin(), later.end()), rounds,
-                1000.0 * median / employees, qPrintable(check));
-    const bool bareFailed = std::find(bareMs.begin(), bareMs.end(), -1.0) != bareMs.end();
-    const double bare = bareFailed ? 0 : Median(bareMs);
+    std::vector<double> ms;
+    std::vector<double> bareMs;
+    for (int r = 0; r < rounds; ++r) {
+        g_now = g_now.addSecs(2);
+        QElapsedTimer t;
+        t.start();
+        window->RefreshDayGrid();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        QApplication::processEvents();
+        bareMs.push_back(bareJoin.Once(employees));
+    }
+    const QString check = window->grid()->item(1, 0) ? window->grid()->item(1, 0)->text() : QString();
+    const auto failed = [](const std::vector<double>& v) { return std::find(v.begin(), v.end(), -1.0) != v.end(); };
+    const double firstBareMedian = failed(firstBare) ? 0 : Median(firstBare);
+    std::printf("terminal day-grid refresh %27d cards  first refresh median %.1f ms, processor %.1f ms "
+                "(%d windows; wall: %s; processor: %s); bare select beside them %.1f ms (first = %.2fx)\n",
+                employees, Median(firstMs), Median(firstCpu), windows, qPrintable(Figures(firstMs)),
+                qPrintable(Figures(firstCpu)), firstBareMedian, firstBareMedian > 0 ? Median(firstMs) / firstBareMedian : 0.0);
+    const double median = Median(ms);
+    std::printf("terminal day-grid refresh %27d cards  later ticks median %.1f ms (min %.1f, max %.1f; %d rounds; "
+                "%.1f us/row; row 2 status %s)\n",
+                employees, median, *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()),
+                rounds, 1000.0 * median / employees, qPrintable(check));
+    const double bare = failed(bareMs) ? 0 : Median(bareMs);
     std::printf("reference: bare SQLite, select of the same join %17d rows  %9.1f ms/select (median; %.2f us/row; "
-                "later ticks = %.2fx, first = %.2fx)\n",
-                employees, bare, 1000.0 * bare / employees, bare > 0 ? median / bare : 0.0, bare > 0 ? ms[0] / bare : 0.0);
+                "later ticks = %.2fx)\n",
+                employees, bare, 1000.0 * bare / employees, bare > 0 ? median / bare : 0.0);
     std::fflush(stdout);
+    window.reset();
     pindalo::CloseTerminalConnection();
     return true;
 }
@@ -241,7 +276,7 @@ int main(int argc, char** argv)
     for (int employees : sizes) {
         QTemporaryDir dir;
         g_now = QDateTime(QDate(2024, 1, 15), QTime(10, 0, 1));
-        if (!dir.isValid() || !run(dir.path(), employees, employees <= 500 ? 20 : 10))
+        if (!dir.isValid() || !run(dir.path(), employees, 5, employees <= 500 ? 20 : 10))
             ++failures;
     }
     QTemporaryDir ref;

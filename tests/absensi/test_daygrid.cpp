@@ -84,6 +84,10 @@ TEST(DayRowTexts, ShowsWhatAClerkReadsOfEachCard)
         {"absent card", true, "A", "", "", "", "", {"A", "", "", "0:00", "", "", "0:00"}},
         {"overtime of an open card counts nothing yet", true, "IN", "08:00", "", "17:00", "19:00",
          {"IN", "08:00:00", "", "2:00", "17:00:00", "19:00:00", "0:00"}},
+        // 1,024 seconds after 08:00:00, and 1,024 minutes more than the 9:00 above: rows
+        // share their texts, never another value's
+        {"texts of values 1,024 apart", true, "OUT", "08:17:04", "+10:21:04", "", "",
+         {"OUT", "08:17:04", "10:21:04", "26:04", "", "", "0:00"}},
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.name);

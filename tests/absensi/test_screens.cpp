@@ -133,8 +133,9 @@ TEST_F(ScreenTest, MainWindowRefreshShowsEveryCardStateOnItsRow)
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 10; ++c) {
             SCOPED_TRACE(testing::Message() << "row " << r << ", column " << c);
-            ASSERT_NE(grid->item(r, c), nullptr);
-            EXPECT_EQ(grid->item(r, c)->text(), QString::fromLatin1(expected[r][c]));
+            // a cell without an item shows as empty
+            const QTableWidgetItem* item = grid->item(r, c);
+            EXPECT_EQ(item ? item->text() : QString(), QString::fromLatin1(expected[r][c]));
         }
     // The timer's refresh keeps the row the user is on.
     grid->setCurrentCell(2, 3);
