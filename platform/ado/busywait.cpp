@@ -11,12 +11,10 @@
 #include <iterator>
 #include <linux/futex.h>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <set>
 #include <sqlite3.h>
 #include <string>
-#include <string_view>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -84,138 +82,58 @@ void TurnName(const struct stat& st, char (&name)[64])
     std::snprintf(name, sizeof name, "/salvora-turn-%llx-%llx", (unsigned long long)st.st_dev, (unsigned long long)st.st_ino);
 }
 
-// How many turns the programs of this machine have made on the files of one group of users,
-// in one more piece of shared memory (one for each group whose files the programs open,
-// made with the group and permissions of the first such file and kept): a writer that makes
-// a file's turn counts it there. A process that looked for a file's turn and found none
-// looks again only once the count has moved, so a commit and a transaction's start cost no
-// look at a file on which no one waits, and still find a turn made since. Only the users
-// who may write the files may write the count.
-struct TurnsMade {
-    std::atomic<uint32_t> count;
-};
-
-std::mutex turnsMutex;   // guards the maps of this process's turns and counts
-
-TurnsMade* MapTurnsMade(const struct stat& file)
-{
-    char name[64];
-    std::snprintf(name, sizeof name, "/salvora-turns-made-%llx", (unsigned long long)file.st_gid);
-    const mode_t mode = file.st_mode & 0666;
-    const int fd = shm_open(name, O_RDWR | O_CREAT | O_CLOEXEC, mode);
-    if (fd < 0)
-        return nullptr;
-    struct stat shared {};
-    bool whole = fstat(fd, &shared) == 0 && shared.st_size >= off_t(sizeof(TurnsMade));
-    if (!whole) {
-        (void)fchown(fd, uid_t(-1), file.st_gid);
-        fchmod(fd, mode);
-        whole = ftruncate(fd, sizeof(TurnsMade)) == 0;
-    }
-    void* memory = whole ? mmap(nullptr, sizeof(TurnsMade), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
-    close(fd);
-    return memory == MAP_FAILED ? nullptr : static_cast<TurnsMade*>(memory);
-}
-
-// The count of the files of `file`'s group; nullptr where it cannot be mapped (then every
-// look is made). Called with turnsMutex held.
-TurnsMade* MadeFor(const struct stat& file)
-{
-    static std::map<gid_t, TurnsMade*> counts;
-    TurnsMade*& made = counts[file.st_gid];
-    if (!made)
-        made = MapTurnsMade(file);
-    return made;
-}
-
-// The turn of one database file as this process knows it: mapped once found, kept to the
-// end of the process.
-struct FileTurn {
-    explicit FileTurn(std::string f) : file(std::move(f)) {}
-    const std::string file;
-    std::atomic<Turn*> turn{nullptr};
-    std::atomic<TurnsMade*> made{nullptr};   // the count of its group, once the file was found
-    std::atomic<int64_t> lookedAt{-1};       // while it has none: that count at the last look
-    char name[64] = {};                      // the turn's name, once the file was found
-};
-
-// The files of this process, each once (a busy wait's and a commit hook's argument).
-std::map<std::string, std::unique_ptr<FileTurn>, std::less<>> turns;
-
-FileTurn* FileTurnOf(std::string_view file)
-{
-    std::lock_guard lock(turnsMutex);
-    auto it = turns.find(file);
-    if (it == turns.end())
-        it = turns.emplace(std::string(file), std::make_unique<FileTurn>(std::string(file))).first;
-    return it->second.get();
-}
-
 // The turn of a database file: made by the first writer of any program that waits for
 // its lock (so a file on which no one ever waited has none), mapped by every program that
-// finds it; nullptr while there is none. Called with turnsMutex held.
-Turn* MapTurn(FileTurn& f, bool make)
+// finds it; nullptr while there is none.
+Turn* MapTurn(const std::string& file, bool make)
 {
     struct stat st {};
-    if (make || !f.name[0]) {
-        if (f.file.empty() || ::stat(f.file.c_str(), &st) != 0)
-            return nullptr;
-        TurnName(st, f.name);
-        f.made.store(MadeFor(st));
-    }
+    if (file.empty() || ::stat(file.c_str(), &st) != 0)
+        return nullptr;
+    char name[64];
+    TurnName(st, name);
     // The users who may write the file may take turns on it.
     const mode_t mode = st.st_mode & 0666;
-    const int fd = shm_open(f.name, O_RDWR | O_CLOEXEC | (make ? O_CREAT : 0), mode);
+    const int fd = shm_open(name, O_RDWR | O_CLOEXEC | (make ? O_CREAT : 0), mode);
     if (fd < 0)
         return nullptr;
-    bool madeHere = false;
     struct stat shared {};
     bool whole = fstat(fd, &shared) == 0 && shared.st_size >= off_t(sizeof(Turn));
     if (!whole && make) {
         // (Either may fail for a user who is no member of the file's group; the turn stays his.)
         (void)fchown(fd, uid_t(-1), st.st_gid);
         fchmod(fd, mode);
-        whole = madeHere = ftruncate(fd, sizeof(Turn)) == 0;
+        whole = ftruncate(fd, sizeof(Turn)) == 0;
     }
     void* memory = whole ? mmap(nullptr, sizeof(Turn), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
     close(fd);
-    // Told to every program that found no turn for the file so far.
-    if (madeHere)
-        if (TurnsMade* made = f.made.load())
-            made->count.fetch_add(1);
     return memory == MAP_FAILED ? nullptr : static_cast<Turn*>(memory);
 }
 
-// The file's turn; nullptr while it has none. `make` it then (a writer about to wait).
-Turn* TurnOf(FileTurn& f, bool make)
+// The turns of this process's files, each once found kept mapped to the end of the process.
+std::mutex turnsMutex;
+std::map<std::string, Turn*> turns;
+
+Turn* TurnOf(const std::string& file, bool make)
 {
-    if (Turn* turn = f.turn.load(std::memory_order_acquire))
-        return turn;
-    TurnsMade* made = f.made.load(std::memory_order_acquire);
-    const int64_t count = made ? int64_t(made->count.load()) : -1;
-    if (!make && count >= 0 && count == f.lookedAt.load(std::memory_order_relaxed))
-        return nullptr;   // no turn was made on the group's files since the last look
     std::lock_guard lock(turnsMutex);
-    Turn* turn = f.turn.load(std::memory_order_acquire);
-    if (!turn) {
-        turn = MapTurn(f, make);
-        f.turn.store(turn, std::memory_order_release);
-        f.lookedAt.store(count, std::memory_order_relaxed);
-    }
+    Turn*& turn = turns[file];
+    if (!turn)
+        turn = MapTurn(file, make);
     return turn;
 }
 
 Turn* TurnOf(sqlite3* db)
 {
     const char* file = sqlite3_db_filename(db, "main");
-    return file && *file ? TurnOf(*FileTurnOf(file), false) : nullptr;
+    return file && *file ? TurnOf(std::string(file), false) : nullptr;
 }
 
 // What a connection's busy wait knows: its time-out and its file. One per pair of them in
 // a process, kept to its end.
 struct Waiting {
     int timeoutMs;
-    FileTurn* file;
+    std::string file;
     bool operator<(const Waiting& o) const { return timeoutMs != o.timeoutMs ? timeoutMs < o.timeoutMs : file < o.file; }
 };
 
@@ -243,7 +161,7 @@ int RetryUntilTimeout(void* arg, int count)
     else if (now - started >= milliseconds(waiting.timeoutMs))
         return 0;
     const microseconds pause = PauseAfter(count);
-    Turn* turn = TurnOf(*waiting.file, true);
+    Turn* turn = TurnOf(waiting.file, true);
     if (!turn) {
         // No commit will end the pause: the tries stay close, as a waiting punch needs.
         std::this_thread::sleep_for(std::min(pause, microseconds(5000)));
@@ -261,8 +179,9 @@ int RetryUntilTimeout(void* arg, int count)
 
 // The end of a transaction of this thread: a writer that had waited takes its word back,
 // and the waiters are woken.
-void TurnEnded(Turn* turn)
+void TurnEnded(sqlite3* db)
 {
+    Turn* turn = TurnOf(db);
     if (!turn)
         return;   // no program ever waited for this file
     if (announced) {
@@ -277,11 +196,11 @@ void TurnEnded(Turn* turn)
 // After every commit (the engine's hook for a commit to the log): the log checked into the
 // file once it holds 1,000 pages, as the engine does by itself when no hook is set, then
 // the turn ended.
-int Committed(void* file, sqlite3* db, const char* schema, int pages)
+int Committed(void*, sqlite3* db, const char* schema, int pages)
 {
     if (pages >= 1000)
         sqlite3_wal_checkpoint(db, schema);
-    TurnEnded(TurnOf(*static_cast<FileTurn*>(file), false));
+    TurnEnded(db);
     return SQLITE_OK;
 }
 
@@ -289,10 +208,9 @@ int Committed(void* file, sqlite3* db, const char* schema, int pages)
 
 void WaitWhileBusy(sqlite3* db, int timeoutMs)
 {
-    const char* name = sqlite3_db_filename(db, "main");
-    FileTurn* file = FileTurnOf(name ? name : "");
-    sqlite3_busy_handler(db, RetryUntilTimeout, const_cast<Waiting*>(Intern({timeoutMs, file})));
-    sqlite3_wal_hook(db, Committed, file);
+    const char* file = sqlite3_db_filename(db, "main");
+    sqlite3_busy_handler(db, RetryUntilTimeout, const_cast<Waiting*>(Intern({timeoutMs, file ? file : ""})));
+    sqlite3_wal_hook(db, Committed, nullptr);
 }
 
 void GiveWaitingWriterItsTurn(sqlite3* db)
@@ -313,7 +231,7 @@ void GiveWaitingWriterItsTurn(sqlite3* db)
 
 void EndTurnWithoutCommit(sqlite3* db)
 {
-    TurnEnded(TurnOf(db));
+    TurnEnded(db);
 }
 
 void RemoveTurn(const char* file)
@@ -324,11 +242,8 @@ void RemoveTurn(const char* file)
     char name[64];
     TurnName(st, name);
     shm_unlink(name);
-    FileTurn* f = FileTurnOf(file);
     std::lock_guard lock(turnsMutex);
-    f->turn.store(nullptr);
-    f->lookedAt.store(-1);
-    f->name[0] = 0;
+    turns.erase(file);
 }
 
 } // namespace ado
