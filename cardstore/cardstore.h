@@ -57,6 +57,9 @@ struct Employee {
 class Inputs {
 public:
     explicit Inputs(ado::Connection& db) : m_db(db) {}
+    // Not copied: it keeps a pointer into its own table of employees.
+    Inputs(const Inputs&) = delete;
+    Inputs& operator=(const Inputs&) = delete;
     ado::Connection& Db() { return m_db; }
 
     const std::vector<cardrule::Shift>& Shifts();

@@ -394,16 +394,15 @@ TEST_F(CardEditorTest, ACardGivenToAnotherEmployeeIsRefusedWhereHeHasACardOnTheS
             e.cmdSimpan->click();
         };
     };
-    const QString card = QStringLiteral("T20271110E01");
     EXPECT_TRUE(Edit(QDateTime(day, QTime(18, 0)), giveTo("E02")));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kartu T20271110E02 untuk NIP E02 sudah ada di lembar ini."));
-    EXPECT_EQ(Value(QStringLiteral("select NIP from TimeCardHeader where TCID=?"), {Variant(card)}), QStringLiteral("E01"));
+    EXPECT_EQ(Card(day, "NIP"), QStringLiteral("E01"));
     EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader where NIP='E02'")), QStringLiteral("1"));
     EXPECT_EQ(Card(day, "NormalAmount"), QStringLiteral("150000"));
 
     EXPECT_FALSE(Edit(QDateTime(day, QTime(18, 5)), giveTo("E03")));
     EXPECT_EQ(boxes.Count(), 1) << boxes.Last().prompt.toStdString();
-    EXPECT_EQ(Value(QStringLiteral("select NIP from TimeCardHeader where TCID=?"), {Variant(card)}), QStringLiteral("E03"));
+    EXPECT_EQ(Card(day, "NIP"), QStringLiteral("E03"));
     EXPECT_EQ(Card(day, "NormalAmount"), QStringLiteral("200000"));
 }
