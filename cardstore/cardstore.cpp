@@ -959,6 +959,13 @@ PunchVerdict ClockIn(Inputs& inputs, const Punch& punch)
     // save in the desktop program comes before or after, never between.
     ado::Transaction transaction(db);
     const std::optional<StoredCard> card = CardOf(inputs, verdict.card);
+    // A card given to another employee keeps its id: it is his, and the punch is not.
+    if (card && NipOf(*card).trimmed().compare(nip, Qt::CaseInsensitive) != 0) {
+        verdict.message = QStringLiteral("Kartu %1 sudah dipindah ke NIP %2. Minta petugas absen membuat kartu NIP %3 "
+                                         "di lembar lain hari ini.")
+                              .arg(verdict.card, NipOf(*card).trimmed(), nip);
+        return verdict;
+    }
     if (card && IsClockedIn(card->status)) {
         // A day whose amounts the supervisor typed stands even without clock times.
         if (!punch.typed && cardrule::IsCorrection(card->origin)

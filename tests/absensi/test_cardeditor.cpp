@@ -367,7 +367,8 @@ TEST_F(CardEditorTest, ACardGivenToAnotherEmployeeIsRefusedWhereHeHasACardOnTheS
 {
     // Budi and Citra both worked 08:00-17:00. The supervisor types Citra's NIP on Budi's card:
     // she would have the day twice, so Simpan refuses and nothing is written. Dewi (200,000 a
-    // day) has no card that day: given to her, the card is hers, paid 200,000.
+    // day) has no card that day: given to her, the card is hers, paid 200,000, and Budi's later
+    // punch that day does not take it back.
     const QDate day(2027, 11, 10);
     AddEmployee(QStringLiteral("E02"), QStringLiteral("Citra"), QStringLiteral("PRD"), QStringLiteral("V1"), 120000, 20000,
                 15000, QStringLiteral("HRN"));
@@ -404,5 +405,14 @@ TEST_F(CardEditorTest, ACardGivenToAnotherEmployeeIsRefusedWhereHeHasACardOnTheS
     EXPECT_FALSE(Edit(QDateTime(day, QTime(18, 5)), giveTo("E03")));
     EXPECT_EQ(boxes.Count(), 1) << boxes.Last().prompt.toStdString();
     EXPECT_EQ(Card(day, "NIP"), QStringLiteral("E03"));
+    EXPECT_EQ(Card(day, "NormalAmount"), QStringLiteral("200000"));
+    // Budi's card id is Dewi's card now: his later punch that day is refused in words that
+    // say so, and her card stays hers.
+    Punch("IN", QDateTime(day, QTime(18, 10)));
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kartu T20271110E01 sudah dipindah ke NIP E03. Minta petugas absen membuat "
+                                                  "kartu NIP E01 di lembar lain hari ini."));
+    EXPECT_EQ(Card(day, "NIP"), QStringLiteral("E03"));
+    EXPECT_EQ(Card(day, "Status"), QStringLiteral("OUT"));
     EXPECT_EQ(Card(day, "NormalAmount"), QStringLiteral("200000"));
 }
