@@ -13,10 +13,13 @@
 // speed, even for a few seconds, favours neither. The bare engine's time inside the
 // generator's run is taken off the generator's.
 // Last, one more first run on a fresh file while the attendance terminal, in a second
-// process, punches on it: the terminal's punch latency is printed beside that run's speed.
+// process, punches on it: the terminal's punch latency is printed beside that run's speed;
+// then the file's turn is removed while the terminal runs and the generator runs again: the
+// punches of that run apart, beside the limit a punch at the gate has.
 // Usage: bench_generate_month [employees = 300] [days = 31] [rounds = 4]
 
 #include "Connect.h"
+#include "ado/busywait.h"
 #include "ado/connection.h"
 #include "attendance/cabsen.h"
 #include "cardrule.h"
@@ -669,10 +672,30 @@ int main(int argc, char** argv)
         bench::TerminalPunches terminal(path, {QStringLiteral("E0001"), QStringLiteral("E0002"),
                                                QStringLiteral("E0003"), QStringLiteral("E0004")});
         const Span create = RunGenerator();
-        const bench::PunchLatency latency = terminal.Finish();
+        // Then the file's turn removed while the terminal runs (by hand, or by the system when
+        // the user's last session ends), and the generator run again, knowing no turn as a
+        // new process would.
+        // Clock-outs moved first, as in the rounds, so that it works every card again.
+        auto db = gConnect->ConnnectionObject();
+        db->BeginTrans();
+        for (int d = 1; d <= days; ++d)
+            db->Execute(QStringLiteral("UPDATE TimeCardDetail SET TimeOut = ? WHERE Tanggal = ?"),
+                        {Variant(Day(d, "18:10:00")), Variant(Day(d))});
+        db->CommitTrans();
+        ado::RemoveTurn(QFile::encodeName(path).constData());
+        terminal.Mark();
+        const Span recompute = RunGenerator();
+        bench::PunchLatency afterRemoval;
+        const bench::PunchLatency latency = terminal.Finish(&afterRemoval);
         std::printf("  create with the terminal punching: %.2f s, %.3f ms/card (%.2fx the bare best)\n", create.wall,
                     create.wall * 1e3 / cards, create.wall / best.bareCreate.wall);
         bench::PrintLatency("the run", latency);
+        std::printf("  recompute with the terminal punching, after the turn was removed: %.2f s, %.3f ms/card "
+                    "(%.2fx the bare best)\n",
+                    recompute.wall, recompute.wall * 1e3 / cards, recompute.wall / best.bareRecompute.wall);
+        bench::PrintLatency("the run after the removal", afterRemoval);
+        std::printf("  a punch may take %.0f ms (a second, or twice the idle punch and 300 ms): 99th percentile %s\n",
+                    bench::PunchLimit(afterRemoval), afterRemoval.p99 <= bench::PunchLimit(afterRemoval) ? "within" : "OVER");
         gConnect.reset();
     }
     QTemporaryDir dir;

@@ -8,6 +8,7 @@
 //
 //   in the benchmark's main, first:  if (bench::IsTerminalChild(argc, argv)) return bench::RunTerminal(argv);
 //   around a run:  bench::TerminalPunches t(file, nips); <the run>; bench::PunchLatency l = t.Finish();
+//   the punches after a point of the run apart:  t.Mark() there; t.Finish(&afterMark)
 
 #include "../tests/absensi/punch_and_save.h"
 #include "errors.h"
@@ -45,17 +46,18 @@ inline bool StartTerminal(const QString& file)
 }
 
 // The child: argv = program, --terminal-punches, DATA.mdb, stop file, NIPs joined by ",".
-// Prints "IDLE" and "RUN" lines of milliseconds, and "FAILED n".
+// Prints "IDLE", "RUN" and "AFTER" (after the mark) lines of milliseconds, and "FAILED n".
 inline int RunTerminal(char** argv)
 {
     const QString file = QString::fromLocal8Bit(argv[2]);
     const QString stop = QString::fromLocal8Bit(argv[3]);
+    const QString mark = stop + QStringLiteral("-mark");
     const QStringList nips = QString::fromLocal8Bit(argv[4]).split(QLatin1Char(','));
     if (!StartTerminal(file))
         return 1;
     ui::ScopedMsgBoxResponder boxes;
     QDateTime at(QDate(2024, 5, 14), QTime(6, 0, 0));
-    std::vector<double> idle, run;
+    std::vector<double> idle, run, after;
     int failed = 0;
     bool ready = false;
     for (int round = 1; !QFile::exists(stop); ++round) {
@@ -67,7 +69,7 @@ inline int RunTerminal(char** argv)
                 t.start();
                 if (!punchsave::PunchOnce(sheet, nip, type, at))
                     ++failed;
-                (ready ? run : idle).push_back(t.nsecsElapsed() / 1e6);
+                (!ready ? idle : QFile::exists(mark) ? after : run).push_back(t.nsecsElapsed() / 1e6);
                 if (!ready && int(idle.size()) == IdlePunches) {
                     ready = true;
                     std::printf("READY\n");
@@ -84,6 +86,7 @@ inline int RunTerminal(char** argv)
     };
     line("IDLE", idle);
     line("RUN", run);
+    line("AFTER", after);
     std::printf("FAILED %d\n", failed);
     std::fflush(stdout);
     pindalo::CloseTerminalConnection();
@@ -102,6 +105,13 @@ inline double Percentile(std::vector<double> v, double p)
     std::sort(v.begin(), v.end());
     const size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
     return v[i];
+}
+
+// What a punch at the gate may take while a long job runs: twice the idle punch and 300 ms,
+// and a second in any case.
+inline double PunchLimit(const PunchLatency& l)
+{
+    return std::max(1000.0, 2 * l.idleMedian + 300);
 }
 
 inline void PrintLatency(const char* during, const PunchLatency& l)
@@ -143,12 +153,16 @@ public:
         }
     }
 
-    PunchLatency Finish()
+    // The punches from now on are counted apart.
+    void Mark() { QFile(m_stop + QStringLiteral("-mark")).open(QIODevice::WriteOnly); }
+
+    // The punches of the run (before the mark, if any); those after it in `afterMark`.
+    PunchLatency Finish(PunchLatency* afterMark = nullptr)
     {
         QFile(m_stop).open(QIODevice::WriteOnly);
         m_child.waitForFinished(-1);
         PunchLatency l;
-        std::vector<double> idle, run;
+        std::vector<double> idle, run, after;
         for (const QByteArray& line : m_child.readAllStandardOutput().split('\n')) {
             QList<QByteArray> parts = line.trimmed().split(' ');
             if (parts.isEmpty())
@@ -159,14 +173,22 @@ public:
                 continue;
             }
             for (const QByteArray& v : parts)
-                (what == "IDLE" ? idle : run).push_back(v.toDouble());
+                (what == "IDLE" ? idle : what == "AFTER" ? after : run).push_back(v.toDouble());
         }
-        l.punches = int(run.size());
-        l.idleMedian = Percentile(idle, 0.5);
-        l.median = Percentile(run, 0.5);
-        l.p99 = Percentile(run, 0.99);
-        l.max = run.empty() ? 0 : *std::max_element(run.begin(), run.end());
+        const auto figures = [&idle](PunchLatency& l, const std::vector<double>& run) {
+            l.punches = int(run.size());
+            l.idleMedian = Percentile(idle, 0.5);
+            l.median = Percentile(run, 0.5);
+            l.p99 = Percentile(run, 0.99);
+            l.max = run.empty() ? 0 : *std::max_element(run.begin(), run.end());
+        };
+        figures(l, run);
+        if (afterMark) {
+            afterMark->failed = 0;   // the child counts its refused punches over the whole run
+            figures(*afterMark, after);
+        }
         QFile::remove(m_stop);
+        QFile::remove(m_stop + QStringLiteral("-mark"));
         return l;
     }
 

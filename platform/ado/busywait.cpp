@@ -6,11 +6,13 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <iterator>
 #include <linux/futex.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sqlite3.h>
@@ -27,13 +29,15 @@ namespace {
 
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
 using Clock = std::chrono::steady_clock;   // CLOCK_MONOTONIC: one clock for every process of the machine
 
 // The pause after each failed try of one wait: half a millisecond over the first few
-// milliseconds, then longer and longer up to the last, which every later try waits. A
-// commit of a program of this suite ends the pause at once (see Turn), so the long pauses
-// cost a waiter nothing when the lock comes from one of them; they only space the tries
-// while another program (the engine's own tools, a backup) holds the file.
+// milliseconds, then longer and longer up to the last, which every later try waits. Each is
+// no longer than the engine's own busy wait would sleep at that try. A commit of a program
+// of this suite ends the pause at once (see Turn), so the long pauses cost a waiter nothing
+// when the lock comes from one of them; they only space the tries while another program
+// (the engine's own tools, a backup) holds the file.
 constexpr microseconds Pauses[] = {
     microseconds(500),   microseconds(500),   microseconds(1000),  microseconds(1000),  microseconds(2000),
     microseconds(2000),  microseconds(5000),  microseconds(5000),  microseconds(10000), microseconds(10000),
@@ -45,88 +49,214 @@ microseconds PauseAfter(int tries)
     return Pauses[std::min<size_t>(size_t(tries), std::size(Pauses) - 1)];
 }
 
-// How long a waiter's word that it waits holds beyond its pause, and how long a connection
-// about to begin a transaction gives a waiting writer for its own transaction at most.
+// How long a waiter's word that it waits holds beyond its pause; how long a connection about
+// to begin a transaction gives a waiting writer for its own transaction at most; how far
+// ahead a word can reach and still be a waiter's (any further is not believed); and, after a
+// turn given in full with no commit coming of it, how long the turn is not given again (a
+// word that no waiter stands behind then costs a long job a fifth of its time at most).
 constexpr milliseconds AnnouncedFor(20);
 constexpr milliseconds LongestTurn(250);
+constexpr milliseconds FarthestWord = milliseconds(100) + AnnouncedFor + milliseconds(30);
+constexpr milliseconds NoTurnAfterAnUnusedOne(1000);
 
-// The turn-taking of all the programs on one database file, in a small piece of memory
-// they share (named after the file's device and inode, so every path to the file finds the
-// same). Only a hint: a program that cannot map it, or dies while it waits, costs the
-// others at most one short turn.
-struct Turn {
-    std::atomic<uint32_t> commits;       // bumped after every commit; waiters sleep on it
-    std::atomic<int64_t> waitingUntil;   // a writer waits for the lock until then (steady clock, ns)
-    std::atomic<int32_t> waiter;         // the process of the last writer that said so
-};
-static_assert(std::atomic<int64_t>::is_always_lock_free && std::atomic<uint32_t>::is_always_lock_free);
+// How often a program looks whether the turn it uses is still the file's: a turn removed or
+// replaced meanwhile is given up and the file's present one taken (or made).
+constexpr milliseconds LookAgainAfter(100);
 
 int64_t Now()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
-void SleepUntilChanged(std::atomic<uint32_t>& word, uint32_t seen, std::chrono::nanoseconds most)
+// The turn-taking of all the programs on one database file, kept in a small file beside it,
+// `<file>-turn`, made with the database file's owner, group and mode: only those who may
+// write the database file can make or change it. Only a hint: it holds no data, and a
+// program that cannot use it, or dies while it waits, costs the others at most one short
+// turn. Its words are read and written with pread/pwrite and its counter is changed by the
+// kernel's futex operation, never through a mapping: a file cut short under a mapping would
+// end the program with a bus error at its next touch, where a call only fails.
+struct Words {
+    uint32_t commits;       // bumped after every commit; waiters sleep on it
+    int32_t waiter;         // the process of the last writer that said it waits
+    int64_t waitingUntil;   // a writer waits for the lock until then (steady clock, ns)
+};
+static_assert(sizeof(Words) == 16 && offsetof(Words, waiter) == 4 && offsetof(Words, waitingUntil) == 8);
+
+// One open turn file of this process: its descriptor (closed when no thread uses it any
+// more, so that no thread's call can reach a descriptor number the engine took meanwhile)
+// and a mapping of its first page, which only the kernel's futex calls touch.
+struct Turn {
+    int fd = -1;
+    void* page = MAP_FAILED;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::atomic<int64_t> noTurnUntil{0};
+
+    ~Turn()
+    {
+        if (page != MAP_FAILED)
+            munmap(page, sizeof(Words));
+        if (fd >= 0)
+            close(fd);
+    }
+
+    uint32_t* counter() const { return static_cast<uint32_t*>(page); }
+
+    bool read(Words& words) const { return pread(fd, &words, sizeof words, 0) == ssize_t(sizeof words); }
+
+    void say(int32_t waiter, int64_t until) const
+    {
+        const struct {
+            int32_t waiter;
+            int64_t until;
+        } __attribute__((packed)) word{waiter, until};
+        (void)!pwrite(fd, &word, sizeof word, offsetof(Words, waiter));
+    }
+
+    void clearWord() const
+    {
+        const int64_t none = 0;
+        (void)!pwrite(fd, &none, sizeof none, offsetof(Words, waitingUntil));
+    }
+
+    // Sleeps until the counter is no longer `seen` or `most` has gone by; false when the
+    // file can no longer serve (cut short under the mapping), having slept nothing.
+    bool sleepUntilChanged(uint32_t seen, nanoseconds most) const
+    {
+        const timespec ts{time_t(most.count() / 1000000000), long(most.count() % 1000000000)};
+        return syscall(SYS_futex, counter(), FUTEX_WAIT, seen, &ts, nullptr, 0) == 0 || errno != EFAULT;
+    }
+
+    // Adds one to the counter and wakes all who sleep on it, in one call of the kernel;
+    // false when the file can no longer serve.
+    bool bumpAndWake() const
+    {
+        return syscall(SYS_futex, counter(), FUTEX_WAKE_OP, INT_MAX, nullptr, counter(),
+                       FUTEX_OP(FUTEX_OP_ADD, 1, FUTEX_OP_CMP_LT, 0))
+            >= 0;
+    }
+};
+
+bool SameFile(const struct stat& a, const struct stat& b)
 {
-    timespec ts{time_t(most.count() / 1000000000), long(most.count() % 1000000000)};
-    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT, seen, &ts, nullptr, 0);
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-void WakeAll(std::atomic<uint32_t>& word)
+// Whether a turn file is believed for the database file `db`: a plain file of its own that
+// only those who may write the database file can write: made by this user, by the database
+// file's owner, or for the database file's group by one of its writers; writable by no one
+// else.
+bool Believed(const struct stat& turn, const struct stat& db)
 {
-    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+    if (!S_ISREG(turn.st_mode) || turn.st_nlink != 1 || SameFile(turn, db))
+        return false;
+    const bool groupWrites = (db.st_mode & S_IWGRP) && turn.st_gid == db.st_gid;
+    if (turn.st_uid != geteuid() && turn.st_uid != db.st_uid && !groupWrites)
+        return false;
+    if ((turn.st_mode & S_IWOTH) && !(db.st_mode & S_IWOTH))
+        return false;
+    return !(turn.st_mode & S_IWGRP) || groupWrites;
 }
 
-void TurnName(const struct stat& st, char (&name)[64])
+// The turn file of the database file `file` at `path`; made when `make` (by the first
+// writer of any program that waits for the file's lock, so a file on which no one ever
+// waited has none); nullptr while there is none that is believed.
+std::shared_ptr<Turn> OpenTurn(const std::string& file, const std::string& path, bool make)
 {
-    std::snprintf(name, sizeof name, "/salvora-turn-%llx-%llx", (unsigned long long)st.st_dev, (unsigned long long)st.st_ino);
-}
-
-// The turn of a database file: made by the first writer of any program that waits for
-// its lock (so a file on which no one ever waited has none), mapped by every program that
-// finds it; nullptr while there is none.
-Turn* MapTurn(const std::string& file, bool make)
-{
-    struct stat st {};
-    if (file.empty() || ::stat(file.c_str(), &st) != 0)
+    struct stat found {}, db {};
+    const bool there = ::lstat(path.c_str(), &found) == 0;
+    if ((!there && !make) || ::stat(file.c_str(), &db) != 0 || (there && (!S_ISREG(found.st_mode) || SameFile(found, db))))
         return nullptr;
-    char name[64];
-    TurnName(st, name);
-    // The users who may write the file may take turns on it.
-    const mode_t mode = st.st_mode & 0666;
-    const int fd = shm_open(name, O_RDWR | O_CLOEXEC | (make ? O_CREAT : 0), mode);
+    const mode_t mode = db.st_mode & 0666;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | (make ? O_CREAT : 0), mode);
     if (fd < 0)
         return nullptr;
-    struct stat shared {};
-    bool whole = fstat(fd, &shared) == 0 && shared.st_size >= off_t(sizeof(Turn));
-    if (!whole && make) {
-        // (Either may fail for a user who is no member of the file's group; the turn stays his.)
-        (void)fchown(fd, uid_t(-1), st.st_gid);
-        fchmod(fd, mode);
-        whole = ftruncate(fd, sizeof(Turn)) == 0;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || SameFile(st, db))
+        return nullptr;   // the database file itself, put there meanwhile: closing it would drop the engine's locks
+    auto turn = std::make_shared<Turn>();
+    turn->fd = fd;
+    if (st.st_uid == geteuid() && (st.st_size == 0 || (st.st_mode & 0777) != mode || st.st_gid != db.st_gid)) {
+        // Made here (or by an earlier run of this user): the database file's group and
+        // mode, which the user's mask may have cut, and for root its owner too. (The group
+        // may stay this user's where he is no member of the file's group.)
+        (void)!fchown(fd, geteuid() == 0 ? db.st_uid : uid_t(-1), db.st_gid);
+        (void)!fchmod(fd, mode);
+        if (::fstat(fd, &st) != 0)
+            return nullptr;
     }
-    void* memory = whole ? mmap(nullptr, sizeof(Turn), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
-    close(fd);
-    return memory == MAP_FAILED ? nullptr : static_cast<Turn*>(memory);
+    if (!Believed(st, db))
+        return nullptr;
+    if (st.st_size < off_t(sizeof(Words)) && ftruncate(fd, sizeof(Words)) != 0)
+        return nullptr;
+    turn->dev = st.st_dev;
+    turn->ino = st.st_ino;
+    turn->page = mmap(nullptr, sizeof(Words), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    return turn->page == MAP_FAILED ? nullptr : turn;
 }
 
-// The turns of this process's files, each once found kept mapped to the end of the process.
-std::mutex turnsMutex;
-std::map<std::string, Turn*> turns;
+// Whether the turn is still the file's: the same file at its path, still believed, and long
+// enough (a file cut short is made whole again; it holds no data).
+bool StillTheFiles(const Turn& turn, const std::string& file, const std::string& path)
+{
+    struct stat at {}, st {}, db {};
+    if (::lstat(path.c_str(), &at) != 0 || at.st_dev != turn.dev || at.st_ino != turn.ino || ::fstat(turn.fd, &st) != 0
+        || ::stat(file.c_str(), &db) != 0 || !Believed(st, db))
+        return false;
+    return st.st_size >= off_t(sizeof(Words)) || ftruncate(turn.fd, sizeof(Words)) == 0;
+}
 
-Turn* TurnOf(const std::string& file, bool make)
+std::string TurnPath(const std::string& file)
+{
+    char* real = realpath(file.c_str(), nullptr);
+    std::string path = real ? real : file;
+    std::free(real);
+    return path + "-turn";
+}
+
+// The turns of this process's files, by the engine's name of the file.
+struct Known {
+    std::string path;
+    std::shared_ptr<Turn> turn;
+    int64_t lookedAt = 0;
+};
+std::mutex turnsMutex;
+std::map<std::string, Known> turns;
+
+std::shared_ptr<Turn> TurnOf(const std::string& file, bool make)
+{
+    if (file.empty())
+        return nullptr;
+    std::lock_guard lock(turnsMutex);
+    Known& known = turns[file];
+    if (known.path.empty())
+        known.path = TurnPath(file);
+    const int64_t now = Now();
+    if (known.turn) {
+        if (now - known.lookedAt < nanoseconds(LookAgainAfter).count())
+            return known.turn;
+        known.lookedAt = now;
+        if (StillTheFiles(*known.turn, file, known.path))
+            return known.turn;
+        known.turn.reset();
+    }
+    known.turn = OpenTurn(file, known.path, make);
+    known.lookedAt = now;
+    return known.turn;
+}
+
+// The turn was found unusable: it is looked at again at its next use.
+void LookAgain(const std::string& file)
 {
     std::lock_guard lock(turnsMutex);
-    Turn*& turn = turns[file];
-    if (!turn)
-        turn = MapTurn(file, make);
-    return turn;
+    if (auto it = turns.find(file); it != turns.end())
+        it->second.lookedAt = 0;
 }
 
-Turn* TurnOf(sqlite3* db)
+std::string FileOf(sqlite3* db)
 {
     const char* file = sqlite3_db_filename(db, "main");
-    return file && *file ? TurnOf(std::string(file), false) : nullptr;
+    return file ? file : "";
 }
 
 // What a connection's busy wait knows: its time-out and its file. One per pair of them in
@@ -161,19 +291,19 @@ int RetryUntilTimeout(void* arg, int count)
     else if (now - started >= milliseconds(waiting.timeoutMs))
         return 0;
     const microseconds pause = PauseAfter(count);
-    Turn* turn = TurnOf(waiting.file, true);
-    if (!turn) {
-        // No commit will end the pause: the tries stay close, as a waiting punch needs.
-        std::this_thread::sleep_for(std::min(pause, microseconds(5000)));
-        return 1;
+    const std::shared_ptr<Turn> turn = TurnOf(waiting.file, true);
+    Words words{};
+    if (turn) {
+        if (turn->read(words)) {
+            turn->say(int32_t(getpid()), Now() + nanoseconds(pause + AnnouncedFor).count());
+            announced = true;
+            if (turn->sleepUntilChanged(words.commits, pause))
+                return 1;
+        }
+        LookAgain(waiting.file);
     }
-    const uint32_t seen = turn->commits.load();
-    const int64_t until = Now() + std::chrono::nanoseconds(pause + AnnouncedFor).count();
-    for (int64_t was = turn->waitingUntil.load(); was < until && !turn->waitingUntil.compare_exchange_weak(was, until);) {
-    }
-    turn->waiter = int32_t(getpid());
-    announced = true;
-    SleepUntilChanged(turn->commits, seen, pause);
+    // No commit will end the pause: the tries stay close, as a waiting punch needs.
+    std::this_thread::sleep_for(std::min(pause, microseconds(5000)));
     return 1;
 }
 
@@ -181,16 +311,16 @@ int RetryUntilTimeout(void* arg, int count)
 // and the waiters are woken.
 void TurnEnded(sqlite3* db)
 {
-    Turn* turn = TurnOf(db);
+    const std::string file = FileOf(db);
+    const std::shared_ptr<Turn> turn = TurnOf(file, false);
     if (!turn)
         return;   // no program ever waited for this file
     if (announced) {
         announced = false;
-        turn->waitingUntil = 0;
+        turn->clearWord();
     }
-    turn->commits.fetch_add(1);
-    if (turn->waitingUntil.load() > Now())
-        WakeAll(turn->commits);
+    if (!turn->bumpAndWake())
+        LookAgain(file);
 }
 
 // After every commit (the engine's hook for a commit to the log): the log checked into the
@@ -204,28 +334,45 @@ int Committed(void*, sqlite3* db, const char* schema, int pages)
     return SQLITE_OK;
 }
 
+// Whether the words say that a writer of another program waits now.
+bool AnotherWaits(const Words& words, int64_t now)
+{
+    return words.waitingUntil > now && words.waitingUntil <= now + nanoseconds(FarthestWord).count()
+        && words.waiter != int32_t(getpid());
+}
+
 } // namespace
 
 void WaitWhileBusy(sqlite3* db, int timeoutMs)
 {
-    const char* file = sqlite3_db_filename(db, "main");
-    sqlite3_busy_handler(db, RetryUntilTimeout, const_cast<Waiting*>(Intern({timeoutMs, file ? file : ""})));
+    sqlite3_busy_handler(db, RetryUntilTimeout, const_cast<Waiting*>(Intern({timeoutMs, FileOf(db)})));
     sqlite3_wal_hook(db, Committed, nullptr);
 }
 
 void GiveWaitingWriterItsTurn(sqlite3* db)
 {
-    Turn* turn = TurnOf(db);
+    const std::string file = FileOf(db);
+    const std::shared_ptr<Turn> turn = TurnOf(file, false);
+    Words words{};
     if (!turn)
         return;
-    const uint32_t seen = turn->commits.load();
+    if (!turn->read(words)) {
+        LookAgain(file);
+        return;
+    }
     const int64_t start = Now();
-    const int64_t last = start + std::chrono::nanoseconds(LongestTurn).count();
-    for (int64_t now = start; turn->commits.load() == seen && now < last; now = Now()) {
-        const int64_t until = turn->waitingUntil.load();
-        if (until <= now || turn->waiter.load() == int32_t(getpid()))
+    if (!AnotherWaits(words, start) || start < turn->noTurnUntil.load())
+        return;
+    const uint32_t seen = words.commits;
+    const int64_t last = start + nanoseconds(LongestTurn).count();
+    for (int64_t now = start; AnotherWaits(words, now); now = Now()) {
+        if (now >= last) {
+            turn->noTurnUntil = now + nanoseconds(NoTurnAfterAnUnusedOne).count();
             return;
-        SleepUntilChanged(turn->commits, seen, std::chrono::nanoseconds(std::min(until, last) - now));
+        }
+        if (!turn->sleepUntilChanged(seen, nanoseconds(std::min(words.waitingUntil, last) - now))
+            || !turn->read(words) || words.commits != seen)
+            return;
     }
 }
 
@@ -236,12 +383,9 @@ void EndTurnWithoutCommit(sqlite3* db)
 
 void RemoveTurn(const char* file)
 {
-    struct stat st {};
-    if (!file || ::stat(file, &st) != 0)
+    if (!file || !*file)
         return;
-    char name[64];
-    TurnName(st, name);
-    shm_unlink(name);
+    ::unlink(TurnPath(file).c_str());
     std::lock_guard lock(turnsMutex);
     turns.erase(file);
 }
