@@ -694,8 +694,9 @@ int main(int argc, char** argv)
                     "(%.2fx the bare best)\n",
                     recompute.wall, recompute.wall * 1e3 / cards, recompute.wall / best.bareRecompute.wall);
         bench::PrintLatency("the run after the removal", afterRemoval);
-        std::printf("  a punch may take %.0f ms (a second, or twice the idle punch and 300 ms): 99th percentile %s\n",
-                    bench::PunchLimit(afterRemoval), afterRemoval.p99 <= bench::PunchLimit(afterRemoval) ? "within" : "OVER");
+        const bool sound = afterRemoval.p99 <= bench::PunchLimit(afterRemoval) && afterRemoval.failed == 0;
+        std::printf("  a punch may take %.0f ms (a second, or twice the idle punch and 300 ms), none refused: %s\n",
+                    bench::PunchLimit(afterRemoval), sound ? "so after the removal" : "NOT so after the removal");
         gConnect.reset();
     }
     QTemporaryDir dir;

@@ -46,7 +46,8 @@ inline bool StartTerminal(const QString& file)
 }
 
 // The child: argv = program, --terminal-punches, DATA.mdb, stop file, NIPs joined by ",".
-// Prints "IDLE", "RUN" and "AFTER" (after the mark) lines of milliseconds, and "FAILED n".
+// Prints "IDLE", "RUN" and "AFTER" (after the mark) lines of milliseconds, and "FAILED n m"
+// (before the mark and after it).
 inline int RunTerminal(char** argv)
 {
     const QString file = QString::fromLocal8Bit(argv[2]);
@@ -58,7 +59,7 @@ inline int RunTerminal(char** argv)
     ui::ScopedMsgBoxResponder boxes;
     QDateTime at(QDate(2024, 5, 14), QTime(6, 0, 0));
     std::vector<double> idle, run, after;
-    int failed = 0;
+    int failed = 0, failedAfter = 0;
     bool ready = false;
     for (int round = 1; !QFile::exists(stop); ++round) {
         const QString sheet = punchsave::kSheet + QStringLiteral("-") + QString::number(round);
@@ -68,7 +69,7 @@ inline int RunTerminal(char** argv)
                 QElapsedTimer t;
                 t.start();
                 if (!punchsave::PunchOnce(sheet, nip, type, at))
-                    ++failed;
+                    ++(QFile::exists(mark) ? failedAfter : failed);
                 (!ready ? idle : QFile::exists(mark) ? after : run).push_back(t.nsecsElapsed() / 1e6);
                 if (!ready && int(idle.size()) == IdlePunches) {
                     ready = true;
@@ -87,7 +88,7 @@ inline int RunTerminal(char** argv)
     line("IDLE", idle);
     line("RUN", run);
     line("AFTER", after);
-    std::printf("FAILED %d\n", failed);
+    std::printf("FAILED %d %d\n", failed, failedAfter);
     std::fflush(stdout);
     pindalo::CloseTerminalConnection();
     return 0;
@@ -170,6 +171,8 @@ public:
             const QByteArray what = parts.takeFirst();
             if (what == "FAILED") {
                 l.failed = parts.isEmpty() ? 0 : parts[0].toInt();
+                if (afterMark)
+                    afterMark->failed = parts.size() < 2 ? 0 : parts[1].toInt();
                 continue;
             }
             for (const QByteArray& v : parts)
@@ -183,10 +186,8 @@ public:
             l.max = run.empty() ? 0 : *std::max_element(run.begin(), run.end());
         };
         figures(l, run);
-        if (afterMark) {
-            afterMark->failed = 0;   // the child counts its refused punches over the whole run
+        if (afterMark)
             figures(*afterMark, after);
-        }
         QFile::remove(m_stop);
         QFile::remove(m_stop + QStringLiteral("-mark"));
         return l;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -148,7 +149,7 @@ bool SameFile(const struct stat& a, const struct stat& b)
 // else.
 bool Believed(const struct stat& turn, const struct stat& db)
 {
-    if (!S_ISREG(turn.st_mode) || turn.st_nlink != 1 || SameFile(turn, db))
+    if (!S_ISREG(turn.st_mode) || SameFile(turn, db))
         return false;
     const bool groupWrites = (db.st_mode & S_IWGRP) && turn.st_gid == db.st_gid;
     if (turn.st_uid != geteuid() && turn.st_uid != db.st_uid && !groupWrites)

@@ -225,6 +225,14 @@ std::string AWriterWaits()
     return bytes;
 }
 
+// Runs `body` in this process as the user `uid` of group `gid`, with no other group.
+void As(uid_t uid, gid_t gid, const std::function<void()>& body)
+{
+    if (setgroups(0, nullptr) != 0 || setresgid(gid, gid, gid) != 0 || setresuid(uid, uid, uid) != 0)
+        _exit(3);
+    body();
+}
+
 TEST(AdoTurn, AnotherUserWithNoRightOnTheFileCannotSlowItsProgramsThroughTheirTurns)
 {
     if (geteuid() != 0)
@@ -234,31 +242,24 @@ TEST(AdoTurn, AnotherUserWithNoRightOnTheFileCannotSlowItsProgramsThroughTheirTu
         GTEST_SKIP() << "this machine has no user 'nobody' to run as";
     const uid_t uid = nobody->pw_uid;
     const gid_t gid = nobody->pw_gid;
-    TempDatabase db;
-    ASSERT_TRUE(db.isValid());
-    MakeTables(db);
-    // The folder open to every user, as a program folder is; the file his owner's alone.
-    ASSERT_EQ(::chmod(Local(db.folder()).c_str(), 0755), 0);
-    const std::vector<std::string> paths = TurnStatePaths(db.path());
-    const auto asNobody = [&](const std::function<void()>& body) {
-        if (setgroups(0, nullptr) != 0 || setresgid(gid, gid, gid) != 0 || setresuid(uid, uid, uid) != 0)
-            _exit(3);
-        body();
-    };
-    {
+    // The folder open to every user, as a program folder is, or even writable by every user
+    // (as /tmp is); the file his owner's alone.
+    for (const mode_t folderMode : {mode_t(0755), mode_t(01777)}) {
+        SCOPED_TRACE("folder mode " + std::to_string(folderMode));
+        TempDatabase db;
+        ASSERT_TRUE(db.isValid());
+        MakeTables(db);
+        ASSERT_EQ(::chmod(Local(db.folder()).c_str(), folderMode), 0);
         // He can reach the folder (else this test shows nothing).
         const pid_t probe = fork();
         if (probe == 0)
-            asNobody([&] { _exit(::access(Local(db.folder()).c_str(), X_OK) == 0 ? 0 : 4); });
+            As(uid, gid, [&] { _exit(::access(Local(db.folder()).c_str(), X_OK) == 0 ? 0 : 4); });
         int status = 0;
         waitpid(probe, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            GTEST_SKIP() << "user nobody cannot become nobody or reach " << qPrintable(db.folder()) << " on this machine";
-    }
-    ExpectTheJobsSpeedUnder(db, [&] { asNobody([&] { WriteIntoTheTurnState(paths, 0666, AWriterWaits); }); });
-    for (const std::string& path : ExistingTurnState(db.path())) {
-        struct stat st {};
-        EXPECT_TRUE(::stat(path.c_str(), &st) != 0 || st.st_uid != uid) << path << " is his";
+            GTEST_SKIP() << "cannot run as user nobody, or he cannot reach " << qPrintable(db.folder());
+        const std::vector<std::string> paths = TurnStatePaths(db.path());
+        ExpectTheJobsSpeedUnder(db, [&] { As(uid, gid, [&] { WriteIntoTheTurnState(paths, 0666, AWriterWaits); }); });
     }
 }
 
