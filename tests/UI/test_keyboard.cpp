@@ -1136,16 +1136,21 @@ TEST_F(Keyboard, CtrlNOnADetailScreenSaysSoAndTheTypingAfterChangesNothing)
     ASSERT_NE(d, nullptr);
     TabTo(d, QStringLiteral("Keterangan"));
 
-    // The box shown for real; the clerk types on, then Enter.
+    // Boxes shown for real: the clerk types on after Ctrl+N into whatever has the focus,
+    // then Enter closes the box.
     QString said;
+    bool typed = false;
     const ui::MsgBoxResponder recorder = ui::SetMsgBoxResponder({});
-    screentest::WhenDialogShows([&said](QWidget* box) {
-        if (auto* message = qobject_cast<QMessageBox*>(box))
+    QTimer::singleShot(50, [&said, &typed] {
+        if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             said = message->text();
-        QTest::keyClicks(box, QStringLiteral("Bulanan"));
-        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bulanan"));
+        if (QWidget* box = QApplication::activeModalWidget())
+            QTest::keyClick(box, Qt::Key_Return);
+        typed = true;
     });
     Press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&typed] { return typed; }, 5000));
     ui::SetMsgBoxResponder(recorder);
 
     EXPECT_TRUE(said.startsWith(QStringLiteral("Layar ini tidak membuat record baru"))) << said.toStdString();
@@ -1209,11 +1214,14 @@ TEST_F(Keyboard, ThePicksOfCetakSlipGajiSayWhatTheyPick)
         }
         *asked << first->windowTitle() + QLatin1Char('|') + first->Label1->text();
         screentest::WhenDialogShows([asked](QWidget* w2) {
-            if (auto* second = qobject_cast<frmPilihan*>(w2))
-                *asked << second->windowTitle() + QLatin1Char('|') + second->Label1->text();
-            QTest::keyClick(w2, Qt::Key_Tab);
-            QTest::keyClick(w2, Qt::Key_Tab);   // to Batal
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            auto* second = qobject_cast<frmPilihan*>(w2);
+            if (!second) {
+                w2->close();
+                return;
+            }
+            *asked << second->windowTitle() + QLatin1Char('|') + second->Label1->text();
+            second->cmdButtons[1]->setFocus(Qt::TabFocusReason);   // Batal
+            QTest::keyClick(second->cmdButtons[1], Qt::Key_Space);
         });
         QTest::keyClick(first->List1, Qt::Key_Return);   // PRD
     });

@@ -526,8 +526,9 @@ TEST_F(MainWindow, FirstStartUsesTheDefaultPlacement)
     TreeView* tree = gMainForm->mtMenus->MenuTreeView();
     const QRect room = tree->viewport()->rect();
     for (QTreeWidgetItem* node : tree->Nodes()) {
-        if (!node->parent() || node->parent()->isExpanded())
-            EXPECT_TRUE(room.contains(tree->visualItemRect(node))) << node->text(0).toStdString();
+        if (node->parent() && !node->parent()->isExpanded())
+            continue;
+        EXPECT_TRUE(room.contains(tree->visualItemRect(node))) << node->text(0).toStdString();
     }
 }
 
