@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <functional>
@@ -1235,6 +1236,57 @@ TEST_F(Keyboard, ThePicksOfCetakSlipGajiSayWhatTheyPick)
     EXPECT_EQ((*asked)[1].section('|', 0, 0), "P i l i h a n: periode gaji");
     EXPECT_TRUE((*asked)[1].section('|', 1).startsWith(QStringLiteral("Pilih periode gaji")));
     EXPECT_EQ(boxes.Count(), 0);
+}
+
+// Every screen the menu opens, and the new record's screen of each list that offers New:
+// the Tab key stops only where keys are taken (a box, a list, a button, a grid), never on a
+// caption, a window frame or a page bar that Ctrl+PgDn does the work of.
+TEST_F(Keyboard, TabStopsOnlyWhereKeysAreTakenOnEveryScreen)
+{
+    // A page bar takes the arrows only where nothing else turns its pages: a screen of
+    // pages and grids turns them by Ctrl+PgDn and Ctrl+PgUp, and Tab passes its bar by.
+    const auto takesKeys = [](QWidget* w) {
+        const bool pageBar = qobject_cast<QTabBar*>(w);
+        QWidget* screen = w;
+        while (screen && !qobject_cast<ScreenBase*>(screen))
+            screen = screen->parentWidget();
+        return qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w)
+               || qobject_cast<QAbstractItemView*>(w) || qobject_cast<QAbstractButton*>(w)
+               || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractScrollArea*>(w)   // a page scrolled by keys
+               || (pageBar && !qobject_cast<MasterScreen*>(screen));
+    };
+    const auto walk = [&](const QString& where) {
+        QStringList dead;
+        for (int i = 0; i < 40; ++i) {
+            Press(Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || !takesKeys(focus))
+                dead << (focus ? QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char(' ') + focus->objectName()
+                               : QStringLiteral("nothing"));
+        }
+        dead.removeDuplicates();
+        EXPECT_TRUE(dead.isEmpty()) << where.toStdString() << ": " << dead.join(", ").toStdString();
+    };
+    int screens = 0;
+    for (const menuentries::MenuEntry& e : menuentries::Entries()) {
+        if (e.IsGroup() || e.key == QLatin1String("GenerateAbsensi"))
+            continue;
+        CloseAll();
+        QApplication::processEvents();
+        menudispatch::Dispatch(e.key);
+        QApplication::processEvents();
+        QMdiSubWindow* sub = gMainForm->MdiArea()->activeSubWindow();
+        if (!sub)
+            continue;
+        ++screens;
+        walk(e.key);
+        if (qobject_cast<ListScreen*>(sub->widget()) && gMainForm->mnuFileNew->isEnabled()) {
+            Press(Qt::Key_N, Qt::ControlModifier);
+            if (gMainForm->MdiArea()->activeSubWindow() != sub)
+                walk(e.key + QStringLiteral(" (New)"));
+        }
+    }
+    EXPECT_GE(screens, 40);
 }
 
 } // namespace
