@@ -64,11 +64,12 @@ void MenuCetakSlipGaji()
 {
     NormalPointer();
     const QString proc = QStringLiteral("MenuCetakSlipGaji");
-    const QString dept = blaporan::PickCode(QStringLiteral("select DeptCode from Departments order by DeptCode"), proc);
+    const QString dept = blaporan::PickCode(QStringLiteral("select DeptCode from Departments order by DeptCode"), proc,
+                                            QStringLiteral("departemen yang slip gajinya dicetak"));
     if (dept.isEmpty())
         return;
     // One month's slips: the pay period is picked as for the pay-slip list.
-    const QString period = blaporan::PickCode(QString::fromLatin1(blaporan::PayPeriodPick), proc);
+    const QString period = blaporan::PickCode(QString::fromLatin1(blaporan::PayPeriodPick), proc, QStringLiteral("periode gaji"));
     if (period.isEmpty())
         return;
     frmPreview::Display(QCoreApplication::applicationDirPath() + QStringLiteral("\\SlipGaji.Rpt"),

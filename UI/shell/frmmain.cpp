@@ -177,13 +177,26 @@ void frmMain::buildMenus()
     mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
     // File > New holds Ctrl+N and starts a new record where the active screen offers one;
-    // it is enabled, and so is its key, exactly while the toolbar's New is.
+    // it is enabled, and so is its key, exactly while the toolbar's New is. Where New is not
+    // offered the key goes to a word that says so instead: the record shown stays as it is,
+    // and what the clerk types next, meaning a new record, lands in the box, not in a field.
     connect(mnuFileNew, &QAction::triggered, this, [this] { RunCommand(QStringLiteral("New")); });
-    if (QAction* newButton = tlBar->Button(QStringLiteral("New"))) {
-        const auto follow = [this, newButton] { mnuFileNew->setEnabled(newButton->isVisible() && newButton->isEnabled()); };
+    auto* noNew = new QShortcut(commandkeys::KeyOf(QStringLiteral("New")), this);
+    noNew->setObjectName(QStringLiteral("keyNewNotOffered"));
+    connect(noNew, &QShortcut::activated, this, [] {
+        ui::MsgBox(QStringLiteral("Layar ini tidak membuat record baru; record yang tampil tidak diubah.\r\n"
+                                  "Record baru dibuat dengan New (Ctrl+N) di layar daftarnya."),
+                   ui::vbInformation);
+    });
+    const auto follow = [this, noNew] {
+        const QAction* newButton = tlBar->Button(QStringLiteral("New"));
+        const bool offered = newButton && newButton->isVisible() && newButton->isEnabled();
+        mnuFileNew->setEnabled(offered);
+        noNew->setEnabled(!offered);
+    };
+    if (QAction* newButton = tlBar->Button(QStringLiteral("New")))
         connect(newButton, &QAction::changed, this, follow);
-        follow();
-    }
+    follow();
 
     buildRecordMenu();
 
@@ -435,34 +448,64 @@ void frmMain::showHelpContents()
 void frmMain::Load()
 {
     try {
-        restorePlacement();
+        const bool sized = restorePlacement();
         LoadMenuTree();
+        if (!sized) {
+            const QRect r = OnScreen(QRect(pos(), size().expandedTo(FirstStartSize())));
+            move(r.topLeft());
+            resize(r.size());
+        }
     } catch (...) {
         const CaughtError e = ErrorOf(std::current_exception());
         ReportError(e.number, e.description, QStringLiteral("MDIForm_Load"), QStringLiteral("frmMain"));
     }
 }
 
-void frmMain::restorePlacement()
+bool frmMain::restorePlacement()
 {
     // A value that is not a number or a size that is not positive gives the default
     // placement; a window larger than the screen, or off it, is brought onto the screen:
     // a damaged or foreign store never hides the window.
     double v[4];
+    bool read[4];
     for (int i = 0; i < 4; ++i) {
-        const QString text = ui::GetSetting(SettingsApp, SettingsSection, QLatin1String(Placement[i].key),
-                                            QString::number(Placement[i].fallback)).trimmed();
+        const QString text = ui::GetSetting(SettingsApp, SettingsSection, QLatin1String(Placement[i].key)).trimmed();
         bool ok = false;
         const double d = text.toDouble(&ok);
-        v[i] = ok && std::isfinite(d) && std::fabs(d) < 1e7 ? double(float(d)) : Placement[i].fallback;
+        read[i] = ok && std::isfinite(d) && std::fabs(d) < 1e7;
+        v[i] = read[i] ? double(float(d)) : Placement[i].fallback;
     }
     QRect r(ui::TwipsToPixelsX(v[0]), ui::TwipsToPixelsY(v[1]), ui::TwipsToPixelsX(v[2]), ui::TwipsToPixelsY(v[3]));
+    const bool sized = read[2] && read[3] && r.width() > 0 && r.height() > 0;
     if (r.width() <= 0 || r.height() <= 0)
         r = QRect(ui::TwipsToPixelsX(Placement[0].fallback), ui::TwipsToPixelsY(Placement[1].fallback),
                   ui::TwipsToPixelsX(Placement[2].fallback), ui::TwipsToPixelsY(Placement[3].fallback));
     r = OnScreen(r);
     move(r.topLeft());
     resize(r.size());
+    return sized;
+}
+
+QSize frmMain::FirstStartSize() const
+{
+    // The open rows of the menu tree (a row whose parents are all expanded), each whole,
+    // below the pane's close button.
+    const TreeView* tree = mtMenus->MenuTreeView();
+    int rows = 0;
+    for (const QTreeWidgetItem* node : tree->Nodes()) {
+        bool open = true;
+        for (const QTreeWidgetItem* up = node->parent(); up && open; up = up->parent())
+            open = up->isExpanded();
+        rows += open ? 1 : 0;
+    }
+    const int treeHeight = rows * std::max(tree->sizeHintForRow(0), 1) + 2 * tree->frameWidth();
+    const int pane = treeHeight + (mtMenus->height() - tree->height());
+    const int height = menuBar()->sizeHint().height() + tlBar->sizeHint().height() + pane
+                       + sbStatusBar->sizeHint().height();
+    // The status bar's panels with their texts whole, beside the menu pane and the room
+    // the screens need.
+    const int width = std::max(sbStatusBar->WholeWidth(), mtMenus->width() + m_mdiArea->minimumWidth());
+    return QSize(width, height);
 }
 
 QRect frmMain::OnScreen(QRect r)

@@ -114,7 +114,11 @@ private:
     void FocusScreen(QMdiSubWindow* sub);
     // The Record menu's item of a command: what its key does in the active screen.
     void RunMenuCommand(const QString& key);
-    void restorePlacement();
+    // Places the window as stored; false when no usable size was stored (a first start).
+    bool restorePlacement();
+    // The size a first start opens at: the design size, grown to show the menu tree's open
+    // rows and the status bar's texts whole.
+    QSize FirstStartSize() const;
     // A placement moved and shrunk as far as needed to lie whole on a screen.
     static QRect OnScreen(QRect r);
     void storePlacement();

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLocale>
+#include <QStyle>
+#include <algorithm>
 #include <QTimer>
 
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
@@ -41,6 +43,16 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
 QLabel* StatusBar::Panel(int index) const
 {
     return index >= 1 && index <= 3 ? m_panels[index - 1] : nullptr;
+}
+
+int StatusBar::WholeWidth() const
+{
+    // Each panel at its text's width, with the room the bar leaves around it, and the grip.
+    constexpr int Room = 8;
+    int width = style()->pixelMetric(QStyle::PM_SizeGripSize, nullptr, this) + Room;
+    for (const QLabel* panel : m_panels)
+        width += std::max(panel->sizeHint().width(), panel->minimumWidth()) + Room;
+    return width;
 }
 
 void StatusBar::Tick()

@@ -17,6 +17,9 @@ public:
     QLabel* Panel(int index) const;
     int PanelCount() const { return 3; }
 
+    // The bar's width at which every panel shows its text whole.
+    int WholeWidth() const;
+
     // Brings the date and time panels up to date (the bar does this every second).
     void Tick();
 

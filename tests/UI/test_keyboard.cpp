@@ -7,6 +7,7 @@
 
 #include "attendance/frmAbsenGen.h"
 #include "kit/find/frmFind.h"
+#include "kit/pick/frmPilihan.h"
 #include "kit/toolbar/commandkeys.h"
 #include "kit/screens/masterscreen.h"
 #include "payroll/frmRinciPph21.h"
@@ -14,13 +15,17 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QMenu>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -105,6 +110,30 @@ protected:
         for (int r = 1; r < list->grid()->Rows(); ++r)
             texts << list->grid()->TextMatrix(r, col);
         return texts;
+    }
+    // The wizard opened from the tree, its steps worked as WhenWizardShows was told.
+    static void RunWizard()
+    {
+        OpenFromTree(QStringLiteral("GenerateAbsensi"));
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    static QString HoursMinutes(const QDateTimeEdit* box) { return box->time().toString(QStringLiteral("HH:mm")); }
+    // The wizard's fixture: a period of three days, two employees.
+    void SeedThreeDaysOfTwo()
+    {
+        Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
+                               "(1, '202612', '2026-12-01 00:00:00', '2026-12-03 00:00:00')"));
+        Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP) VALUES "
+                               "('E001', 'Budi', 'HRN', 100000), ('E002', 'Sari', 'HRN', 100000)"));
+    }
+    // The cards from `in` to `out` (hh:mm) of their own day.
+    int CardsFromTo(const QString& in, const QString& out)
+    {
+        return Where(QStringLiteral("TimeCardDetail"),
+                     QStringLiteral("Mid(TimeIn, 12) = '%1:00' AND Mid(TimeOut, 12) = '%2:00' "
+                                    "AND Left(TimeOut, 10) = Left(Tanggal, 10)")
+                         .arg(in, out));
     }
     static QString CurrentCell(ListScreen* list, int col)
     {
@@ -198,7 +227,8 @@ TEST_F(Keyboard, CodeTableRowIsCreatedSavedFoundEditedAndDeletedWithoutAMouse)
     boxes.Queue(ui::vbNo);
     Press(Qt::Key_Delete);
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().prompt.left(28), "Hapus 1 baris yang dipilih?\r");
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Hapus 1 baris yang dipilih: PRD?\r\n")))
+        << boxes.Last().prompt.toStdString();
     EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);   // No: nothing marked
     boxes.Queue(ui::vbYes);
     Press(Qt::Key_Delete);
@@ -224,7 +254,7 @@ TEST_F(Keyboard, EveryToolbarKeyHasOneOwnerAndIsNamedInItsTooltipAndTheRecordMen
     for (const auto& [key, tip] : tips)
         EXPECT_EQ(gMainForm->tlBar->Button(QLatin1String(key))->toolTip(), tip) << key;
 
-    // With a list and a detail screen open, each key has one holder in the main window:
+    // With a list and a detail screen open, each key has one enabled holder in the main window:
     // among the shortcuts of the window and of its screens, and every action's.
     Execute(QStringLiteral("INSERT INTO Departments (DeptCode, DeptName) VALUES ('ADM', 'Administrasi')"));
     menudispatch::Dispatch(QStringLiteral("Departments"));
@@ -232,9 +262,12 @@ TEST_F(Keyboard, EveryToolbarKeyHasOneOwnerAndIsNamedInItsTooltipAndTheRecordMen
     for (const commandkeys::CommandKey& k : commandkeys::Keys) {
         int holders = 0;
         for (QShortcut* s : gMainForm->findChildren<QShortcut*>())
-            holders += s->key() == k.Sequence() && qobject_cast<QWidget*>(s->parent())->window() == gMainForm ? 1 : 0;
+            holders += s->isEnabled() && s->key() == k.Sequence()
+                               && qobject_cast<QWidget*>(s->parent())->window() == gMainForm
+                           ? 1
+                           : 0;
         for (QAction* a : gMainForm->findChildren<QAction*>())
-            holders += a->shortcuts().contains(k.Sequence()) ? 1 : 0;
+            holders += a->isEnabled() && a->shortcuts().contains(k.Sequence()) ? 1 : 0;
         // Enter is the list grid's own key; Ctrl+W each child window's own Close; Escape
         // each screen's own, the list's and the detail screen's.
         if (k.owner == commandkeys::Owner::Screen) {
@@ -449,7 +482,7 @@ TEST_F(Keyboard, DelAndRecordDeleteAskTheSameQuestionAndEscCancelsAMarkedDeletio
     Press(Qt::Key_Delete);
     ASSERT_EQ(boxes.Count(), 1);
     const QString question = boxes.Last().prompt;
-    EXPECT_TRUE(question.startsWith(QStringLiteral("Hapus 1 baris yang dipilih?"))) << question.toStdString();
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Hapus 1 baris yang dipilih: %1?").arg(current))) << question.toStdString();
     EXPECT_EQ(ui::DefaultAnswer(boxes.Last().buttons), ui::vbNo);   // Enter on the question keeps the row
     EXPECT_EQ(list->EnableAttributes(), screentest::ListDirty);
 
@@ -512,7 +545,7 @@ TEST_F(Keyboard, EscInACellBeingEditedPutsTheCellBackBeforeTheListIsCancelled)
 }
 
 // Find and Ctrl+F are off on a list without search fields; Ctrl+N does what the toolbar's
-// New does and is off where New is; the last screen closed leaves the focus on the tree.
+// New does and says so where New is off; the last screen closed leaves the focus on the tree.
 TEST_F(Keyboard, CommandsThatCannotActAreOffAndTheLastScreenClosedLeavesTheFocusOnTheTree)
 {
     const auto recordItem = [](const char* key) {
@@ -536,7 +569,7 @@ TEST_F(Keyboard, CommandsThatCannotActAreOffAndTheLastScreenClosedLeavesTheFocus
     EXPECT_TRUE(Enabled(QStringLiteral("Find")));
     EXPECT_TRUE(recordItem("Find"));
 
-    // In a detail screen New is not offered, nor Ctrl+N.
+    // In a detail screen New is not offered: Ctrl+N says so and opens nothing.
     Press(Qt::Key_N, Qt::ControlModifier);
     auto* d = Active<DetailScreen>();
     ASSERT_NE(d, nullptr);
@@ -545,6 +578,9 @@ TEST_F(Keyboard, CommandsThatCannotActAreOffAndTheLastScreenClosedLeavesTheFocus
     Press(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(OpenWindows(), 3);
     EXPECT_EQ(Active<DetailScreen>(), d);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Layar ini tidak membuat record baru")));
+    boxes.ClearCalls();
 
     // Ctrl+W on each: with the last one gone the tree has the focus.
     for (int open = 3; open > 0; --open) {
@@ -620,9 +656,7 @@ TEST_F(Keyboard, TheWizardsMonthBoxHasTheFocusAfterAMonthWithoutAPeriodIsRefused
         yearAfterUp = s2->txtTahun->currentText();
         press(s2->cmdCancel);
     });
-    OpenFromTree(QStringLiteral("GenerateAbsensi"));
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
+    RunWizard();
 
     ASSERT_EQ(boxesSeen, 1);
     EXPECT_TRUE(boxes.Last().prompt.contains(QStringLiteral("belum terdaftar"))) << boxes.Last().prompt.toStdString();
@@ -822,7 +856,7 @@ TEST_F(Keyboard, EveryScreenTheMenuOpensHoldsTheToolbarInFrontAndLeavesTheMenusA
 }
 
 // The PPh 21 worksheet in front of the period list: the toolbar is the worksheet's, Ctrl+N
-// makes no period; Ctrl+Tab hands the toolbar to the list and back; Ctrl+W closes it.
+// makes no period and says so; Ctrl+Tab hands the toolbar to the list and back; Ctrl+W closes it.
 TEST_F(Keyboard, WithTheWorksheetInFrontCtrlNCreatesNothing)
 {
     OpenFromTree(QStringLiteral("PeriodID"));
@@ -839,6 +873,9 @@ TEST_F(Keyboard, WithTheWorksheetInFrontCtrlNCreatesNothing)
     EXPECT_EQ(OpenWindows(), 2);
     EXPECT_EQ(Active<frmRinciPph21>(), worksheet);
     EXPECT_EQ(Count(QStringLiteral("PeriodID")), 0);
+    ASSERT_EQ(boxes.Count(), 1);   // the key says it makes nothing here
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Layar ini tidak membuat record baru")));
+    boxes.ClearCalls();
 
     worksheet->setFocus();
     Press(Qt::Key_Tab, Qt::ControlModifier);
@@ -868,10 +905,7 @@ TEST_F(Keyboard, WithTheWorksheetInFrontCtrlNCreatesNothing)
 // run makes carries it.
 TEST_F(Keyboard, TheWizardsTimeBoxesAreLeftByTabAndTakeATypedTimeWhole)
 {
-    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
-                           "(1, '202612', '2026-12-01 00:00:00', '2026-12-03 00:00:00')"));
-    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP) VALUES ('E001', 'Budi', 'HRN', 100000), "
-                           "('E002', 'Sari', 'HRN', 100000)"));
+    SeedThreeDaysOfTwo();
     QStringList walk;
     QString in, out;
     const auto tab = [](bool back = false) {
@@ -895,23 +929,18 @@ TEST_F(Keyboard, TheWizardsTimeBoxesAreLeftByTabAndTakeATypedTimeWhole)
         tab();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("17:00"));
         tab();
-        in = s2->txtAbsenJamAwal->time().toString(QStringLiteral("HH:mm"));
-        out = s2->txtAbsenJamAkhir->time().toString(QStringLiteral("HH:mm"));
+        in = HoursMinutes(s2->txtAbsenJamAwal);
+        out = HoursMinutes(s2->txtAbsenJamAkhir);
         press(s2->cmdNext);   // &Proses
     });
-    OpenFromTree(QStringLiteral("GenerateAbsensi"));
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
+    RunWizard();
 
     EXPECT_EQ(walk.join('|').toStdString(), "txtBulan|txtAbsenType|txtAbsenShift|txtAbsenJamAwal|txtAbsenJamAkhir");
     EXPECT_EQ(in, "08:30");
     EXPECT_EQ(out, "17:00");
     // Three days of two employees: six cards, each from 08:30 to 17:00 of its day.
     EXPECT_EQ(Count(QStringLiteral("TimeCardDetail")), 6);
-    EXPECT_EQ(Where(QStringLiteral("TimeCardDetail"),
-                    QStringLiteral("Mid(TimeIn, 12) = '08:30:00' AND Mid(TimeOut, 12) = '17:00:00' "
-                                   "AND Left(TimeOut, 10) = Left(Tanggal, 10)")),
-              6);
+    EXPECT_EQ(CardsFromTo(QStringLiteral("08:30"), QStringLiteral("17:00")), 6);
 }
 
 // The day sheet's grid by keys: reached by Tab it shows its current cell on a visible
@@ -1008,6 +1037,256 @@ TEST_F(Keyboard, ATimeBoxTakesATypedTimeWhereverItsCursorIs)
                   1);
         EXPECT_EQ(boxes.Count(), 0);
     }
+}
+
+// The wizard's time boxes show the 24-hour clock and take the 12-hour one whole: Jam Keluar
+// "4:30 PM" is 16:30, and every card the run makes ends at 16:30; a text that is neither
+// clock is refused by name and leaves the box at the time it held.
+TEST_F(Keyboard, TheWizardsTimeBoxesTakeATimeTypedWithPM)
+{
+    SeedThreeDaysOfTwo();
+    QString in, out, afterRefusal;
+    int refusals = 0;
+    const auto key = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
+    };
+    const auto type = [](const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    const auto press = [](QAbstractButton* button) {
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+    };
+    WhenWizardShows(press, [&](frmAbsenGenStep2* s2) {
+        s2->txtAbsenJamAwal->setFocus(Qt::TabFocusReason);
+        type(QStringLiteral("7:30"));
+        key(Qt::Key_Tab);
+        // "13:30 PM" is no time: refused, and the box keeps 18:00, its time before.
+        type(QStringLiteral("13:30 PM"));
+        key(Qt::Key_Tab);
+        refusals = boxes.Count();
+        afterRefusal = HoursMinutes(s2->txtAbsenJamAkhir);
+        type(QStringLiteral("4:30 PM"));
+        key(Qt::Key_Tab);
+        in = HoursMinutes(s2->txtAbsenJamAwal);
+        out = HoursMinutes(s2->txtAbsenJamAkhir);
+        press(s2->cmdNext);   // &Proses
+    });
+    RunWizard();
+
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_EQ(refusals, 1);
+    EXPECT_TRUE(boxes.Calls()[0].prompt.startsWith(QStringLiteral("Jam tidak valid: 13:30 PM"))) << boxes.Calls()[0].prompt.toStdString();
+    EXPECT_EQ(afterRefusal, "18:00");
+    EXPECT_EQ(in, "07:30");
+    EXPECT_EQ(out, "16:30");
+    // Three days of two employees: six cards, each from 07:30 to 16:30 of its day.
+    EXPECT_EQ(Count(QStringLiteral("TimeCardDetail")), 6);
+    EXPECT_EQ(CardsFromTo(QStringLiteral("07:30"), QStringLiteral("16:30")), 6);
+}
+
+// A list opened from the tree whose first column is hidden (System > Time Card Header)
+// takes the arrows at once and again after Ctrl+S; Del asks about the current row by name.
+TEST_F(Keyboard, AListOpenedFromTheTreeMovesByArrowsAndDelNamesTheRow)
+{
+    for (int n = 1; n <= 6; ++n)
+        Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20261201E00%1', 'E00%1', 'OUT')")
+                    .arg(n));
+    OpenFromTree(QStringLiteral("TimeCardHeader"));
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->objectName(), "frmTimeCardHeaderList");
+    QTableView* view = list->grid()->FlexGrid();
+    const auto currentRow = [view] { return view->currentIndex().row() + 1; };
+    ASSERT_EQ(currentRow(), 1);
+    EXPECT_FALSE(view->isColumnHidden(view->currentIndex().column()));
+
+    for (int i = 0; i < 3; ++i)
+        Press(Qt::Key_Down);
+    ASSERT_EQ(currentRow(), 4);
+    ASSERT_EQ(list->grid()->TextMatrix(4, 2), "T20261201E004");
+    boxes.Queue(ui::vbNo);
+    Press(Qt::Key_Delete);
+    ASSERT_EQ(boxes.Count(), 1);
+    const QString question = boxes.Last().prompt;
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Hapus 1 baris yang dipilih: 4 (T20261201E004, E004)?")))
+        << question.toStdString();
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);   // No: nothing marked
+
+    // Yes marks it; Ctrl+S stores the deletion and shows the table again, its first row
+    // current, and Down moves on at once.
+    boxes.Queue(ui::vbYes);
+    Press(Qt::Key_Delete);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Count(QStringLiteral("TimeCardHeader")), 5);
+    EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("NIP = 'E004'")), 0);
+    ASSERT_EQ(currentRow(), 1);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(currentRow(), 2);
+    EXPECT_EQ(boxes.Count(), 2);
+}
+
+// Ctrl+N where New is not offered (a detail screen) says so in a box and leaves the record
+// as it is: what the clerk types next, meaning a new record, lands in the box.
+TEST_F(Keyboard, CtrlNOnADetailScreenSaysSoAndTheTypingAfterChangesNothing)
+{
+    Execute(QStringLiteral("INSERT INTO employee_type (Kode, Keterangan) VALUES ('HRN', 'Harian')"));
+    OpenFromTree(QStringLiteral("employee_type"));
+    ASSERT_NE(Active<ListScreen>(), nullptr);
+    Active<ListScreen>()->grid()->FlexGrid()->setFocus();
+    Press(Qt::Key_Return);
+    auto* d = Active<DetailScreen>();
+    ASSERT_NE(d, nullptr);
+    TabTo(d, QStringLiteral("Keterangan"));
+
+    // Boxes shown for real: the clerk types on after Ctrl+N into whatever has the focus,
+    // then Enter closes the box.
+    QString said;
+    bool typed = false;
+    const ui::MsgBoxResponder recorder = ui::SetMsgBoxResponder({});
+    QTimer::singleShot(50, [&said, &typed] {
+        if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            said = message->text();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bulanan"));
+        if (QWidget* box = QApplication::activeModalWidget())
+            QTest::keyClick(box, Qt::Key_Return);
+        typed = true;
+    });
+    Press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&typed] { return typed; }, 5000));
+    ui::SetMsgBoxResponder(recorder);
+
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Layar ini tidak membuat record baru"))) << said.toStdString();
+    EXPECT_EQ(Active<DetailScreen>(), d);
+    EXPECT_EQ(OpenWindows(), 2);
+    EXPECT_EQ(Shown(d, "Keterangan"), "Harian");
+    EXPECT_EQ(d->EnableAttributes(), screentest::DetailClean);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("employee_type"), QStringLiteral("Kode = 'HRN' AND Keterangan = 'Harian'")), 1);
+
+    // On the list, Ctrl+N is the toolbar's New: a new record's screen, nothing said.
+    Press(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_NE(Active<ListScreen>(), nullptr);
+    Press(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_NE(Active<DetailScreen>(), nullptr);
+    EXPECT_TRUE(Shown(Active<DetailScreen>(), "Kode").isEmpty());
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// The day sheet by Tab: from a new sheet's TCID to Status, then to the cards' grid, where
+// the next key typed lands in a cell.
+TEST_F(Keyboard, TabGoesFromTheDaySheetsFieldsToItsGrid)
+{
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama) VALUES ('E001', 'Budi')"));
+    OpenFromTree(QStringLiteral("TimeCardManager"));
+    ASSERT_NE(Active<ListScreen>(), nullptr);
+    Press(Qt::Key_N, Qt::ControlModifier);
+    auto* sheet = Active<MasterScreen>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(FocusedField(sheet), "TCID");
+    Keys(QStringLiteral("T20261201"));
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(FocusedField(sheet), "Status");
+    Press(Qt::Key_Tab);
+    DataEditGrid* grid = sheet->ChildGrid(0);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), grid->FlexGrid());
+    Keys(QStringLiteral("E"));
+    ASSERT_NE(grid->ActiveEditor(), nullptr);
+    EXPECT_TRUE(grid->ActiveEditor()->hasFocus());
+    const QModelIndex cell = grid->FlexGrid()->currentIndex();
+    EXPECT_EQ(grid->TextMatrix(cell.row() + 1, cell.column() + 1), "E");
+    // Shift+Tab goes back to the fields.
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusedField(sheet), "Status");
+}
+
+// Cetak Slip Gaji by keys: each pick dialog says what it picks, the department first.
+TEST_F(Keyboard, ThePicksOfCetakSlipGajiSayWhatTheyPick)
+{
+    Execute(QStringLiteral("INSERT INTO Departments (DeptCode, DeptName) VALUES ('PRD', 'Produksi')"));
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
+                           "(1, '202612', '2026-12-01 00:00:00', '2026-12-31 00:00:00')"));
+    auto asked = std::make_shared<QStringList>();
+    screentest::WhenDialogShows([asked](QWidget* w) {
+        auto* first = qobject_cast<frmPilihan*>(w);
+        if (!first) {
+            w->close();
+            return;
+        }
+        *asked << first->windowTitle() + QLatin1Char('|') + first->Label1->text();
+        screentest::WhenDialogShows([asked](QWidget* w2) {
+            auto* second = qobject_cast<frmPilihan*>(w2);
+            if (!second) {
+                w2->close();
+                return;
+            }
+            *asked << second->windowTitle() + QLatin1Char('|') + second->Label1->text();
+            second->cmdButtons[1]->setFocus(Qt::TabFocusReason);   // Batal
+            QTest::keyClick(second->cmdButtons[1], Qt::Key_Space);
+        });
+        QTest::keyClick(first->List1, Qt::Key_Return);   // PRD
+    });
+    OpenFromTree(QStringLiteral("CetakSlipGaji"));
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+
+    ASSERT_EQ(asked->size(), 2) << asked->join('\n').toStdString();
+    EXPECT_EQ((*asked)[0].section('|', 0, 0), "P i l i h a n: departemen yang slip gajinya dicetak");
+    EXPECT_TRUE((*asked)[0].section('|', 1).startsWith(QStringLiteral("Pilih departemen yang slip gajinya dicetak")));
+    EXPECT_EQ((*asked)[1].section('|', 0, 0), "P i l i h a n: periode gaji");
+    EXPECT_TRUE((*asked)[1].section('|', 1).startsWith(QStringLiteral("Pilih periode gaji")));
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// Every screen the menu opens, and the new record's screen of each list that offers New:
+// the Tab key stops only where keys are taken (a box, a list, a button, a grid), never on a
+// caption, a window frame or a page bar that Ctrl+PgDn does the work of.
+TEST_F(Keyboard, TabStopsOnlyWhereKeysAreTakenOnEveryScreen)
+{
+    // A page bar takes the arrows only where nothing else turns its pages: a screen of
+    // pages and grids turns them by Ctrl+PgDn and Ctrl+PgUp, and Tab passes its bar by.
+    const auto takesKeys = [](QWidget* w) {
+        const bool pageBar = qobject_cast<QTabBar*>(w);
+        QWidget* screen = w;
+        while (screen && !qobject_cast<ScreenBase*>(screen))
+            screen = screen->parentWidget();
+        return qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w)
+               || qobject_cast<QAbstractItemView*>(w) || qobject_cast<QAbstractButton*>(w)
+               || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractScrollArea*>(w)   // a page scrolled by keys
+               || (pageBar && !qobject_cast<MasterScreen*>(screen));
+    };
+    const auto walk = [&](const QString& where) {
+        QStringList dead;
+        for (int i = 0; i < 40; ++i) {
+            Press(Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || !takesKeys(focus))
+                dead << (focus ? QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char(' ') + focus->objectName()
+                               : QStringLiteral("nothing"));
+        }
+        dead.removeDuplicates();
+        EXPECT_TRUE(dead.isEmpty()) << where.toStdString() << ": " << dead.join(", ").toStdString();
+    };
+    int screens = 0;
+    for (const menuentries::MenuEntry& e : menuentries::Entries()) {
+        if (e.IsGroup() || e.key == QLatin1String("GenerateAbsensi"))
+            continue;
+        CloseAll();
+        QApplication::processEvents();
+        menudispatch::Dispatch(e.key);
+        QApplication::processEvents();
+        QMdiSubWindow* sub = gMainForm->MdiArea()->activeSubWindow();
+        if (!sub)
+            continue;
+        ++screens;
+        walk(e.key);
+        if (qobject_cast<ListScreen*>(sub->widget()) && gMainForm->mnuFileNew->isEnabled()) {
+            Press(Qt::Key_N, Qt::ControlModifier);
+            if (gMainForm->MdiArea()->activeSubWindow() != sub)
+                walk(e.key + QStringLiteral(" (New)"));
+        }
+    }
+    EXPECT_GE(screens, 40);
 }
 
 } // namespace

@@ -162,7 +162,8 @@ TEST_F(ReportsInMainWindow, PreviewKeepsTheToolbarWhenTheMainWindowIsActivatedAg
     PressInMainWindow(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(OpenWindows(), 2);
     EXPECT_EQ(gMainForm->MdiArea()->activeSubWindow(), previewWindow());
-    EXPECT_EQ(boxes.Count(), 0);
+    ASSERT_EQ(boxes.Count(), 1);   // the preview makes no record, and the key says so
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Layar ini tidak membuat record baru")));
 }
 
 TEST_F(ReportsInMainWindow, PreviewOpensLargeEnoughToReadAPage)

@@ -510,10 +510,26 @@ TEST_F(MainWindow, MenuPaneOpensWideEnoughForEveryCaptionWhole)
 
 // ---- placement -----------------------------------------------------------------------
 
+// A first start opens at the default place, at least at the design size (6500 twips = 433
+// pixels) and large enough to show the status bar's texts and the menu tree's rows whole.
 TEST_F(MainWindow, FirstStartUsesTheDefaultPlacement)
 {
     EXPECT_EQ(gMainForm->pos(), QPoint(67, 67));
-    EXPECT_EQ(gMainForm->size(), QSize(433, 433));
+    EXPECT_GE(gMainForm->width(), 433);
+    EXPECT_GE(gMainForm->height(), 433);
+    gMainForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gMainForm));
+    for (int i = 1; i <= 3; ++i) {
+        const QLabel* panel = gMainForm->sbStatusBar->Panel(i);
+        EXPECT_GE(panel->width(), panel->sizeHint().width()) << i << " " << panel->text().toStdString();
+    }
+    TreeView* tree = gMainForm->mtMenus->MenuTreeView();
+    const QRect room = tree->viewport()->rect();
+    for (QTreeWidgetItem* node : tree->Nodes()) {
+        if (node->parent() && !node->parent()->isExpanded())
+            continue;
+        EXPECT_TRUE(room.contains(tree->visualItemRect(node))) << node->text(0).toStdString();
+    }
 }
 
 TEST_F(MainWindow, PlacementIsStoredOnCloseAndRestoredAtTheNextStart)
@@ -549,15 +565,20 @@ struct StoredPlacement {
 
 TEST_F(MainWindow, ADamagedPlacementGivesTheDefaultsAndTheMenuTreeIsStillBuilt)
 {
-    const StoredPlacement cases[] = {{"abc", "1000", "6500", "6500"},      // not a number
-                                     {"1000", "1000", "", "6500"},         // empty
-                                     {"1000", "1000", "0", "-50"}};        // no size
-    for (const StoredPlacement& c : cases) {
+    // A size that cannot be read is no stored size: the window opens as at a first start.
+    const QSize firstStart = gMainForm->size();
+    const struct {
+        StoredPlacement stored;
+        QSize size;
+    } cases[] = {{{"abc", "1000", "6500", "6500"}, {433, 433}},   // not a number
+                 {{"1000", "1000", "", "6500"}, firstStart},      // empty
+                 {{"1000", "1000", "0", "-50"}, firstStart}};     // no size
+    for (const auto& [c, size] : cases) {
         c.store();
         frmMain window;
         window.Load();
         EXPECT_EQ(window.pos(), QPoint(67, 67)) << c.left << " " << c.width;
-        EXPECT_EQ(window.size(), QSize(433, 433)) << c.left << " " << c.width;
+        EXPECT_EQ(window.size(), size) << c.left << " " << c.width;
         EXPECT_EQ(window.mtMenus->MenuTreeView()->NodeCount(), int(menuentries::Entries().size()));
     }
     EXPECT_EQ(boxes.Count(), 0);

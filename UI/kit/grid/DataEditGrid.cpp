@@ -336,8 +336,10 @@ void DataEditGrid::load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source)
             if (widths[size_t(c)] > 0)
                 MSHFlexGrid1->setColumnWidth(c, widths[size_t(c)]);
         }
-        if (m_Model->rows() > 0 && m_Model->columns() > 0)
-            MSHFlexGrid1->setCurrentIndex(m_Model->index(0, 0));
+        // The first row is current on a column the clerk sees, so that the arrow keys move
+        // it at once (a current cell on a hidden column moves nowhere).
+        if (const int col = nextVisibleColumn(-1); m_Model->rows() > 0 && col >= 0)
+            MSHFlexGrid1->setCurrentIndex(m_Model->index(0, col));
         hideActiveEditor();
     }
 
@@ -378,9 +380,18 @@ bool DataEditGrid::selectedRows(int& first, int& last) const
 
 int DataEditGrid::SelectedRowCount() const
 {
+    return int(SelectedRows().size());
+}
+
+std::vector<int> DataEditGrid::SelectedRows() const
+{
+    std::vector<int> rows;
     int first = 0;
     int last = -1;
-    return m_Model->rows() > 0 && selectedRows(first, last) ? last - first + 1 : 0;
+    if (m_Model->rows() > 0 && selectedRows(first, last))
+        for (int r = first; r <= last; ++r)
+            rows.push_back(r + 1);
+    return rows;
 }
 
 void DataEditGrid::Delete()

@@ -65,6 +65,8 @@ public:
     bool Save();
     // The number of rows Delete would mark: the selection's, or the current row.
     int SelectedRowCount() const;
+    // Those rows, as grid rows (1 = first data row), top to bottom.
+    std::vector<int> SelectedRows() const;
     // Marks the selected rows and deletes their records in the list; raises Dirty.
     // (The template's `delete`.) Ignored while a load is running.
     void Delete();

@@ -31,14 +31,7 @@ frmPilihan::frmPilihan(QWidget* parent) : QDialog(parent)
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setSortingEnabled(false);
     ui::PlaceWidget(List1, 60, 765, 3270, 3375);
-    // The instruction shows whole in the font this platform has: where it needs more lines
-    // than the design gave it, the list starts lower and keeps its bottom.
-    const int need = Label1->heightForWidth(Label1->width());
-    if (need > Label1->height()) {
-        const int more = need - Label1->height();
-        Label1->resize(Label1->width(), need);
-        List1->setGeometry(List1->x(), List1->y() + more, List1->width(), std::max(0, List1->height() - more));
-    }
+    fitLabel();
 
     const char* captions[2] = {"&Pilih", "&Batal"};
     const int tops[2] = {825, 1455};
@@ -59,6 +52,28 @@ frmPilihan::frmPilihan(QWidget* parent) : QDialog(parent)
     resize(ui::TwipsToPixelsX(4800), ui::TwipsToPixelsY(4700));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+void frmPilihan::fitLabel()
+{
+    // The instruction shows whole in the font this platform has: where it needs more lines
+    // than the list leaves it, the list starts lower and keeps its bottom.
+    const int need = Label1->heightForWidth(Label1->width());
+    const int room = List1->y() - ui::TwipsToPixelsY(150 + 150);
+    if (need > room) {
+        const int more = need - room;
+        Label1->resize(Label1->width(), need);
+        List1->setGeometry(List1->x(), List1->y() + more, List1->width(), std::max(0, List1->height() - more));
+    }
+}
+
+void frmPilihan::Ask(const QString& what)
+{
+    if (what.isEmpty())
+        return;
+    setWindowTitle(QStringLiteral("P i l i h a n: ") + what);
+    Label1->setText(QStringLiteral("Pilih %1 dari baris dibawah ini kemudian tekan ENTER atau tekan tombol PILIH:").arg(what));
+    fitLabel();
 }
 
 void frmPilihan::cmdButtons_Click(int Index)

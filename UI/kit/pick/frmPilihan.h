@@ -13,6 +13,9 @@ class frmPilihan : public QDialog {
     Q_OBJECT
 public:
     explicit frmPilihan(QWidget* parent = nullptr);
+    // Names what the lines are ("departemen", "periode gaji") in the title and the
+    // instruction; an empty text keeps the general ones.
+    void Ask(const QString& what);
 
     QLabel* Label1;
     QListWidget* List1;
@@ -26,4 +29,5 @@ protected:
 
 private:
     void cmdButtons_Click(int Index);
+    void fitLabel();
 };

@@ -61,7 +61,7 @@ void FillList(QWidget* ListControl, const QString& SQL)
     }
 }
 
-QString PickFromList(const QString& SQL)
+QString PickFromList(const QString& SQL, const QString& what)
 {
     ado::Recordset rs;
     OpenQuery(rs, SQL);
@@ -71,6 +71,7 @@ QString PickFromList(const QString& SQL)
     }
     // A dialog of its own for every pick: it starts empty, also after a pick that failed.
     auto dialog = std::make_unique<frmPilihan>();
+    dialog->Ask(what);
     QListWidget* List1 = dialog->List1;
     const long n = rs.RecordCount();
     const int columns = rs.Fields().Count();

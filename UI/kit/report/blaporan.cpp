@@ -24,10 +24,10 @@ Picker SetPicker(Picker p)
     return before;
 }
 
-QString PickCode(const QString& sql, const QString& procName)
+QString PickCode(const QString& sql, const QString& procName, const QString& what)
 {
     try {
-        return picker() ? picker()(sql) : PickFromList(sql);
+        return picker() ? picker()(sql) : PickFromList(sql, what);
     } catch (const variant::VbError& e) {
         // A pick list that cannot be read is told, not passed over.
         ReportError(e.number(), e.description(), procName, QStringLiteral("BLaporan"));
@@ -48,10 +48,11 @@ void normalPointer()
 // A report of a picked code: the selection `field` = code and the criteria text
 // "Periode: code". The code goes into both formulas as a quoted text constant, so
 // whatever it holds stays one value.
-void previewPicked(const QString& pickSql, const QString& file, const QString& field, const QString& procName)
+void previewPicked(const QString& pickSql, const QString& what, const QString& file, const QString& field,
+                   const QString& procName)
 {
     normalPointer();
-    const QString code = blaporan::PickCode(pickSql, procName);
+    const QString code = blaporan::PickCode(pickSql, procName, what);
     if (code.isEmpty())
         return;
     // The row at the array's upper bound stays empty: Display stops below it.
@@ -64,13 +65,14 @@ void previewPicked(const QString& pickSql, const QString& file, const QString& f
 
 void ReportDaftarAbsensi()
 {
-    previewPicked(QStringLiteral("select tcid from TimeCardMaster order by tcid"), QStringLiteral("\\DaftarAbsen.Rpt"),
+    previewPicked(QStringLiteral("select tcid from TimeCardMaster order by tcid"), QStringLiteral("lembar absen (TCID)"),
+                  QStringLiteral("\\DaftarAbsen.Rpt"),
                   QStringLiteral("left({TimeCardHeader.TCID},9)"), QStringLiteral("ReportDaftarAbsensi"));
 }
 
 void ReportLaporanSlipGaji()
 {
-    previewPicked(QString::fromLatin1(blaporan::PayPeriodPick), QStringLiteral("\\SlipGajiAll.Rpt"),
+    previewPicked(QString::fromLatin1(blaporan::PayPeriodPick), QStringLiteral("periode gaji"), QStringLiteral("\\SlipGajiAll.Rpt"),
                   QStringLiteral("{PayCheck.PayPeriod}"), QStringLiteral("ReportLaporanSlipGaji"));
 }
 

@@ -22,8 +22,8 @@ Picker SetPicker(Picker picker);
 // The pick of a pay period: the codes of table PeriodID, sorted.
 inline constexpr const char* PayPeriodPick = "select ket from periodid order by ket";
 
-// Asks for a code from the rows of SQL: the picked text, or the empty text when none is
-// picked. A pick list that cannot be read is told in the error box under procName and
-// gives the empty text.
-QString PickCode(const QString& sql, const QString& procName);
+// Asks for a code from the rows of SQL, the pick dialog naming what it picks (`what`): the
+// picked text, or the empty text when none is picked. A pick list that cannot be read is
+// told in the error box under procName and gives the empty text.
+QString PickCode(const QString& sql, const QString& procName, const QString& what = QString());
 } // namespace blaporan

@@ -25,9 +25,10 @@ bool TurnsPages(const QKeyEvent* key)
 {
     return (key->modifiers() & Qt::ControlModifier) && (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown);
 }
-// A time of day typed as hours and minutes, seconds when given, and AM or PM where the box
-// shows them ("17:00", "5:00 PM", "8:30:15"); nothing for any other text.
-std::optional<QTime> ReadTime(const QString& typed, bool halfDays)
+// A time of day typed as hours and minutes, seconds when given, in the 24-hour clock or
+// the 12-hour clock with AM or PM ("17:00", "5:00 PM", "8:30:15"), whatever clock the box
+// shows; nothing for any other text.
+std::optional<QTime> ReadTime(const QString& typed)
 {
     static const QRegularExpression time(
         QStringLiteral("^\\s*(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*([AaPp][Mm]?)?\\s*$"));
@@ -39,7 +40,7 @@ std::optional<QTime> ReadTime(const QString& typed, bool halfDays)
     const int second = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
     const QString half = m.captured(4).toUpper();
     if (!half.isEmpty()) {
-        if (!halfDays || hour < 1 || hour > 12)
+        if (hour < 1 || hour > 12)
             return std::nullopt;
         hour = hour % 12 + (half.startsWith(QLatin1Char('P')) ? 12 : 0);
     }
@@ -50,7 +51,7 @@ std::optional<QTime> ReadTime(const QString& typed, bool halfDays)
 }
 
 // Whether a typed time has every part its box shows: hours, minutes, the seconds where
-// shown and the half of the day where shown.
+// shown and the half of the day where shown (a box of the 24-hour clock takes it too).
 bool WholeTime(const QString& typed, QDateTimeEdit::Sections shown)
 {
     const QStringList parts = typed.split(QLatin1Char(':'));
@@ -149,6 +150,15 @@ DateBox::DateBox(QWidget* parent) : QDateTimeEdit(parent)
     });
 }
 
+void DateBox::restoreHeld()
+{
+    if (!m_held.isValid() || m_held == dateTime())
+        return;
+    m_taking = true;
+    setDateTime(m_held);
+    m_taking = false;
+}
+
 void DateBox::endTyping()
 {
     m_typing = false;
@@ -182,9 +192,9 @@ bool DateBox::typesPart(QChar c) const
         return c == QLatin1Char('/');
     if (c == QLatin1Char(':'))
         return true;
-    const bool halfDays = displayedSections() & QDateTimeEdit::AmPmSection;
-    return halfDays && m_typing
-           && (c == QLatin1Char(' ') || QStringLiteral("apmAPM").contains(c));
+    // AM and PM are taken in every time box: "4:30 PM" in a box of the 24-hour clock is
+    // 16:30, never 04:30.
+    return m_typing && (c == QLatin1Char(' ') || QStringLiteral("apmAPM").contains(c));
 }
 
 void DateBox::showTyped()
@@ -208,7 +218,7 @@ void DateBox::type(const QString& typed)
     showTyped();
     if (takesTypedTimes()) {
         // A time takes effect as soon as it reads as one; a whole one ends the typing.
-        const std::optional<QTime> read = ReadTime(m_typed, displayedSections() & QDateTimeEdit::AmPmSection);
+        const std::optional<QTime> read = ReadTime(m_typed);
         if (!read)
             return;
         takeTime(*read);
@@ -286,13 +296,15 @@ bool DateBox::finishTyping()
     endTyping();
     bool ok = typed.isEmpty();
     if (takesTypedTimes()) {
-        const std::optional<QTime> read = ReadTime(typed, displayedSections() & QDateTimeEdit::AmPmSection);
+        const std::optional<QTime> read = ReadTime(typed);
         if (read)
             takeTime(*read);
+        else
+            restoreHeld();   // a part read on the way (the "13:30" of "13:30 PM") is not kept
         showDate();
         if (!ok && !read)
             ui::MsgBox(QStringLiteral("Jam tidak valid: ") + typed
-                           + QStringLiteral("\r\nKetik jam sebagai jam:menit, misalnya 17:00."),
+                           + QStringLiteral("\r\nKetik jam sebagai jam:menit, misalnya 17:00 atau 5:00 PM."),
                        ui::vbExclamation | ui::vbOKOnly);
         return ok || read;
     }
@@ -306,6 +318,8 @@ bool DateBox::finishTyping()
         } catch (const std::exception&) {
         }
     }
+    if (!ok || typed.isEmpty())
+        restoreHeld();
     showDate();
     if (!ok)
         ui::MsgBox(QStringLiteral("Tanggal tidak valid: ") + typed
@@ -354,6 +368,8 @@ void DateBox::keyPressEvent(QKeyEvent* event)
         if (text.size() == 1 && typesPart(text[0])) {
             // After a whole date or time, a digit starts the next one.
             const bool again = m_complete && text[0].isDigit();
+            if (!m_typing || again)
+                m_held = dateTime();
             type((m_typing && !again ? m_typed : QString()) + text);
             event->accept();
             return;
@@ -364,6 +380,7 @@ void DateBox::keyPressEvent(QKeyEvent* event)
             return;
         }
         if (m_typing && event->key() == Qt::Key_Escape) {
+            restoreHeld();
             endTyping();
             showDate();
             event->accept();
@@ -393,6 +410,7 @@ bool DateBox::event(QEvent* event)
     // detail screen's Cancel).
     if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         if (m_typing) {
+            restoreHeld();
             endTyping();
             showDate();
         }

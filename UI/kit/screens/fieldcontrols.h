@@ -46,9 +46,11 @@ private:
 // stays as it is. Tab and Shift+Tab leave the box, the arrow keys move between the parts
 // of the date, Escape drops what was typed and does what it does in any box of the window.
 // The value for no date shows as an empty box. A box that shows a time alone takes a time
-// typed the same way ("17:00", "5:00 PM" where it shows AM and PM), wherever its cursor
-// was, and keeps its date; Tab leaves it too. A box showing a date and a time keeps the
-// usual editing by sections.
+// typed the same way, in the 24-hour clock or the 12-hour one ("17:00", "5:00 PM" is
+// 17:00 whichever clock the box shows), wherever its cursor was, and keeps its date; Tab
+// leaves it too. A text refused, emptied or dropped by Escape leaves the box at the value
+// it held before the typing. A box showing a date and a time keeps the usual editing by
+// sections.
 class DateBox : public QDateTimeEdit {
     Q_OBJECT
 public:
@@ -82,10 +84,12 @@ private:
     void takeTime(const QTime& time);   // the time typed, the date kept
     void showDate();
     void endTyping();
+    void restoreHeld();   // back to the value held when the typing began
     bool m_typing = false;
     bool m_complete = false;   // what was typed is a whole date, taken
     bool m_taking = false;     // the box takes a typed date (not one put in from outside)
     QString m_typed;
+    QDateTime m_held;   // the value when the typing began
 };
 
 // A date picker: a date (and time of day) value shown in the short date form or in a

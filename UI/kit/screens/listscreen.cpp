@@ -22,6 +22,8 @@
 #include <QShortcut>
 #include <QTableView>
 
+#include <algorithm>
+
 using variant::Variant;
 
 namespace {
@@ -188,15 +190,52 @@ void ListScreen::DeleteByKey()
 {
     if (IsBusy() || !(m_EnableAttributes & tbDelete))
         return;
-    const int rows = DataEditGrid1->SelectedRowCount();
-    if (rows == 0)
+    const std::vector<int> rows = DataEditGrid1->SelectedRows();
+    if (rows.empty())
         return;
-    const QString question = QStringLiteral("Hapus %1 baris yang dipilih?\r\n"
+    // The question names the rows it is about, so that Yes deletes no row the clerk did
+    // not mean.
+    constexpr size_t named = 10;
+    QStringList names;
+    for (size_t i = 0; i < rows.size() && i < named; ++i)
+        names << RowName(rows[i]);
+    if (rows.size() > named)
+        names << QStringLiteral("dan %1 baris lain").arg(rows.size() - named);
+    const QString question = QStringLiteral("Hapus %1 baris yang dipilih: %2?\r\n"
                                             "Penghapusan disimpan dengan Save (Ctrl+S) atau dibatalkan dengan Cancel.")
-                                 .arg(rows);
+                                 .arg(rows.size())
+                                 .arg(names.join(QStringLiteral(", ")));
     // No is the default: a second Enter or Del does not delete by itself.
     if (ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) == ui::vbYes)
         delete_();
+}
+
+QString ListScreen::RowName(int row) const
+{
+    // The row's key; where the grid does not show the key (a number the library gives),
+    // the first two cells the clerk sees go with it.
+    QString key;
+    try {
+        const int32_t r = DataEditGrid1->RowData(row);
+        auto item = r > 0 && m_ListObject ? ObjectOf(m_ListObject->Call(QStringLiteral("Item"), {Variant(r)})) : nullptr;
+        if (!item)
+            return QStringLiteral("(baris baru)");
+        key = item->GetProperty(m_decl.keyProperty).toString();
+        if (!m_decl.keyWithProperty.isEmpty())
+            key += QStringLiteral(" / ") + item->GetProperty(m_decl.keyWithProperty).toString();
+    } catch (...) {
+        return QStringLiteral("baris %1").arg(row);
+    }
+    const auto keyColumn = std::find_if(m_decl.columns.begin(), m_decl.columns.end(), [this](const screens::ColumnSpec& c) {
+        return c.field.compare(m_decl.keyProperty, Qt::CaseInsensitive) == 0;
+    });
+    if (keyColumn == m_decl.columns.end() || !keyColumn->hidden)
+        return key;
+    QStringList cells;
+    for (int col = 1; col <= DataEditGrid1->FlexGrid()->model()->columnCount() && cells.size() < 2; ++col)
+        if (!DataEditGrid1->FlexGrid()->isColumnHidden(col - 1))
+            cells << DataEditGrid1->TextMatrix(row, col);
+    return cells.isEmpty() ? key : key + QStringLiteral(" (") + cells.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 void ListScreen::RecordSaved(const QString& className, automation::Dispatch& record)

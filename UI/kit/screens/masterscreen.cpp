@@ -66,6 +66,9 @@ void MasterScreen::DesignForm()
         m_tabs->addTab(page, decl.caption);
     }
     m_tabs->setCurrentIndex(strip.selected);
+    // The page bar is no stop of the Tab key: it takes no typing, and the pages turn by
+    // Ctrl+PgDn and Ctrl+PgUp from any field. Tab goes from the fields to the page's grid.
+    m_tabs->tabBar()->setFocusPolicy(Qt::ClickFocus);
     // Ctrl+PgDn and Ctrl+PgUp turn the pages from any field of the screen.
     for (const auto& [keys, step] : {std::pair(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1),
                                      std::pair(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1)}) {

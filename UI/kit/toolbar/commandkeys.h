@@ -1,8 +1,9 @@
 #pragma once
-// The keys that run the toolbar's commands. Each key has exactly one owner (a key that two
-// shortcuts hold in one window fires neither): the main window holds the keys that serve
-// every screen, File > New holds Ctrl+N, a list screen holds Delete and Enter on its grid,
-// each list and detail screen its own Escape, and a screen's child window its own Ctrl+W.
+// The keys that run the toolbar's commands. Each key has exactly one owner at a time (a key
+// that two shortcuts hold in one window fires neither): the main window holds the keys that
+// serve every screen, File > New holds Ctrl+N while New is offered (else the main window's
+// word that it is not holds it), a list screen holds Delete and Enter on its grid, each
+// list and detail screen its own Escape, and a screen's child window its own Ctrl+W.
 // The toolbar's tooltips and the Record menu name them all; a Record menu item does what
 // its key does in the active screen.
 
