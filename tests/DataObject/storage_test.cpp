@@ -512,16 +512,20 @@ protected:
     {
         if (Status() == QLatin1String("refuse"))
             rekamor::RefuseSave(QStringLiteral("Baris %1 ditolak.").arg(Kode()));
+        m_statusChanged = ChangedSinceLoad(1);
     }
     void SaveChildren() override
     {
-        if (!ChangedSinceLoad(1))
+        if (!m_statusChanged)
             return;
         rekamor::SharedConnection()->Execute(
             QStringLiteral("UPDATE t_priced SET Amount = CASE Status WHEN 'A' THEN 0 ELSE 150000 END WHERE Kode = ?"),
             {KeyValue()});
         TakeStoredRow();
     }
+
+private:
+    bool m_statusChanged = false;
 };
 
 // A sheet that saves its priced rows with itself, as the owners of child lists do.
