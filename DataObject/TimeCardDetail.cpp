@@ -188,6 +188,11 @@ QString TimeCardDetail::ChangedMeanwhileWords() const
     return CardChangedMeanwhile(TCID());
 }
 
+QString TimeCardDetail::GoneMeanwhileWords() const
+{
+    return CardGoneMeanwhile(TCID());
+}
+
 const automation::Members& TimeCardDetail::DispatchMembers() const
 {
     static const auto members = automation::MemberTable<TimeCardDetail>(&Definition().BusinessMembers())

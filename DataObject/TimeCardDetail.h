@@ -50,6 +50,7 @@ protected:
     void PrepareSave() override;
     void SaveChildren() override;
     QString ChangedMeanwhileWords() const override;
+    QString GoneMeanwhileWords() const override;
 
 private:
     // By the save under way: its clock times changed, another field the card rule reads changed.

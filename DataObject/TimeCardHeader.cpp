@@ -108,6 +108,11 @@ QString CardChangedMeanwhile(const QString& tcid)
     return QStringLiteral("Kartu %1 sudah diubah program lain; buka lagi.").arg(tcid);
 }
 
+QString CardGoneMeanwhile(const QString& tcid)
+{
+    return QStringLiteral("Data kartu %1 sudah dihapus program lain; buka lagi.").arg(tcid);
+}
+
 bool CardFieldChanged(const rekamor::BusinessBase& card, int index)
 {
     if (card.HasStoredKey())
@@ -175,6 +180,9 @@ void TimeCardHeader::PrepareSave()
         }
         return;
     }
+    // The card this record read is gone (deleted by another program): the delete stands.
+    if (!stored.found && HasReadRow())
+        rekamor::RefuseSave(GoneMeanwhileWords());
     const QString tcid = StoredTcid(*this);
     // A new card, or one put on another employee or sheet: never over a card stored already.
     const bool moved = stored.found
@@ -202,6 +210,11 @@ void TimeCardHeader::PrepareSave()
 QString TimeCardHeader::ChangedMeanwhileWords() const
 {
     return CardChangedMeanwhile(StoredTcid(*this));
+}
+
+QString TimeCardHeader::GoneMeanwhileWords() const
+{
+    return CardGoneMeanwhile(StoredTcid(*this));
 }
 
 const automation::Members& TimeCardHeader::DispatchMembers() const

@@ -15,7 +15,8 @@
 // already has a card on that sheet is refused with the card's name, nothing written; a
 // stored row this record never read is never written over. A column another program
 // changed meanwhile that this record changed too refuses the save as stale ("Kartu ...
-// sudah diubah program lain; buka lagi."). A delete removes the card with its clock-time
+// sudah diubah program lain; buka lagi."); a card deleted meanwhile by another program is
+// never written back ("Data kartu ... sudah dihapus program lain; buka lagi."). A delete removes the card with its clock-time
 // row and prices the day's remaining cards. A day the store cannot work out refuses the
 // save with the reason. Origin is kept by the card store alone; Keterangan is the user's
 // remark.
@@ -61,6 +62,7 @@ protected:
     void SaveChildren() override;
     void PrepareSave() override;
     QString ChangedMeanwhileWords() const override;
+    QString GoneMeanwhileWords() const override;
 
 private:
     // By the save under way: what it changed, and the card it moves (its id and employee
@@ -79,6 +81,9 @@ private:
 bool CardSavedBySupervisor(const QString& tcid, const cardstore::SupervisorChange& change);
 // The stale refusal of a card record: "Kartu <tcid> sudah diubah program lain; buka lagi."
 QString CardChangedMeanwhile(const QString& tcid);
+// The refusal of a save of a card record whose card is gone meanwhile: "Data kartu <tcid>
+// sudah dihapus program lain; buka lagi."
+QString CardGoneMeanwhile(const QString& tcid);
 // Whether field `index` of a card record differs from what it read: for a record that read
 // no row, whether it holds anything (a non-empty text, a non-zero number, a date).
 bool CardFieldChanged(const rekamor::BusinessBase& card, int index);

@@ -1,8 +1,10 @@
 // LoadList of a code table at 10,000 and 100,000 rows beside the bare engine's select that
 // keeps every row (its two texts as QString, as a list keeps them): the time of the read and
-// the peak memory it takes. Each read runs in a process of its own (this program, started
-// with --list or --kept), so that its peak resident size is its own; the two sides take
-// turns, round after round, and the medians are printed.
+// the peak memory it takes, for the list as read and for the list whose every record is
+// then asked for (walked whole, as a screen that shows every row does). Each read runs in a
+// process of its own (this program, started with --list, --touched or --kept), so that its
+// peak resident size is its own; the sides take turns, round after round, and the medians
+// are printed.
 //
 // Run: bench_load_list [rounds = 5]
 
@@ -36,10 +38,13 @@ double CpuSeconds()
     return double(ts.tv_sec) + ts.tv_nsec / 1e9;
 }
 
+enum class Side { List, Touched, Kept };
+
 // The read in its own process: prints "READ rows seconds cpu-seconds kB", the kB being the
 // rise of the peak resident size over the size just before the read.
-int Read(const QString& path, bool list)
+int Read(const QString& path, Side side)
 {
+    const bool list = side != Side::Kept;
     int rows = 0;
     double seconds = 0, cpu = 0;
     long before = 0;
@@ -59,6 +64,13 @@ int Read(const QString& path, bool list)
         QElapsedTimer t;
         t.start();
         const auto listed = AbsenTipe().LoadList();
+        if (listed && side == Side::Touched) {
+            qsizetype length = 0;   // every record asked for, and read
+            for (const auto& item : *listed)
+                length += item->Value(1).toString().size();
+            if (length < 0)
+                return 1;
+        }
         seconds = t.nsecsElapsed() / 1e9;
         cpu = CpuSeconds() - startCpu;
         rows = listed ? listed->Count() : -1;
@@ -92,11 +104,13 @@ struct Figures {
     int failed = 0;
 };
 
-void Run(const QString& path, bool list, int rows, Figures* f)
+const char* const kSideArgs[] = {"--list", "--touched", "--kept"};
+
+void Run(const QString& path, Side side, int rows, Figures* f)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {list ? QStringLiteral("--list") : QStringLiteral("--kept"), path});
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kSideArgs[int(side)]), path});
     child.waitForFinished(-1);
     const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
     if (parts.size() != 5 || parts[0] != "READ" || parts[1].toInt() != rows) {
@@ -119,8 +133,9 @@ double Median(std::vector<double> v)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 3 && (std::strcmp(argv[1], "--list") == 0 || std::strcmp(argv[1], "--kept") == 0))
-        return Read(QString::fromLocal8Bit(argv[2]), std::strcmp(argv[1], "--list") == 0);
+    for (const Side side : {Side::List, Side::Touched, Side::Kept})
+        if (argc == 3 && std::strcmp(argv[1], kSideArgs[int(side)]) == 0)
+            return Read(QString::fromLocal8Bit(argv[2]), side);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     bench::PrintLoad();
     std::printf("LoadList of the code table beside a bare select that keeps its rows, each in its own process, "
@@ -131,18 +146,22 @@ int main(int argc, char** argv)
         const QString path = bench::FreshDatabase(dir, "bench_load_list");
         if (path.isEmpty() || !bench::FillCodes(path, rows))
             return 1;
-        Figures list, kept;
+        Figures list, touched, kept;
         for (int r = 0; r < rounds; ++r) {
-            Run(path, true, rows, &list);
-            Run(path, false, rows, &kept);
+            Run(path, Side::List, rows, &list);
+            Run(path, Side::Kept, rows, &kept);
+            Run(path, Side::Touched, rows, &touched);
         }
         const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-        std::printf("  %6d rows: LoadList %7.1f ms (processor %7.1f ms), peak +%6.1f MB;  kept select %7.1f ms (processor "
-                    "%7.1f ms), peak +%6.1f MB;  time %.2fx, processor %.2fx, memory %.2fx%s\n",
-                    rows, 1e3 * Median(list.seconds), 1e3 * Median(list.cpu), Median(list.kb) / 1024,
-                    1e3 * Median(kept.seconds), 1e3 * Median(kept.cpu), Median(kept.kb) / 1024,
-                    ratio(Median(list.seconds), Median(kept.seconds)), ratio(Median(list.cpu), Median(kept.cpu)),
-                    ratio(Median(list.kb), Median(kept.kb)), list.failed + kept.failed ? " (some runs failed)" : "");
+        for (const auto& [name, f] : {std::pair<const char*, const Figures*>{"LoadList      ", &list},
+                                      {"LoadList whole", &touched}}) {
+            std::printf("  %6d rows: %s %7.1f ms (processor %7.1f ms), peak +%6.1f MB;  kept select %7.1f ms (processor "
+                        "%7.1f ms), peak +%6.1f MB;  time %.2fx, processor %.2fx, memory %.2fx%s\n",
+                        rows, name, 1e3 * Median(f->seconds), 1e3 * Median(f->cpu), Median(f->kb) / 1024,
+                        1e3 * Median(kept.seconds), 1e3 * Median(kept.cpu), Median(kept.kb) / 1024,
+                        ratio(Median(f->seconds), Median(kept.seconds)), ratio(Median(f->cpu), Median(kept.cpu)),
+                        ratio(Median(f->kb), Median(kept.kb)), f->failed + kept.failed ? " (some runs failed)" : "");
+        }
         std::fflush(stdout);
     }
     bench::PrintLoad();

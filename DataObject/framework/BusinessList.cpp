@@ -2,25 +2,45 @@
 
 #include "Globals.h"
 
+#include <utility>
+
 namespace rekamor {
 
 Variant* ListedRows::next()
 {
-    if (size_t(m_rows) / RowsABlock == m_blocks.size())
+    if (size_t(m_rows) / RowsABlock == m_blocks.size()) {
         m_blocks.push_back(static_cast<Variant*>(::operator new(sizeof(Variant) * RowsABlock * size_t(m_fieldCount))));
+        m_unmade.push_back(0);
+    }
     return row(m_rows);
+}
+
+void ListedRows::freeBlock(size_t b)
+{
+    Variant* block = std::exchange(m_blocks[b], nullptr);
+    if (!block)
+        return;
+    const size_t rows = std::min(RowsABlock, size_t(m_rows) - b * RowsABlock);
+    for (size_t v = rows * size_t(m_fieldCount); v > 0; --v)
+        block[v - 1].~Variant();
+    ::operator delete(static_cast<void*>(block));
+}
+
+void ListedRows::taken(int32_t r)
+{
+    const size_t b = size_t(r) / RowsABlock;
+    // The last block may take more rows yet; it goes with the rest.
+    if (--m_unmade[b] == 0 && (b + 1) * RowsABlock <= size_t(m_rows))
+        freeBlock(b);
 }
 
 void ListedRows::clear()
 {
-    while (m_rows > 0) {
-        Variant* values = row(--m_rows);
-        for (int i = m_fieldCount - 1; i >= 0; --i)
-            values[i].~Variant();
-    }
-    for (Variant* block : m_blocks)
-        ::operator delete(static_cast<void*>(block));
+    for (size_t b = m_blocks.size(); b > 0; --b)
+        freeBlock(b - 1);
     m_blocks.clear();
+    m_unmade.clear();
+    m_rows = 0;
 }
 
 ListBase::ListBase(const TableDef& def) : m_def(&def), m_rows(def.FieldCount()) {}
@@ -31,6 +51,7 @@ void ListBase::makeListed(const Entry& entry) const
 {
     ItemPtr item = NewItem();
     item->FillFromListedValues(m_rows.row(entry.row));
+    m_rows.taken(entry.row);
     item->ReSetBrokenRule(false);
     entry.item = std::move(item);
     if (--m_unmade == 0)

@@ -22,7 +22,9 @@
 namespace rekamor {
 
 // The rows a list keeps as values until their records are made: FieldCount values a row,
-// in blocks of rows that never move.
+// in blocks of rows that never move. A full block goes as soon as every row of it has been
+// made into its record, so a list whose every record is asked for holds little more than
+// its records.
 class ListedRows {
 public:
     explicit ListedRows(int fieldCount) : m_fieldCount(std::max(fieldCount, 1)) {}
@@ -33,15 +35,24 @@ public:
     // Where the next row's values go: FieldCount places with no value made in them yet.
     // add() then counts the row, its values made; a row not added holds nothing.
     Variant* next();
-    int32_t add() { return m_rows++; }
+    int32_t add()
+    {
+        ++m_unmade[size_t(m_rows) / RowsABlock];
+        return m_rows++;
+    }
     Variant* row(int32_t r) const { return m_blocks[size_t(r) / RowsABlock] + (size_t(r) % RowsABlock) * size_t(m_fieldCount); }
+    // Row r's values were taken by its record: its block goes once every row of a full
+    // block has been taken. The row is not read again.
+    void taken(int32_t r);
     void clear();
 
 private:
     static constexpr size_t RowsABlock = 256;
+    void freeBlock(size_t b);
     int m_fieldCount;
     int32_t m_rows = 0;
-    std::vector<Variant*> m_blocks;
+    std::vector<Variant*> m_blocks;     // none for a block gone
+    std::vector<uint16_t> m_unmade;     // each block's rows not taken yet
 };
 
 class ListBase : public automation::Dispatch, public ZIDUDDataSource {

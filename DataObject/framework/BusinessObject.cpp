@@ -195,13 +195,22 @@ void BusinessBase::SetIsDeleted(bool value)
 
 BusinessBase::SavedState BusinessBase::State() const
 {
-    return SavedState{KeyValue(), oldKey(), oldKeyWith(), m_hasStoredKey, m_isNew, m_isDirty, m_isDeleted, loadedRow(), ChildrenState()};
+    const bool same = m_loadedState == Loaded::Same;
+    return SavedState{valuesRow(), oldKey(), oldKeyWith(), m_hasStoredKey, m_isNew, m_isDirty, m_isDeleted, same,
+                      same ? RowValues() : loadedRow(), ChildrenState()};
 }
 
 void BusinessBase::RestoreState(const SavedState& state)
 {
-    values()[Def().KeyIndex()] = state.key;
-    setLoadedRow(state.loaded);   // the whole loaded row, whatever it was
+    Variant* v = values();
+    for (int i = 0; i < Def().FieldCount(); ++i)
+        v[i] = std::as_const(state.values)[i];
+    if (state.loadedSame) {
+        clearLoaded();
+        m_loadedState = Loaded::Same;
+    } else {
+        setLoadedRow(state.loaded);   // the whole row as read, whatever it was
+    }
     setOldKeyValue(state.oldKey);
     setOldKeyWith(state.oldKeyWith);
     m_hasStoredKey = state.hasStoredKey;

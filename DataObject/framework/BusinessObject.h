@@ -152,14 +152,19 @@ public:
     // Whether the old key names a stored row: set by Load, by the list loaders and by Save,
     // and by a client's write of the old key. A record without it always inserts.
     bool HasStoredKey() const { return m_hasStoredKey; }
+    // Whether the record holds a row it read (by Load, a list or its last Save): a save of it
+    // whose row is gone meanwhile is refused (GoneMeanwhileWords), never written back.
+    bool HasReadRow() const { return hasLoaded() && m_hasStoredKey; }
     BrokenRules& Rules();   // mobjValid, made when a rule is first reported
-    // The flags and the row identity of a record (key, old key, whether it names a row),
-    // to be put back when the transaction that a save wrote in is rolled back, with the
-    // state of an owner's children (ChildrenState). Restoring raises no event.
+    // Everything a save may change in a record (its values, flags, row identity and the row
+    // as it read it), to be put back when the transaction that a save wrote in is rolled
+    // back, with the state of an owner's children (ChildrenState). Restoring raises no event.
     struct SavedState {
-        Variant key, oldKey, oldKeyWith;
+        RowValues values;
+        Variant oldKey, oldKeyWith;
         bool hasStoredKey = false, isNew = true, isDirty = false, isDeleted = false;
-        RowValues loaded;
+        bool loadedSame = false;   // the row as read is the values themselves
+        RowValues loaded;          // else the row as read; empty: none
         std::function<void()> restoreChildren;
     };
     SavedState State() const;
@@ -219,9 +224,12 @@ protected:
     // Cascade.h); part of State().
     virtual std::function<void()> ChildrenState() const { return {}; }
 
-    // The refusal's words, in the program's own, when a column this record changed since it
-    // read the row was changed meanwhile by another program; empty: the engine's error.
-    virtual QString ChangedMeanwhileWords() const { return QString(); }
+    // The refusal's words when a column this record changed since it read the row was
+    // changed meanwhile by another program ("Data <class> <key> sudah diubah program lain;
+    // buka lagi."), and when the row it read is gone ("... sudah dihapus program lain; buka
+    // lagi."). A class names its rows in words of its own by overriding them.
+    virtual QString ChangedMeanwhileWords() const;
+    virtual QString GoneMeanwhileWords() const;
     // Inside Save, after the row is written (SaveChildren): the columns this record did not
     // change take what the row holds now, for a hook that wrote the row again by SQL (figures
     // worked out from it).

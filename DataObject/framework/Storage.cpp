@@ -121,13 +121,6 @@ QString writtenKey(const TableDef& def, const Variant& key, const FieldDef& fiel
     return def.TableName() + QLatin1Char('|') + key.toString() + QLatin1Char('|') + field.column;
 }
 
-[[noreturn]] void raiseChangedMeanwhile()
-{
-    throw ado::Error(ado::ErrRowNotFound,
-                     QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."),
-                     ado::SourceCursorEngine);
-}
-
 // The hourglass while a child list loads, where the program has a screen at all.
 class LoaderHourglass {
 public:
@@ -294,6 +287,9 @@ void BusinessBase::writeRow()
         rs.Close();
         return;
     }
+    // The row this record read is gone: another program deleted it, and the delete stands.
+    if (!found && HasReadRow())
+        RefuseSave(GoneMeanwhileWords());
     if (!found) {
         rs.AddNew();
         if (def.KeyKindOf() == KeyKind::K1 || def.KeyKindOf() == KeyKind::K4)
@@ -340,17 +336,25 @@ void BusinessBase::writeColumns(ado::Recordset& rs, bool found)
             const Variant now = readStoredColumn(rs, f);
             if (!variant::SameValue(now, read) && !variant::SameValue(now, value)) {
                 const auto ours = t_save.written.find(writtenKey(Def(), old, f));
-                if (ours == t_save.written.end() || !variant::SameValue(ours->second, now)) {
-                    if (const QString words = ChangedMeanwhileWords(); !words.isEmpty())
-                        RefuseSave(words);
-                    raiseChangedMeanwhile();
-                }
+                if (ours == t_save.written.end() || !variant::SameValue(ours->second, now))
+                    RefuseSave(ChangedMeanwhileWords());
             }
         }
         rs.Fields().Item(f.column).setValue(value);
         if (onlyChanged)
             t_save.written[writtenKey(Def(), old, f)] = readStoredColumn(rs, f);
     }
+}
+
+// A row as the refusals name it: its class and the key it was read under.
+QString BusinessBase::ChangedMeanwhileWords() const
+{
+    return QStringLiteral("Data %1 %2 sudah diubah program lain; buka lagi.").arg(ClassName(), oldKey().toString());
+}
+
+QString BusinessBase::GoneMeanwhileWords() const
+{
+    return QStringLiteral("Data %1 %2 sudah dihapus program lain; buka lagi.").arg(ClassName(), oldKey().toString());
 }
 
 // After the write: the row as stored becomes what the next save compares with, and the

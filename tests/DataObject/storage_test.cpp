@@ -6,9 +6,14 @@
 #include "AbsenTipe.h"
 #include "Departments.h"
 #include "Employee.h"
+#include "Overtime.h"
+#include "OvertimeDetail.h"
 #include "agama.h"
 #include "employee_level.h"
 #include "employee_status.h"
+
+#include "Cascade.h"
+#include "ado/connection.h"
 
 using rekamor::Variant;
 
@@ -369,4 +374,203 @@ TEST_F(StorageTest, ASaveThatWaitsInVainForAnotherProgramsLockSaysSoAndWritesNot
     EXPECT_TRUE(d.Save());
     EXPECT_EQ(Count("Departments"), 1);
     EXPECT_EQ(m_boxes.Count(), 1);
+}
+
+// Another program on the file, with a connection of its own.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QString& path) { m_connection.Open(ado::JetConnectionString(path)); }
+    ~OtherProgram() { m_connection.Close(); }
+    void Execute(const QString& sql) { m_connection.Execute(sql); }
+
+private:
+    ado::Connection m_connection;
+};
+
+// A row another program deleted while this one held it is never written back, whatever
+// door the record came through: the save is refused in the program's words, nothing is
+// written, and the record keeps what the user typed. Deleting it too is no error.
+TEST_F(StorageTest, ASaveOfARowAnotherProgramDeletedIsRefusedAndTheDeleteStands)
+{
+    OtherProgram other(m_db.path());
+    const auto expectRefused = [&](rekamor::BusinessBase& record, const char* words, const char* table) {
+        const long long rows = Count(QString::fromLatin1(table));
+        m_boxes.ClearCalls();
+        EXPECT_FALSE(record.Save());
+        ASSERT_EQ(m_boxes.Count(), 1);
+        ExpectRefusal(QString::fromLatin1(words));
+        EXPECT_EQ(Count(QString::fromLatin1(table)), rows);
+        EXPECT_TRUE(record.IsDirty());
+        EXPECT_FALSE(record.Save());   // and again: still nothing written
+        EXPECT_EQ(Count(QString::fromLatin1(table)), rows);
+        EXPECT_EQ(rekamor::SharedConnection()->TransactionLevel(), 0);
+    };
+    const auto department = [&](const char* code) {
+        Exec("INSERT INTO Departments (DeptCode, DeptName) VALUES (?, 'Produksi')", {Variant(code)});
+    };
+
+    {
+        SCOPED_TRACE("loaded");
+        department("PRD");
+        Departments d;
+        ASSERT_TRUE(d.Load(Variant("PRD")));
+        other.Execute("DELETE FROM Departments WHERE DeptCode = 'PRD'");
+        d.SetDeptName("Produksi 2");
+        expectRefused(d, "Data Departments PRD sudah dihapus program lain; buka lagi.", "Departments");
+        EXPECT_EQ(d.DeptName(), QStringLiteral("Produksi 2"));
+        d.Delete();
+        EXPECT_TRUE(d.Save());
+    }
+    {
+        SCOPED_TRACE("listed, made when first asked for");
+        department("GDG");
+        auto list = Departments().LoadList();
+        ASSERT_TRUE(list);
+        other.Execute("DELETE FROM Departments WHERE DeptCode = 'GDG'");
+        auto d = list->Item(Variant(":GDG"));
+        ASSERT_TRUE(d);
+        d->SetDeptName("Gudang");
+        expectRefused(*d, "Data Departments GDG sudah dihapus program lain; buka lagi.", "Departments");
+        m_boxes.ClearCalls();
+        EXPECT_FALSE(list->Save());
+        EXPECT_EQ(m_boxes.Count(), 1);
+        EXPECT_EQ(Count("Departments"), 0);
+    }
+    {
+        SCOPED_TRACE("stored by its own last save");
+        Departments d;
+        d.SetDeptCode("QC");
+        d.SetDeptName("Mutu");
+        ASSERT_TRUE(d.Save());
+        other.Execute("DELETE FROM Departments WHERE DeptCode = 'QC'");
+        d.SetDeptName("Mutu 2");
+        expectRefused(d, "Data Departments QC sudah dihapus program lain; buka lagi.", "Departments");
+    }
+    {
+        SCOPED_TRACE("listed with its children, and a child saved through its owner");
+        Exec("INSERT INTO OvertimeHeader (HeaderId, Tanggal, PeriodId, Dept, Keterangan)"
+             " VALUES ('O1', '2005-03-07 00:00:00', '200503', 'PRD', 'lembur')");
+        for (const char* nip : {"A001", "A002"})
+            Exec("INSERT INTO OvertimeDetail (HeaderId, Tanggal, NIP, TimeTotal, Keterangan)"
+                 " VALUES ('O1', '2005-03-07 00:00:00', ?, 2, '')", {Variant(nip)});
+        auto orders = Overtime().LoadList(QString(), true);
+        ASSERT_TRUE(orders);
+        auto order = orders->Item(Variant(":O1"));
+        ASSERT_TRUE(order);
+        ASSERT_EQ(order->OvertimeDetailList()->Count(), 2);
+        auto line = order->OvertimeDetailList()->Item(Variant(int32_t(1)));
+        const QString words = QStringLiteral("Data OvertimeDetail %1 sudah dihapus program lain; buka lagi.").arg(line->id());
+        other.Execute("DELETE FROM OvertimeDetail WHERE NIP = 'A001'");
+        line->SetKeterangan("pulang larut");
+        order->SetKeterangan("lembur 2");
+        expectRefused(*order, qPrintable(words), "OvertimeDetail");
+        EXPECT_EQ(Value("select Keterangan from OvertimeHeader").toString(), QStringLiteral("lembur"));
+        EXPECT_EQ(order->OvertimeDetailList()->Count(), 2);
+        EXPECT_EQ(line->Keterangan(), QStringLiteral("pulang larut"));
+
+        other.Execute("DELETE FROM OvertimeHeader WHERE HeaderId = 'O1'");
+        expectRefused(*order, "Data Overtime O1 sudah dihapus program lain; buka lagi.", "OvertimeHeader");
+        EXPECT_EQ(Count("OvertimeHeader"), 0);
+    }
+}
+
+// A changed column that another program changed meanwhile refuses the save in the program's
+// words, for every record class; the user's value stays to be saved once he opened it again.
+TEST_F(StorageTest, AColumnChangedMeanwhileIsRefusedInTheProgramsWords)
+{
+    Exec("INSERT INTO Departments (DeptCode, DeptName) VALUES ('PRD', 'Produksi')");
+    Departments d;
+    ASSERT_TRUE(d.Load(Variant("PRD")));
+    OtherProgram(m_db.path()).Execute("UPDATE Departments SET DeptName = 'Pabrik' WHERE DeptCode = 'PRD'");
+    d.SetDeptName("Produksi 2");
+    EXPECT_FALSE(d.Save());
+    ASSERT_EQ(m_boxes.Count(), 1);
+    ExpectRefusal("Data Departments PRD sudah diubah program lain; buka lagi.");
+    EXPECT_EQ(Value("select DeptName from Departments").toString(), QStringLiteral("Pabrik"));
+    EXPECT_EQ(d.DeptName(), QStringLiteral("Produksi 2"));
+}
+
+namespace {
+
+// A row whose save works a figure out again from what the user changed and writes it by
+// SQL, then takes the row as stored (as a card's save prices its day). A mark of "refuse"
+// refuses the save.
+class PricedRow : public rekamor::Business<PricedRow, rekamor::BusinessList<PricedRow>> {
+public:
+    static const rekamor::TableDef& Definition()
+    {
+        static const rekamor::TableDef def =
+            rekamor::TableDef("PricedRow", "t_priced", "Kode", rekamor::KeyKind::K1).Text("Kode").Text("Status").Double("Amount");
+        return def;
+    }
+    REKAMOR_TEXT(Kode, 0)
+    REKAMOR_TEXT(Status, 1)
+    REKAMOR_DOUBLE(Amount, 2)
+
+protected:
+    void PrepareSave() override
+    {
+        if (Status() == QLatin1String("refuse"))
+            rekamor::RefuseSave(QStringLiteral("Baris %1 ditolak.").arg(Kode()));
+        m_statusChanged = ChangedSinceLoad(1);
+    }
+    void SaveChildren() override
+    {
+        if (!m_statusChanged)
+            return;
+        rekamor::SharedConnection()->Execute(
+            QStringLiteral("UPDATE t_priced SET Amount = CASE Status WHEN 'A' THEN 0 ELSE 150000 END WHERE Kode = ?"),
+            {KeyValue()});
+        TakeStoredRow();
+    }
+
+private:
+    bool m_statusChanged = false;
+};
+
+// A sheet that saves its priced rows with itself, as the owners of child lists do.
+class PricedSheet : public rekamor::Business<PricedSheet, rekamor::BusinessList<PricedSheet>> {
+public:
+    static const rekamor::TableDef& Definition()
+    {
+        static const rekamor::TableDef def = rekamor::TableDef("PricedSheet", "t_sheet", "Kode", rekamor::KeyKind::K1).Text("Kode");
+        return def;
+    }
+    std::shared_ptr<rekamor::BusinessList<PricedRow>> rows;
+
+protected:
+    bool SaveLines() override { return rekamor::SaveChildList(*this, *rows, {}); }
+    std::function<void()> ChildrenState() const override { return rekamor::KeepChildren(rows); }
+};
+
+} // namespace
+
+// Two rows saved as one (an owner's child list): the first is priced again, the second is
+// refused and all is rolled back. Every row is then as it was before the save, what it read
+// included, so the user who puts the first row's status back has changed nothing there.
+TEST_F(StorageTest, ARolledBackSaveLeavesEveryRecordAsItWasWhatItReadIncluded)
+{
+    Exec("CREATE TABLE t_priced (Kode TEXT PRIMARY KEY COLLATE NOCASE, Status TEXT, Amount REAL)");
+    Exec("INSERT INTO t_priced VALUES ('H02', 'OUT', 150000), ('H03', 'OUT', 150000)");
+    PricedSheet sheet;
+    sheet.rows = PricedRow().LoadList(QStringLiteral("ORDER BY Kode"));
+    ASSERT_TRUE(sheet.rows);
+    auto h02 = sheet.rows->Item(Variant(":H02"));
+    auto h03 = sheet.rows->Item(Variant(":H03"));
+    h02->SetStatus("A");
+    h03->SetStatus("refuse");
+    EXPECT_FALSE(sheet.Save());
+    ASSERT_EQ(m_boxes.Count(), 1);
+    ExpectRefusal("Baris H03 ditolak.");
+    EXPECT_EQ(h02->Status(), QStringLiteral("A"));
+    EXPECT_EQ(h02->Amount(), 150000.0);
+    EXPECT_EQ(h02->LoadedValue(2).toDouble(), 150000.0);
+    EXPECT_TRUE(h02->IsDirty());
+
+    h02->SetStatus("OUT");
+    h03->SetStatus("OUT");
+    EXPECT_TRUE(sheet.Save());
+    EXPECT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(Value("select Status || ' ' || Amount from t_priced where Kode = 'H02'").toString(), QStringLiteral("OUT 150000.0"));
+    EXPECT_EQ(Value("select count(*) from t_priced where Status = 'OUT' and Amount = 150000").toLong(), 2);
 }

@@ -182,13 +182,6 @@ TEST_F(PaycheckTest, SaveInsertsUnderTheDatabasesNumberAndUpdatesThatRowAfterwar
         EXPECT_TRUE(loaded.GetData(f).equals(p->GetData(f))) << kFieldNames[f - 1];
     EXPECT_FALSE(loaded.IsNew() || loaded.IsDirty());
 
-    // A row removed meanwhile comes back under a new number.
-    Exec("DELETE FROM Paycheck");
-    loaded.SetDept("PRD");
-    ASSERT_TRUE(loaded.Save());
-    EXPECT_EQ(Count("Paycheck"), 1);
-    EXPECT_NE(loaded.SalaryNo(), no);
-
     // Deleted through the record; a second save of the marked record writes nothing.
     loaded.Delete();
     ASSERT_TRUE(loaded.Save());
@@ -196,6 +189,13 @@ TEST_F(PaycheckTest, SaveInsertsUnderTheDatabasesNumberAndUpdatesThatRowAfterwar
     EXPECT_TRUE(loaded.IsDeleted());
     EXPECT_TRUE(loaded.Save());
     EXPECT_EQ(m_boxes.Count(), 0);
+
+    // A row removed meanwhile by another program stays removed: the save is refused.
+    p->SetDept("PRD");
+    EXPECT_FALSE(p->Save());
+    EXPECT_EQ(Count("Paycheck"), 0);
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Last().prompt, QStringLiteral("Data Paycheck %1 sudah dihapus program lain; buka lagi.").arg(no));
 }
 
 TEST_F(PaycheckTest, NullColumnsReadAsEmptyTextZeroAndDayZero)

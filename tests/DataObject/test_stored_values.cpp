@@ -159,9 +159,7 @@ TEST_F(StoredValues, SaveOverAnotherProgramsChangeIsRefused)
     e.SetGP(1600000);
     EXPECT_FALSE(e.Save());
     ASSERT_EQ(m_boxes.Count(), 1);
-    EXPECT_EQ(BoxLines()[1], QStringLiteral("Error Message:Row cannot be located for updating. Some values may have been "
-                                            "changed since it was last read."));
-    ExpectErrorBox(QStringLiteral("Employee"), QStringLiteral("Save"));
+    ExpectRefusal(QStringLiteral("Data Employee E1 sudah diubah program lain; buka lagi."));
     EXPECT_EQ(Value("select GP from Employee where NIP = 'E1'").toDouble(), 1750000.0);
     EXPECT_EQ(e.GP(), 1600000.0);
     EXPECT_TRUE(e.IsDirty());

@@ -17,6 +17,7 @@
 #include "runlock.h"
 
 #include <QComboBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QDate>
@@ -1139,4 +1140,175 @@ TEST_F(CardDoors, ASaveCountsOnlyWhatTheClerkChangedSinceHeOpenedTheCard)
     EXPECT_EQ(Where("TimeCardHeader", "Status = 'OUT' and OTHours = 2 and OTAmount = 50000 and NormalAmount = 150000"), 2);
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124H8' and TotalUangMakan = 15000 and Keterangan = 'izin pulang'"), 1);
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124H9' and TotalUangMakan = 0"), 1);
+}
+
+// ---- a row another program deleted while the clerk held it open -------------------------
+
+namespace {
+
+// This test program started again as another program on the file
+// (OtherProgramOnTheFile.DISABLED_Deletes): it deletes card `card` with its clock-time row
+// through the card store, as another desktop does, or runs `sql`; true when it did.
+bool OtherProgramDeletes(const QString& path, const QString& card, const QString& sql = QString())
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OTHER_PROGRAM_DB"), path);
+    env.insert(QStringLiteral("OTHER_PROGRAM_CARD"), card);
+    env.insert(QStringLiteral("OTHER_PROGRAM_SQL"), sql);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_also_run_disabled_tests"),
+                                                       QStringLiteral("--gtest_filter=OtherProgramOnTheFile.DISABLED_Deletes")});
+    const bool ended = p.waitForFinished(60000);
+    const QByteArray said = p.readAllStandardOutput();
+    const bool done = ended && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && said.contains("DELETED");
+    if (!done)
+        ADD_FAILURE() << said.toStdString();
+    return done;
+}
+
+} // namespace
+
+TEST(OtherProgramOnTheFile, DISABLED_Deletes)
+{
+    const QString path = qEnvironmentVariable("OTHER_PROGRAM_DB");
+    ASSERT_FALSE(path.isEmpty());
+    ado::Connection conn;
+    conn.Open(ado::JetConnectionString(path));
+    const QString card = qEnvironmentVariable("OTHER_PROGRAM_CARD");
+    if (!card.isEmpty()) {
+        cardstore::Inputs inputs(conn);
+        conn.BeginTrans();
+        const cardstore::Pricing priced = cardstore::DeleteCard(inputs, card);
+        ASSERT_TRUE(priced.problems.isEmpty()) << priced.problems.join(QLatin1Char(' ')).toStdString();
+        conn.CommitTrans();
+    } else {
+        conn.Execute(qEnvironmentVariable("OTHER_PROGRAM_SQL"));
+    }
+    conn.Close();
+    std::printf("DELETED\n");
+    std::fflush(stdout);
+}
+
+TEST_F(CardDoors, ACardAnotherProgramDeletedStaysDeletedWhateverDoorTheClerkSavesIt)
+{
+    // G1 to G5 (HRN, 3,100,000 a day, meal 12,000) have generated cards, OUT 08:00-17:00, on
+    // the 24th and the 25th. Each 24th card is open on a door when another program deletes
+    // it (card and clock-time row); the clerk changes it there and saves: refused, nothing
+    // written, and each is paid for the 25th alone.
+    enum class Door { Header, Sheet, Detail };
+    struct Case {
+        const char* nip;
+        Door door;
+        const char* field;   // the field, or the sheet's column
+        int column;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"G1", Door::Header, "Keterangan", 0, "izin"},
+        {"G2", Door::Header, "Status", 0, "PC"},
+        {"G3", Door::Sheet, nullptr, 10, "izin"},
+        {"G4", Door::Sheet, nullptr, 8, "A"},
+        {"G5", Door::Detail, "TimeOut", 0, "7:00 PM"},
+    };
+    Sheet("T20280124");
+    for (const Case& c : cases) {
+        Person(c.nip, "HRN", 3100000, 12000);
+        for (const char* day : {"T20280124", "T20280125"})
+            Card(QByteArray(day).append(c.nip).constData(), c.nip, "OUT", 3100000, 12000, "08:00", "17:00", "Generated");
+    }
+    ui::ScopedMsgBoxResponder boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nip);
+        const QByteArray tcid = QByteArray("T20280124").append(c.nip);
+        CloseAll();
+        DetailScreen* d = nullptr;
+        DataEditGrid* cards = nullptr;
+        if (c.door == Door::Sheet) {
+            cards = OpenSheet("T20280124");
+            ASSERT_NE(cards, nullptr);
+        } else {
+            d = OpenCard(c.door == Door::Header ? "TimeCardHeader" : "TimeCardDetail", tcid.constData());
+            ASSERT_NE(d, nullptr);
+        }
+        ASSERT_TRUE(OtherProgramDeletes(db.path(), QString::fromLatin1(tcid)));
+        const int before = boxes.Count();
+        if (cards) {
+            RetypeCell(cards, SheetRow(cards, c.nip), c.column, c.typed);
+        } else if (c.door == Door::Detail) {
+            auto* out = qobject_cast<QDateTimeEdit*>(d->FieldControl(c.field));
+            ASSERT_NE(out, nullptr);
+            out->setFocus();
+            out->setSelectedSection(QDateTimeEdit::HourSection);
+            QTest::keyClicks(out, c.typed);
+        } else {
+            Retype(d->FieldControl(c.field), c.typed);
+        }
+        Press(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(boxes.Count(), before + 1) << Said(boxes);
+        EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Data kartu %1 sudah dihapus program lain; buka lagi.").arg(QString::fromLatin1(tcid)));
+        EXPECT_EQ(Where("TimeCardHeader", QStringLiteral("TCID = '%1'").arg(QString::fromLatin1(tcid))), 0);
+        EXPECT_EQ(Where("TimeCardDetail", QStringLiteral("TCID = '%1'").arg(QString::fromLatin1(tcid))), 0);
+    }
+    CloseAll();
+    CPayCheck().AutoGenerated(QStringLiteral("202801"));
+    EXPECT_EQ(Where("Paycheck", "EmployeeID like 'G%' and Salary = 3100000 and TMakan = 12000 and DayIN = 1"), 5) << Said(boxes);
+}
+
+TEST_F(CardDoors, ARefusedMoveOnTheSheetLeavesTheOtherCardAsItWasForTheRetry)
+{
+    // H02 and H03 (HRN 150,000, meal 15,000) punched 08:00-17:00 on the 24th. On the day
+    // sheet the clerk types A on H02's card and, by mistake, H02 in H03's NIP: refused. He
+    // types H03 and OUT back and saves: H02's card is as it was, punched and paid.
+    Person("H02", "HRN", 150000, 15000);
+    Person("H03", "HRN", 150000, 15000);
+    Sheet("T20280124");
+    Card("T20280124H02", "H02", "OUT", 150000, 15000, "08:00", "17:00");
+    Card("T20280124H03", "H03", "OUT", 150000, 15000, "08:00", "17:00");
+    Execute("UPDATE TimeCardHeader SET NormalHours = 9.0");
+    const auto card = [this](const char* tcid) {
+        return Stored(QStringLiteral("select NIP || ' ' || Status || ' ' || Origin || ' ' || NormalHours || ' ' || NormalAmount "
+                                     "|| ' ' || OTAmount || ' ' || TotalUangMakan from TimeCardHeader where TCID = '%1'")
+                          .arg(QString::fromLatin1(tcid)))
+            .toStdString();
+    };
+    EXPECT_EQ(card("T20280124H02"), "H02 OUT Punched 9 150000.0 0.0 15000.0");
+    ui::ScopedMsgBoxResponder boxes;
+    DataEditGrid* cards = OpenSheet("T20280124");
+    ASSERT_NE(cards, nullptr);
+    const int h02 = SheetRow(cards, "H02");
+    const int h03 = SheetRow(cards, "H03");
+    ASSERT_LT(h02, h03);
+    RetypeCell(cards, h02, 8, "A");
+    RetypeCell(cards, h03, 3, "H02");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "Kartu T20280124H02 untuk NIP H02 sudah ada di lembar ini.");
+    EXPECT_EQ(card("T20280124H02"), "H02 OUT Punched 9 150000.0 0.0 15000.0");
+
+    RetypeCell(cards, h03, 3, "H03");
+    RetypeCell(cards, h02, 8, "OUT");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 1) << Said(boxes);
+    EXPECT_EQ(card("T20280124H02"), "H02 OUT Punched 9 150000.0 0.0 15000.0");
+    EXPECT_EQ(card("T20280124H03"), "H03 OUT Punched 9 150000.0 0.0 15000.0");
+}
+
+TEST_F(AttendanceScreens, ADepartmentAnotherProgramDeletedStaysDeleted)
+{
+    // HRD is open on its screen when another program deletes it; the clerk renames it and
+    // saves: refused, and it does not come back.
+    Execute(QStringLiteral("INSERT INTO Departments (DeptCode, DeptName) VALUES ('HRD', 'Personalia'), ('PRD', 'Produksi')"));
+    ui::ScopedMsgBoxResponder boxes;
+    ListScreen* list = OpenList(QStringLiteral("Departments"));
+    DetailScreen* d = OpenDetail(list, 1);
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(OtherProgramDeletes(db.path(), QString(), QStringLiteral("DELETE FROM Departments")));
+    Retype(d->FieldControl("DeptName"), "SDM");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "Data Departments HRD sudah dihapus program lain; buka lagi.");
+    EXPECT_EQ(Count("Departments"), 0);
 }

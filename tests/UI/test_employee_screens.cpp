@@ -322,7 +322,7 @@ TEST_F(EmployeeScreens, EditedKeyRevertsAndCancelGoesBackToTheSnapshot)
     Retype(Control(d, "Nama"), QStringLiteral("Budi S"));
     Click(QStringLiteral("Save"));
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Last().prompt.contains(QStringLiteral("Some values may have been changed since it was last read")));
+    EXPECT_TRUE(boxes.Last().prompt.endsWith(QStringLiteral(" E001 sudah diubah program lain; buka lagi."))) << boxes.Last().prompt.toStdString();
     EXPECT_EQ(Stored("Employee", "Nama", "NIP = 'E001'").toString(), "Budi (HRD)");
     EXPECT_EQ(Control(d, "Nama")->text(), "Budi S");
     EXPECT_EQ(d->EnableAttributes(), DetailDirty);
