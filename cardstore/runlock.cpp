@@ -67,6 +67,37 @@ QString MarkName(RunLock::Job job)
     return job == RunLock::Job::Generator ? QStringLiteral("GenerateAbsen") : QStringLiteral("GenerateSlipGaji");
 }
 
+// An unfinished employee of a generator run: a row of its own, its value the period's
+// code, a blank and the NIP (the code is always six digits).
+const QString EmployeeMark = QStringLiteral("GenerateAbsenNIP");
+
+QString EmployeeValue(const QString& period, const QString& nip)
+{
+    return period + QLatin1Char(' ') + nip;
+}
+
+// The NIPs marked for `period`, as marked (employees since removed included).
+QStringList MarkedEmployees(ado::Connection& db, const QString& period)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select VarValue from system_variable where VarName=? and left(VarValue,7)=?"), db,
+            ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+            {variant::Variant(EmployeeMark), variant::Variant(period + QLatin1Char(' '))});
+    QStringList nips;
+    for (; !rs.Eof(); rs.MoveNext())
+        nips << rs[0].Value().toString().mid(7);
+    return nips;
+}
+
+void MarkEmployee(ado::Connection& db, const QString& period, const QString& nip)
+{
+    db.Execute(QStringLiteral("INSERT INTO system_variable (Keterangan, VarName, VarValue) SELECT ?,?,? WHERE NOT EXISTS "
+                              "(SELECT 1 FROM system_variable WHERE VarName=? AND VarValue=?)"),
+               {variant::Variant(QStringLiteral("Generate data absen periode %1 belum selesai untuk NIP %2").arg(period, nip)),
+                variant::Variant(EmployeeMark), variant::Variant(EmployeeValue(period, nip)), variant::Variant(EmployeeMark),
+                variant::Variant(EmployeeValue(period, nip))});
+}
+
 } // namespace
 
 RunLock::RunLock(const QString& databasePath, const QString& period, Job job)
@@ -186,4 +217,56 @@ bool RunLock::Unfinished(ado::Connection& db, Job job, const QString& period)
     rs.Open(QStringLiteral("select count(*) from system_variable where VarName=? and VarValue=?"), db,
             ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {variant::Variant(MarkName(job)), variant::Variant(period)});
     return !rs.Eof() && rs[0].Value().toLong() != 0;
+}
+
+void RunLock::BeginEmployees(ado::Connection& db, const QString& period, const QStringList& nips)
+{
+    // A mark of the earlier programs names no one: every employee is unfinished.
+    if (Unfinished(db, Job::Generator, period) && MarkedEmployees(db, period).isEmpty()) {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select NIP from Employee"), db, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        QStringList everyone;
+        for (; !rs.Eof(); rs.MoveNext())
+            everyone << rs[0].Value().toString();
+        rs.Close();
+        for (const QString& nip : everyone)
+            MarkEmployee(db, period, nip);
+    }
+    for (const QString& nip : nips)
+        MarkEmployee(db, period, nip);
+    MarkUnfinished(db, Job::Generator, period, true);
+}
+
+void RunLock::FinishEmployees(ado::Connection& db, const QString& period, const QStringList& nips)
+{
+    for (const QString& nip : nips)
+        db.Execute(QStringLiteral("DELETE FROM system_variable WHERE VarName=? AND VarValue=?"),
+                   {variant::Variant(EmployeeMark), variant::Variant(EmployeeValue(period, nip))});
+    // An employee removed since he was marked has no cards to finish.
+    db.Execute(QStringLiteral("DELETE FROM system_variable WHERE VarName=? AND left(VarValue,7)=? AND NOT EXISTS "
+                              "(SELECT 1 FROM Employee e WHERE e.NIP=mid(system_variable.VarValue,8))"),
+               {variant::Variant(EmployeeMark), variant::Variant(period + QLatin1Char(' '))});
+    if (MarkedEmployees(db, period).isEmpty())
+        MarkUnfinished(db, Job::Generator, period, false);
+}
+
+QStringList RunLock::UnfinishedEmployees(ado::Connection& db, const QString& period, bool* everyone)
+{
+    if (everyone)
+        *everyone = false;
+    if (!Unfinished(db, Job::Generator, period))
+        return {};
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select mid(VarValue,8) from system_variable where VarName=? and left(VarValue,7)=? and "
+                           "exists (select 1 from Employee e where e.NIP=mid(system_variable.VarValue,8)) "
+                           "order by 1"),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+            {variant::Variant(EmployeeMark), variant::Variant(period + QLatin1Char(' '))});
+    QStringList nips;
+    for (; !rs.Eof(); rs.MoveNext())
+        nips << rs[0].Value().toString();
+    rs.Close();
+    if (nips.isEmpty() && MarkedEmployees(db, period).isEmpty() && everyone)
+        *everyone = true;
+    return nips;
 }
