@@ -170,6 +170,16 @@ void RefuseMissingBaseWage(QString* nip, QString* nama)
     throw RunStop{QStringLiteral("Gaji pokok (GP) karyawan ini kosong.")};
 }
 
+// Why a pay check's save failed: the programs' own words for the engine's error where they
+// have them (a full disk), else the library's.
+QString SaveFailure()
+{
+    for (const ado::ErrorEntry& e : rekamor::SharedConnection()->Errors())
+        if (const QString words = ado::InProgramWords(e, ado::Doing::Other); !words.isEmpty())
+            return words;
+    return rekamor::LastErrDescription();
+}
+
 // Makes a library call whose failure the run tells in its own message: the library's box
 // is held back meanwhile (and only meanwhile, so screens used during the run keep theirs).
 template <class Call>
@@ -286,7 +296,7 @@ QString SaveInRun(Paycheck& pay, const QString& code, const PeriodId& period, bo
         MarkUnfinished(code, true);
     }
     if (!pay.Save(false))
-        throw RunStop{rekamor::LastErrDescription()};
+        throw RunStop{SaveFailure()};
     if (last)
         MarkUnfinished(code, false);
     transaction.Commit();

@@ -34,10 +34,11 @@ struct Step {
 // supervisor's: cards of the upgrade day or later that hold the generator's remark, a status
 // the generator gives and no real punch, so they take the employee's punches. A run of the
 // generator gave all of an employee's cards one status and one pair of clock times, whatever
-// his department's hours: a card holding what most of his cards made ahead hold (a tie goes
-// to what most of all the cards made ahead hold) is the generator's; one whose times or
-// status differ is a supervisor's correction and stays his. A card punched at the terminal
-// lost the remark, or is clocked in.
+// his department's hours: a card holding what most of his cards made ahead hold, two at
+// least (a tie goes to what most of all the cards made ahead hold), is the generator's; one
+// whose times or status differ is a supervisor's correction and stays his, and so is a lone
+// card (a punched card the earliest generator priced again kept its remark). A card punched
+// at the terminal otherwise lost the remark, or is clocked in.
 const QStringList& FreeGeneratedCards()
 {
     static const QString ahead = QStringLiteral(
@@ -55,7 +56,7 @@ const QStringList& FreeGeneratedCards()
                        "AND (upper(trim(h.Status)), substr(d.TimeIn, 12), substr(d.TimeOut, 12)) = "
                        "(SELECT g.status, g.timeIn, g.timeOut FROM upgrade_ahead g JOIN upgrade_ahead_all a "
                        "ON a.status = g.status AND a.timeIn IS g.timeIn AND a.timeOut IS g.timeOut "
-                       "WHERE g.nip = upper(trim(h.NIP)) "
+                       "WHERE g.nip = upper(trim(h.NIP)) AND g.cards >= 2 "
                        "ORDER BY g.cards DESC, a.cards DESC, g.status, g.timeIn, g.timeOut LIMIT 1))")
             .arg(ahead),
         QStringLiteral("DROP TABLE temp.upgrade_ahead"),
