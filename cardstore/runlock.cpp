@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -76,26 +77,31 @@ QString EmployeeValue(const QString& period, const QString& nip)
     return period + QLatin1Char(' ') + nip;
 }
 
-// The NIPs marked for `period`, as marked (employees since removed included).
-QStringList MarkedEmployees(ado::Connection& db, const QString& period)
+// The marks of `period`'s employees, by NIP (upper case, as the file compares them) with
+// the id of each mark's row, employees since removed included.
+QHash<QString, qint64> MarkedEmployees(ado::Connection& db, const QString& period)
 {
     ado::Recordset rs;
-    rs.Open(QStringLiteral("select VarValue from system_variable where VarName=? and left(VarValue,7)=?"), db,
+    rs.Open(QStringLiteral("select id, VarValue from system_variable where VarName=? and left(VarValue,7)=?"), db,
             ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
             {variant::Variant(EmployeeMark), variant::Variant(period + QLatin1Char(' '))});
-    QStringList nips;
+    QHash<QString, qint64> marks;
     for (; !rs.Eof(); rs.MoveNext())
-        nips << rs[0].Value().toString().mid(7);
-    return nips;
+        marks.insert(rs[1].Value().toString().mid(7).toUpper(), rs[0].Value().toLong());
+    return marks;
 }
 
-void MarkEmployee(ado::Connection& db, const QString& period, const QString& nip)
+// Marks the employees of `nips` that `marked` does not hold yet.
+void MarkEmployees(ado::Connection& db, const QString& period, const QStringList& nips, QHash<QString, qint64>& marked)
 {
-    db.Execute(QStringLiteral("INSERT INTO system_variable (Keterangan, VarName, VarValue) SELECT ?,?,? WHERE NOT EXISTS "
-                              "(SELECT 1 FROM system_variable WHERE VarName=? AND VarValue=?)"),
-               {variant::Variant(QStringLiteral("Generate data absen periode %1 belum selesai untuk NIP %2").arg(period, nip)),
-                variant::Variant(EmployeeMark), variant::Variant(EmployeeValue(period, nip)), variant::Variant(EmployeeMark),
-                variant::Variant(EmployeeValue(period, nip))});
+    for (const QString& nip : nips) {
+        if (marked.contains(nip.toUpper()))
+            continue;
+        db.Execute(QStringLiteral("INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES (?,?,?)"),
+                   {variant::Variant(QStringLiteral("Generate data absen periode %1 belum selesai untuk NIP %2").arg(period, nip)),
+                    variant::Variant(EmployeeMark), variant::Variant(EmployeeValue(period, nip))});
+        marked.insert(nip.toUpper(), 0);
+    }
 }
 
 } // namespace
@@ -221,27 +227,29 @@ bool RunLock::Unfinished(ado::Connection& db, Job job, const QString& period)
 
 void RunLock::BeginEmployees(ado::Connection& db, const QString& period, const QStringList& nips)
 {
+    QHash<QString, qint64> marked = MarkedEmployees(db, period);
     // A mark of the earlier programs names no one: every employee is unfinished.
-    if (Unfinished(db, Job::Generator, period) && MarkedEmployees(db, period).isEmpty()) {
+    if (marked.isEmpty() && Unfinished(db, Job::Generator, period)) {
         ado::Recordset rs;
         rs.Open(QStringLiteral("select NIP from Employee"), db, ado::adOpenForwardOnly, ado::adLockReadOnly);
         QStringList everyone;
         for (; !rs.Eof(); rs.MoveNext())
             everyone << rs[0].Value().toString();
         rs.Close();
-        for (const QString& nip : everyone)
-            MarkEmployee(db, period, nip);
+        MarkEmployees(db, period, everyone, marked);
     }
-    for (const QString& nip : nips)
-        MarkEmployee(db, period, nip);
+    MarkEmployees(db, period, nips, marked);
     MarkUnfinished(db, Job::Generator, period, true);
 }
 
 void RunLock::FinishEmployees(ado::Connection& db, const QString& period, const QStringList& nips)
 {
+    QHash<QString, qint64> marked = MarkedEmployees(db, period);
     for (const QString& nip : nips)
-        db.Execute(QStringLiteral("DELETE FROM system_variable WHERE VarName=? AND VarValue=?"),
-                   {variant::Variant(EmployeeMark), variant::Variant(EmployeeValue(period, nip))});
+        if (const auto mark = marked.constFind(nip.toUpper()); mark != marked.constEnd()) {
+            db.Execute(QStringLiteral("DELETE FROM system_variable WHERE id=?"), {variant::Variant(int32_t(*mark))});
+            marked.erase(mark);
+        }
     // An employee removed since he was marked has no cards to finish.
     db.Execute(QStringLiteral("DELETE FROM system_variable WHERE VarName=? AND left(VarValue,7)=? AND NOT EXISTS "
                               "(SELECT 1 FROM Employee e WHERE e.NIP=mid(system_variable.VarValue,8))"),
@@ -266,7 +274,7 @@ QStringList RunLock::UnfinishedEmployees(ado::Connection& db, const QString& per
     for (; !rs.Eof(); rs.MoveNext())
         nips << rs[0].Value().toString();
     rs.Close();
-    if (nips.isEmpty() && MarkedEmployees(db, period).isEmpty() && everyone)
+    if (nips.isEmpty() && everyone && MarkedEmployees(db, period).isEmpty())
         *everyone = true;
     return nips;
 }
