@@ -1,6 +1,10 @@
 #include "Paycheck.h"
 
 #include "Globals.h"
+#include "ado/connection.h"
+#include "ado/recordset.h"
+
+#include <utility>
 
 const rekamor::TableDef& Paycheck::Definition()
 {
@@ -29,13 +33,23 @@ void Paycheck::PrepareSave()
 {
     if (IsDeleted())
         return;
-    const rekamor::Variant periods =
-        rekamor::GetSQLValue(QStringLiteral("select count(*) from [PeriodID] where Ket=?"), {rekamor::Variant(PayPeriod())});
-    if (periods.toLong() == 0)
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select DateStart, DateEnd from [PeriodID] where Ket=? order by PeriodID"),
+            *rekamor::SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+            {rekamor::Variant(PayPeriod())});
+    if (rs.Eof())
         rekamor::RefuseSave(QStringLiteral("Periode \"%1\" slip gaji %2 belum terdaftar di Daftar Periode, \n"
                                            "Tolong cek setting periode. Tidak bisa disimpan.")
                                 .arg(PayPeriod(), PaycheckNo()),
                             QStringLiteral("PayPeriod"));
+    // A pay check pays the days of the period it names: a new one, or one given another
+    // period, takes that period's dates, whatever the screen showed.
+    static const int payPeriod = Definition().IndexOf(QStringLiteral("PayPeriod"));
+    if (HasStoredKey() && !ChangedSinceLoad(payPeriod))
+        return;
+    for (const auto& [column, field] : {std::pair{0, QStringLiteral("PeriodStart")}, std::pair{1, QStringLiteral("PeriodEnd")}})
+        if (const rekamor::Variant date = rs[column].Value(); !date.isNull() && !date.isEmpty())
+            Put(Definition().IndexOf(field), rekamor::Variant(date.toDate()));
 }
 
 REKAMOR_REGISTER(Paycheck);

@@ -4,7 +4,8 @@
 // LoadList sorts by PaycheckNo. PayCheckList is also the employee master's child list
 // of pay checks, filled by LoadRelated. The day counters and overtime hours are 32-bit, so
 // the sums of a period's cards always fit. A pay check is saved only for a period that
-// Daftar Periode holds.
+// Daftar Periode holds, and a new one, or one given another period, takes that period's
+// dates whatever path saves it.
 
 #include "BusinessList.h"
 

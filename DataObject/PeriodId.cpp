@@ -239,10 +239,52 @@ StoredPeriod StoredPeriodOf(const Variant& key)
     return stored;
 }
 
+long PayChecksOf(const QString& code)
+{
+    return rekamor::GetSQLValue(QStringLiteral("select count(*) from [Paycheck] where PayPeriod=?"), {Variant(code)}).toLong();
+}
+
+// The first pay checks of period `code` by number, as the messages name them.
+QString PayCheckNumbers(const QString& code)
+{
+    constexpr int shown = 5;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select PaycheckNo from [Paycheck] where PayPeriod=? order by PaycheckNo"),
+            *rekamor::SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
+    QStringList numbers;
+    int more = 0;
+    for (; !rs.Eof(); rs.MoveNext())
+        if (numbers.size() < shown)
+            numbers << rekamor::IfNull(rs[0].Value(), Variant(QString())).toString();
+        else
+            ++more;
+    QString text = numbers.join(QStringLiteral(", "));
+    if (more > 0)
+        text += QStringLiteral(" dan %1 lagi").arg(more);
+    return text;
+}
+
+// A change of period `codes` (the stored code and the new one) while one of its jobs
+// runs (the card generator, the payroll run, in any program) is refused with the run's
+// words: the run works from the period as it read it.
+void RefuseWhileItRuns(const QStringList& codes, const QString& field, bool deleting = false)
+{
+    const QString file = rekamor::SharedConnection()->DataSource();
+    for (const QString& code : codes)
+        for (const RunLock::Job job : {RunLock::Job::Generator, RunLock::Job::Payroll})
+            if (PeriodId::IsPeriodCode(code) && RunLock::Running(file, code, job))
+                rekamor::RefuseSave(RunLock::RunningMessage(code, job)
+                                        + (deleting ? QStringLiteral("\nPeriode %1 tidak dihapus.")
+                                                    : QStringLiteral("\nPeriode %1 tidak disimpan."))
+                                              .arg(code),
+                                    field);
+}
+
 // A change of a stored period's code or dates while one of its runs goes on (the card
 // generator, the payroll run, in any program) is refused with the run's words: the run
-// works from the period as it read it. Once the period's pay checks are made, a change of its
-// dates is kept and told: they were made with the days the period had.
+// works from the period as it read it. Once the period's pay checks are made its code stays
+// (they carry it), and a change of its dates is kept and told: they were made with the
+// days the period had.
 void CheckRunsOfPeriod(const PeriodId& period)
 {
     if (!period.HasStoredKey())
@@ -255,16 +297,19 @@ void CheckRunsOfPeriod(const PeriodId& period)
         || stored.end != Variant(period.DateEnd()).toStorageDateText();
     if (!codeChanged && !datesChanged)
         return;
-    const QString file = rekamor::SharedConnection()->DataSource();
-    for (const QString& code : {stored.code, period.Ket()})
-        for (const RunLock::Job job : {RunLock::Job::Generator, RunLock::Job::Payroll})
-            if (PeriodId::IsPeriodCode(code) && RunLock::Running(file, code, job))
-                rekamor::RefuseSave(RunLock::RunningMessage(code, job) + QStringLiteral("\nPeriode %1 tidak disimpan.").arg(code),
-                                    codeChanged ? QStringLiteral("Ket") : QStringLiteral("DateStart"));
-    if (datesChanged
-        && rekamor::GetSQLValue(QStringLiteral("select count(*) from Paycheck where PayPeriod=?"), {Variant(stored.code)})
-                   .toLong()
-            != 0)
+    RefuseWhileItRuns({stored.code, period.Ket()}, codeChanged ? QStringLiteral("Ket") : QStringLiteral("DateStart"));
+    // The pay checks carry the period's code: a changed code would leave them without their period.
+    const long paychecks = PayChecksOf(stored.code);
+    if (codeChanged && paychecks != 0)
+        rekamor::RefuseSave(QStringLiteral("Kode periode %1 tidak bisa diubah menjadi %2: sudah ada %3 slip gaji periode %1 "
+                                           "(%4), yang tetap memakai kode %1.\nSupaya periode ini berganti kode: hapus dulu "
+                                           "slip gaji periode %1 di Daftar Slip Gaji.")
+                                .arg(stored.code, period.Ket())
+                                .arg(paychecks)
+                                .arg(PayCheckNumbers(stored.code))
+                            + NotStored,
+                            QStringLiteral("Ket"));
+    if (datesChanged && paychecks != 0)
         rekamor::TellAfterSave(
             QStringLiteral("Tanggal periode %1 disimpan, tetapi slip gaji periode %1 sudah dibuat dengan tanggal yang lama "
                            "dan tidak memuat perubahan ini.\nSupaya sesuai: hapus slip gaji periode %1 di Daftar Slip Gaji, "
@@ -277,7 +322,7 @@ void CheckRunsOfPeriod(const PeriodId& period)
 namespace {
 
 // A period whose pay checks exist stays: its pay history names it. Refused in the words
-// an employee with pay checks is refused.
+// an employee with pay checks is refused; a period one of whose jobs runs, in the run's words.
 void RefuseDeleteWithPayChecks(const PeriodId& period)
 {
     if (!period.HasStoredKey())
@@ -288,8 +333,8 @@ void RefuseDeleteWithPayChecks(const PeriodId& period)
                              .toString();
     if (code.isEmpty())
         return;
-    const long paychecks =
-        rekamor::GetSQLValue(QStringLiteral("select count(*) from [Paycheck] where PayPeriod=?"), {Variant(code)}).toLong();
+    RefuseWhileItRuns({code}, QStringLiteral("Ket"), true);
+    const long paychecks = PayChecksOf(code);
     if (paychecks > 0)
         rekamor::RefuseSave(QStringLiteral("Periode %1 tidak dapat dihapus: masih ada %2 slip gaji (Paycheck) pada "
                                            "periode ini. Riwayat gaji tetap disimpan.")

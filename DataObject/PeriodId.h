@@ -8,7 +8,10 @@
 // whose code another period carries, that lacks its first or last day, that ends before
 // it starts, or whose days another period covers. The refusal (rekamor::ErrSaveRefused)
 // names the period and what to mend; nothing is written. A list saves its changed periods
-// all or none, so two periods saved together are checked against each other too.
+// all or none, so two periods saved together are checked against each other too. While
+// a job of the period runs (the card generator, the payroll run, in any program) its code
+// and dates are not changed and it is not deleted; once it has pay checks, its code stays
+// and it is not deleted (they carry its code).
 // The runs that pay a period (the payroll run, the card generator) trust no stored row:
 // they ask RunRefusal first.
 

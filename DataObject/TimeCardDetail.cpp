@@ -5,6 +5,7 @@
 #include "TimeCardHeader.h"
 #include "cardrule.h"
 #include "cardstore.h"
+#include "paycheckmatch.h"
 
 #include "ado/connection.h"
 #include "ado/recordset.h"
@@ -23,32 +24,13 @@ int PaycheckField(const char* name)
     return Paycheck::Definition().IndexOf(QString::fromLatin1(name));
 }
 
-// The pay-check day counter of a day by its cards' statuses, read as the card rule reads
-// them (no regard to case or blanks): a day with a worked card (OUT, OU, PC, and the old N)
-// counts in DayIN, however many sheets it was worked on; else an absent card's in
-// DayAlpha; else the first other status that has a counter. -1 for none (a day with only
-// an IN card).
+// The pay-check field of a day's counter by its cards' statuses (cardstore::DayCounterOf);
+// -1 for none (a day with only an IN card).
 int DayCounterOf(const QStringList& statuses)
 {
-    static const int alpha = PaycheckField("DayAlpha"), in = PaycheckField("DayIN"), ijinP = PaycheckField("DayIjinP"),
-                     ijinK = PaycheckField("DayIjinK"), sdsk = PaycheckField("DaySDSK"), stsk = PaycheckField("DaySTSK");
-    const auto any = [&statuses](auto test) { return std::any_of(statuses.begin(), statuses.end(), test); };
-    if (any([](const QString& s) { return cardrule::IsWorked(s) || cardrule::Canonical(s) == QLatin1String("N"); }))
-        return in;
-    if (any([](const QString& s) { return cardrule::IsAbsent(s); }))
-        return alpha;
-    for (const QString& status : statuses) {
-        const QString s = cardrule::Canonical(status);
-        if (s == QLatin1String("IJINP"))
-            return ijinP;
-        if (s == QLatin1String("IJINSP"))
-            return ijinK;
-        if (s == QLatin1String("SDSK"))
-            return sdsk;
-        if (s == QLatin1String("STSK"))
-            return stsk;
-    }
-    return -1;
+    static const int fields[] = {-1, PaycheckField("DayIN"), PaycheckField("DayAlpha"), PaycheckField("DayIjinP"),
+                                 PaycheckField("DayIjinK"), PaycheckField("DaySDSK"), PaycheckField("DaySTSK")};
+    return fields[int(cardstore::DayCounterOf(statuses))];
 }
 
 // Adds to a pay-check property through its put: whole numbers to the 32-bit counters,

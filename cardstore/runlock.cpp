@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -65,6 +66,42 @@ QString LockPath(const QString& databasePath)
 QString MarkName(RunLock::Job job)
 {
     return job == RunLock::Job::Generator ? QStringLiteral("GenerateAbsen") : QStringLiteral("GenerateSlipGaji");
+}
+
+// An unfinished employee of a generator run: a row of its own, its value the period's
+// code, a blank and the NIP (the code is always six digits).
+const QString EmployeeMark = QStringLiteral("GenerateAbsenNIP");
+
+QString EmployeeValue(const QString& period, const QString& nip)
+{
+    return period + QLatin1Char(' ') + nip;
+}
+
+// The marks of `period`'s employees, by NIP (upper case, as the file compares them) with
+// the id of each mark's row, employees since removed included.
+QHash<QString, qint64> MarkedEmployees(ado::Connection& db, const QString& period)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select id, VarValue from system_variable where VarName=? and left(VarValue,7)=?"), db,
+            ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+            {variant::Variant(EmployeeMark), variant::Variant(period + QLatin1Char(' '))});
+    QHash<QString, qint64> marks;
+    for (; !rs.Eof(); rs.MoveNext())
+        marks.insert(rs[1].Value().toString().mid(7).toUpper(), rs[0].Value().toLong());
+    return marks;
+}
+
+// Marks the employees of `nips` that `marked` does not hold yet.
+void MarkEmployees(ado::Connection& db, const QString& period, const QStringList& nips, QHash<QString, qint64>& marked)
+{
+    for (const QString& nip : nips) {
+        if (marked.contains(nip.toUpper()))
+            continue;
+        db.Execute(QStringLiteral("INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES (?,?,?)"),
+                   {variant::Variant(QStringLiteral("Generate data absen periode %1 belum selesai untuk NIP %2").arg(period, nip)),
+                    variant::Variant(EmployeeMark), variant::Variant(EmployeeValue(period, nip))});
+        marked.insert(nip.toUpper(), 0);
+    }
 }
 
 } // namespace
@@ -186,4 +223,58 @@ bool RunLock::Unfinished(ado::Connection& db, Job job, const QString& period)
     rs.Open(QStringLiteral("select count(*) from system_variable where VarName=? and VarValue=?"), db,
             ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {variant::Variant(MarkName(job)), variant::Variant(period)});
     return !rs.Eof() && rs[0].Value().toLong() != 0;
+}
+
+void RunLock::BeginEmployees(ado::Connection& db, const QString& period, const QStringList& nips)
+{
+    QHash<QString, qint64> marked = MarkedEmployees(db, period);
+    // A mark of the earlier programs names no one: every employee is unfinished.
+    if (marked.isEmpty() && Unfinished(db, Job::Generator, period)) {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select NIP from Employee"), db, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        QStringList everyone;
+        for (; !rs.Eof(); rs.MoveNext())
+            everyone << rs[0].Value().toString();
+        rs.Close();
+        MarkEmployees(db, period, everyone, marked);
+    }
+    MarkEmployees(db, period, nips, marked);
+    MarkUnfinished(db, Job::Generator, period, true);
+}
+
+void RunLock::FinishEmployees(ado::Connection& db, const QString& period, const QStringList& nips)
+{
+    QHash<QString, qint64> marked = MarkedEmployees(db, period);
+    for (const QString& nip : nips)
+        if (const auto mark = marked.constFind(nip.toUpper()); mark != marked.constEnd()) {
+            db.Execute(QStringLiteral("DELETE FROM system_variable WHERE id=?"), {variant::Variant(int32_t(*mark))});
+            marked.erase(mark);
+        }
+    // An employee removed since he was marked has no cards to finish.
+    db.Execute(QStringLiteral("DELETE FROM system_variable WHERE VarName=? AND left(VarValue,7)=? AND NOT EXISTS "
+                              "(SELECT 1 FROM Employee e WHERE e.NIP=mid(system_variable.VarValue,8))"),
+               {variant::Variant(EmployeeMark), variant::Variant(period + QLatin1Char(' '))});
+    if (MarkedEmployees(db, period).isEmpty())
+        MarkUnfinished(db, Job::Generator, period, false);
+}
+
+QStringList RunLock::UnfinishedEmployees(ado::Connection& db, const QString& period, bool* everyone)
+{
+    if (everyone)
+        *everyone = false;
+    if (!Unfinished(db, Job::Generator, period))
+        return {};
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select mid(VarValue,8) from system_variable where VarName=? and left(VarValue,7)=? and "
+                           "exists (select 1 from Employee e where e.NIP=mid(system_variable.VarValue,8)) "
+                           "order by 1"),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+            {variant::Variant(EmployeeMark), variant::Variant(period + QLatin1Char(' '))});
+    QStringList nips;
+    for (; !rs.Eof(); rs.MoveNext())
+        nips << rs[0].Value().toString();
+    rs.Close();
+    if (nips.isEmpty() && everyone && MarkedEmployees(db, period).isEmpty())
+        *everyone = true;
+    return nips;
 }

@@ -16,6 +16,7 @@
 //   }
 
 #include <QString>
+#include <QStringList>
 
 namespace ado { class Connection; }
 
@@ -58,6 +59,20 @@ public:
     // the caller.
     static void MarkUnfinished(ado::Connection& db, Job job, const QString& period, bool unfinished);
     static bool Unfinished(ado::Connection& db, Job job, const QString& period);
+
+    // The card generator's mark is kept per employee: a run marks the employees it takes
+    // before it writes a card (BeginEmployees) and clears them when it has made them whole
+    // (FinishEmployees), so a run over some employees clears only those, and one that takes
+    // no one touches nothing. The period's own mark (Unfinished with Job::Generator) stays
+    // while any employee of table Employee is left unfinished. A mark of the earlier
+    // programs, without employees, stands for every employee. Each runs in the caller's
+    // transaction; errors reach the caller.
+    static void BeginEmployees(ado::Connection& db, const QString& period, const QStringList& nips);
+    static void FinishEmployees(ado::Connection& db, const QString& period, const QStringList& nips);
+    // The employees a generator run of `period` left unfinished, in NIP order; `everyone`
+    // set when the period is marked unfinished for every employee. Empty and false when
+    // the period's cards are complete.
+    static QStringList UnfinishedEmployees(ado::Connection& db, const QString& period, bool* everyone = nullptr);
 
 private:
     // Takes byte `slot` for this object; false when another holds it, or on an error.

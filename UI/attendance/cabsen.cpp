@@ -6,6 +6,7 @@
 #include "TimeCardHeader.h"
 #include "cardrule.h"
 #include "cardstore.h"
+#include "paycheckmatch.h"
 #include "Globals.h"
 #include "ado/transaction.h"
 #include "runlock.h"
@@ -196,15 +197,6 @@ Outcome GenerateHeld(const CAbsen& gen, const QString& code, QDate& at, bool& ho
         out.refused = true;
         return out;
     }
-    // Until a run reaches its end the period's cards are not complete: the payroll run
-    // refuses the period meanwhile, and after a run that stopped.
-    const auto markUnfinished = [&](bool unfinished) {
-        ado::Transaction transaction(db);
-        RunLock::MarkUnfinished(db, RunLock::Job::Generator, code, unfinished);
-        transaction.Commit();
-    };
-    markUnfinished(true);
-
     CProgBar32 bar;
     ShowStatusProgress(bar);
     SetStatusText(QStringLiteral("Loading Data..."));
@@ -220,6 +212,19 @@ Outcome GenerateHeld(const CAbsen& gen, const QString& code, QDate& at, bool& ho
     for (const auto& emp : employees->NewEnum())
         staff << emp->NIP();
     const int count = int(staff.size());
+    // Until a run reaches its end its employees' cards are not complete: the payroll run
+    // refuses the period meanwhile, and after a run that stopped. A run that takes no one
+    // leaves the marks as they are.
+    const auto mark = [&](bool begin) {
+        ado::Transaction transaction(db);
+        if (begin)
+            RunLock::BeginEmployees(db, code, staff);
+        else
+            RunLock::FinishEmployees(db, code, staff);
+        transaction.Commit();
+    };
+    if (count > 0)
+        mark(true);
 
     // The period's days on the calendar, whatever time of day its dates were stored at.
     const QDate first = variant::WallDateTimeFromDate(period.DateStart()).date();
@@ -237,7 +242,8 @@ Outcome GenerateHeld(const CAbsen& gen, const QString& code, QDate& at, bool& ho
         }
     }
     at = QDate();
-    markUnfinished(false);
+    if (count > 0)
+        mark(false);
 
     QApplication::restoreOverrideCursor();
     hourglass = false;
@@ -264,6 +270,11 @@ Outcome GenerateHeld(const CAbsen& gen, const QString& code, QDate& at, bool& ho
     } else {
         out.told = QStringLiteral("Selesai di generate, selanjutnya anda bisa lihat di Daftar Absensi "
                                   "Karyawan untuk diperbaiki apabila diperlukan.");
+    }
+    // A period already paid: the pay checks its cards no longer match, and what to do.
+    if (const QString stale = cardstore::MismatchWords(db, code); !stale.isEmpty()) {
+        out.told += QStringLiteral("\n\n") + stale;
+        out.style = ui::vbExclamation;
     }
     return out;
 }

@@ -22,8 +22,9 @@
 // Every employee-day is written in its own transaction; nothing encloses the run, so a
 // second run over the same period finishes what a stopped one left. A step that cannot be
 // written (another program's lock waited out, a full disk) stops the run there and names the
-// day; until a run of the period reaches its end, the period stays marked unfinished
-// (RunLock::MarkUnfinished) and the payroll run refuses it. A run of a period going on in
+// day; the employees a run takes stay marked unfinished until a run over them reaches its
+// end (RunLock::BeginEmployees), and the payroll run refuses the period meanwhile. A run
+// that takes no employee leaves the marks as they are. A run of a period going on in
 // another program is told and nothing is written. The run lets go of its period before any
 // box it shows.
 

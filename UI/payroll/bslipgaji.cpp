@@ -1,6 +1,8 @@
 #include "payroll/bslipgaji.h"
 
 #include "Globals.h"
+#include "paycheckmatch.h"
+#include "ado/connection.h"
 #include "kit/pick/picklist.h"
 #include "kit/report/blaporan.h"
 #include "kit/report/frmpreview.h"
@@ -26,20 +28,29 @@ void NormalPointer()
         QApplication::restoreOverrideCursor();
 }
 
-// Shows the one instance of a screen, or brings the loaded one to the front.
+// Shows the one instance of a screen, or brings the loaded one to the front; true when it
+// opened the screen.
 template <class Form>
-void ShowSingle(QPointer<QWidget>& instance, void (*show)(Form*))
+bool ShowSingle(QPointer<QWidget>& instance, void (*show)(Form*))
 {
     if (instance && IsFormLoaded(instance.data())) {
         if (gMainForm)
             gMainForm->BringToFront(instance);
         else
             instance->raise();
-        return;
+        return false;
     }
     auto* form = new Form;
     instance = form;
     show(form);
+    return true;
+}
+
+// Tells the clerk which pay checks of period `code` its cards no longer match.
+void TellMismatches(const QString& code)
+{
+    if (const QString stale = cardstore::MismatchWords(*rekamor::SharedConnection(), code); !stale.isEmpty())
+        ui::MsgBox(stale, ui::vbExclamation);
 }
 
 } // namespace
@@ -72,6 +83,7 @@ void MenuCetakSlipGaji()
     const QString period = blaporan::PickCode(QString::fromLatin1(blaporan::PayPeriodPick), proc, QStringLiteral("periode gaji"));
     if (period.isEmpty())
         return;
+    TellMismatches(period);
     frmPreview::Display(QCoreApplication::applicationDirPath() + QStringLiteral("\\SlipGaji.Rpt"),
                         QStringLiteral("{Employee.Dept}=") + report::quoteText(dept) +
                             QStringLiteral(" and {PayCheck.PayPeriod}=") + report::quoteText(period));
@@ -80,7 +92,14 @@ void MenuCetakSlipGaji()
 void MenuDaftarSlipGaji()
 {
     static QPointer<QWidget> instance;
-    ShowSingle<frmPaycheckList>(instance, [](frmPaycheckList* f) { ScreenBase::ShowScreen(f); });
+    if (!ShowSingle<frmPaycheckList>(instance, [](frmPaycheckList* f) { ScreenBase::ShowScreen(f); }))
+        return;
+    // The pay checks of the latest paid period that its cards no longer match.
+    const QString latest = rekamor::IfNull(rekamor::GetSQLValue(QStringLiteral("select max(PayPeriod) from Paycheck")),
+                                           variant::Variant(QString()))
+                               .toString();
+    if (!latest.isEmpty())
+        TellMismatches(latest);
 }
 
 void MenuRinciPph21()

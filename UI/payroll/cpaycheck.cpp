@@ -12,6 +12,7 @@
 #include "ado/transaction.h"
 #include "kit/progbar/cprogbar32.h"
 #include "payroll/bpph21.h"
+#include "paycheckmatch.h"
 #include "runlock.h"
 #include "shell/frmmain.h"
 #include "kit/base/library.h"
@@ -169,6 +170,16 @@ void RefuseMissingBaseWage(QString* nip, QString* nama)
     throw RunStop{QStringLiteral("Gaji pokok (GP) karyawan ini kosong.")};
 }
 
+// Why a pay check's save failed: the programs' own words for the engine's error where they
+// have them (a full disk), else the library's.
+QString SaveFailure()
+{
+    for (const ado::ErrorEntry& e : rekamor::SharedConnection()->Errors())
+        if (const QString words = ado::InProgramWords(e, ado::Doing::Other); !words.isEmpty())
+            return words;
+    return rekamor::LastErrDescription();
+}
+
 // Makes a library call whose failure the run tells in its own message: the library's box
 // is held back meanwhile (and only meanwhile, so screens used during the run keep theirs).
 template <class Call>
@@ -200,33 +211,71 @@ void MarkUnfinished(const QString& code, bool unfinished)
     RunLock::MarkUnfinished(*rekamor::SharedConnection(), RunLock::Job::Payroll, code, unfinished);
 }
 
-// The refusal of a period whose card generator has not reached its end.
+// The refusal of a period whose card generator has not made every employee whole: how
+// many are left, the first of them by name, and what to run; empty when none is left.
 QString CardsNotComplete(const QString& code)
 {
-    return QStringLiteral("Kartu absen periode %1 belum lengkap: Generate Data Absen periode ini belum selesai "
-                          "(dihentikan atau gagal di tengah jalan). \nJalankan Generate Data Absen periode %1 lagi "
-                          "sampai selesai, lalu generate slip gaji periode ini.")
-        .arg(code);
+    bool everyone = false;
+    const QStringList nips = RunLock::UnfinishedEmployees(*rekamor::SharedConnection(), code, &everyone);
+    if (everyone)
+        return QStringLiteral("Kartu absen periode %1 belum lengkap: Generate Data Absen periode ini belum selesai "
+                              "(dihentikan atau gagal di tengah jalan). \nJalankan Generate Data Absen periode %1 lagi "
+                              "sampai selesai, lalu generate slip gaji periode ini.")
+            .arg(code);
+    if (nips.isEmpty())
+        return QString();
+    constexpr int shown = 20;
+    QStringList lines;
+    for (const QString& nip : nips.mid(0, shown)) {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select Nama, Dept from Employee where NIP=?"), *rekamor::SharedConnection(),
+                ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
+        const auto text = [&rs](int i) { return rs.Eof() ? QString() : rekamor::IfNull(rs[i].Value(), Variant(QString())).toString(); };
+        lines << QStringLiteral("%1 %2 (%3)").arg(nip, text(0), text(1));
+    }
+    if (nips.size() > shown)
+        lines << QStringLiteral("... dan %1 karyawan lagi").arg(nips.size() - shown);
+    return QStringLiteral("Kartu absen periode %1 belum lengkap untuk %2 karyawan: Generate Data Absen periode ini "
+                          "berhenti sebelum kartu mereka selesai.\n%3\n\nJalankan Generate Data Absen periode %1 lagi "
+                          "untuk karyawan ini (atau semua karyawan) sampai selesai, lalu generate slip gaji periode ini.")
+        .arg(code)
+        .arg(nips.size())
+        .arg(lines.join(QLatin1Char('\n')));
 }
 
-// The other periods whose pay checks pay days of this period, in code order.
+// The pay checks of other periods that pay days of this period, by period and number,
+// each named with its period and days; the first few, then how many more.
 QStringList PaidOverlapping(const QString& code, const PeriodId& period)
 {
     ado::Recordset rs;
-    rs.Open(QStringLiteral("select distinct PayPeriod from Paycheck where PayPeriod<>? and left(PeriodStart,10)<=? "
-                           "and left(PeriodEnd,10)>=? order by PayPeriod"),
+    rs.Open(QStringLiteral("select PaycheckNo, PayPeriod, PeriodStart, PeriodEnd from Paycheck where PayPeriod<>? and "
+                           "left(PeriodStart,10)<=? and left(PeriodEnd,10)>=? order by PayPeriod, PaycheckNo"),
             *rekamor::SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
             {Variant(code), Variant(PeriodId::DayText(period.DateEnd())), Variant(PeriodId::DayText(period.DateStart()))});
-    QStringList codes;
-    for (; !rs.Eof(); rs.MoveNext())
-        codes << rekamor::IfNull(rs[0].Value(), Variant(QString())).toString();
-    return codes;
+    constexpr int shown = 5;
+    QStringList named;
+    int more = 0;
+    const auto day = [](const Variant& v) { return variant::Format(v, QStringLiteral("Short Date")); };
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (named.size() == shown) {
+            ++more;
+            continue;
+        }
+        named << QStringLiteral("slip gaji %1 (periode %2, %3 s/d %4)")
+                     .arg(rekamor::IfNull(rs[0].Value(), Variant(QString())).toString(),
+                          rekamor::IfNull(rs[1].Value(), Variant(QString())).toString(), day(rs[2].Value()),
+                          day(rs[3].Value()));
+    }
+    if (more > 0)
+        named << QStringLiteral("dan %1 slip gaji lagi").arg(more);
+    return named;
 }
 
 QString Overlapping(const QString& code, const QStringList& others)
 {
-    return QStringLiteral("Tanggal periode %1 bertumpuk dengan periode %2 yang sudah ada slip gajinya, \n"
-                          "Tolong cek setting periode ")
+    return QStringLiteral("Tanggal periode %1 bertumpuk dengan %2, yang sudah membayar hari periode ini.\n"
+                          "Perbaiki tanggal slip gaji itu atau hapus di Daftar Slip Gaji; bila tanggal periodenya yang "
+                          "salah, perbaiki di Proses Transaksi > Daftar Periode.")
         .arg(code, others.join(QStringLiteral(", ")));
 }
 
@@ -247,7 +296,7 @@ QString SaveInRun(Paycheck& pay, const QString& code, const PeriodId& period, bo
         MarkUnfinished(code, true);
     }
     if (!pay.Save(false))
-        throw RunStop{rekamor::LastErrDescription()};
+        throw RunStop{SaveFailure()};
     if (last)
         MarkUnfinished(code, false);
     transaction.Commit();
@@ -340,15 +389,18 @@ QString Run(const QString& code, bool hasPayChecks, std::vector<int32_t>& writte
     // refused (the card store asks RunLock::Running).
     hold.TakeOver(db);
     const bool unfinished = UnfinishedRunOf(code);
-    if (hasPayChecks && !unfinished)
-        return AlreadyGenerated();
+    if (hasPayChecks && !unfinished) {
+        // The pay checks the period's cards no longer match are named with the refusal.
+        const QString stale = cardstore::MismatchWords(db, code);
+        return stale.isEmpty() ? AlreadyGenerated() : AlreadyGenerated() + QStringLiteral("\n\n") + stale;
+    }
     if (const QString why = PeriodId::RunRefusal(code); !why.isEmpty())
         return why;
     PeriodId period;
     if (!Quietly([&] { return period.LoadByKode(code, true); }))
         return QStringLiteral("Periode tersebut belum terdaftar, \nTolong cek setting periode ");
-    if (RunLock::Unfinished(db, RunLock::Job::Generator, code))
-        return CardsNotComplete(code);
+    if (const QString why = CardsNotComplete(code); !why.isEmpty())
+        return why;
     if (const QStringList others = PaidOverlapping(code, period); !others.isEmpty())
         return Overlapping(code, others);
     if (unfinished) {

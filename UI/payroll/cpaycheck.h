@@ -9,7 +9,7 @@
 // written. The first pay check is saved together with a last look at the period, so a
 // run of the same period in another program that got there first leaves this one
 // refused; a second start while a run goes on in this program is refused too, and so is a
-// period whose card generator has not reached its end (RunLock::Unfinished).
+// period whose card generator has left employees unfinished (RunLock::UnfinishedEmployees).
 // A run finishes whole or not at all: a pay check that cannot be saved, or any error,
 // removes every pay check the run wrote and names the employee it stopped at.
 // Progress shows in the main window's status bar, and the message loop runs between

@@ -174,6 +174,12 @@ ErrorEntry EngineError(sqlite3* db, int rc, const QString& sql, const QString& f
 
 QString InProgramWords(const ErrorEntry& e, Doing doing, const std::function<QString(const QString&)>& valueOf, QString* field)
 {
+    // A full disk in a long job's step, found by the engine's own code or by the system's
+    // error behind a write (the file message's code): the step wrote nothing. A save and a
+    // punch keep the file message, which the terminal shows with the engine's errors.
+    if (doing == Doing::Other && ((e.nativeError & 0xff) == SQLITE_FULL || e.sqlState == QLatin1String("3035")))
+        return QStringLiteral("Disk tempat file data penuh, langkah ini tidak tersimpan; data yang sudah tersimpan tetap "
+                              "aman. Kosongkan ruang di disk itu, lalu coba lagi.");
     switch (e.nativeError & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

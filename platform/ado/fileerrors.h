@@ -45,7 +45,7 @@ enum class Doing { Save, Punch, Other };
 
 // The programs' own words for an engine error the user can act on, or an empty text where
 // the provider's message stays: another program's lock waited out in vain ("Data sedang
-// dipakai program lain. ..."), and a duplicate key naming its fields and the values the
+// dipakai program lain. ..."), a full disk in a long job's step (Doing::Other: "Disk tempat file data penuh ..."), and a duplicate key naming its fields and the values the
 // record holds in them, "kosong" for an empty one (`valueOf` gives a column's value; without
 // it a duplicate keeps the provider's message). `field`, when given, is set to the first column of a duplicate.
 QString InProgramWords(const ErrorEntry& e, Doing doing, const std::function<QString(const QString& column)>& valueOf = {},

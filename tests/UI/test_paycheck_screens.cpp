@@ -4,6 +4,8 @@
 #include "test_screens_support.h"
 
 #include "ado/recordset.h"
+#include "cardrule.h"
+#include "cardstore.h"
 #include "kit/pick/frmPilihan.h"
 #include "kit/report/frmpreview.h"
 #include "kit/screens/fieldcontrols.h"
@@ -298,6 +300,9 @@ TEST_F(PaycheckScreens, TabbingThroughTheEmployeeBoxKeepsThePayChecksFigures)
     Run("INSERT INTO Employee (NIP, Nama, GP) VALUES ('E04', 'Dedi', 4000)");   // joined after the run
     frmPaycheck* d = OpenRow(OpenList(), 1);
     ASSERT_NE(d, nullptr);
+    // The list, opening, names the corrected pay check as one its cards do not give.
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(boxes.Last().prompt.contains(QLatin1String("200605-0001 (NIP E01)"))) << boxes.Last().prompt.toStdString();
     auto* employee = qobject_cast<QComboBox*>(d->FieldControl(QStringLiteral("EmployeeID")));
     ASSERT_EQ(Text(d, "EmployeeID"), QStringLiteral("E01"));
     const auto tabThrough = [&] {
@@ -325,7 +330,7 @@ TEST_F(PaycheckScreens, TabbingThroughTheEmployeeBoxKeepsThePayChecksFigures)
     EXPECT_EQ(Text(d, "DayIN"), QStringLiteral("22"));
     Click(QStringLiteral("Save"));
     EXPECT_EQ(StoredOf(QStringLiteral("DayIN"), QStringLiteral("E04")).toLong(), 22);
-    EXPECT_EQ(boxes.Count(), 1);   // the run's completion only
+    EXPECT_EQ(boxes.Count(), 2);   // the run's completion and the list's, no more
 }
 
 // A new pay check of a month whose period runs from the 21st before to the 20th takes
@@ -346,6 +351,69 @@ TEST_F(PaycheckScreens, NewPayCheckTakesItsDaysFromThePeriodRow)
     EXPECT_EQ(Text(d, "PayPeriod"), today.toString(QStringLiteral("yyyyMM")));
     EXPECT_EQ(date("PeriodStart"), start);
     EXPECT_EQ(date("PeriodEnd"), end);
+}
+
+// Ctrl+N opens on the current month; the pay check typed for another period is stored with
+// that period's days, and the current month's run is not refused for days it does not pay.
+TEST_F(PaycheckScreens, AHandMadePayCheckTakesTheDaysOfThePeriodTyped)
+{
+    gMainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
+    OpenList()->grid()->setFocus();
+    PressInMainWindow(Qt::Key_N, Qt::ControlModifier);
+    auto* d = Active<frmPaycheck>();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(Text(d, "PayPeriod"), QDate::currentDate().toString(QStringLiteral("yyyyMM")));
+    Retype(d->FieldControl(QStringLiteral("PayPeriod")), QStringLiteral("200606"));
+    Retype(qobject_cast<QComboBox*>(d->FieldControl(QStringLiteral("EmployeeID")))->lineEdit(), QStringLiteral("E01"));
+    PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(StoredOf(QStringLiteral("PeriodStart || ' - ' || PeriodEnd"), QStringLiteral("E01"), QStringLiteral("200606")).toString(),
+              QStringLiteral("2006-06-01 00:00:00 - 2006-06-30 00:00:00"));
+
+    // The run of the month the screen opened on pays its own days: nothing else pays them.
+    boxes.ClearCalls();
+    const QDate today = QDate::currentDate();
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES (3, ?, ?, ?)"),
+            {QDate(today.year(), today.month(), 1).toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
+             QDate(today.year(), today.month(), today.daysInMonth()).toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
+             today.toString(QStringLiteral("yyyyMM"))});
+    Generate(today.toString(QStringLiteral("yyyyMM")));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("Selesai di generate"))) << boxes.Last().prompt.toStdString();
+}
+
+// A card punched after the period's pay checks are made: the clerk is told which pay check
+// it is not in when he opens Daftar Slip Gaji; before it, the pay slips print without a box.
+TEST_F(PaycheckScreens, ThePayChecksTheCardsNoLongerMatchAreNamedWhenTheListOpens)
+{
+    ShipReports();
+    Generate(QStringLiteral("200605"));
+    boxes.ClearCalls();
+    QPointer<QTimer> watch = PickLines({QStringLiteral("PRD"), QStringLiteral("200605")});
+    ClickMenu(QStringLiteral("CetakSlipGaji"));
+    delete watch.data();
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+
+    // Citra clocks in and out on 10 May.
+    cardstore::Inputs inputs(*gConnect->ConnnectionObject());
+    const QDate day(2006, 5, 10);
+    ASSERT_TRUE(cardstore::ClockIn(inputs, {QStringLiteral("E03"), cardrule::SheetId(day),
+                                            cardrule::MomentOf(QDateTime(day, QTime(8, 0))), false})
+                    .written);
+    ASSERT_TRUE(cardstore::ClockOut(inputs, {QStringLiteral("E03"), cardrule::SheetId(day),
+                                             cardrule::MomentOf(QDateTime(day, QTime(17, 0))), false})
+                    .written);
+    boxes.ClearCalls();
+    OpenList();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt,
+              QStringLiteral("1 slip gaji periode 200605 tidak sama dengan kartu absennya (kartu diubah setelah slip "
+                             "gaji dibuat, atau slip gajinya dikoreksi):\n%1 (NIP E03)\n\nSupaya slip gaji membayar kartu: "
+                             "hapus slip gaji periode 200605 di Daftar Slip Gaji, lalu Generate Slip Gaji periode 200605 "
+                             "lagi.")
+                  .arg(StoredOf(QStringLiteral("PaycheckNo"), QStringLiteral("E03")).toString()));
+    EXPECT_EQ(boxes.Last().buttons, int(ui::vbExclamation));
 }
 
 TEST_F(PaycheckScreens, NewPayCheckWithTheMonthsDefaultsAndDeletingRows)

@@ -269,7 +269,7 @@ TEST_F(PayrollInterrupted, ARunStoppedByAFullDatabaseLeavesNothingAndTheNextRunI
     const QStringList said = RunAgain();
     ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(said[0].startsWith(QLatin1String("Generate slip gaji periode 200605 dibatalkan pada NIP E"))) << said[0].toStdString();
-    EXPECT_TRUE(said[0].contains(QLatin1String("is full"))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(QLatin1String("Disk tempat file data penuh"))) << said[0].toStdString();
     EXPECT_EQ(WhatIsLeft(), Left::Nothing);
 
     ASSERT_EQ(sqlite3_exec(handle, "PRAGMA max_page_count = 1073741823", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -309,7 +309,7 @@ TEST_F(PayrollInterrupted, ARunStoppedByAFullFileSystemIsMendedByTheNextRun)
     const QStringList said = RunAgain();
     ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(said[0].startsWith(QLatin1String("Generate slip gaji periode 200605 dibatalkan pada NIP E"))) << said[0].toStdString();
-    EXPECT_TRUE(said[0].contains(QLatin1String("is full"))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(QLatin1String("Disk tempat file data penuh"))) << said[0].toStdString();
     const Left left = WhatIsLeft();
     const int leftPayChecks = PayChecks();
     EXPECT_NE(left, Left::Whole);

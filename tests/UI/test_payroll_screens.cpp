@@ -295,6 +295,38 @@ TEST_F(PayrollScreens, PayPeriodNeedsAYearAndMonthCodeAndDaysThatMeetNoOtherPeri
     EXPECT_EQ(list->EnableAttributes(), ListDirty);
 }
 
+// A paid period keeps its code: typed over with a month of its dates, it is refused naming
+// the pay checks, and they keep their period; a period without pay checks takes a new code.
+TEST_F(PayrollScreens, APaidPeriodsCodeTypedOverIsRefusedNamingItsPayChecks)
+{
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES "
+                           "(5, '2025-05-26 00:00:00', '2025-06-25 00:00:00', '202506')"));
+    for (int i = 1; i <= 7; ++i)
+        Execute(QStringLiteral("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod) VALUES (?, ?, '202506')"),
+                {QStringLiteral("202506-%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("E%1").arg(i)});
+    ListScreen* list = OpenList(QStringLiteral("PeriodID"));
+    DetailScreen* d = OpenDetail(list, 1);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(Text(d, "Ket"), "202506");
+    Fill(d, {{"Ket", "202505"}});
+    Click(QStringLiteral("Save"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt,
+              "Kode periode 202506 tidak bisa diubah menjadi 202505: sudah ada 7 slip gaji periode 202506 (202506-0001, "
+              "202506-0002, 202506-0003, 202506-0004, 202506-0005 dan 2 lagi), yang tetap memakai kode 202506.\nSupaya "
+              "periode ini berganti kode: hapus dulu slip gaji periode 202506 di Daftar Slip Gaji. \nTidak bisa disimpan.");
+    EXPECT_EQ(Where("PeriodID", "PeriodID = 5 AND Ket = '202506'"), 1);
+    EXPECT_EQ(Text(d, "Ket"), "202505");
+    EXPECT_EQ(d->EnableAttributes(), DetailDirty);
+
+    // Its pay checks gone, the period takes the code.
+    Execute(QStringLiteral("DELETE FROM Paycheck"));
+    boxes.ClearCalls();
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(Where("PeriodID", "PeriodID = 5 AND Ket = '202505'"), 1);
+}
+
 TEST_F(PayrollScreens, PerPeriodKeyIsTypedAndADuplicateIsRefusedWithTheEditsKept)
 {
     Execute(QStringLiteral("INSERT INTO PeriodSC (PeriodID, PeriodYear) VALUES (12, '2024')"));

@@ -1,0 +1,153 @@
+#include "paycheckmatch.h"
+
+#include "cardrule.h"
+
+#include "ado/recordset.h"
+#include "variant/variant.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace cardstore {
+
+namespace {
+
+using variant::Variant;
+
+QString Text(const Variant& v)
+{
+    return v.isNull() || v.isEmpty() ? QString() : v.toString();
+}
+
+double Number(const Variant& v)
+{
+    return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+}
+
+// The sheet day of a stored period date, whatever its time of day.
+QDate DayOf(const Variant& stored)
+{
+    if (stored.isNull() || stored.isEmpty())
+        return {};
+    try {
+        return variant::WallDateTimeFromDate(stored.toDate()).date();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// The card sums of every employee with cards from `first` to `last` (by NIP, upper case),
+// as the payroll run adds them up. The cards of an NIP that names no employee count
+// nothing.
+QHash<QString, CardSums> SumsOf(ado::Connection& db, const QDate& first, const QDate& last)
+{
+    const QString statement = QStringLiteral("select NIP, TCID, Status, NormalAmount, OTHours, TotalUangMakan, OTAmount from "
+                                       "TimeCardHeader where left(TCID,9) between ? and ? and exists (select 1 from "
+                                       "Employee e where e.NIP=TimeCardHeader.NIP)");
+    ado::Recordset rs;
+    rs.Open(statement, db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+            {Variant(cardrule::SheetId(first)), Variant(cardrule::SheetId(last))});
+    QHash<QString, CardSums> sums;
+    QHash<QString, std::map<QDate, QStringList>> days;   // the statuses of each day's cards, every sheet
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString who = Text(rs[0].Value()).toUpper();
+        CardSums& s = sums[who];
+        days[who][cardrule::DayOfId(Text(rs[1].Value()))] << Text(rs[2].Value());
+        s.salary += Number(rs[3].Value());
+        s.overtimeHours += Number(rs[4].Value());
+        s.meal += Number(rs[5].Value());
+        s.overtimePay += Number(rs[6].Value());
+    }
+    for (auto it = days.begin(); it != days.end(); ++it)
+        for (const auto& [day, statuses] : it.value())
+            ++sums[it.key()].days[int(DayCounterOf(statuses))];
+    return sums;
+}
+
+// The pay check's columns of the day counters, in DayCounter order (None has none).
+const char* const DayColumns[] = {nullptr, "DayIN", "DayAlpha", "DayIjinP", "DayIjinK", "DaySDSK", "DaySTSK"};
+
+bool SameAmount(double a, double b)
+{
+    return std::fabs(a - b) < 0.005;
+}
+
+// Whether the pay check row `rs` holds what `sums` give.
+bool Matches(ado::Recordset& rs, const CardSums& sums)
+{
+    for (int counter = 1; counter < 7; ++counter)
+        if (Number(rs[QString::fromLatin1(DayColumns[counter])].Value()) != sums.days[counter])
+            return false;
+    if (Number(rs["OTHour"].Value()) != double(Variant(sums.overtimeHours).toLong()))
+        return false;
+    if (!SameAmount(Number(rs["TMakan"].Value()), sums.meal) || !SameAmount(Number(rs["WageOverTime"].Value()), sums.overtimePay))
+        return false;
+    return !cardrule::PaidByCards(Text(rs["PayType"].Value())) || SameAmount(Number(rs["Salary"].Value()), sums.salary);
+}
+
+} // namespace
+
+DayCounter DayCounterOf(const QStringList& statuses)
+{
+    const auto any = [&statuses](auto test) { return std::any_of(statuses.begin(), statuses.end(), test); };
+    if (any([](const QString& s) { return cardrule::IsWorked(s) || cardrule::Canonical(s) == QLatin1String("N"); }))
+        return DayCounter::In;
+    if (any([](const QString& s) { return cardrule::IsAbsent(s); }))
+        return DayCounter::Alpha;
+    for (const QString& status : statuses) {
+        const QString s = cardrule::Canonical(status);
+        if (s == QLatin1String("IJINP"))
+            return DayCounter::IjinP;
+        if (s == QLatin1String("IJINSP"))
+            return DayCounter::IjinK;
+        if (s == QLatin1String("SDSK"))
+            return DayCounter::SDSK;
+        if (s == QLatin1String("STSK"))
+            return DayCounter::STSK;
+    }
+    return DayCounter::None;
+}
+
+QStringList MismatchedPayChecks(ado::Connection& db, const QString& code)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select PaycheckNo, EmployeeID, PayType, PeriodStart, PeriodEnd, DayIN, DayAlpha, DayIjinP, "
+                           "DayIjinK, DaySDSK, DaySTSK, OTHour, TMakan, WageOverTime, Salary from Paycheck where "
+                           "PayPeriod=? order by PaycheckNo"),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
+    // The period's pay checks mostly share their days: the cards of each span are read once.
+    std::map<std::pair<QDate, QDate>, QHash<QString, CardSums>> spans;
+    QStringList found;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QDate first = DayOf(rs["PeriodStart"].Value()), last = DayOf(rs["PeriodEnd"].Value());
+        if (!first.isValid() || !last.isValid())
+            continue;
+        auto span = spans.find({first, last});
+        if (span == spans.end())
+            span = spans.emplace(std::pair{first, last}, SumsOf(db, first, last)).first;
+        const QString nip = Text(rs["EmployeeID"].Value()).trimmed();
+        if (!Matches(rs, span->second.value(nip.toUpper())))
+            found << QStringLiteral("%1 (NIP %2)").arg(Text(rs["PaycheckNo"].Value()).trimmed(), nip);
+    }
+    return found;
+}
+
+QString MismatchWords(ado::Connection& db, const QString& code)
+{
+    const QStringList found = MismatchedPayChecks(db, code);
+    if (found.isEmpty())
+        return QString();
+    constexpr int shown = 20;
+    QString named = found.mid(0, shown).join(QLatin1Char('\n'));
+    if (found.size() > shown)
+        named += QStringLiteral("\n... dan %1 slip gaji lagi").arg(found.size() - shown);
+    return QStringLiteral("%1 slip gaji periode %2 tidak sama dengan kartu absennya (kartu diubah setelah slip gaji "
+                          "dibuat, atau slip gajinya dikoreksi):\n%3\n\nSupaya slip gaji membayar kartu: hapus slip gaji "
+                          "periode %2 di Daftar Slip Gaji, lalu Generate Slip Gaji periode %2 lagi.")
+        .arg(found.size())
+        .arg(code, named);
+}
+
+} // namespace cardstore

@@ -1,0 +1,44 @@
+#pragma once
+// Which pay checks of a period no longer match their cards: the pay checks whose figures
+// taken from the cards (the day counters, the overtime hours, the meal money, the overtime
+// pay and, for staff paid by their cards, the salary) differ from what the employee's cards
+// of the pay check's days give now. The payroll run takes the same figures (DayCounterOf and
+// the same sums), so a pay check made from the cards as they stand matches them.
+// A pay check the clerk corrected by hand in those figures reads as one that does not match
+// as well, and the words say so. The desktop program tells the clerk of them where he acts
+// on the period's pay checks: the pay-check list, the payroll run, the pay slips' print and
+// the card generator's end.
+//
+//   if (const QString told = cardstore::MismatchWords(db, code); !told.isEmpty())
+//       ui::MsgBox(told, ui::vbExclamation);   // no transaction open
+
+#include "ado/connection.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace cardstore {
+
+// The pay-check day counter a day counts in, by the statuses of the employee's cards of the
+// day (every sheet), read as the card rule reads them: a day with a worked card (OUT, OU,
+// PC, and the old N) counts in DayIN, however many sheets it was worked on; else an absent
+// card's in DayAlpha; else the first other status that has a counter; None for a day with
+// only an IN card.
+enum class DayCounter { None, In, Alpha, IjinP, IjinK, SDSK, STSK };
+DayCounter DayCounterOf(const QStringList& statuses);
+
+// What an employee's cards of some days give his pay check.
+struct CardSums {
+    int days[7] = {};   // by DayCounter
+    double salary = 0, meal = 0, overtimePay = 0;
+    double overtimeHours = 0;   // decimal hours, added up whole; the pay check holds them rounded
+};
+
+// The pay checks of period `code` that no longer match their cards, in number order, each
+// as "<PaycheckNo> (NIP <nip>)". Reads; errors reach the caller.
+QStringList MismatchedPayChecks(ado::Connection& db, const QString& code);
+// The clerk's words for them and what to do; empty when every pay check matches.
+QString MismatchWords(ado::Connection& db, const QString& code);
+
+} // namespace cardstore
