@@ -4,6 +4,7 @@
 #include "ado/connection.h"
 #include "ado/createdb.h"
 #include "ado/datafile.h"
+#include "ado/wholefilecheck.h"
 #include "ado/layout.h"
 #include "ado/recordset.h"
 #include "badfiles.h"
