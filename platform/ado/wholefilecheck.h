@@ -18,15 +18,21 @@ namespace ado {
 //   ... check.Permille() as it goes; once check.State() is no longer Running:
 //   if (auto damage = check.Damage()) show damage->description
 //
-// Table by table (the engine's quick check of one table with its indexes), each in a read
-// of its own. A read takes no lock that a writer waits for, but while it lasts the engine
-// cannot check the log into the file past the read's start nor start the log over, so the
-// log grows by what the programs commit meanwhile. After a long read the check pauses
-// (a quarter of the read, 0.1 to 1 s) so that the next commit checks the whole log into the
-// file and the write after it starts the log over. The log so grows by about what is
-// committed while the largest table is read: on a 1 GB file of time cards in the system's
-// cache about 2 s, with a writer of one committed row at a time 16-21 MB of log against
-// 4 MB without the check; on a cold file as long as the disk takes to read that table.
+// When the file fits well in the memory the system has free, it is first read through in
+// large blocks outside any read of the engine's (no lock, nothing the log waits for), so that
+// the check after it finds its pages in the system's cache even on a cold file; the progress
+// counts both. Then table by table (the engine's quick check of one table with its
+// indexes), each in a read of its own. A read takes no lock that a writer waits for, but
+// while it lasts the engine cannot check the log into the file past the read's start nor
+// start the log over, so the log grows by what the programs commit meanwhile. So a read
+// gives way once the log has grown by `logBudget` bytes since it began: it ends at once,
+// what it found is dropped, and after a pause the table is read again on a connection
+// opened anew, further each time, since the pages read are in the system's cache by then
+// (a read that got no further waits longer, up to 30 s, for the writers to pause). After
+// a long read the check pauses too (a quarter of the read, 0.1 to 1 s), so that the next
+// commit checks the whole log into the file and the write after it starts the log over.
+// The log so stays within its usual size and the budget, and the programs' connections
+// shorten it to its usual size when they start it over (ado::Connection).
 // Table by table leaves out what only the check of the whole file in one read does:
 // counting pages that no table uses (space lost, no data lost).
 //
@@ -36,8 +42,9 @@ namespace ado {
 // since it only reads.
 class WholeFileCheck {
 public:
-    // `shown` is the file as messages name it.
-    WholeFileCheck(const QString& path, const QString& shown);
+    // `shown` is the file as messages name it; `logBudget` what a read may let the log grow.
+    static constexpr qint64 DefaultLogBudget = qint64(32) << 20;
+    WholeFileCheck(const QString& path, const QString& shown, qint64 logBudget = DefaultLogBudget);
     ~WholeFileCheck();
     WholeFileCheck(const WholeFileCheck&) = delete;
     WholeFileCheck& operator=(const WholeFileCheck&) = delete;
