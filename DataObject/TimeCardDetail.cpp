@@ -62,6 +62,16 @@ void AddTo(Paycheck& pay, int index, const Variant& amount)
         pay.Put(index, Variant(current.toDouble() + amount.toDouble()));
 }
 
+// The first text after every TCID whose first nine characters are `day` (a day's sheet id,
+// "T" and eight digits), as the card tables compare them.
+QString AfterDay(const QString& day)
+{
+    QString after = day;
+    if (!after.isEmpty())
+        after.back() = QChar(after.back().unicode() + 1);
+    return after;
+}
+
 } // namespace
 
 const rekamor::TableDef& TimeCardDetail::Definition()
@@ -89,7 +99,9 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, c
     // One statement text for every employee and period, so the run reuses it. The cards
     // of an NIP that names no employee count nothing: such an NIP lists none. Only the
     // columns counted are read, each as the card's field reads it (Null as 0 or no text),
-    // straight from the engine: the run reads every employee's cards.
+    // straight from the engine: the run reads every employee's cards. The TCID's bounds
+    // hold the same cards as its first nine characters' and let the employee's cards of
+    // other periods go before those are cut.
     static const rekamor::TableDef& def = TimeCardHeader::Definition();
     static const rekamor::FieldType types[] = {rekamor::FieldType::Text, rekamor::FieldType::Text,
                                                rekamor::FieldType::Double, rekamor::FieldType::Double,
@@ -106,10 +118,12 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, c
         ado::Recordset rs;
         rs.OpenForward(QStringLiteral("Select TCID, Status, NormalAmount, OTHours, TotalUangMakan, OTAmount From ")
                            + def.ListSourceText()
-                           + QStringLiteral(" a  where left(TCID,9) between ? and ? and NIP=? and exists (select 1 from "
-                                            "[Employee] e where e.[NIP]=?)")
+                           + QStringLiteral(" a  where TCID>=? and TCID<? and left(TCID,9) between ? and ? and NIP=? and "
+                                            "exists (select 1 from [Employee] e where e.[NIP]=?)")
                            + def.ListOrderText(),
-                       *rekamor::SharedConnection(), {Variant(firstDay), Variant(lastDay), Variant(vNIP), Variant(vNIP)},
+                       *rekamor::SharedConnection(),
+                       {Variant(firstDay), Variant(AfterDay(lastDay)), Variant(firstDay), Variant(lastDay), Variant(vNIP),
+                        Variant(vNIP)},
                        true);
         const auto field = [&rs](int i) {
             const Variant v = rs.Fields().Item(i).Value();
