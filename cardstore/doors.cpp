@@ -1,0 +1,286 @@
+#include "storeinternal.h"
+
+#include "ado/recordset.h"
+#include "ado/transaction.h"
+#include "variant/variant.h"
+
+namespace cardstore {
+
+using variant::Variant;
+using namespace detail;
+
+Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorChange& change)
+{
+    const bool correction = change.status || change.times || change.amounts;
+    if (!correction && !change.priced)
+        return Pricing{};
+    const std::optional<StoredCard> card = CardOf(inputs, tcid);
+    if (!card)
+        return Pricing{};
+    if (correction) {
+        // Typed amounts stand against every later pricing; any other correction is priced,
+        // and so are amounts given with clock times he set in the same save: the times decide.
+        const cardrule::Origin origin =
+            change.amounts && !change.times ? cardrule::Origin::Typed : cardrule::Origin::Corrected;
+        inputs.Db().Execute(QStringLiteral("update TimeCardHeader set Origin=? where TCID=?"),
+                            {OriginField(origin), Variant(tcid)});
+    }
+    // A card of no employee is paid to nobody: there is no day to work out.
+    const QString nip = NipOf(*card);
+    if (nip.isEmpty() || !inputs.EmployeeOf(nip).known)
+        return Pricing{};
+    Pricing priced = PriceDayOfCard(inputs, tcid, *card);
+    // The status the supervisor gave stays as he gave it, or the save is refused.
+    if (change.status && priced.problems.isEmpty()) {
+        const std::optional<StoredCard> after = CardOf(inputs, tcid);
+        if (after && cardrule::Canonical(after->status) != cardrule::Canonical(card->status))
+            priced.problems << StatusRefusal(*card, after->status);
+    }
+    return priced;
+}
+
+QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day, const QString& status,
+                  Pricing& priced)
+{
+    ado::Connection& db = inputs.Db();
+    const QString card = tcid.isEmpty() ? cardrule::CardId(day, nip) : tcid;
+    const bool updated =
+        db.Execute(QStringLiteral("update TimeCardHeader set Status=? where TCID=?"), {Variant(status), Variant(card)}) != 0;
+    if (tcid.isEmpty()) {
+        if (!updated)
+            db.Execute(QStringLiteral("insert into TimeCardHeader (TCID, NIP, Status) values (?,?,?)"),
+                       {Variant(card), Variant(nip), Variant(status)});
+        if (Rows(db, QStringLiteral("select TCID from TimeCardDetail where TCID=?"), {Variant(card)}).empty())
+            db.Execute(QStringLiteral("insert into TimeCardDetail (TCID, Tanggal) values (?,?)"),
+                       {Variant(card), Variant::fromDate(day)});
+    }
+    priced = SupervisorSaved(inputs, card, SupervisorChange{.status = true});
+    return card;
+}
+
+QString DuplicateRefusal(Inputs& inputs, const QString& tcid, const QString& nip, const QString& self)
+{
+    // The card of this id, or another card of the employee on the same sheet (one moved to
+    // him keeps the id it had, so its sheet is its id without the NIP that id ends with).
+    QString found;
+    const auto same = Rows(inputs.Db(), QStringLiteral("select TCID from TimeCardHeader where TCID=? and TCID<>?"),
+                           {Variant(tcid), Variant(self)});
+    if (!same.empty())
+        found = TextOf(same[0][0]);
+    const auto sheetOf = [](const QString& id) { return id.left(id.size() - cardrule::NipOfId(id).size()); };
+    const QString sheet = sheetOf(tcid);
+    if (found.isEmpty() && cardrule::DayOfId(tcid).isValid() && !nip.trimmed().isEmpty()) {
+        for (const auto& row : Rows(inputs.Db(),
+                                    QStringLiteral("select TCID from TimeCardHeader where NIP=? and TCID>=? and TCID<? and TCID<>?"),
+                                    {Variant(nip), Variant(sheet), Variant(cardrule::SheetId(cardrule::DayOfId(tcid).addDays(1))),
+                                     Variant(self)})) {
+            if (sheetOf(TextOf(row[0])).compare(sheet, Qt::CaseInsensitive) == 0) {
+                found = TextOf(row[0]);
+                break;
+            }
+        }
+    }
+    return found.isEmpty() ? QString() : QStringLiteral("Kartu %1 untuk NIP %2 sudah ada di lembar ini.").arg(found, nip);
+}
+
+Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, const QString& to)
+{
+    ado::Connection& db = inputs.Db();
+    const QDate fromDay = cardrule::DayOfId(from), toDay = cardrule::DayOfId(to);
+    if (from.compare(to, Qt::CaseSensitive) != 0) {
+        const bool ownDetail =
+            !Rows(db, QStringLiteral("select TCID from TimeCardDetail where TCID=?"), {Variant(from)}).empty();
+        // A clock-time row left under the new id (the card's header is there now, so it is no
+        // other card's) gives way to the card's own; a card without one takes it over.
+        if (ownDetail && from.compare(to, Qt::CaseInsensitive) != 0)
+            db.Execute(QStringLiteral("delete from TimeCardDetail where TCID=?"), {Variant(to)});
+        if (ownDetail)
+            db.Execute(QStringLiteral("update TimeCardDetail set TCID=? where TCID=?"), {Variant(to), Variant(from)});
+        if (fromDay != toDay && toDay.isValid())
+            db.Execute(QStringLiteral("update TimeCardDetail set Tanggal=? where TCID=?"),
+                       {Variant::fromDate(toDay), Variant(to)});
+    }
+    Pricing priced;
+    // The day the card left, for the employee it left, then the day it came to.
+    if (fromDay.isValid() && !fromNip.trimmed().isEmpty() && inputs.EmployeeOf(fromNip).known)
+        priced = PriceDay(inputs, fromNip, fromDay);
+    const std::optional<StoredCard> card = CardOf(inputs, to);
+    if (card) {
+        const QString nip = NipOf(*card);
+        if (!nip.isEmpty() && inputs.EmployeeOf(nip).known) {
+            const Pricing there = PriceDayOfCard(inputs, to, *card);
+            priced.written += there.written;
+            priced.problems << there.problems;
+            priced.notes << there.notes;
+        }
+    }
+    return priced;
+}
+
+Pricing DeleteCard(Inputs& inputs, const QString& tcid)
+{
+    ado::Connection& db = inputs.Db();
+    const std::optional<StoredCard> card = CardOf(inputs, tcid);
+    db.Execute(QStringLiteral("delete from TimeCardDetail where TCID=?"), {Variant(tcid)});
+    db.Execute(QStringLiteral("delete from TimeCardHeader where TCID=?"), {Variant(tcid)});
+    const QDate day = cardrule::DayOfId(tcid);
+    if (!card || !day.isValid())
+        return Pricing{};
+    // The day's remaining cards: another may now carry its price and meal.
+    const QString nip = NipOf(*card);
+    if (nip.isEmpty() || !inputs.EmployeeOf(nip).known)
+        return Pricing{};
+    return PriceDay(inputs, nip, day);
+}
+
+namespace {
+
+// What a supervisor changed in the card editor since it read the card.
+struct EditChanges {
+    bool nip = false, status = false, remark = false, day = false, times = false, otTimes = false, amounts = false,
+         mealFlag = false;
+};
+
+EditChanges ChangesOf(const EditedCard& card)
+{
+    EditChanges c;
+    const bool timesGiven = card.in && card.out;
+    const bool otGiven = card.otIn && card.otOut;
+    if (!card.opened) {
+        c = EditChanges{true, true, true, true, timesGiven, otGiven, true, true};
+        return c;
+    }
+    const CardFields& shown = card.opened->shown;
+    c.nip = card.nip != shown.nip;
+    c.status = card.status != shown.status;
+    c.remark = card.remark != shown.remark;
+    c.day = card.day != shown.day;
+    c.times = timesGiven && (card.in != shown.in || card.out != shown.out);
+    c.otTimes = otGiven && (card.otIn != shown.otIn || card.otOut != shown.otOut);
+    c.amounts = !Same(card.normalAmount, shown.normalAmount) || !Same(card.otAmount, shown.otAmount);
+    c.mealFlag = card.mealFlag != shown.mealFlag;
+    return c;
+}
+
+// True when another program made or removed the card since the editor read it, or changed
+// what the supervisor changed too.
+bool ChangedMeanwhile(const std::optional<StoredCard>& read, const std::optional<StoredCard>& now, const EditChanges& c)
+{
+    if (read.has_value() != now.has_value())
+        return true;
+    if (!now)
+        return false;
+    const StoredCard& a = *read;
+    const StoredCard& b = *now;
+    return (c.nip && a.nip != b.nip) || (c.status && a.status != b.status) || (c.remark && a.remark != b.remark)
+        || (c.times && (a.in != b.in || a.out != b.out)) || (c.otTimes && (a.otIn != b.otIn || a.otOut != b.otOut))
+        || (c.amounts && (!Same(a.normalAmount, b.normalAmount) || !Same(a.otAmount, b.otAmount)))
+        || (c.mealFlag && a.mealFlag != b.mealFlag);
+}
+
+// One row's update of the columns given; nothing when none is.
+void Update(ado::Connection& db, const QString& table, const QString& tcid, const QStringList& columns, ado::Parameters values)
+{
+    if (columns.isEmpty())
+        return;
+    values.push_back(Variant(tcid));
+    db.Execute(QStringLiteral("update %1 set %2=? where TCID=?").arg(table, columns.join(QStringLiteral("=?, "))), values);
+}
+
+} // namespace
+
+EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card)
+{
+    ado::Connection& db = inputs.Db();
+    EditVerdict verdict;
+    ado::Transaction transaction(db);
+    const std::optional<StoredCard> stored = CardOf(inputs, card.tcid);
+    const EditChanges changed = ChangesOf(card);
+    if (card.opened && ChangedMeanwhile(card.opened->read, stored, changed)) {
+        verdict.message = QStringLiteral("Kartu %1 sudah diubah program lain; buka lagi.").arg(card.tcid);
+        return verdict;
+    }
+    // A card he makes is written whole.
+    const bool made = !stored;
+    // A card he makes, or gives to another employee, may not be a second card of that
+    // employee on the sheet: the day would be his twice.
+    if (made || changed.nip) {
+        verdict.message = DuplicateRefusal(inputs, card.tcid, card.nip, made ? QString() : card.tcid);
+        if (!verdict.message.isEmpty())
+            return verdict;
+    }
+    if (made)
+        db.Execute(QStringLiteral("insert into TimeCardHeader (TCID) values (?)"), {Variant(card.tcid)});
+    QStringList columns;
+    ado::Parameters values;
+    const auto set = [&](bool write, const char* column, const Variant& value) {
+        if (write) {
+            columns << QString::fromLatin1(column);
+            values.push_back(value);
+        }
+    };
+    set(made || changed.nip, "NIP", Variant(card.nip));
+    set(made || changed.status, "Status", Variant(card.status));
+    set(made || changed.remark, "Keterangan", Variant(card.remark));
+    set(made || changed.amounts, "NormalAmount", Variant(card.normalAmount));
+    set(made || changed.amounts, "OTAmount", Variant(card.otAmount));
+    if (changed.times)
+        set(true, "NormalHours", Variant(cardrule::DecimalHours(*card.out - *card.in)));
+    if (changed.otTimes)
+        set(true, "OTHours", Variant(double(cardrule::WholeHours(*card.otOut - *card.otIn))));
+    Update(db, QStringLiteral("TimeCardHeader"), card.tcid, columns, values);
+
+    // The card's clock-time row lives with it.
+    const bool newDetail =
+        Rows(db, QStringLiteral("select TCID from TimeCardDetail where TCID=?"), {Variant(card.tcid)}).empty();
+    if (newDetail)
+        db.Execute(QStringLiteral("insert into TimeCardDetail (TCID) values (?)"), {Variant(card.tcid)});
+    columns.clear();
+    values.clear();
+    set(made || newDetail || changed.day, "Tanggal", Variant::fromDate(card.day));
+    set(made || newDetail || changed.mealFlag, "BeriUangMakan", Variant(card.mealFlag));
+    if (changed.times) {
+        set(true, "TimeIN", FieldOf(*card.in));
+        set(true, "TimeOUT", FieldOf(*card.out));
+    }
+    if (changed.otTimes) {
+        set(true, "TimeINOT", FieldOf(*card.otIn));
+        set(true, "TimeOutOT", FieldOf(*card.otOut));
+    }
+    Update(db, QStringLiteral("TimeCardDetail"), card.tcid, columns, values);
+
+    // His correction by the one rule of every door, and the day worked out with it; the meal
+    // flag and the employee are read by the rule too. A status he typed that his clock times
+    // give otherwise comes back as a problem: the save is refused, never changed after it.
+    Pricing priced = SupervisorSaved(inputs, card.tcid,
+                                     SupervisorChange{made || changed.status, changed.times, changed.amounts,
+                                                      changed.mealFlag || changed.nip});
+    // A card given to another employee leaves a day of the one it was.
+    if (changed.nip && stored) {
+        const QString before = NipOf(*stored);
+        if (!before.isEmpty() && inputs.EmployeeOf(before).known) {
+            const Pricing left = PriceDay(inputs, before, cardrule::DayOfId(card.tcid));
+            priced.problems << left.problems;
+        }
+    }
+    priced.problems.removeDuplicates();
+    if (!priced.problems.isEmpty()) {
+        verdict.message = priced.problems.join(QLatin1Char('\n'));
+        return verdict;
+    }
+    verdict.card = CardOf(inputs, card.tcid);
+    transaction.Commit();
+    verdict.written = true;
+    return verdict;
+}
+
+EditVerdict PriceEditedCard(Inputs& inputs, const EditedCard& card)
+{
+    // The save itself, in a transaction that is always undone.
+    ado::Transaction undone(inputs.Db());
+    EditVerdict verdict = SaveEditedCard(inputs, card);
+    verdict.written = false;
+    return verdict;
+}
+
+} // namespace cardstore

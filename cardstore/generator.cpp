@@ -1,0 +1,61 @@
+#include "storeinternal.h"
+
+#include "ado/recordset.h"
+#include "ado/transaction.h"
+#include "variant/variant.h"
+
+namespace cardstore {
+
+using variant::Variant;
+using namespace detail;
+
+// ---- the generator's cards --------------------------------------------------------------
+
+bool MakeCard(Inputs& inputs, const NewCard& card, Pricing* priced)
+{
+    return MakeCard(inputs, card, ReadDay(inputs, card.nip, card.day), priced);
+}
+
+bool MakeCard(Inputs& inputs, const NewCard& card, const DayCards& read, Pricing* priced)
+{
+    if (!read.cards.empty() || read.idTaken)
+        return false;
+    const QString tcid = cardrule::CardId(card.day, card.nip);
+    StoredCard made;
+    made.tcid = tcid;
+    made.nip = card.nip;
+    made.status = card.status;
+    made.in = cardrule::MomentOf(card.day, card.timeIn);
+    made.out = cardrule::MomentOf(card.day, card.timeOut);
+    if (*made.out < *made.in)
+        *made.out += cardrule::kDaySeconds;
+    made.mealFlag = cardrule::IsWorked(card.status);
+    made.shiftCode = card.shiftCode;
+    // The day has no other card: this one is its first, written with its figures at once.
+    Day d = GatherDay(inputs, card.nip, card.day);
+    const cardrule::Priced p = PriceOf(inputs, d, made, true).priced;
+    const bool worked = p.outcome == cardrule::Outcome::Priced;
+    if (priced) {
+        *priced = Pricing{};
+        if (worked && !d.unknownCode.isEmpty())
+            priced->notes << UnknownCodeNote(card.nip, card.day, d.unknownCode);
+    }
+    ado::Connection& db = inputs.Db();
+    // A clock-time row left under the id without its card is no card's: the new card brings its own.
+    if (LoneDetail(db, tcid))
+        db.Execute(QStringLiteral("delete from TimeCardDetail where TCID=?"), {Variant(tcid)});
+    db.Execute(QStringLiteral("insert into TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, "
+                              "TotalUangMakan, Origin) values (?,?,?,?,?,?,?,?,?)"),
+               {Variant(tcid), Variant(card.nip), Variant(worked ? p.status : card.status), Variant(p.normalHours),
+                Variant(double(p.overtimeHours)), Variant(p.normalAmount), Variant(p.otAmount), Variant(p.meal),
+                OriginField(cardrule::Origin::Generated)});
+    db.Execute(QStringLiteral("insert into TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeInOT, TimeOutOT, ShiftCode, "
+                              "BeriUangMakan) values (?,?,?,?,?,?,?,?)"),
+               {Variant(tcid), Variant::fromDate(card.day), FieldOf(made.in), FieldOf(made.out),
+                FieldOf(worked && p.otStart ? *p.otStart : cardrule::NoStamp()),
+                FieldOf(worked && p.otEnd ? *p.otEnd : cardrule::NoStamp()),
+                Variant(worked ? p.shiftCode : card.shiftCode), Variant(worked ? p.mealFlag : made.mealFlag)});
+    return true;
+}
+
+} // namespace cardstore

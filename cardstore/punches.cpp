@@ -1,0 +1,194 @@
+#include "storeinternal.h"
+
+#include "ado/recordset.h"
+#include "ado/transaction.h"
+#include "variant/variant.h"
+
+#include <QLocale>
+
+namespace cardstore {
+
+using variant::Variant;
+using namespace detail;
+
+// ---- punches ----------------------------------------------------------------------------
+
+namespace {
+
+// The texts of the punch's refusals, as the terminal shows them.
+const QString NoClockInMessage =
+    QStringLiteral("Belum isi absen masuk.\nAtau beda lembaran.\nHubungi petugas absen sekarang.!!!");
+const QString TwiceMessage = QStringLiteral("Tidak bisa absen dua kali.");
+
+QString CorrectedMessage(const QString& card)
+{
+    return QStringLiteral("Kartu %1 sudah dikoreksi supervisor, tidak bisa absen.").arg(card);
+}
+
+QString Upper(const QString& nip)
+{
+    return nip.trimmed().toUpper();
+}
+
+struct Candidate {
+    StoredCard card;
+    Moment in = 0;
+};
+
+// The card a clock-out closes (see ClockOut); none when there is none.
+std::optional<Candidate> CardToClose(Inputs& inputs, const Punch& punch)
+{
+    const QString nip = Upper(punch.nip);
+    if (punch.typed) {
+        const std::optional<StoredCard> card = CardOf(inputs, cardrule::CardId(punch.sheet, nip));
+        const QDate day = cardrule::DayOfId(punch.sheet);
+        if (!card || !card->hasDetail || !IsClockedIn(card->status))
+            return std::nullopt;
+        const std::optional<Moment> in = cardrule::ClockTime(card->in, day);
+        if (!in)
+            return std::nullopt;
+        return Candidate{*card, *in};
+    }
+    const QDate today = cardrule::DayOf(punch.at);
+    std::optional<Candidate> open, closedToday;
+    for (const QDate& day : {today.addDays(-1), today}) {
+        for (const StoredCard& card : CardsOfDay(inputs, nip, day)) {
+            const std::optional<Moment> in = card.hasDetail ? cardrule::ClockTime(card.in, day) : std::nullopt;
+            if (!in)
+                continue;
+            if (cardrule::IsAtWork(card.status)) {
+                if (!open || *in > open->in)
+                    open = Candidate{card, *in};
+            } else if (cardrule::IsWorked(card.status) && day == today && (!closedToday || *in > closedToday->in)) {
+                // A second clock-out on today's card replaces the first.
+                closedToday = Candidate{card, *in};
+            }
+        }
+    }
+    return open ? open : closedToday;
+}
+
+QString TooLongMessage(const QString& card, Moment in)
+{
+    return QStringLiteral("Kartu ") + card + QStringLiteral(" (masuk ")
+        + QLocale(QLocale::English, QLocale::UnitedStates).toString(cardrule::DateTimeOf(in), QStringLiteral("dd-MMM-yyyy HH:mm"))
+        + QStringLiteral(") belum absen keluar.\nLebih dari 16 jam: hubungi petugas absen untuk koreksi.");
+}
+
+} // namespace
+
+PunchVerdict ClockIn(Inputs& inputs, const Punch& punch)
+{
+    const QString nip = Upper(punch.nip);
+    // The punch goes to the sheet of its own day, unless the time was typed for the sheet shown.
+    const QDate day = punch.typed ? cardrule::DayOfId(punch.sheet) : cardrule::DayOf(punch.at);
+    const QString sheet = cardrule::DayOfId(punch.sheet) == day ? punch.sheet : cardrule::SheetId(day);
+    PunchVerdict verdict;
+    verdict.card = cardrule::CardId(sheet, nip);
+    ado::Connection& db = inputs.Db();
+    // The check and the writes hold the write lock together: a punch on another terminal or a
+    // save in the desktop program comes before or after, never between.
+    ado::Transaction transaction(db);
+    const std::optional<StoredCard> card = CardOf(inputs, verdict.card);
+    // A card given to another employee keeps its id: it is his, and the punch is not.
+    if (card && NipOf(*card).trimmed().compare(nip, Qt::CaseInsensitive) != 0) {
+        verdict.message = QStringLiteral("Kartu %1 sudah dipindah ke NIP %2. Minta petugas absen membuat kartu NIP %3 "
+                                         "di lembar lain hari ini.")
+                              .arg(verdict.card, NipOf(*card).trimmed(), nip);
+        return verdict;
+    }
+    if (card && IsClockedIn(card->status)) {
+        // A day whose amounts the supervisor typed stands even without clock times.
+        if (!punch.typed && cardrule::IsCorrection(card->origin)
+            && (HoldsClockTimes(*card, day) || card->origin == cardrule::Origin::Typed)) {
+            verdict.message = CorrectedMessage(verdict.card);
+            return verdict;
+        }
+        if (HasRealClockIn(*card, day)) {
+            verdict.message = TwiceMessage;
+            return verdict;
+        }
+    }
+    const Variant origin = OriginField(punch.typed ? cardrule::Origin::Corrected : cardrule::Origin::Punched);
+    if (!card) {
+        db.Execute(QStringLiteral("insert into TimeCardHeader (TCID, NIP, Status, Origin) values (?,?,?,?)"),
+                   {Variant(verdict.card), Variant(nip), Variant(cardrule::StatusIn), origin});
+    } else {
+        // A card made without a punch (absent, no time, the generator's) takes the clock-in,
+        // and carries nothing until it is clocked out.
+        db.Execute(QStringLiteral("update TimeCardHeader set NIP=?, Status=?, NormalHours=0, OTHours=0, NormalAmount=0, "
+                                  "OTAmount=0, TotalUangMakan=0, Origin=? where TCID=?"),
+                   {Variant(nip), Variant(cardrule::StatusIn), origin, Variant(verdict.card)});
+    }
+    // The card's clock-time row, or one left behind under its id without a card, takes the punch.
+    if ((card && card->hasDetail)
+        || !Rows(db, QStringLiteral("select TCID from TimeCardDetail where TCID=?"), {Variant(verdict.card)}).empty())
+        db.Execute(QStringLiteral("update TimeCardDetail set Tanggal=?, TimeIN=?, TimeOUT=Null, TimeINOT=?, TimeOutOT=?, "
+                                  "ShiftCode=Null, BeriUangMakan=? where TCID=?"),
+                   {Variant::fromDate(day), FieldOf(punch.at), FieldOf(cardrule::NoStamp()), FieldOf(cardrule::NoStamp()),
+                    Variant(true), Variant(verdict.card)});
+    else
+        db.Execute(QStringLiteral("insert into TimeCardDetail (TCID, Tanggal, TimeIN, BeriUangMakan) values (?,?,?,?)"),
+                   {Variant(verdict.card), Variant::fromDate(day), FieldOf(punch.at), Variant(true)});
+    // Another card of the day may now be the day's first worked one.
+    PriceDay(inputs, nip, day);
+    transaction.Commit();
+    verdict.written = true;
+    return verdict;
+}
+
+PunchVerdict ClockOut(Inputs& inputs, const Punch& punch)
+{
+    PunchVerdict verdict;
+    ado::Connection& db = inputs.Db();
+    ado::Transaction transaction(db);
+    const std::optional<Candidate> found = CardToClose(inputs, punch);
+    if (!found) {
+        verdict.message = NoClockInMessage;
+        return verdict;
+    }
+    verdict.card = found->card.tcid;
+    // A clock-out a supervisor set stands: a real one does not replace it.
+    if (!punch.typed && cardrule::IsCorrection(found->card.origin) && !cardrule::IsAtWork(found->card.status)) {
+        verdict.message = CorrectedMessage(verdict.card);
+        return verdict;
+    }
+    Moment out = punch.at;
+    // A typed time before the clock-in is the next morning's (a night shift).
+    if (punch.typed && out <= found->in)
+        out += cardrule::kDaySeconds;
+    // A span longer than a double shift is a forgotten clock-out: the card waits for the
+    // supervisor's correction.
+    if (!cardrule::WithinOneShift(found->in, out)) {
+        verdict.message = TooLongMessage(verdict.card, found->in);
+        return verdict;
+    }
+    db.Execute(QStringLiteral("update TimeCardDetail set TimeOUT=? where TCID=?"), {FieldOf(out), Variant(verdict.card)});
+    // The generator's card becomes the employee's own with his punch.
+    const cardrule::Origin origin = punch.typed ? cardrule::Origin::Corrected
+        : cardrule::YieldsToPunch(found->card.origin) ? cardrule::Origin::Punched
+                                                      : found->card.origin;
+    db.Execute(QStringLiteral("update TimeCardHeader set Status=?, Origin=? where TCID=?"),
+               {Variant(cardrule::StatusOut), OriginField(origin), Variant(verdict.card)});
+    const Pricing priced = PriceDay(inputs, found->card.nip.isEmpty() ? Upper(punch.nip) : found->card.nip,
+                                    cardrule::DayOfId(verdict.card));
+    transaction.Commit();
+    verdict.written = true;
+    verdict.message = priced.problems.join(QLatin1Char('\n'));
+    return verdict;
+}
+
+Moment OfferedTime(Inputs& inputs, const QString& nip, const QString& sheet, bool clockIn)
+{
+    const QDate day = cardrule::DayOfId(sheet);
+    std::optional<Moment> in;
+    if (!clockIn) {
+        const std::optional<StoredCard> card = CardOf(inputs, cardrule::CardId(sheet, Upper(nip)));
+        if (card)
+            in = cardrule::ClockTime(card->in, day);
+    }
+    const cardrule::Window window = inputs.WindowOf(Upper(nip), day, in);
+    return clockIn ? window.start : window.end;
+}
+
+} // namespace cardstore

@@ -1,0 +1,260 @@
+#include "storeinternal.h"
+
+#include "ado/recordset.h"
+#include "ado/transaction.h"
+#include "variant/variant.h"
+
+#include <algorithm>
+
+namespace cardstore {
+
+using variant::Variant;
+using namespace detail;
+
+// ---- stored cards -------------------------------------------------------------------
+
+namespace {
+
+// The cards whose NIP column names the employee, as the payroll's summary counts them (a
+// card moved to him keeps the id it had); every id of the day's sheets lies from "T" + the
+// day to "T" + the next day.
+const QString kDayCardsWhere = QStringLiteral("h.NIP=? and h.TCID>=? and h.TCID<?");
+
+ado::Parameters DayCardsParams(const QString& nip, const QDate& day)
+{
+    return {Variant(nip), Variant(cardrule::SheetId(day)), Variant(cardrule::SheetId(day.addDays(1)))};
+}
+
+// Texts equal as the card tables' columns compare them (NOCASE: ASCII letters without case).
+bool SameNoCase(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+        if (lower(x) != lower(y))
+            return false;
+    }
+    return true;
+}
+
+// The day's cards among `cards`: those of `day`, the main sheet's first, then the further
+// sheets' in id order.
+std::vector<StoredCard> OfDay(std::vector<StoredCard> cards, const QDate& day)
+{
+    std::erase_if(cards, [&day](const StoredCard& c) { return cardrule::DayOfId(c.tcid) != day; });
+    std::sort(cards.begin(), cards.end(), [](const StoredCard& a, const StoredCard& b) {
+        const bool aExt = cardrule::IsExtensionId(a.tcid), bExt = cardrule::IsExtensionId(b.tcid);
+        if (aExt != bExt)
+            return !aExt;
+        return a.tcid.compare(b.tcid, Qt::CaseInsensitive) < 0;
+    });
+    return cards;
+}
+
+} // namespace
+
+std::vector<StoredCard> CardsOfDay(Inputs& inputs, const QString& nip, const QDate& day)
+{
+    std::vector<StoredCard> cards;
+    static const QString sql = kCardColumns + QStringLiteral("where ") + kDayCardsWhere;
+    for (const auto& row : Rows(inputs.Db(), sql, DayCardsParams(nip, day)))
+        cards.push_back(CardOfRow(row));
+    return OfDay(std::move(cards), day);
+}
+
+DayCards ReadDay(Inputs& inputs, const QString& nip, const QDate& day)
+{
+    // The day's cards, and the card under the main sheet's id whoever's it is.
+    const QString tcid = cardrule::CardId(day, nip);
+    ado::Parameters params = DayCardsParams(nip, day);
+    params.push_back(Variant(tcid));
+    DayCards read;
+    std::vector<StoredCard> cards;
+    static const QString sql = kCardColumns + QStringLiteral("where ") + kDayCardsWhere + QStringLiteral(" or h.TCID=?");
+    for (const auto& row : Rows(inputs.Db(), sql, params)) {
+        StoredCard card = CardOfRow(row);
+        if (SameNoCase(card.nip, nip))
+            cards.push_back(std::move(card));
+        else
+            read.idTaken = true;   // only the card under the id can be another's
+    }
+    read.cards = OfDay(std::move(cards), day);
+    return read;
+}
+
+std::optional<StoredCard> CardOf(Inputs& inputs, const QString& tcid)
+{
+    const auto rows = Rows(inputs.Db(), kCardColumns + QStringLiteral("where h.TCID=?"), {Variant(tcid)});
+    if (rows.empty())
+        return std::nullopt;
+    return CardOfRow(rows[0]);
+}
+
+namespace detail {
+
+// The employee of a stored card: its NIP column, or the NIP its id ends with when the
+// column is empty.
+QString NipOf(const StoredCard& card)
+{
+    return card.nip.trimmed().isEmpty() ? cardrule::NipOfId(card.tcid) : card.nip;
+}
+
+// True when the card's clock-in is a punch on `day` that a real punch may not write over: a
+// clock time the card rule reads as one (a time of day alone is put on the day), on a card
+// the generator did not make.
+bool HasRealClockIn(const StoredCard& card, const QDate& day)
+{
+    const std::optional<Moment> in = cardrule::ClockTime(card.in, day);
+    return !cardrule::YieldsToPunch(card.origin) && in && cardrule::DayOf(*in) == day;
+}
+
+// True when the card holds a clock-in on `day` or a clock-out: times a punch would replace.
+bool HoldsClockTimes(const StoredCard& card, const QDate& day)
+{
+    const std::optional<Moment> in = cardrule::ClockTime(card.in, day);
+    return (in && cardrule::DayOf(*in) == day) || cardrule::ClockTime(card.out, day);
+}
+
+} // namespace detail
+
+// ---- pricing --------------------------------------------------------------------------
+
+namespace detail {
+
+Day GatherDay(Inputs& inputs, const QString& nip, const QDate& day)
+{
+    Day d{nip, day, inputs.EmployeeOf(nip).pay, std::nullopt, QString(), std::nullopt};
+    d.pay.periodDays = inputs.PeriodDaysOf(day);
+    d.planned = inputs.PlannedOf(nip, day, &d.unknownCode);
+    return d;
+}
+
+// The note on a day priced with the working day for a planned code that names no shift.
+QString UnknownCodeNote(const QString& nip, const QDate& day, const QString& code)
+{
+    return QStringLiteral("%1, %2: kode shift '%3' tidak terdaftar, dihitung dengan jam kerja biasa").arg(nip, DayText(day), code);
+}
+
+// One card of the day worked out by the card rule; `first` when it is the day's first
+// worked card, which carries the day's price and meal.
+CardPrice PriceOf(Inputs& inputs, Day& d, const StoredCard& stored, bool first)
+{
+    CardPrice c;
+    const bool worked = cardrule::IsWorked(stored.status);
+    if (!worked && !cardrule::IsAbsent(stored.status))
+        return c;   // a status given by a supervisor, or a card still open
+    c.card.status = stored.status;
+    c.card.mealFlag = stored.mealFlag;
+    c.card.firstOfDay = first;
+    // The clock times on the card's day (a time typed alone is put on it).
+    c.card.in = cardrule::ClockTime(stored.in, d.day);
+    const cardrule::Window window =
+        cardrule::WindowOf(d.day, d.planned ? &*d.planned : nullptr, inputs.Shifts(), inputs.WorkingDay(), c.card.in);
+    c.card.out = cardrule::ClockOutOnWindow(c.card.in, cardrule::ClockTime(stored.out, d.day), window);
+    if (worked && !d.order)
+        d.order = inputs.OrderOf(d.nip, d.day);
+    c.priced = cardrule::PriceCard(c.card, window, worked ? *d.order : std::nullopt, d.pay);
+    return c;
+}
+
+} // namespace detail
+
+Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day)
+{
+    return PriceDay(inputs, nip, day, CardsOfDay(inputs, nip, day));
+}
+
+Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards)
+{
+    Pricing result;
+    if (cards.empty())
+        return result;
+    Day d = GatherDay(inputs, nip, day);
+    // The day is paid once: the card rule names the card that carries its price and meal.
+    std::vector<cardrule::DayCard> dayCards;
+    for (const StoredCard& c : cards)
+        dayCards.push_back(cardrule::DayCard{c.status, c.origin == cardrule::Origin::Typed, c.normalAmount, c.meal});
+    const auto first = cards.begin() + std::max(0, cardrule::CarrierOf(dayCards));
+    const bool anyCarrier = cardrule::CarrierOf(dayCards) >= 0;
+    // What a problem's text starts with, made only for a problem.
+    const auto lead = [&nip, &day] { return QStringLiteral("%1, %2: ").arg(nip, DayText(day)); };
+    bool priced = false;
+    for (auto it = cards.begin(); it != cards.end(); ++it) {
+        // Amounts a supervisor typed stand until he changes them.
+        if (it->origin == cardrule::Origin::Typed)
+            continue;
+        const CardPrice c = PriceOf(inputs, d, *it, anyCarrier && it == first);
+        const cardrule::Priced& p = c.priced;
+        if (p.outcome == cardrule::Outcome::ClockOutBeforeClockIn) {
+            result.problems << lead()
+                    + QStringLiteral("jam keluar (%1) sebelum jam masuk (%2)").arg(TimeText(*c.card.out), TimeText(*c.card.in));
+            continue;
+        }
+        if (p.outcome == cardrule::Outcome::ClockTimesOutOfRange) {
+            result.problems << lead()
+                    + QStringLiteral("jam kerja %1 sampai %2 di luar batas").arg(TimeText(*c.card.in), TimeText(*c.card.out));
+            continue;
+        }
+        if (p.outcome != cardrule::Outcome::Priced)
+            continue;
+        priced = true;
+        if (Write(inputs.Db(), *it, c.card.in, c.card.out, p))
+            ++result.written;
+    }
+    if (priced && !d.unknownCode.isEmpty())
+        result.notes << UnknownCodeNote(nip, day, d.unknownCode);
+    return result;
+}
+
+namespace detail {
+
+// The refusal of a status a supervisor gave that the card's clock times do not bear (PC on
+// a full day): the card rule gives `given` instead.
+QString StatusRefusal(const StoredCard& card, const QString& given)
+{
+    const QDate day = cardrule::DayOfId(card.tcid);
+    const std::optional<Moment> in = cardrule::ClockTime(card.in, day), out = cardrule::ClockTime(card.out, day);
+    const QString times = in && out ? QStringLiteral("%1 - %2").arg(TimeText(*in), TimeText(*out)) : QStringLiteral("-");
+    return QStringLiteral("Kartu %1: status %2 tidak sesuai jam kartu (%3 memberi %4). Ubah jamnya atau statusnya.")
+        .arg(card.tcid, card.status.trimmed(), times, given);
+}
+
+// PriceCardDay of the stored card `card` of id `tcid`.
+Pricing PriceDayOfCard(Inputs& inputs, const QString& tcid, const StoredCard& card)
+{
+    Pricing result;
+    const QDate day = cardrule::DayOfId(tcid);
+    if (!day.isValid())
+        return result;
+    const bool noNip = card.nip.trimmed().isEmpty();
+    const QString nip = NipOf(card);
+    if (nip.isEmpty()) {
+        result.problems << QStringLiteral("Kartu %1 tidak punya NIP, tidak bisa dihitung.").arg(tcid);
+        return result;
+    }
+    if (!inputs.EmployeeOf(nip).known) {
+        result.problems << QStringLiteral("Kartu %1: NIP %2 tidak terdaftar, tidak bisa dihitung.").arg(tcid, nip);
+        return result;
+    }
+    // A card without its NIP is the employee's its id names, for his day and his pay check.
+    if (noNip)
+        inputs.Db().Execute(QStringLiteral("update TimeCardHeader set NIP=? where TCID=?"), {Variant(nip), Variant(tcid)});
+    return PriceDay(inputs, nip, day);
+}
+
+} // namespace detail
+
+Pricing PriceCardDay(Inputs& inputs, const QString& tcid)
+{
+    const std::optional<StoredCard> card = CardOf(inputs, tcid);
+    if (!card) {
+        Pricing missing;
+        missing.problems << QStringLiteral("No Data found TCID=") + tcid;
+        return missing;
+    }
+    return PriceDayOfCard(inputs, tcid, *card);
+}
+
+} // namespace cardstore

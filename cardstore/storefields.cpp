@@ -1,0 +1,200 @@
+#include "storeinternal.h"
+
+#include "ado/recordset.h"
+#include "ado/transaction.h"
+#include "variant/variant.h"
+
+#include <QTime>
+#include <cmath>
+
+namespace cardstore {
+
+using variant::Variant;
+
+namespace detail {
+
+// ---- field values ---------------------------------------------------------------------
+
+QString TextOf(const Variant& v)
+{
+    return v.isNull() || v.isEmpty() ? QString() : v.toString();
+}
+
+double NumberOf(const Variant& v)
+{
+    try {
+        return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+    } catch (const std::exception&) {
+        return 0.0;
+    }
+}
+
+bool FlagOf(const Variant& v)
+{
+    try {
+        return !v.isNull() && !v.isEmpty() && v.toBool();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// A date-time field as a moment; none when Null, empty or unreadable.
+std::optional<Moment> MomentOfField(const Variant& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return std::nullopt;
+    try {
+        if (v.type() == Variant::Type::String && v.toString().trimmed().isEmpty())
+            return std::nullopt;
+        int second = 0;
+        const QDate day = variant::DayOfDate(v.toDate(), &second);
+        return cardrule::MomentOf(day, second);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+Variant FieldOf(Moment m)
+{
+    // The moment's date and time as they read, without a time zone to look up.
+    return Variant(variant::DateOfDay(cardrule::DayOf(m), cardrule::SecondsOfDay(m)));
+}
+
+Variant FieldOf(const std::optional<Moment>& m)
+{
+    return m ? FieldOf(*m) : Variant::null();
+}
+
+int TimeOfDay(const Variant& v)
+{
+    const std::optional<Moment> m = MomentOfField(v);
+    return m ? cardrule::SecondsOfDay(*m) : 0;
+}
+
+// The rows of a query, each as its values.
+std::vector<std::vector<Variant>> Rows(ado::Connection& db, const QString& sql, const ado::Parameters& params)
+{
+    std::vector<std::vector<Variant>> rows;
+    ado::Recordset rs;
+    rs.Open(sql, db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, params);
+    const int columns = rs.Fields().Count();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::vector<Variant>& row = rows.emplace_back();
+        for (int i = 0; i < columns; ++i)
+            row.push_back(rs[i].Value());
+    }
+    rs.Close();
+    return rows;
+}
+
+// A time of day from a system variable ("08:00"), or `fallback`.
+int SettingTime(ado::Connection& db, const QString& name, int fallback)
+{
+    const auto rows = Rows(db, QStringLiteral("select VarValue from system_variable where VarName=?"), {Variant(name)});
+    if (rows.empty())
+        return fallback;
+    const QString text = TextOf(rows[0][0]).trimmed();
+    for (const char* format : {"H:mm", "H:mm:ss"}) {
+        const QTime t = QTime::fromString(text, QString::fromLatin1(format));
+        if (t.isValid())
+            return t.msecsSinceStartOfDay() / 1000;
+    }
+    const std::optional<Moment> m = MomentOfField(Variant(text));
+    return m ? cardrule::SecondsOfDay(*m) : fallback;
+}
+
+// Stored figures as the card tables keep them, compared with what the rule gives.
+bool Same(double a, double b)
+{
+    return std::fabs(a - b) < 1e-6;
+}
+
+const QString kCardColumns = QStringLiteral(
+    "select h.TCID, h.NIP, h.Status, h.NormalHours, h.OTHours, h.NormalAmount, h.OTAmount, h.TotalUangMakan, "
+    "h.Keterangan, d.TCID, d.TimeIn, d.TimeOut, d.TimeInOT, d.TimeOutOT, d.ShiftCode, d.BeriUangMakan, h.Origin "
+    "from TimeCardHeader h left join TimeCardDetail d on d.TCID=h.TCID ");
+
+StoredCard CardOfRow(const std::vector<Variant>& r)
+{
+    StoredCard c;
+    c.tcid = TextOf(r[0]);
+    c.nip = TextOf(r[1]);
+    c.status = TextOf(r[2]);
+    c.normalHours = NumberOf(r[3]);
+    c.otHours = NumberOf(r[4]);
+    c.normalAmount = NumberOf(r[5]);
+    c.otAmount = NumberOf(r[6]);
+    c.meal = NumberOf(r[7]);
+    c.remark = TextOf(r[8]);
+    c.hasDetail = !r[9].isNull() && !r[9].isEmpty();
+    c.in = MomentOfField(r[10]);
+    c.out = MomentOfField(r[11]);
+    c.otIn = MomentOfField(r[12]);
+    c.otOut = MomentOfField(r[13]);
+    c.shiftCode = TextOf(r[14]);
+    c.mealFlag = FlagOf(r[15]);
+    c.origin = cardrule::OriginOf(TextOf(r[16]));
+    return c;
+}
+
+QString DayText(const QDate& day)
+{
+    return day.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString TimeText(Moment m)
+{
+    return cardrule::DateTimeOf(m).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+Variant OriginField(cardrule::Origin origin)
+{
+    return Variant(cardrule::OriginText(origin));
+}
+
+// A card the employee is clocked in on, or has worked.
+bool IsClockedIn(const QString& status)
+{
+    return cardrule::IsAtWork(status) || cardrule::IsWorked(status);
+}
+
+// Writes what the rule gives for a card whose figures differ from the stored ones.
+bool Write(ado::Connection& db, const StoredCard& card, const std::optional<Moment>& in, const std::optional<Moment>& out,
+           const cardrule::Priced& p)
+{
+    const Moment noStamp = cardrule::NoStamp();
+    const std::optional<Moment> otIn = p.otStart ? p.otStart : std::optional<Moment>(noStamp);
+    const std::optional<Moment> otOut = p.otEnd ? p.otEnd : std::optional<Moment>(noStamp);
+    bool written = false;
+    if (card.hasDetail && ((in && in != card.in) || (out && out != card.out) || otIn != card.otIn || otOut != card.otOut
+                           || p.shiftCode != card.shiftCode || p.mealFlag != card.mealFlag)) {
+        db.Execute(QStringLiteral("update TimeCardDetail set TimeIN=?, TimeOUT=?, TimeINOT=?, TimeOutOT=?, ShiftCode=?, "
+                                  "BeriUangMakan=? where TCID=?"),
+                   {FieldOf(in ? in : card.in), FieldOf(out ? out : card.out), FieldOf(otIn), FieldOf(otOut),
+                    Variant(p.shiftCode), Variant(p.mealFlag), Variant(card.tcid)});
+        written = true;
+    }
+    if (p.status != card.status || !Same(p.normalHours, card.normalHours) || !Same(p.overtimeHours, card.otHours)
+        || !Same(p.normalAmount, card.normalAmount) || !Same(p.otAmount, card.otAmount) || !Same(p.meal, card.meal)) {
+        db.Execute(QStringLiteral("update TimeCardHeader set Status=?, NormalHours=?, OTHours=?, NormalAmount=?, OTAmount=?, "
+                                  "TotalUangMakan=? where TCID=?"),
+                   {Variant(p.status), Variant(p.normalHours), Variant(double(p.overtimeHours)), Variant(p.normalAmount),
+                    Variant(p.otAmount), Variant(p.meal), Variant(card.tcid)});
+        written = true;
+    }
+    return written;
+}
+
+// True when a clock-time row is stored under `tcid` without a card (header) of that id.
+bool LoneDetail(ado::Connection& db, const QString& tcid)
+{
+    return !Rows(db,
+                 QStringLiteral("select d.TCID from TimeCardDetail d where d.TCID=? "
+                                "and not exists (select 1 from TimeCardHeader h where h.TCID=d.TCID)"),
+                 {Variant(tcid)})
+                .empty();
+}
+
+} // namespace detail
+
+} // namespace cardstore

@@ -1,0 +1,82 @@
+#pragma once
+// The card store's own helpers, shared by its files (gathering, stored cards and pricing,
+// the doors' verbs, the generator's cards, punches). Not for callers outside the store.
+
+#include "cardstore.h"
+
+#include "ado/recordset.h"
+#include "variant/variant.h"
+
+namespace cardstore::detail {
+
+using variant::Variant;
+
+// ---- field values ---------------------------------------------------------------------
+
+QString TextOf(const Variant& v);
+double NumberOf(const Variant& v);
+bool FlagOf(const Variant& v);
+// A date-time field as a moment; none when Null, empty or unreadable.
+std::optional<Moment> MomentOfField(const Variant& v);
+Variant FieldOf(Moment m);
+Variant FieldOf(const std::optional<Moment>& m);
+int TimeOfDay(const Variant& v);
+// The rows of a query, each as its values.
+std::vector<std::vector<Variant>> Rows(ado::Connection& db, const QString& sql, const ado::Parameters& params = {});
+// A time of day from a system variable ("08:00"), or `fallback`.
+int SettingTime(ado::Connection& db, const QString& name, int fallback);
+// Stored figures as the card tables keep them, compared with what the rule gives.
+bool Same(double a, double b);
+extern const QString kCardColumns;
+StoredCard CardOfRow(const std::vector<Variant>& r);
+QString DayText(const QDate& day);
+QString TimeText(Moment m);
+Variant OriginField(cardrule::Origin origin);
+// A card the employee is clocked in on, or has worked.
+bool IsClockedIn(const QString& status);
+// Writes what the rule gives for a card whose figures differ from the stored ones.
+bool Write(ado::Connection& db, const StoredCard& card, const std::optional<Moment>& in, const std::optional<Moment>& out,
+           const cardrule::Priced& p);
+// True when a clock-time row is stored under `tcid` without a card (header) of that id.
+bool LoneDetail(ado::Connection& db, const QString& tcid);
+
+// ---- stored cards ---------------------------------------------------------------------
+
+// The employee of a stored card: its NIP column, or the NIP its id ends with when the
+// column is empty.
+QString NipOf(const StoredCard& card);
+// True when the card's clock-in is a punch on `day` that a real punch may not write over.
+bool HasRealClockIn(const StoredCard& card, const QDate& day);
+// True when the card holds a clock-in on `day` or a clock-out: times a punch would replace.
+bool HoldsClockTimes(const StoredCard& card, const QDate& day);
+
+// ---- pricing --------------------------------------------------------------------------
+
+// What the cards of an employee's day are priced with, read once for all of them.
+struct Day {
+    QString nip;
+    QDate day;
+    cardrule::Employee pay;
+    std::optional<cardrule::Shift> planned;
+    QString unknownCode;                                // a planned code that names no shift
+    std::optional<std::optional<cardrule::Order>> order;   // read when a worked card needs it
+};
+
+Day GatherDay(Inputs& inputs, const QString& nip, const QDate& day);
+
+struct CardPrice {
+    cardrule::Card card;   // the clock times as the rule read them
+    cardrule::Priced priced;
+};
+
+// The note on a day priced with the working day for a planned code that names no shift.
+QString UnknownCodeNote(const QString& nip, const QDate& day, const QString& code);
+// One card of the day worked out by the card rule; `first` when it is the day's first
+// worked card, which carries the day's price and meal.
+CardPrice PriceOf(Inputs& inputs, Day& d, const StoredCard& stored, bool first);
+// The refusal of a status a supervisor gave that the card's clock times do not bear.
+QString StatusRefusal(const StoredCard& card, const QString& given);
+// PriceCardDay of the stored card `card` of id `tcid`.
+Pricing PriceDayOfCard(Inputs& inputs, const QString& tcid, const StoredCard& card);
+
+} // namespace cardstore::detail
