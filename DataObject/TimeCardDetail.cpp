@@ -62,16 +62,6 @@ void AddTo(Paycheck& pay, int index, const Variant& amount)
         pay.Put(index, Variant(current.toDouble() + amount.toDouble()));
 }
 
-// The first text after every TCID whose first nine characters are `day` (a day's sheet id,
-// "T" and eight digits), as the card tables compare them.
-QString AfterDay(const QString& day)
-{
-    QString after = day;
-    if (!after.isEmpty())
-        after.back() = QChar(after.back().unicode() + 1);
-    return after;
-}
-
 } // namespace
 
 const rekamor::TableDef& TimeCardDetail::Definition()
@@ -91,6 +81,16 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipTanggalRange(const QString& vNI
 QString TimeCardDetail::CardDay(const variant::Date& day)
 {
     return cardrule::SheetId(variant::WallDateTimeFromDate(day).date());
+}
+
+QString TimeCardDetail::AfterCardDay(const QString& cardDay)
+{
+    // The day's sheet id is "T" and eight digits: its last digit's successor sorts after
+    // every id that begins with it.
+    QString after = cardDay;
+    if (!after.isEmpty())
+        after.back() = QChar(after.back().unicode() + 1);
+    return after;
 }
 
 std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, const QString& firstDay,
@@ -122,7 +122,7 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, c
                                             "exists (select 1 from [Employee] e where e.[NIP]=?)")
                            + def.ListOrderText(),
                        *rekamor::SharedConnection(),
-                       {Variant(firstDay), Variant(AfterDay(lastDay)), Variant(firstDay), Variant(lastDay), Variant(vNIP),
+                       {Variant(firstDay), Variant(AfterCardDay(lastDay)), Variant(firstDay), Variant(lastDay), Variant(vNIP),
                         Variant(vNIP)},
                        true);
         const auto field = [&rs](int i) {
