@@ -65,36 +65,72 @@ QString TimeCardDetail::CardDay(const variant::Date& day)
     return cardrule::SheetId(variant::WallDateTimeFromDate(day).date());
 }
 
+QString TimeCardDetail::AfterCardDay(const QString& cardDay)
+{
+    // The day's sheet id is "T" and eight digits: its last digit's successor sorts after
+    // every id that begins with it.
+    QString after = cardDay;
+    if (!after.isEmpty())
+        after.back() = QChar(after.back().unicode() + 1);
+    return after;
+}
+
 std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, const QString& firstDay,
                                                           const QString& lastDay, QStringList* moved)
 {
     // One statement text for every employee and period, so the run reuses it. The cards
-    // of an NIP that names no employee count nothing: such an NIP lists none.
-    const std::shared_ptr<TimeCardHeaderList> cards = TimeCardHeader().LoadList(
-        QStringLiteral(" where left(TCID,9) between ? and ? and NIP=? and exists (select 1 from [Employee] e where e.[NIP]=?)"),
-        false, {Variant(firstDay), Variant(lastDay), Variant(vNIP), Variant(vNIP)});
-    if (!cards)
-        throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    // of an NIP that names no employee count nothing: such an NIP lists none. Only the
+    // columns counted are read, each as the card's field reads it (Null as 0 or no text),
+    // straight from the engine: the run reads every employee's cards. The TCID's bounds
+    // hold the same cards as its first nine characters' and let the employee's cards of
+    // other periods go before those are cut.
+    static const rekamor::TableDef& def = TimeCardHeader::Definition();
+    static const rekamor::FieldType types[] = {rekamor::FieldType::Text, rekamor::FieldType::Text,
+                                               rekamor::FieldType::Double, rekamor::FieldType::Double,
+                                               rekamor::FieldType::Double, rekamor::FieldType::Double};
     auto pay = std::make_shared<Paycheck>();
-    if (cards->Count() == 0)
-        return pay;
     static const int salary = PaycheckField("Salary"), meals = PaycheckField("TMakan"),
                      overtimeWage = PaycheckField("WageOverTime"), overtimeHours = PaycheckField("OTHour");
     // Card hours are decimal hours (1 h 30 is 1.5): the month's overtime is added up whole
     // and counted in hours once, so fractions are not rounded card by card.
     double overtime = 0;
+    bool any = false;
     std::map<QDate, QStringList> days;   // the statuses of each day's cards, every sheet
-    for (const std::shared_ptr<TimeCardHeader>& card : cards->NewEnum()) {
-        // The card's TCID is its sheet's (the day, "-2" and on for a further sheet of the
-        // day) followed by the employee's NIP; one that ends otherwise counts all the same.
-        if (moved && !cardrule::IsCardOf(card->TCID(), vNIP))
-            moved->append(card->TCID());
-        days[cardrule::DayOfId(card->TCID())] << card->Status();
-        AddTo(*pay, salary, Variant(card->NormalAmount()));
-        overtime += card->OTHours();
-        AddTo(*pay, meals, Variant(card->TotalUangMakan()));
-        AddTo(*pay, overtimeWage, Variant(card->OTAmount()));
+    try {
+        ado::Recordset rs;
+        rs.OpenForward(QStringLiteral("Select TCID, Status, NormalAmount, OTHours, TotalUangMakan, OTAmount From ")
+                           + def.ListSourceText()
+                           + QStringLiteral(" a  where TCID>=? and TCID<? and left(TCID,9) between ? and ? and NIP=? and "
+                                            "exists (select 1 from [Employee] e where e.[NIP]=?)")
+                           + def.ListOrderText(),
+                       *rekamor::SharedConnection(),
+                       {Variant(firstDay), Variant(AfterCardDay(lastDay)), Variant(firstDay), Variant(lastDay), Variant(vNIP),
+                        Variant(vNIP)},
+                       true);
+        const auto field = [&rs](int i) {
+            const Variant v = rs.Fields().Item(i).Value();
+            return v.isNull() ? rekamor::NullReadValue(types[i]) : rekamor::ConvertTo(types[i], v);
+        };
+        for (; !rs.Eof(); rs.MoveNext()) {
+            any = true;
+            const QString tcid = field(0).toString();
+            // The card's TCID is its sheet's (the day, "-2" and on for a further sheet of the
+            // day) followed by the employee's NIP; one that ends otherwise counts all the same.
+            if (moved && !cardrule::IsCardOf(tcid, vNIP))
+                moved->append(tcid);
+            days[cardrule::DayOfId(tcid)] << field(1).toString();
+            AddTo(*pay, salary, field(2));
+            overtime += field(3).toDouble();
+            AddTo(*pay, meals, field(4));
+            AddTo(*pay, overtimeWage, field(5));
+        }
+    } catch (const variant::VbError& e) {
+        // As the card list's load tells it: the library's box, then no list.
+        rekamor::ReportError(e.number(), e.description(), QStringLiteral("TimeCardHeader"), QStringLiteral("LoadList"));
+        throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     }
+    if (!any)
+        return pay;
     AddTo(*pay, overtimeHours, Variant(overtime));
     for (const auto& [day, statuses] : days) {
         const int counter = DayCounterOf(statuses);

@@ -44,6 +44,10 @@ public:
                                               QStringList* moved = nullptr);
     // A day as the TCID of its cards begins: "T" and the day as YYYYMMDD.
     static QString CardDay(const variant::Date& day);
+    // The first text after every TCID whose first nine characters are `cardDay` (as CardDay
+    // gives it), as the card tables compare them: a TCID's bounds for the cards of a range
+    // of days, which the engine finds by the TCID's index.
+    static QString AfterCardDay(const QString& cardDay);
 
 protected:
     const automation::Members& DispatchMembers() const override;

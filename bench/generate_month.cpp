@@ -25,6 +25,7 @@
 #include "cardrule.h"
 #include "automation/factory.h"
 #include "desktop_window.h"
+#include "interleave.h"
 #include "reference.h"
 #include "kit/base/connection.h"
 #include "support.h"
@@ -35,13 +36,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QProgressBar>
-#include <QSet>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
@@ -56,28 +53,9 @@ QString Day(int d, const char* time = "00:00:00")
     return QStringLiteral("2024-01-%1 %2").arg(d, 2, 10, QLatin1Char('0')).arg(QLatin1String(time));
 }
 
-// Wall time and the process's processor time of a stretch of work, in seconds.
-struct Span {
-    double wall = 0, cpu = 0;
-};
-
-// The processor time of the calling thread (both sides run in the main thread).
-double CpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
-
-class Clock {
-public:
-    Clock() : m_cpu(CpuSeconds()) { m_wall.start(); }
-    Span Elapsed() const { return {m_wall.nsecsElapsed() / 1e9, CpuSeconds() - m_cpu}; }
-
-private:
-    QElapsedTimer m_wall;
-    double m_cpu;
-};
+using bench::Clock;
+using bench::Span;
+using bench::Timed;
 
 // The bare reference: the card store's reads, writes and commits with the SQLite C API
 // alone, on a copy of the database made before the generator's first run (a copy, so that
@@ -295,24 +273,6 @@ public:
     }
 
 private:
-    // Adds the wall and processor time of its life to `into`.
-    class Timed {
-    public:
-        explicit Timed(Span& into) : m_into(into) {}
-        ~Timed()
-        {
-            const Span s = m_clock.Elapsed();
-            m_into.wall += s.wall;
-            m_into.cpu += s.cpu;
-        }
-        Timed(const Timed&) = delete;
-        Timed& operator=(const Timed&) = delete;
-
-    private:
-        Span& m_into;
-        const Clock m_clock;
-    };
-
     void EmployeeDay(int n, const Row& emp)
     {
         if (n != m_day) {
@@ -466,45 +426,6 @@ void CopyDatabase(const QString& from, const QString& to)
     source.Exec(into.constData());
 }
 
-// Follows the generator's progress bar (the percentage of the day's employees made, from
-// 0 again each day) and calls `at` with the employee-days made so far each time it moves.
-class ProgressFollower : public QObject {
-public:
-    ProgressFollower(long perDay, std::function<void(long)> at) : m_perDay(perDay), m_at(std::move(at))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~ProgressFollower() override { qApp->removeEventFilter(this); }
-    bool Followed() const { return !m_bars.isEmpty(); }
-
-protected:
-    // The run's bar is made when the run starts: it is followed from its first event.
-    bool eventFilter(QObject* watched, QEvent*) override
-    {
-        auto* bar = qobject_cast<QProgressBar*>(watched);
-        if (bar && !m_bars.contains(bar)) {
-            m_bars.insert(bar);
-            connect(bar, &QProgressBar::valueChanged, this, [this](int value) { Moved(value); });
-        }
-        return false;
-    }
-
-private:
-    void Moved(int value)
-    {
-        if (value < m_last)
-            ++m_days;
-        m_last = value;
-        m_at(m_days * m_perDay + long(value) * m_perDay / 100);
-    }
-
-    const long m_perDay;
-    const std::function<void(long)> m_at;
-    QSet<QProgressBar*> m_bars;
-    long m_days = 0;
-    int m_last = 0;
-};
-
 // The generator's run with the bare reference's on `copy` worked in between (see the top).
 void Interleaved(const QString& copy, int employees, int days, const bare::Stored& before, const bare::Stored& after,
                  Span* generator, Span* reference)
@@ -513,7 +434,7 @@ void Interleaved(const QString& copy, int employees, int days, const bare::Store
     const Span ahead = runner.Spent();
     Span total;
     {
-        const ProgressFollower follower(employees, [&runner](long made) { runner.Advance(made); });
+        const bench::ProgressFollower follower(employees, [&runner](long made) { runner.Advance(made); });
         total = RunGenerator();
         if (!follower.Followed())
             std::fprintf(stderr, "the generator's progress bar was not followed: the bare engine ran after it\n");

@@ -7,10 +7,17 @@
 // cache; cold: this file's pages dropped from the cache before every start (no other
 // file's).
 //
+// Then the log (DATA.mdb-wal) while a writer in another process, on the program's own
+// connection, commits one row at a time flat out: first for 20 s without the whole-file
+// check (the reference, in the same run), then from a cold start of the desktop's
+// background check (this file's pages dropped from the cache) until the check ends, and
+// 10 s after it. Printed: the log's largest size and the writer's slowest commit in each,
+// the check's time and the log's size after it.
+//
 // The file is generated once into the folder given (kept for the next runs): 1,000
 // employees with cards day after day until the file reaches the size given.
 //
-// Run: bench_start_large_file FOLDER [megabytes = 1024] [rounds = 3]
+// Run: bench_start_large_file FOLDER [megabytes = 1024] [rounds = 3] [--log-only]
 
 #include "Connect.h"
 #include "cardrule.h"
@@ -18,6 +25,8 @@
 #include "desktop_window.h"
 #include "kit/base/connection.h"
 #include "shell/filecheck.h"
+#include "ado/connection.h"
+#include "ado/wholefilecheck.h"
 #include "support.h"
 #include "terminal_punches.h"
 
@@ -26,10 +35,13 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <memory>
 #include <sqlite3.h>
 #include <unistd.h>
 #include <vector>
@@ -180,6 +192,29 @@ int Bare(const QString& path, bool punch)
     return ok ? 0 : 1;
 }
 
+// The writer: one row committed at a time on the program's connection until the file
+// `stop` is there; then prints the commits made and the slowest one.
+int Writer(const QString& path, const QString& stop)
+{
+    ado::Connection db;
+    db.Open(ado::JetConnectionString(path));
+    const QString prefix = QStringLiteral("W%1-").arg(getpid());
+    long commits = 0;
+    double slowest = 0;
+    while (!QFileInfo::exists(stop)) {
+        QElapsedTimer t;
+        t.start();
+        db.BeginTrans();
+        db.Execute(QStringLiteral("INSERT INTO Division (DivKode, DivName) VALUES (?, 'Produksi')"),
+                   {variant::Variant(prefix + QString::number(++commits))});
+        db.CommitTrans();
+        slowest = std::max(slowest, t.nsecsElapsed() / 1e6);
+    }
+    std::printf("WROTE %ld %.1f\n", commits, slowest);
+    std::fflush(stdout);
+    return 0;
+}
+
 // ---- the parent -------------------------------------------------------------------------
 
 // Drops the file's pages (and its log's) from the system's cache. No connection to the
@@ -228,6 +263,73 @@ double Start(const char* mode, const QString& path, bool cold)
     return said.contains("FAILED") || !(said.contains("SHOWN") || said.contains("PUNCHED")) ? -1 : s;
 }
 
+// The log's largest size while `during` runs (it is called every 100 ms until it returns
+// false), with the writer's commits and slowest commit.
+struct LogWatch {
+    qint64 largest = 0, last = 0;   // the log's largest size, and its size when the writer stopped
+    long commits = 0;
+    double slowest = 0;
+};
+
+LogWatch WatchLog(const QString& path, const std::function<bool()>& during)
+{
+    const QString stop = path + QStringLiteral(".stop-writer");
+    QFile::remove(stop);
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--writer"), path, stop});
+    writer.waitForStarted();
+    LogWatch watch;
+    do {
+        watch.last = QFileInfo(path + QStringLiteral("-wal")).size();
+        watch.largest = std::max(watch.largest, watch.last);
+        QThread::msleep(100);
+    } while (during());
+    QFile(stop).open(QIODevice::WriteOnly);
+    writer.waitForFinished(-1);
+    const QList<QByteArray> said = writer.readAllStandardOutput().trimmed().split(' ');
+    if (said.size() == 3 && said[0] == "WROTE") {
+        watch.commits = said[1].toLong();
+        watch.slowest = said[2].toDouble();
+    }
+    QFile::remove(stop);
+    return watch;
+}
+
+void LogDuringCheck(const QString& path)
+{
+    const double mb = 1048576.0;
+    QElapsedTimer t;
+    t.start();
+    const LogWatch bare = WatchLog(path, [&] { return t.elapsed() < 20000; });
+    std::printf("  log with a writer committing flat out, no check (reference): largest %.1f MB, %ld commits in 20 s, "
+                "slowest %.0f ms\n", bare.largest / mb, bare.commits, bare.slowest);
+    std::fflush(stdout);
+    DropFromCache(path);
+    std::unique_ptr<ado::WholeFileCheck> check;
+    double checked = 0;
+    QElapsedTimer after;
+    t.restart();
+    const LogWatch during = WatchLog(path, [&] {
+        if (!check)
+            check = std::make_unique<ado::WholeFileCheck>(path, path);
+        if (check->State() == ado::WholeFileCheck::Verdict::Running)
+            return true;
+        if (checked == 0) {
+            checked = t.elapsed() / 1000.0;
+            after.start();
+        }
+        return after.elapsed() < 10000;
+    });
+    const bool sound = check->State() == ado::WholeFileCheck::Verdict::Sound;
+    check.reset();
+    std::printf("  log with the same writer during the cold whole-file check (%s, %.0f s) and 10 s after it: largest "
+                "%.1f MB (reference %.1f MB), %ld commits, slowest %.0f ms (reference %.0f ms); the log 10 s after it %.1f MB\n",
+                sound ? "sound" : "not sound", checked, during.largest / mb, bare.largest / mb, during.commits,
+                during.slowest, bare.slowest, during.last / mb);
+    std::fflush(stdout);
+}
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -241,6 +343,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--writer") == 0)
+        return Writer(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 3 && argv[1][0] == '-' && argv[1][1] == '-') {
         const QString path = QString::fromLocal8Bit(argv[2]);
         if (std::strcmp(argv[1], "--desktop") == 0)
@@ -253,6 +357,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s FOLDER [megabytes = 1024] [rounds = 3]\n", argv[0]);
         return 2;
     }
+    const bool logOnly = std::strcmp(argv[argc - 1], "--log-only") == 0;
+    if (logOnly)
+        --argc;
     const qint64 megabytes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1024;
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     QDir().mkpath(QString::fromLocal8Bit(argv[1]));
@@ -263,6 +370,8 @@ int main(int argc, char** argv)
     std::printf("start on %s (%.0f MB), median of %d starts warm and %d cold, taking turns with the bare engine's:\n",
                 qPrintable(path), QFileInfo(path).size() / 1048576.0, rounds, std::max(1, rounds / 3));
     for (const bool cold : {false, true}) {
+        if (logOnly)
+            break;
         const struct {
             const char* what;
             const char* program;
@@ -283,6 +392,7 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         }
     }
+    LogDuringCheck(path);
     bench::PrintLoad();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "shell/frmmain.h"
 #include "kit/base/errors.h"
 #include "ado/connection.h"
+#include "ado/recordset.h"
 #include "shell/global.h"
 #include "shell/statusbar.h"
 #include "ui/msgbox.h"
@@ -120,10 +121,12 @@ QStringList Screenful(const QStringList& lines)
 // The period's cards still open (clocked in, never out), as "NIP, day" in day order.
 QStringList OpenCards(const PeriodId& period)
 {
-    const auto cards = TimeCardHeader().LoadList(QStringLiteral(" where left(TCID,9) between ? and ? and Status=? order by TCID"),
-                                                 false, {Variant(TimeCardDetail::CardDay(period.DateStart())),
-                                                         Variant(TimeCardDetail::CardDay(period.DateEnd())),
-                                                         Variant(cardrule::StatusIn)});
+    // The TCID's bounds hold the same cards as its first nine characters' and let the engine
+    // read only the period's cards.
+    const QString first = TimeCardDetail::CardDay(period.DateStart()), last = TimeCardDetail::CardDay(period.DateEnd());
+    const auto cards = TimeCardHeader().LoadList(
+        QStringLiteral(" where TCID>=? and TCID<? and left(TCID,9) between ? and ? and Status=? order by TCID"), false,
+        {Variant(first), Variant(TimeCardDetail::AfterCardDay(last)), Variant(first), Variant(last), Variant(cardrule::StatusIn)});
     if (!cards)
         throw variant::VbError::make(91);
     QStringList lines;
@@ -132,6 +135,23 @@ QStringList OpenCards(const PeriodId& period)
         lines << QStringLiteral("%1, %2").arg(card->NIP(), day.toString(QStringLiteral("dd/MM/yyyy")));
     }
     return lines;
+}
+
+// The NIPs of the employees `criteria` (a where clause, or none) selects, in their list's
+// order: all the run needs of them. Errors reach the caller.
+QStringList StaffOf(const QString& criteria)
+{
+    const rekamor::TableDef& def = Employee::Definition();
+    ado::Recordset rs;
+    rs.OpenForward(QStringLiteral("Select a.[NIP] From ") + def.ListSourceText() + QStringLiteral(" a ") + criteria
+                       + def.ListOrderText(),
+                   *rekamor::SharedConnection());
+    QStringList staff;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const Variant nip = rs.Fields().Item(0).Value();
+        staff << (nip.isNull() ? QString() : nip.toString());
+    }
+    return staff;
 }
 
 // Makes the daily sheet `sheetId` when it is missing, in a transaction of its own; a sheet
@@ -204,13 +224,7 @@ Outcome GenerateHeld(const CAbsen& gen, const QString& code, QDate& at, bool& ho
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     hourglass = true;
 
-    Employee loader;
-    const auto employees = loader.LoadList(gen.Criteria().isEmpty() ? QString() : gen.Criteria());
-    if (!employees)
-        throw variant::VbError::make(91);
-    QStringList staff;
-    for (const auto& emp : employees->NewEnum())
-        staff << emp->NIP();
+    const QStringList staff = StaffOf(gen.Criteria());
     const int count = int(staff.size());
     // Until a run reaches its end its employees' cards are not complete: the payroll run
     // refuses the period meanwhile, and after a run that stopped. A run that takes no one

@@ -2,6 +2,7 @@
 
 #include "ado/connection.h"
 #include "ado/datafile.h"
+#include "ado/wholefilecheck.h"
 #include "kit/base/connection.h"
 #include "shell/frmmain.h"
 #include "shell/global.h"

@@ -210,7 +210,10 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
         if (!refused)
             refused = BringToNewestLayout(db, path, shown);
         if (!refused)
-            rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
+            // The log is started over once checked into the file (every 1,000 pages): one
+            // that grew past 4 MB meanwhile (a long read held it) is cut back to that then.
+            rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; "
+                                  "PRAGMA journal_size_limit=4194304;", nullptr, nullptr, nullptr);
     }
     if (!refused && rc == SQLITE_OK)
         rc = jet::RegisterJetFunctions(db);

@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <memory>
 #include <optional>
 
 struct sqlite3;
@@ -53,53 +52,5 @@ std::optional<ErrorEntry> CheckOpenedFile(sqlite3* db, const QString& path, cons
 // Whether the engine read the whole file `path` at its first open in this process (a file of
 // up to 32 MB) and found it sound. A larger file is left to a WholeFileCheck.
 bool CheckedWholeAtOpen(const QString& path);
-
-// The engine's check of every table and index of a database file in use, run where no one
-// waits for it: in a thread of its own, at low priority, on a read-only connection of its
-// own. It never refuses the file; it tells what the engine found, for the program to show.
-//
-//   ado::WholeFileCheck check(path, shown);   // starts at once
-//   ... check.Permille() as it goes; once check.State() is no longer Running:
-//   if (auto damage = check.Damage()) show damage->description
-//
-// Table by table (the engine's quick check of one table with its indexes), each in a read
-// of its own. A read takes no lock that a writer waits for, but while it lasts the engine
-// cannot check the log into the file past the read's start nor start the log over, so the
-// log grows by what the programs commit meanwhile. After a long read the check pauses
-// (a quarter of the read, 0.1 to 1 s) so that the next commit checks the whole log into the
-// file and the write after it starts the log over. The log so grows by about what is
-// committed while the largest table is read: on a 1 GB file of time cards in the system's
-// cache about 2 s, with a writer of one committed row at a time 16-21 MB of log against
-// 4 MB without the check; on a cold file as long as the disk takes to read that table.
-// Table by table leaves out what only the check of the whole file in one read does:
-// counting pages that no table uses (space lost, no data lost).
-//
-// Stop, and the destructor, return at once: the engine ends the check at its next step
-// (this engine's version ends it after the table it is in). The thread then closes its
-// connection and ends by itself; a process that ends meanwhile ends it too, which is safe,
-// since it only reads.
-class WholeFileCheck {
-public:
-    // `shown` is the file as messages name it.
-    WholeFileCheck(const QString& path, const QString& shown);
-    ~WholeFileCheck();
-    WholeFileCheck(const WholeFileCheck&) = delete;
-    WholeFileCheck& operator=(const WholeFileCheck&) = delete;
-
-    // NotChecked: stopped, or the engine could not read the file through (an error of the
-    // disk, say); the programs' own reads tell theirs.
-    enum class Verdict { Running, Sound, Damaged, NotChecked };
-    Verdict State() const;
-    // How far it is, in thousandths of the file's pages read (1000 once it has ended).
-    int Permille() const;
-    // When Damaged: the message (what the engine found, that the check lost nothing, what to do).
-    std::optional<ErrorEntry> Damage() const;
-    void Stop();
-
-private:
-    struct Shared;
-    std::shared_ptr<Shared> m_shared;
-    QString m_shown;
-};
 
 } // namespace ado

@@ -4,12 +4,14 @@
 #include "ado/connection.h"
 #include "ado/createdb.h"
 #include "ado/datafile.h"
+#include "ado/wholefilecheck.h"
 #include "ado/layout.h"
 #include "ado/recordset.h"
 #include "badfiles.h"
 #include "testdb.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QFileInfo>
 #include <atomic>
@@ -228,6 +230,50 @@ TEST(WholeFileCheckTest, ASoundFileIsSoundAndAStoppedCheckTellsNothing)
     const WholeFileCheck::Verdict verdict = Ended(check);
     EXPECT_TRUE(verdict == WholeFileCheck::Verdict::NotChecked || verdict == WholeFileCheck::Verdict::Damaged);
     EXPECT_EQ(check.Damage().has_value(), verdict == WholeFileCheck::Verdict::Damaged);
+}
+
+// A writer committing one row at a time, a thousand a second, while the check reads a large
+// table: each read of the check gives way once the log has grown by its budget, so the log
+// stays within its usual size (1,000 pages of 4 KB, about 4 MB) and the budget; the check
+// still ends, reading the table again once the writer pauses; and once the log starts over
+// it is cut back to its usual size.
+TEST(WholeFileCheckTest, AWriterCommittingFlatOutKeepsTheLogWithinItsBudgetAndItShrinksAfter)
+{
+    TempDatabase db;
+    ASSERT_TRUE(RunSql(db.path(), "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 600000) "
+                                  "INSERT INTO TimeCardHeader (TCID, NIP, Status) SELECT 'T' || x, 'E' || (x % 1000), 'H' FROM n"));
+    Connection conn;
+    conn.Open(JetConnectionString(db.path()));
+    // The commits do not wait for the disk: a thousand a second on any machine.
+    ASSERT_EQ(sqlite3_exec(conn.handle(), "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr), SQLITE_OK);
+    const QString log = db.path() + "-wal";
+    int commits = 0;
+    const auto commit = [&] {
+        conn.BeginTrans();
+        conn.Execute("INSERT INTO Division (DivKode, DivName) VALUES (?, 'Produksi')", {variant::Variant(QString("D%1").arg(++commits))});
+        conn.CommitTrans();
+    };
+    constexpr qint64 usual = 4 << 20, budget = 1 << 20;
+    qint64 largest = 0;
+    {
+        WholeFileCheck check(db.path(), db.path(), budget);
+        // Four seconds of writing, or less when the check ends first.
+        QElapsedTimer writing;
+        writing.start();
+        while (check.State() == WholeFileCheck::Verdict::Running && writing.elapsed() < 4000) {
+            commit();
+            largest = std::max(largest, QFileInfo(log).size());
+            QThread::usleep(std::max<qint64>(0, 1000 * commits - writing.nsecsElapsed() / 1000));
+        }
+        EXPECT_EQ(Ended(check), WholeFileCheck::Verdict::Sound);
+    }
+    // (What the writer adds before the check, at low priority on a busy machine, next looks
+    // at the log: up to 3 MB.)
+    EXPECT_LE(largest, usual + budget + (3 << 20)) << commits << " commits";
+    for (int i = 0; i < 3000; ++i)
+        commit();
+    EXPECT_LE(QFileInfo(log).size(), usual);
+    EXPECT_EQ(DivisionsLike(db.path(), "D%"), commits);
 }
 
 TEST(DataFileVerdict, AFullDiskDuringASaveGivesTheDiskFullMessageAndKeepsTheRows)
