@@ -161,11 +161,13 @@ bool Believed(const struct stat& turn, const struct stat& db)
 
 // The turn file of the database file `file` at `path`; made when `make` (by the first
 // writer of any program that waits for the file's lock, so a file on which no one ever
-// waited has none); nullptr while there is none that is believed.
-std::shared_ptr<Turn> OpenTurn(const std::string& file, const std::string& path, bool make)
+// waited has none); nullptr while there is none that is believed (`*refused` then says
+// whether one is there all the same).
+std::shared_ptr<Turn> OpenTurn(const std::string& file, const std::string& path, bool make, bool* refused)
 {
     struct stat found {}, db {};
     const bool there = ::lstat(path.c_str(), &found) == 0;
+    *refused = there;
     if ((!there && !make) || ::stat(file.c_str(), &db) != 0 || (there && (!S_ISREG(found.st_mode) || SameFile(found, db))))
         return nullptr;
     const mode_t mode = db.st_mode & 0666;
@@ -193,7 +195,8 @@ std::shared_ptr<Turn> OpenTurn(const std::string& file, const std::string& path,
     turn->dev = st.st_dev;
     turn->ino = st.st_ino;
     turn->page = mmap(nullptr, sizeof(Words), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    return turn->page == MAP_FAILED ? nullptr : turn;
+    *refused = turn->page == MAP_FAILED;
+    return *refused ? nullptr : turn;
 }
 
 // Whether the turn is still the file's: the same file at its path, still believed, and long
@@ -215,10 +218,12 @@ std::string TurnPath(const std::string& file)
     return path + "-turn";
 }
 
-// The turns of this process's files, by the engine's name of the file.
+// The turns of this process's files, by the engine's name of the file. A file found there
+// and not believed is looked at again only after a while, as a believed one is.
 struct Known {
     std::string path;
     std::shared_ptr<Turn> turn;
+    bool refused = false;
     int64_t lookedAt = 0;
 };
 std::mutex turnsMutex;
@@ -233,15 +238,15 @@ std::shared_ptr<Turn> TurnOf(const std::string& file, bool make)
     if (known.path.empty())
         known.path = TurnPath(file);
     const int64_t now = Now();
+    if ((known.turn || known.refused) && now - known.lookedAt < nanoseconds(LookAgainAfter).count())
+        return known.turn;
     if (known.turn) {
-        if (now - known.lookedAt < nanoseconds(LookAgainAfter).count())
-            return known.turn;
         known.lookedAt = now;
         if (StillTheFiles(*known.turn, file, known.path))
             return known.turn;
         known.turn.reset();
     }
-    known.turn = OpenTurn(file, known.path, make);
+    known.turn = OpenTurn(file, known.path, make, &known.refused);
     known.lookedAt = now;
     return known.turn;
 }

@@ -622,6 +622,7 @@ TEST(AdoConcurrency, ALongJobGivesAWaitingWriterTheLockAtItsNextTransaction)
             for (int i = 1; !QFileInfo::exists(stop) && i < 100000; ++i) {
                 job.BeginTrans();
                 job.Execute("INSERT INTO J (n) VALUES (?)", {Variant(int32_t(i))});
+                usleep(1000);   // a card's work: a pause of the waiter's own is not a job's turn
                 job.CommitTrans();
             }
         } catch (...) {

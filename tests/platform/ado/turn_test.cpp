@@ -162,13 +162,13 @@ int JobTransactionsIn(const TempDatabase& db, double seconds)
 }
 
 // The long job's speed while `meddler` (a process of its own, started first and killed at
-// the end) writes into the turn state, against its speed without it: the better of two rounds
-// of each, taken in turns.
+// the end) writes into the turn state, against its speed without it: the best of three rounds
+// of each, taken in turns (other work on the machine comes in bursts).
 void ExpectTheJobsSpeedUnder(const TempDatabase& db, const std::function<void()>& meddler)
 {
-    constexpr double Seconds = 1.0;
+    constexpr double Seconds = 0.8;
     int alone = 0, meddled = 0;
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         RemoveTurnState(db.path());
         alone = std::max(alone, JobTransactionsIn(db, Seconds));
         RemoveTurnState(db.path());   // the meddler comes first
