@@ -1,7 +1,6 @@
 #include "browser.h"
 
 #include "cardstore.h"
-#include "payrollguard.h"
 
 #include "cardeditor.h"
 #include "cardrule.h"
@@ -471,11 +470,12 @@ bool AttendanceBrowser::CheckAndSaveStatus(const QString& status, const QString&
     {
         DbTransaction transaction;
         cardstore::Inputs inputs(Db());
-        told = cardstore::GuardCardAgainstPayroll(inputs, tcid.isEmpty() ? cardrule::CardId(day, cellText(row, ColNip)) : tcid,
-                                                  cardstore::CardDoor::Correction);
-        tcid = cardstore::SetStatus(inputs, tcid, cellText(row, ColNip), day, stored, priced);
+        // The row's own card, as the row showed it: one changed or removed meanwhile is refused.
+        tcid = cardstore::SetStatus(inputs, tcid, cellText(row, ColNip), day, stored, priced,
+                                    tcid.isEmpty() ? std::nullopt : std::optional<QString>(shownStatus));
         if (priced.problems.isEmpty())
             transaction.Commit();
+        told = priced.told.join(QLatin1Char('\n'));
     }
     if (!priced.problems.isEmpty()) {
         ShowCardProblems(priced.problems);
@@ -515,9 +515,9 @@ void AttendanceBrowser::DeleteCurrentCard()
     try {
         DbTransaction transaction;
         cardstore::Inputs inputs(Db());
-        told = cardstore::GuardCardAgainstPayroll(inputs, tcid, cardstore::CardDoor::Correction);
         priced = cardstore::DeleteCard(inputs, tcid);
         transaction.Commit();
+        told = priced.told.join(QLatin1Char('\n'));
     } catch (const std::exception& e) {
         ShowErrors(e);
         return;
