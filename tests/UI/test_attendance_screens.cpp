@@ -297,6 +297,8 @@ TEST_F(AttendanceScreens, AnOrderDeletedFromItsListTakesItsLines)
 
 TEST_F(AttendanceScreens, SheetScreenStoresAppendedCardsUnderSheetAndNip)
 {
+    Employee(QStringLiteral("E1"));
+    Employee(QStringLiteral("E7"));
     Execute("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20240105', '0')");
     Execute("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20240105E1', 'E1', 'OUT')");
     ui::ScopedMsgBoxResponder boxes;
@@ -310,7 +312,8 @@ TEST_F(AttendanceScreens, SheetScreenStoresAppendedCardsUnderSheetAndNip)
     EXPECT_TRUE(Enabled("Save"));
     Click("Save");
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20240105E7' and NIP = 'E7'"), 1);
-    EXPECT_EQ(Count("TimeCardDetail"), 0);
+    // The new card has its clock-time row, on the sheet's day.
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20240105E7' and Tanggal = '2024-01-05 00:00:00'"), 1);
     EXPECT_EQ(cards->Rows() - 1, 3);
 }
 
@@ -433,6 +436,8 @@ TEST_F(AttendanceScreens, ACardTheDayCannotBePricedWithIsRefusedAfterTheSheetsTr
 
 TEST_F(AttendanceScreens, SheetScreenSavesAllOrNothingAndARenamedCardKeepsItsClockTimes)
 {
+    for (const char* nip : {"E1", "E2", "E3"})
+        Employee(QString::fromLatin1(nip));
     Execute("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20240105', '0')");
     Execute("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20240105E1', 'E1', 'OUT')");
     Execute("INSERT INTO TimeCardDetail (TCID, TimeIn, TimeOut, ShiftCode) VALUES "
@@ -466,7 +471,8 @@ TEST_F(AttendanceScreens, SheetScreenSavesAllOrNothingAndARenamedCardKeepsItsClo
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20240105E3' and NIP = 'E3'"), 1);
     EXPECT_EQ(Count("TimeCardHeader"), 2);
     EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20240105E2' and ShiftCode = 'P' and TimeIn = '2024-01-05 08:00:00'"), 1);
-    EXPECT_EQ(Count("TimeCardDetail"), 1);
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20240105E3'"), 1);
+    EXPECT_EQ(Count("TimeCardDetail"), 2);
     EXPECT_FALSE(Enabled("Save"));
 }
 
@@ -1221,8 +1227,12 @@ TEST_F(CardIdentity, OnTheDaySheetAMovedCardFreesTheOldEmployeesRowAndANewRowHas
     EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124H2' and NIP = 'H2' and NormalAmount = 120000 and TotalUangMakan = 12000"), 1);
 
-    TypeCell(cards, cards->Rows() - 1, 3, "H1");
-    RetypeCell(cards, cards->Rows() - 1, 8, "OUT");
+    CloseAll();
+    cards = OpenSheet("T20280124");
+    ASSERT_NE(cards, nullptr);
+    const int added = cards->Rows() - 1;
+    TypeCell(cards, added, 3, "H1");
+    RetypeCell(cards, added, 8, "OUT");
     Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124H1' and NIP = 'H1' and Status = 'OUT' and NormalAmount = 150000 "
@@ -1232,8 +1242,9 @@ TEST_F(CardIdentity, OnTheDaySheetAMovedCardFreesTheOldEmployeesRowAndANewRowHas
     for (const char* unknown : {"X99", "H01"}) {
         cards = OpenSheet("T20280124");
         ASSERT_NE(cards, nullptr);
-        TypeCell(cards, cards->Rows() - 1, 3, QString::fromLatin1(unknown));
-        RetypeCell(cards, cards->Rows() - 1, 8, "OUT");
+        const int row = cards->Rows() - 1;
+        TypeCell(cards, row, 3, QString::fromLatin1(unknown));
+        RetypeCell(cards, row, 8, "OUT");
         const int before = boxes.Count();
         Press(Qt::Key_S, Qt::ControlModifier);
         ASSERT_EQ(boxes.Count(), before + 1) << unknown;

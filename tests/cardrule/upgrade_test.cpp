@@ -196,12 +196,13 @@ protected:
 
 TEST_F(MovedCardsUpgraded, AMovedCardTakesItsEmployeesIdAndTheOldEmployeesPunchIsTaken)
 {
-    const auto ids = [this](const char* table) {
-        return Value(QStringLiteral("select group_concat(TCID, ' ') from (select TCID from %1 order by TCID)")
-                         .arg(QLatin1String(table)));
-    };
-    EXPECT_EQ(ids("TimeCardHeader"), QStringLiteral("T20260310M02 T20260311H01 T20260311M02 T20260312-1M02"));
-    EXPECT_EQ(ids("TimeCardDetail"), QStringLiteral("T20260310M02 T20260311H01 T20260311M02 T20260312-1M02"));
+    for (const char* table : {"TimeCardHeader", "TimeCardDetail"}) {
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))), QStringLiteral("4"));
+        for (const char* tcid : {"T20260310M02", "T20260311H01", "T20260311M02", "T20260312-1M02"})
+            EXPECT_EQ(Value(QStringLiteral("select count(*) from %1 where TCID='%2'").arg(QLatin1String(table), QLatin1String(tcid))),
+                      QStringLiteral("1"))
+                << table << " " << tcid;
+    }
     // The one card that could not be renamed is named by the card tables' check.
     EXPECT_EQ(cardstore::CheckCardTables(Db()),
               (QStringList{QStringLiteral("Kartu T20260311H01 adalah kartu NIP M02: id-nya bukan lembarnya dan NIP-nya."),
