@@ -52,6 +52,14 @@ QString Employee::GetNIPList()
     return rekamor::LookupText(source, QStringLiteral("NIP"));
 }
 
+void Employee::PrepareSave()
+{
+    if (!IsDeleted() && HasStoredKey() && OldKey().toString() != NIP())
+        rekamor::RefuseSave(QStringLiteral("NIP %1 tidak bisa diubah. Buat karyawan baru dengan NIP %2.")
+                                .arg(OldKey().toString(), NIP()),
+                            QStringLiteral("NIP"));
+}
+
 void Employee::SaveChildren()
 {
     if (IsDeleted() && HasStoredKey())

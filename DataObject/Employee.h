@@ -51,6 +51,8 @@ public:
 protected:
     const automation::Members& DispatchMembers() const override;
     void SaveChildren() override;
+    // An employee's NIP is his key, and his cards' and pay checks': a save that changes it is refused.
+    void PrepareSave() override;
 };
 
 // What goes with an employee's row when it is deleted, inside the transaction of that

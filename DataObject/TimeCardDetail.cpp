@@ -168,9 +168,14 @@ void TimeCardDetail::PrepareSave()
     if (IsDeleted()) {
         // The card's clock times go with the card: both, and the day's other cards are priced again.
         if (HasStoredKey())
-            cardstore::DeleteCard(inputs, OldKey().toString());
+            rekamor::TellAfterSave(cardstore::DeleteCard(inputs, OldKey().toString()).told.join(QLatin1Char('\n')));
         return;
     }
+    // The clock-time row is its card's: its TCID is the card's and moves only with it.
+    if (HasStoredKey() && OldKey().toString() != TCID())
+        rekamor::RefuseSave(QStringLiteral("TCID %1 tidak bisa diubah di sini: pindahkan kartunya di Time Card Header.")
+                                .arg(OldKey().toString()),
+                            QStringLiteral("TCID"));
     // A new row never goes over a card's stored one, and never under another card's id.
     if (!HasStoredKey() || OldKey().toString() != TCID()) {
         ado::Recordset rs;

@@ -6,7 +6,6 @@
 #include "PeriodId.h"
 
 #include "cardstore.h"
-#include "payrollguard.h"
 
 #include "ado/connection.h"
 #include "ado/recordset.h"
@@ -61,10 +60,15 @@ void TimeCardHeader::SetData(int32_t Field, const rekamor::Variant& newData)
 
 namespace {
 
-// The TCID the card's row holds once saved: a sheet's TCID alone completed with the NIP.
+// The TCID the card's row holds once saved: its sheet followed by its NIP (a sheet's TCID
+// alone is completed with the NIP).
 QString StoredTcid(const TimeCardHeader& card)
 {
-    return card.TCID().size() == 9 ? cardrule::CardId(card.TCID(), card.NIP()) : card.TCID();
+    if (card.TCID().size() == 9)
+        return cardrule::CardId(card.TCID(), card.NIP());
+    if (!cardrule::DayOfId(card.TCID()).isValid() || card.NIP().trimmed().isEmpty())
+        return card.TCID();
+    return cardstore::CardIdOf(card.TCID(), card.NIP());
 }
 
 } // namespace
@@ -79,16 +83,19 @@ void TimeCardHeader::SaveChildren()
     if (TCID().size() == 9)
         rekamor::SharedConnection()->Execute(QStringLiteral("UPDATE [TimeCardHeader] SET [TCID] = ? WHERE [id] = ?"),
                                              {rekamor::Variant(tcid), KeyValue()});
+    const cardstore::SupervisorChange change{.status = m_statusChanged, .amounts = m_amountsTyped};
     bool written = false;
     if (!m_movedFrom.isEmpty()) {
+        // Both days, both employees, what he changed with them, under the payroll's guard.
         cardstore::Inputs inputs(*rekamor::SharedConnection());
-        const cardstore::Pricing priced = cardstore::MoveCard(inputs, m_movedFrom, m_movedFromNip, tcid);
+        const cardstore::Pricing priced = cardstore::MoveCard(inputs, m_movedFrom, m_movedFromNip, tcid, change);
         if (!priced.problems.isEmpty())
             rekamor::RefuseSave(priced.problems.join(QLatin1Char('\n')));
+        rekamor::TellAfterSave(priced.told.join(QLatin1Char('\n')));
+        written = true;
+    } else if (CardSavedBySupervisor(tcid, change)) {
         written = true;
     }
-    if (CardSavedBySupervisor(tcid, cardstore::SupervisorChange{.status = m_statusChanged, .amounts = m_amountsTyped}))
-        written = true;
     if (written)
         TakeStoredRow();
 }
@@ -96,11 +103,12 @@ void TimeCardHeader::SaveChildren()
 bool CardSavedBySupervisor(const QString& tcid, const cardstore::SupervisorChange& change)
 {
     cardstore::Inputs inputs(*rekamor::SharedConnection());
-    rekamor::TellAfterSave(cardstore::GuardCardAgainstPayroll(inputs, tcid, cardstore::CardDoor::Correction));
     const cardstore::Pricing priced = cardstore::SupervisorSaved(inputs, tcid, change);
     if (!priced.problems.isEmpty())
         rekamor::RefuseSave(priced.problems.join(QLatin1Char('\n')));
-    return change.status || change.times || change.amounts || change.priced;
+    rekamor::TellAfterSave(priced.told.join(QLatin1Char('\n')));
+    // A card made without its clock-time row got one: the row is read again all the same.
+    return true;
 }
 
 QString CardChangedMeanwhile(const QString& tcid)
@@ -174,16 +182,23 @@ void TimeCardHeader::PrepareSave()
     cardstore::Inputs inputs(*rekamor::SharedConnection());
     if (IsDeleted()) {
         // The card goes with its clock-time row; the day's other cards are priced again.
-        if (stored.found) {
-            rekamor::TellAfterSave(cardstore::GuardCardAgainstPayroll(inputs, stored.tcid, cardstore::CardDoor::Correction));
-            cardstore::DeleteCard(inputs, stored.tcid);
-        }
+        if (stored.found)
+            rekamor::TellAfterSave(cardstore::DeleteCard(inputs, stored.tcid).told.join(QLatin1Char('\n')));
         return;
     }
     // The card this record read is gone (deleted by another program): the delete stands.
     if (!stored.found && HasReadRow())
         rekamor::RefuseSave(GoneMeanwhileWords());
+    // A card's id is its sheet and its NIP: a card given to another employee, or typed with
+    // another's id, takes his id on its sheet, and the screen shows it.
     const QString tcid = StoredTcid(*this);
+    if (TCID().size() != 9 && tcid != TCID())
+        SetTCID(tcid);
+    if (!stored.found || stored.nip.compare(NIP(), Qt::CaseSensitive) != 0) {
+        const QString why = cardstore::UnknownNipRefusal(inputs, NIP());
+        if (!why.isEmpty())
+            rekamor::RefuseSave(why, QStringLiteral("NIP"));
+    }
     // A new card, or one put on another employee or sheet: never over a card stored already.
     const bool moved = stored.found
         && (stored.tcid.compare(tcid, Qt::CaseSensitive) != 0 || stored.nip.compare(NIP(), Qt::CaseSensitive) != 0);

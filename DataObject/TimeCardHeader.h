@@ -3,15 +3,18 @@
 // day's status, hours and amounts, numbered by the database (id).
 //
 // A daily sheet is "T" + the date as yyyymmdd (9 characters); a card's TCID is its
-// sheet's TCID followed directly by the employee's NIP. Save completes a 9-character
-// TCID with the card's NIP in the stored row; the object keeps the TCID the caller set.
+// sheet's TCID followed directly by the employee's NIP, always: Save completes a 9-character
+// TCID with the card's NIP, and a card given to another employee (or typed with another's
+// id) takes his id on its sheet; the record then holds the row as stored. A card whose NIP
+// names no employee is refused ("NIP X99 tidak ada di Daftar Karyawan."), nothing written.
 //
 // Every save and delete goes through the card store (cardstore.h) in the save's transaction,
 // which prices every employee-day it touches. A save counts only what this record changed
 // since it read the card: a changed status or typed amounts are a supervisor's correction
 // (SupervisorSaved: Origin, the employee's day worked out again, the object then holding the
 // figures stored); a changed NIP or TCID moves the card with its clock-time row and prices
-// the day it left and the day it came to. A new card, or one moved, where the employee
+// the day it left and the day it came to, both under the payroll's guard (the store's
+// verbs keep it; what to tell comes after the save). A new card, or one moved, where the employee
 // already has a card on that sheet is refused with the card's name, nothing written; a
 // stored row this record never read is never written over. A column another program
 // changed meanwhile that this record changed too refuses the save as stale ("Kartu ...

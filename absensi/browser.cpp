@@ -1,7 +1,6 @@
 #include "browser.h"
 
 #include "cardstore.h"
-#include "payrollguard.h"
 
 #include "cardeditor.h"
 #include "cardrule.h"
@@ -328,6 +327,7 @@ void AttendanceBrowser::PaintRows(std::vector<Row> rows)
         for (int col = 0; col < 11; ++col)
             setCellText(r, col, cells[col]);
         grid->item(r - 1, 0)->setBackground(palette().button());
+        setStatusRead(r, row.status);
     }
     // Dates, times and departments read whole.
     for (int c = ColNip; c <= ColKet; ++c)
@@ -337,6 +337,20 @@ void AttendanceBrowser::PaintRows(std::vector<Row> rows)
         grid->setFocus();
         grid->setCurrentCell(0, ColNip);
     }
+}
+
+// The status of the row's card as this window last read or wrote it, beside its cell: a
+// change typed on a card another program changed since is refused.
+QString AttendanceBrowser::statusRead(int row) const
+{
+    const QTableWidgetItem* item = grid->item(row - 1, ColStatus);
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+void AttendanceBrowser::setStatusRead(int row, const QString& status)
+{
+    if (QTableWidgetItem* item = grid->item(row - 1, ColStatus))
+        item->setData(Qt::UserRole, status);
 }
 
 QStringList AttendanceBrowser::PrintGrid()
@@ -471,11 +485,13 @@ bool AttendanceBrowser::CheckAndSaveStatus(const QString& status, const QString&
     {
         DbTransaction transaction;
         cardstore::Inputs inputs(Db());
-        told = cardstore::GuardCardAgainstPayroll(inputs, tcid.isEmpty() ? cardrule::CardId(day, cellText(row, ColNip)) : tcid,
-                                                  cardstore::CardDoor::Correction);
-        tcid = cardstore::SetStatus(inputs, tcid, cellText(row, ColNip), day, stored, priced);
+        // The row's own card, as the row read it: one changed or removed meanwhile is refused.
+        const std::optional<QString> read =
+            tcid.isEmpty() ? std::nullopt : std::optional<QString>(statusRead(row));
+        tcid = cardstore::SetStatus(inputs, tcid, cellText(row, ColNip), day, stored, priced, read);
         if (priced.problems.isEmpty())
             transaction.Commit();
+        told = priced.told.join(QLatin1Char('\n'));
     }
     if (!priced.problems.isEmpty()) {
         ShowCardProblems(priced.problems);
@@ -486,6 +502,7 @@ bool AttendanceBrowser::CheckAndSaveStatus(const QString& status, const QString&
         return true;
     }
 
+    setStatusRead(row, stored);
     ShowCardProblems({told});
     setCellText(row, ColTcid, tcid);
     Text1->Hide();
@@ -515,9 +532,9 @@ void AttendanceBrowser::DeleteCurrentCard()
     try {
         DbTransaction transaction;
         cardstore::Inputs inputs(Db());
-        told = cardstore::GuardCardAgainstPayroll(inputs, tcid, cardstore::CardDoor::Correction);
         priced = cardstore::DeleteCard(inputs, tcid);
         transaction.Commit();
+        told = priced.told.join(QLatin1Char('\n'));
     } catch (const std::exception& e) {
         ShowErrors(e);
         return;
@@ -527,6 +544,7 @@ void AttendanceBrowser::DeleteCurrentCard()
     for (const int c : {int(ColIn), int(ColOut), int(ColKet), int(ColTcid)})
         setCellText(row, c, QString());
     setCellText(row, ColStatus, QStringLiteral("A"));
+    setStatusRead(row, QStringLiteral("A"));
     Text1->clear();
     Text1->Hide();
     grid->setFocus();

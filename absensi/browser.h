@@ -90,6 +90,8 @@ private:
     void setCellText(int row, int column, const QString& text);
 
     std::vector<Row> m_rows;
+    QString statusRead(int row) const;
+    void setStatusRead(int row, const QString& status);
     Selekta* m_selekta = nullptr;
 };
 

@@ -2,7 +2,6 @@
 
 #include "cardrule.h"
 #include "cardstore.h"
-#include "payrollguard.h"
 #include "clock.h"
 #include "common.h"
 #include "errors.h"
@@ -230,9 +229,9 @@ bool CardEditor::SaveCard()
     {
         DbTransaction transaction;
         cardstore::Inputs inputs(Db());
-        told = cardstore::GuardCardAgainstPayroll(inputs, tcid, cardstore::CardDoor::Correction);
         verdict = cardstore::SaveEditedCard(inputs, Edited());
         transaction.Commit();
+        told = verdict.told.join(QLatin1Char('\n'));
     }
     if (!verdict.written) {
         ui::MsgBox(verdict.message, ui::vbExclamation);

@@ -207,10 +207,9 @@ bool ClockDialog::SaveAbsen()
     cardstore::Inputs inputs(Db());
     const cardstore::PunchVerdict verdict =
         m_Type == QStringLiteral("IN") ? cardstore::ClockIn(inputs, punch) : cardstore::ClockOut(inputs, punch);
-    // A punch is taken whatever the payroll: told when its pay check was made already.
-    const QString told = verdict.written ? cardstore::GuardCardAgainstPayroll(inputs, verdict.card, cardstore::CardDoor::Punch)
-                                         : QString();
-    if (const QString shown = QStringList{verdict.message, told}.join(QLatin1Char('\n')).trimmed(); !shown.isEmpty())
+    // A punch is taken whatever the payroll, and the employee at the gate sees only his
+    // punch: a pay check it is not in is the clerk's to hear of, at the desktop.
+    if (const QString shown = verdict.message.trimmed(); !shown.isEmpty())
         ui::MsgBox(shown, ui::vbExclamation);
     return verdict.written;
 }

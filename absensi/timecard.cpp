@@ -1,7 +1,6 @@
 #include "timecard.h"
 
 #include "cardstore.h"
-#include "payrollguard.h"
 #include "common.h"
 #include "ui/msgbox.h"
 
@@ -15,8 +14,8 @@ void CalcTimeCard(const QString& tcid)
     {
         DbTransaction transaction;
         cardstore::Inputs inputs(Db());
-        const QString told = cardstore::GuardCardAgainstPayroll(inputs, tcid, cardstore::CardDoor::Correction);
-        problems = cardstore::PriceCardDay(inputs, tcid).problems << told;
+        const cardstore::Pricing priced = cardstore::PriceCardDay(inputs, tcid);
+        problems = priced.problems + priced.told;
         transaction.Commit();
     }
     ShowCardProblems(problems);

@@ -19,6 +19,7 @@
 #include "Connect.h"
 #include "ado/recordset.h"
 #include "attendance/frmAbsenGen.h"
+#include "cardstore.h"
 #include "errors.h"
 #include "kit/report/frmpreview.h"
 #include "kit/report/rptdata.h"
@@ -277,6 +278,7 @@ int main(int argc, char** argv)
     gConnect->Disconnect();
     gConnect.reset();
     long long savesStored = 0, cardsStored = 0, rowsStored = 0;
+    QStringList breaches;
     try {
         ado::Connection after;
         after.Open(ado::JetConnectionString(file));
@@ -286,6 +288,8 @@ int main(int argc, char** argv)
                                                        "and TimeIN is not null and TimeOUT is not null").arg(tcid));
         for (const QString& key : rows)
             rowsStored += Count(after, QStringLiteral("select count(*) from Division where DivKode = '%1'").arg(key));
+        // The card tables' rules, after every door of the run.
+        breaches = cardstore::CheckCardTables(after);
         after.Close();
     } catch (const ado::Error& e) {
         std::printf("the file cannot be read afterwards: %s\n", qPrintable(e.description()));
@@ -297,6 +301,8 @@ int main(int argc, char** argv)
         std::printf("desktop box: %s\n", qPrintable(call.prompt.simplified()));
     for (const QString& why : refused)
         std::printf("refused: %s\n", qPrintable(why));
+    for (const QString& breach : breaches)
+        std::printf("card tables: %s\n", qPrintable(breach));
     std::printf("soak of %d s, the terminal and the third program restarted every %d s: %zu terminal runs (%d killed), "
                 "%zu runs of the third program (%d killed), %lld desktop starts\n",
                 seconds, terminalSeconds, terminal.runs.size(), terminal.kills, writer.runs.size(), writer.kills, desktopStarts);
@@ -311,7 +317,7 @@ int main(int argc, char** argv)
     QTemporaryDir ref;
     bench::PrintReference(ref.path());
     const bool sound = saveFailures == 0 && savesStored == saves && cardsStored == cards.size() && logMissing == 0
-        && refused.isEmpty() && rowsStored == rows.size();
+        && refused.isEmpty() && rowsStored == rows.size() && breaches.isEmpty();
     std::printf("%s\n", sound ? "every punch and every save stored" : "SAVES OR PUNCHES LOST");
     return sound ? 0 : 1;
 }

@@ -150,6 +150,11 @@ QString NipOfId(const QString& id)
     return at == 10 ? QString() : id.mid(at);
 }
 
+QString SheetOfId(const QString& id)
+{
+    return id.left(id.size() - NipOfId(id).size());
+}
+
 // ---- how a card was made ----------------------------------------------------------------
 
 QString OriginText(Origin origin)
@@ -301,10 +306,10 @@ Priced PriceCard(const Card& card, const Window& window, const std::optional<Ord
     p.shiftCode = window.code;
     p.mealFlag = card.mealFlag;
     if (IsAbsent(card.status)) {
-        // Absent: nothing at all, no meal either.
+        // Absent: nothing at all, no meal either; the meal flag stays the employee's, so a
+        // day set back to a worked status pays its meal again.
         p.outcome = Outcome::Priced;
         p.status = card.status;
-        p.mealFlag = false;
         return p;
     }
     if (!IsWorked(card.status))

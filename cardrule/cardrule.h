@@ -64,6 +64,9 @@ bool IsCardOf(const QString& id, const QString& nip);
 // (T20271012-1E001 is E001's). Empty when the id names no NIP that way (T20271012-E001,
 // T20271012-12).
 QString NipOfId(const QString& id);
+// The sheet a card id is on: the id without the NIP it ends with (NipOfId); the id itself
+// when it names no NIP that way.
+QString SheetOfId(const QString& id);
 
 // ---- how a card was made ----------------------------------------------------------------
 

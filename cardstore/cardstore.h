@@ -108,6 +108,16 @@ struct StoredCard {
 std::vector<StoredCard> CardsOfDay(Inputs& inputs, const QString& nip, const QDate& day);
 // The card with this id; none when it is not stored.
 std::optional<StoredCard> CardOf(Inputs& inputs, const QString& tcid);
+// The card of employee `nip` on sheet `sheet` (a day's sheet, perhaps with its extension),
+// found by that sheet and his NIP: his card whatever id an earlier program left it under;
+// none when he has none there.
+std::optional<StoredCard> CardOnSheet(Inputs& inputs, const QString& sheet, const QString& nip);
+// The id a card of id `tcid` has once it is employee `nip`'s: his card on the same sheet. A
+// card's id always names its sheet and its employee.
+QString CardIdOf(const QString& tcid, const QString& nip);
+// Why no card may be stored for NIP `nip`: it names no employee ("NIP X99 tidak ada di
+// Daftar Karyawan."); empty when it names one.
+QString UnknownNipRefusal(Inputs& inputs, const QString& nip);
 
 // An employee's day as the generator reads it, in one read: his cards of the day (as
 // CardsOfDay gives them) and whether the id of his card on the day's main sheet is taken
@@ -124,6 +134,8 @@ struct Pricing {
     int written = 0;        // cards whose stored figures changed
     QStringList problems;   // cards that could not be worked out, in the user's words
     QStringList notes;      // cards worked out on the working day (a planned code unknown)
+    QStringList told;       // for the user once the transaction is over: a pay check made already
+                            // does not hold the change (GuardDayAgainstPayroll)
 };
 
 // Works out every card of employee `nip` on `day` by the card rule and writes those whose
@@ -136,7 +148,8 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day, const std
 // The same for the day and employee of card `tcid`: the employee its NIP column names, or
 // the one its id ends with (cardrule::NipOfId) when the column is empty, which then takes
 // his NIP. A missing card, a card without a NIP and one whose NIP names no employee are
-// problems, named, and nothing is written.
+// problems, named, and nothing is written. The recalculation of a door: the payroll's guard
+// is kept for the card's employee-day (as SupervisorSaved says).
 Pricing PriceCardDay(Inputs& inputs, const QString& tcid);
 
 // What a supervisor's save changed on a card, against what he read.
@@ -154,16 +167,22 @@ struct SupervisorChange {
 // a change of another field the rule reads is only priced. A status the clock times do not
 // bear is a problem, named, for the caller to refuse the save: it is never changed silently.
 // Nothing is worked out for a card not stored or of no employee (the payroll counts none
-// such). Runs in the caller's transaction.
+// such). A card without its clock-time row gets one (its day, the meal flag set: the meal is
+// the employee's right). The payroll's guard is kept for the card's employee-day: refused
+// while its period's payroll runs (variant::VbError ErrCardRefused), told after its pay check
+// exists. Runs in the caller's transaction.
 Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorChange& change);
 
-// A supervisor's status on card `tcid`, or, when `tcid` is empty, on the main-sheet card of
-// employee `nip` on `day`, made when missing (a card made since the caller looked has its
-// rows completed, never doubled). The card is then a supervisor's correction and the cards
-// of the day are worked out (SupervisorSaved). Runs in the caller's transaction; gives back
-// the card's id, and its pricing in `priced`.
+// A supervisor's status on card `tcid`, or, when `tcid` is empty, on employee `nip`'s card of
+// the main sheet of `day` (found by the sheet and his NIP), made when missing with its
+// clock-time row (a card made since the caller looked is his, never doubled). The card is
+// then a supervisor's correction and the cards of the day are worked out (SupervisorSaved).
+// A card `tcid` removed since the caller read it, or whose status is no longer `shown` (when
+// given), is refused in `priced`'s problems ("Kartu ... sudah diubah program lain; buka
+// lagi."), nothing written; so is a card that would be another employee's. Runs in the
+// caller's transaction; gives back the card's id, and its pricing in `priced`.
 QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day, const QString& status,
-                  Pricing& priced);
+                  Pricing& priced, const std::optional<QString>& shown = std::nullopt);
 
 // What a supervisor edits of a card in the terminal's card editor.
 struct CardFields {
@@ -193,10 +212,12 @@ struct EditedCard : CardFields {
 struct EditVerdict {
     bool written = false;
     QString message;                 // why it was refused, in the user's words
+    QStringList told;                // for the user once the transaction is over (Pricing::told)
     std::optional<StoredCard> card;  // the card as it then stands
 };
 
-// Writes the card edited in the card editor. Only what the supervisor changed since the
+// Writes the card edited in the card editor. A card given to another employee takes his id
+// on its sheet (MoveCard), and `card` of the verdict is under it. Only what the supervisor changed since the
 // editor read it is written; a changed status, clock time or typed amount makes the card his
 // correction, as SupervisorSaved says (a card he makes is his too), and the employee's day is
 // worked out (for a changed meal flag as well). A card that another program changed meanwhile
@@ -222,14 +243,25 @@ EditVerdict PriceEditedCard(Inputs& inputs, const EditedCard& card);
 // of id `self`, the one being saved): "Kartu T20280124H416 untuk NIP H416 sudah ada di
 // lembar ini."; empty when it may.
 QString DuplicateRefusal(Inputs& inputs, const QString& tcid, const QString& nip, const QString& self = QString());
-// The card once of id `from` and employee `fromNip`, its header row now stored as `to`
-// (another employee, day or sheet): its clock-time row follows it (one left under `to`
-// without a card gives way, or is taken over by a card without one), and the day it left is
-// priced for `fromNip`, the day it came to for its employee.
-Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, const QString& to);
+// The card once of id `from` and employee `fromNip`, now stored as `to` (another employee,
+// day or sheet; its header row is renamed when the caller has not): its clock-time row follows
+// it (one left under `to` without a card gives way, or is taken over by a card without one),
+// what the supervisor changed in the same save is saved as SupervisorSaved says (a status the
+// card's clock times do not bear is a problem), and the day it left is priced for `fromNip`.
+// The payroll's guard is kept for both employee-days.
+Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, const QString& to,
+                 const SupervisorChange& change = {});
 // Deletes card `tcid` with its clock-time row and prices the remaining cards of its
-// employee's day.
+// employee's day, under the payroll's guard of that day.
 Pricing DeleteCard(Inputs& inputs, const QString& tcid);
+
+// ---- the card tables' rules ----------------------------------------------------------
+
+// Every breach of the card tables' rules in the file, in the clerk's words (none when
+// sound): a card's id is its sheet followed by its NIP; a card and its clock-time row live
+// together; one card per employee per sheet; a card's NIP names an employee; a day's price
+// and meal are paid once.
+QStringList CheckCardTables(ado::Connection& db);
 
 // ---- the generator's cards --------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "storeinternal.h"
 
+#include "payrollguard.h"
+
 #include "ado/recordset.h"
 #include "ado/transaction.h"
 #include "variant/variant.h"
@@ -9,14 +11,53 @@ namespace cardstore {
 using variant::Variant;
 using namespace detail;
 
+namespace {
+
+// The payroll's guard of employee `nip`'s day `day`, which card `tcid` touches: refused while
+// its period's payroll runs (raised), what to tell added to `told` after its pay check exists.
+void Guard(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day, QStringList& told)
+{
+    if (const QString text = GuardDayAgainstPayroll(inputs, tcid, nip, day, CardDoor::Correction); !text.isEmpty())
+        told << text;
+}
+
+QString ChangedMeanwhileRefusal(const QString& tcid)
+{
+    return QStringLiteral("Kartu %1 sudah diubah program lain; buka lagi.").arg(tcid);
+}
+
+void Merge(Pricing& into, const Pricing& from)
+{
+    into.written += from.written;
+    into.problems << from.problems;
+    into.notes << from.notes;
+    into.told << from.told;
+    into.problems.removeDuplicates();
+    into.told.removeDuplicates();
+}
+
+} // namespace
+
 Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorChange& change)
 {
     const bool correction = change.status || change.times || change.amounts;
-    if (!correction && !change.priced)
-        return Pricing{};
     const std::optional<StoredCard> card = CardOf(inputs, tcid);
     if (!card)
         return Pricing{};
+    // Every card has its clock-time row: a card made without one (a new row of the day
+    // sheet) gets its day, and the meal the employee has a right to.
+    const bool madeDetail = !card->hasDetail;
+    if (madeDetail) {
+        if (LoneDetail(inputs.Db(), tcid))
+            inputs.Db().Execute(QStringLiteral("delete from TimeCardDetail where TCID=?"), {Variant(tcid)});
+        inputs.Db().Execute(QStringLiteral("insert into TimeCardDetail (TCID, Tanggal, BeriUangMakan) values (?,?,?)"),
+                            {Variant(tcid), Variant::fromDate(cardrule::DayOfId(tcid)), Variant(true)});
+    }
+    if (!correction && !change.priced && !madeDetail)
+        return Pricing{};
+    const QString nip = NipOf(*card);
+    Pricing priced;
+    Guard(inputs, tcid, nip, cardrule::DayOfId(tcid), priced.told);
     if (correction) {
         // Typed amounts stand against every later pricing; any other correction is priced,
         // and so are amounts given with clock times he set in the same save: the times decide.
@@ -26,10 +67,9 @@ Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorCha
                             {OriginField(origin), Variant(tcid)});
     }
     // A card of no employee is paid to nobody: there is no day to work out.
-    const QString nip = NipOf(*card);
     if (nip.isEmpty() || !inputs.EmployeeOf(nip).known)
-        return Pricing{};
-    Pricing priced = PriceDayOfCard(inputs, tcid, *card);
+        return priced;
+    Merge(priced, PriceDayOfCard(inputs, tcid, *card));
     // The status the supervisor gave stays as he gave it, or the save is refused.
     if (change.status && priced.problems.isEmpty()) {
         const std::optional<StoredCard> after = CardOf(inputs, tcid);
@@ -40,20 +80,37 @@ Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorCha
 }
 
 QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day, const QString& status,
-                  Pricing& priced)
+                  Pricing& priced, const std::optional<QString>& shown)
 {
     ado::Connection& db = inputs.Db();
-    const QString card = tcid.isEmpty() ? cardrule::CardId(day, nip) : tcid;
-    const bool updated =
-        db.Execute(QStringLiteral("update TimeCardHeader set Status=? where TCID=?"), {Variant(status), Variant(card)}) != 0;
+    priced = Pricing{};
+    QString card = tcid;
     if (tcid.isEmpty()) {
-        if (!updated)
+        // His own card of the day's main sheet, by the sheet and his NIP.
+        const std::optional<StoredCard> own = CardOnSheet(inputs, cardrule::SheetId(day), nip);
+        card = own ? own->tcid : cardrule::CardId(day, nip);
+        if (!own) {
+            if (const QString why = UnknownNipRefusal(inputs, nip); !why.isEmpty()) {
+                priced.problems << why;
+                return tcid;
+            }
+            if (const std::optional<StoredCard> other = CardOf(inputs, card)) {
+                priced.problems << QStringLiteral("Kartu %1 adalah kartu NIP %2, bukan NIP %3; tidak diubah.")
+                                       .arg(card, NipOf(*other).trimmed(), nip);
+                return tcid;
+            }
             db.Execute(QStringLiteral("insert into TimeCardHeader (TCID, NIP, Status) values (?,?,?)"),
                        {Variant(card), Variant(nip), Variant(status)});
-        if (Rows(db, QStringLiteral("select TCID from TimeCardDetail where TCID=?"), {Variant(card)}).empty())
-            db.Execute(QStringLiteral("insert into TimeCardDetail (TCID, Tanggal) values (?,?)"),
-                       {Variant(card), Variant::fromDate(day)});
+        }
+    } else {
+        // The card the caller showed, as he showed it: one removed or changed meanwhile is refused.
+        const std::optional<StoredCard> stored = CardOf(inputs, tcid);
+        if (!stored || (shown && cardrule::Canonical(stored->status) != cardrule::Canonical(*shown))) {
+            priced.problems << ChangedMeanwhileRefusal(tcid);
+            return tcid;
+        }
     }
+    db.Execute(QStringLiteral("update TimeCardHeader set Status=? where TCID=?"), {Variant(status), Variant(card)});
     priced = SupervisorSaved(inputs, card, SupervisorChange{.status = true});
     return card;
 }
@@ -83,11 +140,16 @@ QString DuplicateRefusal(Inputs& inputs, const QString& tcid, const QString& nip
     return found.isEmpty() ? QString() : QStringLiteral("Kartu %1 untuk NIP %2 sudah ada di lembar ini.").arg(found, nip);
 }
 
-Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, const QString& to)
+Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, const QString& to,
+                 const SupervisorChange& change)
 {
     ado::Connection& db = inputs.Db();
     const QDate fromDay = cardrule::DayOfId(from), toDay = cardrule::DayOfId(to);
+    Pricing priced;
+    // The day it leaves is guarded for the employee it leaves, before anything is written.
+    Guard(inputs, from, fromNip, fromDay, priced.told);
     if (from.compare(to, Qt::CaseSensitive) != 0) {
+        db.Execute(QStringLiteral("update TimeCardHeader set TCID=? where TCID=?"), {Variant(to), Variant(from)});
         const bool ownDetail =
             !Rows(db, QStringLiteral("select TCID from TimeCardDetail where TCID=?"), {Variant(from)}).empty();
         // A clock-time row left under the new id (the card's header is there now, so it is no
@@ -100,20 +162,13 @@ Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, co
             db.Execute(QStringLiteral("update TimeCardDetail set Tanggal=? where TCID=?"),
                        {Variant::fromDate(toDay), Variant(to)});
     }
-    Pricing priced;
-    // The day the card left, for the employee it left, then the day it came to.
+    // The day it came to, with what the supervisor changed (his status checked before anything
+    // prices it), then the day it left, for the employee it left.
+    SupervisorChange there = change;
+    there.priced = true;
+    Merge(priced, SupervisorSaved(inputs, to, there));
     if (fromDay.isValid() && !fromNip.trimmed().isEmpty() && inputs.EmployeeOf(fromNip).known)
-        priced = PriceDay(inputs, fromNip, fromDay);
-    const std::optional<StoredCard> card = CardOf(inputs, to);
-    if (card) {
-        const QString nip = NipOf(*card);
-        if (!nip.isEmpty() && inputs.EmployeeOf(nip).known) {
-            const Pricing there = PriceDayOfCard(inputs, to, *card);
-            priced.written += there.written;
-            priced.problems << there.problems;
-            priced.notes << there.notes;
-        }
-    }
+        Merge(priced, PriceDay(inputs, fromNip, fromDay));
     return priced;
 }
 
@@ -121,16 +176,20 @@ Pricing DeleteCard(Inputs& inputs, const QString& tcid)
 {
     ado::Connection& db = inputs.Db();
     const std::optional<StoredCard> card = CardOf(inputs, tcid);
+    const QDate day = cardrule::DayOfId(tcid);
+    Pricing priced;
+    if (card)
+        Guard(inputs, tcid, NipOf(*card), day, priced.told);
     db.Execute(QStringLiteral("delete from TimeCardDetail where TCID=?"), {Variant(tcid)});
     db.Execute(QStringLiteral("delete from TimeCardHeader where TCID=?"), {Variant(tcid)});
-    const QDate day = cardrule::DayOfId(tcid);
     if (!card || !day.isValid())
-        return Pricing{};
+        return priced;
     // The day's remaining cards: another may now carry its price and meal.
     const QString nip = NipOf(*card);
     if (nip.isEmpty() || !inputs.EmployeeOf(nip).known)
-        return Pricing{};
-    return PriceDay(inputs, nip, day);
+        return priced;
+    Merge(priced, PriceDay(inputs, nip, day));
+    return priced;
 }
 
 namespace {
@@ -197,20 +256,25 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card)
     const std::optional<StoredCard> stored = CardOf(inputs, card.tcid);
     const EditChanges changed = ChangesOf(card);
     if (card.opened && ChangedMeanwhile(card.opened->read, stored, changed)) {
-        verdict.message = QStringLiteral("Kartu %1 sudah diubah program lain; buka lagi.").arg(card.tcid);
+        verdict.message = ChangedMeanwhileRefusal(card.tcid);
         return verdict;
     }
     // A card he makes is written whole.
     const bool made = !stored;
-    // A card he makes, or gives to another employee, may not be a second card of that
-    // employee on the sheet: the day would be his twice.
+    // A card he makes, or gives to another employee, is that employee's card of the sheet,
+    // under his id; an NIP of no employee is refused, and so is a second card of his on the
+    // sheet: the day would be his twice.
+    const QString id = made || changed.nip ? CardIdOf(card.tcid, card.nip) : card.tcid;
+    const QString at = made ? id : card.tcid;   // where the rows are written, before any move
     if (made || changed.nip) {
-        verdict.message = DuplicateRefusal(inputs, card.tcid, card.nip, made ? QString() : card.tcid);
+        verdict.message = UnknownNipRefusal(inputs, card.nip);
+        if (verdict.message.isEmpty())
+            verdict.message = DuplicateRefusal(inputs, id, card.nip, made ? QString() : card.tcid);
         if (!verdict.message.isEmpty())
             return verdict;
     }
     if (made)
-        db.Execute(QStringLiteral("insert into TimeCardHeader (TCID) values (?)"), {Variant(card.tcid)});
+        db.Execute(QStringLiteral("insert into TimeCardHeader (TCID) values (?)"), {Variant(at)});
     QStringList columns;
     ado::Parameters values;
     const auto set = [&](bool write, const char* column, const Variant& value) {
@@ -228,13 +292,12 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card)
         set(true, "NormalHours", Variant(cardrule::DecimalHours(*card.out - *card.in)));
     if (changed.otTimes)
         set(true, "OTHours", Variant(double(cardrule::WholeHours(*card.otOut - *card.otIn))));
-    Update(db, QStringLiteral("TimeCardHeader"), card.tcid, columns, values);
+    Update(db, QStringLiteral("TimeCardHeader"), at, columns, values);
 
     // The card's clock-time row lives with it.
-    const bool newDetail =
-        Rows(db, QStringLiteral("select TCID from TimeCardDetail where TCID=?"), {Variant(card.tcid)}).empty();
+    const bool newDetail = Rows(db, QStringLiteral("select TCID from TimeCardDetail where TCID=?"), {Variant(at)}).empty();
     if (newDetail)
-        db.Execute(QStringLiteral("insert into TimeCardDetail (TCID) values (?)"), {Variant(card.tcid)});
+        db.Execute(QStringLiteral("insert into TimeCardDetail (TCID) values (?)"), {Variant(at)});
     columns.clear();
     values.clear();
     set(made || newDetail || changed.day, "Tanggal", Variant::fromDate(card.day));
@@ -247,20 +310,25 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card)
         set(true, "TimeINOT", FieldOf(*card.otIn));
         set(true, "TimeOutOT", FieldOf(*card.otOut));
     }
-    Update(db, QStringLiteral("TimeCardDetail"), card.tcid, columns, values);
+    Update(db, QStringLiteral("TimeCardDetail"), at, columns, values);
 
     // His correction by the one rule of every door, and the day worked out with it; the meal
     // flag and the employee are read by the rule too. A status he typed that his clock times
-    // give otherwise comes back as a problem: the save is refused, never changed after it.
-    Pricing priced = SupervisorSaved(inputs, card.tcid,
-                                     SupervisorChange{made || changed.status, changed.times, changed.amounts,
-                                                      changed.mealFlag || changed.nip});
-    // A card given to another employee leaves a day of the one it was.
-    if (changed.nip && stored) {
-        const QString before = NipOf(*stored);
-        if (!before.isEmpty() && inputs.EmployeeOf(before).known) {
-            const Pricing left = PriceDay(inputs, before, cardrule::DayOfId(card.tcid));
-            priced.problems << left.problems;
+    // give otherwise comes back as a problem: the save is refused, never changed after it. A
+    // card given to another employee takes his id (both days priced, both guarded).
+    const SupervisorChange change{made || changed.status, changed.times, changed.amounts, changed.mealFlag || changed.nip};
+    Pricing priced;
+    if (id.compare(at, Qt::CaseSensitive) != 0) {
+        priced = MoveCard(inputs, at, NipOf(*stored), id, change);
+    } else {
+        if (stored && (changed.nip || changed.day))
+            Guard(inputs, at, NipOf(*stored), cardrule::DayOfId(at), priced.told);
+        Merge(priced, SupervisorSaved(inputs, id, change));
+        // A card whose id named its new employee already leaves a day of the one it was.
+        if (changed.nip && stored) {
+            const QString before = NipOf(*stored);
+            if (!before.isEmpty() && inputs.EmployeeOf(before).known)
+                priced.problems << PriceDay(inputs, before, cardrule::DayOfId(id)).problems;
         }
     }
     priced.problems.removeDuplicates();
@@ -268,7 +336,8 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card)
         verdict.message = priced.problems.join(QLatin1Char('\n'));
         return verdict;
     }
-    verdict.card = CardOf(inputs, card.tcid);
+    verdict.card = CardOf(inputs, id);
+    verdict.told = priced.told;
     transaction.Commit();
     verdict.written = true;
     return verdict;

@@ -29,7 +29,7 @@ bool MakeCard(Inputs& inputs, const NewCard& card, const DayCards& read, Pricing
     made.out = cardrule::MomentOf(card.day, card.timeOut);
     if (*made.out < *made.in)
         *made.out += cardrule::kDaySeconds;
-    made.mealFlag = cardrule::IsWorked(card.status);
+    made.mealFlag = true;   // the employee's meal right, whatever the status pays
     made.shiftCode = card.shiftCode;
     // The day has no other card: this one is its first, written with its figures at once.
     Day d = GatherDay(inputs, card.nip, card.day);

@@ -47,6 +47,15 @@ QString GuardCardAgainstPayroll(Inputs& inputs, const QString& tcid, CardDoor do
     const QDate day = cardrule::DayOfId(tcid);
     if (!day.isValid())
         return QString();
+    const std::optional<StoredCard> card = CardOf(inputs, tcid);
+    const QString nip = card && !card->nip.trimmed().isEmpty() ? card->nip.trimmed() : cardrule::NipOfId(tcid);
+    return GuardDayAgainstPayroll(inputs, tcid, nip, day, door);
+}
+
+QString GuardDayAgainstPayroll(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day, CardDoor door)
+{
+    if (!day.isValid())
+        return QString();
     ado::Connection& db = inputs.Db();
     const QStringList codes = PeriodsOf(db, day);
     if (door == CardDoor::Correction)
@@ -54,17 +63,15 @@ QString GuardCardAgainstPayroll(Inputs& inputs, const QString& tcid, CardDoor do
             if (RunLock::Running(db.DataSource(), code, RunLock::Job::Payroll))
                 throw variant::VbError(ErrCardRefused, RunLock::RunningMessage(code, RunLock::Job::Payroll)
                                                            + QStringLiteral("\nKartu %1 tidak disimpan.").arg(tcid));
-    const std::optional<StoredCard> card = CardOf(inputs, tcid);
-    const QString nip = card && !card->nip.trimmed().isEmpty() ? card->nip.trimmed() : cardrule::NipOfId(tcid);
-    if (nip.isEmpty())
+    if (nip.trimmed().isEmpty())
         return QString();
     QStringList told;
     for (const QString& code : codes)
-        if (const QString payCheck = PayCheckOf(db, nip, code); !payCheck.isEmpty())
+        if (const QString payCheck = PayCheckOf(db, nip.trimmed(), code); !payCheck.isEmpty())
             told << QStringLiteral("Perubahan kartu %1 (NIP %2, %3) disimpan, tetapi slip gaji %4 periode %5 sudah dibuat dan "
                                    "tidak memuat perubahan ini.\nSupaya terbayar: hapus slip gaji periode %5 di Daftar "
                                    "Slip Gaji, lalu Generate Slip Gaji periode %5 lagi.")
-                        .arg(tcid, nip, day.toString(QStringLiteral("dd/MM/yyyy")), payCheck, code);
+                        .arg(tcid, nip.trimmed(), day.toString(QStringLiteral("dd/MM/yyyy")), payCheck, code);
     return told.join(QLatin1Char('\n'));
 }
 

@@ -12,11 +12,12 @@
 // the period is made, the change is kept and the caller tells, once its transaction is
 // over, which pay check it is not in and what to do to pay it.
 //
+// The card store's verbs (cardstore.h) make the check for every employee-day they touch and
+// give what to tell in their Pricing's `told`; a door does not call it itself:
 //   ado::Transaction transaction(db);
-//   const QString told = cardstore::GuardCardAgainstPayroll(inputs, tcid, cardstore::CardDoor::Correction);
-//   ... write the card ...
+//   const cardstore::Pricing priced = cardstore::DeleteCard(inputs, tcid);
 //   transaction.Commit();
-//   if (!told.isEmpty()) ui::MsgBox(told, ui::vbExclamation);
+//   if (!priced.told.isEmpty()) ui::MsgBox(priced.told.join("\n"), ui::vbExclamation);
 
 #include "cardstore.h"
 
@@ -41,5 +42,8 @@ enum class CardDoor {
 QString GuardCardAgainstPayroll(Inputs& inputs, const QString& tcid, CardDoor door);
 // The same for a caller without inputs of its own (a card's deletion).
 QString GuardCardAgainstPayroll(ado::Connection& db, const QString& tcid, CardDoor door);
+// The same for the day `day` of employee `nip`, which card `tcid` touches (the card store's
+// verbs guard every employee-day they touch: both ends of a move).
+QString GuardDayAgainstPayroll(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day, CardDoor door);
 
 } // namespace cardstore

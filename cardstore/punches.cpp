@@ -40,7 +40,7 @@ std::optional<Candidate> CardToClose(Inputs& inputs, const Punch& punch)
 {
     const QString nip = Upper(punch.nip);
     if (punch.typed) {
-        const std::optional<StoredCard> card = CardOf(inputs, cardrule::CardId(punch.sheet, nip));
+        const std::optional<StoredCard> card = CardOnSheet(inputs, punch.sheet, nip);
         const QDate day = cardrule::DayOfId(punch.sheet);
         if (!card || !card->hasDetail || !IsClockedIn(card->status))
             return std::nullopt;
@@ -89,12 +89,16 @@ PunchVerdict ClockIn(Inputs& inputs, const Punch& punch)
     // The check and the writes hold the write lock together: a punch on another terminal or a
     // save in the desktop program comes before or after, never between.
     ado::Transaction transaction(db);
-    const std::optional<StoredCard> card = CardOf(inputs, verdict.card);
-    // A card given to another employee keeps its id: it is his, and the punch is not.
-    if (card && NipOf(*card).trimmed().compare(nip, Qt::CaseInsensitive) != 0) {
+    // His card of the sheet, by the sheet and his NIP.
+    const std::optional<StoredCard> card = CardOnSheet(inputs, sheet, nip);
+    if (card) {
+        verdict.card = card->tcid;
+    } else if (const std::optional<StoredCard> other = CardOf(inputs, verdict.card)) {
+        // A card an earlier program gave another employee under this id, which the file's
+        // upgrade could not rename: it is his, and the punch is not.
         verdict.message = QStringLiteral("Kartu %1 sudah dipindah ke NIP %2. Minta petugas absen membuat kartu NIP %3 "
                                          "di lembar lain hari ini.")
-                              .arg(verdict.card, NipOf(*card).trimmed(), nip);
+                              .arg(verdict.card, NipOf(*other).trimmed(), nip);
         return verdict;
     }
     if (card && IsClockedIn(card->status)) {
@@ -183,7 +187,7 @@ Moment OfferedTime(Inputs& inputs, const QString& nip, const QString& sheet, boo
     const QDate day = cardrule::DayOfId(sheet);
     std::optional<Moment> in;
     if (!clockIn) {
-        const std::optional<StoredCard> card = CardOf(inputs, cardrule::CardId(sheet, Upper(nip)));
+        const std::optional<StoredCard> card = CardOnSheet(inputs, sheet, Upper(nip));
         if (card)
             in = cardrule::ClockTime(card->in, day);
     }

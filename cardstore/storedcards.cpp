@@ -1,5 +1,7 @@
 #include "storeinternal.h"
 
+#include "payrollguard.h"
+
 #include "ado/recordset.h"
 #include "ado/transaction.h"
 #include "variant/variant.h"
@@ -92,6 +94,41 @@ std::optional<StoredCard> CardOf(Inputs& inputs, const QString& tcid)
     return CardOfRow(rows[0]);
 }
 
+std::optional<StoredCard> CardOnSheet(Inputs& inputs, const QString& sheet, const QString& nip)
+{
+    const QDate day = cardrule::DayOfId(sheet);
+    if (!day.isValid() || nip.trimmed().isEmpty())
+        return std::nullopt;
+    // His cards of the day (by their NIP column), and the card under his id on the sheet.
+    const QString tcid = cardrule::CardId(sheet, nip.trimmed());
+    ado::Parameters params = DayCardsParams(nip.trimmed(), day);
+    params.push_back(Variant(tcid));
+    static const QString sql = kCardColumns + QStringLiteral("where ") + kDayCardsWhere + QStringLiteral(" or h.TCID=?");
+    std::optional<StoredCard> found;
+    for (const auto& row : Rows(inputs.Db(), sql, params)) {
+        StoredCard card = CardOfRow(row);
+        const QString own = card.nip.trimmed().isEmpty() ? cardrule::NipOfId(card.tcid) : card.nip.trimmed();
+        if (!SameNoCase(own, nip.trimmed()) || !SameNoCase(cardrule::SheetOfId(card.tcid), sheet))
+            continue;
+        // The card under his own id first.
+        if (!found || SameNoCase(card.tcid, tcid))
+            found = std::move(card);
+    }
+    return found;
+}
+
+QString CardIdOf(const QString& tcid, const QString& nip)
+{
+    return cardrule::CardId(cardrule::SheetOfId(tcid), nip.trimmed());
+}
+
+QString UnknownNipRefusal(Inputs& inputs, const QString& nip)
+{
+    if (!nip.trimmed().isEmpty() && inputs.EmployeeOf(nip).known)
+        return QString();
+    return QStringLiteral("NIP %1 tidak ada di Daftar Karyawan.").arg(nip.trimmed());
+}
+
 namespace detail {
 
 // The employee of a stored card: its NIP column, or the NIP its id ends with when the
@@ -182,9 +219,16 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day, const std
     const auto lead = [&nip, &day] { return QStringLiteral("%1, %2: ").arg(nip, DayText(day)); };
     bool priced = false;
     for (auto it = cards.begin(); it != cards.end(); ++it) {
-        // Amounts a supervisor typed stand until he changes them.
-        if (it->origin == cardrule::Origin::Typed)
+        // Amounts a supervisor typed stand until he changes them; the meal is the flag's all
+        // the same (none unticked, none on an absent day).
+        if (it->origin == cardrule::Origin::Typed) {
+            if (!Same(it->meal, 0) && (!it->mealFlag || cardrule::IsAbsent(it->status))) {
+                inputs.Db().Execute(QStringLiteral("update TimeCardHeader set TotalUangMakan=0 where TCID=?"),
+                                    {Variant(it->tcid)});
+                ++result.written;
+            }
             continue;
+        }
         const CardPrice c = PriceOf(inputs, d, *it, anyCarrier && it == first);
         const cardrule::Priced& p = c.priced;
         if (p.outcome == cardrule::Outcome::ClockOutBeforeClockIn) {
@@ -254,7 +298,11 @@ Pricing PriceCardDay(Inputs& inputs, const QString& tcid)
         missing.problems << QStringLiteral("No Data found TCID=") + tcid;
         return missing;
     }
-    return PriceDayOfCard(inputs, tcid, *card);
+    QString told = GuardDayAgainstPayroll(inputs, tcid, NipOf(*card), cardrule::DayOfId(tcid), CardDoor::Correction);
+    Pricing priced = PriceDayOfCard(inputs, tcid, *card);
+    if (!told.isEmpty())
+        priced.told << told;
+    return priced;
 }
 
 } // namespace cardstore

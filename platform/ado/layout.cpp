@@ -94,6 +94,28 @@ const std::vector<Step>& Steps()
         // A file the previous programs upgraded took only the month's most common generated
         // times as the generator's: its cards made ahead at other hours are freed now.
         {3, {}, {}, FreeGeneratedCards()},
+        // A card's id is its sheet followed by its employee's NIP. A card an earlier program
+        // gave another employee kept the old employee's id: it takes its employee's id on its
+        // sheet, with its clock-time row, where that id is free (no card nor clock-time row
+        // under it, no other card taking it); one that cannot is left as it is and named by
+        // the card tables' check.
+        {4,
+         {},
+         {},
+         {QStringLiteral("CREATE TEMP TABLE upgrade_card_ids AS SELECT TCID AS old, sheet || trim(NIP) AS new FROM "
+                         "(SELECT TCID, NIP, %1 AS sheet FROM TimeCardHeader WHERE TCID GLOB 'T[0-9][0-9][0-9][0-9]"
+                         "[0-9][0-9][0-9][0-9]*' AND trim(coalesce(NIP, '')) <> '') "
+                         "WHERE sheet IS NOT NULL AND upper(TCID) <> upper(sheet || trim(NIP))")
+              .arg(QStringLiteral("CASE WHEN substr(TCID, 10, 1) <> '-' THEN substr(TCID, 1, 9) WHEN TCID GLOB 'T????????-[0-9][0-9][0-9][0-9]*' THEN substr(TCID, 1, 14) WHEN TCID GLOB 'T????????-[0-9][0-9][0-9]*' THEN substr(TCID, 1, 13) WHEN TCID GLOB 'T????????-[0-9][0-9]*' THEN substr(TCID, 1, 12) WHEN TCID GLOB 'T????????-[0-9]*' THEN substr(TCID, 1, 11) END")),
+          QStringLiteral("DELETE FROM temp.upgrade_card_ids WHERE "
+                         "EXISTS (SELECT 1 FROM TimeCardHeader h WHERE upper(h.TCID) = upper(new)) "
+                         "OR EXISTS (SELECT 1 FROM TimeCardDetail d WHERE upper(d.TCID) = upper(new)) "
+                         "OR (SELECT count(*) FROM temp.upgrade_card_ids u WHERE upper(u.new) = upper(upgrade_card_ids.new)) > 1"),
+          QStringLiteral("UPDATE TimeCardDetail SET TCID = (SELECT new FROM temp.upgrade_card_ids WHERE old = TimeCardDetail.TCID) "
+                         "WHERE TCID IN (SELECT old FROM temp.upgrade_card_ids)"),
+          QStringLiteral("UPDATE TimeCardHeader SET TCID = (SELECT new FROM temp.upgrade_card_ids WHERE old = TimeCardHeader.TCID) "
+                         "WHERE TCID IN (SELECT old FROM temp.upgrade_card_ids)"),
+          QStringLiteral("DROP TABLE temp.upgrade_card_ids")}},
     };
     return steps;
 }

@@ -17,6 +17,13 @@ namespace {
 
 class TimeCardTest : public RekamorTest {
 protected:
+    // The employees the cards are for: a card's NIP names an employee.
+    void SetUp() override
+    {
+        RekamorTest::SetUp();
+        for (const char* nip : {"A1", "A2", "A3", "B7", "B2", "B9", "C3", "D4", "E5", "X", "Z9", "BAD"})
+            AddEmployee(QString::fromLatin1(nip));
+    }
     // A card row of the test's own; returns its id.
     int32_t AddCard(const QString& tcid, const QString& nip, const QString& status = QString(), double normalAmount = 0,
                     int otHours = 0, double uangMakan = 0, double otAmount = 0)
@@ -44,7 +51,7 @@ const QString kNoDate = QStringLiteral("1899-12-30 12:00:00");
 
 // --- the cards ---
 
-TEST_F(TimeCardTest, SaveCompletesASheetTCIDWithTheCardsNIPInTheRowOnly)
+TEST_F(TimeCardTest, SaveCompletesASheetTCIDWithTheCardsNIP)
 {
     struct Case {
         QString tcid, nip, stored;
@@ -52,9 +59,9 @@ TEST_F(TimeCardTest, SaveCompletesASheetTCIDWithTheCardsNIPInTheRowOnly)
     const std::vector<Case> cases = {
         {"T20060503", "A1", "T20060503A1"},
         {"T2006050", "A1", "T2006050"},
-        {"T20060503X", "A2", "T20060503X"},
+        // A card's id is its sheet followed by its NIP.
+        {"T20060503X", "A2", "T20060503A2"},
         {"", "A1", ""},
-        {"T20060503", "", "T20060503"},
         {"T20060503A3", "A3", "T20060503A3"},
         {"x2006-5-3", "b7", "x2006-5-3b7"},
     };
@@ -64,7 +71,7 @@ TEST_F(TimeCardTest, SaveCompletesASheetTCIDWithTheCardsNIPInTheRowOnly)
         card.SetTCID(c.tcid);
         card.SetNIP(c.nip);
         ASSERT_TRUE(card.Save());
-        EXPECT_EQ(card.TCID(), c.tcid);
+        EXPECT_EQ(card.TCID(), c.stored);   // the record takes its stored row
         EXPECT_EQ(StoredTCID(card.id()), c.stored);
         TimeCardHeader loaded;
         ASSERT_TRUE(loaded.Load(Variant(card.id())));
@@ -176,6 +183,7 @@ TEST_F(TimeCardTest, StoredFractionsOfHoursAreReadAndSavedAsStored)
 
 TEST_F(TimeCardTest, CardListsByClauseByPatternAndTheEmployeeLookup)
 {
+    Exec("DELETE FROM Employee");
     TimeCardHeader card;
     auto none = card.LoadList("where NIP = 'A1'");
     ASSERT_TRUE(none);
@@ -274,8 +282,12 @@ TEST_F(TimeCardTest, ClockTimesAreStoredUnderTheCardsTCIDWhichIsNeverRewritten)
     ASSERT_TRUE(loaded.Load(Variant("T20060503A1")));
     EXPECT_NE(loaded.id(), 77);
     EXPECT_TRUE(loaded.BeriUangMakan());
+    // Its TCID is its card's: typed over, the save is refused with a box.
     loaded.SetTCID("T20060504A1");
     loaded.SetShiftCode("P");
+    EXPECT_FALSE(loaded.Save());
+    ExpectRefusal("TCID T20060503A1 tidak bisa diubah di sini: pindahkan kartunya di Time Card Header.");
+    loaded.SetTCID("T20060503A1");
     ASSERT_TRUE(loaded.Save());
     EXPECT_EQ(loaded.TCID(), QStringLiteral("T20060503A1"));
     EXPECT_EQ(Value("select ShiftCode from TimeCardDetail where TCID = 'T20060503A1'").toString(), QStringLiteral("P"));
@@ -630,16 +642,18 @@ TEST_F(TimeCardTest, ACardWhoseNipChangesOnTheSheetTakesItsClockTimesAlong)
     card->SetNIP("C3");
     ASSERT_TRUE(sheet.Save());
     EXPECT_EQ(StoredTCID(a1), QStringLiteral("T20060503C3"));
-    EXPECT_EQ(detailOf("T20060503C3"), QStringLiteral("P 2006-05-03 08:00:00"));
+    // Priced for C3 on the way: the shift code is the one the rule gives (no plan: none).
+    EXPECT_EQ(detailOf("T20060503C3"), QStringLiteral(" 2006-05-03 08:00:00"));
     EXPECT_EQ(Value("select count(*) from TimeCardDetail where TCID = 'T20060503A1'").toLong(), 0);
     EXPECT_EQ(Count("TimeCardDetail"), 2);
 
-    // A card without clock times is renamed alone.
+    // A card an older version left without clock times gets its clock-time row on the way.
     Exec("DELETE FROM TimeCardDetail WHERE TCID = 'T20060503C3'");
     card->SetNIP("D4");
     ASSERT_TRUE(sheet.Save());
     EXPECT_EQ(StoredTCID(a1), QStringLiteral("T20060503D4"));
-    EXPECT_EQ(Count("TimeCardDetail"), 1);
+    EXPECT_EQ(Value("select count(*) from TimeCardDetail where TCID = 'T20060503D4'").toLong(), 1);
+    EXPECT_EQ(Count("TimeCardDetail"), 2);
     EXPECT_EQ(detailOf("T20060503B2"), QStringLiteral("S 2006-05-03 07:00:00"));
 }
 

@@ -296,11 +296,20 @@ TEST_F(EmployeeScreens, DailyWageTypedOnThePositionHistoryIsStoredInFull)
 TEST_F(EmployeeScreens, EditedKeyRevertsAndCancelGoesBackToTheSnapshot)
 {
     auto* d = OpenRow<frmEmployee>(OpenList<frmEmployeeList>("Employee"), 1);
+    // An employee's NIP is his key: a save that changes it is refused with a box, nothing
+    // written; typed back, the save goes.
     Retype(Control(d, "NIP"), QStringLiteral("E999"));
     Retype(Control(d, "Nama"), QStringLiteral("Budi Santoso"));
     Click(QStringLiteral("Save"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "NIP E001 tidak bisa diubah. Buat karyawan baru dengan NIP E999.");
+    EXPECT_EQ(Stored("Employee", "count(*)", "NIP = 'E999'").toLong(), 0);
+    boxes.ClearCalls();
+    Retype(Control(d, "NIP"), QStringLiteral("E001"));
+    Click(QStringLiteral("Save"));
     EXPECT_EQ(Control(d, "NIP")->text(), "E001");
     EXPECT_EQ(Control(d, "Nama")->text(), "Budi Santoso");
+    EXPECT_EQ(Stored("Employee", "Nama", "NIP = 'E001'").toString(), "Budi Santoso");
     EXPECT_EQ(Count(QStringLiteral("Employee")), 2);
 
     // Another program changes the row; Refresh shows it, and Cancel goes back to what

@@ -438,12 +438,12 @@ INSTANTIATE_TEST_SUITE_P(
         Recompute{.name = "TimesOfDayCard", .in = "08:00", .out = "18:00", .xNormal = 9, .xOT = 1,
                   .xInOT = "2024-01-01 17:00:00", .xOutOT = "2024-01-01 18:00:00", .xIn = "2024-01-01 08:00",
                   .xOut = "2024-01-01 18:00"},
-        // Absent: nothing paid, whatever was stored.
+        // Absent: nothing paid, whatever was stored; the meal flag stays the employee's.
         Recompute{.name = "AbsentPaysNothing", .status = "A", .storedHours = 5, .xStatus = "A", .xNormal = 0,
-                  .xAmount = 0, .xMealAmount = 0, .xMeal = "0"},
+                  .xAmount = 0, .xMealAmount = 0},
         // 00:00 on the base day is no clock time: it stays as it is.
         Recompute{.name = "AbsentWithDefaultTimes", .status = "A", .in = "00:00", .out = "00:00", .xStatus = "A",
-                  .xNormal = 0, .xAmount = 0, .xMealAmount = 0, .xMeal = "0"},
+                  .xNormal = 0, .xAmount = 0, .xMealAmount = 0},
         // Present with equal clock times: present without clock times, no hours, the day
         // paid with its meal.
         Recompute{.name = "EqualTimesArePresentWithoutHours", .in = "2024-01-01 08:00", .out = "2024-01-01 08:00",

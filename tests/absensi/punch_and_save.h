@@ -74,12 +74,14 @@ inline LibraryFigures SaveCards(const QString& dataFile, int milliseconds, int p
             }
             header.SetStatus(QStringLiteral("A"));
             header.SetKeterangan(QStringLiteral("round ") + round);
+            // The card comes with its clock-time row, read once the card is saved.
+            bool saved = header.Save();
             TimeCardDetail detail;
             if (!detail.Load(variant::Variant(tcid), false))
                 detail.SetTCID(tcid);
             detail.SetTanggal(variant::DateSerial(2024, 5, 14));
             detail.SetShiftCode(round);
-            const bool saved = header.Save() && detail.Save();
+            saved = saved && detail.Save();
             f.saves += 2;
             if (!saved)
                 ++f.failures;

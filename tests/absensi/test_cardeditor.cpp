@@ -7,6 +7,8 @@
 // no shift plan and no system variables, so his day is 08:00-17:00.
 #include "terminal_fixture.h"
 
+#include "browser.h"
+#include "gridcelleditor.h"
 #include "cardeditor.h"
 #include "cardrule.h"
 #include "cardstore.h"
@@ -149,8 +151,27 @@ TEST_F(CardEditorTest, SimpanWorksOutTheDayAsSaved)
         const char* origin;
     };
     const Case cases[] = {
-        // Absent: no pay and no meal for the day.
-        {"status A", QDate(2027, 11, 10), [](CardEditor& e) { TypeStatus(e, "A"); }, "A", "0", "0", "False", "Corrected"},
+        // Absent: no pay and no meal for the day; the meal flag stays his, for a day set back.
+        {"status A", QDate(2027, 11, 10), [](CardEditor& e) { TypeStatus(e, "A"); }, "A", "0", "0", "True", "Corrected"},
+        // Amounts typed with the meal unticked: the amounts stand, no meal.
+        {"75,000 typed, meal unticked", QDate(2027, 11, 12),
+         [](CardEditor& e) {
+             Tick(e.chkUangMakan);
+             e.txtNAmount->setFocus();
+             e.txtNAmount->selectAll();
+             TypeText(e.txtNAmount, QStringLiteral("75000"));
+         },
+         "OUT", "75000", "0", "False", "Typed"},
+        // Absent with 0 typed and the meal unticked: nothing paid, no meal either.
+        {"A, 0 typed, meal unticked", QDate(2027, 11, 13),
+         [](CardEditor& e) {
+             TypeStatus(e, "A");
+             Tick(e.chkUangMakan);
+             e.txtNAmount->setFocus();
+             e.txtNAmount->selectAll();
+             TypeText(e.txtNAmount, QStringLiteral("0"));
+         },
+         "A", "0", "0", "False", "Typed"},
         // No meal: the day's pay stays; a meal is not a correction of his punches.
         {"meal unticked", QDate(2027, 11, 11), [](CardEditor& e) { Tick(e.chkUangMakan); }, "OUT", "150000", "0", "False",
          "Punched"},
@@ -404,15 +425,117 @@ TEST_F(CardEditorTest, ACardGivenToAnotherEmployeeIsRefusedWhereHeHasACardOnTheS
 
     EXPECT_FALSE(Edit(QDateTime(day, QTime(18, 5)), giveTo("E03")));
     EXPECT_EQ(boxes.Count(), 1) << boxes.Last().prompt.toStdString();
-    EXPECT_EQ(Card(day, "NIP"), QStringLiteral("E03"));
-    EXPECT_EQ(Card(day, "NormalAmount"), QStringLiteral("200000"));
-    // Budi's card id is Dewi's card now: his later punch that day is refused in words that
-    // say so, and her card stays hers.
+    // The card is Dewi's, under her id, with its clock times; Budi's id is free: his
+    // punches that evening are taken and his day paid, hers stays.
+    const auto dewi = [this](const char* column, const char* table = "TimeCardHeader") {
+        return Value(QStringLiteral("select %1 from %2 where TCID='T20271110E03'").arg(QLatin1String(column), QLatin1String(table)));
+    };
+    EXPECT_EQ(dewi("NIP"), QStringLiteral("E03"));
+    EXPECT_EQ(dewi("NormalAmount"), QStringLiteral("200000"));
+    EXPECT_EQ(dewi("TimeIN", "TimeCardDetail"), QStringLiteral("11/10/2027 8:00:00 AM"));
+    EXPECT_EQ(Card(day, "NIP"), QString());
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardDetail where TCID='T20271110E01'")), QStringLiteral("0"));
     Punch("IN", QDateTime(day, QTime(18, 10)));
-    ASSERT_EQ(boxes.Count(), 2);
-    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kartu T20271110E01 sudah dipindah ke NIP E03. Minta petugas absen membuat "
-                                                  "kartu NIP E01 di lembar lain hari ini."));
-    EXPECT_EQ(Card(day, "NIP"), QStringLiteral("E03"));
+    Punch("N", QDateTime(day, QTime(23, 0)));
+    EXPECT_EQ(boxes.Count(), 1) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Card(day, "NIP"), QStringLiteral("E01"));
     EXPECT_EQ(Card(day, "Status"), QStringLiteral("OUT"));
-    EXPECT_EQ(Card(day, "NormalAmount"), QStringLiteral("200000"));
+    EXPECT_EQ(Card(day, "NormalAmount"), QStringLiteral("150000"));
+    EXPECT_EQ(dewi("Status"), QStringLiteral("OUT"));
+    EXPECT_EQ(dewi("NormalAmount"), QStringLiteral("200000"));
+}
+
+TEST_F(CardEditorTest, TheBrowsersDoorsActOnTheRowsOwnCard)
+{
+    // Budi's card of 10 November (08:00-17:00) was Dewi's day: given to her in the editor.
+    // In the browser Budi's row has no card. A typed on it makes his card and leaves
+    // hers as it is; the editor opened from his row shows his card. Dewi's card set to A
+    // and back to OUT pays her day and her meal again. A status typed on a row whose card
+    // another program deleted meanwhile is refused, nothing stored.
+    const QDate day(2027, 11, 10);
+    AddEmployee(QStringLiteral("E03"), QStringLiteral("Dewi"), QStringLiteral("PRD"), QStringLiteral("V1"), 200000, 20000,
+                15000, QStringLiteral("HRN"));
+    ui::ScopedMsgBoxResponder boxes;
+    Punch("IN", QDateTime(day, QTime(8, 0)));
+    Punch("N", QDateTime(day, QTime(17, 0)));
+    EXPECT_FALSE(Edit(QDateTime(day, QTime(18, 0)), [](CardEditor& e) {
+        e.txtNIK->setFocus();
+        e.txtNIK->selectAll();
+        TypeText(e.txtNIK, QStringLiteral("E03"));
+        e.cmdSimpan->click();
+    }));
+    ASSERT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    const auto card = [this](const char* tcid, const char* column, const char* table = "TimeCardHeader") {
+        return Value(QStringLiteral("select %1 from %2 where TCID='%3'")
+                         .arg(QLatin1String(column), QLatin1String(table), QLatin1String(tcid)));
+    };
+
+    AttendanceBrowser b;
+    b.show();
+    b.txtDate1->setDate(day);
+    b.txtDate2->setDate(day);
+    b.RefreshRecord();
+    const auto rowOf = [&b](const char* nip) {
+        for (int r = 0; r < b.grid->rowCount(); ++r)
+            if (b.grid->item(r, 1)->text() == QLatin1String(nip))
+                return r;
+        return -1;
+    };
+    const auto typeStatus = [&b](int row, const char* status) {
+        b.grid->setCurrentCell(row, 8);
+        b.grid->setFocus();
+        const QString text = QString::fromLatin1(status);
+        KeyClick(b.grid, text[0].unicode(), text.left(1));
+        for (qsizetype i = 1; i < text.size(); ++i)
+            KeyClick(b.Text1, text[i].unicode(), text.mid(i, 1));
+        KeyClick(b.Text1, Qt::Key_Return);
+    };
+    const int budi = rowOf("E01"), dewi = rowOf("E03");
+    ASSERT_GE(budi, 0);
+    ASSERT_GE(dewi, 0);
+    EXPECT_EQ(b.grid->item(budi, 8)->text(), QStringLiteral("A"));
+    EXPECT_EQ(b.grid->item(budi, 10)->text(), QString());
+    EXPECT_EQ(b.grid->item(dewi, 10)->text(), QStringLiteral("T20271110E03"));
+    typeStatus(budi, "A");
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(b.grid->item(budi, 10)->text(), QStringLiteral("T20271110E01"));
+    EXPECT_EQ(card("T20271110E01", "Status"), QStringLiteral("A"));
+    EXPECT_EQ(card("T20271110E01", "NIP"), QStringLiteral("E01"));
+    EXPECT_EQ(card("T20271110E03", "Status"), QStringLiteral("OUT"));
+    EXPECT_EQ(card("T20271110E03", "NormalAmount"), QStringLiteral("200000"));
+
+    bool shown = false;
+    WhenModal([&](QWidget* dialog) {
+        auto* editor = qobject_cast<CardEditor*>(dialog);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->txtTCID->text(), QStringLiteral("T20271110E01"));
+        EXPECT_EQ(editor->txtNIK->text(), QStringLiteral("E01"));
+        EXPECT_EQ(editor->txtStatus->currentText(), QStringLiteral("A"));
+        shown = true;
+        editor->cmdBatal->click();
+    });
+    b.grid->setCurrentCell(budi, 1);
+    b.OpenCardEditor();
+    EXPECT_TRUE(shown);
+
+    typeStatus(dewi, "A");
+    EXPECT_EQ(card("T20271110E03", "NormalAmount"), QStringLiteral("0"));
+    EXPECT_EQ(card("T20271110E03", "TotalUangMakan"), QStringLiteral("0"));
+    typeStatus(dewi, "OUT");
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(card("T20271110E03", "Status"), QStringLiteral("OUT"));
+    EXPECT_EQ(card("T20271110E03", "NormalAmount"), QStringLiteral("200000"));
+    EXPECT_EQ(card("T20271110E03", "TotalUangMakan"), QStringLiteral("15000"));
+
+    {
+        // Another program deletes Dewi's card.
+        cardstore::Inputs inputs(Db());
+        cardstore::DeleteCard(inputs, QStringLiteral("T20271110E03"));
+    }
+    typeStatus(dewi, "PC");
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kartu T20271110E03 sudah diubah program lain; buka lagi."));
+    EXPECT_EQ(card("T20271110E03", "count(*)"), QStringLiteral("0"));
+    EXPECT_EQ(b.grid->item(dewi, 8)->text(), QStringLiteral("OUT"));
+    EXPECT_EQ(cardstore::CheckCardTables(Db()), QStringList());
 }

@@ -68,8 +68,8 @@ inline const HandCase kCases[] = {
     // 7,850,000 over the 31 days of May is 253,225.8: 253,226
     {.name = "MonthlyDayPrice", .type = "BLN", .gp = 7850000, .xAmount = 253226},
     {.name = "MealFlagOff", .meal = false, .xMeal = 0, .xMealFlag = false},
-    {.name = "AbsentCarriesNothing", .status = "A", .xStatus = "A", .xNormal = 0, .xAmount = 0, .xMeal = 0,
-     .xMealFlag = false},
+    // Absent: nothing paid, the meal flag kept for a day set back to a worked status.
+    {.name = "AbsentCarriesNothing", .status = "A", .xStatus = "A", .xNormal = 0, .xAmount = 0, .xMeal = 0},
     {.name = "OutWithoutClockTimes", .in = "", .out = "", .xNormal = 0},
     {.name = "EarlyWithoutClockTimes", .status = "PC", .in = "", .out = "", .xStatus = "PC", .xNormal = 0, .xAmount = 0,
      .xMeal = 0},

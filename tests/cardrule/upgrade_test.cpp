@@ -9,6 +9,7 @@
 #include "payroll/cpaycheck.h"
 #include "ado/connection.h"
 #include "cardrule.h"
+#include "cardstore.h"
 #include "clockdialog.h"
 #include "crypto/password.h"
 #include "password.h"
@@ -22,6 +23,20 @@ using namespace pindalo;
 using namespace pindalo::test;
 
 namespace {
+
+// A data file written by an earlier version: its layout's script run on a new file.
+void WriteFile(const QString& path, const QByteArray& script)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, &error);
+    const std::string why = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << why;
+}
+
 
 // The upgrade happens today; the generator made the cards of the next three days ahead.
 QDate Ahead(int days)
@@ -115,14 +130,7 @@ protected:
         ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
         const QByteArray script = "BEGIN;" + schema.readAll() + OldRows(GetParam().version == 2).toUtf8()
             + QStringLiteral("COMMIT; PRAGMA user_version = %1;").arg(GetParam().version).toUtf8();
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-        char* error = nullptr;
-        const int rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, &error);
-        const std::string why = error ? error : "";
-        sqlite3_free(error);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << why;
+        ASSERT_NO_FATAL_FAILURE(WriteFile(path, script));
         ASSERT_TRUE(OpenConnection());
     }
 
@@ -222,3 +230,74 @@ INSTANTIATE_TEST_SUITE_P(Layouts, UpgradedCards, ::testing::Values(Layout{"5d756
                          });
 
 } // namespace
+
+namespace {
+
+// Cards an earlier program gave another employee, kept under the old employee's id: H01's
+// card of 10 March is M02's, and so is H01's card of a further sheet of 12 March; H01's card
+// of 11 March is M02's too, but M02 has his own card of that sheet, so it cannot take his id.
+const char* kMovedRows = R"(
+INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, TotalUangMakan, Origin) VALUES
+  ('T20260310H01', 'M02', 'OUT', 9, 0, 100000, 0, 10000, 'Punched'),
+  ('T20260311H01', 'M02', 'OUT', 9, 0, 0, 0, 0, 'Punched'),
+  ('T20260311M02', 'M02', 'OUT', 9, 0, 100000, 0, 10000, 'Punched'),
+  ('T20260312-1H01', 'M02', 'OUT', 9, 0, 100000, 0, 10000, 'Punched');
+INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeInOT, TimeOutOT, ShiftCode, BeriUangMakan) VALUES
+  ('T20260310H01', '2026-03-10 00:00:00', '2026-03-10 08:00:00', '2026-03-10 17:00:00', '1900-01-01 00:00:00', '1900-01-01 00:00:00', '', -1),
+  ('T20260311H01', '2026-03-11 00:00:00', '2026-03-11 08:00:00', '2026-03-11 17:00:00', '1900-01-01 00:00:00', '1900-01-01 00:00:00', '', -1),
+  ('T20260311M02', '2026-03-11 00:00:00', '2026-03-11 08:00:00', '2026-03-11 17:00:00', '1900-01-01 00:00:00', '1900-01-01 00:00:00', '', -1),
+  ('T20260312-1H01', '2026-03-12 00:00:00', '2026-03-12 08:00:00', '2026-03-12 17:00:00', '1900-01-01 00:00:00', '1900-01-01 00:00:00', '', -1);
+INSERT INTO Employee (NIP, Nama, GP, RateOT, TMakan, EmpType) VALUES
+  ('H01', 'Hana', 150000, 0, 15000, 'HRN'), ('M02', 'Made', 100000, 0, 10000, 'HRN');
+)";
+
+class MovedCardsUpgraded : public TerminalTest {
+protected:
+    // The terminal opens a file of the layout before the one that renames moved cards.
+    void SetUp() override
+    {
+        TerminalTest::SetUp();
+        CloseTerminalConnection();
+        const QString path = m_db.path();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
+        QFile schema(TempDatabase::schemaPath());
+        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+        const QByteArray script = "BEGIN;" + schema.readAll() + kMovedRows + "COMMIT; PRAGMA user_version = 2;";
+        ASSERT_NO_FATAL_FAILURE(WriteFile(path, script));
+        ASSERT_TRUE(OpenConnection());
+    }
+};
+
+} // namespace
+
+TEST_F(MovedCardsUpgraded, AMovedCardTakesItsEmployeesIdAndTheOldEmployeesPunchIsTaken)
+{
+    for (const char* table : {"TimeCardHeader", "TimeCardDetail"}) {
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))), QStringLiteral("4"));
+        for (const char* tcid : {"T20260310M02", "T20260311H01", "T20260311M02", "T20260312-1M02"})
+            EXPECT_EQ(Value(QStringLiteral("select count(*) from %1 where TCID='%2'").arg(QLatin1String(table), QLatin1String(tcid))),
+                      QStringLiteral("1"))
+                << table << " " << tcid;
+    }
+    // The one card that could not be renamed is named by the card tables' check.
+    EXPECT_EQ(cardstore::CheckCardTables(Db()),
+              (QStringList{QStringLiteral("Kartu T20260311H01 adalah kartu NIP M02: id-nya bukan lembarnya dan NIP-nya."),
+                          QStringLiteral("NIP M02 punya dua kartu di lembar T20260311: T20260311H01 dan T20260311M02.")}));
+
+    // H01's punches of 10 March: taken, and her day paid.
+    cardstore::Inputs inputs(Db());
+    const QDate day(2026, 3, 10);
+    const auto at = [&day](int h, int m) { return cardrule::MomentOf(QDateTime(day, QTime(h, m))); };
+    const cardstore::PunchVerdict in =
+        cardstore::ClockIn(inputs, cardstore::Punch{QStringLiteral("H01"), cardrule::SheetId(day), at(7, 55), false});
+    EXPECT_TRUE(in.written) << in.message.toStdString();
+    const cardstore::PunchVerdict out =
+        cardstore::ClockOut(inputs, cardstore::Punch{QStringLiteral("H01"), cardrule::SheetId(day), at(17, 5), false});
+    EXPECT_TRUE(out.written) << out.message.toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select NIP || ' ' || Status || ' ' || NormalAmount || ' ' || TotalUangMakan from "
+                                   "TimeCardHeader where TCID='T20260310H01'")),
+              QStringLiteral("H01 OUT 150000.0 15000.0"));
+    EXPECT_EQ(Value(QStringLiteral("select NIP || ' ' || NormalAmount from TimeCardHeader where TCID='T20260310M02'")),
+              QStringLiteral("M02 100000.0"));
+}
