@@ -106,7 +106,7 @@ const std::vector<Step>& Steps()
                          "(SELECT TCID, NIP, %1 AS sheet FROM TimeCardHeader WHERE TCID GLOB 'T[0-9][0-9][0-9][0-9]"
                          "[0-9][0-9][0-9][0-9]*' AND trim(coalesce(NIP, '')) <> '') "
                          "WHERE sheet IS NOT NULL AND upper(TCID) <> upper(sheet || trim(NIP))")
-              .arg(QStringLiteral("CASE WHEN substr(TCID, 10, 1) <> '-' THEN substr(TCID, 1, 9) WHEN TCID GLOB 'T????????-[0-9][0-9][0-9][0-9]*' THEN substr(TCID, 1, 14) WHEN TCID GLOB 'T????????-[0-9][0-9][0-9]*' THEN substr(TCID, 1, 13) WHEN TCID GLOB 'T????????-[0-9][0-9]*' THEN substr(TCID, 1, 12) WHEN TCID GLOB 'T????????-[0-9]*' THEN substr(TCID, 1, 11) END")),
+              .arg(QStringLiteral("CASE WHEN substr(TCID, 10, 1) <> '-' THEN substr(TCID, 1, 9) WHEN TCID GLOB 'T???????\?-[0-9][0-9][0-9][0-9]*' THEN substr(TCID, 1, 14) WHEN TCID GLOB 'T???????\?-[0-9][0-9][0-9]*' THEN substr(TCID, 1, 13) WHEN TCID GLOB 'T???????\?-[0-9][0-9]*' THEN substr(TCID, 1, 12) WHEN TCID GLOB 'T???????\?-[0-9]*' THEN substr(TCID, 1, 11) END")),
           QStringLiteral("DELETE FROM temp.upgrade_card_ids WHERE "
                          "EXISTS (SELECT 1 FROM TimeCardHeader h WHERE upper(h.TCID) = upper(new)) "
                          "OR EXISTS (SELECT 1 FROM TimeCardDetail d WHERE upper(d.TCID) = upper(new)) "

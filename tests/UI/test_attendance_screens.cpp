@@ -471,7 +471,7 @@ TEST_F(AttendanceScreens, SheetScreenSavesAllOrNothingAndARenamedCardKeepsItsClo
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20240105E2' and NIP = 'E2'"), 1);
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20240105E3' and NIP = 'E3'"), 1);
     EXPECT_EQ(Count("TimeCardHeader"), 2);
-    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20240105E2' and ShiftCode = 'P' and TimeIn = '2024-01-05 08:00:00'"), 1);
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20240105E2' and TimeIn = '2024-01-05 08:00:00' and TimeOut = '2024-01-05 17:00:00'"), 1);
     EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20240105E3'"), 1);
     EXPECT_EQ(Count("TimeCardDetail"), 2);
     EXPECT_FALSE(Enabled("Save"));
