@@ -166,7 +166,7 @@ int JobTransactionsIn(const TempDatabase& db, double seconds)
 // of each, taken in turns (other work on the machine comes in bursts).
 void ExpectTheJobsSpeedUnder(const TempDatabase& db, const std::function<void()>& meddler)
 {
-    constexpr double Seconds = 0.8;
+    constexpr double Seconds = 2.5;   // two of the job's cycles of a turn given and a second without
     int alone = 0, meddled = 0;
     for (int round = 0; round < 3; ++round) {
         RemoveTurnState(db.path());
