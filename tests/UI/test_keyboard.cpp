@@ -111,6 +111,18 @@ protected:
             texts << list->grid()->TextMatrix(r, col);
         return texts;
     }
+    // The screen of a menu entry, opened with no other screen open; nullptr for a group, for
+    // the wizard (a dialog of its own) and for a command that had nothing to show.
+    QMdiSubWindow* OpenAlone(const menuentries::MenuEntry& e)
+    {
+        if (e.IsGroup() || e.key == QLatin1String("GenerateAbsensi"))
+            return nullptr;
+        CloseAll();
+        QApplication::processEvents();
+        menudispatch::Dispatch(e.key);
+        QApplication::processEvents();
+        return gMainForm->MdiArea()->activeSubWindow();
+    }
     // The wizard opened from the tree, its steps worked as WhenWizardShows was told.
     static void RunWizard()
     {
@@ -833,16 +845,10 @@ TEST_F(Keyboard, EveryScreenTheMenuOpensHoldsTheToolbarInFrontAndLeavesTheMenusA
     ASSERT_GE(menuKeys.size(), 5);
     QStringList opened;
     for (const menuentries::MenuEntry& e : menuentries::Entries()) {
-        if (e.IsGroup() || e.key == QLatin1String("GenerateAbsensi"))   // the wizard is a dialog of its own
-            continue;
         SCOPED_TRACE(e.key.toStdString());
-        CloseAll();
-        QApplication::processEvents();
-        menudispatch::Dispatch(e.key);
-        QApplication::processEvents();
-        QMdiSubWindow* sub = gMainForm->MdiArea()->activeSubWindow();
+        QMdiSubWindow* sub = OpenAlone(e);
         if (!sub)
-            continue;   // a command that had nothing to show
+            continue;
         opened << e.key;
         auto* screen = dynamic_cast<iForm*>(sub->widget());
         ASSERT_NE(screen, nullptr) << sub->widget()->objectName().toStdString();
@@ -1269,13 +1275,7 @@ TEST_F(Keyboard, TabStopsOnlyWhereKeysAreTakenOnEveryScreen)
     };
     int screens = 0;
     for (const menuentries::MenuEntry& e : menuentries::Entries()) {
-        if (e.IsGroup() || e.key == QLatin1String("GenerateAbsensi"))
-            continue;
-        CloseAll();
-        QApplication::processEvents();
-        menudispatch::Dispatch(e.key);
-        QApplication::processEvents();
-        QMdiSubWindow* sub = gMainForm->MdiArea()->activeSubWindow();
+        QMdiSubWindow* sub = OpenAlone(e);
         if (!sub)
             continue;
         ++screens;
