@@ -1113,9 +1113,19 @@ TEST_F(Keyboard, AListOpenedFromTheTreeMovesByArrowsAndDelNamesTheRow)
     Press(Qt::Key_Delete);
     ASSERT_EQ(boxes.Count(), 1);
     const QString question = boxes.Last().prompt;
-    EXPECT_TRUE(question.startsWith(QStringLiteral("Hapus 1 baris yang dipilih: 4 (T20261201E004, E004)?")))
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Hapus 1 baris yang dipilih: id 4 (T20261201E004, E004)?")))
         << question.toStdString();
     EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);   // No: nothing marked
+    // Two rows selected: the question names both.
+    boxes.Queue(ui::vbNo);
+    Press(Qt::Key_Down, Qt::ShiftModifier);
+    Press(Qt::Key_Delete);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(
+        QStringLiteral("Hapus 2 baris yang dipilih: id 4 (T20261201E004, E004), id 5 (T20261201E005, E005)?")))
+        << boxes.Last().prompt.toStdString();
+    Press(Qt::Key_Up);
+    ASSERT_EQ(currentRow(), 4);
 
     // Yes marks it; Ctrl+S stores the deletion and shows the table again, its first row
     // current, and Down moves on at once.
@@ -1127,7 +1137,7 @@ TEST_F(Keyboard, AListOpenedFromTheTreeMovesByArrowsAndDelNamesTheRow)
     ASSERT_EQ(currentRow(), 1);
     Press(Qt::Key_Down);
     EXPECT_EQ(currentRow(), 2);
-    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Count(), 3);
 }
 
 // Ctrl+N where New is not offered (a detail screen) says so in a box and leaves the record
