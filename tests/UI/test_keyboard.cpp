@@ -111,6 +111,18 @@ protected:
             texts << list->grid()->TextMatrix(r, col);
         return texts;
     }
+    // The screen of a menu entry, opened with no other screen open; nullptr for a group, for
+    // the wizard (a dialog of its own) and for a command that had nothing to show.
+    QMdiSubWindow* OpenAlone(const menuentries::MenuEntry& e)
+    {
+        if (e.IsGroup() || e.key == QLatin1String("GenerateAbsensi"))
+            return nullptr;
+        CloseAll();
+        QApplication::processEvents();
+        menudispatch::Dispatch(e.key);
+        QApplication::processEvents();
+        return gMainForm->MdiArea()->activeSubWindow();
+    }
     // The wizard opened from the tree, its steps worked as WhenWizardShows was told.
     static void RunWizard()
     {
@@ -833,16 +845,10 @@ TEST_F(Keyboard, EveryScreenTheMenuOpensHoldsTheToolbarInFrontAndLeavesTheMenusA
     ASSERT_GE(menuKeys.size(), 5);
     QStringList opened;
     for (const menuentries::MenuEntry& e : menuentries::Entries()) {
-        if (e.IsGroup() || e.key == QLatin1String("GenerateAbsensi"))   // the wizard is a dialog of its own
-            continue;
         SCOPED_TRACE(e.key.toStdString());
-        CloseAll();
-        QApplication::processEvents();
-        menudispatch::Dispatch(e.key);
-        QApplication::processEvents();
-        QMdiSubWindow* sub = gMainForm->MdiArea()->activeSubWindow();
+        QMdiSubWindow* sub = OpenAlone(e);
         if (!sub)
-            continue;   // a command that had nothing to show
+            continue;
         opened << e.key;
         auto* screen = dynamic_cast<iForm*>(sub->widget());
         ASSERT_NE(screen, nullptr) << sub->widget()->objectName().toStdString();
@@ -1107,9 +1113,19 @@ TEST_F(Keyboard, AListOpenedFromTheTreeMovesByArrowsAndDelNamesTheRow)
     Press(Qt::Key_Delete);
     ASSERT_EQ(boxes.Count(), 1);
     const QString question = boxes.Last().prompt;
-    EXPECT_TRUE(question.startsWith(QStringLiteral("Hapus 1 baris yang dipilih: 4 (T20261201E004, E004)?")))
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Hapus 1 baris yang dipilih: id 4 (T20261201E004, E004)?")))
         << question.toStdString();
     EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);   // No: nothing marked
+    // Two rows selected: the question names both.
+    boxes.Queue(ui::vbNo);
+    Press(Qt::Key_Down, Qt::ShiftModifier);
+    Press(Qt::Key_Delete);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(
+        QStringLiteral("Hapus 2 baris yang dipilih: id 4 (T20261201E004, E004), id 5 (T20261201E005, E005)?")))
+        << boxes.Last().prompt.toStdString();
+    Press(Qt::Key_Up);
+    ASSERT_EQ(currentRow(), 4);
 
     // Yes marks it; Ctrl+S stores the deletion and shows the table again, its first row
     // current, and Down moves on at once.
@@ -1121,7 +1137,7 @@ TEST_F(Keyboard, AListOpenedFromTheTreeMovesByArrowsAndDelNamesTheRow)
     ASSERT_EQ(currentRow(), 1);
     Press(Qt::Key_Down);
     EXPECT_EQ(currentRow(), 2);
-    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Count(), 3);
 }
 
 // Ctrl+N where New is not offered (a detail screen) says so in a box and leaves the record
@@ -1269,13 +1285,7 @@ TEST_F(Keyboard, TabStopsOnlyWhereKeysAreTakenOnEveryScreen)
     };
     int screens = 0;
     for (const menuentries::MenuEntry& e : menuentries::Entries()) {
-        if (e.IsGroup() || e.key == QLatin1String("GenerateAbsensi"))
-            continue;
-        CloseAll();
-        QApplication::processEvents();
-        menudispatch::Dispatch(e.key);
-        QApplication::processEvents();
-        QMdiSubWindow* sub = gMainForm->MdiArea()->activeSubWindow();
+        QMdiSubWindow* sub = OpenAlone(e);
         if (!sub)
             continue;
         ++screens;

@@ -213,7 +213,8 @@ void ListScreen::DeleteByKey()
 QString ListScreen::RowName(int row) const
 {
     // The row's key; where the grid does not show the key (a number the library gives),
-    // the first two cells the clerk sees go with it.
+    // it goes by its name, with the first two cells the clerk sees ("id 4 (T20261201E004,
+    // E004)").
     QString key;
     try {
         const int32_t r = DataEditGrid1->RowData(row);
@@ -235,6 +236,7 @@ QString ListScreen::RowName(int row) const
     for (int col = 1; col <= DataEditGrid1->FlexGrid()->model()->columnCount() && cells.size() < 2; ++col)
         if (!DataEditGrid1->FlexGrid()->isColumnHidden(col - 1))
             cells << DataEditGrid1->TextMatrix(row, col);
+    key = m_decl.keyProperty + QLatin1Char(' ') + key;
     return cells.isEmpty() ? key : key + QStringLiteral(" (") + cells.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
