@@ -24,18 +24,31 @@ using namespace pindalo::test;
 
 namespace {
 
-// A data file written by an earlier version: its layout's script run on a new file.
-void WriteFile(const QString& path, const QByteArray& script)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, &error);
-    const std::string why = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << why;
-}
+// The terminal opens, in place of the fresh file, a data file written by an earlier version:
+// the schema of that layout and `rows` run on a new file, stamped `version`. It upgrades it.
+class EarlierFileTest : public TerminalTest {
+protected:
+    void OpenEarlierFile(const QString& schemaPath, const QByteArray& rows, int version)
+    {
+        CloseTerminalConnection();
+        const QString path = m_db.path();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
+        QFile schema(schemaPath);
+        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+        const QByteArray script = "BEGIN;" + schema.readAll() + rows
+            + QStringLiteral("COMMIT; PRAGMA user_version = %1;").arg(version).toUtf8();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, &error);
+        const std::string why = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << why;
+        ASSERT_TRUE(OpenConnection());
+    }
+};
 
 
 // The upgrade happens today; the generator made the cards of the next three days ahead.
@@ -114,24 +127,14 @@ QString OldRows(bool layout2)
     return rows;
 }
 
-class UpgradedCards : public TerminalTest, public ::testing::WithParamInterface<Layout> {
+class UpgradedCards : public EarlierFileTest, public ::testing::WithParamInterface<Layout> {
 protected:
-    // The terminal opens, in place of the fresh file, one of an earlier layout holding the
-    // old rows: it upgrades it.
     void SetUp() override
     {
         TerminalTest::SetUp();
-        CloseTerminalConnection();
-        const QString path = m_db.path();
-        for (const char* suffix : {"", "-wal", "-shm"})
-            QFile::remove(path + QLatin1String(suffix));
-        QFile schema(QFileInfo(TempDatabase::schemaPath()).absolutePath()
-                     + QStringLiteral("/../tests/platform/ado/layouts/schema-%1.sql").arg(QLatin1String(GetParam().schema)));
-        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
-        const QByteArray script = "BEGIN;" + schema.readAll() + OldRows(GetParam().version == 2).toUtf8()
-            + QStringLiteral("COMMIT; PRAGMA user_version = %1;").arg(GetParam().version).toUtf8();
-        ASSERT_NO_FATAL_FAILURE(WriteFile(path, script));
-        ASSERT_TRUE(OpenConnection());
+        OpenEarlierFile(QFileInfo(TempDatabase::schemaPath()).absolutePath()
+                            + QStringLiteral("/../tests/platform/ado/layouts/schema-%1.sql").arg(QLatin1String(GetParam().schema)),
+                        OldRows(GetParam().version == 2).toUtf8(), GetParam().version);
     }
 
     QString Card(const QString& nip, int day) { return QStringLiteral("T") + Day(Ahead(day)) + nip; }
@@ -251,21 +254,13 @@ INSERT INTO Employee (NIP, Nama, GP, RateOT, TMakan, EmpType) VALUES
   ('H01', 'Hana', 150000, 0, 15000, 'HRN'), ('M02', 'Made', 100000, 0, 10000, 'HRN');
 )";
 
-class MovedCardsUpgraded : public TerminalTest {
+class MovedCardsUpgraded : public EarlierFileTest {
 protected:
     // The terminal opens a file of the layout before the one that renames moved cards.
     void SetUp() override
     {
         TerminalTest::SetUp();
-        CloseTerminalConnection();
-        const QString path = m_db.path();
-        for (const char* suffix : {"", "-wal", "-shm"})
-            QFile::remove(path + QLatin1String(suffix));
-        QFile schema(TempDatabase::schemaPath());
-        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
-        const QByteArray script = "BEGIN;" + schema.readAll() + kMovedRows + "COMMIT; PRAGMA user_version = 2;";
-        ASSERT_NO_FATAL_FAILURE(WriteFile(path, script));
-        ASSERT_TRUE(OpenConnection());
+        OpenEarlierFile(TempDatabase::schemaPath(), kMovedRows, 2);
     }
 };
 
