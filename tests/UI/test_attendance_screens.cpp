@@ -843,6 +843,12 @@ protected:
         Execute("INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 0)");
         Execute("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 1000000000000, 0)");
     }
+    void TearDown() override
+    {
+        // The card tables' rules hold after every door.
+        EXPECT_EQ(cardstore::CheckCardTables(*gConnect->ConnnectionObject()).join(QLatin1Char('\n')).toStdString(), "");
+        AttendanceScreens::TearDown();
+    }
     void Person(const char* nip, const char* type, double gp, double meal, double rateOT = 0)
     {
         ScreenFixture::Execute(
@@ -1323,12 +1329,6 @@ TEST_F(AttendanceScreens, ADepartmentAnotherProgramDeletedStaysDeleted)
 
 class CardIdentity : public CardDoors {
 protected:
-    void TearDown() override
-    {
-        // The card tables' rules hold after every door.
-        EXPECT_EQ(cardstore::CheckCardTables(*gConnect->ConnnectionObject()).join(QLatin1Char('\n')).toStdString(), "");
-        CardDoors::TearDown();
-    }
     // Del, Yes and Save on the card of `tcid` in the list of `table`.
     void DeleteFromList(const char* table, const char* tcid, ui::ScopedMsgBoxResponder& boxes)
     {

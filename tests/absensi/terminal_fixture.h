@@ -3,6 +3,7 @@
 // with the skin pictures beside it, the country is the United States, the error log
 // lives there too, and the connection is open.
 
+#include "cardstore.h"
 #include "clock.h"
 #include "common.h"
 #include "errors.h"
@@ -56,6 +57,9 @@ protected:
 
     void TearDown() override
     {
+        // The card tables' rules hold after every test of a card door.
+        if (m_checkCardTables && Db().State() == ado::adStateOpen)
+            EXPECT_EQ(cardstore::CheckCardTables(Db()).join(QLatin1Char('\n')).toStdString(), "");
         SetClockForTests({});
         CloseTerminalConnection();
         SetLogFilePath(QString());
@@ -102,6 +106,9 @@ protected:
     }
 
     TempDatabase m_db;
+    // Set by the fixtures whose tests go through the card doors (the clock, the card
+    // editor, the browser, the day grid); cleared by a test that leaves a broken state on purpose.
+    bool m_checkCardTables = false;
 };
 
 // Acts on the next modal window once it is up (the code under test is blocked in exec()).

@@ -47,6 +47,7 @@ protected:
     void SetUp() override
     {
         TerminalTest::SetUp();
+        m_checkCardTables = true;
         AddEmployee(QStringLiteral("E01"), QStringLiteral("Budi"), QStringLiteral("PRD"), QStringLiteral("V1"), 150000, 20000,
                     15000, QStringLiteral("HRN"));
         AddUser(QStringLiteral("E01"), QStringLiteral("budi1"), false);
@@ -537,5 +538,4 @@ TEST_F(CardEditorTest, TheBrowsersDoorsActOnTheRowsOwnCard)
     EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kartu T20271110E03 sudah diubah program lain; buka lagi."));
     EXPECT_EQ(card("T20271110E03", "count(*)"), QStringLiteral("0"));
     EXPECT_EQ(b.grid->item(dewi, 8)->text(), QStringLiteral("OUT"));
-    EXPECT_EQ(cardstore::CheckCardTables(Db()), QStringList());
 }

@@ -19,6 +19,7 @@ protected:
     void SetUp() override
     {
         TerminalTest::SetUp();
+        m_checkCardTables = true;
         AddEmployee(QStringLiteral("E01"), QStringLiteral("Budi"), QStringLiteral("PRD"), QStringLiteral("LINE1"));
         AddUser(QStringLiteral("E01"), QStringLiteral("budi1"), false);
         SetClockForTests([this] { return m_now; });

@@ -33,6 +33,7 @@ protected:
     void SetUp() override
     {
         TerminalTest::SetUp();
+        m_checkCardTables = true;
         SetClockForTests([this] { return m_now; });
         AddEmployee(QStringLiteral("E01"), QStringLiteral("Budi"));
         AddEmployee(QStringLiteral("E02"), QStringLiteral("Citra"));

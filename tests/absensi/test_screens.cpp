@@ -33,6 +33,7 @@ protected:
     void SetUp() override
     {
         TerminalTest::SetUp();
+        m_checkCardTables = true;
         SetClockForTests([this] { return m_now; });
         AddEmployee(QStringLiteral("E02"), QStringLiteral("Citra"), QStringLiteral("ADM"), QStringLiteral("V2"));
         AddEmployee(QStringLiteral("E01"), QStringLiteral("Budi"), QStringLiteral("PRD"), QStringLiteral("V1"));
@@ -101,6 +102,7 @@ TEST_F(ScreenTest, MainWindowShowsTheDaysSheetAndClosesItForSupervisors)
 
 TEST_F(ScreenTest, MainWindowRefreshShowsEveryCardStateOnItsRow)
 {
+    m_checkCardTables = false;   // E06's clock-time row without its card is a broken state shown on purpose
     AddEmployee(QStringLiteral("E03"), QStringLiteral("Dewi"), QStringLiteral("PRD"), QStringLiteral("V1"));
     AddEmployee(QStringLiteral("E04"), QStringLiteral("Eka"), QStringLiteral("PRD"), QStringLiteral("V2"));
     AddEmployee(QStringLiteral("E05"), QStringLiteral("Fajar"), QStringLiteral("ADM"), QStringLiteral("V1"));
@@ -164,6 +166,7 @@ TEST_F(ScreenTest, MainWindowShowsTimesOfDayStoredAloneOnTheSheetsDay)
 // still reach its row.
 TEST_F(ScreenTest, MainWindowRefreshFollowsWhatChangedSinceTheLastOne)
 {
+    m_checkCardTables = false;   // Budi leaves the employee table and his card stays, on purpose
     Card("T20240514E01", "E01", "IN", "5/14/2024", "5/14/2024 8:30", "");
     MainWindow w;
     ASSERT_TRUE(w.Load());
@@ -524,6 +527,7 @@ TEST_F(ScreenTest, BrowserListsEveryEmployeeAndDayAndCorrectsStatuses)
 
 TEST_F(ScreenTest, DailyReportHasOneRowPerCardOrAbsence)
 {
+    m_checkCardTables = false;   // X9's card names no employee, to show the report leaves it out
     Card("T20240514E01", "E01", "OUT", "5/14/2024", "5/14/2024 8:05", "", "remark that is longer than thirty characters");
     Card("T20240514-2E01", "E01", "IN", "5/14/2024", "5/14/2024 0:00", "");
     Card("T20240514X9", "X9", "OUT", "5/14/2024", "5/14/2024 8:00", "");

@@ -13,6 +13,7 @@ protected:
     void SetUp() override
     {
         TerminalTest::SetUp();
+        m_checkCardTables = true;
         Exec(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S1', #1899-12-30 08:00:00#, #1899-12-30 17:00:00#)"));
         Exec(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('N1', #1899-12-30 22:00:00#, #1899-12-31 06:00:00#)"));
         Exec(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('N2', #1899-12-30 22:00:00#, #1899-12-30 06:00:00#)"));
@@ -147,6 +148,7 @@ TEST_F(TimeCardTest, MissingCardIsToldAndNothingWritten)
 
 TEST_F(TimeCardTest, HitungNamesACardItCannotPriceAndReadsTheNipOfAnExtensionSheetsId)
 {
+    m_checkCardTables = false;   // cards without a NIP or of an unknown one, on purpose
     // E01 (HRN, 174,000 a day) worked 08:00-17:00 on the further sheet T20240514-1 only; the
     // card's NIP column is empty, so his NIP comes out of the id after its extension.
     AddEmployee(QStringLiteral("E01"), QStringLiteral("Budi"), QStringLiteral("D"), QStringLiteral("V"), 174000, 0, 0,

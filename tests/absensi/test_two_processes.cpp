@@ -25,6 +25,7 @@ int RunLibrarySaver(const QString& dataFile, int milliseconds)
 
 TEST_F(TerminalTest, PunchesAndLibrarySavesOnOneFileLoseAndDoubleNothing)
 {
+    m_checkCardTables = true;
     punchsave::AddPeople();
     QProcess library;
     library.start(QCoreApplication::applicationFilePath(),

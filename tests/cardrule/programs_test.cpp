@@ -14,6 +14,7 @@
 #include "cases.h"
 #include "clockdialog.h"
 #include "crypto/password.h"
+#include "mainwindow.h"
 #include "password.h"
 #include "timecard.h"
 #include "ui/msgbox.h"
@@ -21,6 +22,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTableWidget>
 #include <memory>
 
 using namespace pindalo;
@@ -44,6 +46,7 @@ protected:
     void SetUp() override
     {
         TerminalTest::SetUp();
+        m_checkCardTables = true;
         Exec(QStringLiteral("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES (1, ?, ?, '202405')"),
              {At("2024-05-01 00:00"), At("2024-05-31 00:00")});
         Exec(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('NS', ?, ?)"), {At("21:00"), At("06:00")});
@@ -397,4 +400,49 @@ TEST_F(Programs, AMonthPunchedAtTheTerminalIsLeftAsItIsByTheGenerator)
     EXPECT_EQ(after.size() - punched.size(), 2 * 4 * 4);
     EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader where Status='A' and NormalAmount=0")),
               QString::number(4 * 4));
+}
+
+TEST_F(Programs, ACardAddedOnTheDaySheetIsShownByTheTerminalWithItsStatus)
+{
+    // On the sheet of 14 May 2024 the clerk adds a row for Budi (HRN 150,000, meal 15,000),
+    // status OUT, and saves. The card has its clock-time row and his meal, and the
+    // terminal's day grid shows Budi OUT; Citra, who has no card, stays A.
+    AddEmployee(QStringLiteral("E01"), QStringLiteral("Budi"), QStringLiteral("PRD"), QStringLiteral("V1"), 150000, 0, 15000,
+                QStringLiteral("HRN"));
+    AddEmployee(QStringLiteral("E02"), QStringLiteral("Citra"), QStringLiteral("ADM"), QStringLiteral("V2"), 150000, 0, 15000,
+                QStringLiteral("HRN"));
+    Exec(QStringLiteral("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20240514', '0')"));
+    {
+        ui::ScopedMsgBoxResponder boxes;
+        rekamor::Connect library;
+        ASSERT_TRUE(library.Connect(m_db.connectionString(), 2));
+        TimeCardManager sheet;
+        ASSERT_TRUE(sheet.Load(Variant(QStringLiteral("T20240514"))));
+        auto cards = sheet.TimeCardHeaderList();
+        ASSERT_EQ(cards->GetFieldName(3), QStringLiteral("NIP"));
+        ASSERT_EQ(cards->GetFieldName(8), QStringLiteral("Status"));
+        cards->SetData(3, cards->Count() + 1, Variant(QStringLiteral("E01")));   // the grid's new row
+        cards->SetData(8, cards->Count(), Variant(QStringLiteral("OUT")));
+        ASSERT_TRUE(sheet.Save());
+        EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    }
+    EXPECT_EQ(Value(QStringLiteral("select NIP || ' ' || Status || ' ' || NormalAmount || ' ' || TotalUangMakan "
+                                   "from TimeCardHeader where TCID = 'T20240514E01'"))
+                  .toStdString(),
+              "E01 OUT 150000.0 15000.0");
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardDetail where TCID = 'T20240514E01' and BeriUangMakan <> 0"))
+                  .toStdString(),
+              "1");
+
+    SetClockForTests([] { return QDateTime(QDate(2024, 5, 14), QTime(10, 0)); });
+    MainWindow w;
+    ASSERT_TRUE(w.Load());
+    w.timer()->stop();
+    w.RefreshDayGrid();
+    QTableWidget* grid = w.grid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    QStringList shown;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        shown << grid->item(r, 2)->text() + QLatin1Char(' ') + grid->item(r, 0)->text();
+    EXPECT_EQ(shown.join(QStringLiteral(", ")).toStdString(), "E01 OUT, E02 A");
 }
