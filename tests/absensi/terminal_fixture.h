@@ -58,8 +58,9 @@ protected:
     void TearDown() override
     {
         // The card tables' rules hold after every test of a card door.
-        if (m_checkCardTables && Db().State() == ado::adStateOpen)
+        if (m_checkCardTables && Db().State() == ado::adStateOpen) {
             EXPECT_EQ(cardstore::CheckCardTables(Db()).join(QLatin1Char('\n')).toStdString(), "");
+        }
         SetClockForTests({});
         CloseTerminalConnection();
         SetLogFilePath(QString());
