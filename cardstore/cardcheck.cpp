@@ -9,6 +9,17 @@ namespace cardstore {
 using variant::Variant;
 using namespace detail;
 
+QStringList MisnamedCards(ado::Connection& db)
+{
+    QStringList found;
+    for (const auto& row : Rows(db, QStringLiteral("select TCID, NIP from TimeCardHeader order by TCID"))) {
+        const QString tcid = TextOf(row[0]), nip = TextOf(row[1]).trimmed();
+        if (!nip.isEmpty() && CardIdOf(tcid, nip).compare(tcid, Qt::CaseInsensitive) != 0)
+            found << QStringLiteral("%1 (NIP %2)").arg(tcid, nip);
+    }
+    return found;
+}
+
 QStringList CheckCardTables(ado::Connection& db)
 {
     QStringList found;

@@ -262,6 +262,11 @@ Pricing DeleteCard(Inputs& inputs, const QString& tcid);
 // together; one card per employee per sheet; a card's NIP names an employee; a day's price
 // and meal are paid once.
 QStringList CheckCardTables(ado::Connection& db);
+// The cards whose id is not their sheet followed by their NIP, in id order, each as
+// "T20260311H01 (NIP M02)": cards an earlier program gave another employee that the layout's
+// upgrade could not give their employee's id. Reads every card: for the start that upgraded
+// the file, not for every start.
+QStringList MisnamedCards(ado::Connection& db);
 
 // ---- the generator's cards --------------------------------------------------------------
 

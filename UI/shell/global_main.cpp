@@ -2,7 +2,9 @@
 
 #include "shell/global.h"
 
+#include "ado/connection.h"
 #include "automation/factory.h"
+#include "cardstore.h"
 #include "kit/base/connection.h"
 #include "kit/base/errors.h"
 #include "kit/base/frame.h"
@@ -13,8 +15,10 @@
 #include "shell/filecheck.h"
 #include "shell/frmsplash.h"
 #include "shell/statusbar.h"
+#include "ui/msgbox.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace {
 QString& ProgramFolderOverride()
@@ -22,6 +26,34 @@ QString& ProgramFolderOverride()
     static QString folder;
     return folder;
 }
+
+// After a start that upgraded the file to the newest layout: the cards the upgrade could not
+// give their employee's id (that id was taken on their sheet), named once with what to do.
+// A start on a file of the newest layout reads no card here.
+void TellMisnamedCards()
+{
+    if (!gConnect || !gConnect->IsConnected())
+        return;
+    const std::shared_ptr<ado::Connection> connection = gConnect->ConnnectionObject();
+    const QString backup = connection->UpgradeBackup();
+    if (backup.isEmpty())
+        return;
+    const QStringList cards = cardstore::MisnamedCards(*connection);
+    if (cards.isEmpty())
+        return;
+    constexpr int Shown = 20;
+    QString text = QStringLiteral("File data sudah diperbarui (salinan sebelumnya: %1).\r\n"
+                                  "Kartu berikut adalah kartu karyawan lain, tetapi id-nya masih id karyawan "
+                                  "sebelumnya, karena id karyawannya sudah dipakai di lembar itu:\r\n")
+                       .arg(QDir::toNativeSeparators(backup));
+    text += cards.mid(0, Shown).join(QStringLiteral("\r\n"));
+    if (cards.size() > Shown)
+        text += QStringLiteral("\r\ndan %1 kartu lain.").arg(cards.size() - Shown);
+    text += QStringLiteral("\r\nBuka System > Time Card Header, lalu berikan lagi setiap kartu itu ke karyawannya "
+                           "atau hapus kartu yang dobel.");
+    ui::MsgBox(text, ui::vbExclamation | ui::vbOKOnly);
+}
+
 } // namespace
 
 QString ProgramFolder()
@@ -54,6 +86,7 @@ void Main()
         gToolbar->Attach(gMainForm, gMainForm->objectName());
         // The engine's deeper check of the file, in the background once the window shows.
         StartFileCheck();
+        TellMisnamedCards();
     } catch (...) {
         const CaughtError e = ErrorOf(std::current_exception());
         ReportError(e.number, e.description, QStringLiteral("Main"), QStringLiteral("Global"));

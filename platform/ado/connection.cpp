@@ -202,13 +202,14 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
     // several calls per column).
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::optional<ErrorEntry> refused;
+    QString backup;
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         WaitWhileBusy(db, BusyTimeoutMs.load());
         // Nothing is written before the file has passed its checks and reads as the newest layout.
         refused = CheckOpenedFile(db, path, shown);
         if (!refused)
-            refused = BringToNewestLayout(db, path, shown);
+            refused = BringToNewestLayout(db, path, shown, &backup);
         if (!refused)
             // The log is started over once checked into the file (every 1,000 pages): one
             // that grew past 4 MB meanwhile (a long read held it) is cut back to that then.
@@ -225,6 +226,7 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
     }
     m_db = db;
     m_dataSource = path;
+    m_upgradeBackup = backup;
     m_level = 0;
     m_openToken = std::make_shared<int>(0);
 }
@@ -238,6 +240,7 @@ void Connection::Close()
     dropCachedStatements();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_upgradeBackup.clear();
     m_level = 0;
     m_openToken.reset();
     m_schema = {};

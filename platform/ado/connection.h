@@ -104,6 +104,9 @@ public:
     int State() const { return m_db ? adStateOpen : adStateClosed; }
     // The database file the connection works on (after Open).
     QString DataSource() const { return m_dataSource; }
+    // The copy of the file made before this connection's Open upgraded it to the newest
+    // layout; empty when the file was at the newest layout already.
+    QString UpgradeBackup() const { return m_upgradeBackup; }
 
     // Opens the file that the string's "Data Source" names ('\' taken as '/'); the other
     // Jet keys are accepted. An empty string uses ConnectionString(). User and password
@@ -171,6 +174,7 @@ private:
     int m_cursorLocation = adUseServer;
     QString m_connectionString;
     QString m_dataSource;
+    QString m_upgradeBackup;
     int m_level = 0;
     ado::Errors m_errors;
     jet::SchemaInfo m_schema;

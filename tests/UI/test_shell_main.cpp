@@ -6,6 +6,7 @@
 #include "testdb.h"
 
 #include "ado/connection.h"
+#include "ado/layout.h"
 #include "ado/recordset.h"
 #include "automation/factory.h"
 #include "kit/menutree/menutree.h"
@@ -242,6 +243,55 @@ TEST_F(StartUp, ASmallFileReadWholeAtTheOpenGetsNoSecondCheck)
     ASSERT_TRUE(gConnect->IsConnected());
     EXPECT_EQ(FileCheckBar(), nullptr);
     EXPECT_EQ(gMainForm->sbStatusBar->findChild<QProgressBar*>(), nullptr);
+}
+
+// A file of the layout before the newest, holding cards an earlier program gave another
+// employee under the old employee's id: the upgrade renames those whose new id is free, not
+// H01's card of 11 March, which is M02's where M02 has his own card. Salvora's start upgrades the file and then, with no transaction open,
+// names that card to the clerk with what to do; a second start on the upgraded file says
+// nothing more.
+TEST_F(StartUp, CardsAnUpgradeCouldNotRenameAreNamedToTheClerkOnceAfterTheTransaction)
+{
+    TempDatabase db;
+    ASSERT_EQ(WriteEarlierFile(db.path(), TempDatabase::schemaPath(), kMovedCardRows, ado::NewestLayout() - 1).toStdString(), "");
+    // At each box: whether the program held a transaction, and whether another program could write.
+    struct Told {
+        QString prompt;
+        int buttons;
+        bool inTransaction, fileFree;
+    };
+    std::vector<Told> told;
+    const ui::MsgBoxResponder before = ui::SetMsgBoxResponder([&told, &db](const ui::MsgBoxCall& call) {
+        const bool open = gConnect && gConnect->ConnnectionObject()->TransactionLevel() > 0;
+        told.push_back({call.prompt, call.buttons, open, HeldWriteLock(db.path()).held()});
+        return int(ui::vbOK);
+    });
+    SetProgramFolder(db.folder());
+    RunMain();
+
+    ASSERT_TRUE(gConnect->IsConnected());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_FALSE(told[0].inTransaction);
+    EXPECT_TRUE(told[0].fileFree);
+    EXPECT_EQ(told[0].buttons & 0x70, ui::vbExclamation);
+    const QString& prompt = told[0].prompt;
+    EXPECT_TRUE(prompt.contains("\r\nT20260311H01 (NIP M02)\r\n")) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains("System > Time Card Header")) << prompt.toStdString();
+    // The cards renamed by the upgrade and the employee's own card are not named.
+    EXPECT_FALSE(prompt.contains("T20260310")) << prompt.toStdString();
+    EXPECT_FALSE(prompt.contains("T20260312")) << prompt.toStdString();
+    EXPECT_FALSE(prompt.contains("T20260311M02")) << prompt.toStdString();
+
+    // The next start finds the file at the newest layout: no box.
+    delete gToolbar;
+    gToolbar = nullptr;
+    delete gMainForm;
+    gMainForm = nullptr;
+    gConnect.reset();
+    RunMain();
+    ASSERT_TRUE(gConnect->IsConnected());
+    EXPECT_EQ(told.size(), 1u);
+    ui::SetMsgBoxResponder(before);
 }
 
 TEST_F(StartUp, ALibraryThatCannotBeCreatedIsReportedFromMainAndNoWindowOpens)

@@ -31,21 +31,7 @@ protected:
     void OpenEarlierFile(const QString& schemaPath, const QByteArray& rows, int version)
     {
         CloseTerminalConnection();
-        const QString path = m_db.path();
-        for (const char* suffix : {"", "-wal", "-shm"})
-            QFile::remove(path + QLatin1String(suffix));
-        QFile schema(schemaPath);
-        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
-        const QByteArray script = "BEGIN;" + schema.readAll() + rows
-            + QStringLiteral("COMMIT; PRAGMA user_version = %1;").arg(version).toUtf8();
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-        char* error = nullptr;
-        const int rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, &error);
-        const std::string why = error ? error : "";
-        sqlite3_free(error);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << why;
+        ASSERT_EQ(WriteEarlierFile(m_db.path(), schemaPath, rows, version).toStdString(), "");
         ASSERT_TRUE(OpenConnection());
     }
 };
@@ -236,31 +222,13 @@ INSTANTIATE_TEST_SUITE_P(Layouts, UpgradedCards, ::testing::Values(Layout{"5d756
 
 namespace {
 
-// Cards an earlier program gave another employee, kept under the old employee's id: H01's
-// card of 10 March is M02's, and so is H01's card of a further sheet of 12 March; H01's card
-// of 11 March is M02's too, but M02 has his own card of that sheet, so it cannot take his id.
-const char* kMovedRows = R"(
-INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, TotalUangMakan, Origin) VALUES
-  ('T20260310H01', 'M02', 'OUT', 9, 0, 100000, 0, 10000, 'Punched'),
-  ('T20260311H01', 'M02', 'OUT', 9, 0, 0, 0, 0, 'Punched'),
-  ('T20260311M02', 'M02', 'OUT', 9, 0, 100000, 0, 10000, 'Punched'),
-  ('T20260312-1H01', 'M02', 'OUT', 9, 0, 100000, 0, 10000, 'Punched');
-INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeInOT, TimeOutOT, ShiftCode, BeriUangMakan) VALUES
-  ('T20260310H01', '2026-03-10 00:00:00', '2026-03-10 08:00:00', '2026-03-10 17:00:00', '1900-01-01 00:00:00', '1900-01-01 00:00:00', '', -1),
-  ('T20260311H01', '2026-03-11 00:00:00', '2026-03-11 08:00:00', '2026-03-11 17:00:00', '1900-01-01 00:00:00', '1900-01-01 00:00:00', '', -1),
-  ('T20260311M02', '2026-03-11 00:00:00', '2026-03-11 08:00:00', '2026-03-11 17:00:00', '1900-01-01 00:00:00', '1900-01-01 00:00:00', '', -1),
-  ('T20260312-1H01', '2026-03-12 00:00:00', '2026-03-12 08:00:00', '2026-03-12 17:00:00', '1900-01-01 00:00:00', '1900-01-01 00:00:00', '', -1);
-INSERT INTO Employee (NIP, Nama, GP, RateOT, TMakan, EmpType) VALUES
-  ('H01', 'Hana', 150000, 0, 15000, 'HRN'), ('M02', 'Made', 100000, 0, 10000, 'HRN');
-)";
-
 class MovedCardsUpgraded : public EarlierFileTest {
 protected:
     // The terminal opens a file of the layout before the one that renames moved cards.
     void SetUp() override
     {
         TerminalTest::SetUp();
-        OpenEarlierFile(TempDatabase::schemaPath(), kMovedRows, 2);
+        OpenEarlierFile(TempDatabase::schemaPath(), kMovedCardRows, 2);
     }
 };
 

@@ -100,3 +100,40 @@ void HeldWriteLock::release()
     sqlite3_close(m_db);
     m_db = nullptr;
 }
+
+QString WriteEarlierFile(const QString& path, const QString& schemaPath, const QByteArray& rows, int version)
+{
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+    QFile schema(schemaPath);
+    if (!schema.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read %1").arg(schemaPath);
+    const QByteArray script =
+        "BEGIN;" + schema.readAll() + rows + QStringLiteral("COMMIT; PRAGMA user_version = %1;").arg(version).toUtf8();
+    sqlite3* db = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return QStringLiteral("cannot open %1").arg(path);
+    }
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, &error);
+    const QString why = rc == SQLITE_OK ? QString() : QString::fromUtf8(error ? error : sqlite3_errstr(rc));
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return why;
+}
+
+const char* const kMovedCardRows = R"(
+INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, TotalUangMakan, Origin) VALUES
+  ('T20260310H01', 'M02', 'OUT', 9, 0, 100000, 0, 10000, 'Punched'),
+  ('T20260311H01', 'M02', 'OUT', 9, 0, 0, 0, 0, 'Punched'),
+  ('T20260311M02', 'M02', 'OUT', 9, 0, 100000, 0, 10000, 'Punched'),
+  ('T20260312-1H01', 'M02', 'OUT', 9, 0, 100000, 0, 10000, 'Punched');
+INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeInOT, TimeOutOT, ShiftCode, BeriUangMakan) VALUES
+  ('T20260310H01', '2026-03-10 00:00:00', '2026-03-10 08:00:00', '2026-03-10 17:00:00', '1900-01-01 00:00:00', '1900-01-01 00:00:00', '', -1),
+  ('T20260311H01', '2026-03-11 00:00:00', '2026-03-11 08:00:00', '2026-03-11 17:00:00', '1900-01-01 00:00:00', '1900-01-01 00:00:00', '', -1),
+  ('T20260311M02', '2026-03-11 00:00:00', '2026-03-11 08:00:00', '2026-03-11 17:00:00', '1900-01-01 00:00:00', '1900-01-01 00:00:00', '', -1),
+  ('T20260312-1H01', '2026-03-12 00:00:00', '2026-03-12 08:00:00', '2026-03-12 17:00:00', '1900-01-01 00:00:00', '1900-01-01 00:00:00', '', -1);
+INSERT INTO Employee (NIP, Nama, GP, RateOT, TMakan, EmpType) VALUES
+  ('H01', 'Hana', 150000, 0, 15000, 'HRN'), ('M02', 'Made', 100000, 0, 10000, 'HRN');
+)";

@@ -29,6 +29,17 @@ private:
 // it missing or half written. False when the copy cannot be made.
 bool InstallFile(const QString& source, const QString& target);
 
+// Writes a data file of an earlier layout at `path`, in place of the file there and its work
+// files: the layout script `schemaPath` and `rows` run on a new file, stamped `version`.
+// Empty when written, else why not.
+QString WriteEarlierFile(const QString& path, const QString& schemaPath, const QByteArray& rows, int version);
+
+// Rows of cards an earlier program gave another employee, kept under the old employee's id:
+// H01's card of 10 March is M02's, and so is H01's card of a further sheet of 12 March; H01's
+// card of 11 March is M02's too, but M02 has his own card of that sheet, so it cannot take
+// his id. With the employees H01 (Hana) and M02 (Made).
+extern const char* const kMovedCardRows;
+
 struct sqlite3;
 
 // Another program's write lock on the database file `path`: a connection of its own that
