@@ -131,6 +131,21 @@ TEST_F(ClockTest, SecondClockInRefusedSecondClockOutReplaces)
     EXPECT_EQ(Detail("TimeOUT"), QStringLiteral("5/14/2024 6:00:00 PM"));
 }
 
+// Once the period's pay check of the employee is made, his punches are taken and he sees only
+// his punch: which pay checks no longer match their cards is the clerk's to hear, at the desktop.
+TEST_F(ClockTest, APunchInAPaidPeriodIsTakenAndShowsTheEmployeeNoBox)
+{
+    Exec(QStringLiteral("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES (1, #2024-05-01#, #2024-05-31#, '202405')"));
+    Exec(QStringLiteral("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod) VALUES ('202405-0001', 'E01', '202405')"));
+    ui::ScopedMsgBoxResponder boxes;
+    Punch("IN", QStringLiteral("budi1"));
+    m_now = QDateTime(QDate(2024, 5, 14), QTime(17, 2, 3));
+    Punch("N", QStringLiteral("budi1"));
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(HeaderStatus(), QStringLiteral("OUT"));
+    EXPECT_EQ(Detail("TimeOUT"), QStringLiteral("5/14/2024 5:02:03 PM"));
+}
+
 TEST_F(ClockTest, CardWithoutClockInTimeTakesTheClockIn)
 {
     Exec(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20240514E01','E01','A')"));
