@@ -60,7 +60,7 @@ std::vector<StoredCard> OfDay(std::vector<StoredCard> cards, const QDate& day)
 std::vector<StoredCard> CardsOfDay(Inputs& inputs, const QString& nip, const QDate& day)
 {
     std::vector<StoredCard> cards;
-    static const QString sql = kCardColumns + QStringLiteral("where ") + kDayCardsWhere;
+    static const QString sql = CardColumns() + QStringLiteral("where ") + kDayCardsWhere;
     for (const auto& row : Rows(inputs.Db(), sql, DayCardsParams(nip, day)))
         cards.push_back(CardOfRow(row));
     return OfDay(std::move(cards), day);
@@ -74,7 +74,7 @@ DayCards ReadDay(Inputs& inputs, const QString& nip, const QDate& day)
     params.push_back(Variant(tcid));
     DayCards read;
     std::vector<StoredCard> cards;
-    static const QString sql = kCardColumns + QStringLiteral("where ") + kDayCardsWhere + QStringLiteral(" or h.TCID=?");
+    static const QString sql = CardColumns() + QStringLiteral("where ") + kDayCardsWhere + QStringLiteral(" or h.TCID=?");
     for (const auto& row : Rows(inputs.Db(), sql, params)) {
         StoredCard card = CardOfRow(row);
         if (SameNoCase(card.nip, nip))
@@ -88,7 +88,7 @@ DayCards ReadDay(Inputs& inputs, const QString& nip, const QDate& day)
 
 std::optional<StoredCard> CardOf(Inputs& inputs, const QString& tcid)
 {
-    const auto rows = Rows(inputs.Db(), kCardColumns + QStringLiteral("where h.TCID=?"), {Variant(tcid)});
+    const auto rows = Rows(inputs.Db(), CardColumns() + QStringLiteral("where h.TCID=?"), {Variant(tcid)});
     if (rows.empty())
         return std::nullopt;
     return CardOfRow(rows[0]);
@@ -103,7 +103,7 @@ std::optional<StoredCard> CardOnSheet(Inputs& inputs, const QString& sheet, cons
     const QString tcid = cardrule::CardId(sheet, nip.trimmed());
     ado::Parameters params = DayCardsParams(nip.trimmed(), day);
     params.push_back(Variant(tcid));
-    static const QString sql = kCardColumns + QStringLiteral("where ") + kDayCardsWhere + QStringLiteral(" or h.TCID=?");
+    static const QString sql = CardColumns() + QStringLiteral("where ") + kDayCardsWhere + QStringLiteral(" or h.TCID=?");
     std::optional<StoredCard> found;
     for (const auto& row : Rows(inputs.Db(), sql, params)) {
         StoredCard card = CardOfRow(row);

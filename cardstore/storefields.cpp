@@ -109,10 +109,14 @@ bool Same(double a, double b)
     return std::fabs(a - b) < 1e-6;
 }
 
-const QString kCardColumns = QStringLiteral(
-    "select h.TCID, h.NIP, h.Status, h.NormalHours, h.OTHours, h.NormalAmount, h.OTAmount, h.TotalUangMakan, "
-    "h.Keterangan, d.TCID, d.TimeIn, d.TimeOut, d.TimeInOT, d.TimeOutOT, d.ShiftCode, d.BeriUangMakan, h.Origin "
-    "from TimeCardHeader h left join TimeCardDetail d on d.TCID=h.TCID ");
+const QString& CardColumns()
+{
+    static const QString columns = QStringLiteral(
+        "select h.TCID, h.NIP, h.Status, h.NormalHours, h.OTHours, h.NormalAmount, h.OTAmount, h.TotalUangMakan, "
+        "h.Keterangan, d.TCID, d.TimeIn, d.TimeOut, d.TimeInOT, d.TimeOutOT, d.ShiftCode, d.BeriUangMakan, h.Origin "
+        "from TimeCardHeader h left join TimeCardDetail d on d.TCID=h.TCID ");
+    return columns;
+}
 
 StoredCard CardOfRow(const std::vector<Variant>& r)
 {

@@ -27,7 +27,8 @@ std::vector<std::vector<Variant>> Rows(ado::Connection& db, const QString& sql, 
 int SettingTime(ado::Connection& db, const QString& name, int fallback);
 // Stored figures as the card tables keep them, compared with what the rule gives.
 bool Same(double a, double b);
-extern const QString kCardColumns;
+// The select of a stored card's columns, as CardOfRow reads them; a "where" follows it.
+const QString& CardColumns();
 StoredCard CardOfRow(const std::vector<Variant>& r);
 QString DayText(const QDate& day);
 QString TimeText(Moment m);
