@@ -63,7 +63,8 @@ int RunTerminal(const QString& file, int run, int milliseconds)
     QElapsedTimer clock;
     clock.start();
     for (int round = 1; clock.elapsed() < milliseconds; ++round) {
-        const QString sheet = QStringLiteral("%1-%2-%3").arg(punchsave::kSheet).arg(run).arg(round);
+        // An extension sheet's number is digits only; the run's own sheets are run * 10000 + round.
+        const QString sheet = QStringLiteral("%1-%2").arg(punchsave::kSheet).arg(run * 10000 + round);
         for (int i = 1; i <= punchsave::kTerminalEmployees; ++i) {
             const QString nip = punchsave::TerminalNip(i);
             bool done = true;
