@@ -5,7 +5,9 @@
 // and the message loop turning. Beside each run the bare engine does the same card's work
 // on a copy of the same file (the engine-only time): the reads the generator makes for a
 // card and its writes, one committed transaction per employee-day as the generator commits,
-// so that the cost per card is read against what the machine itself manages. The first
+// with the run's own reads and writes around them (the employees marked unfinished before
+// the first card and cleared at the end, each day's sheet, the open cards read for the
+// clerk), so that the cost per card is read against what the machine itself manages. The first
 // round runs the two sides one after the other and tells what the generator writes; every
 // later round interleaves them: each time the generator's progress bar moves (every 50 ms
 // of its run at most) the bare engine works as many employee-days as the generator has
