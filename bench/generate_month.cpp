@@ -5,7 +5,9 @@
 // and the message loop turning. Beside each run the bare engine does the same card's work
 // on a copy of the same file (the engine-only time): the reads the generator makes for a
 // card and its writes, one committed transaction per employee-day as the generator commits,
-// so that the cost per card is read against what the machine itself manages. The first
+// with the run's own reads and writes around them (the employees marked unfinished before
+// the first card and cleared at the end, each day's sheet, the open cards read for the
+// clerk), so that the cost per card is read against what the machine itself manages. The first
 // round runs the two sides one after the other and tells what the generator writes; every
 // later round interleaves them: each time the generator's progress bar moves (every 50 ms
 // of its run at most) the bare engine works as many employee-days as the generator has
@@ -237,13 +239,16 @@ const Row* Find(const Cards& cards, const QString& tcid)
 }
 
 // One run over the period as the generator makes it: the period and the settings once, each
-// employee once, then for every day its sheet, and for every employee-day one committed
-// transaction with the card store's work: the day's cards and the card under the main
+// employee once, and the run's employees marked unfinished in one transaction; then for every
+// day its sheet, made when missing in a transaction of its own, and for every employee-day one
+// committed transaction with the card store's work: the day's cards and the card under the main
 // sheet's id read (header and clock times together), the day's plan and, for a worked card, its overtime order read to price it;
-// on a day without a card its header (figures and all) and its clock-time row inserted, on
-// a day with one the rows whose figures changed updated. `before` holds the cards as the
-// generator found them (empty on the first run), `after` as it left them. The run goes on
-// by steps (the employee-days up to a count); its time is the sum of its steps'.
+// on a day without a card a clock-time row left under its id without a card deleted, then its
+// header (figures and all) and its clock-time row inserted, on a day with one the rows whose
+// figures changed updated. Last, the employees' marks cleared in one transaction and the
+// period's open cards read for the clerk. `before` holds the cards as the generator found them
+// (empty on the first run), `after` as it left them. The run goes on by steps (the
+// employee-days up to a count); its time is the sum of its steps'.
 class Runner {
 public:
     Runner(const QString& path, const QDate& first, int days, const Stored& before, const Stored& after)
@@ -257,6 +262,23 @@ public:
         All(m_db, "SELECT Code, TimeIn, TimeOut FROM Shift");
         for (const Row& emp : m_staff)
             First(m_db, "SELECT EmpType, GP, RateOT, TMakan, HiredDate FROM Employee WHERE NIP=?", {emp[0]});
+        // The period taken over (the engine's write lock once), then every employee marked
+        // before his first card, with the period's own mark.
+        m_db.Exec("BEGIN IMMEDIATE");
+        m_db.Exec("COMMIT");
+        m_db.Exec("BEGIN IMMEDIATE");
+        All(m_db, kMarksSql, {kEmployeeMark, kPeriod + QLatin1Char(' ')});
+        First(m_db, "SELECT count(*) FROM system_variable WHERE VarName=? AND VarValue=?", {kPeriodMark, kPeriod});
+        for (const Row& emp : m_staff) {
+            const QString nip = emp[0].toString();
+            Write(m_db, "INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES (?,?,?)",
+                  {QStringLiteral("Generate data absen periode %1 belum selesai untuk NIP %2").arg(kPeriod, nip),
+                   kEmployeeMark, kPeriod + QLatin1Char(' ') + nip});
+        }
+        Write(m_db, "DELETE FROM system_variable WHERE VarName=? AND VarValue=?", {kPeriodMark, kPeriod});
+        Write(m_db, "INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES (?,?,?)",
+              {QStringLiteral("Generate data absen periode %1 belum selesai").arg(kPeriod), kPeriodMark, kPeriod});
+        m_db.Exec("COMMIT");
     }
 
     long Total() const { return long(m_days) * long(m_staff.size()); }
@@ -270,9 +292,42 @@ public:
         const Timed timed(m_spent);
         for (; m_done < std::min(count, Total()); ++m_done)
             EmployeeDay(int(m_done / long(m_staff.size())), m_staff[size_t(m_done % long(m_staff.size()))]);
+        if (m_done == Total())
+            Finish();
     }
 
 private:
+    static inline const QString kPeriod = QStringLiteral("202401");
+    static inline const QString kPeriodMark = QStringLiteral("GenerateAbsen");
+    static inline const QString kEmployeeMark = QStringLiteral("GenerateAbsenNIP");
+    static constexpr const char* kMarksSql =
+        "SELECT id, VarValue FROM system_variable WHERE VarName=? AND (substr(VarValue,1,7) COLLATE NOCASE)=?";
+
+    // The run's end: each employee's mark deleted by its id, those of employees since removed,
+    // then the period's own, in one transaction; and the period's cards still open read.
+    void Finish()
+    {
+        m_db.Exec("BEGIN IMMEDIATE");
+        std::map<QString, qlonglong> marks;
+        for (const Row& mark : All(m_db, kMarksSql, {kEmployeeMark, kPeriod + QLatin1Char(' ')}))
+            marks[mark[1].toString().mid(7).toUpper()] = mark[0].toLongLong();
+        for (const Row& emp : m_staff)
+            if (const auto mark = marks.find(emp[0].toString().toUpper()); mark != marks.end())
+                Write(m_db, "DELETE FROM system_variable WHERE id=?", {mark->second});
+        Write(m_db,
+              "DELETE FROM system_variable WHERE VarName=? AND (substr(VarValue,1,7) COLLATE NOCASE)=? AND NOT EXISTS "
+              "(SELECT 1 FROM Employee e WHERE e.NIP=(substr(system_variable.VarValue,8) COLLATE NOCASE))",
+              {kEmployeeMark, kPeriod + QLatin1Char(' ')});
+        if (All(m_db, kMarksSql, {kEmployeeMark, kPeriod + QLatin1Char(' ')}).empty())
+            Write(m_db, "DELETE FROM system_variable WHERE VarName=? AND VarValue=?", {kPeriodMark, kPeriod});
+        m_db.Exec("COMMIT");
+        const QString first = cardrule::SheetId(m_first), last = cardrule::SheetId(m_first.addDays(m_days - 1));
+        All(m_db,
+            "SELECT * FROM TimeCardHeader WHERE TCID>=? AND TCID<? AND (substr(TCID,1,9) COLLATE NOCASE) BETWEEN ? AND ? "
+            "AND Status=? ORDER BY TCID",
+            {first, cardrule::SheetId(m_first.addDays(m_days)), first, last, cardrule::StatusIn});
+    }
+
     void EmployeeDay(int n, const Row& emp)
     {
         if (n != m_day) {
@@ -280,11 +335,12 @@ private:
             m_day = n;
             const QDate day = m_first.addDays(n);
             m_sheetId = cardrule::SheetId(day);
-            if (!First(m_db, "SELECT * FROM TimeCardMaster WHERE TCID=?", {m_sheetId})) {
-                m_db.Exec("BEGIN IMMEDIATE");
-                Write(m_db, "INSERT INTO TimeCardMaster (TCID, Status) VALUES (?, '0')", {m_sheetId});
-                m_db.Exec("COMMIT");
-            }
+            m_db.Exec("BEGIN IMMEDIATE");
+            Write(m_db,
+                  "INSERT INTO TimeCardMaster (TCID, Status) SELECT ?, '0' WHERE NOT EXISTS "
+                  "(SELECT 1 FROM TimeCardMaster WHERE TCID=?)",
+                  {m_sheetId, m_sheetId});
+            m_db.Exec("COMMIT");
             m_from = DayText(day);
             m_to = DayText(day.addDays(1));
             m_nextSheet = cardrule::SheetId(day.addDays(1));
@@ -307,6 +363,11 @@ private:
             First(m_db, "SELECT TimeIn, TimeOut FROM OvertimeDetail WHERE NIP=? AND Tanggal>=? AND Tanggal<? ORDER BY id",
                   {nip, m_from, m_to});
         const bool made = cards.empty();
+        if (made)
+            Write(m_db,
+                  "DELETE FROM TimeCardDetail WHERE TCID=? AND NOT EXISTS "
+                  "(SELECT 1 FROM TimeCardHeader h WHERE h.TCID=TimeCardDetail.TCID)",
+                  {cardId});
         WriteCard(m_db, "TimeCardHeader", m_after.headers.columns, cardId, header,
                   made ? nullptr : Find(m_before.headers.cards, cardId));
         WriteCard(m_db, "TimeCardDetail", m_after.details.columns, cardId, m_after.details.cards.at(cardId),

@@ -42,8 +42,7 @@ bool MakeCard(Inputs& inputs, const NewCard& card, const DayCards& read, Pricing
     }
     ado::Connection& db = inputs.Db();
     // A clock-time row left under the id without its card is no card's: the new card brings its own.
-    if (LoneDetail(db, tcid))
-        db.Execute(QStringLiteral("delete from TimeCardDetail where TCID=?"), {Variant(tcid)});
+    DropLoneDetail(db, tcid);
     db.Execute(QStringLiteral("insert into TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, "
                               "TotalUangMakan, Origin) values (?,?,?,?,?,?,?,?,?)"),
                {Variant(tcid), Variant(card.nip), Variant(worked ? p.status : card.status), Variant(p.normalHours),

@@ -80,6 +80,7 @@ std::vector<std::vector<Variant>> Rows(ado::Connection& db, const QString& sql, 
     const int columns = rs.Fields().Count();
     for (; !rs.Eof(); rs.MoveNext()) {
         std::vector<Variant>& row = rows.emplace_back();
+        row.reserve(size_t(columns));
         for (int i = 0; i < columns; ++i)
             row.push_back(rs[i].Value());
     }
@@ -197,6 +198,13 @@ bool LoneDetail(ado::Connection& db, const QString& tcid)
                                 "and not exists (select 1 from TimeCardHeader h where h.TCID=d.TCID)"),
                  {Variant(tcid)})
                 .empty();
+}
+
+void DropLoneDetail(ado::Connection& db, const QString& tcid)
+{
+    db.Execute(QStringLiteral("delete from TimeCardDetail where TCID=? "
+                              "and not exists (select 1 from TimeCardHeader h where h.TCID=TimeCardDetail.TCID)"),
+               {Variant(tcid)});
 }
 
 } // namespace detail

@@ -40,6 +40,9 @@ bool Write(ado::Connection& db, const StoredCard& card, const std::optional<Mome
            const cardrule::Priced& p);
 // True when a clock-time row is stored under `tcid` without a card (header) of that id.
 bool LoneDetail(ado::Connection& db, const QString& tcid);
+// Deletes the clock-time row stored under `tcid` when no card (header) of that id holds it,
+// in one statement, without reading it first.
+void DropLoneDetail(ado::Connection& db, const QString& tcid);
 
 // ---- stored cards ---------------------------------------------------------------------
 
