@@ -63,40 +63,33 @@ HeldKey::HeldKey(char16_t first, QString text)
         text.prepend(QChar(first));
         first = 0;
     }
-    // Keys are codes; one of two thousand million characters is refused as any bad key is.
-    if (text.size() > qsizetype(INT32_MAX))
+    // Keys are codes; one of a thousand million characters is refused as any bad key is.
+    if (text.size() >= qsizetype(1) << 30)
         RaiseCollectionError(variant::ErrInvalidProcedureCall);
-    QString::DataPointer* block = &text.data_ptr();
-    if (!text.isEmpty() && (!block->d_ptr() || block->freeSpaceAtBegin() != 0)) {
-        text = QString(text.constData(), text.size());   // a block of its own, the text at its start
-        block = &text.data_ptr();
-    }
     m_colon = first != 0;
-    m_size = uint32_t(text.size());
     m_hash = hashOf(m_colon, text);
-    if (m_size > 0) {
-        m_d = std::exchange(block->d, nullptr);   // taken over from the text, which lets it go
-        block->ptr = nullptr;
-        block->size = 0;
-    }
+    const variant::TextParts parts = variant::TakeText(text);
+    m_at = parts.at;
+    m_size = uint32_t(parts.size);
+    m_static = parts.isStatic;
 }
 
-void HeldKey::release() noexcept
+void HeldKey::swap(HeldKey& other) noexcept
 {
-    if (!m_d)
-        return;
-    // The text's own release: the block goes with its last holder.
-    const QString::DataPointer last(m_d, const_cast<char16_t*>(characters()), 0);
-    m_d = nullptr;
+    std::swap(m_at, other.m_at);
+    const uint32_t size = m_size, colon = m_colon, isStatic = m_static;
+    m_size = other.m_size;
+    m_colon = other.m_colon;
+    m_static = other.m_static;
+    other.m_size = size;
+    other.m_colon = colon;
+    other.m_static = isStatic;
+    std::swap(m_hash, other.m_hash);
 }
 
 QString HeldKey::text() const
 {
-    QString rest;
-    if (m_d) {
-        m_d->ref();
-        rest = QString(QString::DataPointer(m_d, const_cast<char16_t*>(characters()), qsizetype(m_size)));
-    }
+    const QString rest = variant::TextOf(m_at, qsizetype(m_size), m_static);
     return m_colon ? QLatin1Char(':') + rest : rest;
 }
 

@@ -40,58 +40,46 @@ struct KeyView {
 // A key given whole, as a caller looks for it.
 KeyView LookupKey(QStringView text) noexcept;
 
-// A key as the collection holds it, in 16 bytes: the block of the text it was given, shared
-// with that text rather than copied (a record list's ":" + key shares the key's characters
-// with the record), its length, whether a ":" stands before it, and its hash. A text of no
-// block of its own (a literal, a part of another text) is copied once into one.
+// A key as the collection holds it, in 16 bytes: its text in one pointer (see
+// variant::TextParts), shared with the text it was given rather than copied (a record
+// list's ":" + key shares the key's characters with the record), its length, whether a ":"
+// stands before it, and its hash.
 class HeldKey {
 public:
     HeldKey() = default;
     // `first` + `text`; a first character other than ":" is joined to the text.
     HeldKey(char16_t first, QString text);
-    HeldKey(const HeldKey& other) noexcept : m_d(other.m_d), m_size(other.m_size), m_colon(other.m_colon), m_hash(other.m_hash)
+    HeldKey(const HeldKey& other) noexcept : m_at(other.m_at), m_size(other.m_size), m_colon(other.m_colon), m_static(other.m_static), m_hash(other.m_hash)
     {
-        if (m_d)
-            m_d->ref();
+        variant::HoldText(m_at, m_static);
     }
-    HeldKey(HeldKey&& other) noexcept : m_d(std::exchange(other.m_d, nullptr)), m_size(other.m_size), m_colon(other.m_colon), m_hash(other.m_hash)
+    HeldKey(HeldKey&& other) noexcept : m_at(std::exchange(other.m_at, nullptr)), m_size(other.m_size), m_colon(other.m_colon), m_static(other.m_static), m_hash(other.m_hash)
     {
         other.m_size = 0;
         other.m_colon = 0;
     }
     HeldKey& operator=(HeldKey other) noexcept
     {
-        std::swap(m_d, other.m_d);
-        const uint32_t size = m_size, colon = m_colon, hash = m_hash;
-        m_size = other.m_size;
-        m_colon = other.m_colon;
-        m_hash = other.m_hash;
-        other.m_size = size;
-        other.m_colon = colon;
-        other.m_hash = hash;
+        swap(other);
         return *this;
     }
-    ~HeldKey() { release(); }
+    ~HeldKey() { variant::ReleaseText(m_at, m_static); }
 
     bool isEmpty() const { return !m_colon && m_size == 0; }
     QString text() const;
     KeyView view() const noexcept
     {
-        return KeyView{bool(m_colon), QStringView(characters(), qsizetype(m_size)), m_hash};
+        return KeyView{bool(m_colon), QStringView(variant::TextCharacters(m_at, m_static), qsizetype(m_size)), m_hash};
     }
     uint32_t hash() const noexcept { return m_hash; }
 
 private:
-    using Data = QTypedArrayData<char16_t>;
-    const char16_t* characters() const noexcept
-    {
-        return m_d ? Data::dataStart(m_d, alignof(Data::AlignmentDummy)) : nullptr;
-    }
-    void release() noexcept;
+    void swap(HeldKey& other) noexcept;
 
-    Data* m_d = nullptr;   // none for no characters
-    uint32_t m_size : 31 = 0;
+    const void* m_at = nullptr;
+    uint32_t m_size : 30 = 0;
     uint32_t m_colon : 1 = 0;
+    uint32_t m_static : 1 = 1;
     uint32_t m_hash = 0;
 };
 inline size_t HashKey(const HeldKey& key) noexcept { return key.hash(); }
