@@ -50,8 +50,9 @@ ListBase::~ListBase() = default;
 void ListBase::makeListed(const Entry& entry) const
 {
     ItemPtr item = NewItem();
-    item->FillFromListedValues(m_rows.row(entry.row));
-    m_rows.taken(entry.row);
+    const int32_t row = entry.row();
+    item->FillFromListedValues(m_rows.row(row));
+    m_rows.taken(row);
     item->ReSetBrokenRule(false);
     entry.item = std::move(item);
     if (--m_unmade == 0)
@@ -63,7 +64,7 @@ void ListBase::SettleListed()
     int32_t kept = 0;
     m_items.Settle([&](const Entry& entry) {
         ++kept;
-        if (!entry.item)
+        if (entry.listed())
             ++m_unmade;
     });
     // A record that nobody is told of waits until it is asked for.

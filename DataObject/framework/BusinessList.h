@@ -59,14 +59,20 @@ class ListBase : public automation::Dispatch, public ZIDUDDataSource {
 public:
     using ItemPtr = std::shared_ptr<BusinessBase>;
     // An item of the collection: its record, or, for a row listed as values and not asked
-    // for yet, none and the row's number in m_rows. The record is made on the first ask and
-    // is the same object ever after.
+    // for yet, the row's number in m_rows. The record is made on the first ask and is the
+    // same object ever after. A listed row is held as a pointer that owns nothing and names
+    // no object, the row's number in it and its lowest bit set (a record's address never
+    // has it), so an entry is a pointer's size, one of a list's many.
     struct Entry {
         Entry() = default;
         explicit Entry(ItemPtr made) : item(std::move(made)) {}
-        explicit Entry(int32_t listedRow) : row(listedRow) {}
-        mutable ItemPtr item;
-        int32_t row = -1;
+        explicit Entry(int32_t listedRow)
+            : item(ItemPtr(), reinterpret_cast<BusinessBase*>((uintptr_t(uint32_t(listedRow)) << 1) | 1))
+        {
+        }
+        bool listed() const { return (reinterpret_cast<uintptr_t>(item.get()) & 1) != 0; }
+        int32_t row() const { return int32_t(uint32_t(reinterpret_cast<uintptr_t>(item.get()) >> 1)); }
+        mutable ItemPtr item;   // never read for a listed row but through made()
     };
 
     explicit ListBase(const TableDef& def);
@@ -195,7 +201,7 @@ private:
     // The entry's record, made now from its row of values if it has none yet.
     const ItemPtr& made(const Entry& entry) const
     {
-        if (!entry.item)
+        if (entry.listed())
             makeListed(entry);
         return entry.item;
     }

@@ -34,50 +34,83 @@ inline char16_t folded(char16_t c) noexcept
     return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
 }
 
-} // namespace
-
-HeldKey::HeldKey(char16_t first, QString text) : rest(std::move(text)), lead(first)
+uint32_t hashOf(bool colon, QStringView rest) noexcept
 {
     // FNV-1a over the folded characters.
     uint32_t h = 2166136261u;
-    if (lead) {
-        h ^= folded(lead);
+    if (colon) {
+        h ^= u':';
         h *= 16777619u;
     }
-    const char16_t* p = reinterpret_cast<const char16_t*>(rest.constData());
+    const char16_t* p = rest.utf16();
     for (qsizetype i = 0, n = rest.size(); i < n; ++i) {
         h ^= folded(p[i]);
         h *= 16777619u;
     }
-    hash = h ^ (h >> 15);
+    return h ^ (h >> 15);
 }
 
-bool SameKey(const HeldKey& a, const HeldKey& b) noexcept
+} // namespace
+
+KeyView LookupKey(QStringView text) noexcept
+{
+    return KeyView{false, text, hashOf(false, text)};
+}
+
+HeldKey::HeldKey(char16_t first, QString text)
+{
+    if (first && first != u':') {
+        text.prepend(QChar(first));
+        first = 0;
+    }
+    // Keys are codes; one of a thousand million characters is refused as any bad key is.
+    if (text.size() >= qsizetype(1) << 30)
+        RaiseCollectionError(variant::ErrInvalidProcedureCall);
+    m_colon = first != 0;
+    m_hash = hashOf(m_colon, text);
+    const variant::TextParts parts = variant::TakeText(text);
+    m_at = parts.at;
+    m_size = uint32_t(parts.size);
+    m_static = parts.isStatic;
+}
+
+void HeldKey::swap(HeldKey& other) noexcept
+{
+    std::swap(m_at, other.m_at);
+    const uint32_t size = m_size, colon = m_colon, isStatic = m_static;
+    m_size = other.m_size;
+    m_colon = other.m_colon;
+    m_static = other.m_static;
+    other.m_size = size;
+    other.m_colon = colon;
+    other.m_static = isStatic;
+    std::swap(m_hash, other.m_hash);
+}
+
+QString HeldKey::text() const
+{
+    const QString rest = variant::TextOf(m_at, qsizetype(m_size), m_static);
+    return m_colon ? QLatin1Char(':') + rest : rest;
+}
+
+bool SameKey(const KeyView& a, const KeyView& b) noexcept
 {
     if (a.hash != b.hash)
         return false;
-    const char16_t* x = reinterpret_cast<const char16_t*>(a.rest.constData());
-    const char16_t* y = reinterpret_cast<const char16_t*>(b.rest.constData());
+    const char16_t* x = a.rest.utf16();
+    const char16_t* y = b.rest.utf16();
     qsizetype n = a.rest.size();
-    // Line up the two when only one of them has its first character apart.
-    if (a.lead && b.lead) {
-        if (a.lead != b.lead && folded(a.lead) != folded(b.lead))
-            return false;
-        if (n != b.rest.size())
-            return false;
-    } else if (!a.lead && !b.lead) {
+    // Line up the two when only one of them has its ":" apart.
+    if (a.colon == b.colon) {
         if (n != b.rest.size())
             return false;
     } else {
-        const HeldKey& split = a.lead ? a : b;
-        const HeldKey& whole = a.lead ? b : a;
-        if (whole.rest.size() != split.rest.size() + 1)
+        const KeyView& split = a.colon ? a : b;
+        const KeyView& whole = a.colon ? b : a;
+        if (whole.rest.size() != split.rest.size() + 1 || whole.rest.front() != u':')
             return false;
-        const char16_t first = whole.rest.front().unicode();
-        if (first != split.lead && folded(first) != folded(split.lead))
-            return false;
-        x = reinterpret_cast<const char16_t*>(split.rest.constData());
-        y = reinterpret_cast<const char16_t*>(whole.rest.constData()) + 1;
+        x = split.rest.utf16();
+        y = whole.rest.utf16() + 1;
         n = split.rest.size();
     }
     for (qsizetype i = 0; i < n; ++i) {

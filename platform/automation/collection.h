@@ -15,6 +15,8 @@
 #include "variant/variant.h"
 
 #include <QString>
+#include <QStringView>
+#include <utility>
 #include <vector>
 
 namespace automation {
@@ -29,21 +31,60 @@ enum : int {
 // The form of a key that compares: A to Z become a to z, nothing else changes.
 QString FoldKey(const QString& key);
 
-// A key as the collection holds it: an optional first character apart from the rest, so a
-// key made of a mark and a text the item holds anyway (the record lists' ":" + key) shares
-// that text's characters instead of copying them.
-struct HeldKey {
-    HeldKey() = default;
-    HeldKey(char16_t first, QString text);
-    QString rest;
-    char16_t lead = 0;   // 0: none
-    uint32_t hash = 0;   // of the folded characters, lead first
-    bool isEmpty() const { return lead == 0 && rest.isEmpty(); }
-    QString text() const { return lead ? QChar(lead) + rest : rest; }
+// A key as it is compared: an optional ":" apart from the rest of its characters.
+struct KeyView {
+    bool colon = false;
+    QStringView rest;
+    uint32_t hash = 0;   // of the folded characters, the ":" first
 };
-inline size_t HashKey(const HeldKey& key) noexcept { return key.hash; }
+// A key given whole, as a caller looks for it.
+KeyView LookupKey(QStringView text) noexcept;
+
+// A key as the collection holds it, in 16 bytes: its text in one pointer (see
+// variant::TextParts), shared with the text it was given rather than copied (a record
+// list's ":" + key shares the key's characters with the record), its length, whether a ":"
+// stands before it, and its hash.
+class HeldKey {
+public:
+    HeldKey() = default;
+    // `first` + `text`; a first character other than ":" is joined to the text.
+    HeldKey(char16_t first, QString text);
+    HeldKey(const HeldKey& other) noexcept : m_at(other.m_at), m_size(other.m_size), m_colon(other.m_colon), m_static(other.m_static), m_hash(other.m_hash)
+    {
+        variant::HoldText(m_at, m_static);
+    }
+    HeldKey(HeldKey&& other) noexcept : m_at(std::exchange(other.m_at, nullptr)), m_size(other.m_size), m_colon(other.m_colon), m_static(other.m_static), m_hash(other.m_hash)
+    {
+        other.m_size = 0;
+        other.m_colon = 0;
+    }
+    HeldKey& operator=(HeldKey other) noexcept
+    {
+        swap(other);
+        return *this;
+    }
+    ~HeldKey() { variant::ReleaseText(m_at, m_static); }
+
+    bool isEmpty() const { return !m_colon && m_size == 0; }
+    QString text() const;
+    KeyView view() const noexcept
+    {
+        return KeyView{bool(m_colon), QStringView(variant::TextCharacters(m_at, m_static), qsizetype(m_size)), m_hash};
+    }
+    uint32_t hash() const noexcept { return m_hash; }
+
+private:
+    void swap(HeldKey& other) noexcept;
+
+    const void* m_at = nullptr;
+    uint32_t m_size : 30 = 0;
+    uint32_t m_colon : 1 = 0;
+    uint32_t m_static : 1 = 1;
+    uint32_t m_hash = 0;
+};
+inline size_t HashKey(const HeldKey& key) noexcept { return key.hash(); }
 // Equality of keys in their folded form, without making a folded copy.
-bool SameKey(const HeldKey& a, const HeldKey& b) noexcept;
+bool SameKey(const KeyView& a, const KeyView& b) noexcept;
 
 // Where the keyed items sit: open addressing over the items' positions, the keys
 // themselves staying with the items.
@@ -51,12 +92,12 @@ class KeyIndex {
 public:
     // The slot of `key` (then *found is true) or the free slot where it would go.
     template <class KeyAt>
-    size_t find(const HeldKey& key, size_t hash, KeyAt keyAt, bool* found) const
+    size_t find(const KeyView& key, KeyAt keyAt, bool* found) const
     {
         const size_t mask = m_slots.size() - 1;
-        for (size_t s = hash & mask;; s = (s + 1) & mask) {
+        for (size_t s = key.hash & mask;; s = (s + 1) & mask) {
             const int32_t p = m_slots[s];
-            if (p < 0 || SameKey(keyAt(size_t(p)), key)) {
+            if (p < 0 || SameKey(keyAt(size_t(p)).view(), key)) {
                 *found = p >= 0;
                 return s;
             }
@@ -139,7 +180,7 @@ public:
 
     // Adds at the end; 457 when the key is held already (nothing is added).
     void Add(const T& item, const QString& key = QString()) { add(T(item), HeldKey(0, key)); }
-    // Adds under the key `lead` + `rest`, held without joining them.
+    // Adds under the key `lead` + `rest`, held without joining them when `lead` is ":".
     void Add(const T& item, QChar lead, QString rest) { add(T(item), HeldKey(lead.unicode(), std::move(rest))); }
 
     // A run of adds whose keys are looked for once, at the end, as a loader of many rows
@@ -166,7 +207,7 @@ public:
         for (size_t p = from; p < m_items.size(); ++p) {
             if (!m_itemKeys[p].isEmpty()) {
                 bool found = false;
-                const size_t slot = m_index.find(m_itemKeys[p], HashKey(m_itemKeys[p]), keyAt(), &found);
+                const size_t slot = m_index.find(m_itemKeys[p].view(), keyAt(), &found);
                 if (found)
                     continue;
                 m_index.put(slot, to);
@@ -255,7 +296,7 @@ private:
         if (!key.isEmpty()) {
             m_index.reserve(m_index.count() + 1, keyAt());
             bool found = false;
-            const size_t slot = m_index.find(key, HashKey(key), keyAt(), &found);
+            const size_t slot = m_index.find(key.view(), keyAt(), &found);
             if (found)
                 RaiseCollectionError(ErrDuplicateKey);
             m_index.put(slot, m_items.size());
@@ -268,9 +309,8 @@ private:
     {
         if (text.isEmpty() || m_index.empty())
             return npos;
-        const HeldKey key(0, text);
         bool found = false;
-        const size_t slot = m_index.find(key, HashKey(key), keyAt(), &found);
+        const size_t slot = m_index.find(LookupKey(text), keyAt(), &found);
         return found ? m_index.at(slot) : npos;
     }
 
@@ -307,7 +347,7 @@ private:
         const HeldKey& key = m_itemKeys[i];
         if (!key.isEmpty()) {
             bool found = false;
-            const size_t slot = m_index.find(key, HashKey(key), keyAt(), &found);
+            const size_t slot = m_index.find(key.view(), keyAt(), &found);
             m_index.erase(slot, i, keyAt());
         } else if (!m_index.empty()) {
             m_index.shiftAfter(i);

@@ -6,10 +6,68 @@
 #include <new>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace variant {
 
 using detail::raise;
+
+// ---------------------------------------------------------------- texts in two words
+
+namespace {
+
+using TextData = QTypedArrayData<char16_t>;
+
+TextData* blockOf(const void* at) noexcept
+{
+    return static_cast<TextData*>(const_cast<void*>(at));
+}
+
+} // namespace
+
+TextParts TakeText(QString& text)
+{
+    QString::DataPointer* parts = &text.data_ptr();
+    if (parts->d_ptr() && parts->freeSpaceAtBegin() != 0) {
+        text = QString(text.constData(), text.size());   // its characters at its block's start
+        parts = &text.data_ptr();
+    }
+    TextParts taken;
+    taken.size = parts->size;
+    taken.isStatic = parts->d_ptr() == nullptr;
+    taken.at = taken.isStatic ? static_cast<const void*>(parts->ptr) : static_cast<const void*>(parts->d_ptr());
+    parts->d = nullptr;   // given up: the text is null now and lets nothing go
+    parts->ptr = nullptr;
+    parts->size = 0;
+    return taken;
+}
+
+const char16_t* TextCharacters(const void* at, bool isStatic) noexcept
+{
+    if (isStatic || !at)
+        return static_cast<const char16_t*>(at);
+    return TextData::dataStart(blockOf(at), alignof(TextData::AlignmentDummy));
+}
+
+void HoldText(const void* at, bool isStatic) noexcept
+{
+    if (!isStatic && at)
+        blockOf(at)->ref();
+}
+
+void ReleaseText(const void* at, bool isStatic) noexcept
+{
+    if (isStatic || !at)
+        return;
+    // The text's own release: the block goes with its last holder.
+    const QString::DataPointer last(blockOf(at), const_cast<char16_t*>(TextCharacters(at, false)), 0);
+}
+
+QString TextOf(const void* at, qsizetype size, bool isStatic)
+{
+    HoldText(at, isStatic);
+    return QString(QString::DataPointer(isStatic ? nullptr : blockOf(at), const_cast<char16_t*>(TextCharacters(at, isStatic)), size));
+}
 
 // ---------------------------------------------------------------- VbError
 
@@ -114,18 +172,26 @@ Variant::Variant(float v) : m_type(Type::Single), m_real(SingleToDouble(v)) {}
 Variant::Variant(double v) : m_type(Type::Double), m_real(v) {}
 Variant::Variant(Currency v) : m_type(Type::Currency), m_int(v.scaled) {}
 Variant::Variant(Date v) : m_type(Type::Date), m_real(v.value) {}
-Variant::Variant(const QString& v) : m_type(Type::String), m_text(v) {}
-Variant::Variant(QString&& v) noexcept : m_type(Type::String), m_text(std::move(v)) {}
-Variant::Variant(const char* v) : m_type(Type::String), m_text(QString::fromUtf8(v)) {}
+Variant::Variant(const QString& v) : m_type(Type::String) { takeText(QString(v)); }
+Variant::Variant(QString&& v) noexcept : m_type(Type::String) { takeText(std::move(v)); }
+Variant::Variant(const char* v) : m_type(Type::String) { takeText(QString::fromUtf8(v)); }
+
+void Variant::takeText(QString&& text)
+{
+    const TextParts parts = TakeText(text);
+    m_text = Text{parts.at, uint64_t(parts.size), parts.isStatic};
+}
 Variant::Variant(std::shared_ptr<automation::Dispatch> v) : m_type(Type::Object), m_object(std::move(v)) {}
 
 // The slot holds the text of a String, the object of an Object, else the number's bits.
 Variant::Variant(const Variant& other) : m_type(other.m_type)
 {
-    if (m_type == Type::String)
-        new (&m_text) QString(other.m_text);
-    else if (m_type == Type::Object)
+    if (m_type == Type::String) {
+        m_text = other.m_text;
+        HoldText(m_text.at, m_text.isStatic);
+    } else if (m_type == Type::Object) {
         new (&m_object) std::shared_ptr<automation::Dispatch>(other.m_object);
+    }
     else
         m_int = other.m_int;
 }
@@ -133,7 +199,7 @@ Variant::Variant(const Variant& other) : m_type(other.m_type)
 Variant::Variant(Variant&& other) noexcept : m_type(other.m_type)
 {
     if (m_type == Type::String)
-        new (&m_text) QString(std::move(other.m_text));
+        m_text = std::exchange(other.m_text, Text{nullptr, 0, 1});
     else if (m_type == Type::Object)
         new (&m_object) std::shared_ptr<automation::Dispatch>(std::move(other.m_object));
     else
@@ -153,13 +219,13 @@ Variant& Variant::operator=(Variant&& other) noexcept
 {
     if (this != &other) {
         if (m_type == Type::String && other.m_type == Type::String) {
-            m_text = std::move(other.m_text);
+            std::swap(m_text, other.m_text);
             return *this;
         }
         destroyPayload();
         m_type = other.m_type;
         if (m_type == Type::String)
-            new (&m_text) QString(std::move(other.m_text));
+            m_text = std::exchange(other.m_text, Text{nullptr, 0, 1});
         else if (m_type == Type::Object)
             new (&m_object) std::shared_ptr<automation::Dispatch>(std::move(other.m_object));
         else
@@ -176,7 +242,7 @@ Variant::~Variant()
 void Variant::destroyPayload() noexcept
 {
     if (m_type == Type::String)
-        m_text.~QString();
+        ReleaseText(m_text.at, m_text.isStatic);
     else if (m_type == Type::Object)
         m_object.~shared_ptr();
 }
@@ -254,7 +320,7 @@ double Variant::toDouble() const
     case Type::Integer: case Type::Long: return static_cast<double>(m_int);
     case Type::Single: case Type::Double: case Type::Date: return m_real;
     case Type::Currency: return static_cast<double>(m_int) / 10000.0;
-    case Type::String: return textToDouble(m_text);
+    case Type::String: return textToDouble(text());
     case Type::Object: raise(ErrTypeMismatch);
     }
     raise(ErrTypeMismatch);
@@ -305,7 +371,7 @@ Currency Variant::toCurrency() const
     case Type::Integer: case Type::Long: return Currency{m_int * 10000};
     case Type::String: {
         detail::NumberText n;
-        if (!detail::parseNumberText(m_text, n))
+        if (!detail::parseNumberText(text(), n))
             raise(ErrTypeMismatch);
         return Currency{detail::numberTextToCurrency(n)};
     }
@@ -323,12 +389,12 @@ bool Variant::toBool() const
     case Type::Integer: case Type::Long: case Type::Currency: return m_int != 0;
     case Type::Single: case Type::Double: case Type::Date: return m_real != 0.0;
     case Type::String: {
-        QString t = m_text.trimmed();
+        const QString t = text().trimmed();
         if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
             return true;
         if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
             return false;
-        return textToDouble(m_text) != 0.0;
+        return textToDouble(text()) != 0.0;
     }
     case Type::Object: raise(ErrTypeMismatch);
     }
@@ -342,7 +408,7 @@ Date Variant::toDate() const
     case Type::Null: raise(ErrInvalidUseOfNull);
     case Type::String: {
         double d = 0.0;
-        if (!detail::parseDateText(m_text, d))
+        if (!detail::parseDateText(text(), d))
             raise(ErrTypeMismatch);
         return Date{d};
     }
@@ -366,7 +432,7 @@ QString Variant::toString() const
     case Type::Double: return detail::doubleText(m_real, 15);
     case Type::Currency: return detail::currencyText(m_int);
     case Type::Date: return detail::dateText(m_real);
-    case Type::String: return m_text;
+    case Type::String: return text();
     case Type::Object: raise(ErrTypeMismatch);
     }
     raise(ErrTypeMismatch);

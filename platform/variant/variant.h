@@ -67,6 +67,25 @@ inline constexpr double NoDate = 0.5;
 // True for a value on the day of no date, 30 December 1899 (no date, or a time of day alone).
 inline bool IsNoDay(Date d) { return d.value >= 0 && d.value < 1; }
 
+// A text kept in one pointer and its length, as a holder of many texts keeps them in place
+// of a QString (three pointers' worth): the pointer is the text's allocated block, shared
+// with the text and counted as Qt counts it, or the characters of a static text (a literal);
+// none for a null text. A text whose characters do not start its block (one cut at its
+// front) is copied once into a block of its own.
+struct TextParts {
+    const void* at = nullptr;
+    qsizetype size = 0;
+    bool isStatic = true;
+};
+// The parts of `text`, which gives them up (it is null after).
+TextParts TakeText(QString& text);
+// A further holder of the parts' characters, and the release of one.
+void HoldText(const void* at, bool isStatic) noexcept;
+void ReleaseText(const void* at, bool isStatic) noexcept;
+const char16_t* TextCharacters(const void* at, bool isStatic) noexcept;
+// A QString of the parts, holding them once more.
+QString TextOf(const void* at, qsizetype size, bool isStatic);
+
 class Variant {
 public:
     enum class Type { Empty, Null, Boolean, Integer, Long, Single, Double, Currency, Date, String, Object };
@@ -124,14 +143,23 @@ public:
 private:
     void destroyPayload() noexcept;
 
-    // A record holds many values, so one is kept small: the type, and in one slot the
-    // number or flag, the text or the object, whichever the type holds.
+    // The text of a String in two words (see TextParts).
+    struct Text {
+        const void* at;
+        uint64_t size : 63;
+        uint64_t isStatic : 1;
+    };
+    void takeText(QString&& text);
+    QString text() const { return TextOf(m_text.at, qsizetype(m_text.size), m_text.isStatic); }
+
+    // A record holds many values, so one is kept small: the type, and in one slot of two
+    // words the number or flag, the text or the object, whichever the type holds.
     Type m_type = Type::Empty;
     union {
         bool m_bool;
         int64_t m_int;          // Integer, Long, Currency (scaled)
         double m_real;          // Single, Double, Date
-        QString m_text;         // String
+        Text m_text;            // String
         std::shared_ptr<automation::Dispatch> m_object;   // Object
     };
 };

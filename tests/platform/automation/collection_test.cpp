@@ -171,6 +171,28 @@ TEST(Collection, KeysStayFoundThroughGrowthAndRemovals)
     c.Add(3, QStringLiteral(":K3"));   // a freed key, given whole
     EXPECT_EQ(c.Item(":k3"), 3);
     EXPECT_EQ(c.KeyAt(c.Count()), ":K3");
+
+    // Keys given by texts that are a literal's, a part of a longer text, or changed by the
+    // caller once given: each stays the key it was when given.
+    static const char16_t raw[] = u"K6";
+    c.Add(6, QLatin1Char(':'), QString::fromRawData(reinterpret_cast<const QChar*>(raw), 2));
+    QString tail = QStringLiteral("xxK9");
+    tail.remove(0, 2);
+    c.Add(9, QLatin1Char(':'), tail);
+    QString given = QStringLiteral("K12");
+    given.detach();
+    c.Add(12, QLatin1Char(':'), given);
+    given[0] = u'X';
+    c.Add(-2, QLatin1Char('#'), QStringLiteral("K15"));   // another mark than ":"
+    c.Add(-3, QLatin1Char(':'), QString());
+    EXPECT_EQ(c.Item(":k6"), 6);
+    EXPECT_EQ(c.Item(":K9"), 9);
+    EXPECT_EQ(c.Item(":k12"), 12);
+    EXPECT_FALSE(c.HasKey(":X12"));
+    EXPECT_EQ(c.Item("#k15"), -2);
+    EXPECT_EQ(c.Item(":"), -3);
+    EXPECT_EQ(c.KeyAt(c.Count() - 2), ":K12");
+    EXPECT_EQ(c.KeyAt(c.Count() - 1), "#K15");
 }
 
 // A loader's run of adds, settled at its end: an item whose key an earlier item holds

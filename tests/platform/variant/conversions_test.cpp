@@ -120,6 +120,30 @@ TEST(Conversions, TextForms)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.in.toString().toStdString(), c.text) << c.in.typeName().toStdString();
+
+    // A text is the one given, whatever holds its characters: null stays null and empty
+    // empty, a literal, a text cut at its front, one its giver changes afterwards, a copy,
+    // and a value moved from (an empty text).
+    EXPECT_TRUE(Variant(QString()).toString().isNull());
+    const QString empty = Variant(QStringLiteral("")).toString();
+    EXPECT_TRUE(empty.isEmpty() && !empty.isNull());
+    QString cut = QStringLiteral("xxKode 1");
+    cut.remove(0, 2);
+    QString given = QStringLiteral("Keterangan");
+    given.detach();
+    const Variant literal(QStringLiteral("Lembur")), fromCut(cut), fromGiven(given);
+    given[0] = u'X';
+    cut[0] = u'X';
+    EXPECT_EQ(literal.toString(), "Lembur");
+    EXPECT_EQ(fromCut.toString(), "Kode 1");
+    EXPECT_EQ(fromGiven.toString(), "Keterangan");
+    Variant copy = fromGiven;
+    Variant moved = std::move(copy);
+    EXPECT_EQ(moved.toString(), "Keterangan");
+    EXPECT_TRUE(copy.toString().isEmpty());   // NOLINT: the moved-from value is read on purpose
+    moved = literal;
+    EXPECT_EQ(moved.toString(), "Lembur");
+    EXPECT_EQ(fromGiven.toString(), "Keterangan");
 }
 
 TEST(Conversions, CurrencyIsExact)
