@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 #include <optional>
 
 using rekamor::Variant;
@@ -24,13 +25,13 @@ int PaycheckField(const char* name)
     return Paycheck::Definition().IndexOf(QString::fromLatin1(name));
 }
 
-// The pay-check field of a day's counter by its cards' statuses (cardstore::DayCounterOf);
-// -1 for none (a day with only an IN card).
-int DayCounterOf(const QStringList& statuses)
+// The pay-check field of a day's counter by its kind (cardstore::DayCounterOf); -1 for
+// none (a day with only an IN card).
+int DayCounterField(int kind)
 {
     static const int fields[] = {-1, PaycheckField("DayIN"), PaycheckField("DayAlpha"), PaycheckField("DayIjinP"),
                                  PaycheckField("DayIjinK"), PaycheckField("DaySDSK"), PaycheckField("DaySTSK")};
-    return fields[int(cardstore::DayCounterOf(statuses))];
+    return fields[kind];
 }
 
 // Adds to a pay-check property through its put: whole numbers to the 32-bit counters,
@@ -92,10 +93,14 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, c
     static const int salary = PaycheckField("Salary"), meals = PaycheckField("TMakan"),
                      overtimeWage = PaycheckField("WageOverTime"), overtimeHours = PaycheckField("OTHour");
     // Card hours are decimal hours (1 h 30 is 1.5): the month's overtime is added up whole
-    // and counted in hours once, so fractions are not rounded card by card.
+    // and counted in hours once, so fractions are not rounded card by card. The amounts are
+    // added up card by card in the order read, as each card's put would, and put once.
     double overtime = 0;
+    double paid = pay->Value(salary).toDouble(), eaten = pay->Value(meals).toDouble(),
+           overtimePaid = pay->Value(overtimeWage).toDouble();
     bool any = false;
-    std::map<QDate, QStringList> days;   // the statuses of each day's cards, every sheet
+    // The statuses of each day's cards, every sheet; a day's cards mostly come together.
+    std::vector<std::pair<QDate, QStringList>> days;
     try {
         ado::Recordset rs;
         rs.OpenForward(QStringLiteral("Select TCID, Status, NormalAmount, OTHours, TotalUangMakan, OTAmount From ")
@@ -111,18 +116,33 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, c
             const Variant v = rs.Fields().Item(i).Value();
             return v.isNull() ? rekamor::NullReadValue(types[i]) : rekamor::ConvertTo(types[i], v);
         };
+        // Text and numbers straight from the engine where they are what the field holds;
+        // anything else (Null, a number stored as text) as the field reads it.
+        const auto text = [&](int i) {
+            QString t;
+            return rs.ReadText(i, &t) ? t : field(i).toString();
+        };
+        const auto number = [&](int i) {
+            double d = 0;
+            return rs.ReadNumber(i, &d) ? d : field(i).toDouble();
+        };
         for (; !rs.Eof(); rs.MoveNext()) {
             any = true;
-            const QString tcid = field(0).toString();
+            const QString tcid = text(0);
             // The card's TCID is its sheet's (the day, "-2" and on for a further sheet of the
             // day) followed by the employee's NIP; one that ends otherwise counts all the same.
             if (moved && !cardrule::IsCardOf(tcid, vNIP))
                 moved->append(tcid);
-            days[cardrule::DayOfId(tcid)] << field(1).toString();
-            AddTo(*pay, salary, field(2));
-            overtime += field(3).toDouble();
-            AddTo(*pay, meals, field(4));
-            AddTo(*pay, overtimeWage, field(5));
+            const QDate day = cardrule::DayOfId(tcid);
+            auto at = std::find_if(days.rbegin(), days.rend(), [&day](const auto& d) { return d.first == day; });
+            if (at == days.rend())
+                days.emplace_back(day, QStringList{text(1)});
+            else
+                at->second << text(1);
+            paid += number(2);
+            overtime += number(3);
+            eaten += number(4);
+            overtimePaid += number(5);
         }
     } catch (const variant::VbError& e) {
         // As the card list's load tells it: the library's box, then no list.
@@ -131,12 +151,16 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, c
     }
     if (!any)
         return pay;
+    pay->Put(salary, Variant(paid));
+    pay->Put(meals, Variant(eaten));
+    pay->Put(overtimeWage, Variant(overtimePaid));
     AddTo(*pay, overtimeHours, Variant(overtime));
-    for (const auto& [day, statuses] : days) {
-        const int counter = DayCounterOf(statuses);
-        if (counter >= 0)
-            AddTo(*pay, counter, Variant(int32_t(1)));
-    }
+    int counted[7] = {};
+    for (const auto& [day, statuses] : days)
+        ++counted[int(cardstore::DayCounterOf(statuses))];
+    for (int kind = 1; kind < 7; ++kind)
+        if (counted[kind] > 0)
+            AddTo(*pay, DayCounterField(kind), Variant(int32_t(counted[kind])));
     return pay;
 }
 

@@ -688,6 +688,29 @@ bool Recordset::ReadWholeNumber(int position, qint64* number) const
     return true;
 }
 
+bool Recordset::ReadNumber(int position, double* number) const
+{
+    const DataTypeEnum declared = columns()[size_t(position)].type.type;
+    if (declared != adDouble && declared != adSingle)
+        return false;
+    double d = 0;
+    if (const int type = unreadColumnType(position); type >= 0) {
+        if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+            return false;
+        d = sqlite3_column_double(m_stream.stmt, position);
+    } else {
+        const StoredValue& v = stored(position);
+        if (v.typeId() == QMetaType::LongLong)
+            d = double(*static_cast<const qint64*>(v.constData()));
+        else if (v.typeId() == QMetaType::Double)
+            d = *static_cast<const double*>(v.constData());
+        else
+            return false;
+    }
+    *number = declared == adSingle ? variant::SingleToDouble(float(d)) : d;
+    return true;
+}
+
 void Recordset::setStored(int column, const Variant& value)
 {
     requireUpdatable();

@@ -108,6 +108,8 @@ public:
     bool ReadText(int position, QString* text) const;
     // The same for a whole number.
     bool ReadWholeNumber(int position, qint64* number) const;
+    // The same for a number of a Double or Single column, as its field's Value reads it.
+    bool ReadNumber(int position, double* number) const;
     Field operator[](int index) { return m_fieldsObject.Item(index); }
     Field operator[](const QString& name) { return m_fieldsObject.Item(name); }
     Field operator[](const char* name) { return m_fieldsObject.Item(QString::fromUtf8(name)); }
