@@ -324,8 +324,13 @@ void BusinessBase::writeColumns(ado::Recordset& rs, bool found)
 {
     const bool onlyChanged = found && hasLoaded();
     const Variant old = oldKey();
+    const std::vector<int>& positions = ColumnPositions(rs, Def());
     for (int i = 0; i < Def().FieldCount(); ++i) {
         const FieldDef& f = Def().FieldAt(i);
+        // The column by its place among the statement's columns; one the table lacks by its
+        // name, which raises the engine's error.
+        const int at = size_t(i) < positions.size() ? positions[size_t(i)] : -1;
+        const auto column = [&] { return at >= 0 ? rs.Fields().Item(at) : rs.Fields().Item(f.column); };
         if (i == Def().KeyIndex() || f.databaseFilled)
             continue;
         const Variant& value = values()[i];
@@ -333,16 +338,16 @@ void BusinessBase::writeColumns(ado::Recordset& rs, bool found)
             const Variant& read = loadedAt(i);
             if (variant::SameValue(value, read))
                 continue;
-            const Variant now = readStoredColumn(rs, f);
+            const Variant now = readStoredColumn(rs, f, at);
             if (!variant::SameValue(now, read) && !variant::SameValue(now, value)) {
                 const auto ours = t_save.written.find(writtenKey(Def(), old, f));
                 if (ours == t_save.written.end() || !variant::SameValue(ours->second, now))
                     RefuseSave(ChangedMeanwhileWords());
             }
         }
-        rs.Fields().Item(f.column).setValue(value);
+        column().setValue(value);
         if (onlyChanged)
-            t_save.written[writtenKey(Def(), old, f)] = readStoredColumn(rs, f);
+            t_save.written[writtenKey(Def(), old, f)] = readStoredColumn(rs, f, at);
     }
 }
 
@@ -363,9 +368,10 @@ void BusinessBase::takeStoredRow(ado::Recordset& rs)
 {
     RowValues stored;
     stored.reserve(Def().FieldCount());
+    const std::vector<int>& positions = ColumnPositions(rs, Def());
     try {
         for (int i = 0; i < Def().FieldCount(); ++i)
-            stored.push_back(readStoredColumn(rs, Def().FieldAt(i)));
+            stored.push_back(readStoredColumn(rs, Def().FieldAt(i), size_t(i) < positions.size() ? positions[size_t(i)] : -1));
     } catch (const variant::VbError&) {
         // A column this record never wrote holds what its type cannot: the written row
         // stays, and the next save compares with nothing (as for a row never read).

@@ -430,6 +430,8 @@ QString Run(const QString& code, bool hasPayChecks, std::vector<int32_t>& writte
         throw RunStop{rekamor::LastErrDescription()};
     RefuseMissingBaseWage(&nip, &nama);
     RunBasis run(period, code);
+    // The period is this run's until it ends (hold): its pay checks take its dates as read.
+    const HeldPayPeriod held(code, period.DateStart(), period.DateEnd());
     const int32_t count = employees->Count();
     for (const std::shared_ptr<Employee>& emp : employees->NewEnum()) {
         nip = emp->NIP();
