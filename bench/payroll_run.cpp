@@ -188,7 +188,9 @@ private:
         sqlite3_bind_text(m_insert, 2, nip.constData(), int(nip.size()), SQLITE_STATIC);
         for (int c = 3; c <= 6; ++c)
             sqlite3_bind_text(m_insert, c, "D1", 2, SQLITE_STATIC);
-        const QByteArray start = m_start + " 00:00:00", end = m_end + " 00:00:00";
+        // The dates of the period in another year: a pay check of the reference pays no day
+        // of the run's period, whose first pay check would be refused for it.
+        const QByteArray start = "1990" + m_start.mid(4) + " 00:00:00", end = "1990" + m_end.mid(4) + " 00:00:00";
         Bind(m_insert, 7, end);
         Bind(m_insert, 8, start);
         Bind(m_insert, 9, end);
