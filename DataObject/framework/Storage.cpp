@@ -57,7 +57,8 @@ Variant readColumn(ado::Recordset& rs, const FieldDef& field, const Variant& nul
 // raises the conversion's error with the column named.
 // The kinds most rows hold are taken straight from their stored form, each made once in
 // the value returned: a text column into a text field, a whole number that fits into a
-// Long field. They read exactly as readColumn reads them; every other value goes to it.
+// Long field, a number of a Double or Single column into a Double field. They read
+// exactly as readColumn reads them; every other value goes to it.
 Variant readStoredColumn(ado::Recordset& rs, const FieldDef& field, int position = -1)
 {
     try {
@@ -71,6 +72,10 @@ Variant readStoredColumn(ado::Recordset& rs, const FieldDef& field, int position
                 qint64 n = 0;
                 if (rs.ReadWholeNumber(position, &n) && n >= INT32_MIN && n <= INT32_MAX)
                     return Variant(int32_t(n));
+            } else if (field.type == FieldType::Double) {
+                double d = 0;
+                if (rs.ReadNumber(position, &d))
+                    return Variant(d);
             }
         }
         return readColumn(rs, position, field, NullReadValue(field.type));
