@@ -50,11 +50,12 @@ QString Nip(int i)
 
 // The bare engine per employee: the columns of his 22 cards that the run counts read with
 // the run's conditions (the period's card days, his NIP, an employee of that NIP; text as
-// QString, numbers as double) and one pay-check row with every written column stored and
-// committed. Once per run, as the run does: the employees read, and the pay checks of other
-// periods that pay the period's days looked for before the first and again in the first's
-// transaction with the period's count of pay checks. The run goes on by steps (the employees
-// up to a count); its time is the sum of its steps'. Ok() is false once a step failed.
+// QString, numbers as double) and one pay-check row with every written column stored, its
+// number read back, and committed. Once per run, as the run does: the employees read, and the
+// pay checks of other periods that pay the period's days looked for before the first and
+// again in the first's transaction with the period's count of pay checks. The run goes on by
+// steps (the employees up to a count); its time is the sum of its steps'. Ok() is false once
+// a step failed.
 class BarePayroll {
 public:
     BarePayroll(const QString& path, int employees, const QString& period)
@@ -83,6 +84,7 @@ public:
                            "ORDER BY PayPeriod, PaycheckNo",
                            -1, &m_overlap, nullptr);
         sqlite3_prepare_v2(m_db, "SELECT count(*) FROM Paycheck WHERE PayPeriod = ?", -1, &m_count, nullptr);
+        sqlite3_prepare_v2(m_db, "SELECT SalaryNo FROM Paycheck WHERE rowid = ?", -1, &m_number, nullptr);
         // The columns the library writes: all but the counter.
         const char* columns = "PaycheckNo, EmployeeID, Dept, Divisi, EmpLevel, AccountNo, PayDate, PeriodStart, PeriodEnd, "
                               "PayPeriod, PayType, Position, BJabatanG, DayAlpha, DayIjinK, DayIjinP, DayIN, DaySDSK, DaySTSK, "
@@ -94,7 +96,7 @@ public:
         for (int i = 0; i < m_columns; ++i)
             marks += i ? ",?" : "?";
         sqlite3_prepare_v2(m_db, QByteArray("INSERT INTO Paycheck (") + columns + ") VALUES (" + marks + ")", -1, &m_insert, nullptr);
-        m_ok = m_cards && m_insert && m_overlap && m_count && ReadOverlapping();
+        m_ok = m_cards && m_insert && m_overlap && m_count && m_number && ReadOverlapping();
         // The employees, read once as the run reads them.
         sqlite3_stmt* staff = nullptr;
         m_ok = m_ok && sqlite3_prepare_v2(m_db, "SELECT * FROM Employee", -1, &staff, nullptr) == SQLITE_OK;
@@ -107,6 +109,7 @@ public:
     {
         sqlite3_finalize(m_overlap);
         sqlite3_finalize(m_count);
+        sqlite3_finalize(m_number);
         sqlite3_finalize(m_cards);
         sqlite3_finalize(m_insert);
         sqlite3_close(m_db);
@@ -201,6 +204,10 @@ private:
             sqlite3_bind_double(m_insert, c, 1000.0 + c);
         m_ok = m_ok && sqlite3_step(m_insert) == SQLITE_DONE;
         sqlite3_reset(m_insert);
+        // The pay check's number, which the run keeps to take its pay checks back should it stop.
+        sqlite3_bind_int64(m_number, 1, sqlite3_last_insert_rowid(m_db));
+        m_ok = m_ok && sqlite3_step(m_number) == SQLITE_ROW && sqlite3_column_int64(m_number, 0) > 0;
+        sqlite3_reset(m_number);
         m_ok = m_ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
 
@@ -211,6 +218,7 @@ private:
     sqlite3_stmt* m_cards = nullptr;
     sqlite3_stmt* m_overlap = nullptr;
     sqlite3_stmt* m_count = nullptr;
+    sqlite3_stmt* m_number = nullptr;
     sqlite3_stmt* m_insert = nullptr;
     int m_columns = 0;
     std::vector<Row> m_staff;

@@ -96,6 +96,9 @@ struct SaveScope {
 };
 thread_local SaveScope t_save;
 
+// The record that SaveAndLetGo saves on this thread (not the records its save saves).
+thread_local const BusinessBase* t_lettingGo = nullptr;
+
 // Whether the thread's connection has a transaction open (a caller's, around this save).
 bool InTransaction()
 {
@@ -256,6 +259,16 @@ bool BusinessBase::Save(bool bolStartTran)
     return true;
 }
 
+bool BusinessBase::SaveAndLetGo(bool bolStartTran)
+{
+    struct LettingGo {
+        explicit LettingGo(const BusinessBase* record) : outer(std::exchange(t_lettingGo, record)) {}
+        ~LettingGo() { t_lettingGo = outer; }
+        const BusinessBase* const outer;
+    } lettingGo(this);
+    return Save(bolStartTran);
+}
+
 Variant BusinessBase::nextKey() const
 {
     const Variant greatest = GetSQLValue(Def().NextKeyStatement());
@@ -306,6 +319,9 @@ void BusinessBase::writeRow()
         if (current.isNull() || current.isEmpty() || current.toLong() == 0)
             rs.Fields().Item(key.column).setValue(nextKey());
     }
+    const bool lettingGo = t_lettingGo == this;
+    if (lettingGo)
+        rs.ReadBackOnly(key.column);
     rs.Update();
     if (def.KeyKindOf() == KeyKind::K2) {
         const Variant stored = rs.Fields().Item(key.column).Value();
@@ -315,9 +331,17 @@ void BusinessBase::writeRow()
         }
     }
     const Variant stored = readColumn(rs, key, EmptyValue(key.type));
-    takeStoredRow(rs);
+    if (lettingGo)
+        clearLoaded();
+    else
+        takeStoredRow(rs);
     rs.Close();
     setValueAt(keyIndex, stored);
+    // A record let go takes what it wrote for the row it read: should it be saved again after
+    // all, a row gone meanwhile is still refused, and a column whose stored form differs from
+    // what it wrote reads as changed by another program (refused, never written over).
+    if (lettingGo)
+        setLoadedSame();
     rememberStoredKey();
 }
 

@@ -295,7 +295,7 @@ QString SaveInRun(Paycheck& pay, const QString& code, const PeriodId& period, bo
             return Overlapping(code, others);
         MarkUnfinished(code, true);
     }
-    if (!pay.Save(false))
+    if (!pay.SaveAndLetGo(false))
         throw RunStop{SaveFailure()};
     if (last)
         MarkUnfinished(code, false);
