@@ -11,9 +11,8 @@
 #include "ado/recordset.h"
 
 #include <algorithm>
-#include <map>
-#include <vector>
 #include <optional>
+#include <vector>
 
 using rekamor::Variant;
 
