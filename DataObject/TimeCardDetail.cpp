@@ -33,6 +33,17 @@ int DayCounterField(int kind)
     return fields[kind];
 }
 
+// A text as the engine's NOCASE collation compares it: its UTF-8 bytes, ASCII letters in
+// lower case.
+QByteArray NoCase(QStringView text)
+{
+    QByteArray bytes = text.toUtf8();
+    for (char& c : bytes)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return bytes;
+}
+
 // Adds to a pay-check property through its put: whole numbers to the 32-bit counters,
 // amounts as doubles.
 void AddTo(Paycheck& pay, int index, const Variant& amount)
@@ -82,8 +93,9 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, c
     // of an NIP that names no employee count nothing: such an NIP lists none. Only the
     // columns counted are read, each as the card's field reads it (Null as 0 or no text),
     // straight from the engine: the run reads every employee's cards. The TCID's bounds
-    // hold the same cards as its first nine characters' and let the employee's cards of
-    // other periods go before those are cut.
+    // let the employee's cards of other periods go in the engine; of the cards within them,
+    // those whose TCID's first nine characters lie between the days' sheet ids (compared
+    // as the column compares them: byte by byte, its ASCII letters without case) count.
     static const rekamor::TableDef& def = TimeCardHeader::Definition();
     static const rekamor::FieldType types[] = {rekamor::FieldType::Text, rekamor::FieldType::Text,
                                                rekamor::FieldType::Double, rekamor::FieldType::Double,
@@ -104,13 +116,12 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, c
         ado::Recordset rs;
         rs.OpenForward(QStringLiteral("Select TCID, Status, NormalAmount, OTHours, TotalUangMakan, OTAmount From ")
                            + def.ListSourceText()
-                           + QStringLiteral(" a  where TCID>=? and TCID<? and left(TCID,9) between ? and ? and NIP=? and "
+                           + QStringLiteral(" a  where TCID>=? and TCID<? and NIP=? and "
                                             "exists (select 1 from [Employee] e where e.[NIP]=?)")
                            + def.ListOrderText(),
                        *rekamor::SharedConnection(),
-                       {Variant(firstDay), Variant(AfterCardDay(lastDay)), Variant(firstDay), Variant(lastDay), Variant(vNIP),
-                        Variant(vNIP)},
-                       true);
+                       {Variant(firstDay), Variant(AfterCardDay(lastDay)), Variant(vNIP), Variant(vNIP)}, true);
+        const QByteArray first = NoCase(firstDay), last = NoCase(lastDay);
         const auto field = [&rs](int i) {
             const Variant v = rs.Fields().Item(i).Value();
             return v.isNull() ? rekamor::NullReadValue(types[i]) : rekamor::ConvertTo(types[i], v);
@@ -126,8 +137,10 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, c
             return rs.ReadNumber(i, &d) ? d : field(i).toDouble();
         };
         for (; !rs.Eof(); rs.MoveNext()) {
-            any = true;
             const QString tcid = text(0);
+            if (const QByteArray sheet = NoCase(QStringView(tcid).left(9)); sheet < first || sheet > last)
+                continue;
+            any = true;
             // The card's TCID is its sheet's (the day, "-2" and on for a further sheet of the
             // day) followed by the employee's NIP; one that ends otherwise counts all the same.
             if (moved && !cardrule::IsCardOf(tcid, vNIP))

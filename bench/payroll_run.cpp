@@ -75,7 +75,7 @@ public:
         sqlite3_busy_timeout(m_db, 10000);
         sqlite3_prepare_v2(m_db,
                            "SELECT TCID, Status, NormalAmount, OTHours, TotalUangMakan, OTAmount FROM TimeCardHeader a "
-                           "WHERE TCID >= ? AND TCID < ? AND substr(TCID, 1, 9) BETWEEN ? AND ? AND NIP = ? AND "
+                           "WHERE TCID >= ? AND TCID < ? AND (substr(TCID, 1, 9) COLLATE NOCASE) BETWEEN ? AND ? AND NIP = ? AND "
                            "EXISTS (SELECT 1 FROM Employee e WHERE e.NIP = ?)",
                            -1, &m_cards, nullptr);
         sqlite3_prepare_v2(m_db,
