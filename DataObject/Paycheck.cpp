@@ -29,10 +29,45 @@ bool PayCheckList::LoadRelated(const QString& vNIP, const QString& SQLWhereClaus
                            {rekamor::Variant(vNIP)}, SQLWhereClause);
 }
 
+namespace {
+
+thread_local const HeldPayPeriod* t_held = nullptr;
+
+} // namespace
+
+HeldPayPeriod::HeldPayPeriod(const QString& c, const variant::Date& s, const variant::Date& e)
+    : code(c), start(s), end(e), m_outer(t_held)
+{
+    t_held = this;
+}
+
+HeldPayPeriod::~HeldPayPeriod()
+{
+    t_held = m_outer;
+}
+
+const HeldPayPeriod* HeldPayPeriod::Of(const QString& code)
+{
+    for (const HeldPayPeriod* held = t_held; held; held = held->m_outer)
+        if (held->code.compare(code, Qt::CaseInsensitive) == 0)
+            return held;
+    return nullptr;
+}
+
 void Paycheck::PrepareSave()
 {
     if (IsDeleted())
         return;
+    static const int payPeriod = Definition().IndexOf(QStringLiteral("PayPeriod"));
+    static const int periodStart = Definition().IndexOf(QStringLiteral("PeriodStart"));
+    static const int periodEnd = Definition().IndexOf(QStringLiteral("PeriodEnd"));
+    if (const HeldPayPeriod* held = HeldPayPeriod::Of(PayPeriod())) {
+        if (HasStoredKey() && !ChangedSinceLoad(payPeriod))
+            return;
+        Put(periodStart, rekamor::Variant(held->start));
+        Put(periodEnd, rekamor::Variant(held->end));
+        return;
+    }
     ado::Recordset rs;
     rs.Open(QStringLiteral("select DateStart, DateEnd from [PeriodID] where Ket=? order by PeriodID"),
             *rekamor::SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
@@ -44,12 +79,11 @@ void Paycheck::PrepareSave()
                             QStringLiteral("PayPeriod"));
     // A pay check pays the days of the period it names: a new one, or one given another
     // period, takes that period's dates, whatever the screen showed.
-    static const int payPeriod = Definition().IndexOf(QStringLiteral("PayPeriod"));
     if (HasStoredKey() && !ChangedSinceLoad(payPeriod))
         return;
-    for (const auto& [column, field] : {std::pair{0, QStringLiteral("PeriodStart")}, std::pair{1, QStringLiteral("PeriodEnd")}})
+    for (const auto& [column, field] : {std::pair{0, periodStart}, std::pair{1, periodEnd}})
         if (const rekamor::Variant date = rs[column].Value(); !date.isNull() && !date.isEmpty())
-            Put(Definition().IndexOf(field), rekamor::Variant(date.toDate()));
+            Put(field, rekamor::Variant(date.toDate()));
 }
 
 REKAMOR_REGISTER(Paycheck);

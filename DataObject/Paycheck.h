@@ -65,6 +65,27 @@ protected:
     void PrepareSave() override;
 };
 
+// The dates of the period a payroll run holds, as the run read them. The run holds the
+// period (RunLock) for its whole length and no one may change or delete a period while its
+// run holds it, so while one of these lives the pay checks of that period saved on this
+// thread take their dates from it instead of reading the period for each pay check.
+class HeldPayPeriod {
+public:
+    HeldPayPeriod(const QString& code, const variant::Date& start, const variant::Date& end);
+    ~HeldPayPeriod();
+    HeldPayPeriod(const HeldPayPeriod&) = delete;
+    HeldPayPeriod& operator=(const HeldPayPeriod&) = delete;
+
+    // The one held for period `code` on this thread; nullptr when none is.
+    static const HeldPayPeriod* Of(const QString& code);
+
+    const QString code;
+    const variant::Date start, end;
+
+private:
+    const HeldPayPeriod* const m_outer;
+};
+
 class PayCheckList : public rekamor::RelatedList<Paycheck> {
 public:
     // Replaces the items by the stored pay checks of the employee vNIP, narrowed by the

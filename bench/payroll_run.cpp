@@ -48,33 +48,55 @@ QString Nip(int i)
     return QStringLiteral("E%1").arg(i, 5, 10, QLatin1Char('0'));
 }
 
-// The bare engine per employee: its 22 cards read (text as QString, numbers as double)
-// and one pay-check row with every written column stored and committed; the employees read
-// once before the first. The run goes on by steps (the employees up to a count); its time
-// is the sum of its steps'. Ok() is false once a step failed.
+// The bare engine per employee: the columns of his 22 cards that the run counts read with
+// the run's conditions (the period's card days, his NIP, an employee of that NIP; text as
+// QString, numbers as double) and one pay-check row with every written column stored, its
+// number read back, and committed. Once per run, as the run does: the employees read, and the
+// pay checks of other periods that pay the period's days looked for before the first and
+// again in the first's transaction with the period's count of pay checks. The run goes on by
+// steps (the employees up to a count); its time is the sum of its steps'. Ok() is false once
+// a step failed.
 class BarePayroll {
 public:
     BarePayroll(const QString& path, int employees, const QString& period)
-        : m_employees(employees), m_from("T" + period.toUtf8()), m_to("T" + period.toUtf8() + "~"),
-          m_refPeriod("REF" + period.toUtf8())
+        : m_employees(employees), m_refPeriod("REF" + period.toUtf8()), m_period(period.toUtf8())
     {
         const bench::Timed timed(m_spent);
+        const QDate first(period.left(4).toInt(), period.mid(4).toInt(), 1);
+        const QDate last = first.addDays(first.daysInMonth() - 1);
+        m_firstDay = "T" + first.toString(QStringLiteral("yyyyMMdd")).toUtf8();
+        m_lastDay = "T" + last.toString(QStringLiteral("yyyyMMdd")).toUtf8();
+        m_afterDay = m_lastDay;
+        ++m_afterDay.back();
+        m_start = first.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        m_end = last.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
         sqlite3_open(QFile::encodeName(path).constData(), &m_db);
         sqlite3_exec(m_db, "PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
         sqlite3_busy_timeout(m_db, 10000);
-        sqlite3_prepare_v2(m_db, "SELECT * FROM TimeCardHeader WHERE NIP = ? AND TCID >= ? AND TCID < ?", -1, &m_cards, nullptr);
+        sqlite3_prepare_v2(m_db,
+                           "SELECT TCID, Status, NormalAmount, OTHours, TotalUangMakan, OTAmount FROM TimeCardHeader a "
+                           "WHERE TCID >= ? AND TCID < ? AND (substr(TCID, 1, 9) COLLATE NOCASE) BETWEEN ? AND ? AND NIP = ? AND "
+                           "EXISTS (SELECT 1 FROM Employee e WHERE e.NIP = ?)",
+                           -1, &m_cards, nullptr);
+        sqlite3_prepare_v2(m_db,
+                           "SELECT PaycheckNo, PayPeriod, PeriodStart, PeriodEnd FROM Paycheck WHERE PayPeriod <> ? AND "
+                           "PayPeriod <> ? AND substr(PeriodStart, 1, 10) <= ? AND substr(PeriodEnd, 1, 10) >= ? "
+                           "ORDER BY PayPeriod, PaycheckNo",
+                           -1, &m_overlap, nullptr);
+        sqlite3_prepare_v2(m_db, "SELECT count(*) FROM Paycheck WHERE PayPeriod = ?", -1, &m_count, nullptr);
+        sqlite3_prepare_v2(m_db, "SELECT SalaryNo FROM Paycheck WHERE rowid = ?", -1, &m_number, nullptr);
         // The columns the library writes: all but the counter.
         const char* columns = "PaycheckNo, EmployeeID, Dept, Divisi, EmpLevel, AccountNo, PayDate, PeriodStart, PeriodEnd, "
                               "PayPeriod, PayType, Position, BJabatanG, DayAlpha, DayIjinK, DayIjinP, DayIN, DaySDSK, DaySTSK, "
                               "GrossIncome, Incentive, Jamsostek, LoanInstallment, Marital, NetIncome, OTHour, PKP, PotonganLain, "
                               "PPH21Dibayar, PPH21Pemerintah, PPH21Terutang, PTKP, Salary, SC, SignAccount, TJabatan, TKesehatan, "
                               "TLain, TMakan, TotalPotongan, TTransport, UnpaidLeave, WageOverTime, tpph";
-        m_count = int(QByteArray(columns).count(',')) + 1;
+        m_columns = int(QByteArray(columns).count(',')) + 1;
         QByteArray marks;
-        for (int i = 0; i < m_count; ++i)
+        for (int i = 0; i < m_columns; ++i)
             marks += i ? ",?" : "?";
         sqlite3_prepare_v2(m_db, QByteArray("INSERT INTO Paycheck (") + columns + ") VALUES (" + marks + ")", -1, &m_insert, nullptr);
-        m_ok = m_cards && m_insert;
+        m_ok = m_cards && m_insert && m_overlap && m_count && m_number && ReadOverlapping();
         // The employees, read once as the run reads them.
         sqlite3_stmt* staff = nullptr;
         m_ok = m_ok && sqlite3_prepare_v2(m_db, "SELECT * FROM Employee", -1, &staff, nullptr) == SQLITE_OK;
@@ -85,6 +107,9 @@ public:
     }
     ~BarePayroll()
     {
+        sqlite3_finalize(m_overlap);
+        sqlite3_finalize(m_count);
+        sqlite3_finalize(m_number);
         sqlite3_finalize(m_cards);
         sqlite3_finalize(m_insert);
         sqlite3_close(m_db);
@@ -122,40 +147,80 @@ private:
         return row;
     }
 
+    static void Bind(sqlite3_stmt* st, int i, const QByteArray& text)
+    {
+        sqlite3_bind_text(st, i, text.constData(), int(text.size()), SQLITE_STATIC);
+    }
+
+    // The pay checks of the other periods (none here) that pay days of this one.
+    bool ReadOverlapping()
+    {
+        Bind(m_overlap, 1, m_period);
+        Bind(m_overlap, 2, m_refPeriod);
+        Bind(m_overlap, 3, m_end);
+        Bind(m_overlap, 4, m_start);
+        std::vector<Row> read;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(m_overlap)) == SQLITE_ROW)
+            read.push_back(ReadRow(m_overlap));
+        sqlite3_reset(m_overlap);
+        return rc == SQLITE_DONE && read.empty();
+    }
+
     void PayOne(long e)
     {
         const QByteArray nip = Nip(int(e)).toUtf8();
-        sqlite3_bind_text(m_cards, 1, nip.constData(), int(nip.size()), SQLITE_STATIC);
-        sqlite3_bind_text(m_cards, 2, m_from.constData(), int(m_from.size()), SQLITE_STATIC);
-        sqlite3_bind_text(m_cards, 3, m_to.constData(), int(m_to.size()), SQLITE_STATIC);
+        Bind(m_cards, 1, m_firstDay);
+        Bind(m_cards, 2, m_afterDay);
+        Bind(m_cards, 3, m_firstDay);
+        Bind(m_cards, 4, m_lastDay);
+        Bind(m_cards, 5, nip);
+        Bind(m_cards, 6, nip);
         std::vector<Row> read;
         while (sqlite3_step(m_cards) == SQLITE_ROW)
             read.push_back(ReadRow(m_cards));
         sqlite3_reset(m_cards);
         m_ok = read.size() == 22 && sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (m_ok && e == 0) {
+            Bind(m_count, 1, m_refPeriod);
+            m_ok = sqlite3_step(m_count) == SQLITE_ROW && sqlite3_column_int(m_count, 0) == 0 && ReadOverlapping();
+            sqlite3_reset(m_count);
+        }
         const QByteArray no = m_refPeriod + "-" + nip;
         sqlite3_bind_text(m_insert, 1, no.constData(), int(no.size()), SQLITE_STATIC);
         sqlite3_bind_text(m_insert, 2, nip.constData(), int(nip.size()), SQLITE_STATIC);
         for (int c = 3; c <= 6; ++c)
             sqlite3_bind_text(m_insert, c, "D1", 2, SQLITE_STATIC);
-        for (int c = 7; c <= 9; ++c)
-            sqlite3_bind_text(m_insert, c, "2006-05-31 00:00:00", 19, SQLITE_STATIC);
+        // The dates of the period in another year: a pay check of the reference pays no day
+        // of the run's period, whose first pay check would be refused for it.
+        const QByteArray start = "1990" + m_start.mid(4) + " 00:00:00", end = "1990" + m_end.mid(4) + " 00:00:00";
+        Bind(m_insert, 7, end);
+        Bind(m_insert, 8, start);
+        Bind(m_insert, 9, end);
         sqlite3_bind_text(m_insert, 10, m_refPeriod.constData(), int(m_refPeriod.size()), SQLITE_STATIC);
         for (int c = 11; c <= 12; ++c)
             sqlite3_bind_text(m_insert, c, "REF", 3, SQLITE_STATIC);
-        for (int c = 13; c <= m_count; ++c)
+        for (int c = 13; c <= m_columns; ++c)
             sqlite3_bind_double(m_insert, c, 1000.0 + c);
         m_ok = m_ok && sqlite3_step(m_insert) == SQLITE_DONE;
         sqlite3_reset(m_insert);
+        // The pay check's number, which the run keeps to take its pay checks back should it stop.
+        sqlite3_bind_int64(m_number, 1, sqlite3_last_insert_rowid(m_db));
+        m_ok = m_ok && sqlite3_step(m_number) == SQLITE_ROW && sqlite3_column_int64(m_number, 0) > 0;
+        sqlite3_reset(m_number);
         m_ok = m_ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
 
     const int m_employees;
-    const QByteArray m_from, m_to, m_refPeriod;
+    const QByteArray m_refPeriod, m_period;
+    QByteArray m_firstDay, m_lastDay, m_afterDay, m_start, m_end;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_cards = nullptr;
+    sqlite3_stmt* m_overlap = nullptr;
+    sqlite3_stmt* m_count = nullptr;
+    sqlite3_stmt* m_number = nullptr;
     sqlite3_stmt* m_insert = nullptr;
-    int m_count = 0;
+    int m_columns = 0;
     std::vector<Row> m_staff;
     long m_done = 0;
     bool m_ok = false;

@@ -125,6 +125,10 @@ public:
     virtual void ReSetBrokenRule(bool BrokenAll);
     bool Save() override { return Save(true); }
     bool Save(bool bolStartTran);
+    // Save for a caller that lets go of the record once it is saved (a long job makes, saves
+    // and drops one record after another): of the row as stored only its key is read back,
+    // and the record takes what it wrote for the row it read.
+    bool SaveAndLetGo(bool bolStartTran);
     void Delete() override;
     bool DeleteList(const QString& strDeleteSQL);
     bool Load(const Variant& key, bool GetChildren = true);

@@ -57,7 +57,8 @@ Variant readColumn(ado::Recordset& rs, const FieldDef& field, const Variant& nul
 // raises the conversion's error with the column named.
 // The kinds most rows hold are taken straight from their stored form, each made once in
 // the value returned: a text column into a text field, a whole number that fits into a
-// Long field. They read exactly as readColumn reads them; every other value goes to it.
+// Long field, a number of a Double or Single column into a Double field. They read
+// exactly as readColumn reads them; every other value goes to it.
 Variant readStoredColumn(ado::Recordset& rs, const FieldDef& field, int position = -1)
 {
     try {
@@ -71,6 +72,10 @@ Variant readStoredColumn(ado::Recordset& rs, const FieldDef& field, int position
                 qint64 n = 0;
                 if (rs.ReadWholeNumber(position, &n) && n >= INT32_MIN && n <= INT32_MAX)
                     return Variant(int32_t(n));
+            } else if (field.type == FieldType::Double) {
+                double d = 0;
+                if (rs.ReadNumber(position, &d))
+                    return Variant(d);
             }
         }
         return readColumn(rs, position, field, NullReadValue(field.type));
@@ -90,6 +95,9 @@ struct SaveScope {
     QString refusal;                      // the first refusal, not told yet
 };
 thread_local SaveScope t_save;
+
+// The record that SaveAndLetGo saves on this thread (not the records its save saves).
+thread_local const BusinessBase* t_lettingGo = nullptr;
 
 // Whether the thread's connection has a transaction open (a caller's, around this save).
 bool InTransaction()
@@ -251,6 +259,16 @@ bool BusinessBase::Save(bool bolStartTran)
     return true;
 }
 
+bool BusinessBase::SaveAndLetGo(bool bolStartTran)
+{
+    struct LettingGo {
+        explicit LettingGo(const BusinessBase* record) : outer(std::exchange(t_lettingGo, record)) {}
+        ~LettingGo() { t_lettingGo = outer; }
+        const BusinessBase* const outer;
+    } lettingGo(this);
+    return Save(bolStartTran);
+}
+
 Variant BusinessBase::nextKey() const
 {
     const Variant greatest = GetSQLValue(Def().NextKeyStatement());
@@ -301,6 +319,9 @@ void BusinessBase::writeRow()
         if (current.isNull() || current.isEmpty() || current.toLong() == 0)
             rs.Fields().Item(key.column).setValue(nextKey());
     }
+    const bool lettingGo = t_lettingGo == this;
+    if (lettingGo)
+        rs.ReadBackOnly(key.column);
     rs.Update();
     if (def.KeyKindOf() == KeyKind::K2) {
         const Variant stored = rs.Fields().Item(key.column).Value();
@@ -310,9 +331,17 @@ void BusinessBase::writeRow()
         }
     }
     const Variant stored = readColumn(rs, key, EmptyValue(key.type));
-    takeStoredRow(rs);
+    if (lettingGo)
+        clearLoaded();
+    else
+        takeStoredRow(rs);
     rs.Close();
     setValueAt(keyIndex, stored);
+    // A record let go takes what it wrote for the row it read: should it be saved again after
+    // all, a row gone meanwhile is still refused, and a column whose stored form differs from
+    // what it wrote reads as changed by another program (refused, never written over).
+    if (lettingGo)
+        setLoadedSame();
     rememberStoredKey();
 }
 
@@ -324,8 +353,13 @@ void BusinessBase::writeColumns(ado::Recordset& rs, bool found)
 {
     const bool onlyChanged = found && hasLoaded();
     const Variant old = oldKey();
+    const std::vector<int>& positions = ColumnPositions(rs, Def());
     for (int i = 0; i < Def().FieldCount(); ++i) {
         const FieldDef& f = Def().FieldAt(i);
+        // The column by its place among the statement's columns; one the table lacks by its
+        // name, which raises the engine's error.
+        const int at = size_t(i) < positions.size() ? positions[size_t(i)] : -1;
+        const auto column = [&] { return at >= 0 ? rs.Fields().Item(at) : rs.Fields().Item(f.column); };
         if (i == Def().KeyIndex() || f.databaseFilled)
             continue;
         const Variant& value = values()[i];
@@ -333,16 +367,16 @@ void BusinessBase::writeColumns(ado::Recordset& rs, bool found)
             const Variant& read = loadedAt(i);
             if (variant::SameValue(value, read))
                 continue;
-            const Variant now = readStoredColumn(rs, f);
+            const Variant now = readStoredColumn(rs, f, at);
             if (!variant::SameValue(now, read) && !variant::SameValue(now, value)) {
                 const auto ours = t_save.written.find(writtenKey(Def(), old, f));
                 if (ours == t_save.written.end() || !variant::SameValue(ours->second, now))
                     RefuseSave(ChangedMeanwhileWords());
             }
         }
-        rs.Fields().Item(f.column).setValue(value);
+        column().setValue(value);
         if (onlyChanged)
-            t_save.written[writtenKey(Def(), old, f)] = readStoredColumn(rs, f);
+            t_save.written[writtenKey(Def(), old, f)] = readStoredColumn(rs, f, at);
     }
 }
 
@@ -363,9 +397,10 @@ void BusinessBase::takeStoredRow(ado::Recordset& rs)
 {
     RowValues stored;
     stored.reserve(Def().FieldCount());
+    const std::vector<int>& positions = ColumnPositions(rs, Def());
     try {
         for (int i = 0; i < Def().FieldCount(); ++i)
-            stored.push_back(readStoredColumn(rs, Def().FieldAt(i)));
+            stored.push_back(readStoredColumn(rs, Def().FieldAt(i), size_t(i) < positions.size() ? positions[size_t(i)] : -1));
     } catch (const variant::VbError&) {
         // A column this record never wrote holds what its type cannot: the written row
         // stays, and the next save compares with nothing (as for a row never read).

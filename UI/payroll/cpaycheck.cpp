@@ -295,7 +295,7 @@ QString SaveInRun(Paycheck& pay, const QString& code, const PeriodId& period, bo
             return Overlapping(code, others);
         MarkUnfinished(code, true);
     }
-    if (!pay.Save(false))
+    if (!pay.SaveAndLetGo(false))
         throw RunStop{SaveFailure()};
     if (last)
         MarkUnfinished(code, false);
@@ -430,6 +430,8 @@ QString Run(const QString& code, bool hasPayChecks, std::vector<int32_t>& writte
         throw RunStop{rekamor::LastErrDescription()};
     RefuseMissingBaseWage(&nip, &nama);
     RunBasis run(period, code);
+    // The period is this run's until it ends (hold): its pay checks take its dates as read.
+    const HeldPayPeriod held(code, period.DateStart(), period.DateEnd());
     const int32_t count = employees->Count();
     for (const std::shared_ptr<Employee>& emp : employees->NewEnum()) {
         nip = emp->NIP();

@@ -229,7 +229,13 @@ struct Known {
 std::mutex turnsMutex;
 std::map<std::string, Known> turns;
 
-std::shared_ptr<Turn> TurnOf(const std::string& file, bool make)
+// How a turn is looked for: made when there is none (a waiter), looked for when there was
+// none (a writer about to begin), or taken as last seen a moment ago (a writer that ends
+// its transaction: one its begin found none for, a waiter made meanwhile, waits at most its
+// short first pause before its next try and the writer's next begin finds it).
+enum class Seek { Make, Find, AsSeen };
+
+std::shared_ptr<Turn> TurnOf(const std::string& file, Seek seek)
 {
     if (file.empty())
         return nullptr;
@@ -238,7 +244,8 @@ std::shared_ptr<Turn> TurnOf(const std::string& file, bool make)
     if (known.path.empty())
         known.path = TurnPath(file);
     const int64_t now = Now();
-    if ((known.turn || known.refused) && now - known.lookedAt < nanoseconds(LookAgainAfter).count())
+    if ((known.turn || known.refused || seek == Seek::AsSeen) && known.lookedAt != 0
+        && now - known.lookedAt < nanoseconds(LookAgainAfter).count())
         return known.turn;
     if (known.turn) {
         known.lookedAt = now;
@@ -246,7 +253,7 @@ std::shared_ptr<Turn> TurnOf(const std::string& file, bool make)
             return known.turn;
         known.turn.reset();
     }
-    known.turn = OpenTurn(file, known.path, make, &known.refused);
+    known.turn = OpenTurn(file, known.path, seek == Seek::Make, &known.refused);
     known.lookedAt = now;
     return known.turn;
 }
@@ -297,7 +304,7 @@ int RetryUntilTimeout(void* arg, int count)
     else if (now - started >= milliseconds(waiting.timeoutMs))
         return 0;
     const microseconds pause = PauseAfter(count);
-    const std::shared_ptr<Turn> turn = TurnOf(waiting.file, true);
+    const std::shared_ptr<Turn> turn = TurnOf(waiting.file, Seek::Make);
     Words words{};
     if (turn) {
         if (turn->read(words)) {
@@ -318,7 +325,7 @@ int RetryUntilTimeout(void* arg, int count)
 void TurnEnded(sqlite3* db)
 {
     const std::string file = FileOf(db);
-    const std::shared_ptr<Turn> turn = TurnOf(file, false);
+    const std::shared_ptr<Turn> turn = TurnOf(file, Seek::AsSeen);
     if (!turn)
         return;   // no program ever waited for this file
     if (announced) {
@@ -358,7 +365,7 @@ void WaitWhileBusy(sqlite3* db, int timeoutMs)
 void GiveWaitingWriterItsTurn(sqlite3* db)
 {
     const std::string file = FileOf(db);
-    const std::shared_ptr<Turn> turn = TurnOf(file, false);
+    const std::shared_ptr<Turn> turn = TurnOf(file, Seek::Find);
     Words words{};
     if (!turn)
         return;

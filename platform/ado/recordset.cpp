@@ -4,7 +4,10 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <utility>
 #include <sqlite3.h>
 
 using variant::Variant;
@@ -688,6 +691,41 @@ bool Recordset::ReadWholeNumber(int position, qint64* number) const
     return true;
 }
 
+bool Recordset::ReadNumber(int position, double* number) const
+{
+    const DataTypeEnum declared = columns()[size_t(position)].type.type;
+    if (declared != adDouble && declared != adSingle)
+        return false;
+    double d = 0;
+    if (const int type = unreadColumnType(position); type >= 0) {
+        if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+            return false;
+        d = sqlite3_column_double(m_stream.stmt, position);
+    } else {
+        const StoredValue& v = stored(position);
+        if (v.typeId() == QMetaType::LongLong)
+            d = double(*static_cast<const qint64*>(v.constData()));
+        else if (v.typeId() == QMetaType::Double)
+            d = *static_cast<const double*>(v.constData());
+        else
+            return false;
+    }
+    if (declared == adSingle) {
+        // A column of singles mostly holds a few values again and again (hours): the last
+        // one's decimal is kept.
+        thread_local uint32_t lastBits = 0x7fc00001u;   // a NaN no single converts to
+        thread_local double lastDecimal = 0;
+        const float single = float(d);
+        if (const uint32_t bits = std::bit_cast<uint32_t>(single); bits != lastBits) {
+            lastDecimal = variant::SingleToDouble(single);
+            lastBits = bits;
+        }
+        d = lastDecimal;
+    }
+    *number = d;
+    return true;
+}
+
 void Recordset::setStored(int column, const Variant& value)
 {
     requireUpdatable();
@@ -784,18 +822,22 @@ void Recordset::insertRow()
         sqlite3_reset(st);
         row.rowid = sqlite3_last_insert_rowid(conn.handle());
 
-        // Read the stored row back: counters and defaults the table filled in.
-        const QString& reread = columns().writeText("reread " + m_table.toUtf8(), [&] {
+        // Read the stored row back: counters and defaults the table filled in (only the one
+        // column asked for, when one is).
+        const QString only = std::exchange(m_readBackOnly, QString());
+        const int onlyAt = only.isEmpty() ? -1 : columnIndex(only);
+        const auto readBack = [&](size_t c) { return !columns()[c].origin.isEmpty() && (onlyAt < 0 || int(c) == onlyAt); };
+        const QString& reread = columns().writeText("reread " + QByteArray::number(onlyAt) + ' ' + m_table.toUtf8(), [&] {
             QStringList origins;
-            for (const Column& c : columns().columns())
-                origins << (c.origin.isEmpty() ? QStringLiteral("NULL") : QuoteName(c.origin));
+            for (size_t c = 0; c < columns().size(); ++c)
+                origins << (readBack(c) ? QuoteName(columns()[c].origin) : QStringLiteral("NULL"));
             return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(origins.join(QLatin1Char(',')), QuoteName(m_table));
         });
         sqlite3_stmt* rs = conn.prepareNative(reread);
         sqlite3_bind_int64(rs, 1, row.rowid);
         if (conn.step(rs, reread))
             for (size_t c = 0; c < columns().size(); ++c)
-                if (!columns()[c].origin.isEmpty())
+                if (readBack(c))
                     row.values[c] = ReadColumn(rs, int(c));
         sqlite3_reset(rs);
     }

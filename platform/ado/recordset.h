@@ -108,6 +108,8 @@ public:
     bool ReadText(int position, QString* text) const;
     // The same for a whole number.
     bool ReadWholeNumber(int position, qint64* number) const;
+    // The same for a number of a Double or Single column, as its field's Value reads it.
+    bool ReadNumber(int position, double* number) const;
     Field operator[](int index) { return m_fieldsObject.Item(index); }
     Field operator[](const QString& name) { return m_fieldsObject.Item(name); }
     Field operator[](const char* name) { return m_fieldsObject.Item(QString::fromUtf8(name)); }
@@ -117,6 +119,10 @@ public:
     void AddNew();
     void Update();
     void CancelUpdate();
+    // The next insert reads back only this column of the row it stores (a counter the table
+    // fills in) instead of the whole row: for a caller that reads nothing else of it. The
+    // other columns then hold what was written, not what the table made of it.
+    void ReadBackOnly(const QString& column) { m_readBackOnly = column; }
     void Delete(AffectEnum affect = adAffectCurrent);
     bool IsEditing() const { return m_edit != EditMode::None; }
 
@@ -174,6 +180,7 @@ private:
     Connection* m_connection = nullptr;
     std::weak_ptr<void> m_connectionOpen;
     QString m_table;                 // the table that updates go to; empty when read-only
+    QString m_readBackOnly;          // the one column the next insert reads back (ReadBackOnly)
     std::shared_ptr<const ColumnSet> m_columnSet;   // shared with the connection's statement
     std::vector<Row> m_rows;
     std::vector<int> m_view;         // rows shown, in order

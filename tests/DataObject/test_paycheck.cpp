@@ -198,6 +198,40 @@ TEST_F(PaycheckTest, SaveInsertsUnderTheDatabasesNumberAndUpdatesThatRowAfterwar
     EXPECT_EQ(m_boxes.Last().prompt, QStringLiteral("Data Paycheck %1 sudah dihapus program lain; buka lagi.").arg(no));
 }
 
+// A pay check saved by a long job that lets go of it: stored whole under the database's
+// number, which the record holds; saved again after all, it still writes only what changed
+// and still refuses a row removed meanwhile.
+TEST_F(PaycheckTest, APayCheckSavedAndLetGoHoldsItsNumberAndStillRefusesARowRemovedMeanwhile)
+{
+    auto p = NewPaycheck("202401-0001", "A001");
+    p->SetPayDate(variant::DateSerial(2024, 1, 31));
+    p->SetDayIN(20);
+    p->SetSalary(4500000.5);
+    ASSERT_TRUE(p->SaveAndLetGo(true));
+    const int32_t no = Value("select SalaryNo from Paycheck").toLong();
+    EXPECT_GT(no, 0);
+    EXPECT_EQ(p->SalaryNo(), no);
+    EXPECT_FALSE(p->IsNew() || p->IsDirty());
+    Paycheck loaded;
+    ASSERT_TRUE(loaded.Load(Variant(no)));
+    for (int f = 1; f <= 44; ++f)
+        EXPECT_TRUE(loaded.GetData(f).equals(p->GetData(f))) << kFieldNames[f - 1];
+
+    // Another program's change of a column this record leaves alone stays.
+    Exec(QStringLiteral("UPDATE Paycheck SET Dept = 'ACC' WHERE SalaryNo = %1").arg(no));
+    p->SetNetIncome(4000000);
+    ASSERT_TRUE(p->Save());
+    EXPECT_EQ(Value("select Dept from Paycheck").toString(), QStringLiteral("ACC"));
+    EXPECT_EQ(Value("select NetIncome from Paycheck").toDouble(), 4000000.0);
+
+    Exec("DELETE FROM Paycheck");
+    p->SetNetIncome(3000000);
+    EXPECT_FALSE(p->Save());
+    EXPECT_EQ(Count("Paycheck"), 0);
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Last().prompt, QStringLiteral("Data Paycheck %1 sudah dihapus program lain; buka lagi.").arg(no));
+}
+
 TEST_F(PaycheckTest, NullColumnsReadAsEmptyTextZeroAndDayZero)
 {
     Exec("INSERT INTO Paycheck (PaycheckNo) VALUES (NULL)");
