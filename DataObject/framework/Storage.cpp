@@ -281,9 +281,10 @@ QString BusinessBase::emptyRequiredFields() const
     if (m_isDeleted)
         return QString();
     QString text;
-    for (int i = 0; i < Def().FieldCount(); ++i) {
-        if (Def().FieldAt(i).required && values()[i].toString().trimmed().isEmpty())
-            text += QStringLiteral("\r\n") + Def().FieldAt(i).name;
+    const TableDef& def = Def();
+    for (int i = 0; i < def.FieldCount(); ++i) {
+        if (def.FieldAt(i).required && values()[i].toString().trimmed().isEmpty())
+            text += QStringLiteral("\r\n") + def.FieldAt(i).name;
     }
     return text;
 }
@@ -353,14 +354,16 @@ void BusinessBase::writeColumns(ado::Recordset& rs, bool found)
 {
     const bool onlyChanged = found && hasLoaded();
     const Variant old = oldKey();
-    const std::vector<int>& positions = ColumnPositions(rs, Def());
-    for (int i = 0; i < Def().FieldCount(); ++i) {
-        const FieldDef& f = Def().FieldAt(i);
+    const TableDef& def = Def();
+    const int keyIndex = def.KeyIndex();
+    const std::vector<int>& positions = ColumnPositions(rs, def);
+    for (int i = 0; i < def.FieldCount(); ++i) {
+        const FieldDef& f = def.FieldAt(i);
         // The column by its place among the statement's columns; one the table lacks by its
         // name, which raises the engine's error.
         const int at = size_t(i) < positions.size() ? positions[size_t(i)] : -1;
         const auto column = [&] { return at >= 0 ? rs.Fields().Item(at) : rs.Fields().Item(f.column); };
-        if (i == Def().KeyIndex() || f.databaseFilled)
+        if (i == keyIndex || f.databaseFilled)
             continue;
         const Variant& value = values()[i];
         if (onlyChanged) {
@@ -369,14 +372,14 @@ void BusinessBase::writeColumns(ado::Recordset& rs, bool found)
                 continue;
             const Variant now = readStoredColumn(rs, f, at);
             if (!variant::SameValue(now, read) && !variant::SameValue(now, value)) {
-                const auto ours = t_save.written.find(writtenKey(Def(), old, f));
+                const auto ours = t_save.written.find(writtenKey(def, old, f));
                 if (ours == t_save.written.end() || !variant::SameValue(ours->second, now))
                     RefuseSave(ChangedMeanwhileWords());
             }
         }
         column().setValue(value);
         if (onlyChanged)
-            t_save.written[writtenKey(Def(), old, f)] = readStoredColumn(rs, f, at);
+            t_save.written[writtenKey(def, old, f)] = readStoredColumn(rs, f, at);
     }
 }
 

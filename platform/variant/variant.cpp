@@ -147,6 +147,10 @@ double SingleToDouble(float value)
 {
     if (!std::isfinite(value))
         return double(value);
+    // A whole number below 2^24 is its own shortest form: every single near it is a whole
+    // number too, and no shorter one lies within its rounding interval.
+    if (std::fabs(value) < 16777216.0f && std::trunc(value) == value)
+        return double(value);
     char text[32];
     const auto written = std::to_chars(text, text + sizeof text, value);   // the shortest form
     double decimal = 0.0;
