@@ -729,18 +729,19 @@ bool Recordset::ReadNumber(int position, double* number) const
 void Recordset::setStored(int column, const Variant& value)
 {
     requireUpdatable();
-    if (!m_fabricated && columns()[size_t(column)].origin.isEmpty())
+    const ColumnSet& cols = columns();
+    if (!m_fabricated && cols[size_t(column)].origin.isEmpty())
         RaiseAdo(ErrNotUpdatable, SourceRecordset);
-    const StoredValue stored = ToStorage(value, columns()[size_t(column)].type);
+    StoredValue stored = ToStorage(value, cols[size_t(column)].type);
     if (m_edit == EditMode::None) {
         const Row* row = currentRow();
         if (!row)
             RaiseAdo(ErrNoCurrentRecord, SourceRecordset);
         m_buffer = *row;
-        m_changed.assign(columns().size(), false);
+        m_changed.assign(cols.size(), false);
         m_edit = EditMode::Edit;
     }
-    m_buffer.values[size_t(column)] = stored;
+    m_buffer.values[size_t(column)] = std::move(stored);
     m_changed[size_t(column)] = true;
 }
 
@@ -782,7 +783,9 @@ void Recordset::Update()
 std::vector<size_t> Recordset::changedColumns() const
 {
     std::vector<size_t> written;
-    for (size_t c = 0; c < columns().size(); ++c)
+    const size_t count = columns().size();
+    written.reserve(count);
+    for (size_t c = 0; c < count; ++c)
         if (m_changed[c])
             written.push_back(c);
     return written;

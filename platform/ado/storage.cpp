@@ -96,15 +96,16 @@ void ReadColumnInto(sqlite3_stmt* st, int column, StoredValue& into)
 
 void BindStored(sqlite3_stmt* st, int index, const StoredValue& value)
 {
+    // The value's own type is checked first, so it is read in place rather than converted.
     switch (value.typeId()) {
     case QMetaType::LongLong:
-        sqlite3_bind_int64(st, index, value.toLongLong());
+        sqlite3_bind_int64(st, index, *static_cast<const qlonglong*>(value.constData()));
         break;
     case QMetaType::Double:
-        sqlite3_bind_double(st, index, value.toDouble());
+        sqlite3_bind_double(st, index, *static_cast<const double*>(value.constData()));
         break;
     case QMetaType::QString: {
-        const QByteArray u = value.toString().toUtf8();
+        const QByteArray u = static_cast<const QString*>(value.constData())->toUtf8();
         sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
         break;
     }
