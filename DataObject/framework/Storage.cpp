@@ -57,8 +57,8 @@ Variant readColumn(ado::Recordset& rs, const FieldDef& field, const Variant& nul
 // raises the conversion's error with the column named.
 // The kinds most rows hold are taken straight from their stored form, each made once in
 // the value returned: a text column into a text field, a whole number that fits into a
-// Long field, a number of a Double or Single column into a Double field. They read
-// exactly as readColumn reads them; every other value goes to it.
+// Long field, a number of a Double or Single column into a Double field, and Null. They
+// read exactly as readColumn reads them; every other value goes to it.
 Variant readStoredColumn(ado::Recordset& rs, const FieldDef& field, int position = -1)
 {
     try {
@@ -77,6 +77,8 @@ Variant readStoredColumn(ado::Recordset& rs, const FieldDef& field, int position
                 if (rs.ReadNumber(position, &d))
                     return Variant(d);
             }
+            if (rs.ReadsNull(position))
+                return NullReadValue(field.type);
         }
         return readColumn(rs, position, field, NullReadValue(field.type));
     } catch (const variant::VbError& e) {

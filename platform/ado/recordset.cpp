@@ -691,6 +691,13 @@ bool Recordset::ReadWholeNumber(int position, qint64* number) const
     return true;
 }
 
+bool Recordset::ReadsNull(int position) const
+{
+    if (const int type = unreadColumnType(position); type >= 0)
+        return type == SQLITE_NULL;
+    return !stored(position).isValid();
+}
+
 bool Recordset::ReadNumber(int position, double* number) const
 {
     const DataTypeEnum declared = columns()[size_t(position)].type.type;

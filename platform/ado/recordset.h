@@ -110,6 +110,8 @@ public:
     bool ReadWholeNumber(int position, qint64* number) const;
     // The same for a number of a Double or Single column, as its field's Value reads it.
     bool ReadNumber(int position, double* number) const;
+    // Whether the column of the current record holds Null, which its field's Value reads as.
+    bool ReadsNull(int position) const;
     Field operator[](int index) { return m_fieldsObject.Item(index); }
     Field operator[](const QString& name) { return m_fieldsObject.Item(name); }
     Field operator[](const char* name) { return m_fieldsObject.Item(QString::fromUtf8(name)); }
