@@ -1251,7 +1251,7 @@ TEST_F(Keyboard, ThePicksOfCetakSlipGajiSayWhatTheyPick)
     EXPECT_TRUE((*asked)[0].section('|', 1).startsWith(QStringLiteral("Pilih departemen yang slip gajinya dicetak")));
     EXPECT_EQ((*asked)[1].section('|', 0, 0), "P i l i h a n: periode gaji");
     EXPECT_TRUE((*asked)[1].section('|', 1).startsWith(QStringLiteral("Pilih periode gaji")));
-    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Calls()[0].prompt.toStdString() : std::string());
 }
 
 // Every screen the menu opens, and the new record's screen of each list that offers New:
