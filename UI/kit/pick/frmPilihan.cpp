@@ -79,6 +79,7 @@ void frmPilihan::Ask(const QString& what)
 void frmPilihan::cmdButtons_Click(int Index)
 {
     if (Index == 1) {
+        m_cancelled = true;
         List1->setCurrentRow(-1);
         List1->clearSelection();
     }
@@ -98,6 +99,7 @@ void frmPilihan::resizeEvent(QResizeEvent* event)
 
 void frmPilihan::closeEvent(QCloseEvent* event)
 {
+    m_cancelled = true;
     List1->setCurrentRow(-1);
     List1->clearSelection();
     QDialog::closeEvent(event);

@@ -16,6 +16,9 @@ public:
     // Names what the lines are ("departemen", "periode gaji") in the title and the
     // instruction; an empty text keeps the general ones.
     void Ask(const QString& what);
+    // True once Batal or the close box ended the dialog: nothing is chosen, whatever row
+    // the list's focus made current after.
+    bool Cancelled() const { return m_cancelled; }
 
     QLabel* Label1;
     QListWidget* List1;
@@ -30,4 +33,6 @@ protected:
 private:
     void cmdButtons_Click(int Index);
     void fitLabel();
+
+    bool m_cancelled = false;
 };

@@ -91,7 +91,7 @@ QString PickFromList(const QString& SQL, const QString& what)
         List1->setCurrentRow(0);
     dialog->exec();
     QString result;
-    if (List1->count() > 0 && List1->currentRow() >= 0)
+    if (!dialog->Cancelled() && List1->count() > 0 && List1->currentRow() >= 0)
         result = List1->item(List1->currentRow())->text();
     return result;
 }
