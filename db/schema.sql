@@ -361,7 +361,7 @@ CREATE TABLE TimeCardHeader (
     Origin         TEXT COLLATE NOCASE DEFAULT 'Corrected'
 );
 CREATE UNIQUE INDEX TimeCardHeader_TCID ON TimeCardHeader (TCID);
-CREATE INDEX TimeCardHeader_NIP ON TimeCardHeader (NIP);
+CREATE INDEX TimeCardHeader_NIP ON TimeCardHeader (NIP, TCID);
 
 -- The clock times of one card, under the card's TCID.
 CREATE TABLE TimeCardDetail (

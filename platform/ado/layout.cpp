@@ -116,6 +116,13 @@ const std::vector<Step>& Steps()
           QStringLiteral("UPDATE TimeCardHeader SET TCID = (SELECT new FROM temp.upgrade_card_ids WHERE old = TimeCardHeader.TCID) "
                          "WHERE TCID IN (SELECT old FROM temp.upgrade_card_ids)"),
           QStringLiteral("DROP TABLE temp.upgrade_card_ids")}},
+        // One employee's cards of a period or a day are read through his NIP and the period's
+        // ids together, so a read costs what the period holds, not every card he ever had.
+        {5,
+         {},
+         {},
+         {QStringLiteral("DROP INDEX IF EXISTS TimeCardHeader_NIP"),
+          QStringLiteral("CREATE INDEX TimeCardHeader_NIP ON TimeCardHeader (NIP, TCID)")}},
     };
     return steps;
 }

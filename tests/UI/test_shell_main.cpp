@@ -245,7 +245,7 @@ TEST_F(StartUp, ASmallFileReadWholeAtTheOpenGetsNoSecondCheck)
     EXPECT_EQ(gMainForm->sbStatusBar->findChild<QProgressBar*>(), nullptr);
 }
 
-// A file of the layout before the newest, holding cards an earlier program gave another
+// A file of the layout before the card rename, holding cards an earlier program gave another
 // employee under the old employee's id: the upgrade renames those whose new id is free, not
 // H01's card of 11 March, which is M02's where M02 has his own card. Salvora's start upgrades the file and then, with no transaction open,
 // names that card to the clerk with what to do; a second start on the upgraded file says
@@ -253,7 +253,9 @@ TEST_F(StartUp, ASmallFileReadWholeAtTheOpenGetsNoSecondCheck)
 TEST_F(StartUp, CardsAnUpgradeCouldNotRenameAreNamedToTheClerkOnceAfterTheTransaction)
 {
     TempDatabase db;
-    ASSERT_EQ(WriteEarlierFile(db.path(), TempDatabase::schemaPath(), kMovedCardRows, ado::NewestLayout() - 1).toStdString(), "");
+    // Layout 3, the last before the card rename, has the tables of 1a36731.
+    const QString layout3 = QFileInfo(TempDatabase::schemaPath()).absolutePath() + "/../tests/platform/ado/layouts/schema-1a36731.sql";
+    ASSERT_EQ(WriteEarlierFile(db.path(), layout3, kMovedCardRows, 3).toStdString(), "");
     // At each box: whether the program held a transaction, and whether another program could write.
     struct Told {
         QString prompt;
