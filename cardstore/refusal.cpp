@@ -109,7 +109,9 @@ QString CardRefusal(Inputs& inputs, const CardToStore& card)
         return why;
     const QString sheet = SheetOfCard(card.tcid, nip);
     if (sheet.isEmpty())
-        return QStringLiteral("Kartu %1 bukan kartu NIP %2: id kartu adalah lembarnya diikuti NIP-nya.").arg(card.tcid, nip);
+        return card.tcid.trimmed().isEmpty()
+            ? QStringLiteral("Kartu NIP %1 tanpa id: id kartu adalah lembarnya diikuti NIP-nya.").arg(nip)
+            : QStringLiteral("Kartu %1 bukan kartu NIP %2: id kartu adalah lembarnya diikuti NIP-nya.").arg(card.tcid, nip);
     if (QString why = card.read ? DuplicateRefusal(*card.read, card.tcid, sheet, nip, card.self)
                                 : DuplicateRefusal(inputs, card.tcid, sheet, nip, card.self);
         !why.isEmpty())
