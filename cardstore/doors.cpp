@@ -123,9 +123,11 @@ Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, co
     ado::Connection& db = inputs.Db();
     const QDate fromDay = cardrule::DayOfId(from), toDay = cardrule::DayOfId(to);
     Pricing priced;
-    // The card as it would stand under `to`, with the employee the door gave it.
-    const std::optional<StoredCard> card = CardOf(inputs, from);
-    const std::optional<StoredCard> moved = card ? card : CardOf(inputs, to);
+    // The card as it would stand under `to`, with the employee the door gave it (the door
+    // may have renamed its header already).
+    std::optional<StoredCard> moved = CardOf(inputs, from);
+    if (!moved)
+        moved = CardOf(inputs, to);
     if (moved) {
         if (const QString why = CardRefusal(inputs, CardToStore{.tcid = to, .nip = NipOf(*moved), .self = moved->tcid});
             !why.isEmpty()) {

@@ -596,3 +596,39 @@ TEST_F(Month, ALoginThatNamesNoEmployeeDoesNotPunch)
     EXPECT_EQ(boxes.Count(), 2);
     EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where TCID='T202710121001'")), QStringLiteral("IN"));
 }
+
+TEST_F(Month, AMoveIsRefusedByTheStoreWhicheverDoorAsksIt)
+{
+    // 1001 and 1002 worked on Tuesday, 12 October. A door that gives 1001's card to 1002, or
+    // to a NIP of nobody, without asking first: the store's move refuses it as the card would
+    // stand, and writes nothing of its own.
+    m_checkCardTables = true;
+    Person(QStringLiteral("1001"), QStringLiteral("HRN"), 150000, 15000);
+    Person(QStringLiteral("1002"), QStringLiteral("HRN"), 150000, 15000);
+    const QDate day(2027, 10, 12);
+    ui::ScopedMsgBoxResponder boxes;
+    Day(QStringLiteral("1001"), day, QTime(8, 0), QTime(17, 0));
+    Day(QStringLiteral("1002"), day, QTime(8, 0), QTime(17, 0));
+    ASSERT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    const QString card = QStringLiteral("T202710121001");
+    ASSERT_EQ(Value(QStringLiteral("select NormalAmount from TimeCardHeader where TCID=?"), {Variant(card)}), QStringLiteral("150000"));
+    const struct {
+        const char *nip, *to, *refusal;
+    } cases[] = {
+        {"1002", "T202710121002", "Kartu T202710121002 untuk NIP 1002 sudah ada di lembar ini."},
+        {"N77", "T20271012N77", "NIP N77 tidak ada di Daftar Karyawan."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nip);
+        DbTransaction transaction;   // the door's, undone after the refusal
+        Exec(QStringLiteral("UPDATE TimeCardHeader SET NIP=? WHERE TCID=?"), {Variant(QString::fromLatin1(c.nip)), Variant(card)});
+        cardstore::Inputs inputs(Db());
+        const cardstore::Pricing priced = cardstore::MoveCard(inputs, card, QStringLiteral("1001"), QString::fromLatin1(c.to));
+        EXPECT_EQ(priced.problems, QStringList{QString::fromLatin1(c.refusal)});
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardDetail where TCID=?"), {Variant(card)}), QStringLiteral("1"));
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader where TCID=?"), {Variant(QString::fromLatin1(c.to))}),
+                  QString::fromLatin1(c.nip) == QLatin1String("1002") ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    EXPECT_EQ(Value(QStringLiteral("select NIP from TimeCardHeader where TCID=?"), {Variant(card)}), QStringLiteral("1001"));
+    EXPECT_EQ(Value(QStringLiteral("select NormalAmount from TimeCardHeader where TCID=?"), {Variant(card)}), QStringLiteral("150000"));
+}
