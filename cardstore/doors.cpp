@@ -117,16 +117,16 @@ QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const
 
 QString DuplicateRefusal(Inputs& inputs, const QString& tcid, const QString& nip, const QString& self)
 {
-    // The card of this id, or another card of the employee on the same sheet (one moved to
-    // him keeps the id it had, so its sheet is its id without the NIP that id ends with).
+    // The card of this id, or another card of the employee on the same sheet (each read with
+    // his NIP: one moved to him under an earlier program kept the id it had).
     QString found;
     const auto same = Rows(inputs.Db(), QStringLiteral("select TCID from TimeCardHeader where TCID=? and TCID<>?"),
                            {Variant(tcid), Variant(self)});
     if (!same.empty())
         found = TextOf(same[0][0]);
-    const auto sheetOf = [](const QString& id) { return id.left(id.size() - cardrule::NipOfId(id).size()); };
+    const auto sheetOf = [&nip](const QString& id) { return cardrule::SheetOfCard(id, nip); };
     const QString sheet = sheetOf(tcid);
-    if (found.isEmpty() && cardrule::DayOfId(tcid).isValid() && !nip.trimmed().isEmpty()) {
+    if (found.isEmpty() && !sheet.isEmpty()) {
         for (const auto& row : Rows(inputs.Db(),
                                     QStringLiteral("select TCID from TimeCardHeader where NIP=? and TCID>=? and TCID<? and TCID<>?"),
                                     {Variant(nip), Variant(sheet), Variant(cardrule::SheetId(cardrule::DayOfId(tcid).addDays(1))),
@@ -264,7 +264,7 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card)
     // A card he makes, or gives to another employee, is that employee's card of the sheet,
     // under his id; an NIP of no employee is refused, and so is a second card of his on the
     // sheet: the day would be his twice.
-    const QString id = made || changed.nip ? CardIdOf(card.tcid, card.nip) : card.tcid;
+    const QString id = made ? NewCardId(card.tcid, card.nip) : changed.nip ? CardIdOf(card.tcid, NipOf(*stored), card.nip) : card.tcid;
     const QString at = made ? id : card.tcid;   // where the rows are written, before any move
     if (made || changed.nip) {
         verdict.message = UnknownNipRefusal(inputs, card.nip);

@@ -48,7 +48,7 @@ QString GuardCardAgainstPayroll(Inputs& inputs, const QString& tcid, CardDoor do
     if (!day.isValid())
         return QString();
     const std::optional<StoredCard> card = CardOf(inputs, tcid);
-    const QString nip = card && !card->nip.trimmed().isEmpty() ? card->nip.trimmed() : cardrule::NipOfId(tcid);
+    const QString nip = cardrule::NipOfCard(tcid, card ? card->nip : QString());
     return GuardDayAgainstPayroll(inputs, tcid, nip, day, door);
 }
 
