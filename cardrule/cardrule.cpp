@@ -178,6 +178,16 @@ void SqlCardSheet(sqlite3_context* context, int, sqlite3_value** args)
         sqlite3_result_text16(context, sheet.utf16(), int(sheet.size() * 2), SQLITE_TRANSIENT);
 }
 
+void SqlCardId(sqlite3_context* context, int, sqlite3_value** args)
+{
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QString id = CardId(TextArg(args[0]), TextArg(args[1]));
+    sqlite3_result_text16(context, id.utf16(), int(id.size() * 2), SQLITE_TRANSIENT);
+}
+
 void SqlCardOf(sqlite3_context* context, int, sqlite3_value** args)
 {
     sqlite3_result_int(context, IsCardOf(TextArg(args[0]), TextArg(args[1]).trimmed()) ? 1 : 0);
@@ -194,6 +204,8 @@ int RegisterIdFunctions(sqlite3* db)
     int rc = sqlite3_create_function_v2(db, "card_sheet", 2, flags, nullptr, SqlCardSheet, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "card_of", 2, flags, nullptr, SqlCardOf, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "card_id", 2, flags, nullptr, SqlCardId, nullptr, nullptr, nullptr);
     return rc;
 }
 

@@ -77,8 +77,9 @@ QString SheetOfCard(const QString& id, const QString& nip);
 // further sheet without its NIP column has none (T20271012-1E001: empty): its extension
 // and a NIP cannot be told apart; it is the card of no employee, as the payroll reads it.
 QString NipOfCard(const QString& id, const QString& nipColumn);
-// Registers the reading of ids above for SQL on an open database: card_sheet(tcid, nip)
-// (SheetOfCard; Null for none) and card_of(tcid, nip) (IsCardOf: 1 or 0); an engine code.
+// Registers the reading and building of ids above for SQL on an open database:
+// card_sheet(tcid, nip) (SheetOfCard; Null for none), card_of(tcid, nip) (IsCardOf: 1 or 0)
+// and card_id(sheet, nip) (CardId; Null for a Null sheet); an engine code.
 // The upgrade of a file's layout reads and builds card ids through them: linking the card
 // rule sets them for it (ado::SetUpgradeFunctions).
 int RegisterIdFunctions(sqlite3* db);

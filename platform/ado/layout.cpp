@@ -109,7 +109,7 @@ QStringList MovedCardsRenamed()
     QStringList statements = Numbers();
     statements << QStringLiteral("CREATE TEMP TABLE upgrade_card_ids (old TEXT COLLATE NOCASE, new TEXT COLLATE NOCASE)")
                << QStringLiteral(
-                      "INSERT INTO temp.upgrade_card_ids (old, new) SELECT TCID, sheet || trim(NIP) FROM (SELECT h.TCID, "
+                      "INSERT INTO temp.upgrade_card_ids (old, new) SELECT TCID, card_id(sheet, trim(NIP)) FROM (SELECT h.TCID, "
                       "h.NIP, coalesce(card_sheet(h.TCID, trim(h.NIP)), (SELECT CASE WHEN count(DISTINCT upper(s)) = 1 THEN "
                       "max(s) END FROM (SELECT card_sheet(h.TCID, e.NIP) AS s FROM temp.upgrade_n n JOIN Employee e ON "
                       "e.NIP = substr(h.TCID, -n.j) WHERE n.j <= length(h.TCID) - 10) WHERE s IS NOT NULL)) AS sheet "
@@ -146,8 +146,8 @@ QStringList LengthenedIdsMended()
     statements
         << QStringLiteral("CREATE TEMP TABLE upgrade_card_ids (old TEXT COLLATE NOCASE, new TEXT COLLATE NOCASE)")
         << QStringLiteral("INSERT INTO temp.upgrade_card_ids (old, new) SELECT old, new FROM (SELECT h.TCID AS old, "
-                          "card_sheet(h.TCID, trim(h.NIP)) AS g, card_sheet(h.TCID, trim(h.NIP)) || "
-                          "substr(trim(h.NIP), n.j + 1) AS new, trim(h.NIP) AS nip FROM TimeCardHeader h JOIN "
+                          "card_sheet(h.TCID, trim(h.NIP)) AS g, card_id(card_sheet(h.TCID, trim(h.NIP)), "
+                          "substr(trim(h.NIP), n.j + 1)) AS new, trim(h.NIP) AS nip FROM TimeCardHeader h JOIN "
                           "temp.upgrade_n n ON n.j <= length(trim(h.NIP)) WHERE (SELECT layout FROM temp.upgrade_from) "
                           "IN (4, 5) AND substr(h.TCID, 10, 1) = '-' AND card_of(h.TCID, trim(h.NIP)) AND "
                           "substr(card_sheet(h.TCID, trim(h.NIP)), -n.j) = substr(trim(h.NIP), 1, n.j) COLLATE NOCASE) "

@@ -23,7 +23,8 @@ std::vector<int> LayoutStepNumbers();
 const QByteArray& NewestSchema();
 
 // Functions the upgrade steps call in their SQL that the layers above the platform define:
-// the card rule's reading of card ids (card_sheet(tcid, nip), card_of(tcid, nip)), so the
+// the card rule's reading and building of card ids (card_sheet(tcid, nip), card_of(tcid, nip),
+// card_id(sheet, nip)), so the
 // steps read and build ids by the one grammar of an id. The card rule sets it when it is
 // linked (cardrule.h); it is registered on the connection before the steps run, and returns
 // an engine code. Without it an upgrade whose steps read card ids is refused.
