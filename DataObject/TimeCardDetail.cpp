@@ -221,7 +221,7 @@ void TimeCardDetail::PrepareSave()
         rs.Close();
         if (taken) {
             const std::optional<cardstore::StoredCard> card = cardstore::CardOf(inputs, TCID());
-            const QString nip = card && !card->nip.trimmed().isEmpty() ? card->nip : cardrule::NipOfId(TCID());
+            const QString nip = cardrule::NipOfCard(TCID(), card ? card->nip : QString());
             rekamor::RefuseSave(QStringLiteral("Kartu %1 untuk NIP %2 sudah ada di lembar ini.").arg(TCID(), nip),
                                 QStringLiteral("TCID"));
         }

@@ -61,14 +61,20 @@ void TimeCardHeader::SetData(int32_t Field, const rekamor::Variant& newData)
 namespace {
 
 // The TCID the card's row holds once saved: its sheet followed by its NIP (a sheet's TCID
-// alone is completed with the NIP).
+// alone is completed with the NIP). The id as read is read with the NIP read with it; an id
+// typed is read with the card's NIP.
 QString StoredTcid(const TimeCardHeader& card)
 {
     if (card.TCID().size() == 9)
         return cardrule::CardId(card.TCID(), card.NIP());
     if (!cardrule::DayOfId(card.TCID()).isValid() || card.NIP().trimmed().isEmpty())
         return card.TCID();
-    return cardstore::CardIdOf(card.TCID(), card.NIP());
+    const auto& def = TimeCardHeader::Definition();
+    const QString readWith =
+        rekamor::IfNull(card.LoadedValue(def.IndexOf(QStringLiteral("NIP"))), rekamor::Variant(QString())).toString().trimmed();
+    if (card.HasStoredKey() && !readWith.isEmpty() && !card.ChangedSinceLoad(def.IndexOf(QStringLiteral("TCID"))))
+        return cardstore::CardIdOf(card.TCID(), readWith, card.NIP());
+    return cardstore::NewCardId(card.TCID(), card.NIP());
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "cardrule.h"
 
+#include "ado/layout.h"
 #include "variant/variant.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -134,25 +137,76 @@ bool IsExtensionId(const QString& id)
 
 bool IsCardOf(const QString& id, const QString& nip)
 {
-    const QString rest = id.mid(9);
-    return rest.endsWith(nip, Qt::CaseInsensitive) && (rest.size() == nip.size() || rest.startsWith(QLatin1Char('-')));
+    return !nip.isEmpty() && id.size() > nip.size() && id.endsWith(nip, Qt::CaseInsensitive)
+        && IsSheetId(id.left(id.size() - nip.size()));
 }
 
-QString NipOfId(const QString& id)
+QString SheetOfCard(const QString& id, const QString& nip)
 {
-    if (!DayOfId(id).isValid())
+    const QString own = nip.trimmed();
+    if (IsCardOf(id, own))
+        return id.left(id.size() - own.size());
+    if (id.size() > 9 && !IsExtensionId(id) && DayOfId(id).isValid())
+        return id.left(9);
+    return QString();
+}
+
+QString NipOfCard(const QString& id, const QString& nipColumn)
+{
+    const QString own = nipColumn.trimmed();
+    if (!own.isEmpty())
+        return own;
+    if (!DayOfId(id).isValid() || IsExtensionId(id))
         return QString();
-    if (!IsExtensionId(id))
-        return id.mid(9);
-    int at = 10;
-    while (at < id.size() && id.at(at).isDigit())
-        ++at;
-    return at == 10 ? QString() : id.mid(at);
+    return id.mid(9).trimmed();
 }
 
-QString SheetOfId(const QString& id)
+namespace {
+
+QString TextArg(sqlite3_value* v)
 {
-    return id.left(id.size() - NipOfId(id).size());
+    const auto* text = reinterpret_cast<const char16_t*>(sqlite3_value_text16(v));
+    return text ? QString::fromUtf16(text, sqlite3_value_bytes16(v) / 2) : QString();
+}
+
+void SqlCardSheet(sqlite3_context* context, int, sqlite3_value** args)
+{
+    const QString sheet = SheetOfCard(TextArg(args[0]), TextArg(args[1]));
+    if (sheet.isEmpty())
+        sqlite3_result_null(context);
+    else
+        sqlite3_result_text16(context, sheet.utf16(), int(sheet.size() * 2), SQLITE_TRANSIENT);
+}
+
+void SqlCardId(sqlite3_context* context, int, sqlite3_value** args)
+{
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QString id = CardId(TextArg(args[0]), TextArg(args[1]));
+    sqlite3_result_text16(context, id.utf16(), int(id.size() * 2), SQLITE_TRANSIENT);
+}
+
+void SqlCardOf(sqlite3_context* context, int, sqlite3_value** args)
+{
+    sqlite3_result_int(context, IsCardOf(TextArg(args[0]), TextArg(args[1]).trimmed()) ? 1 : 0);
+}
+
+// The upgrade of a file reads ids by this rule wherever the rule is linked.
+const bool kIdsForTheUpgrade = (ado::SetUpgradeFunctions(&RegisterIdFunctions), true);
+
+} // namespace
+
+int RegisterIdFunctions(sqlite3* db)
+{
+    constexpr int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
+    int rc = sqlite3_create_function_v2(db, "card_sheet", 2, flags, nullptr, SqlCardSheet, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "card_of", 2, flags, nullptr, SqlCardOf, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "card_id", 2, flags, nullptr, SqlCardId, nullptr, nullptr, nullptr);
+    return rc;
 }
 
 // ---- how a card was made ----------------------------------------------------------------

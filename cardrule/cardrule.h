@@ -22,6 +22,8 @@
 #include <optional>
 #include <vector>
 
+struct sqlite3;
+
 namespace cardrule {
 
 // ---- moments ------------------------------------------------------------------------
@@ -57,16 +59,30 @@ QDate DayOfId(const QString& id);
 bool IsSheetId(const QString& id);
 // True for a card (or sheet) of a further sheet of its day: "T20240514-2" + NIP.
 bool IsExtensionId(const QString& id);
-// True when `id` is the card of `nip` on a sheet of its day, extensions included.
+// An id is read with its NIP, never split by guessing from its characters: an extension and
+// a NIP can both be digits (T20260302-11001 is 1001's card on T20260302-1, and 1's card on
+// T20260302-1100). Texts compare without case, as the card tables do.
+//
+// True when `id` is the card of `nip` on a sheet of its day, extensions included: the id is
+// a sheet id followed by the NIP.
 bool IsCardOf(const QString& id, const QString& nip);
-// The NIP a card id ends with, for a card whose NIP column is empty: what follows the day's
-// sheet; on a further sheet what follows its extension, read as the digits after the "-"
-// (T20271012-1E001 is E001's). Empty when the id names no NIP that way (T20271012-E001,
-// T20271012-12).
-QString NipOfId(const QString& id);
-// The sheet a card id is on: the id without the NIP it ends with (NipOfId); the id itself
-// when it names no NIP that way.
-QString SheetOfId(const QString& id);
+// The sheet of a card of id `id` whose NIP is `nip`: the id without the NIP it ends with
+// (T20260302-11001 of 1001: T20260302-1). A card whose id does not end with its NIP (an
+// earlier program gave it to another employee under the old employee's id) is on the day's
+// sheet when no extension follows the day (T20260311H01 of M02: T20260311); on a further
+// sheet it names none (T20260312-1H01 of M02: empty), nor does an id of no day.
+QString SheetOfCard(const QString& id, const QString& nip);
+// The NIP of a card: its NIP column, trimmed; for a card whose column is empty, the NIP its
+// id names on the day's sheet, what follows the day (T20271012E001: E001). A card of a
+// further sheet without its NIP column has none (T20271012-1E001: empty): its extension
+// and a NIP cannot be told apart; it is the card of no employee, as the payroll reads it.
+QString NipOfCard(const QString& id, const QString& nipColumn);
+// Registers the reading and building of ids above for SQL on an open database:
+// card_sheet(tcid, nip) (SheetOfCard; Null for none), card_of(tcid, nip) (IsCardOf: 1 or 0)
+// and card_id(sheet, nip) (CardId; Null for a Null sheet); an engine code.
+// The upgrade of a file's layout reads and builds card ids through them: linking the card
+// rule sets them for it (ado::SetUpgradeFunctions).
+int RegisterIdFunctions(sqlite3* db);
 
 // ---- how a card was made ----------------------------------------------------------------
 

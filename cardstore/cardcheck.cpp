@@ -9,15 +9,22 @@ namespace cardstore {
 using variant::Variant;
 using namespace detail;
 
-QStringList MisnamedCards(ado::Connection& db)
+UpgradeNotice ReadUpgradeNotice(ado::Connection& db)
 {
-    QStringList found;
-    for (const auto& row : Rows(db, QStringLiteral("select TCID, NIP from TimeCardHeader order by TCID"))) {
-        const QString tcid = TextOf(row[0]), nip = TextOf(row[1]).trimmed();
-        if (!nip.isEmpty() && CardIdOf(tcid, nip).compare(tcid, Qt::CaseInsensitive) != 0)
-            found << QStringLiteral("%1 (NIP %2)").arg(tcid, nip);
+    UpgradeNotice notice;
+    for (const auto& row : Rows(db, QStringLiteral("select id, TCID, NIP, Backup from UpgradeNotice order by id"))) {
+        notice.last = row[0].toLong();
+        if (!TextOf(row[1]).isEmpty())
+            notice.cards << QStringLiteral("%1 (NIP %2)").arg(TextOf(row[1]), TextOf(row[2]).trimmed());
+        if (!TextOf(row[3]).isEmpty())
+            notice.backup = TextOf(row[3]);
     }
-    return found;
+    return notice;
+}
+
+void ClearUpgradeNotice(ado::Connection& db, const UpgradeNotice& notice)
+{
+    db.Execute(QStringLiteral("delete from UpgradeNotice where id<=?"), {Variant(double(notice.last))});
 }
 
 QStringList CheckCardTables(ado::Connection& db)
@@ -39,14 +46,14 @@ QStringList CheckCardTables(ado::Connection& db)
             found << QStringLiteral("Kartu %1 tidak punya NIP.").arg(tcid);
             continue;
         }
-        if (CardIdOf(tcid, nip).compare(tcid, Qt::CaseInsensitive) != 0)
+        if (!cardrule::IsCardOf(tcid, nip))
             found << QStringLiteral("Kartu %1 adalah kartu NIP %2: id-nya bukan lembarnya dan NIP-nya.").arg(tcid, nip);
         if (!employees.contains(nip.toUpper()))
             found << QStringLiteral("Kartu %1: NIP %2 tidak ada di Daftar Karyawan.").arg(tcid, nip);
-        const QString key = cardrule::SheetOfId(tcid).toUpper() + QLatin1Char('|') + nip.toUpper();
+        const QString sheet = cardrule::SheetOfCard(tcid, nip);
+        const QString key = (sheet.isEmpty() ? tcid : sheet).toUpper() + QLatin1Char('|') + nip.toUpper();
         if (const auto it = onSheet.constFind(key); it != onSheet.constEnd())
-            found << QStringLiteral("NIP %1 punya dua kartu di lembar %2: %3 dan %4.")
-                         .arg(nip, cardrule::SheetOfId(tcid), *it, tcid);
+            found << QStringLiteral("NIP %1 punya dua kartu di lembar %2: %3 dan %4.").arg(nip, sheet, *it, tcid);
         else
             onSheet.insert(key, tcid);
         Paid& paid = days[{nip.toUpper(), cardrule::DayOfId(tcid)}];

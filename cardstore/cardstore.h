@@ -113,8 +113,15 @@ std::optional<StoredCard> CardOf(Inputs& inputs, const QString& tcid);
 // none when he has none there.
 std::optional<StoredCard> CardOnSheet(Inputs& inputs, const QString& sheet, const QString& nip);
 // The id a card of id `tcid` has once it is employee `nip`'s: his card on the same sheet. A
-// card's id always names its sheet and its employee.
-QString CardIdOf(const QString& tcid, const QString& nip);
+// card's id always names its sheet and its employee, and is read with the NIP it was made
+// with, `readWith` (the card's NIP as stored: cardrule::SheetOfCard); an id whose sheet cannot
+// be read so stays as it is (a card an earlier program gave another employee on a further
+// sheet), for the card tables' check to name.
+QString CardIdOf(const QString& tcid, const QString& readWith, const QString& nip);
+// The id of a card not stored yet, typed as `tcid` for employee `nip`: his card as it reads
+// (T20260302-11001 for 1001), a sheet's id alone followed by his NIP (T20260302-1 for 1001:
+// T20260302-11001), otherwise as CardIdOf reads it with his NIP.
+QString NewCardId(const QString& tcid, const QString& nip);
 
 // An employee's day as the generator reads it, in one read: his cards of the day (as
 // CardsOfDay gives them) and whether the id of his card on the day's main sheet is taken
@@ -143,7 +150,7 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day);
 // The same over the cards of the day the caller has just read (CardsOfDay, ReadDay).
 Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards);
 // The same for the day and employee of card `tcid`: the employee its NIP column names, or
-// the one its id ends with (cardrule::NipOfId) when the column is empty, which then takes
+// the one its id names (cardrule::NipOfCard) when the column is empty, which then takes
 // his NIP. A missing card, a card without a NIP and one whose NIP names no employee are
 // problems, named, and nothing is written. The recalculation of a door: the payroll's guard
 // is kept for the card's employee-day (as SupervisorSaved says).
@@ -287,11 +294,20 @@ Pricing DeleteCard(Inputs& inputs, const QString& tcid);
 // together; one card per employee per sheet; a card's NIP names an employee; a day's price
 // and meal are paid once.
 QStringList CheckCardTables(ado::Connection& db);
-// The cards whose id is not their sheet followed by their NIP, in id order, each as
-// "T20260311H01 (NIP M02)": cards an earlier program gave another employee that the layout's
-// upgrade could not give their employee's id. Reads every card: for the start that upgraded
-// the file, not for every start.
-QStringList MisnamedCards(ado::Connection& db);
+// What the upgrades of the file left for the clerk, whichever program made them: the cards
+// they could not give their employee's id (an earlier program gave them another employee, or
+// mended them from a wrong reading, and the id was taken), each as "T20260311H01 (NIP M02)"
+// in the order the upgrade named them, the copy of the file made before the upgrade, and the
+// last notice read. The file keeps it until ClearUpgradeNotice: the desktop program's start
+// shows it, with no transaction open, then clears it.
+struct UpgradeNotice {
+    QStringList cards;
+    QString backup;
+    long long last = 0;
+};
+UpgradeNotice ReadUpgradeNotice(ado::Connection& db);
+// Removes the notice read (and every earlier one): it has been shown.
+void ClearUpgradeNotice(ado::Connection& db, const UpgradeNotice& notice);
 
 // ---- the generator's cards --------------------------------------------------------------
 

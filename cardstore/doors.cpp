@@ -253,7 +253,7 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card)
     // A card he makes, or gives to another employee, is that employee's card of the sheet,
     // under his id; an NIP of no employee is refused, and so is a second card of his on the
     // sheet: the day would be his twice.
-    const QString id = made || changed.nip ? CardIdOf(card.tcid, card.nip) : card.tcid;
+    const QString id = made ? NewCardId(card.tcid, card.nip) : changed.nip ? CardIdOf(card.tcid, NipOf(*stored), card.nip) : card.tcid;
     const QString at = made ? id : card.tcid;   // where the rows are written, before any move
     CardToStore toStore{.tcid = id, .nip = made || changed.nip ? card.nip : NipOf(*stored), .self = made ? QString() : card.tcid};
     if (made || changed.day)

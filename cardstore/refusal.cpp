@@ -11,7 +11,7 @@ namespace {
 
 // The sheet of card `tcid` of employee `nip`: the id without the NIP it ends with; empty
 // when the id is not a sheet followed by that NIP.
-QString SheetOfCard(const QString& tcid, const QString& nip)
+QString OwnSheet(const QString& tcid, const QString& nip)
 {
     if (nip.isEmpty() || !cardrule::IsCardOf(tcid, nip))
         return QString();
@@ -30,8 +30,7 @@ QString UnknownNipRefusal(Inputs& inputs, const QString& nip)
 // him under another's id, the sheet that id names.
 QString SheetOfStored(const QString& tcid, const QString& nip)
 {
-    const QString sheet = SheetOfCard(tcid, nip.trimmed());
-    return sheet.isEmpty() ? cardrule::SheetOfId(tcid) : sheet;
+    return cardrule::SheetOfCard(tcid, nip.trimmed());
 }
 
 QString DuplicateWords(const QString& found, const QString& nip)
@@ -107,7 +106,7 @@ QString CardRefusal(Inputs& inputs, const CardToStore& card)
     const QString nip = card.nip.trimmed();
     if (QString why = UnknownNipRefusal(inputs, nip); !why.isEmpty())
         return why;
-    const QString sheet = SheetOfCard(card.tcid, nip);
+    const QString sheet = OwnSheet(card.tcid, nip);
     if (sheet.isEmpty())
         return card.tcid.trimmed().isEmpty()
             ? QStringLiteral("Kartu NIP %1 tanpa id: id kartu adalah lembarnya diikuti NIP-nya.").arg(nip)

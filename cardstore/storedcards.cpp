@@ -107,8 +107,8 @@ std::optional<StoredCard> CardOnSheet(Inputs& inputs, const QString& sheet, cons
     std::optional<StoredCard> found;
     for (const auto& row : Rows(inputs.Db(), sql, params)) {
         StoredCard card = CardOfRow(row);
-        const QString own = card.nip.trimmed().isEmpty() ? cardrule::NipOfId(card.tcid) : card.nip.trimmed();
-        if (!SameNoCase(own, nip.trimmed()) || !SameNoCase(cardrule::SheetOfId(card.tcid), sheet))
+        const QString own = NipOf(card);
+        if (!SameNoCase(own, nip.trimmed()) || !SameNoCase(cardrule::SheetOfCard(card.tcid, own), sheet))
             continue;
         // The card under his own id first.
         if (!found || SameNoCase(card.tcid, tcid))
@@ -117,25 +117,26 @@ std::optional<StoredCard> CardOnSheet(Inputs& inputs, const QString& sheet, cons
     return found;
 }
 
-QString CardIdOf(const QString& tcid, const QString& nip)
+QString CardIdOf(const QString& tcid, const QString& readWith, const QString& nip)
 {
-    return cardrule::CardId(cardrule::SheetOfId(tcid), nip.trimmed());
+    const QString sheet = cardrule::SheetOfCard(tcid, readWith);
+    return sheet.isEmpty() ? tcid : cardrule::CardId(sheet, nip.trimmed());
 }
 
-QString UnknownNipRefusal(Inputs& inputs, const QString& nip)
+QString NewCardId(const QString& tcid, const QString& nip)
 {
-    if (!nip.trimmed().isEmpty() && inputs.EmployeeOf(nip).known)
-        return QString();
-    return QStringLiteral("NIP %1 tidak ada di Daftar Karyawan.").arg(nip.trimmed());
+    if (!cardrule::IsCardOf(tcid, nip.trimmed()) && cardrule::IsSheetId(tcid))
+        return cardrule::CardId(tcid, nip.trimmed());
+    return CardIdOf(tcid, nip, nip);
 }
 
 namespace detail {
 
-// The employee of a stored card: its NIP column, or the NIP its id ends with when the
-// column is empty.
+// The employee of a stored card: its NIP column, or the NIP its id names when the column is
+// empty (cardrule::NipOfCard).
 QString NipOf(const StoredCard& card)
 {
-    return card.nip.trimmed().isEmpty() ? cardrule::NipOfId(card.tcid) : card.nip;
+    return cardrule::NipOfCard(card.tcid, card.nip);
 }
 
 // True when the card's clock-in is a punch on `day` that a real punch may not write over: a

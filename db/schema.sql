@@ -377,6 +377,17 @@ CREATE TABLE TimeCardDetail (
 );
 CREATE INDEX TimeCardDetail_Tanggal ON TimeCardDetail (Tanggal);
 
+-- What an upgrade of the file left for the clerk, kept until a start of the desktop program
+-- has shown it, whichever program upgraded the file: each card the upgrade could not give
+-- its employee's id (TCID, NIP), and the copy of the file made before it (Backup). Its id
+-- is the row's own (no counter: an upgrade that names nothing leaves the file as it was).
+CREATE TABLE UpgradeNotice (
+    id          INTEGER PRIMARY KEY,
+    TCID        TEXT COLLATE NOCASE,
+    NIP         TEXT COLLATE NOCASE,
+    Backup      TEXT COLLATE NOCASE
+);
+
 -- Shift times are times of day on 1899-12-30.
 CREATE TABLE Shift (
     Code        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,

@@ -27,20 +27,22 @@ QString& ProgramFolderOverride()
     return folder;
 }
 
-// After a start that upgraded the file to the newest layout: the cards the upgrade could not
-// give their employee's id (that id was taken on their sheet), named once with what to do.
-// A start on a file of the newest layout reads no card here.
+// After an upgrade of the file to the newest layout, whichever program made it: the cards the
+// upgrade could not give their employee's id (that id was taken on their sheet), named once
+// with what to do, and then cleared from the file.
 void TellMisnamedCards()
 {
     if (!gConnect || !gConnect->IsConnected())
         return;
     const std::shared_ptr<ado::Connection> connection = gConnect->ConnnectionObject();
-    const QString backup = connection->UpgradeBackup();
-    if (backup.isEmpty())
+    const cardstore::UpgradeNotice notice = cardstore::ReadUpgradeNotice(*connection);
+    const QStringList& cards = notice.cards;
+    const QString backup = notice.backup.isEmpty() ? connection->UpgradeBackup() : notice.backup;
+    if (cards.isEmpty()) {
+        if (notice.last)
+            cardstore::ClearUpgradeNotice(*connection, notice);
         return;
-    const QStringList cards = cardstore::MisnamedCards(*connection);
-    if (cards.isEmpty())
-        return;
+    }
     constexpr int Shown = 20;
     QString text = QStringLiteral("File data sudah diperbarui (salinan sebelumnya: %1).\r\n"
                                   "Kartu berikut adalah kartu karyawan lain, tetapi id-nya masih id karyawan "
@@ -52,6 +54,7 @@ void TellMisnamedCards()
     text += QStringLiteral("\r\nBuka System > Time Card Header, lalu berikan lagi setiap kartu itu ke karyawannya "
                            "atau hapus kartu yang dobel.");
     ui::MsgBox(text, ui::vbExclamation | ui::vbOKOnly);
+    cardstore::ClearUpgradeNotice(*connection, notice);
 }
 
 } // namespace

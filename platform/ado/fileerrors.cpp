@@ -62,6 +62,8 @@ const Message Messages[] = {
     {FileProblem::UpgradeRefused, "3049",
      "The database file '{file}' comes from an earlier version and could not be upgraded; it was left exactly as it "
      "was. {detail}"},
+    {FileProblem::UpgradeUnderway, "3218",
+     "File data '{file}' sedang diperbarui ke versi program ini oleh program lain. Tunggu sebentar, lalu coba lagi."},
     {FileProblem::CannotOpen, "3051", "The Microsoft Jet database engine cannot open the file '{file}'. {detail}"},
 };
 

@@ -27,6 +27,7 @@ enum class FileProblem {
     NewerLayout,      // made by a later version of the programs
     UnknownLayout,    // tables that are not those of any layout of this suite
     UpgradeRefused,   // the upgrade to this version's layout cannot be made (detail says why)
+    UpgradeUnderway,  // another program holds the file while it upgrades it (or writes it): try again
     CannotOpen,       // the engine cannot open the file for another reason
 };
 

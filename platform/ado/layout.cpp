@@ -65,6 +65,108 @@ const QStringList& FreeGeneratedCards()
     return statements;
 }
 
+// Numbers 1 to 64 (temp.upgrade_n), for the steps that try each length of a NIP at the end of
+// an id.
+const QStringList& Numbers()
+{
+    static const QStringList statements = {
+        QStringLiteral("CREATE TEMP TABLE upgrade_n (j INTEGER PRIMARY KEY)"),
+        QStringLiteral("INSERT INTO temp.upgrade_n (j) WITH RECURSIVE n(j) AS (SELECT 1 UNION ALL "
+                       "SELECT j + 1 FROM n WHERE j < 64) SELECT j FROM n"),
+    };
+    return statements;
+}
+
+// Gives the cards of temp.upgrade_card_ids (old id, new id) their new ids, with their
+// clock-time rows, where the new id is free: no card nor clock-time row under it, no other
+// card taking it. Every look-up goes through the TCID indexes (the columns compare without
+// case). The cards left as they are stay in temp.upgrade_card_kept.
+QStringList RenameCards()
+{
+    return {
+        QStringLiteral("CREATE INDEX temp.upgrade_card_ids_old ON upgrade_card_ids (old)"),
+        QStringLiteral("CREATE TEMP TABLE upgrade_card_kept AS SELECT old, new FROM temp.upgrade_card_ids WHERE "
+                       "EXISTS (SELECT 1 FROM TimeCardHeader h WHERE h.TCID = upgrade_card_ids.new) "
+                       "OR EXISTS (SELECT 1 FROM TimeCardDetail d WHERE d.TCID = upgrade_card_ids.new) "
+                       "OR new IN (SELECT new FROM temp.upgrade_card_ids GROUP BY new HAVING count(*) > 1) "
+                       "OR old IN (SELECT old FROM temp.upgrade_card_ids GROUP BY old HAVING count(*) > 1)"),
+        QStringLiteral("DELETE FROM temp.upgrade_card_ids WHERE old IN (SELECT old FROM temp.upgrade_card_kept)"),
+        QStringLiteral("UPDATE TimeCardDetail SET TCID = (SELECT u.new FROM temp.upgrade_card_ids u WHERE u.old = "
+                       "TimeCardDetail.TCID) WHERE TCID IN (SELECT old FROM temp.upgrade_card_ids)"),
+        QStringLiteral("UPDATE TimeCardHeader SET TCID = (SELECT u.new FROM temp.upgrade_card_ids u WHERE u.old = "
+                       "TimeCardHeader.TCID) WHERE TCID IN (SELECT old FROM temp.upgrade_card_ids)"),
+    };
+}
+
+// A card's id is its sheet followed by its employee's NIP. A card an earlier program gave
+// another employee kept the old employee's id: it takes its employee's id on its sheet,
+// with its clock-time row, where that id is free. Its sheet is its id read with the NIP it
+// was made with: on the day's sheet what precedes the NIP (card_sheet), on a further sheet
+// the id without the NIP of an employee it ends with, when one sheet reads so. A card that
+// cannot is left as it is and named (step 6).
+QStringList MovedCardsRenamed()
+{
+    QStringList statements = Numbers();
+    statements << QStringLiteral("CREATE TEMP TABLE upgrade_card_ids (old TEXT COLLATE NOCASE, new TEXT COLLATE NOCASE)")
+               << QStringLiteral(
+                      "INSERT INTO temp.upgrade_card_ids (old, new) SELECT TCID, card_id(sheet, trim(NIP)) FROM (SELECT h.TCID, "
+                      "h.NIP, coalesce(card_sheet(h.TCID, trim(h.NIP)), (SELECT CASE WHEN count(DISTINCT upper(s)) = 1 THEN "
+                      "max(s) END FROM (SELECT card_sheet(h.TCID, e.NIP) AS s FROM temp.upgrade_n n JOIN Employee e ON "
+                      "e.NIP = substr(h.TCID, -n.j) WHERE n.j <= length(h.TCID) - 10) WHERE s IS NOT NULL)) AS sheet "
+                      "FROM TimeCardHeader h WHERE trim(coalesce(h.NIP, '')) <> '' AND NOT card_of(h.TCID, trim(h.NIP))) "
+                      "WHERE sheet IS NOT NULL")
+               << RenameCards()
+               << QStringLiteral("DROP TABLE temp.upgrade_card_ids") << QStringLiteral("DROP TABLE temp.upgrade_card_kept")
+               << QStringLiteral("DROP TABLE temp.upgrade_n");
+    return statements;
+}
+
+// The sheet the previous programs' step 4 read in a card id `id` (an SQL expression): on a
+// further sheet up to four digits after the "-" as its extension, whatever the card's NIP.
+QString SheetAsStep4Read(const QString& id)
+{
+    return QStringLiteral("CASE WHEN %1 GLOB 'T???????\?-[0-9][0-9][0-9][0-9]*' THEN substr(%1, 1, 14) "
+                          "WHEN %1 GLOB 'T???????\?-[0-9][0-9][0-9]*' THEN substr(%1, 1, 13) "
+                          "WHEN %1 GLOB 'T???????\?-[0-9][0-9]*' THEN substr(%1, 1, 12) "
+                          "WHEN %1 GLOB 'T???????\?-[0-9]*' THEN substr(%1, 1, 11) END")
+        .arg(id);
+}
+
+// The previous programs' step 4 read the extension of a further sheet as its digits, and
+// gave a card of a NIP that starts with a digit the id of that reading and its NIP: sheet
+// T20261110-2, NIP 123, card T20261110-2123 became T20261110-2123123; T20260302-11001 of
+// 1001 became T20260302-11001001. On a file that step upgraded, such a card takes back the
+// id it had: the one id of its sheet and NIP that this reading turns into the id it has now,
+// where that id is free and the sheet the longer id names is no sheet of the file. One with
+// more than one such id, or whose id is taken, is left as it is and named with the cards no
+// upgrade could rename, which the desktop program's next start shows (UpgradeNotice).
+QStringList LengthenedIdsMended()
+{
+    QStringList statements = Numbers();
+    statements
+        << QStringLiteral("CREATE TEMP TABLE upgrade_card_ids (old TEXT COLLATE NOCASE, new TEXT COLLATE NOCASE)")
+        << QStringLiteral("INSERT INTO temp.upgrade_card_ids (old, new) SELECT old, new FROM (SELECT h.TCID AS old, "
+                          "card_sheet(h.TCID, trim(h.NIP)) AS g, card_id(card_sheet(h.TCID, trim(h.NIP)), "
+                          "substr(trim(h.NIP), n.j + 1)) AS new, trim(h.NIP) AS nip FROM TimeCardHeader h JOIN "
+                          "temp.upgrade_n n ON n.j <= length(trim(h.NIP)) WHERE (SELECT layout FROM temp.upgrade_from) "
+                          "IN (4, 5) AND substr(h.TCID, 10, 1) = '-' AND card_of(h.TCID, trim(h.NIP)) AND "
+                          "substr(card_sheet(h.TCID, trim(h.NIP)), -n.j) = substr(trim(h.NIP), 1, n.j) COLLATE NOCASE) "
+                          "WHERE card_of(new, nip) AND (%1) = g "
+                          "AND NOT EXISTS (SELECT 1 FROM TimeCardMaster m WHERE m.TCID = g)")
+               .arg(SheetAsStep4Read(QStringLiteral("new")))
+        << RenameCards()
+        << QStringLiteral("INSERT INTO UpgradeNotice (TCID, NIP) SELECT h.TCID, h.NIP FROM TimeCardHeader h WHERE "
+                          "h.TCID IN (SELECT old FROM temp.upgrade_card_kept) ORDER BY h.TCID")
+        << QStringLiteral("DROP TABLE temp.upgrade_card_ids") << QStringLiteral("DROP TABLE temp.upgrade_card_kept")
+        << QStringLiteral("DROP TABLE temp.upgrade_n")
+        // Every card that is still not its employee's id on its sheet is named too: the file
+        // keeps them for the desktop program's next start, whichever program upgraded it.
+        << QStringLiteral("INSERT INTO UpgradeNotice (TCID, NIP) SELECT TCID, NIP FROM TimeCardHeader WHERE "
+                          "trim(coalesce(NIP, '')) <> '' AND NOT card_of(TCID, trim(NIP)) AND TCID NOT IN (SELECT TCID FROM "
+                          "UpgradeNotice) ORDER BY TCID");
+    return statements;
+}
+
 // The upgrade steps, oldest first; step N turns layout N-1 into layout N, and the newest
 // layout (db/schema.sql) is the last step's number. Layout 0 is every file made before the
 // file carried its layout number.
@@ -94,28 +196,8 @@ const std::vector<Step>& Steps()
         // A file the previous programs upgraded took only the month's most common generated
         // times as the generator's: its cards made ahead at other hours are freed now.
         {3, {}, {}, FreeGeneratedCards()},
-        // A card's id is its sheet followed by its employee's NIP. A card an earlier program
-        // gave another employee kept the old employee's id: it takes its employee's id on its
-        // sheet, with its clock-time row, where that id is free (no card nor clock-time row
-        // under it, no other card taking it); one that cannot is left as it is and named by
-        // the card tables' check.
-        {4,
-         {},
-         {},
-         {QStringLiteral("CREATE TEMP TABLE upgrade_card_ids AS SELECT TCID AS old, sheet || trim(NIP) AS new FROM "
-                         "(SELECT TCID, NIP, %1 AS sheet FROM TimeCardHeader WHERE TCID GLOB 'T[0-9][0-9][0-9][0-9]"
-                         "[0-9][0-9][0-9][0-9]*' AND trim(coalesce(NIP, '')) <> '') "
-                         "WHERE sheet IS NOT NULL AND upper(TCID) <> upper(sheet || trim(NIP))")
-              .arg(QStringLiteral("CASE WHEN substr(TCID, 10, 1) <> '-' THEN substr(TCID, 1, 9) WHEN TCID GLOB 'T???????\?-[0-9][0-9][0-9][0-9]*' THEN substr(TCID, 1, 14) WHEN TCID GLOB 'T???????\?-[0-9][0-9][0-9]*' THEN substr(TCID, 1, 13) WHEN TCID GLOB 'T???????\?-[0-9][0-9]*' THEN substr(TCID, 1, 12) WHEN TCID GLOB 'T???????\?-[0-9]*' THEN substr(TCID, 1, 11) END")),
-          QStringLiteral("DELETE FROM temp.upgrade_card_ids WHERE "
-                         "EXISTS (SELECT 1 FROM TimeCardHeader h WHERE upper(h.TCID) = upper(new)) "
-                         "OR EXISTS (SELECT 1 FROM TimeCardDetail d WHERE upper(d.TCID) = upper(new)) "
-                         "OR (SELECT count(*) FROM temp.upgrade_card_ids u WHERE upper(u.new) = upper(upgrade_card_ids.new)) > 1"),
-          QStringLiteral("UPDATE TimeCardDetail SET TCID = (SELECT new FROM temp.upgrade_card_ids WHERE old = TimeCardDetail.TCID) "
-                         "WHERE TCID IN (SELECT old FROM temp.upgrade_card_ids)"),
-          QStringLiteral("UPDATE TimeCardHeader SET TCID = (SELECT new FROM temp.upgrade_card_ids WHERE old = TimeCardHeader.TCID) "
-                         "WHERE TCID IN (SELECT old FROM temp.upgrade_card_ids)"),
-          QStringLiteral("DROP TABLE temp.upgrade_card_ids")}},
+        // A card an earlier program gave another employee takes his id (MovedCardsRenamed).
+        {4, {}, {}, MovedCardsRenamed()},
         // One employee's cards of a period or a day are read through his NIP and the period's
         // ids together, so a read costs what the period holds, not every card he ever had.
         {5,
@@ -123,6 +205,9 @@ const std::vector<Step>& Steps()
          {},
          {QStringLiteral("DROP INDEX IF EXISTS TimeCardHeader_NIP"),
           QStringLiteral("CREATE INDEX TimeCardHeader_NIP ON TimeCardHeader (NIP, TCID)")}},
+        // The ids the previous programs' step 4 lengthened are mended, and the cards no
+        // upgrade could rename are kept in the file for the clerk (LengthenedIdsMended).
+        {6, {}, {QStringLiteral("UpgradeNotice")}, LengthenedIdsMended()},
     };
     return steps;
 }
@@ -435,7 +520,18 @@ void KeepFromOthers(const QString& path)
     }
 }
 
+UpgradeFunctions& Registrar()
+{
+    static UpgradeFunctions registrar = nullptr;
+    return registrar;
+}
+
 } // namespace
+
+void SetUpgradeFunctions(UpgradeFunctions registrar)
+{
+    Registrar() = registrar;
+}
 
 int NewestLayout()
 {
@@ -514,6 +610,10 @@ std::optional<ErrorEntry> BringToNewestLayout(sqlite3* handle, const QString& pa
                             rc);
         }
 
+        if (Registrar())
+            if (const int rc = Registrar()(handle); rc != SQLITE_OK)
+                throw Failed{rc};
+        file.exec(QStringLiteral("CREATE TEMP TABLE upgrade_from AS SELECT %1 AS layout").arg(version));
         for (const Step* step : due)
             for (const QString& sql : step->before)
                 file.exec(sql);
@@ -534,6 +634,8 @@ std::optional<ErrorEntry> BringToNewestLayout(sqlite3* handle, const QString& pa
         for (const Step* step : due)
             for (const QString& sql : step->after)
                 file.exec(sql);
+        file.exec(QStringLiteral("DROP TABLE temp.upgrade_from"));
+        file.exec(QStringLiteral("UPDATE UpgradeNotice SET Backup = %1 WHERE Backup IS NULL").arg(QuoteText(backup)));
         if (const QString difference = Difference(file, layout); !difference.isEmpty()) {
             file.exec(QStringLiteral("ROLLBACK"));
             QFile::remove(backup);
@@ -551,6 +653,7 @@ std::optional<ErrorEntry> BringToNewestLayout(sqlite3* handle, const QString& pa
         const int ext = sqlite3_extended_errcode(handle);
         if (begun && !sqlite3_get_autocommit(handle))
             sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(handle, "DROP TABLE IF EXISTS temp.upgrade_from", nullptr, nullptr, nullptr);
         if (!backup.isEmpty())
             QFile::remove(backup);
         // A key a step's statement broke before the check could see it: the rows are looked
@@ -568,7 +671,11 @@ std::optional<ErrorEntry> BringToNewestLayout(sqlite3* handle, const QString& pa
             } catch (const Failed&) {
             }
         }
-        if (IsDiskFull(handle, f.rc) || (f.rc & 0xff) == SQLITE_BUSY || (f.rc & 0xff) == SQLITE_CORRUPT)
+        // Another program holds the file: an upgrade under way (the programs open it at once
+        // after an update), or a write of its own; it is free again in a moment.
+        if ((f.rc & 0xff) == SQLITE_BUSY)
+            return FileError(FileProblem::UpgradeUnderway, shown);
+        if (IsDiskFull(handle, f.rc) || (f.rc & 0xff) == SQLITE_CORRUPT)
             return error;
         return FileError(FileProblem::UpgradeRefused, shown, error.description, error.nativeError);
     }

@@ -22,10 +22,22 @@ std::vector<int> LayoutStepNumbers();
 // The text of db/schema.sql that this program was built with.
 const QByteArray& NewestSchema();
 
+// Functions the upgrade steps call in their SQL that the layers above the platform define:
+// the card rule's reading and building of card ids (card_sheet(tcid, nip), card_of(tcid, nip),
+// card_id(sheet, nip)), so the
+// steps read and build ids by the one grammar of an id. The card rule sets it when it is
+// linked (cardrule.h); it is registered on the connection before the steps run, and returns
+// an engine code. Without it an upgrade whose steps read card ids is refused.
+using UpgradeFunctions = int (*)(sqlite3* db);
+void SetUpgradeFunctions(UpgradeFunctions registrar);
+
 // Brings the open database `db` (the file `path`, shown in messages as `shown`) to the
 // newest layout: nothing when it is there; the upgrade, in one transaction after a dated
 // backup copy beside the file, when it is older; an error and the file untouched when it
-// is later, holds rows that a new unique key would refuse, or is no layout of this suite.
+// is later, holds rows that a new unique key would refuse, or is no layout of this suite; the
+// programs' own words when another program holds the file meanwhile (its upgrade under way).
+// A step reads the layout the file had in temp.upgrade_from (its column layout); what the
+// upgrade leaves for the clerk (UpgradeNotice) is stamped with the copy's path.
 // `backupMade` is set to the copy's path when an upgrade was made.
 std::optional<ErrorEntry> BringToNewestLayout(sqlite3* db, const QString& path, const QString& shown,
                                               QString* backupMade = nullptr);

@@ -84,13 +84,18 @@ protected:
         QApplication::setQuitOnLastWindowClosed(false);
         ui::SetSettingsDirectory(settingsDir.path());
     }
-    void TearDown() override
+    // The desktop program closed: its window, toolbar and connection gone.
+    static void CloseProgram()
     {
         delete gToolbar;
         gToolbar = nullptr;
         delete gMainForm;
         gMainForm = nullptr;
         gConnect.reset();
+    }
+    void TearDown() override
+    {
+        CloseProgram();
         SetProgramFolder(QString());
         ui::SetSettingsDirectory(QString());
     }
@@ -285,11 +290,43 @@ TEST_F(StartUp, CardsAnUpgradeCouldNotRenameAreNamedToTheClerkOnceAfterTheTransa
     EXPECT_FALSE(prompt.contains("T20260311M02")) << prompt.toStdString();
 
     // The next start finds the file at the newest layout: no box.
-    delete gToolbar;
-    gToolbar = nullptr;
-    delete gMainForm;
-    gMainForm = nullptr;
-    gConnect.reset();
+    CloseProgram();
+    RunMain();
+    ASSERT_TRUE(gConnect->IsConnected());
+    EXPECT_EQ(told.size(), 1u);
+    ui::SetMsgBoxResponder(before);
+}
+
+// The terminal restarts after an update before the clerk's desktop: it upgrades the file of
+// the layout before the card rename and shows nothing. The desktop's next start names the card
+// the upgrade could not rename, with the copy made before it, once: the file keeps the duty to
+// tell until a desktop start has shown it.
+TEST_F(StartUp, CardsAnUpgradeByTheTerminalCouldNotRenameAreNamedAtTheDesktopsNextStart)
+{
+    TempDatabase db;
+    const QString layout3 = QFileInfo(TempDatabase::schemaPath()).absolutePath() + "/../tests/platform/ado/layouts/schema-1a36731.sql";
+    ASSERT_EQ(WriteEarlierFile(db.path(), layout3, kMovedCardRows, 3).toStdString(), "");
+    QString backup;
+    {
+        // The terminal's open.
+        ado::Connection terminal;
+        terminal.Open(db.connectionString());
+        backup = terminal.UpgradeBackup();
+    }
+    ASSERT_FALSE(backup.isEmpty());
+    std::vector<QString> told;
+    const ui::MsgBoxResponder before = ui::SetMsgBoxResponder([&told](const ui::MsgBoxCall& call) {
+        told.push_back(call.prompt);
+        return int(ui::vbOK);
+    });
+    SetProgramFolder(db.folder());
+    RunMain();
+    ASSERT_TRUE(gConnect->IsConnected());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].contains("\r\nT20260311H01 (NIP M02)\r\n")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(backup))) << told[0].toStdString();
+
+    CloseProgram();
     RunMain();
     ASSERT_TRUE(gConnect->IsConnected());
     EXPECT_EQ(told.size(), 1u);

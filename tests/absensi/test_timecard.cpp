@@ -146,11 +146,13 @@ TEST_F(TimeCardTest, MissingCardIsToldAndNothingWritten)
     EXPECT_EQ(boxes.Last().buttons, ui::vbExclamation);
 }
 
-TEST_F(TimeCardTest, HitungNamesACardItCannotPriceAndReadsTheNipOfAnExtensionSheetsId)
+TEST_F(TimeCardTest, HitungNamesACardItCannotPriceAndReadsTheNipOfADaysSheetId)
 {
     m_checkCardTables = false;   // cards without a NIP or of an unknown one, on purpose
-    // E01 (HRN, 174,000 a day) worked 08:00-17:00 on the further sheet T20240514-1 only; the
-    // card's NIP column is empty, so his NIP comes out of the id after its extension.
+    // E01 (HRN, 174,000 a day) worked 08:00-17:00. A card whose NIP column is empty is read as
+    // the card of the NIP that follows the day on the day's sheet; on a further sheet the
+    // extension and a NIP cannot be told apart (T20240514-1E01 could be 1E's sheet), so it
+    // has none: named, nothing written.
     AddEmployee(QStringLiteral("E01"), QStringLiteral("Budi"), QStringLiteral("D"), QStringLiteral("V"), 174000, 0, 0,
                 QStringLiteral("HRN"));
     struct C {
@@ -159,7 +161,7 @@ TEST_F(TimeCardTest, HitungNamesACardItCannotPriceAndReadsTheNipOfAnExtensionShe
         const char* told;   // empty: priced
     };
     const C cases[] = {
-        {"T20240514-1E01", "", ""},
+        {"T20240514-1E01", "", "Kartu T20240514-1E01 tidak punya NIP, tidak bisa dihitung."},
         {"T20240514-2E01", "E01", ""},
         {"T20240515E01", " ", ""},
         {"T20240516-E01", "", "Kartu T20240516-E01 tidak punya NIP, tidak bisa dihitung."},

@@ -42,14 +42,33 @@ TEST(CardIds, SheetAndCardOfADay)
     }
 }
 
-TEST(CardIds, TheNipACardIdEndsWith)
+TEST(CardIds, AnIdIsReadWithItsNip)
 {
-    // For a card whose NIP column is empty: on a further sheet the extension is its digits.
-    struct C { const char* id; const char* nip; };
-    for (const C& c : {C{"T20271012E001", "E001"}, C{"T20271012-1E001", "E001"}, C{"T20271012-12E001", "E001"},
-                       C{"T2027101242", "42"}, C{"T20271012-E001", ""}, C{"T20271012-12", ""}, C{"T20271012", ""},
-                       C{"T20271332E001", ""}, C{"E001", ""}}) {
-        EXPECT_EQ(NipOfId(QString::fromLatin1(c.id)), QString::fromLatin1(c.nip)) << c.id;
+    // The sheet is the id without the card's NIP, whatever characters the extension and the
+    // NIP hold; an id that does not end with its NIP names the day's sheet, or none on a
+    // further sheet.
+    struct C { const char* id; const char* nip; const char* sheet; };
+    for (const C& c : {C{"T20260302-11001", "1001", "T20260302-1"}, C{"T20260302-11001", "1", "T20260302-1100"},
+                       C{"T20260302-12A01", "2A01", "T20260302-1"}, C{"T2026030211001", "1001", "T20260302"},
+                       C{"T202603021001", "1001", "T20260302"}, C{"T20260302-1e01", "E01", "T20260302-1"},
+                       C{"t20260311h01", "H01", "t20260311"}, C{"T20261110-2123", "123", "T20261110-2"},
+                       C{"T20260311H01", "M02", "T20260311"}, C{"T20260312-1H01", "M02", ""},
+                       C{"T20260302-1", "1", ""}, C{"T20260302", "", ""}, C{"T20261331E01", "E01", ""},
+                       C{"E01", "E01", ""}}) {
+        EXPECT_EQ(SheetOfCard(QString::fromLatin1(c.id), QString::fromLatin1(c.nip)), QString::fromLatin1(c.sheet))
+            << c.id << " " << c.nip;
+        EXPECT_EQ(IsCardOf(QString::fromLatin1(c.id), QString::fromLatin1(c.nip)),
+                  *c.sheet
+                      && (QString::fromLatin1(c.sheet) + QString::fromLatin1(c.nip)).compare(QString::fromLatin1(c.id), Qt::CaseInsensitive) == 0)
+            << c.id << " " << c.nip;
+    }
+    // A card without its NIP column is read on the day's sheet alone: on a further sheet the
+    // extension and a NIP cannot be told apart.
+    struct N { const char* id; const char* column; const char* nip; };
+    for (const N& n : {N{"T20271012E001", "", "E001"}, N{"T2027101242", " ", "42"}, N{"T20271012-1E001", "", ""},
+                       N{"T20271012-12", "", ""}, N{"T20271012", "", ""}, N{"T20271332E001", "", ""},
+                       N{"T20271012-11001", " 1001 ", "1001"}}) {
+        EXPECT_EQ(NipOfCard(QString::fromLatin1(n.id), QString::fromLatin1(n.column)), QString::fromLatin1(n.nip)) << n.id;
     }
 }
 

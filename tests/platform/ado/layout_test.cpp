@@ -249,9 +249,10 @@ TEST(LayoutUpgrade, AFileOfEveryEarlierLayoutReadsAsTheNewestAfterwards)
 {
     // The build whose schema made the file, and the layout number it carries. Layout 1 is
     // the layout of 8021d5e, layout 2 the one after 5d75687; a new step is tested by the
-    // cases of the layouts before it; layout 2 is the one of 1a36731, layout 4 the one of e90a54e.
+    // cases of the layouts before it; layout 2 is the one of 1a36731, layout 4 the one of e90a54e,
+    // layout 5 the one of 3ae188e.
     const std::pair<const char*, int> cases[] = {{"535f875", 0}, {"8021d5e", 0}, {"8021d5e", 1}, {"5d75687", 1},
-                                                 {"1a36731", 2}, {"e90a54e", 4}};
+                                                 {"1a36731", 2}, {"e90a54e", 4}, {"3ae188e", 5}};
     TempDatabase fresh;
     for (const auto& [commit, version] : cases) {
         SCOPED_TRACE(std::string(commit) + " layout " + std::to_string(version));
@@ -345,4 +346,99 @@ TEST(LayoutUpgrade, AKillDuringTheCopyBeforeTheUpgradeLeavesNoHalfCopyUnderTheCo
     EXPECT_EQ(Value(BackupOf(path), "PRAGMA integrity_check"), "ok");
     EXPECT_EQ(Value(BackupOf(path), "SELECT count(*) FROM Employee"), "30002");
     EXPECT_EQ(QDir(dir.path()).entryList({"DATA-before-upgrade-*"}, QDir::Files), QStringList{QFileInfo(BackupOf(path)).fileName()});
+}
+
+namespace {
+
+// Cards as an earlier program stored them, each with its clock-time row on its day: "TCID NIP".
+QString CardRows(const QStringList& cards)
+{
+    QString rows;
+    for (const QString& card : cards) {
+        const QString tcid = card.section(' ', 0, 0), nip = card.section(' ', 1, 1);
+        const QString day = QString("%1-%2-%3 ").arg(tcid.mid(1, 4), tcid.mid(5, 2), tcid.mid(7, 2));
+        rows += QString("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalAmount, TotalUangMakan) VALUES "
+                        "('%1', '%2', 'OUT', 150000, 15000);\n"
+                        "INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, BeriUangMakan) VALUES "
+                        "('%1', '%3', '%4', '%5', -1);\n")
+                    .arg(tcid, nip, day + "00:00:00", day + "07:55:00", day + "17:05:00");
+    }
+    return rows;
+}
+
+const char* const NumericStaff = "INSERT INTO Employee (NIP, Nama) VALUES ('123', 'Ani'), ('1001', 'Budi'), "
+                                 "('1002', 'Citra'), ('2A01', 'Dewi'), ('H01', 'Hana'), ('M02', 'Made');\n";
+
+// Each card's id with the day of its clock-time row beside it: "TCID day".
+QStringList CardsWithTheirClockRows(const QString& path)
+{
+    return Value(path, "SELECT group_concat(h.TCID || ' ' || substr(d.Tanggal, 1, 10), ', ') FROM (SELECT TCID FROM "
+                       "TimeCardHeader ORDER BY TCID COLLATE NOCASE) h LEFT JOIN TimeCardDetail d ON d.TCID = h.TCID")
+        .split(", ");
+}
+
+} // namespace
+
+// Layout 3 (the tables of 1a36731): the cards of numeric NIPs on further sheets keep their ids
+// (T20261110-2123 is 123's card on T20261110-2); a card an earlier program gave another
+// employee takes his id, a lower-case one too, and one of a further sheet read with the NIP of
+// the employee its id ends with.
+TEST(LayoutUpgrade, AnUpgradeReadsEveryIdWithItsNipAndRenamesOnlyMovedCards)
+{
+    QTemporaryDir dir;
+    const QString path = OldFile(dir, "1a36731",
+                                 NumericStaff + CardRows({"T20261110-2123 123", "T20260302-11001 1001", "T20260302-12A01 2A01",
+                                                          "t20260311h01 M02", "T20260302-21001 1002"}));
+    ASSERT_TRUE(RunSql(path, "PRAGMA user_version = 3"));
+    EXPECT_EQ(OpenVerdict(path), QString());
+    EXPECT_EQ(CardsWithTheirClockRows(path),
+              QStringList({"T20260302-11001 2026-03-02", "T20260302-12A01 2026-03-02", "T20260302-21002 2026-03-02",
+                           "t20260311M02 2026-03-11", "T20261110-2123 2026-11-10"}));
+    EXPECT_EQ(Value(path, "SELECT count(*) FROM UpgradeNotice"), "0");
+}
+
+// Layout 5 (the tables of 3ae188e), upgraded by the previous programs' step 4, which read a
+// further sheet's extension as its digits: each lengthened id takes back the one id of its
+// sheet and NIP that reading turns into it, with its clock-time row. One whose id is taken
+// now, and a moved card that step could not rename, are named for the clerk with the copy;
+// a card of a sheet the file names (T20260304-1100) is left as it is.
+TEST(LayoutUpgrade, TheIdsThePreviousUpgradeLengthenedAreMendedAndTheRestNamed)
+{
+    QTemporaryDir dir;
+    const QString path = OldFile(
+        dir, "3ae188e",
+        NumericStaff
+            + CardRows({"T20261110-2123123 123", "T20260302-11001001 1001", "T20260302-122A01 2A01", "T20260302-21001002 1002",
+                        "T20260303-11001001 1001", "T20260304-11001001 1001", "T20260311H01 M02", "T20260311M02 M02"})
+            + "INSERT INTO TimeCardDetail (TCID, Tanggal) VALUES ('T20260303-11001', '2026-03-03 00:00:00');\n"
+              "INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20260304-1100', '0');\n");
+    ASSERT_TRUE(RunSql(path, "PRAGMA user_version = 5"));
+    EXPECT_EQ(OpenVerdict(path), QString());
+    EXPECT_EQ(CardsWithTheirClockRows(path),
+              QStringList({"T20260302-11001 2026-03-02", "T20260302-12A01 2026-03-02", "T20260302-21002 2026-03-02",
+                           "T20260303-11001001 2026-03-03", "T20260304-11001001 2026-03-04", "T20260311H01 2026-03-11",
+                           "T20260311M02 2026-03-11", "T20261110-2123 2026-11-10"}));
+    EXPECT_EQ(Value(path, "SELECT group_concat(TCID || ' ' || NIP || ' ' || (Backup = '" + BackupOf(path) + "'), ', ') FROM "
+                          "(SELECT * FROM UpgradeNotice ORDER BY id)"),
+              "T20260303-11001001 1001 1, T20260311H01 M02 1");
+}
+
+// While a program holds a file of an earlier layout (its upgrade under way), another that opens
+// it is told so in the programs' words, and the file is left as it was.
+TEST(LayoutUpgrade, AProgramOpeningAFileWhileItsUpgradeRunsIsToldToTryAgainInAMoment)
+{
+    QTemporaryDir dir;
+    const QString path = OldFile(dir, "3ae188e", QString(Rows).replace("('ADM', NULL, 1)", "('ADM', '', 1)"));
+    ASSERT_TRUE(RunSql(path, "PRAGMA user_version = 5"));
+    SetBusyTimeout(200);
+    {
+        HeldWriteLock upgrading(path);
+        ASSERT_TRUE(upgrading.held());
+        EXPECT_EQ(OpenVerdict(path), QString("File data '%1' sedang diperbarui ke versi program ini oleh program lain. "
+                                             "Tunggu sebentar, lalu coba lagi.")
+                                         .arg(QDir::toNativeSeparators(path)));
+    }
+    SetBusyTimeout(10000);
+    EXPECT_EQ(Value(path, "PRAGMA user_version"), "5");
+    EXPECT_EQ(OpenVerdict(path), QString());
 }
