@@ -413,8 +413,11 @@ QString TypedColumns()
 // The closing words of a run that made pay checks again: which it made, and which it left.
 QString MadeAgain(const QString& code, const QStringList& remade, const QStringList& left)
 {
-    if (remade.isEmpty() && left.isEmpty())
-        return QStringLiteral("Slip gaji periode %1 sudah sama dengan kartu absennya: tidak ada yang dibuat ulang.").arg(code);
+    if (remade.isEmpty())
+        return left.isEmpty()
+            ? QStringLiteral("Slip gaji periode %1 sudah sama dengan kartu absennya: tidak ada yang dibuat ulang.").arg(code)
+            : QStringLiteral("Tidak ada slip gaji periode %1 yang dibuat ulang:\n%2")
+                  .arg(code, cardstore::NamedLines(left, QStringLiteral("slip gaji")));
     QString text = QStringLiteral("%1 slip gaji periode %2 dibuat ulang dari kartu absennya; nilai yang diketik (%3) "
                                   "tetap, slip gaji lain tidak diubah:\n%4")
                        .arg(remade.size())
