@@ -87,6 +87,15 @@ bool Matches(ado::Recordset& rs, const CardSums& sums)
     return !cardrule::PaidByCards(Text(rs["PayType"].Value())) || SameAmount(Number(rs["Salary"].Value()), sums.salary);
 }
 
+// The days of period `code` as Daftar Periode holds them now; invalid dates when it has none.
+std::pair<QDate, QDate> PeriodDays(ado::Connection& db, const QString& code)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select DateStart, DateEnd from PeriodID where Ket=?"), db, ado::adOpenForwardOnly,
+            ado::adLockReadOnly, -1, {Variant(code)});
+    return rs.Eof() ? std::pair<QDate, QDate>{} : std::pair{DayOf(rs[0].Value()), DayOf(rs[1].Value())};
+}
+
 } // namespace
 
 DayCounter DayCounterOf(const QStringList& statuses)
@@ -119,6 +128,10 @@ std::vector<StalePayCheck> StalePayChecks(ado::Connection& db, const QString& co
             db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
     // The period's pay checks mostly share their days: the cards of each span are read once.
     std::map<std::pair<QDate, QDate>, QHash<QString, CardSums>> spans;
+    // A pay check made before the period's dates changed pays other days than the period's.
+    const auto [periodFirst, periodLast] = PeriodDays(db, code);
+    const bool periodKnown = periodFirst.isValid() && periodLast.isValid() && periodFirst.year() > 1899
+        && periodLast.year() > 1899;   // not "no date"
     std::vector<StalePayCheck> found;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QDate first = DayOf(rs["PeriodStart"].Value()), last = DayOf(rs["PeriodEnd"].Value());
@@ -128,7 +141,7 @@ std::vector<StalePayCheck> StalePayChecks(ado::Connection& db, const QString& co
         if (span == spans.end())
             span = spans.emplace(std::pair{first, last}, SumsOf(db, first, last)).first;
         const QString nip = Text(rs["EmployeeID"].Value()).trimmed();
-        if (!Matches(rs, span->second.value(nip.toUpper())))
+        if (!Matches(rs, span->second.value(nip.toUpper())) || (periodKnown && (first != periodFirst || last != periodLast)))
             found.push_back({int32_t(rs["SalaryNo"].Value().toLong()), Text(rs["PaycheckNo"].Value()).trimmed(), nip});
     }
     return found;
@@ -161,8 +174,8 @@ QString StaleWords(const QString& code, const std::vector<StalePayCheck>& stale)
     QStringList named;
     for (const StalePayCheck& s : stale)
         named << s.Name();
-    return QStringLiteral("%1 slip gaji periode %2 tidak sama dengan kartu absennya (kartu diubah setelah slip gaji "
-                          "dibuat, atau slip gajinya dikoreksi):\n%3")
+    return QStringLiteral("%1 slip gaji periode %2 tidak sama dengan kartu absennya (kartu atau tanggal periode "
+                          "diubah setelah slip gaji dibuat, atau slip gajinya dikoreksi):\n%3")
         .arg(stale.size())
         .arg(code, NamedLines(named, QStringLiteral("slip gaji")));
 }

@@ -5,7 +5,8 @@
 // of the pay check's days give now. The payroll run takes the same figures (DayCounterOf and
 // the same sums), so a pay check made from the cards as they stand matches them.
 // A pay check the clerk corrected by hand in those figures reads as one that does not match
-// as well, and the words say so. The desktop program tells the clerk of them where he acts
+// as well, and the words say so; so does one whose days are no longer its period's (the
+// period's dates changed in Daftar Periode after it was made). The desktop program tells the clerk of them where he acts
 // on the period's pay checks: the pay-check list, the payroll run, the pay slips' print and
 // the card generator's end.
 //

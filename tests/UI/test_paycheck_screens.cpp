@@ -3,6 +3,7 @@
 
 #include "test_screens_support.h"
 
+#include "PeriodId.h"
 #include "ado/recordset.h"
 #include "cardrule.h"
 #include "cardstore.h"
@@ -408,9 +409,9 @@ TEST_F(PaycheckScreens, ThePayChecksTheCardsNoLongerMatchAreNamedWhenTheListOpen
     OpenList();
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().prompt,
-              QStringLiteral("1 slip gaji periode 200605 tidak sama dengan kartu absennya (kartu diubah setelah slip "
-                             "gaji dibuat, atau slip gajinya dikoreksi):\n%1 (NIP E03)\n\nSupaya slip gaji membayar kartu: "
-                             "Generate Slip Gaji periode 200605 lagi. Hanya slip gaji yang tidak sama dengan kartunya yang "
+              QStringLiteral("1 slip gaji periode 200605 tidak sama dengan kartu absennya (kartu atau tanggal periode "
+                             "diubah setelah slip gaji dibuat, atau slip gajinya dikoreksi):\n%1 (NIP E03)\n\nSupaya slip "
+                             "gaji membayar kartu: Generate Slip Gaji periode 200605 lagi. Hanya slip gaji yang tidak sama dengan kartunya yang "
                              "dibuat ulang, dan nilai yang diketik di slip gaji (Jamsostek, PotonganLain, UnpaidLeave, "
                              "LoanInstallment, SC) tetap.")
                   .arg(StoredOf(QStringLiteral("PaycheckNo"), QStringLiteral("E03")).toString()));
@@ -559,7 +560,7 @@ TEST_F(PaidMarch, GenerateAgainRemakesOnlyTheStalePayCheckAndKeepsWhatWasTyped)
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().prompt,
               QStringLiteral("Slip gaji periode 202603 sudah dibuat. 1 slip gaji periode 202603 tidak sama dengan kartu "
-                             "absennya (kartu diubah setelah slip gaji dibuat, atau slip gajinya dikoreksi):\n%1 (NIP 1001)"
+                             "absennya (kartu atau tanggal periode diubah setelah slip gaji dibuat, atau slip gajinya dikoreksi):\n%1 (NIP 1001)"
                              "\n\nBuat ulang slip gaji ini dari kartu absen dan data karyawan sekarang? Nilai yang diketik "
                              "di slip gaji (Jamsostek, PotonganLain, UnpaidLeave, LoanInstallment, SC) tetap, dan slip "
                              "gaji lain tidak diubah.")
@@ -606,6 +607,45 @@ TEST_F(PaidMarch, GenerateAgainRemakesOnlyTheStalePayCheckAndKeepsWhatWasTyped)
     EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Periode tersebut sudah ada data \nTidak bisa diteruskan ?"));
     EXPECT_EQ(Row(QStringLiteral("1001")), hadiAfter);
     EXPECT_EQ(Row(QStringLiteral("1002")), sari);
+}
+
+// March is cut to 1-3 March in Daftar Periode after its payroll: both pay checks pay other
+// days than the period's. The box says what to do; done, both are made again on the new
+// days, keeping what was typed.
+TEST_F(PaidMarch, APeriodWhoseDatesChangedAfterItsPayrollIsPaidAgainKeepingWhatWasTyped)
+{
+    TypeOn(QStringLiteral("1002"), {{"Jamsostek", "50000"}, {"PotonganLain", "25000"}});
+    boxes.ClearCalls();
+    PeriodId march;
+    ASSERT_TRUE(march.LoadByKode(QStringLiteral("202603"), true));
+    march.SetDateEnd(Variant(QStringLiteral("2026-03-03 00:00:00")).toDate());
+    EXPECT_TRUE(march.Save(true));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.endsWith(QLatin1String("Supaya sesuai: Generate Data Absen periode 202603 lagi, lalu "
+                                                           "Generate Slip Gaji periode 202603 lagi. Hanya slip gaji yang "
+                                                           "tidak sama dengan kartunya yang dibuat ulang, dan nilai yang "
+                                                           "diketik di slip gaji (Jamsostek, PotonganLain, UnpaidLeave, "
+                                                           "LoanInstallment, SC) tetap.")))
+        << boxes.Last().prompt.toStdString();
+
+    boxes.ClearCalls();
+    boxes.Queue(ui::vbYes);
+    Generate(QStringLiteral("202603"));
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("2 slip gaji periode 202603 dibuat ulang")))
+        << boxes.Last().prompt.toStdString();
+    // Sari, by hand: 2 and 3 March worked, meals 50,000. Gross = 5,000,000 + 300,000 + 50,000
+    // = 5,350,000; PKP = 5,350,000 - 200,000 - 4,875,000 = 275,000; tax 5 % = 13,750;
+    // deductions = 50,000 + 25,000 + 13,750 = 88,750; net = 5,261,250.
+    const std::pair<const char*, double> expected[] = {
+        {"DayIN", 2}, {"TMakan", 50000}, {"GrossIncome", 5350000}, {"PKP", 275000}, {"PPH21Dibayar", 13750},
+        {"TotalPotongan", 88750}, {"NetIncome", 5261250}, {"Jamsostek", 50000}, {"PotonganLain", 25000},
+    };
+    for (const auto& [column, value] : expected)
+        EXPECT_EQ(Stored(column, QStringLiteral("1002")), value) << column;
+    EXPECT_EQ(StoredOf(QStringLiteral("left(PeriodEnd,10)"), QStringLiteral("1001"), QStringLiteral("202603")).toString(),
+              QStringLiteral("2026-03-03"));
+    EXPECT_EQ(Stored("DayIN", QStringLiteral("1001")), 2);
 }
 
 // Del on Daftar Slip Gaji names the pay checks by their numbers and employees; those with

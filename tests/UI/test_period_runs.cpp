@@ -520,7 +520,7 @@ TEST_F(PeriodRuns, TheGeneratorAfterThePayrollNamesThePayChecksItsCardsNoLongerM
     EXPECT_EQ(boxes.Last().prompt,
               QStringLiteral("Selesai di generate, selanjutnya anda bisa lihat di Daftar Absensi Karyawan untuk diperbaiki "
                              "apabila diperlukan.\n\n8 slip gaji periode 200605 tidak sama dengan kartu absennya "
-                             "(kartu diubah setelah slip gaji dibuat, atau slip gajinya dikoreksi):\n%1\n\nSupaya slip gaji "
+                             "(kartu atau tanggal periode diubah setelah slip gaji dibuat, atau slip gajinya dikoreksi):\n%1\n\nSupaya slip gaji "
                              "membayar kartu: Generate Slip Gaji periode 200605 lagi. Hanya slip gaji yang tidak sama dengan kartunya yang "
                              "dibuat ulang, dan nilai yang diketik di slip gaji (Jamsostek, PotonganLain, UnpaidLeave, "
                              "LoanInstallment, SC) tetap.")
