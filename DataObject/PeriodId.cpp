@@ -2,6 +2,7 @@
 
 #include "DayRange.h"
 #include "Globals.h"
+#include "paycheckmatch.h"
 #include "runlock.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
@@ -312,9 +313,8 @@ void CheckRunsOfPeriod(const PeriodId& period)
     if (datesChanged && paychecks != 0)
         rekamor::TellAfterSave(
             QStringLiteral("Tanggal periode %1 disimpan, tetapi slip gaji periode %1 sudah dibuat dengan tanggal yang lama "
-                           "dan tidak memuat perubahan ini.\nSupaya sesuai: hapus slip gaji periode %1 di Daftar Slip Gaji, "
-                           "lalu Generate Data Absen dan Generate Slip Gaji periode %1 lagi.")
-                .arg(stored.code));
+                           "dan tidak memuat perubahan ini.\nSupaya sesuai: Generate Data Absen periode %1 lagi, lalu %2")
+                .arg(stored.code, cardstore::RemakeAdvice(stored.code)));
 }
 
 } // namespace

@@ -87,6 +87,15 @@ bool Matches(ado::Recordset& rs, const CardSums& sums)
     return !cardrule::PaidByCards(Text(rs["PayType"].Value())) || SameAmount(Number(rs["Salary"].Value()), sums.salary);
 }
 
+// The days of period `code` as Daftar Periode holds them now; invalid dates when it has none.
+std::pair<QDate, QDate> PeriodDays(ado::Connection& db, const QString& code)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select DateStart, DateEnd from PeriodID where Ket=?"), db, ado::adOpenForwardOnly,
+            ado::adLockReadOnly, -1, {Variant(code)});
+    return rs.Eof() ? std::pair<QDate, QDate>{} : std::pair{DayOf(rs[0].Value()), DayOf(rs[1].Value())};
+}
+
 } // namespace
 
 DayCounter DayCounterOf(const QStringList& statuses)
@@ -110,16 +119,20 @@ DayCounter DayCounterOf(const QStringList& statuses)
     return DayCounter::None;
 }
 
-QStringList MismatchedPayChecks(ado::Connection& db, const QString& code)
+std::vector<StalePayCheck> StalePayChecks(ado::Connection& db, const QString& code)
 {
     ado::Recordset rs;
     rs.Open(QStringLiteral("select PaycheckNo, EmployeeID, PayType, PeriodStart, PeriodEnd, DayIN, DayAlpha, DayIjinP, "
-                           "DayIjinK, DaySDSK, DaySTSK, OTHour, TMakan, WageOverTime, Salary from Paycheck where "
+                           "DayIjinK, DaySDSK, DaySTSK, OTHour, TMakan, WageOverTime, Salary, SalaryNo from Paycheck where "
                            "PayPeriod=? order by PaycheckNo"),
             db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
     // The period's pay checks mostly share their days: the cards of each span are read once.
     std::map<std::pair<QDate, QDate>, QHash<QString, CardSums>> spans;
-    QStringList found;
+    // A pay check made before the period's dates changed pays other days than the period's.
+    const auto [periodFirst, periodLast] = PeriodDays(db, code);
+    const bool periodKnown = periodFirst.isValid() && periodLast.isValid() && periodFirst.year() > 1899
+        && periodLast.year() > 1899;   // not "no date"
+    std::vector<StalePayCheck> found;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QDate first = DayOf(rs["PeriodStart"].Value()), last = DayOf(rs["PeriodEnd"].Value());
         if (!first.isValid() || !last.isValid())
@@ -128,26 +141,66 @@ QStringList MismatchedPayChecks(ado::Connection& db, const QString& code)
         if (span == spans.end())
             span = spans.emplace(std::pair{first, last}, SumsOf(db, first, last)).first;
         const QString nip = Text(rs["EmployeeID"].Value()).trimmed();
-        if (!Matches(rs, span->second.value(nip.toUpper())))
-            found << QStringLiteral("%1 (NIP %2)").arg(Text(rs["PaycheckNo"].Value()).trimmed(), nip);
+        if (!Matches(rs, span->second.value(nip.toUpper())) || (periodKnown && (first != periodFirst || last != periodLast)))
+            found.push_back({int32_t(rs["SalaryNo"].Value().toLong()), Text(rs["PaycheckNo"].Value()).trimmed(), nip});
     }
     return found;
 }
 
+QString StalePayCheck::Name() const
+{
+    return QStringLiteral("%1 (NIP %2)").arg(number, nip);
+}
+
+QStringList MismatchedPayChecks(ado::Connection& db, const QString& code)
+{
+    QStringList named;
+    for (const StalePayCheck& stale : StalePayChecks(db, code))
+        named << stale.Name();
+    return named;
+}
+
+QString NamedLines(const QStringList& lines, const QString& what)
+{
+    constexpr int shown = 20;
+    QString text = lines.mid(0, shown).join(QLatin1Char('\n'));
+    if (lines.size() > shown)
+        text += QStringLiteral("\n... dan %1 %2 lagi").arg(lines.size() - shown).arg(what);
+    return text;
+}
+
+QString StaleWords(const QString& code, const std::vector<StalePayCheck>& stale)
+{
+    QStringList named;
+    for (const StalePayCheck& s : stale)
+        named << s.Name();
+    return QStringLiteral("%1 slip gaji periode %2 tidak sama dengan kartu absennya (kartu atau tanggal periode "
+                          "diubah setelah slip gaji dibuat, atau slip gajinya dikoreksi):\n%3")
+        .arg(stale.size())
+        .arg(code, NamedLines(named, QStringLiteral("slip gaji")));
+}
+
 QString MismatchWords(ado::Connection& db, const QString& code)
 {
-    const QStringList found = MismatchedPayChecks(db, code);
-    if (found.isEmpty())
+    const std::vector<StalePayCheck> stale = StalePayChecks(db, code);
+    if (stale.empty())
         return QString();
-    constexpr int shown = 20;
-    QString named = found.mid(0, shown).join(QLatin1Char('\n'));
-    if (found.size() > shown)
-        named += QStringLiteral("\n... dan %1 slip gaji lagi").arg(found.size() - shown);
-    return QStringLiteral("%1 slip gaji periode %2 tidak sama dengan kartu absennya (kartu diubah setelah slip gaji "
-                          "dibuat, atau slip gajinya dikoreksi):\n%3\n\nSupaya slip gaji membayar kartu: hapus slip gaji "
-                          "periode %2 di Daftar Slip Gaji, lalu Generate Slip Gaji periode %2 lagi.")
-        .arg(found.size())
-        .arg(code, named);
+    return StaleWords(code, stale) + QStringLiteral("\n\nSupaya slip gaji membayar kartu: ") + RemakeAdvice(code);
+}
+
+const QStringList& TypedPayCheckColumns()
+{
+    static const QStringList columns = {QStringLiteral("Jamsostek"), QStringLiteral("PotonganLain"),
+                                        QStringLiteral("UnpaidLeave"), QStringLiteral("LoanInstallment"),
+                                        QStringLiteral("SC")};
+    return columns;
+}
+
+QString RemakeAdvice(const QString& code)
+{
+    return QStringLiteral("Generate Slip Gaji periode %1 lagi. Hanya slip gaji yang tidak sama dengan kartunya yang "
+                          "dibuat ulang, dan nilai yang diketik di slip gaji (%2) tetap.")
+        .arg(code, TypedPayCheckColumns().join(QStringLiteral(", ")));
 }
 
 } // namespace cardstore

@@ -5,7 +5,8 @@
 // of the pay check's days give now. The payroll run takes the same figures (DayCounterOf and
 // the same sums), so a pay check made from the cards as they stand matches them.
 // A pay check the clerk corrected by hand in those figures reads as one that does not match
-// as well, and the words say so. The desktop program tells the clerk of them where he acts
+// as well, and the words say so; so does one whose days are no longer its period's (the
+// period's dates changed in Daftar Periode after it was made). The desktop program tells the clerk of them where he acts
 // on the period's pay checks: the pay-check list, the payroll run, the pay slips' print and
 // the card generator's end.
 //
@@ -17,6 +18,8 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <vector>
 
 namespace cardstore {
 
@@ -35,10 +38,35 @@ struct CardSums {
     double overtimeHours = 0;   // decimal hours, added up whole; the pay check holds them rounded
 };
 
-// The pay checks of period `code` that no longer match their cards, in number order, each
-// as "<PaycheckNo> (NIP <nip>)". Reads; errors reach the caller.
+// A pay check that no longer matches its cards: its row, its number and its employee.
+struct StalePayCheck {
+    int32_t salaryNo = 0;
+    QString number, nip;
+    // "<PaycheckNo> (NIP <nip>)", as the clerk's words name it.
+    QString Name() const;
+};
+
+// The pay checks of period `code` that no longer match their cards, in number order.
+// Reads; errors reach the caller.
+std::vector<StalePayCheck> StalePayChecks(ado::Connection& db, const QString& code);
+// The same, each named as StalePayCheck::Name.
 QStringList MismatchedPayChecks(ado::Connection& db, const QString& code);
 // The clerk's words for them and what to do; empty when every pay check matches.
 QString MismatchWords(ado::Connection& db, const QString& code);
+// The clerk's words naming `stale`, the pay checks of period `code` that do not match
+// their cards (the first twenty, then how many more), without what to do.
+QString StaleWords(const QString& code, const std::vector<StalePayCheck>& stale);
+
+// `lines` one under the other for the clerk: the first twenty, then "... dan <n> <what>
+// lagi" for the rest.
+QString NamedLines(const QStringList& lines, const QString& what);
+
+// The pay check's values the payroll run does not set: the clerk types them, a re-made pay
+// check keeps them, and a delete that would lose them names them first.
+const QStringList& TypedPayCheckColumns();
+// What the clerk does so that the pay checks of period `code` pay their cards again:
+// Generate Slip Gaji once more, which re-makes only the pay checks that do not match their
+// cards and keeps what was typed on them.
+QString RemakeAdvice(const QString& code);
 
 } // namespace cardstore

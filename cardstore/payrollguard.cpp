@@ -1,5 +1,6 @@
 #include "payrollguard.h"
 
+#include "paycheckmatch.h"
 #include "runlock.h"
 
 #include "ado/recordset.h"
@@ -58,9 +59,9 @@ QString GuardDayAgainstPayroll(Inputs& inputs, const QString& tcid, const QStrin
     for (const QString& code : codes)
         if (const QString payCheck = PayCheckOf(db, nip.trimmed(), code); !payCheck.isEmpty())
             told << QStringLiteral("Perubahan kartu %1 (NIP %2, %3) disimpan, tetapi slip gaji %4 periode %5 sudah dibuat dan "
-                                   "tidak memuat perubahan ini.\nSupaya terbayar: hapus slip gaji periode %5 di Daftar "
-                                   "Slip Gaji, lalu Generate Slip Gaji periode %5 lagi.")
-                        .arg(tcid, nip.trimmed(), day.toString(QStringLiteral("dd/MM/yyyy")), payCheck, code);
+                                   "tidak memuat perubahan ini.\nSupaya terbayar: %6")
+                        .arg(tcid, nip.trimmed(), day.toString(QStringLiteral("dd/MM/yyyy")), payCheck, code,
+                             RemakeAdvice(code));
     return told.join(QLatin1Char('\n'));
 }
 

@@ -2,6 +2,7 @@
 
 #include "ado/connection.h"
 #include "ado/recordset.h"
+#include "ado/sharedfile.h"
 #include "ado/transaction.h"
 
 #include <QFile>
@@ -37,22 +38,15 @@ RunLock::Job Other(RunLock::Job job)
     return job == RunLock::Job::Generator ? RunLock::Job::Payroll : RunLock::Job::Generator;
 }
 
-// Opens the lock file beside the database file `databasePath`, made with the database
-// file's permissions (the owner's alone for a new file, the group's too where the file is
-// shared), as the engine makes its own files beside it; -1 on an error.
-int OpenLockFile(const QString& databasePath, const QString& lockPath)
+// Opens the lock file beside the database file `databasePath` as every file the programs
+// share beside it (ado::OpenSharedFile): made with the database file's group and mode, never
+// through a link, and used only when it is believed; -1 on an error, `*planted` set when
+// something is there that is not the programs' own lock file.
+int OpenLockFile(const QString& databasePath, const QString& lockPath, bool make, bool* planted)
 {
-    struct stat db {};
-    const mode_t mode = ::stat(QFile::encodeName(databasePath).constData(), &db) == 0 ? (db.st_mode & 0666) : 0600;
-    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
-    if (fd < 0)
-        return fd;
-    // The mask of the program's user may have taken permissions the database file gives;
-    // a lock file another user made is left as it is.
-    struct stat lock {};
-    if (::fstat(fd, &lock) == 0 && lock.st_uid == ::geteuid() && (lock.st_mode & 0777) != mode)
-        (void)::fchmod(fd, mode);
-    return fd;
+    const QString file = QFileInfo(databasePath).canonicalFilePath();
+    return ado::OpenSharedFile(QFile::encodeName(file.isEmpty() ? databasePath : file).toStdString(),
+                               QFile::encodeName(lockPath).toStdString(), make, planted);
 }
 
 // The lock file of the database file `databasePath`: beside the file itself, however the
@@ -109,9 +103,15 @@ void MarkEmployees(ado::Connection& db, const QString& period, const QStringList
 RunLock::RunLock(const QString& databasePath, const QString& period, Job job)
     : m_path(LockPath(databasePath)), m_period(period)
 {
-    m_fd = OpenLockFile(databasePath, m_path);
+    bool planted = false;
+    m_fd = OpenLockFile(databasePath, m_path, true, &planted);
     if (m_fd < 0) {
-        Failed();
+        if (planted)
+            m_error = QStringLiteral("%1 bukan berkas kunci program ini (tautan, folder, atau berkas pengguna lain), "
+                                     "jadi tidak dipakai. Hapus berkas itu, lalu coba lagi.")
+                          .arg(m_path);
+        else
+            Failed();
         return;
     }
     const int number = period.toInt();
@@ -185,9 +185,10 @@ QString RunLock::RunningMessage(const QString& period, Job job)
 
 bool RunLock::Running(const QString& databasePath, const QString& period, Job job)
 {
-    const QString path = LockPath(databasePath);
-    // No lock file: no run has ever been started beside this database.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // No lock file: no run has ever been started beside this database; one that is not the
+    // programs' own holds no run of theirs.
+    bool planted = false;
+    const int fd = OpenLockFile(databasePath, LockPath(databasePath), false, &planted);
     if (fd < 0)
         return false;
     // A run holds its job's byte from before it takes the period to its end.

@@ -1,7 +1,10 @@
 #pragma once
 // The hold of a long run on its pay period (the card generator or the payroll run), shared
 // by every program on the database file: locks on bytes of the file "<database>-run.lock"
-// beside it, made with the database file's own permissions. One run of a period at a time, whatever its job: the period's byte (its
+// beside it, made with the database file's own permissions and opened as every file the
+// programs share beside it (ado/sharedfile.h): never through a link, and refused (Error) when
+// what is there is not the programs' own plain file, with nothing outside the folder touched.
+// One run of a period at a time, whatever its job: the period's byte (its
 // number, yyyymm) is held by the one run that goes on. Its job's byte (1,000,000 for the
 // generator, 2,000,000 for the payroll, + the period's number) is taken first, so a refused
 // run learns which job holds the period, and two runs of one job meet on the job's byte.

@@ -21,6 +21,7 @@
 #include "ui/msgbox.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -58,15 +59,25 @@ struct RunBasis {
     TimeCardDetail cards;
 };
 
-// Fills the pay check of one employee (number n of the run) and computes its totals. The
-// employee's cards whose TCID names another employee are added to `moved`.
-void BuildPaycheck(Paycheck& pay, const Employee& emp, RunBasis& run, int32_t n, QStringList& moved)
+// One pay check the run makes: a new one for an employee, numbered `number`, or the stored
+// pay check `salaryNo` of the employee made again from his cards (it keeps its number and
+// what the clerk typed on it).
+struct Making {
+    std::shared_ptr<Employee> emp;
+    QString number;
+    int32_t salaryNo = 0;
+};
+
+// Fills the pay check of one employee, numbered `number`, and computes its totals from
+// what the run sets and what the clerk typed on it (cardstore::TypedPayCheckColumns, kept
+// as the pay check holds them: none on a new one). The employee's cards whose TCID names
+// another employee are added to `moved`.
+void BuildPaycheck(Paycheck& pay, const Employee& emp, RunBasis& run, const QString& number, QStringList& moved)
 {
     const PeriodId& period = run.period;
     const QString& code = run.code;
     pay.SetEmployeeID(emp.NIP());
-    // The number of the run's n-th pay check: the period code, "-" and n in four digits or more.
-    pay.SetPaycheckNo(code + QLatin1Char('-') + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')));
+    pay.SetPaycheckNo(number);
     pay.SetAccountNo(emp.AccountInfo());
     pay.SetDept(emp.Dept());
     pay.SetDivisi(emp.Divisi());
@@ -303,6 +314,24 @@ QString SaveInRun(Paycheck& pay, const QString& code, const PeriodId& period, bo
     return QString();
 }
 
+// Makes again, in a write transaction of its own, the stored pay check of `m`: read in the
+// transaction, so that what another program wrote on it before is kept as well. A pay check
+// deleted or given to another employee or period meanwhile is left alone: its words, else
+// empty. A save that fails stops the run.
+QString RemakeInRun(const Making& m, RunBasis& run, QStringList& moved)
+{
+    ado::Transaction transaction(*rekamor::SharedConnection());
+    Paycheck pay;
+    if (!pay.Load(Variant(m.salaryNo), false) || pay.PayPeriod().compare(run.code, Qt::CaseInsensitive) != 0
+        || pay.EmployeeID().trimmed().compare(m.emp->NIP().trimmed(), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("%1 (NIP %2): dihapus atau diubah di program lain, tidak dibuat ulang").arg(m.number, m.emp->NIP());
+    BuildPaycheck(pay, *m.emp, run, pay.PaycheckNo(), moved);
+    if (!pay.SaveAndLetGo(false))
+        throw RunStop{SaveFailure()};
+    transaction.Commit();
+    return QString();
+}
+
 // Removes what a stopped run of the period left, its pay checks and its mark, in one
 // transaction; the number of pay checks removed.
 long long RemoveUnfinishedRun(const QString& code)
@@ -325,15 +354,20 @@ void RemovePayChecks(const QString& code, const std::vector<int32_t>& salaryNos)
     transaction.Commit();
 }
 
-// The end of a run that cannot finish: its pay checks go, and the clerk learns which
-// employee stopped it and why. The period can then be run again; when the pay checks
+// The end of a run that cannot finish: the pay checks it made new go, and the clerk learns
+// which employee stopped it and why. The period can then be run again; when the pay checks
 // cannot go (the same lock or full disk that stopped the run), the next run of the period
-// removes them first.
+// removes them first. The pay checks it made again (`remade` of them) stay: each one is
+// whole, and a run again makes the others.
 void Abandon(const QString& code, const QString& nip, const QString& nama, const QString& why,
-             const std::vector<int32_t>& written)
+             const std::vector<int32_t>& written, qsizetype remade)
 {
     NormalPointer();
-    QString removed = QStringLiteral("Proses ini belum membuat slip gaji, periode bisa di generate lagi setelah diperbaiki.");
+    QString removed = remade == 0
+        ? QStringLiteral("Proses ini belum membuat slip gaji, periode bisa di generate lagi setelah diperbaiki.")
+        : QStringLiteral("%1 slip gaji sudah dibuat ulang; slip gaji lain yang tidak sama dengan kartu absennya dibuat "
+                         "ulang bila periode ini di generate lagi setelah diperbaiki.")
+              .arg(remade);
     if (!written.empty()) {
         try {
             RemovePayChecks(code, written);
@@ -353,29 +387,106 @@ void Abandon(const QString& code, const QString& nip, const QString& nama, const
                ui::vbCritical);
 }
 
-// The closing message, with the cards counted for another employee than their TCID names.
-QString Finished(const QStringList& moved)
+// The closing message `done`, with the cards counted for another employee than their TCID
+// names.
+QString Finished(QString done, const QStringList& moved)
 {
-    QString text = QStringLiteral("Selesai di generate, selanjutnya anda bisa lihat di Daftar Slip Gaji untuk "
-                                  "diperbaiki apabila diperlukan.");
     if (moved.isEmpty())
-        return text;
-    constexpr int shown = 20;
-    text += QStringLiteral("\n\n%1 kartu absen yang TCID-nya menyebut NIP lain dihitung untuk NIP di kolom NIP-nya:")
-                .arg(moved.size());
-    for (int i = 0; i < std::min(int(moved.size()), shown); ++i)
-        text += QStringLiteral("\n") + moved[i];
-    if (moved.size() > shown)
-        text += QStringLiteral("\n... dan %1 kartu lagi").arg(moved.size() - shown);
+        return done;
+    return done + QStringLiteral("\n\n%1 kartu absen yang TCID-nya menyebut NIP lain dihitung untuk NIP di kolom NIP-nya:\n%2")
+                      .arg(moved.size())
+                      .arg(cardstore::NamedLines(moved, QStringLiteral("kartu")));
+}
+
+QString MadeNew()
+{
+    return QStringLiteral("Selesai di generate, selanjutnya anda bisa lihat di Daftar Slip Gaji untuk diperbaiki apabila "
+                          "diperlukan.");
+}
+
+// The typed values a re-made pay check keeps, for the clerk.
+QString TypedColumns()
+{
+    return cardstore::TypedPayCheckColumns().join(QStringLiteral(", "));
+}
+
+// The closing words of a run that made pay checks again: which it made, and which it left.
+QString MadeAgain(const QString& code, const QStringList& remade, const QStringList& left)
+{
+    if (remade.isEmpty())
+        return left.isEmpty()
+            ? QStringLiteral("Slip gaji periode %1 sudah sama dengan kartu absennya: tidak ada yang dibuat ulang.").arg(code)
+            : QStringLiteral("Tidak ada slip gaji periode %1 yang dibuat ulang:\n%2")
+                  .arg(code, cardstore::NamedLines(left, QStringLiteral("slip gaji")));
+    QString text = QStringLiteral("%1 slip gaji periode %2 dibuat ulang dari kartu absennya; nilai yang diketik (%3) "
+                                  "tetap, slip gaji lain tidak diubah:\n%4")
+                       .arg(remade.size())
+                       .arg(code, TypedColumns(), cardstore::NamedLines(remade, QStringLiteral("slip gaji")));
+    if (!left.isEmpty())
+        text += QStringLiteral("\n\nTidak dibuat ulang:\n") + cardstore::NamedLines(left, QStringLiteral("slip gaji"));
     return text;
 }
 
+// The question before a paid period's pay checks that do not match their cards (`stale`)
+// are made again.
+QString RemakeQuestion(const QString& code, const std::vector<cardstore::StalePayCheck>& stale)
+{
+    return QStringLiteral("Slip gaji periode %1 sudah dibuat. ").arg(code) + cardstore::StaleWords(code, stale)
+        + QStringLiteral("\n\nBuat ulang slip gaji ini dari kartu absen dan data karyawan sekarang? Nilai yang diketik "
+                         "di slip gaji (%1) tetap, dan slip gaji lain tidak diubah.")
+              .arg(TypedColumns());
+}
+
+// The pay checks of `asked` (by SalaryNo) that still do not match their cards, each to be
+// made again for its employee; those whose employee is gone are named in `left`.
+std::vector<Making> StillStale(const QString& code, const std::vector<int32_t>& asked, QStringList& left)
+{
+    std::vector<Making> makings;
+    for (const cardstore::StalePayCheck& stale : cardstore::StalePayChecks(*rekamor::SharedConnection(), code)) {
+        if (std::find(asked.begin(), asked.end(), stale.salaryNo) == asked.end())
+            continue;   // the clerk was not asked about it
+        auto emp = std::make_shared<Employee>();
+        if (!Quietly([&] { return emp->Load(Variant(stale.nip), false); })) {
+            left << stale.Name() + QStringLiteral(": NIP tidak ada di data karyawan, hapus di Daftar Slip Gaji bila "
+                                                  "tidak dibayar");
+            continue;
+        }
+        makings.push_back({emp, stale.number, stale.salaryNo});
+    }
+    return makings;
+}
+
+// Every employee of table Employee, each to get a new pay check numbered in list order: the
+// period code, "-" and n in four digits or more.
+std::vector<Making> EveryEmployee(const QString& code)
+{
+    const auto employees = Quietly([] { return Employee().LoadList(QString(), false); });
+    if (!employees)
+        throw RunStop{rekamor::LastErrDescription()};
+    std::vector<Making> makings;
+    int32_t n = 0;
+    for (const std::shared_ptr<Employee>& emp : employees->NewEnum())
+        makings.push_back({emp, code + QLatin1Char('-') + QStringLiteral("%1").arg(++n, 4, 10, QLatin1Char('0'))});
+    return makings;
+}
+
+// What a run of a period does, and what it has done so far.
+struct RunWork {
+    // Null: a new pay check for every employee. Else the pay checks (SalaryNo) the clerk
+    // agreed to have made again, of those that do not match their cards.
+    const std::vector<int32_t>* remake = nullptr;
+    std::vector<int32_t> written;   // the new pay checks saved
+    QStringList remade, left;       // the pay checks made again, and those left as they were
+    QString nip, nama;              // the employee being worked on
+    QStringList moved;              // cards counted for another employee than their TCID names
+    ui::MsgBoxStyle style = ui::vbExclamation;
+    QString removedBefore;          // what was removed of an earlier run that did not finish
+};
+
 // The run of period `code` while it holds the period's lock: the pay checks, saved one by
-// one (`written`), and the text of the box that tells how it ended, with its style; what it
-// removed of an earlier run that did not finish in `removedBefore`. The employee being
-// worked on is kept in `nip` and `nama`; errors reach the caller, the lock let go.
-QString Run(const QString& code, bool hasPayChecks, std::vector<int32_t>& written, QString& nip, QString& nama,
-            QStringList& moved, ui::MsgBoxStyle& style, QString& removedBefore)
+// one, and the text of the box that tells how it ended, with its style, in `work`. Errors
+// reach the caller, the lock let go.
+QString Run(const QString& code, bool hasPayChecks, RunWork& work)
 {
     ado::Connection& db = *rekamor::SharedConnection();
     // One run of a period at a time in all programs, the card generator's included; a run
@@ -389,7 +500,11 @@ QString Run(const QString& code, bool hasPayChecks, std::vector<int32_t>& writte
     // refused (the card store asks RunLock::Running).
     hold.TakeOver(db);
     const bool unfinished = UnfinishedRunOf(code);
-    if (hasPayChecks && !unfinished) {
+    if (work.remake && unfinished)
+        return QStringLiteral("Generate slip gaji periode %1 di program lain tidak selesai. \nJalankan Generate Slip Gaji "
+                              "periode %1 lagi.")
+            .arg(code);
+    if (!work.remake && hasPayChecks && !unfinished) {
         // The pay checks the period's cards no longer match are named with the refusal.
         const QString stale = cardstore::MismatchWords(db, code);
         return stale.isEmpty() ? AlreadyGenerated() : AlreadyGenerated() + QStringLiteral("\n\n") + stale;
@@ -411,10 +526,10 @@ QString Run(const QString& code, bool hasPayChecks, std::vector<int32_t>& writte
             throw RunStop{QStringLiteral("Slip gaji dari generate sebelumnya yang tidak selesai tidak bisa dihapus: ")
                           + ErrorText(std::current_exception())};
         }
-        removedBefore = QStringLiteral("Generate slip gaji periode %1 sebelumnya tidak selesai: %2 slip gaji yang sudah "
-                                       "dibuat dihapus, \nperiode ini di generate ulang.")
-                            .arg(code)
-                            .arg(removed);
+        work.removedBefore = QStringLiteral("Generate slip gaji periode %1 sebelumnya tidak selesai: %2 slip gaji yang "
+                                            "sudah dibuat dihapus, \nperiode ini di generate ulang.")
+                                 .arg(code)
+                                 .arg(removed);
     }
 
     CProgBar32 bar;
@@ -422,38 +537,45 @@ QString Run(const QString& code, bool hasPayChecks, std::vector<int32_t>& writte
     if (gMainForm)
         gMainForm->SetStatus(QStringLiteral("Loading Data..."));
     bar.SetProgBarPos(0);
-    int32_t n = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    const auto employees = Quietly([] { return Employee().LoadList(QString(), false); });
-    if (!employees)
-        throw RunStop{rekamor::LastErrDescription()};
-    RefuseMissingBaseWage(&nip, &nama);
+    const std::vector<Making> makings = work.remake ? StillStale(code, *work.remake, work.left) : EveryEmployee(code);
+    RefuseMissingBaseWage(&work.nip, &work.nama);
     RunBasis run(period, code);
     // The period is this run's until it ends (hold): its pay checks take its dates as read.
     const HeldPayPeriod held(code, period.DateStart(), period.DateEnd());
-    const int32_t count = employees->Count();
-    for (const std::shared_ptr<Employee>& emp : employees->NewEnum()) {
-        nip = emp->NIP();
-        nama = emp->Nama();
+    const int32_t count = int32_t(makings.size());
+    int32_t n = 0;
+    for (const Making& m : makings) {
+        work.nip = m.emp->NIP();
+        work.nama = m.emp->Nama();
         ++n;
         bar.SetProgBarPos(Percent(n, count));
-        Paycheck pay;
-        Quietly([&] { BuildPaycheck(pay, *emp, run, n, moved); });
-        const QString refused = Quietly([&] { return SaveInRun(pay, code, period, written.empty(), n == count); });
+        QString refused;
+        if (m.salaryNo != 0) {
+            if (const QString gone = Quietly([&] { return RemakeInRun(m, run, work.moved); }); gone.isEmpty())
+                work.remade << QStringLiteral("%1 (NIP %2)").arg(m.number, m.emp->NIP());
+            else
+                work.left << gone;
+        } else {
+            Paycheck pay;
+            Quietly([&] { BuildPaycheck(pay, *m.emp, run, m.number, work.moved); });
+            refused = Quietly([&] { return SaveInRun(pay, code, period, work.written.empty(), n == count); });
+            if (refused.isEmpty())
+                work.written.push_back(pay.SalaryNo());
+        }
         if (!refused.isEmpty()) {
             NormalPointer();
             bar.SetProgBarPos(0);
             return refused;
         }
-        written.push_back(pay.SalaryNo());
         bar.PaceEvents();
     }
 
     NormalPointer();
     bar.SetProgBarPos(0);
-    style = ui::vbInformation;
-    return Finished(moved);
+    work.style = ui::vbInformation;
+    return Finished(work.remake ? MadeAgain(code, work.remade, work.left) : MadeNew(), work.moved);
 }
 
 } // namespace
@@ -476,12 +598,10 @@ void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
         ~EndOfRun() { RunningPeriod().reset(); }
     } endOfRun;
 
-    std::vector<int32_t> written;   // the pay checks this run has saved
-    QString nip, nama;              // the employee being worked on
-    QStringList moved;              // cards counted for another employee than their TCID names
+    RunWork work;
+    std::vector<int32_t> asked;   // the pay checks the clerk agreed to have made again
     // The run's one box, shown once it has let go of its period: a box left open holds nothing.
-    QString told, removedBefore;
-    ui::MsgBoxStyle style = ui::vbExclamation;
+    QString told;
     try {
         // The period's number is its lock's.
         if (const QString why = PeriodId::CodeRefusal(code); !why.isEmpty()) {
@@ -492,16 +612,31 @@ void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
             [&] { return Paycheck().LoadList(QStringLiteral(" where PayPeriod=") + ado::QuoteText(code), false); });
         if (!existing)
             throw RunStop{rekamor::LastErrDescription()};
-        told = Run(code, existing->Count() != 0, written, nip, nama, moved, style, removedBefore);
+        if (existing->Count() != 0 && !UnfinishedRunOf(code)) {
+            // A paid period: the pay checks that no longer match their cards are made again
+            // once the clerk agrees, asked while the run holds nothing.
+            const std::vector<cardstore::StalePayCheck> stale =
+                cardstore::StalePayChecks(*rekamor::SharedConnection(), code);
+            if (stale.empty()) {
+                ui::MsgBox(AlreadyGenerated(), ui::vbExclamation);
+                return;
+            }
+            if (ui::MsgBox(RemakeQuestion(code, stale), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes)
+                return;
+            for (const cardstore::StalePayCheck& s : stale)
+                asked.push_back(s.salaryNo);
+            work.remake = &asked;
+        }
+        told = Run(code, existing->Count() != 0, work);
     } catch (const RunStop& stop) {
-        Abandon(code, nip, nama, stop.why, written);
+        Abandon(code, work.nip, work.nama, stop.why, work.written, work.remade.size());
         return;
     } catch (...) {
-        Abandon(code, nip, nama, ErrorText(std::current_exception()), written);
+        Abandon(code, work.nip, work.nama, ErrorText(std::current_exception()), work.written, work.remade.size());
         return;
     }
-    if (!removedBefore.isEmpty())
-        ui::MsgBox(removedBefore, ui::vbInformation);
+    if (!work.removedBefore.isEmpty())
+        ui::MsgBox(work.removedBefore, ui::vbInformation);
     if (!told.isEmpty())
-        ui::MsgBox(told, style);
+        ui::MsgBox(told, work.style);
 }

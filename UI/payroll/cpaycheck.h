@@ -3,15 +3,21 @@
 // per row of table Employee, from the employee record, the period's dates, the
 // employee's attendance over the period, the PTKP of the marital status and the PPh 21
 // brackets; each pay check is saved in its own transaction. A period that already has
-// pay checks, a code that no pay period carries, a period the table holds unsoundly (two
-// rows with its code, a missing date, an end before the start: PeriodId::RunRefusal) and
-// a period whose run another program has under way are refused before anything is
-// written. The first pay check is saved together with a last look at the period, so a
+// pay checks is paid: the run names those that no longer match their cards
+// (cardstore::StalePayChecks) and, when the clerk agrees, makes only those again from the
+// cards and the employee as they stand, each in its own transaction, keeping its number and
+// what the clerk typed on it (cardstore::TypedPayCheckColumns, counted into its totals and
+// tax as a new pay check's); every other pay check stays as it is, and a paid period whose
+// pay checks all match is refused. A code that no pay period carries, a period the table
+// holds unsoundly (two rows with its code, a missing date, an end before the start:
+// PeriodId::RunRefusal) and a period whose run another program has under way are refused
+// before anything is written. The first pay check is saved together with a last look at the period, so a
 // run of the same period in another program that got there first leaves this one
 // refused; a second start while a run goes on in this program is refused too, and so is a
 // period whose card generator has left employees unfinished (RunLock::UnfinishedEmployees).
 // A run finishes whole or not at all: a pay check that cannot be saved, or any error,
-// removes every pay check the run wrote and names the employee it stopped at.
+// removes every new pay check the run wrote and names the employee it stopped at (a pay
+// check made again is whole on its own and stays).
 // Progress shows in the main window's status bar, and the message loop runs between
 // employees; every outcome ends in a message box, shown once the run has let go of its
 // period.

@@ -4,7 +4,11 @@
 #include "Paycheck.h"
 #include "PeriodId.h"
 #include "ZIDUDDataSource.h"
+#include "automation/dispatch.h"
 #include "automation/factory.h"
+#include "kit/grid/DataEditGrid.h"
+#include "paycheckmatch.h"
+#include "ui/msgbox.h"
 #include "kit/report/blaporan.h"
 #include "kit/base/dates.h"
 #include "ui/twips.h"
@@ -278,4 +282,52 @@ void frmPaycheckList::AddNew()
 void frmPaycheckList::PrintOut()
 {
     ReportLaporanSlipGaji();
+}
+
+std::shared_ptr<automation::Dispatch> frmPaycheckList::PayCheckOn(int row) const
+{
+    const int32_t r = DataEditGrid1->RowData(row);
+    if (r <= 0 || !m_ListObject)
+        return nullptr;
+    const Variant item = m_ListObject->Call(QStringLiteral("Item"), {Variant(r)});
+    return item.isObject() ? item.toObject() : nullptr;
+}
+
+QString frmPaycheckList::RowName(int row) const
+{
+    try {
+        if (const auto pay = PayCheckOn(row))
+            return QStringLiteral("%1 (NIP %2)").arg(pay->GetProperty(QStringLiteral("PaycheckNo")).toString().trimmed(),
+                                                     pay->GetProperty(QStringLiteral("EmployeeID")).toString().trimmed());
+    } catch (...) {
+    }
+    return ListScreen::RowName(row);
+}
+
+void frmPaycheckList::delete_()
+{
+    if (IsBusy())
+        return;
+    QStringList typed;   // "<pay check>: <column> <value>, ..." of each pay check with typed values
+    for (const int row : DataEditGrid1->SelectedRows()) {
+        const auto pay = PayCheckOn(row);
+        if (!pay)
+            continue;
+        QStringList values;
+        for (const QString& column : cardstore::TypedPayCheckColumns())
+            if (const Variant v = pay->GetProperty(column); !v.isNull() && !v.isEmpty() && v.toDouble() != 0)
+                values << column + QLatin1Char(' ') + variant::Format(v, QStringLiteral("#,##0"));
+        if (!values.isEmpty())
+            typed << RowName(row) + QStringLiteral(": ") + values.join(QStringLiteral(", "));
+    }
+    if (!typed.isEmpty()) {
+        const QString question = QStringLiteral("%1 slip gaji yang dipilih memuat nilai yang diketik, yang hilang bila "
+                                                "slip gajinya dihapus:\n%2\n\nHapus juga?")
+                                     .arg(typed.size())
+                                     .arg(cardstore::NamedLines(typed, QStringLiteral("slip gaji")));
+        // No is the default: nothing is marked.
+        if (ui::MsgBox(question, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2) != ui::vbYes)
+            return;
+    }
+    ListScreen::delete_();
 }

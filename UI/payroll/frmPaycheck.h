@@ -38,7 +38,16 @@ public:
 
     void AddNew() override;
     void PrintOut() override;
+    // Marks the selected pay checks deleted; those that hold values the clerk typed (which
+    // the payroll run does not set) are named first, with the values, and No marks none.
+    void delete_() override;
 
 protected:
     bool PrintsList() const override { return true; }
+    // A pay check by what the clerk sees of it: "<PaycheckNo> (NIP <EmployeeID>)".
+    QString RowName(int row) const override;
+
+private:
+    // The pay check on grid row `row`; nullptr for a row without one.
+    std::shared_ptr<automation::Dispatch> PayCheckOn(int row) const;
 };

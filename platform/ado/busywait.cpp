@@ -1,4 +1,5 @@
 #include "busywait.h"
+#include "sharedfile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -138,57 +139,19 @@ struct Turn {
     }
 };
 
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Whether a turn file is believed for the database file `db`: a plain file of its own that
-// only those who may write the database file can write: made by this user, by the database
-// file's owner, or for the database file's group by one of its writers; writable by no one
-// else.
-bool Believed(const struct stat& turn, const struct stat& db)
-{
-    if (!S_ISREG(turn.st_mode) || SameFile(turn, db))
-        return false;
-    const bool groupWrites = (db.st_mode & S_IWGRP) && turn.st_gid == db.st_gid;
-    if (turn.st_uid != geteuid() && turn.st_uid != db.st_uid && !groupWrites)
-        return false;
-    if ((turn.st_mode & S_IWOTH) && !(db.st_mode & S_IWOTH))
-        return false;
-    return !(turn.st_mode & S_IWGRP) || groupWrites;
-}
-
-// The turn file of the database file `file` at `path`; made when `make` (by the first
-// writer of any program that waits for the file's lock, so a file on which no one ever
-// waited has none); nullptr while there is none that is believed (`*refused` then says
-// whether one is there all the same).
+// The turn file of the database file `file` at `path` (a shared file, sharedfile.h); made
+// when `make` (by the first writer of any program that waits for the file's lock, so a file
+// on which no one ever waited has none); nullptr while there is none that is believed
+// (`*refused` then says whether one is there all the same).
 std::shared_ptr<Turn> OpenTurn(const std::string& file, const std::string& path, bool make, bool* refused)
 {
-    struct stat found {}, db {};
-    const bool there = ::lstat(path.c_str(), &found) == 0;
-    *refused = there;
-    if ((!there && !make) || ::stat(file.c_str(), &db) != 0 || (there && (!S_ISREG(found.st_mode) || SameFile(found, db))))
-        return nullptr;
-    const mode_t mode = db.st_mode & 0666;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | (make ? O_CREAT : 0), mode);
+    const int fd = OpenSharedFile(file, path, make, refused);
     if (fd < 0)
         return nullptr;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || SameFile(st, db))
-        return nullptr;   // the database file itself, put there meanwhile: closing it would drop the engine's locks
     auto turn = std::make_shared<Turn>();
     turn->fd = fd;
-    if (st.st_uid == geteuid() && (st.st_size == 0 || (st.st_mode & 0777) != mode || st.st_gid != db.st_gid)) {
-        // Made here (or by an earlier run of this user): the database file's group and
-        // mode, which the user's mask may have cut, and for root its owner too. (The group
-        // may stay this user's where he is no member of the file's group.)
-        (void)!fchown(fd, geteuid() == 0 ? db.st_uid : uid_t(-1), db.st_gid);
-        (void)!fchmod(fd, mode);
-        if (::fstat(fd, &st) != 0)
-            return nullptr;
-    }
-    if (!Believed(st, db))
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
         return nullptr;
     if (st.st_size < off_t(sizeof(Words)) && ftruncate(fd, sizeof(Words)) != 0)
         return nullptr;
@@ -205,7 +168,7 @@ bool StillTheFiles(const Turn& turn, const std::string& file, const std::string&
 {
     struct stat at {}, st {}, db {};
     if (::lstat(path.c_str(), &at) != 0 || at.st_dev != turn.dev || at.st_ino != turn.ino || ::fstat(turn.fd, &st) != 0
-        || ::stat(file.c_str(), &db) != 0 || !Believed(st, db))
+        || ::stat(file.c_str(), &db) != 0 || !SharedFileBelieved(st, db))
         return false;
     return st.st_size >= off_t(sizeof(Words)) || ftruncate(turn.fd, sizeof(Words)) == 0;
 }

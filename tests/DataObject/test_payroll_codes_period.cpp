@@ -415,8 +415,9 @@ TEST_F(PeriodTest, ADateChangeAfterThePeriodsPayChecksIsSavedAndToldInOneBox)
     ASSERT_EQ(m_boxes.Count(), 1);
     EXPECT_EQ(m_boxes.Last().prompt,
               "Tanggal periode 202601 disimpan, tetapi slip gaji periode 202601 sudah dibuat dengan tanggal yang lama dan "
-              "tidak memuat perubahan ini.\nSupaya sesuai: hapus slip gaji periode 202601 di Daftar Slip Gaji, lalu "
-              "Generate Data Absen dan Generate Slip Gaji periode 202601 lagi.");
+              "tidak memuat perubahan ini.\nSupaya sesuai: Generate Data Absen periode 202601 lagi, lalu Generate Slip "
+              "Gaji periode 202601 lagi. Hanya slip gaji yang tidak sama dengan kartunya yang dibuat ulang, dan nilai yang "
+              "diketik di slip gaji (Jamsostek, PotonganLain, UnpaidLeave, LoanInstallment, SC) tetap.");
     EXPECT_EQ(Value("select left(DateEnd,10) from PeriodID").toString(), "2026-01-25");
 }
 

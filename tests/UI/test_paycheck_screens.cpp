@@ -3,6 +3,7 @@
 
 #include "test_screens_support.h"
 
+#include "PeriodId.h"
 #include "ado/recordset.h"
 #include "cardrule.h"
 #include "cardstore.h"
@@ -408,10 +409,11 @@ TEST_F(PaycheckScreens, ThePayChecksTheCardsNoLongerMatchAreNamedWhenTheListOpen
     OpenList();
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().prompt,
-              QStringLiteral("1 slip gaji periode 200605 tidak sama dengan kartu absennya (kartu diubah setelah slip "
-                             "gaji dibuat, atau slip gajinya dikoreksi):\n%1 (NIP E03)\n\nSupaya slip gaji membayar kartu: "
-                             "hapus slip gaji periode 200605 di Daftar Slip Gaji, lalu Generate Slip Gaji periode 200605 "
-                             "lagi.")
+              QStringLiteral("1 slip gaji periode 200605 tidak sama dengan kartu absennya (kartu atau tanggal periode "
+                             "diubah setelah slip gaji dibuat, atau slip gajinya dikoreksi):\n%1 (NIP E03)\n\nSupaya slip "
+                             "gaji membayar kartu: Generate Slip Gaji periode 200605 lagi. Hanya slip gaji yang tidak sama dengan kartunya yang "
+                             "dibuat ulang, dan nilai yang diketik di slip gaji (Jamsostek, PotonganLain, UnpaidLeave, "
+                             "LoanInstallment, SC) tetap.")
                   .arg(StoredOf(QStringLiteral("PaycheckNo"), QStringLiteral("E03")).toString()));
     EXPECT_EQ(boxes.Last().buttons, int(ui::vbExclamation));
 }
@@ -458,6 +460,233 @@ TEST_F(PaycheckScreens, NewPayCheckWithTheMonthsDefaultsAndDeletingRows)
     EXPECT_EQ(Count(QStringLiteral("Paycheck")), 2);
     EXPECT_EQ(list->grid()->Rows(), 3);
     EXPECT_EQ(list->EnableAttributes(), 4588);
+}
+
+// A paid March of two monthly employees, on whose pay checks the clerk typed what the
+// payroll run does not set, at the tax brackets and PTKP of a real site.
+class PaidMarch : public PaycheckScreens {
+protected:
+    void SetUp() override
+    {
+        PaycheckScreens::SetUp();
+        Run("DELETE FROM Employee");
+        Run("DELETE FROM PTKP");
+        Run("DELETE FROM PPH");
+        Run("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES (3, '2026-03-01 00:00:00', "
+            "'2026-03-31 00:00:00', '202603')");
+        Run("INSERT INTO PTKP (marital, ptkp) VALUES ('TK/0', 4500000), ('K/1', 4875000)");
+        Run("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 50000000, 0.05), "
+            "('2', 50000000, 250000000, 0.15), ('3', 250000000, 500000000, 0.25), ('4', 500000000, 1e12, 0.30)");
+        Run("INSERT INTO Employee (NIP, Nama, Status, Dept, Divisi, EmpType, GP, TJabatan, TKesehatan, TLain, TTransport, "
+            "Incentive, BJabatanG, TMakan) VALUES "
+            "('1001', 'Hadi', 'TK/0', 'PRD', 'D1', 'BLN', 6000000, 500000, 0, 0, 300000, 0, 250000, 25000),"
+            "('1002', 'Sari', 'K/1', 'ADM', 'D2', 'BLN', 5000000, 0, 0, 0, 300000, 0, 200000, 25000)");
+        // 2 to 4 March worked by both, meal 25,000 a day; Hadi's 3 March with two hours'
+        // overtime (70,000).
+        for (const char* nip : {"1001", "1002"})
+            for (int day = 2; day <= 4; ++day) {
+                const bool overtime = day == 3 && QLatin1String(nip) == QLatin1String("1001");
+                Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, OTAmount, "
+                                       "Status, TotalUangMakan) VALUES (?, ?, 8, ?, 272727, ?, 'OUT', 25000)"),
+                        {QStringLiteral("T202603%1%2").arg(day, 2, 10, QLatin1Char('0')).arg(QLatin1String(nip)),
+                         QString::fromLatin1(nip), int32_t(overtime ? 2 : 0), overtime ? 70000.0 : 0.0});
+            }
+        Generate(QStringLiteral("202603"));
+        ASSERT_EQ(boxes.Count(), 1);
+        ASSERT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("Selesai di generate")));
+        boxes.ClearCalls();
+    }
+
+    // Types the clerk's values on the pay check of employee `nip` and saves it.
+    void TypeOn(const QString& nip, const std::vector<std::pair<const char*, const char*>>& values)
+    {
+        frmPaycheckList* list = OpenList();
+        ASSERT_NE(list, nullptr);
+        Click(QStringLiteral("Refresh"));
+        int row = 1;
+        while (row < list->grid()->Rows() && list->grid()->TextMatrix(row, 2) != nip)
+            ++row;
+        frmPaycheck* d = OpenRow(list, row);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(Text(d, "EmployeeID"), nip);
+        for (const auto& [field, value] : values) {
+            d->FieldControl(QString::fromLatin1(field))->setFocus();
+            Type(d->FieldControl(QString::fromLatin1(field)), QString::fromLatin1(value));
+        }
+        Click(QStringLiteral("Save"));
+        Click(QStringLiteral("Close"));
+    }
+
+    // The stored row of the pay check of `nip`, column by column as stored.
+    QStringList Row(const QString& nip)
+    {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select * from Paycheck where EmployeeID=? and PayPeriod='202603'"),
+                *gConnect->ConnnectionObject(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
+        QStringList row;
+        for (int i = 0; !rs.Eof() && i < rs.Fields().Count(); ++i) {
+            const Variant v = rs.Fields()[i].Value();
+            row << rs.Fields()[i].Name() + QLatin1Char('=') + (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+        return row;
+    }
+    double Stored(const char* column, const QString& nip)
+    {
+        return StoredOf(QString::fromLatin1(column), nip, QStringLiteral("202603")).toDouble();
+    }
+};
+
+// The clerk typed Jamsostek 50,000 and PotonganLain 25,000 on both pay checks (and on Hadi's
+// UnpaidLeave 100,000 and a loan instalment of 200,000); then Hadi's 4 March became an
+// absent day. Generate Slip Gaji again asks, and re-makes Hadi's pay check alone, keeping
+// what was typed and counting it as the run counts it.
+TEST_F(PaidMarch, GenerateAgainRemakesOnlyTheStalePayCheckAndKeepsWhatWasTyped)
+{
+    TypeOn(QStringLiteral("1001"), {{"Jamsostek", "50000"}, {"PotonganLain", "25000"}, {"UnpaidLeave", "100000"},
+                                    {"LoanInstallment", "200000"}});
+    TypeOn(QStringLiteral("1002"), {{"Jamsostek", "50000"}, {"PotonganLain", "25000"}});
+    ASSERT_EQ(Stored("Jamsostek", QStringLiteral("1001")), 50000);
+    ASSERT_EQ(Stored("PotonganLain", QStringLiteral("1002")), 25000);
+    const QString hadi = StoredOf(QStringLiteral("PaycheckNo"), QStringLiteral("1001"), QStringLiteral("202603")).toString();
+    ASSERT_TRUE(hadi.startsWith(QLatin1String("202603-")));
+    const QStringList sari = Row(QStringLiteral("1002")), hadiBefore = Row(QStringLiteral("1001"));
+    boxes.ClearCalls();
+
+    Execute(QStringLiteral("UPDATE TimeCardHeader SET Status='A', NormalAmount=0, TotalUangMakan=0 WHERE TCID='T202603041001'"));
+
+    // Asked first; No changes nothing.
+    boxes.Queue(ui::vbNo);
+    Generate(QStringLiteral("202603"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt,
+              QStringLiteral("Slip gaji periode 202603 sudah dibuat. 1 slip gaji periode 202603 tidak sama dengan kartu "
+                             "absennya (kartu atau tanggal periode diubah setelah slip gaji dibuat, atau slip gajinya dikoreksi):\n%1 (NIP 1001)"
+                             "\n\nBuat ulang slip gaji ini dari kartu absen dan data karyawan sekarang? Nilai yang diketik "
+                             "di slip gaji (Jamsostek, PotonganLain, UnpaidLeave, LoanInstallment, SC) tetap, dan slip "
+                             "gaji lain tidak diubah.")
+                  .arg(hadi));
+    EXPECT_EQ(boxes.Last().buttons, int(ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2));
+    EXPECT_EQ(Row(QStringLiteral("1001")), hadiBefore);
+
+    boxes.ClearCalls();
+    boxes.Queue(ui::vbYes);
+    Generate(QStringLiteral("202603"));
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().prompt,
+              QStringLiteral("1 slip gaji periode 202603 dibuat ulang dari kartu absennya; nilai yang diketik (Jamsostek, "
+                             "PotonganLain, UnpaidLeave, LoanInstallment, SC) tetap, slip gaji lain tidak diubah:\n%1 (NIP "
+                             "1001)")
+                  .arg(hadi));
+    EXPECT_EQ(boxes.Last().buttons, int(ui::vbInformation));
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 2);
+
+    // Hadi, by hand: 2 worked days and 1 absent, meals 2 x 25,000, overtime 70,000.
+    // Gross = 6,000,000 + 500,000 + 300,000 + 50,000 + 70,000 + UnpaidLeave 100,000 = 7,020,000;
+    // PKP = 7,020,000 - 250,000 - PTKP 4,500,000 = 2,270,000; tax 5 % = 113,500 (the
+    // government's base 950,000 - 4,500,000 is below 0: its share is 0, so all is paid);
+    // deductions = Jamsostek 50,000 + PotonganLain 25,000 + 113,500 = 188,500;
+    // net = 7,020,000 - 188,500 = 6,831,500. The loan instalment stays as typed.
+    const std::pair<const char*, double> expected[] = {
+        {"DayIN", 2}, {"DayAlpha", 1}, {"TMakan", 50000}, {"OTHour", 2}, {"WageOverTime", 70000},
+        {"Salary", 6000000}, {"GrossIncome", 7020000}, {"PTKP", 4500000}, {"PKP", 2270000},
+        {"PPH21Terutang", 113500}, {"PPH21Pemerintah", 0}, {"PPH21Dibayar", 113500}, {"TotalPotongan", 188500},
+        {"NetIncome", 6831500}, {"Jamsostek", 50000}, {"PotonganLain", 25000}, {"UnpaidLeave", 100000},
+        {"LoanInstallment", 200000}, {"SC", 0},
+    };
+    for (const auto& [column, value] : expected)
+        EXPECT_EQ(Stored(column, QStringLiteral("1001")), value) << column;
+    EXPECT_EQ(StoredOf(QStringLiteral("PaycheckNo"), QStringLiteral("1001"), QStringLiteral("202603")).toString(), hadi);
+    // Sari's pay check is exactly as it was, her typed values and her totals alike.
+    EXPECT_EQ(Row(QStringLiteral("1002")), sari);
+
+    // Every pay check now pays its cards: the period is refused as before, nothing changed.
+    boxes.ClearCalls();
+    const QStringList hadiAfter = Row(QStringLiteral("1001"));
+    Generate(QStringLiteral("202603"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Periode tersebut sudah ada data \nTidak bisa diteruskan ?"));
+    EXPECT_EQ(Row(QStringLiteral("1001")), hadiAfter);
+    EXPECT_EQ(Row(QStringLiteral("1002")), sari);
+}
+
+// March is cut to 1-3 March in Daftar Periode after its payroll: both pay checks pay other
+// days than the period's. The box says what to do; done, both are made again on the new
+// days, keeping what was typed.
+TEST_F(PaidMarch, APeriodWhoseDatesChangedAfterItsPayrollIsPaidAgainKeepingWhatWasTyped)
+{
+    TypeOn(QStringLiteral("1002"), {{"Jamsostek", "50000"}, {"PotonganLain", "25000"}});
+    boxes.ClearCalls();
+    PeriodId march;
+    ASSERT_TRUE(march.LoadByKode(QStringLiteral("202603"), true));
+    march.SetDateEnd(Variant(QStringLiteral("2026-03-03 00:00:00")).toDate());
+    EXPECT_TRUE(march.Save(true));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.endsWith(QLatin1String("Supaya sesuai: Generate Data Absen periode 202603 lagi, lalu "
+                                                           "Generate Slip Gaji periode 202603 lagi. Hanya slip gaji yang "
+                                                           "tidak sama dengan kartunya yang dibuat ulang, dan nilai yang "
+                                                           "diketik di slip gaji (Jamsostek, PotonganLain, UnpaidLeave, "
+                                                           "LoanInstallment, SC) tetap.")))
+        << boxes.Last().prompt.toStdString();
+
+    boxes.ClearCalls();
+    boxes.Queue(ui::vbYes);
+    Generate(QStringLiteral("202603"));
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("2 slip gaji periode 202603 dibuat ulang")))
+        << boxes.Last().prompt.toStdString();
+    // Sari, by hand: 2 and 3 March worked, meals 50,000. Gross = 5,000,000 + 300,000 + 50,000
+    // = 5,350,000; PKP = 5,350,000 - 200,000 - 4,875,000 = 275,000; tax 5 % = 13,750;
+    // deductions = 50,000 + 25,000 + 13,750 = 88,750; net = 5,261,250.
+    const std::pair<const char*, double> expected[] = {
+        {"DayIN", 2}, {"TMakan", 50000}, {"GrossIncome", 5350000}, {"PKP", 275000}, {"PPH21Dibayar", 13750},
+        {"TotalPotongan", 88750}, {"NetIncome", 5261250}, {"Jamsostek", 50000}, {"PotonganLain", 25000},
+    };
+    for (const auto& [column, value] : expected)
+        EXPECT_EQ(Stored(column, QStringLiteral("1002")), value) << column;
+    EXPECT_EQ(StoredOf(QStringLiteral("left(PeriodEnd,10)"), QStringLiteral("1001"), QStringLiteral("202603")).toString(),
+              QStringLiteral("2026-03-03"));
+    EXPECT_EQ(Stored("DayIN", QStringLiteral("1001")), 2);
+}
+
+// Del on Daftar Slip Gaji names the pay checks by their numbers and employees; those with
+// typed values are named again with them, and No there deletes nothing. The toolbar's
+// Delete asks the same.
+TEST_F(PaidMarch, DeletingPayChecksWithTypedValuesNamesThemFirst)
+{
+    TypeOn(QStringLiteral("1002"), {{"Jamsostek", "50000"}, {"PotonganLain", "25000"}});
+    boxes.ClearCalls();
+    frmPaycheckList* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    Click(QStringLiteral("Refresh"));
+    const QString first = list->grid()->TextMatrix(1, 1), second = list->grid()->TextMatrix(2, 1);
+    ASSERT_EQ(list->grid()->TextMatrix(2, 2), QStringLiteral("1002"));
+    SelectRows(list->grid(), 1, 2);
+    list->grid()->FlexGrid()->setFocus();
+    boxes.Queue(ui::vbYes);
+    boxes.Queue(ui::vbNo);
+    Press(Qt::Key_Delete);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Calls()[0].prompt,
+              QStringLiteral("Hapus 2 baris yang dipilih: %1 (NIP 1001), %2 (NIP 1002)?\r\nPenghapusan disimpan dengan "
+                             "Save (Ctrl+S) atau dibatalkan dengan Cancel.")
+                  .arg(first, second));
+    EXPECT_EQ(boxes.Calls()[1].prompt,
+              QStringLiteral("1 slip gaji yang dipilih memuat nilai yang diketik, yang hilang bila slip gajinya dihapus:\n"
+                             "%1 (NIP 1002): Jamsostek 50,000, PotonganLain 25,000\n\nHapus juga?")
+                  .arg(second));
+    EXPECT_EQ(boxes.Calls()[1].buttons, int(ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 2);
+
+    // The toolbar's Delete, Yes: both go at Save.
+    boxes.ClearCalls();
+    SelectRows(list->grid(), 1, 2);
+    boxes.Queue(ui::vbYes);
+    Click(QStringLiteral("Delete"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("1 slip gaji yang dipilih memuat nilai yang diketik")));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 0);
 }
 
 // Ctrl+N on the pay-slip list, Ctrl+W and Yes to "save it?": a pay check without an

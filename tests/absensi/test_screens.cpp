@@ -350,8 +350,9 @@ TEST_F(ScreenTest, CardEditorIsRefusedWhileThePayrollRunsAndToldAfterThePayCheck
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().prompt,
               QStringLiteral("Perubahan kartu T20240514E01 (NIP E01, 14/05/2024) disimpan, tetapi slip gaji 202405-0001 periode 202405 "
-                             "sudah dibuat dan tidak memuat perubahan ini.\nSupaya terbayar: hapus slip gaji periode 202405 "
-                             "di Daftar Slip Gaji, lalu Generate Slip Gaji periode 202405 lagi."));
+                             "sudah dibuat dan tidak memuat perubahan ini.\nSupaya terbayar: Generate Slip Gaji periode 202405 lagi. Hanya slip gaji yang tidak sama dengan kartunya yang "
+                             "dibuat ulang, dan nilai yang diketik di slip gaji (Jamsostek, PotonganLain, UnpaidLeave, "
+                             "LoanInstallment, SC) tetap."));
     EXPECT_EQ(status(), QStringLiteral("A"));
 }
 

@@ -72,7 +72,7 @@ protected:
     // The Delete key on the grid: asks before it marks the selected rows as Delete does.
     void DeleteByKey();
     // How the Delete question names grid row `row` (1 = first data row).
-    QString RowName(int row) const;
+    virtual QString RowName(int row) const;
     // Reloads and makes current the row of the record; see RecordSaved.
     void ShowSaved(automation::Dispatch& record);
     void LoadFormView();
