@@ -217,7 +217,9 @@ struct EditVerdict {
 };
 
 // Writes the card edited in the card editor. A card given to another employee takes his id
-// on its sheet (MoveCard), and `card` of the verdict is under it. Only what the supervisor changed since the
+// on its sheet, and a changed date moves the card to that day's sheet of the same number
+// (MoveCard: both days priced and guarded; refused where he has a card there already);
+// `card` of the verdict is under its new id. Only what the supervisor changed since the
 // editor read it is written; a changed status, clock time or typed amount makes the card his
 // correction, as SupervisorSaved says (a card he makes is his too), and the employee's day is
 // worked out (for a changed meal flag as well). A card that another program changed meanwhile
@@ -246,6 +248,8 @@ QString DuplicateRefusal(Inputs& inputs, const QString& tcid, const QString& nip
 // The card once of id `from` and employee `fromNip`, now stored as `to` (another employee,
 // day or sheet; its header row is renamed when the caller has not): its clock-time row follows
 // it (one left under `to` without a card gives way, or is taken over by a card without one),
+// on another day with that day as its date and its clock times of the day it left (or the
+// next morning) at the same times on its new day,
 // what the supervisor changed in the same save is saved as SupervisorSaved says (a status the
 // card's clock times do not bear is a problem), and the day it left is priced for `fromNip`.
 // The payroll's guard is kept for both employee-days.
@@ -260,7 +264,7 @@ Pricing DeleteCard(Inputs& inputs, const QString& tcid);
 // Every breach of the card tables' rules in the file, in the clerk's words (none when
 // sound): a card's id is its sheet followed by its NIP; a card and its clock-time row live
 // together; one card per employee per sheet; a card's NIP names an employee; a day's price
-// and meal are paid once.
+// and meal are paid once; a card's date (its clock-time row's Tanggal) is its id's day.
 QStringList CheckCardTables(ado::Connection& db);
 // The cards whose id is not their sheet followed by their NIP, in id order, each as
 // "T20260311H01 (NIP M02)": cards an earlier program gave another employee that the layout's
