@@ -194,16 +194,13 @@ void TimeCardHeader::PrepareSave()
     const QString tcid = StoredTcid(*this);
     if (TCID().size() != 9 && tcid != TCID())
         SetTCID(tcid);
-    if (!stored.found || stored.nip.compare(NIP(), Qt::CaseSensitive) != 0) {
-        const QString why = cardstore::UnknownNipRefusal(inputs, NIP());
-        if (!why.isEmpty())
-            rekamor::RefuseSave(why, QStringLiteral("NIP"));
-    }
-    // A new card, or one put on another employee or sheet: never over a card stored already.
+    // A new card, or one put on another employee or sheet, as it would stand: the store's one
+    // refusal, asked before the row is written (never over a card stored already).
     const bool moved = stored.found
         && (stored.tcid.compare(tcid, Qt::CaseSensitive) != 0 || stored.nip.compare(NIP(), Qt::CaseSensitive) != 0);
     if (!stored.found || moved) {
-        const QString why = cardstore::DuplicateRefusal(inputs, tcid, NIP(), stored.found ? stored.tcid : QString());
+        const QString why = cardstore::CardRefusal(
+            inputs, cardstore::CardToStore{.tcid = tcid, .nip = NIP(), .self = stored.found ? stored.tcid : QString()});
         if (!why.isEmpty())
             rekamor::RefuseSave(why, QStringLiteral("NIP"));
     }

@@ -485,7 +485,8 @@ bool AttendanceBrowser::CheckAndSaveStatus(const QString& status, const QString&
     {
         DbTransaction transaction;
         cardstore::Inputs inputs(Db());
-        // The row's own card, as the row read it: one changed or removed meanwhile is refused.
+        // The row's own card, as the row read it: one changed or removed meanwhile is refused,
+        // and so is a card of his made or given to him since the row was read without one.
         const std::optional<QString> read =
             tcid.isEmpty() ? std::nullopt : std::optional<QString>(statusRead(row));
         tcid = cardstore::SetStatus(inputs, tcid, cellText(row, ColNip), day, stored, priced, read);

@@ -2,7 +2,6 @@
 
 #include "cardrule.h"
 #include "cardstore.h"
-#include "payrollguard.h"
 #include "clock.h"
 #include "common.h"
 #include "errors.h"

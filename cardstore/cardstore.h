@@ -115,9 +115,6 @@ std::optional<StoredCard> CardOnSheet(Inputs& inputs, const QString& sheet, cons
 // The id a card of id `tcid` has once it is employee `nip`'s: his card on the same sheet. A
 // card's id always names its sheet and its employee.
 QString CardIdOf(const QString& tcid, const QString& nip);
-// Why no card may be stored for NIP `nip`: it names no employee ("NIP X99 tidak ada di
-// Daftar Karyawan."); empty when it names one.
-QString UnknownNipRefusal(Inputs& inputs, const QString& nip);
 
 // An employee's day as the generator reads it, in one read: his cards of the day (as
 // CardsOfDay gives them) and whether the id of his card on the day's main sheet is taken
@@ -173,14 +170,16 @@ struct SupervisorChange {
 // exists. Runs in the caller's transaction.
 Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorChange& change);
 
-// A supervisor's status on card `tcid`, or, when `tcid` is empty, on employee `nip`'s card of
-// the main sheet of `day` (found by the sheet and his NIP), made when missing with its
-// clock-time row (a card made since the caller looked is his, never doubled). The card is
-// then a supervisor's correction and the cards of the day are worked out (SupervisorSaved).
-// A card `tcid` removed since the caller read it, or whose status is no longer `shown` (when
-// given), is refused in `priced`'s problems ("Kartu ... sudah diubah program lain; buka
-// lagi."), nothing written; so is a card that would be another employee's. Runs in the
-// caller's transaction; gives back the card's id, and its pricing in `priced`.
+// A supervisor's status on card `tcid`, or, when `tcid` is empty (the caller read the day
+// without a card), a card made for employee `nip` on the main sheet of `day` with its
+// clock-time row. The card is then a supervisor's correction and the cards of the day are
+// worked out (SupervisorSaved). A card `tcid` removed since the caller read it, or whose
+// status is no longer `shown` (when given), is refused in `priced`'s problems ("Kartu ...
+// sudah diubah program lain; buka lagi."), nothing written; so is a card of his made on the
+// sheet, or given to him, since the caller read the day without one: the status was meant
+// for a day without a card, not for the card he punched meanwhile. A card the one refusal
+// refuses (CardRefusal) is refused with its words. Runs in the caller's transaction; gives
+// back the card's id, and its pricing in `priced`.
 QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day, const QString& status,
                   Pricing& priced, const std::optional<QString>& shown = std::nullopt);
 
@@ -226,7 +225,7 @@ struct EditVerdict {
 // where he changed it too, or that was made or removed meanwhile, is refused ("Kartu ...
 // sudah diubah program lain; buka lagi."); a change of another field by another program is
 // kept. A card made, or given to another employee, is refused when that employee has a card
-// on the sheet already (DuplicateRefusal). A day that cannot be worked out is refused with
+// on the sheet already (CardRefusal). A day that cannot be worked out is refused with
 // its problems, and so is a status he typed that the clock times give otherwise (PC on a
 // full day). Runs in a savepoint of the caller's transaction: a refusal leaves nothing
 // written. `card` of the verdict is the card as saved.
@@ -240,11 +239,35 @@ EditVerdict PriceEditedCard(Inputs& inputs, const EditedCard& card);
 // ends with every employee-day it touched priced. A card and its clock-time row
 // (TimeCardDetail) live and die together.
 
-// Why a card may not be stored as card `tcid` of employee `nip`: a card of that id, or
-// another card of the employee on the same sheet, is stored already (other than the card
-// of id `self`, the one being saved): "Kartu T20280124H416 untuk NIP H416 sudah ada di
-// lembar ini."; empty when it may.
-QString DuplicateRefusal(Inputs& inputs, const QString& tcid, const QString& nip, const QString& self = QString());
+// A card as a verb is about to store it.
+struct CardToStore {
+    enum class Punch { None, In, Out };
+    QString tcid;   // its id as it would stand
+    QString nip;    // its employee as it would stand
+    QString self;   // its id as stored now; empty for a card being made
+    std::optional<QDate> date;       // its date (Tanggal), when the verb writes one
+    std::optional<Moment> in, out;   // its clock times, when the verb writes them
+    Punch punch = Punch::None;       // a real punch of the employee writes it
+    const StoredCard* before = nullptr;   // the card as stored, for a punch
+    const DayCards* read = nullptr;       // the employee's day as the caller has just read it
+                                          // (ReadDay): his cards on the sheet are not read again
+};
+// The one refusal of a card as it would stand, which every verb asks before it writes, as a
+// record's validate runs whatever door saves it; empty when the card may be stored:
+// - its NIP names an employee: "NIP N77 tidak ada di Daftar Karyawan.";
+// - its id is its sheet followed by its NIP: "Kartu T20261110E01 bukan kartu NIP E02: id
+//   kartu adalah lembarnya diikuti NIP-nya.";
+// - no other card has its id and no second card of his is on the sheet (other than `self`):
+//   "Kartu T20280124H416 untuk NIP H416 sudah ada di lembar ini.";
+// - its date and clock-in lie on its id's day, its clock-out on that day or the next morning:
+//   "Kartu T20271110E01: tanggal 09/11/2027 bukan hari kartunya (10/11/2027).";
+// - a real punch does not undo a supervisor's correction: a card he corrected (Origin
+//   Corrected or Typed) that holds clock times of its day or amounts he typed is refused
+//   whatever its status ("Kartu T20271110E01 sudah dikoreksi supervisor, tidak bisa
+//   absen."); only the clock-out of a card he left clocked in closes it. A status he set on
+//   a day without clock times still takes the employee's clock-in.
+// Reads in the caller's transaction.
+QString CardRefusal(Inputs& inputs, const CardToStore& card);
 // The card once of id `from` and employee `fromNip`, now stored as `to` (another employee,
 // day or sheet; its header row is renamed when the caller has not): its clock-time row follows
 // it (one left under `to` without a card gives way, or is taken over by a card without one),
@@ -252,7 +275,9 @@ QString DuplicateRefusal(Inputs& inputs, const QString& tcid, const QString& nip
 // next morning) at the same times on its new day,
 // what the supervisor changed in the same save is saved as SupervisorSaved says (a status the
 // card's clock times do not bear is a problem), and the day it left is priced for `fromNip`.
-// The payroll's guard is kept for both employee-days.
+// The payroll's guard is kept for both employee-days. A card the one refusal refuses as it
+// would stand under `to` (CardRefusal: its NIP, its id, a second card of his on the sheet)
+// is a problem, and nothing is written.
 Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, const QString& to,
                  const SupervisorChange& change = {});
 // Deletes card `tcid` with its clock-time row and prices the remaining cards of its
@@ -284,8 +309,9 @@ struct NewCard {
 };
 // Writes the card on the day's main sheet, of origin Generated and with the figures the card
 // rule gives it as the day's first card, when the day has no card of the employee on any
-// sheet (a day worked on a further sheet is not made absent on the main one) and the card's
-// id is not taken (a card moved to another employee keeps its id). Runs in the caller's
+// sheet (a day worked on a further sheet is not made absent on the main one), the card's id
+// is not taken (a card moved to another employee keeps its id) and the one refusal of a card
+// as it would stand passes (CardRefusal). Runs in the caller's
 // transaction; true when it wrote the card, and then, when given, `priced` its pricing
 // (a card the rule prices on the working day for an unknown planned code is noted).
 bool MakeCard(Inputs& inputs, const NewCard& card, Pricing* priced = nullptr);
@@ -308,16 +334,18 @@ struct PunchVerdict {
 };
 
 // A clock-in: on the sheet of the punch's day (a dialog left open across midnight books on
-// the new day), or on the sheet shown when the time was typed. Refused on a card that holds
-// a real clock-in already, and, unless typed, on a card clocked in or worked that a
-// supervisor corrected and that holds clock times of the day or whose amounts he typed.
-// Its own transaction, ended before it returns.
+// the new day), or on the sheet shown when the time was typed. Refused for a NIP that names
+// no employee (a terminal login of nobody on the payroll), on a card clocked in or worked
+// that holds a real clock-in already, and, unless typed, on a card a supervisor corrected
+// that holds clock times of the day or whose amounts he typed, whatever its status
+// (CardRefusal): the card stays as he left it. Its own transaction, ended before it returns.
 PunchVerdict ClockIn(Inputs& inputs, const Punch& punch);
 // A clock-out: closes the employee's open card of the punch's day or the day before (the
 // latest clock-in), else replaces the clock-out of his worked card of the day; on a typed
 // correction the card of the sheet shown, where a time before its clock-in is the next
-// morning. Refused without a clock-in, after more than 16 hours and, unless typed, when it
-// would replace the clock-out of a card a supervisor corrected. The card is priced.
+// morning. Refused for a NIP that names no employee, without a clock-in, after more than 16
+// hours and, unless typed, on a card a supervisor corrected (CardRefusal), also when his
+// status took the day's card off the clock (an A over a worked day). The card is priced.
 // Its own transaction, ended before it returns.
 PunchVerdict ClockOut(Inputs& inputs, const Punch& punch);
 // The time a supervisor is offered for a punch on the sheet `sheet`: the window's start

@@ -17,7 +17,7 @@ namespace {
 // its period's payroll runs (raised), what to tell added to `told` after its pay check exists.
 void Guard(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day, QStringList& told)
 {
-    if (const QString text = GuardDayAgainstPayroll(inputs, tcid, nip, day, CardDoor::Correction); !text.isEmpty())
+    if (const QString text = GuardDayAgainstPayroll(inputs, tcid, nip, day); !text.isEmpty())
         told << text;
 }
 
@@ -136,27 +136,29 @@ QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const
     priced = Pricing{};
     QString card = tcid;
     if (tcid.isEmpty()) {
-        // His own card of the day's main sheet, by the sheet and his NIP.
-        const std::optional<StoredCard> own = CardOnSheet(inputs, cardrule::SheetId(day), nip);
-        card = own ? own->tcid : cardrule::CardId(day, nip);
-        if (!own) {
-            if (const QString why = UnknownNipRefusal(inputs, nip); !why.isEmpty()) {
-                priced.problems << why;
-                return tcid;
-            }
-            if (const std::optional<StoredCard> other = CardOf(inputs, card)) {
-                priced.problems << QStringLiteral("Kartu %1 adalah kartu NIP %2, bukan NIP %3; tidak diubah.")
-                                       .arg(card, NipOf(*other).trimmed(), nip);
-                return tcid;
-            }
-            db.Execute(QStringLiteral("insert into TimeCardHeader (TCID, NIP, Status) values (?,?,?)"),
-                       {Variant(card), Variant(nip), Variant(status)});
+        // The caller read the day without a card of his: one made or given to him since is
+        // not the day he set the status of.
+        if (const std::optional<StoredCard> own = CardOnSheet(inputs, cardrule::SheetId(day), nip)) {
+            priced.problems << ChangedMeanwhileRefusal(own->tcid);
+            return tcid;
         }
+        card = cardrule::CardId(day, nip.trimmed());
+        if (const QString why = CardRefusal(inputs, CardToStore{.tcid = card, .nip = nip}); !why.isEmpty()) {
+            priced.problems << why;
+            return tcid;
+        }
+        db.Execute(QStringLiteral("insert into TimeCardHeader (TCID, NIP, Status) values (?,?,?)"),
+                   {Variant(card), Variant(nip.trimmed()), Variant(status)});
     } else {
         // The card the caller showed, as he showed it: one removed or changed meanwhile is refused.
         const std::optional<StoredCard> stored = CardOf(inputs, tcid);
         if (!stored || (shown && cardrule::Canonical(stored->status) != cardrule::Canonical(*shown))) {
             priced.problems << ChangedMeanwhileRefusal(tcid);
+            return tcid;
+        }
+        if (const QString why = CardRefusal(inputs, CardToStore{.tcid = tcid, .nip = NipOf(*stored), .self = tcid});
+            !why.isEmpty()) {
+            priced.problems << why;
             return tcid;
         }
     }
@@ -165,37 +167,24 @@ QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const
     return card;
 }
 
-QString DuplicateRefusal(Inputs& inputs, const QString& tcid, const QString& nip, const QString& self)
-{
-    // The card of this id, or another card of the employee on the same sheet (one moved to
-    // him keeps the id it had, so its sheet is its id without the NIP that id ends with).
-    QString found;
-    const auto same = Rows(inputs.Db(), QStringLiteral("select TCID from TimeCardHeader where TCID=? and TCID<>?"),
-                           {Variant(tcid), Variant(self)});
-    if (!same.empty())
-        found = TextOf(same[0][0]);
-    const auto sheetOf = [](const QString& id) { return id.left(id.size() - cardrule::NipOfId(id).size()); };
-    const QString sheet = sheetOf(tcid);
-    if (found.isEmpty() && cardrule::DayOfId(tcid).isValid() && !nip.trimmed().isEmpty()) {
-        for (const auto& row : Rows(inputs.Db(),
-                                    QStringLiteral("select TCID from TimeCardHeader where NIP=? and TCID>=? and TCID<? and TCID<>?"),
-                                    {Variant(nip), Variant(sheet), Variant(cardrule::SheetId(cardrule::DayOfId(tcid).addDays(1))),
-                                     Variant(self)})) {
-            if (sheetOf(TextOf(row[0])).compare(sheet, Qt::CaseInsensitive) == 0) {
-                found = TextOf(row[0]);
-                break;
-            }
-        }
-    }
-    return found.isEmpty() ? QString() : QStringLiteral("Kartu %1 untuk NIP %2 sudah ada di lembar ini.").arg(found, nip);
-}
-
 Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, const QString& to,
                  const SupervisorChange& change)
 {
     ado::Connection& db = inputs.Db();
     const QDate fromDay = cardrule::DayOfId(from), toDay = cardrule::DayOfId(to);
     Pricing priced;
+    // The card as it would stand under `to`, with the employee the door gave it (the door
+    // may have renamed its header already).
+    std::optional<StoredCard> moved = CardOf(inputs, from);
+    if (!moved)
+        moved = CardOf(inputs, to);
+    if (moved) {
+        if (const QString why = CardRefusal(inputs, CardToStore{.tcid = to, .nip = NipOf(*moved), .self = moved->tcid});
+            !why.isEmpty()) {
+            priced.problems << why;
+            return priced;
+        }
+    }
     // The day it leaves is guarded for the employee it leaves, before anything is written.
     Guard(inputs, from, fromNip, fromDay, priced.told);
     if (from.compare(to, Qt::CaseSensitive) != 0) {
@@ -315,14 +304,6 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card)
     if (redated)
         id = OnDay(id, card.day);
     const QString at = made ? id : card.tcid;   // where the rows are written, before any move
-    if (made || changed.nip || redated) {
-        if (made || changed.nip)
-            verdict.message = UnknownNipRefusal(inputs, card.nip);
-        if (verdict.message.isEmpty())
-            verdict.message = DuplicateRefusal(inputs, id, card.nip, made ? QString() : card.tcid);
-        if (!verdict.message.isEmpty())
-            return verdict;
-    }
     // The clock times lie on the card's day: the move puts the times of the day it leaves on
     // its new day (MoveClockTimes), so times he typed on the new day are written as of the
     // day it leaves; a card he makes takes his times of the sheet's day on its own day.
@@ -331,6 +312,18 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card)
         for (std::optional<Moment>* time : {&in, &out, &otIn, &otOut})
             *time = made ? MovedClockTime(*time, idDay, card.day) : MovedClockTime(*time, card.day, idDay);
     }
+    CardToStore toStore{.tcid = id, .nip = made || changed.nip ? card.nip : NipOf(*stored), .self = made ? QString() : card.tcid};
+    if (made || changed.day)
+        toStore.date = card.day;
+    if (changed.times) {
+        // As they stand once the card is on its day.
+        const bool moves = redated && !made;
+        toStore.in = moves ? MovedClockTime(in, idDay, card.day) : in;
+        toStore.out = moves ? MovedClockTime(out, idDay, card.day) : out;
+    }
+    verdict.message = CardRefusal(inputs, toStore);
+    if (!verdict.message.isEmpty())
+        return verdict;
     if (made)
         db.Execute(QStringLiteral("insert into TimeCardHeader (TCID) values (?)"), {Variant(at)});
     QStringList columns;

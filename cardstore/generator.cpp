@@ -29,6 +29,10 @@ bool MakeCard(Inputs& inputs, const NewCard& card, const DayCards& read, Pricing
     made.out = cardrule::MomentOf(card.day, card.timeOut);
     if (*made.out < *made.in)
         *made.out += cardrule::kDaySeconds;
+    if (!CardRefusal(inputs, CardToStore{.tcid = tcid, .nip = card.nip, .date = card.day, .in = made.in, .out = made.out,
+                                         .read = &read})
+             .isEmpty())
+        return false;
     made.mealFlag = true;   // the employee's meal right, whatever the status pays
     made.shiftCode = card.shiftCode;
     // The day has no other card: this one is its first, written with its figures at once.

@@ -42,27 +42,16 @@ QString PayCheckOf(ado::Connection& db, const QString& nip, const QString& code)
 
 } // namespace
 
-QString GuardCardAgainstPayroll(Inputs& inputs, const QString& tcid, CardDoor door)
-{
-    const QDate day = cardrule::DayOfId(tcid);
-    if (!day.isValid())
-        return QString();
-    const std::optional<StoredCard> card = CardOf(inputs, tcid);
-    const QString nip = card && !card->nip.trimmed().isEmpty() ? card->nip.trimmed() : cardrule::NipOfId(tcid);
-    return GuardDayAgainstPayroll(inputs, tcid, nip, day, door);
-}
-
-QString GuardDayAgainstPayroll(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day, CardDoor door)
+QString GuardDayAgainstPayroll(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day)
 {
     if (!day.isValid())
         return QString();
     ado::Connection& db = inputs.Db();
     const QStringList codes = PeriodsOf(db, day);
-    if (door == CardDoor::Correction)
-        for (const QString& code : codes)
-            if (RunLock::Running(db.DataSource(), code, RunLock::Job::Payroll))
-                throw variant::VbError(ErrCardRefused, RunLock::RunningMessage(code, RunLock::Job::Payroll)
-                                                           + QStringLiteral("\nKartu %1 tidak disimpan.").arg(tcid));
+    for (const QString& code : codes)
+        if (RunLock::Running(db.DataSource(), code, RunLock::Job::Payroll))
+            throw variant::VbError(ErrCardRefused, RunLock::RunningMessage(code, RunLock::Job::Payroll)
+                                                       + QStringLiteral("\nKartu %1 tidak disimpan.").arg(tcid));
     if (nip.trimmed().isEmpty())
         return QString();
     QStringList told;
@@ -73,12 +62,6 @@ QString GuardDayAgainstPayroll(Inputs& inputs, const QString& tcid, const QStrin
                                    "Slip Gaji, lalu Generate Slip Gaji periode %5 lagi.")
                         .arg(tcid, nip.trimmed(), day.toString(QStringLiteral("dd/MM/yyyy")), payCheck, code);
     return told.join(QLatin1Char('\n'));
-}
-
-QString GuardCardAgainstPayroll(ado::Connection& db, const QString& tcid, CardDoor door)
-{
-    Inputs inputs(db);
-    return GuardCardAgainstPayroll(inputs, tcid, door);
 }
 
 } // namespace cardstore

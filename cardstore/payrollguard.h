@@ -1,16 +1,16 @@
 #pragma once
 // Where a change of a card meets the payroll of the card's pay period, for every door of
-// both programs that writes a card (the desktop program's card records, the terminal's
-// status column, card editor and recalculation, the punch at the gate).
+// both programs through which a clerk or supervisor changes a card (the desktop program's
+// card records, the terminal's status column, card editor and recalculation).
 //
 // While the payroll run of a period goes on, in this program or another, a clerk's or
 // supervisor's change of a card of that period is refused with the run's words and nothing
 // is written: no pay check is made from cards that change under it. The check is made in
 // the change's own write transaction; a payroll run that takes the period after it waits for
 // that transaction to end before it reads the cards (RunLock::TakeOver), so the two never
-// overlap. A punch at the gate is never refused for it. Once the employee's pay check of
-// the period is made, the change is kept and the caller tells, once its transaction is
-// over, which pay check it is not in and what to do to pay it.
+// overlap. A punch at the gate does not ask: it is never refused for the payroll. Once the
+// employee's pay check of the period is made, the change is kept and the caller tells, once
+// its transaction is over, which pay check it is not in and what to do to pay it.
 //
 // The card store's verbs (cardstore.h) make the check for every employee-day they touch and
 // give what to tell in their Pricing's `told`; a door does not call it itself:
@@ -29,21 +29,12 @@ namespace cardstore {
 // (rekamor::ErrSaveRefused), so a record's save rolls back and shows the words alone.
 constexpr int32_t ErrCardRefused = -2147221504 + 1030;
 
-enum class CardDoor {
-    Correction,   // a clerk's or supervisor's save, status, edit or recalculation
-    Punch,        // the employee's clock-in or clock-out at the terminal
-};
-
-// For a change of card `tcid` (its day from the id, its employee from its NIP column or the
-// id) through `door`: refuses a correction while the payroll run of a period holding the
-// card's day goes on (raises variant::VbError ErrCardRefused with the run's words); gives
-// what to tell after the transaction when the employee's pay check of that period is made
-// already, else an empty text. Reads in the caller's transaction; errors reach the caller.
-QString GuardCardAgainstPayroll(Inputs& inputs, const QString& tcid, CardDoor door);
-// The same for a caller without inputs of its own (a card's deletion).
-QString GuardCardAgainstPayroll(ado::Connection& db, const QString& tcid, CardDoor door);
-// The same for the day `day` of employee `nip`, which card `tcid` touches (the card store's
-// verbs guard every employee-day they touch: both ends of a move).
-QString GuardDayAgainstPayroll(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day, CardDoor door);
+// For a change of employee `nip`'s day `day`, which card `tcid` touches (the card store's
+// verbs guard every employee-day they touch: both ends of a move): refuses it while the
+// payroll run of a period holding the day goes on (raises variant::VbError ErrCardRefused with
+// the run's words); gives what to tell after the transaction when the employee's pay check of
+// that period is made already, else an empty text. Reads in the caller's transaction; errors
+// reach the caller.
+QString GuardDayAgainstPayroll(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day);
 
 } // namespace cardstore

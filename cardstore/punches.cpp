@@ -20,11 +20,6 @@ const QString NoClockInMessage =
     QStringLiteral("Belum isi absen masuk.\nAtau beda lembaran.\nHubungi petugas absen sekarang.!!!");
 const QString TwiceMessage = QStringLiteral("Tidak bisa absen dua kali.");
 
-QString CorrectedMessage(const QString& card)
-{
-    return QStringLiteral("Kartu %1 sudah dikoreksi supervisor, tidak bisa absen.").arg(card);
-}
-
 QString Upper(const QString& nip)
 {
     return nip.trimmed().toUpper();
@@ -68,6 +63,24 @@ std::optional<Candidate> CardToClose(Inputs& inputs, const Punch& punch)
     return open ? open : closedToday;
 }
 
+// Why a clock-out finds no card to close: an NIP of no employee, a day a supervisor's
+// correction took off the clock (an A over a worked day), else no clock-in.
+QString NoCardToClose(Inputs& inputs, const Punch& punch)
+{
+    const QString nip = Upper(punch.nip);
+    const QDate day = punch.typed ? cardrule::DayOfId(punch.sheet) : cardrule::DayOf(punch.at);
+    if (!inputs.EmployeeOf(nip).known)
+        return CardRefusal(inputs, CardToStore{.tcid = cardrule::CardId(day, nip), .nip = nip});
+    if (!punch.typed)
+        for (const StoredCard& card : CardsOfDay(inputs, nip, day))
+            if (cardrule::IsCorrection(card.origin))
+                if (QString why = CardRefusal(inputs, CardToStore{.tcid = card.tcid, .nip = NipOf(card), .self = card.tcid,
+                                                                  .punch = CardToStore::Punch::Out, .before = &card});
+                    !why.isEmpty())
+                    return why;
+    return NoClockInMessage;
+}
+
 QString TooLongMessage(const QString& card, Moment in)
 {
     return QStringLiteral("Kartu ") + card + QStringLiteral(" (masuk ")
@@ -101,17 +114,19 @@ PunchVerdict ClockIn(Inputs& inputs, const Punch& punch)
                               .arg(verdict.card, NipOf(*other).trimmed(), nip);
         return verdict;
     }
-    if (card && IsClockedIn(card->status)) {
-        // A day whose amounts the supervisor typed stands even without clock times.
-        if (!punch.typed && cardrule::IsCorrection(card->origin)
-            && (HoldsClockTimes(*card, day) || card->origin == cardrule::Origin::Typed)) {
-            verdict.message = CorrectedMessage(verdict.card);
-            return verdict;
-        }
-        if (HasRealClockIn(*card, day)) {
-            verdict.message = TwiceMessage;
-            return verdict;
-        }
+    // The card as the punch would leave it: his, on the sheet, on the day; a supervisor's
+    // correction stands against a real punch whatever its status.
+    CardToStore toStore{.tcid = verdict.card, .nip = nip, .self = card ? card->tcid : QString(), .date = day, .in = punch.at};
+    if (!punch.typed) {
+        toStore.punch = CardToStore::Punch::In;
+        toStore.before = card ? &*card : nullptr;
+    }
+    verdict.message = CardRefusal(inputs, toStore);
+    if (!verdict.message.isEmpty())
+        return verdict;
+    if (card && IsClockedIn(card->status) && HasRealClockIn(*card, day)) {
+        verdict.message = TwiceMessage;
+        return verdict;
     }
     const Variant origin = OriginField(punch.typed ? cardrule::Origin::Corrected : cardrule::Origin::Punched);
     if (!card) {
@@ -146,21 +161,26 @@ PunchVerdict ClockOut(Inputs& inputs, const Punch& punch)
     PunchVerdict verdict;
     ado::Connection& db = inputs.Db();
     ado::Transaction transaction(db);
+    const QString nip = Upper(punch.nip);
     const std::optional<Candidate> found = CardToClose(inputs, punch);
     if (!found) {
-        verdict.message = NoClockInMessage;
+        verdict.message = NoCardToClose(inputs, punch);
         return verdict;
     }
     verdict.card = found->card.tcid;
-    // A clock-out a supervisor set stands: a real one does not replace it.
-    if (!punch.typed && cardrule::IsCorrection(found->card.origin) && !cardrule::IsAtWork(found->card.status)) {
-        verdict.message = CorrectedMessage(verdict.card);
-        return verdict;
-    }
     Moment out = punch.at;
     // A typed time before the clock-in is the next morning's (a night shift).
     if (punch.typed && out <= found->in)
         out += cardrule::kDaySeconds;
+    // The card as the punch would leave it; a clock-out a supervisor set stands.
+    CardToStore toStore{.tcid = verdict.card, .nip = NipOf(found->card), .self = verdict.card, .out = out};
+    if (!punch.typed) {
+        toStore.punch = CardToStore::Punch::Out;
+        toStore.before = &found->card;
+    }
+    verdict.message = CardRefusal(inputs, toStore);
+    if (!verdict.message.isEmpty())
+        return verdict;
     // A span longer than a double shift is a forgotten clock-out: the card waits for the
     // supervisor's correction.
     if (!cardrule::WithinOneShift(found->in, out)) {
@@ -174,8 +194,7 @@ PunchVerdict ClockOut(Inputs& inputs, const Punch& punch)
                                                       : found->card.origin;
     db.Execute(QStringLiteral("update TimeCardHeader set Status=?, Origin=? where TCID=?"),
                {Variant(cardrule::StatusOut), OriginField(origin), Variant(verdict.card)});
-    const Pricing priced = PriceDay(inputs, found->card.nip.isEmpty() ? Upper(punch.nip) : found->card.nip,
-                                    cardrule::DayOfId(verdict.card));
+    const Pricing priced = PriceDay(inputs, found->card.nip.isEmpty() ? nip : found->card.nip, cardrule::DayOfId(verdict.card));
     transaction.Commit();
     verdict.written = true;
     verdict.message = priced.problems.join(QLatin1Char('\n'));

@@ -298,7 +298,7 @@ Pricing PriceCardDay(Inputs& inputs, const QString& tcid)
         missing.problems << QStringLiteral("No Data found TCID=") + tcid;
         return missing;
     }
-    QString told = GuardDayAgainstPayroll(inputs, tcid, NipOf(*card), cardrule::DayOfId(tcid), CardDoor::Correction);
+    QString told = GuardDayAgainstPayroll(inputs, tcid, NipOf(*card), cardrule::DayOfId(tcid));
     Pricing priced = PriceDayOfCard(inputs, tcid, *card);
     if (!told.isEmpty())
         priced.told << told;

@@ -58,12 +58,9 @@ TEST_F(TimeCardTest, SaveCompletesASheetTCIDWithTheCardsNIP)
     };
     const std::vector<Case> cases = {
         {"T20060503", "A1", "T20060503A1"},
-        {"T2006050", "A1", "T2006050"},
         // A card's id is its sheet followed by its NIP.
         {"T20060503X", "A2", "T20060503A2"},
-        {"", "A1", ""},
         {"T20060503A3", "A3", "T20060503A3"},
-        {"x2006-5-3", "b7", "x2006-5-3b7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tcid.toStdString());
@@ -77,6 +74,26 @@ TEST_F(TimeCardTest, SaveCompletesASheetTCIDWithTheCardsNIP)
         ASSERT_TRUE(loaded.Load(Variant(card.id())));
         EXPECT_EQ(loaded.TCID(), c.stored);
     }
+
+    // An id that names no day's sheet is no card's: refused with the card named, nothing written.
+    const struct {
+        const char *tcid, *nip, *refusal;
+    } refused[] = {
+        {"T2006050", "A1", "Kartu T2006050 bukan kartu NIP A1: id kartu adalah lembarnya diikuti NIP-nya."},
+        {"", "A1", "Kartu NIP A1 tanpa id: id kartu adalah lembarnya diikuti NIP-nya."},
+        {"x2006-5-3", "B7", "Kartu x2006-5-3B7 bukan kartu NIP B7: id kartu adalah lembarnya diikuti NIP-nya."},
+    };
+    const long long stored = Count("TimeCardHeader");
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.tcid);
+        TimeCardHeader card;
+        card.SetTCID(c.tcid);
+        card.SetNIP(c.nip);
+        EXPECT_FALSE(card.Save());
+        ExpectRefusal(QString::fromLatin1(c.refusal));
+        EXPECT_EQ(Count("TimeCardHeader"), stored);
+    }
+    m_boxes.ClearCalls();
 
     // On an existing card as well; saved again it stays one row.
     TimeCardHeader card;

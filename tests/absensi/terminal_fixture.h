@@ -3,11 +3,13 @@
 // with the skin pictures beside it, the country is the United States, the error log
 // lives there too, and the connection is open.
 
+#include "browser.h"
 #include "cardstore.h"
 #include "clock.h"
 #include "common.h"
 #include "errors.h"
 #include "fields.h"
+#include "gridcelleditor.h"
 #include "lookups.h"
 #include "password.h"
 #include "programfolder.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTableWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
@@ -165,6 +168,27 @@ inline void DoubleClickCell(QAbstractItemView* view, int row, int column)
     QMouseEvent release2(QEvent::MouseButtonRelease, at, view->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                          Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &release2);
+}
+
+// The attendance browser's row of employee `nip` (the first of his days); -1 when it lists none.
+inline int BrowserRowOf(const AttendanceBrowser& b, const QString& nip)
+{
+    for (int r = 0; r < b.grid->rowCount(); ++r)
+        if (b.grid->item(r, 1)->text() == nip)
+            return r;
+    return -1;
+}
+
+// A status typed on the browser's row `row` as at the keyboard: the first key on the grid
+// opens the cell's box, Enter ends it.
+inline void TypeBrowserStatus(AttendanceBrowser& b, int row, const QString& status)
+{
+    b.grid->setCurrentCell(row, 8);
+    b.grid->setFocus();
+    KeyClick(b.grid, status[0].toUpper().unicode(), status.left(1));
+    for (qsizetype i = 1; i < status.size(); ++i)
+        KeyClick(b.Text1, status[i].toUpper().unicode(), status.mid(i, 1));
+    KeyClick(b.Text1, Qt::Key_Return);
 }
 
 template <class W>

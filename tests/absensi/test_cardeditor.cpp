@@ -476,22 +476,8 @@ TEST_F(CardEditorTest, TheBrowsersDoorsActOnTheRowsOwnCard)
     b.txtDate1->setDate(day);
     b.txtDate2->setDate(day);
     b.RefreshRecord();
-    const auto rowOf = [&b](const char* nip) {
-        for (int r = 0; r < b.grid->rowCount(); ++r)
-            if (b.grid->item(r, 1)->text() == QLatin1String(nip))
-                return r;
-        return -1;
-    };
-    const auto typeStatus = [&b](int row, const char* status) {
-        b.grid->setCurrentCell(row, 8);
-        b.grid->setFocus();
-        const QString text = QString::fromLatin1(status);
-        KeyClick(b.grid, text[0].unicode(), text.left(1));
-        for (qsizetype i = 1; i < text.size(); ++i)
-            KeyClick(b.Text1, text[i].unicode(), text.mid(i, 1));
-        KeyClick(b.Text1, Qt::Key_Return);
-    };
-    const int budi = rowOf("E01"), dewi = rowOf("E03");
+    const auto typeStatus = [&b](int row, const char* status) { TypeBrowserStatus(b, row, QString::fromLatin1(status)); };
+    const int budi = BrowserRowOf(b, QStringLiteral("E01")), dewi = BrowserRowOf(b, QStringLiteral("E03"));
     ASSERT_GE(budi, 0);
     ASSERT_GE(dewi, 0);
     EXPECT_EQ(b.grid->item(budi, 8)->text(), QStringLiteral("A"));

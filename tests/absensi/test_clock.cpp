@@ -209,8 +209,8 @@ TEST_F(ClockTest, ClockInIsRefusedOnlyOnACardClockedInThatDay)
         bool accepted;
     };
     const Case cases[] = {
-        {"A", sameDay, "same day", true},       // the desktop's absent card, with its default clock time
-        {"A", none, "null", true},
+        {"A", sameDay, "same day", false},      // the supervisor's A over a clock time of the day stands
+        {"A", none, "null", true},              // his A before anyone came takes the late arrival
         {"OUT", none, "null", true},
         {"IN", noDate, "no date", true},
         {"OUT", baseTime, "base day", false},    // a time of day alone is a clock-in on the card's day
@@ -244,10 +244,12 @@ TEST_F(ClockTest, ClockInIsRefusedOnlyOnACardClockedInThatDay)
 
 TEST_F(ClockTest, DesktopCardClockedInAndOutGivesRealHours)
 {
-    // A desktop card with its clock-in left on the base date: before, the clock-in was
-    // refused and the clock-out then counted from 1899 (over a million overtime hours).
+    // The generator's absent card of the desktop program with its clock-in left on the base
+    // date: before, the clock-in was refused and the clock-out then counted from 1899 (over a
+    // million overtime hours).
     Exec(QStringLiteral("UPDATE Employee SET RateOT=5000 WHERE NIP='E01'"));
     DesktopCard(QStringLiteral("A"), Variant("1899-12-30 08:00:00").toDate());
+    Exec(QStringLiteral("UPDATE TimeCardHeader SET Origin='Generated'"));
     ui::ScopedMsgBoxResponder boxes;
     Punch("IN", QStringLiteral("budi1"));
     m_now = QDateTime(QDate(2024, 5, 14), QTime(18, 0, 0));

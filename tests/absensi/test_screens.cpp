@@ -616,7 +616,8 @@ TEST_F(ScreenTest, ACardHasOneHeaderWhicheverPathWritesIt)
         EXPECT_THROW(Exec(QString::fromLatin1(sql)), variant::VbError) << sql;
 
     // The browser: Citra's row shows no card; meanwhile she clocks in. A status typed on the
-    // stale row completes her card instead of adding a second one.
+    // stale row was meant for a day without a card: it is refused, neither a second card nor
+    // her clock-in's card changed.
     m_now = QDateTime(QDate(2024, 5, 14), QTime(9, 0));
     AttendanceBrowser b;
     b.show();
@@ -630,10 +631,11 @@ TEST_F(ScreenTest, ACardHasOneHeaderWhicheverPathWritesIt)
     KeyClick(b.grid, 'P', QStringLiteral("P"));
     KeyClick(b.Text1, 'C', QStringLiteral("C"));
     KeyClick(b.Text1, Qt::Key_Return);
-    EXPECT_EQ(boxes.Count(), 0);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kartu T20240514E02 sudah diubah program lain; buka lagi."));
     EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardHeader where TCID='T20240514E02'")), QStringLiteral("1"));
     EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardDetail where TCID='T20240514E02'")), QStringLiteral("1"));
-    EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where TCID='T20240514E02'")), QStringLiteral("PC"));
+    EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where TCID='T20240514E02'")), QStringLiteral("IN"));
     EXPECT_EQ(Value(QStringLiteral("select TimeIN from TimeCardDetail where TCID='T20240514E02'")),
               QStringLiteral("5/14/2024 8:00:00 AM"));
 

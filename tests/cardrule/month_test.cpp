@@ -9,6 +9,7 @@
 // and runs the payroll.
 #include "terminal_fixture.h"
 
+#include "browser.h"
 #include "cardeditor.h"
 #include "cardrule.h"
 #include "cardstore.h"
@@ -90,6 +91,23 @@ protected:
         const QString sheet = cardrule::SheetId(day) + extension;
         Punch(nip, "IN", sheet, QDateTime(day, in));
         Punch(nip, "N", sheet, QDateTime(day, out));
+    }
+
+    // At `at` the supervisor opens employee `nip`'s card of that day in the card editor, as
+    // its opener fills it, works in it and saves.
+    void EditCard(const QString& nip, const QDateTime& at, const std::function<void(CardEditor&)>& work)
+    {
+        m_now = at;
+        const QString tcid = cardrule::CardId(at.date(), nip);
+        pindalo::StoredCard stored;
+        ReadCardDetail(QStringLiteral("select * from TimeCardDetail where TCID=?"), {Variant(tcid)}, stored);
+        ReadCardHeader(QStringLiteral("select * from TimeCardHeader where TCID=?"), {Variant(tcid)}, stored);
+        CardEditor editor;
+        editor.ShowCard(tcid, nip, at.date(), stored);
+        editor.show();
+        work(editor);
+        editor.cmdSimpan->click();
+        EXPECT_FALSE(editor.isVisible()) << tcid.toStdString();
     }
 
     // This test program started again as another program (see main.cpp); what it printed.
@@ -289,17 +307,7 @@ TEST_F(Month, CardsMendedInTheCardEditorArePaidAsSaved)
     Exec(QStringLiteral("UPDATE Employee SET RateOT=20000 WHERE NIP='H2'"));
     ui::ScopedMsgBoxResponder boxes;
     const auto edit = [this](const QDate& day, const std::function<void(CardEditor&)>& work) {
-        m_now = QDateTime(day, QTime(19, 30));
-        const QString tcid = cardrule::CardId(day, QStringLiteral("H2"));
-        pindalo::StoredCard stored;
-        ReadCardDetail(QStringLiteral("select * from TimeCardDetail where TCID=?"), {Variant(tcid)}, stored);
-        ReadCardHeader(QStringLiteral("select * from TimeCardHeader where TCID=?"), {Variant(tcid)}, stored);
-        CardEditor editor;
-        editor.ShowCard(tcid, QStringLiteral("H2"), day, stored);
-        editor.show();
-        work(editor);
-        editor.cmdSimpan->click();
-        EXPECT_FALSE(editor.isVisible()) << tcid.toStdString();
+        EditCard(QStringLiteral("H2"), QDateTime(day, QTime(19, 30)), work);
     };
     const auto at = [](const QDate& day, int hour) { return QDateTime(day, QTime(hour, 0)); };
     // Monday 4th: worked, then set absent.
@@ -410,4 +418,217 @@ TEST_F(Month, AGeneratorKilledHalfWayLeavesWholeCardsAndItsNextRunMakesTheRest)
     EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardDetail")).toInt(), cards);
     EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardMaster")).toInt(), 30);
     EXPECT_EQ(Value(QStringLiteral("select count(distinct NIP) from TimeCardHeader")).toInt(), employees);
+}
+
+TEST_F(Month, AStatusTypedOnARowReadBeforeTheClockInIsRefusedAndTheDayIsPaidAsWorked)
+{
+    // The supervisor opens the browser at 07:00: H07 has no card yet. At 08:00 H07 clocks in
+    // at another terminal. At 09:00 the supervisor types SDSK on H07's row as he read it: it
+    // was meant for a day without a card, so it is refused and his IN card stays; his
+    // clock-out at 17:05 is taken and the payroll pays the worked day, no sick day.
+    m_checkCardTables = true;
+    Person(QStringLiteral("H07"), QStringLiteral("HRN"), 150000, 15000);
+    Exec(QStringLiteral("INSERT INTO [Employee Status] (Status, Description) VALUES ('SDSK', 'Sakit dengan surat dokter')"));
+    const QDate day(2027, 10, 12);
+    const QString card = QStringLiteral("T20271012H07");
+    ui::ScopedMsgBoxResponder boxes;
+    {
+        m_now = QDateTime(day, QTime(7, 0));
+        AttendanceBrowser b;
+        b.show();
+        b.txtDate1->setDate(day);
+        b.txtDate2->setDate(day);
+        b.RefreshRecord();
+        const int row = BrowserRowOf(b, QStringLiteral("H07"));
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(b.grid->item(row, 8)->text(), QStringLiteral("A"));
+        EXPECT_EQ(b.grid->item(row, 10)->text(), QString());
+        {
+            ado::Connection terminal;
+            terminal.Open(ado::JetConnectionString(m_db.path()));
+            cardstore::Inputs inputs(terminal);
+            const cardstore::PunchVerdict in = cardstore::ClockIn(
+                inputs, cardstore::Punch{QStringLiteral("H07"), cardrule::SheetId(day), cardrule::MomentOf(QDateTime(day, QTime(8, 0)))});
+            ASSERT_TRUE(in.written) << in.message.toStdString();
+        }
+        m_now = QDateTime(day, QTime(9, 0));
+        TypeBrowserStatus(b, row, QStringLiteral("SDSK"));
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kartu T20271012H07 sudah diubah program lain; buka lagi."));
+        EXPECT_EQ(b.grid->item(row, 8)->text(), QStringLiteral("A"));   // the row as it was read
+        EXPECT_EQ(b.grid->item(row, 10)->text(), QString());
+    }
+    EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where TCID=?"), {Variant(card)}), QStringLiteral("IN"));
+    EXPECT_EQ(Value(QStringLiteral("select TimeIN from TimeCardDetail where TCID=?"), {Variant(card)}),
+              QStringLiteral("10/12/2027 8:00:00 AM"));
+    Punch(QStringLiteral("H07"), "N", cardrule::SheetId(day), QDateTime(day, QTime(17, 5)));
+    EXPECT_EQ(boxes.Count(), 1) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where TCID=?"), {Variant(card)}), QStringLiteral("OUT"));
+
+    CloseTerminalConnection();
+    const QString paid = Other({QStringLiteral("--payroll"), m_db.path(), QStringLiteral("202710")});
+    ASSERT_TRUE(OpenConnection());
+    // One worked day: 150,000 and its meal of 15,000.
+    EXPECT_EQ(PayValue(QStringLiteral("H07"), "Salary"), QStringLiteral("150000")) << paid.toStdString();
+    EXPECT_EQ(PayValue(QStringLiteral("H07"), "TMakan"), QStringLiteral("15000"));
+    EXPECT_EQ(PayValue(QStringLiteral("H07"), "DayIN"), QStringLiteral("1"));
+    EXPECT_EQ(PayValue(QStringLiteral("H07"), "DaySDSK"), QStringLiteral("0"));
+}
+
+TEST_F(Month, ASupervisorsCorrectionStandsAgainstLaterPunchesWhateverItsStatus)
+{
+    // Daily workers (150,000 a day, a meal of 15,000) on Tuesday 12 October. The supervisor
+    // corrects each one's day in the browser's status column or in the card editor; later
+    // punches on a corrected card that holds clock times or typed amounts are refused, the
+    // card kept as he left it. An A typed at 07:00 on a row nobody punched yet still takes
+    // the late arrival's punches, paid as any day.
+    m_checkCardTables = true;
+    Exec(QStringLiteral("INSERT INTO [Employee Status] (Status, Description) VALUES ('SDSK', 'Sakit dengan surat dokter')"));
+    const QDate day(2027, 10, 12);
+    const QString sheet = cardrule::SheetId(day);
+    struct Step {
+        const char* type;
+        QTime at;
+    };
+    struct Case {
+        const char* nip;
+        std::vector<Step> before;   // punches before the correction
+        QTime correctedAt;
+        const char* status;
+        bool inEditor;              // typed in the card editor: the status, 0 and the meal unticked
+        std::vector<Step> after;    // punches after it
+        bool refused;
+        const char* storedStatus, *timeIn, *timeOut, *salary, *meals, *dayIn;
+    };
+    const std::vector<Case> cases = {
+        {"H11", {{"IN", QTime(7, 55)}, {"N", QTime(17, 5)}}, QTime(17, 30), "A", false, {{"IN", QTime(17, 45)}, {"N", QTime(18, 0)}},
+         true, "A", "10/12/2027 7:55:00 AM", "10/12/2027 5:05:00 PM", "0", "0", "0"},
+        {"1001", {{"IN", QTime(8, 0)}}, QTime(9, 0), "A", false, {{"IN", QTime(10, 0)}}, true, "A", "10/12/2027 8:00:00 AM", "", "0",
+         "0", "0"},
+        {"H13", {{"IN", QTime(7, 55)}, {"N", QTime(17, 5)}}, QTime(17, 30), "A", true, {{"IN", QTime(17, 45)}, {"N", QTime(18, 0)}},
+         true, "A", "10/12/2027 7:55:00 AM", "10/12/2027 5:05:00 PM", "0", "0", "0"},
+        {"H14", {{"IN", QTime(7, 55)}, {"N", QTime(17, 5)}}, QTime(17, 30), "SDSK", false,
+         {{"IN", QTime(17, 45)}, {"N", QTime(18, 0)}}, true, "SDSK", "10/12/2027 7:55:00 AM", "10/12/2027 5:05:00 PM", nullptr,
+         nullptr, "0"},
+        {"H15", {}, QTime(7, 0), "A", false, {{"IN", QTime(8, 0)}, {"N", QTime(17, 0)}}, false, "OUT", "10/12/2027 8:00:00 AM",
+         "10/12/2027 5:00:00 PM", "150000", "15000", "1"},
+    };
+    for (const Case& c : cases)
+        Person(QString::fromLatin1(c.nip), QStringLiteral("HRN"), 150000, 15000);
+    ui::ScopedMsgBoxResponder boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nip);
+        const QString nip = QString::fromLatin1(c.nip);
+        const QString card = cardrule::CardId(day, nip);
+        for (const Step& p : c.before)
+            Punch(nip, p.type, sheet, QDateTime(day, p.at));
+        ASSERT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+        if (c.inEditor) {
+            EditCard(nip, QDateTime(day, c.correctedAt), [&c](CardEditor& e) {
+                e.txtStatus->setEditText(QString::fromLatin1(c.status));
+                e.txtNAmount->setFocus();
+                e.txtNAmount->selectAll();
+                TypeText(e.txtNAmount, QStringLiteral("0"));
+                e.chkUangMakan->setChecked(false);
+            });
+            EXPECT_EQ(Value(QStringLiteral("select Origin from TimeCardHeader where TCID=?"), {Variant(card)}), QStringLiteral("Typed"));
+        } else {
+            m_now = QDateTime(day, c.correctedAt);
+            AttendanceBrowser b;
+            b.show();
+            b.txtDate1->setDate(day);
+            b.txtDate2->setDate(day);
+            b.RefreshRecord();
+            TypeBrowserStatus(b, BrowserRowOf(b, nip), QString::fromLatin1(c.status));
+        }
+        ASSERT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+        for (const Step& p : c.after) {
+            Punch(nip, p.type, sheet, QDateTime(day, p.at));
+            if (c.refused) {
+                ASSERT_EQ(boxes.Count(), 1) << p.type;
+                EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kartu %1 sudah dikoreksi supervisor, tidak bisa absen.").arg(card));
+                boxes.ClearCalls();
+            }
+        }
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+        EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where TCID=?"), {Variant(card)}),
+                  QString::fromLatin1(c.storedStatus));
+        EXPECT_EQ(Value(QStringLiteral("select TimeIN from TimeCardDetail where TCID=?"), {Variant(card)}),
+                  QString::fromLatin1(c.timeIn));
+        EXPECT_EQ(Value(QStringLiteral("select TimeOUT from TimeCardDetail where TCID=?"), {Variant(card)}),
+                  QString::fromLatin1(c.timeOut));
+    }
+
+    CloseTerminalConnection();
+    const QString paid = Other({QStringLiteral("--payroll"), m_db.path(), QStringLiteral("202710")});
+    ASSERT_TRUE(OpenConnection());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nip);
+        const QString nip = QString::fromLatin1(c.nip);
+        if (c.salary) {
+            EXPECT_EQ(PayValue(nip, "Salary"), QString::fromLatin1(c.salary)) << paid.toStdString();
+            EXPECT_EQ(PayValue(nip, "TMakan"), QString::fromLatin1(c.meals));
+        }
+        EXPECT_EQ(PayValue(nip, "DayIN"), QString::fromLatin1(c.dayIn));
+    }
+    EXPECT_EQ(PayValue(QStringLiteral("H14"), "DaySDSK"), QStringLiteral("1"));
+}
+
+TEST_F(Month, ALoginThatNamesNoEmployeeDoesNotPunch)
+{
+    // N77 is a login of the terminal (a user row) but nobody on the payroll: neither his
+    // clock-in nor his clock-out writes a card.
+    m_checkCardTables = true;
+    Person(QStringLiteral("1001"), QStringLiteral("HRN"), 150000, 15000);
+    AddUser(QStringLiteral("N77"), QStringLiteral("absen1"), false);
+    const QDate day(2027, 10, 12);
+    ui::ScopedMsgBoxResponder boxes;
+    Punch(QStringLiteral("N77"), "IN", cardrule::SheetId(day), QDateTime(day, QTime(7, 55)));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("NIP N77 tidak ada di Daftar Karyawan."));
+    Punch(QStringLiteral("N77"), "N", cardrule::SheetId(day), QDateTime(day, QTime(17, 5)));
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("NIP N77 tidak ada di Daftar Karyawan."));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader")), QStringLiteral("0"));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardDetail")), QStringLiteral("0"));
+    // An employee's punch beside it is taken.
+    Punch(QStringLiteral("1001"), "IN", cardrule::SheetId(day), QDateTime(day, QTime(7, 56)));
+    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader where TCID='T202710121001'")), QStringLiteral("IN"));
+}
+
+TEST_F(Month, AMoveIsRefusedByTheStoreWhicheverDoorAsksIt)
+{
+    // 1001 and 1002 worked on Tuesday, 12 October. A door that gives 1001's card to 1002, or
+    // to a NIP of nobody, without asking first: the store's move refuses it as the card would
+    // stand, and writes nothing of its own.
+    m_checkCardTables = true;
+    Person(QStringLiteral("1001"), QStringLiteral("HRN"), 150000, 15000);
+    Person(QStringLiteral("1002"), QStringLiteral("HRN"), 150000, 15000);
+    const QDate day(2027, 10, 12);
+    ui::ScopedMsgBoxResponder boxes;
+    Day(QStringLiteral("1001"), day, QTime(8, 0), QTime(17, 0));
+    Day(QStringLiteral("1002"), day, QTime(8, 0), QTime(17, 0));
+    ASSERT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    const QString card = QStringLiteral("T202710121001");
+    ASSERT_EQ(Value(QStringLiteral("select NormalAmount from TimeCardHeader where TCID=?"), {Variant(card)}), QStringLiteral("150000"));
+    const struct {
+        const char *nip, *to, *refusal;
+    } cases[] = {
+        {"1002", "T202710121002", "Kartu T202710121002 untuk NIP 1002 sudah ada di lembar ini."},
+        {"N77", "T20271012N77", "NIP N77 tidak ada di Daftar Karyawan."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nip);
+        DbTransaction transaction;   // the door's, undone after the refusal
+        Exec(QStringLiteral("UPDATE TimeCardHeader SET NIP=? WHERE TCID=?"), {Variant(QString::fromLatin1(c.nip)), Variant(card)});
+        cardstore::Inputs inputs(Db());
+        const cardstore::Pricing priced = cardstore::MoveCard(inputs, card, QStringLiteral("1001"), QString::fromLatin1(c.to));
+        EXPECT_EQ(priced.problems, QStringList{QString::fromLatin1(c.refusal)});
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardDetail where TCID=?"), {Variant(card)}), QStringLiteral("1"));
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader where TCID=?"), {Variant(QString::fromLatin1(c.to))}),
+                  QString::fromLatin1(c.nip) == QLatin1String("1002") ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    EXPECT_EQ(Value(QStringLiteral("select NIP from TimeCardHeader where TCID=?"), {Variant(card)}), QStringLiteral("1001"));
+    EXPECT_EQ(Value(QStringLiteral("select NormalAmount from TimeCardHeader where TCID=?"), {Variant(card)}), QStringLiteral("150000"));
 }

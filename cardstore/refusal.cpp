@@ -1,0 +1,133 @@
+#include "storeinternal.h"
+
+#include "variant/variant.h"
+
+namespace cardstore {
+
+using variant::Variant;
+using namespace detail;
+
+namespace {
+
+// The sheet of card `tcid` of employee `nip`: the id without the NIP it ends with; empty
+// when the id is not a sheet followed by that NIP.
+QString SheetOfCard(const QString& tcid, const QString& nip)
+{
+    if (nip.isEmpty() || !cardrule::IsCardOf(tcid, nip))
+        return QString();
+    const QString sheet = tcid.left(tcid.size() - nip.size());
+    return cardrule::IsSheetId(sheet) ? sheet : QString();
+}
+
+QString UnknownNipRefusal(Inputs& inputs, const QString& nip)
+{
+    if (!nip.isEmpty() && inputs.EmployeeOf(nip).known)
+        return QString();
+    return QStringLiteral("NIP %1 tidak ada di Daftar Karyawan.").arg(nip);
+}
+
+// The sheet a stored card is on: its id without its NIP; for a card an earlier program gave
+// him under another's id, the sheet that id names.
+QString SheetOfStored(const QString& tcid, const QString& nip)
+{
+    const QString sheet = SheetOfCard(tcid, nip.trimmed());
+    return sheet.isEmpty() ? cardrule::SheetOfId(tcid) : sheet;
+}
+
+QString DuplicateWords(const QString& found, const QString& nip)
+{
+    return QStringLiteral("Kartu %1 untuk NIP %2 sudah ada di lembar ini.").arg(found, nip);
+}
+
+// A card of id `tcid`, or another card of employee `nip` on `sheet`, stored already besides
+// the card `self`: the day would be his twice.
+QString DuplicateRefusal(Inputs& inputs, const QString& tcid, const QString& sheet, const QString& nip, const QString& self)
+{
+    QString found;
+    const auto same = Rows(inputs.Db(), QStringLiteral("select TCID from TimeCardHeader where TCID=? and TCID<>?"),
+                           {Variant(tcid), Variant(self)});
+    if (!same.empty())
+        found = TextOf(same[0][0]);
+    const QDate day = cardrule::DayOfId(tcid);
+    if (found.isEmpty()) {
+        for (const auto& row : Rows(inputs.Db(),
+                                    QStringLiteral("select TCID, NIP from TimeCardHeader where NIP=? and TCID>=? and TCID<? "
+                                                   "and TCID<>?"),
+                                    {Variant(nip), Variant(sheet), Variant(cardrule::SheetId(day.addDays(1))), Variant(self)})) {
+            const QString other = TextOf(row[0]);
+            if (SheetOfStored(other, TextOf(row[1])).compare(sheet, Qt::CaseInsensitive) == 0) {
+                found = other;
+                break;
+            }
+        }
+    }
+    return found.isEmpty() ? QString() : DuplicateWords(found, nip);
+}
+
+// The same over the employee's day the caller has just read.
+QString DuplicateRefusal(const DayCards& read, const QString& tcid, const QString& sheet, const QString& nip,
+                         const QString& self)
+{
+    if (read.idTaken)
+        return DuplicateWords(tcid, nip);
+    for (const StoredCard& other : read.cards)
+        if (other.tcid.compare(self, Qt::CaseInsensitive) != 0
+            && (other.tcid.compare(tcid, Qt::CaseInsensitive) == 0
+                || SheetOfStored(other.tcid, other.nip).compare(sheet, Qt::CaseInsensitive) == 0))
+            return DuplicateWords(other.tcid, nip);
+    return QString();
+}
+
+// True when a real punch of kind `punch` would undo the supervisor's correction `card` of
+// `day`: his clock times or typed amounts stand. Only the clock-out of a card he left
+// clocked in (a typed clock-in) closes it.
+bool UndoesCorrection(const StoredCard& card, const QDate& day, CardToStore::Punch punch)
+{
+    if (punch == CardToStore::Punch::None || !cardrule::IsCorrection(card.origin))
+        return false;
+    if (punch == CardToStore::Punch::Out && cardrule::IsAtWork(card.status))
+        return false;
+    return card.origin == cardrule::Origin::Typed || HoldsClockTimes(card, day);
+}
+
+QString OffDayRefusal(const QString& tcid, const QString& what, const QString& when, const QDate& day)
+{
+    return QStringLiteral("Kartu %1: %2 %3 bukan hari kartunya (%4).").arg(tcid, what, when, DayText(day));
+}
+
+QString CorrectedRefusal(const QString& tcid)
+{
+    return QStringLiteral("Kartu %1 sudah dikoreksi supervisor, tidak bisa absen.").arg(tcid);
+}
+
+} // namespace
+
+QString CardRefusal(Inputs& inputs, const CardToStore& card)
+{
+    const QString nip = card.nip.trimmed();
+    if (QString why = UnknownNipRefusal(inputs, nip); !why.isEmpty())
+        return why;
+    const QString sheet = SheetOfCard(card.tcid, nip);
+    if (sheet.isEmpty())
+        return card.tcid.trimmed().isEmpty()
+            ? QStringLiteral("Kartu NIP %1 tanpa id: id kartu adalah lembarnya diikuti NIP-nya.").arg(nip)
+            : QStringLiteral("Kartu %1 bukan kartu NIP %2: id kartu adalah lembarnya diikuti NIP-nya.").arg(card.tcid, nip);
+    if (QString why = card.read ? DuplicateRefusal(*card.read, card.tcid, sheet, nip, card.self)
+                                : DuplicateRefusal(inputs, card.tcid, sheet, nip, card.self);
+        !why.isEmpty())
+        return why;
+    const QDate day = cardrule::DayOfId(card.tcid);
+    if (card.date && *card.date != day)
+        return OffDayRefusal(card.tcid, QStringLiteral("tanggal"), DayText(*card.date), day);
+    // A clock-in on the card's day; a clock-out on it or, after a night shift, the next morning.
+    if (const std::optional<Moment> in = cardrule::ClockTime(card.in, day); in && cardrule::DayOf(*in) != day)
+        return OffDayRefusal(card.tcid, QStringLiteral("jam masuk"), TimeText(*in), day);
+    if (const std::optional<Moment> out = cardrule::ClockTime(card.out, day);
+        out && (cardrule::DayOf(*out) < day || cardrule::DayOf(*out) > day.addDays(1)))
+        return OffDayRefusal(card.tcid, QStringLiteral("jam keluar"), TimeText(*out), day);
+    if (card.before && UndoesCorrection(*card.before, day, card.punch))
+        return CorrectedRefusal(card.before->tcid);
+    return QString();
+}
+
+} // namespace cardstore
