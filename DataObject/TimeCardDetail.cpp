@@ -212,6 +212,15 @@ void TimeCardDetail::PrepareSave()
         rekamor::RefuseSave(QStringLiteral("TCID %1 tidak bisa diubah di sini: pindahkan kartunya di Time Card Header.")
                                 .arg(OldKey().toString()),
                             QStringLiteral("TCID"));
+    // A card's date is its id's day: another day is a move of the card, made on Time Card Header.
+    const int tanggal = DetailField("Tanggal");
+    if (const QDate idDay = cardrule::DayOfId(TCID()); idDay.isValid() && (!HasStoredKey() || ChangedSinceLoad(tanggal))) {
+        const std::optional<cardrule::Moment> date = ClockTimeOf(Value(tanggal));
+        if (date && cardrule::DayOf(*date) != idDay)
+            rekamor::RefuseSave(QStringLiteral("Tanggal kartu %1 adalah %2: pindahkan kartunya ke hari lain di Time Card Header.")
+                                    .arg(TCID(), idDay.toString(QStringLiteral("M/d/yyyy"))),
+                                QStringLiteral("Tanggal"));
+    }
     // A new row never goes over a card's stored one, and never under another card's id.
     if (!HasStoredKey() || OldKey().toString() != TCID()) {
         ado::Recordset rs;

@@ -4,7 +4,9 @@
 // the meal flag. id is numbered by the database and only read. A save goes through the card
 // store as the card's does (see TimeCardHeader.h): changed clock times (TimeIn, TimeOut) are a
 // supervisor's correction, a changed meal flag is priced, each against what the
-// record read; a delete removes the card with its clock times.
+// record read; a delete removes the card with its clock times. Its date (Tanggal) is its
+// card's day: another date is refused, as a changed TCID is (a card goes to another day by
+// its move on Time Card Header).
 
 #include "BusinessList.h"
 

@@ -13,7 +13,7 @@
 const rekamor::TableDef& TimeCardHeader::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("TimeCardHeader", "TimeCardHeader", "id", rekamor::KeyKind::K2)
-        .Long("id").Text("TCID").Text("NIP").Double("NormalHours").Double("OTHours").Double("NormalAmount")
+        .Long("id").Text("TCID").Owner().Text("NIP").Owner().Double("NormalHours").Double("OTHours").Double("NormalAmount")
         .Double("OTAmount").Text("Status").Double("TotalUangMakan").Text("Keterangan").Text("Origin");
     return def;
 }
@@ -225,9 +225,10 @@ void TimeCardHeader::PrepareSave()
         || CardFieldChanged(*this, FieldIndex("TotalUangMakan"));
 }
 
+// The card as this record read it: the one the user opened, whatever he typed over it.
 QString TimeCardHeader::ChangedMeanwhileWords() const
 {
-    return CardChangedMeanwhile(StoredTcid(*this));
+    return CardChangedMeanwhile(HasReadRow() ? LoadedValue(FieldIndex("TCID")).toString() : StoredTcid(*this));
 }
 
 QString TimeCardHeader::GoneMeanwhileWords() const

@@ -18,7 +18,9 @@
 // already has a card on that sheet is refused with the card's name, nothing written; a
 // stored row this record never read is never written over. A column another program
 // changed meanwhile that this record changed too refuses the save as stale ("Kartu ...
-// sudah diubah program lain; buka lagi."); a card deleted meanwhile by another program is
+// sudah diubah program lain; buka lagi.", with the card's id as read), and so does a card
+// another program gave another id or employee (TCID and NIP are its owner columns),
+// whatever this record changed, a delete too; a card deleted meanwhile by another program is
 // never written back ("Data kartu ... sudah dihapus program lain; buka lagi."). A delete removes the card with its clock-time
 // row and prices the day's remaining cards. A day the store cannot work out refuses the
 // save with the reason. Origin is kept by the card store alone; Keterangan is the user's

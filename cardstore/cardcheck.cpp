@@ -78,6 +78,15 @@ QStringList CheckCardTables(ado::Connection& db)
     for (const auto& row : Rows(db, QStringLiteral("select d.TCID from TimeCardDetail d where not exists "
                                                    "(select 1 from TimeCardHeader h where h.TCID=d.TCID) order by d.TCID")))
         found << QStringLiteral("Baris jam %1 tanpa kartu (TimeCardHeader).").arg(TextOf(row[0]));
+    // A card's date is its id's day.
+    for (const auto& row : Rows(db, QStringLiteral("select TCID, Tanggal from TimeCardDetail order by TCID"))) {
+        const QString tcid = TextOf(row[0]);
+        const QDate day = cardrule::DayOfId(tcid);
+        const std::optional<Moment> date = MomentOfField(row[1]);
+        if (day.isValid() && (!date || cardrule::DayOf(*date) != day))
+            found << QStringLiteral("Kartu %1 bertanggal %2, bukan hari kartunya %3.")
+                         .arg(tcid, date ? DayText(cardrule::DayOf(*date)) : QStringLiteral("kosong"), DayText(day));
+    }
     return found;
 }
 

@@ -223,7 +223,9 @@ struct EditVerdict {
 };
 
 // Writes the card edited in the card editor. A card given to another employee takes his id
-// on its sheet (MoveCard), and `card` of the verdict is under it. Only what the supervisor changed since the
+// on its sheet, and a changed date moves the card to that day's sheet of the same number
+// (MoveCard: both days priced and guarded; refused where he has a card there already);
+// `card` of the verdict is under its new id. Only what the supervisor changed since the
 // editor read it is written; a changed status, clock time or typed amount makes the card his
 // correction, as SupervisorSaved says (a card he makes is his too), and the employee's day is
 // worked out (for a changed meal flag as well). A card that another program changed meanwhile
@@ -276,6 +278,8 @@ QString CardRefusal(Inputs& inputs, const CardToStore& card);
 // The card once of id `from` and employee `fromNip`, now stored as `to` (another employee,
 // day or sheet; its header row is renamed when the caller has not): its clock-time row follows
 // it (one left under `to` without a card gives way, or is taken over by a card without one),
+// on another day with that day as its date and its clock times of the day it left (or the
+// next morning) at the same times on its new day,
 // what the supervisor changed in the same save is saved as SupervisorSaved says (a status the
 // card's clock times do not bear is a problem), and the day it left is priced for `fromNip`.
 // The payroll's guard is kept for both employee-days. A card the one refusal refuses as it
@@ -292,7 +296,7 @@ Pricing DeleteCard(Inputs& inputs, const QString& tcid);
 // Every breach of the card tables' rules in the file, in the clerk's words (none when
 // sound): a card's id is its sheet followed by its NIP; a card and its clock-time row live
 // together; one card per employee per sheet; a card's NIP names an employee; a day's price
-// and meal are paid once.
+// and meal are paid once; a card's date (its clock-time row's Tanggal) is its id's day.
 QStringList CheckCardTables(ado::Connection& db);
 // What the upgrades of the file left for the clerk, whichever program made them: the cards
 // they could not give their employee's id (an earlier program gave them another employee, or

@@ -26,6 +26,56 @@ QString ChangedMeanwhileRefusal(const QString& tcid)
     return QStringLiteral("Kartu %1 sudah diubah program lain; buka lagi.").arg(tcid);
 }
 
+// One row's update of the columns given; nothing when none is.
+void Update(ado::Connection& db, const QString& table, const QString& tcid, const QStringList& columns, ado::Parameters values)
+{
+    if (columns.isEmpty())
+        return;
+    values.push_back(Variant(tcid));
+    db.Execute(QStringLiteral("update %1 set %2=? where TCID=?").arg(table, columns.join(QStringLiteral("=?, "))), values);
+}
+
+// Card `id` put on another day: the same sheet number and employee, on `day`.
+QString OnDay(const QString& id, const QDate& day)
+{
+    return cardrule::SheetId(day) + id.mid(9);
+}
+
+// The clock-time columns of a card, in the order StoredCard holds them.
+const char* const kClockColumns[4] = {"TimeIN", "TimeOUT", "TimeINOT", "TimeOutOT"};
+
+// A clock time of a card moved from `fromDay` to `toDay`: on the day it left, or the next
+// morning, it is put on its new day as far on; a time of day alone, the overtime's empty
+// stamp and a time already elsewhere stay as they are.
+std::optional<Moment> MovedClockTime(const std::optional<Moment>& at, const QDate& fromDay, const QDate& toDay)
+{
+    if (!at || *at < cardrule::kDaySeconds)
+        return at;
+    const QDate day = cardrule::DayOf(*at);
+    if (day != fromDay && day != fromDay.addDays(1))
+        return at;
+    return *at + fromDay.daysTo(toDay) * cardrule::kDaySeconds;
+}
+
+// A card moved from `fromDay` to `toDay` keeps its clock times of day (MovedClockTime).
+void MoveClockTimes(ado::Connection& db, const QString& tcid, const QDate& fromDay, const QDate& toDay)
+{
+    const auto rows = Rows(db, QStringLiteral("select TimeIN, TimeOUT, TimeINOT, TimeOutOT from TimeCardDetail where TCID=?"),
+                           {Variant(tcid)});
+    if (rows.empty())
+        return;
+    QStringList columns;
+    ado::Parameters values;
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<Moment> at = MomentOfField(rows[0][size_t(i)]);
+        if (const std::optional<Moment> moved = MovedClockTime(at, fromDay, toDay); moved != at) {
+            columns << QString::fromLatin1(kClockColumns[i]);
+            values.push_back(FieldOf(moved));
+        }
+    }
+    Update(db, QStringLiteral("TimeCardDetail"), tcid, columns, values);
+}
+
 void Merge(Pricing& into, const Pricing& from)
 {
     into.written += from.written;
@@ -147,9 +197,12 @@ Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, co
             db.Execute(QStringLiteral("delete from TimeCardDetail where TCID=?"), {Variant(to)});
         if (ownDetail)
             db.Execute(QStringLiteral("update TimeCardDetail set TCID=? where TCID=?"), {Variant(to), Variant(from)});
-        if (fromDay != toDay && toDay.isValid())
+        if (fromDay != toDay && toDay.isValid()) {
             db.Execute(QStringLiteral("update TimeCardDetail set Tanggal=? where TCID=?"),
                        {Variant::fromDate(toDay), Variant(to)});
+            if (fromDay.isValid())
+                MoveClockTimes(db, to, fromDay, toDay);
+        }
     }
     // The day it came to, with what the supervisor changed (his status checked before anything
     // prices it), then the day it left, for the employee it left.
@@ -226,15 +279,6 @@ bool ChangedMeanwhile(const std::optional<StoredCard>& read, const std::optional
         || (c.mealFlag && a.mealFlag != b.mealFlag);
 }
 
-// One row's update of the columns given; nothing when none is.
-void Update(ado::Connection& db, const QString& table, const QString& tcid, const QStringList& columns, ado::Parameters values)
-{
-    if (columns.isEmpty())
-        return;
-    values.push_back(Variant(tcid));
-    db.Execute(QStringLiteral("update %1 set %2=? where TCID=?").arg(table, columns.join(QStringLiteral("=?, "))), values);
-}
-
 } // namespace
 
 EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card)
@@ -251,16 +295,31 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card)
     // A card he makes is written whole.
     const bool made = !stored;
     // A card he makes, or gives to another employee, is that employee's card of the sheet,
-    // under his id; an NIP of no employee is refused, and so is a second card of his on the
-    // sheet: the day would be his twice.
-    const QString id = made ? NewCardId(card.tcid, card.nip) : changed.nip ? CardIdOf(card.tcid, NipOf(*stored), card.nip) : card.tcid;
+    // under his id; a date he changes moves it to that day's sheet of the same number, as an
+    // id typed over does. An NIP of no employee is refused, and so is a second card of his
+    // on the sheet: the day would be his twice.
+    QString id = made ? NewCardId(card.tcid, card.nip) : changed.nip ? CardIdOf(card.tcid, NipOf(*stored), card.nip) : card.tcid;
+    const QDate idDay = cardrule::DayOfId(id);
+    const bool redated = (made || changed.day) && card.day.isValid() && idDay.isValid() && card.day != idDay;
+    if (redated)
+        id = OnDay(id, card.day);
     const QString at = made ? id : card.tcid;   // where the rows are written, before any move
+    // The clock times lie on the card's day: the move puts the times of the day it leaves on
+    // its new day (MoveClockTimes), so times he typed on the new day are written as of the
+    // day it leaves; a card he makes takes his times of the sheet's day on its own day.
+    std::optional<Moment> in = card.in, out = card.out, otIn = card.otIn, otOut = card.otOut;
+    if (redated) {
+        for (std::optional<Moment>* time : {&in, &out, &otIn, &otOut})
+            *time = made ? MovedClockTime(*time, idDay, card.day) : MovedClockTime(*time, card.day, idDay);
+    }
     CardToStore toStore{.tcid = id, .nip = made || changed.nip ? card.nip : NipOf(*stored), .self = made ? QString() : card.tcid};
     if (made || changed.day)
         toStore.date = card.day;
     if (changed.times) {
-        toStore.in = card.in;
-        toStore.out = card.out;
+        // As they stand once the card is on its day.
+        const bool moves = redated && !made;
+        toStore.in = moves ? MovedClockTime(in, idDay, card.day) : in;
+        toStore.out = moves ? MovedClockTime(out, idDay, card.day) : out;
     }
     verdict.message = CardRefusal(inputs, toStore);
     if (!verdict.message.isEmpty())
@@ -281,9 +340,9 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card)
     set(made || changed.amounts, "NormalAmount", Variant(card.normalAmount));
     set(made || changed.amounts, "OTAmount", Variant(card.otAmount));
     if (changed.times)
-        set(true, "NormalHours", Variant(cardrule::DecimalHours(*card.out - *card.in)));
+        set(true, "NormalHours", Variant(cardrule::DecimalHours(*out - *in)));
     if (changed.otTimes)
-        set(true, "OTHours", Variant(double(cardrule::WholeHours(*card.otOut - *card.otIn))));
+        set(true, "OTHours", Variant(double(cardrule::WholeHours(*otOut - *otIn))));
     Update(db, QStringLiteral("TimeCardHeader"), at, columns, values);
 
     // The card's clock-time row lives with it.
@@ -295,12 +354,12 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card)
     set(made || newDetail || changed.day, "Tanggal", Variant::fromDate(card.day));
     set(made || newDetail || changed.mealFlag, "BeriUangMakan", Variant(card.mealFlag));
     if (changed.times) {
-        set(true, "TimeIN", FieldOf(*card.in));
-        set(true, "TimeOUT", FieldOf(*card.out));
+        set(true, "TimeIN", FieldOf(*in));
+        set(true, "TimeOUT", FieldOf(*out));
     }
     if (changed.otTimes) {
-        set(true, "TimeINOT", FieldOf(*card.otIn));
-        set(true, "TimeOutOT", FieldOf(*card.otOut));
+        set(true, "TimeINOT", FieldOf(*otIn));
+        set(true, "TimeOutOT", FieldOf(*otOut));
     }
     Update(db, QStringLiteral("TimeCardDetail"), at, columns, values);
 

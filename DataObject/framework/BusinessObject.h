@@ -278,6 +278,8 @@ private:
     void rememberStoredKey();
     // The values for the ? of TableDef::KeyCondition in Save's lookup.
     std::vector<Variant> storedKeyParams() const;
+    // Refuses the save (RefuseSave) when the row read holds other owner values now.
+    void refuseOwnerChangedMeanwhile();
     void writeRow();                 // the body of Save between the transaction brackets
     void writeColumns(ado::Recordset& rs, bool found);
     void takeStoredRow(ado::Recordset& rs);

@@ -126,9 +126,23 @@ public:
     SaveDepth& operator=(const SaveDepth&) = delete;
 };
 
+// The statement that finds the stored row of a record by its key (TableDef::KeyCondition).
+QString RowByKeyStatement(const TableDef& def)
+{
+    return QStringLiteral("Select * FROM ") + bracket(def.TableName()) + QStringLiteral(" a WHERE  ") + def.KeyCondition()
+        + def.KeyOrderText();
+}
+
 QString writtenKey(const TableDef& def, const Variant& key, const FieldDef& field)
 {
     return def.TableName() + QLatin1Char('|') + key.toString() + QLatin1Char('|') + field.column;
+}
+
+// Whether a column of the row of `key` holds `now` because a record of this same save wrote it.
+bool WrittenBySameSave(const TableDef& def, const Variant& key, const FieldDef& field, const Variant& now)
+{
+    const auto ours = t_save.written.find(writtenKey(def, key, field));
+    return ours != t_save.written.end() && variant::SameValue(ours->second, now);
 }
 
 // The hourglass while a child list loads, where the program has a screen at all.
@@ -230,6 +244,7 @@ bool BusinessBase::Save(bool bolStartTran)
                 connection->BeginTrans();
                 began = true;
             }
+            refuseOwnerChangedMeanwhile();
             PrepareSave();
             writeRow();
             SaveChildren();
@@ -296,8 +311,7 @@ void BusinessBase::writeRow()
     const TableDef& def = Def();
     const FieldDef& key = def.Key();
     const int keyIndex = def.KeyIndex();
-    const QString statement = QStringLiteral("Select * FROM ") + bracket(def.TableName()) + QStringLiteral(" a WHERE  ")
-        + def.KeyCondition() + def.KeyOrderText();
+    const QString statement = RowByKeyStatement(def);
 
     ado::Recordset rs;
     rs.Open(statement, *SharedConnection(), ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdUnspecified, storedKeyParams());
@@ -373,16 +387,42 @@ void BusinessBase::writeColumns(ado::Recordset& rs, bool found)
             if (variant::SameValue(value, read))
                 continue;
             const Variant now = readStoredColumn(rs, f, at);
-            if (!variant::SameValue(now, read) && !variant::SameValue(now, value)) {
-                const auto ours = t_save.written.find(writtenKey(def, old, f));
-                if (ours == t_save.written.end() || !variant::SameValue(ours->second, now))
-                    RefuseSave(ChangedMeanwhileWords());
-            }
+            if (!variant::SameValue(now, read) && !variant::SameValue(now, value) && !WrittenBySameSave(def, old, f, now))
+                RefuseSave(ChangedMeanwhileWords());
         }
         column().setValue(value);
         if (onlyChanged)
             t_save.written[writtenKey(def, old, f)] = readStoredColumn(rs, f, at);
     }
+}
+
+// Before anything of a save or delete is written: the row this record read, found by its
+// key, must still be what it read in its owner columns (TableDef::Owner); another program
+// that gave it to another owner meanwhile refuses the save, whatever this record changed.
+// A row gone meanwhile is left to writeRow and the record's own rules.
+void BusinessBase::refuseOwnerChangedMeanwhile()
+{
+    const TableDef& def = Def();
+    if (!HasReadRow() || !def.HasOwnerFields())
+        return;
+    const QString statement = RowByKeyStatement(def);
+    ado::Recordset rs;
+    rs.Open(statement, *SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified,
+            storedKeyParams());
+    bool changed = false;
+    if (!rs.Eof()) {
+        const std::vector<int>& positions = ColumnPositions(rs, def);
+        for (int i = 0; i < def.FieldCount() && !changed; ++i) {
+            const FieldDef& f = def.FieldAt(i);
+            if (!f.owner)
+                continue;
+            const Variant now = readStoredColumn(rs, f, size_t(i) < positions.size() ? positions[size_t(i)] : -1);
+            changed = !variant::SameValue(now, loadedAt(i)) && !WrittenBySameSave(def, oldKey(), f, now);
+        }
+    }
+    rs.Close();
+    if (changed)
+        RefuseSave(ChangedMeanwhileWords());
 }
 
 // A row as the refusals name it: its class and the key it was read under.
@@ -425,8 +465,7 @@ void BusinessBase::takeStoredRow(ado::Recordset& rs)
 
 void BusinessBase::TakeStoredRow()
 {
-    const QString statement = QStringLiteral("Select * FROM ") + bracket(Def().TableName()) + QStringLiteral(" a WHERE  ")
-        + Def().KeyCondition() + Def().KeyOrderText();
+    const QString statement = RowByKeyStatement(Def());
     ado::Recordset rs;
     rs.Open(statement, *SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified,
             storedKeyParams());

@@ -67,6 +67,20 @@ TableDef& TableDef::Required()
     return *this;
 }
 
+TableDef& TableDef::Owner()
+{
+    m_fields.back().owner = true;
+    return *this;
+}
+
+bool TableDef::HasOwnerFields() const
+{
+    for (const FieldDef& f : m_fields)
+        if (f.owner)
+            return true;
+    return false;
+}
+
 TableDef& TableDef::Trimmed()
 {
     m_fields.back().trimmed = true;

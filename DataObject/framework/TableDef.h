@@ -42,6 +42,7 @@ struct FieldDef {
     bool databaseFilled = false;   // read by Load and LoadList, never written by Save
     bool required = false;         // Save refuses a record whose value here is empty text
     bool trimmed = false;          // held and stored without leading or trailing blanks
+    bool owner = false;            // names what the row is or whose it is (see TableDef::Owner)
 };
 
 class TableDef {
@@ -69,6 +70,10 @@ public:
     // The last field (a text) is held without leading or trailing blanks, however it is
     // written: " E001" is the same number as "E001".
     TableDef& Trimmed();
+    // The last field names what the row is or whose it is, beside its key (a card's id and
+    // its employee): a save or delete of a record whose row holds another value here than it
+    // read is refused as changed meanwhile, whatever its user changed, nothing written.
+    TableDef& Owner();
     // The table text of LoadList's statement when it is not "[table]" (e.g. "`agama`").
     TableDef& ListSource(const QString& fromText);
     // LoadList sorts its rows: " ORDER BY " + orderText follows the caller's clause.
@@ -119,6 +124,8 @@ public:
     const QList<Variant>& EmptyRow() const { return m_emptyRow; }
     // 0-based position of a field by its exact name (case included); -1 when none.
     int IndexOf(const QString& name) const;
+    // Whether a field is declared Owner.
+    bool HasOwnerFields() const;
 
     // The late-binding members of the business class and of its list, built once.
     const automation::Members& BusinessMembers() const;

@@ -911,6 +911,19 @@ protected:
         DetailScreen* d = row > 0 ? OpenDetail(list, row) : nullptr;
         return d ? qobject_cast<MasterScreen*>(d)->ChildGrid(0) : nullptr;
     }
+    // Types over a field of a card's screen: a clock time from its hour on, any other text whole.
+    static void TypeOnCard(DetailScreen* d, const char* field, const char* typed)
+    {
+        QWidget* box = d->FieldControl(QString::fromLatin1(field));
+        ASSERT_NE(box, nullptr) << field;
+        if (auto* time = qobject_cast<QDateTimeEdit*>(box)) {
+            time->setFocus();
+            time->setSelectedSection(QDateTimeEdit::HourSection);
+            QTest::keyClicks(time, QString::fromLatin1(typed));
+        } else {
+            Retype(box, QString::fromLatin1(typed));
+        }
+    }
     static int SheetRow(DataEditGrid* cards, const char* nip)
     {
         for (int r = 1; r < cards->Rows(); ++r)
@@ -1160,13 +1173,16 @@ namespace {
 
 // This test program started again as another program on the file
 // (OtherProgramOnTheFile.DISABLED_Deletes): it deletes card `card` with its clock-time row
-// through the card store, as another desktop does, or runs `sql`; true when it did.
-bool OtherProgramDeletes(const QString& path, const QString& card, const QString& sql = QString())
+// through the card store, as another desktop does, or gives it to employee `giveTo` when
+// one is named, or runs `sql`; true when it did.
+bool OtherProgramDeletes(const QString& path, const QString& card, const QString& sql = QString(),
+                         const QString& giveTo = QString())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("OTHER_PROGRAM_DB"), path);
     env.insert(QStringLiteral("OTHER_PROGRAM_CARD"), card);
     env.insert(QStringLiteral("OTHER_PROGRAM_SQL"), sql);
+    env.insert(QStringLiteral("OTHER_PROGRAM_GIVE_TO"), giveTo);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess p;
     p.setProcessEnvironment(env);
@@ -1190,10 +1206,20 @@ TEST(OtherProgramOnTheFile, DISABLED_Deletes)
     ado::Connection conn;
     conn.Open(ado::JetConnectionString(path));
     const QString card = qEnvironmentVariable("OTHER_PROGRAM_CARD");
+    const QString giveTo = qEnvironmentVariable("OTHER_PROGRAM_GIVE_TO");
     if (!card.isEmpty()) {
         cardstore::Inputs inputs(conn);
         conn.BeginTrans();
-        const cardstore::Pricing priced = cardstore::DeleteCard(inputs, card);
+        cardstore::Pricing priced;
+        if (giveTo.isEmpty()) {
+            priced = cardstore::DeleteCard(inputs, card);
+        } else {
+            // As a desktop's save of the card with the other NIP: the row takes it, the store moves the card.
+            const std::optional<cardstore::StoredCard> was = cardstore::CardOf(inputs, card);
+            ASSERT_TRUE(was.has_value());
+            conn.Execute(QStringLiteral("UPDATE TimeCardHeader SET NIP = ? WHERE TCID = ?"), {giveTo, card});
+            priced = cardstore::MoveCard(inputs, card, was->nip, cardstore::CardIdOf(card, giveTo));
+        }
         ASSERT_TRUE(priced.problems.isEmpty()) << priced.problems.join(QLatin1Char(' ')).toStdString();
         conn.CommitTrans();
     } else {
@@ -1249,14 +1275,8 @@ TEST_F(CardDoors, ACardAnotherProgramDeletedStaysDeletedWhateverDoorTheClerkSave
         const int before = boxes.Count();
         if (cards) {
             RetypeCell(cards, SheetRow(cards, c.nip), c.column, c.typed);
-        } else if (c.door == Door::Detail) {
-            auto* out = qobject_cast<QDateTimeEdit*>(d->FieldControl(c.field));
-            ASSERT_NE(out, nullptr);
-            out->setFocus();
-            out->setSelectedSection(QDateTimeEdit::HourSection);
-            QTest::keyClicks(out, c.typed);
         } else {
-            Retype(d->FieldControl(c.field), c.typed);
+            TypeOnCard(d, c.field, c.typed);
         }
         Press(Qt::Key_S, Qt::ControlModifier);
         ASSERT_EQ(boxes.Count(), before + 1) << Said(boxes);
@@ -1530,10 +1550,102 @@ TEST_F(CardIdentity, ADeleteOrAMoveKeepsThePayrollsGuardForEveryDayItTouches)
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124H2'"), 0);
 }
 
+TEST_F(CardIdentity, ACardAnotherProgramGaveAwayWhileAScreenHeldItIsRefusedThereWhateverTheClerkChanged)
+{
+    // 1001 to 1005 (HRN 150,000, meal 15,000) worked 08:00-17:00 on the 24th. Each card is
+    // open on a door when another desktop gives it to 2001 to 2005 (HRN 120,000, meal
+    // 12,000), whose day it was. The clerk then changes it where he holds it and saves:
+    // refused, nothing written; each 20xx keeps his card as given, each 10xx has none.
+    enum class Door { Header, Sheet, List, Detail };
+    struct Case {
+        const char* nip;
+        const char* to;
+        Door door;
+        const char* field;   // the field, or the sheet's column
+        int column;
+        const char* typed;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"1001", "2001", Door::Header, "Status", 0, "A", "Kartu T202801241001 sudah diubah program lain; buka lagi."},
+        {"1002", "2002", Door::Sheet, nullptr, 8, "A", "Kartu T202801241002 sudah diubah program lain; buka lagi."},
+        {"1003", "2003", Door::Sheet, nullptr, 10, "izin", "Kartu T202801241003 sudah diubah program lain; buka lagi."},
+        {"1004", "2004", Door::List, nullptr, 0, nullptr, "Kartu T202801241004 sudah diubah program lain; buka lagi."},
+        {"1005", "2005", Door::Detail, "TimeOut", 0, "7:00 PM",
+         "Data kartu T202801241005 sudah dihapus program lain; buka lagi."},
+    };
+    Sheet("T20280124");
+    for (const Case& c : cases) {
+        Person(c.nip, "HRN", 150000, 15000);
+        Person(c.to, "HRN", 120000, 12000);
+        Card(QByteArray("T20280124").append(c.nip).constData(), c.nip, "OUT", 150000, 15000, "08:00", "17:00");
+    }
+    const auto card = [this](const QString& tcid) {
+        return Stored(QStringLiteral("select h.NIP || ' ' || h.Status || ' ' || h.Origin || ' ' || h.NormalAmount || ' ' || "
+                                     "h.TotalUangMakan || ' ' || Nz(h.Keterangan, '') || ' ' || d.TimeOut from "
+                                     "TimeCardHeader h join TimeCardDetail d on d.TCID = h.TCID where h.TCID = '%1'")
+                          .arg(tcid))
+            .toStdString();
+    };
+    ui::ScopedMsgBoxResponder boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nip);
+        const QString tcid = QStringLiteral("T20280124") + QString::fromLatin1(c.nip);
+        const QString given = QStringLiteral("T20280124") + QString::fromLatin1(c.to);
+        const std::string givenCard = std::string(c.to) + " OUT Punched 120000.0 12000.0  2028-01-24 17:00:00";
+        CloseAll();
+        DetailScreen* d = nullptr;
+        DataEditGrid* grid = nullptr;
+        if (c.door == Door::Sheet) {
+            grid = OpenSheet("T20280124");
+        } else if (c.door == Door::List) {
+            grid = OpenList("TimeCardHeader")->grid();
+        } else {
+            d = OpenCard(c.door == Door::Header ? "TimeCardHeader" : "TimeCardDetail", tcid.toLatin1().constData());
+            ASSERT_NE(d, nullptr);
+        }
+        ASSERT_TRUE(OtherProgramDeletes(db.path(), tcid, QString(), QString::fromLatin1(c.to)));
+        ASSERT_EQ(card(given), givenCard);
+        const int before = boxes.Count();
+        if (c.door == Door::Sheet) {
+            ASSERT_NE(grid, nullptr);
+            RetypeCell(grid, SheetRow(grid, c.nip), c.column, QString::fromLatin1(c.typed));
+        } else if (c.door == Door::List) {
+            const int row = RowShowing(grid, tcid);
+            ASSERT_GT(row, 0);
+            SelectRows(grid, row, row);
+            grid->FlexGrid()->setFocus();
+            boxes.Queue(ui::vbYes);
+            Press(Qt::Key_Delete);
+        } else {
+            TypeOnCard(d, c.field, c.typed);
+        }
+        const int asked = c.door == Door::List ? 1 : 0;
+        Press(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(boxes.Count(), before + asked + 1) << Said(boxes);
+        EXPECT_EQ(boxes.Last().prompt, QString::fromLatin1(c.refusal));
+        EXPECT_EQ(card(given), givenCard);
+        EXPECT_EQ(Where("TimeCardHeader", QStringLiteral("TCID = '%1' or NIP = '%2'").arg(tcid, QString::fromLatin1(c.nip))), 0);
+        if (c.door == Door::Header) {
+            // The screen still holds the card as it read it: a second save is refused as well.
+            Press(Qt::Key_S, Qt::ControlModifier);
+            ASSERT_EQ(boxes.Count(), before + 2) << Said(boxes);
+            EXPECT_EQ(boxes.Last().prompt, QString::fromLatin1(c.refusal));
+            EXPECT_EQ(card(given), givenCard);
+        }
+    }
+    CloseAll();
+    CAbsen().AutoGenerated(QStringLiteral("202801"));
+    CPayCheck().AutoGenerated(QStringLiteral("202801"));
+    // Each 20xx: the 24th worked (120,000 + 12,000) and the 25th absent; each 10xx nothing paid.
+    EXPECT_EQ(Where("Paycheck", "EmployeeID like '2%' and Salary = 120000 and TMakan = 12000 and DayIN = 1"), 5) << Said(boxes);
+    EXPECT_EQ(Where("Paycheck", "EmployeeID like '1%' and Salary = 0 and TMakan = 0 and DayIN = 0"), 5) << Said(boxes);
+}
+
 TEST_F(CardIdentity, AKeyASaveCannotChangeIsRefused)
 {
-    // The TCID of a clock-time row on System > Time Card Detail, and an employee's NIP on
-    // System > Employee: refused with a box, nothing changed.
+    // The TCID of a clock-time row on System > Time Card Detail, its date, and an
+    // employee's NIP on System > Employee: refused with a box, nothing changed.
     Person("H1", "HRN", 150000, 0);
     Card("T20280124H1", "H1", "OUT", 150000, 0, "08:00", "17:00");
     ui::ScopedMsgBoxResponder boxes;
@@ -1546,11 +1658,24 @@ TEST_F(CardIdentity, AKeyASaveCannotChangeIsRefused)
     EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20280124H1'"), 1);
     CloseAll();
 
+    d = OpenCard("TimeCardDetail", "T20280124H1");
+    ASSERT_NE(d, nullptr);
+    QApplication::setActiveWindow(gMainForm);
+    d->FieldControl("Tanggal")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "1/25/2028");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 2) << Said(boxes);
+    EXPECT_EQ(boxes.Last().prompt,
+              "Tanggal kartu T20280124H1 adalah 1/24/2028: pindahkan kartunya ke hari lain di Time Card Header.");
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20280124H1' and Tanggal = '2028-01-24 00:00:00'"), 1);
+    CloseAll();
+
     d = OpenCard("Employee", "H1");
     ASSERT_NE(d, nullptr);
     Retype(d->FieldControl("NIP"), "H9");
     Press(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(boxes.Count(), 2) << Said(boxes);
+    ASSERT_EQ(boxes.Count(), 3) << Said(boxes);
     EXPECT_EQ(boxes.Last().prompt, "NIP H1 tidak bisa diubah. Buat karyawan baru dengan NIP H9.");
     EXPECT_EQ(Where("Employee", "NIP = 'H1'"), 1);
     EXPECT_EQ(Where("Employee", "NIP = 'H9'"), 0);

@@ -525,3 +525,48 @@ TEST_F(CardEditorTest, TheBrowsersDoorsActOnTheRowsOwnCard)
     EXPECT_EQ(card("T20271110E03", "count(*)"), QStringLiteral("0"));
     EXPECT_EQ(b.grid->item(dewi, 8)->text(), QStringLiteral("OUT"));
 }
+
+TEST_F(CardEditorTest, ADateChangedInTheEditorMovesTheCardToThatDaysSheet)
+{
+    // Budi punched 08:00-17:00 on 10 November, but it was his 12th: the supervisor gives the
+    // card the date 12 November in the editor. The card is his card of the 12th, with its
+    // clock times on the 12th, paid 150,000 and the meal; the 10th has no card of his. He
+    // worked the 11th too: the 12th's card given the date 11 November is refused, nothing
+    // moved, the editor still open with what he typed.
+    const QDate tenth(2027, 11, 10), eleventh(2027, 11, 11), twelfth(2027, 11, 12);
+    ui::ScopedMsgBoxResponder boxes;
+    Punch("IN", QDateTime(tenth, QTime(8, 0)));
+    Punch("N", QDateTime(tenth, QTime(17, 0)));
+    Punch("IN", QDateTime(eleventh, QTime(8, 0)));
+    Punch("N", QDateTime(eleventh, QTime(17, 0)));
+    const auto giveDate = [](const char* dayOfMonth) {
+        return [dayOfMonth](CardEditor& e) {
+            e.txtTanggal->setFocus();
+            e.txtTanggal->setSelectedSection(QDateTimeEdit::DaySection);
+            QTest::keyClicks(e.txtTanggal, QString::fromLatin1(dayOfMonth));
+            e.cmdSimpan->click();
+        };
+    };
+    EXPECT_FALSE(Edit(QDateTime(tenth, QTime(18, 0)), giveDate("12")));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Card(tenth, "count(*)"), QStringLiteral("0"));
+    EXPECT_EQ(Card(tenth, "count(*)", "TimeCardDetail"), QStringLiteral("0"));
+    EXPECT_EQ(Card(twelfth, "NIP"), QStringLiteral("E01"));
+    EXPECT_EQ(Card(twelfth, "Status"), QStringLiteral("OUT"));
+    EXPECT_EQ(Card(twelfth, "NormalAmount"), QStringLiteral("150000"));
+    EXPECT_EQ(Card(twelfth, "TotalUangMakan"), QStringLiteral("15000"));
+    EXPECT_EQ(Card(twelfth, "Tanggal", "TimeCardDetail"), QStringLiteral("11/12/2027"));
+    EXPECT_EQ(Card(twelfth, "TimeIN", "TimeCardDetail"), QStringLiteral("11/12/2027 8:00:00 AM"));
+    EXPECT_EQ(Card(twelfth, "TimeOUT", "TimeCardDetail"), QStringLiteral("11/12/2027 5:00:00 PM"));
+
+    EXPECT_TRUE(Edit(QDateTime(twelfth, QTime(18, 0)), [&](CardEditor& e) {
+        giveDate("11")(e);
+        EXPECT_EQ(e.txtTanggal->date(), eleventh);
+    }));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kartu T20271111E01 untuk NIP E01 sudah ada di lembar ini."));
+    EXPECT_EQ(Card(twelfth, "NormalAmount"), QStringLiteral("150000"));
+    EXPECT_EQ(Card(twelfth, "Tanggal", "TimeCardDetail"), QStringLiteral("11/12/2027"));
+    EXPECT_EQ(Card(eleventh, "TimeIN", "TimeCardDetail"), QStringLiteral("11/11/2027 8:00:00 AM"));
+    EXPECT_EQ(Card(eleventh, "NormalAmount"), QStringLiteral("150000"));
+}
