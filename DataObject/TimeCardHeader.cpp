@@ -258,8 +258,18 @@ const automation::Members& TimeCardHeader::DispatchMembers() const
 
 bool TimeCardHeaderList::LoadRelated(const QString& vTCID, const QString& SQLWhereClause)
 {
-    return LoadRelatedRows(QStringLiteral("Select a.* From [TimeCardHeader] as a WHERE left(a.[TCID],%1) = ?").arg(vTCID.size()),
-                           {rekamor::Variant(vTCID)}, SQLWhereClause);
+    const QString prefix = QStringLiteral("left(a.[TCID],%1) = ?").arg(vTCID.size());
+    const QDate day = cardrule::DayOfId(vTCID);
+    if (!day.isValid())
+        return LoadRelatedRows(QStringLiteral("Select a.* From [TimeCardHeader] as a WHERE ") + prefix,
+                               {rekamor::Variant(vTCID)}, SQLWhereClause);
+    // A sheet's cards lie from its id to the next day's sheet: the bounds let the engine read
+    // the day's cards only, whatever the years behind them.
+    return LoadRelatedRows(QStringLiteral("Select a.* From [TimeCardHeader] as a WHERE a.[TCID] >= ? and a.[TCID] < ? and ")
+                               + prefix,
+                           {rekamor::Variant(vTCID), rekamor::Variant(cardrule::SheetId(day.addDays(1))),
+                            rekamor::Variant(vTCID)},
+                           SQLWhereClause);
 }
 
 REKAMOR_REGISTER(TimeCardHeader);
