@@ -276,7 +276,7 @@ QStringList ReportAbsensiSumKary(const QDate& from, const QDate& to, const QStri
     }
     Params cardParams{Variant::fromDate(from), Variant::fromDate(to)};
     const QString cardSql = divisionCardQuery(QStringLiteral("a.NIP, b.Tanggal, a.Status"), dept, divisi, &cardParams)
-        + QStringLiteral(" ORDER BY a.NIP, b.Tanggal ");
+        + QStringLiteral(" ORDER BY a.NIP, b.Tanggal, a.id ");   // a day's cards in the order they were made
     const std::vector<Card> all = readCards(cardSql, cardParams);
     std::vector<Card> counted;
     for (size_t i = 0; i < all.size(); ++i)
