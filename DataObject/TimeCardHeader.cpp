@@ -10,6 +10,8 @@
 #include "ado/connection.h"
 #include "ado/recordset.h"
 
+#include <QRegularExpression>
+
 const rekamor::TableDef& TimeCardHeader::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("TimeCardHeader", "TimeCardHeader", "id", rekamor::KeyKind::K2)
@@ -262,8 +264,23 @@ const automation::Members& TimeCardHeader::DispatchMembers() const
 
 bool TimeCardHeaderList::LoadRelated(const QString& vTCID, const QString& SQLWhereClause)
 {
-    return LoadRelatedRows(QStringLiteral("Select a.* From [TimeCardHeader] as a WHERE left(a.[TCID],%1) = ?").arg(vTCID.size()),
-                           {rekamor::Variant(vTCID)}, SQLWhereClause);
+    const QString prefix = QStringLiteral("left(a.[TCID],%1) = ?").arg(vTCID.size());
+    const QDate day = cardrule::DayOfId(vTCID);
+    if (!day.isValid())
+        return LoadRelatedRows(QStringLiteral("Select a.* From [TimeCardHeader] as a WHERE ") + prefix,
+                               {rekamor::Variant(vTCID)}, SQLWhereClause);
+    // A sheet's cards lie from its id to the next day's sheet: the bounds let the engine read
+    // the day's cards only, whatever the years behind them. They come in the order they were
+    // stored, as a read of the whole table gives them, unless the caller orders them.
+    static const QRegularExpression ordered(QStringLiteral("\\border\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
+    QString statement = QStringLiteral("Select a.* From [TimeCardHeader] as a WHERE a.[TCID] >= ? and a.[TCID] < ? and ") + prefix;
+    QString clause = SQLWhereClause;
+    if (!clause.contains(ordered))
+        (clause.isEmpty() ? statement : clause) += QStringLiteral(" order by a.[id]");
+    return LoadRelatedRows(statement,
+                           {rekamor::Variant(vTCID), rekamor::Variant(cardrule::SheetId(day.addDays(1))),
+                            rekamor::Variant(vTCID)},
+                           clause);
 }
 
 REKAMOR_REGISTER(TimeCardHeader);

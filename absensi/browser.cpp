@@ -215,9 +215,13 @@ AttendanceBrowser::Chosen AttendanceBrowser::QueryChosen() const
         cp.push_back(Variant(value));
     };
     if (chkInterval->isChecked()) {
-        c += QStringLiteral(" WHERE b.Tanggal BETWEEN ? AND ? ");
+        // The ids' bounds too (a card lies on its id's day): one employee's cards of the days
+        // are read without his other years.
+        c += QStringLiteral(" WHERE b.Tanggal BETWEEN ? AND ? AND a.TCID>=? AND a.TCID<? ");
         cp.push_back(Variant::fromDate(txtDate1->date()));
         cp.push_back(Variant::fromDate(txtDate2->date()));
+        cp.push_back(Variant(cardrule::SheetId(txtDate1->date())));
+        cp.push_back(Variant(cardrule::SheetId(txtDate2->date().addDays(1))));
     }
     const QString deptCode = txtDept->currentData().toString();
     const QString divCode = txtDivisi->currentData().toString();

@@ -1,5 +1,6 @@
 #include "reports.h"
 
+#include "cardrule.h"
 #include "common.h"
 #include "fields.h"
 #include "lookups.h"
@@ -228,8 +229,12 @@ QStringList ReportAbsensiDetailKaryawan(const QDate& from, const QDate& to, cons
     if (nip != kAll) {
         empSql += QStringLiteral(" WHERE NIP=?");
         empParams.push_back(Variant(nip));
-        cardSql += QStringLiteral(" AND a.NIP=?");
+        // His cards of the days by their ids' bounds too (a card lies on its id's day), so the
+        // engine reads his cards of these days only, not every card he ever had.
+        cardSql += QStringLiteral(" AND a.NIP=? AND a.TCID>=? AND a.TCID<?");
         cardParams.push_back(Variant(nip));
+        cardParams.push_back(Variant(cardrule::SheetId(from)));
+        cardParams.push_back(Variant(cardrule::SheetId(to.addDays(1))));
     }
     empSql += QStringLiteral(" ORDER BY ") + SafeSortKey(sortKey);
     const QStringList out = dayBlocks(QStringLiteral("ABSENSI DETAIL KARYAWAN"), from, to, readEmployees(empSql, empParams),

@@ -18,7 +18,11 @@
 // process, punches on it: the terminal's punch latency is printed beside that run's speed;
 // then the file's turn is removed while the terminal runs and the generator runs again: the
 // punches of that run apart, beside the limit a punch at the gate has.
-// Usage: bench_generate_month [employees = 300] [days = 31] [rounds = 4]
+// With a number of years, the rounds run twice: on a file that holds the month only, and on
+// one that holds that many years of history before it as well (every day's cards of every
+// employee and his pay check of every month, see history.h); the two are compared (goal: the
+// month costs the same whatever the years behind it, within 1.3x, the processor's time included).
+// Usage: bench_generate_month [employees = 300] [days = 31] [rounds = 4] [years = 0]
 
 #include "Connect.h"
 #include "ado/busywait.h"
@@ -27,6 +31,7 @@
 #include "cardrule.h"
 #include "automation/factory.h"
 #include "desktop_window.h"
+#include "history.h"
 #include "interleave.h"
 #include "reference.h"
 #include "kit/base/connection.h"
@@ -183,10 +188,11 @@ struct Table {
     Cards cards;
 };
 
+// The cards of the month worked (the history before it left out), by the ids' bounds.
 Table ReadCards(Db& db, const char* table)
 {
     Table t{Columns(db, table), {}};
-    for (Row& row : All(db, "SELECT " + t.columns.join(',') + " FROM " + table))
+    for (Row& row : All(db, "SELECT " + t.columns.join(',') + " FROM " + table + " WHERE TCID >= 'T20240101'"))
         t.cards[row[0].toString()] = std::move(row);
     return t;
 }
@@ -414,7 +420,7 @@ struct Times {
 
 // A fresh DATA.mdb in `dir` with the staff, plan and overtime orders, connected as
 // gConnect; its path, or an empty text when it cannot be made.
-QString Prepare(const QTemporaryDir& dir, int employees, int days)
+QString Prepare(const QTemporaryDir& dir, int employees, int days, int years)
 {
     const QString path = bench::FreshDatabase(dir, "cannot build DATA.mdb");
     if (path.isEmpty())
@@ -449,6 +455,13 @@ QString Prepare(const QTemporaryDir& dir, int employees, int days)
         }
     }
     db->CommitTrans();
+    if (years > 0) {
+        QStringList nips;
+        for (int e = 1; e <= employees; ++e)
+            nips << QStringLiteral("E%1").arg(e, 4, 10, QLatin1Char('0'));
+        if (!bench::AddHistory(path, nips, QDate(2024, 1, 1).addYears(-years), QDate(2024, 1, 1)))
+            return QString();
+    }
     return path;
 }
 
@@ -517,10 +530,10 @@ void Compare(const bare::Stored& now, const bare::Stored& first)
 // One round: the file with its staff, plan and overtime orders, the generator's two runs,
 // and the bare reference's two runs on its copy, each right after the generator's or, with
 // `interleaved` once the first round has told what the generator writes, interleaved with it.
-bool Round(int employees, int days, bool interleaved, Written* written, Times* times)
+bool Round(int employees, int days, int years, bool interleaved, Written* written, Times* times)
 {
     QTemporaryDir dir;
-    const QString path = Prepare(dir, employees, days);
+    const QString path = Prepare(dir, employees, days, years);
     if (path.isEmpty())
         return false;
     auto db = gConnect->ConnnectionObject();
@@ -574,19 +587,10 @@ bool Round(int employees, int days, bool interleaved, Written* written, Times* t
 
 } // namespace
 
-int main(int argc, char** argv)
+// The rounds on fresh files with `years` of history before the month, their figures printed;
+// the best of them in `best`. False when a round could not be made.
+bool Rounds(int employees, int days, int rounds, int years, Times* bestOut)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (bench::IsTerminalChild(argc, argv))
-        return bench::RunTerminal(argv);
-    const int employees = argc > 1 ? std::atoi(argv[1]) : 300;
-    const int days = argc > 2 ? std::atoi(argv[2]) : 31;
-    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 4;
-    ui::SetMsgBoxResponder([](const ui::MsgBoxCall&) { return int(ui::vbOK); });
-
-    bench::MainWindow window;
-    bench::PrintLoad();
     // Other work on the machine's disk comes in bursts of seconds: each figure is the best
     // of its rounds, and the ratios are the interleaved rounds' (the first round's alone
     // when there is no other).
@@ -597,8 +601,8 @@ int main(int argc, char** argv)
     for (int r = 0; r < rounds; ++r) {
         Times t;
         const bool interleaved = r > 0;
-        if (!Round(employees, days, interleaved, &written, &t))
-            return 1;
+        if (!Round(employees, days, years, interleaved, &written, &t))
+            return false;
         std::printf("  round %d (%s): create %.2fx (processor %.2fx), recompute %.2fx (processor %.2fx); "
                     "seconds create %.2f vs %.2f, recompute %.2f vs %.2f\n",
                     r + 1, interleaved ? "interleaved" : "one after the other", t.create.wall / t.bareCreate.wall,
@@ -624,8 +628,8 @@ int main(int argc, char** argv)
     }
 
     const long cards = long(employees) * days;
-    std::printf("generate_month: %d employees x %d days = %ld cards, best of %d %s\n", employees, days, cards,
-                std::max(1, rounds - 1), rounds > 1 ? "interleaved rounds" : "round");
+    std::printf("generate_month: %d employees x %d days = %ld cards, %d years of history before, best of %d %s\n",
+                employees, days, cards, years, std::max(1, rounds - 1), rounds > 1 ? "interleaved rounds" : "round");
     std::printf("  create     %8.2f s  %8.0f cards/s\n", best.create.wall, cards / best.create.wall);
     std::printf("  recompute  %8.2f s  %8.0f cards/s  (%ld clock-outs moved to 18:10 before it)\n", best.recompute.wall,
                 cards / best.recompute.wall, best.moved);
@@ -644,11 +648,52 @@ int main(int argc, char** argv)
     };
     std::printf("  median of those rounds' ratios: create %.2fx (processor %.2fx), recompute %.2fx (processor %.2fx)\n",
                 median(ratios[0]), median(ratios[1]), median(ratios[2]), median(ratios[3]));
+    std::fflush(stdout);
+    *bestOut = best;
+    return true;
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (bench::IsTerminalChild(argc, argv))
+        return bench::RunTerminal(argv);
+    const int employees = argc > 1 ? std::atoi(argv[1]) : 300;
+    const int days = argc > 2 ? std::atoi(argv[2]) : 31;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 4;
+    const int years = argc > 4 ? std::max(0, std::atoi(argv[4])) : 0;
+    ui::SetMsgBoxResponder([](const ui::MsgBoxCall&) { return int(ui::vbOK); });
+
+    bench::MainWindow window;
+    bench::PrintLoad();
+    Times best;
+    if (!Rounds(employees, days, rounds, 0, &best))
+        return 1;
+    const long cards = long(employees) * days;
+    if (years > 0) {
+        bench::PrintLoad();
+        Times aged;
+        if (!Rounds(employees, days, rounds, years, &aged))
+            return 1;
+        const auto line = [](const char* what, const Span& month, const Span& monthBare, const Span& old,
+                             const Span& oldBare, int years) {
+            std::printf("  %-9s month only %.2f s (processor %.2f), bare %.2f s (%.2f); with %d years %.2f s (processor "
+                        "%.2f), bare %.2f s (%.2f); %d years against the month only %.2fx (processor %.2fx): %s\n",
+                        what, month.wall, month.cpu, monthBare.wall, monthBare.cpu, years, old.wall, old.cpu,
+                        oldBare.wall, oldBare.cpu, years, old.wall / month.wall, old.cpu / month.cpu,
+                        old.wall / month.wall <= 1.3 && old.cpu / month.cpu <= 1.3 ? "within 1.30x" : "NOT within 1.30x");
+        };
+        std::printf("generate_month, a file of the month only against one with %d years of history, best rounds:\n", years);
+        line("create", best.create, best.bareCreate, aged.create, aged.bareCreate, years);
+        line("recompute", best.recompute, best.bareRecompute, aged.recompute, aged.bareRecompute, years);
+        std::fflush(stdout);
+    }
 
     // A first run on a fresh file with the terminal punching four of the employees.
     {
         QTemporaryDir terminalDir;
-        const QString path = Prepare(terminalDir, employees, days);
+        const QString path = Prepare(terminalDir, employees, days, 0);
         if (path.isEmpty())
             return 1;
         bench::TerminalPunches terminal(path, {QStringLiteral("E0001"), QStringLiteral("E0002"),

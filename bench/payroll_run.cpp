@@ -16,7 +16,13 @@
 // latency is printed beside that run's speed. The files are made in the system's folder
 // for temporary files (TMPDIR): give a folder on the disk to measure there.
 //
-//   bench_payroll_run [employees ... = 100 1000 10000] [--rounds N = 3]
+// With --years Y, each number of employees is measured twice: on a file holding only the
+// periods paid, and on one that holds Y years of history before them as well (every day's
+// cards of every employee and his pay check of every month, see history.h); the two are
+// compared (goal: the period costs the same whatever the years behind it, within 1.3x, the
+// processor's time included). The terminal's punches are left out of those runs.
+//
+//   bench_payroll_run [employees ... = 100 1000 10000] [--rounds N = 3] [--years Y = 0]
 
 #include "Connect.h"
 #include "Globals.h"
@@ -25,6 +31,7 @@
 #include "payroll/cpaycheck.h"
 #include "ui/msgbox.h"
 #include "desktop_window.h"
+#include "history.h"
 #include "interleave.h"
 #include "reference.h"
 #include "support.h"
@@ -293,8 +300,14 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// The rounds for one number of employees on a file of its own; false when one failed.
-bool Payroll(int employees, int rounds)
+// The best of a number of employees' rounds: the run's and the bare engine's.
+struct Best {
+    bench::Span run, bare;
+};
+
+// The rounds for one number of employees on a file of its own, with `years` of history
+// before its periods; false when one failed.
+bool Payroll(int employees, int rounds, int years, Best* best)
 {
     QTemporaryDir dir;
     const QString path = bench::FreshDatabase(dir, "bench_payroll_run");
@@ -304,8 +317,17 @@ bool Payroll(int employees, int rounds)
     if (!connect.Connect(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=Share Deny None;").arg(path)))
         return false;
     Generate(*connect.ConnnectionObject(), employees, rounds + 1);
+    if (years > 0) {
+        QStringList nips;
+        for (int i = 0; i < employees; ++i)
+            nips << Nip(i);
+        const QDate first(2006, 5, 1);
+        if (!bench::AddHistory(path, nips, first.addYears(-years), first))
+            return false;
+    }
     bench::MainWindow window;
-    std::printf("%d employees x 22 cards, file in %s:\n", employees, qPrintable(dir.path()));
+    std::printf("%d employees x 22 cards, %d years of history before, file of %.0f MB in %s:\n", employees, years,
+                QFileInfo(path).size() / 1048576.0, qPrintable(dir.path()));
     std::vector<double> wall, cpu;
     bench::Span bestRun, bestBare;
     bool ok = true;
@@ -333,6 +355,9 @@ bool Payroll(int employees, int rounds)
                 bestBare.wall * 1e3 / employees, bestBare.cpu * 1e3 / employees, Median(wall), Median(cpu));
     bench::PrintRate("  reference: bare SQLite, commit per row", employees,
                      bench::BareInsertRate(dir.filePath(QStringLiteral("reference.db")), employees, true));
+    *best = {bestRun, bestBare};
+    if (years > 0)
+        return ok;
 
     // The last period with the terminal punching four of the employees meanwhile.
     {
@@ -360,10 +385,12 @@ int main(int argc, char** argv)
     if (bench::IsTerminalChild(argc, argv))
         return bench::RunTerminal(argv);
     std::vector<int> sizes;
-    int rounds = 3;
+    int rounds = 3, years = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
             rounds = std::max(1, atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--years") == 0 && i + 1 < argc)
+            years = std::max(0, atoi(argv[++i]));
         else
             sizes.push_back(std::max(1, atoi(argv[i])));
     }
@@ -375,8 +402,25 @@ int main(int argc, char** argv)
     ui::SetMsgBoxResponder([&](const ui::MsgBoxCall& call) { ++boxes; lastBox = call.prompt; return int(ui::vbOK); });
     bool ok = true;
     for (const int employees : sizes) {
-        ok = Payroll(employees, rounds) && ok;
+        Best month, aged;
+        ok = Payroll(employees, rounds, 0, &month) && ok;
         bench::PrintLoad();
+        if (years == 0)
+            continue;
+        ok = Payroll(employees, rounds, years, &aged) && ok;
+        bench::PrintLoad();
+        // Per employee, so that the two files' figures read side by side.
+        const auto ms = [employees](double s) { return s * 1e3 / employees; };
+        std::printf("payroll of a month, %d employees, best of %d rounds, ms per employee (processor):\n"
+                    "  file of the periods only: %.3f (%.3f), bare %.3f (%.3f): %.2fx (processor %.2fx)\n"
+                    "  file with %d years:        %.3f (%.3f), bare %.3f (%.3f): %.2fx (processor %.2fx)\n"
+                    "  %d years against the periods only: %.2fx (processor %.2fx); goal within 1.30x: %s\n",
+                    employees, rounds, ms(month.run.wall), ms(month.run.cpu), ms(month.bare.wall), ms(month.bare.cpu),
+                    month.run.wall / month.bare.wall, month.run.cpu / month.bare.cpu, years, ms(aged.run.wall),
+                    ms(aged.run.cpu), ms(aged.bare.wall), ms(aged.bare.cpu), aged.run.wall / aged.bare.wall,
+                    aged.run.cpu / aged.bare.cpu, years, aged.run.wall / month.run.wall, aged.run.cpu / month.run.cpu,
+                    aged.run.wall / month.run.wall <= 1.3 && aged.run.cpu / month.run.cpu <= 1.3 ? "met" : "NOT met");
+        std::fflush(stdout);
     }
     std::printf("message boxes: %d (last: %s)\n", boxes, qPrintable(lastBox.left(40)));
     return ok ? 0 : 1;

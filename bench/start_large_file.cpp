@@ -15,9 +15,11 @@
 // the check's time and the log's size after it.
 //
 // The file is generated once into the folder given (kept for the next runs): 1,000
-// employees with cards day after day until the file reaches the size given.
+// employees with cards day after day from 1 January 2015 until the file reaches the size
+// given, or with --years N for N years of days whatever its size (a file of that age: 10
+// years hold 3.65 million cards).
 //
-// Run: bench_start_large_file FOLDER [megabytes = 1024] [rounds = 3] [--log-only]
+// Run: bench_start_large_file FOLDER [megabytes = 1024] [rounds = 3] [--years N] [--log-only]
 
 #include "Connect.h"
 #include "cardrule.h"
@@ -65,9 +67,9 @@ bool Exec(sqlite3* db, const char* sql)
 
 // The file: the schema, the employees and their terminal passwords, then a card (header
 // and clock times) for every employee and day from 1 January 2015 on until the file holds
-// `megabytes`. Written without syncing (the file is a fixture; its pages reach the disk
-// when the system writes them).
-bool Generate(const QString& path, qint64 megabytes)
+// `megabytes`, or for `years` of days when it is not 0. Written without syncing (the file is
+// a fixture; its pages reach the disk when the system writes them).
+bool Generate(const QString& path, qint64 megabytes, int years)
 {
     QString error;
     if (ado::CreateDatabaseFile(bench::SchemaPath(), path, &error) != ado::CreateResult::Created) {
@@ -103,9 +105,14 @@ bool Generate(const QString& path, qint64 megabytes)
     }
     ok = ok && Exec(db, "COMMIT");
     long cards = 0;
-    for (QDate day(2015, 1, 1); ok && QFileInfo(path).size() + QFileInfo(path + "-wal").size() < (megabytes << 20);) {
+    const QDate first(2015, 1, 1);
+    const auto more = [&](const QDate& day) {
+        return years > 0 ? day < first.addYears(years)
+                         : QFileInfo(path).size() + QFileInfo(path + "-wal").size() < (megabytes << 20);
+    };
+    for (QDate day = first; ok && more(day);) {
         ok = Exec(db, "BEGIN");
-        for (int d = 0; ok && d < 30; ++d, day = day.addDays(1)) {
+        for (int d = 0; ok && d < 30 && (years == 0 || more(day)); ++d, day = day.addDays(1)) {
             const QByteArray date = day.toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
             for (int i = 1; ok && i <= Employees; ++i) {
                 const QByteArray nip = Nip(i).toUtf8(), tcid = cardrule::CardId(day, Nip(i)).toUtf8();
@@ -127,6 +134,9 @@ bool Generate(const QString& path, qint64 megabytes)
     sqlite3_close(db);
     std::printf("generated %s: %ld cards of %d employees, %.0f MB\n", qPrintable(path), cards, Employees,
                 QFileInfo(path).size() / 1048576.0);
+    // What the file was made as, so that a later run asking for other years makes it again.
+    QFile made(path + QStringLiteral(".years"));
+    ok = ok && made.open(QIODevice::WriteOnly) && made.write(QByteArray::number(years)) > 0;
     return ok;
 }
 
@@ -354,18 +364,31 @@ int main(int argc, char** argv)
         return Bare(path, std::strcmp(argv[1], "--bare-punch") == 0);
     }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FOLDER [megabytes = 1024] [rounds = 3]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FOLDER [megabytes = 1024] [rounds = 3] [--years N] [--log-only]\n", argv[0]);
         return 2;
     }
     const bool logOnly = std::strcmp(argv[argc - 1], "--log-only") == 0;
     if (logOnly)
         --argc;
+    int years = 0;
+    if (argc > 3 && std::strcmp(argv[argc - 2], "--years") == 0) {
+        years = std::max(1, std::atoi(argv[argc - 1]));
+        argc -= 2;
+    }
     const qint64 megabytes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1024;
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     QDir().mkpath(QString::fromLocal8Bit(argv[1]));
     const QString path = QDir(QString::fromLocal8Bit(argv[1])).absoluteFilePath(QStringLiteral("DATA.mdb"));
-    if (QFileInfo(path).size() < (megabytes << 20) * 9 / 10 && !Generate(path, megabytes))
-        return 1;
+    QFile made(path + QStringLiteral(".years"));
+    const int madeYears = made.open(QIODevice::ReadOnly) ? made.readAll().toInt() : -1;
+    const bool again = years > 0 ? madeYears != years
+                                 : madeYears != 0 || QFileInfo(path).size() < (megabytes << 20) * 9 / 10;
+    if (again) {
+        for (const char* end : {"", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(end));
+        if (!Generate(path, megabytes, years))
+            return 1;
+    }
     bench::PrintLoad();
     std::printf("start on %s (%.0f MB), median of %d starts warm and %d cold, taking turns with the bare engine's:\n",
                 qPrintable(path), QFileInfo(path).size() / 1048576.0, rounds, std::max(1, rounds / 3));

@@ -43,12 +43,15 @@ QDate DayOf(const Variant& stored)
 // nothing.
 QHash<QString, CardSums> SumsOf(ado::Connection& db, const QDate& first, const QDate& last)
 {
+    // The ids' bounds hold the same cards as their sheets' days and let the engine read only
+    // the span's cards, whatever the years behind it.
     const QString statement = QStringLiteral("select NIP, TCID, Status, NormalAmount, OTHours, TotalUangMakan, OTAmount from "
-                                       "TimeCardHeader where left(TCID,9) between ? and ? and exists (select 1 from "
-                                       "Employee e where e.NIP=TimeCardHeader.NIP)");
+                                       "TimeCardHeader where TCID>=? and TCID<? and left(TCID,9) between ? and ? and exists "
+                                       "(select 1 from Employee e where e.NIP=TimeCardHeader.NIP)");
     ado::Recordset rs;
     rs.Open(statement, db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
-            {Variant(cardrule::SheetId(first)), Variant(cardrule::SheetId(last))});
+            {Variant(cardrule::SheetId(first)), Variant(cardrule::SheetId(last.addDays(1))),
+             Variant(cardrule::SheetId(first)), Variant(cardrule::SheetId(last))});
     QHash<QString, CardSums> sums;
     QHash<QString, std::map<QDate, QStringList>> days;   // the statuses of each day's cards, every sheet
     for (; !rs.Eof(); rs.MoveNext()) {

@@ -42,6 +42,33 @@ double RoundHalfEven(double value)
 
 namespace {
 
+// An Overflow met while counting with `row` of a tax table: says which value of which row,
+// so the clerk mends the row and not the employee being paid. Other errors pass as they are.
+template <class Count>
+auto NamingTheRow(const QString& what, const QString& row, Count count) -> decltype(count())
+{
+    try {
+        return count();
+    } catch (const variant::VbError& e) {
+        if (e.number() != variant::ErrOverflow)
+            throw;
+        throw variant::VbError(e.number(), QStringLiteral("Overflow: %1 in %2").arg(what, row));
+    }
+}
+
+// A stored amount (Currency) of a tax table's row; beyond the type's range an Overflow
+// naming the column, its value and the row.
+Currency AmountIn(const Variant& value, const char* column, const QString& row)
+{
+    return NamingTheRow(QStringLiteral("%1 = %2").arg(QString::fromLatin1(column), value.toString()), row,
+                        [&] { return value.toCurrency(); });
+}
+
+QString BracketRow(const QString& kode)
+{
+    return QStringLiteral("the PPh 21 bracket '%1' (table pph)").arg(kode);
+}
+
 Currency ReadPTKP(const QString& marital)
 {
     ado::Recordset rs;
@@ -53,7 +80,7 @@ Currency ReadPTKP(const QString& marital)
             const Variant amount = rs["ptkp"].Value();
             if (amount.isNull())
                 throw variant::VbError(94, QStringLiteral("The PTKP of marital status '%1' (table ptkp) has no amount.").arg(marital));
-            result = amount.toCurrency();
+            result = AmountIn(amount, "ptkp", QStringLiteral("the PTKP of marital status '%1' (table ptkp)").arg(marital));
         }
     } catch (...) {
         rs.Close();
@@ -77,12 +104,19 @@ std::vector<Bracket> ReadBrackets()
         for (; !rs.Eof(); rs.MoveNext()) {
             const Variant kode = rs["Kode"].Value();
             const QString name = kode.isNull() ? QString() : kode.toString();
+            const QString row = BracketRow(name);
+            // A stored value beyond its column's type is named with its row when it is read.
+            const auto value = [&](const char* column) {
+                return NamingTheRow(QString::fromLatin1(column), row, [&] { return rs[column].Value(); });
+            };
             for (const char* column : {"LowValue", "HighValue", "PercentValue"})
-                if (rs[QString::fromLatin1(column)].Value().isNull())
+                if (value(column).isNull())
                     throw variant::VbError(94, QStringLiteral("The PPh 21 bracket '%1' (table pph) has no %2.")
                                                    .arg(name, QString::fromLatin1(column)));
-            rows.push_back({name, rs["LowValue"].Value().toCurrency(), rs["HighValue"].Value().toCurrency(),
-                            rs["PercentValue"].Value().toSingle()});
+            const Variant rate = value("PercentValue");
+            rows.push_back({name, AmountIn(value("LowValue"), "LowValue", row), AmountIn(value("HighValue"), "HighValue", row),
+                            NamingTheRow(QStringLiteral("PercentValue = %1").arg(rate.toString()), row,
+                                         [&] { return rate.toSingle(); })});
             if (rows.size() > 1 && rows.back().low != rows[rows.size() - 2].high)
                 throw variant::VbError(3021, QStringLiteral("The PPh 21 bracket '%1' (table pph) does not start where "
                                                             "bracket '%2' ends.")
@@ -121,13 +155,19 @@ Currency TaxTables::PPh21(Currency amount)
     Currency remaining = amount;
     for (size_t layer = 0; layer < rows.size(); ++layer) {
         const Bracket& b = rows[layer];
-        const Currency width{layer == 0 ? b.high.scaled : b.high.scaled - b.low.scaled};
-        if (remaining <= width || layer + 1 == rows.size()) {
-            tax.scaled += LayerTax(remaining, b.rate).scaled;
+        // A band or a tax beyond the range of an amount names the bracket that made it.
+        const bool reached = NamingTheRow(QStringLiteral("the tax of its band"), BracketRow(b.kode), [&] {
+            Currency width = b.high;
+            if (layer != 0 && __builtin_sub_overflow(b.high.scaled, b.low.scaled, &width.scaled))
+                throw variant::VbError::make(variant::ErrOverflow);
+            const bool last = remaining <= width || layer + 1 == rows.size();
+            if (__builtin_add_overflow(tax.scaled, LayerTax(last ? remaining : width, b.rate).scaled, &tax.scaled))
+                throw variant::VbError::make(variant::ErrOverflow);
+            remaining.scaled -= last ? 0 : width.scaled;
+            return last;
+        });
+        if (reached)
             break;
-        }
-        remaining.scaled -= width.scaled;
-        tax.scaled += LayerTax(width, b.rate).scaled;
     }
     return tax;
 }

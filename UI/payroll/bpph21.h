@@ -2,7 +2,9 @@
 // Module BPPh21: the two tax figures of the payroll run and of the PPh 21 worksheet.
 // GetPTKP and GetPPh21 read their table afresh on each call on the library's shared
 // connection; TaxTables keeps what it read for the work of one run. Every error (a table
-// that cannot be read, a Null amount or rate in a row that is needed) reaches the caller.
+// that cannot be read, a Null amount or rate in a row that is needed) reaches the caller; an
+// amount or rate of a row beyond its type's range, or a band's tax beyond the range of an
+// amount, is Overflow (6) naming the table, its row and the value.
 
 #include "variant/variant.h"
 

@@ -370,6 +370,16 @@ TEST_F(PayrollRun, ARunThatCannotFinishLeavesNoPayCheckAndNamesTheEmployee)
         {"a bracket table with a gap (E01 is the first with tax to pay)",
          "UPDATE PPH SET LowValue = 60000000 WHERE Kode = '2'", "UPDATE PPH SET LowValue = 50000000 WHERE Kode = '2'",
          "NIP E01 (Nama E01)", "bracket '2'"},
+        // A value beyond the range of an amount names the table's row that holds it.
+        {"a bracket's HighValue beyond an amount's range", "UPDATE PPH SET HighValue = 1e15 WHERE Kode = '4'",
+         "UPDATE PPH SET HighValue = 1000000000000 WHERE Kode = '4'", "NIP E01 (Nama E01)",
+         "Overflow: HighValue in the PPh 21 bracket '4' (table pph)"},
+        {"a PTKP beyond an amount's range", "UPDATE PTKP SET ptkp = 1e15 WHERE marital = 'K/1'",
+         "UPDATE PTKP SET ptkp = 1300000 WHERE marital = 'K/1'", "NIP E04 (Nama E04)",
+         "Overflow: ptkp = 1E+15 in the PTKP of marital status 'K/1' (table ptkp)"},
+        {"a rate typed in the millions of millions: the tax of the first band beyond an amount's range",
+         "UPDATE PPH SET PercentValue = 1e15 WHERE Kode = '1'", "UPDATE PPH SET PercentValue = 0.05 WHERE Kode = '1'",
+         "NIP E01 (Nama E01)", "Overflow: the tax of its band in the PPh 21 bracket '1' (table pph)"},
         {"an employee without a base wage: nothing is begun", "UPDATE Employee SET GP = NULL WHERE NIP = 'E05'",
          "UPDATE Employee SET GP = 2000000 WHERE NIP = 'E05'", "NIP E05 (Nama E05)", "GP"},
     };
