@@ -449,6 +449,10 @@ void frmAbsenGenStep2::cmdNext_Click()
     if (CAbsen::IsRunning())
         return;
     try {
+        // A time still being typed (the command reached by its Alt key) is taken whole
+        // first, or refused with the wizard left open.
+        if (!DateBox::FinishTypingIn(this))
+            return;
         // A month without a period keeps the wizard open with what the user chose.
         if (!PeriodRegistered())
             return;

@@ -369,7 +369,7 @@ TEST_F(AdminScreens, PasswordIsTypedOnlyAndStoredAsAHash)
 
     // Cancel drops a typed password with the other edits.
     Fill(e, {{"Password", "Lain3"}});
-    Click(QStringLiteral("Cancel"));
+    CancelChanges();
     EXPECT_EQ(Text(e, "Password"), "");
     EXPECT_EQ(e->EnableAttributes(), DetailClean);
     EXPECT_EQ(boxes.Count(), 0);

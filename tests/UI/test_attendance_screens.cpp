@@ -273,7 +273,7 @@ TEST_F(AttendanceScreens, NewOvertimeOrderProposesTodayAndSavesItsLines)
 
     // Cancel drops appended lines; nothing is written.
     TypeCell(lines, 2, 9, "x");
-    Click("Cancel");
+    CancelChanges();
     EXPECT_EQ(lines->Rows() - 1, 2);
     EXPECT_EQ(Count("OvertimeDetail"), 1);
 }

@@ -318,7 +318,7 @@ TEST_F(EmployeeScreens, EditedKeyRevertsAndCancelGoesBackToTheSnapshot)
     Click(QStringLiteral("Refresh"));
     EXPECT_EQ(Control(d, "Telpon")->text(), "021-555");
     Retype(Control(d, "Nama"), QStringLiteral("X"));
-    Click(QStringLiteral("Cancel"));
+    CancelChanges();
     EXPECT_EQ(Control(d, "Nama")->text(), "Budi Santoso");
     EXPECT_EQ(Control(d, "Telpon")->text(), "021-555");
     EXPECT_EQ(d->EnableAttributes(), DetailClean);
@@ -335,7 +335,7 @@ TEST_F(EmployeeScreens, EditedKeyRevertsAndCancelGoesBackToTheSnapshot)
     EXPECT_EQ(Stored("Employee", "Nama", "NIP = 'E001'").toString(), "Budi (HRD)");
     EXPECT_EQ(Control(d, "Nama")->text(), "Budi S");
     EXPECT_EQ(d->EnableAttributes(), DetailDirty);
-    Click(QStringLiteral("Cancel"));
+    CancelChanges();
     Click(QStringLiteral("Refresh"));
     EXPECT_EQ(Control(d, "Nama")->text(), "Budi (HRD)");
     boxes.ClearCalls();
@@ -355,7 +355,7 @@ TEST_F(EmployeeScreens, EmployeeListDeletesOnSaveOnlyAndAsksOnClose)
     SelectRows(list->grid(), 3, 3);
     Click(QStringLiteral("Delete"));
     EXPECT_EQ(list->EnableAttributes(), ListDirty);
-    Click(QStringLiteral("Cancel"));
+    CancelChanges();
     EXPECT_EQ(list->grid()->Rows(), 4);
     EXPECT_EQ(Count(QStringLiteral("Employee")), 3);
 
@@ -400,7 +400,7 @@ TEST_F(EmployeeScreens, PayChecksAndCardsKeepAnEmployeeAndOneWithoutThemTakesHis
     EXPECT_EQ(Stored("ShiftEmployee", "count(*)", "NIP = 'E002'").toLong(), 1);
     // The list keeps the marked row until the clerk cancels.
     EXPECT_EQ(list->EnableAttributes(), ListDirty);
-    Click(QStringLiteral("Cancel"));
+    CancelChanges();
     EXPECT_EQ(list->grid()->Rows(), 4);
     EXPECT_EQ(list->EnableAttributes(), ListClean);
 
@@ -656,7 +656,7 @@ TEST_F(EmployeeScreens, MasterScreenShowsTheEmployeesChildListsAndLookups)
     EXPECT_EQ(Field(d, "RateOT").toDouble(), 12.5);
 
     // Cancel: the snapshot's fields, the grids still filled from the database.
-    Click(QStringLiteral("Cancel"));
+    CancelChanges();
     EXPECT_EQ(dept->currentText(), "FIN");
     EXPECT_EQ(agama->currentText(), "Islam");
     EXPECT_EQ(d->ChildGrid(0)->Rows(), 4);
@@ -928,7 +928,7 @@ TEST_F(EmployeeScreens, MasterScreenCancelKeepsItsChildGridsFilled)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(d->ChildGrid(i)->Rows(), (QList<int>{4, 3, 4}).at(i)) << i;
     Retype(Control(d, "Nama"), QStringLiteral("Budi X"));
-    Click(QStringLiteral("Cancel"));
+    CancelChanges();
     EXPECT_EQ(Control(d, "Nama")->text(), "Budi");
     QStringList after;
     for (int i = 0; i < 3; ++i)

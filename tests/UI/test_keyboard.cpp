@@ -131,6 +131,12 @@ protected:
             QApplication::processEvents();
     }
     static QString HoursMinutes(const QDateTimeEdit* box) { return box->time().toString(QStringLiteral("HH:mm")); }
+    // A button pressed by keys: the focus put on it, then Space.
+    static void ClickByKeys(QAbstractButton* button)
+    {
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+    }
     // The wizard's fixture: a period of three days, two employees.
     void SeedThreeDaysOfTwo()
     {
@@ -216,8 +222,8 @@ TEST_F(Keyboard, CodeTableRowIsCreatedSavedFoundEditedAndDeletedWithoutAMouse)
     TabTo(d, QStringLiteral("DeptName"));
     Press(Qt::Key_A, Qt::ControlModifier);
     Keys(QStringLiteral("Produksi Dua"));
-    // Escape goes back to the stored name; typed again and saved.
-    Press(Qt::Key_Escape);
+    // Escape asks, and Yes goes back to the stored name; typed again and saved.
+    DroppingChanges([] { Press(Qt::Key_Escape); });
     EXPECT_EQ(Shown(d, "DeptName"), "Produksi");
     EXPECT_EQ(d->EnableAttributes(), screentest::DetailClean);
     TabTo(d, QStringLiteral("DeptName"));
@@ -498,8 +504,8 @@ TEST_F(Keyboard, DelAndRecordDeleteAskTheSameQuestionAndEscCancelsAMarkedDeletio
     EXPECT_EQ(ui::DefaultAnswer(boxes.Last().buttons), ui::vbNo);   // Enter on the question keeps the row
     EXPECT_EQ(list->EnableAttributes(), screentest::ListDirty);
 
-    // Esc drops the mark: nothing is deleted, and Esc on a clean list does nothing more.
-    Press(Qt::Key_Escape);
+    // Esc asks, and Yes drops the mark: nothing is deleted; Esc on a clean list does nothing more.
+    DroppingChanges([] { Press(Qt::Key_Escape); });
     EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);
     Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Count(QStringLiteral("Departments")), 2);
@@ -531,7 +537,7 @@ TEST_F(Keyboard, DelAndRecordDeleteAskTheSameQuestionAndEscCancelsAMarkedDeletio
 }
 
 // In a list that edits in place, Esc first puts back the cell being typed in; the next Esc
-// drops the list's changes.
+// asks, and Yes drops the list's changes.
 TEST_F(Keyboard, EscInACellBeingEditedPutsTheCellBackBeforeTheListIsCancelled)
 {
     Execute(QStringLiteral("INSERT INTO user_job (GroupID, UserID) VALUES ('G1', 'U1')"));
@@ -550,7 +556,7 @@ TEST_F(Keyboard, EscInACellBeingEditedPutsTheCellBackBeforeTheListIsCancelled)
     Press(Qt::Key_Escape);
     EXPECT_EQ(CurrentCell(list, col), before);
     EXPECT_EQ(list->EnableAttributes(), screentest::ListDirty);
-    Press(Qt::Key_Escape);
+    DroppingChanges([] { Press(Qt::Key_Escape); });
     EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);
     EXPECT_EQ(Where(QStringLiteral("user_job"), QStringLiteral("GroupID = 'G1' AND UserID = 'U1'")), 1);
     EXPECT_EQ(boxes.Count(), 0);
@@ -828,8 +834,8 @@ TEST_F(Keyboard, APeriodWithPayChecksIsNotDeletedAndARunWithoutPeriodsSaysSo)
                                    "ini. Riwayat gaji tetap disimpan.");
     EXPECT_EQ(Where(QStringLiteral("PeriodID"), QStringLiteral("Ket = '202612'")), 1);
     EXPECT_EQ(Count(QStringLiteral("Paycheck")), 2);
-    // Esc drops the mark; the period is still on the list.
-    Press(Qt::Key_Escape);
+    // Esc asks, and Yes drops the mark; the period is still on the list.
+    DroppingChanges([] { Press(Qt::Key_Escape); });
     EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);
     EXPECT_EQ(list->grid()->Rows(), rows);
 }
@@ -1089,6 +1095,107 @@ TEST_F(Keyboard, TheWizardsTimeBoxesTakeATimeTypedWithPM)
     EXPECT_EQ(CardsFromTo(QStringLiteral("07:30"), QStringLiteral("16:30")), 6);
 }
 
+// A slip of a finger in the wizard's time boxes ("4:30 XM" for "4:30 PM") makes no time of
+// the text: refused by name, whether Tab ends it or "&Proses" reached by Alt+P, and the box
+// keeps the time it held; no card is made from the part before the stray letter. "4:30 PM"
+// typed after is 16:30, and every card the run makes ends then.
+TEST_F(Keyboard, TheWizardsTimeBoxesRefuseATimeWithAStrayLetterAndKeepTheirTime)
+{
+    SeedThreeDaysOfTwo();
+    const QStringList typos{QStringLiteral("4:30 XM"), QStringLiteral("4:30 OM"), QStringLiteral("7:3O")};
+    QStringList said, kept;
+    QString saidOnAltP, keptOnAltP, out;
+    int cardsOnAltP = -1;
+    const auto firstLine = [this] { return boxes.Count() ? boxes.Last().prompt.section(QStringLiteral("\r\n"), 0, 0) : QString(); };
+    WhenWizardShows(ClickByKeys, [&](frmAbsenGenStep2* s2) {
+        for (QDateTimeEdit* box : {s2->txtAbsenJamAwal, s2->txtAbsenJamAkhir})
+            for (const QString& typo : typos) {
+                box->setFocus(Qt::TabFocusReason);
+                Keys(typo);
+                Press(Qt::Key_Tab);
+                said << firstLine();
+                kept << box->objectName() + QLatin1Char(' ') + HoursMinutes(box)
+                            + (box->hasFocus() ? QString() : QStringLiteral(" left"));
+                boxes.ClearCalls();
+            }
+        // Alt+P with the stray letter still being typed: refused, nothing run.
+        s2->txtAbsenJamAkhir->setFocus(Qt::TabFocusReason);
+        Keys(QStringLiteral("4:30 XM"));
+        Press(Qt::Key_P, Qt::AltModifier);
+        QTest::qWait(300);   // the button's click follows its key
+        saidOnAltP = firstLine();
+        keptOnAltP = HoursMinutes(s2->txtAbsenJamAkhir);
+        cardsOnAltP = Count(QStringLiteral("TimeCardDetail"));
+        boxes.ClearCalls();
+        s2->txtAbsenJamAkhir->setFocus(Qt::TabFocusReason);
+        Keys(QStringLiteral("4:30 PM"));
+        Press(Qt::Key_Tab);
+        out = HoursMinutes(s2->txtAbsenJamAkhir);
+        ClickByKeys(s2->cmdNext);   // &Proses
+    });
+    RunWizard();
+
+    QStringList refusals, held;
+    for (const char* box : {"txtAbsenJamAwal 08:00", "txtAbsenJamAkhir 18:00"})
+        for (const QString& typo : typos) {
+            refusals << QStringLiteral("Jam tidak valid: ") + typo;
+            held << QLatin1String(box);
+        }
+    EXPECT_EQ(said.join('|').toStdString(), refusals.join('|').toStdString());
+    EXPECT_EQ(kept.join('|').toStdString(), held.join('|').toStdString());
+    EXPECT_EQ(saidOnAltP, "Jam tidak valid: 4:30 XM");
+    EXPECT_EQ(keptOnAltP, "18:00");
+    EXPECT_EQ(cardsOnAltP, 0);
+    EXPECT_EQ(out, "16:30");
+    // Three days of two employees: six cards, each from 08:00 to 16:30 of its day.
+    EXPECT_EQ(Count(QStringLiteral("TimeCardDetail")), 6);
+    EXPECT_EQ(CardsFromTo(QStringLiteral("08:00"), QStringLiteral("16:30")), 6);
+}
+
+// System > Time Card Detail by keys: its 12-hour time boxes refuse a time with a stray
+// letter anywhere, by name, keeping the time and the focus; "4:30 PM" is 16:30, stored so.
+TEST_F(Keyboard, TheTimeCardDetailsTimeBoxesRefuseATimeWithAStrayLetter)
+{
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, GP, RateOT, EmpType, TMakan) VALUES "
+                           "('1001', 'Budi', 203000, 20000, 'HRN', 0)"));
+    Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, OTAmount, "
+                           "Status, TotalUangMakan, Origin) VALUES ('T202612011001', '1001', 9, 0, 203000, 0, "
+                           "'OUT', 0, 'Punched')"));
+    Execute(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, BeriUangMakan) VALUES "
+                           "('T202612011001', '2026-12-01 00:00:00', '2026-12-01 08:00:00', "
+                           "'2026-12-01 17:00:00', 0)"));
+    OpenFromTree(QStringLiteral("TimeCardDetail"));
+    ASSERT_NE(Active<ListScreen>(), nullptr);
+    Active<ListScreen>()->grid()->FlexGrid()->setFocus();
+    Press(Qt::Key_Return);
+    auto* d = Active<DetailScreen>();
+    ASSERT_NE(d, nullptr);
+    auto* timeOut = qobject_cast<QDateTimeEdit*>(d->FieldControl(QStringLiteral("TimeOut")));
+    ASSERT_NE(timeOut, nullptr);
+    for (const char* typo : {"4:30 XM", "4:30 OM", "7:3O"}) {
+        SCOPED_TRACE(typo);
+        TabTo(d, QStringLiteral("TimeOut"));
+        Keys(QLatin1String(typo));
+        Press(Qt::Key_Tab);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Jam tidak valid: ") + QLatin1String(typo)))
+            << boxes.Last().prompt.toStdString();
+        EXPECT_EQ(FocusedField(d), "TimeOut");
+        EXPECT_EQ(timeOut->time(), QTime(17, 0));
+        EXPECT_EQ(timeOut->text(), "5:00:00 PM");
+        boxes.ClearCalls();
+    }
+    Keys(QStringLiteral("4:30 PM"));
+    Press(Qt::Key_Tab);
+    EXPECT_NE(FocusedField(d), "TimeOut");
+    EXPECT_EQ(timeOut->text(), "4:30:00 PM");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("TimeCardDetail"),
+                    QStringLiteral("TCID = 'T202612011001' AND TimeOut = '2026-12-01 16:30:00'")),
+              1);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+}
+
 // A list opened from the tree whose first column is hidden (System > Time Card Header)
 // takes the arrows at once and again after Ctrl+S; Del asks about the current row by name.
 TEST_F(Keyboard, AListOpenedFromTheTreeMovesByArrowsAndDelNamesTheRow)
@@ -1214,6 +1321,161 @@ TEST_F(Keyboard, TabGoesFromTheDaySheetsFieldsToItsGrid)
     Press(Qt::Key_Escape);
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(FocusedField(sheet), "Status");
+}
+
+// The day sheet of 1 December with the cards of 1001 and 1002, opened from the tree, the
+// focus in its grid on 1001's NIP.
+namespace {
+struct DaySheet {
+    MasterScreen* sheet = nullptr;
+    DataEditGrid* grid = nullptr;
+    QTableView* view = nullptr;
+    QString Column() const { return view->model()->headerData(view->currentIndex().column(), Qt::Horizontal).toString(); }
+    int Row() const { return view->currentIndex().row() + 1; }
+    bool InGrid() const { return QApplication::focusWidget() && grid->isAncestorOf(QApplication::focusWidget()); }
+    // The text of grid row `row` in the column captioned `caption`.
+    QString Cell(int row, const QString& caption) const
+    {
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            if (view->model()->headerData(c, Qt::Horizontal).toString() == caption)
+                return grid->TextMatrix(row, c + 1);
+        return QStringLiteral("<%1>").arg(caption);
+    }
+};
+} // namespace
+
+class DaySheetKeys : public Keyboard {
+protected:
+    DaySheet OpenSheet()
+    {
+        Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama) VALUES ('1001', 'Budi'), ('1002', 'Sari')"));
+        Execute(QStringLiteral("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20261201', '0')"));
+        Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours) VALUES "
+                               "('T202612011001', '1001', 'OUT', 8), ('T202612011002', '1002', 'OUT', 8)"));
+        OpenFromTree(QStringLiteral("TimeCardManager"));
+        DaySheet s;
+        if (!Active<ListScreen>())
+            return s;
+        Active<ListScreen>()->grid()->FlexGrid()->setFocus();
+        Press(Qt::Key_Return);
+        s.sheet = Active<MasterScreen>();
+        s.grid = s.sheet ? s.sheet->ChildGrid(0) : nullptr;
+        if (!s.grid)
+            return s;
+        s.view = s.grid->FlexGrid();
+        for (int i = 0; i < 10 && QApplication::focusWidget() != s.view; ++i)
+            Press(Qt::Key_Tab);
+        return s;
+    }
+};
+
+// Tab goes from cell to cell along the day sheet's rows, from the grid itself and from a
+// cell being edited, and what is typed lands in the cell reached; Shift+Tab goes back; Tab
+// on the last cell and Ctrl+Tab on any leave the grid for the sheet's fields, whose Status
+// stays as it was.
+TEST_F(DaySheetKeys, TabGoesFromCellToCellAndLeavesTheGridAfterItsLastCell)
+{
+    const DaySheet s = OpenSheet();
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), s.view);
+    ASSERT_EQ(s.Column(), "NIP");
+    ASSERT_EQ(s.Row(), 1);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(s.Column(), "NormalHours");
+    Keys(QStringLiteral("7"));
+    EXPECT_EQ(s.Cell(1, QStringLiteral("NormalHours")), "7");
+    QStringList walk;
+    for (int i = 0; i < 8; ++i) {
+        Press(Qt::Key_Tab);
+        walk << QStringLiteral("%1:%2").arg(s.Row()).arg(s.Column());
+    }
+    EXPECT_EQ(walk.join('|').toStdString(),
+              "1:OTHours|1:NormalAmount|1:OTAmount|1:Status|1:TotalUangMakan|1:Keterangan|1:Origin|2:NIP");
+    EXPECT_TRUE(s.InGrid());
+    for (int i = 0; i < 4; ++i)
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QStringLiteral("%1:%2").arg(s.Row()).arg(s.Column()), "1:Status");
+    Keys(QStringLiteral("A"));
+    EXPECT_EQ(s.Cell(1, QStringLiteral("Status")), "A");
+
+    // Ctrl+Tab leaves at once, for the sheet's Status; the sheet's status is untouched.
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_FALSE(s.InGrid());
+    EXPECT_EQ(Active<MasterScreen>(), s.sheet);
+    EXPECT_EQ(FocusedField(s.sheet), "Status");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(s.sheet->FieldControl(QStringLiteral("Status")))->text(), "0");
+
+    // Back into the grid; down to the row for a new card, along it to its last cell: Tab
+    // there leaves the grid.
+    Press(Qt::Key_Tab);
+    ASSERT_TRUE(s.InGrid());
+    while (s.Row() < s.grid->Rows() - 1)
+        Press(Qt::Key_Down);
+    for (int i = 0; i < 10 && s.Column() != QLatin1String("Origin"); ++i)
+        Press(Qt::Key_Tab);
+    ASSERT_EQ(s.Column(), "Origin");
+    EXPECT_TRUE(s.InGrid());
+    Press(Qt::Key_Tab);
+    EXPECT_FALSE(s.InGrid());
+    EXPECT_EQ(FocusedField(s.sheet), "Status");
+
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("NIP = '1001' AND Status = 'A'")), 1);
+    EXPECT_EQ(Where(QStringLiteral("TimeCardMaster"), QStringLiteral("TCID = 'T20261201' AND Status = '0'")), 1);
+    EXPECT_EQ(Count(QStringLiteral("TimeCardHeader")), 2);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+}
+
+// Esc on the day sheet with the grid's edits unsaved asks first: an Esc that closes the cell
+// being edited asks nothing and keeps what was typed; the next one asks, and No keeps every
+// edit, which Ctrl+S then stores. Esc in a field of the sheet asks the same, and Yes drops
+// the grid's edits.
+TEST_F(DaySheetKeys, EscAsksBeforeDroppingTheGridsEditsAndNoKeepsThem)
+{
+    const DaySheet s = OpenSheet();
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), s.view);
+    for (int i = 0; i < 10 && s.Column() != QLatin1String("Status"); ++i)
+        Press(Qt::Key_Tab);
+    ASSERT_EQ(s.Column(), "Status");
+    Keys(QStringLiteral("A"));
+    Press(Qt::Key_Return);
+    ASSERT_EQ(s.Column(), "TotalUangMakan");
+    ASSERT_NE(s.grid->ActiveEditor(), nullptr);
+    EXPECT_TRUE(s.grid->ActiveEditor()->hasFocus());
+
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(s.Cell(1, QStringLiteral("Status")), "A");
+    boxes.Queue(ui::vbNo);
+    Press(Qt::Key_Escape);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Batalkan semua perubahan yang belum disimpan?")))
+        << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(s.Cell(1, QStringLiteral("Status")), "A");
+    EXPECT_EQ(s.sheet->EnableAttributes(), screentest::DetailDirty);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("NIP = '1001' AND Status = 'A'")), 1);
+
+    // 1002's remark typed, the focus taken to the sheet's Status by Ctrl+Tab; Esc asks, Yes
+    // drops the remark.
+    boxes.ClearCalls();
+    s.grid->FlexGrid()->setFocus();
+    Press(Qt::Key_Down);
+    for (int i = 0; i < 10 && s.Column() != QLatin1String("Keterangan"); ++i)
+        Press(Qt::Key_Tab);
+    ASSERT_EQ(QStringLiteral("%1:%2").arg(s.Row()).arg(s.Column()), "2:Keterangan");
+    Keys(QStringLiteral("izin"));
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(FocusedField(s.sheet), "Status");
+    EXPECT_EQ(s.sheet->EnableAttributes(), screentest::DetailDirty);
+    boxes.Queue(ui::vbYes);
+    Press(Qt::Key_Escape);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(s.sheet->EnableAttributes(), screentest::DetailClean);
+    EXPECT_EQ(s.Cell(2, QStringLiteral("Keterangan")), "");
+    EXPECT_EQ(s.Cell(1, QStringLiteral("Status")), "A");
+    EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("NIP = '1002' AND Nz(Keterangan, '') = ''")), 1);
 }
 
 // Cetak Slip Gaji by keys: each pick dialog says what it picks, the department first.

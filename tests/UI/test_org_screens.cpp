@@ -286,7 +286,7 @@ TEST_F(OrgScreens, EmployeeTypeRowOpensByItsCodeTheSecondField)
     EXPECT_EQ(Text(d, "Keterangan"), "Harian");
     // Refresh reloads by Kode as well: the screen's own code, not the description.
     Retype(d->FieldControl(QStringLiteral("Keterangan")), QStringLiteral("BLN"));
-    Click(QStringLiteral("Cancel"));
+    CancelChanges();
     Click(QStringLiteral("Refresh"));
     EXPECT_EQ(Text(d, "Kode"), "HRN");
     EXPECT_EQ(Text(d, "Keterangan"), "Harian");

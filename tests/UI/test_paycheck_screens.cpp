@@ -286,7 +286,7 @@ TEST_F(PaycheckScreens, DetailCopiesTheEmployeeAndRefusesWhatTheRecordCannotHold
     EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("Salary")).toDouble(), 1000.0);
 
     // Cancel brings back the pay check as it was opened.
-    Click(QStringLiteral("Cancel"));
+    CancelChanges();
     EXPECT_EQ(Text(d, "EmployeeID"), QStringLiteral("E02"));
     EXPECT_EQ(Text(d, "Dept"), QStringLiteral("ADM"));
     EXPECT_EQ(Text(d, "DayIN"), QStringLiteral("0"));
@@ -452,7 +452,7 @@ TEST_F(PaycheckScreens, NewPayCheckWithTheMonthsDefaultsAndDeletingRows)
     SelectRows(list->grid(), 1, 2);
     Click(QStringLiteral("Delete"));
     EXPECT_EQ(list->EnableAttributes(), 4254);
-    Click(QStringLiteral("Cancel"));
+    CancelChanges();
     EXPECT_EQ(Count(QStringLiteral("Paycheck")), 4);
     SelectRows(list->grid(), 1, 2);
     Click(QStringLiteral("Delete"));

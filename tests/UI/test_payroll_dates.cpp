@@ -181,7 +181,7 @@ TEST_F(PayrollDates, ArrowsMoveInADateEscapeCancelsAndADateOverANoonIsItsDay)
         Press(Qt::Key_A, Qt::ControlModifier);
         Keys(QString::fromLatin1(c.typed));
         EXPECT_EQ(d->EnableAttributes(), DetailDirty);
-        Press(Qt::Key_Escape);
+        DroppingChanges([] { Press(Qt::Key_Escape); });
         EXPECT_EQ(d->EnableAttributes(), DetailClean);
         EXPECT_EQ(Text(d, "Ket"), "202601");
         EXPECT_EQ(DateBoxOf(d, "DateEnd")->text(), "1/31/2026");

@@ -346,7 +346,7 @@ TEST_F(PayrollScreens, PerPeriodKeyIsTypedAndADuplicateIsRefusedWithTheEditsKept
     Type(key, QStringLiteral("3000000000"));
     EXPECT_EQ(key->text(), "3000000000");
     EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("PeriodID")).toLong(), 300000000);
-    Click(QStringLiteral("Cancel"));
+    CancelChanges();
 
     // A new record under a stored key: the library says so, the screen keeps the edits.
     DetailScreen* n = OpenDetail(list, 0);

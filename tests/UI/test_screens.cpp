@@ -128,7 +128,7 @@ TEST_F(AttendanceTypeScreens, FormOpensStoredRowThatCancelsAndSaves)
 
     Retype(Box(d, "Keterangan"), QStringLiteral("Izin keluar"));
     EXPECT_EQ(d->EnableAttributes(), DetailDirty);
-    Click(QStringLiteral("Cancel"));
+    CancelChanges();
     EXPECT_EQ(Box(d, "Keterangan")->text(), "Ijin");
     EXPECT_EQ(d->EnableAttributes(), DetailClean);
 
@@ -137,7 +137,7 @@ TEST_F(AttendanceTypeScreens, FormOpensStoredRowThatCancelsAndSaves)
     EXPECT_EQ(Stored(QStringLiteral("I")), "Izin keluar");
     // Cancel now goes back to the saved values, not to those the screen opened with.
     Retype(Box(d, "Keterangan"), QStringLiteral("zzz"));
-    Click(QStringLiteral("Cancel"));
+    CancelChanges();
     EXPECT_EQ(Box(d, "Keterangan")->text(), "Izin keluar");
 
     // A second Form on the same row opens a second, independent screen.
@@ -179,7 +179,7 @@ TEST_F(AttendanceTypeScreens, DeletedRowsAreCancelledOrSaved)
     EXPECT_EQ(list->EnableAttributes(), ListDirty);
     EXPECT_FALSE(Enabled("Form"));
     EXPECT_FALSE(Enabled("Find"));
-    Click(QStringLiteral("Cancel"));
+    CancelChanges();
     EXPECT_EQ(list->EnableAttributes(), ListClean);
     EXPECT_FALSE(list->List()->IsDeleted(1));
 
@@ -492,7 +492,7 @@ TEST_F(AttendanceTypeScreens, ComboDateAndCheckControlsOnPages)
               QDate(2024, 2, 29));
     EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("Keterangan")).toString(), "0");
 
-    Click(QStringLiteral("Cancel"));
+    CancelChanges();
     EXPECT_EQ(name->currentText(), "Manager");
     EXPECT_EQ(date->date(), QDate(2024, 1, 31));
     EXPECT_TRUE(check->isChecked());

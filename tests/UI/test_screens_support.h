@@ -156,6 +156,20 @@ protected:
         button->trigger();
     }
     bool Enabled(const QString& key) { return gMainForm->tlBar->Button(key)->isEnabled(); }
+    // Runs a command that drops a screen's unsaved changes (Cancel, Esc): it asks first,
+    // once, and Yes drops them. The question is not among the boxes the test counts.
+    static void DroppingChanges(const std::function<void()>& command)
+    {
+        ui::ScopedMsgBoxResponder question{ui::vbYes};
+        command();
+        ASSERT_EQ(question.Count(), 1);
+        EXPECT_TRUE(question.Last().prompt.startsWith(QStringLiteral("Batalkan semua perubahan yang belum disimpan?")))
+            << question.Last().prompt.toStdString();
+    }
+    void CancelChanges()
+    {
+        DroppingChanges([this] { Click(QStringLiteral("Cancel")); });
+    }
 
     template <class T = ScreenBase>
     T* Active()

@@ -14,6 +14,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -117,6 +118,17 @@ DataEditGrid::DataEditGrid(QWidget* parent)
     connect(DTPicker1, &QDateTimeEdit::dateTimeChanged, this, &DataEditGrid::pickerChanged);
     ResetComboState();
     ResetMaskState();
+
+    // Ctrl+Tab and Ctrl+Shift+Tab leave a grid that edits in place at once; they are keys
+    // and not key presses, which the window area would take first to go to the next screen.
+    for (const auto& [keys, next] : {std::pair(QKeySequence(Qt::CTRL | Qt::Key_Tab), true),
+                                     std::pair(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), false)}) {
+        auto* leave = new QShortcut(keys, this);
+        leave->setContext(Qt::WidgetWithChildrenShortcut);
+        leave->setEnabled(false);
+        connect(leave, &QShortcut::activated, this, [this, next] { leaveGrid(next); });
+        m_LeaveKeys.push_back(leave);
+    }
 
     MSHFlexGrid1->installEventFilter(this);
     connect(MSHFlexGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {

@@ -13,6 +13,10 @@
 //
 // Every change in an in-cell editor goes at once into the list (SetData) and raises Dirty.
 // The grid knows nothing of tables: the list saves itself when the host calls Save.
+//
+// By keys, in a grid that edits in place: Tab and Shift+Tab go from cell to cell along the
+// rows (the cells the clerk sees), and leave the grid for the window's next or previous
+// field past its last or first cell; Ctrl+Tab and Ctrl+Shift+Tab leave it at once.
 
 #include "ZIDUDDataSource.h"
 #include "kit/grid/GridModel.h"
@@ -26,6 +30,7 @@ class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
+class QShortcut;
 class QTableView;
 
 class DataEditGrid : public QWidget {
@@ -141,6 +146,9 @@ private:
     void moveCurrent(int row, int col);
     void showCurrentCell();
     int nextVisibleColumn(int col) const;
+    bool tabKey(const QKeyEvent* e, bool inEditor);
+    void leaveGrid(bool next);
+    bool stopOutside() const;
     void cancelEdit();
 
     // Commits: the value for the list (none when no value can be taken: refused in the cell,
@@ -163,6 +171,7 @@ private:
     std::vector<QLineEdit*> MaskEdBox1;
     QCheckBox* Check1 = nullptr;
     QDateTimeEdit* DTPicker1 = nullptr;
+    std::vector<QShortcut*> m_LeaveKeys;   // Ctrl+Tab and Ctrl+Shift+Tab
 
     int16_t m_SortCol = 0;
     int16_t m_SortType = 0;

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QToolTip>
@@ -477,6 +478,73 @@ void DataEditGrid::moveCurrent(int row, int col)
     MSHFlexGrid1_Click();
 }
 
+// Tab and Shift+Tab: the next or previous cell the clerk sees, along the row and on to the
+// next row; past the grid's last or first cell, and at once with Ctrl, the window's next or
+// previous field. From an editor the next cell's editor opens, as after Enter. A grid that
+// does not edit in place leaves the keys to the window.
+bool DataEditGrid::tabKey(const QKeyEvent* e, bool inEditor)
+{
+    if (!m_AllowUpdate || (e->modifiers() & (Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const bool next = e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier);
+    // A date being typed is taken, or refused where it is, before the cursor moves on.
+    if (auto* dates = qobject_cast<DateBox*>(DTPicker1); inEditor && m_ActiveEditor == DTPicker1 && dates
+                                                          && !dates->finishTyping())
+        return true;
+    if (m_Loading)
+        return true;
+    const QModelIndex cur = MSHFlexGrid1->currentIndex();
+    if ((e->modifiers() & Qt::ControlModifier) || !cur.isValid()) {
+        leaveGrid(next);
+        return true;
+    }
+    int row = cur.row();
+    int col = cur.column();
+    const int columns = m_Model->columns();
+    do {
+        col += next ? 1 : -1;
+        if (col < 0 || col >= columns) {
+            row += next ? 1 : -1;
+            col = next ? 0 : columns - 1;
+        }
+    } while (row >= 0 && row < m_Model->rows() && MSHFlexGrid1->isColumnHidden(col));
+    if (row < 0 || row >= m_Model->rows()) {
+        leaveGrid(next);
+        return true;
+    }
+    if (inEditor) {
+        hideActiveEditor();
+        moveCurrent(row, col);
+    } else {
+        MSHFlexGrid1->setCurrentIndex(m_Model->index(row, col));
+        MSHFlexGrid1->scrollTo(MSHFlexGrid1->currentIndex());
+    }
+    return true;
+}
+
+// The focus goes on from the grid as Tab (or Shift+Tab) from outside its cells would take
+// it; the editor open closes first, keeping what it passed to the list.
+void DataEditGrid::leaveGrid(bool next)
+{
+    hideActiveEditor();
+    focusNextPrevChild(next);
+}
+
+// Whether the screen (or window) holding the grid has a stop of the Tab key outside it:
+// only then are Ctrl+Tab and Ctrl+Shift+Tab the grid's. A list whose grid is all of it
+// leaves them to the window area, which goes to the next screen.
+bool DataEditGrid::stopOutside() const
+{
+    const QWidget* scope = this;
+    while (scope->parentWidget() && !scope->isWindow() && scope->windowType() != Qt::SubWindow)
+        scope = scope->parentWidget();
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (w != scope && scope->isAncestorOf(w) && !isAncestorOf(w) && w->isVisible() && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus))
+            return true;
+    return false;
+}
+
 bool DataEditGrid::editorKeyPress(QKeyEvent* e)
 {
     const QModelIndex cur = MSHFlexGrid1->currentIndex();
@@ -484,6 +552,9 @@ bool DataEditGrid::editorKeyPress(QKeyEvent* e)
     const int C = cur.column();
     const int gridRows = m_Model->rows() + 1;
     switch (e->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return tabKey(e, true);
     case Qt::Key_Escape:
         cancelEdit();
         return true;
@@ -516,11 +587,13 @@ bool DataEditGrid::editorKeyPress(QKeyEvent* e)
 // Typing on the grid itself: a key that types a character, and End, Home, Insert and
 // Delete, open the cell's editor; the character typed is the editor's new text, written
 // through the editor into the list. Enter opens the current row's record (the host's
-// Form). Other keys are the grid's own (arrows, pages, Tab).
+// Form); Tab goes from cell to cell. Other keys are the grid's own (arrows, pages).
 bool DataEditGrid::gridKeyPress(QKeyEvent* e)
 {
     const bool types = typesText(e);
     const int key = e->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        return tabKey(e, false);
     if ((key == Qt::Key_Return || key == Qt::Key_Enter)
         && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         if (!m_Loading)
@@ -609,6 +682,9 @@ int DataEditGrid::nextVisibleColumn(int col) const
 
 bool DataEditGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn)
+        for (QShortcut* leave : m_LeaveKeys)
+            leave->setEnabled(m_AllowUpdate && stopOutside());
     if (watched == MSHFlexGrid1) {
         if (event->type() == QEvent::KeyPress)
             return gridKeyPress(static_cast<QKeyEvent*>(event));

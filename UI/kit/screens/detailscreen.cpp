@@ -571,6 +571,8 @@ void DetailScreen::Cancel()
     if (IsBusy() || !m_Copy)
         return;
     BusyScope busy(this);
+    if (!MayDropChanges())
+        return;
     m_Obj = m_Copy->CopyMe();
     Step([&] { CancelledTo(); });
     LoadRecords();
@@ -609,11 +611,8 @@ bool DetailScreen::SaveBeforeClose()
 bool DetailScreen::SaveRecord()
 {
     // A date still being typed is taken first, or refused with the focus left in its box.
-    for (QWidget* control : m_focusOrder)
-        if (auto* box = qobject_cast<DateBox*>(control); box && !box->finishTyping()) {
-            box->setFocus(Qt::OtherFocusReason);
-            return false;
-        }
+    if (!DateBox::FinishTypingIn(this))
+        return false;
     if (!m_refused.empty()) {
         ShowRefusal(m_refused.begin()->first);
         return false;

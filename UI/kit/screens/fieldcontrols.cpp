@@ -183,18 +183,12 @@ bool DateBox::takesTyping() const
     return takesTypedDates() || takesTypedTimes();
 }
 
-// A character that belongs to a typed date or time in this box.
+// A character typed into this box: every printable one goes into the text typed, which
+// is judged whole ("4:30 XM" is no time, never the 4:30 before its stray letter). A blank
+// before anything was typed is no start of one.
 bool DateBox::typesPart(QChar c) const
 {
-    if (c.isDigit())
-        return true;
-    if (takesTypedDates())
-        return c == QLatin1Char('/');
-    if (c == QLatin1Char(':'))
-        return true;
-    // AM and PM are taken in every time box: "4:30 PM" in a box of the 24-hour clock is
-    // 16:30, never 04:30.
-    return m_typing && (c == QLatin1Char(' ') || QStringLiteral("apmAPM").contains(c));
+    return c.isPrint() && (m_typing || !c.isSpace());
 }
 
 void DateBox::showTyped()
@@ -217,10 +211,13 @@ void DateBox::type(const QString& typed)
     m_typed = typed;
     showTyped();
     if (takesTypedTimes()) {
-        // A time takes effect as soon as it reads as one; a whole one ends the typing.
+        // A time takes effect as soon as it reads as one; a whole one ends the typing. While
+        // the text is no time the box holds the time it held before the typing.
         const std::optional<QTime> read = ReadTime(m_typed);
-        if (!read)
+        if (!read) {
+            restoreHeld();
             return;
+        }
         takeTime(*read);
         m_complete = WholeTime(m_typed, displayedSections());
         showTyped();
@@ -229,11 +226,11 @@ void DateBox::type(const QString& typed)
     // A whole date with its four-digit year takes effect at once.
     static const QRegularExpression whole(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
     const QRegularExpressionMatch m = whole.match(m_typed);
-    if (!m.hasMatch())
+    const QDate date = m.hasMatch() ? QDate(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt()) : QDate();
+    if (!date.isValid() || date < minimumDate() || date > maximumDate()) {
+        restoreHeld();
         return;
-    const QDate date(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
-    if (!date.isValid() || date < minimumDate() || date > maximumDate())
-        return;
+    }
     take(date);
     m_complete = true;
     showTyped();
@@ -326,6 +323,16 @@ bool DateBox::finishTyping()
                        + QStringLiteral("\r\nKetik tanggal sebagai bulan/hari/tahun, misalnya 6/3/2024."),
                    ui::vbExclamation | ui::vbOKOnly);
     return ok;
+}
+
+bool DateBox::FinishTypingIn(QWidget* window)
+{
+    for (DateBox* box : window->findChildren<DateBox*>())
+        if (!box->finishTyping()) {
+            box->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    return true;
 }
 
 void DateBox::showDate()

@@ -48,9 +48,11 @@ private:
 // The value for no date shows as an empty box. A box that shows a time alone takes a time
 // typed the same way, in the 24-hour clock or the 12-hour one ("17:00", "5:00 PM" is
 // 17:00 whichever clock the box shows), wherever its cursor was, and keeps its date; Tab
-// leaves it too. A text refused, emptied or dropped by Escape leaves the box at the value
-// it held before the typing. A box showing a date and a time keeps the usual editing by
-// sections.
+// leaves it too. The text is judged whole: every character typed goes into it, so a stray
+// letter anywhere ("4:30 XM", "7:3O") makes it no time, and while it is none the box holds
+// the value it held before the typing; no key ends the typing with the part before it read.
+// A text refused, emptied or dropped by Escape leaves the box at the value it held before
+// the typing. A box showing a date and a time keeps the usual editing by sections.
 class DateBox : public QDateTimeEdit {
     Q_OBJECT
 public:
@@ -63,6 +65,9 @@ public:
     // Ends a typed text: takes it when it is a date, else says so and shows the date held
     // again. False after the message.
     bool finishTyping();
+    // Ends the typing in every date box of a window before a command reads their values:
+    // false, the focus left in the box, when one refused its text.
+    static bool FinishTypingIn(QWidget* window);
 
 protected:
     bool event(QEvent* event) override;

@@ -295,7 +295,15 @@ void ListScreen::ShowSaved(automation::Dispatch& record)
 
 void ListScreen::Cancel()
 {
-    Refresh();
+    if (IsBusy())
+        return;
+    bool drop = false;
+    {
+        BusyScope busy(this);
+        drop = MayDropChanges();
+    }
+    if (drop)
+        Refresh();
 }
 
 void ListScreen::Refresh()

@@ -16,6 +16,9 @@
 namespace {
 
 const QString CloseQuestion = QStringLiteral("Record has been changed. Do you want To save it?");
+const QString DropQuestion = QStringLiteral("Batalkan semua perubahan yang belum disimpan?\r\n"
+                                            "Yes membuang perubahan itu; No kembali ke layar dengan "
+                                            "perubahan tetap ada, dan Save (Ctrl+S) menyimpannya.");
 
 } // namespace
 
@@ -166,6 +169,13 @@ void ScreenBase::closeEvent(QCloseEvent* event)
     m_Closing = true;
     event->accept();
     Detach();
+}
+
+bool ScreenBase::MayDropChanges() const
+{
+    // No is the default: a second Escape or an Enter keeps the changes.
+    return !HasUnsavedChanges()
+           || ui::MsgBox(DropQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) == ui::vbYes;
 }
 
 void ScreenBase::showEvent(QShowEvent* event)

@@ -80,6 +80,9 @@ protected:
     bool HasUnsavedChanges() const { return (m_EnableAttributes & tbSave) != 0; }
     // The save behind a Yes to the close question; true when it succeeded.
     virtual bool SaveBeforeClose() = 0;
+    // Cancel's question: whether the unsaved changes (the grid's edits among them) may be
+    // dropped. True at once when there are none; No keeps every one of them.
+    bool MayDropChanges() const;
 
     void AttachToToolbar(const QString& key);
     void RefreshToolbar();
