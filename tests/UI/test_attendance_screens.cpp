@@ -1218,7 +1218,7 @@ TEST(OtherProgramOnTheFile, DISABLED_Deletes)
             const std::optional<cardstore::StoredCard> was = cardstore::CardOf(inputs, card);
             ASSERT_TRUE(was.has_value());
             conn.Execute(QStringLiteral("UPDATE TimeCardHeader SET NIP = ? WHERE TCID = ?"), {giveTo, card});
-            priced = cardstore::MoveCard(inputs, card, was->nip, cardstore::CardIdOf(card, giveTo));
+            priced = cardstore::MoveCard(inputs, card, was->nip, cardstore::CardIdOf(card, was->nip, giveTo));
         }
         ASSERT_TRUE(priced.problems.isEmpty()) << priced.problems.join(QLatin1Char(' ')).toStdString();
         conn.CommitTrans();
