@@ -6,6 +6,8 @@
 #   ```cpp UI/shell/menuentries.cpp after TEXT        after the first line holding TEXT
 #   ```sql db/schema.sql before TEXT                  before the first line holding TEXT
 #
+# TEXT may name lines that follow one another, joined by \n: "};\nreturn steps;" is the
+# line holding "};" that comes just before one holding "return steps;".
 # The block's lines lose the indent of their fence (a block inside a numbered step).
 # Usage: perl scripts/guide-apply.pl README.md COPY-OF-TREE. Stops with a message naming the
 # block when a file to be made already exists or an anchor is not found.
@@ -54,7 +56,12 @@ for my $b (@blocks) {
     open my $old, '<', $file or die "guide: cannot read $b->{path}: $!\n";
     my @content = <$old>;
     close $old;
-    my ($at) = grep { index($content[$_], $b->{anchor}) >= 0 } 0 .. $#content;
+    # An anchor of several lines ("};\nreturn steps;") names lines that follow one another.
+    my @parts = split /\\n/, $b->{anchor};
+    my ($at) = grep {
+        my $i = $_;
+        !grep { $i + $_ > $#content || index($content[$i + $_], $parts[$_]) < 0 } 0 .. $#parts
+    } 0 .. $#content;
     die "guide: $b->{path} holds no line with \"$b->{anchor}\"\n" unless defined $at;
     splice @content, $b->{where} eq 'after' ? $at + 1 : $at, 0, $b->{text};
     open my $out, '>', $file or die "guide: cannot write $b->{path}: $!\n";
