@@ -28,6 +28,8 @@ perl scripts/guide-apply.pl README.md "$tree"
 # A compiler cache, where one is set up, serves a later check from an earlier one's
 # objects: paths inside the copy are taken as relative to it.
 export CCACHE_BASEDIR="$tree" CCACHE_NOHASHDIR=1
+# The build folder inside the copy, as build/ is inside the tree: the tests find
+# db/schema.sql in a folder above their own.
 cmake -S "$tree" -B "$tree/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$tree/build" -j"$jobs" --target salvora test_ado test_rekamor test_salvora
 cd "$tree/build"
