@@ -123,6 +123,18 @@ QString CardIdOf(const QString& tcid, const QString& readWith, const QString& ni
 // T20260302-11001), otherwise as CardIdOf reads it with his NIP.
 QString NewCardId(const QString& tcid, const QString& nip);
 
+// The sheets and cards of the days `first` to `last`, every sheet of a day (its further
+// sheets included) and every card on them, counted by their ids. What a pay period's
+// delete leaves: its cards and sheets stay. Reads; errors reach the caller.
+//
+//   const DaysHeld held = cardstore::CardsOfDays(db, start, end);
+//   if (held.cards > 0) ...   // ask before the period goes, no transaction open
+struct DaysHeld {
+    int sheets = 0;
+    int cards = 0;
+};
+DaysHeld CardsOfDays(ado::Connection& db, const QDate& first, const QDate& last);
+
 // An employee's day as the generator reads it, in one read: his cards of the day (as
 // CardsOfDay gives them) and whether the id of his card on the day's main sheet is taken
 // by a card not among them (a card moved to another employee keeps its id).

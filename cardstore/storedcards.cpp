@@ -306,4 +306,16 @@ Pricing PriceCardDay(Inputs& inputs, const QString& tcid)
     return priced;
 }
 
+DaysHeld CardsOfDays(ado::Connection& db, const QDate& first, const QDate& last)
+{
+    DaysHeld held;
+    if (!first.isValid() || !last.isValid() || last < first)
+        return held;
+    // Every id of the days' sheets lies from "T" + the first day to "T" + the day after the last.
+    const ado::Parameters days{Variant(cardrule::SheetId(first)), Variant(cardrule::SheetId(last.addDays(1)))};
+    held.sheets = int(Rows(db, QStringLiteral("select count(*) from TimeCardMaster where TCID>=? and TCID<?"), days)[0][0].toLong());
+    held.cards = int(Rows(db, QStringLiteral("select count(*) from TimeCardHeader where TCID>=? and TCID<?"), days)[0][0].toLong());
+    return held;
+}
+
 } // namespace cardstore

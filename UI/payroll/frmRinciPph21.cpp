@@ -27,7 +27,9 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
@@ -256,7 +258,12 @@ frmRinciPph21::frmRinciPph21(QWidget* parent) : QWidget(parent)
         return b;
     };
 
-    auto* frame1 = new QGroupBox(QStringLiteral("Filter Data"), this);
+    // Everything stands on one page of the design size inside a scroll area, so the
+    // window opens within the window area, however small, and cuts nothing: what does not
+    // fit is scrolled to.
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page"));
+    auto* frame1 = new QGroupBox(QStringLiteral("Filter Data"), page);
     frame1->setObjectName(QStringLiteral("Frame1"));
     ui::PlaceWidget(frame1, 100, 50, 4500, 1900);
     label(frame1, 1, QStringLiteral("Department"), 150, 330, 1200, 255);
@@ -284,7 +291,7 @@ frmRinciPph21::frmRinciPph21(QWidget* parent) : QWidget(parent)
     ui::PlaceWidget(cmdRefresh, 3100, 1440, 1200, 375);
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
 
-    auto* frame2 = new QGroupBox(QStringLiteral("Data Karyawan"), this);
+    auto* frame2 = new QGroupBox(QStringLiteral("Data Karyawan"), page);
     frame2->setObjectName(QStringLiteral("Frame2"));
     ui::PlaceWidget(frame2, 100, 2050, 4500, 3500);
     const char* identity[] = {"N.I.P.", "N a m a", "Jenis Kelamin", "Status Kawin", "Kebangsaan", "Metode", "Masa Penghasilan"};
@@ -303,7 +310,7 @@ frmRinciPph21::frmRinciPph21(QWidget* parent) : QWidget(parent)
     chkPphDtp->setEnabled(false);
     ui::PlaceWidget(chkPphDtp, 1700, 300 + 7 * 390, 300, 255);
 
-    adoRst = new AdoNavigator(this);
+    adoRst = new AdoNavigator(page);
     adoRst->setObjectName(QStringLiteral("adoRst"));
     ui::PlaceWidget(adoRst, 100, 5650, 4500, 375);
     connect(adoRst, &AdoNavigator::Moved, this, [this] { adoRst_Moved(); });
@@ -328,13 +335,21 @@ frmRinciPph21::frmRinciPph21(QWidget* parent) : QWidget(parent)
     int cellLeft[3];
     for (int c = 0; c < 3; ++c)
         cellLeft[c] = sheetLeft + labelTwips + gap + c * (cellTwips + gap);
-    setMinimumSize(std::max(ui::TwipsToPixelsX(11565), ui::TwipsToPixelsX(cellLeft[2] + cellTwips + 100)),
-                   ui::TwipsToPixelsY(7515));
-    resize(minimumSize());
+    page->setFixedSize(std::max(ui::TwipsToPixelsX(11565), ui::TwipsToPixelsX(cellLeft[2] + cellTwips + 100)),
+                       ui::TwipsToPixelsY(7515));
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);   // the Tab key goes from box to box, the view follows
+    scroll->setWidget(page);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    resize(page->size());
 
     const QString headerStyle = QStringLiteral("QLabel { color: white; font-weight: bold; background: %1; }").arg(Rgb(72, 81, 251));
     for (int h = 0; h < 4; ++h) {
-        m_headers[h] = label(this, 11 + h, h == 0 ? QStringLiteral("Keterangan") : QString(),
+        m_headers[h] = label(page, 11 + h, h == 0 ? QStringLiteral("Keterangan") : QString(),
                              h == 0 ? sheetLeft : cellLeft[h - 1], 100, h == 0 ? labelTwips : cellTwips, 285);
         m_headers[h]->setStyleSheet(headerStyle);
         m_headers[h]->setIndent(pad);
@@ -344,10 +359,10 @@ frmRinciPph21::frmRinciPph21(QWidget* parent) : QWidget(parent)
     for (int k = 0; k < 26; ++k) {
         const int top = 420 + k * 270;
         const QString shade = IsTotalRow(k) ? Rgb(150, 204, 254) : Rgb(221, 223, 255);
-        QLabel* row = label(this, 15 + k, QString::fromLatin1(RowLabels[k]), sheetLeft, top, labelTwips, 255);
+        QLabel* row = label(page, 15 + k, QString::fromLatin1(RowLabels[k]), sheetLeft, top, labelTwips, 255);
         row->setStyleSheet(QStringLiteral("QLabel { background: %1; }").arg(shade));
         for (int c = 0; c < 3; ++c) {
-            QLineEdit* cell = box(this, CellArrays[c], cellLeft[c], top, cellTwips);
+            QLineEdit* cell = box(page, CellArrays[c], cellLeft[c], top, cellTwips);
             cell->setProperty("Index", k);
             cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             ui::PlaceWidget(cell, cellLeft[c], top, cellTwips, 255);

@@ -1,6 +1,12 @@
 #include "payrollcodes/frmPeriodID.h"
 
+#include "Globals.h"
 #include "PeriodId.h"
+#include "ZIDUDDataSource.h"
+#include "cardstore.h"
+#include "ado/recordset.h"
+#include "automation/dispatch.h"
+#include "ui/msgbox.h"
 
 namespace {
 
@@ -29,6 +35,7 @@ const screens::ListSpec list{
     .className = "PeriodId",
     .caption = "Record list of PeriodID",
     .keyProperty = "PeriodID",
+    .shownKey = "Ket",
     .module = "PeriodIDList",
     .allowUpdate = true,
     .quietWithoutRecord = true,
@@ -48,3 +55,49 @@ const screens::ListSpec list{
 frmPeriodID::frmPeriodID(QWidget* parent) : DetailScreen(detail, parent) {}
 
 frmPeriodIDList::frmPeriodIDList(QWidget* parent) : ListScreen(list, parent) {}
+
+bool frmPeriodIDList::Save()
+{
+    return !IsBusy() && DeletionAgreed() && ListScreen::Save();
+}
+
+bool frmPeriodIDList::SaveBeforeClose()
+{
+    return DeletionAgreed() && ListScreen::SaveBeforeClose();
+}
+
+bool frmPeriodIDList::DeletionAgreed()
+{
+    if (!m_List || !m_ListObject)
+        return true;
+    // The stored days of each period marked for deletion, read before any transaction.
+    QStringList told;
+    for (int32_t r = 1; r <= m_List->GetRecordCount(); ++r) {
+        if (!m_List->IsDeleted(r))
+            continue;
+        const auto item = m_ListObject->Call(QStringLiteral("Item"), {variant::Variant(r)});
+        if (!item.isObject())
+            continue;
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select Ket, DateStart, DateEnd from PeriodID where PeriodID=?"), *rekamor::SharedConnection(),
+                ado::adOpenKeyset, ado::adLockReadOnly, -1, {item.toObject()->GetProperty(QStringLiteral("PeriodID"))});
+        if (rs.RecordCount() == 0 || rs[1].Value().isNull() || rs[2].Value().isNull())
+            continue;   // never stored, or without days: it holds no cards
+        const QString code = rekamor::IfNull(rs[0].Value(), variant::Variant(QString())).toString();
+        const QDate first = rs[1].Value().toDateTime().date(), last = rs[2].Value().toDateTime().date();
+        rs.Close();
+        const cardstore::DaysHeld held = cardstore::CardsOfDays(*rekamor::SharedConnection(), first, last);
+        if (held.cards > 0 || held.sheets > 0)
+            told << QStringLiteral("Periode %1 masih punya %2 kartu absen di %3 lembar absen.")
+                        .arg(code)
+                        .arg(held.cards)
+                        .arg(held.sheets);
+    }
+    if (told.isEmpty())
+        return true;
+    const QString question = told.join(QStringLiteral("\r\n")) +
+                             QStringLiteral("\r\nKartu dan lembar absen itu tetap tersimpan, tidak ikut dihapus. "
+                                            "Hapus periode tetap dilanjutkan?");
+    // No is the default: nothing is deleted and the marks stay, for Cancel (Esc) or another Save.
+    return ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) == ui::vbYes;
+}

@@ -13,8 +13,20 @@ public:
     explicit frmPeriodID(QWidget* parent = nullptr);
 };
 
+// Deleting a period leaves the cards and sheets of its days: a save that deletes periods
+// with cards names them with what stays and asks first; No deletes nothing.
 class frmPeriodIDList : public ListScreen {
     Q_OBJECT
 public:
     explicit frmPeriodIDList(QWidget* parent = nullptr);
+
+    bool Save() override;
+
+protected:
+    bool SaveBeforeClose() override;
+
+private:
+    // Whether the clerk lets the periods marked for deletion go with their cards staying;
+    // true without a question when none of them has a card.
+    bool DeletionAgreed();
 };

@@ -17,9 +17,13 @@
 #include <QMenu>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
@@ -838,6 +842,139 @@ TEST_F(Keyboard, APeriodWithPayChecksIsNotDeletedAndARunWithoutPeriodsSaysSo)
     DroppingChanges([] { Press(Qt::Key_Escape); });
     EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);
     EXPECT_EQ(list->grid()->Rows(), rows);
+}
+
+// Daftar Periode by keys: Del names a period by its code, the number the library gives it
+// staying hidden in the question. A save that deletes a period whose days hold cards says
+// how many cards and sheets stay and asks: No deletes nothing and keeps the mark, Yes
+// deletes the period alone. A period without cards goes without that question.
+TEST_F(Keyboard, DeletingAPeriodNamesItsCodeAndAsksWhenItsCardsStay)
+{
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
+                           "(7, '202611', '2026-11-01 00:00:00', '2026-11-30 00:00:00'), "
+                           "(8, '202612', '2026-12-01 00:00:00', '2026-12-31 00:00:00')"));
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP) VALUES "
+                           "('1001', 'Budi', 'HRN', 100000), ('E002', 'Sari', 'HRN', 100000)"));
+    // December: 1 and 2 December for both, and a further sheet of 2 December for 1001 (three
+    // sheets, five cards); the sheet of 1 January 2027 is the next period's.
+    Execute(QStringLiteral("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20261201', 'OPEN'), "
+                           "('T20261202', 'OPEN'), ('T20261202-1', 'OPEN'), ('T20270101', 'OPEN')"));
+    Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T202612011001', '1001', 'OUT'), "
+                           "('T20261201E002', 'E002', 'OUT'), ('T202612021001', '1001', 'OUT'), "
+                           "('T20261202E002', 'E002', 'A'), ('T20261202-11001', '1001', 'OUT'), "
+                           "('T202701011001', '1001', 'OUT')"));
+    OpenFromTree(QStringLiteral("PeriodID"));
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    list->grid()->FlexGrid()->setFocus();
+    if (CurrentCell(list, 6) != "202612")
+        Press(Qt::Key_Down);
+    ASSERT_EQ(CurrentCell(list, 6), "202612");
+
+    boxes.Queue(ui::vbYes);
+    Press(Qt::Key_Delete);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Hapus 1 baris yang dipilih: 202612?\r\n")))
+        << boxes.Last().prompt.toStdString();
+
+    const QString asked = QStringLiteral("Periode 202612 masih punya 5 kartu absen di 3 lembar absen.\r\n"
+                                         "Kartu dan lembar absen itu tetap tersimpan, tidak ikut dihapus. "
+                                         "Hapus periode tetap dilanjutkan?");
+    boxes.Queue(ui::vbNo);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().prompt.toStdString(), asked.toStdString());
+    EXPECT_EQ(ui::DefaultAnswer(boxes.Last().buttons), ui::vbNo);
+    EXPECT_EQ(Count(QStringLiteral("PeriodID")), 2);
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListDirty);
+
+    boxes.Queue(ui::vbYes);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 3);
+    EXPECT_EQ(boxes.Last().prompt.toStdString(), asked.toStdString());
+    EXPECT_EQ(Where(QStringLiteral("PeriodID"), QStringLiteral("Ket = '202612'")), 0);
+    EXPECT_EQ(Count(QStringLiteral("TimeCardHeader")), 6);
+    EXPECT_EQ(Count(QStringLiteral("TimeCardMaster")), 4);
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);
+
+    // November holds no card: Del asks, Ctrl+S deletes it without a further question.
+    list->grid()->FlexGrid()->setFocus();
+    ASSERT_EQ(CurrentCell(list, 6), "202611");
+    boxes.Queue(ui::vbYes);
+    Press(Qt::Key_Delete);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 4);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Hapus 1 baris yang dipilih: 202611?\r\n")))
+        << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("PeriodID")), 0);
+}
+
+// Generate Slip Gaji by keys: its pick says it picks the period whose pay slips are made,
+// and Esc there is Batal: the pick ends, nothing runs and no box follows.
+TEST_F(Keyboard, ThePickOfGenerateSlipGajiSaysWhatItPicksAndEscIsBatal)
+{
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
+                           "(1, '202611', '2026-11-01 00:00:00', '2026-11-30 00:00:00'), "
+                           "(2, '202612', '2026-12-01 00:00:00', '2026-12-31 00:00:00')"));
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP) VALUES ('1001', 'Budi', 'BLN', 4500000)"));
+    auto asked = std::make_shared<QStringList>();
+    screentest::WhenDialogShows([asked](QWidget* w) {
+        auto* pick = qobject_cast<frmPilihan*>(w);
+        if (!pick) {
+            w->close();
+            return;
+        }
+        *asked << pick->windowTitle() + QLatin1Char('|') + pick->Label1->text();
+        QTest::keyClick(pick->List1, Qt::Key_Down);   // 202612
+        QTest::keyClick(pick->List1, Qt::Key_Escape);
+        if (pick->isVisible()) {
+            *asked << QStringLiteral("still open after Esc");
+            pick->cmdButtons[1]->click();
+        }
+    });
+    OpenFromTree(QStringLiteral("GenerateSlipGaji"));
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+
+    ASSERT_EQ(asked->size(), 1) << asked->join('\n').toStdString();
+    EXPECT_EQ((*asked)[0].section('|', 0, 0), "P i l i h a n: periode gaji yang slip gajinya dibuat");
+    EXPECT_TRUE((*asked)[0].section('|', 1).startsWith(QStringLiteral("Pilih periode gaji yang slip gajinya dibuat")));
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 0);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+}
+
+// The PPh 21 worksheet opened from the tree in the main window of a small screen: the
+// window lies within the window area, every label of it shows whole, and the scroll bars
+// reach the last cell of the sheet, which is not cut off.
+TEST_F(Keyboard, TheWorksheetOpensWithinTheWindowAreaWithItsLabelsWhole)
+{
+    gMainForm->resize(800, 600);
+    QApplication::processEvents();
+    OpenFromTree(QStringLiteral("RinciPPh21"));
+    auto* worksheet = Active<frmRinciPph21>();
+    ASSERT_NE(worksheet, nullptr);
+    QMdiSubWindow* sub = gMainForm->MdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    const QRect area = gMainForm->MdiArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y() << " "
+                                                << sub->width() << "x" << sub->height() << " in " << area.width()
+                                                << "x" << area.height();
+    for (QLabel* label : worksheet->findChildren<QLabel*>(QStringLiteral("lbl"))) {
+        const int room = label->contentsRect().width() - std::max(label->indent(), 0);
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), room) << label->text().toStdString();
+    }
+    auto* scroll = worksheet->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QLineEdit* last = worksheet->Cell(2, 25);
+    QApplication::processEvents();
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QRect shown(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown))
+        << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height() << " in "
+        << scroll->viewport()->width() << "x" << scroll->viewport()->height();
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 // Every screen the menu opens in the window area holds the toolbar while it is in front,

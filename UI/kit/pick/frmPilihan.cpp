@@ -107,8 +107,9 @@ void frmPilihan::closeEvent(QCloseEvent* event)
 
 void frmPilihan::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        cmdButtons_Click(1);
         return;
     }
     QDialog::keyPressEvent(event);

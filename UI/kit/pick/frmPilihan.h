@@ -1,7 +1,7 @@
 #pragma once
 // frmPilihan: the pick dialog of PickFromList: a list of lines and two buttons, "&Pilih"
-// (the default button, so Enter presses it) and "&Batal", which clears the selection.
-// Either button hides the dialog, which ends its modal show.
+// (the default button, so Enter presses it) and "&Batal", which clears the selection; Esc
+// is Batal. Either button hides the dialog, which ends its modal show.
 
 #include <QDialog>
 
@@ -26,7 +26,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // The close box chooses nothing; Escape does nothing (the dialog has no cancel button).
+    // The close box chooses nothing; Escape presses Batal.
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

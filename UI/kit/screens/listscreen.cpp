@@ -212,9 +212,20 @@ void ListScreen::DeleteByKey()
 
 QString ListScreen::RowName(int row) const
 {
-    // The row's key; where the grid does not show the key (a number the library gives),
-    // it goes by its name, with the first two cells the clerk sees ("id 4 (T20261201E004,
-    // E004)").
+    // The column the clerk knows the row by, where the declaration names one and the row
+    // holds it (a period's code).
+    if (!m_decl.shownKey.isEmpty() && m_List) {
+        for (int col = 1; col <= m_List->GetFieldCount(); ++col) {
+            if (m_List->GetFieldName(col).compare(m_decl.shownKey, Qt::CaseInsensitive) != 0)
+                continue;
+            if (const QString shown = DataEditGrid1->TextMatrix(row, col).trimmed(); !shown.isEmpty())
+                return shown;
+            break;
+        }
+    }
+    // Else the row's key; where the grid does not show the key (a number the library
+    // gives), it goes by its name, with the first two cells the clerk sees ("id 4
+    // (T20261201E004, E004)").
     QString key;
     try {
         const int32_t r = DataEditGrid1->RowData(row);

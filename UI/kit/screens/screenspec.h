@@ -99,6 +99,9 @@ struct ListSpec {
     QString caption = {};               // "Record list of " + table
     QString keyProperty = {};           // the list item's property that opens the detail screen
     QString keyWithProperty = {};       // a key of two columns: the second one's property
+    QString shownKey = {};              // the column the clerk knows a row by where the key is a
+                                        // number the library gives (a period's code): the
+                                        // Delete question names the rows by it; empty: the key
     QString module = {};                // module named in error boxes; empty: className + "List"
     int width = 7560, height = 5190;
     bool allowAddNew = false;      // the grid shows a blank row for a new record
