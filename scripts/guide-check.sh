@@ -1,15 +1,38 @@
 #!/usr/bin/env bash
 # Follows the contributor guide of README.md ("Adding a table with its screens") to the
-# letter in a copy of the source tree: every block of code it shows goes where its step
-# says (scripts/guide-apply.pl), then the targets those steps touch are built (the record
-# library, the desktop program and the test programs of the layout, the record library
-# and the screens; not the terminal, its tests or the benchmarks) and every test of those
-# programs runs. The copy and its build live in a temporary folder that is removed
-# afterwards; the tree itself is not touched. JOBS sets how many compilers and tests run
-# at once.
+# letter: every block of code it shows goes where its step says (scripts/guide-apply.pl),
+# then the programs are built and their tests run.
+#
+#   bash scripts/guide-check.sh              in a copy of the tree (a temporary folder,
+#                                            removed afterwards): builds the record library,
+#                                            the desktop program and the test programs of
+#                                            the layout, the records and the screens, and
+#                                            runs their tests; the tree is not touched
+#   bash scripts/guide-check.sh --in-place   in this tree itself, over its build/ (only
+#                                            what the steps change is compiled again), then
+#                                            every test: for a throw-away clone that has
+#                                            just run `bash test.sh`, as CI's; refused
+#                                            where the tree holds changes not committed
+#
+# JOBS sets how many compilers and tests run at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${JOBS:-$(nproc)}"
+
+if [ "${1:-}" = "--in-place" ]; then
+  if [ -n "$(git status --porcelain)" ]; then
+    echo "guide-check --in-place: the tree holds changes not committed; run it without --in-place." >&2
+    exit 2
+  fi
+  perl scripts/guide-apply.pl README.md "$PWD"
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j"$jobs"
+  cd build
+  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" --timeout 600
+  echo "The contributor guide's steps build, and every test passes with them."
+  exit 0
+fi
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/guide-check.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 tree="$work/tree"
