@@ -13,10 +13,7 @@ namespace {
 // when the id is not a sheet followed by that NIP.
 QString OwnSheet(const QString& tcid, const QString& nip)
 {
-    if (nip.isEmpty() || !cardrule::IsCardOf(tcid, nip))
-        return QString();
-    const QString sheet = tcid.left(tcid.size() - nip.size());
-    return cardrule::IsSheetId(sheet) ? sheet : QString();
+    return cardrule::IsCardOf(tcid, nip) ? cardrule::SheetOfCard(tcid, nip) : QString();
 }
 
 QString UnknownNipRefusal(Inputs& inputs, const QString& nip)
