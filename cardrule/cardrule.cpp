@@ -161,6 +161,34 @@ QString NipOfCard(const QString& id, const QString& nipColumn)
     return id.mid(9).trimmed();
 }
 
+long long SheetRank(const QString& id, const QString& nip)
+{
+    const QString sheet = SheetOfCard(id, nip);
+    if (sheet.isEmpty())
+        return kNoNumberRank;
+    if (sheet.size() <= 9)
+        return 0;
+    // "T" + yyyymmdd + "-" + the extension.
+    const QStringView extension = QStringView(sheet).mid(10);
+    if (extension.isEmpty() || extension.size() > 9)
+        return kNoNumberRank;
+    long long number = 0;
+    for (const QChar c : extension) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return kNoNumberRank;
+        number = number * 10 + (c.unicode() - '0');
+    }
+    return number;
+}
+
+bool ComesFirstInDay(const QString& a, const QString& aNip, const QString& b, const QString& bNip)
+{
+    const long long ra = SheetRank(a, aNip), rb = SheetRank(b, bNip);
+    if (ra != rb)
+        return ra < rb;
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
 namespace {
 
 QString TextArg(sqlite3_value* v)

@@ -77,6 +77,20 @@ QString SheetOfCard(const QString& id, const QString& nip);
 // further sheet without its NIP column has none (T20271012-1E001: empty): its extension
 // and a NIP cannot be told apart; it is the card of no employee, as the payroll reads it.
 QString NipOfCard(const QString& id, const QString& nipColumn);
+// One order of an employee's cards of one day, stated here once and used wherever one card
+// stands for the day or the day's cards are counted in turn (the terminal's browser row, the
+// payroll's day counters, the attendance summary, the stale pay-check finder): the main
+// sheet's card first, then the further sheets' by their number (T20260305H05,
+// T20260305-1H05, T20260305-2H05, T20260305-10H05); an extension that is no number comes
+// after those, by its text. Each card is read with its own NIP.
+//
+// The card's rank among the day's sheets: 0 for the day's sheet, the extension's number for
+// a further sheet, and kNoNumberRank for an extension that is no number or a card whose
+// sheet cannot be read.
+constexpr long long kNoNumberRank = 1LL << 40;
+long long SheetRank(const QString& id, const QString& nip);
+// True when the card `a` (of NIP `aNip`) comes before `b` (of `bNip`) among one day's cards.
+bool ComesFirstInDay(const QString& a, const QString& aNip, const QString& b, const QString& bNip);
 // Registers the reading and building of ids above for SQL on an open database:
 // card_sheet(tcid, nip) (SheetOfCard; Null for none), card_of(tcid, nip) (IsCardOf: 1 or 0)
 // and card_id(sheet, nip) (CardId; Null for a Null sheet); an engine code.

@@ -72,6 +72,27 @@ TEST(CardIds, AnIdIsReadWithItsNip)
     }
 }
 
+TEST(CardIds, OneOrderOfADaysCards)
+{
+    // The main sheet's card first, then the further sheets by their number (not their text:
+    // -10 after -2), each card read with its own NIP; a numeric NIP does not move a card.
+    struct C { const char* id; const char* nip; };
+    const std::vector<C> inOrder = {C{"T20260305H05", "H05"}, C{"T20260305-1H05", "H05"}, C{"T20260305-2H05", "H05"},
+                                    C{"T20260305-10H05", "H05"}};
+    for (size_t i = 0; i < inOrder.size(); ++i)
+        for (size_t j = 0; j < inOrder.size(); ++j)
+            EXPECT_EQ(ComesFirstInDay(QString::fromLatin1(inOrder[i].id), QString::fromLatin1(inOrder[i].nip),
+                                      QString::fromLatin1(inOrder[j].id), QString::fromLatin1(inOrder[j].nip)),
+                      i < j)
+                << inOrder[i].id << " " << inOrder[j].id;
+    struct R { const char* id; const char* nip; long long rank; };
+    for (const R& r : {R{"T202603021", "1", 0}, R{"T20260302-11", "1", 1}, R{"T20260302-1011", "1", 101},
+                       R{"T20260302-1011", "11", 10}, R{"T20260302-1011", "011", 1}, R{"T20260302-X1", "1", kNoNumberRank},
+                       R{"T20260312-1H01", "M02", kNoNumberRank}, R{"T20260311H01", "M02", 0}}) {
+        EXPECT_EQ(SheetRank(QString::fromLatin1(r.id), QString::fromLatin1(r.nip)), r.rank) << r.id << " " << r.nip;
+    }
+}
+
 TEST(CardOrigins, OnlyTheGeneratorsCardYieldsToAPunch)
 {
     struct C { const char* text; Origin origin; bool yields; };
