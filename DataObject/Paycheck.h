@@ -5,11 +5,14 @@
 // of pay checks, filled by LoadRelated. The day counters and overtime hours are 32-bit, so
 // the sums of a period's cards always fit. A pay check is saved only for a period that
 // Daftar Periode holds, and a new one, or one given another period, takes that period's
-// dates whatever path saves it.
+// dates whatever path saves it. A pay check always adds up: every save works out its
+// totals and tax from its parts (AddUp), and a pay check of a period whose payroll run
+// stopped before it finished is neither saved nor deleted until the run is done.
 
 #include "BusinessList.h"
 
 class PayCheckList;
+class TaxTables;
 
 class Paycheck : public rekamor::Business<Paycheck, PayCheckList> {
 public:
@@ -59,6 +62,19 @@ public:
     REKAMOR_DOUBLE(UnpaidLeave, 42)
     REKAMOR_DOUBLE(WageOverTime, 43)
 
+    // Works out the figures that follow from the pay check's parts, as the payroll run
+    // does: GrossIncome = Salary + TJabatan + TKesehatan + TLain + TTransport + TMakan +
+    // WageOverTime + UnpaidLeave + Incentive; PTKP of Marital; PKP = GrossIncome - BJabatanG
+    // - PTKP; PPH21Terutang the tax of PKP and PPH21Pemerintah the tax of 950,000 - PTKP;
+    // PPH21Dibayar the part of the owed tax above the government's share (0 when none);
+    // TotalPotongan = SignAccount + Jamsostek + PotonganLain + PPH21Dibayar; NetIncome =
+    // GrossIncome - TotalPotongan. LoanInstallment and SC count in neither. Errors of the
+    // tax tables reach the caller.
+    void AddUp(TaxTables& taxes);
+
+    // The columns AddUp works out: shown, never typed.
+    static const QStringList& Figures();
+
 protected:
     // A pay check pays a period of Daftar Periode: one whose PayPeriod no period carries is
     // refused, whatever path saves it.
@@ -71,7 +87,7 @@ protected:
 // thread take their dates from it instead of reading the period for each pay check.
 class HeldPayPeriod {
 public:
-    HeldPayPeriod(const QString& code, const variant::Date& start, const variant::Date& end);
+    HeldPayPeriod(const QString& code, const variant::Date& start, const variant::Date& end, TaxTables* taxes = nullptr);
     ~HeldPayPeriod();
     HeldPayPeriod(const HeldPayPeriod&) = delete;
     HeldPayPeriod& operator=(const HeldPayPeriod&) = delete;
@@ -81,6 +97,8 @@ public:
 
     const QString code;
     const variant::Date start, end;
+    // The tax tables as the run read them, for the totals of its pay checks; may be null.
+    TaxTables* const taxes;
 
 private:
     const HeldPayPeriod* const m_outer;

@@ -1,6 +1,7 @@
 #include "paycheckmatch.h"
 
 #include "cardrule.h"
+#include "runlock.h"
 
 #include "ado/recordset.h"
 #include "variant/variant.h"
@@ -183,27 +184,78 @@ QString StaleWords(const QString& code, const std::vector<StalePayCheck>& stale)
         .arg(code, NamedLines(named, QStringLiteral("slip gaji")));
 }
 
+QString UnpaidEmployee::Name() const
+{
+    return nama.isEmpty() ? QStringLiteral("NIP %1").arg(nip) : QStringLiteral("NIP %1 (%2)").arg(nip, nama);
+}
+
+std::vector<UnpaidEmployee> UnpaidEmployees(ado::Connection& db, const QString& code)
+{
+    std::vector<UnpaidEmployee> unpaid;
+    const auto [first, last] = PeriodDays(db, code);
+    if (!first.isValid() || !last.isValid() || first.year() <= 1899 || last.year() <= 1899 || last < first)
+        return unpaid;
+    ado::Recordset paid;
+    paid.Open(QStringLiteral("select count(*) from Paycheck where PayPeriod=?"), db, ado::adOpenForwardOnly,
+              ado::adLockReadOnly, -1, {Variant(code)});
+    if (paid.Eof() || paid[0].Value().toLong() == 0)
+        return unpaid;
+    paid.Close();
+    if (RunLock::Unfinished(db, RunLock::Job::Payroll, code))
+        return unpaid;
+    // Each employee's cards are found through his NIP and the span's ids.
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select e.NIP, e.Nama from Employee e where exists (select 1 from TimeCardHeader t where "
+                           "t.NIP=e.NIP and t.TCID>=? and t.TCID<? and left(t.TCID,9) between ? and ?) and not exists "
+                           "(select 1 from Paycheck p where p.EmployeeID=e.NIP and p.PayPeriod=?) order by e.NIP"),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+            {Variant(cardrule::SheetId(first)), Variant(cardrule::SheetId(last.addDays(1))),
+             Variant(cardrule::SheetId(first)), Variant(cardrule::SheetId(last)), Variant(code)});
+    for (; !rs.Eof(); rs.MoveNext())
+        unpaid.push_back({Text(rs[0].Value()).trimmed(), Text(rs[1].Value()).trimmed()});
+    return unpaid;
+}
+
+QString UnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& unpaid)
+{
+    if (unpaid.empty())
+        return QString();
+    QStringList named;
+    for (const UnpaidEmployee& u : unpaid)
+        named << u.Name();
+    return QStringLiteral("%1 karyawan punya kartu absen di periode %2 tetapi belum punya slip gaji (belum dibayar):\n%3")
+        .arg(unpaid.size())
+        .arg(code, NamedLines(named, QStringLiteral("karyawan")));
+}
+
 QString MismatchWords(ado::Connection& db, const QString& code)
 {
     const std::vector<StalePayCheck> stale = StalePayChecks(db, code);
-    if (stale.empty())
+    const QString unpaid = UnpaidWords(code, UnpaidEmployees(db, code));
+    if (stale.empty() && unpaid.isEmpty())
         return QString();
-    return StaleWords(code, stale) + QStringLiteral("\n\nSupaya slip gaji membayar kartu: ") + RemakeAdvice(code);
+    QStringList words;
+    if (!stale.empty())
+        words << StaleWords(code, stale);
+    if (!unpaid.isEmpty())
+        words << unpaid;
+    return words.join(QStringLiteral("\n\n")) + QStringLiteral("\n\nSupaya slip gaji membayar kartu: ") + RemakeAdvice(code);
 }
 
 const QStringList& TypedPayCheckColumns()
 {
-    static const QStringList columns = {QStringLiteral("Jamsostek"), QStringLiteral("PotonganLain"),
-                                        QStringLiteral("UnpaidLeave"), QStringLiteral("LoanInstallment"),
-                                        QStringLiteral("SC")};
+    static const QStringList columns = {QStringLiteral("SignAccount"), QStringLiteral("Jamsostek"),
+                                        QStringLiteral("PotonganLain"), QStringLiteral("UnpaidLeave"),
+                                        QStringLiteral("LoanInstallment"), QStringLiteral("SC")};
     return columns;
 }
 
 QString RemakeAdvice(const QString& code)
 {
     return QStringLiteral("Generate Slip Gaji periode %1 lagi. Hanya slip gaji yang tidak sama dengan kartunya yang "
-                          "dibuat ulang, dan nilai yang diketik di slip gaji (%2) tetap.")
-        .arg(code, TypedPayCheckColumns().join(QStringLiteral(", ")));
+                          "dibuat ulang (hanya angka dari kartu absen dan totalnya yang berubah; nilai lain yang ada di "
+                          "slip gaji tetap), dan karyawan yang belum punya slip gaji dibuatkan.")
+        .arg(code);
 }
 
 } // namespace cardstore

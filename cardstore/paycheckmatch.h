@@ -51,7 +51,9 @@ struct StalePayCheck {
 std::vector<StalePayCheck> StalePayChecks(ado::Connection& db, const QString& code);
 // The same, each named as StalePayCheck::Name.
 QStringList MismatchedPayChecks(ado::Connection& db, const QString& code);
-// The clerk's words for them and what to do; empty when every pay check matches.
+// The clerk's words for them, and for the employees of the period left without a pay check
+// (UnpaidEmployees), and what to do; empty when every pay check matches and everyone with
+// cards is paid.
 QString MismatchWords(ado::Connection& db, const QString& code);
 // The clerk's words naming `stale`, the pay checks of period `code` that do not match
 // their cards (the first twenty, then how many more), without what to do.
@@ -61,12 +63,28 @@ QString StaleWords(const QString& code, const std::vector<StalePayCheck>& stale)
 // lagi" for the rest.
 QString NamedLines(const QStringList& lines, const QString& what);
 
-// The pay check's values the payroll run does not set: the clerk types them, a re-made pay
-// check keeps them, and a delete that would lose them names them first.
+// An employee with cards on the days of a paid period and no pay check of it: he is not
+// paid until Generate Slip Gaji makes his pay check.
+struct UnpaidEmployee {
+    QString nip, nama;
+    // "NIP <nip> (<nama>)", as the clerk's words name him.
+    QString Name() const;
+};
+// The employees of table Employee with cards on the days of period `code` (as Daftar
+// Periode holds them) and no pay check of the period, by NIP; none while the period has no
+// pay check or its payroll run has not finished (the run pays everyone). Reads; errors
+// reach the caller.
+std::vector<UnpaidEmployee> UnpaidEmployees(ado::Connection& db, const QString& code);
+// The clerk's words naming them (the first twenty, then how many more); empty for none.
+QString UnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& unpaid);
+
+// The pay check's values the payroll run does not set (SignAccount it sets to 0): the clerk
+// types them, and a delete that would lose them names them first.
 const QStringList& TypedPayCheckColumns();
 // What the clerk does so that the pay checks of period `code` pay their cards again:
 // Generate Slip Gaji once more, which re-makes only the pay checks that do not match their
-// cards and keeps what was typed on them.
+// cards (only what the cards give changes on them) and makes the pay checks of those left
+// without one.
 QString RemakeAdvice(const QString& code);
 
 } // namespace cardstore

@@ -41,6 +41,16 @@ QString PayCheckOf(ado::Connection& db, const QString& nip, const QString& code)
     return rs.Eof() ? QString() : Text(rs[0].Value()).trimmed();
 }
 
+// Whether period `code` is paid (it has pay checks and its run finished) while employee
+// `nip`, who has no pay check of it, names an employee: his cards of it are not paid.
+bool PaidWithout(ado::Connection& db, const QString& nip, const QString& code)
+{
+    for (const UnpaidEmployee& unpaid : UnpaidEmployees(db, code))
+        if (unpaid.nip.compare(nip, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString GuardDayAgainstPayroll(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day)
@@ -62,6 +72,10 @@ QString GuardDayAgainstPayroll(Inputs& inputs, const QString& tcid, const QStrin
                                    "tidak memuat perubahan ini.\nSupaya terbayar: %6")
                         .arg(tcid, nip.trimmed(), day.toString(QStringLiteral("dd/MM/yyyy")), payCheck, code,
                              RemakeAdvice(code));
+        else if (PaidWithout(db, nip.trimmed(), code))
+            told << QStringLiteral("Kartu %1 (NIP %2, %3) disimpan, tetapi slip gaji periode %4 sudah dibuat dan NIP %2 "
+                                   "belum punya slip gaji (belum dibayar).\nSupaya terbayar: %5")
+                        .arg(tcid, nip.trimmed(), day.toString(QStringLiteral("dd/MM/yyyy")), code, RemakeAdvice(code));
     return told.join(QLatin1Char('\n'));
 }
 

@@ -11,7 +11,7 @@
 #include "ado/recordset.h"
 #include "ado/transaction.h"
 #include "kit/progbar/cprogbar32.h"
-#include "payroll/bpph21.h"
+#include "bpph21.h"
 #include "paycheckmatch.h"
 #include "runlock.h"
 #include "shell/frmmain.h"
@@ -34,10 +34,6 @@ void NormalPointer()
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 }
-
-// The government's share of the tax is the tax of this fixed monthly base less the PTKP
-// (1,000,000 less 5 per cent of it).
-constexpr double GovernmentBase = 950000.0;
 
 int16_t Percent(int32_t n, int32_t count)
 {
@@ -68,14 +64,41 @@ struct Making {
     int32_t salaryNo = 0;
 };
 
-// Fills the pay check of one employee, numbered `number`, and computes its totals from
-// what the run sets and what the clerk typed on it (cardstore::TypedPayCheckColumns, kept
-// as the pay check holds them: none on a new one). The employee's cards whose TCID names
-// another employee are added to `moved`.
+// Takes into the pay check what the employee's cards of the run's period give: the six day
+// counters, the overtime hours, the meal money, the overtime pay and, for daily and weekly
+// staff (by the pay check's PayType), the salary; and the period's days. The employee's
+// cards whose TCID names another employee are added to `moved`.
+void TakeCards(Paycheck& pay, RunBasis& run, QStringList& moved)
+{
+    const QString nip = pay.EmployeeID();
+    pay.SetPeriodStart(run.period.DateStart());
+    pay.SetPeriodEnd(run.period.DateEnd());
+    // The attendance of the period. Daily and weekly staff are paid the day prices of their
+    // cards (their base wage is the price of one day or one week); everyone else the
+    // monthly base wage, which the cards leave alone.
+    QStringList movedHere;
+    const std::shared_ptr<Paycheck> attendance =
+        run.cards.LoadNipCardDays(nip, run.firstCardDay, run.lastCardDay, &movedHere);
+    for (const QString& tcid : movedHere)
+        moved << QStringLiteral("%1 (NIP %2)").arg(tcid, nip);
+    pay.SetDayAlpha(attendance->DayAlpha());
+    pay.SetDayIjinK(attendance->DayIjinK());
+    pay.SetDayIjinP(attendance->DayIjinP());
+    pay.SetDayIN(attendance->DayIN());
+    pay.SetDaySDSK(attendance->DaySDSK());
+    pay.SetDaySTSK(attendance->DaySTSK());
+    pay.SetOTHour(attendance->OTHour());
+    pay.SetTMakan(attendance->TMakan());
+    pay.SetWageOverTime(attendance->WageOverTime());
+    if (cardrule::PaidByCards(pay.PayType()))
+        pay.SetSalary(attendance->Salary());
+}
+
+// Fills the new pay check of one employee, numbered `number`, from the employee record, the
+// period and his cards, and adds it up (Paycheck::AddUp).
 void BuildPaycheck(Paycheck& pay, const Employee& emp, RunBasis& run, const QString& number, QStringList& moved)
 {
     const PeriodId& period = run.period;
-    const QString& code = run.code;
     pay.SetEmployeeID(emp.NIP());
     pay.SetPaycheckNo(number);
     pay.SetAccountNo(emp.AccountInfo());
@@ -86,48 +109,26 @@ void BuildPaycheck(Paycheck& pay, const Employee& emp, RunBasis& run, const QStr
     pay.SetIncentive(emp.Incentive());
     pay.SetMarital(emp.Status());
     pay.SetPayDate(period.DateEnd());
-    pay.SetPayPeriod(code);
+    pay.SetPayPeriod(run.code);
     pay.SetPayType(emp.EmpType());
-    pay.SetPeriodStart(period.DateStart());
-    pay.SetPeriodEnd(period.DateEnd());
     pay.SetSignAccount(0);
     pay.SetBJabatanG(emp.BJabatanG());
     pay.SetTJabatan(emp.TJabatan());
     pay.SetTKesehatan(emp.TKesehatan());
     pay.SetTLain(emp.TLain());
     pay.SetTTransport(emp.TTransport());
+    pay.SetSalary(emp.GP());
+    TakeCards(pay, run, moved);
+    pay.AddUp(run.taxes);
+}
 
-    // The attendance of the period. Daily and weekly staff are paid the day prices of their
-    // cards (their base wage is the price of one day or one week); everyone else the
-    // monthly base wage.
-    QStringList movedHere;
-    const std::shared_ptr<Paycheck> attendance =
-        run.cards.LoadNipCardDays(emp.NIP(), run.firstCardDay, run.lastCardDay, &movedHere);
-    for (const QString& tcid : movedHere)
-        moved << QStringLiteral("%1 (NIP %2)").arg(tcid, emp.NIP());
-    pay.SetDayAlpha(attendance->DayAlpha());
-    pay.SetDayIjinK(attendance->DayIjinK());
-    pay.SetDayIjinP(attendance->DayIjinP());
-    pay.SetDayIN(attendance->DayIN());
-    pay.SetDaySDSK(attendance->DaySDSK());
-    pay.SetDaySTSK(attendance->DaySTSK());
-    pay.SetOTHour(attendance->OTHour());
-    pay.SetTMakan(attendance->TMakan());
-    pay.SetWageOverTime(attendance->WageOverTime());
-    pay.SetSalary(cardrule::PaidByCards(emp.EmpType()) ? attendance->Salary() : emp.GP());
-
-    pay.SetGrossIncome(pay.Salary() + pay.TJabatan() + pay.TKesehatan() + pay.TLain() + pay.TTransport() +
-                       pay.TMakan() + pay.WageOverTime() + pay.UnpaidLeave() + pay.Incentive());
-    pay.SetTotalPotongan(pay.SignAccount() + pay.Jamsostek() + pay.PotonganLain());
-    pay.SetPTKP(run.taxes.PTKP(pay.Marital()).toDouble());
-    pay.SetPKP(pay.GrossIncome() - pay.BJabatanG() - pay.PTKP());
-    pay.SetPPH21Terutang(run.taxes.PPh21(ToCurrency(pay.PKP())).toDouble());
-    pay.SetPPH21Pemerintah(run.taxes.PPh21(ToCurrency(GovernmentBase - pay.PTKP())).toDouble());
-    pay.SetPPH21Dibayar(pay.PPH21Terutang() > pay.PPH21Pemerintah() ? pay.PPH21Terutang() - pay.PPH21Pemerintah() : 0.0);
-    // The employee's deductions take the tax the employee pays; the government's share
-    // is borne by the government.
-    pay.SetTotalPotongan(pay.TotalPotongan() + pay.PPH21Dibayar());
-    pay.SetNetIncome(pay.GrossIncome() - pay.TotalPotongan());
+// Makes the stored pay check `pay` again from its employee's cards as they stand: only what
+// the cards give and the figures that follow from it change; everything else (what the
+// clerk typed, the allowances and the employee's data as the pay check holds them) stands.
+void RemakePaycheck(Paycheck& pay, RunBasis& run, QStringList& moved)
+{
+    TakeCards(pay, run, moved);
+    pay.AddUp(run.taxes);
 }
 
 QString AlreadyGenerated()
@@ -325,7 +326,7 @@ QString RemakeInRun(const Making& m, RunBasis& run, QStringList& moved)
     if (!pay.Load(Variant(m.salaryNo), false) || pay.PayPeriod().compare(run.code, Qt::CaseInsensitive) != 0
         || pay.EmployeeID().trimmed().compare(m.emp->NIP().trimmed(), Qt::CaseInsensitive) != 0)
         return QStringLiteral("%1 (NIP %2): dihapus atau diubah di program lain, tidak dibuat ulang").arg(m.number, m.emp->NIP());
-    BuildPaycheck(pay, *m.emp, run, pay.PaycheckNo(), moved);
+    RemakePaycheck(pay, run, moved);
     if (!pay.SaveAndLetGo(false))
         throw RunStop{SaveFailure()};
     transaction.Commit();
@@ -404,37 +405,114 @@ QString MadeNew()
                           "diperlukan.");
 }
 
-// The typed values a re-made pay check keeps, for the clerk.
-QString TypedColumns()
+// What a re-make changes and what it keeps, for the clerk.
+QString WhatChanges()
 {
-    return cardstore::TypedPayCheckColumns().join(QStringLiteral(", "));
+    return QStringLiteral("Hanya angka dari kartu absen (hari, jam dan upah lembur, uang makan, gaji karyawan harian dan "
+                          "mingguan, tanggal periode) dan total yang mengikutinya yang berubah; nilai lain yang ada di "
+                          "slip gaji tetap");
 }
 
-// The closing words of a run that made pay checks again: which it made, and which it left.
-QString MadeAgain(const QString& code, const QStringList& remade, const QStringList& left)
+// The closing words of a run over a paid period: which pay checks it made again, which it
+// made new for employees left without one, and which it left.
+QString MadeAgain(const QString& code, const QStringList& remade, const QStringList& made, const QStringList& left)
 {
-    if (remade.isEmpty())
+    if (remade.isEmpty() && made.isEmpty())
         return left.isEmpty()
             ? QStringLiteral("Slip gaji periode %1 sudah sama dengan kartu absennya: tidak ada yang dibuat ulang.").arg(code)
             : QStringLiteral("Tidak ada slip gaji periode %1 yang dibuat ulang:\n%2")
                   .arg(code, cardstore::NamedLines(left, QStringLiteral("slip gaji")));
-    QString text = QStringLiteral("%1 slip gaji periode %2 dibuat ulang dari kartu absennya; nilai yang diketik (%3) "
-                                  "tetap, slip gaji lain tidak diubah:\n%4")
-                       .arg(remade.size())
-                       .arg(code, TypedColumns(), cardstore::NamedLines(remade, QStringLiteral("slip gaji")));
+    QStringList parts;
+    if (!remade.isEmpty())
+        parts << QStringLiteral("%1 slip gaji periode %2 dibuat ulang dari kartu absennya:\n%3")
+                     .arg(remade.size())
+                     .arg(code, cardstore::NamedLines(remade, QStringLiteral("slip gaji")));
+    if (!made.isEmpty())
+        parts << QStringLiteral("%1 slip gaji periode %2 dibuat untuk karyawan yang belum punya:\n%3")
+                     .arg(made.size())
+                     .arg(code, cardstore::NamedLines(made, QStringLiteral("slip gaji")));
+    QString text = parts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + WhatChanges()
+        + QStringLiteral(", slip gaji lain tidak diubah.");
     if (!left.isEmpty())
         text += QStringLiteral("\n\nTidak dibuat ulang:\n") + cardstore::NamedLines(left, QStringLiteral("slip gaji"));
     return text;
 }
 
-// The question before a paid period's pay checks that do not match their cards (`stale`)
-// are made again.
-QString RemakeQuestion(const QString& code, const std::vector<cardstore::StalePayCheck>& stale)
+QString Rupiah(double amount)
 {
-    return QStringLiteral("Slip gaji periode %1 sudah dibuat. ").arg(code) + cardstore::StaleWords(code, stale)
-        + QStringLiteral("\n\nBuat ulang slip gaji ini dari kartu absen dan data karyawan sekarang? Nilai yang diketik "
-                         "di slip gaji (%1) tetap, dan slip gaji lain tidak diubah.")
-              .arg(TypedColumns());
+    return variant::Format(Variant(amount), QStringLiteral("#,##0"));
+}
+
+// The question before a paid period's pay checks that do not match their cards (`stale`)
+// are made again and those of the employees without one (`unpaid`) made: each named with
+// its net pay now and after, worked out from the cards as they stand (`nets`, by line;
+// none when they cannot be worked out before the run).
+QString RemakeQuestion(const QString& code, const std::vector<cardstore::StalePayCheck>& stale,
+                       const std::vector<cardstore::UnpaidEmployee>& unpaid, const QStringList& nets)
+{
+    QStringList parts;
+    qsizetype line = 0;
+    const auto withNet = [&](const QString& name) { return line < nets.size() ? name + nets[line++] : (++line, name); };
+    if (!stale.empty()) {
+        QStringList named;
+        for (const cardstore::StalePayCheck& s : stale)
+            named << withNet(s.Name());
+        parts << QStringLiteral("%1 slip gaji periode %2 tidak sama dengan kartu absennya (kartu atau tanggal periode "
+                                "diubah setelah slip gaji dibuat, atau slip gajinya dikoreksi):\n%3")
+                     .arg(stale.size())
+                     .arg(code, cardstore::NamedLines(named, QStringLiteral("slip gaji")));
+    }
+    if (!unpaid.empty()) {
+        QStringList named;
+        for (const cardstore::UnpaidEmployee& u : unpaid)
+            named << withNet(u.Name());
+        parts << QStringLiteral("%1 karyawan punya kartu absen di periode %2 tetapi belum punya slip gaji (belum "
+                                "dibayar):\n%3")
+                     .arg(unpaid.size())
+                     .arg(code, cardstore::NamedLines(named, QStringLiteral("karyawan")));
+    }
+    return QStringLiteral("Slip gaji periode %1 sudah dibuat. ").arg(code) + parts.join(QStringLiteral("\n\n"))
+        + QStringLiteral("\n\nBuat ulang slip gaji ini dari kartu absen sekarang%1? %2, dan slip gaji lain tidak "
+                         "diubah.")
+              .arg(unpaid.empty() ? QString() : QStringLiteral(" dan buat slip gaji karyawan yang belum punya"),
+                   WhatChanges());
+}
+
+// The net pay of each pay check of `stale` now and as a re-make would make it, then that of
+// a new pay check of each employee of `unpaid`: one text per line of the question, worked
+// out from the cards, the employees and the tax tables as they stand. None when they cannot
+// be worked out (the run then says why).
+QStringList Nets(const QString& code, const std::vector<cardstore::StalePayCheck>& stale,
+                 const std::vector<cardstore::UnpaidEmployee>& unpaid)
+{
+    QStringList nets;
+    try {
+        const rekamor::ErrorBoxesHeld held;
+        PeriodId period;
+        if (!period.LoadByKode(code, true))
+            return {};
+        RunBasis run(period, code);
+        QStringList moved;
+        for (const cardstore::StalePayCheck& s : stale) {
+            Paycheck pay;
+            if (!pay.Load(Variant(s.salaryNo), false))
+                return {};
+            const double before = pay.NetIncome();
+            RemakePaycheck(pay, run, moved);
+            nets << QStringLiteral(": gaji bersih %1 menjadi %2").arg(Rupiah(before), Rupiah(pay.NetIncome()));
+        }
+        for (const cardstore::UnpaidEmployee& u : unpaid) {
+            Employee emp;
+            if (!emp.Load(Variant(u.nip), false))
+                return {};
+            Paycheck pay;
+            BuildPaycheck(pay, emp, run, QString(), moved);
+            nets << QStringLiteral(": slip gaji baru, gaji bersih %1").arg(Rupiah(pay.NetIncome()));
+        }
+    } catch (...) {
+        return {};
+    }
+    return nets;
 }
 
 // The pay checks of `asked` (by SalaryNo) that still do not match their cards, each to be
@@ -456,6 +534,46 @@ std::vector<Making> StillStale(const QString& code, const std::vector<int32_t>& 
     return makings;
 }
 
+// The number after the last pay check of period `code`: the code, "-" and the highest
+// running number of its pay checks plus one, in four digits or more.
+int32_t LastNumberOf(const QString& code)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select PaycheckNo from Paycheck where PayPeriod=?"), *rekamor::SharedConnection(),
+            ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
+    int32_t last = 0;
+    const QString prefix = code + QLatin1Char('-');
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString number = rekamor::IfNull(rs[0].Value(), Variant(QString())).toString().trimmed();
+        bool ok = false;
+        const int32_t n = number.startsWith(prefix, Qt::CaseInsensitive) ? number.mid(prefix.size()).toInt(&ok) : 0;
+        if (ok)
+            last = std::max(last, n);
+    }
+    return last;
+}
+
+QString NumberOf(const QString& code, int32_t n)
+{
+    return code + QLatin1Char('-') + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+}
+
+// The employees of `asked` (by NIP) still without a pay check of paid period `code`, each to
+// get a new one numbered after the period's last.
+std::vector<Making> StillUnpaid(const QString& code, const QStringList& asked)
+{
+    std::vector<Making> makings;
+    int32_t n = LastNumberOf(code);
+    for (const cardstore::UnpaidEmployee& unpaid : cardstore::UnpaidEmployees(*rekamor::SharedConnection(), code)) {
+        if (!asked.contains(unpaid.nip, Qt::CaseInsensitive))
+            continue;
+        auto emp = std::make_shared<Employee>();
+        if (Quietly([&] { return emp->Load(Variant(unpaid.nip), false); }))
+            makings.push_back({emp, NumberOf(code, ++n)});
+    }
+    return makings;
+}
+
 // Every employee of table Employee, each to get a new pay check numbered in list order: the
 // period code, "-" and n in four digits or more.
 std::vector<Making> EveryEmployee(const QString& code)
@@ -466,7 +584,7 @@ std::vector<Making> EveryEmployee(const QString& code)
     std::vector<Making> makings;
     int32_t n = 0;
     for (const std::shared_ptr<Employee>& emp : employees->NewEnum())
-        makings.push_back({emp, code + QLatin1Char('-') + QStringLiteral("%1").arg(++n, 4, 10, QLatin1Char('0'))});
+        makings.push_back({emp, NumberOf(code, ++n)});
     return makings;
 }
 
@@ -475,8 +593,9 @@ struct RunWork {
     // Null: a new pay check for every employee. Else the pay checks (SalaryNo) the clerk
     // agreed to have made again, of those that do not match their cards.
     const std::vector<int32_t>* remake = nullptr;
+    QStringList unpaid;             // with remake: the employees (NIP) to get a pay check
     std::vector<int32_t> written;   // the new pay checks saved
-    QStringList remade, left;       // the pay checks made again, and those left as they were
+    QStringList remade, made, left; // the pay checks made again, made new in a paid period, and left
     QString nip, nama;              // the employee being worked on
     QStringList moved;              // cards counted for another employee than their TCID names
     ui::MsgBoxStyle style = ui::vbExclamation;
@@ -539,11 +658,14 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
     bar.SetProgBarPos(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    const std::vector<Making> makings = work.remake ? StillStale(code, *work.remake, work.left) : EveryEmployee(code);
+    std::vector<Making> makings = work.remake ? StillStale(code, *work.remake, work.left) : EveryEmployee(code);
+    if (work.remake)
+        for (Making& m : StillUnpaid(code, work.unpaid))
+            makings.push_back(std::move(m));
     RefuseMissingBaseWage(&work.nip, &work.nama);
     RunBasis run(period, code);
     // The period is this run's until it ends (hold): its pay checks take its dates as read.
-    const HeldPayPeriod held(code, period.DateStart(), period.DateEnd());
+    const HeldPayPeriod held(code, period.DateStart(), period.DateEnd(), &run.taxes);
     const int32_t count = int32_t(makings.size());
     int32_t n = 0;
     for (const Making& m : makings) {
@@ -560,9 +682,15 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
         } else {
             Paycheck pay;
             Quietly([&] { BuildPaycheck(pay, *m.emp, run, m.number, work.moved); });
-            refused = Quietly([&] { return SaveInRun(pay, code, period, work.written.empty(), n == count); });
-            if (refused.isEmpty())
+            // In a paid period the new pay check joins the others: the period is claimed and
+            // finished already.
+            const bool paid = work.remake != nullptr;
+            refused = Quietly([&] { return SaveInRun(pay, code, period, !paid && work.written.empty(), !paid && n == count); });
+            if (refused.isEmpty()) {
                 work.written.push_back(pay.SalaryNo());
+                if (paid)
+                    work.made << QStringLiteral("%1 (NIP %2)").arg(m.number, m.emp->NIP());
+            }
         }
         if (!refused.isEmpty()) {
             NormalPointer();
@@ -575,7 +703,7 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
     NormalPointer();
     bar.SetProgBarPos(0);
     work.style = ui::vbInformation;
-    return Finished(work.remake ? MadeAgain(code, work.remade, work.left) : MadeNew(), work.moved);
+    return Finished(work.remake ? MadeAgain(code, work.remade, work.made, work.left) : MadeNew(), work.moved);
 }
 
 } // namespace
@@ -617,14 +745,19 @@ void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
             // once the clerk agrees, asked while the run holds nothing.
             const std::vector<cardstore::StalePayCheck> stale =
                 cardstore::StalePayChecks(*rekamor::SharedConnection(), code);
-            if (stale.empty()) {
+            const std::vector<cardstore::UnpaidEmployee> unpaid =
+                cardstore::UnpaidEmployees(*rekamor::SharedConnection(), code);
+            if (stale.empty() && unpaid.empty()) {
                 ui::MsgBox(AlreadyGenerated(), ui::vbExclamation);
                 return;
             }
-            if (ui::MsgBox(RemakeQuestion(code, stale), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes)
+            const QString question = RemakeQuestion(code, stale, unpaid, Nets(code, stale, unpaid));
+            if (ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes)
                 return;
             for (const cardstore::StalePayCheck& s : stale)
                 asked.push_back(s.salaryNo);
+            for (const cardstore::UnpaidEmployee& u : unpaid)
+                work.unpaid << u.nip;
             work.remake = &asked;
         }
         told = Run(code, existing->Count() != 0, work);

@@ -2,6 +2,7 @@
 
 #include "Employee.h"
 #include "Paycheck.h"
+#include "bpph21.h"
 #include "PeriodId.h"
 #include "ZIDUDDataSource.h"
 #include "automation/dispatch.h"
@@ -157,6 +158,10 @@ void frmPaycheck::AfterFormLoad()
     // The key is the table's own number: hidden, and not to be typed in.
     if (QWidget* key = FieldControl(QStringLiteral("SalaryNo")))
         key->setEnabled(false);
+    // The totals and tax follow from the parts: shown, not typed.
+    for (const QString& figure : Paycheck::Figures())
+        if (auto* box = qobject_cast<QLineEdit*>(FieldControl(figure)))
+            box->setReadOnly(true);
 
     auto* box = qobject_cast<QComboBox*>(FieldControl(QStringLiteral("EmployeeID")));
     if (!box)
@@ -213,6 +218,31 @@ bool frmPaycheck::eventFilter(QObject* watched, QEvent* event)
 void frmPaycheck::LoadExtras()
 {
     m_employeeShown = m_Obj ? m_Obj->GetDataByName(QStringLiteral("EmployeeID")).toString() : QString();
+}
+
+void frmPaycheck::FieldTaken(const QString& name)
+{
+    if (!Paycheck::Figures().contains(name))
+        ShowFigures();
+}
+
+void frmPaycheck::ShowFigures()
+{
+    auto* pay = dynamic_cast<Paycheck*>(m_Obj.get());
+    if (!pay)
+        return;
+    try {
+        TaxTables taxes;
+        pay->AddUp(taxes);
+    } catch (const variant::VbError&) {
+        return;   // the tax tables cannot be read: Save says why
+    }
+    const bool loading = m_Loading;
+    m_Loading = true;
+    for (const QString& figure : Paycheck::Figures())
+        if (QWidget* control = FieldControl(figure))
+            ShowValue(control, pay->GetDataByName(figure));
+    m_Loading = loading;
 }
 
 void frmPaycheck::EmployeeIDLeft()

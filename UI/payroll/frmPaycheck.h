@@ -1,6 +1,7 @@
 #pragma once
 // The pay-check screens. frmPaycheck shows one pay check in four tab pages (Karyawan,
-// Absensi, Tunjangan, Potongan) and recomputes nothing; leaving its employee box copies
+// Absensi, Tunjangan, Potongan); the clerk types its parts, and its totals and tax
+// (Paycheck::Figures) follow as he types, shown and never typed; leaving its employee box copies
 // the employee's master data into the pay check. frmPaycheckList lists every pay check,
 // opens them, starts a new one with the current month's defaults and prints the pay-slip
 // list of a period. The employee's figures are copied only when the box is left with
@@ -23,9 +24,12 @@ protected:
     void AfterFormLoad() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void LoadExtras() override;
+    void FieldTaken(const QString& name) override;
 
 private:
     void EmployeeIDLeft();
+    // Works out the pay check's figures from its parts as they stand and shows them.
+    void ShowFigures();
     void CutToNip();
 
     QString m_employeeShown;   // the employee whose figures the pay check holds

@@ -6,7 +6,7 @@
 #include "ado/recordset.h"
 #include "ado/transaction.h"
 #include "kit/pick/picklist.h"
-#include "payroll/bpph21.h"
+#include "bpph21.h"
 #include "kit/base/connection.h"
 #include "kit/base/errors.h"
 #include "kit/base/library.h"

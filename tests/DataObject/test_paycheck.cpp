@@ -36,10 +36,13 @@ std::shared_ptr<Paycheck> NewPaycheck(const QString& no, const QString& nip, con
 
 class PaycheckTest : public RekamorTest {
 protected:
-    // The periods the pay checks pay, as Daftar Periode holds them.
+    // The periods the pay checks pay, as Daftar Periode holds them, and the tax brackets
+    // every save works the pay check's tax from (5 % up to 50,000,000).
     void SetUp() override
     {
         RekamorTest::SetUp();
+        Exec("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 50000000, 0.05), "
+             "('2', 50000000, 250000000, 0.15)");
         Exec("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES "
              "(1, '2024-01-01 00:00:00', '2024-01-31 00:00:00', '202401'), "
              "(2, '2024-02-01 00:00:00', '2024-02-29 00:00:00', '202402'), "
@@ -169,7 +172,10 @@ TEST_F(PaycheckTest, SaveInsertsUnderTheDatabasesNumberAndUpdatesThatRowAfterwar
     // Empty texts are stored as empty texts, not Null.
     EXPECT_EQ(Value("select count(*) from Paycheck where Marital = ''").toLong(), 1);
 
-    p->SetNetIncome(4000000);
+    // A typed deduction: the totals follow. Gross 4,500,000.5, no PTKP; tax 5 % of it
+    // 225,000 less the government's 5 % of 950,000 (47,500) = 177,500; deductions 322,500.5
+    // + 177,500 = 500,000.5; net 4,000,000.
+    p->SetJamsostek(322500.5);
     p->SetSalaryNo(int32_t(no + 50));
     ASSERT_TRUE(p->Save());
     EXPECT_EQ(Count("Paycheck"), 1);
@@ -219,13 +225,13 @@ TEST_F(PaycheckTest, APayCheckSavedAndLetGoHoldsItsNumberAndStillRefusesARowRemo
 
     // Another program's change of a column this record leaves alone stays.
     Exec(QStringLiteral("UPDATE Paycheck SET Dept = 'ACC' WHERE SalaryNo = %1").arg(no));
-    p->SetNetIncome(4000000);
+    p->SetJamsostek(322500.5);   // net 4,000,000, as above
     ASSERT_TRUE(p->Save());
     EXPECT_EQ(Value("select Dept from Paycheck").toString(), QStringLiteral("ACC"));
     EXPECT_EQ(Value("select NetIncome from Paycheck").toDouble(), 4000000.0);
 
     Exec("DELETE FROM Paycheck");
-    p->SetNetIncome(3000000);
+    p->SetJamsostek(1000000);
     EXPECT_FALSE(p->Save());
     EXPECT_EQ(Count("Paycheck"), 0);
     ASSERT_EQ(m_boxes.Count(), 1);

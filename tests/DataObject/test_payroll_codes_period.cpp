@@ -416,8 +416,9 @@ TEST_F(PeriodTest, ADateChangeAfterThePeriodsPayChecksIsSavedAndToldInOneBox)
     EXPECT_EQ(m_boxes.Last().prompt,
               "Tanggal periode 202601 disimpan, tetapi slip gaji periode 202601 sudah dibuat dengan tanggal yang lama dan "
               "tidak memuat perubahan ini.\nSupaya sesuai: Generate Data Absen periode 202601 lagi, lalu Generate Slip "
-              "Gaji periode 202601 lagi. Hanya slip gaji yang tidak sama dengan kartunya yang dibuat ulang, dan nilai yang "
-              "diketik di slip gaji (Jamsostek, PotonganLain, UnpaidLeave, LoanInstallment, SC) tetap.");
+              "Gaji periode 202601 lagi. Hanya slip gaji yang tidak sama dengan kartunya yang dibuat ulang (hanya angka "
+              "dari kartu absen dan totalnya yang berubah; nilai lain yang ada di slip gaji tetap), dan karyawan yang "
+              "belum punya slip gaji dibuatkan.");
     EXPECT_EQ(Value("select left(DateEnd,10) from PeriodID").toString(), "2026-01-25");
 }
 

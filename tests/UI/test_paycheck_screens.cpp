@@ -223,9 +223,14 @@ TEST_F(PaycheckScreens, GenerateFromTheMenuThenListAndOpenThePayChecks)
     // A correction is saved; the list shows it after Refresh only.
     Type(d->FieldControl(QStringLiteral("Jamsostek")), QStringLiteral("25"));
     EXPECT_EQ(d->EnableAttributes(), 146);
+    // The deduction counts at once, as typed: gross 1,180, PKP 1,080 owes 540 of tax, all of
+    // it the government's share (the tax of 950,000 - 100); deductions 25, net 1,155.
+    EXPECT_EQ(Text(d, "TotalPotongan"), QStringLiteral("25"));
+    EXPECT_EQ(Text(d, "NetIncome"), QStringLiteral("1155"));
     Click(QStringLiteral("Save"));
     EXPECT_EQ(StoredOf(QStringLiteral("Jamsostek"), QStringLiteral("E01")).toDouble(), 25);
-    EXPECT_EQ(StoredOf(QStringLiteral("NetIncome"), QStringLiteral("E01")).toDouble(), 1180);   // not recomputed
+    EXPECT_EQ(StoredOf(QStringLiteral("TotalPotongan"), QStringLiteral("E01")).toDouble(), 25);
+    EXPECT_EQ(StoredOf(QStringLiteral("NetIncome"), QStringLiteral("E01")).toDouble(), 1155);
     EXPECT_EQ(d->EnableAttributes(), 192);
 }
 
@@ -248,7 +253,7 @@ TEST_F(PaycheckScreens, DetailCopiesTheEmployeeAndRefusesWhatTheRecordCannotHold
     emit employee->activated(0);
     EXPECT_EQ(employee->currentText(), QStringLiteral("E01"));
     EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("EmployeeID")).toString(), QStringLiteral("E01"));
-    // Leaving the box copies the employee's master data; the totals stay.
+    // Leaving the box copies the employee's master data; the totals follow.
     ASSERT_TRUE(employee->hasFocus());
     d->FieldControl(QStringLiteral("PaycheckNo"))->setFocus();
     ASSERT_TRUE(d->FieldControl(QStringLiteral("PaycheckNo"))->hasFocus());
@@ -258,8 +263,8 @@ TEST_F(PaycheckScreens, DetailCopiesTheEmployeeAndRefusesWhatTheRecordCannotHold
         {"Salary", "1000"}, {"AccountNo", "ACC1"}, {"Marital", "TK"}, {"TJabatan", "10"}, {"TKesehatan", "20"},
         {"TMakan", "30"}, {"TLain", "40"}, {"TTransport", "50"}, {"Incentive", "60"},
         {"DayIN", "31"},   // 1 to 31 May, both days counted
-        // Budi's own pay check: a daily worker (HRN) without a worked day in May earns nothing
-        {"GrossIncome", "0"}, {"PTKP", "1000000"},
+        // Ani's parts now: 1,000 + 10 + 20 + 30 + 40 + 50 + 60; her PTKP (TK) 100
+        {"GrossIncome", "1210"}, {"PTKP", "100"},
     };
     for (const auto& [field, value] : copied)
         EXPECT_EQ(Text(d, field), QString::fromLatin1(value)) << field;
@@ -412,8 +417,8 @@ TEST_F(PaycheckScreens, ThePayChecksTheCardsNoLongerMatchAreNamedWhenTheListOpen
               QStringLiteral("1 slip gaji periode 200605 tidak sama dengan kartu absennya (kartu atau tanggal periode "
                              "diubah setelah slip gaji dibuat, atau slip gajinya dikoreksi):\n%1 (NIP E03)\n\nSupaya slip "
                              "gaji membayar kartu: Generate Slip Gaji periode 200605 lagi. Hanya slip gaji yang tidak sama dengan kartunya yang "
-                             "dibuat ulang, dan nilai yang diketik di slip gaji (Jamsostek, PotonganLain, UnpaidLeave, "
-                             "LoanInstallment, SC) tetap.")
+                             "dibuat ulang (hanya angka dari kartu absen dan totalnya yang berubah; nilai lain yang ada di slip "
+                             "gaji tetap), dan karyawan yang belum punya slip gaji dibuatkan.")
                   .arg(StoredOf(QStringLiteral("PaycheckNo"), QStringLiteral("E03")).toString()));
     EXPECT_EQ(boxes.Last().buttons, int(ui::vbExclamation));
 }
@@ -538,7 +543,10 @@ protected:
 
 // The clerk typed Jamsostek 50,000 and PotonganLain 25,000 on both pay checks (and on Hadi's
 // UnpaidLeave 100,000 and a loan instalment of 200,000); then Hadi's 4 March became an
-// absent day. Generate Slip Gaji again asks, and re-makes Hadi's pay check alone, keeping
+// absent day. Hadi's net before, by hand: gross 6,000,000 + 500,000 + 300,000 + meals 75,000
+// + overtime 70,000 + UnpaidLeave 100,000 = 7,045,000; PKP 7,045,000 - 250,000 - 4,500,000 =
+// 2,295,000, tax 5 % = 114,750; deductions 50,000 + 25,000 + 114,750 = 189,750; net
+// 6,855,250. Generate Slip Gaji again asks, and re-makes Hadi's pay check alone, keeping
 // what was typed and counting it as the run counts it.
 TEST_F(PaidMarch, GenerateAgainRemakesOnlyTheStalePayCheckAndKeepsWhatWasTyped)
 {
@@ -561,9 +569,10 @@ TEST_F(PaidMarch, GenerateAgainRemakesOnlyTheStalePayCheckAndKeepsWhatWasTyped)
     EXPECT_EQ(boxes.Last().prompt,
               QStringLiteral("Slip gaji periode 202603 sudah dibuat. 1 slip gaji periode 202603 tidak sama dengan kartu "
                              "absennya (kartu atau tanggal periode diubah setelah slip gaji dibuat, atau slip gajinya dikoreksi):\n%1 (NIP 1001)"
-                             "\n\nBuat ulang slip gaji ini dari kartu absen dan data karyawan sekarang? Nilai yang diketik "
-                             "di slip gaji (Jamsostek, PotonganLain, UnpaidLeave, LoanInstallment, SC) tetap, dan slip "
-                             "gaji lain tidak diubah.")
+                             ": gaji bersih 6,855,250 menjadi 6,831,500\n\nBuat ulang slip gaji ini dari kartu absen sekarang? "
+                             "Hanya angka dari kartu absen (hari, jam dan upah lembur, uang makan, gaji karyawan harian dan "
+                             "mingguan, tanggal periode) dan total yang mengikutinya yang berubah; nilai lain yang ada di slip "
+                             "gaji tetap, dan slip gaji lain tidak diubah.")
                   .arg(hadi));
     EXPECT_EQ(boxes.Last().buttons, int(ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2));
     EXPECT_EQ(Row(QStringLiteral("1001")), hadiBefore);
@@ -573,9 +582,10 @@ TEST_F(PaidMarch, GenerateAgainRemakesOnlyTheStalePayCheckAndKeepsWhatWasTyped)
     Generate(QStringLiteral("202603"));
     ASSERT_EQ(boxes.Count(), 2);
     EXPECT_EQ(boxes.Last().prompt,
-              QStringLiteral("1 slip gaji periode 202603 dibuat ulang dari kartu absennya; nilai yang diketik (Jamsostek, "
-                             "PotonganLain, UnpaidLeave, LoanInstallment, SC) tetap, slip gaji lain tidak diubah:\n%1 (NIP "
-                             "1001)")
+              QStringLiteral("1 slip gaji periode 202603 dibuat ulang dari kartu absennya:\n%1 (NIP 1001)\n\nHanya angka "
+                             "dari kartu absen (hari, jam dan upah lembur, uang makan, gaji karyawan harian dan mingguan, "
+                             "tanggal periode) dan total yang mengikutinya yang berubah; nilai lain yang ada di slip gaji "
+                             "tetap, slip gaji lain tidak diubah.")
                   .arg(hadi));
     EXPECT_EQ(boxes.Last().buttons, int(ui::vbInformation));
     EXPECT_EQ(Count(QStringLiteral("Paycheck")), 2);
@@ -623,9 +633,10 @@ TEST_F(PaidMarch, APeriodWhoseDatesChangedAfterItsPayrollIsPaidAgainKeepingWhatW
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Last().prompt.endsWith(QLatin1String("Supaya sesuai: Generate Data Absen periode 202603 lagi, lalu "
                                                            "Generate Slip Gaji periode 202603 lagi. Hanya slip gaji yang "
-                                                           "tidak sama dengan kartunya yang dibuat ulang, dan nilai yang "
-                                                           "diketik di slip gaji (Jamsostek, PotonganLain, UnpaidLeave, "
-                                                           "LoanInstallment, SC) tetap.")))
+                                                           "tidak sama dengan kartunya yang dibuat ulang (hanya angka dari "
+                                                           "kartu absen dan totalnya yang berubah; nilai lain yang ada di "
+                                                           "slip gaji tetap), dan karyawan yang belum punya slip gaji "
+                                                           "dibuatkan.")))
         << boxes.Last().prompt.toStdString();
 
     boxes.ClearCalls();

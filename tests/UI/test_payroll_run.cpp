@@ -8,7 +8,7 @@
 #include "Employee.h"
 #include "PPH.h"
 #include "ado/recordset.h"
-#include "payroll/bpph21.h"
+#include "bpph21.h"
 #include "payroll/cpaycheck.h"
 
 #include "shell/statusbar.h"

@@ -522,8 +522,8 @@ TEST_F(PeriodRuns, TheGeneratorAfterThePayrollNamesThePayChecksItsCardsNoLongerM
                              "apabila diperlukan.\n\n8 slip gaji periode 200605 tidak sama dengan kartu absennya "
                              "(kartu atau tanggal periode diubah setelah slip gaji dibuat, atau slip gajinya dikoreksi):\n%1\n\nSupaya slip gaji "
                              "membayar kartu: Generate Slip Gaji periode 200605 lagi. Hanya slip gaji yang tidak sama dengan kartunya yang "
-                             "dibuat ulang, dan nilai yang diketik di slip gaji (Jamsostek, PotonganLain, UnpaidLeave, "
-                             "LoanInstallment, SC) tetap.")
+                             "dibuat ulang (hanya angka dari kartu absen dan totalnya yang berubah; nilai lain yang ada di slip "
+                             "gaji tetap), dan karyawan yang belum punya slip gaji dibuatkan.")
                   .arg(named.join(QLatin1Char('\n'))));
     EXPECT_EQ(boxes.Last().buttons, int(ui::vbExclamation));
 
@@ -577,8 +577,8 @@ TEST_F(PeriodRuns, ACardCorrectedAfterThePayrollIsKeptAndTheBoxNamesThePayCheckI
     EXPECT_EQ(boxes.Last().prompt,
               QStringLiteral("Perubahan kartu T20060503E3 (NIP E3, 03/05/2006) disimpan, tetapi slip gaji %1 periode 200605 sudah "
                              "dibuat dan tidak memuat perubahan ini.\nSupaya terbayar: Generate Slip Gaji periode 200605 lagi. Hanya slip gaji yang tidak sama dengan kartunya yang "
-                             "dibuat ulang, dan nilai yang diketik di slip gaji (Jamsostek, PotonganLain, UnpaidLeave, "
-                             "LoanInstallment, SC) tetap.")
+                             "dibuat ulang (hanya angka dari kartu absen dan totalnya yang berubah; nilai lain yang ada di slip "
+                             "gaji tetap), dan karyawan yang belum punya slip gaji dibuatkan.")
                   .arg(payCheck));
 
     // A card deleted in the desktop program is told the same way.

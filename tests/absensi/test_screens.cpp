@@ -351,8 +351,8 @@ TEST_F(ScreenTest, CardEditorIsRefusedWhileThePayrollRunsAndToldAfterThePayCheck
     EXPECT_EQ(boxes.Last().prompt,
               QStringLiteral("Perubahan kartu T20240514E01 (NIP E01, 14/05/2024) disimpan, tetapi slip gaji 202405-0001 periode 202405 "
                              "sudah dibuat dan tidak memuat perubahan ini.\nSupaya terbayar: Generate Slip Gaji periode 202405 lagi. Hanya slip gaji yang tidak sama dengan kartunya yang "
-                             "dibuat ulang, dan nilai yang diketik di slip gaji (Jamsostek, PotonganLain, UnpaidLeave, "
-                             "LoanInstallment, SC) tetap."));
+                             "dibuat ulang (hanya angka dari kartu absen dan totalnya yang berubah; nilai lain yang ada di slip "
+                             "gaji tetap), dan karyawan yang belum punya slip gaji dibuatkan."));
     EXPECT_EQ(status(), QStringLiteral("A"));
 }
 

@@ -494,11 +494,13 @@ void DetailScreen::FieldChanged(QWidget* control)
             }
             m_Obj->SetDataByName(name, Variant(value));
             m_refused.erase(control);
+            FieldTaken(name);
             SetEditMode(true);
             return;
         }
         m_Obj->SetDataByName(name, ControlValue(control));
         m_refused.erase(control);
+        FieldTaken(name);
     } catch (const variant::VbError& e) {
         // The record refuses the value (no number, out of range): the box keeps what was
         // typed, never a cut version of it, and Save refuses until it is mended.

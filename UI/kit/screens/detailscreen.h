@@ -60,6 +60,9 @@ protected:
     virtual void LoadExtras() {}
     // Runs in Cancel after the record went back to the copy, before it is shown.
     virtual void CancelledTo() {}
+    // Runs after the record took a value typed into field `name` (figures that follow from
+    // it shown at once, say).
+    virtual void FieldTaken(const QString& name) { (void)name; }
 
     // Makes a combo box a lookup box: it takes a typed text that is one of its items in any
     // letter case (the record gets the item as the list writes it) or the empty text, and

@@ -1,4 +1,4 @@
-#include "payroll/bpph21.h"
+#include "bpph21.h"
 
 #include "Globals.h"
 #include "ado/connection.h"

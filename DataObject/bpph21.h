@@ -1,5 +1,6 @@
 #pragma once
-// Module BPPh21: the two tax figures of the payroll run and of the PPh 21 worksheet.
+// Module BPPh21: the two tax figures of the payroll run, of every save of a pay check
+// (Paycheck::AddUp) and of the PPh 21 worksheet.
 // GetPTKP and GetPPh21 read their table afresh on each call on the library's shared
 // connection; TaxTables keeps what it read for the work of one run. Every error (a table
 // that cannot be read, a Null amount or rate in a row that is needed) reaches the caller; an
