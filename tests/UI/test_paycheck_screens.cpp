@@ -3,6 +3,7 @@
 
 #include "test_screens_support.h"
 
+#include "Paycheck.h"
 #include "PeriodId.h"
 #include "ado/recordset.h"
 #include "cardrule.h"
@@ -21,12 +22,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QToolButton>
 #include <sqlite3.h>
+#include <map>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -700,6 +703,267 @@ TEST_F(PaidMarch, DeletingPayChecksWithTypedValuesNamesThemFirst)
     EXPECT_EQ(Count(QStringLiteral("Paycheck")), 0);
 }
 
+// A day worker (HRN) and a week worker (MGN) join the paid March of the two monthly
+// employees. The clerk types SignAccount 40,000, Incentive 500,000, TLain 60,000, Jamsostek
+// 50,000 and PotonganLain 25,000 on the pay checks of Hadi (BLN), Dewi (HRN) and Eko (MGN);
+// then a card of each changes. Generate Slip Gaji again asks with each net before and after
+// and re-makes the three: every typed value stands, only what the cards give and the totals
+// change. Sari's pay check, untouched, stays byte for byte.
+TEST_F(PaidMarch, ARemakeChangesOnlyWhatTheCardsGiveOnPayChecksOfEveryPayType)
+{
+    Run("DELETE FROM Paycheck");
+    Run("INSERT INTO Employee (NIP, Nama, Status, Dept, Divisi, EmpType, GP, TJabatan, TKesehatan, TLain, TTransport, "
+        "Incentive, BJabatanG, TMakan) VALUES "
+        "('2001', 'Dewi', 'TK/0', 'PRD', 'D1', 'HRN', 200000, 0, 0, 0, 0, 0, 0, 25000),"
+        "('3001', 'Eko', 'K/1', 'PRD', 'D1', 'MGN', 1400000, 0, 0, 0, 0, 0, 0, 25000)");
+    // 2 to 4 March worked by both, each day priced 200,000 (a day's wage; a seventh of Eko's
+    // week) with a meal of 25,000.
+    for (const char* nip : {"2001", "3001"})
+        for (int day = 2; day <= 4; ++day)
+            Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, OTAmount, "
+                                   "Status, TotalUangMakan) VALUES (?, ?, 8, 0, 200000, 0, 'OUT', 25000)"),
+                    {QStringLiteral("T2026030%1%2").arg(day).arg(QLatin1String(nip)), QString::fromLatin1(nip)});
+    Generate(QStringLiteral("202603"));
+    ASSERT_EQ(Count(QStringLiteral("Paycheck")), 4);
+    const std::vector<std::pair<const char*, const char*>> typed = {
+        {"SignAccount", "40000"}, {"Incentive", "500000"}, {"TLain", "60000"}, {"Jamsostek", "50000"}, {"PotonganLain", "25000"}};
+    for (const char* nip : {"1001", "2001", "3001"})
+        TypeOn(QString::fromLatin1(nip), typed);
+    // Nets as typed, by hand. Hadi: gross 6,000,000 + 500,000 + 60,000 + 300,000 + meals
+    // 75,000 + overtime 70,000 + 500,000 = 7,505,000; PKP 7,505,000 - 250,000 - 4,500,000 =
+    // 2,755,000, tax 5 % = 137,750; deductions 40,000 + 50,000 + 25,000 + 137,750 = 252,750;
+    // net 7,252,250. Dewi and Eko: gross 600,000 + 60,000 + 75,000 + 500,000 = 1,235,000,
+    // below their PTKP (no tax); deductions 115,000; net 1,120,000.
+    EXPECT_EQ(Stored("NetIncome", QStringLiteral("1001")), 7252250);
+    EXPECT_EQ(Stored("NetIncome", QStringLiteral("2001")), 1120000);
+    EXPECT_EQ(Stored("NetIncome", QStringLiteral("3001")), 1120000);
+    std::map<QString, QStringList> before;
+    for (const char* nip : {"1001", "1002", "2001", "3001"})
+        before[QString::fromLatin1(nip)] = Row(QString::fromLatin1(nip));
+    const auto number = [&](const char* nip) {
+        return StoredOf(QStringLiteral("PaycheckNo"), QString::fromLatin1(nip), QStringLiteral("202603")).toString();
+    };
+
+    // Hadi's and Dewi's 4 March become absent days; Eko works an hour's overtime (30,000) on 3 March.
+    Run("UPDATE TimeCardHeader SET Status='A', NormalAmount=0, TotalUangMakan=0 WHERE TCID in ('T202603041001', "
+        "'T202603042001')");
+    Run("UPDATE TimeCardHeader SET OTHours=1, OTAmount=30000 WHERE TCID='T202603033001'");
+    boxes.ClearCalls();
+    boxes.Queue(ui::vbYes);
+    Generate(QStringLiteral("202603"));
+    ASSERT_EQ(boxes.Count(), 2);
+    // After, by hand. Hadi: meals 50,000; gross 7,480,000; PKP 2,730,000, tax 136,500;
+    // deductions 251,500; net 7,228,500. Dewi: two days 400,000, meals 50,000; gross
+    // 1,010,000; net 895,000. Eko: three days 600,000, meals 75,000, overtime 30,000; gross
+    // 1,265,000; net 1,150,000.
+    QStringList lines = {QStringLiteral("%1 (NIP 1001): gaji bersih 7,252,250 menjadi 7,228,500").arg(number("1001")),
+                         QStringLiteral("%1 (NIP 2001): gaji bersih 1,120,000 menjadi 895,000").arg(number("2001")),
+                         QStringLiteral("%1 (NIP 3001): gaji bersih 1,120,000 menjadi 1,150,000").arg(number("3001"))};
+    lines.sort();   // in number order
+    EXPECT_TRUE(boxes.Calls()[0].prompt.contains(lines.join(QLatin1Char('\n')))) << boxes.Calls()[0].prompt.toStdString();
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("3 slip gaji periode 202603 dibuat ulang")))
+        << boxes.Last().prompt.toStdString();
+
+    struct Expected {
+        const char* nip;
+        std::vector<std::pair<const char*, double>> figures;
+    };
+    const Expected expected[] = {
+        {"1001", {{"DayIN", 2}, {"DayAlpha", 1}, {"TMakan", 50000}, {"OTHour", 2}, {"WageOverTime", 70000},
+                  {"Salary", 6000000}, {"GrossIncome", 7480000}, {"PKP", 2730000}, {"PPH21Dibayar", 136500},
+                  {"TotalPotongan", 251500}, {"NetIncome", 7228500}}},
+        {"2001", {{"DayIN", 2}, {"DayAlpha", 1}, {"TMakan", 50000}, {"Salary", 400000}, {"GrossIncome", 1010000},
+                  {"PPH21Dibayar", 0}, {"TotalPotongan", 115000}, {"NetIncome", 895000}}},
+        {"3001", {{"DayIN", 3}, {"OTHour", 1}, {"WageOverTime", 30000}, {"TMakan", 75000}, {"Salary", 600000},
+                  {"GrossIncome", 1265000}, {"TotalPotongan", 115000}, {"NetIncome", 1150000}}},
+    };
+    // What the cards give and what follows from it; every other column stands.
+    const QStringList follows = {"DayIN", "DayAlpha", "TMakan", "OTHour", "WageOverTime", "Salary", "GrossIncome", "PKP",
+                                 "PPH21Terutang", "PPH21Dibayar", "TotalPotongan", "NetIncome"};
+    for (const Expected& e : expected) {
+        const QString nip = QString::fromLatin1(e.nip);
+        SCOPED_TRACE(e.nip);
+        for (const auto& [column, value] : e.figures)
+            EXPECT_EQ(Stored(column, nip), value) << column;
+        for (const auto& [column, value] : typed)
+            EXPECT_EQ(Stored(column, nip), QString::fromLatin1(value).toDouble()) << column;
+        const QStringList after = Row(nip);
+        ASSERT_EQ(after.size(), before[nip].size());
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            if (!follows.contains(after[i].section(QLatin1Char('='), 0, 0))) {
+                EXPECT_EQ(after[i], before[nip][i]);
+            }
+        }
+    }
+    EXPECT_EQ(Row(QStringLiteral("1002")), before[QStringLiteral("1002")]);
+}
+
+// Jamsostek and PotonganLain typed by keys on Hadi's pay check: Total potongan and the net
+// follow at once, on the screen, and are so stored; the totals are not to be typed.
+TEST_F(PaidMarch, TypedDeductionsCountAtOnceOnThePayCheckScreen)
+{
+    frmPaycheckList* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    Click(QStringLiteral("Refresh"));
+    ASSERT_EQ(list->grid()->TextMatrix(1, 2), QStringLiteral("1001"));
+    frmPaycheck* d = OpenRow(list, 1);
+    ASSERT_NE(d, nullptr);
+    // Hadi as made: gross 6,000,000 + 500,000 + 300,000 + 75,000 + 70,000 = 6,945,000; PKP
+    // 2,195,000, tax 5 % = 109,750; net 6,835,250.
+    EXPECT_EQ(Text(d, "TotalPotongan"), QStringLiteral("109750"));
+    EXPECT_EQ(Text(d, "NetIncome"), QStringLiteral("6835250"));
+    for (const QString& figure : Paycheck::Figures())
+        EXPECT_TRUE(qobject_cast<QLineEdit*>(d->FieldControl(figure))->isReadOnly()) << figure.toStdString();
+
+    d->FieldControl(QStringLiteral("Jamsostek"))->setFocus();
+    Type(d->FieldControl(QStringLiteral("Jamsostek")), QStringLiteral("487000"));
+    // 109,750 + 487,000 = 596,750; net 6,348,250.
+    EXPECT_EQ(Text(d, "TotalPotongan"), QStringLiteral("596750"));
+    EXPECT_EQ(Text(d, "NetIncome"), QStringLiteral("6348250"));
+    d->FieldControl(QStringLiteral("PotonganLain"))->setFocus();
+    Type(d->FieldControl(QStringLiteral("PotonganLain")), QStringLiteral("250000"));
+    // + 250,000 = 846,750; net 6,098,250.
+    EXPECT_EQ(Text(d, "TotalPotongan"), QStringLiteral("846750"));
+    EXPECT_EQ(Text(d, "NetIncome"), QStringLiteral("6098250"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(Stored("TotalPotongan", QStringLiteral("1001")), 846750);
+    EXPECT_EQ(Stored("NetIncome", QStringLiteral("1001")), 6098250);
+    EXPECT_EQ(Text(d, "NetIncome"), QStringLiteral("6098250"));   // reloaded as stored
+}
+
+// After the payroll Nina (555) is hired and punches 10 to 12 March, and Sari's pay check is
+// deleted. Daftar Slip Gaji names both; Generate Slip Gaji makes their pay checks, numbered
+// after the period's last, and leaves Hadi's as it was.
+TEST_F(PaidMarch, AnEmployeeWithCardsAndNoPayCheckIsNamedAndPaid)
+{
+    Run("INSERT INTO Employee (NIP, Nama, Status, Dept, Divisi, EmpType, GP, TJabatan, TKesehatan, TLain, TTransport, "
+        "Incentive, BJabatanG, TMakan) VALUES ('555', 'Nina', 'TK/0', 'PRD', 'D1', 'BLN', 4000000, 0, 0, 0, 0, 0, 0, 0)");
+    cardstore::Inputs inputs(*gConnect->ConnnectionObject());
+    for (int day = 10; day <= 12; ++day) {
+        const QDate date(2026, 3, day);
+        ASSERT_TRUE(cardstore::ClockIn(inputs, {QStringLiteral("555"), cardrule::SheetId(date),
+                                                cardrule::MomentOf(QDateTime(date, QTime(8, 0))), false})
+                        .written);
+        ASSERT_TRUE(cardstore::ClockOut(inputs, {QStringLiteral("555"), cardrule::SheetId(date),
+                                                 cardrule::MomentOf(QDateTime(date, QTime(16, 0))), false})
+                        .written);
+    }
+    // Nina's cards are whole (the fixture's own cards were written without their clock-time rows).
+    EXPECT_EQ(cardstore::CheckCardTables(*gConnect->ConnnectionObject()).filter(QStringLiteral("555")).join(QLatin1Char('\n')).toStdString(), "");
+    const QStringList hadi = Row(QStringLiteral("1001"));
+    const QString hadiNo = StoredOf(QStringLiteral("PaycheckNo"), QStringLiteral("1001"), QStringLiteral("202603")).toString();
+    ASSERT_EQ(hadiNo, QStringLiteral("202603-0001"));
+    Run("DELETE FROM Paycheck WHERE EmployeeID='1002'");
+
+    boxes.ClearCalls();
+    OpenList();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(
+        QLatin1String("2 karyawan punya kartu absen di periode 202603 tetapi belum punya slip gaji (belum dibayar):\n"
+                      "NIP 1002 (Sari)\nNIP 555 (Nina)\n\nSupaya slip gaji membayar kartu: Generate Slip Gaji periode "
+                      "202603 lagi.")))
+        << boxes.Last().prompt.toStdString();
+
+    boxes.ClearCalls();
+    boxes.Queue(ui::vbYes);
+    Generate(QStringLiteral("202603"));
+    ASSERT_EQ(boxes.Count(), 2);
+    // Sari, by hand: gross 5,000,000 + 300,000 + meals 75,000 = 5,375,000; PKP 5,375,000 -
+    // 200,000 - 4,875,000 = 300,000, tax 15,000; net 5,360,000. Nina: 4,000,000 under her
+    // PTKP, no meal money: net 4,000,000.
+    EXPECT_EQ(boxes.Calls()[0].prompt,
+              QStringLiteral("Slip gaji periode 202603 sudah dibuat. 2 karyawan punya kartu absen di periode 202603 tetapi "
+                             "belum punya slip gaji (belum dibayar):\nNIP 1002 (Sari): slip gaji baru, gaji bersih "
+                             "5,360,000\nNIP 555 (Nina): slip gaji baru, gaji bersih 4,000,000\n\nBuat ulang slip gaji ini "
+                             "dari kartu absen sekarang dan buat slip gaji karyawan yang belum punya? Hanya angka dari kartu "
+                             "absen (hari, jam dan upah lembur, uang makan, gaji karyawan harian dan mingguan, tanggal "
+                             "periode) dan total yang mengikutinya yang berubah; nilai lain yang ada di slip gaji tetap, dan "
+                             "slip gaji lain tidak diubah."));
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("2 slip gaji periode 202603 dibuat untuk karyawan yang belum "
+                                                             "punya:\n202603-0002 (NIP 1002)\n202603-0003 (NIP 555)")))
+        << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 3);
+    EXPECT_EQ(Stored("NetIncome", QStringLiteral("1002")), 5360000);
+    EXPECT_EQ(Stored("NetIncome", QStringLiteral("555")), 4000000);
+    EXPECT_EQ(Stored("DayIN", QStringLiteral("555")), 3);
+    EXPECT_EQ(Row(QStringLiteral("1001")), hadi);
+
+    // Everyone paid: the period is refused again.
+    boxes.ClearCalls();
+    Generate(QStringLiteral("202603"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Periode tersebut sudah ada data \nTidak bisa diteruskan ?"));
+}
+
+// Hadi's slip, with UnpaidLeave, SignAccount, a loan instalment and SC typed: its earnings
+// add up to Gaji kotor and its deductions to Total potongan; the loan and SC stand apart,
+// marked as not deducted. Sari's slip carries neither and shows no such line.
+TEST_F(PaidMarch, ThePaySlipsLinesAddUp)
+{
+    ShipReports();
+    TypeOn(QStringLiteral("1001"), {{"UnpaidLeave", "100000"}, {"SignAccount", "40000"}, {"Jamsostek", "50000"},
+                                    {"PotonganLain", "25000"}, {"LoanInstallment", "200000"}, {"SC", "15000"}});
+    boxes.ClearCalls();
+    QPointer<QTimer> watch = PickLines({QStringLiteral("PRD"), QStringLiteral("202603")});
+    ClickMenu(QStringLiteral("CetakSlipGaji"));
+    delete watch.data();
+    ASSERT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    const QString text = ShownReport();
+    const auto amount = [&text](const QString& caption) {
+        const QRegularExpression line(QRegularExpression::escape(caption) + QStringLiteral("\\s+([0-9,]+)"));
+        const QRegularExpressionMatch m = line.match(text);
+        return m.hasMatch() ? m.captured(1).remove(QLatin1Char(',')).toDouble() : -1.0;
+    };
+    // By hand: 6,000,000 + 500,000 + 300,000 + 75,000 + 70,000 + 100,000 = 7,045,000; PKP
+    // 2,295,000, tax 114,750; deductions 40,000 + 50,000 + 25,000 + 114,750 = 229,750; net
+    // 6,815,250.
+    double earnings = 0, deductions = 0;
+    for (const char* caption : {"Gaji pokok", "Tunjangan jabatan", "Tunjangan kesehatan", "Tunjangan transport",
+                                "Tunjangan lain", "Uang makan", "Upah lembur", "Insentif", "Uang cuti"})
+        earnings += amount(QString::fromLatin1(caption));
+    for (const char* caption : {"Potongan rekening", "Jamsostek", "Potongan lain", "PPh 21"})
+        deductions += amount(QString::fromLatin1(caption));
+    EXPECT_EQ(amount(QStringLiteral("Uang cuti")), 100000);
+    EXPECT_EQ(amount(QStringLiteral("Potongan rekening")), 40000);
+    EXPECT_EQ(earnings, 7045000) << text.toStdString();
+    EXPECT_EQ(amount(QStringLiteral("Gaji kotor")), 7045000);
+    EXPECT_EQ(deductions, 229750) << text.toStdString();
+    EXPECT_EQ(amount(QStringLiteral("Total potongan")), 229750);
+    EXPECT_EQ(amount(QStringLiteral("Gaji bersih")), 6815250);
+    EXPECT_EQ(amount(QStringLiteral("Cicilan (tidak dipotong)")), 200000);
+    EXPECT_EQ(amount(QStringLiteral("SC (tidak dipotong)")), 15000);
+
+    // Daftar Slip Gaji's line of Hadi: earnings 6,000,000 + allowances 800,000 + meals 75,000
+    // + overtime 70,000 + incentive and leave 100,000 = gross 7,045,000; deductions 115,000 +
+    // tax 114,750 = 229,750; net 6,815,250; then the loan and SC, not deducted.
+    frmPaycheckList* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    watch = PickLine(QStringLiteral("202603"));
+    Click(QStringLiteral("Print"));
+    delete watch.data();
+    const QString listed = ShownReport();
+    EXPECT_TRUE(listed.contains(QLatin1String("Cicilan dan SC tidak dipotong"))) << listed.toStdString();
+    QString hadiLine;
+    for (const QString& line : listed.split(QLatin1Char('\n')))
+        if (line.contains(QLatin1String("Hadi")))
+            hadiLine = line;
+    QStringList figures;
+    for (auto it = QRegularExpression(QStringLiteral("[0-9][0-9,]*")).globalMatch(hadiLine.section(QStringLiteral("Hadi"), 1));
+         it.hasNext();)
+        figures << it.next().captured(0).remove(QLatin1Char(','));
+    EXPECT_EQ(figures, QStringList({"6000000", "800000", "75000", "70000", "100000", "7045000", "115000", "114750", "229750",
+                                    "6815250", "200000", "15000"}))
+        << hadiLine.toStdString();
+
+    // Sari's slip: no loan, no SC, no line for them.
+    watch = PickLines({QStringLiteral("ADM"), QStringLiteral("202603")});
+    ClickMenu(QStringLiteral("CetakSlipGaji"));
+    delete watch.data();
+    const QString sari = ShownReport();
+    EXPECT_TRUE(sari.contains(QLatin1String("Sari"))) << sari.toStdString();
+    EXPECT_FALSE(sari.contains(QLatin1String("tidak dipotong"))) << sari.toStdString();
+}
+
 // Ctrl+N on the pay-slip list, Ctrl+W and Yes to "save it?": a pay check without an
 // employee is refused naming the field, and stays on screen; nothing is stored.
 TEST_F(PaycheckScreens, APayCheckWithoutAnEmployeeIsNotStored)
@@ -799,7 +1063,7 @@ TEST_F(PaycheckScreens, PaySlipListTotalsOfALargeCompanyReadWhole)
     // Times 300, in the department's subtotal and in the grand total:
     for (const char* total : {"2,250,000,000", "562,500,000", "1,687,500,000"})
         EXPECT_GE(text.count(QLatin1String(total)), 2) << total << "\n" << text.right(1500).toStdString();
-    EXPECT_FALSE(text.contains(QChar(0x2026)));   // no figure cut short
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << text.left(3000).toStdString();   // no figure cut short
 }
 
 // --- the worksheet ---------------------------------------------------------------------

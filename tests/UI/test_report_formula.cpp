@@ -83,6 +83,9 @@ TEST(ReportFormula, EvaluatesAgainstARecord)
     EXPECT_EQ(Formula::parse(QStringLiteral("'Periode: 200605'")).evaluate(record).toString(), QStringLiteral("Periode: 200605"));
     EXPECT_TRUE(Formula::parse(QStringLiteral("left({TimeCardHeader.TCID},9)='t20060503'")).evaluate(record).toBool());
     EXPECT_TRUE(Formula::parse(QStringLiteral("{TimeCardHeader.NIP}='x'")).evaluate(record).isNull());
+    // Amounts add up; one the record does not carry (Null) adds nothing.
+    EXPECT_EQ(Formula::parse(QStringLiteral("1500 + {PayCheck.TLain} + 250")).evaluate(record).toDouble(), 1750.0);
+    EXPECT_TRUE(Formula::parse(QStringLiteral("1500 + 250 = 1750")).evaluate(record).toBool());
     EXPECT_EQ(report::quoteText(QStringLiteral("it's")), QStringLiteral("'it''s'"));
 }
 

@@ -85,8 +85,9 @@ ReportDefinition ReportDefinition::parse(const QString& text, const QString& fil
         }
         if (section == QLatin1String("columns")) {
             const QStringList cells = line.split(QLatin1Char('|'));
-            if (cells.size() < 2 || cells.size() > 6)
-                throw definitionError(fileName, lineNo, QStringLiteral("a column is: source | caption | width | align | format | total"));
+            if (cells.size() < 2 || cells.size() > 7)
+                throw definitionError(fileName, lineNo,
+                                      QStringLiteral("a column is: source | caption | width | align | format | total | shown"));
             auto cell = [&](int i) { return i < cells.size() ? cells[i].trimmed() : QString(); };
             ColumnDef col;
             const QString source = cell(0);
@@ -116,6 +117,10 @@ ReportDefinition ReportDefinition::parse(const QString& text, const QString& fil
                 col.total = ColumnDef::Total::Count;
             else if (!total.isEmpty())
                 throw definitionError(fileName, lineNo, QStringLiteral("bad total \"%1\"").arg(cell(5)));
+            const QString shown = cell(6).toLower();
+            col.onlyNonZero = shown == QLatin1String("nonzero");
+            if (!col.onlyNonZero && !shown.isEmpty())
+                throw definitionError(fileName, lineNo, QStringLiteral("bad shown \"%1\"").arg(cell(6)));
             def.columns.push_back(col);
             continue;
         }

@@ -19,12 +19,14 @@
 //   By     = {Employee.Dept}
 //   Header = Departemen: {Employee.Dept}      a text template
 //   [Columns]                                 one line per column (Table) or slip line (Slip):
-//   ; source        | caption | width mm | align  | format | total
-//   {Employee.NIP}  | NIP     | 25       | left   |        | count
+//   ; source        | caption | width mm | align  | format | total | shown
+//   {Employee.NIP}  | NIP     | 25       | left   |        | count |
 //
 // A text template shows {Table.Field} and {@formula} values within its text. A column's
 // source is a field or a formula field; its total is "sum", "count" or empty: a table
-// prints it under each group and at the end, a slip prints that line in bold. Widths are
+// prints it under each group and at the end, a slip prints that line in bold. Shown is
+// empty (always) or "nonzero": a slip leaves out the line, and a table the cell, of a row
+// whose value is 0 (an amount that only some rows carry). Widths are
 // proportions of the paper's width (a slip ignores them). Tables and fields are read by
 // their names; the selection may name only fields of the Tables.
 
@@ -43,6 +45,7 @@ struct ColumnDef {
     Qt::Alignment align = Qt::AlignLeft;
     QString format;          // a Format pattern; empty: the value's text form
     enum class Total { None, Sum, Count } total = Total::None;
+    bool onlyNonZero = false;   // shown only where the value is not 0
 };
 
 struct FormulaDef {

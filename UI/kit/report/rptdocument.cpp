@@ -123,7 +123,7 @@ Variant ReportDocument::columnValue(int row, const ColumnDef& col) const
 QString ReportDocument::columnText(int row, const ColumnDef& col) const
 {
     const Variant v = columnValue(row, col);
-    if (v.isNull() || v.isEmpty() || noDate(v, col.format))
+    if (v.isNull() || v.isEmpty() || noDate(v, col.format) || (col.onlyNonZero && isNumber(v) && v.toDouble() == 0))
         return QString();
     return col.format.isEmpty() ? v.toString() : variant::Format(v, col.format);
 }
@@ -354,6 +354,8 @@ void ReportDocument::paintItem(QPainter& p, const Item& item) const
         const double colWidth = (width - 2 * SlipPad) / cols;
         for (size_t i = 0; i < m_def.columns.size(); ++i) {
             const ColumnDef& c = m_def.columns[i];
+            if (c.onlyNonZero && columnText(item.row, c).isEmpty())
+                continue;   // an amount this slip does not carry
             const int col = int(i) / lines, line = int(i) % lines;
             const double x = MarginX + SlipPad + col * colWidth;
             const double y = item.y + SlipTitleHeight + SlipPad + line * RowHeight;

@@ -8,7 +8,7 @@ using variant::VbError;
 namespace report {
 
 struct FormulaNode {
-    enum class Kind { Text, Number, Field, Left, Compare, And, Or, Not };
+    enum class Kind { Text, Number, Field, Left, Compare, And, Or, Not, Sum };
     Kind kind;
     QString op;           // Compare: "=", "<>", "<", ">", "<=", ">="
     Variant value;        // Text, Number
@@ -98,7 +98,8 @@ private:
         } else {
             static const QStringList ops = {QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">="),
                                             QStringLiteral("="), QStringLiteral("<"), QStringLiteral(">"),
-                                            QStringLiteral("("), QStringLiteral(")"), QStringLiteral(",")};
+                                            QStringLiteral("("), QStringLiteral(")"), QStringLiteral(","),
+                                            QStringLiteral("+")};
             for (const QString& op : ops) {
                 if (QStringView(m_src).mid(i).startsWith(op)) {
                     m_tok.kind = Token::Kind::Op;
@@ -157,12 +158,23 @@ private:
 
     Node parseCompare()
     {
-        Node left = parsePrimary();
+        Node left = parseSum();
         if (m_tok.kind == Token::Kind::Op && m_tok.text != QLatin1String("(") && m_tok.text != QLatin1String(")")
-            && m_tok.text != QLatin1String(",")) {
+            && m_tok.text != QLatin1String(",") && m_tok.text != QLatin1String("+")) {
             const QString op = m_tok.text;
             next();
-            return make({FormulaNode::Kind::Compare, op, {}, {}, {left, parsePrimary()}});
+            return make({FormulaNode::Kind::Compare, op, {}, {}, {left, parseSum()}});
+        }
+        return left;
+    }
+
+    // Amounts added: a + b + ...
+    Node parseSum()
+    {
+        Node left = parsePrimary();
+        while (isOp("+")) {
+            next();
+            left = make({FormulaNode::Kind::Sum, {}, {}, {}, {left, parsePrimary()}});
         }
         return left;
     }
@@ -261,6 +273,8 @@ QString sqlOf(const FormulaNode& n, std::vector<Variant>& params,
         return QStringLiteral("(%1 OR %2)").arg(a[0], a[1]);
     case FormulaNode::Kind::Not:
         return QStringLiteral("(NOT %1)").arg(a[0]);
+    case FormulaNode::Kind::Sum:
+        return QStringLiteral("(IfNull(%1, 0) + IfNull(%2, 0))").arg(a[0], a[1]);
     }
     return QString();
 }
@@ -323,6 +337,11 @@ Variant evalOf(const FormulaNode& n, const std::function<Variant(const FieldRef&
     case FormulaNode::Kind::Not: {
         const Variant a = arg(0);
         return a.isNull() ? a : Variant(!a.toBool());
+    }
+    case FormulaNode::Kind::Sum: {
+        // An amount a row does not carry (Null) adds nothing.
+        const auto amount = [](const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); };
+        return Variant(amount(arg(0)) + amount(arg(1)));
     }
     }
     return Variant();

@@ -4,6 +4,7 @@
 //     {PayCheck.PayPeriod}='200605'
 //     left({TimeCardHeader.TCID},9)='T20060503' and {Employee.Dept}<>'ADM'
 //     'Periode: 200605'
+//     {PayCheck.TJabatan} + {PayCheck.TLain}      amounts added, a Null adding nothing
 // One parser; a selection becomes an SQL condition whose every constant is a bound
 // value, a formula field is evaluated against the current record.
 
