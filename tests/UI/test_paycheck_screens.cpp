@@ -6,8 +6,10 @@
 #include "Paycheck.h"
 #include "PeriodId.h"
 #include "ado/recordset.h"
+#include "ado/transaction.h"
 #include "cardrule.h"
 #include "cardstore.h"
+#include "paycheckmatch.h"
 #include "kit/pick/frmPilihan.h"
 #include "kit/report/frmpreview.h"
 #include "kit/screens/fieldcontrols.h"
@@ -848,6 +850,19 @@ TEST_F(PaidMarch, AnEmployeeWithCardsAndNoPayCheckIsNamedAndPaid)
                                                  cardrule::MomentOf(QDateTime(date, QTime(16, 0))), false})
                         .written);
     }
+    // A supervisor's status for her 13 March: kept, and his box says she is not paid.
+    cardstore::Pricing priced;
+    QString tcid;
+    {
+        ado::Transaction transaction(*gConnect->ConnnectionObject());
+        tcid = cardstore::SetStatus(inputs, QString(), QStringLiteral("555"), QDate(2026, 3, 13), QStringLiteral("IJINP"),
+                                    priced);
+        transaction.Commit();
+    }
+    EXPECT_EQ(priced.told.join(QLatin1Char('\n')),
+              QStringLiteral("Kartu %1 (NIP 555, 13/03/2026) disimpan, tetapi slip gaji periode 202603 sudah dibuat dan "
+                             "NIP 555 belum punya slip gaji (belum dibayar).\nSupaya terbayar: %2")
+                  .arg(tcid, cardstore::RemakeAdvice(QStringLiteral("202603"))));
     // Nina's cards are whole (the fixture's own cards were written without their clock-time rows).
     EXPECT_EQ(cardstore::CheckCardTables(*gConnect->ConnnectionObject()).filter(QStringLiteral("555")).join(QLatin1Char('\n')).toStdString(), "");
     const QStringList hadi = Row(QStringLiteral("1001"));
@@ -886,6 +901,7 @@ TEST_F(PaidMarch, AnEmployeeWithCardsAndNoPayCheckIsNamedAndPaid)
     EXPECT_EQ(Stored("NetIncome", QStringLiteral("1002")), 5360000);
     EXPECT_EQ(Stored("NetIncome", QStringLiteral("555")), 4000000);
     EXPECT_EQ(Stored("DayIN", QStringLiteral("555")), 3);
+    EXPECT_EQ(Stored("DayIjinP", QStringLiteral("555")), 1);
     EXPECT_EQ(Row(QStringLiteral("1001")), hadi);
 
     // Everyone paid: the period is refused again.

@@ -6,6 +6,7 @@
 #include "test_payroll_program.h"
 #include "test_screens_support.h"
 
+#include "Paycheck.h"
 #include "ado/recordset.h"
 #include "payroll/cpaycheck.h"
 
@@ -213,6 +214,56 @@ TEST_F(PayrollInterrupted, ARunKilledAtAnyMomentIsFollowedByACleanWholeRun)
     EXPECT_GE(midRun, 4) << kills << " kills";
     RecordProperty("kills", kills);
     RecordProperty("killedMidRun", midRun);
+}
+
+// The run of another program is killed after its first twenty pay checks. A deduction typed
+// on one of them, and its delete, are refused with what to do: the next run removes them, so
+// nothing typed on them is lost unsaid. Once the run again has paid the period whole, the
+// same pay check takes the values.
+TEST_F(PayrollInterrupted, APayCheckOfAStoppedRunIsNotEditedUntilTheRunIsWhole)
+{
+    Staff(120);
+    auto program = ReadyProgram();
+    Go();
+    QElapsedTimer waited;
+    waited.start();
+    while (PayChecks() < 20 && program->state() == QProcess::Running && waited.elapsed() < 30000)
+        QThread::usleep(200);
+    program->kill();
+    ASSERT_TRUE(program->waitForFinished(10000));
+    ASSERT_EQ(WhatIsLeft(), Left::Unfinished);
+    const int left = PayChecks();
+    const int32_t first = Value(QStringLiteral("select min(SalaryNo) from Paycheck")).toLong();
+    const QString refused = QStringLiteral("Generate slip gaji periode 200605 belum selesai; jalankan lagi dulu (Generate "
+                                           "Slip Gaji periode 200605).\nSlip gaji 200605-0001 tidak bisa disimpan atau "
+                                           "dihapus sebelum generate periode ini selesai.");
+    boxes.ClearCalls();
+    Paycheck typed;
+    ASSERT_TRUE(typed.Load(Variant(first)));
+    ASSERT_EQ(typed.PaycheckNo(), QStringLiteral("200605-0001"));
+    typed.SetJamsostek(123000);
+    typed.SetPotonganLain(4000);
+    EXPECT_FALSE(typed.Save());
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, refused);
+    EXPECT_EQ(Value(QStringLiteral("select Jamsostek from Paycheck where SalaryNo=%1").arg(first)).toDouble(), 0.0);
+    Paycheck deleted;
+    ASSERT_TRUE(deleted.Load(Variant(first)));
+    deleted.Delete();
+    EXPECT_FALSE(deleted.Save());
+    EXPECT_EQ(boxes.Last().prompt, refused);
+    EXPECT_EQ(PayChecks(), left);
+
+    // The run again removes what the stopped one left and pays everyone.
+    ExpectCleanRerun(Left::Unfinished, left);
+    Paycheck again;
+    ASSERT_TRUE(again.Load(Variant(Value(QStringLiteral("select SalaryNo from Paycheck where EmployeeID='E01'")).toLong())));
+    again.SetJamsostek(123000);
+    again.SetPotonganLain(4000);
+    EXPECT_TRUE(again.Save());
+    // E01: gross 3,045,000, tax 97,250; deductions 97,250 + 123,000 + 4,000 = 224,250; net
+    // 2,820,750.
+    EXPECT_EQ(Value(QStringLiteral("select NetIncome from Paycheck where EmployeeID='E01'")).toDouble(), 2820750.0);
 }
 
 TEST_F(PayrollInterrupted, ARunStoppedByAWriteLockOfAnotherConnectionIsMendedByTheNextRun)
