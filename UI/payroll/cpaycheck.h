@@ -4,11 +4,12 @@
 // employee's attendance over the period, the PTKP of the marital status and the PPh 21
 // brackets; each pay check is saved in its own transaction. A period that already has
 // pay checks is paid: the run names those that no longer match their cards
-// (cardstore::StalePayChecks) and, when the clerk agrees, makes only those again from the
-// cards and the employee as they stand, each in its own transaction, keeping its number and
-// what the clerk typed on it (cardstore::TypedPayCheckColumns, counted into its totals and
-// tax as a new pay check's); every other pay check stays as it is, and a paid period whose
-// pay checks all match is refused. A code that no pay period carries, a period the table
+// (cardstore::StalePayChecks) and the employees with cards and no pay check
+// (cardstore::UnpaidEmployees), each with his net pay now and after, and, when the clerk
+// agrees, makes only those again from the cards, each in its own transaction, keeping its
+// number and every value but what the cards give (the totals and tax follow, Paycheck::AddUp),
+// and makes the missing ones numbered after the period's last; every other pay check stays
+// as it is, and a paid period whose pay checks all match and pay everyone is refused. A code that no pay period carries, a period the table
 // holds unsoundly (two rows with its code, a missing date, an end before the start:
 // PeriodId::RunRefusal) and a period whose run another program has under way are refused
 // before anything is written. The first pay check is saved together with a last look at the period, so a
