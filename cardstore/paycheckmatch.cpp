@@ -173,11 +173,11 @@ QString NamedLines(const QStringList& lines, const QString& what)
     return text;
 }
 
-QString StaleWords(const QString& code, const std::vector<StalePayCheck>& stale)
+QString StaleWords(const QString& code, const std::vector<StalePayCheck>& stale, const QStringList& notes)
 {
     QStringList named;
     for (const StalePayCheck& s : stale)
-        named << s.Name();
+        named << s.Name() + notes.value(named.size());
     return QStringLiteral("%1 slip gaji periode %2 tidak sama dengan kartu absennya (kartu atau tanggal periode "
                           "diubah setelah slip gaji dibuat, atau slip gajinya dikoreksi):\n%3")
         .arg(stale.size())
@@ -216,13 +216,13 @@ std::vector<UnpaidEmployee> UnpaidEmployees(ado::Connection& db, const QString& 
     return unpaid;
 }
 
-QString UnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& unpaid)
+QString UnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& unpaid, const QStringList& notes)
 {
     if (unpaid.empty())
         return QString();
     QStringList named;
     for (const UnpaidEmployee& u : unpaid)
-        named << u.Name();
+        named << u.Name() + notes.value(named.size());
     return QStringLiteral("%1 karyawan punya kartu absen di periode %2 tetapi belum punya slip gaji (belum dibayar):\n%3")
         .arg(unpaid.size())
         .arg(code, NamedLines(named, QStringLiteral("karyawan")));

@@ -56,8 +56,9 @@ QStringList MismatchedPayChecks(ado::Connection& db, const QString& code);
 // cards is paid.
 QString MismatchWords(ado::Connection& db, const QString& code);
 // The clerk's words naming `stale`, the pay checks of period `code` that do not match
-// their cards (the first twenty, then how many more), without what to do.
-QString StaleWords(const QString& code, const std::vector<StalePayCheck>& stale);
+// their cards (the first twenty, then how many more), without what to do; `notes[i]`, when
+// given, follows the name of the i-th.
+QString StaleWords(const QString& code, const std::vector<StalePayCheck>& stale, const QStringList& notes = {});
 
 // `lines` one under the other for the clerk: the first twenty, then "... dan <n> <what>
 // lagi" for the rest.
@@ -75,8 +76,9 @@ struct UnpaidEmployee {
 // pay check or its payroll run has not finished (the run pays everyone). Reads; errors
 // reach the caller.
 std::vector<UnpaidEmployee> UnpaidEmployees(ado::Connection& db, const QString& code);
-// The clerk's words naming them (the first twenty, then how many more); empty for none.
-QString UnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& unpaid);
+// The clerk's words naming them (the first twenty, then how many more), `notes` as with
+// StaleWords; empty for none.
+QString UnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& unpaid, const QStringList& notes = {});
 
 // The pay check's values the payroll run does not set (SignAccount it sets to 0): the clerk
 // types them, and a delete that would lose them names them first.

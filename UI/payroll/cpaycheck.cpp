@@ -451,26 +451,10 @@ QString RemakeQuestion(const QString& code, const std::vector<cardstore::StalePa
                        const std::vector<cardstore::UnpaidEmployee>& unpaid, const QStringList& nets)
 {
     QStringList parts;
-    qsizetype line = 0;
-    const auto withNet = [&](const QString& name) { return line < nets.size() ? name + nets[line++] : (++line, name); };
-    if (!stale.empty()) {
-        QStringList named;
-        for (const cardstore::StalePayCheck& s : stale)
-            named << withNet(s.Name());
-        parts << QStringLiteral("%1 slip gaji periode %2 tidak sama dengan kartu absennya (kartu atau tanggal periode "
-                                "diubah setelah slip gaji dibuat, atau slip gajinya dikoreksi):\n%3")
-                     .arg(stale.size())
-                     .arg(code, cardstore::NamedLines(named, QStringLiteral("slip gaji")));
-    }
-    if (!unpaid.empty()) {
-        QStringList named;
-        for (const cardstore::UnpaidEmployee& u : unpaid)
-            named << withNet(u.Name());
-        parts << QStringLiteral("%1 karyawan punya kartu absen di periode %2 tetapi belum punya slip gaji (belum "
-                                "dibayar):\n%3")
-                     .arg(unpaid.size())
-                     .arg(code, cardstore::NamedLines(named, QStringLiteral("karyawan")));
-    }
+    if (!stale.empty())
+        parts << cardstore::StaleWords(code, stale, nets.mid(0, qsizetype(stale.size())));
+    if (!unpaid.empty())
+        parts << cardstore::UnpaidWords(code, unpaid, nets.mid(qsizetype(stale.size())));
     return QStringLiteral("Slip gaji periode %1 sudah dibuat. ").arg(code) + parts.join(QStringLiteral("\n\n"))
         + QStringLiteral("\n\nBuat ulang slip gaji ini dari kartu absen sekarang%1? %2, dan slip gaji lain tidak "
                          "diubah.")
