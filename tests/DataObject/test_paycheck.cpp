@@ -149,9 +149,17 @@ TEST_F(PaycheckTest, APayCheckOfAPeriodDaftarPeriodeDoesNotHoldIsRefusedAndWrite
     EXPECT_EQ(m_boxes.Last().prompt, QStringLiteral("Periode \"209912\" slip gaji 209912-0001 belum terdaftar di Daftar "
                                                     "Periode, \nTolong cek setting periode. Tidak bisa disimpan."));
     EXPECT_EQ(Count("Paycheck"), 0);
-    // Its period registered, it is stored.
+    // Its period registered, but no tax brackets to work its tax from: refused, saying why.
     Exec("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES (9, '2099-12-01 00:00:00', '2099-12-31 00:00:00', "
          "'209912')");
+    Exec("DELETE FROM PPH");
+    EXPECT_FALSE(p->Save());
+    EXPECT_EQ(m_boxes.Last().prompt, QStringLiteral("Pajak slip gaji 209912-0001 tidak bisa dihitung: The PPh 21 brackets "
+                                                    "(table pph) hold no rows.\nPerbaiki tabel PTKP / PPH dulu. Tidak bisa "
+                                                    "disimpan."));
+    EXPECT_EQ(Count("Paycheck"), 0);
+    // With them, it is stored.
+    Exec("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 50000000, 0.05)");
     EXPECT_TRUE(p->Save());
     EXPECT_EQ(Count("Paycheck"), 1);
 }
