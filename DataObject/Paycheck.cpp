@@ -107,11 +107,13 @@ void Paycheck::PrepareSave()
     static const int payPeriod = Definition().IndexOf(QStringLiteral("PayPeriod"));
     static const int periodStart = Definition().IndexOf(QStringLiteral("PeriodStart"));
     static const int periodEnd = Definition().IndexOf(QStringLiteral("PeriodEnd"));
-    if (HasStoredKey())
-        RefuseStoppedRun(LoadedValue(payPeriod).isEmpty() ? QString() : LoadedValue(payPeriod).toString(), PaycheckNo());
+    // The period the row was read with, and the one it is saved with.
+    const QString stored = HasStoredKey() && !LoadedValue(payPeriod).isEmpty() ? LoadedValue(payPeriod).toString() : QString();
+    RefuseStoppedRun(stored, PaycheckNo());
     if (IsDeleted())
         return;
-    RefuseStoppedRun(PayPeriod(), PaycheckNo());
+    if (PayPeriod().compare(stored, Qt::CaseInsensitive) != 0)
+        RefuseStoppedRun(PayPeriod(), PaycheckNo());
     const HeldPayPeriod* held = HeldPayPeriod::Of(PayPeriod());
     // Every save adds the pay check up afresh: its totals and tax follow its parts.
     const auto addUp = [this, held] {
