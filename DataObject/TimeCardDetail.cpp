@@ -212,6 +212,17 @@ void TimeCardDetail::PrepareSave()
         rekamor::RefuseSave(QStringLiteral("TCID %1 tidak bisa diubah di sini: pindahkan kartunya di Time Card Header.")
                                 .arg(OldKey().toString()),
                             QStringLiteral("TCID"));
+    // A row read that is gone meanwhile (its card deleted or given away) is refused as such
+    // by the save itself.
+    if (HasStoredKey()) {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT [TCID] FROM [TimeCardDetail] WHERE [TCID]=?"), *rekamor::SharedConnection(),
+                ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(OldKey().toString())});
+        const bool gone = rs.Eof();
+        rs.Close();
+        if (gone)
+            return;
+    }
     // The row as it will stand, by the card store's one refusal of a card's rows: only
     // beside its stored card, never over the card's stored row, on the card's day.
     const int tanggal = DetailField("Tanggal");
