@@ -710,18 +710,19 @@ TEST_F(ScreenTest, SummaryCountsTheCardThatComesFirstInTheDay)
 {
     // 1001's cards were made in another order than the day's: on 7 May his card of
     // T20240507-2 before the main sheet's, on 8 May the card of -10 before the one of -2.
-    // The main sheet's card counts for the 7th (PC), the one of -2 for the 8th (OUT).
+    // The main sheet's card counts for the 7th (PC), the one of -2 for the 8th (PC): two
+    // days PC, none OUT.
     AddEmployee(QStringLiteral("1001"), QStringLiteral("Joko"), QStringLiteral("PRD"), QStringLiteral("V1"));
     Card("T20240507-21001", "1001", "OUT", "5/7/2024", "", "");
     Card("T202405071001", "1001", "PC", "5/7/2024", "", "");
-    Card("T20240508-101001", "1001", "PC", "5/8/2024", "", "");
-    Card("T20240508-21001", "1001", "OUT", "5/8/2024", "", "");
+    Card("T20240508-101001", "1001", "OUT", "5/8/2024", "", "");
+    Card("T20240508-21001", "1001", "PC", "5/8/2024", "", "");
     ui::ScopedLaunchRecorder launches;
     const QStringList lines = ReportAbsensiSumKary(QDate(2024, 5, 7), QDate(2024, 5, 8), QStringLiteral("<ALL>"),
                                                    QStringLiteral("<ALL>"), QStringLiteral("NIP"), QString(), QString());
     ASSERT_GT(lines.size(), 6);
     EXPECT_EQ(lines[4], QStringLiteral("|No. |NIP     |Nama                |A     |IN    |OUT   |PC    |"));
-    EXPECT_EQ(lines[6], QStringLiteral("|1   |1001    |Joko                |0     |0     |1     |1     |"));
+    EXPECT_EQ(lines[6], QStringLiteral("|1   |1001    |Joko                |0     |0     |0     |2     |"));
 }
 
 TEST_F(ScreenTest, AnIdThatIsAnotherEmployeesCardIsRefusedAndEachRowShowsHisOwnCard)
