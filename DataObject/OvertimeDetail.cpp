@@ -2,6 +2,9 @@
 
 #include "Globals.h"
 
+#include "ado/connection.h"
+#include "ado/recordset.h"
+
 const rekamor::TableDef& OvertimeDetail::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("OvertimeDetail", "OvertimeDetail", "id", rekamor::KeyKind::K2)
@@ -34,6 +37,21 @@ void OvertimeDetail::SetData(int32_t Field, const rekamor::Variant& newData)
         BusinessBase::SetData(Field, newData);
         break;
     }
+}
+
+void OvertimeDetail::PrepareSave()
+{
+    // Only a NIP the user typed is judged: a stored line keeps the one it was read with.
+    const QString nip = NIP().trimmed();
+    if (IsDeleted() || nip.isEmpty() || (HasStoredKey() && !ChangedSinceLoad(Definition().IndexOf(QStringLiteral("NIP")))))
+        return;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [NIP] FROM [Employee] WHERE [NIP]=?"), *rekamor::SharedConnection(), ado::adOpenForwardOnly,
+            ado::adLockReadOnly, -1, {rekamor::Variant(nip)});
+    const bool known = !rs.Eof();
+    rs.Close();
+    if (!known)
+        rekamor::RefuseSave(QStringLiteral("NIP %1 tidak ada di Daftar Karyawan.").arg(nip), QStringLiteral("NIP"));
 }
 
 const automation::Members& OvertimeDetail::DispatchMembers() const

@@ -31,6 +31,9 @@ public:
     void SetData(int32_t Field, const rekamor::Variant& newData) override;
 
 protected:
+    // A NIP typed on a line names an employee (a line without one is kept as typed): "NIP
+    // 9999 tidak ada di Daftar Karyawan."
+    void PrepareSave() override;
     const automation::Members& DispatchMembers() const override;
 };
 

@@ -212,29 +212,38 @@ void TimeCardDetail::PrepareSave()
         rekamor::RefuseSave(QStringLiteral("TCID %1 tidak bisa diubah di sini: pindahkan kartunya di Time Card Header.")
                                 .arg(OldKey().toString()),
                             QStringLiteral("TCID"));
-    // A card's date is its id's day: another day is a move of the card, made on Time Card Header.
-    const int tanggal = DetailField("Tanggal");
-    if (const QDate idDay = cardrule::DayOfId(TCID()); idDay.isValid() && (!HasStoredKey() || ChangedSinceLoad(tanggal))) {
-        const std::optional<cardrule::Moment> date = ClockTimeOf(Value(tanggal));
-        if (date && cardrule::DayOf(*date) != idDay)
-            rekamor::RefuseSave(QStringLiteral("Tanggal kartu %1 adalah %2: pindahkan kartunya ke hari lain di Time Card Header.")
-                                    .arg(TCID(), idDay.toString(QStringLiteral("M/d/yyyy"))),
-                                QStringLiteral("Tanggal"));
-    }
-    // A new row never goes over a card's stored one, and never under another card's id.
-    if (!HasStoredKey() || OldKey().toString() != TCID()) {
+    // A row read that is gone meanwhile (its card deleted or given away) is refused as such
+    // by the save itself.
+    if (HasStoredKey()) {
         ado::Recordset rs;
         rs.Open(QStringLiteral("SELECT [TCID] FROM [TimeCardDetail] WHERE [TCID]=?"), *rekamor::SharedConnection(),
-                ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(TCID())});
-        const bool taken = !rs.Eof();
+                ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(OldKey().toString())});
+        const bool gone = rs.Eof();
         rs.Close();
-        if (taken) {
-            const std::optional<cardstore::StoredCard> card = cardstore::CardOf(inputs, TCID());
-            const QString nip = cardrule::NipOfCard(TCID(), card ? card->nip : QString());
-            rekamor::RefuseSave(QStringLiteral("Kartu %1 untuk NIP %2 sudah ada di lembar ini.").arg(TCID(), nip),
-                                QStringLiteral("TCID"));
-        }
+        if (gone)
+            return;
     }
+    // The row as it will stand, by the card store's one refusal of a card's rows: only
+    // beside its stored card, never over the card's stored row, on the card's day.
+    const int tanggal = DetailField("Tanggal");
+    const auto moment = [this](const char* name) {
+        const Variant& v = Value(DetailField(name));
+        return v.isNull() || v.isEmpty() ? std::nullopt
+                                         : std::optional<cardrule::Moment>(
+                                               cardrule::MomentOf(variant::WallDateTimeFromDate(v.toDate())));
+    };
+    cardstore::ClockTimeRow row;
+    row.tcid = TCID();
+    row.made = !HasStoredKey();
+    if (!HasStoredKey() || ChangedSinceLoad(tanggal))
+        if (const std::optional<cardrule::Moment> date = ClockTimeOf(Value(tanggal)))
+            row.date = cardrule::DayOf(*date);
+    if (!HasStoredKey() || ChangedSinceLoad(DetailField("TimeIn")) || ChangedSinceLoad(DetailField("TimeOut"))) {
+        row.in = moment("TimeIn");
+        row.out = moment("TimeOut");
+    }
+    if (const QString why = cardstore::ClockTimeRowRefusal(inputs, row); !why.isEmpty())
+        rekamor::RefuseSave(why, QStringLiteral("TCID"));
     // What this save changes, against what the record read: clock times are a supervisor's
     // correction, the meal flag is priced (the shift code is the one the rule gives).
     const auto timeChanged = [this](const char* name) {

@@ -287,6 +287,7 @@ std::vector<AttendanceBrowser::Row> AttendanceBrowser::JoinDays(const Chosen& ch
         first = last = Now().date();
     }
     std::vector<Row> rows;
+    std::vector<const Chosen::Card*> found;
     for (QDate d = first; d.isValid() && d <= last; d = d.addDays(1)) {
         for (const Chosen::Employee& employee : chosen.employees) {
             Row row;
@@ -295,24 +296,28 @@ std::vector<AttendanceBrowser::Row> AttendanceBrowser::JoinDays(const Chosen& ch
             row.dept = employee.dept;
             row.divisi = employee.divisi;
             row.tanggal = d;
-            const Chosen::Card* found = nullptr;
+            // Each of his cards of the day is a row of its own, the day's order of the card
+            // rule (the main sheet's first), so the supervisor reaches every one of them.
+            found.clear();
             for (const Chosen::Card& card : chosen.cards)
-                if (card.tanggal == d && card.nip.compare(row.nip, Qt::CaseInsensitive) == 0) {
-                    found = &card;
-                    break;
-                }
-            if (found) {
-                row.tcid = found->tcid;
-                const QDateTime in = FieldDateTime(found->timeIn);
-                const QDateTime out = FieldDateTime(found->timeOut);
-                row.timeIn = ClockText(in);
-                row.timeOut = ClockText(out);
-                row.status = found->status;
-                row.keterangan = found->keterangan;
-            } else {
+                if (card.tanggal == d && card.nip.compare(row.nip, Qt::CaseInsensitive) == 0)
+                    found.push_back(&card);
+            std::stable_sort(found.begin(), found.end(), [](const Chosen::Card* a, const Chosen::Card* b) {
+                return cardrule::ComesFirstInDay(a->tcid, a->nip, b->tcid, b->nip);
+            });
+            if (found.empty()) {
                 row.status = QStringLiteral("A");
+                rows.push_back(row);
             }
-            rows.push_back(row);
+            for (const Chosen::Card* card : found) {
+                Row cardRow = row;
+                cardRow.tcid = card->tcid;
+                cardRow.timeIn = ClockText(FieldDateTime(card->timeIn));
+                cardRow.timeOut = ClockText(FieldDateTime(card->timeOut));
+                cardRow.status = card->status;
+                cardRow.keterangan = card->keterangan;
+                rows.push_back(std::move(cardRow));
+            }
         }
     }
     return rows;
@@ -545,7 +550,20 @@ void AttendanceBrowser::DeleteCurrentCard()
         return;
     }
     ShowCardProblems(priced.problems + QStringList(told));
-    // The row stays the employee's day, now without a card, and the cursor stays on it.
+    // A card beside another of his that day goes with its row; the day's last card leaves
+    // the row as the employee's day, now without a card, and the cursor stays on it.
+    const auto sameDay = [&](int other) {
+        return other >= 1 && other <= grid->rowCount() && cellText(other, ColNip) == cellText(row, ColNip)
+            && cellText(other, ColTanggal) == cellText(row, ColTanggal);
+    };
+    if (sameDay(row - 1) || sameDay(row + 1)) {
+        Text1->clear();
+        Text1->Hide();
+        grid->removeRow(row - 1);
+        grid->setFocus();
+        grid->setCurrentCell(std::min(row, grid->rowCount()) - 1, column);
+        return;
+    }
     for (const int c : {int(ColIn), int(ColOut), int(ColKet), int(ColTcid)})
         setCellText(row, c, QString());
     setCellText(row, ColStatus, QStringLiteral("A"));

@@ -175,18 +175,20 @@ void SetCell(QTableWidget* grid, int row, int column, const QString& value)
     }
 }
 
-// The card under one code, read on its own.
-GridCard OneCard(const QString& tcid)
+// Employee `nip`'s card under one code, read on its own; none when the code is another's card.
+GridCard OneCard(const QString& tcid, const QString& nip)
 {
     GridCard card;
+    const std::vector<Variant> header =
+        GetRecordFields(QStringLiteral("select Status, NIP from TimeCardHeader where TCID=?"), {Variant(tcid)});
+    if (header.size() < 2 || cardrule::NipOfCard(tcid, FieldText(header[1])).compare(nip, Qt::CaseInsensitive) != 0)
+        return card;
     ado::Recordset detail;
     OpenTimeCardDetail(tcid, detail);
     if (detail.State() != ado::adStateOpen || detail.Eof())
         return card;
     card.found = true;
-    const std::vector<Variant> header =
-        GetRecordFields(QStringLiteral("select Status from TimeCardHeader where TCID=?"), {Variant(tcid)});
-    card.status = header.empty() ? QString() : FieldText(header[0]);
+    card.status = FieldText(header[0]);
     card.in = FieldMoment(detail[QStringLiteral("TimeIN")].Value());
     card.out = FieldMoment(detail[QStringLiteral("TimeOUT")].Value());
     card.otIn = FieldMoment(detail[QStringLiteral("TimeINOT")].Value());
@@ -271,10 +273,14 @@ bool ReadDayCards(const QString& sheet, std::vector<SheetCard>& cards)
     try {
         ado::Recordset rs;
         // Row by row, each column taken from the engine only when read.
-        rs.OpenForward(QStringLiteral("select e.NIP, d.id, d.TimeIN, d.TimeOUT, d.TimeINOT, d.TimeOutOT,"
-                                      " (select h.Status from TimeCardHeader h where h.TCID=d.TCID order by h.id limit 1)"
-                                      " from Employee e left join TimeCardDetail d on d.TCID = ? & e.NIP"),
-                       Db(), {Variant(sheet)}, true);
+        // Each employee's own card of the sheet, read by its id and his NIP: an id that is
+        // also another employee's card (12 on T20260302-11 and 112 on T20260302-1 are both
+        // T20260302-1112) shows nothing of that card on his row.
+        rs.OpenForward(QStringLiteral("select e.NIP, d.id, d.TimeIN, d.TimeOUT, d.TimeINOT, d.TimeOutOT, h.Status"
+                                      " from Employee e left join TimeCardHeader h on h.TCID = ? & e.NIP"
+                                      " and (Trim(h.NIP) = e.NIP or (Nz(Trim(h.NIP), '') = '' and ? = 0))"
+                                      " left join TimeCardDetail d on d.TCID = h.TCID"),
+                       Db(), {Variant(sheet), Variant(int32_t(cardrule::IsExtensionId(sheet) ? 1 : 0))}, true);
         size_t k = 0;
         for (; !rs.Eof(); rs.MoveNext(), ++k) {
             CardTexts texts;
@@ -461,7 +467,7 @@ void DayGrid::Refresh(const QString& sheet, const QDate& day, Moment now)
             continue;
         GridCard own;
         if (k < 0)
-            own = OneCard(cardrule::CardId(sheet, nip));
+            own = OneCard(cardrule::CardId(sheet, nip), nip);
         const GridCard& card = k >= 0 ? state.cards[size_t(k)].card : own;
         RowTexts texts = DayRowTexts(card, day, now);
         // Only the cells whose text changed are written.

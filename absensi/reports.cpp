@@ -9,6 +9,7 @@
 #include "ui/msgbox.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QLocale>
 
 namespace pindalo {
@@ -22,7 +23,7 @@ struct Employee {
 };
 
 struct Card {
-    QString nip;
+    QString tcid, nip;
     QDate tanggal;
     QDateTime timeIn, timeOut;
     QString status, keterangan;
@@ -41,7 +42,11 @@ std::vector<Employee> readEmployees(const QString& sql, const Params& params)
     return list;
 }
 
-// Cards with the columns NIP, Tanggal, TimeIN, TimeOUT, Status, Keterangan (those present).
+bool sameNip(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Cards with the columns TCID, NIP, Tanggal, TimeIN, TimeOUT, Status, Keterangan (those
+// present), by employee and day, each employee's cards of a day in the card rule's order
+// (the main sheet's first): the first stands for the day and is counted for it.
 std::vector<Card> readCards(const QString& sql, const Params& params)
 {
     std::vector<Card> list;
@@ -57,6 +62,7 @@ std::vector<Card> readCards(const QString& sql, const Params& params)
     };
     for (; !rs.Eof(); rs.MoveNext()) {
         Card c;
+        c.tcid = FieldText(value("tcid"));
         c.nip = FieldText(value("nip"));
         c.tanggal = FieldDateTime(value("tanggal")).date();
         c.timeIn = FieldDateTime(value("timein"));
@@ -66,10 +72,15 @@ std::vector<Card> readCards(const QString& sql, const Params& params)
         list.push_back(c);
     }
     rs.Close();
+    std::stable_sort(list.begin(), list.end(), [](const Card& a, const Card& b) {
+        if (const int byNip = a.nip.compare(b.nip, Qt::CaseInsensitive); byNip != 0)
+            return byNip < 0;
+        if (a.tanggal != b.tanggal)
+            return a.tanggal < b.tanggal;
+        return cardrule::ComesFirstInDay(a.tcid, a.nip, b.tcid, b.nip);
+    });
     return list;
 }
-
-bool sameNip(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The employee query of the reports filtered by department and division.
 QString employeeQuery(const QString& dept, const QString& divisi, const QString& sortKey, Params* params)
@@ -188,7 +199,7 @@ QStringList ReportAbsensiHarian(const QDate& tanggal, const QString& sortKey)
     const std::vector<Employee> employees = readEmployees(
         QStringLiteral("SELECT NIP, Nama, Dept, Divisi FROM Employee ORDER BY ") + SafeSortKey(sortKey), {});
     const std::vector<Card> cards = readCards(
-        QStringLiteral("SELECT a.NIP, b.TimeIN, b.TimeOUT, a.Status, a.Keterangan FROM TimeCardHeader a "
+        QStringLiteral("SELECT a.TCID, a.NIP, b.TimeIN, b.TimeOUT, a.Status, a.Keterangan FROM TimeCardHeader a "
                        "INNER JOIN TimeCardDetail b ON a.TCID=b.TCID WHERE b.Tanggal=?"),
         {Variant::fromDate(tanggal)});
     QStringList out;
@@ -222,7 +233,7 @@ QStringList ReportAbsensiHarian(const QDate& tanggal, const QString& sortKey)
 QStringList ReportAbsensiDetailKaryawan(const QDate& from, const QDate& to, const QString& nip, const QString& sortKey)
 {
     QString empSql = QStringLiteral("SELECT NIP, Nama, Dept, Divisi FROM Employee ");
-    QString cardSql = QStringLiteral("SELECT a.NIP, b.Tanggal, b.TimeIN, b.TimeOUT, a.Status, a.Keterangan FROM TimeCardHeader a "
+    QString cardSql = QStringLiteral("SELECT a.TCID, a.NIP, b.Tanggal, b.TimeIN, b.TimeOUT, a.Status, a.Keterangan FROM TimeCardHeader a "
                                      "INNER JOIN TimeCardDetail b ON a.TCID=b.TCID WHERE b.Tanggal BETWEEN ? AND ? ");
     Params empParams;
     Params cardParams{Variant::fromDate(from), Variant::fromDate(to)};
@@ -250,7 +261,7 @@ QStringList ReportAbsensiDivisi(const QDate& from, const QDate& to, const QStrin
     const QString empSql = employeeQuery(dept, divisi, sortKey, &empParams);
     Params cardParams{Variant::fromDate(from), Variant::fromDate(to)};
     const QString cardSql = divisionCardQuery(
-        QStringLiteral("a.NIP, b.Tanggal, b.TimeIN, b.TimeOUT, a.Status, a.Keterangan"), dept, divisi, &cardParams);
+        QStringLiteral("a.TCID, a.NIP, b.Tanggal, b.TimeIN, b.TimeOUT, a.Status, a.Keterangan"), dept, divisi, &cardParams);
     const QStringList out = dayBlocks(QStringLiteral("ABSENSI KARYAWAN "), from, to, readEmployees(empSql, empParams),
                                       readCards(cardSql, cardParams), true);
     WritePrintFile(out);
@@ -275,9 +286,8 @@ QStringList ReportAbsensiSumKary(const QDate& from, const QDate& to, const QStri
         rs.Close();
     }
     Params cardParams{Variant::fromDate(from), Variant::fromDate(to)};
-    const QString cardSql = divisionCardQuery(QStringLiteral("a.NIP, b.Tanggal, a.Status"), dept, divisi, &cardParams)
-        + QStringLiteral(" ORDER BY a.NIP, b.Tanggal, a.id ");   // a day's cards in the order they were made
-    const std::vector<Card> all = readCards(cardSql, cardParams);
+    const QString cardSql = divisionCardQuery(QStringLiteral("a.TCID, a.NIP, b.Tanggal, a.Status"), dept, divisi, &cardParams);
+    const std::vector<Card> all = readCards(cardSql, cardParams);   // a day's first card first
     std::vector<Card> counted;
     for (size_t i = 0; i < all.size(); ++i)
         if (i == 0 || !sameNip(all[i].nip, all[i - 1].nip) || all[i].tanggal != all[i - 1].tanggal)

@@ -105,9 +105,10 @@ public:
     {
         sqlite3_open(QFile::encodeName(path).constData(), &m_db);
         sqlite3_prepare_v2(m_db,
-                           "select e.NIP, d.id, d.TimeIN, d.TimeOUT, d.TimeINOT, d.TimeOutOT,"
-                           " (select h.Status from TimeCardHeader h where h.TCID=d.TCID order by h.id limit 1)"
-                           " from Employee e left join TimeCardDetail d on d.TCID = ? || e.NIP",
+                           "select e.NIP, d.id, d.TimeIN, d.TimeOUT, d.TimeINOT, d.TimeOutOT, h.Status"
+                           " from Employee e left join TimeCardHeader h on h.TCID = ? || e.NIP"
+                           " and (trim(h.NIP) = e.NIP or (ifnull(trim(h.NIP), '') = '' and ?2 = 0))"
+                           " left join TimeCardDetail d on d.TCID = h.TCID",
                            -1, &m_st, nullptr);
     }
     ~BareJoin()
@@ -125,6 +126,7 @@ public:
         QElapsedTimer t;
         t.start();
         sqlite3_bind_text(m_st, 1, m_sheet.constData(), int(m_sheet.size()), SQLITE_STATIC);
+        sqlite3_bind_int(m_st, 2, 0);   // the day's main sheet
         int rows = 0;
         while (sqlite3_step(m_st) == SQLITE_ROW) {
             QString values[6];

@@ -287,6 +287,20 @@ struct CardToStore {
 //   a day without clock times still takes the employee's clock-in.
 // Reads in the caller's transaction.
 QString CardRefusal(Inputs& inputs, const CardToStore& card);
+// A card's clock-time row as a door that writes only that row would store it (the desktop
+// program's clock-time screen).
+struct ClockTimeRow {
+    QString tcid;                    // its card's id
+    bool made = false;               // a row the door makes, not one it read
+    std::optional<QDate> date;       // its date (Tanggal), when the door writes one
+    std::optional<Moment> in, out;   // its clock times, when the door writes them
+};
+// The one refusal of a clock-time row, over its card as it would stand; empty when the row
+// may be stored. A row lives only with its card: "Kartu T20261211E01 belum ada: buat
+// kartunya di Time Card Header dulu."; a row made where the card holds one already: "Kartu
+// T20261211E01 untuk NIP E01 sudah ada di lembar ini."; then CardRefusal of the card with the
+// row's date and clock times. Reads in the caller's transaction.
+QString ClockTimeRowRefusal(Inputs& inputs, const ClockTimeRow& row);
 // The card once of id `from` and employee `fromNip`, now stored as `to` (another employee,
 // day or sheet; its header row is renamed when the caller has not): its clock-time row follows
 // it (one left under `to` without a card gives way, or is taken over by a card without one),

@@ -106,9 +106,11 @@ PunchVerdict ClockIn(Inputs& inputs, const Punch& punch)
     const std::optional<StoredCard> card = CardOnSheet(inputs, sheet, nip);
     if (card) {
         verdict.card = card->tcid;
-    } else if (const std::optional<StoredCard> other = CardOf(inputs, verdict.card)) {
+    } else if (const std::optional<StoredCard> other = CardOf(inputs, verdict.card);
+               other && !cardrule::IsCardOf(other->tcid, NipOf(*other))) {
         // A card an earlier program gave another employee under this id, which the file's
-        // upgrade could not rename: it is his, and the punch is not.
+        // upgrade could not rename: it is his, and the punch is not. Another employee's own
+        // card of another sheet under the same id is the one refusal's to name.
         verdict.message = QStringLiteral("Kartu %1 sudah dipindah ke NIP %2. Minta petugas absen membuat kartu NIP %3 "
                                          "di lembar lain hari ini.")
                               .arg(verdict.card, NipOf(*other).trimmed(), nip);

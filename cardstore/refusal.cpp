@@ -35,15 +35,33 @@ QString DuplicateWords(const QString& found, const QString& nip)
     return QStringLiteral("Kartu %1 untuk NIP %2 sudah ada di lembar ini.").arg(found, nip);
 }
 
+// The id a card of employee `nip` on `sheet` would have is the id of `other`'s card: an
+// extension and a NIP both of digits can spell one id (12 on T20260302-11 and 112 on
+// T20260302-1 are both T20260302-1112). The words name that card, its employee and its
+// sheet.
+QString OtherEmployeesIdRefusal(const QString& tcid, const QString& other, const QString& otherNip, const QString& sheet,
+                                const QString& nip)
+{
+    const QString otherSheet = cardrule::SheetOfCard(other, otherNip);
+    const QString whose = otherSheet.isEmpty() ? QStringLiteral("NIP %1").arg(otherNip)
+                                               : QStringLiteral("NIP %1 di lembar %2").arg(otherNip, otherSheet);
+    return QStringLiteral("Id kartu %1 sudah dipakai kartu %2: kartu NIP %3 di lembar %4 tidak bisa memakai id itu.")
+        .arg(tcid, whose, nip, sheet);
+}
+
 // A card of id `tcid`, or another card of employee `nip` on `sheet`, stored already besides
-// the card `self`: the day would be his twice.
+// the card `self`: the day would be his twice, or the id is another employee's card.
 QString DuplicateRefusal(Inputs& inputs, const QString& tcid, const QString& sheet, const QString& nip, const QString& self)
 {
     QString found;
-    const auto same = Rows(inputs.Db(), QStringLiteral("select TCID from TimeCardHeader where TCID=? and TCID<>?"),
+    const auto same = Rows(inputs.Db(), QStringLiteral("select TCID, NIP from TimeCardHeader where TCID=? and TCID<>?"),
                            {Variant(tcid), Variant(self)});
-    if (!same.empty())
+    if (!same.empty()) {
         found = TextOf(same[0][0]);
+        const QString owner = cardrule::NipOfCard(found, TextOf(same[0][1]));
+        if (!owner.isEmpty() && owner.compare(nip, Qt::CaseInsensitive) != 0)
+            return OtherEmployeesIdRefusal(tcid, found, owner, sheet, nip);
+    }
     const QDate day = cardrule::DayOfId(tcid);
     if (found.isEmpty()) {
         for (const auto& row : Rows(inputs.Db(),
@@ -124,6 +142,18 @@ QString CardRefusal(Inputs& inputs, const CardToStore& card)
     if (card.before && UndoesCorrection(*card.before, day, card.punch))
         return CorrectedRefusal(card.before->tcid);
     return QString();
+}
+
+QString ClockTimeRowRefusal(Inputs& inputs, const ClockTimeRow& row)
+{
+    const std::optional<StoredCard> card = CardOf(inputs, row.tcid);
+    if (!card)
+        return QStringLiteral("Kartu %1 belum ada: buat kartunya di Time Card Header dulu.").arg(row.tcid);
+    const QString nip = NipOf(*card);
+    if (row.made && card->hasDetail)
+        return DuplicateWords(card->tcid, nip);
+    return CardRefusal(inputs, CardToStore{.tcid = card->tcid, .nip = nip, .self = card->tcid, .date = row.date,
+                                           .in = row.in, .out = row.out});
 }
 
 } // namespace cardstore

@@ -21,6 +21,13 @@ Date At(int y, int m, int d, int h = 0, int n = 0)
 
 class OvertimeTest : public RekamorTest {
 protected:
+    // The employees the lines are for: a line's NIP names an employee.
+    void SetUp() override
+    {
+        RekamorTest::SetUp();
+        for (const char* nip : {"A001", "A002", "A003", "A004", "A005", "A009", "B001", "O'Neil", "Z", "BAD"})
+            Exec("INSERT INTO Employee (NIP) VALUES (?)", {Variant(nip)});
+    }
     void InsertLine(const QString& headerId, const QString& nip, const QString& tanggal, const QString& timeIn = "2005-03-07 17:00:00")
     {
         Exec("INSERT INTO OvertimeDetail (HeaderId, Tanggal, NIP, TimeIn, TimeOut, TimeTotal, Supervisor, Keterangan)"

@@ -284,6 +284,7 @@ TEST_F(TimeCardTest, ClockTimesAreStoredUnderTheCardsTCIDWhichIsNeverRewritten)
     for (int i = 0; i < fields.size(); ++i)
         EXPECT_EQ(detail->GetFieldName(i + 1), fields[i]);
     EXPECT_EQ(detail->GetFieldName(10), QString());
+    AddCard("T20060503A1", "A1");
     detail->SetTCID("T20060503A1");
     detail->Setid(77);
     detail->SetDataByName("BeriUangMakan", Variant(true));

@@ -124,6 +124,9 @@ TEST_P(AttendancePairs, NewSaveReloadOpenAndDelete)
     Employee(QStringLiteral("E1"));
     if (std::string(p.key) == "ShiftEmployee")
         Execute("INSERT INTO Shift (Code) VALUES ('P')");
+    // A clock-time row lives beside its card.
+    if (std::string(p.key) == "TimeCardDetail")
+        Execute("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20240101E1', 'E1', 'A')");
     ui::ScopedMsgBoxResponder boxes;
     ListScreen* list = OpenList(QString::fromLatin1(p.key));
     ASSERT_NE(list, nullptr);
@@ -1666,8 +1669,7 @@ TEST_F(CardIdentity, AKeyASaveCannotChangeIsRefused)
     QTest::keyClicks(QApplication::focusWidget(), "1/25/2028");
     Press(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(boxes.Count(), 2) << Said(boxes);
-    EXPECT_EQ(boxes.Last().prompt,
-              "Tanggal kartu T20280124H1 adalah 1/24/2028: pindahkan kartunya ke hari lain di Time Card Header.");
+    EXPECT_EQ(boxes.Last().prompt, "Kartu T20280124H1: tanggal 25/01/2028 bukan hari kartunya (24/01/2028).");
     EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20280124H1' and Tanggal = '2028-01-24 00:00:00'"), 1);
     CloseAll();
 
@@ -1749,4 +1751,116 @@ TEST_F(CardIdentity, NumericNipsOnAFurtherSheetKeepTheirIdsAtEveryDoorAndArePaid
         EXPECT_EQ(Where("Paycheck", QStringLiteral("EmployeeID = '%1' and PayPeriod = '202603' and Salary = 150000 and "
                                                    "TMakan = 15000 and DayIN = 1").arg(QLatin1String(nip))),
                   1) << nip;
+}
+
+TEST_F(CardDoors, AClockTimeRowIsSavedOnlyBesideItsStoredCard)
+{
+    // System > Time Card Detail, New: a clock-time row T20280124E01 08:00-17:00 for a card
+    // nobody made is refused, nothing written, the screen still holding what was typed. Once
+    // the card is made (with its row), a second new row under its id is refused in the card
+    // store's words, the card's own row as it was.
+    Person("E01", "HRN", 150000, 15000);
+    ui::ScopedMsgBoxResponder boxes;
+    DetailScreen* d = OpenDetail(OpenList("TimeCardDetail"), 0);
+    ASSERT_NE(d, nullptr);
+    const auto typeRow = [&d] {
+        Retype(d->FieldControl("TCID"), "T20280124E01");
+        TypeOnCard(d, "TimeIn", "08:00");
+        TypeOnCard(d, "TimeOut", "17:00");
+        Press(Qt::Key_S, Qt::ControlModifier);
+    };
+    typeRow();
+    ASSERT_EQ(boxes.Count(), 1) << Said(boxes);
+    EXPECT_EQ(boxes.Last().prompt, "Kartu T20280124E01 belum ada: buat kartunya di Time Card Header dulu.");
+    EXPECT_EQ(Count("TimeCardDetail"), 0);
+    EXPECT_EQ(Count("TimeCardHeader"), 0);
+    EXPECT_TRUE(Enabled("Save"));
+    CloseAll();
+
+    Card("T20280124E01", "E01", "OUT", 150000, 15000, "07:55", "17:05");
+    d = OpenDetail(OpenList("TimeCardDetail"), 0);
+    ASSERT_NE(d, nullptr);
+    typeRow();
+    ASSERT_EQ(boxes.Count(), 2) << Said(boxes);
+    EXPECT_EQ(boxes.Last().prompt, "Kartu T20280124E01 untuk NIP E01 sudah ada di lembar ini.");
+    EXPECT_EQ(Count("TimeCardDetail"), 1);
+    EXPECT_EQ(Stored("select TimeIn from TimeCardDetail"), "1/24/2028 7:55:00 AM");
+}
+
+TEST_F(CardDoors, AnOvertimeLineTakesTheTypedNipAndTheGeneratorPaysItsWindow)
+{
+    // 1001 (HRN 150,000, overtime 20,000 an hour) worked 24 January 2028 08:00-20:00. The
+    // clerk enters an order for that day on Daftar Over Time by keys: Ctrl+N, the date, the
+    // line's NIP 1001 (Tab), 18:00 to 20:00, then 9999 on a second line, which is refused at
+    // Save by name, nothing stored; retyped 1002, the order is saved with both lines. The
+    // generator gives his card the order's window: 2 hours from 18:00, 40,000 (without the
+    // order it would be 17:00-20:00, 3 hours).
+    Person("1001", "HRN", 150000, 15000, 20000);
+    Person("1002", "HRN", 150000, 15000, 20000);
+    Card("T202801241001", "1001", "OUT", 150000, 15000, "08:00", "20:00");
+    gMainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
+    ui::ScopedMsgBoxResponder boxes;
+    ClickMenu("OverTime");
+    ASSERT_NE(Active<ListScreen>(), nullptr);
+    Press(Qt::Key_N, Qt::ControlModifier);
+    auto* d = Active<DetailScreen>();
+    ASSERT_NE(d, nullptr);
+    d->FieldControl("Tanggal")->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Keys("1/24/2028");
+    DataEditGrid* lines = qobject_cast<MasterScreen*>(d)->ChildGrid(0);
+    ASSERT_NE(lines, nullptr);
+    QTableView* view = lines->FlexGrid();
+    d->FieldControl("Keterangan")->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 10 && !view->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != view; ++i)
+        Press(Qt::Key_Tab);
+    ASSERT_TRUE(QApplication::focusWidget() == view || view->isAncestorOf(QApplication::focusWidget()));
+    const int nip = 4, timeIn = 5, timeOut = 6;   // grid columns from 1, the hidden ones counted
+    ASSERT_EQ(view->currentIndex().column(), nip - 1);   // Tab lands on the line's first column shown
+    // Each key to the widget that has the focus when it is pressed, as the clerk types.
+    const auto type = [](const char* text) {
+        for (const char* c = text; *c; ++c)
+            Keys(QString(QLatin1Char(*c)));
+    };
+    type("1001");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(lines->TextMatrix(1, nip), "1001");
+    ASSERT_EQ(view->currentIndex().column(), timeIn - 1);
+    type("18:00");
+    Press(Qt::Key_Tab);
+    type("20:00");
+    Press(Qt::Key_Tab);
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, nip - 1)).center());
+    type("9999");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(lines->TextMatrix(2, nip), "9999");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1) << Said(boxes);
+    EXPECT_EQ(boxes.Last().prompt, "NIP 9999 tidak ada di Daftar Karyawan.");
+    EXPECT_EQ(Count("OvertimeHeader"), 0);
+    EXPECT_EQ(Count("OvertimeDetail"), 0);
+    EXPECT_TRUE(Enabled("Save"));
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, nip - 1)).center());
+    Press(Qt::Key_A, Qt::ControlModifier);
+    type("1002");
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1) << Said(boxes);
+    EXPECT_EQ(Where("OvertimeDetail", "NIP = '1001' and Tanggal = '2028-01-24 00:00:00'"), 1);
+    EXPECT_EQ(Where("OvertimeDetail", "NIP = '1002' and Tanggal = '2028-01-24 00:00:00'"), 1);
+    EXPECT_EQ(Count("OvertimeDetail"), 2);
+    // Reloaded, the line shows what was typed.
+    EXPECT_EQ(lines->TextMatrix(1, nip), "1001");
+    EXPECT_EQ(lines->TextMatrix(1, timeIn), "18:00");
+    EXPECT_EQ(lines->TextMatrix(1, timeOut), "20:00");
+
+    CloseAll();
+    CAbsen().AutoGenerated(QStringLiteral("202801"));
+    EXPECT_TRUE(boxes.Last().prompt.startsWith("Selesai di generate")) << Said(boxes);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T202801241001' and OTHours = 2 and OTAmount = 40000"), 1)
+        << Stored("select OTHours || ' ' || OTAmount from TimeCardHeader where TCID = 'T202801241001'").toStdString();
+    EXPECT_EQ(Stored("select TimeInOT from TimeCardDetail where TCID = 'T202801241001'"), "1/24/2028 6:00:00 PM");
 }

@@ -128,7 +128,7 @@ TEST_F(ScreenTest, MainWindowRefreshShowsEveryCardStateOnItsRow)
         {"OUT", "PRD/V1", "E03", "Dewi", "07:45:00", "16:15:30", "8:30", "", "", "0:00"},
         {"OUT", "PRD/V2", "E04", "Eka", "08:00:00", "17:00:00", "9:00", "18:00:00", "20:45:00", "2:45"},
         {"A", "ADM/V1", "E05", "Fajar", "", "", "", "", "", ""},
-        {"A", "ADM/V2", "E06", "Gita", "08:00:00", "", "0:00", "", "", "0:00"},
+        {"A", "ADM/V2", "E06", "Gita", "", "", "", "", "", ""},   // a clock-time row without its card is nobody's card
     };
     QTableWidget* grid = w.grid();
     ASSERT_EQ(grid->rowCount(), 6);
@@ -650,4 +650,138 @@ TEST_F(ScreenTest, ACardHasOneHeaderWhicheverPathWritesIt)
     EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardHeader where TCID='T20240514E02'")), QStringLiteral("1"));
     EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardDetail where TCID='T20240514E02'")), QStringLiteral("1"));
     EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardHeader")), QStringLiteral("2"));
+}
+
+TEST_F(ScreenTest, BrowserReachesEachCardOfADayTheMainSheetsFirst)
+{
+    // H05 worked 5 March 2026 in the morning on the day's sheet and in the afternoon on
+    // T20260305-1; the afternoon card was made first. The browser lists both, each its own
+    // row, the main sheet's first: the supervisor sets the main card to SDSK and deletes it
+    // from its row, and the afternoon card stays as it was, now his day.
+    Exec(QStringLiteral("INSERT INTO [Employee Status] (Status, Description) VALUES ('SDSK', 'Sakit dengan surat dokter')"));
+    AddEmployee(QStringLiteral("H05"), QStringLiteral("Hadi"), QStringLiteral("PRD"), QStringLiteral("V1"));
+    Card("T20260305-1H05", "H05", "OUT", "3/5/2026", "3/5/2026 13:00", "3/5/2026 17:00");
+    Card("T20260305H05", "H05", "OUT", "3/5/2026", "3/5/2026 8:00", "3/5/2026 12:00");
+    m_now = QDateTime(QDate(2026, 3, 5), QTime(18, 0));
+    const auto status = [this](const char* tcid) {
+        return Value(QStringLiteral("select Status from TimeCardHeader where TCID=?"), {Variant(tcid)});
+    };
+    AttendanceBrowser b;
+    b.show();
+    b.txtDate1->setDate(QDate(2026, 3, 5));
+    b.txtDate2->setDate(QDate(2026, 3, 5));
+    b.RefreshRecord();
+    ASSERT_EQ(b.grid->rowCount(), 4);   // Budi, Citra, and H05's two cards
+    const int row = BrowserRowOf(b, QStringLiteral("H05"));
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(row + 1, b.grid->rowCount() - 1);
+    EXPECT_EQ(b.grid->item(row, 10)->text(), QStringLiteral("T20260305H05"));
+    EXPECT_EQ(b.grid->item(row, 6)->text(), QStringLiteral("08:00:00"));
+    EXPECT_EQ(b.grid->item(row + 1, 1)->text(), QStringLiteral("H05"));
+    EXPECT_EQ(b.grid->item(row + 1, 10)->text(), QStringLiteral("T20260305-1H05"));
+    EXPECT_EQ(b.grid->item(row + 1, 6)->text(), QStringLiteral("13:00:00"));
+
+    ui::ScopedMsgBoxResponder boxes;
+    TypeBrowserStatus(b, row, QStringLiteral("sdsk"));
+    ASSERT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(b.grid->item(row, 8)->text(), QStringLiteral("SDSK"));
+    EXPECT_EQ(status("T20260305H05"), QStringLiteral("SDSK"));
+    EXPECT_EQ(status("T20260305-1H05"), QStringLiteral("OUT"));
+
+    boxes.Queue(ui::vbYes);
+    b.grid->setCurrentCell(row, 1);
+    KeyClick(b.grid, Qt::Key_Delete);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Hapus kartu T20260305H05 (H05, 3/5/2026) ?"));
+    EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardHeader where TCID='T20260305H05'")), QStringLiteral("0"));
+    EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardDetail where TCID='T20260305H05'")), QStringLiteral("0"));
+    EXPECT_EQ(status("T20260305-1H05"), QStringLiteral("OUT"));
+    EXPECT_EQ(Value(QStringLiteral("select TimeIN from TimeCardDetail where TCID='T20260305-1H05'")),
+              QStringLiteral("3/5/2026 1:00:00 PM"));
+    // His row goes; the afternoon card's row is his day, in the grid and after a refresh.
+    ASSERT_EQ(b.grid->rowCount(), 3);
+    EXPECT_EQ(b.grid->item(row, 10)->text(), QStringLiteral("T20260305-1H05"));
+    b.RefreshRecord();
+    ASSERT_EQ(b.grid->rowCount(), 3);
+    EXPECT_EQ(b.grid->item(BrowserRowOf(b, QStringLiteral("H05")), 10)->text(), QStringLiteral("T20260305-1H05"));
+}
+
+TEST_F(ScreenTest, SummaryCountsTheCardThatComesFirstInTheDay)
+{
+    // 1001's cards were made in another order than the day's: on 7 May his card of
+    // T20240507-2 before the main sheet's, on 8 May the card of -10 before the one of -2.
+    // The main sheet's card counts for the 7th (PC), the one of -2 for the 8th (PC): two
+    // days PC, none OUT.
+    AddEmployee(QStringLiteral("1001"), QStringLiteral("Joko"), QStringLiteral("PRD"), QStringLiteral("V1"));
+    Card("T20240507-21001", "1001", "OUT", "5/7/2024", "", "");
+    Card("T202405071001", "1001", "PC", "5/7/2024", "", "");
+    Card("T20240508-101001", "1001", "OUT", "5/8/2024", "", "");
+    Card("T20240508-21001", "1001", "PC", "5/8/2024", "", "");
+    ui::ScopedLaunchRecorder launches;
+    const QStringList lines = ReportAbsensiSumKary(QDate(2024, 5, 7), QDate(2024, 5, 8), QStringLiteral("<ALL>"),
+                                                   QStringLiteral("<ALL>"), QStringLiteral("NIP"), QString(), QString());
+    ASSERT_GT(lines.size(), 6);
+    EXPECT_EQ(lines[4], QStringLiteral("|No. |NIP     |Nama                |A     |IN    |OUT   |PC    |"));
+    EXPECT_EQ(lines[6], QStringLiteral("|1   |1001    |Joko                |0     |0     |0     |2     |"));
+}
+
+TEST_F(ScreenTest, AnIdThatIsAnotherEmployeesCardIsRefusedAndEachRowShowsHisOwnCard)
+{
+    // 112 clocked in at 07:30 on T20260302-1: his card T20260302-1112 has the id 12's card on
+    // T20260302-11 would have; 0042's card on -1 (T20260302-10042) that of 042's on -10. The
+    // main window's grid of -11 shows 12 without a card, of -10 042 without one, and of -1
+    // 112's and 0042's own. 12's clock-in on -11 is refused in words that name 112's card,
+    // nothing written.
+    m_now = QDateTime(QDate(2026, 3, 2), QTime(8, 0));
+    for (const char* nip : {"12", "112", "042", "0042"})
+        AddEmployee(QString::fromLatin1(nip), QStringLiteral("Karyawan ") + QString::fromLatin1(nip));
+    AddUser(QStringLiteral("12"), QStringLiteral("dua12"), false);
+    Card("T20260302-1112", "112", "IN", "3/2/2026", "3/2/2026 7:30", "");
+    Card("T20260302-10042", "0042", "IN", "3/2/2026", "3/2/2026 7:40", "");
+    MainWindow w;
+    ASSERT_TRUE(w.Load());
+    w.timer()->stop();
+    QTableWidget* grid = w.grid();
+    auto* ext = Child<QLineEdit>(&w, "txtExt");
+    ext->setEnabled(true);
+    const auto rowOf = [grid](const char* nip) {
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 2) && grid->item(r, 2)->text() == QLatin1String(nip))
+                return r;
+        return -1;
+    };
+    // The status and clock-in the row of `nip` shows on the sheet of extension `extension`.
+    const auto shown = [&](const char* extension, const char* nip) {
+        ext->setText(QString::fromLatin1(extension));
+        w.RefreshDayGrid();
+        const int r = rowOf(nip);
+        const QTableWidgetItem* in = r >= 0 ? grid->item(r, 4) : nullptr;
+        return r < 0 ? QStringLiteral("<none>") : grid->item(r, 0)->text() + QLatin1Char(' ') + (in ? in->text() : QString());
+    };
+    EXPECT_EQ(shown("11", "12"), QStringLiteral("A "));
+    EXPECT_EQ(shown("11", "112"), QStringLiteral("A "));
+    EXPECT_EQ(shown("10", "042"), QStringLiteral("A "));
+    EXPECT_EQ(shown("1", "112"), QStringLiteral("IN 07:30:00"));
+    EXPECT_EQ(shown("1", "0042"), QStringLiteral("IN 07:40:00"));
+    EXPECT_EQ(shown("1", "12"), QStringLiteral("A "));
+
+    ext->setText(QStringLiteral("11"));
+    ASSERT_EQ(Child<QLineEdit>(&w, "txtTCID")->text(), QStringLiteral("T20260302-11"));
+    grid->setCurrentCell(rowOf("12"), 2);
+    ui::ScopedMsgBoxResponder boxes;
+    WhenModal([](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("dua12"));
+        KeyClick(dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword")), Qt::Key_Return);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    w.show();
+    KeyClick(&w, Qt::Key_F2);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Id kartu T20260302-1112 sudah dipakai kartu NIP 112 di lembar T20260302-1: "
+                                                  "kartu NIP 12 di lembar T20260302-11 tidak bisa memakai id itu."));
+    EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardHeader")), QStringLiteral("2"));
+    EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardDetail")), QStringLiteral("2"));
+    EXPECT_EQ(Value(QStringLiteral("select NIP from TimeCardHeader where TCID='T20260302-1112'")), QStringLiteral("112"));
+    EXPECT_EQ(Value(QStringLiteral("select TimeIN from TimeCardDetail where TCID='T20260302-1112'")),
+              QStringLiteral("3/2/2026 7:30:00 AM"));
 }

@@ -398,10 +398,15 @@ void DataEditGrid::comboEdited(QComboBox* box)
 {
     if (m_SettingEditor || m_ActiveEditor != box)
         return;
-    // Typed text is a value only when it is one of the items.
+    // Typed text is a value only when it is one of the items; a combo without items (a
+    // column whose values are typed, such as an employee number) takes the text typed, for
+    // its record to judge.
     const int index = box->findText(box->currentText(), Qt::MatchFixedString);
     if (index >= 0) {
         const Variant value(comboValue(box->itemText(index)));
+        commit(&value, box->currentText());
+    } else if (box->count() == 0) {
+        const Variant value(box->currentText());
         commit(&value, box->currentText());
     } else {
         commit(nullptr, box->currentText());
