@@ -21,6 +21,7 @@
 #include "ui/msgbox.h"
 
 #include <QApplication>
+#include <QDate>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -254,15 +255,34 @@ QString CardsNotComplete(const QString& code)
         .arg(lines.join(QLatin1Char('\n')));
 }
 
+// Which pay checks pay days of the period: those whose last day is not before its first day
+// and whose first day is before the day after its last, compared as the stored dates read
+// (the day first, all 19 characters), so the engine finds them by their last day's index
+// (Paycheck_PeriodEnd), whatever the years of pay checks behind them.
+const QString OtherPeriodsPaying = QStringLiteral(" from Paycheck where PeriodEnd>=? and PeriodStart<? and PayPeriod<>?");
+
+ado::Parameters OtherPeriodsPayingValues(const QString& code, const PeriodId& period)
+{
+    const QString end = PeriodId::DayText(period.DateEnd());
+    const QString dayAfter = QDate::fromString(end, QStringLiteral("yyyy-MM-dd")).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    return {Variant(PeriodId::DayText(period.DateStart())), Variant(dayAfter.isEmpty() ? end : dayAfter), Variant(code)};
+}
+
+// True when a pay check of another period pays a day of this period: one look through the
+// index, short enough for the transaction that claims the period.
+bool OtherPeriodsPay(const QString& code, const PeriodId& period)
+{
+    return CountOf(QStringLiteral("select count(*)") + OtherPeriodsPaying, OtherPeriodsPayingValues(code, period)) != 0;
+}
+
 // The pay checks of other periods that pay days of this period, by period and number,
 // each named with its period and days; the first few, then how many more.
 QStringList PaidOverlapping(const QString& code, const PeriodId& period)
 {
     ado::Recordset rs;
-    rs.Open(QStringLiteral("select PaycheckNo, PayPeriod, PeriodStart, PeriodEnd from Paycheck where PayPeriod<>? and "
-                           "left(PeriodStart,10)<=? and left(PeriodEnd,10)>=? order by PayPeriod, PaycheckNo"),
-            *rekamor::SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
-            {Variant(code), Variant(PeriodId::DayText(period.DateEnd())), Variant(PeriodId::DayText(period.DateStart()))});
+    rs.OpenForward(QStringLiteral("select PaycheckNo, PayPeriod, PeriodStart, PeriodEnd") + OtherPeriodsPaying
+                       + QStringLiteral(" order by +PayPeriod, +PaycheckNo"),
+                   *rekamor::SharedConnection(), OtherPeriodsPayingValues(code, period));
     constexpr int shown = 5;
     QStringList named;
     int more = 0;
@@ -298,20 +318,26 @@ QString Overlapping(const QString& code, const QStringList& others)
 // (its message) writes nothing; a save that fails stops the run.
 QString SaveInRun(Paycheck& pay, const QString& code, const PeriodId& period, bool first, bool last)
 {
-    ado::Transaction transaction(*rekamor::SharedConnection());
-    if (first) {
-        if (CountOf(QStringLiteral("select count(*) from Paycheck where PayPeriod=?"), {Variant(code)}) != 0)
-            return AlreadyGenerated();
-        if (const QStringList others = PaidOverlapping(code, period); !others.isEmpty())
-            return Overlapping(code, others);
-        MarkUnfinished(code, true);
+    bool othersPay = false;
+    {
+        ado::Transaction transaction(*rekamor::SharedConnection());
+        if (first) {
+            if (CountOf(QStringLiteral("select count(*) from Paycheck where PayPeriod=?"), {Variant(code)}) != 0)
+                return AlreadyGenerated();
+            othersPay = OtherPeriodsPay(code, period);
+        }
+        if (!othersPay) {
+            if (first)
+                MarkUnfinished(code, true);
+            if (!pay.SaveAndLetGo(false))
+                throw RunStop{SaveFailure()};
+            if (last)
+                MarkUnfinished(code, false);
+            transaction.Commit();
+        }
     }
-    if (!pay.SaveAndLetGo(false))
-        throw RunStop{SaveFailure()};
-    if (last)
-        MarkUnfinished(code, false);
-    transaction.Commit();
-    return QString();
+    // The pay checks that got there first are named once the transaction has ended.
+    return othersPay ? Overlapping(code, PaidOverlapping(code, period)) : QString();
 }
 
 // Makes again, in a write transaction of its own, the stored pay check of `m`: read in the
