@@ -27,8 +27,8 @@ namespace cardstore {
 // The pay-check day counter a day counts in, by the statuses of the employee's cards of the
 // day (every sheet), read as the card rule reads them: a day with a worked card (OUT, OU,
 // PC, and the old N) counts in DayIN, however many sheets it was worked on; else an absent
-// card's in DayAlpha; else the first other status that has a counter; None for a day with
-// only an IN card.
+// card's in DayAlpha; else the first other status that has a counter, `statuses` given in
+// the day's order (cardrule::ComesFirstInDay); None for a day with only an IN card.
 enum class DayCounter { None, In, Alpha, IjinP, IjinK, SDSK, STSK };
 DayCounter DayCounterOf(const QStringList& statuses);
 
