@@ -33,17 +33,6 @@ int DayCounterField(int kind)
     return fields[kind];
 }
 
-// A text as the engine's NOCASE collation compares it: its UTF-8 bytes, ASCII letters in
-// lower case.
-QByteArray NoCase(QStringView text)
-{
-    QByteArray bytes = text.toUtf8();
-    for (char& c : bytes)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return bytes;
-}
-
 // Adds to a pay-check property through its put: whole numbers to the 32-bit counters,
 // amounts as doubles.
 void AddTo(Paycheck& pay, int index, const Variant& amount)
@@ -78,101 +67,36 @@ QString TimeCardDetail::CardDay(const variant::Date& day)
 
 QString TimeCardDetail::AfterCardDay(const QString& cardDay)
 {
-    // The day's sheet id is "T" and eight digits: its last digit's successor sorts after
-    // every id that begins with it.
-    QString after = cardDay;
-    if (!after.isEmpty())
-        after.back() = QChar(after.back().unicode() + 1);
-    return after;
+    return cardstore::AfterSheetDay(cardDay);
 }
 
 std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, const QString& firstDay,
                                                           const QString& lastDay, QStringList* moved)
 {
-    // One statement text for every employee and period, so the run reuses it. The cards
-    // of an NIP that names no employee count nothing: such an NIP lists none. Only the
-    // columns counted are read, each as the card's field reads it (Null as 0 or no text),
-    // straight from the engine: the run reads every employee's cards. The TCID's bounds
-    // let the employee's cards of other periods go in the engine; of the cards within them,
-    // those whose TCID's first nine characters lie between the days' sheet ids (compared
-    // as the column compares them: byte by byte, its ASCII letters without case) count.
-    static const rekamor::TableDef& def = TimeCardHeader::Definition();
-    static const rekamor::FieldType types[] = {rekamor::FieldType::Text, rekamor::FieldType::Text,
-                                               rekamor::FieldType::Double, rekamor::FieldType::Double,
-                                               rekamor::FieldType::Double, rekamor::FieldType::Double};
+    // The card store's sum of the employee's cards, the one the stale pay-check finder
+    // compares with. Card hours are decimal hours (1 h 30 is 1.5): the month's overtime is
+    // added up whole and counted in hours once, so fractions are not rounded card by card;
+    // the amounts are added up card by card in id order and put once.
     auto pay = std::make_shared<Paycheck>();
-    static const int salary = PaycheckField("Salary"), meals = PaycheckField("TMakan"),
-                     overtimeWage = PaycheckField("WageOverTime"), overtimeHours = PaycheckField("OTHour");
-    // Card hours are decimal hours (1 h 30 is 1.5): the month's overtime is added up whole
-    // and counted in hours once, so fractions are not rounded card by card. The amounts are
-    // added up card by card in the order read, as each card's put would, and put once.
-    double overtime = 0;
-    double paid = pay->Value(salary).toDouble(), eaten = pay->Value(meals).toDouble(),
-           overtimePaid = pay->Value(overtimeWage).toDouble();
-    bool any = false;
-    // The statuses of each day's cards, every sheet; a day's cards mostly come together.
-    std::vector<std::pair<QDate, QStringList>> days;
+    cardstore::CardSums sums;
     try {
-        ado::Recordset rs;
-        rs.OpenForward(QStringLiteral("Select TCID, Status, NormalAmount, OTHours, TotalUangMakan, OTAmount From ")
-                           + def.ListSourceText()
-                           + QStringLiteral(" a  where TCID>=? and TCID<? and NIP=? and "
-                                            "exists (select 1 from [Employee] e where e.[NIP]=?)")
-                           + def.ListOrderText(),
-                       *rekamor::SharedConnection(),
-                       {Variant(firstDay), Variant(AfterCardDay(lastDay)), Variant(vNIP), Variant(vNIP)}, true);
-        const QByteArray first = NoCase(firstDay), last = NoCase(lastDay);
-        const auto field = [&rs](int i) {
-            const Variant v = rs.Fields().Item(i).Value();
-            return v.isNull() ? rekamor::NullReadValue(types[i]) : rekamor::ConvertTo(types[i], v);
-        };
-        // Text and numbers straight from the engine where they are what the field holds;
-        // anything else (Null, a number stored as text) as the field reads it.
-        const auto text = [&](int i) {
-            QString t;
-            return rs.ReadText(i, &t) ? t : field(i).toString();
-        };
-        const auto number = [&](int i) {
-            double d = 0;
-            return rs.ReadNumber(i, &d) ? d : field(i).toDouble();
-        };
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QString tcid = text(0);
-            if (const QByteArray sheet = NoCase(QStringView(tcid).left(9)); sheet < first || sheet > last)
-                continue;
-            any = true;
-            // The card's TCID is its sheet's (the day, "-2" and on for a further sheet of the
-            // day) followed by the employee's NIP; one that ends otherwise counts all the same.
-            if (moved && !cardrule::IsCardOf(tcid, vNIP))
-                moved->append(tcid);
-            const QDate day = cardrule::DayOfId(tcid);
-            auto at = std::find_if(days.rbegin(), days.rend(), [&day](const auto& d) { return d.first == day; });
-            if (at == days.rend())
-                days.emplace_back(day, QStringList{text(1)});
-            else
-                at->second << text(1);
-            paid += number(2);
-            overtime += number(3);
-            eaten += number(4);
-            overtimePaid += number(5);
-        }
+        sums = cardstore::EmployeeCardSums(*rekamor::SharedConnection(), vNIP, firstDay, lastDay, moved);
     } catch (const variant::VbError& e) {
         // As the card list's load tells it: the library's box, then no list.
         rekamor::ReportError(e.number(), e.description(), QStringLiteral("TimeCardHeader"), QStringLiteral("LoadList"));
         throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
     }
-    if (!any)
+    if (std::all_of(std::begin(sums.days), std::end(sums.days), [](int n) { return n == 0; }))
         return pay;
-    pay->Put(salary, Variant(paid));
-    pay->Put(meals, Variant(eaten));
-    pay->Put(overtimeWage, Variant(overtimePaid));
-    AddTo(*pay, overtimeHours, Variant(overtime));
-    int counted[7] = {};
-    for (const auto& [day, statuses] : days)
-        ++counted[int(cardstore::DayCounterOf(statuses))];
+    static const int salary = PaycheckField("Salary"), meals = PaycheckField("TMakan"),
+                     overtimeWage = PaycheckField("WageOverTime"), overtimeHours = PaycheckField("OTHour");
+    pay->Put(salary, Variant(pay->Value(salary).toDouble() + sums.salary));
+    pay->Put(meals, Variant(pay->Value(meals).toDouble() + sums.meal));
+    pay->Put(overtimeWage, Variant(pay->Value(overtimeWage).toDouble() + sums.overtimePay));
+    AddTo(*pay, overtimeHours, Variant(sums.overtimeHours));
     for (int kind = 1; kind < 7; ++kind)
-        if (counted[kind] > 0)
-            AddTo(*pay, DayCounterField(kind), Variant(int32_t(counted[kind])));
+        if (sums.days[kind] > 0)
+            AddTo(*pay, DayCounterField(kind), Variant(int32_t(sums.days[kind])));
     return pay;
 }
 

@@ -30,7 +30,8 @@ public:
 
     // The attendance summary of the payroll run: the cards of employee vNIP whose day lies
     // from vDateStart to vDateEnd (whole days), summed, and their days counted by status (a
-    // day once, whatever sheets it has cards on; statuses read as the card rule reads them), in a new,
+    // day once, whatever sheets it has cards on, its cards taken in the day's order; statuses
+    // read as the card rule reads them: cardstore::EmployeeCardSums), in a new,
     // unsaved pay check. A card counts for the employee its NIP column names, when vNIP is
     // an employee's, whatever NIP its TCID ends with. The counters are summed into the pay
     // check's 32-bit fields. Errors (the cards cannot be read) reach the caller; no box of

@@ -56,11 +56,12 @@ QString Nip(int i)
 }
 
 // The bare engine per employee: the columns of his 22 cards that the run counts read with
-// the run's conditions (the period's card days, his NIP, an employee of that NIP; text as
-// QString, numbers as double) and one pay-check row with every written column stored, its
-// number read back, and committed. Once per run, as the run does: the employees read, and the
-// pay checks of other periods that pay the period's days looked for before the first and
-// again in the first's transaction with the period's count of pay checks. The run goes on by
+// the run's conditions (the period's card days, his NIP, an employee of that NIP, by the
+// (NIP, TCID) index; text as QString, numbers as double) and one pay-check row with every
+// written column stored, its number read back, and committed. Once per run, as the run does:
+// the employees read, and the pay checks of other periods that pay the period's days read by
+// their last day's index before the first, and counted in the first's transaction with the
+// period's count of pay checks. The run goes on by
 // steps (the employees up to a count); its time is the sum of its steps'. Ok() is false once
 // a step failed.
 class BarePayroll {
@@ -77,19 +78,23 @@ public:
         ++m_afterDay.back();
         m_start = first.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
         m_end = last.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        m_dayAfter = last.addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
         sqlite3_open(QFile::encodeName(path).constData(), &m_db);
         sqlite3_exec(m_db, "PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
         sqlite3_busy_timeout(m_db, 10000);
         sqlite3_prepare_v2(m_db,
                            "SELECT TCID, Status, NormalAmount, OTHours, TotalUangMakan, OTAmount FROM TimeCardHeader a "
                            "WHERE TCID >= ? AND TCID < ? AND (substr(TCID, 1, 9) COLLATE NOCASE) BETWEEN ? AND ? AND NIP = ? AND "
-                           "EXISTS (SELECT 1 FROM Employee e WHERE e.NIP = ?)",
+                           "EXISTS (SELECT 1 FROM Employee e WHERE e.NIP = ?) ORDER BY NIP, TCID",
                            -1, &m_cards, nullptr);
         sqlite3_prepare_v2(m_db,
-                           "SELECT PaycheckNo, PayPeriod, PeriodStart, PeriodEnd FROM Paycheck WHERE PayPeriod <> ? AND "
-                           "PayPeriod <> ? AND substr(PeriodStart, 1, 10) <= ? AND substr(PeriodEnd, 1, 10) >= ? "
-                           "ORDER BY PayPeriod, PaycheckNo",
+                           "SELECT PaycheckNo, PayPeriod, PeriodStart, PeriodEnd FROM Paycheck WHERE PeriodEnd >= ? AND "
+                           "PeriodStart < ? AND PayPeriod <> ? AND PayPeriod <> ? ORDER BY +PayPeriod, +PaycheckNo",
                            -1, &m_overlap, nullptr);
+        sqlite3_prepare_v2(m_db,
+                           "SELECT count(*) FROM Paycheck WHERE PeriodEnd >= ? AND PeriodStart < ? AND PayPeriod <> ? AND "
+                           "PayPeriod <> ?",
+                           -1, &m_overlapCount, nullptr);
         sqlite3_prepare_v2(m_db, "SELECT count(*) FROM Paycheck WHERE PayPeriod = ?", -1, &m_count, nullptr);
         sqlite3_prepare_v2(m_db, "SELECT SalaryNo FROM Paycheck WHERE rowid = ?", -1, &m_number, nullptr);
         // The columns the library writes: all but the counter.
@@ -103,7 +108,7 @@ public:
         for (int i = 0; i < m_columns; ++i)
             marks += i ? ",?" : "?";
         sqlite3_prepare_v2(m_db, QByteArray("INSERT INTO Paycheck (") + columns + ") VALUES (" + marks + ")", -1, &m_insert, nullptr);
-        m_ok = m_cards && m_insert && m_overlap && m_count && m_number && ReadOverlapping();
+        m_ok = m_cards && m_insert && m_overlap && m_overlapCount && m_count && m_number && ReadOverlapping();
         // The employees, read once as the run reads them.
         sqlite3_stmt* staff = nullptr;
         m_ok = m_ok && sqlite3_prepare_v2(m_db, "SELECT * FROM Employee", -1, &staff, nullptr) == SQLITE_OK;
@@ -115,6 +120,7 @@ public:
     ~BarePayroll()
     {
         sqlite3_finalize(m_overlap);
+        sqlite3_finalize(m_overlapCount);
         sqlite3_finalize(m_count);
         sqlite3_finalize(m_number);
         sqlite3_finalize(m_cards);
@@ -159,19 +165,32 @@ private:
         sqlite3_bind_text(st, i, text.constData(), int(text.size()), SQLITE_STATIC);
     }
 
-    // The pay checks of the other periods (none here) that pay days of this one.
+    // The pay checks of the other periods (none here) that pay days of this one, by the
+    // index of their last day.
+    void BindOverlap(sqlite3_stmt* st)
+    {
+        Bind(st, 1, m_start);
+        Bind(st, 2, m_dayAfter);
+        Bind(st, 3, m_period);
+        Bind(st, 4, m_refPeriod);
+    }
     bool ReadOverlapping()
     {
-        Bind(m_overlap, 1, m_period);
-        Bind(m_overlap, 2, m_refPeriod);
-        Bind(m_overlap, 3, m_end);
-        Bind(m_overlap, 4, m_start);
+        BindOverlap(m_overlap);
         std::vector<Row> read;
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(m_overlap)) == SQLITE_ROW)
             read.push_back(ReadRow(m_overlap));
         sqlite3_reset(m_overlap);
         return rc == SQLITE_DONE && read.empty();
+    }
+    // The same counted, in the first pay check's transaction.
+    bool NoneOverlapping()
+    {
+        BindOverlap(m_overlapCount);
+        const bool none = sqlite3_step(m_overlapCount) == SQLITE_ROW && sqlite3_column_int(m_overlapCount, 0) == 0;
+        sqlite3_reset(m_overlapCount);
+        return none;
     }
 
     void PayOne(long e)
@@ -190,7 +209,7 @@ private:
         m_ok = read.size() == 22 && sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
         if (m_ok && e == 0) {
             Bind(m_count, 1, m_refPeriod);
-            m_ok = sqlite3_step(m_count) == SQLITE_ROW && sqlite3_column_int(m_count, 0) == 0 && ReadOverlapping();
+            m_ok = sqlite3_step(m_count) == SQLITE_ROW && sqlite3_column_int(m_count, 0) == 0 && NoneOverlapping();
             sqlite3_reset(m_count);
         }
         const QByteArray no = m_refPeriod + "-" + nip;
@@ -220,10 +239,11 @@ private:
 
     const int m_employees;
     const QByteArray m_refPeriod, m_period;
-    QByteArray m_firstDay, m_lastDay, m_afterDay, m_start, m_end;
+    QByteArray m_firstDay, m_lastDay, m_afterDay, m_start, m_end, m_dayAfter;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_cards = nullptr;
     sqlite3_stmt* m_overlap = nullptr;
+    sqlite3_stmt* m_overlapCount = nullptr;
     sqlite3_stmt* m_count = nullptr;
     sqlite3_stmt* m_number = nullptr;
     sqlite3_stmt* m_insert = nullptr;

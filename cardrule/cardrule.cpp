@@ -112,22 +112,42 @@ QString CardId(const QDate& day, const QString& nip)
     return CardId(SheetId(day), nip);
 }
 
+namespace {
+
+// The day of a sheet or card id, read straight from its characters: a long run reads one
+// for every card.
+QDate DayOfIdText(QStringView id)
+{
+    if (id.size() < 9 || (id[0] != QLatin1Char('T') && id[0] != QLatin1Char('t')))
+        return QDate();
+    int digits[8];
+    for (int i = 0; i < 8; ++i) {
+        const char16_t c = id[i + 1].unicode();
+        if (c < u'0' || c > u'9')
+            return QDate();
+        digits[i] = c - u'0';
+    }
+    return QDate(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3], digits[4] * 10 + digits[5],
+                 digits[6] * 10 + digits[7]);
+}
+
+bool IsSheetIdText(QStringView id)
+{
+    if (!DayOfIdText(id).isValid())
+        return false;
+    return id.size() == 9 || (id[9] == QLatin1Char('-') && id.size() > 10);
+}
+
+} // namespace
+
 QDate DayOfId(const QString& id)
 {
-    if (id.size() < 9 || !id.startsWith(QLatin1Char('T'), Qt::CaseInsensitive))
-        return QDate();
-    const QStringView digits = QStringView(id).mid(1, 8);
-    for (QChar c : digits)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return QDate();
-    return QDate(digits.left(4).toInt(), digits.mid(4, 2).toInt(), digits.mid(6, 2).toInt());
+    return DayOfIdText(id);
 }
 
 bool IsSheetId(const QString& id)
 {
-    if (!DayOfId(id).isValid())
-        return false;
-    return id.size() == 9 || (id.at(9) == QLatin1Char('-') && id.size() > 10);
+    return IsSheetIdText(id);
 }
 
 bool IsExtensionId(const QString& id)
@@ -138,7 +158,7 @@ bool IsExtensionId(const QString& id)
 bool IsCardOf(const QString& id, const QString& nip)
 {
     return !nip.isEmpty() && id.size() > nip.size() && id.endsWith(nip, Qt::CaseInsensitive)
-        && IsSheetId(id.left(id.size() - nip.size()));
+        && IsSheetIdText(QStringView(id).left(id.size() - nip.size()));
 }
 
 QString SheetOfCard(const QString& id, const QString& nip)

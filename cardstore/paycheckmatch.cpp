@@ -39,37 +39,6 @@ QDate DayOf(const Variant& stored)
     }
 }
 
-// The card sums of every employee with cards from `first` to `last` (by NIP, upper case),
-// as the payroll run adds them up. The cards of an NIP that names no employee count
-// nothing.
-QHash<QString, CardSums> SumsOf(ado::Connection& db, const QDate& first, const QDate& last)
-{
-    // The ids' bounds hold the same cards as their sheets' days and let the engine read only
-    // the span's cards, whatever the years behind it.
-    const QString statement = QStringLiteral("select NIP, TCID, Status, NormalAmount, OTHours, TotalUangMakan, OTAmount from "
-                                       "TimeCardHeader where TCID>=? and TCID<? and left(TCID,9) between ? and ? and exists "
-                                       "(select 1 from Employee e where e.NIP=TimeCardHeader.NIP)");
-    ado::Recordset rs;
-    rs.Open(statement, db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
-            {Variant(cardrule::SheetId(first)), Variant(cardrule::SheetId(last.addDays(1))),
-             Variant(cardrule::SheetId(first)), Variant(cardrule::SheetId(last))});
-    QHash<QString, CardSums> sums;
-    QHash<QString, std::map<QDate, QStringList>> days;   // the statuses of each day's cards, every sheet
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString who = Text(rs[0].Value()).toUpper();
-        CardSums& s = sums[who];
-        days[who][cardrule::DayOfId(Text(rs[1].Value()))] << Text(rs[2].Value());
-        s.salary += Number(rs[3].Value());
-        s.overtimeHours += Number(rs[4].Value());
-        s.meal += Number(rs[5].Value());
-        s.overtimePay += Number(rs[6].Value());
-    }
-    for (auto it = days.begin(); it != days.end(); ++it)
-        for (const auto& [day, statuses] : it.value())
-            ++sums[it.key()].days[int(DayCounterOf(statuses))];
-    return sums;
-}
-
 // The pay check's columns of the day counters, in DayCounter order (None has none).
 const char* const DayColumns[] = {nullptr, "DayIN", "DayAlpha", "DayIjinP", "DayIjinK", "DaySDSK", "DaySTSK"};
 
@@ -104,36 +73,24 @@ std::pair<QDate, QDate> PeriodDays(ado::Connection& db, const QString& code)
 
 DayCounter DayCounterOf(const QStringList& statuses)
 {
-    const auto any = [&statuses](auto test) { return std::any_of(statuses.begin(), statuses.end(), test); };
-    if (any([](const QString& s) { return cardrule::IsWorked(s) || cardrule::Canonical(s) == QLatin1String("N"); }))
-        return DayCounter::In;
-    if (any([](const QString& s) { return cardrule::IsAbsent(s); }))
-        return DayCounter::Alpha;
-    for (const QString& status : statuses) {
-        const QString s = cardrule::Canonical(status);
-        if (s == QLatin1String("IJINP"))
-            return DayCounter::IjinP;
-        if (s == QLatin1String("IJINSP"))
-            return DayCounter::IjinK;
-        if (s == QLatin1String("SDSK"))
-            return DayCounter::SDSK;
-        if (s == QLatin1String("STSK"))
-            return DayCounter::STSK;
-    }
-    return DayCounter::None;
+    DayCounter day = DayCounter::None;
+    for (const QString& status : statuses)
+        day = CountedWith(day, CounterOfStatus(status));
+    return day;
 }
 
 std::vector<StalePayCheck> StalePayChecks(ado::Connection& db, const QString& code)
 {
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select PaycheckNo, EmployeeID, PayType, PeriodStart, PeriodEnd, DayIN, DayAlpha, DayIjinP, "
-                           "DayIjinK, DaySDSK, DaySTSK, OTHour, TMakan, WageOverTime, Salary, SalaryNo from Paycheck where "
-                           "PayPeriod=? order by PaycheckNo"),
-            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
-    // The period's pay checks mostly share their days: the cards of each span are read once.
-    std::map<std::pair<QDate, QDate>, QHash<QString, CardSums>> spans;
     // A pay check made before the period's dates changed pays other days than the period's.
     const auto [periodFirst, periodLast] = PeriodDays(db, code);
+    // The period's pay checks one at a time, through the period's index; none is kept.
+    ado::Recordset rs;
+    rs.OpenForward(QStringLiteral("select PaycheckNo, EmployeeID, PayType, PeriodStart, PeriodEnd, DayIN, DayAlpha, DayIjinP, "
+                                  "DayIjinK, DaySDSK, DaySTSK, OTHour, TMakan, WageOverTime, Salary, SalaryNo from Paycheck "
+                                  "where PayPeriod=? order by PaycheckNo"),
+                   db, {Variant(code)});
+    // The period's pay checks mostly share their days: the cards of each span are read once.
+    std::map<std::pair<QDate, QDate>, QHash<QString, CardSums>> spans;
     const bool periodKnown = periodFirst.isValid() && periodLast.isValid() && periodFirst.year() > 1899
         && periodLast.year() > 1899;   // not "no date"
     std::vector<StalePayCheck> found;
@@ -143,7 +100,7 @@ std::vector<StalePayCheck> StalePayChecks(ado::Connection& db, const QString& co
             continue;
         auto span = spans.find({first, last});
         if (span == spans.end())
-            span = spans.emplace(std::pair{first, last}, SumsOf(db, first, last)).first;
+            span = spans.emplace(std::pair{first, last}, PeriodCardSums(db, first, last)).first;
         const QString nip = Text(rs["EmployeeID"].Value()).trimmed();
         if (!Matches(rs, span->second.value(nip.toUpper())) || (periodKnown && (first != periodFirst || last != periodLast)))
             found.push_back({int32_t(rs["SalaryNo"].Value().toLong()), Text(rs["PaycheckNo"].Value()).trimmed(), nip});

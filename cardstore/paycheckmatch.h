@@ -16,6 +16,7 @@
 #include "ado/connection.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -26,8 +27,8 @@ namespace cardstore {
 // The pay-check day counter a day counts in, by the statuses of the employee's cards of the
 // day (every sheet), read as the card rule reads them: a day with a worked card (OUT, OU,
 // PC, and the old N) counts in DayIN, however many sheets it was worked on; else an absent
-// card's in DayAlpha; else the first other status that has a counter; None for a day with
-// only an IN card.
+// card's in DayAlpha; else the first other status that has a counter, `statuses` given in
+// the day's order (cardrule::ComesFirstInDay); None for a day with only an IN card.
 enum class DayCounter { None, In, Alpha, IjinP, IjinK, SDSK, STSK };
 DayCounter DayCounterOf(const QStringList& statuses);
 
@@ -37,6 +38,53 @@ struct CardSums {
     double salary = 0, meal = 0, overtimePay = 0;
     double overtimeHours = 0;   // decimal hours, added up whole; the pay check holds them rounded
 };
+
+// The counter a card of `status` alone gives its day, and the counter of a day counted as
+// `day` so far with a further card that gives `card`, the day's cards taken in the day's
+// order (cardrule::ComesFirstInDay): DayCounterOf is the one over all of them.
+DayCounter CounterOfStatus(const QString& status);
+DayCounter CountedWith(DayCounter day, DayCounter card);
+
+// Adds up one employee's cards (`nip`, his NIP column) card by card, in the order of their
+// ids, so that the cards of a day come together: the amounts and hours as they come, each
+// day once, its counter by DayCounterOf of its cards in the day's order.
+//
+//   cardstore::CardSummer summer(nip);
+//   for (each card in id order) summer.Add(tcid, status, price, hours, meal, overtimePay);
+//   const cardstore::CardSums sums = summer.Sums();
+class CardSummer {
+public:
+    explicit CardSummer(const QString& nip = QString());
+    void Add(const QString& tcid, const QString& status, double normal, double overtimeHours, double meal,
+             double overtimePay);
+    // The sums of the cards added so far.
+    CardSums Sums();
+
+private:
+    void CloseDay();
+
+    QString m_nip;
+    CardSums m_sums;
+    QDate m_day;                // the day under way, the day of the cards last added
+    bool m_dayOpen = false;
+    DayCounter m_dayCounter = DayCounter::None;   // of its worked and absent cards
+    DayCounter m_leave = DayCounter::None;        // of its first leave card in the day's order
+    QString m_leaveId;
+};
+
+// What the pay check of employee `nip` takes from his cards whose sheet's day lies from
+// `firstDay` to `lastDay` (sheet ids, cardrule::SheetId): the cards whose NIP column is
+// his, when an employee has that NIP (else none), whatever NIP their ids end with; the ids
+// of those whose id is not his card's (cardrule::IsCardOf), such as a card moved to him, are
+// added to `moved` when given. The payroll run's sum; errors reach the caller.
+CardSums EmployeeCardSums(ado::Connection& db, const QString& nip, const QString& firstDay, const QString& lastDay,
+                          QStringList* moved = nullptr);
+// The same for every employee with cards from `first` to `last`, by NIP in upper case, read
+// in one pass over the days' cards: what the finder of stale pay checks compares with.
+QHash<QString, CardSums> PeriodCardSums(ado::Connection& db, const QDate& first, const QDate& last);
+// The first text after every id whose first nine characters are the sheet id `sheetDay`,
+// as the card tables compare them: the upper bound of the ids of a span of days.
+QString AfterSheetDay(const QString& sheetDay);
 
 // A pay check that no longer matches its cards: its row, its number and its employee.
 struct StalePayCheck {

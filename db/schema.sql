@@ -209,6 +209,9 @@ CREATE INDEX Paycheck_PaycheckNo ON Paycheck (PaycheckNo);
 CREATE INDEX Paycheck_EmployeeID ON Paycheck (EmployeeID, PayPeriod);
 -- One pay check per employee and pay period.
 CREATE UNIQUE INDEX Paycheck_PayPeriod ON Paycheck (PayPeriod, EmployeeID);
+-- The pay checks that pay a span of days, by their last day: a run looks for other periods'
+-- pay checks of its days among the recent ones, not the years behind them.
+CREATE INDEX Paycheck_PeriodEnd ON Paycheck (PeriodEnd, PeriodStart, PayPeriod);
 
 -- The print copy of a pay check; the caller gives SalaryNo.
 CREATE TABLE TEMP (

@@ -208,6 +208,13 @@ const std::vector<Step>& Steps()
         // The ids the previous programs' step 4 lengthened are mended, and the cards no
         // upgrade could rename are kept in the file for the clerk (LengthenedIdsMended).
         {6, {}, {QStringLiteral("UpgradeNotice")}, LengthenedIdsMended()},
+        // The pay checks that pay a span of days are found by their last day, so a payroll
+        // run's look for other periods' pay checks of its days reads the recent ones only.
+        {7,
+         {},
+         {},
+         {QStringLiteral("DROP INDEX IF EXISTS Paycheck_PeriodEnd"),
+          QStringLiteral("CREATE INDEX Paycheck_PeriodEnd ON Paycheck (PeriodEnd, PeriodStart, PayPeriod)")}},
     };
     return steps;
 }

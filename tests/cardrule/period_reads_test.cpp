@@ -38,19 +38,14 @@ public:
 
     // Each statement that reads the card tables or the pay checks, with the lines of its
     // plan that walk more than the rows asked for: a whole table, or one employee's every
-    // card or pay check (the index's first column alone). The payroll's one look, before its
-    // first pay check, for pay checks of other periods whose days meet the period's reads
-    // every pay check: a pay check's days are its own (a clerk may change them), and no index
-    // holds them; one row per employee and month, read once a run.
+    // card or pay check (the index's first column alone).
     QStringList Walks() const
     {
-        static const QString overlapping = QStringLiteral("from Paycheck where PayPeriod<>? and jet_left(PeriodStart,10)<=?");
         static const QRegularExpression tables(QStringLiteral("\\b(TimeCardHeader|TimeCardDetail|Paycheck)\\b"),
                                                QRegularExpression::CaseInsensitiveOption);
         QStringList walks;
         for (const QString& sql : m_sql) {
-            if (!tables.match(sql).hasMatch() || !sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive)
-                || sql.contains(overlapping))
+            if (!tables.match(sql).hasMatch() || !sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
                 continue;
             for (const QString& line : Plan(sql))
                 if (Walk(sql, line))
@@ -59,6 +54,15 @@ public:
         return walks;
     }
     qsizetype Count() const { return m_sql.size(); }
+    // The plans of the statements run that contain `text`, each statement's lines joined.
+    QStringList PlansOf(const QString& text) const
+    {
+        QStringList plans;
+        for (const QString& sql : m_sql)
+            if (sql.contains(text))
+                plans << Plan(sql).join(QStringLiteral("; "));
+        return plans;
+    }
 
 private:
     static int Traced(unsigned, void* self, void* stmt, void*)
@@ -202,6 +206,13 @@ TEST_F(PeriodReads, TheMonthsWorkReadsTheMonthNotTheYearsBehindIt)
 
     EXPECT_GT(desktop.Count(), 10);
     EXPECT_EQ(desktop.Walks().join(QLatin1Char('\n')).toStdString(), "");
+    // The payroll's looks for pay checks of other periods that pay its days (a clerk may
+    // change a pay check's days), before its first pay check and in that pay check's
+    // transaction, go through the pay checks' index of their last day.
+    const QStringList overlapping = desktop.PlansOf(QStringLiteral("from Paycheck where PeriodEnd>=?"));
+    EXPECT_EQ(overlapping.size(), 2) << overlapping.join(QLatin1Char('\n')).toStdString();
+    for (const QString& plan : overlapping)
+        EXPECT_TRUE(plan.contains(QLatin1String("INDEX Paycheck_PeriodEnd (PeriodEnd>?)"))) << plan.toStdString();
     EXPECT_EQ(gate.Walks().join(QLatin1Char('\n')).toStdString(), "");
     SetClockForTests({});
 }
