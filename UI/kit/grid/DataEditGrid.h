@@ -147,7 +147,7 @@ private:
     void moveCurrent(int row, int col);
     void showCurrentCell();
     bool isStop(int col) const;
-    int nextStopColumn(int col) const;
+    int nextColumn(int col, bool stopsOnly) const;
     bool tabKey(const QKeyEvent* e, bool inEditor);
     void leaveGrid(bool next);
     bool stopOutside() const;

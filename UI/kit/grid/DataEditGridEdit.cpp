@@ -562,7 +562,7 @@ bool DataEditGrid::editorKeyPress(QKeyEvent* e)
     case Qt::Key_Enter: {
         // On to the next cell the clerk can see; the last one opens again.
         hideActiveEditor();
-        const int next = nextStopColumn(C);
+        const int next = nextColumn(C, false);
         moveCurrent(R - 1, next < 0 ? C : next);
         return true;
     }
@@ -663,7 +663,7 @@ void DataEditGrid::showCurrentCell()
     const QModelIndex cur = MSHFlexGrid1->currentIndex();
     const int row = cur.isValid() ? cur.row() : 0;
     if (!cur.isValid() || !isStop(cur.column())) {
-        const int col = nextStopColumn(-1);
+        const int col = nextColumn(-1, true);
         if (col < 0)
             return;
         MSHFlexGrid1->setCurrentIndex(m_Model->index(row, col));
@@ -680,11 +680,12 @@ bool DataEditGrid::isStop(int col) const
     return !m_AllowUpdate || col >= int(m_Columns.size()) || !m_Columns[size_t(col)].AutoNumber;
 }
 
-// The first column right of `col` that the cursor stops on; -1 when none.
-int DataEditGrid::nextStopColumn(int col) const
+// The first column right of `col` that the cursor stops on (`stopsOnly`), or that the grid
+// shows; -1 when none.
+int DataEditGrid::nextColumn(int col, bool stopsOnly) const
 {
     for (int c = col + 1; c < m_Model->columns(); ++c)
-        if (isStop(c))
+        if (stopsOnly ? isStop(c) : !MSHFlexGrid1->isColumnHidden(c))
             return c;
     return -1;
 }
