@@ -6,6 +6,7 @@
 #include "test_screens_support.h"
 
 #include "attendance/frmAbsenGen.h"
+#include "cardstore.h"
 #include "kit/find/frmFind.h"
 #include "kit/pick/frmPilihan.h"
 #include "kit/toolbar/commandkeys.h"
@@ -1483,12 +1484,21 @@ struct DaySheet {
 
 class DaySheetKeys : public Keyboard {
 protected:
+    void TearDown() override
+    {
+        // The card tables' rules hold after every save through the sheet.
+        EXPECT_EQ(cardstore::CheckCardTables(*gConnect->ConnnectionObject()).join(QLatin1Char('\n')).toStdString(), "");
+        Keyboard::TearDown();
+    }
     DaySheet OpenSheet()
     {
         Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama) VALUES ('1001', 'Budi'), ('1002', 'Sari')"));
         Execute(QStringLiteral("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20261201', '0')"));
         Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours) VALUES "
                                "('T202612011001', '1001', 'OUT', 8), ('T202612011002', '1002', 'OUT', 8)"));
+        Execute(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, BeriUangMakan) VALUES "
+                               "('T202612011001', '2026-12-01 00:00:00', '2026-12-01 08:00:00', '2026-12-01 17:00:00', -1), "
+                               "('T202612011002', '2026-12-01 00:00:00', '2026-12-01 08:00:00', '2026-12-01 17:00:00', -1)"));
         OpenFromTree(QStringLiteral("TimeCardManager"));
         DaySheet s;
         if (!Active<ListScreen>())
