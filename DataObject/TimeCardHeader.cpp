@@ -216,10 +216,19 @@ void TimeCardHeader::PrepareSave()
         m_movedFrom = stored.tcid;
         m_movedFromNip = stored.nip;
     }
-    // A card written without its origin keeps the stored one; a new card of the desktop
-    // program is a supervisor's.
-    if (Origin().trimmed().isEmpty())
+    // How the card came to be is the card store's record, never what a door typed: a card
+    // this record read keeps the origin it read (the save leaves the stored one alone); a
+    // new card of the desktop program is a supervisor's, one over a stored row it never read
+    // takes the stored origin.
+    const int origin = FieldIndex("Origin");
+    if (HasReadRow()) {
+        if (ChangedSinceLoad(origin)) {
+            const rekamor::Variant read = LoadedValue(origin);
+            Put(origin, read.isNull() ? rekamor::Variant(QString()) : read);
+        }
+    } else {
         SetOrigin(stored.origin.isEmpty() ? cardrule::OriginText(cardrule::Origin::Corrected) : stored.origin);
+    }
     // What this save changes, against what the record read.
     m_statusChanged = CardFieldChanged(*this, FieldIndex("Status"))
         && (!HasStoredKey() || cardrule::Canonical(Status()) != cardrule::Canonical(rekamor::IfNull(LoadedValue(FieldIndex("Status")), rekamor::Variant(QString())).toString()));

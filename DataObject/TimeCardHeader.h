@@ -23,8 +23,9 @@
 // whatever this record changed, a delete too; a card deleted meanwhile by another program is
 // never written back ("Data kartu ... sudah dihapus program lain; buka lagi."). A delete removes the card with its clock-time
 // row and prices the day's remaining cards. A day the store cannot work out refuses the
-// save with the reason. Origin is kept by the card store alone; Keterangan is the user's
-// remark.
+// save with the reason. Origin is kept by the card store alone: a save never stores an
+// Origin put on the record (a card read keeps the one stored, a new card of the desktop
+// program is a supervisor's correction); Keterangan is the user's remark.
 
 #include "BusinessList.h"
 

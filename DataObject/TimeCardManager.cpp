@@ -57,10 +57,15 @@ void TimeCardManager::CopyChildrenTo(rekamor::BusinessBase& copy) const
 
 bool TimeCardManager::SaveLines()
 {
-    // A changed card takes the sheet's TCID followed by its NIP; the card record moves its
-    // clock-time row with it and prices the days through the card store.
+    // A new row is a card of the sheet shown: it takes the sheet's TCID followed by its NIP.
+    // A stored card stays on its own sheet, whichever sheet lists it (a day's sheet lists its
+    // further sheets' cards too): the card record reads its sheet with its NIP, gives it to
+    // a new employee there, moves its clock-time row with it and prices the days through
+    // the card store.
     static const rekamor::ChildCascade cascade{
         .stamp = [](const rekamor::BusinessBase& owner, rekamor::BusinessBase& card) {
+            if (card.HasStoredKey())
+                return;
             auto& c = static_cast<TimeCardHeader&>(card);
             c.SetTCID(cardrule::CardId(static_cast<const TimeCardManager&>(owner).TCID(), c.NIP()));
         },

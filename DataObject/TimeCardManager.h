@@ -4,11 +4,12 @@
 // card list, loads them with itself and saves them with itself.
 //
 // IsDirty is the sheet row's own flag: Save writes the row only when it is set, but walks
-// the cards in every case. A changed card gets the sheet's TCID + its NIP before it is
-// saved, and its clock-time row (TimeCardDetail) follows when that changes the card's
-// stored TCID; a card marked deleted is deleted with its clock times and leaves the list
-// (TimeCardHeader.h: every card save goes through the card store). The sheet and its
-// cards are saved all or nothing (Cascade.h).
+// the cards in every case. A new card gets the sheet's TCID + its NIP before it is saved;
+// a stored card keeps its own sheet (a day's sheet lists the cards of its further sheets
+// too, T20300117-101 among T20300117's), and one given to another employee takes his id on
+// that sheet, its clock-time row (TimeCardDetail) following it (TimeCardHeader.h); a card
+// marked deleted is deleted with its clock times and leaves the list (every card save goes
+// through the card store). The sheet and its cards are saved all or nothing (Cascade.h).
 
 #include "BusinessList.h"
 #include "TimeCardHeader.h"

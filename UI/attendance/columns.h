@@ -14,7 +14,7 @@ inline const QString Number = QStringLiteral("#,##0");
 inline const QString TimeFormat = QStringLiteral("h:mm:ss AP");
 
 // Grid columns: text, a number ("#,##0", centred), the hidden auto-numbered key, a date,
-// a time and a combo box without items.
+// a time, a text shown only and a combo box without items.
 inline ColumnSpec TextCol(const QString& f, std::optional<int> width = {})
 {
     return {.field = f, .controlType = 0, .colWidth = width};
@@ -34,6 +34,11 @@ inline ColumnSpec DateCol(const QString& f)
 inline ColumnSpec TimeCol(const QString& f)
 {
     return {.field = f, .controlType = 5};
+}
+// A text the grid shows and never lets be typed (the grid edits no auto-numbered column).
+inline ColumnSpec ShownCol(const QString& f, std::optional<int> width = {})
+{
+    return {.field = f, .controlType = 0, .autoNumber = true, .colWidth = width};
 }
 inline ColumnSpec ComboCol(const QString& f)
 {

@@ -45,12 +45,14 @@ const screens::MasterSpec& TimeCardManagerMaster()
     return master;
 }
 
+// The day's cards, those of its further sheets too: each row shows its card's id, so two
+// cards of one employee are told apart, and keeps it (the sheet saves each card on its own
+// sheet). How the card came to be is the card store's record: shown, never typed.
 std::vector<screens::ColumnSpec> TimeCardManagerCards()
 {
-    return {KeyCol("id"), {.field = "TCID", .controlType = 0, .hidden = true}, TextCol("NIP"),
-                        NumberCol("NormalHours"), NumberCol("OTHours"), NumberCol("NormalAmount"),
-                        NumberCol("OTAmount"), TextCol("Status"), NumberCol("TotalUangMakan"),
-                        TextCol("Keterangan")};
+    return {KeyCol("id"), ShownCol("TCID", 1900), TextCol("NIP"), NumberCol("NormalHours"), NumberCol("OTHours"),
+            NumberCol("NormalAmount"), NumberCol("OTAmount"), TextCol("Status"), NumberCol("TotalUangMakan"),
+            TextCol("Keterangan"), ShownCol("Origin")};
 }
 
 const screens::ListSpec& TimeCardManagerListDecl()

@@ -744,3 +744,38 @@ TEST_F(TimeCardTest, TheSheetTableAlone)
     ExpectRefusal("TCID T20060503 sudah ada.");
     EXPECT_TRUE(twin.IsDirty());
 }
+
+// How a card came to be is the card store's record: an Origin put on the record is never
+// stored, whatever else its save writes. A supervisor's A over A1's worked day stays his
+// correction, A2's clock-in stays punched, and a new card of the desktop program is a
+// supervisor's.
+TEST_F(TimeCardTest, ASaveNeverStoresAnOriginPutOnTheCard)
+{
+    Exec("INSERT INTO TimeCardHeader (TCID, NIP, Status, Origin) VALUES ('T20300117A1', 'A1', 'A', 'Corrected'), "
+         "('T20300117A2', 'A2', 'IN', 'Punched')");
+    Exec("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut) VALUES "
+         "('T20300117A1', '2030-01-17 00:00:00', '2030-01-17 08:00:00', '2030-01-17 17:00:00'), "
+         "('T20300117A2', '2030-01-17 00:00:00', '2030-01-17 08:00:00', NULL)");
+    const struct {
+        const char *tcid, *typed, *kept;
+    } cases[] = {{"T20300117A1", "Generated", "Corrected"}, {"T20300117A2", "Typed", "Punched"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tcid);
+        TimeCardHeader card;
+        ASSERT_TRUE(card.LoadTCID(QString::fromLatin1(c.tcid)));
+        card.SetOrigin(QString::fromLatin1(c.typed));
+        card.SetKeterangan(QStringLiteral("dicek"));
+        ASSERT_TRUE(card.Save());
+        EXPECT_EQ(card.Origin(), c.kept);
+        EXPECT_EQ(Value(QStringLiteral("select Origin || ' ' || Keterangan from TimeCardHeader where TCID = '%1'")
+                            .arg(QLatin1String(c.tcid))).toString(),
+                  QStringLiteral("%1 dicek").arg(QLatin1String(c.kept)));
+    }
+    TimeCardHeader made;
+    made.SetTCID(QStringLiteral("T20300117"));
+    made.SetNIP(QStringLiteral("A3"));
+    made.SetStatus(QStringLiteral("A"));
+    made.SetOrigin(QStringLiteral("Generated"));
+    ASSERT_TRUE(made.Save());
+    EXPECT_EQ(Value("select Origin from TimeCardHeader where TCID = 'T20300117A3'").toString(), "Corrected");
+}

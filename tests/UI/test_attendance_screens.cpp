@@ -311,11 +311,12 @@ TEST_F(AttendanceScreens, SheetScreenStoresAppendedCardsUnderSheetAndNip)
     DataEditGrid* cards = qobject_cast<MasterScreen*>(d)->ChildGrid(0);
     ASSERT_EQ(cards->Rows() - 1, 2);
     EXPECT_EQ(cards->TextMatrix(1, 3), "E1");
-    EXPECT_TRUE(cards->Columns()[1].Hidden);   // TCID
+    EXPECT_EQ(cards->TextMatrix(1, 2), "T20240105E1");   // each row shows its card's id
     TypeCell(cards, 2, 3, "E7");
     EXPECT_TRUE(Enabled("Save"));
     Click("Save");
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20240105E7' and NIP = 'E7'"), 1);
+    EXPECT_EQ(cards->TextMatrix(2, 2), "T20240105E7");
     // The new card has its clock-time row, on the sheet's day.
     EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20240105E7' and Tanggal = '2024-01-05 00:00:00'"), 1);
     EXPECT_EQ(cards->Rows() - 1, 3);
@@ -1863,4 +1864,151 @@ TEST_F(CardDoors, AnOvertimeLineTakesTheTypedNipAndTheGeneratorPaysItsWindow)
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T202801241001' and OTHours = 2 and OTAmount = 40000"), 1)
         << Stored("select OTHours || ' ' || OTAmount from TimeCardHeader where TCID = 'T202801241001'").toStdString();
     EXPECT_EQ(Stored("select TimeInOT from TimeCardDetail where TCID = 'T202801241001'"), "1/24/2028 6:00:00 PM");
+}
+
+// A day's sheet lists the cards of its further sheets too, each row showing its card's id,
+// and its save keeps every row on its own sheet. 15 to 17 January 2030 (period 203001),
+// every employee HRN: 1 (150,000 a day, meal 15,000), 11 (120,000, 12,000), 3001 (100,000,
+// 10,000), 0042 (130,000, 13,000), H03 (90,000, 9,000). On the 17th's sheet the clerk sets
+// 1's card of sheet -10 to A with a remark, types a remark on 3001's afternoon card of -1 and
+// A on 0042's (each has his morning on the main sheet, PC, carrying the day). On the 16th's
+// he gives 1's afternoon card of -10 to 11, whose afternoon it was (11's morning is on the
+// main sheet; he has no card on -10). On the 15th's he gives 1's card of -1 to 11, who has
+// his own there: refused, naming it. On sheet -1 of the 16th he types a remark on H03's card
+// of -10. Then the generator and the payroll run.
+TEST_F(CardIdentity, TheDaySheetKeepsEveryRowOnItsOwnSheetAndThePayIsTheHandFigure)
+{
+    Execute("INSERT INTO PeriodID (PeriodID, Tanggal, DateStart, DateEnd, Status, Ket) VALUES "
+            "(3, '2030-01-17 00:00:00', '2030-01-15 00:00:00', '2030-01-17 00:00:00', '1', '203001')");
+    Person("1", "HRN", 150000, 15000);
+    Person("11", "HRN", 120000, 12000);
+    Person("3001", "HRN", 100000, 10000);
+    Person("0042", "HRN", 130000, 13000);
+    Person("H03", "HRN", 90000, 9000);
+    for (const char* sheet : {"T20300115", "T20300116", "T20300116-1", "T20300117"})
+        Sheet(sheet);
+    Card("T20300115-11", "1", "OUT", 150000, 15000, "08:00", "17:00");
+    Card("T20300115-111", "11", "OUT", 120000, 12000, "08:00", "17:00");
+    Card("T2030011611", "11", "PC", 120000, 12000, "08:00", "12:00");
+    Card("T20300116-101", "1", "OUT", 150000, 15000, "13:00", "17:00");
+    Card("T20300116-10H03", "H03", "OUT", 90000, 9000, "08:00", "17:00");
+    Card("T20300117-101", "1", "OUT", 150000, 15000, "08:00", "17:00");
+    Card("T203001173001", "3001", "PC", 100000, 10000, "07:00", "12:00");
+    Card("T20300117-13001", "3001", "OUT", 0, 0, "13:00", "17:00");
+    Card("T203001170042", "0042", "PC", 130000, 13000, "08:00", "12:00");
+    Card("T20300117-10042", "0042", "OUT", 0, 0, "13:00", "17:00");
+    const auto card = [this](const char* tcid) {
+        return Stored(QStringLiteral("select NIP || ' ' || Status || ' ' || NormalAmount || ' ' || TotalUangMakan || ' ' || "
+                                     "Nz(Keterangan, '') from TimeCardHeader where TCID = '%1'")
+                          .arg(QString::fromLatin1(tcid)))
+            .toStdString();
+    };
+    ui::ScopedMsgBoxResponder boxes;
+
+    DataEditGrid* cards = OpenSheet("T20300117");
+    ASSERT_NE(cards, nullptr);
+    ASSERT_EQ(cards->Rows() - 1, 6);   // five cards, and the row for a new one
+    const int of1 = RowShowing(cards, "T20300117-101");
+    const int of3001 = RowShowing(cards, "T20300117-13001");
+    const int of0042 = RowShowing(cards, "T20300117-10042");
+    ASSERT_GT(of1, 0);
+    ASSERT_GT(of3001, 0);
+    ASSERT_GT(of0042, 0);
+    EXPECT_EQ(cards->TextMatrix(of3001, 3), "3001");   // the NIP beside the id tells nothing apart
+    EXPECT_EQ(cards->TextMatrix(RowShowing(cards, "T203001173001"), 3), "3001");
+    RetypeCell(cards, of1, 8, "A");
+    RetypeCell(cards, of1, 10, "salah lembar");
+    RetypeCell(cards, of3001, 10, "sore");
+    RetypeCell(cards, of0042, 8, "A");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(card("T20300117-101"), "1 A 0.0 0.0 salah lembar");
+    EXPECT_EQ(card("T20300117-13001"), "3001 OUT 0.0 0.0 sore");
+    EXPECT_EQ(card("T20300117-10042"), "0042 A 0.0 0.0 ");
+    EXPECT_EQ(card("T203001173001"), "3001 PC 100000.0 10000.0 ");
+    EXPECT_EQ(card("T203001170042"), "0042 PC 130000.0 13000.0 ");
+    EXPECT_EQ(Count("TimeCardHeader"), 10);
+    EXPECT_EQ(cards->TextMatrix(RowShowing(cards, "T20300117-101"), 8), "A");
+
+    cards = OpenSheet("T20300116");
+    ASSERT_NE(cards, nullptr);
+    RetypeCell(cards, RowShowing(cards, "T20300116-101"), 3, "11");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20300116-101' or NIP = '1' and TCID like 'T20300116%'"), 0);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20300116-1011' and NIP = '11'"), 1);
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20300116-1011' and TimeIn = '2030-01-16 13:00:00'"), 1);
+    EXPECT_EQ(card("T2030011611"), "11 PC 120000.0 12000.0 ");
+    EXPECT_GT(RowShowing(cards, "T20300116-1011"), 0);
+
+    cards = OpenSheet("T20300115");
+    ASSERT_NE(cards, nullptr);
+    RetypeCell(cards, RowShowing(cards, "T20300115-11"), 3, "11");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1) << Said(boxes);
+    EXPECT_EQ(boxes.Last().prompt, "Kartu T20300115-111 untuk NIP 11 sudah ada di lembar ini.");
+    EXPECT_EQ(card("T20300115-11"), "1 OUT 150000.0 15000.0 ");
+    EXPECT_EQ(card("T20300115-111"), "11 OUT 120000.0 12000.0 ");
+    CloseAll();
+
+    cards = OpenSheet("T20300116-1");
+    ASSERT_NE(cards, nullptr);
+    RetypeCell(cards, RowShowing(cards, "T20300116-10H03"), 10, "pagi");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 1) << Said(boxes);
+    EXPECT_EQ(card("T20300116-10H03"), "H03 OUT 90000.0 9000.0 pagi");
+    EXPECT_EQ(Where("TimeCardHeader", "NIP = 'H03'"), 1);
+    CloseAll();
+
+    CAbsen().AutoGenerated(QStringLiteral("203001"));
+    ASSERT_EQ(boxes.Count(), 2) << Said(boxes);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith("Selesai di generate")) << Said(boxes);
+    CPayCheck().AutoGenerated(QStringLiteral("203001"));
+    // 1: the 15th (150,000 + 15,000), the 16th absent (his afternoon was 11's), the 17th A.
+    // 11: the 15th and the 16th, each once; the 17th absent. 3001 and 0042: the 17th once,
+    // their mornings carrying it. H03: the 16th.
+    const struct {
+        const char* nip;
+        double salary, meal;
+        int in, alpha;
+    } paid[] = {{"1", 150000, 15000, 1, 2},    {"11", 240000, 24000, 2, 1}, {"3001", 100000, 10000, 1, 2},
+                {"0042", 130000, 13000, 1, 2}, {"H03", 90000, 9000, 1, 2}};
+    for (const auto& p : paid)
+        EXPECT_EQ(Stored(QStringLiteral("select Salary || ' ' || TMakan || ' ' || DayIN || ' ' || DayAlpha from Paycheck "
+                                        "where EmployeeID = '%1' and PayPeriod = '203001'").arg(QLatin1String(p.nip))),
+                  QStringLiteral("%1 %2 %3 %4").arg(QString::number(p.salary, 'f', 1), QString::number(p.meal, 'f', 1))
+                      .arg(p.in).arg(p.alpha))
+            << p.nip;
+}
+
+// How a card came to be is the program's own record: the day sheet shows it and lets nothing
+// be typed over it. 11 worked 08:00-17:00 on 17 January 2030 and a supervisor set his day to
+// A; on the sheet the clerk clicks the card's origin and types "Generated", Ctrl+S. 11's
+// clock-in that morning is still refused: the correction stands.
+TEST_F(CardIdentity, TheOriginOfACardIsShownOnTheDaySheetAndNeverTyped)
+{
+    Person("11", "HRN", 120000, 12000);
+    Sheet("T20300117");
+    Card("T2030011711", "11", "A", 0, 0, "08:00", "17:00", "Corrected");
+    ui::ScopedMsgBoxResponder boxes;
+    DataEditGrid* cards = OpenSheet("T20300117");
+    ASSERT_NE(cards, nullptr);
+    const int row = RowShowing(cards, "T2030011711");
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(cards->TextMatrix(row, 11), "Corrected");
+    QTableView* view = cards->FlexGrid();
+    const QModelIndex origin = view->model()->index(row - 1, 10);
+    view->scrollTo(origin);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(origin).center());
+    EXPECT_EQ(cards->ActiveEditor(), nullptr);
+    Keys(QStringLiteral("Generated"));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(cards->TextMatrix(row, 11), "Corrected");
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T2030011711' and Status = 'A' and Origin = 'Corrected'"), 1);
+
+    const cardstore::PunchVerdict in = Punch("11", true, "T20300117", "07:55");
+    EXPECT_FALSE(in.written);
+    EXPECT_EQ(in.message, "Kartu T2030011711 sudah dikoreksi supervisor, tidak bisa absen.");
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T2030011711' and TimeIn = '2030-01-17 08:00:00'"), 1);
 }

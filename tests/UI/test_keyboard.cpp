@@ -6,6 +6,7 @@
 #include "test_screens_support.h"
 
 #include "attendance/frmAbsenGen.h"
+#include "cardstore.h"
 #include "kit/find/frmFind.h"
 #include "kit/pick/frmPilihan.h"
 #include "kit/toolbar/commandkeys.h"
@@ -1483,12 +1484,21 @@ struct DaySheet {
 
 class DaySheetKeys : public Keyboard {
 protected:
+    void TearDown() override
+    {
+        // The card tables' rules hold after every save through the sheet.
+        EXPECT_EQ(cardstore::CheckCardTables(*gConnect->ConnnectionObject()).join(QLatin1Char('\n')).toStdString(), "");
+        Keyboard::TearDown();
+    }
     DaySheet OpenSheet()
     {
         Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama) VALUES ('1001', 'Budi'), ('1002', 'Sari')"));
         Execute(QStringLiteral("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20261201', '0')"));
         Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours) VALUES "
                                "('T202612011001', '1001', 'OUT', 8), ('T202612011002', '1002', 'OUT', 8)"));
+        Execute(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, BeriUangMakan) VALUES "
+                               "('T202612011001', '2026-12-01 00:00:00', '2026-12-01 08:00:00', '2026-12-01 17:00:00', -1), "
+                               "('T202612011002', '2026-12-01 00:00:00', '2026-12-01 08:00:00', '2026-12-01 17:00:00', -1)"));
         OpenFromTree(QStringLiteral("TimeCardManager"));
         DaySheet s;
         if (!Active<ListScreen>())
@@ -1522,14 +1532,15 @@ TEST_F(DaySheetKeys, TabGoesFromCellToCellAndLeavesTheGridAfterItsLastCell)
     Keys(QStringLiteral("7"));
     EXPECT_EQ(s.Cell(1, QStringLiteral("NormalHours")), "7");
     QStringList walk;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 7; ++i) {
         Press(Qt::Key_Tab);
         walk << QStringLiteral("%1:%2").arg(s.Row()).arg(s.Column());
     }
+    // The card's id and its origin are shown, never typed: no stops of Tab.
     EXPECT_EQ(walk.join('|').toStdString(),
-              "1:OTHours|1:NormalAmount|1:OTAmount|1:Status|1:TotalUangMakan|1:Keterangan|1:Origin|2:NIP");
+              "1:OTHours|1:NormalAmount|1:OTAmount|1:Status|1:TotalUangMakan|1:Keterangan|2:NIP");
     EXPECT_TRUE(s.InGrid());
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 3; ++i)
         Press(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(QStringLiteral("%1:%2").arg(s.Row()).arg(s.Column()), "1:Status");
     Keys(QStringLiteral("A"));
@@ -1548,9 +1559,9 @@ TEST_F(DaySheetKeys, TabGoesFromCellToCellAndLeavesTheGridAfterItsLastCell)
     ASSERT_TRUE(s.InGrid());
     while (s.Row() < s.grid->Rows() - 1)
         Press(Qt::Key_Down);
-    for (int i = 0; i < 10 && s.Column() != QLatin1String("Origin"); ++i)
+    for (int i = 0; i < 10 && s.Column() != QLatin1String("Keterangan"); ++i)
         Press(Qt::Key_Tab);
-    ASSERT_EQ(s.Column(), "Origin");
+    ASSERT_EQ(s.Column(), "Keterangan");
     EXPECT_TRUE(s.InGrid());
     Press(Qt::Key_Tab);
     EXPECT_FALSE(s.InGrid());
@@ -1699,3 +1710,60 @@ TEST_F(Keyboard, TabStopsOnlyWhereKeysAreTakenOnEveryScreen)
 }
 
 } // namespace
+
+// The day sheet's grid by keys, its cards' ids shown: Tab from the sheet's Status lands on a
+// cell that typing reaches (the NIP, past the id, which is never typed); Record > Cancel
+// answered No keeps the status typed, and Ctrl+S stores exactly that; a new row typed, Esc
+// closing its cell and Esc asking, Yes drops the row, and Ctrl+S stores no card for it.
+TEST_F(DaySheetKeys, TheGridKeepsWhatTheClerkKeepsAndDropsWhatHeDrops)
+{
+    const DaySheet s = OpenSheet();
+    ASSERT_NE(s.view, nullptr);
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama) VALUES ('0042', 'Tono')"));
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(FocusedField(s.sheet), "Status");
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), s.view);
+    ASSERT_EQ(QStringLiteral("%1:%2").arg(s.Row()).arg(s.Column()), "1:NIP");
+    EXPECT_EQ(s.Cell(1, QStringLiteral("TCID")), "T202612011001");
+    for (int i = 0; i < 10 && s.Column() != QLatin1String("Status"); ++i)
+        Press(Qt::Key_Tab);
+    ASSERT_EQ(s.Column(), "Status");
+    Keys(QStringLiteral("A"));
+
+    boxes.Queue(ui::vbNo);
+    emit gMainForm->mnuRecord->aboutToShow();
+    QAction* cancel = gMainForm->findChild<QAction*>(QStringLiteral("mnuRecordCancel"));
+    ASSERT_TRUE(cancel->isEnabled());
+    cancel->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Batalkan semua perubahan yang belum disimpan?")));
+    EXPECT_EQ(s.Cell(1, QStringLiteral("Status")), "A");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("TCID = 'T202612011001' AND Status = 'A'")), 1);
+    EXPECT_EQ(boxes.Count(), 1) << boxes.Last().prompt.toStdString();
+
+    s.view->setFocus(Qt::TabFocusReason);
+    while (s.Row() < s.grid->Rows() - 1)
+        Press(Qt::Key_Down);
+    const int rows = s.grid->Rows();
+    for (int i = 0; i < 10 && s.Column() != QLatin1String("NIP"); ++i)
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(s.Column(), "NIP");
+    for (const QChar c : QStringLiteral("0042"))
+        Keys(QString(c));
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(s.grid->Rows(), rows + 1);   // the row taken, and a new one for the next card
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(boxes.Count(), 1);
+    boxes.Queue(ui::vbYes);
+    Press(Qt::Key_Escape);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Batalkan semua perubahan yang belum disimpan?")));
+    EXPECT_EQ(s.grid->Rows(), rows);
+    EXPECT_EQ(s.sheet->EnableAttributes(), screentest::DetailClean);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("NIP = '0042'")), 0);
+    EXPECT_EQ(Count(QStringLiteral("TimeCardHeader")), 2);
+}

@@ -348,9 +348,10 @@ void DataEditGrid::load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source)
             if (widths[size_t(c)] > 0)
                 MSHFlexGrid1->setColumnWidth(c, widths[size_t(c)]);
         }
-        // The first row is current on a column the clerk sees, so that the arrow keys move
-        // it at once (a current cell on a hidden column moves nowhere).
-        if (const int col = nextVisibleColumn(-1); m_Model->rows() > 0 && col >= 0)
+        // The first row is current on a column the cursor stops on, so that the arrow keys
+        // move it at once (a current cell on a hidden column moves nowhere) and a key typed
+        // lands in a cell.
+        if (const int col = nextColumn(-1, true); m_Model->rows() > 0 && col >= 0)
             MSHFlexGrid1->setCurrentIndex(m_Model->index(0, col));
         hideActiveEditor();
     }

@@ -15,8 +15,9 @@
 // The grid knows nothing of tables: the list saves itself when the host calls Save.
 //
 // By keys, in a grid that edits in place: Tab and Shift+Tab go from cell to cell along the
-// rows (the cells the clerk sees), and leave the grid for the window's next or previous
-// field past its last or first cell; Ctrl+Tab and Ctrl+Shift+Tab leave it at once.
+// rows (the cells the clerk sees and can type in: an auto-numbered column is shown, never
+// typed), and leave the grid for the window's next or previous field past its last or
+// first cell; Ctrl+Tab and Ctrl+Shift+Tab leave it at once.
 
 #include "ZIDUDDataSource.h"
 #include "kit/grid/GridModel.h"
@@ -145,7 +146,8 @@ private:
     bool editorKeyPress(QKeyEvent* e);
     void moveCurrent(int row, int col);
     void showCurrentCell();
-    int nextVisibleColumn(int col) const;
+    bool isStop(int col) const;
+    int nextColumn(int col, bool stopsOnly) const;
     bool tabKey(const QKeyEvent* e, bool inEditor);
     void leaveGrid(bool next);
     bool stopOutside() const;

@@ -512,7 +512,7 @@ bool DataEditGrid::tabKey(const QKeyEvent* e, bool inEditor)
             row += next ? 1 : -1;
             col = next ? 0 : columns - 1;
         }
-    } while (row >= 0 && row < m_Model->rows() && MSHFlexGrid1->isColumnHidden(col));
+    } while (row >= 0 && row < m_Model->rows() && !isStop(col));
     if (row < 0 || row >= m_Model->rows()) {
         leaveGrid(next);
         return true;
@@ -567,7 +567,7 @@ bool DataEditGrid::editorKeyPress(QKeyEvent* e)
     case Qt::Key_Enter: {
         // On to the next cell the clerk can see; the last one opens again.
         hideActiveEditor();
-        const int next = nextVisibleColumn(C);
+        const int next = nextColumn(C, false);
         moveCurrent(R - 1, next < 0 ? C : next);
         return true;
     }
@@ -658,17 +658,17 @@ bool DataEditGrid::gridKeyPress(QKeyEvent* e)
     return true;
 }
 
-// The grid taking the focus shows where typing lands: its current cell, on a column that
-// can be seen (the first visible one of the row when it stood on a hidden column or on
-// none), scrolled into view.
+// The grid taking the focus shows where typing lands: its current cell, on a column the
+// cursor stops on (the row's first one when it stood on another column or on none),
+// scrolled into view.
 void DataEditGrid::showCurrentCell()
 {
     if (m_Loading || m_Model->rows() == 0)
         return;
     const QModelIndex cur = MSHFlexGrid1->currentIndex();
     const int row = cur.isValid() ? cur.row() : 0;
-    if (!cur.isValid() || MSHFlexGrid1->isColumnHidden(cur.column())) {
-        const int col = nextVisibleColumn(-1);
+    if (!cur.isValid() || !isStop(cur.column())) {
+        const int col = nextColumn(-1, true);
         if (col < 0)
             return;
         MSHFlexGrid1->setCurrentIndex(m_Model->index(row, col));
@@ -676,11 +676,21 @@ void DataEditGrid::showCurrentCell()
     MSHFlexGrid1->scrollTo(MSHFlexGrid1->currentIndex());
 }
 
-// The first column right of `col` that the grid shows; -1 when none.
-int DataEditGrid::nextVisibleColumn(int col) const
+// A column the cursor stops on: one the grid shows, and in a grid that edits in place one
+// the clerk can type in (an auto-numbered column is shown, never typed).
+bool DataEditGrid::isStop(int col) const
+{
+    if (col < 0 || col >= m_Model->columns() || MSHFlexGrid1->isColumnHidden(col))
+        return false;
+    return !m_AllowUpdate || col >= int(m_Columns.size()) || !m_Columns[size_t(col)].AutoNumber;
+}
+
+// The first column right of `col` that the cursor stops on (`stopsOnly`), or that the grid
+// shows; -1 when none.
+int DataEditGrid::nextColumn(int col, bool stopsOnly) const
 {
     for (int c = col + 1; c < m_Model->columns(); ++c)
-        if (!MSHFlexGrid1->isColumnHidden(c))
+        if (stopsOnly ? isStop(c) : !MSHFlexGrid1->isColumnHidden(c))
             return c;
     return -1;
 }
