@@ -34,6 +34,8 @@ DOConnect::~DOConnect()
         }
     }
     ResetSharedConnection();
+    // The connection is gone with its object: a later one starts unconnected.
+    ConnectedFlag() = false;
 }
 
 std::shared_ptr<ado::Connection> DOConnect::ConnnectionObject() const
