@@ -13,6 +13,7 @@
 #include "ado/connection.h"
 #include "ado/recordset.h"
 #include "attendance/cabsen.h"
+#include "cardstore.h"
 #include "payroll/cpaycheck.h"
 #include "runlock.h"
 #include "testdb.h"
@@ -746,7 +747,12 @@ protected:
         MakeOwn(path, owner, group, mode);
     }
     QString LockFile() const { return QFileInfo(db.path()).canonicalFilePath() + QStringLiteral("-run.lock"); }
-    void Reconnect() { ASSERT_TRUE(gConnect->Connect(db.connectionString(), 2)); }
+    // This program on the file again, the card tables as their rules want them.
+    void Reconnect()
+    {
+        ASSERT_TRUE(gConnect->Connect(db.connectionString(), 2));
+        EXPECT_EQ(cardstore::CheckCardTables(*gConnect->ConnnectionObject()).join(QLatin1Char('\n')).toStdString(), "");
+    }
 
     // The program of the clerk `uid` (of his own group `gid` and the groups `groups`) runs the
     // generator and then the payroll of `period`; the boxes it showed.
