@@ -700,6 +700,16 @@ constexpr gid_t Office = 43100;
 const QString June = QStringLiteral("200606");
 const QString July = QStringLiteral("200607");
 
+// What makes a started program the clerk `uid`'s, of his own group `gid` and the groups
+// `groups` (run in the child before the program starts).
+std::function<void()> AsClerk(uid_t uid, gid_t gid, std::vector<gid_t> groups)
+{
+    return [uid, gid, groups] {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
+            ::_exit(3);
+    };
+}
+
 // The period's file left to clerks of the machine, each running his own program (this test
 // program started again as him): the generator and the payroll of a period each.
 class ClerksOfOneFile : public PeriodRuns {
@@ -714,6 +724,15 @@ protected:
                                "(3, '2006-07-01 00:00:00', '2006-07-10 00:00:00', '200607')"));
         ASSERT_TRUE(home.isValid());
         ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0777), 0);
+        // A clerk's program must reach this program and the file's folder (a tree checked
+        // out in a private folder lets no other user in).
+        QProcess probe;
+        probe.setChildProcessModifier(AsClerk(ClerkB, ClerkB, {}));
+        probe.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("test -x \"$0\" && test -x \"$1\""),
+                                                 QCoreApplication::applicationFilePath(),
+                                                 QFileInfo(db.folder()).absolutePath()});
+        if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+            GTEST_SKIP() << "another user's program cannot reach this test program or the temporary folder here";
     }
     void TearDown() override
     {
@@ -763,11 +782,7 @@ protected:
         more.insert(QStringLiteral("HOME"), home.path());
         more.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
         auto p = StartPayrollProgram(db.path(), GoFile(), QStringLiteral("PeriodRuns.DISABLED_GeneratorAndPayrollOfAClerk"),
-                                     more, [uid, gid, groups] {
-                                         if (::setgroups(groups.size(), groups.data()) != 0
-                                             || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
-                                             ::_exit(3);
-                                     });
+                                     more, AsClerk(uid, gid, groups));
         EXPECT_TRUE(p->waitForFinished(120000));
         EXPECT_EQ(p->exitCode(), 0) << "the clerk's program (" << uid << ")";
         return ReadBoxes(*p);

@@ -4,6 +4,7 @@
 #include "ado/sharedfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
@@ -27,7 +28,7 @@ std::string Local(const QString& path)
 
 // What clerk B's program gets opening the shared file `path` of `db` to use it: "open" (the
 // file at the path, open), "busy", "refused", or the error.
-std::string OpenedByClerkB(const std::string& db, const std::string& path)
+std::string OpenedByClerkB(const std::string& db, const std::string& path, bool probe = false)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -38,6 +39,9 @@ std::string OpenedByClerkB(const std::string& db, const std::string& path)
         std::string said;
         if (::setgroups(1, groups) != 0 || ::setresgid(ClerkB, ClerkB, ClerkB) != 0 || ::setresuid(ClerkB, ClerkB, ClerkB) != 0) {
             said = "cannot become clerk B";
+        } else if (probe) {
+            // (Whether he reaches the folder at all.)
+            said = ::access(path.c_str(), X_OK) == 0 ? "reached" : std::strerror(errno);
         } else {
             bool refused = false;
             const int fd = ado::OpenSharedFile(db, path, true, &refused);
@@ -68,6 +72,8 @@ TEST(SharedFile, AClerksPrivateFileIsReplacedForAnotherClerkOnlyWhileNoProgramHo
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string folder = Local(dir.path()), db = folder + "/DATA.mdb", lock = db + "-run.lock";
+    if (const std::string reached = OpenedByClerkB("", Local(QFileInfo(dir.path()).absolutePath()), true); reached != "reached")
+        GTEST_SKIP() << "the office's clerks cannot reach the temporary folder here: " << reached;
     // The office's file (0660, in a folder of mode 2770), and the lock file its owner left
     // while he used it alone.
     for (const auto& [path, mode] : {std::pair{db, 0660}, std::pair{lock, 0600}}) {
