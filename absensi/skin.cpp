@@ -88,6 +88,10 @@ void ApplyFormSkin(QWidget* form, const QPixmap& picture)
     auto* box = form->findChild<QLabel*>(QStringLiteral("picMainSkin"));
     if (!box)
         throw variant::VbError(730, QStringLiteral("Control 'picMainSkin' not found"));
+    // A picture file that could not be read when its window first showed it: the form
+    // keeps its own size and shape.
+    if (picture.isNull())
+        throw variant::VbError(481, QStringLiteral("Invalid picture"));
     box->setPixmap(picture);
     box->setFrameShape(QFrame::NoFrame);
     box->setGeometry(0, 0, picture.width(), picture.height());

@@ -25,7 +25,8 @@ enum SkinIndex { SkinBig = 0, SkinLittle = 1, SkinMiddle = 2, SkinPlain = 3 };
 QRegion RegionFromPicture(const QImage& image);
 
 // Puts the picture into the form's label `picMainSkin` at the top-left corner, sizes the
-// form to it and shapes the window. Raises when the form has no `picMainSkin`.
+// form to it and shapes the window. Raises when the form has no `picMainSkin` or the
+// picture is empty (its file could not be read).
 void ApplyFormSkin(QWidget* form, const QPixmap& picture);
 
 // Folds the window onto the middle of the screen, then closes it.
