@@ -33,9 +33,8 @@ DOConnect::~DOConnect()
         } catch (const variant::VbError&) {
         }
     }
-    ResetSharedConnection();
     // The connection is gone with its object: a later one starts unconnected.
-    ConnectedFlag() = false;
+    ResetSharedConnection();
 }
 
 std::shared_ptr<ado::Connection> DOConnect::ConnnectionObject() const
