@@ -23,7 +23,7 @@
 // given, or with --years N for N years of days whatever its size (a file of that age: 10
 // years hold 3.65 million cards).
 //
-// Run: bench_start_large_file FOLDER [megabytes = 1024] [rounds = 3] [--years N] [--log-only]
+// Run: bench_start_large_file FOLDER [megabytes = 1024] [rounds = 3] [--years N] [--log-only | --starts-only]
 
 #include "Connect.h"
 #include "cardrule.h"
@@ -151,10 +151,17 @@ bool Generate(const QString& path, qint64 megabytes, int years)
 
 // ---- the started processes (this program with a first argument of its own) -----------
 
-// The employee who punches at this start: one of his own for every start.
+// The employee who punches at this start, and the sheet of this start alone (a second
+// clock-in of one card is refused, and the file keeps the cards of every earlier run).
 QString StartsNip()
 {
     return Nip(1 + getpid() % Employees);
+}
+
+QString StartsSheet(const char* who)
+{
+    return cardrule::SheetId(QDate(2024, 5, 14), QLatin1String(who) + QString::number(QDateTime::currentMSecsSinceEpoch(), 36)
+                                                     + QString::number(getpid(), 36));
 }
 
 // Tells the parent the start is done (`what`), with the processor time it took so far in
@@ -210,7 +217,7 @@ int Terminal(const QString& path, bool window)
         return 1;
     }
     // An employee of its own for every start (a second clock-in of one card is refused).
-    const bool punched = punchsave::PunchOnce(cardrule::SheetId(QDate(2024, 5, 14), QStringLiteral("bench")), StartsNip(),
+    const bool punched = punchsave::PunchOnce(StartsSheet("bench"), StartsNip(),
                                               "IN", QDateTime(QDate(2024, 5, 14), QTime(6, 0)));
     Answer(punched ? "PUNCHED" : "FAILED");
     pindalo::CloseTerminalConnection();
@@ -236,7 +243,7 @@ int Bare(const QString& path, bool punch)
             && crypto::PasswordMatches(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(user, 0))),
                                        punchsave::kPassword);
         sqlite3_finalize(user);
-        const QByteArray tcid = (cardrule::SheetId(QDate(2024, 5, 14), QStringLiteral("bare")) + QString::number(getpid())).toUtf8();
+        const QByteArray tcid = (StartsSheet("bare") + nip).toUtf8();
         ok = ok && Exec(db, "BEGIN IMMEDIATE");
         for (const char* insert : {"INSERT INTO TimeCardHeader (TCID, NIP, Status, Origin) VALUES (?1, ?2, 'H', 'Punched')",
                                    "INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn) VALUES (?1, '2024-05-14 00:00:00', "
@@ -425,11 +432,13 @@ int main(int argc, char** argv)
         return Bare(path, std::strcmp(argv[1], "--bare-punch") == 0);
     }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FOLDER [megabytes = 1024] [rounds = 3] [--years N] [--log-only]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FOLDER [megabytes = 1024] [rounds = 3] [--years N] [--log-only | --starts-only]\n",
+                     argv[0]);
         return 2;
     }
     const bool logOnly = std::strcmp(argv[argc - 1], "--log-only") == 0;
-    if (logOnly)
+    const bool startsOnly = std::strcmp(argv[argc - 1], "--starts-only") == 0;
+    if (logOnly || startsOnly)
         --argc;
     int years = 0;
     if (argc > 3 && std::strcmp(argv[argc - 2], "--years") == 0) {
@@ -491,7 +500,8 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         }
     }
-    LogDuringCheck(path);
+    if (!startsOnly)
+        LogDuringCheck(path);
     bench::PrintLoad();
     return 0;
 }
