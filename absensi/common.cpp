@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPixmap>
 #include <memory>
 
@@ -79,11 +80,11 @@ bool StartUp()
     try {
         static const char* names[4] = {"back_big.gif", "back_litle.gif", "back_midle.gif", "back.gif"};
         for (int i = 0; i < 4; ++i) {
+            // Each must be there and be a picture; it is read when a window first shows it.
             const QString path = ProgramFolder() + QStringLiteral("/images/") + QString::fromLatin1(names[i]);
-            QPixmap picture;
-            if (!picture.load(path))
+            if (!QImageReader(path).canRead())
                 throw variant::VbError(53, QStringLiteral("File not found: ") + path);
-            SetSkinPicture(i, picture);
+            SetSkinPictureFile(i, path);
         }
         if (!IsRegionalSettingUS()) {
             QApplication::restoreOverrideCursor();

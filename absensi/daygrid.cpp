@@ -5,6 +5,7 @@
 #include "lookups.h"
 #include "timetext.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -406,7 +407,8 @@ void DayGrid::Load(const QString& orderBy)
     Forget();   // the rows are written anew: the next refresh writes every row
     ado::Recordset rs;
     rs.setCursorLocation(ado::adUseClient);
-    rs.Open(QStringLiteral("select * from employee ") + orderBy, Db(), ado::adOpenStatic, ado::adLockReadOnly);
+    rs.Open(QStringLiteral("select NIP, Nama, Dept, Divisi from employee ") + orderBy, Db(), ado::adOpenStatic,
+            ado::adLockReadOnly);
     m_grid->setUpdatesEnabled(false);
     const auto repaint = qScopeGuard([this] { m_grid->setUpdatesEnabled(true); });
     m_grid->setRowCount(int(rs.RecordCount()));
@@ -418,9 +420,36 @@ void DayGrid::Load(const QString& orderBy)
         SetCell(m_grid, r, 3, FieldText(rs[QStringLiteral("Nama")].Value()));
     }
     rs.Close();
-    // Department and NIP read whole.
-    for (int c : {1, 2})
-        m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c), static_cast<QAbstractItemView*>(m_grid)->sizeHintForColumn(c) + 16));
+    // Department and NIP read whole: as wide as the widest text of the column asks. The
+    // widest is found by the widths of its characters (each measured once), and only its
+    // cell asks the grid what it takes; the room added covers what the font's pairs of
+    // letters may add.
+    const QFontMetrics font(m_grid->font());
+    QHash<QChar, int> advances;
+    const auto widthOf = [&](const QString& text) {
+        int width = 0;
+        for (const QChar c : text) {
+            auto advance = advances.constFind(c);
+            if (advance == advances.constEnd())
+                advance = advances.insert(c, font.horizontalAdvance(c));
+            width += *advance;
+        }
+        return width;
+    };
+    for (int c : {1, 2}) {
+        int widest = -1, widestWidth = -1;
+        for (int r = 0; r < m_grid->rowCount(); ++r) {
+            const int width = m_grid->item(r, c) ? widthOf(m_grid->item(r, c)->text()) : 0;
+            if (width > widestWidth) {
+                widestWidth = width;
+                widest = r;
+            }
+        }
+        if (widest < 0)
+            continue;
+        const int asked = m_grid->sizeHintForIndex(m_grid->model()->index(widest, c)).width() + (m_grid->showGrid() ? 1 : 0);
+        m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c), asked + 16));
+    }
 }
 
 void DayGrid::Refresh(const QString& sheet, const QDate& day, Moment now)

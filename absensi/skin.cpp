@@ -12,45 +12,74 @@
 #include <QPainter>
 #include <QWidget>
 #include <array>
+#include <vector>
 
 namespace pindalo {
 
 namespace {
 
-std::array<QPixmap, 4>& skins()
+// A skin picture, from its file at its first use.
+struct Skin {
+    QString file;
+    QPixmap picture;
+};
+
+std::array<Skin, 4>& skins()
 {
-    static std::array<QPixmap, 4> pictures;
+    static std::array<Skin, 4> pictures;
     return pictures;
 }
 
 } // namespace
 
-const QPixmap& SkinPicture(int index) { return skins().at(size_t(index)); }
+const QPixmap& SkinPicture(int index)
+{
+    Skin& skin = skins().at(size_t(index));
+    if (!skin.file.isEmpty()) {
+        skin.picture.load(skin.file);
+        skin.file.clear();
+    }
+    return skin.picture;
+}
 
-void SetSkinPicture(int index, const QPixmap& picture) { skins().at(size_t(index)) = picture; }
+void SetSkinPicture(int index, const QPixmap& picture) { skins().at(size_t(index)) = {QString(), picture}; }
+
+void SetSkinPictureFile(int index, const QString& file) { skins().at(size_t(index)) = {file, QPixmap()}; }
 
 QRegion RegionFromPicture(const QImage& image)
 {
-    QRegion region;
     if (image.isNull())
-        return region;
-    const QRgb clear = image.pixel(0, 0);
-    const int w = image.width();
-    const int h = image.height();
+        return QRegion();
+    // Read a line at a time as 32-bit colours (a picture of another format converted once),
+    // and the region made of its runs at once: a window's picture has hundreds of thousands
+    // of pixels and thousands of runs.
+    const bool wide = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied
+        || image.format() == QImage::Format_RGB32;
+    const QImage pixels = wide ? image : image.convertToFormat(QImage::Format_ARGB32);
+    // (A colour without alpha reads as opaque.)
+    const QRgb opaqueAlpha = pixels.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
+    const int w = pixels.width();
+    const int h = pixels.height();
+    const QRgb clear = reinterpret_cast<const QRgb*>(pixels.constScanLine(0))[0] | opaqueAlpha;
+    std::vector<QRect> runs;
     for (int y = 0; y < h; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
         int start = -1;
         for (int x = 0; x < w; ++x) {
-            const bool opaque = image.pixel(x, y) != clear;
+            const bool opaque = (line[x] | opaqueAlpha) != clear;
             if (opaque && start < 0)
                 start = x;
             else if (!opaque && start >= 0) {
-                region += QRect(start, y, x - start, 1);
+                runs.emplace_back(start, y, x - start, 1);
                 start = -1;
             }
         }
         if (start >= 0)
-            region += QRect(start, y, w - start, 1);
+            runs.emplace_back(start, y, w - start, 1);
     }
+    // The runs, row by row and left to right, are the banded rectangles a region is made of.
+    QRegion region;
+    region.setRects(runs.data(), int(runs.size()));
     return region;
 }
 
@@ -59,6 +88,10 @@ void ApplyFormSkin(QWidget* form, const QPixmap& picture)
     auto* box = form->findChild<QLabel*>(QStringLiteral("picMainSkin"));
     if (!box)
         throw variant::VbError(730, QStringLiteral("Control 'picMainSkin' not found"));
+    // A picture file that could not be read when its window first showed it: the form
+    // keeps its own size and shape.
+    if (picture.isNull())
+        throw variant::VbError(481, QStringLiteral("Invalid picture"));
     box->setPixmap(picture);
     box->setFrameShape(QFrame::NoFrame);
     box->setGeometry(0, 0, picture.width(), picture.height());

@@ -1,11 +1,15 @@
 // The programs' start on a file of years of time cards (about 1 GB): the time from the
 // start of a process to the desktop program's main window shown, and to the terminal's
-// first punch stored through its clock dialog. Beside each, in the same run and taking
+// first punch stored through its clock dialog (with its connection alone, and after its main
+// window, the day's grid of every employee, showed). Beside each, in the same run and taking
 // turns with it, the bare engine's start in a process of the same program: the file opened
-// with the programs' settings and its schema read (the desktop's reference), and one card
-// written in a committed transaction (the terminal's). Warm: the file in the system's
-// cache; cold: this file's pages dropped from the cache before every start (no other
-// file's).
+// with the programs' settings and its schema read (the desktop's reference), and for the
+// terminal's the same password check (the employee's stored hash read by its key and
+// checked by the same library) and one card written in a committed transaction. Warm: the
+// file in the system's cache; cold: this file's pages dropped from the cache before every
+// start (no other file's). Each start's wall time and processor time (its own, user and
+// system) are printed; the instructions are callgrind's to count
+// (valgrind --tool=callgrind bench_start_large_file --terminal FILE, and --bare-punch).
 //
 // Then the log (DATA.mdb-wal) while a writer in another process, on the program's own
 // connection, commits one row at a time flat out: first for 20 s without the whole-file
@@ -19,13 +23,17 @@
 // given, or with --years N for N years of days whatever its size (a file of that age: 10
 // years hold 3.65 million cards).
 //
-// Run: bench_start_large_file FOLDER [megabytes = 1024] [rounds = 3] [--years N] [--log-only]
+// Run: bench_start_large_file FOLDER [megabytes = 1024] [rounds = 3] [--years N] [--log-only | --starts-only]
 
 #include "Connect.h"
 #include "cardrule.h"
+#include "crypto/password.h"
 #include "common.h"
 #include "desktop_window.h"
 #include "kit/base/connection.h"
+#include "mainwindow.h"
+#include "programfolder.h"
+#include "ui/system.h"
 #include "shell/filecheck.h"
 #include "ado/connection.h"
 #include "ado/wholefilecheck.h"
@@ -45,6 +53,7 @@
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -142,6 +151,30 @@ bool Generate(const QString& path, qint64 megabytes, int years)
 
 // ---- the started processes (this program with a first argument of its own) -----------
 
+// The employee who punches at this start, and the sheet of this start alone (a second
+// clock-in of one card is refused, and the file keeps the cards of every earlier run).
+QString StartsNip()
+{
+    return Nip(1 + getpid() % Employees);
+}
+
+QString StartsSheet(const char* who)
+{
+    return cardrule::SheetId(QDate(2024, 5, 14), QLatin1String(who) + QString::number(QDateTime::currentMSecsSinceEpoch(), 36)
+                                                     + QString::number(getpid(), 36));
+}
+
+// Tells the parent the start is done (`what`), with the processor time it took so far in
+// milliseconds, user and system.
+void Answer(const char* what)
+{
+    rusage used {};
+    getrusage(RUSAGE_SELF, &used);
+    const double ms = (used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1e3 + (used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e3;
+    std::printf("%s %.1f\n", what, ms);
+    std::fflush(stdout);
+}
+
 // The desktop program's start after the splash: its connection opened, the main window
 // loaded and shown, the whole-file check started behind it (and stopped when the process ends).
 int Desktop(const QString& path)
@@ -158,30 +191,42 @@ int Desktop(const QString& path)
         // As the program's start does: the whole-file check begins in the background.
         StartFileCheck();
         QApplication::processEvents();
-        std::printf("SHOWN\n");
-        std::fflush(stdout);
+        Answer("SHOWN");
     }
     gConnect.reset();
     return 0;
 }
 
-// The terminal's start and its first punch through the clock dialog.
-int Terminal(const QString& path)
+// The terminal's start and its first punch through the clock dialog: with `window`, as its
+// main starts it (the start-up checks and the connection, the main window loaded with the
+// day's grid of every employee and shown), else its connection alone.
+int Terminal(const QString& path, bool window)
 {
-    if (!bench::StartTerminal(path))
-        return 1;
     ui::ScopedMsgBoxResponder boxes;
+    std::unique_ptr<pindalo::MainWindow> main;
+    if (window) {
+        ui::SetRegionalCountryOverride(QStringLiteral("UNITED STATES"));
+        pindalo::SetProgramFolder(QFileInfo(path).absolutePath());
+        pindalo::SetLogFilePath(QFileInfo(path).absolutePath() + QStringLiteral("/VOSKLOG.TXT"));
+        main = std::make_unique<pindalo::MainWindow>();
+        if (!main->Load())
+            return 1;
+        main->show();
+        QApplication::processEvents();
+    } else if (!bench::StartTerminal(path)) {
+        return 1;
+    }
     // An employee of its own for every start (a second clock-in of one card is refused).
-    const bool punched = punchsave::PunchOnce(cardrule::SheetId(QDate(2024, 5, 14), QStringLiteral("bench")),
-                                              Nip(1 + getpid() % Employees), "IN", QDateTime(QDate(2024, 5, 14), QTime(6, 0)));
-    std::printf(punched ? "PUNCHED\n" : "FAILED\n");
-    std::fflush(stdout);
+    const bool punched = punchsave::PunchOnce(StartsSheet("bench"), StartsNip(),
+                                              "IN", QDateTime(QDate(2024, 5, 14), QTime(6, 0)));
+    Answer(punched ? "PUNCHED" : "FAILED");
     pindalo::CloseTerminalConnection();
     return punched ? 0 : 1;
 }
 
 // The bare engine: the file opened with the programs' settings and its schema read; for
-// the terminal's reference one card written in a committed transaction as well.
+// the terminal's reference the employee's stored password read by its key and checked, and
+// one card written in a committed transaction, as well.
 int Bare(const QString& path, bool punch)
 {
     sqlite3* db = nullptr;
@@ -190,15 +235,30 @@ int Bare(const QString& path, bool punch)
     ok = ok && Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;")
         && Exec(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'");
     if (ok && punch) {
-        const QByteArray tcid = (cardrule::SheetId(QDate(2024, 5, 14), QStringLiteral("bare")) + QString::number(getpid())).toUtf8();
-        const QByteArray sql = "BEGIN IMMEDIATE; INSERT INTO TimeCardHeader (TCID, NIP, Status, Origin) VALUES ('" + tcid
-            + "', 'E0001', 'H', 'Punched'); INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn) VALUES ('" + tcid
-            + "', '2024-05-14 00:00:00', '1899-12-30 06:00:00'); COMMIT;";
-        ok = Exec(db, sql.constData());
+        const QByteArray nip = StartsNip().toUtf8();
+        sqlite3_stmt* user = nullptr;
+        ok = sqlite3_prepare_v2(db, "SELECT Password FROM [User] WHERE UserID = ?", -1, &user, nullptr) == SQLITE_OK
+            && sqlite3_bind_text(user, 1, nip.constData(), -1, SQLITE_TRANSIENT) == SQLITE_OK
+            && sqlite3_step(user) == SQLITE_ROW
+            && crypto::PasswordMatches(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(user, 0))),
+                                       punchsave::kPassword);
+        sqlite3_finalize(user);
+        const QByteArray tcid = (StartsSheet("bare") + nip).toUtf8();
+        ok = ok && Exec(db, "BEGIN IMMEDIATE");
+        for (const char* insert : {"INSERT INTO TimeCardHeader (TCID, NIP, Status, Origin) VALUES (?1, ?2, 'H', 'Punched')",
+                                   "INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn) VALUES (?1, '2024-05-14 00:00:00', "
+                                   "'1899-12-30 06:00:00')"}) {
+            sqlite3_stmt* st = nullptr;
+            ok = ok && sqlite3_prepare_v2(db, insert, -1, &st, nullptr) == SQLITE_OK
+                && sqlite3_bind_text(st, 1, tcid.constData(), -1, SQLITE_TRANSIENT) == SQLITE_OK
+                && (sqlite3_bind_parameter_count(st) < 2 || sqlite3_bind_text(st, 2, nip.constData(), -1, SQLITE_TRANSIENT) == SQLITE_OK)
+                && sqlite3_step(st) == SQLITE_DONE;
+            sqlite3_finalize(st);
+        }
+        ok = ok && Exec(db, "COMMIT");
     }
     sqlite3_close(db);
-    std::printf(ok ? (punch ? "PUNCHED\n" : "SHOWN\n") : "FAILED\n");
-    std::fflush(stdout);
+    Answer(ok ? (punch ? "PUNCHED" : "SHOWN") : "FAILED");
     return ok ? 0 : 1;
 }
 
@@ -250,8 +310,13 @@ void ReadWhole(const QString& path)
         }
 }
 
-// Seconds from the start of a process of this program with `mode` to its answer; -1 when it failed.
-double Start(const char* mode, const QString& path, bool cold)
+// One start: seconds from the start of a process of this program to its answer, and the
+// milliseconds of processor time it took; -1 when it failed.
+struct Started {
+    double s = -1, cpuMs = -1;
+};
+
+Started Start(const char* mode, const QString& path, bool cold)
 {
     if (cold)
         DropFromCache(path);
@@ -270,7 +335,10 @@ double Start(const char* mode, const QString& path, bool cold)
     }
     const double s = t.nsecsElapsed() / 1e9;
     child.waitForFinished(-1);
-    return said.contains("FAILED") || !(said.contains("SHOWN") || said.contains("PUNCHED")) ? -1 : s;
+    if (said.contains("FAILED") || !(said.contains("SHOWN") || said.contains("PUNCHED")))
+        return {};
+    const QList<QByteArray> words = said.trimmed().split(' ');
+    return {s, words.size() > 1 ? words.last().toDouble() : -1};
 }
 
 // The log's largest size while `during` runs (it is called every 100 ms until it returns
@@ -359,16 +427,18 @@ int main(int argc, char** argv)
         const QString path = QString::fromLocal8Bit(argv[2]);
         if (std::strcmp(argv[1], "--desktop") == 0)
             return Desktop(path);
-        if (std::strcmp(argv[1], "--terminal") == 0)
-            return Terminal(path);
+        if (std::strcmp(argv[1], "--terminal") == 0 || std::strcmp(argv[1], "--terminal-window") == 0)
+            return Terminal(path, std::strcmp(argv[1], "--terminal-window") == 0);
         return Bare(path, std::strcmp(argv[1], "--bare-punch") == 0);
     }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FOLDER [megabytes = 1024] [rounds = 3] [--years N] [--log-only]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FOLDER [megabytes = 1024] [rounds = 3] [--years N] [--log-only | --starts-only]\n",
+                     argv[0]);
         return 2;
     }
     const bool logOnly = std::strcmp(argv[argc - 1], "--log-only") == 0;
-    if (logOnly)
+    const bool startsOnly = std::strcmp(argv[argc - 1], "--starts-only") == 0;
+    if (logOnly || startsOnly)
         --argc;
     int years = 0;
     if (argc > 3 && std::strcmp(argv[argc - 2], "--years") == 0) {
@@ -389,6 +459,13 @@ int main(int argc, char** argv)
         if (!Generate(path, megabytes, years))
             return 1;
     }
+    // The terminal's pictures in its program folder, the file's, as its start wants them.
+    const QString pictures = QStringLiteral(SALVORA_SOURCE_DIR "/absensi");
+    QDir(QFileInfo(path).absolutePath()).mkpath(QStringLiteral("images"));
+    for (const QString& picture : {QStringLiteral("NoImage.gif"), QStringLiteral("images/back.gif"),
+                                   QStringLiteral("images/back_big.gif"), QStringLiteral("images/back_litle.gif"),
+                                   QStringLiteral("images/back_midle.gif")})
+        QFile::copy(pictures + QLatin1Char('/') + picture, QFileInfo(path).absolutePath() + QLatin1Char('/') + picture);
     bench::PrintLoad();
     std::printf("start on %s (%.0f MB), median of %d starts warm and %d cold, taking turns with the bare engine's:\n",
                 qPrintable(path), QFileInfo(path).size() / 1048576.0, rounds, std::max(1, rounds / 3));
@@ -400,22 +477,31 @@ int main(int argc, char** argv)
             const char* program;
             const char* bare;
         } starts[] = {{"desktop main window shown", "--desktop", "--bare-open"},
-                      {"terminal's first punch stored", "--terminal", "--bare-punch"}};
+                      {"terminal's first punch stored", "--terminal", "--bare-punch"},
+                      {"the same after its main window", "--terminal-window", "--bare-punch"}};
         for (const auto& s : starts) {
-            std::vector<double> program, bare;
+            std::vector<double> program, bare, programCpu, bareCpu;
             // (A cold start of the program may read the whole file: a third of the rounds.)
             for (int r = 0; r < (cold ? std::max(1, rounds / 3) : rounds); ++r) {
-                program.push_back(Start(s.program, path, cold));
-                bare.push_back(Start(s.bare, path, cold));
+                const Started p = Start(s.program, path, cold), b = Start(s.bare, path, cold);
+                program.push_back(p.s);
+                programCpu.push_back(p.cpuMs);
+                bare.push_back(b.s);
+                bareCpu.push_back(b.cpuMs);
             }
-            const double p = Median(program), b = Median(bare);
-            std::printf("  %-4s %-30s %7.3f s; bare engine open%s %7.3f s (%.2fx)%s\n", cold ? "cold" : "warm", s.what, p,
-                        s.bare[7] == 'p' ? " and a card written" : "", b, b > 0 ? p / b : 0.0,
-                        *std::min_element(program.begin(), program.end()) < 0 ? " (a start failed)" : "");
+            const double p = Median(program), b = Median(bare), pc = Median(programCpu), bc = Median(bareCpu);
+            std::printf("  %-4s %-30s %7.3f s, processor %6.1f ms; bare engine open%s %7.3f s, processor %6.1f ms "
+                        "(%.2fx, processor %.2fx)%s\n",
+                        cold ? "cold" : "warm", s.what, p, pc, s.bare[7] == 'p' ? ", password checked and a card written" : "",
+                        b, bc, b > 0 ? p / b : 0.0, bc > 0 ? pc / bc : 0.0,
+                        std::min(*std::min_element(program.begin(), program.end()), *std::min_element(bare.begin(), bare.end())) < 0
+                            ? " (a start failed)"
+                            : "");
             std::fflush(stdout);
         }
     }
-    LogDuringCheck(path);
+    if (!startsOnly)
+        LogDuringCheck(path);
     bench::PrintLoad();
     return 0;
 }

@@ -103,6 +103,21 @@ void MarkEmployees(ado::Connection& db, const QString& period, const QStringList
 RunLock::RunLock(const QString& databasePath, const QString& period, Job job)
     : m_path(LockPath(databasePath)), m_period(period)
 {
+    // A lock file another program replaced while this one took its bytes (the clerk's
+    // program of another user, sharing) holds no one off: taken again on the one there now.
+    for (int tries = 0; tries < 3; ++tries) {
+        TakePeriod(databasePath, job);
+        if (!m_held || ado::NamedBy(m_fd, QFile::encodeName(m_path).toStdString()))
+            return;
+        ::close(m_fd);
+        m_fd = -1;
+        m_held = false;
+    }
+    m_error = QStringLiteral("%1 diganti program lain selama periode dikunci. Coba lagi.").arg(m_path);
+}
+
+void RunLock::TakePeriod(const QString& databasePath, Job job)
+{
     bool planted = false;
     m_fd = OpenLockFile(databasePath, m_path, true, &planted);
     if (m_fd < 0) {
@@ -110,11 +125,15 @@ RunLock::RunLock(const QString& databasePath, const QString& period, Job job)
             m_error = QStringLiteral("%1 bukan berkas kunci program ini (tautan, folder, atau berkas pengguna lain), "
                                      "jadi tidak dipakai. Hapus berkas itu, lalu coba lagi.")
                           .arg(m_path);
+        else if (errno == EBUSY)
+            m_error = QStringLiteral("%1 sedang dipakai program lain yang berkasnya tidak bisa dibuka program ini. "
+                                     "Tunggu sampai generate di program itu selesai, lalu coba lagi.")
+                          .arg(m_path);
         else
             Failed();
         return;
     }
-    const int number = period.toInt();
+    const int number = m_period.toInt();
     if (!Take(JobSlot(job, number))) {
         m_running = job;   // a run of the same job
     } else {

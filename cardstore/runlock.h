@@ -4,6 +4,8 @@
 // beside it, made with the database file's own permissions and opened as every file the
 // programs share beside it (ado/sharedfile.h): never through a link, and refused (Error) when
 // what is there is not the programs' own plain file, with nothing outside the folder touched.
+// Every user who may write the database file can take it: a lock file another clerk left
+// that this one cannot use is replaced by his program.
 // One run of a period at a time, whatever its job: the period's byte (its
 // number, yyyymm) is held by the one run that goes on. Its job's byte (1,000,000 for the
 // generator, 2,000,000 for the payroll, + the period's number) is taken first, so a refused
@@ -78,6 +80,9 @@ public:
     static QStringList UnfinishedEmployees(ado::Connection& db, const QString& period, bool* everyone = nullptr);
 
 private:
+    // Opens the lock file (making it, or replacing another writer's that this user cannot
+    // use) and takes the period for `job`; holds nothing when refused.
+    void TakePeriod(const QString& databasePath, Job job);
     // Takes byte `slot` for this object; false when another holds it, or on an error.
     bool Take(int slot);
     // Whether another holder has byte `slot`.

@@ -33,6 +33,7 @@ DOConnect::~DOConnect()
         } catch (const variant::VbError&) {
         }
     }
+    // The connection is gone with its object: a later one starts unconnected.
     ResetSharedConnection();
 }
 

@@ -69,8 +69,10 @@ void SetSharedConnection(std::shared_ptr<ado::Connection> connection)
 
 void ResetSharedConnection()
 {
-    if (t_state)
+    if (t_state) {
         t_state->sharedConnection.reset();
+        t_state->connected = false;
+    }
 }
 
 bool HasSharedConnection()

@@ -19,7 +19,7 @@ using variant::Variant;
 std::shared_ptr<ado::Connection>& SharedConnection();
 // Replaces the shared connection as a whole (Connect does this).
 void SetSharedConnection(std::shared_ptr<ado::Connection> connection);
-// Empties the variable without creating anything.
+// Empties the variable without creating anything; with it gone, no one is connected.
 void ResetSharedConnection();
 // Whether the variable holds an object (no object is created by asking).
 bool HasSharedConnection();

@@ -136,17 +136,22 @@ QString SheetAsStep4Read(const QString& id)
 // gave a card of a NIP that starts with a digit the id of that reading and its NIP: sheet
 // T20261110-2, NIP 123, card T20261110-2123 became T20261110-2123123; T20260302-11001 of
 // 1001 became T20260302-11001001. On a file that step upgraded, such a card takes back the
-// id it had: the one id of its sheet and NIP that this reading turns into the id it has now,
-// where that id is free and the sheet the longer id names is no sheet of the file. One with
-// more than one such id, or whose id is taken, is left as it is and named with the cards no
-// upgrade could rename, which the desktop program's next start shows (UpgradeNotice).
+// id it had: an id of its sheet and NIP that this reading turns into the id it has now,
+// where that id is free and the sheet the longer id names is no sheet of the file.
+// An id may read back two ways: T20260101-11011010 of 1010 was T20260101-11010 (sheet
+// T20260101-1) or T20260101-1101010 (sheet T20260101-110). The file settles it where it holds
+// exactly one of those sheets: in the sheet table, or as the sheet of another card of the
+// day (one the step did not lengthen, or one whose id reads back one way only). One the file
+// cannot settle, or whose id is taken, is left as it is and named with the cards no upgrade
+// could rename, which the desktop program's next start shows (UpgradeNotice).
 QStringList LengthenedIdsMended()
 {
     QStringList statements = Numbers();
     statements
-        << QStringLiteral("CREATE TEMP TABLE upgrade_card_ids (old TEXT COLLATE NOCASE, new TEXT COLLATE NOCASE)")
-        << QStringLiteral("INSERT INTO temp.upgrade_card_ids (old, new) SELECT old, new FROM (SELECT h.TCID AS old, "
-                          "card_sheet(h.TCID, trim(h.NIP)) AS g, card_id(card_sheet(h.TCID, trim(h.NIP)), "
+        << QStringLiteral("CREATE TEMP TABLE upgrade_card_reads (old TEXT COLLATE NOCASE, new TEXT COLLATE NOCASE, "
+                          "sheet TEXT COLLATE NOCASE)")
+        << QStringLiteral("INSERT INTO temp.upgrade_card_reads (old, new, sheet) SELECT old, new, card_sheet(new, nip) FROM "
+                          "(SELECT h.TCID AS old, card_sheet(h.TCID, trim(h.NIP)) AS g, card_id(card_sheet(h.TCID, trim(h.NIP)), "
                           "substr(trim(h.NIP), n.j + 1)) AS new, trim(h.NIP) AS nip FROM TimeCardHeader h JOIN "
                           "temp.upgrade_n n ON n.j <= length(trim(h.NIP)) WHERE (SELECT layout FROM temp.upgrade_from) "
                           "IN (4, 5) AND substr(h.TCID, 10, 1) = '-' AND card_of(h.TCID, trim(h.NIP)) AND "
@@ -154,6 +159,25 @@ QStringList LengthenedIdsMended()
                           "WHERE card_of(new, nip) AND (%1) = g "
                           "AND NOT EXISTS (SELECT 1 FROM TimeCardMaster m WHERE m.TCID = g)")
                .arg(SheetAsStep4Read(QStringLiteral("new")))
+        << QStringLiteral("CREATE INDEX temp.upgrade_card_reads_old ON upgrade_card_reads (old)")
+        << QStringLiteral("CREATE INDEX temp.upgrade_card_reads_sheet ON upgrade_card_reads (sheet)")
+        // The sheets the file holds among those the ids read back to. A card of the day on
+        // such a sheet is found by its id's range in the TCID index, read with its NIP.
+        << QStringLiteral("CREATE TEMP TABLE upgrade_sheets_held (sheet TEXT COLLATE NOCASE PRIMARY KEY)")
+        << QStringLiteral("INSERT INTO temp.upgrade_sheets_held (sheet) SELECT s.sheet FROM (SELECT DISTINCT sheet FROM "
+                          "temp.upgrade_card_reads) s WHERE EXISTS (SELECT 1 FROM TimeCardMaster m WHERE m.TCID = s.sheet) "
+                          "OR EXISTS (SELECT 1 FROM temp.upgrade_card_reads r WHERE r.sheet = s.sheet AND (SELECT count(*) "
+                          "FROM temp.upgrade_card_reads o WHERE o.old = r.old) = 1) "
+                          "OR EXISTS (SELECT 1 FROM TimeCardHeader h WHERE h.TCID > s.sheet AND h.TCID < s.sheet || "
+                          "char(1114111) AND card_of(h.TCID, trim(h.NIP)) AND card_sheet(h.TCID, trim(h.NIP)) = s.sheet "
+                          "AND NOT EXISTS (SELECT 1 FROM temp.upgrade_card_reads o WHERE o.old = h.TCID))")
+        // An id that reads back to exactly one sheet the file holds keeps that reading alone.
+        << QStringLiteral("DELETE FROM temp.upgrade_card_reads WHERE sheet NOT IN (SELECT sheet FROM temp.upgrade_sheets_held) "
+                          "AND old IN (SELECT old FROM temp.upgrade_card_reads GROUP BY old HAVING count(*) > 1 AND "
+                          "sum(sheet IN (SELECT sheet FROM temp.upgrade_sheets_held)) = 1)")
+        << QStringLiteral("CREATE TEMP TABLE upgrade_card_ids (old TEXT COLLATE NOCASE, new TEXT COLLATE NOCASE)")
+        << QStringLiteral("INSERT INTO temp.upgrade_card_ids (old, new) SELECT old, new FROM temp.upgrade_card_reads")
+        << QStringLiteral("DROP TABLE temp.upgrade_card_reads") << QStringLiteral("DROP TABLE temp.upgrade_sheets_held")
         << RenameCards()
         << QStringLiteral("INSERT INTO UpgradeNotice (TCID, NIP) SELECT h.TCID, h.NIP FROM TimeCardHeader h WHERE "
                           "h.TCID IN (SELECT old FROM temp.upgrade_card_kept) ORDER BY h.TCID")

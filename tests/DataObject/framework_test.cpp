@@ -106,17 +106,21 @@ TEST(ConnectClass, DisconnectOnANeverOpenedConnection)
 
 TEST(ConnectClass, DefaultStringIsTheJetStringAndAnEndedConnectLeavesANewConnection)
 {
+    TempDatabase db;
     {
         rekamor::Connect connect;
         const QString s = connect.DefaultConnectionString();
         EXPECT_TRUE(s.startsWith(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=")));
         EXPECT_TRUE(s.contains(QStringLiteral(";Mode=Share Deny None;Extended Properties=\"\";")));
         EXPECT_TRUE(s.endsWith(QStringLiteral("Jet OLEDB:Compact Without Replica Repair=False;Jet OLEDB:SFP=False")));
+        ASSERT_TRUE(connect.Connect(db.connectionString()));
     }
     EXPECT_FALSE(rekamor::HasSharedConnection());
+    // The next program's Connect (a restart within one process) starts unconnected.
     rekamor::Connect other;
     ASSERT_TRUE(other.ConnnectionObject());
     EXPECT_EQ(other.ConnnectionObject()->State(), ado::adStateClosed);
+    EXPECT_FALSE(other.IsConnected());
 }
 
 // A client's Connect may end after the thread's own variables: the desktop program keeps

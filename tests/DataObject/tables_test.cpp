@@ -17,6 +17,26 @@
 
 using rekamor::Variant;
 
+namespace {
+
+// A value a clerk could give a field of each kind.
+Variant ValueOfKind(rekamor::FieldType type)
+{
+    switch (type) {
+    case rekamor::FieldType::Text: return Variant("G1");
+    case rekamor::FieldType::Integer: return Variant(int16_t(12));
+    case rekamor::FieldType::Long: return Variant(int32_t(70000));
+    case rekamor::FieldType::Single: return Variant(0.5f);
+    case rekamor::FieldType::Double: return Variant(0.15);
+    case rekamor::FieldType::Currency: return Variant(variant::Currency::fromDouble(4500000));
+    case rekamor::FieldType::Date: return Variant::fromDate(QDate(2025, 1, 1));
+    case rekamor::FieldType::Boolean: return Variant(true);
+    }
+    return Variant();
+}
+
+} // namespace
+
 TEST(CodeTables, DeclarationsGiveTheFieldOrdersAndAreCreatableByName)
 {
     struct Case {
@@ -51,10 +71,16 @@ TEST(CodeTables, DeclarationsGiveTheFieldOrdersAndAreCreatableByName)
         EXPECT_EQ(list->GetFieldCount(), c.fields.size());
         EXPECT_EQ(list->GetFieldName(1), c.fields[0]);
         EXPECT_FALSE(automation::IsClassRegistered(QStringLiteral("Rekamor.") + list->ClassName()));
-        // Typed properties and late binding name the same column.
-        obj->SetDataByName(c.fields.last(), Variant("1"));
+        // Late binding by name and by position name the same field, for a value of the
+        // field's own kind (a date column as much as a text one).
+        for (int i = 0; i < c.fields.size(); ++i) {
+            SCOPED_TRACE(c.fields[i].toStdString());
+            const Variant value = ValueOfKind(obj->Def().FieldAt(i).type);
+            obj->SetDataByName(c.fields[i], value);
+            EXPECT_EQ(obj->GetData(i + 1).toString(), value.toString());
+            EXPECT_EQ(obj->GetDataByName(c.fields[i]).toString(), value.toString());
+        }
         EXPECT_TRUE(obj->IsDirty());
-        EXPECT_EQ(obj->GetData(int32_t(c.fields.size())).toString(), obj->GetDataByName(c.fields.last()).toString());
     }
 }
 

@@ -15,22 +15,28 @@
 #include <QStringList>
 #include <QThread>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace screentest {
 
 // Starts the program on the database file `path`; it runs the period once the file `go`
-// exists. `test` names the test that plays the other program.
+// exists. `test` names the test that plays the other program; `more` adds to its
+// environment, and `inChild` runs in it before the program starts (another user's program).
 inline std::unique_ptr<QProcess> StartPayrollProgram(
     const QString& path, const QString& go,
-    const QString& test = QStringLiteral("PayrollRun.DISABLED_RunOfAnotherProgram"))
+    const QString& test = QStringLiteral("PayrollRun.DISABLED_RunOfAnotherProgram"),
+    const QProcessEnvironment& more = QProcessEnvironment(), const std::function<void()>& inChild = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PAYROLL_RUN_DB"), path);
     env.insert(QStringLiteral("PAYROLL_RUN_GO"), go);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(more);
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(env);
+    if (inChild)
+        p->setChildProcessModifier(inChild);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->start(QCoreApplication::applicationFilePath(),
              {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + test});

@@ -3,10 +3,12 @@
 #include "terminal_fixture.h"
 
 #include "badfiles.h"
+#include "skin.h"
 #include "timetext.h"
 #include "ui/msgbox.h"
 
 #include <QFileInfo>
+#include <QImage>
 
 using namespace pindalo;
 using namespace pindalo::test;
@@ -95,6 +97,30 @@ TEST_F(TerminalTest, ErrorBoxWithoutProviderErrorsNamesTheProgramError)
     ShowErrors(variant::VbError(53, QStringLiteral("File not found")));
     EXPECT_EQ(boxes.Last().prompt, QStringLiteral("File not found"));
     EXPECT_EQ(boxes.Last().buttons, ui::vbOKOnly);
+}
+
+// A window's shape is its picture's pixels of another colour than the top-left one,
+// whatever the picture's format: here two runs of the first row and the whole last one.
+TEST(Skin, TheShapeIsThePixelsOfAnotherColourThanTheTopLeftOne)
+{
+    QImage picture(6, 3, QImage::Format_RGB32);
+    picture.fill(QColor(Qt::white));
+    for (const QPoint& p : {QPoint(1, 0), QPoint(2, 0), QPoint(4, 0), QPoint(5, 0)})
+        picture.setPixelColor(p, Qt::red);
+    for (int x = 0; x < 6; ++x)
+        picture.setPixelColor(x, 2, x % 2 ? Qt::blue : Qt::red);
+    const QRegion expected = QRegion(1, 0, 2, 1) + QRegion(4, 0, 2, 1) + QRegion(0, 2, 6, 1);
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
+                                        QImage::Format_Indexed8, QImage::Format_RGB16}) {
+        SCOPED_TRACE(int(format));
+        const QRegion shape = RegionFromPicture(picture.convertToFormat(format));
+        EXPECT_TRUE(shape.xored(expected).isEmpty());
+    }
+    // A picture of one colour has no shape of its own: the window is left whole.
+    QImage plain(4, 4, QImage::Format_Indexed8);
+    plain.setColorTable({qRgb(0, 0, 0)});
+    plain.fill(0);
+    EXPECT_TRUE(RegionFromPicture(plain).isEmpty());
 }
 
 TEST_F(TerminalTest, StartUpRefusesAnotherCountryAndMissingPictures)

@@ -100,6 +100,20 @@ TEST_F(ScreenTest, MainWindowShowsTheDaysSheetAndClosesItForSupervisors)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
+// Every department and NIP reads whole, the longest on the last row too.
+TEST_F(ScreenTest, MainWindowShowsEveryDepartmentAndNipWhole)
+{
+    AddEmployee(QStringLiteral("E1234567890"), QStringLiteral("Zainal"), QStringLiteral("GUDANG-TIMUR-WWW"), QStringLiteral("V3"));
+    MainWindow w;
+    ASSERT_TRUE(w.Load());
+    w.timer()->stop();
+    QTableWidget* grid = w.grid();
+    ASSERT_EQ(grid->rowCount(), 3);
+    ASSERT_EQ(grid->item(2, 1)->text(), QStringLiteral("GUDANG-TIMUR-WWW/V3"));
+    for (int c : {1, 2})
+        EXPECT_GE(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c)) << c;
+}
+
 TEST_F(ScreenTest, MainWindowRefreshShowsEveryCardStateOnItsRow)
 {
     m_checkCardTables = false;   // E06's clock-time row without its card is a broken state shown on purpose

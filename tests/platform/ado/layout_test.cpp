@@ -423,6 +423,57 @@ TEST(LayoutUpgrade, TheIdsThePreviousUpgradeLengthenedAreMendedAndTheRestNamed)
               "T20260303-11001001 1001 1, T20260311H01 M02 1");
 }
 
+// Layout 4: the previous programs' step 4 lengthened the ids of NIPs 1010-1019 on sheet
+// T20260101-1 (T20260101-11010 became T20260101-11011010), and each reads back two ways: as
+// its NIP's card on T20260101-1 and on T20260101-110. The file settles it by the sheets it
+// holds (the sheet table, the day's other cards); it names the cards only where it holds both
+// sheets or neither.
+TEST(LayoutUpgrade, AnIdThatReadsBackTwoWaysIsSettledByTheSheetsTheFileHolds)
+{
+    QStringList staff, lengthened, mended;
+    for (int nip = 1010; nip <= 1019; ++nip) {
+        staff << QString("('%1', 'Pegawai %1')").arg(nip);
+        lengthened << QString("T20260101-1101%1 %1").arg(nip);
+        mended << QString("T20260101-1%1 2026-01-01").arg(nip);
+    }
+    const QString rows = "INSERT INTO Employee (NIP, Nama) VALUES ('1001', 'Budi'), ('A01', 'Ayu'), " + staff.join(", ") + ";\n"
+                         + CardRows(lengthened);
+    const QString named = "T20260101-11011010 1010, T20260101-11011011 1011, T20260101-11011012 1012, "
+                          "T20260101-11011013 1013, T20260101-11011014 1014, T20260101-11011015 1015, "
+                          "T20260101-11011016 1016, T20260101-11011017 1017, T20260101-11011018 1018, "
+                          "T20260101-11011019 1019";
+    struct Case {
+        const char* held;
+        QString more;           // rows beside the ten cards
+        QStringList cards;      // the cards of the ten and the others afterwards
+        QString notice;         // UpgradeNotice, "TCID NIP" in order
+    } cases[] = {
+        {"the sheet table", "INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20260101-1', '0');\n", mended, ""},
+        {"a card that reads back one way only", CardRows({"T20260101-11001001 1001"}),
+         QStringList{"T20260101-11001 2026-01-01"} + mended, ""},
+        {"a card the upgrade left as it was", CardRows({"T20260101-1A01 A01"}), mended + QStringList{"T20260101-1A01 2026-01-01"},
+         ""},
+        {"both sheets",
+         "INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20260101-1', '0'), ('T20260101-110', '0');\n",
+         QStringList(), named},
+        {"neither sheet", "", QStringList(), named},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        if (c.cards.isEmpty())
+            for (const QString& card : lengthened)
+                c.cards << card.section(' ', 0, 0) + " 2026-01-01";
+        QTemporaryDir dir;
+        const QString path = OldFile(dir, "3ae188e", rows + c.more);
+        ASSERT_TRUE(RunSql(path, "PRAGMA user_version = 4"));
+        EXPECT_EQ(OpenVerdict(path), QString());
+        EXPECT_EQ(CardsWithTheirClockRows(path), c.cards);
+        EXPECT_EQ(Value(path, "SELECT coalesce(group_concat(TCID || ' ' || NIP, ', '), '') FROM "
+                              "(SELECT * FROM UpgradeNotice ORDER BY id)"),
+                  c.notice);
+    }
+}
+
 // While a program holds a file of an earlier layout (its upgrade under way), another that opens
 // it is told so in the programs' words, and the file is left as it was.
 TEST(LayoutUpgrade, AProgramOpeningAFileWhileItsUpgradeRunsIsToldToTryAgainInAMoment)
