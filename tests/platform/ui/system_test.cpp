@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace ui;
 
@@ -130,18 +133,24 @@ TEST(Launch, TextViewerShowsTheFileReadOnlyInAFixedFont)
 
 namespace {
 
-// Runs `act` on the next modal dialog of type D once it is up.
+// Runs `act` on the next modal dialog of type D once it is up, and again while that dialog
+// stays up (an act may wait for the dialog to be ready); done once it has gone.
 template <class D>
 void WhenDialog(std::function<void(D*)> act)
 {
     auto* timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    auto acted = std::make_shared<bool>(false);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, acted] {
         auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
+        if (!dialog || !dialog->isVisible()) {
+            if (*acted) {
+                timer->stop();
+                timer->deleteLater();
+            }
             return;
-        timer->stop();
-        timer->deleteLater();
+        }
+        *acted = true;
         act(dialog);
     });
     timer->start();
@@ -165,9 +174,15 @@ TEST(Launch, TextWindowSavesElsewhereAndPrints)
 
     // Save As through its dialog: the file as read, line ends and all.
     const QString copy = dir.filePath("absen-mei.txt");
+    // The name typed into the dialog's name box, as the clerk does: selectFile leaves a name
+    // box that has the focus as it is, and a dialog that took the focus first would then keep
+    // the window's own file (PRINT.TXT) and ask, behind the test, to write over it.
     WhenDialog<QFileDialog>([&](QFileDialog* d) {
-        d->selectFile(copy);
-        static_cast<QDialog*>(d)->accept();
+        d->selectFile(copy);   // no file of the folder chosen any more
+        if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(QFileInfo(copy).fileName());
+        if (d->selectedFiles().value(0) == copy)
+            static_cast<QDialog*>(d)->accept();
     });
     window.findChild<QAction*>("actSaveAs")->trigger();
     QFile saved(copy);
