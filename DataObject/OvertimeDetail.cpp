@@ -2,8 +2,7 @@
 
 #include "Globals.h"
 
-#include "ado/connection.h"
-#include "ado/recordset.h"
+#include "cardstore.h"
 
 const rekamor::TableDef& OvertimeDetail::Definition()
 {
@@ -45,13 +44,9 @@ void OvertimeDetail::PrepareSave()
     const QString nip = NIP().trimmed();
     if (IsDeleted() || nip.isEmpty() || (HasStoredKey() && !ChangedSinceLoad(Definition().IndexOf(QStringLiteral("NIP")))))
         return;
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT [NIP] FROM [Employee] WHERE [NIP]=?"), *rekamor::SharedConnection(), ado::adOpenForwardOnly,
-            ado::adLockReadOnly, -1, {rekamor::Variant(nip)});
-    const bool known = !rs.Eof();
-    rs.Close();
-    if (!known)
-        rekamor::RefuseSave(QStringLiteral("NIP %1 tidak ada di Daftar Karyawan.").arg(nip), QStringLiteral("NIP"));
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    if (const QString why = cardstore::UnknownNipRefusal(inputs, nip); !why.isEmpty())
+        rekamor::RefuseSave(why, QStringLiteral("NIP"));
 }
 
 const automation::Members& OvertimeDetail::DispatchMembers() const

@@ -24,7 +24,7 @@ int PaycheckField(const char* name)
     return Paycheck::Definition().IndexOf(QString::fromLatin1(name));
 }
 
-// The pay-check field of a day's counter by its kind (cardstore::DayCounterOf); -1 for
+// The pay-check field of a day's counter by its kind (cardstore::DayCounter); -1 for
 // none (a day with only an IN card).
 int DayCounterField(int kind)
 {

@@ -261,11 +261,11 @@ EditVerdict PriceEditedCard(Inputs& inputs, const EditedCard& card);
 // A card as a verb is about to store it.
 struct CardToStore {
     enum class Punch { None, In, Out };
-    QString tcid;   // its id as it would stand
-    QString nip;    // its employee as it would stand
-    QString self;   // its id as stored now; empty for a card being made
-    std::optional<QDate> date;       // its date (Tanggal), when the verb writes one
-    std::optional<Moment> in, out;   // its clock times, when the verb writes them
+    QString tcid{};   // its id as it would stand
+    QString nip{};    // its employee as it would stand
+    QString self{};   // its id as stored now; empty for a card being made
+    std::optional<QDate> date{};         // its date (Tanggal), when the verb writes one
+    std::optional<Moment> in{}, out{};   // its clock times, when the verb writes them
     Punch punch = Punch::None;       // a real punch of the employee writes it
     const StoredCard* before = nullptr;   // the card as stored, for a punch
     const DayCards* read = nullptr;       // the employee's day as the caller has just read it
@@ -287,6 +287,10 @@ struct CardToStore {
 //   a day without clock times still takes the employee's clock-in.
 // Reads in the caller's transaction.
 QString CardRefusal(Inputs& inputs, const CardToStore& card);
+// The refusal of a NIP that names no employee, the one a card's NIP meets, for every record
+// that names an employee by NIP (an overtime order's line too): "NIP 9999 tidak ada di
+// Daftar Karyawan."; empty for an employee's NIP. Reads in the caller's transaction.
+QString UnknownNipRefusal(Inputs& inputs, const QString& nip);
 // A card's clock-time row as a door that writes only that row would store it (the desktop
 // program's clock-time screen).
 struct ClockTimeRow {

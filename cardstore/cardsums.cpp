@@ -17,6 +17,39 @@ namespace {
 
 using variant::Variant;
 
+// The counter a card of `status` alone gives its day, as the card rule reads statuses: a
+// worked card (OUT, OU, PC, and the old N) DayIN, an absent one DayAlpha, a leave its own;
+// None for IN and what has no counter.
+DayCounter CounterOfStatus(const QString& status)
+{
+    if (cardrule::IsWorked(status) || cardrule::Canonical(status) == QLatin1String("N"))
+        return DayCounter::In;
+    if (cardrule::IsAbsent(status))
+        return DayCounter::Alpha;
+    const QString s = cardrule::Canonical(status);
+    if (s == QLatin1String("IJINP"))
+        return DayCounter::IjinP;
+    if (s == QLatin1String("IJINSP"))
+        return DayCounter::IjinK;
+    if (s == QLatin1String("SDSK"))
+        return DayCounter::SDSK;
+    if (s == QLatin1String("STSK"))
+        return DayCounter::STSK;
+    return DayCounter::None;
+}
+
+// The counter of a day counted as `day` so far with a further card that gives `card`: a
+// worked card makes it DayIN whatever else, else an absent one DayAlpha, else the leave it
+// had first (the day's cards taken in the day's order).
+DayCounter CountedWith(DayCounter day, DayCounter card)
+{
+    if (day == DayCounter::In || card == DayCounter::In)
+        return DayCounter::In;
+    if (day == DayCounter::Alpha || card == DayCounter::Alpha)
+        return DayCounter::Alpha;
+    return day != DayCounter::None ? day : card;
+}
+
 // The counter of a status, remembered for the few statuses a file holds: a period's cards
 // mostly repeat a handful of them.
 DayCounter CounterOfStatusSeen(const QString& status)
@@ -47,21 +80,25 @@ bool DayWithin(QStringView id, QStringView first, QStringView last)
     return compare(first) >= 0 && compare(last) <= 0;
 }
 
-// One card as the statements below read it, from column `at` on: its id, status, day
-// price, overtime hours, meal money and overtime pay; a Null as 0 or no text.
+// One card as the statements below read it: its id, status, day price, overtime hours,
+// meal money and overtime pay.
 struct CardRow {
     QString tcid, status;
     double normal = 0, overtimeHours = 0, meal = 0, overtimePay = 0;
 };
 
+// Column `i` as text, straight from the engine where it holds text; a Null as no text.
+void ReadTextAt(ado::Recordset& rs, int i, QString& into)
+{
+    if (!rs.ReadText(i, &into)) {
+        const Variant v = rs.Fields().Item(i).Value();
+        into = v.isNull() || v.isEmpty() ? QString() : v.toString();
+    }
+}
+
+// The card from column `at` on, in CardRow's order; a Null as 0 or no text.
 void ReadCard(ado::Recordset& rs, int at, CardRow& card)
 {
-    const auto text = [&rs](int i, QString& into) {
-        if (!rs.ReadText(i, &into)) {
-            const Variant v = rs.Fields().Item(i).Value();
-            into = v.isNull() || v.isEmpty() ? QString() : v.toString();
-        }
-    };
     const auto number = [&rs](int i) {
         double d = 0;
         if (rs.ReadNumber(i, &d))
@@ -69,8 +106,8 @@ void ReadCard(ado::Recordset& rs, int at, CardRow& card)
         const Variant v = rs.Fields().Item(i).Value();
         return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
     };
-    text(at, card.tcid);
-    text(at + 1, card.status);
+    ReadTextAt(rs, at, card.tcid);
+    ReadTextAt(rs, at + 1, card.status);
     card.normal = number(at + 2);
     card.overtimeHours = number(at + 3);
     card.meal = number(at + 4);
@@ -80,79 +117,65 @@ void ReadCard(ado::Recordset& rs, int at, CardRow& card)
 // The columns of a card the sums read, in CardRow's order.
 const QString CardColumns = QStringLiteral("TCID, Status, NormalAmount, OTHours, TotalUangMakan, OTAmount");
 
-} // namespace
+// Adds up one employee's cards (`nip`, his NIP column) card by card, in the order of their
+// ids, so that the cards of a day come together: the amounts and hours as they come, each
+// day once, in the counter its cards give taken in the day's order (cardrule::ComesFirstInDay).
+class CardSummer {
+public:
+    explicit CardSummer(const QString& nip = QString()) : m_nip(nip.trimmed()) {}
 
-DayCounter CounterOfStatus(const QString& status)
-{
-    if (cardrule::IsWorked(status) || cardrule::Canonical(status) == QLatin1String("N"))
-        return DayCounter::In;
-    if (cardrule::IsAbsent(status))
-        return DayCounter::Alpha;
-    const QString s = cardrule::Canonical(status);
-    if (s == QLatin1String("IJINP"))
-        return DayCounter::IjinP;
-    if (s == QLatin1String("IJINSP"))
-        return DayCounter::IjinK;
-    if (s == QLatin1String("SDSK"))
-        return DayCounter::SDSK;
-    if (s == QLatin1String("STSK"))
-        return DayCounter::STSK;
-    return DayCounter::None;
-}
-
-DayCounter CountedWith(DayCounter day, DayCounter card)
-{
-    if (day == DayCounter::In || card == DayCounter::In)
-        return DayCounter::In;
-    if (day == DayCounter::Alpha || card == DayCounter::Alpha)
-        return DayCounter::Alpha;
-    return day != DayCounter::None ? day : card;
-}
-
-CardSummer::CardSummer(const QString& nip) : m_nip(nip.trimmed())
-{
-}
-
-void CardSummer::Add(const QString& tcid, const QString& status, double normal, double overtimeHours, double meal,
-                     double overtimePay)
-{
-    const QDate day = cardrule::DayOfId(tcid);
-    if (!m_dayOpen || day != m_day) {
-        CloseDay();
-        m_dayOpen = true;
-        m_day = day;
-    }
-    const DayCounter counter = CounterOfStatusSeen(status);
-    if (counter == DayCounter::In || counter == DayCounter::Alpha) {
-        m_dayCounter = CountedWith(m_dayCounter, counter);
-    } else if (counter != DayCounter::None) {
-        // Of the day's leave cards, the first in the day's order gives the counter.
-        if (m_leaveId.isEmpty() || cardrule::ComesFirstInDay(tcid, m_nip, m_leaveId, m_nip)) {
-            m_leave = counter;
-            m_leaveId = tcid;
+    void Add(const CardRow& card)
+    {
+        const QDate day = cardrule::DayOfId(card.tcid);
+        if (!m_dayOpen || day != m_day) {
+            CloseDay();
+            m_dayOpen = true;
+            m_day = day;
         }
+        const DayCounter counter = CounterOfStatusSeen(card.status);
+        if (counter == DayCounter::In || counter == DayCounter::Alpha) {
+            m_dayCounter = CountedWith(m_dayCounter, counter);
+        } else if (counter != DayCounter::None) {
+            // Of the day's leave cards, the first in the day's order gives the counter.
+            if (m_leaveId.isEmpty() || cardrule::ComesFirstInDay(card.tcid, m_nip, m_leaveId, m_nip)) {
+                m_leave = counter;
+                m_leaveId = card.tcid;
+            }
+        }
+        m_sums.salary += card.normal;
+        m_sums.overtimeHours += card.overtimeHours;
+        m_sums.meal += card.meal;
+        m_sums.overtimePay += card.overtimePay;
     }
-    m_sums.salary += normal;
-    m_sums.overtimeHours += overtimeHours;
-    m_sums.meal += meal;
-    m_sums.overtimePay += overtimePay;
-}
 
-void CardSummer::CloseDay()
-{
-    if (!m_dayOpen)
-        return;
-    ++m_sums.days[int(CountedWith(m_dayCounter, m_leave))];
-    m_dayOpen = false;
-    m_dayCounter = m_leave = DayCounter::None;
-    m_leaveId.clear();
-}
+    // The sums of the cards added so far.
+    CardSums Sums()
+    {
+        CloseDay();
+        return m_sums;
+    }
 
-CardSums CardSummer::Sums()
-{
-    CloseDay();
-    return m_sums;
-}
+private:
+    void CloseDay()
+    {
+        if (!m_dayOpen)
+            return;
+        ++m_sums.days[int(CountedWith(m_dayCounter, m_leave))];
+        m_dayOpen = false;
+        m_dayCounter = m_leave = DayCounter::None;
+        m_leaveId.clear();
+    }
+
+    QString m_nip;
+    CardSums m_sums;
+    QDate m_day;                // the day under way, the day of the cards last added
+    bool m_dayOpen = false;
+    DayCounter m_dayCounter = DayCounter::None;   // of its worked and absent cards
+    DayCounter m_leave = DayCounter::None;        // of its first leave card in the day's order
+    QString m_leaveId;
+};
+
+} // namespace
 
 CardSums EmployeeCardSums(ado::Connection& db, const QString& nip, const QString& firstDay, const QString& lastDay,
                           QStringList* moved)
@@ -173,7 +196,7 @@ CardSums EmployeeCardSums(ado::Connection& db, const QString& nip, const QString
         // A card whose id names another employee counts for the one its NIP column names.
         if (moved && !cardrule::IsCardOf(card.tcid, nip))
             moved->append(card.tcid);
-        summer.Add(card.tcid, card.status, card.normal, card.overtimeHours, card.meal, card.overtimePay);
+        summer.Add(card);
     }
     return summer.Sums();
 }
@@ -190,21 +213,16 @@ QHash<QString, CardSums> PeriodCardSums(ado::Connection& db, const QDate& first,
     QHash<QString, CardSummer> summers;
     QString nip, key;
     CardRow card;
-    CardSummer* summer = nullptr;
     for (; !rs.Eof(); rs.MoveNext()) {
         ReadCard(rs, 1, card);
         if (!DayWithin(card.tcid, firstDay, lastDay))
             continue;
-        if (!rs.ReadText(0, &nip)) {
-            const Variant v = rs.Fields().Item(0).Value();
-            nip = v.isNull() || v.isEmpty() ? QString() : v.toString();
-        }
+        ReadTextAt(rs, 0, nip);
         key = nip.toUpper();
         auto at = summers.find(key);
         if (at == summers.end())
             at = summers.emplace(key, nip);
-        summer = &at.value();
-        summer->Add(card.tcid, card.status, card.normal, card.overtimeHours, card.meal, card.overtimePay);
+        at.value().Add(card);
     }
     // The cards of an NIP that names no employee count nothing.
     QHash<QString, CardSums> sums;

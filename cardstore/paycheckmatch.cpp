@@ -60,24 +60,21 @@ bool Matches(ado::Recordset& rs, const CardSums& sums)
     return !cardrule::PaidByCards(Text(rs["PayType"].Value())) || SameAmount(Number(rs["Salary"].Value()), sums.salary);
 }
 
-// The days of period `code` as Daftar Periode holds them now; invalid dates when it has none.
+// The days of period `code` as Daftar Periode holds them now; invalid dates when it has none
+// (no row, or "no date" on either end).
 std::pair<QDate, QDate> PeriodDays(ado::Connection& db, const QString& code)
 {
     ado::Recordset rs;
     rs.Open(QStringLiteral("select DateStart, DateEnd from PeriodID where Ket=?"), db, ado::adOpenForwardOnly,
             ado::adLockReadOnly, -1, {Variant(code)});
-    return rs.Eof() ? std::pair<QDate, QDate>{} : std::pair{DayOf(rs[0].Value()), DayOf(rs[1].Value())};
+    if (rs.Eof())
+        return {};
+    const QDate first = DayOf(rs[0].Value()), last = DayOf(rs[1].Value());
+    const auto known = [](const QDate& d) { return d.isValid() && d.year() > 1899; };
+    return known(first) && known(last) ? std::pair{first, last} : std::pair<QDate, QDate>{};
 }
 
 } // namespace
-
-DayCounter DayCounterOf(const QStringList& statuses)
-{
-    DayCounter day = DayCounter::None;
-    for (const QString& status : statuses)
-        day = CountedWith(day, CounterOfStatus(status));
-    return day;
-}
 
 std::vector<StalePayCheck> StalePayChecks(ado::Connection& db, const QString& code)
 {
@@ -91,8 +88,7 @@ std::vector<StalePayCheck> StalePayChecks(ado::Connection& db, const QString& co
                    db, {Variant(code)});
     // The period's pay checks mostly share their days: the cards of each span are read once.
     std::map<std::pair<QDate, QDate>, QHash<QString, CardSums>> spans;
-    const bool periodKnown = periodFirst.isValid() && periodLast.isValid() && periodFirst.year() > 1899
-        && periodLast.year() > 1899;   // not "no date"
+    const bool periodKnown = periodFirst.isValid();
     std::vector<StalePayCheck> found;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QDate first = DayOf(rs["PeriodStart"].Value()), last = DayOf(rs["PeriodEnd"].Value());
@@ -150,7 +146,7 @@ std::vector<UnpaidEmployee> UnpaidEmployees(ado::Connection& db, const QString& 
 {
     std::vector<UnpaidEmployee> unpaid;
     const auto [first, last] = PeriodDays(db, code);
-    if (!first.isValid() || !last.isValid() || first.year() <= 1899 || last.year() <= 1899 || last < first)
+    if (!first.isValid() || last < first)
         return unpaid;
     ado::Recordset paid;
     paid.Open(QStringLiteral("select count(*) from Paycheck where PayPeriod=?"), db, ado::adOpenForwardOnly,

@@ -2,8 +2,8 @@
 // Which pay checks of a period no longer match their cards: the pay checks whose figures
 // taken from the cards (the day counters, the overtime hours, the meal money, the overtime
 // pay and, for staff paid by their cards, the salary) differ from what the employee's cards
-// of the pay check's days give now. The payroll run takes the same figures (DayCounterOf and
-// the same sums), so a pay check made from the cards as they stand matches them.
+// of the pay check's days give now. The payroll run takes the same figures (the same sums of
+// the cards), so a pay check made from the cards as they stand matches them.
 // A pay check the clerk corrected by hand in those figures reads as one that does not match
 // as well, and the words say so; so does one whose days are no longer its period's (the
 // period's dates changed in Daftar Periode after it was made). The desktop program tells the clerk of them where he acts
@@ -30,46 +30,12 @@ namespace cardstore {
 // card's in DayAlpha; else the first other status that has a counter, `statuses` given in
 // the day's order (cardrule::ComesFirstInDay); None for a day with only an IN card.
 enum class DayCounter { None, In, Alpha, IjinP, IjinK, SDSK, STSK };
-DayCounter DayCounterOf(const QStringList& statuses);
 
 // What an employee's cards of some days give his pay check.
 struct CardSums {
     int days[7] = {};   // by DayCounter
     double salary = 0, meal = 0, overtimePay = 0;
     double overtimeHours = 0;   // decimal hours, added up whole; the pay check holds them rounded
-};
-
-// The counter a card of `status` alone gives its day, and the counter of a day counted as
-// `day` so far with a further card that gives `card`, the day's cards taken in the day's
-// order (cardrule::ComesFirstInDay): DayCounterOf is the one over all of them.
-DayCounter CounterOfStatus(const QString& status);
-DayCounter CountedWith(DayCounter day, DayCounter card);
-
-// Adds up one employee's cards (`nip`, his NIP column) card by card, in the order of their
-// ids, so that the cards of a day come together: the amounts and hours as they come, each
-// day once, its counter by DayCounterOf of its cards in the day's order.
-//
-//   cardstore::CardSummer summer(nip);
-//   for (each card in id order) summer.Add(tcid, status, price, hours, meal, overtimePay);
-//   const cardstore::CardSums sums = summer.Sums();
-class CardSummer {
-public:
-    explicit CardSummer(const QString& nip = QString());
-    void Add(const QString& tcid, const QString& status, double normal, double overtimeHours, double meal,
-             double overtimePay);
-    // The sums of the cards added so far.
-    CardSums Sums();
-
-private:
-    void CloseDay();
-
-    QString m_nip;
-    CardSums m_sums;
-    QDate m_day;                // the day under way, the day of the cards last added
-    bool m_dayOpen = false;
-    DayCounter m_dayCounter = DayCounter::None;   // of its worked and absent cards
-    DayCounter m_leave = DayCounter::None;        // of its first leave card in the day's order
-    QString m_leaveId;
 };
 
 // What the pay check of employee `nip` takes from his cards whose sheet's day lies from

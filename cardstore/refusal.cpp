@@ -16,13 +16,6 @@ QString OwnSheet(const QString& tcid, const QString& nip)
     return cardrule::IsCardOf(tcid, nip) ? cardrule::SheetOfCard(tcid, nip) : QString();
 }
 
-QString UnknownNipRefusal(Inputs& inputs, const QString& nip)
-{
-    if (!nip.isEmpty() && inputs.EmployeeOf(nip).known)
-        return QString();
-    return QStringLiteral("NIP %1 tidak ada di Daftar Karyawan.").arg(nip);
-}
-
 // The sheet a stored card is on: its id without its NIP; for a card an earlier program gave
 // him under another's id, the sheet that id names.
 QString SheetOfStored(const QString& tcid, const QString& nip)
@@ -142,6 +135,13 @@ QString CardRefusal(Inputs& inputs, const CardToStore& card)
     if (card.before && UndoesCorrection(*card.before, day, card.punch))
         return CorrectedRefusal(card.before->tcid);
     return QString();
+}
+
+QString UnknownNipRefusal(Inputs& inputs, const QString& nip)
+{
+    if (!nip.isEmpty() && inputs.EmployeeOf(nip).known)
+        return QString();
+    return QStringLiteral("NIP %1 tidak ada di Daftar Karyawan.").arg(nip);
 }
 
 QString ClockTimeRowRefusal(Inputs& inputs, const ClockTimeRow& row)
