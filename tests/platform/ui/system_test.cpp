@@ -21,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace ui;
 
@@ -133,25 +132,22 @@ TEST(Launch, TextViewerShowsTheFileReadOnlyInAFixedFont)
 
 namespace {
 
-// Runs `act` on the next modal dialog of type D once it is up, and again while that dialog
-// stays up (an act may wait for the dialog to be ready); done once it has gone.
+// Runs `act` on the next modal dialog of type D once it is up, and again on each tick while
+// it answers false (the dialog not yet ready for it); done once it answers true.
 template <class D>
-void WhenDialog(std::function<void(D*)> act)
+void WhenDialog(std::function<bool(D*)> act)
 {
     auto* timer = new QTimer;
     timer->setInterval(10);
-    auto acted = std::make_shared<bool>(false);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, acted] {
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
         auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) {
-            if (*acted) {
-                timer->stop();
-                timer->deleteLater();
-            }
+        if (!dialog || !dialog->isVisible())
             return;
-        }
-        *acted = true;
-        act(dialog);
+        timer->stop();
+        if (act(dialog))
+            timer->deleteLater();
+        else
+            timer->start();
     });
     timer->start();
 }
@@ -181,8 +177,10 @@ TEST(Launch, TextWindowSavesElsewhereAndPrints)
         d->selectFile(copy);   // no file of the folder chosen any more
         if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
             name->setText(QFileInfo(copy).fileName());
-        if (d->selectedFiles().value(0) == copy)
-            static_cast<QDialog*>(d)->accept();
+        if (d->selectedFiles().value(0) != copy)
+            return false;
+        static_cast<QDialog*>(d)->accept();
+        return true;
     });
     window.findChild<QAction*>("actSaveAs")->trigger();
     QFile saved(copy);
@@ -197,6 +195,7 @@ TEST(Launch, TextWindowSavesElsewhereAndPrints)
     WhenDialog<QPrintDialog>([&](QPrintDialog* d) {
         asked = true;
         d->reject();
+        return true;
     });
     window.findChild<QAction*>("actPrint")->trigger();
     EXPECT_TRUE(asked);
