@@ -49,6 +49,7 @@ struct Employee {
     cardrule::Employee pay;   // its periodDays is set per card
     QDate hired;              // invalid when not recorded
     bool known = false;       // the NIP names an employee
+    QString nip;              // his NIP as table Employee holds it (empty when not known)
 };
 
 // The inputs of a card as the data file holds them. The shift table, the working day,
@@ -291,6 +292,14 @@ QString CardRefusal(Inputs& inputs, const CardToStore& card);
 // that names an employee by NIP (an overtime order's line too): "NIP 9999 tidak ada di
 // Daftar Karyawan."; empty for an employee's NIP. Reads in the caller's transaction.
 QString UnknownNipRefusal(Inputs& inputs, const QString& nip);
+// The NIP a clerk typed, read as the employee it names: blanks and tabs around it do not
+// count, case follows the engine's rule (NOCASE), and the result is the employee's NIP as
+// table Employee holds it; empty when it names no employee. Every door that stores a NIP
+// stores this, never the text as typed. Reads in the caller's transaction.
+//
+//   const QString nip = cardstore::NipNamed(inputs, typed);
+//   if (nip.isEmpty()) refuse(cardstore::UnknownNipRefusal(inputs, typed.trimmed()));
+QString NipNamed(Inputs& inputs, const QString& typed);
 // A card's clock-time row as a door that writes only that row would store it (the desktop
 // program's clock-time screen).
 struct ClockTimeRow {

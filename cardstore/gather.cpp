@@ -37,11 +37,12 @@ const Employee& Inputs::EmployeeOf(const QString& nip)
     auto it = m_employees.find(key);
     if (it == m_employees.end()) {
         Employee e;
-        const auto rows = Rows(m_db, QStringLiteral("select EmpType, GP, RateOT, TMakan, HiredDate from Employee where NIP=?"),
+        const auto rows = Rows(m_db, QStringLiteral("select EmpType, GP, RateOT, TMakan, HiredDate, NIP from Employee where NIP=?"),
                                {Variant(nip.trimmed())});
         if (!rows.empty()) {
             const auto& r = rows[0];
             e.known = true;
+            e.nip = TextOf(r[5]);
             e.pay = cardrule::Employee{TextOf(r[0]), NumberOf(r[1]), NumberOf(r[2]), NumberOf(r[3])};
             const std::optional<Moment> hired = MomentOfField(r[4]);
             // A date left on the base day (no date) is no hire date.

@@ -144,6 +144,14 @@ QString UnknownNipRefusal(Inputs& inputs, const QString& nip)
     return QStringLiteral("NIP %1 tidak ada di Daftar Karyawan.").arg(nip);
 }
 
+QString NipNamed(Inputs& inputs, const QString& typed)
+{
+    const QString nip = typed.trimmed();
+    if (nip.isEmpty())
+        return QString();
+    return inputs.EmployeeOf(nip).nip;
+}
+
 QString ClockTimeRowRefusal(Inputs& inputs, const ClockTimeRow& row)
 {
     const std::optional<StoredCard> card = CardOf(inputs, row.tcid);
