@@ -88,7 +88,7 @@ TEST_F(OvertimeTest, NewOrderWritesItselfAndItsLinesWithItsNumberAndDay)
     EXPECT_EQ(m_boxes.Count(), 0);
 }
 
-TEST_F(OvertimeTest, UnchangedOrderStillWritesItsChangedLinesAndOnlyThose)
+TEST_F(OvertimeTest, UnchangedOrderStillWritesItsChangedLinesAndEveryLineTakesItsDay)
 {
     auto order = StoredOrder();
     ASSERT_EQ(order->OvertimeDetailList()->Count(), 2);
@@ -102,9 +102,10 @@ TEST_F(OvertimeTest, UnchangedOrderStillWritesItsChangedLinesAndOnlyThose)
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(Value("select Keterangan from OvertimeHeader").toString(), QStringLiteral("changed elsewhere"));
     EXPECT_EQ(Value("select Supervisor from OvertimeDetail where NIP='A001'").toString(), QStringLiteral("Ani"));
-    // The unchanged line keeps its own day.
-    EXPECT_EQ(Value("select Tanggal from OvertimeDetail where NIP='A002'").toString(), QStringLiteral("3/1/2005"));
-    EXPECT_EQ(second->Tanggal(), At(2005, 3, 1));
+    // A line's day is its order's: the unchanged line stored on another day takes it too.
+    EXPECT_EQ(Value("select Tanggal from OvertimeDetail where NIP='A002'").toString(), QStringLiteral("3/7/2005"));
+    EXPECT_EQ(second->Tanggal(), At(2005, 3, 7));
+    EXPECT_FALSE(second->IsDirty());
 }
 
 TEST_F(OvertimeTest, ALineThatFailsUndoesAChangedOrderWholeAndTheNextSaveWritesEverything)
@@ -163,7 +164,7 @@ TEST_F(OvertimeTest, UnchangedOrderWritesItsLinesAllOrNothing)
     EXPECT_EQ(Count("OvertimeDetail"), 3);
 }
 
-TEST_F(OvertimeTest, StoredKeyStaysAndChangedLinesTakeIt)
+TEST_F(OvertimeTest, StoredKeyStaysAndEveryLineTakesTheOrdersNewDay)
 {
     auto order = StoredOrder();
     order->SetHeaderId("O9");
@@ -173,8 +174,7 @@ TEST_F(OvertimeTest, StoredKeyStaysAndChangedLinesTakeIt)
     EXPECT_EQ(order->HeaderId(), QStringLiteral("O1"));
     EXPECT_EQ(Value("select count(*) from OvertimeHeader where HeaderId='O1' and Tanggal='2005-03-08'").toLong(), 1);
     EXPECT_EQ(Value("select HeaderId from OvertimeDetail where NIP='A002'").toString(), QStringLiteral("O1"));
-    EXPECT_EQ(Value("select Tanggal from OvertimeDetail where NIP='A002'").toString(), QStringLiteral("3/8/2005"));
-    EXPECT_EQ(Value("select Tanggal from OvertimeDetail where NIP='A001'").toString(), QStringLiteral("3/7/2005"));
+    EXPECT_EQ(Value("select count(*) from OvertimeDetail where HeaderId='O1' and Tanggal='2005-03-08 00:00:00'").toLong(), 2);
 }
 
 TEST_F(OvertimeTest, DeletingLinesOfAnOrder)
