@@ -593,6 +593,26 @@ TEST_F(OrderedCards, AnOrderTypedChangedOrDeletedAfterTheDayWasPricedReachesTheC
     expect("the order deleted", "3 h 60000", "3 h 60000");
 }
 
+TEST_F(OrderedCards, ACardThatCannotBeWorkedOutIsNamedOnceTheOrderIsSavedAndLeftAsItIs)
+{
+    // 1007's card of 2 March 2026 holds a clock-out of the evening before its clock-in: the
+    // order of his day is saved, and the box after the save names the card it could not
+    // work out again; the card keeps what it holds.
+    Staff({"1007"});
+    WorkedCard("1007", "2026-03-02");
+    Exec("UPDATE TimeCardDetail SET TimeOut='2026-03-01 20:05:00' WHERE TCID='T202603021007'");
+    Overtime order;
+    order.SetHeaderId("O20260302");
+    order.SetTanggal(At(2026, 3, 2));
+    TypeLine(order, 1, "1007", "17:00", "18:00");
+    ASSERT_TRUE(order.Save());
+    EXPECT_EQ(Count("OvertimeDetail"), 1);
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Last().prompt, "1007, 02/03/2026: jam keluar (01/03/2026 20:05) sebelum jam masuk (02/03/2026 07:55); "
+                                     "kartu tidak dihitung ulang");
+    EXPECT_EQ(OvertimeOn("1007", "2026-03-02"), "3 h 60000");
+}
+
 TEST_F(OvertimeTest, LeaveAndCalendarEntriesStoreWhatTheyAreGiven)
 {
     struct Case {
