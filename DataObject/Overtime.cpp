@@ -6,6 +6,8 @@
 #include "LookupText.h"
 #include "PeriodId.h"
 
+#include "cardstore.h"
+
 using rekamor::Variant;
 
 Overtime::Overtime() : m_lines(std::make_shared<::OvertimeDetailList>()) {}
@@ -52,16 +54,48 @@ void Overtime::CopyChildrenTo(rekamor::BusinessBase& copy) const
 
 bool Overtime::SaveLines()
 {
-    // The lines take the order's number and day; a deleted order takes its lines with it.
+    // Every line is of the order's number and day, changed or not; a deleted order takes its
+    // lines with it.
     static const rekamor::ChildCascade cascade{
         .stamp = [](const rekamor::BusinessBase& owner, rekamor::BusinessBase& line) {
             const auto& order = static_cast<const Overtime&>(owner);
             auto& l = static_cast<OvertimeDetail&>(line);
-            l.SetHeaderId(order.HeaderId());
-            l.SetTanggal(order.Tanggal());
+            if (l.HeaderId() != order.HeaderId())
+                l.SetHeaderId(order.HeaderId());
+            if (rekamor::Variant(l.Tanggal()).toStorageDateText() != rekamor::Variant(order.Tanggal()).toStorageDateText())
+                l.SetTanggal(order.Tanggal());
         },
+        .stampEvery = true,
         .ownerKeyColumn = QStringLiteral("HeaderId")};
-    return rekamor::SaveChildList(*this, *m_lines, cascade);
+    // The lines a deleted order takes with it, loaded or not: their days are priced once
+    // they are gone.
+    std::vector<cardstore::OrderedDay> taken;
+    if (IsDeleted() && HasStoredKey())
+        taken = OvertimeDetail::StoredDays(QStringLiteral("a.[HeaderId]=?"), {OldKey()});
+    if (!rekamor::SaveChildList(*this, *m_lines, cascade))
+        return false;
+    if (IsDeleted())
+        OvertimeDetail::PriceDays(taken);
+    else if (IsDirty())
+        LinesFollowTheOrder();
+    return true;
+}
+
+void Overtime::LinesFollowTheOrder()
+{
+    // Its lines stored on another day (not loaded with the order) take its day as well.
+    const std::vector<rekamor::Variant> params = {rekamor::Variant(HeaderId()), rekamor::Variant(Tanggal())};
+    const QString elsewhere = QStringLiteral("a.[HeaderId]=? and (a.[Tanggal] is null or a.[Tanggal]<>?)");
+    std::vector<cardstore::OrderedDay> touched = OvertimeDetail::StoredDays(elsewhere, params);
+    if (touched.empty())
+        return;
+    rekamor::SharedConnection()->Execute(
+        QStringLiteral("UPDATE [OvertimeDetail] SET [Tanggal]=? WHERE [HeaderId]=? and ([Tanggal] is null or [Tanggal]<>?)"),
+        {rekamor::Variant(Tanggal()), params[0], params[1]});
+    const QDate day = variant::WallDateTimeFromDate(Tanggal()).date();
+    for (size_t i = 0, moved = touched.size(); i < moved; ++i)
+        touched.push_back(cardstore::OrderedDay{touched[i].nip, day});
+    OvertimeDetail::PriceDays(touched);
 }
 
 std::function<void()> Overtime::ChildrenState() const

@@ -2,8 +2,11 @@
 // The overtime orders (table OvertimeHeader): one day, pay period and department, with
 // the employees' lines (OvertimeDetail) as the order's own child list. The order's Save
 // writes its row when changed and then, changed or not, every changed or deleted line,
-// giving the changed ones the order's number and date, all or nothing (Cascade.h). A
-// deleted order deletes every stored line under its number in the same save.
+// all or nothing (Cascade.h). A line's day is always its order's: every line takes the
+// order's number and date at every save, a line stored under its number and not loaded
+// with it too. A deleted order deletes every stored line under its number in the same
+// save. Each line's save prices the employee-days it touched (OvertimeDetail), and so does
+// the order for the lines it writes without their records.
 
 #include "BusinessList.h"
 #include "OvertimeDetail.h"
@@ -41,6 +44,9 @@ protected:
     const automation::Members& DispatchMembers() const override;
 
 private:
+    // Its stored lines not loaded with it take its date; their days are priced.
+    void LinesFollowTheOrder();
+
     std::shared_ptr<::OvertimeDetailList> m_lines;
 };
 

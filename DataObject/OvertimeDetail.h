@@ -2,8 +2,16 @@
 // The lines of the overtime orders (table OvertimeDetail): one employee's overtime on one
 // day. id is numbered by the database. The list is the child list of an order (Overtime),
 // and the time-card generator finds an employee's line of a day with LoadNipTanggal.
+// The card rule reads the lines beside the cards: a save or delete of a line prices, in its
+// transaction, the employee-days it named before and names after (cardstore::OrderSaved).
 
 #include "BusinessList.h"
+
+#include <QDate>
+
+#include <vector>
+
+namespace cardstore { struct OrderedDay; }
 
 class OvertimeDetailList;
 
@@ -30,11 +38,26 @@ public:
     // TimeIn or TimeOut is the time 00:00. By name the plain conversions apply.
     void SetData(int32_t Field, const rekamor::Variant& newData) override;
 
+    // The employee-days of the stored lines that meet `condition` (on the lines as a), each
+    // its NIP and the day of its date, in id order. Reads in the caller's transaction.
+    static std::vector<cardstore::OrderedDay> StoredDays(const QString& condition, const std::vector<rekamor::Variant>& params);
+    // Prices the employee-days `touched` (cardstore::OrderSaved) in the save's transaction;
+    // what to tell is shown once the save is over.
+    static void PriceDays(const std::vector<cardstore::OrderedDay>& touched);
+
 protected:
-    // A NIP typed on a line names an employee (a line without one is kept as typed): "NIP
-    // 9999 tidak ada di Daftar Karyawan."
+    // A NIP typed on a line is stored as the employee it names (blanks and tabs around it do
+    // not count, his NIP as table Employee holds it; a line without one is kept as typed), or
+    // refused: "NIP 9999 tidak ada di Daftar Karyawan."
     void PrepareSave() override;
+    // The days the line named before the save and names after it are priced.
+    void SaveChildren() override;
     const automation::Members& DispatchMembers() const override;
+
+private:
+    // The line's employee and day as stored before the save; empty and invalid for none.
+    QString m_nipBefore;
+    QDate m_dayBefore;
 };
 
 class OvertimeDetailList : public rekamor::RelatedList<OvertimeDetail> {

@@ -330,6 +330,26 @@ Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, co
 // employee's day, under the payroll's guard of that day.
 Pricing DeleteCard(Inputs& inputs, const QString& tcid);
 
+// An employee's day that a line of an overtime order names: its NIP and the day of its date
+// (Tanggal), as the line stood before a save or stands after it.
+struct OrderedDay {
+    QString nip;
+    QDate day;
+};
+// The door of an overtime order and its lines, which the card rule reads beside the card
+// (Inputs::OrderOf): the caller has written or deleted them in its transaction, and gives
+// every employee-day they named before the save and name after it. Each is priced (PriceDay)
+// for the employee its NIP names (a NIP that names no employee pays no card), once however
+// often it is given. A day whose cards change in what the payroll sums (status, hours,
+// amounts, meal) is under the payroll's guard as a card door's card is, named by the first
+// card that changed: refused while its period's payroll runs, told after the employee's pay
+// check of it exists. Runs in the caller's transaction.
+//
+//   db transaction: write the line, then
+//   const cardstore::Pricing priced = cardstore::OrderSaved(inputs, {{oldNip, oldDay}, {nip, day}});
+//   after it: tell priced.told, and priced.problems (cards left as they were)
+Pricing OrderSaved(Inputs& inputs, const std::vector<OrderedDay>& touched);
+
 // ---- the card tables' rules ----------------------------------------------------------
 
 // Every breach of the card tables' rules in the file, in the clerk's words (none when

@@ -6,6 +6,8 @@
 #include "ado/transaction.h"
 #include "variant/variant.h"
 
+#include <algorithm>
+
 namespace cardstore {
 
 using variant::Variant;
@@ -231,6 +233,52 @@ Pricing DeleteCard(Inputs& inputs, const QString& tcid)
     if (nip.isEmpty() || !inputs.EmployeeOf(nip).known)
         return priced;
     Merge(priced, PriceDay(inputs, nip, day));
+    return priced;
+}
+
+namespace {
+
+// The first of the cards `before` (as read before they were priced) whose figures that the
+// payroll sums changed; empty when none did.
+QString FirstRepriced(Inputs& inputs, const std::vector<StoredCard>& before)
+{
+    for (const StoredCard& was : before) {
+        const std::optional<StoredCard> now = CardOf(inputs, was.tcid);
+        if (now
+            && (now->status != was.status || !Same(now->normalHours, was.normalHours) || !Same(now->otHours, was.otHours)
+                || !Same(now->normalAmount, was.normalAmount) || !Same(now->otAmount, was.otAmount)
+                || !Same(now->meal, was.meal)))
+            return was.tcid;
+    }
+    return QString();
+}
+
+} // namespace
+
+Pricing OrderSaved(Inputs& inputs, const std::vector<OrderedDay>& touched)
+{
+    Pricing priced;
+    std::vector<OrderedDay> done;
+    for (const OrderedDay& ordered : touched) {
+        if (!ordered.day.isValid())
+            continue;
+        const Employee& employee = inputs.EmployeeOf(ordered.nip);
+        if (!employee.known)
+            continue;
+        const QString nip = employee.nip;
+        const auto same = [&](const OrderedDay& d) {
+            return d.day == ordered.day && d.nip.compare(nip, Qt::CaseInsensitive) == 0;
+        };
+        if (std::any_of(done.begin(), done.end(), same))
+            continue;
+        done.push_back(OrderedDay{nip, ordered.day});
+        const std::vector<StoredCard> cards = CardsOfDay(inputs, nip, ordered.day);
+        const Pricing day = PriceDay(inputs, nip, ordered.day, cards);
+        if (day.written > 0)
+            if (const QString card = FirstRepriced(inputs, cards); !card.isEmpty())
+                Guard(inputs, card, nip, ordered.day, priced.told);
+        Merge(priced, day);
+    }
     return priced;
 }
 

@@ -13,6 +13,9 @@ bool WritesAnything(BusinessBase& owner, const ListBase& children, const ChildCa
 {
     if (owner.IsDeleted() && !how.ownerKeyColumn.isEmpty())
         return true;
+    // A clean child may take something from its owner yet.
+    if (how.stampEvery && children.Count() > 0)
+        return true;
     for (const auto& child : children)
         if (child->IsDirty() || child->IsDeleted())
             return true;
@@ -73,7 +76,7 @@ bool SaveChildList(BusinessBase& owner, ListBase& children, const ChildCascade& 
                 children.Remove(Variant(position));
                 continue;
             }
-            if (child->IsDirty() && how.stamp)
+            if ((how.stampEvery || child->IsDirty()) && how.stamp)
                 how.stamp(owner, *child);
             if (!WriteChild(*child, how)) {
                 undo();

@@ -6,11 +6,12 @@
 // (ChildrenState), so a save undone anywhere puts the children back as well.
 //
 // The walk: a child marked deleted is deleted and leaves the list; any other child is
-// stamped with the owner's keys when it is changed, then saved (a clean child writes
-// nothing). The whole walk is one transaction (a savepoint inside the owner's own):
-// when a child fails, or anything else fails before the save is complete, nothing of it
-// stays written and every child is as it was before the save, with its flags, its key
-// and its place in the list, deleted ones back in the list. The next save writes it all.
+// stamped with the owner's keys when it is changed (every one: stampEvery), then saved (a
+// clean child writes nothing). The whole walk is one transaction (a savepoint inside the
+// owner's own): when a child fails, or anything else fails before the save is complete,
+// nothing of it stays written and every child is as it was before the save, with its
+// flags, its key and its place in the list, deleted ones back in the list. The next save
+// writes it all.
 
 #include "BusinessList.h"
 
@@ -21,6 +22,9 @@ namespace rekamor {
 struct ChildCascade {
     // Gives a changed child what it takes from its owner before it is written.
     std::function<void(const BusinessBase& owner, BusinessBase& child)> stamp = {};
+    // Set, every child that is not deleted is stamped, changed or not: the children always
+    // hold what they take from their owner (a stamp that changes nothing leaves one clean).
+    bool stampEvery = false;
     // Writes one child that is not deleted; its Save with False when not given. An owner
     // wraps it with what belongs to the child's row (rows of other tables keyed by it).
     std::function<bool(BusinessBase& child)> write = {};

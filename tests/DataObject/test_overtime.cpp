@@ -88,7 +88,7 @@ TEST_F(OvertimeTest, NewOrderWritesItselfAndItsLinesWithItsNumberAndDay)
     EXPECT_EQ(m_boxes.Count(), 0);
 }
 
-TEST_F(OvertimeTest, UnchangedOrderStillWritesItsChangedLinesAndOnlyThose)
+TEST_F(OvertimeTest, UnchangedOrderStillWritesItsChangedLinesAndEveryLineTakesItsDay)
 {
     auto order = StoredOrder();
     ASSERT_EQ(order->OvertimeDetailList()->Count(), 2);
@@ -102,9 +102,10 @@ TEST_F(OvertimeTest, UnchangedOrderStillWritesItsChangedLinesAndOnlyThose)
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(Value("select Keterangan from OvertimeHeader").toString(), QStringLiteral("changed elsewhere"));
     EXPECT_EQ(Value("select Supervisor from OvertimeDetail where NIP='A001'").toString(), QStringLiteral("Ani"));
-    // The unchanged line keeps its own day.
-    EXPECT_EQ(Value("select Tanggal from OvertimeDetail where NIP='A002'").toString(), QStringLiteral("3/1/2005"));
-    EXPECT_EQ(second->Tanggal(), At(2005, 3, 1));
+    // A line's day is its order's: the unchanged line stored on another day takes it too.
+    EXPECT_EQ(Value("select Tanggal from OvertimeDetail where NIP='A002'").toString(), QStringLiteral("3/7/2005"));
+    EXPECT_EQ(second->Tanggal(), At(2005, 3, 7));
+    EXPECT_FALSE(second->IsDirty());
 }
 
 TEST_F(OvertimeTest, ALineThatFailsUndoesAChangedOrderWholeAndTheNextSaveWritesEverything)
@@ -163,7 +164,7 @@ TEST_F(OvertimeTest, UnchangedOrderWritesItsLinesAllOrNothing)
     EXPECT_EQ(Count("OvertimeDetail"), 3);
 }
 
-TEST_F(OvertimeTest, StoredKeyStaysAndChangedLinesTakeIt)
+TEST_F(OvertimeTest, StoredKeyStaysAndEveryLineTakesTheOrdersNewDay)
 {
     auto order = StoredOrder();
     order->SetHeaderId("O9");
@@ -173,8 +174,7 @@ TEST_F(OvertimeTest, StoredKeyStaysAndChangedLinesTakeIt)
     EXPECT_EQ(order->HeaderId(), QStringLiteral("O1"));
     EXPECT_EQ(Value("select count(*) from OvertimeHeader where HeaderId='O1' and Tanggal='2005-03-08'").toLong(), 1);
     EXPECT_EQ(Value("select HeaderId from OvertimeDetail where NIP='A002'").toString(), QStringLiteral("O1"));
-    EXPECT_EQ(Value("select Tanggal from OvertimeDetail where NIP='A002'").toString(), QStringLiteral("3/8/2005"));
-    EXPECT_EQ(Value("select Tanggal from OvertimeDetail where NIP='A001'").toString(), QStringLiteral("3/7/2005"));
+    EXPECT_EQ(Value("select count(*) from OvertimeDetail where HeaderId='O1' and Tanggal='2005-03-08 00:00:00'").toLong(), 2);
 }
 
 TEST_F(OvertimeTest, DeletingLinesOfAnOrder)
@@ -421,6 +421,196 @@ TEST_F(OvertimeTest, LinesOfAnOrderAndTheGridsNewRow)
     EXPECT_EQ(lines.Item(Variant(int32_t(4)))->NIP(), QStringLiteral("A4"));
     EXPECT_FALSE(lines.Item(Variant(":0")));
     EXPECT_EQ(lines.GetFieldName(9), QStringLiteral("Keterangan"));
+}
+
+namespace {
+
+// Orders on a site's cards: daily-paid staff (HRN, 150,000 a day, 20,000 an hour of
+// overtime, 15,000 meal) who worked 07:55-20:05 on a working day of 08:00-17:00. Without an
+// order 17:00-20:05 is 3 hours of overtime (60,000), with an order of 17:00-18:00 1 hour
+// (20,000), of 17:00-19:00 2 hours (40,000); the normal hours, the day and the meal stay.
+class OrderedCards : public OvertimeTest {
+protected:
+    void Staff(const QStringList& nips)
+    {
+        for (const QString& nip : nips)
+            Exec("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan) VALUES (?, ?, 'HRN', 150000, 20000, 15000)",
+                 {Variant(nip), Variant("Karyawan " + nip)});
+    }
+    // The card of `nip` on `day` (yyyy-MM-dd), worked 07:55-20:05 and priced with `otHours`
+    // of overtime from 17:00 (3 without an order).
+    void WorkedCard(const QString& nip, const QString& day, int otHours = 3)
+    {
+        const QString tcid = CardOf(nip, day);
+        const QString otEnd = otHours == 3 ? "20:05:00" : QStringLiteral("%1:00:00").arg(17 + otHours);
+        Exec("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, TotalUangMakan,"
+             " Origin) VALUES (?, ?, 'OUT', 9.0833, ?, 150000, ?, 15000, 'Punched')",
+             {Variant(tcid), Variant(nip), Variant(otHours), Variant(otHours * 20000.0)});
+        Exec("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeINOT, TimeOutOT, ShiftCode, BeriUangMakan)"
+             " VALUES (?, ?, ?, ?, ?, ?, '', -1)",
+             {Variant(tcid), Variant(day + " 00:00:00"), Variant(day + " 07:55:00"), Variant(day + " 20:05:00"),
+              Variant(day + " 17:00:00"), Variant(day + " " + otEnd)});
+    }
+    static QString CardOf(const QString& nip, QString day) { return "T" + day.remove('-') + nip; }
+    // The overtime on the card of `nip` on `day`, as "2 h 40000".
+    QString OvertimeOn(const QString& nip, const QString& day)
+    {
+        const QString where = QStringLiteral(" from TimeCardHeader where TCID='%1'").arg(CardOf(nip, day));
+        return QStringLiteral("%1 h %2")
+            .arg(Value("select OTHours" + where).toDouble())
+            .arg(Value("select OTAmount" + where).toDouble());
+    }
+    // What the rule leaves alone on the card: the day's normal hours, price and meal.
+    void ExpectTheDayPaid(const QString& nip, const QString& day)
+    {
+        const QString where = QStringLiteral(" from TimeCardHeader where TCID='%1'").arg(CardOf(nip, day));
+        EXPECT_NEAR(Value("select NormalHours" + where).toDouble(), 9.0833, 1e-4) << nip;
+        EXPECT_EQ(Value("select NormalAmount" + where).toDouble(), 150000.0) << nip;
+        EXPECT_EQ(Value("select TotalUangMakan" + where).toDouble(), 15000.0) << nip;
+    }
+    // A line typed on the order screen's grid at record `row`: its NIP and times as typed.
+    static void TypeLine(Overtime& order, int32_t row, const QString& nip, const char* from, const char* to)
+    {
+        const auto lines = order.OvertimeDetailList();
+        lines->SetData(4, row, Variant(nip));
+        lines->SetData(5, row, Variant(from));
+        lines->SetData(6, row, Variant(to));
+    }
+};
+
+} // namespace
+
+TEST_F(OrderedCards, ALinesNipTypedWithBlanksOrATabIsTheEmployeesAndTheOrderPaysHisDay)
+{
+    // An order of 2 March 2026, 17:00-19:00, its NIPs typed with a blank before, a blank
+    // after and a tab before: each line stores the employee's NIP, and his card takes the
+    // order's 2 hours at the save.
+    const QString day = "2026-03-02";
+    const QStringList typed = {" 1002", "1003 ", "\t1008"}, stored = {"1002", "1003", "1008"};
+    Staff(stored);
+    for (const QString& nip : stored)
+        WorkedCard(nip, day);
+    Overtime order;
+    order.SetHeaderId("O20260302");
+    order.SetTanggal(At(2026, 3, 2));
+    order.SetPeriodId("202603");
+    for (int32_t i = 0; i < typed.size(); ++i)
+        TypeLine(order, i + 1, typed[i], "17:00", "19:00");
+
+    ASSERT_TRUE(order.Save());
+    EXPECT_EQ(m_boxes.Count(), 0);
+    for (int32_t i = 0; i < stored.size(); ++i) {
+        SCOPED_TRACE(stored[i].toStdString());
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from OvertimeDetail where NIP='%1' and NIP='%1' collate binary")
+                            .arg(stored[i])).toLong(), 1);
+        EXPECT_EQ(order.OvertimeDetailList()->Item(Variant(i + 1))->NIP(), stored[i]);
+        EXPECT_EQ(OvertimeOn(stored[i], day), "2 h 40000");
+        ExpectTheDayPaid(stored[i], day);
+    }
+    EXPECT_EQ(Value("select TimeOutOT from TimeCardDetail where TCID='T202603021008'").toString(), "3/2/2026 7:00:00 PM");
+}
+
+TEST_F(OrderedCards, AnOrdersDateChangedOnItsRecordTakesItsLinesAndPricesBothDays)
+{
+    // Order OT6 of 2 March 2026 has 1006's line 17:00-18:00; he worked 2 and 3 March
+    // 07:55-20:05, so 2 March holds the order's hour (20,000) and 3 March the no-order
+    // rule's 3 hours (60,000). The order's date set to 3 March on its record: its line
+    // follows, 2 March pays 60,000 and 3 March 20,000, at the save. The same for the order
+    // opened with its lines and for one loaded without them.
+    Staff({"1006"});
+    for (const bool withLines : {true, false}) {
+        SCOPED_TRACE(withLines ? "opened with its lines" : "loaded without them");
+        Exec("DELETE FROM OvertimeHeader");
+        Exec("DELETE FROM OvertimeDetail");
+        Exec("DELETE FROM TimeCardHeader");
+        Exec("DELETE FROM TimeCardDetail");
+        Exec("INSERT INTO OvertimeHeader (HeaderId, Tanggal, PeriodId) VALUES ('OT6', '2026-03-02 00:00:00', '202603')");
+        Exec("INSERT INTO OvertimeDetail (HeaderId, Tanggal, NIP, TimeIn, TimeOut, TimeTotal) VALUES "
+             "('OT6', '2026-03-02 00:00:00', '1006', '1899-12-30 17:00:00', '1899-12-30 18:00:00', 1)");
+        WorkedCard("1006", "2026-03-02", 1);
+        WorkedCard("1006", "2026-03-03");
+        Overtime order;
+        ASSERT_TRUE(order.Load(Variant("OT6"), withLines));
+        order.SetDataByName("Tanggal", Variant(At(2026, 3, 3)));
+
+        ASSERT_TRUE(order.Save());
+        EXPECT_EQ(m_boxes.Count(), 0);
+        EXPECT_EQ(Value("select count(*) from OvertimeDetail where Tanggal='2026-03-03 00:00:00'").toLong(), 1);
+        EXPECT_EQ(OvertimeOn("1006", "2026-03-02"), "3 h 60000");
+        EXPECT_EQ(OvertimeOn("1006", "2026-03-03"), "1 h 20000");
+        ExpectTheDayPaid("1006", "2026-03-02");
+        ExpectTheDayPaid("1006", "2026-03-03");
+    }
+}
+
+TEST_F(OrderedCards, AnOrderTypedChangedOrDeletedAfterTheDayWasPricedReachesTheCardsAtItsSave)
+{
+    // 1004 and 1005 worked 2 March 2026, priced without an order. Each save of the order
+    // screen prices the days its lines touched before and touch after: no generator run.
+    const QString day = "2026-03-02";
+    Staff({"1004", "1005"});
+    WorkedCard("1004", day);
+    WorkedCard("1005", day);
+    const auto expect = [&](const char* step, const char* of1004, const char* of1005) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(m_boxes.Count(), 0);
+        EXPECT_EQ(OvertimeOn("1004", day), of1004);
+        EXPECT_EQ(OvertimeOn("1005", day), of1005);
+        ExpectTheDayPaid("1004", day);
+        ExpectTheDayPaid("1005", day);
+    };
+
+    Overtime typed;
+    typed.SetHeaderId("O20260302");
+    typed.SetTanggal(At(2026, 3, 2));
+    TypeLine(typed, 1, "1004", "17:00", "18:00");
+    ASSERT_TRUE(typed.Save());
+    expect("typed for 1004, 17:00-18:00", "1 h 20000", "3 h 60000");
+
+    Overtime order;
+    ASSERT_TRUE(order.Load(Variant("O20260302")));
+    order.OvertimeDetailList()->SetData(6, 1, Variant("19:00"));
+    ASSERT_TRUE(order.Save());
+    expect("its end set to 19:00", "2 h 40000", "3 h 60000");
+
+    ASSERT_TRUE(order.Load(Variant("O20260302")));
+    order.OvertimeDetailList()->SetData(4, 1, Variant("1005"));
+    ASSERT_TRUE(order.Save());
+    expect("the line given to 1005", "3 h 60000", "2 h 40000");
+
+    ASSERT_TRUE(order.Load(Variant("O20260302")));
+    order.OvertimeDetailList()->Item(Variant(int32_t(1)))->Delete();
+    TypeLine(order, 2, "1004", "17:00", "18:00");
+    ASSERT_TRUE(order.Save());
+    expect("1005's line deleted, one of 1004 typed", "1 h 20000", "3 h 60000");
+
+    // The order deleted from its list, its lines not loaded: they go, and so does their hour.
+    const auto listed = Overtime().LoadList("WHERE a.HeaderId = 'O20260302'");
+    ASSERT_EQ(listed->Count(), 1);
+    listed->Delete(1);
+    ASSERT_TRUE(listed->Save());
+    EXPECT_EQ(Count("OvertimeDetail"), 0);
+    expect("the order deleted", "3 h 60000", "3 h 60000");
+}
+
+TEST_F(OrderedCards, ACardThatCannotBeWorkedOutIsNamedOnceTheOrderIsSavedAndLeftAsItIs)
+{
+    // 1007's card of 2 March 2026 holds a clock-out of the evening before its clock-in: the
+    // order of his day is saved, and the box after the save names the card it could not
+    // work out again; the card keeps what it holds.
+    Staff({"1007"});
+    WorkedCard("1007", "2026-03-02");
+    Exec("UPDATE TimeCardDetail SET TimeOut='2026-03-01 20:05:00' WHERE TCID='T202603021007'");
+    Overtime order;
+    order.SetHeaderId("O20260302");
+    order.SetTanggal(At(2026, 3, 2));
+    TypeLine(order, 1, "1007", "17:00", "18:00");
+    ASSERT_TRUE(order.Save());
+    EXPECT_EQ(Count("OvertimeDetail"), 1);
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Last().prompt, "1007, 02/03/2026: jam keluar (01/03/2026 20:05) sebelum jam masuk (02/03/2026 07:55); "
+                                     "kartu tidak dihitung ulang");
+    EXPECT_EQ(OvertimeOn("1007", "2026-03-02"), "3 h 60000");
 }
 
 TEST_F(OvertimeTest, LeaveAndCalendarEntriesStoreWhatTheyAreGiven)
