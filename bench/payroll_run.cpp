@@ -41,9 +41,11 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 #include <cstdio>
 #include <sqlite3.h>
 #include <vector>
@@ -55,48 +57,33 @@ QString Nip(int i)
     return QStringLiteral("E%1").arg(i, 5, 10, QLatin1Char('0'));
 }
 
-// The bare engine per employee: the columns of his 22 cards that the run counts read with
-// the run's conditions (the period's card days, his NIP, an employee of that NIP, by the
-// (NIP, TCID) index; text as QString, numbers as double) and one pay-check row with every
-// written column stored, its number read back, and committed. Once per run, as the run does:
-// the employees read, and the pay checks of other periods that pay the period's days read by
-// their last day's index before the first, and counted in the first's transaction with the
-// period's count of pay checks. The run goes on by
-// steps (the employees up to a count); its time is the sum of its steps'. Ok() is false once
-// a step failed.
+// The bare engine per employee, doing what a bare program must and no more: his cards of the
+// period read by one prepared statement through the (NIP, TCID) index, their numbers summed
+// and their statuses counted as the engine hands them over, and one pay-check row with every
+// column the run writes inserted and committed in a transaction of its own (prepared once,
+// the commit synced as the library's). The employees (their NIP and the figures a pay check
+// takes from them) are read once before. The run goes on by steps (the employees up to a
+// count); its time is the sum of its steps'. Ok() is false once a step failed.
 class BarePayroll {
 public:
     BarePayroll(const QString& path, int employees, const QString& period)
-        : m_employees(employees), m_refPeriod("REF" + period.toUtf8()), m_period(period.toUtf8())
+        : m_employees(employees), m_refPeriod("REF" + period.toUtf8())
     {
         const bench::Timed timed(m_spent);
         const QDate first(period.left(4).toInt(), period.mid(4).toInt(), 1);
         const QDate last = first.addDays(first.daysInMonth() - 1);
         m_firstDay = "T" + first.toString(QStringLiteral("yyyyMMdd")).toUtf8();
-        m_lastDay = "T" + last.toString(QStringLiteral("yyyyMMdd")).toUtf8();
-        m_afterDay = m_lastDay;
+        m_afterDay = "T" + last.toString(QStringLiteral("yyyyMMdd")).toUtf8();
         ++m_afterDay.back();
-        m_start = first.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-        m_end = last.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-        m_dayAfter = last.addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-        sqlite3_open(QFile::encodeName(path).constData(), &m_db);
+        // The dates of the period in another year: a pay check of the reference pays no day
+        // of the run's period, whose first pay check would be refused for it.
+        m_start = "1990" + first.toString(QStringLiteral("-MM-dd 00:00:00")).toUtf8();
+        m_end = "1990" + last.toString(QStringLiteral("-MM-dd 00:00:00")).toUtf8();
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_exec(m_db, "PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
         sqlite3_busy_timeout(m_db, 10000);
-        sqlite3_prepare_v2(m_db,
-                           "SELECT TCID, Status, NormalAmount, OTHours, TotalUangMakan, OTAmount FROM TimeCardHeader a "
-                           "WHERE TCID >= ? AND TCID < ? AND (substr(TCID, 1, 9) COLLATE NOCASE) BETWEEN ? AND ? AND NIP = ? AND "
-                           "EXISTS (SELECT 1 FROM Employee e WHERE e.NIP = ?) ORDER BY NIP, TCID",
-                           -1, &m_cards, nullptr);
-        sqlite3_prepare_v2(m_db,
-                           "SELECT PaycheckNo, PayPeriod, PeriodStart, PeriodEnd FROM Paycheck WHERE PeriodEnd >= ? AND "
-                           "PeriodStart < ? AND PayPeriod <> ? AND PayPeriod <> ? ORDER BY +PayPeriod, +PaycheckNo",
-                           -1, &m_overlap, nullptr);
-        sqlite3_prepare_v2(m_db,
-                           "SELECT count(*) FROM Paycheck WHERE PeriodEnd >= ? AND PeriodStart < ? AND PayPeriod <> ? AND "
-                           "PayPeriod <> ?",
-                           -1, &m_overlapCount, nullptr);
-        sqlite3_prepare_v2(m_db, "SELECT count(*) FROM Paycheck WHERE PayPeriod = ?", -1, &m_count, nullptr);
-        sqlite3_prepare_v2(m_db, "SELECT SalaryNo FROM Paycheck WHERE rowid = ?", -1, &m_number, nullptr);
+        m_cards = Prepare("SELECT Status, NormalAmount, OTHours, TotalUangMakan, OTAmount FROM TimeCardHeader "
+                          "WHERE NIP = ? AND TCID >= ? AND TCID < ? ORDER BY NIP, TCID");
         // The columns the library writes: all but the counter.
         const char* columns = "PaycheckNo, EmployeeID, Dept, Divisi, EmpLevel, AccountNo, PayDate, PeriodStart, PeriodEnd, "
                               "PayPeriod, PayType, Position, BJabatanG, DayAlpha, DayIjinK, DayIjinP, DayIN, DaySDSK, DaySTSK, "
@@ -107,24 +94,25 @@ public:
         QByteArray marks;
         for (int i = 0; i < m_columns; ++i)
             marks += i ? ",?" : "?";
-        sqlite3_prepare_v2(m_db, QByteArray("INSERT INTO Paycheck (") + columns + ") VALUES (" + marks + ")", -1, &m_insert, nullptr);
-        m_ok = m_cards && m_insert && m_overlap && m_overlapCount && m_count && m_number && ReadOverlapping();
-        // The employees, read once as the run reads them.
-        sqlite3_stmt* staff = nullptr;
-        m_ok = m_ok && sqlite3_prepare_v2(m_db, "SELECT * FROM Employee", -1, &staff, nullptr) == SQLITE_OK;
+        m_insert = Prepare(QByteArray("INSERT INTO Paycheck (") + columns + ") VALUES (" + marks + ")");
+        m_begin = Prepare("BEGIN IMMEDIATE");
+        m_commit = Prepare("COMMIT");
+        m_ok = m_cards && m_insert && m_begin && m_commit;
+        // The employees, read once.
+        sqlite3_stmt* staff = Prepare("SELECT NIP, Dept, GP, TJabatan, TTransport, EmpType FROM Employee ORDER BY NIP");
+        m_ok = m_ok && staff;
         while (m_ok && sqlite3_step(staff) == SQLITE_ROW)
-            m_staff.push_back(ReadRow(staff));
+            m_staff.push_back({QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(staff, 0)), sqlite3_column_bytes(staff, 0)),
+                               QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(staff, 1)), sqlite3_column_bytes(staff, 1)),
+                               sqlite3_column_double(staff, 2), sqlite3_column_double(staff, 3), sqlite3_column_double(staff, 4),
+                               Daily(reinterpret_cast<const char*>(sqlite3_column_text(staff, 5)))});
         sqlite3_finalize(staff);
         m_ok = m_ok && int(m_staff.size()) == employees;
     }
     ~BarePayroll()
     {
-        sqlite3_finalize(m_overlap);
-        sqlite3_finalize(m_overlapCount);
-        sqlite3_finalize(m_count);
-        sqlite3_finalize(m_number);
-        sqlite3_finalize(m_cards);
-        sqlite3_finalize(m_insert);
+        for (sqlite3_stmt* st : {m_cards, m_insert, m_begin, m_commit})
+            sqlite3_finalize(st);
         sqlite3_close(m_db);
     }
     BarePayroll(const BarePayroll&) = delete;
@@ -141,23 +129,27 @@ public:
             return;
         const bench::Timed timed(m_spent);
         for (; m_ok && m_done < count; ++m_done)
-            PayOne(m_done);
+            PayOne(m_staff[size_t(m_done)]);
     }
 
 private:
-    using Row = std::vector<QVariant>;
+    struct Staff {
+        QByteArray nip, dept;
+        double wage, position, transport;
+        bool daily;   // paid the day prices of his cards
+    };
 
-    static Row ReadRow(sqlite3_stmt* st)
+    static bool Daily(const char* type)
     {
-        Row row;
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                row.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                                   sqlite3_column_bytes(st, c)));
-            else
-                row.emplace_back(sqlite3_column_double(st, c));
-        }
-        return row;
+        return type && (strcasecmp(type, "HRN") == 0 || strcasecmp(type, "MGN") == 0);
+    }
+
+    sqlite3_stmt* Prepare(const QByteArray& sql)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "bare: %s: %s\n", sql.constData(), sqlite3_errmsg(m_db));
+        return st;
     }
 
     static void Bind(sqlite3_stmt* st, int i, const QByteArray& text)
@@ -165,90 +157,70 @@ private:
         sqlite3_bind_text(st, i, text.constData(), int(text.size()), SQLITE_STATIC);
     }
 
-    // The pay checks of the other periods (none here) that pay days of this one, by the
-    // index of their last day.
-    void BindOverlap(sqlite3_stmt* st)
+    bool Run(sqlite3_stmt* st)
     {
-        Bind(st, 1, m_start);
-        Bind(st, 2, m_dayAfter);
-        Bind(st, 3, m_period);
-        Bind(st, 4, m_refPeriod);
-    }
-    bool ReadOverlapping()
-    {
-        BindOverlap(m_overlap);
-        std::vector<Row> read;
-        int rc = SQLITE_ROW;
-        while ((rc = sqlite3_step(m_overlap)) == SQLITE_ROW)
-            read.push_back(ReadRow(m_overlap));
-        sqlite3_reset(m_overlap);
-        return rc == SQLITE_DONE && read.empty();
-    }
-    // The same counted, in the first pay check's transaction.
-    bool NoneOverlapping()
-    {
-        BindOverlap(m_overlapCount);
-        const bool none = sqlite3_step(m_overlapCount) == SQLITE_ROW && sqlite3_column_int(m_overlapCount, 0) == 0;
-        sqlite3_reset(m_overlapCount);
-        return none;
+        const bool done = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+        return done;
     }
 
-    void PayOne(long e)
+    void PayOne(const Staff& e)
     {
-        const QByteArray nip = Nip(int(e)).toUtf8();
-        Bind(m_cards, 1, m_firstDay);
-        Bind(m_cards, 2, m_afterDay);
-        Bind(m_cards, 3, m_firstDay);
-        Bind(m_cards, 4, m_lastDay);
-        Bind(m_cards, 5, nip);
-        Bind(m_cards, 6, nip);
-        std::vector<Row> read;
-        while (sqlite3_step(m_cards) == SQLITE_ROW)
-            read.push_back(ReadRow(m_cards));
-        sqlite3_reset(m_cards);
-        m_ok = read.size() == 22 && sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-        if (m_ok && e == 0) {
-            Bind(m_count, 1, m_refPeriod);
-            m_ok = sqlite3_step(m_count) == SQLITE_ROW && sqlite3_column_int(m_count, 0) == 0 && NoneOverlapping();
-            sqlite3_reset(m_count);
+        Bind(m_cards, 1, e.nip);
+        Bind(m_cards, 2, m_firstDay);
+        Bind(m_cards, 3, m_afterDay);
+        double salary = 0, overtimeHours = 0, meal = 0, overtimePay = 0;
+        int cards = 0, in = 0, alpha = 0;
+        while (sqlite3_step(m_cards) == SQLITE_ROW) {
+            const char* status = reinterpret_cast<const char*>(sqlite3_column_text(m_cards, 0));
+            in += status && std::strcmp(status, "OUT") == 0;
+            alpha += status && std::strcmp(status, "A") == 0;
+            salary += sqlite3_column_double(m_cards, 1);
+            overtimeHours += sqlite3_column_double(m_cards, 2);
+            meal += sqlite3_column_double(m_cards, 3);
+            overtimePay += sqlite3_column_double(m_cards, 4);
+            ++cards;
         }
-        const QByteArray no = m_refPeriod + "-" + nip;
-        sqlite3_bind_text(m_insert, 1, no.constData(), int(no.size()), SQLITE_STATIC);
-        sqlite3_bind_text(m_insert, 2, nip.constData(), int(nip.size()), SQLITE_STATIC);
+        sqlite3_reset(m_cards);
+        m_ok = cards == 22 && Run(m_begin);
+        const QByteArray no = m_refPeriod + "-" + e.nip;
+        Bind(m_insert, 1, no);
+        Bind(m_insert, 2, e.nip);
         for (int c = 3; c <= 6; ++c)
-            sqlite3_bind_text(m_insert, c, "D1", 2, SQLITE_STATIC);
-        // The dates of the period in another year: a pay check of the reference pays no day
-        // of the run's period, whose first pay check would be refused for it.
-        const QByteArray start = "1990" + m_start.mid(4) + " 00:00:00", end = "1990" + m_end.mid(4) + " 00:00:00";
-        Bind(m_insert, 7, end);
-        Bind(m_insert, 8, start);
-        Bind(m_insert, 9, end);
-        sqlite3_bind_text(m_insert, 10, m_refPeriod.constData(), int(m_refPeriod.size()), SQLITE_STATIC);
+            Bind(m_insert, c, e.dept);
+        Bind(m_insert, 7, m_end);
+        Bind(m_insert, 8, m_start);
+        Bind(m_insert, 9, m_end);
+        Bind(m_insert, 10, m_refPeriod);
         for (int c = 11; c <= 12; ++c)
             sqlite3_bind_text(m_insert, c, "REF", 3, SQLITE_STATIC);
         for (int c = 13; c <= m_columns; ++c)
-            sqlite3_bind_double(m_insert, c, 1000.0 + c);
-        m_ok = m_ok && sqlite3_step(m_insert) == SQLITE_DONE;
-        sqlite3_reset(m_insert);
-        // The pay check's number, which the run keeps to take its pay checks back should it stop.
-        sqlite3_bind_int64(m_number, 1, sqlite3_last_insert_rowid(m_db));
-        m_ok = m_ok && sqlite3_step(m_number) == SQLITE_ROW && sqlite3_column_int64(m_number, 0) > 0;
-        sqlite3_reset(m_number);
-        m_ok = m_ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+            sqlite3_bind_double(m_insert, c, 0);
+        const double pay = e.daily ? salary : e.wage;
+        const double gross = pay + e.position + e.transport + meal + overtimePay;
+        sqlite3_bind_int(m_insert, 14, alpha);
+        sqlite3_bind_int(m_insert, 17, in);
+        sqlite3_bind_double(m_insert, 20, gross);
+        sqlite3_bind_double(m_insert, 25, gross);
+        sqlite3_bind_double(m_insert, 26, overtimeHours);
+        sqlite3_bind_double(m_insert, 33, pay);
+        sqlite3_bind_double(m_insert, 36, e.position);
+        sqlite3_bind_double(m_insert, 39, meal);
+        sqlite3_bind_double(m_insert, 41, e.transport);
+        sqlite3_bind_double(m_insert, 43, overtimePay);
+        m_ok = m_ok && Run(m_insert) && Run(m_commit);
     }
 
     const int m_employees;
-    const QByteArray m_refPeriod, m_period;
-    QByteArray m_firstDay, m_lastDay, m_afterDay, m_start, m_end, m_dayAfter;
+    const QByteArray m_refPeriod;
+    QByteArray m_firstDay, m_afterDay, m_start, m_end;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_cards = nullptr;
-    sqlite3_stmt* m_overlap = nullptr;
-    sqlite3_stmt* m_overlapCount = nullptr;
-    sqlite3_stmt* m_count = nullptr;
-    sqlite3_stmt* m_number = nullptr;
     sqlite3_stmt* m_insert = nullptr;
+    sqlite3_stmt* m_begin = nullptr;
+    sqlite3_stmt* m_commit = nullptr;
     int m_columns = 0;
-    std::vector<Row> m_staff;
+    std::vector<Staff> m_staff;
     long m_done = 0;
     bool m_ok = false;
     bench::Span m_spent;
@@ -290,28 +262,53 @@ void Generate(ado::Connection& c, int employees, int rounds)
     c.CommitTrans();
 }
 
-// One round: the run of `period` with the bare engine's pay checks of the same period worked
-// in between (see the top). False when the run did not pay everyone or the bare engine failed.
-bool Round(const QString& path, int employees, const QString& period, bench::Span* run, bench::Span* bare)
+// The run of `period` alone and the bare engine's pay checks of it alone, one after the other;
+// each by a function of its own that callgrind can count by name (see the top).
+[[gnu::noinline]] bench::Span PayrollRunAlone(const QString& period)
+{
+    const bench::Clock clock;
+    CPayCheck().AutoGenerated(period);
+    return clock.Elapsed();
+}
+
+[[gnu::noinline]] bool BarePayrollAlone(const QString& path, int employees, const QString& period, bench::Span* spent)
 {
     BarePayroll reference(path, employees, period);
-    const bench::Span ahead = reference.Spent();
-    bench::Span total;
-    {
-        const bench::ProgressFollower follower(employees, [&reference](long paid) { reference.Advance(paid); });
-        const bench::Clock clock;
-        CPayCheck().AutoGenerated(period);
-        total = clock.Elapsed();
-        if (!follower.Followed())
-            std::fprintf(stderr, "the run's progress bar was not followed: the bare engine ran after it\n");
-    }
-    const bench::Span within = reference.Spent();
-    *run = {total.wall - (within.wall - ahead.wall), total.cpu - (within.cpu - ahead.cpu)};
     reference.Advance(employees);
-    *bare = reference.Spent();
+    *spent = reference.Spent();
+    return reference.Ok();
+}
+
+// One round: the run of `period` with the bare engine's pay checks of the same period worked
+// in between (see the top), or after it with `apart`. False when the run did not pay everyone
+// or the bare engine failed.
+bool Round(const QString& path, int employees, const QString& period, bool apart, bench::Span* run, bench::Span* bare)
+{
+    bool ok = true;
+    if (apart) {
+        *run = PayrollRunAlone(period);
+        ok = BarePayrollAlone(path, employees, period, bare);
+    } else {
+        BarePayroll reference(path, employees, period);
+        const bench::Span ahead = reference.Spent();
+        bench::Span total;
+        {
+            const bench::ProgressFollower follower(employees, [&reference](long paid) { reference.Advance(paid); });
+            const bench::Clock clock;
+            CPayCheck().AutoGenerated(period);
+            total = clock.Elapsed();
+            if (!follower.Followed())
+                std::fprintf(stderr, "the run's progress bar was not followed: the bare engine ran after it\n");
+        }
+        const bench::Span within = reference.Spent();
+        *run = {total.wall - (within.wall - ahead.wall), total.cpu - (within.cpu - ahead.cpu)};
+        reference.Advance(employees);
+        *bare = reference.Spent();
+        ok = reference.Ok();
+    }
     const int paid =
         rekamor::GetSQLValue(QStringLiteral("select count(*) from Paycheck where PayPeriod = '%1'").arg(period)).toLong();
-    return paid == employees && reference.Ok();
+    return paid == employees && ok;
 }
 
 double Median(std::vector<double> v)
@@ -325,9 +322,25 @@ struct Best {
     bench::Span run, bare;
 };
 
+// The history child: argv = program, --history, DATA.mdb, employees, years. Writes the years
+// before the first period (see history.h) for the employees Nip(0) ... .
+bool IsHistoryChild(int argc, char** argv)
+{
+    return argc == 5 && std::strcmp(argv[1], "--history") == 0;
+}
+
+int WriteHistory(char** argv)
+{
+    QStringList nips;
+    for (int i = 0; i < atoi(argv[3]); ++i)
+        nips << Nip(i);
+    const QDate first(2006, 5, 1);
+    return bench::AddHistory(QString::fromLocal8Bit(argv[2]), nips, first.addYears(-atoi(argv[4])), first) ? 0 : 1;
+}
+
 // The rounds for one number of employees on a file of its own, with `years` of history
 // before its periods; false when one failed.
-bool Payroll(int employees, int rounds, int years, Best* best)
+bool Payroll(int employees, int rounds, int years, bool apart, Best* best)
 {
     QTemporaryDir dir;
     const QString path = bench::FreshDatabase(dir, "bench_payroll_run");
@@ -337,14 +350,13 @@ bool Payroll(int employees, int rounds, int years, Best* best)
     if (!connect.Connect(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=Share Deny None;").arg(path)))
         return false;
     Generate(*connect.ConnnectionObject(), employees, rounds + 1);
-    if (years > 0) {
-        QStringList nips;
-        for (int i = 0; i < employees; ++i)
-            nips << Nip(i);
-        const QDate first(2006, 5, 1);
-        if (!bench::AddHistory(path, nips, first.addYears(-years), first))
-            return false;
-    }
+    // The history is written by a second process: one that callgrind leaves to run at full speed.
+    std::fflush(stdout);
+    if (years > 0
+        && QProcess::execute(QCoreApplication::applicationFilePath(),
+                             {QStringLiteral("--history"), path, QString::number(employees), QString::number(years)})
+               != 0)
+        return false;
     bench::MainWindow window;
     std::printf("%d employees x 22 cards, %d years of history before, file of %.0f MB in %s:\n", employees, years,
                 QFileInfo(path).size() / 1048576.0, qPrintable(dir.path()));
@@ -353,10 +365,10 @@ bool Payroll(int employees, int rounds, int years, Best* best)
     bool ok = true;
     for (int r = 0; r < rounds; ++r) {
         bench::Span run, bare;
-        ok = Round(path, employees, Period(r), &run, &bare) && ok;
+        ok = Round(path, employees, Period(r), apart, &run, &bare) && ok;
         const double perRun = run.wall * 1e3 / employees, perBare = bare.wall * 1e3 / employees;
-        std::printf("  round %d, period %s: %.3f ms per employee (processor %.3f); bare SQLite, the employee's 22 cards "
-                    "read + one committed insert: %.3f ms (processor %.3f): %.2fx (processor %.2fx)\n",
+        std::printf("  round %d, period %s: %.3f ms per employee (processor %.3f); bare SQLite, the employee's cards "
+                    "read by the index + one committed insert: %.3f ms (processor %.3f): %.2fx (processor %.2fx)\n",
                     r + 1, qPrintable(Period(r)), perRun, run.cpu * 1e3 / employees, perBare, bare.cpu * 1e3 / employees,
                     run.wall / bare.wall, run.cpu / bare.cpu);
         std::fflush(stdout);
@@ -369,14 +381,17 @@ bool Payroll(int employees, int rounds, int years, Best* best)
         keep(bestRun, run);
         keep(bestBare, bare);
     }
-    std::printf("  payroll run, %d employees, %d interleaved rounds: best %.3f ms per employee (processor %.3f) against the "
-                "bare best %.3f ms (processor %.3f); median of the rounds' ratios %.2fx (processor %.2fx)\n",
-                employees, rounds, bestRun.wall * 1e3 / employees, bestRun.cpu * 1e3 / employees,
-                bestBare.wall * 1e3 / employees, bestBare.cpu * 1e3 / employees, Median(wall), Median(cpu));
+    const double cpuRatio = Median(cpu);
+    std::printf("  payroll run, %d employees, %d years, %d %s rounds: best %.3f ms per employee (processor %.3f) against "
+                "the bare best %.3f ms (processor %.3f); median of the rounds' ratios %.2fx (processor %.2fx; goal "
+                "within 1.30x: %s)\n",
+                employees, years, rounds, apart ? "separate" : "interleaved", bestRun.wall * 1e3 / employees,
+                bestRun.cpu * 1e3 / employees, bestBare.wall * 1e3 / employees, bestBare.cpu * 1e3 / employees,
+                Median(wall), cpuRatio, cpuRatio <= 1.3 ? "met" : "NOT met");
     bench::PrintRate("  reference: bare SQLite, commit per row", employees,
                      bench::BareInsertRate(dir.filePath(QStringLiteral("reference.db")), employees, true));
     *best = {bestRun, bestBare};
-    if (years > 0)
+    if (years > 0 || apart)
         return ok;
 
     // The last period with the terminal punching four of the employees meanwhile.
@@ -399,47 +414,60 @@ bool Payroll(int employees, int rounds, int years, Best* best)
 
 int main(int argc, char** argv)
 {
+    if (IsHistoryChild(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        return WriteHistory(argv);
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (bench::IsTerminalChild(argc, argv))
         return bench::RunTerminal(argv);
-    std::vector<int> sizes;
-    int rounds = 3, years = 0;
+    std::vector<int> sizes, years;
+    int rounds = 3;
+    bool apart = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             rounds = std::max(1, atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--years") == 0 && i + 1 < argc)
-            years = std::max(0, atoi(argv[++i]));
-        else
+        } else if (std::strcmp(argv[i], "--years") == 0 && i + 1 < argc) {
+            for (const QString& y : QString::fromLocal8Bit(argv[++i]).split(QLatin1Char(',')))
+                years.push_back(std::max(0, y.toInt()));
+        } else if (std::strcmp(argv[i], "--apart") == 0) {
+            apart = true;
+        } else {
             sizes.push_back(std::max(1, atoi(argv[i])));
+        }
     }
     if (sizes.empty())
         sizes = {100, 1000, 10000};
+    if (years.empty())
+        years = {0};
     bench::PrintLoad();
     int boxes = 0;
     QString lastBox;
     ui::SetMsgBoxResponder([&](const ui::MsgBoxCall& call) { ++boxes; lastBox = call.prompt; return int(ui::vbOK); });
     bool ok = true;
     for (const int employees : sizes) {
-        Best month, aged;
-        ok = Payroll(employees, rounds, 0, &month) && ok;
-        bench::PrintLoad();
-        if (years == 0)
-            continue;
-        ok = Payroll(employees, rounds, years, &aged) && ok;
-        bench::PrintLoad();
-        // Per employee, so that the two files' figures read side by side.
+        std::vector<Best> bests(years.size());
+        for (size_t y = 0; y < years.size(); ++y) {
+            ok = Payroll(employees, rounds, years[y], apart, &bests[y]) && ok;
+            bench::PrintLoad();
+        }
+        // Each file against the first (the periods only, when asked first), per employee.
         const auto ms = [employees](double s) { return s * 1e3 / employees; };
-        std::printf("payroll of a month, %d employees, best of %d rounds, ms per employee (processor):\n"
-                    "  file of the periods only: %.3f (%.3f), bare %.3f (%.3f): %.2fx (processor %.2fx)\n"
-                    "  file with %d years:        %.3f (%.3f), bare %.3f (%.3f): %.2fx (processor %.2fx)\n"
-                    "  %d years against the periods only: %.2fx (processor %.2fx); goal within 1.30x: %s\n",
-                    employees, rounds, ms(month.run.wall), ms(month.run.cpu), ms(month.bare.wall), ms(month.bare.cpu),
-                    month.run.wall / month.bare.wall, month.run.cpu / month.bare.cpu, years, ms(aged.run.wall),
-                    ms(aged.run.cpu), ms(aged.bare.wall), ms(aged.bare.cpu), aged.run.wall / aged.bare.wall,
-                    aged.run.cpu / aged.bare.cpu, years, aged.run.wall / month.run.wall, aged.run.cpu / month.run.cpu,
-                    aged.run.wall / month.run.wall <= 1.3 && aged.run.cpu / month.run.cpu <= 1.3 ? "met" : "NOT met");
+        for (size_t y = 1; y < years.size(); ++y) {
+            const Best &month = bests[0], &aged = bests[y];
+            std::printf("payroll of a month, %d employees, best of %d rounds, ms per employee (processor):\n"
+                        "  file with %d years: %.3f (%.3f), bare %.3f (%.3f): %.2fx (processor %.2fx)\n"
+                        "  file with %d years: %.3f (%.3f), bare %.3f (%.3f): %.2fx (processor %.2fx)\n"
+                        "  %d years against %d: %.2fx (processor %.2fx); goal within 1.30x: %s\n",
+                        employees, rounds, years[0], ms(month.run.wall), ms(month.run.cpu), ms(month.bare.wall),
+                        ms(month.bare.cpu), month.run.wall / month.bare.wall, month.run.cpu / month.bare.cpu, years[y],
+                        ms(aged.run.wall), ms(aged.run.cpu), ms(aged.bare.wall), ms(aged.bare.cpu),
+                        aged.run.wall / aged.bare.wall, aged.run.cpu / aged.bare.cpu, years[y], years[0],
+                        aged.run.wall / month.run.wall, aged.run.cpu / month.run.cpu,
+                        aged.run.wall / month.run.wall <= 1.3 && aged.run.cpu / month.run.cpu <= 1.3 ? "met" : "NOT met");
+        }
         std::fflush(stdout);
     }
     std::printf("message boxes: %d (last: %s)\n", boxes, qPrintable(lastBox.left(40)));
