@@ -358,6 +358,8 @@ bool Payroll(int employees, int rounds, int years, bool apart, Best* best)
                != 0)
         return false;
     bench::MainWindow window;
+    // The window painted as the clerk sees it before he starts the run.
+    QCoreApplication::processEvents();
     std::printf("%d employees x 22 cards, %d years of history before, file of %.0f MB in %s:\n", employees, years,
                 QFileInfo(path).size() / 1048576.0, qPrintable(dir.path()));
     std::vector<double> wall, cpu;
