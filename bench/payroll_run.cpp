@@ -10,8 +10,9 @@
 // other instead, each in a function of its own (PayrollRunAlone, BarePayrollAlone), so that
 // callgrind counts each one's instructions:
 //
-//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*PayrollRunAlone*' \
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*PayrollRunAlone*'
 //       --toggle-collect='*BarePayrollAlone*' bench_payroll_run 1000 --rounds 1 --apart --years 7
+//       (one command)
 //   callgrind_annotate --inclusive=yes callgrind.out.<pid> | grep -E 'PayrollRunAlone|BarePayrollAlone'
 //
 // Wall and processor time (each side's own, in the main thread) are printed for every round

@@ -54,17 +54,17 @@ DayCounter CountedWith(DayCounter day, DayCounter card)
     return day != DayCounter::None ? day : card;
 }
 
-// The counter of a status, remembered for the few statuses a file holds: a period's cards
-// mostly repeat a handful of them.
-DayCounter CounterOfStatusSeen(const QString& status)
+// The counter of a status as the engine holds it (UTF-8), remembered for the few statuses a
+// file holds: a period's cards mostly repeat a handful of them.
+DayCounter CounterOfStatusSeen(QByteArrayView status)
 {
-    thread_local std::vector<std::pair<QString, DayCounter>> seen;
+    thread_local std::vector<std::pair<QByteArray, DayCounter>> seen;
     for (const auto& [text, counter] : seen)
         if (text == status)
             return counter;
-    const DayCounter counter = CounterOfStatus(status);
+    const DayCounter counter = CounterOfStatus(QString::fromUtf8(status));
     if (seen.size() < 32)
-        seen.emplace_back(status, counter);
+        seen.emplace_back(status.toByteArray(), counter);
     return counter;
 }
 
@@ -84,10 +84,11 @@ bool DayWithin(QStringView id, QStringView first, QStringView last)
     return compare(first) >= 0 && compare(last) <= 0;
 }
 
-// One card as the statements below read it: its id, status, day price, overtime hours,
-// meal money and overtime pay.
+// One card as the statements below read it: its id, the counter its status gives, its day
+// price, overtime hours, meal money and overtime pay.
 struct CardRow {
-    QString tcid, status;
+    QString tcid;
+    DayCounter counter = DayCounter::None;
     double normal = 0, overtimeHours = 0, meal = 0, overtimePay = 0;
 };
 
@@ -126,7 +127,9 @@ public:
         if (!m_db.step(m_st, m_statement))
             return false;
         TextAt(at, card.tcid);
-        TextAt(at + 1, card.status);
+        const auto* status = sqlite3_column_text(m_st, at + 1);
+        card.counter = CounterOfStatusSeen(
+            QByteArrayView(reinterpret_cast<const char*>(status), status ? sqlite3_column_bytes(m_st, at + 1) : 0));
         card.normal = NumberAt(at + 2);
         card.overtimeHours = NumberAt(at + 3);
         card.meal = NumberAt(at + 4);
@@ -207,7 +210,7 @@ public:
             m_dayOpen = true;
             m_day = day;
         }
-        const DayCounter counter = CounterOfStatusSeen(card.status);
+        const DayCounter counter = card.counter;
         if (counter == DayCounter::In || counter == DayCounter::Alpha) {
             m_dayCounter = CountedWith(m_dayCounter, counter);
         } else if (counter != DayCounter::None) {
