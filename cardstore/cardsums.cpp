@@ -9,7 +9,11 @@
 #include "ado/recordset.h"
 #include "variant/variant.h"
 
+#include <QStringView>
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sqlite3.h>
 
 namespace cardstore {
 
@@ -50,17 +54,17 @@ DayCounter CountedWith(DayCounter day, DayCounter card)
     return day != DayCounter::None ? day : card;
 }
 
-// The counter of a status, remembered for the few statuses a file holds: a period's cards
-// mostly repeat a handful of them.
-DayCounter CounterOfStatusSeen(const QString& status)
+// The counter of a status as the engine holds it (UTF-8), remembered for the few statuses a
+// file holds: a period's cards mostly repeat a handful of them.
+DayCounter CounterOfStatusSeen(QByteArrayView status)
 {
-    thread_local std::vector<std::pair<QString, DayCounter>> seen;
+    thread_local std::vector<std::pair<QByteArray, DayCounter>> seen;
     for (const auto& [text, counter] : seen)
         if (text == status)
             return counter;
-    const DayCounter counter = CounterOfStatus(status);
+    const DayCounter counter = CounterOfStatus(QString::fromUtf8(status));
     if (seen.size() < 32)
-        seen.emplace_back(status, counter);
+        seen.emplace_back(status.toByteArray(), counter);
     return counter;
 }
 
@@ -80,42 +84,116 @@ bool DayWithin(QStringView id, QStringView first, QStringView last)
     return compare(first) >= 0 && compare(last) <= 0;
 }
 
-// One card as the statements below read it: its id, status, day price, overtime hours,
-// meal money and overtime pay.
+// One card as the statements below read it: its id, the counter its status gives, its day
+// price, overtime hours, meal money and overtime pay.
 struct CardRow {
-    QString tcid, status;
+    QString tcid;
+    DayCounter counter = DayCounter::None;
     double normal = 0, overtimeHours = 0, meal = 0, overtimePay = 0;
 };
 
-// Column `i` as text, straight from the engine where it holds text; a Null as no text.
-void ReadTextAt(ado::Recordset& rs, int i, QString& into)
-{
-    if (!rs.ReadText(i, &into)) {
-        const Variant v = rs.Fields().Item(i).Value();
-        into = v.isNull() || v.isEmpty() ? QString() : v.toString();
-    }
-}
-
-// The card from column `at` on, in CardRow's order; a Null as 0 or no text.
-void ReadCard(ado::Recordset& rs, int at, CardRow& card)
-{
-    const auto number = [&rs](int i) {
-        double d = 0;
-        if (rs.ReadNumber(i, &d))
-            return d;
-        const Variant v = rs.Fields().Item(i).Value();
-        return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
-    };
-    ReadTextAt(rs, at, card.tcid);
-    ReadTextAt(rs, at + 1, card.status);
-    card.normal = number(at + 2);
-    card.overtimeHours = number(at + 3);
-    card.meal = number(at + 4);
-    card.overtimePay = number(at + 5);
-}
-
 // The columns of a card the sums read, in CardRow's order.
 const QString CardColumns = QStringLiteral("TCID, Status, NormalAmount, OTHours, TotalUangMakan, OTAmount");
+
+// The rows of one of the card statements below, straight from the engine: the statement is
+// prepared once for the connection (the connection keeps it), bound to `values` and reset
+// when done, and each card's columns are read once, in place, into the card the sums take:
+// text into its strings' own room, numbers as the engine holds them. A Null reads as no
+// text or 0; a number of a column of singles as its decimal (the hours the card shows), as
+// the record library reads them.
+class CardRows {
+public:
+    CardRows(ado::Connection& db, const QString& statement, std::initializer_list<QString> values)
+        : m_db(db), m_statement(statement)
+    {
+        m_db.beginOperation();
+        m_st = m_db.prepareNative(statement);
+        for (const QString& v : values)
+            m_values.push_back(v.toUtf8());
+        for (size_t i = 0; i < m_values.size(); ++i)
+            sqlite3_bind_text(m_st, int(i) + 1, m_values[i].constData(), int(m_values[i].size()), SQLITE_STATIC);
+        for (int i = 0; i < sqlite3_column_count(m_st) && i < MaxColumns; ++i) {
+            const char* declared = sqlite3_column_decltype(m_st, i);
+            m_single[i] = declared && qstricmp(declared, "SINGLE") == 0;
+        }
+    }
+    ~CardRows() { sqlite3_reset(m_st); }
+    CardRows(const CardRows&) = delete;
+    CardRows& operator=(const CardRows&) = delete;
+
+    // The next card, its columns from `at` on in CardRow's order; false after the last.
+    bool Next(CardRow& card, int at = 0)
+    {
+        if (!m_db.step(m_st, m_statement))
+            return false;
+        TextAt(at, card.tcid);
+        const auto* status = sqlite3_column_text(m_st, at + 1);
+        card.counter = CounterOfStatusSeen(
+            QByteArrayView(reinterpret_cast<const char*>(status), status ? sqlite3_column_bytes(m_st, at + 1) : 0));
+        card.normal = NumberAt(at + 2);
+        card.overtimeHours = NumberAt(at + 3);
+        card.meal = NumberAt(at + 4);
+        card.overtimePay = NumberAt(at + 5);
+        return true;
+    }
+
+    // Column `i` of the current row as text.
+    void TextAt(int i, QString& into) const
+    {
+        const auto* text = sqlite3_column_text(m_st, i);
+        if (!text) {
+            into.clear();
+            return;
+        }
+        const int n = sqlite3_column_bytes(m_st, i);
+        into.resize(n);
+        QChar* out = into.data();
+        for (int k = 0; k < n; ++k) {
+            if (text[k] >= 0x80) {   // beyond ASCII: decoded
+                into = QString::fromUtf8(reinterpret_cast<const char*>(text), n);
+                return;
+            }
+            out[k] = QLatin1Char(char(text[k]));
+        }
+    }
+
+private:
+    static constexpr int MaxColumns = 8;
+
+    double NumberAt(int i)
+    {
+        switch (sqlite3_column_type(m_st, i)) {
+        case SQLITE_NULL:
+            return 0;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            break;
+        default: {   // text or bytes in a number column: converted as a field's value is
+            QString text;
+            TextAt(i, text);
+            return Variant(text).toDouble();
+        }
+        }
+        const double d = sqlite3_column_double(m_st, i);
+        if (i >= MaxColumns || !m_single[i])
+            return d;
+        // The hours of a period's cards repeat a few values: the last one's decimal is kept.
+        const float single = float(d);
+        if (single != m_lastSingle || std::isnan(single)) {
+            m_lastDecimal = variant::SingleToDouble(single);
+            m_lastSingle = single;
+        }
+        return m_lastDecimal;
+    }
+
+    ado::Connection& m_db;
+    const QString& m_statement;
+    sqlite3_stmt* m_st = nullptr;
+    std::vector<QByteArray> m_values;
+    bool m_single[MaxColumns] = {};
+    float m_lastSingle = std::numeric_limits<float>::quiet_NaN();
+    double m_lastDecimal = 0;
+};
 
 // Adds up one employee's cards (`nip`, his NIP column) card by card, in the order of their
 // ids, so that the cards of a day come together: the amounts and hours as they come, each
@@ -124,15 +202,15 @@ class CardSummer {
 public:
     explicit CardSummer(const QString& nip = QString()) : m_nip(nip.trimmed()) {}
 
-    void Add(const CardRow& card)
+    // Adds `card`, of `day` (its id's).
+    void Add(const CardRow& card, const QDate& day)
     {
-        const QDate day = cardrule::DayOfId(card.tcid);
         if (!m_dayOpen || day != m_day) {
             CloseDay();
             m_dayOpen = true;
             m_day = day;
         }
-        const DayCounter counter = CounterOfStatusSeen(card.status);
+        const DayCounter counter = card.counter;
         if (counter == DayCounter::In || counter == DayCounter::Alpha) {
             m_dayCounter = CountedWith(m_dayCounter, counter);
         } else if (counter != DayCounter::None) {
@@ -185,18 +263,19 @@ CardSums EmployeeCardSums(ado::Connection& db, const QString& nip, const QString
     static const QString statement = QStringLiteral("select ") + CardColumns
         + QStringLiteral(" from TimeCardHeader where NIP=? and TCID>=? and TCID<? and exists (select 1 from Employee e "
                          "where e.NIP=?) order by NIP, TCID");
-    ado::Recordset rs;
-    rs.OpenForward(statement, db, {Variant(nip), Variant(firstDay), Variant(AfterSheetDay(lastDay)), Variant(nip)}, true);
+    CardRows rows(db, statement, {nip, firstDay, AfterSheetDay(lastDay), nip});
     CardSummer summer(nip);
     CardRow card;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        ReadCard(rs, 0, card);
+    while (rows.Next(card)) {
         if (!DayWithin(card.tcid, firstDay, lastDay))
             continue;
-        // A card whose id names another employee counts for the one its NIP column names.
-        if (moved && !cardrule::IsCardOf(card.tcid, nip))
+        const QDate day = cardrule::DayOfId(card.tcid);
+        // A card whose id names another employee counts for the one its NIP column names
+        // (his own card's id: its day's sheet and his NIP as the run reads it).
+        if (moved && !(day.isValid() && card.tcid.size() == 9 + nip.size() && QStringView(card.tcid).mid(9) == nip)
+            && !cardrule::IsCardOf(card.tcid, nip))
             moved->append(card.tcid);
-        summer.Add(card);
+        summer.Add(card, day);
     }
     return summer.Sums();
 }
@@ -208,21 +287,21 @@ QHash<QString, CardSums> PeriodCardSums(ado::Connection& db, const QDate& first,
     static const QString statement = QStringLiteral("select NIP, ") + CardColumns
         + QStringLiteral(" from TimeCardHeader where TCID>=? and TCID<? order by TCID");
     const QString firstDay = cardrule::SheetId(first), lastDay = cardrule::SheetId(last);
-    ado::Recordset rs;
-    rs.OpenForward(statement, db, {Variant(firstDay), Variant(AfterSheetDay(lastDay))}, true);
     QHash<QString, CardSummer> summers;
     QString nip, key;
     CardRow card;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        ReadCard(rs, 1, card);
-        if (!DayWithin(card.tcid, firstDay, lastDay))
-            continue;
-        ReadTextAt(rs, 0, nip);
-        key = nip.toUpper();
-        auto at = summers.find(key);
-        if (at == summers.end())
-            at = summers.emplace(key, nip);
-        at.value().Add(card);
+    {
+        CardRows rows(db, statement, {firstDay, AfterSheetDay(lastDay)});
+        while (rows.Next(card, 1)) {
+            if (!DayWithin(card.tcid, firstDay, lastDay))
+                continue;
+            rows.TextAt(0, nip);
+            key = nip.toUpper();
+            auto at = summers.find(key);
+            if (at == summers.end())
+                at = summers.emplace(key, nip);
+            at.value().Add(card, cardrule::DayOfId(card.tcid));
+        }
     }
     // The cards of an NIP that names no employee count nothing.
     QHash<QString, CardSums> sums;

@@ -808,6 +808,24 @@ QByteArray Recordset::writtenKey() const
     return key + ' ';
 }
 
+namespace {
+
+// Whether column `at` of `columns` is a counter of `table` that is its row id; worked out once
+// for the columns.
+bool IsRowidCounter(sqlite3* db, const ColumnSet& columns, const QString& table, int at)
+{
+    return !columns.writeText("rowid counter " + QByteArray::number(at) + ' ' + table.toUtf8(), [&] {
+        int primaryKey = 0, autoincrement = 0;
+        const bool known = sqlite3_table_column_metadata(db, nullptr, table.toUtf8().constData(),
+                                                         columns[size_t(at)].origin.toUtf8().constData(), nullptr, nullptr,
+                                                         nullptr, &primaryKey, &autoincrement)
+            == SQLITE_OK;
+        return known && primaryKey && autoincrement ? QStringLiteral("1") : QString();
+    }).isEmpty();
+}
+
+} // namespace
+
 void Recordset::insertRow()
 {
     Row row = m_buffer;
@@ -836,20 +854,26 @@ void Recordset::insertRow()
         // column asked for, when one is).
         const QString only = std::exchange(m_readBackOnly, QString());
         const int onlyAt = only.isEmpty() ? -1 : columnIndex(only);
-        const auto readBack = [&](size_t c) { return !columns()[c].origin.isEmpty() && (onlyAt < 0 || int(c) == onlyAt); };
-        const QString& reread = columns().writeText("reread " + QByteArray::number(onlyAt) + ' ' + m_table.toUtf8(), [&] {
-            QStringList origins;
-            for (size_t c = 0; c < columns().size(); ++c)
-                origins << (readBack(c) ? QuoteName(columns()[c].origin) : QStringLiteral("NULL"));
-            return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(origins.join(QLatin1Char(',')), QuoteName(m_table));
-        });
-        sqlite3_stmt* rs = conn.prepareNative(reread);
-        sqlite3_bind_int64(rs, 1, row.rowid);
-        if (conn.step(rs, reread))
-            for (size_t c = 0; c < columns().size(); ++c)
-                if (readBack(c))
-                    row.values[c] = ReadColumn(rs, int(c));
-        sqlite3_reset(rs);
+        // A counter that is the row id (AUTOINCREMENT is allowed only on the INTEGER PRIMARY
+        // KEY, which names the row id) is the id just given: nothing to read back.
+        if (onlyAt >= 0 && IsRowidCounter(conn.handle(), columns(), m_table, onlyAt)) {
+            row.values[size_t(onlyAt)].setValue(qlonglong(row.rowid));
+        } else {
+            const auto readBack = [&](size_t c) { return !columns()[c].origin.isEmpty() && (onlyAt < 0 || int(c) == onlyAt); };
+            const QString& reread = columns().writeText("reread " + QByteArray::number(onlyAt) + ' ' + m_table.toUtf8(), [&] {
+                QStringList origins;
+                for (size_t c = 0; c < columns().size(); ++c)
+                    origins << (readBack(c) ? QuoteName(columns()[c].origin) : QStringLiteral("NULL"));
+                return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(origins.join(QLatin1Char(',')), QuoteName(m_table));
+            });
+            sqlite3_stmt* rs = conn.prepareNative(reread);
+            sqlite3_bind_int64(rs, 1, row.rowid);
+            if (conn.step(rs, reread))
+                for (size_t c = 0; c < columns().size(); ++c)
+                    if (readBack(c))
+                        row.values[c] = ReadColumn(rs, int(c));
+            sqlite3_reset(rs);
+        }
     }
     m_rows.push_back(std::move(row));
     m_view.push_back(int(m_rows.size()) - 1);

@@ -444,6 +444,36 @@ TEST_F(TimeCardTest, TheAttendanceSummaryCountsDaysByTheCardRulesStatuses)
     EXPECT_EQ(month->DayAlpha(), 10);
 }
 
+TEST_F(TimeCardTest, TheAttendanceSummaryReadsEmptyColumnsAsNothingAndTextBeyondAsciiAsWritten)
+{
+    AddEmployee("E1");
+    AddEmployee(QStringLiteral("\u00C91"));   // É1
+    // A card holding only its id and NIP (a day with no status counts in no counter), and a
+    // worked day with its figures.
+    Exec("INSERT INTO TimeCardHeader (TCID, NIP) VALUES ('T20240105E1', 'E1')");
+    AddCard("T20240106E1", "E1", "OUT", 100, 0, 15, 20);
+    // An NIP and a status beyond ASCII: his own cards, a status the card rule does not know.
+    AddCard(QStringLiteral("T20240107\u00C91"), QStringLiteral("\u00C91"), "OUT", 7);
+    AddCard(QStringLiteral("T20240108\u00C91"), QStringLiteral("\u00C91"), QStringLiteral("\u00C4lpha"), 9);
+    struct Case {
+        QString nip;
+        int in, alpha;
+        double salary, meal, overtimePay;
+    };
+    const Case cases[] = {{"E1", 1, 0, 100, 15, 20}, {QStringLiteral("\u00C91"), 1, 0, 16, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.nip));
+        QStringList moved;
+        const auto pay = TimeCardDetail().LoadNipCardDays(c.nip, "T20240101", "T20240131", &moved);
+        EXPECT_EQ(pay->DayIN(), c.in);
+        EXPECT_EQ(pay->DayAlpha(), c.alpha);
+        EXPECT_EQ(pay->Salary(), c.salary);
+        EXPECT_EQ(pay->TMakan(), c.meal);
+        EXPECT_EQ(pay->WageOverTime(), c.overtimePay);
+        EXPECT_EQ(moved, QStringList());
+    }
+}
+
 TEST_F(TimeCardTest, TheAttendanceSummaryAddsOvertimeHoursBeforeCountingThemWhole)
 {
     // The terminal's decimal hours: 1 h 30 + 1 h 30 + 1 h 15 = 4.25 hours, counted as 4
