@@ -10,6 +10,8 @@
 #include "kit/screens/detailscreen.h"
 #include "kit/screens/listscreen.h"
 
+#include <functional>
+
 class frmPaycheck : public DetailScreen {
     Q_OBJECT
 public:
@@ -19,10 +21,16 @@ public:
     // the control's change handling.
     void Put(const QString& field, const variant::Variant& value);
 
+    // The save of the detail screen, then: a correction of a part the tax is worked from
+    // says that the tax was worked out by today's tables; a save refused because another
+    // program changed the pay check meanwhile shows the pay check as stored now.
+    bool Save() override;
+
 protected:
     void DesignForm() override;
     void AfterFormLoad() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool SaveBeforeClose() override;
     void LoadExtras() override;
     void FieldTaken(const QString& name) override;
 
@@ -31,6 +39,8 @@ private:
     // Works out the pay check's figures from its parts as they stand and shows them.
     void ShowFigures();
     void CutToNip();
+    // A save of the screen's (`save`) with what follows it, as Save says.
+    bool SaveTelling(const std::function<bool()>& save);
 
     QString m_employeeShown;   // the employee whose figures the pay check holds
 };
