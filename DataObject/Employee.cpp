@@ -62,7 +62,7 @@ void StoreMaritalCode(rekamor::BusinessBase& employee)
     const QString nip = employee.Value(employee.Def().IndexOf(QStringLiteral("NIP"))).toString();
     const QString code = typed.trimmed().isEmpty()
         ? QString()
-        : NamedPTKPCode(typed, QStringLiteral("karyawan ") + nip, QStringLiteral("Status"));
+        : TaxTables().NamedCode(typed, QStringLiteral("karyawan ") + nip, QStringLiteral("Status"));
     if (code != typed)
         employee.Put(status, rekamor::Variant(code));
 }

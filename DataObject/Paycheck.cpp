@@ -164,9 +164,9 @@ QString Paycheck::GoneMeanwhileWords() const
     return QStringLiteral("Slip gaji %1 sudah dihapus program lain; buka lagi.").arg(ReadName());
 }
 
-void Paycheck::NameMaritalRow()
+void Paycheck::NameMaritalRow(TaxTables& taxes)
 {
-    const QString code = NamedPTKPCode(Marital(), QStringLiteral("slip gaji ") + PaycheckNo(), QStringLiteral("Marital"));
+    const QString code = taxes.NamedCode(Marital(), QStringLiteral("slip gaji ") + PaycheckNo(), QStringLiteral("Marital"));
     if (code != Marital())
         SetMarital(code);
 }
@@ -207,19 +207,20 @@ void Paycheck::PrepareSave()
     const auto addUp = [this, held] {
         m_taxNote.clear();
         try {
+            TaxTables fresh;
+            // The run reads each code once, with its tables.
+            TaxTables& taxes = held && held->taxes ? *held->taxes : fresh;
             if (held || RestatesTax())
-                NameMaritalRow();
+                NameMaritalRow(taxes);
             if (!held && HasReadRow() && RestatesTax())
                 m_taxNote = QStringLiteral("PPh 21 slip gaji %1 dihitung ulang dengan tabel %2.")
                                 .arg(PaycheckNo(), ChangedSinceLoad(Column(QStringLiteral("Marital")))
                                                        ? QStringLiteral("PTKP dan PPH hari ini")
                                                        : QStringLiteral("PPH hari ini; PTKP tetap seperti saat dibayar"));
-            if (held) {
-                TaxTables fresh;
-                AddUp(held->taxes ? *held->taxes : fresh);
-            } else {
+            if (held)
+                AddUp(taxes);
+            else
                 AddUpChanges();
-            }
         } catch (const variant::VbError& e) {
             if (e.number() == rekamor::ErrSaveRefused)
                 throw;

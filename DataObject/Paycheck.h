@@ -110,8 +110,8 @@ protected:
     void PrepareSave() override;
 
 private:
-    // Marital read as the code it names (PTKPCode), or the save refused naming it.
-    void NameMaritalRow();
+    // Marital read as the code it names (TaxTables::NamedCode), or the save refused naming it.
+    void NameMaritalRow(TaxTables& taxes);
     // "<PaycheckNo> (NIP <EmployeeID>)" of the row as read.
     QString ReadName() const;
 

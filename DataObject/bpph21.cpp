@@ -195,15 +195,23 @@ Currency GetPTKP(const QString& marital)
     return TaxTables().PTKP(marital);
 }
 
-QString PTKPCode(const QString& typed)
+QString TaxTables::Code(const QString& typed)
 {
+    const auto known = m_codes.constFind(typed);
+    if (known != m_codes.constEnd())
+        return *known;
     const Variant code = rekamor::GetSQLValue(PTKPRowOf(QStringLiteral("?")), {Variant(typed)});
-    return code.isNull() || code.isEmpty() ? QString() : code.toString();
+    return *m_codes.insert(typed, code.isNull() || code.isEmpty() ? QString() : code.toString());
 }
 
-QString NamedPTKPCode(const QString& typed, const QString& owner, const QString& field)
+QString PTKPCode(const QString& typed)
 {
-    const QString code = PTKPCode(typed);
+    return TaxTables().Code(typed);
+}
+
+QString TaxTables::NamedCode(const QString& typed, const QString& owner, const QString& field)
+{
+    const QString code = Code(typed);
     if (!code.isEmpty())
         return code;
     if (typed.trimmed().isEmpty())

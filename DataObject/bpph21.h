@@ -24,10 +24,6 @@ variant::Currency GetPTKP(const QString& marital);
 // Errors reach the caller.
 QString PTKPCode(const QString& typed);
 
-// The code of `typed` as PTKPCode reads it, for the save of a record that names it in its
-// field `field`; a text naming no row refuses the save (rekamor::RefuseSave) in words naming
-// the text and `owner`, the record as the clerk knows it ("slip gaji 202702-0002").
-QString NamedPTKPCode(const QString& typed, const QString& owner, const QString& field);
 
 // The condition on a column of marital-status codes (SQL, for a WHERE) that holds for a code
 // naming no row of ptkp, read as PTKPCode reads it: "not exists (...)".
@@ -50,6 +46,12 @@ class TaxTables {
 public:
     variant::Currency PTKP(const QString& marital);
     variant::Currency PPh21(variant::Currency amount);
+    // PTKPCode, each text read once.
+    QString Code(const QString& typed);
+    // The code of `typed` as Code reads it, for the save of a record that names it in its
+    // field `field`; a text naming no row refuses the save (rekamor::RefuseSave) in words
+    // naming the text and `owner`, the record as the clerk knows it ("slip gaji 202702-0002").
+    QString NamedCode(const QString& typed, const QString& owner, const QString& field);
 
     // Takes figures already worked out as what the tables give, without reading them: `ptkp`
     // as the PTKP of `marital`, `tax` as the PPh 21 of `amount`. A pay check whose parts did
@@ -67,6 +69,7 @@ public:
 private:
     std::optional<std::vector<Bracket>> m_brackets;
     QHash<QString, variant::Currency> m_ptkp;
+    QHash<QString, QString> m_codes;
     QHash<qint64, variant::Currency> m_kept;   // by the amount's scaled value
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // The pay-check screens. frmPaycheck shows one pay check in four tab pages (Karyawan,
-// Absensi, Tunjangan, Potongan); the clerk types its parts, and its totals and tax
-// (Paycheck::Figures) follow as he types, shown and never typed; leaving its employee box copies
+// Absensi, Tunjangan, Potongan); the clerk types its parts, and the totals and tax
+// (Paycheck::Figures) that follow from the parts he changed follow as he types, as the save
+// will store them (Paycheck::AddUpChanges), shown and never typed; leaving its employee box copies
 // the employee's master data into the pay check. frmPaycheckList lists every pay check,
 // opens them, starts a new one with the current month's defaults and prints the pay-slip
 // list of a period. The employee's figures are copied only when the box is left with
