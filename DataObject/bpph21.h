@@ -24,7 +24,6 @@ variant::Currency GetPTKP(const QString& marital);
 // Errors reach the caller.
 QString PTKPCode(const QString& typed);
 
-
 // The condition on a column of marital-status codes (SQL, for a WHERE) that holds for a code
 // naming no row of ptkp, read as PTKPCode reads it: "not exists (...)".
 QString NamesNoPTKP(const QString& column);
