@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "LookupText.h"
+#include "bpph21.h"
 #include "ado/recordset.h"
 
 namespace {
@@ -52,12 +53,29 @@ QString Employee::GetNIPList()
     return rekamor::LookupText(source, QStringLiteral("NIP"));
 }
 
+void StoreMaritalCode(rekamor::BusinessBase& employee)
+{
+    const int status = employee.Def().IndexOf(QStringLiteral("Status"));
+    const QString typed = employee.Value(status).toString();
+    if (employee.IsDeleted() || !employee.ChangedSinceLoad(status))
+        return;
+    const QString nip = employee.Value(employee.Def().IndexOf(QStringLiteral("NIP"))).toString();
+    const QString code = typed.trimmed().isEmpty()
+        ? QString()
+        : TaxTables().NamedCode(typed, QStringLiteral("karyawan ") + nip, QStringLiteral("Status"));
+    if (code != typed)
+        employee.Put(status, rekamor::Variant(code));
+}
+
 void Employee::PrepareSave()
 {
-    if (!IsDeleted() && HasStoredKey() && OldKey().toString() != NIP())
+    if (IsDeleted())
+        return;
+    if (HasStoredKey() && OldKey().toString() != NIP())
         rekamor::RefuseSave(QStringLiteral("NIP %1 tidak bisa diubah. Buat karyawan baru dengan NIP %2.")
                                 .arg(OldKey().toString(), NIP()),
                             QStringLiteral("NIP"));
+    StoreMaritalCode(*this);
 }
 
 void Employee::SaveChildren()

@@ -5,6 +5,12 @@
 
 #include "BusinessList.h"
 
+// For the save of an employee's row (an Employee or an EmployeeMaster) whose Status changed
+// since it was read: stores the marital-status code as table ptkp holds it; a code that
+// names no PTKP row refuses the save in words naming it. Empty stays empty (not known yet:
+// the payroll run names him before it pays anyone).
+void StoreMaritalCode(rekamor::BusinessBase& employee);
+
 class EmployeeList;
 
 class Employee : public rekamor::Business<Employee, EmployeeList> {
@@ -51,7 +57,8 @@ public:
 protected:
     const automation::Members& DispatchMembers() const override;
     void SaveChildren() override;
-    // An employee's NIP is his key, and his cards' and pay checks': a save that changes it is refused.
+    // An employee's NIP is his key, and his cards' and pay checks': a save that changes it is
+    // refused. Its Status is stored by StoreMaritalCode.
     void PrepareSave() override;
 };
 
@@ -60,5 +67,11 @@ protected:
 // them: pay history is never deleted); otherwise his position history and his shift plan
 // are deleted with him. The employee and the employee master both delete through it.
 void DeleteEmployeeRows(const rekamor::Variant& nip);
+
+// For the save of an employee's row (an Employee or an EmployeeMaster) whose Status changed
+// since it was read: stores the marital-status code as table ptkp holds it; a code that
+// names no PTKP row refuses the save in words naming it. Empty stays empty (not known yet:
+// the payroll run names him before it pays anyone).
+void StoreMaritalCode(rekamor::BusinessBase& employee);
 
 class EmployeeList : public rekamor::BusinessList<Employee> {};

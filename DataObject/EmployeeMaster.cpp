@@ -152,6 +152,11 @@ bool EmployeeMaster::SaveLines()
     return rekamor::SaveChildList(*this, *m_employees, cascade);
 }
 
+void EmployeeMaster::PrepareSave()
+{
+    StoreMaritalCode(*this);
+}
+
 void EmployeeMaster::SaveChildren()
 {
     if (IsDeleted() && HasStoredKey())

@@ -96,6 +96,8 @@ protected:
     void CopyChildrenTo(rekamor::BusinessBase& copy) const override;
     void SaveChildren() override;
     bool SaveLines() override;
+    // Its Status is stored by StoreMaritalCode.
+    void PrepareSave() override;
     std::function<void()> ChildrenState() const override;
 
 private:

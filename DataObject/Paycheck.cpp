@@ -6,6 +6,7 @@
 #include "ado/connection.h"
 #include "ado/recordset.h"
 
+#include <algorithm>
 #include <utility>
 
 const rekamor::TableDef& Paycheck::Definition()
@@ -84,6 +85,92 @@ const QStringList& Paycheck::Figures()
     return figures;
 }
 
+const QStringList& Paycheck::GrossParts()
+{
+    static const QStringList parts = {QStringLiteral("Salary"), QStringLiteral("TJabatan"), QStringLiteral("TKesehatan"),
+                                      QStringLiteral("TLain"), QStringLiteral("TTransport"), QStringLiteral("TMakan"),
+                                      QStringLiteral("WageOverTime"), QStringLiteral("UnpaidLeave"),
+                                      QStringLiteral("Incentive")};
+    return parts;
+}
+
+const QStringList& Paycheck::DeductionParts()
+{
+    static const QStringList parts = {QStringLiteral("SignAccount"), QStringLiteral("Jamsostek"),
+                                      QStringLiteral("PotonganLain")};
+    return parts;
+}
+
+namespace {
+
+int Column(const QString& name)
+{
+    return Paycheck::Definition().IndexOf(name);
+}
+
+} // namespace
+
+bool Paycheck::RestatesTax() const
+{
+    static const QStringList parts = GrossParts() + QStringList{QStringLiteral("BJabatanG"), QStringLiteral("Marital")};
+    return std::any_of(parts.begin(), parts.end(), [this](const QString& part) { return ChangedSinceLoad(Column(part)); });
+}
+
+void Paycheck::AddUpChanges()
+{
+    TaxTables taxes;
+    if (HasReadRow()) {
+        const bool tax = RestatesTax();
+        const QStringList& deductions = DeductionParts();
+        if (!tax && std::none_of(deductions.begin(), deductions.end(),
+                                 [this](const QString& part) { return ChangedSinceLoad(Column(part)); })) {
+            // Nothing a figure is worked from changed: every figure as read.
+            for (const QString& figure : Figures())
+                if (ChangedSinceLoad(Column(figure)))
+                    Put(Column(figure), LoadedValue(Column(figure)));
+            return;
+        }
+        // What did not change is taken as the pay check was taxed: the PTKP of its Marital,
+        // and the tax of its PKP and of the government's base.
+        const auto stored = [this](const char* column) {
+            return ToCurrency(LoadedValue(Column(QString::fromLatin1(column))).toDouble());
+        };
+        if (!ChangedSinceLoad(Column(QStringLiteral("Marital"))))
+            taxes.KeepPTKP(Marital(), stored("PTKP"));
+        if (!tax) {
+            taxes.KeepPPh21(stored("PKP"), stored("PPH21Terutang"));
+            taxes.KeepPPh21(ToCurrency(GovernmentBase - stored("PTKP").toDouble()), stored("PPH21Pemerintah"));
+        }
+    }
+    AddUp(taxes);
+}
+
+QString Paycheck::ReadName() const
+{
+    const auto read = [this](const char* column) {
+        const int i = Column(QString::fromLatin1(column));
+        return (HasReadRow() ? LoadedValue(i) : Value(i)).toString().trimmed();
+    };
+    return QStringLiteral("%1 (NIP %2)").arg(read("PaycheckNo"), read("EmployeeID"));
+}
+
+QString Paycheck::ChangedMeanwhileWords() const
+{
+    return QStringLiteral("Slip gaji %1 sudah diubah program lain; buka lagi.").arg(ReadName());
+}
+
+QString Paycheck::GoneMeanwhileWords() const
+{
+    return QStringLiteral("Slip gaji %1 sudah dihapus program lain; buka lagi.").arg(ReadName());
+}
+
+void Paycheck::NameMaritalRow(TaxTables& taxes)
+{
+    const QString code = taxes.NamedCode(Marital(), QStringLiteral("slip gaji ") + PaycheckNo(), QStringLiteral("Marital"));
+    if (code != Marital())
+        SetMarital(code);
+}
+
 namespace {
 
 // A pay check of a period whose payroll run stopped before it finished is the next run's
@@ -115,16 +202,28 @@ void Paycheck::PrepareSave()
     if (PayPeriod().compare(stored, Qt::CaseInsensitive) != 0)
         RefuseStoppedRun(PayPeriod(), PaycheckNo());
     const HeldPayPeriod* held = HeldPayPeriod::Of(PayPeriod());
-    // Every save adds the pay check up afresh: its totals and tax follow its parts.
+    // The payroll run makes every figure; any other save works out again what follows
+    // from the parts changed, so a paid month's tax stays as it was paid.
     const auto addUp = [this, held] {
-        if (held && held->taxes) {
-            AddUp(*held->taxes);
-            return;
-        }
-        TaxTables taxes;
+        m_taxNote.clear();
         try {
-            AddUp(taxes);
+            TaxTables fresh;
+            // The run reads each code once, with its tables.
+            TaxTables& taxes = held && held->taxes ? *held->taxes : fresh;
+            if (held || RestatesTax())
+                NameMaritalRow(taxes);
+            if (!held && HasReadRow() && RestatesTax())
+                m_taxNote = QStringLiteral("PPh 21 slip gaji %1 dihitung ulang dengan tabel %2.")
+                                .arg(PaycheckNo(), ChangedSinceLoad(Column(QStringLiteral("Marital")))
+                                                       ? QStringLiteral("PTKP dan PPH hari ini")
+                                                       : QStringLiteral("PPH hari ini; PTKP tetap seperti saat dibayar"));
+            if (held)
+                AddUp(taxes);
+            else
+                AddUpChanges();
         } catch (const variant::VbError& e) {
+            if (e.number() == rekamor::ErrSaveRefused)
+                throw;
             rekamor::RefuseSave(QStringLiteral("Pajak slip gaji %1 tidak bisa dihitung: %2\nPerbaiki tabel PTKP / PPH dulu. "
                                                "Tidak bisa disimpan.")
                                     .arg(PaycheckNo(), e.description()));

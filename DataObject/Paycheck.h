@@ -5,9 +5,12 @@
 // of pay checks, filled by LoadRelated. The day counters and overtime hours are 32-bit, so
 // the sums of a period's cards always fit. A pay check is saved only for a period that
 // Daftar Periode holds, and a new one, or one given another period, takes that period's
-// dates whatever path saves it. A pay check always adds up: every save works out its
-// totals and tax from its parts (AddUp), and a pay check of a period whose payroll run
-// stopped before it finished is neither saved nor deleted until the run is done.
+// dates whatever path saves it. A pay check always adds up: a save works out again the
+// figures whose parts changed (AddUpChanges), so a paid month's tax stays as it was paid
+// until a part it is worked from is corrected; the payroll run works every figure out
+// (AddUp). Its Marital is stored as table ptkp holds the code and must name a row there
+// whenever its tax is worked out. A pay check of a period whose payroll run stopped before
+// it finished is neither saved nor deleted until the run is done.
 
 #include "BusinessList.h"
 
@@ -74,11 +77,45 @@ public:
 
     // The columns AddUp works out: shown, never typed.
     static const QStringList& Figures();
+    // The parts AddUp counts into GrossIncome, and into TotalPotongan beside the tax.
+    static const QStringList& GrossParts();
+    static const QStringList& DeductionParts();
+
+    // Whether a save works the PPh 21 figures out again by today's tax tables: the pay check
+    // is not stored yet, or a part they are worked from (a gross part, BJabatanG, Marital)
+    // changed since it was read.
+    bool RestatesTax() const;
+    // Works out again, as AddUp does, the figures whose parts changed since the pay check was
+    // read, and keeps the others as read: GrossIncome follows its parts; the PPh 21 figures
+    // follow only when RestatesTax, PTKP only a change of Marital (else the stored PTKP is
+    // taken, with today's brackets); TotalPotongan and NetIncome follow a change of any of
+    // their parts (the deductions, the tax). A pay check not stored yet is added up whole.
+    // Errors of the tax tables reach the caller.
+    void AddUpChanges();
+
+    // What the last save that wrote the pay check says of its tax to the clerk: that its PPh
+    // 21 figures were worked out again by today's tables (a stored pay check whose part they
+    // are worked from was corrected); empty when its tax stayed as it was.
+    const QString& TaxNote() const { return m_taxNote; }
+
+    // The refusals of a save name the pay check as the clerk knows it: "Slip gaji
+    // 202702-0002 (NIP 77) sudah diubah program lain; buka lagi.", by the number and NIP it
+    // was read with.
+    QString ChangedMeanwhileWords() const override;
+    QString GoneMeanwhileWords() const override;
 
 protected:
     // A pay check pays a period of Daftar Periode: one whose PayPeriod no period carries is
     // refused, whatever path saves it.
     void PrepareSave() override;
+
+private:
+    // Marital read as the code it names (TaxTables::NamedCode), or the save refused naming it.
+    void NameMaritalRow(TaxTables& taxes);
+    // "<PaycheckNo> (NIP <EmployeeID>)" of the row as read.
+    QString ReadName() const;
+
+    QString m_taxNote;
 };
 
 // The dates of the period a payroll run holds, as the run read them. The run holds the

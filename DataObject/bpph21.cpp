@@ -69,11 +69,17 @@ QString BracketRow(const QString& kode)
     return QStringLiteral("the PPh 21 bracket '%1' (table pph)").arg(kode);
 }
 
+// The row of table ptkp that the code in `code` (a bound value or a column) names: the
+// one rule of reading a marital-status code, blanks around it not counted.
+QString PTKPRowOf(const QString& code)
+{
+    return QStringLiteral("select marital, ptkp from ptkp where marital=Trim(%1)").arg(code);
+}
+
 Currency ReadPTKP(const QString& marital)
 {
     ado::Recordset rs;
-    rs.Open(QStringLiteral("select ptkp from ptkp where marital=?"), Shared(), ado::adOpenKeyset, ado::adLockReadOnly,
-            -1, {Variant(marital)});
+    rs.Open(PTKPRowOf(QStringLiteral("?")), Shared(), ado::adOpenKeyset, ado::adLockReadOnly, -1, {Variant(marital)});
     Currency result;
     try {
         if (rs.RecordCount() != 0) {
@@ -144,8 +150,20 @@ Currency TaxTables::PTKP(const QString& marital)
     return amount;
 }
 
+void TaxTables::KeepPTKP(const QString& marital, Currency ptkp)
+{
+    m_ptkp.insert(marital, ptkp);
+}
+
+void TaxTables::KeepPPh21(Currency amount, Currency tax)
+{
+    m_kept.insert(amount.scaled, tax);
+}
+
 Currency TaxTables::PPh21(Currency amount)
 {
+    if (const auto kept = m_kept.constFind(amount.scaled); kept != m_kept.constEnd())
+        return *kept;
     if (amount.scaled <= 0)
         return Currency{};
     if (!m_brackets)
@@ -175,6 +193,41 @@ Currency TaxTables::PPh21(Currency amount)
 Currency GetPTKP(const QString& marital)
 {
     return TaxTables().PTKP(marital);
+}
+
+QString TaxTables::Code(const QString& typed)
+{
+    const auto known = m_codes.constFind(typed);
+    if (known != m_codes.constEnd())
+        return *known;
+    const Variant code = rekamor::GetSQLValue(PTKPRowOf(QStringLiteral("?")), {Variant(typed)});
+    return *m_codes.insert(typed, code.isNull() || code.isEmpty() ? QString() : code.toString());
+}
+
+QString PTKPCode(const QString& typed)
+{
+    return TaxTables().Code(typed);
+}
+
+QString TaxTables::NamedCode(const QString& typed, const QString& owner, const QString& field)
+{
+    const QString code = Code(typed);
+    if (!code.isEmpty())
+        return code;
+    if (typed.trimmed().isEmpty())
+        rekamor::RefuseSave(QStringLiteral("Status perkawinan %1 kosong, \nIsi dengan kode yang ada di tabel PTKP. "
+                                           "Tidak bisa disimpan.")
+                                .arg(owner),
+                            field);
+    rekamor::RefuseSave(QStringLiteral("Status perkawinan \"%1\" %2 tidak ada di tabel PTKP, \nTolong cek tabel PTKP. "
+                                       "Tidak bisa disimpan.")
+                            .arg(typed.trimmed(), owner),
+                        field);
+}
+
+QString NamesNoPTKP(const QString& column)
+{
+    return QStringLiteral("not exists (%1)").arg(PTKPRowOf(column));
 }
 
 Currency GetPPh21(Currency amount)

@@ -15,8 +15,18 @@
 #include <vector>
 
 // The non-taxable income (PTKP) of a marital-status code from table ptkp; 0 when no row
-// carries the code, an error naming the code when its row holds no amount.
+// carries the code, an error naming the code when its row holds no amount. A code is read
+// as the code it names: blanks around it do not count, nor does letter case.
 variant::Currency GetPTKP(const QString& marital);
+
+// The marital-status code a typed text names, as table ptkp holds it ("K/1" for " k/1 ");
+// empty when no row of ptkp carries it. A pay check and an employee store their code so.
+// Errors reach the caller.
+QString PTKPCode(const QString& typed);
+
+// The condition on a column of marital-status codes (SQL, for a WHERE) that holds for a code
+// naming no row of ptkp, read as PTKPCode reads it: "not exists (...)".
+QString NamesNoPTKP(const QString& column);
 
 // The article 21 income tax of a taxable amount, layer by layer over the brackets of
 // table pph in the text order of Kode: the first layer is the first row's HighValue wide,
@@ -35,6 +45,18 @@ class TaxTables {
 public:
     variant::Currency PTKP(const QString& marital);
     variant::Currency PPh21(variant::Currency amount);
+    // PTKPCode, each text read once.
+    QString Code(const QString& typed);
+    // The code of `typed` as Code reads it, for the save of a record that names it in its
+    // field `field`; a text naming no row refuses the save (rekamor::RefuseSave) in words
+    // naming the text and `owner`, the record as the clerk knows it ("slip gaji 202702-0002").
+    QString NamedCode(const QString& typed, const QString& owner, const QString& field);
+
+    // Takes figures already worked out as what the tables give, without reading them: `ptkp`
+    // as the PTKP of `marital`, `tax` as the PPh 21 of `amount`. A pay check whose parts did
+    // not change keeps so the tax it was paid with (Paycheck::AddUpChanges).
+    void KeepPTKP(const QString& marital, variant::Currency ptkp);
+    void KeepPPh21(variant::Currency amount, variant::Currency tax);
 
     // A row of table pph as read.
     struct Bracket {
@@ -46,6 +68,8 @@ public:
 private:
     std::optional<std::vector<Bracket>> m_brackets;
     QHash<QString, variant::Currency> m_ptkp;
+    QHash<QString, QString> m_codes;
+    QHash<qint64, variant::Currency> m_kept;   // by the amount's scaled value
 };
 
 // A double rounded to a whole number, an exact half going to the even neighbour.

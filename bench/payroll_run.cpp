@@ -256,7 +256,8 @@ void Generate(ado::Connection& c, int employees, int rounds)
     c.Execute(QStringLiteral("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES "
                              "('1', 0, 50000000, 0.05), ('2', 50000000, 250000000, 0.15), "
                              "('3', 250000000, 500000000, 0.25), ('4', 500000000, 1000000000000, 0.3)"));
-    const char* status[] = {"TK", "K/0", "K/1", "XX"};
+    // Every status names a PTKP row: the run names an employee whose status names none.
+    const char* status[] = {"TK", "K/0", "K/1", "TK"};
     for (int i = 0; i < employees; ++i) {
         const QString nip = Nip(i);
         c.Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, Status, GP, TJabatan, TTransport, Dept) VALUES (?,?,?,?,?,?,?)"),

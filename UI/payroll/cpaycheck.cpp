@@ -168,19 +168,38 @@ QString ErrorText(std::exception_ptr error)
     }
 }
 
-// A missing base wage would read as 0 and pay the employee nothing: such an employee stops
-// the run before anything is written, named in nip and nama.
-void RefuseMissingBaseWage(QString* nip, QString* nama)
+// The first employee whose row meets `condition`, in nip, nama and status; false when none.
+bool FirstEmployeeWhere(const QString& condition, QString* nip, QString* nama, QString* status)
 {
     ado::Recordset rs;
-    rs.Open(QStringLiteral("select NIP, Nama from Employee where GP is null"), *rekamor::SharedConnection(),
+    rs.Open(QStringLiteral("select NIP, Nama, Status from Employee where ") + condition, *rekamor::SharedConnection(),
             ado::adOpenForwardOnly, ado::adLockReadOnly);
-    if (rs.Eof())
-        return;
-    *nip = rs["NIP"].Value().isNull() ? QString() : rs["NIP"].Value().toString();
-    *nama = rs["Nama"].Value().isNull() ? QString() : rs["Nama"].Value().toString();
+    const bool found = !rs.Eof();
+    if (found) {
+        const auto text = [&rs](int i) { return rekamor::IfNull(rs[i].Value(), Variant(QString())).toString(); };
+        *nip = text(0);
+        *nama = text(1);
+        *status = text(2);
+    }
     rs.Close();
-    throw RunStop{QStringLiteral("Gaji pokok (GP) karyawan ini kosong.")};
+    return found;
+}
+
+// An employee the run cannot pay rightly stops it before anything is written, named in nip
+// and nama: a missing base wage would read as 0 and pay him nothing, and a marital status
+// that names no PTKP row would read as a PTKP of 0 and tax his whole gross.
+void RefuseUnpayable(QString* nip, QString* nama)
+{
+    QString status;
+    if (FirstEmployeeWhere(QStringLiteral("GP is null"), nip, nama, &status))
+        throw RunStop{QStringLiteral("Gaji pokok (GP) karyawan ini kosong.")};
+    if (FirstEmployeeWhere(NamesNoPTKP(QStringLiteral("Status")), nip, nama, &status))
+        throw RunStop{status.trimmed().isEmpty()
+                          ? QStringLiteral("Status perkawinan karyawan ini kosong: PTKP-nya tidak bisa dihitung. Isi "
+                                           "dengan kode yang ada di tabel PTKP.")
+                          : QStringLiteral("Status perkawinan \"%1\" karyawan ini tidak ada di tabel PTKP: PTKP-nya "
+                                           "tidak bisa dihitung. Perbaiki status karyawan atau tabel PTKP.")
+                                .arg(status.trimmed())};
 }
 
 // Why a pay check's save failed: the programs' own words for the engine's error where they
@@ -672,7 +691,7 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
     if (work.remake)
         for (Making& m : StillUnpaid(code, work.unpaid))
             makings.push_back(std::move(m));
-    RefuseMissingBaseWage(&work.nip, &work.nama);
+    RefuseUnpayable(&work.nip, &work.nama);
     RunBasis run(period, code);
     // The period is this run's until it ends (hold): its pay checks take its dates as read.
     const HeldPayPeriod held(code, period.DateStart(), period.DateEnd(), &run.taxes);

@@ -1,6 +1,7 @@
 #include "payroll/frmPaycheck.h"
 
 #include "Employee.h"
+#include "Globals.h"
 #include "Paycheck.h"
 #include "bpph21.h"
 #include "PeriodId.h"
@@ -232,8 +233,7 @@ void frmPaycheck::ShowFigures()
     if (!pay)
         return;
     try {
-        TaxTables taxes;
-        pay->AddUp(taxes);
+        pay->AddUpChanges();
     } catch (const variant::VbError&) {
         return;   // the tax tables cannot be read: Save says why
     }
@@ -243,6 +243,33 @@ void frmPaycheck::ShowFigures()
         if (QWidget* control = FieldControl(figure))
             ShowValue(control, pay->GetDataByName(figure));
     m_Loading = loading;
+}
+
+bool frmPaycheck::Save()
+{
+    return SaveTelling([this] { return DetailScreen::Save(); });
+}
+
+bool frmPaycheck::SaveBeforeClose()
+{
+    return SaveTelling([this] { return DetailScreen::SaveBeforeClose(); });
+}
+
+bool frmPaycheck::SaveTelling(const std::function<bool()>& save)
+{
+    auto* pay = dynamic_cast<Paycheck*>(m_Obj.get());
+    if (!pay)
+        return save();
+    // Asked before the save, which makes the pay check as read what it stored.
+    const bool changed = pay->IsDirty();
+    const QString stale = pay->ChangedMeanwhileWords();
+    rekamor::LastErrDescription().clear();
+    const bool saved = save();
+    if (saved && changed && !pay->TaxNote().isEmpty())
+        ui::MsgBox(pay->TaxNote(), ui::vbInformation);
+    if (!saved && rekamor::LastErrNumber() == rekamor::ErrSaveRefused && rekamor::LastErrDescription() == stale)
+        Refresh();
+    return saved;
 }
 
 void frmPaycheck::EmployeeIDLeft()

@@ -1,7 +1,8 @@
 #pragma once
 // The pay-check screens. frmPaycheck shows one pay check in four tab pages (Karyawan,
-// Absensi, Tunjangan, Potongan); the clerk types its parts, and its totals and tax
-// (Paycheck::Figures) follow as he types, shown and never typed; leaving its employee box copies
+// Absensi, Tunjangan, Potongan); the clerk types its parts, and the totals and tax
+// (Paycheck::Figures) that follow from the parts he changed follow as he types, as the save
+// will store them (Paycheck::AddUpChanges), shown and never typed; leaving its employee box copies
 // the employee's master data into the pay check. frmPaycheckList lists every pay check,
 // opens them, starts a new one with the current month's defaults and prints the pay-slip
 // list of a period. The employee's figures are copied only when the box is left with
@@ -9,6 +10,8 @@
 
 #include "kit/screens/detailscreen.h"
 #include "kit/screens/listscreen.h"
+
+#include <functional>
 
 class frmPaycheck : public DetailScreen {
     Q_OBJECT
@@ -19,10 +22,16 @@ public:
     // the control's change handling.
     void Put(const QString& field, const variant::Variant& value);
 
+    // The save of the detail screen, then: a correction of a part the tax is worked from
+    // says that the tax was worked out by today's tables; a save refused because another
+    // program changed the pay check meanwhile shows the pay check as stored now.
+    bool Save() override;
+
 protected:
     void DesignForm() override;
     void AfterFormLoad() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool SaveBeforeClose() override;
     void LoadExtras() override;
     void FieldTaken(const QString& name) override;
 
@@ -31,6 +40,8 @@ private:
     // Works out the pay check's figures from its parts as they stand and shows them.
     void ShowFigures();
     void CutToNip();
+    // A save of the screen's (`save`) with what follows it, as Save says.
+    bool SaveTelling(const std::function<bool()>& save);
 
     QString m_employeeShown;   // the employee whose figures the pay check holds
 };

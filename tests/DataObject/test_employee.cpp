@@ -42,6 +42,7 @@ TEST_F(EmployeeTest, EveryFieldIsStoredAndReadBackByItsFieldNumber)
     EXPECT_EQ(obj->NewList()->GetFieldCount(), 34);
     EXPECT_EQ(obj->NewList()->ClassName(), QStringLiteral("EmployeeList"));
     EXPECT_EQ(obj->GetFieldName(35), QString());
+    Exec("INSERT INTO PTKP (marital, ptkp) VALUES ('22', 0)");   // the status the loop types names a row
     for (int i = 0; i < fields.size(); ++i) {
         EXPECT_EQ(obj->GetFieldName(i + 1), fields[i]);
         if (fields[i] == "TglLahir" || fields[i] == "HiredDate")
@@ -297,6 +298,54 @@ TEST_F(EmployeeTest, PayChecksAndCardsHoldAnEmployeeHisHistoryAndShiftPlanGoWith
             EXPECT_EQ(BoxLines()[1], QStringLiteral("Error Message:") + c.refusal
                                          + " Riwayat gaji dan absensi tetap disimpan.");
             EXPECT_TRUE(e->IsDeleted());   // still marked: a later save tries again
+        }
+    }
+}
+
+TEST_F(EmployeeTest, AMaritalStatusIsStoredAsThePtkpRowItNamesOrRefusedNamingIt)
+{
+    Exec("INSERT INTO PTKP (marital, ptkp) VALUES ('K/1', 5850000)");
+    // Stored before this rule: an employee with a status that names no row stays readable and
+    // his other corrections are saved; the payroll run names him.
+    Exec("INSERT INTO Employee (NIP, Nama, Status) VALUES ('78', 'Budi', 'K/9')");
+    Employee stored;
+    ASSERT_TRUE(stored.Load(Variant("78")));
+    stored.SetAccountInfo("BCA 0123456789");
+    ASSERT_TRUE(stored.Save());
+    EXPECT_EQ(Value("select Status from Employee where NIP = '78'").toString(), QStringLiteral("K/9"));
+
+    struct Case {
+        const char* typed;
+        const char* stored;   // nullptr: refused in these words
+        const char* words;
+    };
+    const Case cases[] = {
+        {"K/9", nullptr, "Status perkawinan \"K/9\" karyawan 77 tidak ada di tabel PTKP, \nTolong cek tabel PTKP. Tidak "
+                         "bisa disimpan."},
+        {" k/1 ", "K/1", nullptr},
+        {"  ", "", nullptr},   // not known yet: the payroll run names him
+    };
+    for (const bool master : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(master ? "EmployeeMaster " : "Employee ") + c.typed);
+            Exec("DELETE FROM Employee WHERE NIP = '77'");
+            m_boxes.ClearCalls();
+            std::unique_ptr<rekamor::BusinessBase> e;
+            if (master)
+                e = std::make_unique<EmployeeMaster>();
+            else
+                e = std::make_unique<Employee>();
+            e->SetDataByName("NIP", Variant("77"));
+            e->SetDataByName("Status", Variant(c.typed));
+            if (!c.stored) {
+                EXPECT_FALSE(e->Save());
+                ExpectRefusal(QString::fromUtf8(c.words));
+                EXPECT_EQ(Count("Employee"), 1);
+                continue;
+            }
+            ASSERT_TRUE(e->Save());
+            EXPECT_EQ(Value("select Status from Employee where NIP = '77'").toString(), QString::fromLatin1(c.stored));
+            EXPECT_EQ(m_boxes.Count(), 0);
         }
     }
 }

@@ -6,6 +6,9 @@
 #include "testdb.h"
 
 #include "Paycheck.h"
+#include "bpph21.h"
+
+#include <functional>
 
 #include <QDir>
 #include <QFile>
@@ -31,16 +34,18 @@ std::shared_ptr<Paycheck> NewPaycheck(const QString& no, const QString& nip, con
     p->SetPaycheckNo(no);
     p->SetEmployeeID(nip);
     p->SetPayPeriod(period);
+    p->SetMarital("TK/0");
     return p;
 }
 
 class PaycheckTest : public RekamorTest {
 protected:
-    // The periods the pay checks pay, as Daftar Periode holds them, and the tax brackets
-    // every save works the pay check's tax from (5 % up to 50,000,000).
+    // The periods the pay checks pay, as Daftar Periode holds them, and the tax tables every
+    // save works the pay check's tax from (TK/0 4,500,000; 5 % up to 50,000,000).
     void SetUp() override
     {
         RekamorTest::SetUp();
+        Exec("INSERT INTO PTKP (marital, ptkp) VALUES ('TK/0', 4500000)");
         Exec("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 50000000, 0.05), "
              "('2', 50000000, 250000000, 0.15)");
         Exec("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES "
@@ -50,7 +55,7 @@ protected:
     }
     void InsertRow(const QString& no, const QString& nip, const QString& period = "202401")
     {
-        Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod) VALUES (?, ?, ?)",
+        Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, Marital) VALUES (?, ?, ?, 'TK/0')",
              {Variant(no), Variant(nip), Variant(period)});
     }
 };
@@ -144,6 +149,7 @@ TEST(PaycheckRecord, DataSourceWritesConvertByTheColumnsType)
 TEST_F(PaycheckTest, APayCheckOfAPeriodDaftarPeriodeDoesNotHoldIsRefusedAndWritesNothing)
 {
     auto p = NewPaycheck("209912-0001", "A001", "209912");
+    p->SetSalary(6000000);   // tax to pay
     EXPECT_FALSE(p->Save());
     ASSERT_EQ(m_boxes.Count(), 1);
     EXPECT_EQ(m_boxes.Last().prompt, QStringLiteral("Periode \"209912\" slip gaji 209912-0001 belum terdaftar di Daftar "
@@ -178,17 +184,16 @@ TEST_F(PaycheckTest, SaveInsertsUnderTheDatabasesNumberAndUpdatesThatRowAfterwar
     EXPECT_FALSE(p->IsNew() || p->IsDirty());
     EXPECT_TRUE(Value("select tpph from Paycheck").isNull());
     // Empty texts are stored as empty texts, not Null.
-    EXPECT_EQ(Value("select count(*) from Paycheck where Marital = ''").toLong(), 1);
+    EXPECT_EQ(Value("select count(*) from Paycheck where Dept = ''").toLong(), 1);
 
-    // A typed deduction: the totals follow. Gross 4,500,000.5, no PTKP; tax 5 % of it
-    // 225,000 less the government's 5 % of 950,000 (47,500) = 177,500; deductions 322,500.5
-    // + 177,500 = 500,000.5; net 4,000,000.
+    // A typed deduction: the totals follow. Gross 4,500,000.5 less the PTKP of 4,500,000:
+    // 0.5 taxed at 5 % rounds to no tax; deductions 322,500.5; net 4,177,500.
     p->SetJamsostek(322500.5);
     p->SetSalaryNo(int32_t(no + 50));
     ASSERT_TRUE(p->Save());
     EXPECT_EQ(Count("Paycheck"), 1);
     EXPECT_EQ(p->SalaryNo(), no);
-    EXPECT_EQ(Value("select NetIncome from Paycheck").toDouble(), 4000000.0);
+    EXPECT_EQ(Value("select NetIncome from Paycheck").toDouble(), 4177500.0);
 
     Paycheck loaded;
     ASSERT_TRUE(loaded.Load(Variant(no)));
@@ -209,7 +214,7 @@ TEST_F(PaycheckTest, SaveInsertsUnderTheDatabasesNumberAndUpdatesThatRowAfterwar
     EXPECT_FALSE(p->Save());
     EXPECT_EQ(Count("Paycheck"), 0);
     ASSERT_EQ(m_boxes.Count(), 1);
-    EXPECT_EQ(m_boxes.Last().prompt, QStringLiteral("Data Paycheck %1 sudah dihapus program lain; buka lagi.").arg(no));
+    EXPECT_EQ(m_boxes.Last().prompt, QStringLiteral("Slip gaji 202401-0001 (NIP A001) sudah dihapus program lain; buka lagi."));
 }
 
 // A pay check saved by a long job that lets go of it: stored whole under the database's
@@ -233,17 +238,17 @@ TEST_F(PaycheckTest, APayCheckSavedAndLetGoHoldsItsNumberAndStillRefusesARowRemo
 
     // Another program's change of a column this record leaves alone stays.
     Exec(QStringLiteral("UPDATE Paycheck SET Dept = 'ACC' WHERE SalaryNo = %1").arg(no));
-    p->SetJamsostek(322500.5);   // net 4,000,000, as above
+    p->SetJamsostek(322500.5);   // net 4,177,500, as above
     ASSERT_TRUE(p->Save());
     EXPECT_EQ(Value("select Dept from Paycheck").toString(), QStringLiteral("ACC"));
-    EXPECT_EQ(Value("select NetIncome from Paycheck").toDouble(), 4000000.0);
+    EXPECT_EQ(Value("select NetIncome from Paycheck").toDouble(), 4177500.0);
 
     Exec("DELETE FROM Paycheck");
     p->SetJamsostek(1000000);
     EXPECT_FALSE(p->Save());
     EXPECT_EQ(Count("Paycheck"), 0);
     ASSERT_EQ(m_boxes.Count(), 1);
-    EXPECT_EQ(m_boxes.Last().prompt, QStringLiteral("Data Paycheck %1 sudah dihapus program lain; buka lagi.").arg(no));
+    EXPECT_EQ(m_boxes.Last().prompt, QStringLiteral("Slip gaji 202401-0001 (NIP A001) sudah dihapus program lain; buka lagi."));
 }
 
 TEST_F(PaycheckTest, NullColumnsReadAsEmptyTextZeroAndDayZero)
@@ -281,6 +286,7 @@ TEST_F(PaycheckTest, LoadOfAnUnknownNumberLeavesAClearedPaycheckWithItsEarlierOl
     p.SetPaycheckNo(QStringLiteral("P2"));
     p.SetEmployeeID(QStringLiteral("A002"));
     p.SetPayPeriod(QStringLiteral("202401"));
+    p.SetMarital(QStringLiteral("TK/0"));
     ASSERT_TRUE(p.Save());
     EXPECT_EQ(Count("Paycheck"), 2);
     EXPECT_EQ(Value(QStringLiteral("select PaycheckNo from Paycheck where SalaryNo = %1").arg(no)).toString(), "P1");
@@ -392,6 +398,7 @@ TEST_F(PaycheckTest, DeletingAFreshlyLoadedChildThroughTheGridKeepsItsRowUntilTh
     list.SetData(1, list.Count() + 1, Variant("P9"));
     list.SetData(2, list.Count(), Variant("A001"));
     list.SetData(10, list.Count(), Variant("202403"));
+    list.SetData(25, list.Count(), Variant("TK/0"));
     ASSERT_TRUE(list.Save());
     EXPECT_EQ(Count("Paycheck"), 2);
     EXPECT_EQ(m_boxes.Count(), 0);
@@ -431,4 +438,136 @@ TEST_F(PaycheckTest, PaySlipReportsAndTheTaxWorksheetReadColumnsTheTableHas)
         }
     }
     EXPECT_GT(seen, 0);
+}
+
+TEST_F(PaycheckTest, APaidMonthsTaxStaysAsItWasPaidUntilAPartItIsWorkedFromIsCorrected)
+{
+    Exec("INSERT INTO PTKP (marital, ptkp) VALUES ('K/1', 5850000)");
+    // Last month's pay check of NIP 77 as the run made it: 8,000,000 salary, 500,000 position
+    // and 300,000 transport allowance, 400,000 job cost, TK/0, 160,000 Jamsostek.
+    auto made = NewPaycheck("202402-0002", "77", "202402");
+    made->SetMarital("TK/0");
+    made->SetSalary(8000000);
+    made->SetTJabatan(500000);
+    made->SetTTransport(300000);
+    made->SetBJabatanG(400000);
+    made->SetJamsostek(160000);
+    ASSERT_TRUE(made->Save());
+    const Variant no(made->SalaryNo());
+    // Then the yearly revision: TK/0 4,500,000 -> 5,400,000, the first bracket 5 % -> 6 %.
+    Exec("UPDATE PTKP SET ptkp = 5400000 WHERE marital = 'TK/0'");
+    Exec("UPDATE PPH SET PercentValue = 0.06 WHERE Kode = '1'");
+
+    struct Step {
+        const char* what;
+        std::function<void(Paycheck&)> correct;
+        const char* marital;
+        double gross, ptkp, pkp, owed, deductions, net;
+        bool noted;   // the save says the tax was worked out again
+    };
+    const Step steps[] = {
+        // Gross 8,800,000 - 400,000 - PTKP 4,500,000 = PKP 3,900,000, 5 % = 195,000, none of it the
+        // government's (950,000 lies below the PTKP); deductions 160,000 + 195,000.
+        {"as paid", [](Paycheck&) {}, "TK/0", 8800000, 4500000, 3900000, 195000, 355000, 8445000, false},
+        {"the account corrected: nothing follows", [](Paycheck& p) { p.SetAccountNo("BCA 0123456789"); }, "TK/0",
+         8800000, 4500000, 3900000, 195000, 355000, 8445000, false},
+        // 200,000 + 195,000 = 395,000; net 8,800,000 - 395,000.
+        {"Jamsostek corrected: the total and net follow, the tax stays",
+         [](Paycheck& p) { p.SetJamsostek(200000); }, "TK/0", 8800000, 4500000, 3900000, 195000, 395000, 8405000,
+         false},
+        // Gross 8,900,000; the PTKP as paid: PKP 4,000,000 at today's 6 % = 240,000; 200,000 +
+        // 240,000 = 440,000; net 8,460,000.
+        {"a gross part corrected: the tax by today's brackets, the PTKP as paid",
+         [](Paycheck& p) { p.SetTTransport(400000); }, "TK/0", 8900000, 4500000, 4000000, 240000, 440000, 8460000,
+         true},
+        // K/1's 5,850,000: PKP 2,650,000 at 6 % = 159,000; 200,000 + 159,000 = 359,000.
+        {"the status corrected, typed with blanks and in small letters: stored as the PTKP row names it",
+         [](Paycheck& p) { p.SetMarital(" k/1 "); }, "K/1", 8900000, 5850000, 2650000, 159000, 359000, 8541000, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        Paycheck p;   // opened afresh, as a clerk opens it
+        ASSERT_TRUE(p.Load(no));
+        s.correct(p);
+        ASSERT_TRUE(p.Save());
+        EXPECT_EQ(p.TaxNote().isEmpty(), !s.noted) << p.TaxNote().toStdString();
+        const auto stored = [&](const char* column) {
+            return rekamor::GetSQLValue(QStringLiteral("select %1 from Paycheck where SalaryNo = ?").arg(QLatin1String(column)),
+                                        {no});
+        };
+        EXPECT_EQ(stored("Marital").toString(), QString::fromLatin1(s.marital));
+        EXPECT_EQ(stored("GrossIncome").toDouble(), s.gross);
+        EXPECT_EQ(stored("PTKP").toDouble(), s.ptkp);
+        EXPECT_EQ(stored("PKP").toDouble(), s.pkp);
+        EXPECT_EQ(stored("PPH21Terutang").toDouble(), s.owed);
+        EXPECT_EQ(stored("PPH21Pemerintah").toDouble(), 0.0);
+        EXPECT_EQ(stored("PPH21Dibayar").toDouble(), s.owed);
+        EXPECT_EQ(stored("TotalPotongan").toDouble(), s.deductions);
+        EXPECT_EQ(stored("NetIncome").toDouble(), s.net);
+    }
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(PaycheckTest, AMaritalStatusThatNamesNoPtkpRowIsRefusedNamingIt)
+{
+    Exec("INSERT INTO PTKP (marital, ptkp) VALUES ('K/1', 5850000)");
+    auto p = NewPaycheck("202402-0002", "77", "202402");
+    p->SetSalary(6000000);
+    const std::pair<const char*, const char*> refused[] = {
+        {"K/9", "Status perkawinan \"K/9\" slip gaji 202402-0002 tidak ada di tabel PTKP, \nTolong cek tabel PTKP. "
+                "Tidak bisa disimpan."},
+        {"  ", "Status perkawinan slip gaji 202402-0002 kosong, \nIsi dengan kode yang ada di tabel PTKP. Tidak bisa "
+               "disimpan."},
+    };
+    for (const auto& [typed, words] : refused) {
+        p->SetMarital(typed);
+        EXPECT_FALSE(p->Save());
+        ExpectRefusal(QString::fromUtf8(words));
+        EXPECT_EQ(Count("Paycheck"), 0);
+        EXPECT_EQ(p->Marital(), QString::fromLatin1(typed));   // the clerk's text stays to be mended
+    }
+    p->SetMarital("K/1 ");
+    ASSERT_TRUE(p->Save());
+    // 6,000,000 - 5,850,000 = 150,000 taxed at 5 %: 7,500.
+    EXPECT_EQ(Value("select Marital from Paycheck").toString(), QStringLiteral("K/1"));
+    EXPECT_EQ(Value("select PTKP from Paycheck").toDouble(), 5850000.0);
+    EXPECT_EQ(Value("select PPH21Dibayar from Paycheck").toDouble(), 7500.0);
+}
+
+TEST_F(PaycheckTest, AStaleSaveNamesThePayCheckByItsNumberAndNip)
+{
+    Exec("INSERT INTO PTKP (marital, ptkp) VALUES ('K/1', 5850000)");
+    auto made = NewPaycheck("202402-0002", "77", "202402");
+    made->SetMarital("K/1");
+    ASSERT_TRUE(made->Save());
+    Paycheck mine, other;
+    ASSERT_TRUE(mine.Load(Variant(made->SalaryNo())));
+    ASSERT_TRUE(other.Load(Variant(made->SalaryNo())));
+    other.SetJamsostek(100000);
+    ASSERT_TRUE(other.Save());
+    mine.SetJamsostek(120000);
+    EXPECT_FALSE(mine.Save());
+    ExpectRefusal(QStringLiteral("Slip gaji 202402-0002 (NIP 77) sudah diubah program lain; buka lagi."));
+    EXPECT_EQ(Value("select Jamsostek from Paycheck").toDouble(), 100000.0);
+}
+
+TEST(PaycheckRecord, TheGrossAndDeductionPartsAreWhatAddUpCounts)
+{
+    // Each typed amount of a pay check set to 1 alone: GrossIncome moves by the gross parts,
+    // TotalPotongan by the deductions, and by nothing else (PTKP and tax kept at 0).
+    for (int i = 0; i < Paycheck::Definition().FieldCount(); ++i) {
+        const QString name = Paycheck::Definition().FieldAt(i).name;
+        if (Paycheck::Definition().FieldAt(i).type != rekamor::FieldType::Double || Paycheck::Figures().contains(name))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        Paycheck p;
+        p.SetDataByName(name, Variant(1.0));
+        TaxTables none;
+        none.KeepPTKP(QString(), variant::Currency());
+        none.KeepPPh21(variant::Currency::fromDouble(950000), variant::Currency());
+        none.KeepPPh21(variant::Currency::fromDouble(Paycheck::GrossParts().contains(name) ? 1 : 0), variant::Currency());
+        p.AddUp(none);
+        EXPECT_EQ(p.GrossIncome(), Paycheck::GrossParts().contains(name) ? 1.0 : 0.0);
+        EXPECT_EQ(p.TotalPotongan(), Paycheck::DeductionParts().contains(name) ? 1.0 : 0.0);
+    }
 }

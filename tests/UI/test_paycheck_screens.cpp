@@ -303,12 +303,86 @@ TEST_F(PaycheckScreens, DetailCopiesTheEmployeeAndRefusesWhatTheRecordCannotHold
     EXPECT_EQ(d->EnableAttributes(), 192);
 }
 
+// The marital status typed into the pay check's box, Tab, Ctrl+S: a code that names no PTKP
+// row is refused naming it; one typed with a blank after it is stored as the row names it,
+// with its PTKP, and the screen says the tax was worked out again.
+TEST_F(PaycheckScreens, AMaritalStatusTypedIsStoredAsThePtkpRowItNamesOrRefused)
+{
+    Run("INSERT INTO PTKP (marital, ptkp) VALUES ('K/1', 500)");
+    Generate(QStringLiteral("200605"));
+    frmPaycheck* d = OpenRow(OpenList(), 1);   // E01, TK
+    ASSERT_NE(d, nullptr);
+    boxes.ClearCalls();
+    QWidget* marital = d->FieldControl(QStringLiteral("Marital"));
+    const auto typeAndSave = [&](const char* typed) {
+        d->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(0);   // Karyawan
+        marital->setFocus();
+        Retype(marital, QString::fromLatin1(typed));
+        QTest::keyClick(marital, Qt::Key_Tab);
+        QApplication::processEvents();
+        PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
+    };
+    typeAndSave("K/9");
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Status perkawinan \"K/9\" slip gaji 200605-0001 tidak ada di tabel PTKP, "
+                                                  "\nTolong cek tabel PTKP. Tidak bisa disimpan."));
+    EXPECT_EQ(StoredOf(QStringLiteral("Marital"), QStringLiteral("E01")).toString(), QStringLiteral("TK"));
+    EXPECT_EQ(StoredOf(QStringLiteral("PTKP"), QStringLiteral("E01")).toDouble(), 100);
+
+    typeAndSave("K/1 ");
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("PPh 21 slip gaji 200605-0001 dihitung ulang dengan tabel PTKP dan PPH "
+                                                  "hari ini."));
+    EXPECT_EQ(boxes.Last().buttons, int(ui::vbInformation));
+    // Gross 1,180 less K/1's 500: PKP 680 at 50 % owes 340, all of it the government's share
+    // (the tax of 950,000 - 500 is 474,750): nothing deducted, net 1,180.
+    const std::pair<const char*, double> figures[] = {{"PTKP", 500},        {"PKP", 680},          {"PPH21Terutang", 340},
+                                                      {"PPH21Pemerintah", 474750}, {"PPH21Dibayar", 0}, {"NetIncome", 1180}};
+    for (const auto& [column, value] : figures)
+        EXPECT_EQ(StoredOf(QString::fromLatin1(column), QStringLiteral("E01")).toDouble(), value) << column;
+    EXPECT_EQ(StoredOf(QStringLiteral("Marital"), QStringLiteral("E01")).toString(), QStringLiteral("K/1"));
+    EXPECT_EQ(Text(d, "Marital"), QStringLiteral("K/1"));
+    EXPECT_EQ(Text(d, "PTKP"), QStringLiteral("500"));
+}
+
+// A pay check another program changed while it was open: the save is refused naming it as the
+// clerk knows it, the screen shows it as stored now, and the clerk types his correction again.
+TEST_F(PaycheckScreens, AStaleSaveNamesThePayCheckAndShowsItAsStoredNow)
+{
+    Generate(QStringLiteral("200605"));
+    frmPaycheck* d = OpenRow(OpenList(), 1);   // E01
+    ASSERT_NE(d, nullptr);
+    boxes.ClearCalls();
+    Run("UPDATE Paycheck SET Jamsostek = 40, TotalPotongan = 40, NetIncome = 1140 WHERE EmployeeID = 'E01'");
+    QWidget* jamsostek = d->FieldControl(QStringLiteral("Jamsostek"));
+    jamsostek->setFocus();
+    Type(jamsostek, QStringLiteral("25"));
+    PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Slip gaji 200605-0001 (NIP E01) sudah diubah program lain; buka lagi."));
+    EXPECT_EQ(Text(d, "Jamsostek"), QStringLiteral("40"));
+    EXPECT_EQ(Text(d, "NetIncome"), QStringLiteral("1140"));
+    EXPECT_EQ(d->EnableAttributes(), 192);
+    // Typed again, saved: deductions 25 (no tax to deduct), net 1,180 - 25.
+    jamsostek->setFocus();
+    Type(jamsostek, QStringLiteral("25"));
+    PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(StoredOf(QStringLiteral("Jamsostek"), QStringLiteral("E01")).toDouble(), 25);
+    EXPECT_EQ(StoredOf(QStringLiteral("TotalPotongan"), QStringLiteral("E01")).toDouble(), 25);
+    EXPECT_EQ(StoredOf(QStringLiteral("NetIncome"), QStringLiteral("E01")).toDouble(), 1155);
+    // Escape goes back to the pay check as stored, never as first read.
+    Type(jamsostek, QStringLiteral("30"));
+    CancelChanges();
+    EXPECT_EQ(Text(d, "Jamsostek"), QStringLiteral("25"));
+}
+
 TEST_F(PaycheckScreens, TabbingThroughTheEmployeeBoxKeepsThePayChecksFigures)
 {
     Generate(QStringLiteral("200605"));
     // The clerk's corrections of E01's pay check, stored.
     Run("UPDATE Paycheck SET DayIN = 20, TMakan = 555, Salary = 999 WHERE EmployeeID = 'E01'");
-    Run("INSERT INTO Employee (NIP, Nama, GP) VALUES ('E04', 'Dedi', 4000)");   // joined after the run
+    Run("INSERT INTO Employee (NIP, Nama, Status, GP) VALUES ('E04', 'Dedi', 'TK', 4000)");   // joined after the run
     frmPaycheck* d = OpenRow(OpenList(), 1);
     ASSERT_NE(d, nullptr);
     // The list, opening, names the corrected pay check as one its cards do not give.
@@ -341,7 +415,11 @@ TEST_F(PaycheckScreens, TabbingThroughTheEmployeeBoxKeepsThePayChecksFigures)
     EXPECT_EQ(Text(d, "DayIN"), QStringLiteral("22"));
     Click(QStringLiteral("Save"));
     EXPECT_EQ(StoredOf(QStringLiteral("DayIN"), QStringLiteral("E04")).toLong(), 22);
-    EXPECT_EQ(boxes.Count(), 2);   // the run's completion and the list's, no more
+    // The run's completion and the list's, then the word that the salary's tax was worked out
+    // again (both employees TK).
+    ASSERT_EQ(boxes.Count(), 3);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("PPh 21 slip gaji 200605-0001 dihitung ulang dengan tabel PPH hari ini; "
+                                                  "PTKP tetap seperti saat dibayar."));
 }
 
 // A new pay check of a month whose period runs from the 21st before to the 20th takes
@@ -377,6 +455,7 @@ TEST_F(PaycheckScreens, AHandMadePayCheckTakesTheDaysOfThePeriodTyped)
     ASSERT_EQ(Text(d, "PayPeriod"), QDate::currentDate().toString(QStringLiteral("yyyyMM")));
     Retype(d->FieldControl(QStringLiteral("PayPeriod")), QStringLiteral("200606"));
     Retype(qobject_cast<QComboBox*>(d->FieldControl(QStringLiteral("EmployeeID")))->lineEdit(), QStringLiteral("E01"));
+    Retype(d->FieldControl(QStringLiteral("Marital")), QStringLiteral("TK"));
     PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
     EXPECT_EQ(StoredOf(QStringLiteral("PeriodStart || ' - ' || PeriodEnd"), QStringLiteral("E01"), QStringLiteral("200606")).toString(),
@@ -451,6 +530,7 @@ TEST_F(PaycheckScreens, NewPayCheckWithTheMonthsDefaultsAndDeletingRows)
     EXPECT_EQ(date("PayDate"), today);
     EXPECT_EQ(d->EnableAttributes(), 146);
     Retype(qobject_cast<QComboBox*>(d->FieldControl(QStringLiteral("EmployeeID")))->lineEdit(), QStringLiteral("E09"));
+    Retype(d->FieldControl(QStringLiteral("Marital")), QStringLiteral("TK"));
     Click(QStringLiteral("Save"));
     EXPECT_EQ(Count(QStringLiteral("Paycheck")), 4);
     EXPECT_EQ(Text(d, "SalaryNo"), QStringLiteral("4"));   // reloaded with the number the table gave

@@ -190,13 +190,19 @@ TEST_F(PayrollRun, PtkpOfAMaritalStatus)
     EXPECT_EQ(GetPTKP(QString()), Cur(0));
     EXPECT_EQ(GetPTKP(QStringLiteral("O'Neil")), Cur(5));    // a quote is part of the code
     EXPECT_EQ(GetPTKP(QStringLiteral("x' or '1'='1")), Cur(0));
+    EXPECT_EQ(GetPTKP(QStringLiteral(" k/0 ")), Cur(900000));   // blanks around a code do not count
+    // The code a text names, as the table holds it; none for a text that names no row.
+    EXPECT_EQ(PTKPCode(QStringLiteral(" k/0 ")), QStringLiteral("K/0"));
+    EXPECT_EQ(PTKPCode(QStringLiteral("O'Neil")), QStringLiteral("O'Neil"));
+    EXPECT_EQ(PTKPCode(QStringLiteral("K/9")), QString());
+    EXPECT_EQ(PTKPCode(QString()), QString());
 }
 
 TEST_F(PayrollRun, OnePayCheckPerEmployeeWithAttendanceAllowancesAndTax)
 {
     AddEmployee("E01", "TK", 3000000, {500000, 100000, 50000, 200000}, 100000, 150000);
     AddEmployee("E02", "K/0", 40e6);
-    AddEmployee("E03", "XX", 300e6);
+    AddEmployee("E03", "TK", 300e6);
     AddEmployee("E04", "K/0", 500000);
     AddCard("20060502", "E01", "OUT", 100000, 2, 30000, 20000);
     AddCard("20060503", "E01", "N", 100000, 0, 0, 20000);
@@ -246,9 +252,9 @@ TEST_F(PayrollRun, OnePayCheckPerEmployeeWithAttendanceAllowancesAndTax)
     const Case cases[] = {
         // K/0 below the government base: the government bears the tax of 50,000.
         {"E02", "200605-0002", 40e6, 900000, 39.1e6, 1955000, 2500, 1952500, 1952500, 40e6 - 1952500},
-        // no PTKP row: PTKP 0, three layers: 2,500,000 + 30,000,000 + 12,500,000; the
-        // government's share is the tax of 950,000
-        {"E03", "200605-0003", 300e6, 0, 300e6, 45000000, 47500, 44952500, 44952500, 300e6 - 44952500},
+        // TK: PKP 298,900,000 over three layers: 2,500,000 + 30,000,000 + 12,225,000; the
+        // government's base lies below the PTKP: no share
+        {"E03", "200605-0003", 300e6, 1100000, 298.9e6, 44725000, 0, 44725000, 44725000, 300e6 - 44725000},
         // below the PTKP: nothing owed, nothing deducted
         {"E04", "200605-0004", 500000, 900000, -400000, 0, 2500, 0, 0, 500000},
     };
@@ -276,9 +282,9 @@ TEST_F(PayrollRun, DailyAndWeeklyStaffArePaidTheDaysOnTheirCards)
     // HRN at 172,000 a day: 22 worked days and 8 absent ones are 22 x 172,000 = 3,784,000.
     // MGN at 1,330,000 a week: 21 days at 190,000 (a seventh) are 3,990,000.
     // BLN: the monthly base wage 7,850,000, whatever the cards carry.
-    AddEmployee("D1", "XX", 172000, {}, 0, 0, "HRN");
-    AddEmployee("W1", "XX", 1330000, {}, 0, 0, "mgn");
-    AddEmployee("M1", "XX", 7850000, {}, 0, 0, "BLN");
+    AddEmployee("D1", "TK", 172000, {}, 0, 0, "HRN");
+    AddEmployee("W1", "TK", 1330000, {}, 0, 0, "mgn");
+    AddEmployee("M1", "TK", 7850000, {}, 0, 0, "BLN");
     for (int d = 1; d <= 30; ++d) {
         const QString day = QStringLiteral("200605%1").arg(d, 2, 10, QLatin1Char('0'));
         AddCard(day, "D1", d <= 22 ? "OUT" : "A", d <= 22 ? 172000 : 0, 0, 0, 0);
@@ -383,6 +389,12 @@ TEST_F(PayrollRun, ARunThatCannotFinishLeavesNoPayCheckAndNamesTheEmployee)
          "NIP E01 (Nama E01)", "Overflow: the tax of its band in the PPh 21 bracket '1' (table pph)"},
         {"an employee without a base wage: nothing is begun", "UPDATE Employee SET GP = NULL WHERE NIP = 'E05'",
          "UPDATE Employee SET GP = 2000000 WHERE NIP = 'E05'", "NIP E05 (Nama E05)", "GP"},
+        // Stored before the employee record refused such a code: no pay check with a PTKP of 0.
+        {"an employee whose marital status names no PTKP row: nothing is begun",
+         "UPDATE Employee SET Status = 'K/9' WHERE NIP = 'E05'", "UPDATE Employee SET Status = 'TK' WHERE NIP = 'E05'",
+         "NIP E05 (Nama E05)", "Status perkawinan \"K/9\" karyawan ini tidak ada di tabel PTKP"},
+        {"an employee without a marital status", "UPDATE Employee SET Status = NULL WHERE NIP = 'E03'",
+         "UPDATE Employee SET Status = 'TK' WHERE NIP = 'E03'", "NIP E03 (Nama E03)", "Status perkawinan karyawan ini kosong"},
     };
     Execute("INSERT INTO PTKP (marital, ptkp) VALUES ('K/1', 1300000)");
     for (int i = 1; i <= 6; ++i)

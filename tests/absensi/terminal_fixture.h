@@ -77,7 +77,9 @@ protected:
                      const QString& divisi = QStringLiteral("V1"), double gp = 0, double rateOT = 0, double tmakan = 0,
                      const QString& type = QString())
     {
-        Exec(QStringLiteral("INSERT INTO Employee (NIP, Nama, Dept, Divisi, GP, RateOT, TMakan, EmpType) VALUES (?,?,?,?,?,?,?,?)"),
+        // Single, without dependents: the PTKP row 'TK' is the test's own, wherever it pays him.
+        Exec(QStringLiteral("INSERT INTO Employee (NIP, Nama, Dept, Divisi, GP, RateOT, TMakan, EmpType, Status) "
+                            "VALUES (?,?,?,?,?,?,?,?,'TK')"),
              {Variant(nip), Variant(nama), Variant(dept), Variant(divisi), Variant(gp), Variant(rateOT), Variant(tmakan),
               Variant(type)});
     }

@@ -47,6 +47,7 @@ protected:
         Exec(QStringLiteral("INSERT INTO PeriodID (PeriodID, Tanggal, DateStart, DateEnd, Ket) VALUES (1, #2027-10-25#, "
                             "#2027-09-26#, #2027-10-25#, '202710')"));
         Exec(QStringLiteral("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 1000000000000, 0.05)"));
+        Exec(QStringLiteral("INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 1100000)"));
         SetClockForTests([this] { return m_now; });
         // Each password is checked in full once; the hashing is slow on purpose.
         const PasswordVerifier real = SetPasswordVerifier({});
