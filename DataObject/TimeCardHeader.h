@@ -93,6 +93,13 @@ QString CardGoneMeanwhile(const QString& tcid);
 // Whether field `index` of a card record differs from what it read: for a record that read
 // no row, whether it holds anything (a non-empty text, a non-zero number, a date).
 bool CardFieldChanged(const rekamor::BusinessBase& card, int index);
+// The same for a number: whether it differs from the number read (to 4 places), for a record
+// that read no row whether it holds one other than 0.
+bool FigureChanged(const rekamor::BusinessBase& card, int index);
+// The refusal of a figure the card rule works out (hours, overtime times) that a save would
+// store as typed: "OTHours kartu T20260302H09 dihitung dari jam kartunya, tidak bisa diketik:
+// koreksi jam masuk atau jam keluarnya."
+QString TypedFigureWords(const QString& field, const QString& tcid);
 
 class TimeCardHeaderList : public rekamor::RelatedList<TimeCardHeader> {
 public:

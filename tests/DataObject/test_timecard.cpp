@@ -302,13 +302,13 @@ TEST_F(TimeCardTest, ClockTimesAreStoredUnderTheCardsTCIDWhichIsNeverRewritten)
     EXPECT_TRUE(loaded.BeriUangMakan());
     // Its TCID is its card's: typed over, the save is refused with a box.
     loaded.SetTCID("T20060504A1");
-    loaded.SetShiftCode("P");
+    loaded.SetBeriUangMakan(false);
     EXPECT_FALSE(loaded.Save());
     ExpectRefusal("TCID T20060503A1 tidak bisa diubah di sini: pindahkan kartunya di Time Card Header.");
     loaded.SetTCID("T20060503A1");
     ASSERT_TRUE(loaded.Save());
     EXPECT_EQ(loaded.TCID(), QStringLiteral("T20060503A1"));
-    EXPECT_EQ(Value("select ShiftCode from TimeCardDetail where TCID = 'T20060503A1'").toString(), QStringLiteral("P"));
+    EXPECT_EQ(Value("select BeriUangMakan from TimeCardDetail where TCID = 'T20060503A1'").toLong(), 0);
     EXPECT_EQ(Count("TimeCardDetail"), 1);
 
     auto list = loaded.LoadList();
@@ -522,12 +522,12 @@ TEST_F(TimeCardTest, ACleanSheetSavesOnlyItsCards)
     ASSERT_TRUE(sheet.Load(Variant("T20060503")));
     Exec("UPDATE TimeCardMaster SET Status = '1'");
     auto cards = sheet.TimeCardHeaderList();
-    cards->Item(Variant(QStringLiteral(":%1").arg(changed)))->SetData(4, Variant("7"));
+    cards->Item(Variant(QStringLiteral(":%1").arg(changed)))->SetKeterangan(QStringLiteral("dicek"));
     cards->Item(Variant(QStringLiteral(":%1").arg(renamed)))->SetNIP("B9");
     ASSERT_TRUE(sheet.Save());
     EXPECT_FALSE(sheet.IsNew());
     EXPECT_EQ(Value("select Status from TimeCardMaster").toString(), QStringLiteral("1"));
-    EXPECT_EQ(Value(QStringLiteral("select NormalHours from TimeCardHeader where id = %1").arg(changed)).toLong(), 7);
+    EXPECT_EQ(Value(QStringLiteral("select Keterangan from TimeCardHeader where id = %1").arg(changed)).toString(), "dicek");
     EXPECT_EQ(StoredTCID(changed), QStringLiteral("T20060503A1"));
     EXPECT_EQ(StoredTCID(renamed), QStringLiteral("T20060503B9"));
     EXPECT_EQ(StoredTCID(unchanged), QStringLiteral("T20060503C3-old"));
