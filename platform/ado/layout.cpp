@@ -193,9 +193,10 @@ QStringList LengthenedIdsMended()
 
 // A NIP stored with blanks or tabs around it, or in another case than the employee's, is
 // his NIP as table Employee holds it: on a card (whose id then reads with it) and on an
-// overtime order's line. A card whose mend is not plain, because the employee has another
-// card on its sheet or its id would be taken, is left as it is and named with the cards no
-// upgrade could rename (UpgradeNotice).
+// overtime order's line. Each employee-day so mended waits in UpgradeReprice to be priced
+// again. A card whose mend is not plain, because the employee has another card on its sheet
+// or its id would be taken, is left as it is and named with the cards no upgrade could
+// rename (UpgradeNotice).
 QStringList NipsMended()
 {
     static const QString blanks = QStringLiteral("char(32, 9, 10, 11, 12, 13)");
@@ -224,6 +225,12 @@ QStringList NipsMended()
                        "TimeCardHeader.TCID) WHERE TCID IN (SELECT tcid FROM temp.upgrade_nip_mends)"),
         QStringLiteral("INSERT INTO UpgradeNotice (TCID, NIP) SELECT TCID, NIP FROM TimeCardHeader WHERE TCID IN (SELECT "
                        "tcid FROM temp.upgrade_nip_kept) AND TCID NOT IN (SELECT TCID FROM UpgradeNotice) ORDER BY TCID"),
+        QStringLiteral("INSERT INTO UpgradeReprice (NIP, Tanggal) SELECT DISTINCT nip, substr(id, 2, 4) || '-' || "
+                       "substr(id, 6, 2) || '-' || substr(id, 8, 2) || ' 00:00:00' FROM temp.upgrade_nip_mends "
+                       "WHERE sheet IS NOT NULL"),
+        QStringLiteral("INSERT INTO UpgradeReprice (NIP, Tanggal) SELECT DISTINCT e.NIP, o.Tanggal FROM OvertimeDetail o "
+                       "JOIN Employee e ON e.NIP = trim(o.NIP, %1) WHERE e.NIP <> o.NIP COLLATE BINARY")
+            .arg(blanks),
         QStringLiteral("DROP TABLE temp.upgrade_nip_mends"),
         QStringLiteral("DROP TABLE temp.upgrade_nip_kept"),
         QStringLiteral("UPDATE OvertimeDetail SET NIP = (SELECT e.NIP FROM Employee e WHERE e.NIP = "
@@ -282,7 +289,7 @@ const std::vector<Step>& Steps()
          {QStringLiteral("DROP INDEX IF EXISTS Paycheck_PeriodEnd"),
           QStringLiteral("CREATE INDEX Paycheck_PeriodEnd ON Paycheck (PeriodEnd, PeriodStart, PayPeriod)")}},
         // A NIP typed with blanks around it or in another case is the employee's (NipsMended).
-        {8, {}, {}, NipsMended()},
+        {8, {}, {QStringLiteral("UpgradeReprice")}, NipsMended()},
     };
     return steps;
 }

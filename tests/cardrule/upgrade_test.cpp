@@ -292,7 +292,7 @@ INSERT INTO OvertimeDetail (HeaderId, Tanggal, NIP, TimeIn, TimeOut) VALUES
 
 } // namespace
 
-TEST_F(EarlierFileTest, ANipStoredAsTypedIsMendedToTheEmployeesAndAnAmbiguousCardNamed)
+TEST_F(EarlierFileTest, ANipStoredAsTypedIsMendedToTheEmployeesItsDayPaidAndAnAmbiguousCardNamed)
 {
     OpenEarlierFile(TempDatabase::schemaPath(), kTypedNipRows, 7);
     // Each card under its employee's NIP as the employee list holds it, its id read with it
@@ -312,11 +312,16 @@ TEST_F(EarlierFileTest, ANipStoredAsTypedIsMendedToTheEmployeesAndAnAmbiguousCar
     EXPECT_EQ(Value(QStringLiteral("select TCID || '|' || NIP || '|' || count(*) from UpgradeNotice")),
               QStringLiteral("T20260303K77| h09|1"));
 
-    // Wati's day, priced again, is paid by her order: 100,000 and 2 hours of overtime at
-    // 20,000 (17:00-19:00), not the 3 hours to 20:05 of a day without an order.
-    cardstore::Inputs inputs(Db());
-    EXPECT_TRUE(cardstore::PriceCardDay(inputs, QStringLiteral("T202603021008")).problems.isEmpty());
+    // The days mended are priced again at the desktop's next start: Wati's is paid by her
+    // order, 100,000, the meal and 2 hours of overtime at 20,000 (17:00-19:00), not the 3
+    // hours to 20:05 of a day without an order; H12's day 120,000 and the meal. Then they
+    // are done with.
+    EXPECT_EQ(cardstore::PriceUpgradedDays(Db()), QStringList());
     EXPECT_EQ(Value(QStringLiteral("select NormalAmount || ' ' || OTHours || ' ' || OTAmount || ' ' || TotalUangMakan from "
                                    "TimeCardHeader where TCID = 'T202603021008'")),
               QStringLiteral("100000.0 2 40000.0 10000.0"));
+    EXPECT_EQ(Value(QStringLiteral("select NormalAmount || ' ' || TotalUangMakan from TimeCardHeader where TCID = "
+                                   "'T20260302H12'")),
+              QStringLiteral("120000.0 12000.0"));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from UpgradeReprice")), QStringLiteral("0"));
 }
