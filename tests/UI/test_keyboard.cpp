@@ -1131,14 +1131,14 @@ TEST_F(Keyboard, TheDaySheetsGridShowsItsCellAndStoresANewCardAsTyped)
     Press(Qt::Key_Down);
     type(QStringLiteral("E002"));
     Press(Qt::Key_Return);
-    // The hours are the card rule's, shown and never typed: Return goes on to the amount.
-    ASSERT_EQ(column(), "NormalAmount");
+    ASSERT_EQ(column(), "NormalHours");
     const int row = view->currentIndex().row() + 1;
-    const int amount = view->currentIndex().column() + 1;
+    const int hours = view->currentIndex().column() + 1;
+    // The hours are the card rule's, shown and never typed; Tab goes on to the cells typed.
     type(QStringLiteral("OUT"));
-    EXPECT_FALSE(grid->TextMatrix(row, amount).contains(QStringLiteral("OUT"))) << grid->TextMatrix(row, amount).toStdString();
-    for (int i = 0; i < 2; ++i)
-        Press(Qt::Key_Return);
+    EXPECT_FALSE(grid->TextMatrix(row, hours).contains(QStringLiteral("OUT"))) << grid->TextMatrix(row, hours).toStdString();
+    for (int i = 0; i < 3; ++i)
+        Press(Qt::Key_Tab);
     ASSERT_EQ(column(), "Status");
     type(QStringLiteral("OUT"));
     Press(Qt::Key_S, Qt::ControlModifier);

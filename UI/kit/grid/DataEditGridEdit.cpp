@@ -565,10 +565,9 @@ bool DataEditGrid::editorKeyPress(QKeyEvent* e)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
-        // On to the next cell the clerk can type (a cell shown only is passed over, as Tab
-        // does); the last one opens again.
+        // On to the next cell the clerk can see; the last one opens again.
         hideActiveEditor();
-        const int next = nextColumn(C, true);
+        const int next = nextColumn(C, false);
         moveCurrent(R - 1, next < 0 ? C : next);
         return true;
     }
