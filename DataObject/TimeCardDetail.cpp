@@ -147,6 +147,20 @@ void TimeCardDetail::PrepareSave()
         if (gone)
             return;
     }
+    // What the card rule works out is shown, never typed: the overtime worked (from the
+    // clock-out and the overtime order) and the shift of the day (from the shift plan).
+    const auto timeChanged = [this](const char* name) {
+        const int i = DetailField(name);
+        return HasStoredKey() ? ClockTimeOf(Value(i)) != ClockTimeOf(LoadedValue(i)) : ClockTimeOf(Value(i)).has_value();
+    };
+    for (const char* overtime : {"TimeInOT", "TimeOutOT"})
+        if (timeChanged(overtime))
+            rekamor::RefuseSave(TypedFigureWords(QString::fromLatin1(overtime), TCID()), QString::fromLatin1(overtime));
+    if (CardFieldChanged(*this, DetailField("ShiftCode")))
+        rekamor::RefuseSave(QStringLiteral("ShiftCode kartu %1 diambil dari rencana shift karyawan, tidak bisa diketik: "
+                                           "ubah rencananya di Daftar Shift Karyawan.")
+                                .arg(TCID()),
+                            QStringLiteral("ShiftCode"));
     // The row as it will stand, by the card store's one refusal of a card's rows: only
     // beside its stored card, never over the card's stored row, on the card's day.
     const int tanggal = DetailField("Tanggal");
@@ -169,11 +183,7 @@ void TimeCardDetail::PrepareSave()
     if (const QString why = cardstore::ClockTimeRowRefusal(inputs, row); !why.isEmpty())
         rekamor::RefuseSave(why, QStringLiteral("TCID"));
     // What this save changes, against what the record read: clock times are a supervisor's
-    // correction, the meal flag is priced (the shift code is the one the rule gives).
-    const auto timeChanged = [this](const char* name) {
-        const int i = DetailField(name);
-        return HasStoredKey() ? ClockTimeOf(Value(i)) != ClockTimeOf(LoadedValue(i)) : ClockTimeOf(Value(i)).has_value();
-    };
+    // correction, the meal flag is priced.
     m_timesChanged = timeChanged("TimeIn") || timeChanged("TimeOut");
     m_readChanged = CardFieldChanged(*this, DetailField("BeriUangMakan"));
 }

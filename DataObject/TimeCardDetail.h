@@ -6,7 +6,11 @@
 // supervisor's correction, a changed meal flag is priced, each against what the
 // record read; a delete removes the card with its clock times. Its date (Tanggal) is its
 // card's day: another date is refused, as a changed TCID is (a card goes to another day by
-// its move on Time Card Header).
+// its move on Time Card Header). The overtime times (TimeInOT, TimeOutOT) and the shift code
+// are the card rule's, worked out from the clock-out, the overtime order and the shift plan:
+// a save that changed one is refused in words (TypedFigureWords; "ShiftCode kartu ...
+// diambil dari rencana shift karyawan, tidak bisa diketik: ubah rencananya di Daftar Shift
+// Karyawan."), nothing written.
 
 #include "BusinessList.h"
 

@@ -12,6 +12,9 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+#include <limits>
+
 const rekamor::TableDef& TimeCardHeader::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("TimeCardHeader", "TimeCardHeader", "id", rekamor::KeyKind::K2)
@@ -150,6 +153,28 @@ bool CardFieldChanged(const rekamor::BusinessBase& card, int index)
     }
 }
 
+bool FigureChanged(const rekamor::BusinessBase& card, int index)
+{
+    if (!card.HasStoredKey())
+        return CardFieldChanged(card, index);
+    const auto number = [](const rekamor::Variant& v) {
+        try {
+            return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+        } catch (const std::exception&) {
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+    };
+    const double now = number(card.Value(index)), read = number(card.LoadedValue(index));
+    return !(std::abs(now - read) < 0.00005);
+}
+
+QString TypedFigureWords(const QString& field, const QString& tcid)
+{
+    return QStringLiteral("%1 kartu %2 dihitung dari jam kartunya, tidak bisa diketik: koreksi jam masuk atau jam "
+                          "keluarnya.")
+        .arg(field, tcid);
+}
+
 namespace {
 
 // A card's header row as stored, for what a save changes: its id and employee.
@@ -197,6 +222,15 @@ void TimeCardHeader::PrepareSave()
     // The card this record read is gone (deleted by another program): the delete stands.
     if (!stored.found && HasReadRow())
         rekamor::RefuseSave(GoneMeanwhileWords());
+    // The hours are the card rule's, worked out from the card's clock times: never typed.
+    for (const char* hours : {"NormalHours", "OTHours"})
+        if (FigureChanged(*this, FieldIndex(hours)))
+            rekamor::RefuseSave(TypedFigureWords(QString::fromLatin1(hours), StoredTcid(*this)), QString::fromLatin1(hours));
+    // The NIP typed is the employee's it names, stored as table Employee holds it (blanks
+    // around it do not count, nor its case); one that names no employee is refused below.
+    if (CardFieldChanged(*this, FieldIndex("NIP")))
+        if (const QString named = cardstore::NipNamed(inputs, NIP()); !named.isEmpty())
+            SetNIP(named);
     // A card's id is its sheet and its NIP: a card given to another employee, or typed with
     // another's id, takes his id on its sheet, and the screen shows it.
     const QString tcid = StoredTcid(*this);

@@ -5,8 +5,11 @@
 // A daily sheet is "T" + the date as yyyymmdd (9 characters); a card's TCID is its
 // sheet's TCID followed directly by the employee's NIP, always: Save completes a 9-character
 // TCID with the card's NIP, and a card given to another employee (or typed with another's
-// id) takes his id on its sheet; the record then holds the row as stored. A card whose NIP
-// names no employee is refused ("NIP X99 tidak ada di Daftar Karyawan."), nothing written.
+// id) takes his id on its sheet; the record then holds the row as stored. A NIP typed is
+// the employee's it names (cardstore::NipNamed: blanks around it and its case do not count),
+// stored as table Employee holds it; one that names no employee is refused ("NIP X99 tidak
+// ada di Daftar Karyawan."), nothing written. The hours (NormalHours, OTHours) are the card
+// rule's: a save that changed them is refused (TypedFigureWords), nothing written.
 //
 // Every save and delete goes through the card store (cardstore.h) in the save's transaction,
 // which prices every employee-day it touches. A save counts only what this record changed
@@ -93,6 +96,13 @@ QString CardGoneMeanwhile(const QString& tcid);
 // Whether field `index` of a card record differs from what it read: for a record that read
 // no row, whether it holds anything (a non-empty text, a non-zero number, a date).
 bool CardFieldChanged(const rekamor::BusinessBase& card, int index);
+// The same for a number: whether it differs from the number read (to 4 places), for a record
+// that read no row whether it holds one other than 0.
+bool FigureChanged(const rekamor::BusinessBase& card, int index);
+// The refusal of a figure the card rule works out (hours, overtime times) that a save would
+// store as typed: "OTHours kartu T20260302H09 dihitung dari jam kartunya, tidak bisa diketik:
+// koreksi jam masuk atau jam keluarnya."
+QString TypedFigureWords(const QString& field, const QString& tcid);
 
 class TimeCardHeaderList : public rekamor::RelatedList<TimeCardHeader> {
 public:

@@ -163,8 +163,8 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day);
 // The same over the cards of the day the caller has just read (CardsOfDay, ReadDay).
 Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards);
 // The same for the day and employee of card `tcid`: the employee its NIP column names, or
-// the one its id names (cardrule::NipOfCard) when the column is empty, which then takes
-// his NIP. A missing card, a card without a NIP and one whose NIP names no employee are
+// the one its id names (cardrule::NipOfCard) when the column is empty; the column then takes
+// his NIP as table Employee holds it (also over a NIP stored with blanks or in another case). A missing card, a card without a NIP and one whose NIP names no employee are
 // problems, named, and nothing is written. The recalculation of a door: the payroll's guard
 // is kept for the card's employee-day (as SupervisorSaved says).
 Pricing PriceCardDay(Inputs& inputs, const QString& tcid);
@@ -191,8 +191,8 @@ struct SupervisorChange {
 Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorChange& change);
 
 // A supervisor's status on card `tcid`, or, when `tcid` is empty (the caller read the day
-// without a card), a card made for employee `nip` on the main sheet of `day` with its
-// clock-time row. The card is then a supervisor's correction and the cards of the day are
+// without a card), a card made for the employee `nip` names (NipNamed, stored under his NIP
+// as table Employee holds it) on the main sheet of `day` with its clock-time row. The card is then a supervisor's correction and the cards of the day are
 // worked out (SupervisorSaved). A card `tcid` removed since the caller read it, or whose
 // status is no longer `shown` (when given), is refused in `priced`'s problems ("Kartu ...
 // sudah diubah program lain; buka lagi."), nothing written; so is a card of his made on the
@@ -235,8 +235,9 @@ struct EditVerdict {
     std::optional<StoredCard> card;  // the card as it then stands
 };
 
-// Writes the card edited in the card editor. A card given to another employee takes his id
-// on its sheet, and a changed date moves the card to that day's sheet of the same number
+// Writes the card edited in the card editor. The NIP he typed is the employee's it names
+// (NipNamed), stored under his NIP as table Employee holds it. A card given to another
+// employee takes his id on its sheet, and a changed date moves the card to that day's sheet of the same number
 // (MoveCard: both days priced and guarded; refused where he has a card there already);
 // `card` of the verdict is under its new id. Only what the supervisor changed since the
 // editor read it is written; a changed status, clock time or typed amount makes the card his
@@ -274,7 +275,9 @@ struct CardToStore {
 };
 // The one refusal of a card as it would stand, which every verb asks before it writes, as a
 // record's validate runs whatever door saves it; empty when the card may be stored:
-// - its NIP names an employee: "NIP N77 tidak ada di Daftar Karyawan.";
+// - its NIP names an employee, as typed (NipNamed: blanks around it and its case do not
+//   count; the card is then that employee's, under his NIP as table Employee holds it):
+//   "NIP N77 tidak ada di Daftar Karyawan.";
 // - its id is its sheet followed by its NIP: "Kartu T20261110E01 bukan kartu NIP E02: id
 //   kartu adalah lembarnya diikuti NIP-nya.";
 // - no other card has its id and no second card of his is on the sheet (other than `self`):
@@ -371,6 +374,11 @@ struct UpgradeNotice {
 UpgradeNotice ReadUpgradeNotice(ado::Connection& db);
 // Removes the notice read (and every earlier one): it has been shown.
 void ClearUpgradeNotice(ado::Connection& db, const UpgradeNotice& notice);
+// Prices again the employee-days whose inputs an upgrade of the file changed (a card's or an
+// overtime line's NIP read as the employee it names), each in a transaction of its own, and
+// forgets them; gives back the cards that could not be worked out, in the clerk's words. The
+// desktop program's start runs it, with no transaction open, before it shows the notice.
+QStringList PriceUpgradedDays(ado::Connection& db);
 
 // ---- the generator's cards --------------------------------------------------------------
 
@@ -409,16 +417,21 @@ struct PunchVerdict {
 };
 
 // A clock-in: on the sheet of the punch's day (a dialog left open across midnight books on
-// the new day), or on the sheet shown when the time was typed. Refused for a NIP that names
+// the new day), or on the sheet shown when the time was typed; the card is the employee's the
+// NIP names (NipNamed), under his NIP as table Employee holds it. Refused for a NIP that names
 // no employee (a terminal login of nobody on the payroll), on a card clocked in or worked
 // that holds a real clock-in already, and, unless typed, on a card a supervisor corrected
 // that holds clock times of the day or whose amounts he typed, whatever its status
 // (CardRefusal): the card stays as he left it. Its own transaction, ended before it returns.
 PunchVerdict ClockIn(Inputs& inputs, const Punch& punch);
-// A clock-out: closes the employee's open card of the punch's day or the day before (the
-// latest clock-in), else replaces the clock-out of his worked card of the day; on a typed
-// correction the card of the sheet shown, where a time before its clock-in is the next
-// morning. Refused for a NIP that names no employee, without a clock-in, after more than 16
+// A clock-out belongs to the sheet it is punched on: the sheet of the punch's day (the sheet
+// shown, or the day's sheet for a dialog left open across midnight). It closes the employee's
+// open card there or, after a night shift, on the sheet of the same number of the day before
+// (the latest clock-in), else replaces the clock-out of his worked card of the day there; his
+// cards of other sheets are never changed by it. On a typed correction the card of the sheet
+// shown, where a time before its clock-in is the next morning. Refused for a NIP that names
+// no employee, without a clock-in on those sheets ("Belum isi absen masuk.\nAtau beda
+// lembaran.\nHubungi petugas absen sekarang.!!!"), after more than 16
 // hours and, unless typed, on a card a supervisor corrected (CardRefusal), also when his
 // status took the day's card off the clock (an A over a worked day). The card is priced.
 // Its own transaction, ended before it returns.

@@ -138,19 +138,21 @@ QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const
     priced = Pricing{};
     QString card = tcid;
     if (tcid.isEmpty()) {
+        // The card is made for the employee the NIP names, under his NIP as stored.
+        const QString who = NipOrTyped(inputs, nip);
         // The caller read the day without a card of his: one made or given to him since is
         // not the day he set the status of.
-        if (const std::optional<StoredCard> own = CardOnSheet(inputs, cardrule::SheetId(day), nip)) {
+        if (const std::optional<StoredCard> own = CardOnSheet(inputs, cardrule::SheetId(day), who)) {
             priced.problems << ChangedMeanwhileRefusal(own->tcid);
             return tcid;
         }
-        card = cardrule::CardId(day, nip.trimmed());
-        if (const QString why = CardRefusal(inputs, CardToStore{.tcid = card, .nip = nip}); !why.isEmpty()) {
+        card = cardrule::CardId(day, who);
+        if (const QString why = CardRefusal(inputs, CardToStore{.tcid = card, .nip = who}); !why.isEmpty()) {
             priced.problems << why;
             return tcid;
         }
         db.Execute(QStringLiteral("insert into TimeCardHeader (TCID, NIP, Status) values (?,?,?)"),
-                   {Variant(card), Variant(nip.trimmed()), Variant(status)});
+                   {Variant(card), Variant(who), Variant(status)});
     } else {
         // The card the caller showed, as he showed it: one removed or changed meanwhile is refused.
         const std::optional<StoredCard> stored = CardOf(inputs, tcid);
@@ -329,11 +331,14 @@ bool ChangedMeanwhile(const std::optional<StoredCard>& read, const std::optional
 
 } // namespace
 
-EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card)
+EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& typed)
 {
     ado::Connection& db = inputs.Db();
     EditVerdict verdict;
     ado::Transaction transaction(db);
+    // The NIP he typed is the employee's it names, stored as table Employee holds it.
+    EditedCard card = typed;
+    card.nip = NipOrTyped(inputs, typed.nip);
     const std::optional<StoredCard> stored = CardOf(inputs, card.tcid);
     const EditChanges changed = ChangesOf(card);
     if (card.opened && ChangedMeanwhile(card.opened->read, stored, changed)) {

@@ -20,20 +20,42 @@ const QString NoClockInMessage =
     QStringLiteral("Belum isi absen masuk.\nAtau beda lembaran.\nHubungi petugas absen sekarang.!!!");
 const QString TwiceMessage = QStringLiteral("Tidak bisa absen dua kali.");
 
-QString Upper(const QString& nip)
-{
-    return nip.trimmed().toUpper();
-}
-
 struct Candidate {
     StoredCard card;
     Moment in = 0;
 };
 
+// The sheet a punch of `day` is on: the sheet shown when it is of that day, else the day's
+// sheet (a dialog left open across midnight books on the new day).
+QString SheetOfPunch(const Punch& punch, const QDate& day)
+{
+    return cardrule::DayOfId(punch.sheet) == day ? punch.sheet : cardrule::SheetId(day);
+}
+
+// The sheets a real clock-out may close a card on: the sheet of the punch, and for a night
+// shift the sheet of the same number of the day before, or the sheet shown when it is that
+// day's (a dialog left open across midnight). A card of his on any other sheet is not his
+// punch's: a clock-out belongs to the sheet it is punched on.
+QStringList SheetsOfClockOut(const Punch& punch)
+{
+    const QDate today = cardrule::DayOf(punch.at);
+    const QString sheet = SheetOfPunch(punch, today);
+    QStringList sheets{sheet, cardrule::SheetId(today.addDays(-1)) + sheet.mid(9)};
+    if (cardrule::DayOfId(punch.sheet) == today.addDays(-1))
+        sheets << punch.sheet;
+    return sheets;
+}
+
+// True when stored card `card` is on one of `sheets`.
+bool OnSheets(const StoredCard& card, const QStringList& sheets)
+{
+    return sheets.contains(cardrule::SheetOfCard(card.tcid, NipOf(card)), Qt::CaseInsensitive);
+}
+
 // The card a clock-out closes (see ClockOut); none when there is none.
 std::optional<Candidate> CardToClose(Inputs& inputs, const Punch& punch)
 {
-    const QString nip = Upper(punch.nip);
+    const QString nip = NipOrTyped(inputs, punch.nip);
     if (punch.typed) {
         const std::optional<StoredCard> card = CardOnSheet(inputs, punch.sheet, nip);
         const QDate day = cardrule::DayOfId(punch.sheet);
@@ -45,17 +67,21 @@ std::optional<Candidate> CardToClose(Inputs& inputs, const Punch& punch)
         return Candidate{*card, *in};
     }
     const QDate today = cardrule::DayOf(punch.at);
+    const QStringList sheets = SheetsOfClockOut(punch);
     std::optional<Candidate> open, closedToday;
     for (const QDate& day : {today.addDays(-1), today}) {
         for (const StoredCard& card : CardsOfDay(inputs, nip, day)) {
+            if (!OnSheets(card, sheets))
+                continue;
             const std::optional<Moment> in = card.hasDetail ? cardrule::ClockTime(card.in, day) : std::nullopt;
             if (!in)
                 continue;
             if (cardrule::IsAtWork(card.status)) {
                 if (!open || *in > open->in)
                     open = Candidate{card, *in};
-            } else if (cardrule::IsWorked(card.status) && day == today && (!closedToday || *in > closedToday->in)) {
-                // A second clock-out on today's card replaces the first.
+            } else if (cardrule::IsWorked(card.status) && day == today && OnSheets(card, {sheets.front()})
+                       && (!closedToday || *in > closedToday->in)) {
+                // A second clock-out on today's card of the punch's sheet replaces the first.
                 closedToday = Candidate{card, *in};
             }
         }
@@ -64,16 +90,17 @@ std::optional<Candidate> CardToClose(Inputs& inputs, const Punch& punch)
 }
 
 // Why a clock-out finds no card to close: an NIP of no employee, a day a supervisor's
-// correction took off the clock (an A over a worked day), else no clock-in.
+// correction took off the clock (an A over a worked day) on the punch's sheet, else no
+// clock-in on it.
 QString NoCardToClose(Inputs& inputs, const Punch& punch)
 {
-    const QString nip = Upper(punch.nip);
+    const QString nip = NipOrTyped(inputs, punch.nip);
     const QDate day = punch.typed ? cardrule::DayOfId(punch.sheet) : cardrule::DayOf(punch.at);
     if (!inputs.EmployeeOf(nip).known)
         return CardRefusal(inputs, CardToStore{.tcid = cardrule::CardId(day, nip), .nip = nip});
     if (!punch.typed)
         for (const StoredCard& card : CardsOfDay(inputs, nip, day))
-            if (cardrule::IsCorrection(card.origin))
+            if (cardrule::IsCorrection(card.origin) && OnSheets(card, {SheetOfPunch(punch, day)}))
                 if (QString why = CardRefusal(inputs, CardToStore{.tcid = card.tcid, .nip = NipOf(card), .self = card.tcid,
                                                                   .punch = CardToStore::Punch::Out, .before = &card});
                     !why.isEmpty())
@@ -92,10 +119,10 @@ QString TooLongMessage(const QString& card, Moment in)
 
 PunchVerdict ClockIn(Inputs& inputs, const Punch& punch)
 {
-    const QString nip = Upper(punch.nip);
+    const QString nip = NipOrTyped(inputs, punch.nip);
     // The punch goes to the sheet of its own day, unless the time was typed for the sheet shown.
     const QDate day = punch.typed ? cardrule::DayOfId(punch.sheet) : cardrule::DayOf(punch.at);
-    const QString sheet = cardrule::DayOfId(punch.sheet) == day ? punch.sheet : cardrule::SheetId(day);
+    const QString sheet = SheetOfPunch(punch, day);
     PunchVerdict verdict;
     verdict.card = cardrule::CardId(sheet, nip);
     ado::Connection& db = inputs.Db();
@@ -163,7 +190,7 @@ PunchVerdict ClockOut(Inputs& inputs, const Punch& punch)
     PunchVerdict verdict;
     ado::Connection& db = inputs.Db();
     ado::Transaction transaction(db);
-    const QString nip = Upper(punch.nip);
+    const QString nip = NipOrTyped(inputs, punch.nip);
     const std::optional<Candidate> found = CardToClose(inputs, punch);
     if (!found) {
         verdict.message = NoCardToClose(inputs, punch);
@@ -208,11 +235,11 @@ Moment OfferedTime(Inputs& inputs, const QString& nip, const QString& sheet, boo
     const QDate day = cardrule::DayOfId(sheet);
     std::optional<Moment> in;
     if (!clockIn) {
-        const std::optional<StoredCard> card = CardOnSheet(inputs, sheet, Upper(nip));
+        const std::optional<StoredCard> card = CardOnSheet(inputs, sheet, NipOrTyped(inputs, nip));
         if (card)
             in = cardrule::ClockTime(card->in, day);
     }
-    const cardrule::Window window = inputs.WindowOf(Upper(nip), day, in);
+    const cardrule::Window window = inputs.WindowOf(NipOrTyped(inputs, nip), day, in);
     return clockIn ? window.start : window.end;
 }
 

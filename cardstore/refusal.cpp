@@ -111,9 +111,10 @@ QString CorrectedRefusal(const QString& tcid)
 
 QString CardRefusal(Inputs& inputs, const CardToStore& card)
 {
-    const QString nip = card.nip.trimmed();
-    if (QString why = UnknownNipRefusal(inputs, nip); !why.isEmpty())
-        return why;
+    // The card is the employee's its NIP names, whatever blanks or case it was typed with.
+    const QString nip = NipNamed(inputs, card.nip);
+    if (nip.isEmpty())
+        return UnknownNipRefusal(inputs, card.nip.trimmed());
     const QString sheet = OwnSheet(card.tcid, nip);
     if (sheet.isEmpty())
         return card.tcid.trimmed().isEmpty()
@@ -151,6 +152,16 @@ QString NipNamed(Inputs& inputs, const QString& typed)
         return QString();
     return inputs.EmployeeOf(nip).nip;
 }
+
+namespace detail {
+
+QString NipOrTyped(Inputs& inputs, const QString& typed)
+{
+    const QString named = NipNamed(inputs, typed);
+    return named.isEmpty() ? typed.trimmed() : named;
+}
+
+} // namespace detail
 
 QString ClockTimeRowRefusal(Inputs& inputs, const ClockTimeRow& row)
 {

@@ -273,7 +273,6 @@ Pricing PriceDayOfCard(Inputs& inputs, const QString& tcid, const StoredCard& ca
     const QDate day = cardrule::DayOfId(tcid);
     if (!day.isValid())
         return result;
-    const bool noNip = card.nip.trimmed().isEmpty();
     const QString nip = NipOf(card);
     if (nip.isEmpty()) {
         result.problems << QStringLiteral("Kartu %1 tidak punya NIP, tidak bisa dihitung.").arg(tcid);
@@ -283,10 +282,13 @@ Pricing PriceDayOfCard(Inputs& inputs, const QString& tcid, const StoredCard& ca
         result.problems << QStringLiteral("Kartu %1: NIP %2 tidak terdaftar, tidak bisa dihitung.").arg(tcid, nip);
         return result;
     }
-    // A card without its NIP is the employee's its id names, for his day and his pay check.
-    if (noNip)
-        inputs.Db().Execute(QStringLiteral("update TimeCardHeader set NIP=? where TCID=?"), {Variant(nip), Variant(tcid)});
-    return PriceDay(inputs, nip, day);
+    // A card without its NIP is the employee's its id names, and a NIP typed with blanks or in
+    // another case is the employee's it names: his NIP as table Employee holds it, for his
+    // day and his pay check.
+    const QString named = inputs.EmployeeOf(nip).nip;
+    if (named.compare(card.nip, Qt::CaseSensitive) != 0)
+        inputs.Db().Execute(QStringLiteral("update TimeCardHeader set NIP=? where TCID=?"), {Variant(named), Variant(tcid)});
+    return PriceDay(inputs, named, day);
 }
 
 } // namespace detail

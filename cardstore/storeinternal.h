@@ -49,6 +49,9 @@ void DropLoneDetail(ado::Connection& db, const QString& tcid);
 // The employee of a stored card: its NIP column, or the NIP its id ends with when the
 // column is empty.
 QString NipOf(const StoredCard& card);
+// The NIP a text typed names (NipNamed); the text without its blanks when it names no
+// employee, for the one refusal to name it.
+QString NipOrTyped(Inputs& inputs, const QString& typed);
 // True when the card's clock-in is a punch on `day` that a real punch may not write over.
 bool HasRealClockIn(const StoredCard& card, const QDate& day);
 // True when the card holds a clock-in on `day` or a clock-out: times a punch would replace.

@@ -391,6 +391,15 @@ CREATE TABLE UpgradeNotice (
     Backup      TEXT COLLATE NOCASE
 );
 
+-- The employee-days whose inputs an upgrade of the file changed (a card's or an overtime
+-- line's NIP read as the employee it names), each priced again by the desktop program's next
+-- start, whichever program upgraded the file, and then removed.
+CREATE TABLE UpgradeReprice (
+    id          INTEGER PRIMARY KEY,
+    NIP         TEXT COLLATE NOCASE,
+    Tanggal     DATETIME
+);
+
 -- Shift times are times of day on 1899-12-30.
 CREATE TABLE Shift (
     Code        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,

@@ -40,6 +40,12 @@ inline ColumnSpec ShownCol(const QString& f, std::optional<int> width = {})
 {
     return {.field = f, .controlType = 0, .autoNumber = true, .colWidth = width};
 }
+// A column the grid shows and never lets be typed: a figure the record works out.
+inline ColumnSpec Shown(ColumnSpec c)
+{
+    c.autoNumber = true;
+    return c;
+}
 inline ColumnSpec ComboCol(const QString& f)
 {
     return {.field = f, .controlType = 1, .comboMaskList = QString()};
@@ -65,6 +71,12 @@ inline FieldSpec DateField(const QString& f, int i, const QString& label = {})
 inline FieldSpec TimeField(const QString& f, int i, const QString& label = {})
 {
     return {.name = f, .kind = Editor::DTPicker, .control = Row(i), .label = label, .format = TimeFormat};
+}
+// A field shown and never typed: a figure the record works out.
+inline FieldSpec Shown(FieldSpec f)
+{
+    f.shownOnly = true;
+    return f;
 }
 inline FieldSpec ComboField(const QString& f, int i, const QString& items = {}, const QString& label = {})
 {

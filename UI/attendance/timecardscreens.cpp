@@ -47,10 +47,11 @@ const screens::MasterSpec& TimeCardManagerMaster()
 
 // The day's cards, those of its further sheets too: each row shows its card's id, so two
 // cards of one employee are told apart, and keeps it (the sheet saves each card on its own
-// sheet). How the card came to be is the card store's record: shown, never typed.
+// sheet). How the card came to be is the card store's record, and the hours are the card
+// rule's: shown, never typed.
 std::vector<screens::ColumnSpec> TimeCardManagerCards()
 {
-    return {KeyCol("id"), ShownCol("TCID", 1900), TextCol("NIP"), NumberCol("NormalHours"), NumberCol("OTHours"),
+    return {KeyCol("id"), ShownCol("TCID", 1900), TextCol("NIP"), Shown(NumberCol("NormalHours")), Shown(NumberCol("OTHours")),
             NumberCol("NormalAmount"), NumberCol("OTAmount"), TextCol("Status"), NumberCol("TotalUangMakan"),
             TextCol("Keterangan"), ShownCol("Origin")};
 }
@@ -71,7 +72,7 @@ const screens::DetailSpec& TimeCardHeaderDetail()
         .formName = "frmTimeCardHeader", .className = "TimeCardHeader", .caption = "TimeCardHeader",
         .keyProperty = "id",
         .fields = {NumberField("id", 0, "id (Auto)"), TextField("TCID", 1), ComboField("NIP", 2),
-                   NumberField("NormalHours", 3), NumberField("OTHours", 4), NumberField("NormalAmount", 5),
+                   Shown(NumberField("NormalHours", 3)), Shown(NumberField("OTHours", 4)), NumberField("NormalAmount", 5),
                    NumberField("OTAmount", 6), TextField("Status", 7), NumberField("TotalUangMakan", 8),
                    TextField("Keterangan", 9)}};
     return decl;
@@ -82,7 +83,7 @@ const screens::ListSpec& TimeCardHeaderListDecl()
     static const screens::ListSpec decl{
         .formName = "frmTimeCardHeaderList", .className = "TimeCardHeader",
         .caption = "Record list of TimeCardHeader", .keyProperty = "id",
-        .columns = {KeyCol("id"), TextCol("TCID"), ComboCol("NIP"), NumberCol("NormalHours"), NumberCol("OTHours"),
+        .columns = {KeyCol("id"), TextCol("TCID"), ComboCol("NIP"), Shown(NumberCol("NormalHours")), Shown(NumberCol("OTHours")),
                     NumberCol("NormalAmount"), NumberCol("OTAmount"), TextCol("Status"),
                     NumberCol("TotalUangMakan"), TextCol("Keterangan")},
         .findOptions = {"TCID", "NIP"},
@@ -101,8 +102,8 @@ const screens::DetailSpec& TimeCardDetailDetail()
     static const screens::DetailSpec decl{
         .formName = "frmTimeCardDetail", .className = "TimeCardDetail", .caption = "TimeCardDetail",
         .keyProperty = "TCID",
-        .fields = {TextField("TCID", 0), TextField("ShiftCode", 1), DateField("Tanggal", 2), TimeField("TimeIn", 3),
-                   TimeField("TimeInOT", 4), TimeField("TimeOut", 5), TimeField("TimeOutOT", 6), flag, id}};
+        .fields = {TextField("TCID", 0), Shown(TextField("ShiftCode", 1)), DateField("Tanggal", 2), TimeField("TimeIn", 3),
+                   Shown(TimeField("TimeInOT", 4)), TimeField("TimeOut", 5), Shown(TimeField("TimeOutOT", 6)), flag, id}};
     return decl;
 }
 
@@ -112,8 +113,8 @@ const screens::ListSpec& TimeCardDetailListDecl()
         .formName = "frmTimeCardDetailList", .className = "TimeCardDetail",
         .caption = "Record list of TimeCardDetail", .keyProperty = "TCID",
         .columns = {TextCol("BeriUangMakan"), {.field = "id", .controlType = 0, .hidden = true, .autoNumber = true},
-                    TextCol("ShiftCode"), DateCol("Tanggal"), TextCol("TCID"), TimeCol("TimeIn"),
-                    TimeCol("TimeInOT"), TimeCol("TimeOut"), TimeCol("TimeOutOT")},
+                    Shown(TextCol("ShiftCode")), DateCol("Tanggal"), TextCol("TCID"), TimeCol("TimeIn"),
+                    Shown(TimeCol("TimeInOT")), TimeCol("TimeOut"), Shown(TimeCol("TimeOutOT"))},
         .newDetail = [] { return static_cast<DetailScreen*>(new frmTimeCardDetail); }};
     return decl;
 }

@@ -27,32 +27,42 @@ QString& ProgramFolderOverride()
     return folder;
 }
 
-// After an upgrade of the file to the newest layout, whichever program made it: the cards the
-// upgrade could not give their employee's id (that id was taken on their sheet), named once
-// with what to do, and then cleared from the file.
+// After an upgrade of the file to the newest layout, whichever program made it: the days it
+// gave their employee's NIP priced again, then the cards the upgrade could not give their
+// employee's id (that id was taken on their sheet) and those days' cards that could not be
+// worked out, named once with what to do, and then cleared from the file.
 void TellMisnamedCards()
 {
     if (!gConnect || !gConnect->IsConnected())
         return;
     const std::shared_ptr<ado::Connection> connection = gConnect->ConnnectionObject();
+    // The days whose cards or overtime lines the upgrade gave their employee's NIP are paid
+    // as they now read; a card that cannot be worked out is named with the notice.
+    const QStringList unpriced = cardstore::PriceUpgradedDays(*connection);
     const cardstore::UpgradeNotice notice = cardstore::ReadUpgradeNotice(*connection);
     const QStringList& cards = notice.cards;
     const QString backup = notice.backup.isEmpty() ? connection->UpgradeBackup() : notice.backup;
-    if (cards.isEmpty()) {
+    if (cards.isEmpty() && unpriced.isEmpty()) {
         if (notice.last)
             cardstore::ClearUpgradeNotice(*connection, notice);
         return;
     }
     constexpr int Shown = 20;
-    QString text = QStringLiteral("File data sudah diperbarui (salinan sebelumnya: %1).\r\n"
-                                  "Kartu berikut adalah kartu karyawan lain, tetapi id-nya masih id karyawan "
-                                  "sebelumnya, karena id karyawannya sudah dipakai di lembar itu:\r\n")
-                       .arg(QDir::toNativeSeparators(backup));
-    text += cards.mid(0, Shown).join(QStringLiteral("\r\n"));
-    if (cards.size() > Shown)
-        text += QStringLiteral("\r\ndan %1 kartu lain.").arg(cards.size() - Shown);
-    text += QStringLiteral("\r\nBuka System > Time Card Header, lalu berikan lagi setiap kartu itu ke karyawannya "
-                           "atau hapus kartu yang dobel.");
+    const auto list = [](const QStringList& lines) {
+        QString text = lines.mid(0, Shown).join(QStringLiteral("\r\n"));
+        if (lines.size() > Shown)
+            text += QStringLiteral("\r\ndan %1 kartu lain.").arg(lines.size() - Shown);
+        return text;
+    };
+    QString text = QStringLiteral("File data sudah diperbarui (salinan sebelumnya: %1).").arg(QDir::toNativeSeparators(backup));
+    if (!cards.isEmpty())
+        text += QStringLiteral("\r\nKartu berikut adalah kartu karyawan lain, tetapi id-nya masih id karyawan "
+                               "sebelumnya, karena id karyawannya sudah dipakai di lembar itu:\r\n")
+            + list(cards)
+            + QStringLiteral("\r\nBuka System > Time Card Header, lalu berikan lagi setiap kartu itu ke karyawannya "
+                             "atau hapus kartu yang dobel.");
+    if (!unpriced.isEmpty())
+        text += QStringLiteral("\r\nKartu berikut tidak bisa dihitung lagi sesudah NIP-nya dibetulkan:\r\n") + list(unpriced);
     ui::MsgBox(text, ui::vbExclamation | ui::vbOKOnly);
     cardstore::ClearUpgradeNotice(*connection, notice);
 }

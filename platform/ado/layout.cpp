@@ -191,6 +191,55 @@ QStringList LengthenedIdsMended()
     return statements;
 }
 
+// A NIP stored with blanks or tabs around it, or in another case than the employee's, is
+// his NIP as table Employee holds it: on a card (whose id then reads with it) and on an
+// overtime order's line. Each employee-day so mended waits in UpgradeReprice to be priced
+// again. A card whose mend is not plain, because the employee has another card on its sheet
+// or its id would be taken, is left as it is and named with the cards no upgrade could
+// rename (UpgradeNotice).
+QStringList NipsMended()
+{
+    static const QString blanks = QStringLiteral("char(32, 9, 10, 11, 12, 13)");
+    return {
+        QStringLiteral("CREATE TEMP TABLE upgrade_nip_mends (tcid TEXT COLLATE NOCASE, nip TEXT COLLATE NOCASE, "
+                       "sheet TEXT COLLATE NOCASE, id TEXT COLLATE NOCASE)"),
+        QStringLiteral("INSERT INTO temp.upgrade_nip_mends (tcid, nip, sheet, id) SELECT h.TCID, e.NIP, "
+                       "card_sheet(h.TCID, h.NIP), CASE WHEN card_of(h.TCID, h.NIP) THEN card_id(card_sheet(h.TCID, "
+                       "h.NIP), e.NIP) ELSE h.TCID END FROM TimeCardHeader h JOIN Employee e ON e.NIP = trim(h.NIP, %1) "
+                       "WHERE h.NIP <> e.NIP COLLATE BINARY OR (card_of(h.TCID, h.NIP) AND h.TCID <> "
+                       "card_id(card_sheet(h.TCID, h.NIP), e.NIP) COLLATE BINARY)")
+            .arg(blanks),
+        QStringLiteral("CREATE TEMP TABLE upgrade_nip_kept AS SELECT m.tcid FROM temp.upgrade_nip_mends m WHERE "
+                       "(m.id <> m.tcid AND (EXISTS (SELECT 1 FROM TimeCardHeader o WHERE o.TCID = m.id) "
+                       "OR EXISTS (SELECT 1 FROM TimeCardDetail d WHERE d.TCID = m.id))) "
+                       "OR EXISTS (SELECT 1 FROM TimeCardHeader o WHERE o.TCID >= m.sheet AND o.TCID < m.sheet || "
+                       "char(1114111) AND o.TCID <> m.tcid AND trim(o.NIP, %1) = m.nip "
+                       "AND card_sheet(o.TCID, o.NIP) = m.sheet)")
+            .arg(blanks),
+        QStringLiteral("DELETE FROM temp.upgrade_nip_mends WHERE tcid IN (SELECT tcid FROM temp.upgrade_nip_kept)"),
+        QStringLiteral("UPDATE TimeCardDetail SET TCID = (SELECT m.id FROM temp.upgrade_nip_mends m WHERE m.tcid = "
+                       "TimeCardDetail.TCID) WHERE TCID IN (SELECT tcid FROM temp.upgrade_nip_mends WHERE id <> tcid "
+                       "COLLATE BINARY)"),
+        QStringLiteral("UPDATE TimeCardHeader SET NIP = (SELECT m.nip FROM temp.upgrade_nip_mends m WHERE m.tcid = "
+                       "TimeCardHeader.TCID), TCID = (SELECT m.id FROM temp.upgrade_nip_mends m WHERE m.tcid = "
+                       "TimeCardHeader.TCID) WHERE TCID IN (SELECT tcid FROM temp.upgrade_nip_mends)"),
+        QStringLiteral("INSERT INTO UpgradeNotice (TCID, NIP) SELECT TCID, NIP FROM TimeCardHeader WHERE TCID IN (SELECT "
+                       "tcid FROM temp.upgrade_nip_kept) AND TCID NOT IN (SELECT TCID FROM UpgradeNotice) ORDER BY TCID"),
+        QStringLiteral("INSERT INTO UpgradeReprice (NIP, Tanggal) SELECT DISTINCT nip, substr(id, 2, 4) || '-' || "
+                       "substr(id, 6, 2) || '-' || substr(id, 8, 2) || ' 00:00:00' FROM temp.upgrade_nip_mends "
+                       "WHERE sheet IS NOT NULL"),
+        QStringLiteral("INSERT INTO UpgradeReprice (NIP, Tanggal) SELECT DISTINCT e.NIP, o.Tanggal FROM OvertimeDetail o "
+                       "JOIN Employee e ON e.NIP = trim(o.NIP, %1) WHERE e.NIP <> o.NIP COLLATE BINARY")
+            .arg(blanks),
+        QStringLiteral("DROP TABLE temp.upgrade_nip_mends"),
+        QStringLiteral("DROP TABLE temp.upgrade_nip_kept"),
+        QStringLiteral("UPDATE OvertimeDetail SET NIP = (SELECT e.NIP FROM Employee e WHERE e.NIP = "
+                       "trim(OvertimeDetail.NIP, %1)) WHERE EXISTS (SELECT 1 FROM Employee e WHERE e.NIP = "
+                       "trim(OvertimeDetail.NIP, %1) AND e.NIP <> OvertimeDetail.NIP COLLATE BINARY)")
+            .arg(blanks),
+    };
+}
+
 // The upgrade steps, oldest first; step N turns layout N-1 into layout N, and the newest
 // layout (db/schema.sql) is the last step's number. Layout 0 is every file made before the
 // file carried its layout number.
@@ -239,6 +288,8 @@ const std::vector<Step>& Steps()
          {},
          {QStringLiteral("DROP INDEX IF EXISTS Paycheck_PeriodEnd"),
           QStringLiteral("CREATE INDEX Paycheck_PeriodEnd ON Paycheck (PeriodEnd, PeriodStart, PayPeriod)")}},
+        // A NIP typed with blanks around it or in another case is the employee's (NipsMended).
+        {8, {}, {QStringLiteral("UpgradeReprice")}, NipsMended()},
     };
     return steps;
 }

@@ -108,6 +108,85 @@ TEST_F(TimeCardTest, SaveCompletesASheetTCIDWithTheCardsNIP)
     EXPECT_EQ(m_boxes.Count(), 0);
 }
 
+TEST_F(TimeCardTest, ANipTypedWithBlanksOrInAnotherCaseIsStoredAsTheEmployeeItNames)
+{
+    const struct {
+        const char *tcid, *nip, *stored;
+    } made[] = {{"T20060503", " b7", "T20060503B7"}, {"T20060503", "C3\t", "T20060503C3"}, {"T20060503d4", "d4 ", "T20060503D4"}};
+    for (const auto& c : made) {
+        SCOPED_TRACE(c.nip);
+        TimeCardHeader card;
+        card.SetTCID(QString::fromLatin1(c.tcid));
+        card.SetNIP(QString::fromLatin1(c.nip));
+        ASSERT_TRUE(card.Save());
+        EXPECT_EQ(card.NIP(), QString::fromLatin1(c.stored).mid(9));
+        EXPECT_EQ(Value(QStringLiteral("select TCID || '|' || NIP from TimeCardHeader where id = %1").arg(card.id())).toString(),
+                  QString::fromLatin1(c.stored) + QLatin1Char('|') + QString::fromLatin1(c.stored).mid(9));
+    }
+    // Typed over a stored card: the card is the employee's, under his id.
+    const int32_t id = AddCard("T20060503A1", "A1", "OUT");
+    TimeCardHeader card;
+    ASSERT_TRUE(card.Load(Variant(id)));
+    card.SetNIP(QStringLiteral("a2 "));
+    ASSERT_TRUE(card.Save());
+    EXPECT_EQ(Value(QStringLiteral("select TCID || '|' || NIP from TimeCardHeader where id = %1").arg(id)).toString(),
+              QStringLiteral("T20060503A2|A2"));
+    // A text that names no employee is refused as before, whatever blanks it has.
+    TimeCardHeader unknown;
+    unknown.SetTCID(QStringLiteral("T20060504"));
+    unknown.SetNIP(QStringLiteral(" Q1 "));
+    EXPECT_FALSE(unknown.Save());
+    ExpectRefusal(QStringLiteral("NIP Q1 tidak ada di Daftar Karyawan."));
+    EXPECT_EQ(Count("TimeCardHeader"), 4);
+}
+
+TEST_F(TimeCardTest, FiguresTheCardRuleWorksOutAreRefusedWhenTypedAndNothingIsStored)
+{
+    AddCard("T20060503A1", "A1", "OUT", 150000);
+    Exec("UPDATE TimeCardHeader SET NormalHours = 9");
+    Exec("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeInOT, TimeOutOT, ShiftCode) VALUES ('T20060503A1', "
+         "'2006-05-03 00:00:00', '2006-05-03 08:00:00', '2006-05-03 17:00:00', '1900-01-01 00:00:00', "
+         "'1900-01-01 00:00:00', '')");
+    const auto rows = [this] {
+        return Value("select h.NormalHours || ' ' || h.OTHours || ' ' || h.OTAmount || ' ' || d.TimeInOT || ' ' || "
+                     "d.TimeOutOT || ' ' || d.ShiftCode from TimeCardHeader h join TimeCardDetail d on d.TCID = h.TCID")
+            .toString();
+    };
+    const QString before = rows();
+    const QString hours = QStringLiteral("%1 kartu T20060503A1 dihitung dari jam kartunya, tidak bisa diketik: koreksi jam "
+                                         "masuk atau jam keluarnya.");
+    const struct {
+        const char* field;
+        Variant typed;
+        QString refusal;
+    } cases[] = {
+        {"NormalHours", Variant(4.0), hours.arg("NormalHours")},
+        {"OTHours", Variant(2.0), hours.arg("OTHours")},
+        {"TimeInOT", Variant("17:00"), hours.arg("TimeInOT")},
+        {"TimeOutOT", Variant("19:00"), hours.arg("TimeOutOT")},
+        {"ShiftCode", Variant("S9"), "ShiftCode kartu T20060503A1 diambil dari rencana shift karyawan, tidak bisa diketik: "
+                                     "ubah rencananya di Daftar Shift Karyawan."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        m_boxes.ClearCalls();
+        std::shared_ptr<rekamor::BusinessBase> record;
+        if (QByteArray(c.field).endsWith("Hours")) {
+            auto header = std::make_shared<TimeCardHeader>();
+            ASSERT_TRUE(header->LoadTCID(QStringLiteral("T20060503A1")));
+            record = header;
+        } else {
+            auto detail = std::make_shared<TimeCardDetail>();
+            ASSERT_TRUE(detail->Load(Variant("T20060503A1")));
+            record = detail;
+        }
+        record->SetDataByName(QString::fromLatin1(c.field), c.typed);
+        EXPECT_FALSE(record->Save());
+        ExpectRefusal(c.refusal);
+        EXPECT_EQ(rows(), before);
+    }
+}
+
 TEST_F(TimeCardTest, ANewCardSavedUnderAStoredCardIdIsRefusedAndTheStoredCardKept)
 {
     // A card the terminal made; the library saves the same card as a new object it never
@@ -302,13 +381,13 @@ TEST_F(TimeCardTest, ClockTimesAreStoredUnderTheCardsTCIDWhichIsNeverRewritten)
     EXPECT_TRUE(loaded.BeriUangMakan());
     // Its TCID is its card's: typed over, the save is refused with a box.
     loaded.SetTCID("T20060504A1");
-    loaded.SetShiftCode("P");
+    loaded.SetBeriUangMakan(false);
     EXPECT_FALSE(loaded.Save());
     ExpectRefusal("TCID T20060503A1 tidak bisa diubah di sini: pindahkan kartunya di Time Card Header.");
     loaded.SetTCID("T20060503A1");
     ASSERT_TRUE(loaded.Save());
     EXPECT_EQ(loaded.TCID(), QStringLiteral("T20060503A1"));
-    EXPECT_EQ(Value("select ShiftCode from TimeCardDetail where TCID = 'T20060503A1'").toString(), QStringLiteral("P"));
+    EXPECT_EQ(Value("select BeriUangMakan from TimeCardDetail where TCID = 'T20060503A1'").toLong(), 0);
     EXPECT_EQ(Count("TimeCardDetail"), 1);
 
     auto list = loaded.LoadList();
@@ -552,12 +631,12 @@ TEST_F(TimeCardTest, ACleanSheetSavesOnlyItsCards)
     ASSERT_TRUE(sheet.Load(Variant("T20060503")));
     Exec("UPDATE TimeCardMaster SET Status = '1'");
     auto cards = sheet.TimeCardHeaderList();
-    cards->Item(Variant(QStringLiteral(":%1").arg(changed)))->SetData(4, Variant("7"));
+    cards->Item(Variant(QStringLiteral(":%1").arg(changed)))->SetKeterangan(QStringLiteral("dicek"));
     cards->Item(Variant(QStringLiteral(":%1").arg(renamed)))->SetNIP("B9");
     ASSERT_TRUE(sheet.Save());
     EXPECT_FALSE(sheet.IsNew());
     EXPECT_EQ(Value("select Status from TimeCardMaster").toString(), QStringLiteral("1"));
-    EXPECT_EQ(Value(QStringLiteral("select NormalHours from TimeCardHeader where id = %1").arg(changed)).toLong(), 7);
+    EXPECT_EQ(Value(QStringLiteral("select Keterangan from TimeCardHeader where id = %1").arg(changed)).toString(), "dicek");
     EXPECT_EQ(StoredTCID(changed), QStringLiteral("T20060503A1"));
     EXPECT_EQ(StoredTCID(renamed), QStringLiteral("T20060503B9"));
     EXPECT_EQ(StoredTCID(unchanged), QStringLiteral("T20060503C3-old"));

@@ -1134,10 +1134,11 @@ TEST_F(Keyboard, TheDaySheetsGridShowsItsCellAndStoresANewCardAsTyped)
     ASSERT_EQ(column(), "NormalHours");
     const int row = view->currentIndex().row() + 1;
     const int hours = view->currentIndex().column() + 1;
+    // The hours are the card rule's, shown and never typed; Tab goes on to the cells typed.
     type(QStringLiteral("OUT"));
     EXPECT_FALSE(grid->TextMatrix(row, hours).contains(QStringLiteral("OUT"))) << grid->TextMatrix(row, hours).toStdString();
-    for (int i = 0; i < 4; ++i)
-        Press(Qt::Key_Return);
+    for (int i = 0; i < 3; ++i)
+        Press(Qt::Key_Tab);
     ASSERT_EQ(column(), "Status");
     type(QStringLiteral("OUT"));
     Press(Qt::Key_S, Qt::ControlModifier);
@@ -1528,17 +1529,16 @@ TEST_F(DaySheetKeys, TabGoesFromCellToCellAndLeavesTheGridAfterItsLastCell)
     ASSERT_EQ(s.Column(), "NIP");
     ASSERT_EQ(s.Row(), 1);
     Press(Qt::Key_Tab);
-    EXPECT_EQ(s.Column(), "NormalHours");
+    EXPECT_EQ(s.Column(), "NormalAmount");
     Keys(QStringLiteral("7"));
-    EXPECT_EQ(s.Cell(1, QStringLiteral("NormalHours")), "7");
+    EXPECT_EQ(s.Cell(1, QStringLiteral("NormalAmount")), "7");
     QStringList walk;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 5; ++i) {
         Press(Qt::Key_Tab);
         walk << QStringLiteral("%1:%2").arg(s.Row()).arg(s.Column());
     }
-    // The card's id and its origin are shown, never typed: no stops of Tab.
-    EXPECT_EQ(walk.join('|').toStdString(),
-              "1:OTHours|1:NormalAmount|1:OTAmount|1:Status|1:TotalUangMakan|1:Keterangan|2:NIP");
+    // The card's id, its hours and its origin are shown, never typed: no stops of Tab.
+    EXPECT_EQ(walk.join('|').toStdString(), "1:OTAmount|1:Status|1:TotalUangMakan|1:Keterangan|2:NIP");
     EXPECT_TRUE(s.InGrid());
     for (int i = 0; i < 3; ++i)
         Press(Qt::Key_Backtab, Qt::ShiftModifier);

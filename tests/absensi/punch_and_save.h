@@ -48,7 +48,8 @@ struct LibraryFigures {
 };
 
 // Saves the library's cards round after round for `milliseconds` on the file. Each round
-// writes its number into every card (the header's remark, the detail's shift code). After
+// writes its number into every card (the header's remark) and turns the detail's meal flag
+// (set on odd rounds; the shift code is the card rule's, never typed). After
 // each card it pauses `pauseMs`; 0 saves without a pause, as the desktop program's long
 // runs do.
 inline LibraryFigures SaveCards(const QString& dataFile, int milliseconds, int pauseMs = 50)
@@ -80,7 +81,7 @@ inline LibraryFigures SaveCards(const QString& dataFile, int milliseconds, int p
             if (!detail.Load(variant::Variant(tcid), false))
                 detail.SetTCID(tcid);
             detail.SetTanggal(variant::DateSerial(2024, 5, 14));
-            detail.SetShiftCode(round);
+            detail.SetBeriUangMakan(f.rounds % 2 == 0);
             saved = saved && detail.Save();
             f.saves += 2;
             if (!saved)
@@ -201,8 +202,9 @@ inline Check CheckFile(const TerminalFigures& terminal, const LibraryFigures& li
     const QString last = QString::number(library.rounds);
     c.staleLibraryCards = pindalo::GetValue(
         QStringLiteral("select count(*) from TimeCardHeader h left join TimeCardDetail d on d.TCID=h.TCID "
-                       "where Left(h.NIP,1)='L' and (h.Keterangan<>? or d.ShiftCode is null or d.ShiftCode<>?)"),
-        {variant::Variant(QStringLiteral("round ") + last), variant::Variant(last)}).toLongLong();
+                       "where Left(h.NIP,1)='L' and (h.Keterangan<>? or d.BeriUangMakan is null or "
+                       "(d.BeriUangMakan<>0)<>(?<>0))"),
+        {variant::Variant(QStringLiteral("round ") + last), variant::Variant(library.rounds % 2 == 1)}).toLongLong();
     return c;
 }
 

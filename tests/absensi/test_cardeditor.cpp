@@ -14,6 +14,7 @@
 #include "cardstore.h"
 #include "clockdialog.h"
 #include "mainwindow.h"
+#include "paycheckmatch.h"
 #include "timecard.h"
 #include "ui/msgbox.h"
 
@@ -90,6 +91,24 @@ protected:
         });
         DoubleClickCell(w.grid(), 0, 3);
         return open;
+    }
+
+    // Budi worked 08:00-17:00 on 10 November; it was Dewi's day (E03: 200,000 a day, meal
+    // 15,000). At 18:00 the supervisor types `nik` over the NIK in the editor and presses
+    // Simpan; gives back whether the editor was still open afterwards.
+    bool GiveBudisDayToDewi(const QString& nik)
+    {
+        const QDate day(2027, 11, 10);
+        AddEmployee(QStringLiteral("E03"), QStringLiteral("Dewi"), QStringLiteral("PRD"), QStringLiteral("V1"), 200000, 20000,
+                    15000, QStringLiteral("HRN"));
+        Punch("IN", QDateTime(day, QTime(8, 0)));
+        Punch("N", QDateTime(day, QTime(17, 0)));
+        return Edit(QDateTime(day, QTime(18, 0)), [&nik](CardEditor& e) {
+            e.txtNIK->setFocus();
+            e.txtNIK->selectAll();
+            TypeText(e.txtNIK, nik);
+            e.cmdSimpan->click();
+        });
     }
 
     // Budi's clock-out at `at` on another terminal, a program of its own.
@@ -446,6 +465,25 @@ TEST_F(CardEditorTest, ACardGivenToAnotherEmployeeIsRefusedWhereHeHasACardOnTheS
     EXPECT_EQ(dewi("NormalAmount"), QStringLiteral("200000"));
 }
 
+TEST_F(CardEditorTest, ANikTypedWithABlankOrInAnotherCaseIsTheEmployeeItNames)
+{
+    // Budi's day given to Dewi with "e03 " typed as the NIK: the card is Dewi's, stored under
+    // her NIP as the employee list holds it (E03), priced 200,000 + 15,000, and her pay
+    // takes it.
+    const QDate day(2027, 11, 10);
+    ui::ScopedMsgBoxResponder boxes;
+    EXPECT_FALSE(GiveBudisDayToDewi(QStringLiteral("e03 ")));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select '[' || NIP || '] ' || NormalAmount || ' ' || TotalUangMakan from TimeCardHeader "
+                                   "where TCID='T20271110E03'")),
+              QStringLiteral("[E03] 200000.0 15000.0"));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader")), QStringLiteral("1"));
+    const cardstore::CardSums pay =
+        cardstore::EmployeeCardSums(Db(), QStringLiteral("E03"), cardrule::SheetId(day), cardrule::SheetId(day));
+    EXPECT_EQ(pay.salary, 200000);
+    EXPECT_EQ(pay.meal, 15000);
+}
+
 TEST_F(CardEditorTest, TheBrowsersDoorsActOnTheRowsOwnCard)
 {
     // Budi's card of 10 November (08:00-17:00) was Dewi's day: given to her in the editor.
@@ -454,17 +492,8 @@ TEST_F(CardEditorTest, TheBrowsersDoorsActOnTheRowsOwnCard)
     // and back to OUT pays her day and her meal again. A status typed on a row whose card
     // another program deleted meanwhile is refused, nothing stored.
     const QDate day(2027, 11, 10);
-    AddEmployee(QStringLiteral("E03"), QStringLiteral("Dewi"), QStringLiteral("PRD"), QStringLiteral("V1"), 200000, 20000,
-                15000, QStringLiteral("HRN"));
     ui::ScopedMsgBoxResponder boxes;
-    Punch("IN", QDateTime(day, QTime(8, 0)));
-    Punch("N", QDateTime(day, QTime(17, 0)));
-    EXPECT_FALSE(Edit(QDateTime(day, QTime(18, 0)), [](CardEditor& e) {
-        e.txtNIK->setFocus();
-        e.txtNIK->selectAll();
-        TypeText(e.txtNIK, QStringLiteral("E03"));
-        e.cmdSimpan->click();
-    }));
+    EXPECT_FALSE(GiveBudisDayToDewi(QStringLiteral("E03")));
     ASSERT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
     const auto card = [this](const char* tcid, const char* column, const char* table = "TimeCardHeader") {
         return Value(QStringLiteral("select %1 from %2 where TCID='%3'")

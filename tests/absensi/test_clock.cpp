@@ -330,6 +330,43 @@ TEST_F(ClockTest, ClockOutWithoutAClockInWritesNothing)
     }
 }
 
+TEST_F(ClockTest, AClockOutBelongsToTheSheetItIsPunchedOn)
+{
+    // 2 March 2026, further sheet T20260302-1: NIP 1 worked 07:55-17:05 there (his card
+    // T20260302-11), NIP 11 clocked in (T20260302-111). NIP 1's clock-in on sheet T20260302-11
+    // would take the id T20260302-111: refused. His clock-out at 19:05 on that sheet finds no
+    // clock-in of his there: refused in the terminal's words, and his card of sheet -1 keeps
+    // its 07:55-17:05 (no overtime he did not work).
+    AddEmployee(QStringLiteral("1"), QStringLiteral("Satu"), QStringLiteral("PRD"), QStringLiteral("LINE1"), 150000, 20000,
+                15000, QStringLiteral("HRN"));
+    AddEmployee(QStringLiteral("11"), QStringLiteral("Sebelas"), QStringLiteral("PRD"), QStringLiteral("LINE1"), 150000, 20000,
+                15000, QStringLiteral("HRN"));
+    const QDate day(2026, 3, 2);
+    cardstore::Inputs inputs(Db());
+    const auto punch = [&](const char* nip, bool in, const char* sheet, int h, int m) {
+        const cardstore::Punch p{QString::fromLatin1(nip), QString::fromLatin1(sheet),
+                                 cardrule::MomentOf(QDateTime(day, QTime(h, m))), false};
+        return in ? cardstore::ClockIn(inputs, p) : cardstore::ClockOut(inputs, p);
+    };
+    ASSERT_TRUE(punch("1", true, "T20260302-1", 7, 55).written);
+    ASSERT_TRUE(punch("1", false, "T20260302-1", 17, 5).written);
+    ASSERT_TRUE(punch("11", true, "T20260302-1", 7, 50).written);
+    const auto card = [this] {
+        return Value(QStringLiteral("select h.Status || ' ' || d.TimeOUT || ' ' || h.OTHours || ' ' || h.OTAmount || ' ' || "
+                                    "h.NormalAmount from TimeCardHeader h join TimeCardDetail d on d.TCID=h.TCID "
+                                    "where h.TCID='T20260302-11'"));
+    };
+    const QString worked = card();
+    ASSERT_EQ(worked.toStdString(), "OUT 2026-03-02 17:05:00 0 0.0 150000.0");
+
+    EXPECT_FALSE(punch("1", true, "T20260302-11", 18, 0).written);
+    const cardstore::PunchVerdict out = punch("1", false, "T20260302-11", 19, 5);
+    EXPECT_FALSE(out.written);
+    EXPECT_EQ(out.message, QStringLiteral("Belum isi absen masuk.\nAtau beda lembaran.\nHubungi petugas absen sekarang.!!!"));
+    EXPECT_EQ(card(), worked);
+    EXPECT_EQ(Count("TimeCardHeader"), QStringLiteral("2"));
+}
+
 TEST_F(ClockTest, EnterInTheNikBoxMovesToThePassword)
 {
     ClockDialog dialog;

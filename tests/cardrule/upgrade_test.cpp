@@ -264,3 +264,64 @@ TEST_F(MovedCardsUpgraded, AMovedCardTakesItsEmployeesIdAndTheOldEmployeesPunchI
     EXPECT_EQ(Value(QStringLiteral("select NIP || ' ' || NormalAmount from TimeCardHeader where TCID='T20260310M02'")),
               QStringLiteral("M02 100000.0"));
 }
+
+namespace {
+
+// A file of layout 7 as the previous programs left it: cards and an overtime line stored with
+// the NIP as the clerk typed it. Wati (1008) worked 07:55-20:05 on 2 March under "1008 ", her
+// order line of 17:00-19:00 typed with a tab before her NIP; H12's card was typed "h12";
+// H09 has his own card of 3 March and a card given to him as " h09" under K77's id there.
+const char* const kTypedNipRows = R"(
+INSERT INTO Employee (NIP, Nama, GP, RateOT, TMakan, EmpType) VALUES
+  ('1008', 'Wati', 100000, 20000, 10000, 'HRN'), ('H09', 'Hadi', 150000, 0, 15000, 'HRN'),
+  ('H12', 'Hana', 120000, 0, 12000, 'HRN'), ('K77', 'Kiki', 90000, 0, 9000, 'HRN');
+INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, TotalUangMakan, Origin) VALUES
+  ('T202603021008', '1008 ', 'OUT', 0, 0, 0, 0, 0, 'Punched'),
+  ('T20260302h12', 'h12', 'OUT', 0, 0, 0, 0, 0, 'Punched'),
+  ('T20260303H09', 'H09', 'OUT', 9, 0, 150000, 0, 15000, 'Punched'),
+  ('T20260303K77', ' h09', 'OUT', 0, 0, 0, 0, 0, 'Corrected');
+INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeInOT, TimeOutOT, ShiftCode, BeriUangMakan) VALUES
+  ('T202603021008', '2026-03-02 00:00:00', '2026-03-02 07:55:00', '2026-03-02 20:05:00', '1900-01-01 00:00:00', '1900-01-01 00:00:00', '', -1),
+  ('T20260302h12', '2026-03-02 00:00:00', '2026-03-02 08:00:00', '2026-03-02 17:00:00', '1900-01-01 00:00:00', '1900-01-01 00:00:00', '', -1),
+  ('T20260303H09', '2026-03-03 00:00:00', '2026-03-03 08:00:00', '2026-03-03 17:00:00', '1900-01-01 00:00:00', '1900-01-01 00:00:00', '', -1),
+  ('T20260303K77', '2026-03-03 00:00:00', '2026-03-03 08:00:00', '2026-03-03 17:00:00', '1900-01-01 00:00:00', '1900-01-01 00:00:00', '', -1);
+INSERT INTO OvertimeHeader (HeaderId, Tanggal) VALUES ('OT1', '2026-03-02 00:00:00');
+INSERT INTO OvertimeDetail (HeaderId, Tanggal, NIP, TimeIn, TimeOut) VALUES
+  ('OT1', '2026-03-02 00:00:00', char(9) || '1008', '1899-12-30 17:00:00', '1899-12-30 19:00:00');
+)";
+
+} // namespace
+
+TEST_F(EarlierFileTest, ANipStoredAsTypedIsMendedToTheEmployeesItsDayPaidAndAnAmbiguousCardNamed)
+{
+    OpenEarlierFile(TempDatabase::schemaPath(), kTypedNipRows, 7);
+    // Each card under its employee's NIP as the employee list holds it, its id read with it
+    // and its clock-time row along; H09's second card of 3 March is left as it was, named.
+    for (const auto& [tcid, nip] : {std::pair{"T202603021008", "1008"}, std::pair{"T20260302H12", "H12"},
+                                    std::pair{"T20260303H09", "H09"}, std::pair{"T20260303K77", " h09"}}) {
+        SCOPED_TRACE(tcid);
+        EXPECT_EQ(Value(QStringLiteral("select '[' || NIP || ']' from TimeCardHeader where TCID = ? collate binary"),
+                        {Variant(QString::fromLatin1(tcid))}),
+                  QStringLiteral("[%1]").arg(QString::fromLatin1(nip)));
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardDetail where TCID = ? collate binary"),
+                        {Variant(QString::fromLatin1(tcid))}),
+                  QStringLiteral("1"));
+    }
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader")), QStringLiteral("4"));
+    EXPECT_EQ(Value(QStringLiteral("select '[' || NIP || ']' from OvertimeDetail")), QStringLiteral("[1008]"));
+    EXPECT_EQ(Value(QStringLiteral("select TCID || '|' || NIP || '|' || count(*) from UpgradeNotice")),
+              QStringLiteral("T20260303K77| h09|1"));
+
+    // The days mended are priced again at the desktop's next start: Wati's is paid by her
+    // order, 100,000, the meal and 2 hours of overtime at 20,000 (17:00-19:00), not the 3
+    // hours to 20:05 of a day without an order; H12's day 120,000 and the meal. Then they
+    // are done with.
+    EXPECT_EQ(cardstore::PriceUpgradedDays(Db()), QStringList());
+    EXPECT_EQ(Value(QStringLiteral("select NormalAmount || ' ' || OTHours || ' ' || OTAmount || ' ' || TotalUangMakan from "
+                                   "TimeCardHeader where TCID = 'T202603021008'")),
+              QStringLiteral("100000.0 2 40000.0 10000.0"));
+    EXPECT_EQ(Value(QStringLiteral("select NormalAmount || ' ' || TotalUangMakan from TimeCardHeader where TCID = "
+                                   "'T20260302H12'")),
+              QStringLiteral("120000.0 12000.0"));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from UpgradeReprice")), QStringLiteral("0"));
+}

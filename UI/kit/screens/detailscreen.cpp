@@ -137,6 +137,12 @@ QWidget* DetailScreen::MakeControl(const screens::FieldSpec& field, QWidget* hol
         break;
     }
     }
+    if (field.shownOnly) {
+        if (auto* box = qobject_cast<QLineEdit*>(control))
+            box->setReadOnly(true);
+        else if (auto* picker = qobject_cast<QDateTimeEdit*>(control))
+            picker->setReadOnly(true);
+    }
     control->setObjectName(StripSpecialChars(Variant(field.name)));
     control->setProperty(ControlProperty, QVariant::fromValue(static_cast<QObject*>(control)));
     control->installEventFilter(this);

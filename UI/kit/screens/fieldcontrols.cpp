@@ -180,7 +180,7 @@ bool DateBox::takesTypedTimes() const
 
 bool DateBox::takesTyping() const
 {
-    return takesTypedDates() || takesTypedTimes();
+    return !isReadOnly() && (takesTypedDates() || takesTypedTimes());
 }
 
 // A character typed into this box: every printable one goes into the text typed, which

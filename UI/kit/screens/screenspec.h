@@ -67,6 +67,8 @@ struct FieldSpec {
     QString text = {};                  // CheckBox: its caption
     QString container = {};             // name of the widget that holds the control (a tab page the
                                    // screen builds in DesignForm); empty: the screen itself
+    bool shownOnly = false;        // TextBox, MaskEdBox, DTPicker: shown, never typed (a figure
+                                   // the record works out)
 };
 
 struct DetailSpec {
