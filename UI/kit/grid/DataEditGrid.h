@@ -76,8 +76,14 @@ public:
     // Marks the selected rows and deletes their records in the list; raises Dirty.
     // (The template's `delete`.) Ignored while a load is running.
     void Delete();
-    // Sorts the data rows by the last sort column and mode and shades them again.
+    // Sorts the data rows by the last sort column and mode and shades them again. A
+    // windowed list is sorted by the engine; while it holds unsaved changes it is not, and
+    // the clerk is told to save or cancel first.
     void DoColumnSort();
+    // Makes grid row nRow current, scrolled into view, and selects it.
+    void ShowRow(int32_t nRow);
+    // The bound list when it reads its rows as they are shown; nullptr otherwise.
+    rekamor::ZIDUDDataWindow* Window() const;
     bool AllowAddNew() const { return m_AllowAddNew; }
     void setAllowAddNew(bool New_AllowAddNew) { m_AllowAddNew = New_AllowAddNew; }
     bool AllowUpdate() const { return m_AllowUpdate; }
@@ -119,6 +125,11 @@ private:
     void load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source);
     QString cellText(const ColumnSetup& col, const rekamor::Variant& value) const;
     QString listCellText(int row, int col) const;
+
+    // A windowed list's rows read again (after its save or sort), grid row `row` (from 0)
+    // current where it still is, the scroll where it was.
+    void showWindowAgain(int row);
+    void sortWindow(rekamor::ZIDUDDataWindow& window, int col);
 
     // The grid rows (model rows) that Delete takes; false when there are none.
     bool selectedRows(int& first, int& last) const;
