@@ -190,16 +190,25 @@ void ListWindow::readPage(int32_t number)
     params.push_back(Variant(backward ? skipBackward : skipForward));
 
     Page page;
+    const int32_t skip = backward ? skipBackward : skipForward;
+    // Near a known place (or an end) the rows come whole with their places; far from one,
+    // only the places are read past the rows skipped, and then each row by its row id.
+    const bool whole = skip <= PageRows;
     try {
         ado::Recordset rs;
-        rs.OpenForward(QStringLiteral("Select ") + placeText() + QStringLiteral(" From ") + m_def->ListSourceText()
-                           + QStringLiteral(" a") + whereText(from) + orderText(backward) + QStringLiteral(" LIMIT ? OFFSET ?"),
+        rs.OpenForward(QStringLiteral("Select ") + placeText() + (whole ? QStringLiteral(", a.*") : QString())
+                           + QStringLiteral(" From ") + m_def->ListSourceText() + QStringLiteral(" a") + whereText(from)
+                           + orderText(backward) + QStringLiteral(" LIMIT ? OFFSET ?"),
                        *SharedConnection(), params);
         const int n = int(m_order.size()) + 1;
         while (!rs.Eof()) {
             Row row;
             for (int i = 0; i < n; ++i)
                 row.place.push_back(rs.Fields().Item(i).Value());
+            if (whole) {
+                row.values = BusinessBase::ListedRowValues(rs, *m_def);
+                ++m_rowsRead;
+            }
             page.rows.push_back(std::move(row));
             rs.MoveNext();
         }
@@ -208,6 +217,8 @@ void ListWindow::readPage(int32_t number)
             std::reverse(page.rows.begin(), page.rows.end());
         const QString statement = QStringLiteral("Select * From ") + m_def->ListSourceText() + QStringLiteral(" a WHERE a.rowid=?");
         for (Row& row : page.rows) {
+            if (whole)
+                continue;
             ado::Recordset one;
             one.OpenForward(statement, *SharedConnection(), {row.place.back()});
             if (!one.Eof())

@@ -24,9 +24,7 @@ protected:
     void SetUp() override
     {
         ScreenFixture::SetUp();
-        gMainForm->resize(1200, 900);
-        gMainForm->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
+        MainWindowInFront();
     }
 
     // Inserts `rows` rows by `statement` with the values `row(i)` gives, in one transaction.
