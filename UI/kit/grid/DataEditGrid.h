@@ -14,6 +14,11 @@
 // Every change in an in-cell editor goes at once into the list (SetData) and raises Dirty.
 // The grid knows nothing of tables: the list saves itself when the host calls Save.
 //
+// A list that reads its rows as they are shown (rekamor::ZIDUDDataWindow, a list screen's)
+// is not loaded cell by cell: the grid takes its count and asks it for the cells it paints,
+// so Ctrl+End paints the last rows at once; a header double-click sorts it by the engine,
+// and a save reads again only the rows shown.
+//
 // By keys, in a grid that edits in place: Tab and Shift+Tab go from cell to cell along the
 // rows (the cells the clerk sees and can type in: an auto-numbered column is shown, never
 // typed), and leave the grid for the window's next or previous field past its last or
