@@ -23,6 +23,7 @@
 #include "kit/grid/DataEditGrid.h"
 #include "kit/menutree/menutree.h"
 #include "kit/screens/listscreen.h"
+#include "payroll/frmPaycheck.h"
 #include "support.h"
 #include "ui/msgbox.h"
 
@@ -174,6 +175,9 @@ struct List {
     const char* table;
     const char* order;     // the list's order, for the bare side
     const char* field;     // a number column a save types into; none: no save measured
+    // The screen without what its menu command does beside it (Daftar Slip Gaji's stale
+    // pay-check finder), measured apart; none: the menu command is the screen alone.
+    ListScreen* (*alone)() = nullptr;
 };
 
 struct Best {
@@ -225,7 +229,11 @@ int main(int argc, char** argv)
                 QFileInfo(path).size() / 1048576.0, qPrintable(dir.path()), rounds);
 
     const List lists[] = {
-        {"DaftarSlipGaji", "Paycheck", "ORDER BY PaycheckNo", "PotonganLain"},
+        {"DaftarSlipGaji", "Paycheck", "ORDER BY PaycheckNo", "PotonganLain", [] {
+             auto* screen = new frmPaycheckList;
+             ScreenBase::ShowScreen(screen);
+             return static_cast<ListScreen*>(screen);
+         }},
         {"TimeCardHeader", "TimeCardHeader", "", nullptr},
         {"TimeCardDetail", "TimeCardDetail", "", nullptr},
         {"TimeCardMaster", "TimeCardMaster", "", nullptr},
@@ -234,7 +242,7 @@ int main(int argc, char** argv)
     for (const List& list : lists) {
         const long rows = rekamor::GetSQLValue(QStringLiteral("select count(*) from %1").arg(QLatin1String(list.table))).toLong();
         std::printf("  %s (%ld rows of %s):\n", list.key, rows, list.table);
-        Best open, end, save;
+        Best open, alone, end, save;
         double grown = 0;
         int screenful = 40;
         for (int r = 0; r < rounds; ++r) {
@@ -285,8 +293,19 @@ int main(int argc, char** argv)
                                            value + 500));
             }
             CloseAll();
+            if (list.alone) {
+                const bench::Clock opening;
+                ListScreen* screen = list.alone();
+                screen->grid()->FlexGrid()->viewport()->repaint();
+                Settle();
+                const bench::Span opened = opening.Elapsed();
+                alone.Keep(opened, bare.Open(QString::fromLatin1(list.table), QString::fromLatin1(list.order), screenful));
+                CloseAll();
+            }
         }
         open.Print("open");
+        if (list.alone)
+            alone.Print("list alone");
         end.Print("Ctrl+End");
         if (list.field)
             save.Print("save");

@@ -109,14 +109,24 @@ QString ListWindow::placeText() const
 bool ListWindow::count()
 {
     try {
-        const Variant n = GetSQLValue(QStringLiteral("Select Count(*) From ") + m_def->ListSourceText() + QStringLiteral(" a")
-                                      + whereText(QString()));
-        m_stored = n.isNull() || n.isEmpty() ? 0 : n.toLong();
+        m_stored = countWhere(QString(), {});
         return true;
     } catch (const variant::VbError& e) {
         ReportError(e.number(), e.description(), m_def->ClassName(), QStringLiteral("LoadList"));
         return false;
     }
+}
+
+// The rows of the list that also meet `more`, read once front to back: the engine counts
+// them by the smallest index that serves.
+int32_t ListWindow::countWhere(const QString& more, const std::vector<Variant>& params) const
+{
+    ado::Recordset rs;
+    rs.OpenForward(QStringLiteral("Select Count(*) From ") + m_def->ListSourceText() + QStringLiteral(" a") + whereText(more),
+                   *SharedConnection(), params);
+    const Variant n = rs.Eof() ? Variant() : rs.Fields().Item(0).Value();
+    rs.Close();
+    return n.isNull() || n.isEmpty() ? 0 : n.toLong();
 }
 
 void ListWindow::forgetPages()
@@ -296,10 +306,7 @@ int32_t ListWindow::PositionOf(const QStringList& fields, const std::vector<Vari
             marks << QStringLiteral("?");
         const QString before = QLatin1Char('(') + placeText() + (m_descending ? QStringLiteral(") > (") : QStringLiteral(") < ("))
                                + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-        const Variant n = GetSQLValue(QStringLiteral("Select Count(*) From ") + m_def->ListSourceText() + QStringLiteral(" a")
-                                          + whereText(before),
-                                      place);
-        const int32_t position = (n.isNull() || n.isEmpty() ? 0 : n.toLong()) + 1;
+        const int32_t position = countWhere(before, place) + 1;
         return position <= m_stored ? position : 0;
     } catch (const variant::VbError&) {
         return 0;

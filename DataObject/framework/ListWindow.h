@@ -83,6 +83,7 @@ private:
     };
 
     bool count();
+    int32_t countWhere(const QString& more, const std::vector<Variant>& params) const;
     // The row at a position from 1 among the stored rows, its page read when not held.
     const Row* rowAt(int32_t position);
     void readPage(int32_t page);
