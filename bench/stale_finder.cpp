@@ -159,15 +159,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int employees = 10000, rounds = 3, years = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
-            rounds = std::max(1, atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--years") == 0 && i + 1 < argc)
-            years = std::max(1, atoi(argv[++i]));
-        else
-            employees = std::max(1, atoi(argv[i]));
-    }
+    const auto [employees, years, rounds] = bench::ParseSiteArguments(argc, argv, {10000, 1, 3});
     bench::PrintLoad();
     QTemporaryDir dir;
     const QString path = bench::FreshDatabase(dir, "bench_stale_finder");

@@ -10,7 +10,10 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace bench {
 
@@ -45,6 +48,25 @@ inline void PrintLoad()
     std::printf("machine load (1, 5, 15 min, /proc/loadavg): %s, %d processors\n", load.constData(),
                 QThread::idealThreadCount());
     std::fflush(stdout);
+}
+
+// The size of a site a benchmark makes: "[employees] [--years Y] [--rounds N]".
+struct SiteArguments {
+    int employees = 1000;
+    int years = 1;
+    int rounds = 3;
+};
+inline SiteArguments ParseSiteArguments(int argc, char** argv, SiteArguments site)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            site.rounds = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--years") == 0 && i + 1 < argc)
+            site.years = std::max(1, std::atoi(argv[++i]));
+        else
+            site.employees = std::max(1, std::atoi(argv[i]));
+    }
+    return site;
 }
 
 } // namespace bench

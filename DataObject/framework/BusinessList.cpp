@@ -130,18 +130,26 @@ ListBase::ItemPtr ListBase::itemAt(int32_t Record) const
     return made(m_items.Item(int(Record)));
 }
 
+std::shared_ptr<BusinessBase> SetListData(const std::shared_ptr<BusinessBase>& item, int32_t count, int32_t Field,
+                                          int32_t Record, const Variant& newData,
+                                          const std::function<std::shared_ptr<BusinessBase>()>& make)
+{
+    if (item) {
+        item->SetData(Field, newData);
+        return nullptr;
+    }
+    if (Record != count + 1)
+        return nullptr;
+    // The grid's new row: the value goes in first, so a conversion error appends nothing.
+    std::shared_ptr<BusinessBase> added = make();
+    added->SetData(Field, newData);
+    return added;
+}
+
 void ListBase::SetData(int32_t Field, int32_t Record, const Variant& newData)
 {
-    if (ItemPtr item = itemAt(Record)) {
-        item->SetData(Field, newData);
-        return;
-    }
-    if (Record != Count() + 1)
-        return;
-    // The grid's new row: the value goes in first, so a conversion error appends nothing.
-    ItemPtr item = NewItem();
-    item->SetData(Field, newData);
-    m_items.Add(Entry(item));
+    if (ItemPtr added = SetListData(itemAt(Record), Count(), Field, Record, newData, [this] { return NewItem(); }))
+        m_items.Add(Entry(added));
 }
 
 QString ListBase::GetFieldName(int32_t Field)

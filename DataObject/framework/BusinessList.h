@@ -213,6 +213,14 @@ private:
     mutable int32_t m_unmade = 0;
 };
 
+// The grid's SetData on a list of `count` records: `item` (the record at `Record`, or
+// none) takes the value; at count + 1 a new record made by `make` takes it and is returned
+// for the list to append (no object otherwise). A value that does not convert raises, and
+// nothing is appended.
+std::shared_ptr<BusinessBase> SetListData(const std::shared_ptr<BusinessBase>& item, int32_t count, int32_t Field,
+                                          int32_t Record, const Variant& newData,
+                                          const std::function<std::shared_ptr<BusinessBase>()>& make);
+
 // How LoadRelated joins a caller's clause after its own condition.
 QString JoinRelatedClause(const QString& SQLWhereClause);
 

@@ -188,6 +188,12 @@ public:
     // Makes this fresh record what FillFromListRow makes of the row whose values, one per
     // column in field order and already converted, are `row`: they are moved in.
     void FillFromListedValues(Variant* row);
+    // The current row of a list statement as LoadList reads it: each field's value, in
+    // field order. Raises on an unconvertible value.
+    static std::vector<Variant> ListedRowValues(ado::Recordset& rs, const TableDef& def);
+    // A new record of this class made from such a row as LoadList makes it (not new, not
+    // dirty, its listed children loaded as without GetChildren); the values are moved in.
+    std::shared_ptr<BusinessBase> MakeListed(std::vector<Variant>& values) const;
     // The position of each field's column in the rows of `rs`; -1 for a column it lacks.
     // Worked out once per statement and table declaration.
     static const std::vector<int>& ColumnPositions(ado::Recordset& rs, const TableDef& def);

@@ -637,6 +637,27 @@ void BusinessBase::FillFromListedValues(Variant* row)
     SetIsNew(false);
 }
 
+std::vector<Variant> BusinessBase::ListedRowValues(ado::Recordset& rs, const TableDef& def)
+{
+    const std::vector<int>& positions = ColumnPositions(rs, def);
+    std::vector<Variant> values;
+    values.reserve(size_t(def.FieldCount()));
+    for (int i = 0; i < def.FieldCount(); ++i)
+        values.push_back(readStoredColumn(rs, def.FieldAt(i), size_t(i) < positions.size() ? positions[size_t(i)] : -1));
+    return values;
+}
+
+std::shared_ptr<BusinessBase> BusinessBase::MakeListed(std::vector<Variant>& values) const
+{
+    std::shared_ptr<BusinessBase> item = NewObject();
+    if (values.size() != size_t(Def().FieldCount()))
+        values.resize(size_t(Def().FieldCount()));
+    item->FillFromListedValues(values.data());
+    item->ReSetBrokenRule(false);
+    item->LoadListedChildren(false);
+    return item;
+}
+
 std::shared_ptr<ListBase> BusinessBase::LoadListBase(const QString& SQLWhereClause, bool GetChildren,
                                                     const std::vector<Variant>& params)
 {

@@ -47,4 +47,22 @@ public:
     virtual bool IsDeleted(int32_t Record) = 0;
 };
 
+// A list that reads its rows from the table as they are shown, whatever the table's size
+// (a list screen's): its record count is the table's, a row is read when it is first asked
+// for, and only the rows asked for lately are kept. The engine sorts it. Record numbers
+// are positions in its order; a save writes the records it holds changed and leaves it
+// reading the table as stored.
+class ZIDUDDataWindow : public ZIDUDDataSource {
+public:
+    enum class Order { Ascending, Descending, NumericAscending };
+    // Orders the rows by field `Field` (the engine's order of its column, then the order
+    // the rows were stored in); false, nothing changed, while the list holds changes.
+    virtual bool SortBy(int32_t Field, Order order) = 0;
+    // Whether a record of the list is changed, marked deleted or new since it was read.
+    virtual bool HasChanges() = 0;
+    // Rows read from the table since the list was opened, and rows held now.
+    virtual int64_t RowsRead() const = 0;
+    virtual int32_t RowsHeld() const = 0;
+};
+
 } // namespace rekamor

@@ -41,9 +41,7 @@ protected:
     void SetUp() override
     {
         ScreenFixture::SetUp();
-        gMainForm->resize(1200, 900);
-        gMainForm->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
+        MainWindowInFront();
     }
 
     // The menu tree reached by F6, walked down by the arrow keys (Right opens a group) to the

@@ -108,6 +108,13 @@ protected:
                 return w->objectName();
         return QString();
     }
+    // The main window large, in front and active, so that keys reach the widget with the focus.
+    static void MainWindowInFront()
+    {
+        gMainForm->resize(1200, 900);
+        gMainForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
+    }
     void SetUp() override
     {
         ASSERT_TRUE(db.isValid());

@@ -4,6 +4,7 @@
 
 #include "kit/grid/GridShell.h"
 #include "kit/screens/fieldcontrols.h"
+#include "ui/msgbox.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -147,7 +148,7 @@ DataEditGrid::~DataEditGrid() = default;
 int32_t DataEditGrid::RowData(int row) const
 {
     const int r = row - 1;
-    return r >= 0 && r < m_Model->rows() ? m_Model->row(r).record : 0;
+    return r >= 0 && r < m_Model->rows() ? m_Model->record(r) : 0;
 }
 
 int DataEditGrid::Rows() const { return m_Model->rows() + 1; }
@@ -175,7 +176,7 @@ void DataEditGrid::GotoRow(int32_t nRow)
 int32_t DataEditGrid::CurrentRecord() const
 {
     const QModelIndex cur = MSHFlexGrid1->currentIndex();
-    return cur.isValid() ? m_Model->row(cur.row()).record : 0;
+    return cur.isValid() ? m_Model->record(cur.row()) : 0;
 }
 
 QString DataEditGrid::cellText(const ColumnSetup& col, const Variant& value) const
@@ -203,7 +204,7 @@ QString DataEditGrid::cellText(const ColumnSetup& col, const Variant& value) con
 // The text a cell shows for what the list holds now.
 QString DataEditGrid::listCellText(int row, int col) const
 {
-    const int32_t rec = m_Model->row(row).record;
+    const int32_t rec = m_Model->record(row);
     if (rec <= 0 || !m_DataSource || col < 0 || col >= int(m_Columns.size()))
         return QString();
     try {
@@ -241,6 +242,9 @@ void DataEditGrid::load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source)
     std::vector<int> alignments;
     std::vector<int> widths;   // pixels; 0 for a hidden column
     std::vector<GridModel::Row> rows;
+    // A list that reads its rows as they are shown gives the grid its count and no cells.
+    auto* window = dynamic_cast<rekamor::ZIDUDDataWindow*>(source.get());
+    int32_t records = 0;
     bool failed = false;
     int32_t errNumber = 0;
     QString errText;
@@ -257,9 +261,9 @@ void DataEditGrid::load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source)
                 throw VbError::make(variant::ErrObjectVariableNotSet);
 
             const int32_t n = m_DataSource->GetFieldCount();
-            const int32_t records = std::max(m_DataSource->GetRecordCount(), 0);
+            records = std::max(m_DataSource->GetRecordCount(), 0);
             const bool newRow = m_AllowAddNew;
-            const int32_t R = records + (newRow ? 2 : 1);
+            const int32_t R = window ? 1 : records + (newRow ? 2 : 1);
             const double T = double(n + 1) * double(R);
             m_Columns.assign(size_t(std::max(n, 0) + 1), ColumnSetup{});
             captions.assign(size_t(std::max(n, 0)), QString());
@@ -327,6 +331,14 @@ void DataEditGrid::load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source)
                     }
                 }
             }
+            // A windowed list has no cells to fill: the bar moves once, and what waits runs,
+            // as after a whole list's first cell.
+            if (window) {
+                int16_t pos = 100;
+                bar->SetProgBarPos(pos);
+                if (!self)
+                    return;
+            }
             m_HasNewRow = newRow;
         } catch (const VbError& e) {
             failed = true;
@@ -342,7 +354,12 @@ void DataEditGrid::load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source)
         // the shading and the new-record row's picture.
         if (!rows.empty() && m_HasNewRow)
             rows.back().picture = GridModel::PicNewRecord;
-        m_Model->reset(std::move(captions), std::move(alignments), std::move(rows));
+        if (window)
+            m_Model->resetWindow(std::move(captions), std::move(alignments), records, m_HasNewRow,
+                                 [this](int r, int c) { return listCellText(r, c); });
+        else
+            m_Model->reset(std::move(captions), std::move(alignments), std::move(rows));
+        MSHFlexGrid1->verticalScrollBar()->setTracking(!window);
         for (int c = 0; c < int(widths.size()); ++c) {
             MSHFlexGrid1->setColumnHidden(c, widths[size_t(c)] == 0);
             if (widths[size_t(c)] > 0)
@@ -376,7 +393,42 @@ bool DataEditGrid::Save()
 {
     if (m_Loading || !m_DataSource)
         return false;
-    return m_DataSource->Save();
+    const bool saved = m_DataSource->Save();
+    // A windowed list reads the table as stored again after its save, from its first row
+    // (as a list bound again shows it): the rows shown are read anew, none else.
+    if (saved && m_Model->windowed()) {
+        showWindowAgain(0);
+        MSHFlexGrid1->scrollToTop();
+    }
+    return saved;
+}
+
+void DataEditGrid::showWindowAgain(int row)
+{
+    PaintingOff painting(MSHFlexGrid1);
+    hideActiveEditor();
+    endSession();
+    const int col = std::max(MSHFlexGrid1->currentIndex().column(), nextColumn(-1, true));
+    const int top = MSHFlexGrid1->verticalScrollBar()->value();
+    m_LastRow = -1;
+    m_Model->rereadWindow(std::max(m_DataSource->GetRecordCount(), 0), m_HasNewRow);
+    if (m_Model->rows() > 0 && col >= 0)
+        MSHFlexGrid1->setCurrentIndex(m_Model->index(std::clamp(row, 0, m_Model->rows() - 1), col));
+    MSHFlexGrid1->verticalScrollBar()->setValue(top);
+    hideActiveEditor();
+}
+
+void DataEditGrid::ShowRow(int32_t nRow)
+{
+    if (nRow < 1 || nRow > m_Model->rows())
+        return;
+    GotoRow(nRow);
+    MSHFlexGrid1->selectRow(nRow - 1);
+}
+
+rekamor::ZIDUDDataWindow* DataEditGrid::Window() const
+{
+    return m_Model->windowed() ? dynamic_cast<rekamor::ZIDUDDataWindow*>(m_DataSource.get()) : nullptr;
 }
 
 bool DataEditGrid::selectedRows(int& first, int& last) const
@@ -424,7 +476,7 @@ void DataEditGrid::Delete()
             if (!m_DataSource)
                 throw VbError::make(variant::ErrObjectVariableNotSet);
             for (int r = first; r <= last; ++r) {
-                m_DataSource->Delete(m_Model->row(r).record);
+                m_DataSource->Delete(m_Model->record(r));
                 marked = true;
             }
         } catch (const VbError& e) {
@@ -450,9 +502,13 @@ void DataEditGrid::DoColumnSort()
     const int col = m_SortCol - 1;
     if (col < 0 || col >= m_Model->columns())
         return;
+    if (rekamor::ZIDUDDataWindow* window = Window()) {
+        sortWindow(*window, col);
+        return;
+    }
     // The new-record row stays last.
     int count = m_Model->rows();
-    if (m_HasNewRow && count > 0 && m_Model->row(count - 1).record == 0)
+    if (m_HasNewRow && count > 0 && m_Model->record(count - 1) == 0)
         --count;
 
     struct Key {
@@ -520,7 +576,7 @@ void DataEditGrid::DoColumnSort()
     m_Model->applyOrder(order);
     // The current-row picture belongs to the current position, not to the moved row.
     for (int r = 0; r < m_Model->rows(); ++r)
-        if (m_Model->row(r).picture == GridModel::PicCurrentRow)
+        if (m_Model->picture(r) == GridModel::PicCurrentRow)
             m_Model->setPicture(r, GridModel::PicNone);
     m_LastRow = -1;
     const QModelIndex cur = MSHFlexGrid1->currentIndex();
@@ -528,4 +584,32 @@ void DataEditGrid::DoColumnSort()
         MSHFlexGrid1->setCurrentIndex(m_Model->index(cur.row(), col));
         MSHFlexGrid1_RowColChange();
     }
+}
+
+// A windowed list is sorted by the engine over every row of the table, in the order the
+// sort mode asks (a text column as the table compares it, without regard to case; a date
+// column by its day and time), the rows read again from the top of the list shown.
+void DataEditGrid::sortWindow(rekamor::ZIDUDDataWindow& window, int col)
+{
+    using Order = rekamor::ZIDUDDataWindow::Order;
+    Order order = Order::Ascending;
+    switch (m_SortType) {
+    case 1: order = Order::Ascending; break;
+    case 2: order = Order::Descending; break;
+    case 3: order = Order::NumericAscending; break;
+    case 9: order = m_SortAscending ? Order::Ascending : Order::Descending; break;
+    default: return;
+    }
+    if (!window.SortBy(col + 1, order)) {
+        if (window.HasChanges())
+            ui::MsgBox(QStringLiteral("Daftar ini punya perubahan yang belum disimpan.\r\n"
+                                      "Simpan (Ctrl+S) atau batalkan (Esc) dulu, lalu urutkan lagi."),
+                       ui::vbExclamation);
+        return;
+    }
+    const int row = MSHFlexGrid1->currentIndex().row();
+    showWindowAgain(row);
+    if (m_Model->rows() > 0)
+        MSHFlexGrid1->setCurrentIndex(m_Model->index(std::clamp(row, 0, m_Model->rows() - 1), col));
+    MSHFlexGrid1_RowColChange();
 }

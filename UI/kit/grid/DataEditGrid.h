@@ -14,6 +14,11 @@
 // Every change in an in-cell editor goes at once into the list (SetData) and raises Dirty.
 // The grid knows nothing of tables: the list saves itself when the host calls Save.
 //
+// A list that reads its rows as they are shown (rekamor::ZIDUDDataWindow, a list screen's)
+// is not loaded cell by cell: the grid takes its count and asks it for the cells it paints,
+// so Ctrl+End paints the last rows at once; a header double-click sorts it by the engine,
+// and a save reads again only the rows shown.
+//
 // By keys, in a grid that edits in place: Tab and Shift+Tab go from cell to cell along the
 // rows (the cells the clerk sees and can type in: an auto-numbered column is shown, never
 // typed), and leave the grid for the window's next or previous field past its last or
@@ -76,8 +81,14 @@ public:
     // Marks the selected rows and deletes their records in the list; raises Dirty.
     // (The template's `delete`.) Ignored while a load is running.
     void Delete();
-    // Sorts the data rows by the last sort column and mode and shades them again.
+    // Sorts the data rows by the last sort column and mode and shades them again. A
+    // windowed list is sorted by the engine; while it holds unsaved changes it is not, and
+    // the clerk is told to save or cancel first.
     void DoColumnSort();
+    // Makes grid row nRow current, scrolled into view, and selects it.
+    void ShowRow(int32_t nRow);
+    // The bound list when it reads its rows as they are shown; nullptr otherwise.
+    rekamor::ZIDUDDataWindow* Window() const;
     bool AllowAddNew() const { return m_AllowAddNew; }
     void setAllowAddNew(bool New_AllowAddNew) { m_AllowAddNew = New_AllowAddNew; }
     bool AllowUpdate() const { return m_AllowUpdate; }
@@ -119,6 +130,11 @@ private:
     void load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source);
     QString cellText(const ColumnSetup& col, const rekamor::Variant& value) const;
     QString listCellText(int row, int col) const;
+
+    // A windowed list's rows read again (after its save or sort), grid row `row` (from 0)
+    // current where it still is, the scroll where it was.
+    void showWindowAgain(int row);
+    void sortWindow(rekamor::ZIDUDDataWindow& window, int col);
 
     // The grid rows (model rows) that Delete takes; false when there are none.
     bool selectedRows(int& first, int& last) const;

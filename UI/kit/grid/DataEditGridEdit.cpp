@@ -268,7 +268,7 @@ void DataEditGrid::MSHFlexGrid1_EnterCell()
         m_Edit.row = r;
         m_Edit.col = c;
         m_Edit.originalText = T;
-        const int32_t rec = m_Model->row(r).record;
+        const int32_t rec = m_Model->record(r);
         m_Edit.hadRecord = rec > 0 && m_DataSource;
         if (m_Edit.hadRecord)
             m_Edit.original = m_DataSource->GetData(c + 1, rec);
@@ -341,7 +341,7 @@ void DataEditGrid::commit(const Variant* value, const QString& text, const QStri
         setRefused(true, refusal.isEmpty() ? QStringLiteral("Invalid value") : refusal);
         return;
     }
-    int32_t rec = m_Model->row(r).record;
+    int32_t rec = m_Model->record(r);
     bool appendedNow = false;
     if (rec == 0) {
         // The new-record row: its first change appends a record, and a new empty row
@@ -445,7 +445,7 @@ void DataEditGrid::cancelEdit()
     if (m_Edit.active && m_DataSource) {
         const int r = m_Edit.row, c = m_Edit.col;
         QString text = m_Edit.originalText;
-        const int32_t rec = m_Model->row(r).record;
+        const int32_t rec = m_Model->record(r);
         if (m_Edit.appended) {
             // The record this edit appended is dropped (the list removes a new record
             // marked deleted when it saves), and the row is the new-record row again.
@@ -453,7 +453,7 @@ void DataEditGrid::cancelEdit()
                 m_DataSource->Delete(rec);
             } catch (const std::exception&) {
             }
-            if (r == m_Model->rows() - 2 && m_Model->row(r + 1).record == 0)
+            if (r == m_Model->rows() - 2 && m_Model->record(r + 1) == 0)
                 m_Model->removeLastRow();
             m_Model->setRecord(r, 0);
             for (int k = 0; k < m_Model->columns(); ++k)
@@ -605,7 +605,9 @@ bool DataEditGrid::gridKeyPress(QKeyEvent* e)
             emit OpenRecord();
         return true;
     }
-    const bool opens = types || key == Qt::Key_End || key == Qt::Key_Home || key == Qt::Key_Insert
+    // Ctrl+End and Ctrl+Home are the grid's own: the last and the first row.
+    const bool toEnd = (key == Qt::Key_End || key == Qt::Key_Home) && (e->modifiers() & Qt::ControlModifier);
+    const bool opens = types || ((key == Qt::Key_End || key == Qt::Key_Home) && !toEnd) || key == Qt::Key_Insert
                        || key == Qt::Key_Delete;
     if (!opens)
         return false;
@@ -750,7 +752,7 @@ void DataEditGrid::MSHFlexGrid1_RowColChange()
     if (!cur.isValid())
         return;
     if (m_LastRow >= 0 && m_LastRow < m_Model->rows() && m_LastRow != cur.row()) {
-        const bool newRow = m_HasNewRow && m_LastRow == m_Model->rows() - 1 && m_Model->row(m_LastRow).record == 0;
+        const bool newRow = m_HasNewRow && m_LastRow == m_Model->rows() - 1 && m_Model->record(m_LastRow) == 0;
         SetRowImage(newRow ? GridModel::PicNewRecord : GridModel::PicNone, m_LastRow);
     }
     m_LastRow = cur.row();

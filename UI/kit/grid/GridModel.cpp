@@ -41,7 +41,7 @@ GridModel::GridModel(QObject* parent)
 
 int GridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : rows();
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const
@@ -53,21 +53,21 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return QVariant();
-    const Row& r = m_rows[size_t(index.row())];
+    const int r = index.row();
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return r.cells[size_t(index.column())];
+        return text(r, index.column());
     case Qt::TextAlignmentRole: {
         const int a = m_alignments[size_t(index.column())];
         return a ? QVariant(a) : QVariant();
     }
     case Qt::BackgroundRole:
-        return r.shaded ? QVariant(m_shade) : QVariant();
+        return shaded(r) ? QVariant(m_shade) : QVariant();
     case Qt::ForegroundRole:
-        return r.struck ? QVariant(QColor(255, 0, 0)) : QVariant();
+        return struck(r) ? QVariant(QColor(255, 0, 0)) : QVariant();
     case Qt::FontRole:
-        if (r.struck) {
+        if (struck(r)) {
             QFont f;
             f.setStrikeOut(true);
             return f;
@@ -86,7 +86,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return QVariant();
     }
     if (role == Qt::DecorationRole && section >= 0 && section < rows()) {
-        const int pic = m_rows[size_t(section)].picture;
+        const int pic = picture(section);
         if (pic == PicCurrentRow || pic == PicNewRecord)
             return m_pictures[pic];
     }
@@ -95,9 +95,72 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     return QVariant();
 }
 
+int32_t GridModel::record(int r) const
+{
+    if (!m_cells)
+        return m_rows[size_t(r)].record;
+    return r < m_stored ? r + 1 : m_tail[size_t(r - m_stored)];
+}
+
+int GridModel::picture(int r) const
+{
+    if (!m_cells)
+        return m_rows[size_t(r)].picture;
+    return m_pictureAt.value(r, PicNone);
+}
+
+bool GridModel::struck(int r) const
+{
+    return m_cells ? m_struck.contains(r) : m_rows[size_t(r)].struck;
+}
+
+QString GridModel::text(int r, int c) const
+{
+    if (!m_cells)
+        return m_rows[size_t(r)].cells[size_t(c)];
+    if (const auto typed = m_typed.constFind(cellKey(r, c)); typed != m_typed.constEnd())
+        return *typed;
+    return m_cells(r, c);
+}
+
+void GridModel::resetWindow(std::vector<QString> captions, std::vector<int> alignments, int32_t records, bool newRow,
+                            CellSource cells)
+{
+    reset(std::move(captions), std::move(alignments), {});
+    m_cells = std::move(cells);
+    rereadWindow(records, newRow);
+}
+
+void GridModel::rereadWindow(int32_t records, bool newRow)
+{
+    beginResetModel();
+    m_stored = std::max(records, 0);
+    m_tail.assign(newRow ? 1 : 0, 0);
+    m_typed.clear();
+    m_struck.clear();
+    m_pictureAt.clear();
+    if (newRow)
+        m_pictureAt.insert(m_stored, PicNewRecord);
+    endResetModel();
+}
+
+void GridModel::setRecord(int r, int32_t record)
+{
+    if (!m_cells)
+        m_rows[size_t(r)].record = record;
+    else if (r >= m_stored)
+        m_tail[size_t(r - m_stored)] = record;
+}
+
 void GridModel::reset(std::vector<QString> captions, std::vector<int> alignments, std::vector<Row> rows)
 {
     beginResetModel();
+    m_cells = nullptr;
+    m_stored = 0;
+    m_tail.clear();
+    m_typed.clear();
+    m_struck.clear();
+    m_pictureAt.clear();
     m_captions = std::move(captions);
     m_alignments = std::move(alignments);
     m_alignments.resize(m_captions.size(), 0);
@@ -114,24 +177,36 @@ void GridModel::clear(int columns)
 
 void GridModel::setText(int r, int c, const QString& text)
 {
-    m_rows[size_t(r)].cells[size_t(c)] = text;
+    if (m_cells)
+        m_typed.insert(cellKey(r, c), text);
+    else
+        m_rows[size_t(r)].cells[size_t(c)] = text;
     const QModelIndex i = index(r, c);
     emit dataChanged(i, i, {Qt::DisplayRole});
 }
 
 void GridModel::setStruck(int first, int last)
 {
-    for (int r = first; r <= last; ++r)
-        m_rows[size_t(r)].struck = true;
+    for (int r = first; r <= last; ++r) {
+        if (m_cells)
+            m_struck.insert(r);
+        else
+            m_rows[size_t(r)].struck = true;
+    }
     if (first <= last && columns() > 0)
         emit dataChanged(index(first, 0), index(last, columns() - 1));
 }
 
 void GridModel::setPicture(int r, int picture)
 {
-    if (r < 0 || r >= rows() || m_rows[size_t(r)].picture == picture)
+    if (r < 0 || r >= rows() || this->picture(r) == picture)
         return;
-    m_rows[size_t(r)].picture = picture;
+    if (!m_cells)
+        m_rows[size_t(r)].picture = picture;
+    else if (picture == PicNone)
+        m_pictureAt.remove(r);
+    else
+        m_pictureAt.insert(r, picture);
     emit headerDataChanged(Qt::Vertical, r, r);
 }
 
@@ -139,19 +214,31 @@ void GridModel::appendEmptyRow()
 {
     const int r = rows();
     beginInsertRows(QModelIndex(), r, r);
-    Row row;
-    row.cells.resize(m_captions.size());
-    m_rows.push_back(std::move(row));
+    if (m_cells) {
+        m_tail.push_back(0);
+    } else {
+        Row row;
+        row.cells.resize(m_captions.size());
+        m_rows.push_back(std::move(row));
+    }
     endInsertRows();
 }
 
 void GridModel::removeLastRow()
 {
-    if (m_rows.empty())
+    if (m_cells ? m_tail.empty() : m_rows.empty())
         return;
     const int r = rows() - 1;
     beginRemoveRows(QModelIndex(), r, r);
-    m_rows.pop_back();
+    if (m_cells) {
+        m_tail.pop_back();
+        m_pictureAt.remove(r);
+        m_struck.remove(r);
+        for (int c = 0; c < columns(); ++c)
+            m_typed.remove(cellKey(r, c));
+    } else {
+        m_rows.pop_back();
+    }
     endRemoveRows();
 }
 

@@ -4,11 +4,18 @@
 // shading, the struck-through marks of deleted rows and the row pictures of the header
 // column. Grid row r (1 = first data row) is model row r - 1; grid column c (1 = field 1)
 // is model column c - 1. The caption row and the picture column are the view's headers.
+//
+// Over a list that reads its rows as they are shown (a windowed list) the model holds no
+// rows: row r shows record r + 1, its cells asked of the grid when painted, and keeps only
+// what differs from that (cells typed, rows struck, pictures, the rows added at the end).
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QPixmap>
+#include <QHash>
+#include <QSet>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class GridModel : public QAbstractTableModel {
@@ -35,15 +42,27 @@ public:
     // Replaces everything: columns (captions, alignments) and rows.
     void reset(std::vector<QString> captions, std::vector<int> alignments, std::vector<Row> rows);
     void clear(int columns);
+    // The text of a cell of a windowed list: asked for each cell as it is painted.
+    using CellSource = std::function<QString(int row, int column)>;
+    // Replaces everything with a windowed list's `records` rows (and an empty new-record
+    // row after them when `newRow`), their cells from `cells`.
+    void resetWindow(std::vector<QString> captions, std::vector<int> alignments, int32_t records, bool newRow,
+                     CellSource cells);
+    // The same list's rows again (read anew, `records` of them): nothing typed, struck or
+    // added is kept.
+    void rereadWindow(int32_t records, bool newRow);
+    bool windowed() const { return bool(m_cells); }
 
-    const Row& row(int r) const { return m_rows[size_t(r)]; }
-    int rows() const { return int(m_rows.size()); }
+    int rows() const { return m_cells ? m_stored + int(m_tail.size()) : int(m_rows.size()); }
     int columns() const { return int(m_captions.size()); }
-    QString text(int r, int c) const { return m_rows[size_t(r)].cells[size_t(c)]; }
+    int32_t record(int r) const;
+    int picture(int r) const;
+    bool struck(int r) const;
+    QString text(int r, int c) const;
     QString caption(int c) const { return m_captions[size_t(c)]; }
 
     void setText(int r, int c, const QString& text);
-    void setRecord(int r, int32_t record) { m_rows[size_t(r)].record = record; }
+    void setRecord(int r, int32_t record);
     void setStruck(int first, int last);
     void setPicture(int r, int picture);
     void appendEmptyRow();
@@ -57,9 +76,21 @@ public:
     void setShadeColor(const QColor& c) { m_shade = c; }
 
 private:
+    bool shaded(int r) const { return m_cells ? r % 2 == 1 : m_rows[size_t(r)].shaded; }
+    static qint64 cellKey(int r, int c) { return (qint64(r) << 16) | qint64(c); }
+
     std::vector<QString> m_captions;
     std::vector<int> m_alignments;   // Qt alignment flags, 0 = the grid's general alignment
     std::vector<Row> m_rows;
     QColor m_shade;
     QPixmap m_pictures[3];
+
+    // A windowed list: its rows' cells, the rows of records read (record r + 1 on row r),
+    // the rows after them (their records; 0 for the new-record row) and what was changed.
+    CellSource m_cells;
+    int32_t m_stored = 0;
+    std::vector<int32_t> m_tail;
+    QHash<qint64, QString> m_typed;
+    QSet<int> m_struck;
+    QHash<int, int> m_pictureAt;
 };

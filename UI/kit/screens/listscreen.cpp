@@ -1,5 +1,6 @@
 #include "kit/screens/listscreen.h"
 
+#include "ListWindow.h"
 #include "ZIDUDDataSource.h"
 #include "ado/connection.h"
 #include "automation/dispatch.h"
@@ -98,9 +99,13 @@ void ListScreen::InitFindSubTools()
 void ListScreen::BindList(const QString& clause)
 {
     m_Obj = NewObject();
-    m_ListObject = ObjectOf(m_Obj->Call(QStringLiteral("LoadList"), {Variant(clause), Variant(false)}));
+    // Every list screen reads its table as its rows are shown, so that it opens, and
+    // holds, what it shows whatever the years behind it.
+    auto* record = dynamic_cast<rekamor::BusinessBase*>(m_Obj.get());
+    std::shared_ptr<rekamor::ListWindow> window = record ? rekamor::ListWindow::Open(*record, clause) : nullptr;
+    m_ListObject = window;
     // A list the library could not load goes to the grid as no list; the grid says so.
-    m_List = std::dynamic_pointer_cast<rekamor::ZIDUDDataSource>(m_ListObject);
+    m_List = window;
     DataEditGrid1->DataSource(m_List);
 }
 
@@ -166,9 +171,10 @@ bool ListScreen::Save()
     BusyScope busy(this);
     const bool ok = DataEditGrid1->Save();
     // A save that failed keeps the changes on screen (and the Save button), so that the
-    // user can mend them or cancel; only a complete save shows the table as stored.
+    // user can mend them or cancel; only a complete save shows the table as stored (the
+    // grid reads the rows it shows again).
     if (ok)
-        LoadRecords();
+        SetEditMode(false);
     return ok;
 }
 
@@ -283,25 +289,14 @@ void ListScreen::ShowSaved(automation::Dispatch& record)
         if (focus && QApplication::focusWidget() != focus)
             focus->setFocus(Qt::OtherFocusReason);
     }
-    if (!m_ListObject)
+    // The record's row, found by the engine in the list's order.
+    auto* window = dynamic_cast<rekamor::ListWindow*>(m_ListObject.get());
+    if (!window)
         return;
-    for (int row = 1; row < DataEditGrid1->Rows(); ++row) {
-        try {
-            const int32_t r = DataEditGrid1->RowData(row);
-            auto item = r > 0 ? ObjectOf(m_ListObject->Call(QStringLiteral("Item"), {Variant(r)})) : nullptr;
-            if (!item)
-                continue;
-            bool same = item->GetProperty(m_decl.keyProperty).toString() == key[0].toString();
-            if (same && key.size() > 1)
-                same = item->GetProperty(m_decl.keyWithProperty).toString() == key[1].toString();
-            if (!same)
-                continue;
-            DataEditGrid1->GotoRow(row);
-            DataEditGrid1->FlexGrid()->selectRow(row - 1);
-            return;
-        } catch (...) {
-        }
-    }
+    QStringList fields{m_decl.keyProperty};
+    if (!m_decl.keyWithProperty.isEmpty())
+        fields << m_decl.keyWithProperty;
+    DataEditGrid1->ShowRow(window->PositionOf(fields, key));
 }
 
 void ListScreen::Cancel()

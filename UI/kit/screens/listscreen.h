@@ -1,10 +1,13 @@
 #pragma once
 // The list screen template: a whole table in the editable grid DataEditGrid1 under a
-// caption band. The screen loads the table through its business class's LoadList, hands
-// the list to the grid, answers the grid's column questions from its declaration, lets
-// the user delete rows and save the deletions, opens detail screens ("New", "Form") and
-// searches through the Find drop-down. A table's list screen is a ListSpec
-// (screenspec.h); a screen with behaviour of its own derives and overrides.
+// caption band. The screen opens the table as a list that reads its rows as they are shown
+// (rekamor::ListWindow: the row count at once, a page of rows as it comes into view, so the
+// open and the memory do not grow with the years the table holds), hands it to the grid,
+// answers the grid's column questions from its declaration, lets the user delete rows and
+// save the deletions (the grid then reads the rows it shows again, not the table), opens
+// detail screens ("New", "Form") and searches through the Find drop-down (the engine
+// selects the rows). A table's list screen is a ListSpec (screenspec.h); a screen with
+// behaviour of its own derives and overrides.
 
 #include "kit/screens/screenbase.h"
 #include "kit/screens/screenspec.h"
@@ -48,8 +51,8 @@ public:
                                   bool& Hidden, bool& AutoNumber, int16_t& ColWidth);
 
     // A detail screen saved a record of `className`: every open list of that class shows
-    // the table as stored with the record's row current (a list holding changes of its
-    // own keeps them and is left alone).
+    // the table as stored with the record's row current, found by the engine (a list
+    // holding changes of its own keeps them and is left alone).
     static void RecordSaved(const QString& className, automation::Dispatch& record);
 
     // The WHERE clause by which Find selects the rows whose column equals the text typed;

@@ -1,0 +1,195 @@
+// The list screens over the tables that grow with the years, in the real main window: the
+// list holds the rows it shows and no more, yet counts, reaches, finds and sorts every row
+// of the table, and a save shows the new value without reading the table again.
+
+#include "test_screens_support.h"
+
+#include "kit/find/frmFind.h"
+#include "kit/grid/DataEditGrid.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+using screentest::ScreenFixture;
+
+// The rows the grid reads for a screenful or two, with a page either side: far fewer than
+// the tables below hold.
+constexpr int64_t FewRows = 4 * 64;
+
+class ListWindows : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        MainWindowInFront();
+    }
+
+    // Inserts `rows` rows by `statement` with the values `row(i)` gives, in one transaction.
+    void Insert(const QString& statement, int rows, const std::function<ado::Parameters(int)>& row)
+    {
+        auto c = gConnect->ConnnectionObject();
+        c->BeginTrans();
+        for (int i = 0; i < rows; ++i)
+            c->Execute(statement, row(i));
+        c->CommitTrans();
+    }
+    // A site's NIP: numbers from 10001 on.
+    static QString Nip(int i) { return QString::number(10001 + i); }
+
+    ListScreen* Open(const QString& key)
+    {
+        ClickMenu(key);
+        QApplication::processEvents();
+        ListScreen* list = Active<ListScreen>();
+        if (list)
+            list->grid()->FlexGrid()->setFocus();
+        return list;
+    }
+    static rekamor::ZIDUDDataWindow* Window(ListScreen* list) { return list->grid()->Window(); }
+    static int CurrentRow(ListScreen* list) { return list->grid()->FlexGrid()->currentIndex().row() + 1; }
+    static void DoubleClickHeader(ListScreen* list, int col)
+    {
+        QHeaderView* h = list->grid()->FlexGrid()->horizontalHeader();
+        const QPoint p(h->sectionViewportPosition(col - 1) + h->sectionSize(col - 1) / 2, h->height() / 2);
+        QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, p);
+        QApplication::processEvents();
+    }
+    // Ctrl+F, the find option `option` (from 0) by Down and Return, and `text` in the dialog.
+    static void FindBy(int option, const QString& text)
+    {
+        screentest::WhenDialogShows([text](QWidget* w) {
+            auto* dialog = qobject_cast<frmFind*>(w);
+            ASSERT_NE(dialog, nullptr);
+            QTest::keyClicks(dialog->Text1, text);
+            dialog->cmdOK->click();
+        });
+        Press(Qt::Key_F, Qt::ControlModifier);
+        for (int i = 0; i < option; ++i)
+            Press(Qt::Key_Down);
+        Press(Qt::Key_Return);
+        // The dialog gone, the main window is the active one again.
+        gMainForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
+    }
+};
+
+// Two years of monthly pay checks of 125 employees: 3,000 rows, their numbers the month and
+// the NIP ("202401-10001" ... "202512-10125").
+TEST_F(ListWindows, DaftarSlipGajiHoldsWhatItShowsAndReachesSortsEveryPayCheck)
+{
+    Insert(QStringLiteral("INSERT INTO Paycheck (PaycheckNo, EmployeeID, Dept, PayPeriod, PayType, LoanInstallment) "
+                          "VALUES (?, ?, 'PRD', ?, 'BLN', ?)"),
+           3000, [](int i) {
+               const QString month = QDate(2024, 1, 1).addMonths(i / 125).toString(QStringLiteral("yyyyMM"));
+               return ado::Parameters{month + QLatin1Char('-') + Nip(i % 125), Nip(i % 125), month, 25000.0 * (i % 4)};
+           });
+    ListScreen* list = Open(QStringLiteral("DaftarSlipGaji"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(Window(list), nullptr);
+    DataEditGrid* grid = list->grid();
+    EXPECT_EQ(grid->Rows(), 3001);   // the header and every pay check
+    EXPECT_EQ(grid->TextMatrix(1, 1), "202401-10001");
+    EXPECT_LE(Window(list)->RowsRead(), FewRows);
+
+    // Ctrl+End: the last pay check at once; Ctrl+Home: the first again.
+    Press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(CurrentRow(list), 3000);
+    EXPECT_EQ(grid->TextMatrix(3000, 1), "202512-10125");
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(CurrentRow(list), 1);
+    EXPECT_EQ(grid->TextMatrix(1, 1), "202401-10001");
+
+    // A double click on EmployeeID's caption sorts the whole table by it: the 24 pay checks of
+    // 10001 first, then 10002's; a second one, the other way round.
+    DoubleClickHeader(list, 2);
+    EXPECT_EQ(grid->SortType(), 1);
+    EXPECT_EQ(grid->TextMatrix(1, 2), "10001");
+    EXPECT_EQ(grid->TextMatrix(24, 2), "10001");
+    EXPECT_EQ(grid->TextMatrix(25, 2), "10002");
+    EXPECT_EQ(grid->Rows(), 3001);
+    DoubleClickHeader(list, 2);
+    EXPECT_EQ(grid->TextMatrix(1, 2), "10125");
+    Press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid->TextMatrix(3000, 2), "10001");
+
+    // All of it read a few pages of the 3,000 rows; it holds no more than it keeps.
+    EXPECT_LE(Window(list)->RowsRead(), 3 * FewRows);
+    EXPECT_LE(Window(list)->RowsHeld(), 16 * 64);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// 30 employees' cards of 150 days: 4,500 cards. Find selects through the engine, by TCID
+// or NIP, a card far down the table.
+TEST_F(ListWindows, TimeCardHeaderFindsACardFarDownTheTable)
+{
+    Insert(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, NormalAmount, Status, Origin) "
+                          "VALUES (?, ?, 7, 150000, 'OUT', 'Generated')"),
+           4500, [](int i) {
+               const QString day = QDate(2025, 1, 1).addDays(i / 30).toString(QStringLiteral("yyyyMMdd"));
+               return ado::Parameters{QStringLiteral("T") + day + Nip(i % 30), Nip(i % 30)};
+           });
+    ListScreen* list = Open(QStringLiteral("TimeCardHeader"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(Window(list), nullptr);
+    DataEditGrid* grid = list->grid();
+    EXPECT_EQ(grid->Rows(), 4501);
+
+    // The card of 10029 on 30 May 2025, the 4,499th of the table.
+    FindBy(0, QStringLiteral("T2025053010029"));
+    ASSERT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(grid->TextMatrix(1, 2), "T2025053010029");
+    EXPECT_EQ(grid->TextMatrix(1, 3), "10029");
+    // Every card of 10030: 150 of them, his last one last.
+    grid->FlexGrid()->setFocus();
+    FindBy(1, QStringLiteral("10030"));
+    ASSERT_EQ(grid->Rows(), 151);
+    grid->FlexGrid()->setFocus();
+    Press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid->TextMatrix(CurrentRow(list), 2), "T2025053010030");
+    EXPECT_LE(Window(list)->RowsRead(), FewRows);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// 5,000 lines of the system log. A line changed in the grid far down and saved: the file has
+// it, the list shows it at its row, and the save read again only the rows shown.
+TEST_F(ListWindows, SysLogSaveShowsTheNewValueWithoutReadingTheTableAgain)
+{
+    Insert(QStringLiteral("INSERT INTO SysLog (Computer, LogText, TglJam, UserID) VALUES ('KASIR-1', ?, ?, 'admin')"), 5000,
+           [](int i) {
+               return ado::Parameters{QStringLiteral("Login %1").arg(i + 1),
+                                      QDateTime(QDate(2019, 1, 1).addDays(i / 3), QTime(8, 0)).toString(Qt::ISODate).replace(QLatin1Char('T'), QLatin1Char(' '))};
+           });
+    ListScreen* list = Open(QStringLiteral("SysLog"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(Window(list), nullptr);
+    DataEditGrid* grid = list->grid();
+    ASSERT_EQ(grid->Rows(), 5001);
+
+    Press(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(CurrentRow(list), 5000);
+    EXPECT_EQ(grid->TextMatrix(5000, 3), "Login 5000");
+    QTableView* view = grid->FlexGrid();
+    const QModelIndex cell = view->model()->index(4999, 2);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    ASSERT_NE(grid->ActiveEditor(), nullptr);
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Keys(QStringLiteral("Logout 5000"));
+    Press(Qt::Key_Return);
+    const int64_t before = Window(list)->RowsRead();
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("SysLog"), QStringLiteral("LogText = 'Logout 5000'")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SysLog")), 5000);
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);
+    ASSERT_EQ(grid->Rows(), 5001);
+    view->setFocus();
+    Press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid->TextMatrix(5000, 3), "Logout 5000");
+    EXPECT_EQ(grid->TextMatrix(4999, 3), "Login 4999");
+    EXPECT_LE(Window(list)->RowsRead() - before, FewRows);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+} // namespace
