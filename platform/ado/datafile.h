@@ -30,7 +30,8 @@ struct FileStart {
 FileStart ReadFileStart(const QString& path);
 
 // Before the engine opens the file: the file, its folder and its -wal/-shm files can be
-// written; it is not empty, and is no empty file whose -wal still holds data (the engine
+// written (a work file that cannot be, and is not one the programs believe, is told in the
+// words of workfiles.h; every work file is judged again as the engine opens it); it is not empty, and is no empty file whose -wal still holds data (the engine
 // would delete that log as the leftover of an empty database); it begins as a database and,
 // when no -wal beside it holds pages, is as long as its header says. (With pages in the
 // log, the header may run ahead of the file while another program checks the log into it,
