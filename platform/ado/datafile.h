@@ -21,7 +21,8 @@ namespace ado {
 // that this process still writes, and the saves of the two programs would part ways (the
 // other's lost when this one closes). Status calls (QFileInfo, stat, access) open nothing
 // and are safe; a file's bytes are read through the engine's own file layer, which keeps
-// the descriptor open until the process's locks on that file are gone.
+// the descriptor open until the process's locks on that file are gone. (The run lock's
+// descriptors of the file, cardstore/runlock.h, are never closed.)
 struct FileStart {
     int rc = 0;          // the engine's code of the open or read; SQLITE_OK (0) when read
     qint64 size = 0;     // the file's length in bytes

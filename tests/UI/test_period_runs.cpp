@@ -868,7 +868,7 @@ TEST_F(ClerksOfOneFile, TwoClerksStartingTheGeneratorOfOnePeriodAtOnceNeverBothR
 {
     constexpr uid_t ClerkC = 43104;
     ShareTheFile(ClerkA, Office, 02770, 0660);
-    LeftBy(LockFile(), ClerkC, ClerkC, 0600);
+    LeftBy(LockFile(), ClerkC, Office, 0600);
     const QString end = GoFile() + QStringLiteral(".end");
     for (int round = 1; round <= 20; ++round) {
         SCOPED_TRACE(round);

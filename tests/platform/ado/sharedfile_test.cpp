@@ -2,6 +2,7 @@
 // file a clerk left that another cannot use is replaced by the other's program where the
 // folder lets him; a file of one who may not write the database file is never used.
 #include "ado/sharedfile.h"
+#include "asuser.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,10 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -28,42 +27,21 @@ std::string Local(const QString& path)
 }
 
 // What clerk B's program gets opening the shared file `path` of `db` to use it: "open" (the
-// file at the path, open), "busy", "refused", or the error.
+// file at the path, open), "refused", or the error.
 std::string OpenedByClerkB(const std::string& db, const std::string& path, bool probe = false)
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const gid_t groups[] = {Office};
-        std::string said;
-        if (::setgroups(1, groups) != 0 || ::setresgid(ClerkB, ClerkB, ClerkB) != 0 || ::setresuid(ClerkB, ClerkB, ClerkB) != 0) {
-            said = "cannot become clerk B";
-        } else if (probe) {
-            // (Whether he reaches the folder at all.)
-            said = ::access(path.c_str(), X_OK) == 0 ? "reached" : std::strerror(errno);
-        } else {
-            bool refused = false;
-            const int fd = ado::OpenSharedFile(db, path, true, &refused);
-            struct stat open {}, at {};
-            const bool named = fd >= 0 && ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &at) == 0
-                && open.st_ino == at.st_ino;
-            said = fd >= 0 ? (named ? "open" : "open, but not the file at the path") : refused ? "refused" : std::strerror(errno);
-        }
-        (void)!::write(fds[1], said.data(), said.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string said;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, size_t(n));
-    ::close(fds[0]);
-    ::waitpid(child, nullptr, 0);
-    return said;
+    return AsUser(ClerkB, {Office}, [&] {
+        if (probe)   // (whether he reaches the folder at all)
+            return ::access(path.c_str(), X_OK) == 0 ? std::string("reached") : std::string(std::strerror(errno));
+        bool refused = false;
+        const int fd = ado::OpenSharedFile(db, path, true, &refused);
+        struct stat open {}, at {};
+        const bool named = fd >= 0 && ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &at) == 0 && open.st_ino == at.st_ino;
+        return fd >= 0 ? std::string(named ? "open" : "open, but not the file at the path")
+               : refused ? std::string("refused")
+                         : std::string(std::strerror(errno));
+    });
 }
-
 
 // The office's file (0660, group Office, clerk A's) in a folder of mode `folderMode`, and a
 // turn file clerk A left while he used the file alone.

@@ -7,6 +7,7 @@
 #include "ado/connection.h"
 #include "ado/recordset.h"
 #include "ado/workfiles.h"
+#include "asuser.h"
 #include "badfiles.h"
 #include "testdb.h"
 
@@ -17,11 +18,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -45,39 +44,16 @@ std::string Local(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
-// What `body` answers, run in a child process as the user `user`; "cannot become" when the
-// child could not. A body that kills its process answers "killed".
+// What `body` answers, run as the user `user`; an error the body raises answers its words.
 std::string As(const User& user, const std::function<std::string()>& body)
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        std::string said;
-        if (::setgroups(user.groups.size(), user.groups.data()) != 0 || ::setresgid(user.uid, user.uid, user.uid) != 0
-            || ::setresuid(user.uid, user.uid, user.uid) != 0) {
-            said = "cannot become";
-        } else {
-            try {
-                said = body();
-            } catch (const Error& e) {
-                said = e.what();
-            }
+    return AsUser(user.uid, user.groups, [&] {
+        try {
+            return body();
+        } catch (const Error& e) {
+            return std::string(e.what());
         }
-        (void)!::write(fds[1], said.data(), said.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string said;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, size_t(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status) ? said + "killed" : said;
+    });
 }
 
 // A value of the file `path` read with the engine alone from a copy of the file without any
