@@ -17,8 +17,8 @@
 
 namespace {
 
-// Where the run lock's bytes begin in the database file: far below the bytes the engine
-// locks (from 0x40000000 on), and far above the end of any of the run lock's own.
+// Where the run lock's bytes begin in the database file: a range the engine never locks
+// (its own bytes begin at 0x40000000) and wide enough for every period of both jobs.
 constexpr off_t Base = off_t(1) << 28;
 
 // The byte of a job of period `number`: past every period number (six digits).
@@ -27,11 +27,11 @@ int JobSlot(RunLock::Job job, int number)
     return (job == RunLock::Job::Generator ? 1000000 : 2000000) + number;
 }
 
-// A lock of byte `slot` alone, of `type` (a write lock, or its end).
-struct flock Byte(int slot, short type = F_WRLCK)
+// A write lock of byte `slot` alone.
+struct flock Byte(int slot)
 {
     struct flock byte {};
-    byte.l_type = type;
+    byte.l_type = F_WRLCK;
     byte.l_whence = SEEK_SET;
     byte.l_start = Base + slot;
     byte.l_len = 1;
