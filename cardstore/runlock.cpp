@@ -2,7 +2,6 @@
 
 #include "ado/connection.h"
 #include "ado/recordset.h"
-#include "ado/sharedfile.h"
 #include "ado/transaction.h"
 
 #include <QFile>
@@ -11,10 +10,16 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
+
+// Where the run lock's bytes begin in the database file: a range the engine never locks
+// (its own bytes begin at 0x40000000) and wide enough for every period of both jobs.
+constexpr off_t Base = off_t(1) << 28;
 
 // The byte of a job of period `number`: past every period number (six digits).
 int JobSlot(RunLock::Job job, int number)
@@ -28,7 +33,7 @@ struct flock Byte(int slot)
     struct flock byte {};
     byte.l_type = F_WRLCK;
     byte.l_whence = SEEK_SET;
-    byte.l_start = slot;
+    byte.l_start = Base + slot;
     byte.l_len = 1;
     return byte;
 }
@@ -38,23 +43,67 @@ RunLock::Job Other(RunLock::Job job)
     return job == RunLock::Job::Generator ? RunLock::Job::Payroll : RunLock::Job::Generator;
 }
 
-// Opens the lock file beside the database file `databasePath` as every file the programs
-// share beside it (ado::OpenSharedFile): made with the database file's group and mode, never
-// through a link, and used only when it is believed; -1 on an error, `*planted` set when
-// something is there that is not the programs' own lock file.
-int OpenLockFile(const QString& databasePath, const QString& lockPath, bool make, bool* planted)
+// The database file, however the program names it (the terminal reaches it through
+// "../UI", the desktop program directly).
+QString FileOf(const QString& databasePath)
 {
     const QString file = QFileInfo(databasePath).canonicalFilePath();
-    return ado::OpenSharedFile(QFile::encodeName(file.isEmpty() ? databasePath : file).toStdString(),
-                               QFile::encodeName(lockPath).toStdString(), make, planted);
+    return file.isEmpty() ? databasePath : file;
 }
 
-// The lock file of the database file `databasePath`: beside the file itself, however the
-// program names it (the terminal reaches it through "../UI", the desktop program directly).
-QString LockPath(const QString& databasePath)
+// Descriptors of database files opened for the run lock, each its own open file (a lock
+// of one holds off the others, in this process as in another). None is ever closed while
+// the process lives: closing any descriptor of a file drops every lock the process holds on
+// it, the engine's included (ado/datafile.h). One no RunLock holds is lent to the next.
+struct Spare {
+    dev_t dev;
+    ino_t ino;
+    int fd;
+};
+std::mutex sparesMutex;
+std::vector<Spare> spares;
+
+// A descriptor of the database file `file` for a lock of its own; -1 when it cannot be
+// opened for writing (errno says why).
+int Borrow(const QString& file)
 {
-    const QString file = QFileInfo(databasePath).canonicalFilePath();
-    return (file.isEmpty() ? databasePath : file) + QStringLiteral("-run.lock");
+    const QByteArray path = QFile::encodeName(file);
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return -1;
+    {
+        std::lock_guard lock(sparesMutex);
+        for (auto it = spares.begin(); it != spares.end(); ++it)
+            if (it->dev == st.st_dev && it->ino == st.st_ino) {
+                const int fd = it->fd;
+                spares.erase(it);
+                return fd;
+            }
+    }
+    const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);   // no database file: no lock of the engine's on it
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+// Lends the descriptor `fd` of Borrow again, holding nothing.
+void GiveBack(int fd)
+{
+    struct flock everything {};
+    everything.l_type = F_UNLCK;
+    everything.l_whence = SEEK_SET;
+    everything.l_start = Base;
+    everything.l_len = 0;
+    struct stat st {};
+    if (::fcntl(fd, F_OFD_SETLK, &everything) != 0 || ::fstat(fd, &st) != 0) {
+        // Not known to hold nothing: kept, never lent again.
+        return;
+    }
+    std::lock_guard lock(sparesMutex);
+    spares.push_back({st.st_dev, st.st_ino, fd});
 }
 
 QString MarkName(RunLock::Job job)
@@ -101,36 +150,11 @@ void MarkEmployees(ado::Connection& db, const QString& period, const QStringList
 } // namespace
 
 RunLock::RunLock(const QString& databasePath, const QString& period, Job job)
-    : m_path(LockPath(databasePath)), m_period(period)
+    : m_path(FileOf(databasePath)), m_period(period)
 {
-    // A lock file another program replaced while this one took its bytes (the clerk's
-    // program of another user, sharing) holds no one off: taken again on the one there now.
-    for (int tries = 0; tries < 3; ++tries) {
-        TakePeriod(databasePath, job);
-        if (!m_held || ado::NamedBy(m_fd, QFile::encodeName(m_path).toStdString()))
-            return;
-        ::close(m_fd);
-        m_fd = -1;
-        m_held = false;
-    }
-    m_error = QStringLiteral("%1 diganti program lain selama periode dikunci. Coba lagi.").arg(m_path);
-}
-
-void RunLock::TakePeriod(const QString& databasePath, Job job)
-{
-    bool planted = false;
-    m_fd = OpenLockFile(databasePath, m_path, true, &planted);
+    m_fd = Borrow(m_path);
     if (m_fd < 0) {
-        if (planted)
-            m_error = QStringLiteral("%1 bukan berkas kunci program ini (tautan, folder, atau berkas pengguna lain), "
-                                     "jadi tidak dipakai. Hapus berkas itu, lalu coba lagi.")
-                          .arg(m_path);
-        else if (errno == EBUSY)
-            m_error = QStringLiteral("%1 sedang dipakai program lain yang berkasnya tidak bisa dibuka program ini. "
-                                     "Tunggu sampai generate di program itu selesai, lalu coba lagi.")
-                          .arg(m_path);
-        else
-            Failed();
+        Failed();
         return;
     }
     const int number = m_period.toInt();
@@ -150,7 +174,7 @@ void RunLock::TakePeriod(const QString& databasePath, Job job)
         m_running = Other(job);
     }
     if (!m_held) {
-        ::close(m_fd);   // a refused run holds nothing while its message shows
+        GiveBack(m_fd);   // a refused run holds nothing while its message shows
         m_fd = -1;
     }
 }
@@ -158,7 +182,7 @@ void RunLock::TakePeriod(const QString& databasePath, Job job)
 RunLock::~RunLock()
 {
     if (m_fd >= 0)
-        ::close(m_fd);
+        GiveBack(m_fd);
 }
 
 void RunLock::Failed()
@@ -204,16 +228,13 @@ QString RunLock::RunningMessage(const QString& period, Job job)
 
 bool RunLock::Running(const QString& databasePath, const QString& period, Job job)
 {
-    // No lock file: no run has ever been started beside this database; one that is not the
-    // programs' own holds no run of theirs.
-    bool planted = false;
-    const int fd = OpenLockFile(databasePath, LockPath(databasePath), false, &planted);
+    const int fd = Borrow(FileOf(databasePath));
     if (fd < 0)
         return false;
     // A run holds its job's byte from before it takes the period to its end.
     struct flock byte = Byte(JobSlot(job, period.toInt()));
     const bool held = ::fcntl(fd, F_OFD_GETLK, &byte) == 0 && byte.l_type != F_UNLCK;
-    ::close(fd);
+    GiveBack(fd);
     return held;
 }
 

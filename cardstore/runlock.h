@@ -1,17 +1,17 @@
 #pragma once
 // The hold of a long run on its pay period (the card generator or the payroll run), shared
-// by every program on the database file: locks on bytes of the file "<database>-run.lock"
-// beside it, made with the database file's own permissions and opened as every file the
-// programs share beside it (ado/sharedfile.h): never through a link, and refused (Error) when
-// what is there is not the programs' own plain file, with nothing outside the folder touched.
-// Every user who may write the database file can take it: a lock file another clerk left
-// that this one cannot use is replaced by his program.
+// by every program on the database file: locks of bytes of the database file itself, of a
+// range the engine never locks, each taken on an open file of its own (so two holders in one
+// program exclude each other as two programs do). There is no lock file: every user who may
+// write the database file can take it, and nothing left or planted beside the file can hold
+// a run off. The descriptors of the file stay open while the program lives (closing one
+// would drop the engine's locks on the file in this program, ado/datafile.h).
 // One run of a period at a time, whatever its job: the period's byte (its
 // number, yyyymm) is held by the one run that goes on. Its job's byte (1,000,000 for the
 // generator, 2,000,000 for the payroll, + the period's number) is taken first, so a refused
 // run learns which job holds the period, and two runs of one job meet on the job's byte.
-// The system drops the locks when the holder closes the file or ends in any way, killed or
-// cut off included, so a held lock always means a run that is still alive, and a period
+// The holder lets go at its end, and the system drops its locks when its program ends in
+// any way, killed or cut off included, so a held lock always means a run that is still alive, and a period
 // whose run left work behind without its lock is one whose run stopped.
 //
 //   const RunLock hold(databasePath, code, RunLock::Job::Payroll);
@@ -37,7 +37,7 @@ public:
     RunLock& operator=(const RunLock&) = delete;
 
     // Whether a run of job `job` holds period `period` on the database file `databasePath`,
-    // in this program or another; false when none does or the lock file cannot be read.
+    // in this program or another; false when none does or the file cannot be opened.
     // What changes a running job's inputs (a card of the period, the period's dates) asks it
     // inside its write transaction: a run that takes the period after that waits for the
     // transaction's end before it reads (TakeOver), so the two never overlap.
@@ -52,7 +52,8 @@ public:
 
     // Whether this object holds the period.
     bool Held() const { return m_held; }
-    // Why the lock file could not be used; empty when it could (held, or held by another).
+    // Why the database file could not be opened for the lock; empty when it could (held, or
+    // held by another).
     QString Error() const { return m_error; }
     // When the period is held by another run: the clerk's message naming the job that runs,
     // "Generate ... periode <code> sedang berjalan di program lain. Tunggu sampai selesai.".
@@ -80,14 +81,11 @@ public:
     static QStringList UnfinishedEmployees(ado::Connection& db, const QString& period, bool* everyone = nullptr);
 
 private:
-    // Opens the lock file (making it, or replacing another writer's that this user cannot
-    // use) and takes the period for `job`; holds nothing when refused.
-    void TakePeriod(const QString& databasePath, Job job);
     // Takes byte `slot` for this object; false when another holds it, or on an error.
     bool Take(int slot);
     // Whether another holder has byte `slot`.
     bool HeldElsewhere(int slot);
-    // Keeps the last system error on the lock file as Error().
+    // Keeps the last system error on the database file as Error().
     void Failed();
 
     QString m_path, m_period;

@@ -6,6 +6,7 @@
 #include "jetfunctions.h"
 #include "layout.h"
 #include "storage.h"
+#include "workfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,6 +194,12 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
     // its -wal/-shm: closing any other descriptor of it would drop those connections' locks,
     // and another program's close would delete the -wal they still write (see datafile.h).
     // The checks before the open read through the engine's file layer for that reason.
+    // The engine's work files beside the file are judged as the engine opens them
+    // (workfiles.h); one refused is named by the open's error.
+    if (!GuardWorkFiles())
+        raise(FileError(FileProblem::CannotOpen, shown,
+                        QStringLiteral("The engine's file layer does not let the programs check the files beside it.")));
+    TakeRefusedWorkFile();
     if (auto refused = CheckFileBeforeOpen(path, shown))
         raise(*refused);
 
@@ -222,6 +229,9 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
         refused = EngineError(db, rc, QString(), shown);
     if (refused) {
         sqlite3_close_v2(db);
+        if (const auto workFile = TakeRefusedWorkFile())
+            raise(FileError(FileProblem::WorkFileRefused, QDir::toNativeSeparators(QFile::decodeName(workFile->path.c_str())),
+                            QString::fromLocal8Bit(workFile->why)));
         raise(*refused);
     }
     m_db = db;

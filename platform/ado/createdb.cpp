@@ -1,4 +1,5 @@
 #include "createdb.h"
+#include "workfiles.h"
 
 #include "datafile.h"
 #include "layout.h"
@@ -81,6 +82,7 @@ CreateResult CreateDatabaseFile(const QString& schemaPath, const QString& dbPath
     ::fchmod(fd, 0600);
     ::close(fd);
     sqlite3* db = nullptr;
+    GuardWorkFiles();
     if (sqlite3_open_v2(tmpName.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);

@@ -1,6 +1,7 @@
 #include "datafile.h"
 
 #include "fileerrors.h"
+#include "workfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,9 +195,16 @@ std::optional<ErrorEntry> CheckFileBeforeOpen(const QString& path, const QString
     if (!Writable(path))
         return FileError(FileProblem::ReadOnlyFile, shown);
     for (const char* work : {"-wal", "-shm"}) {
+        // One this user cannot write is told here; when it is not one the programs believe
+        // either (sharedfile.h), in those words, not as a permission to give.
         const QString beside = path + QLatin1String(work);
-        if (QFileInfo::exists(beside) && !Writable(beside))
-            return FileError(FileProblem::ReadOnlyFile, QDir::toNativeSeparators(beside));
+        if (!QFileInfo::exists(beside) || Writable(beside))
+            continue;
+        const std::string why = WhyWorkFileNotBelieved(QFile::encodeName(info.absoluteFilePath()).toStdString(),
+                                                       QFile::encodeName(info.absoluteFilePath() + QLatin1String(work)).toStdString());
+        if (!why.empty())
+            return FileError(FileProblem::WorkFileRefused, QDir::toNativeSeparators(beside), QString::fromLocal8Bit(why));
+        return FileError(FileProblem::ReadOnlyFile, QDir::toNativeSeparators(beside));
     }
     if (!Writable(info.absolutePath()))
         return FileError(FileProblem::ReadOnlyFolder, QDir::toNativeSeparators(info.absolutePath()));

@@ -21,7 +21,8 @@ namespace ado {
 // that this process still writes, and the saves of the two programs would part ways (the
 // other's lost when this one closes). Status calls (QFileInfo, stat, access) open nothing
 // and are safe; a file's bytes are read through the engine's own file layer, which keeps
-// the descriptor open until the process's locks on that file are gone.
+// the descriptor open until the process's locks on that file are gone. (The run lock's
+// descriptors of the file, cardstore/runlock.h, are never closed.)
 struct FileStart {
     int rc = 0;          // the engine's code of the open or read; SQLITE_OK (0) when read
     qint64 size = 0;     // the file's length in bytes
@@ -30,7 +31,8 @@ struct FileStart {
 FileStart ReadFileStart(const QString& path);
 
 // Before the engine opens the file: the file, its folder and its -wal/-shm files can be
-// written; it is not empty, and is no empty file whose -wal still holds data (the engine
+// written (a work file that cannot be, and is not one the programs believe, is told in the
+// words of workfiles.h; every work file is judged again as the engine opens it); it is not empty, and is no empty file whose -wal still holds data (the engine
 // would delete that log as the leftover of an empty database); it begins as a database and,
 // when no -wal beside it holds pages, is as long as its header says. (With pages in the
 // log, the header may run ahead of the file while another program checks the log into it,

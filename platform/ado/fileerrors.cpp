@@ -28,6 +28,9 @@ const Message Messages[] = {
     {FileProblem::ReadOnlyFolder, "3027",
      "The folder '{file}' of the database file cannot be written by this user: the programs keep their working files "
      "(-wal, -shm) beside the database. Give this user permission to write the folder (README, \"The company's data\")."},
+    {FileProblem::WorkFileRefused, "3051",
+     "The file '{file}' beside the database file is not used, so the database file was not opened: {detail}. Nothing "
+     "was read from that file or written to it, and nothing was written to the database file."},
     {FileProblem::Empty, "3049",
      "The database file '{file}' is empty ({detail}): it holds no tables and no data. {restore} Without a backup, run.sh "
      "makes a new, empty database in its place."},

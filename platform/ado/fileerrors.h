@@ -16,6 +16,7 @@ namespace ado {
 enum class FileProblem {
     ReadOnlyFile,     // the file (or its -wal/-shm beside it) cannot be written by this user
     ReadOnlyFolder,   // its folder cannot be written: the -wal/-shm files cannot be made
+    WorkFileRefused,  // a -wal, -shm or -journal beside it is not believed (sharedfile.h): not used
     Empty,            // 0 bytes, or a database without tables
     DataInLog,        // 0 bytes, while its -wal beside it still holds data
     NotADatabase,     // some other file under the database's name

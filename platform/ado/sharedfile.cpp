@@ -1,12 +1,10 @@
 #include "sharedfile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
 #include <grp.h>
+#include <mutex>
 #include <pwd.h>
-#include <sstream>
 #include <stdlib.h>
 #include <unistd.h>
 #include <vector>
@@ -14,6 +12,18 @@
 namespace ado {
 
 namespace {
+
+// The name of the user `uid`, with his number; the number alone for one the system does
+// not know.
+std::string UserName(uid_t uid)
+{
+    std::vector<char> buffer(16384);
+    passwd pw {};
+    passwd* found = nullptr;
+    if (getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found) == 0 && found)
+        return std::string(pw.pw_name) + " (" + std::to_string(uid) + ")";
+    return std::to_string(uid);
+}
 
 // Whether the user `uid` belongs to the group `gid`, by the system's user database; false
 // for a user it does not know.
@@ -39,37 +49,17 @@ bool MemberOf(uid_t uid, gid_t gid)
     return false;
 }
 
-// Whether the owner of `shared` may write the database file `db`: this user, the file's
-// owner, a member of its group where the group may write it, anyone where anyone may. A
-// file of the database file's group counts as made by one of its members.
-bool OwnerMayWrite(const struct stat& shared, const struct stat& db)
+// Whether the owner of `beside` may write the database file `db`: this user, the file's
+// owner, a member of its group where the group may write it, anyone where anyone may (and
+// the machine's administrator, who may write any file). A file of the database file's group
+// counts as made by one of its members.
+bool OwnerMayWrite(const struct stat& beside, const struct stat& db)
 {
-    if (shared.st_uid == geteuid() || shared.st_uid == db.st_uid || (db.st_mode & S_IWOTH))
+    if (beside.st_uid == geteuid() || beside.st_uid == db.st_uid || beside.st_uid == 0 || (db.st_mode & S_IWOTH))
         return true;
     if (!(db.st_mode & S_IWGRP))
         return false;
-    return shared.st_gid == db.st_gid || MemberOf(shared.st_uid, db.st_gid);
-}
-
-// Whether some process holds a lock on the file `st` (the system's table of locks). True
-// where the table cannot be read: nothing is then known to be free.
-bool LockedByAnyone(const struct stat& st)
-{
-    std::ifstream locks("/proc/locks");
-    if (!locks)
-        return true;
-    const std::string inode = ":" + std::to_string(st.st_ino);
-    std::string line;
-    while (std::getline(locks, line)) {
-        std::istringstream words(line);
-        for (std::string word; words >> word;) {
-            // The file's device and inode: "fe:00:10952954".
-            if (word.size() > inode.size() && word.compare(word.size() - inode.size(), inode.size(), inode) == 0
-                && std::count(word.begin(), word.end(), ':') == 2)
-                return true;
-        }
-    }
-    return false;
+    return beside.st_gid == db.st_gid || MemberOf(beside.st_uid, db.st_gid);
 }
 
 // Gives the file `fd`, made by this user, the database file's group and mode (and for root
@@ -89,16 +79,11 @@ void TakeTheFilesGroupAndMode(int fd, const struct stat& db)
 // Replaces the shared file `path`, a file `old` of another writer of the database file that
 // this user cannot use, by a file of his own with the database file's group and mode: made
 // under a name of its own and renamed over the old one (a rename neither follows nor opens
-// what it replaces). Not while a program holds a lock on the old file (EBUSY), as it would
-// then hold it alone. The new file's descriptor, or -1 (`*refused` set where the folder
-// does not let this user replace it).
-int Replace(const std::string& path, const struct stat& old, const struct stat& db, bool* refused)
+// what it replaces). The new file's descriptor, or -1 (`*refused` set where the folder does
+// not let this user replace it).
+int Replace(const std::string& path, const struct stat& db, bool* refused)
 {
     *refused = false;
-    if (LockedByAnyone(old)) {
-        errno = EBUSY;
-        return -1;
-    }
     std::string made = path + ".XXXXXX";
     const int fd = mkostemp(made.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -114,14 +99,14 @@ int Replace(const std::string& path, const struct stat& old, const struct stat& 
         errno = why;
         return -1;
     }
-    // A program that took a lock on the old file between the look above and the rename
-    // holds it still: the new file is left for the next run.
-    if (LockedByAnyone(old)) {
-        ::close(fd);
-        errno = EBUSY;
-        return -1;
-    }
     return fd;
+}
+
+// Whether a file that is not believed is another writer's that this user may replace by his
+// own: a plain file of one name whose owner may write the database file, but not this user's.
+bool AnotherWritersFile(const struct stat& st, const struct stat& db)
+{
+    return S_ISREG(st.st_mode) && !SameFile(st, db) && st.st_nlink == 1 && st.st_uid != geteuid() && OwnerMayWrite(st, db);
 }
 
 } // namespace
@@ -131,77 +116,85 @@ bool SameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool SharedFileBelieved(const struct stat& shared, const struct stat& db)
+std::string WhyNotBelieved(const struct stat& beside, const struct stat& db)
 {
-    if (!S_ISREG(shared.st_mode) || SameFile(shared, db) || shared.st_nlink != 1 || !OwnerMayWrite(shared, db))
-        return false;
+    if (!S_ISREG(beside.st_mode))
+        return "it is not a plain file. Have the machine's administrator remove it";
+    if (SameFile(beside, db))
+        return "it is the database file itself under a second name. Have the machine's administrator remove that name";
+    if (beside.st_nlink != 1)
+        return "it is a second name of another file. Have the machine's administrator remove that name";
+    if (!OwnerMayWrite(beside, db))
+        return "its owner, user " + UserName(beside.st_uid)
+            + ", may not write the database file, so it holds none of the company's work. Close every program and have "
+              "the machine's administrator move it out of the folder, and let only those who may write the database file "
+              "make files in that folder (README, \"The company's data\")";
     if (db.st_mode & S_IWOTH)
-        return true;
-    const bool groupWrites = (db.st_mode & S_IWGRP) && shared.st_gid == db.st_gid;
-    return !(shared.st_mode & S_IWOTH) && (!(shared.st_mode & S_IWGRP) || groupWrites);
+        return std::string();
+    const bool groupWrites = (db.st_mode & S_IWGRP) && beside.st_gid == db.st_gid;
+    if (!(beside.st_mode & S_IWOTH) && (!(beside.st_mode & S_IWGRP) || groupWrites))
+        return std::string();
+    return "users who may not write the database file may write it (its permissions are wider than the database file's). "
+           "It may hold saved work of its owner, user "
+        + UserName(beside.st_uid)
+        + ", so do not delete it: let him start a program on the file once (his program gives it the database file's "
+          "group and permissions), or give it those yourself (chgrp, chmod), then start again";
 }
 
-bool NamedBy(int fd, const std::string& path)
+std::string JudgeOpened(int fd, const struct stat& db, struct stat* st)
 {
-    struct stat open {}, at {};
-    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &at) == 0 && SameFile(open, at);
+    if (::fstat(fd, st) != 0)
+        return "it cannot be examined";
+    // Made here (or by an earlier run of this user): the database file's group and mode.
+    if (S_ISREG(st->st_mode) && st->st_nlink == 1 && !SameFile(*st, db) && st->st_uid == geteuid()
+        && ((st->st_mode & 0777) != (db.st_mode & 0666) || st->st_gid != db.st_gid)) {
+        TakeTheFilesGroupAndMode(fd, db);
+        if (::fstat(fd, st) != 0)
+            return "it cannot be examined";
+    }
+    return WhyNotBelieved(*st, db);
+}
+
+void LetGo(int fd, const struct stat& st, const struct stat& db)
+{
+    if (S_ISREG(st.st_mode) && (st.st_nlink != 1 || SameFile(st, db))) {
+        static std::mutex mutex;
+        static std::vector<int> kept;
+        std::lock_guard lock(mutex);
+        kept.push_back(fd);
+        return;
+    }
+    ::close(fd);
 }
 
 int OpenSharedFile(const std::string& file, const std::string& path, bool make, bool* refused)
 {
-    struct stat found {}, db {};
-    const bool there = ::lstat(path.c_str(), &found) == 0;
-    *refused = there;
-    if (!there && !make) {
-        errno = ENOENT;
-        return -1;
-    }
+    *refused = false;
+    struct stat db {};
     if (::stat(file.c_str(), &db) != 0)
         return -1;
-    // A link, a folder, the database file itself, a second name of another file, or a file
-    // of one who may not write the database file: never opened.
-    if (there && (!S_ISREG(found.st_mode) || SameFile(found, db) || found.st_nlink != 1 || !OwnerMayWrite(found, db))) {
-        errno = EPERM;
-        return -1;
-    }
     const mode_t mode = db.st_mode & 0666;
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | (make ? O_CREAT : 0), mode);
     if (fd < 0) {
-        // Another writer's file of a narrower mode: replaced by one this user can use.
-        if (errno == EACCES && there && make)
-            return Replace(path, found, db, refused);
-        *refused = there || errno == ELOOP;   // a link put there meanwhile
-        return -1;
-    }
-    const auto fail = [fd, refused](bool notOurs) {
+        struct stat found {};
         const int why = errno;
-        ::close(fd);
-        *refused = notOurs;
-        errno = notOurs ? EPERM : why;
+        // Another writer's file of a narrower mode: replaced by one this user can use.
+        if (why == EACCES && make && ::lstat(path.c_str(), &found) == 0 && AnotherWritersFile(found, db))
+            return Replace(path, db, refused);
+        *refused = why == ELOOP || why == EISDIR || why == EACCES || why == ENXIO;   // a link, a folder, another's file
+        errno = why;
         return -1;
-    };
+    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return fail(false);
-    // The database file itself, put there meanwhile, a fifo or device, or a second name of
-    // another file: never used.
-    if (!S_ISREG(st.st_mode) || SameFile(st, db) || st.st_nlink != 1)
-        return fail(true);
-    if (st.st_uid == geteuid() && (st.st_size == 0 || (st.st_mode & 0777) != mode || st.st_gid != db.st_gid)) {
-        // Made here (or by an earlier run of this user): the database file's group and mode.
-        TakeTheFilesGroupAndMode(fd, db);
-        if (::fstat(fd, &st) != 0)
-            return fail(false);
-    }
-    if (!SharedFileBelieved(st, db)) {
-        // Another writer's file that lets in more than the database file does: replaced.
-        if (make && st.st_uid != geteuid() && OwnerMayWrite(st, db)) {
-            ::close(fd);
-            return Replace(path, st, db, refused);
-        }
-        return fail(true);
-    }
-    return fd;
+    if (JudgeOpened(fd, db, &st).empty())
+        return fd;
+    LetGo(fd, st, db);
+    // Another writer's file that lets in more than the database file does: replaced.
+    if (make && AnotherWritersFile(st, db))
+        return Replace(path, db, refused);
+    *refused = true;
+    errno = EPERM;
+    return -1;
 }
 
 } // namespace ado

@@ -1,11 +1,11 @@
 #pragma once
-// The small files the programs share beside a database file besides the engine's own (the
-// turn between writers, the long jobs' run lock): each lives beside the file with the
-// database file's owner, group and mode, is opened without following a link, is checked
-// before it is believed, and is changed in mode only when it is the programs' own plain
-// file; one of another writer that this user cannot use is replaced, never written through.
-// A link, a folder or a file another user planted there is never opened through, and
-// nothing outside the folder is touched.
+// Every file beside a database file: the engine's own (its -wal, its -shm, a -journal) and
+// the small ones the programs share (the turn between writers). One rule says whether such a
+// file is believed, and it is judged on the file as opened (its descriptor), never on a look
+// at its path before: a plain file of its own with one name, whose owner may write the
+// database file. A file this user made is first given the database file's group and mode.
+// A link is never opened through, and a file that is not believed is never used: nothing
+// is read from it or written to it.
 //
 //   bool refused = false;
 //   const int fd = ado::OpenSharedFile(databasePath, statePath, true, &refused);
@@ -19,27 +19,37 @@ namespace ado {
 // Whether `a` and `b` are one file.
 bool SameFile(const struct stat& a, const struct stat& b);
 
-// Whether a shared file `shared` is believed for the database file `db`: a plain file of its
-// own with one name, whose owner may write the database file (this user, its owner, a
-// member of its group where the group may write it, any user where any user may; a file of
-// its group counts as a member's), and that no one else can write: its group's write only
-// for the database file's group, everyone's only where everyone may write the database file.
-bool SharedFileBelieved(const struct stat& shared, const struct stat& db);
+// Why the file `beside` is not believed beside the database file `db`, in the words of the
+// message that refuses it; empty when it is believed: a plain file of its own with one name,
+// whose owner may write the database file (this user, its owner, a member of its group where
+// the group may write it, any user where any user may, the machine's administrator; a file
+// of its group counts as a member's), and that no one else can write: its group's write only for the database file's
+// group, everyone's only where everyone may write the database file.
+std::string WhyNotBelieved(const struct stat& beside, const struct stat& db);
+inline bool SharedFileBelieved(const struct stat& beside, const struct stat& db)
+{
+    return WhyNotBelieved(beside, db).empty();
+}
 
-// Whether the open file `fd` is still the one at `path` (not replaced nor removed since).
-// A holder of a lock asks it once the lock is taken: a lock on a file replaced meanwhile
-// holds no one off.
-bool NamedBy(int fd, const std::string& path);
+// The rule on the open file `fd` beside the database file `db`: a file this user owns is
+// first given the database file's group and mode (for root its owner too). `*st` is the file
+// as judged; the answer is WhyNotBelieved's.
+std::string JudgeOpened(int fd, const struct stat& db, struct stat* st);
+
+// Closes `fd`, a file `st` that was opened beside the database file `db` and is not used.
+// One that may be the database file or its work files under another name (a second name, or
+// the file itself) is kept open while the process lives: closing any descriptor of a file
+// drops every lock the process holds on it, the engine's included (datafile.h).
+void LetGo(int fd, const struct stat& st, const struct stat& db);
 
 // Opens for reading and writing the shared file `path` of the database file `file`; makes it
 // when `make` (with the database file's group and mode, which the user's mask may have cut).
 // A file of another writer of the database file that this user cannot use (a narrower mode,
 // or one that lets in more than the database file does) is replaced when `make`, where the
-// folder lets him: by a file of his own, renamed over it; not while a program holds a lock
-// on it (-1, errno EBUSY). -1 when it cannot be opened (errno says why) or is not believed:
-// `*refused` then says whether something is there that is not believed (a link, a folder,
-// the database file itself, a file of one who may not write the database file, a file the
-// folder does not let this user replace).
+// folder lets him: by a file of his own, renamed over it. -1 when it cannot be opened (errno
+// says why) or is not believed: `*refused` then says whether something is there that is not
+// believed (a link, a folder, the database file itself, a file of one who may not write the
+// database file, a file the folder does not let this user replace).
 int OpenSharedFile(const std::string& file, const std::string& path, bool make, bool* refused);
 
 } // namespace ado

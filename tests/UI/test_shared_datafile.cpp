@@ -1,6 +1,6 @@
 // The desktop program beside another program on one DATA.mdb, in two processes. The
 // desktop holds its connection, opens a second one (another connection of the program, a
-// report's, the wizard's), and meanwhile the other program opens and closes the file, as a
+// report's, the wizard's) or takes a long job's run lock and lets it go, and meanwhile the other program opens and closes the file, as a
 // restarted terminal does. Nothing may make the other program's close think it was the last
 // one on the file: it would then delete the -wal the desktop still writes, and the saves of
 // both would part ways (the other program's lost when the desktop closes).
@@ -9,6 +9,7 @@
 #include "badfiles.h"
 #include "kit/report/frmpreview.h"
 #include "kit/report/rptdata.h"
+#include "runlock.h"
 #include "test_screens_support.h"
 
 #include <QDir>
@@ -76,7 +77,7 @@ QStringList StoredDivisions(const QString& path)
     return codes;
 }
 
-enum class Second { Connection, Report, Wizard };
+enum class Second { Connection, Report, Wizard, RunLock };
 
 class SharedDataFile : public ScreenFixture, public ::testing::WithParamInterface<Second> {
 protected:
@@ -139,6 +140,17 @@ TEST_P(SharedDataFile, TheOtherProgramsCloseLeavesTheDesktopsLogAndNoSaveIsLost)
                   size_t(1));
         otherClosed = OtherProgramOpensAndCloses();
         break;
+    case Second::RunLock: {
+        // Its own descriptors of the file, held by a run and let go at its end.
+        {
+            const ::RunLock run(db.path(), QStringLiteral("202401"), ::RunLock::Job::Payroll);
+            EXPECT_TRUE(run.Held());
+            EXPECT_TRUE(::RunLock::Running(db.path(), QStringLiteral("202401"), ::RunLock::Job::Payroll));
+        }
+        EXPECT_FALSE(::RunLock::Running(db.path(), QStringLiteral("202401"), ::RunLock::Job::Payroll));
+        otherClosed = OtherProgramOpensAndCloses();
+        break;
+    }
     case Second::Wizard:
         WhenDialogShows([&](QWidget* w) {
             auto* step1 = qobject_cast<frmAbsenGenStep1*>(w);
@@ -171,7 +183,7 @@ TEST_P(SharedDataFile, TheOtherProgramsCloseLeavesTheDesktopsLogAndNoSaveIsLost)
 }
 
 INSTANTIATE_TEST_SUITE_P(SecondConnections, SharedDataFile,
-                         ::testing::Values(Second::Connection, Second::Report, Second::Wizard),
+                         ::testing::Values(Second::Connection, Second::Report, Second::Wizard, Second::RunLock),
                          [](const ::testing::TestParamInfo<Second>& info) {
                              switch (info.param) {
                              case Second::Connection:
@@ -180,6 +192,8 @@ INSTANTIATE_TEST_SUITE_P(SecondConnections, SharedDataFile,
                                  return std::string("Report");
                              case Second::Wizard:
                                  return std::string("Wizard");
+                             case Second::RunLock:
+                                 return std::string("RunLock");
                              }
                              return std::string();
                          });

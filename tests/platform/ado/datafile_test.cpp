@@ -7,6 +7,7 @@
 #include "ado/wholefilecheck.h"
 #include "ado/layout.h"
 #include "ado/recordset.h"
+#include "asuser.h"
 #include "badfiles.h"
 #include "testdb.h"
 
@@ -320,33 +321,13 @@ protected:
     // The verdict of opening the file as a plain user; "cannot drop" when the child could not become one.
     QString VerdictAsPlainUser()
     {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return "no pipe";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            QByteArray out;
-            if (geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0 || geteuid() == 0))
-                out = "cannot drop";
-            else if (::access(QFile::encodeName(db.path()).constData(), R_OK) != 0)
-                out = "cannot drop";   // the plain user cannot reach the temporary folder
-            else
-                out = OpenVerdict(db.path()).toUtf8();
-            if (out.isEmpty())
-                out = "opened";
-            (void)!::write(fds[1], out.constData(), size_t(out.size()));
-            ::_exit(0);
-        }
-        ::close(fds[1]);
-        QByteArray got;
-        char buf[512];
-        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
-            got.append(buf, n);
-        ::close(fds[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return QString::fromUtf8(got);
+        const std::string said = AsUser(geteuid() == 0 ? Nobody : geteuid(), {}, [this] {
+            if (::access(QFile::encodeName(db.path()).constData(), R_OK) != 0)
+                return std::string("cannot drop");   // the plain user cannot reach the temporary folder
+            const QByteArray out = OpenVerdict(db.path()).toUtf8();
+            return out.isEmpty() ? std::string("opened") : out.toStdString();
+        });
+        return said == "cannot become" ? QStringLiteral("cannot drop") : QString::fromStdString(said);
     }
 
     static constexpr uid_t Nobody = 65534;

@@ -1,0 +1,106 @@
+#include "workfiles.h"
+
+#include "sharedfile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace ado {
+
+namespace {
+
+using OpenCall = int (*)(const char*, int, int);
+OpenCall engineOpen = nullptr;
+
+const char* const ALink = "it is a link, which is never followed. Have the machine's administrator remove it";
+
+thread_local std::optional<RefusedWorkFile> refused;
+
+// The database file of the work file `path`: its name without the work file's ending; empty
+// for a file of any other name.
+std::string DatabaseOf(const char* path)
+{
+    const size_t length = std::strlen(path);
+    for (const char* ending : {"-wal", "-shm", "-journal"}) {
+        const size_t n = std::strlen(ending);
+        if (length > n && std::strcmp(path + length - n, ending) == 0)
+            return std::string(path, length - n);
+    }
+    return std::string();
+}
+
+int Refuse(const char* path, std::string why)
+{
+    refused = RefusedWorkFile{path, std::move(why)};
+    errno = EPERM;
+    return -1;
+}
+
+// The engine's call that opens a file. A work file is opened without following a link and
+// without waiting on a fifo, then judged; the file of a name that is no work file, and a
+// work file of a database file that is not there, are opened as the engine asks.
+int OpenJudged(const char* path, int flags, int mode)
+{
+    const std::string file = DatabaseOf(path);
+    struct stat db {};
+    if (file.empty() || ::stat(file.c_str(), &db) != 0)
+        return engineOpen(path, flags, mode);
+    const int fd = engineOpen(path, flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, mode);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            return Refuse(path, ALink);
+        return fd;
+    }
+    struct stat st {};
+    std::string why = JudgeOpened(fd, db, &st);
+    if (!why.empty()) {
+        LetGo(fd, st, db);
+        return Refuse(path, std::move(why));
+    }
+    if (!(flags & O_NONBLOCK))
+        (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+} // namespace
+
+bool GuardWorkFiles()
+{
+    static std::once_flag once;
+    static bool guarded = false;
+    std::call_once(once, [] {
+        sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
+        if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall)
+            return;
+        engineOpen = reinterpret_cast<OpenCall>(vfs->xGetSystemCall(vfs, "open"));
+        guarded = engineOpen
+            && vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenJudged)) == SQLITE_OK;
+    });
+    return guarded;
+}
+
+std::optional<RefusedWorkFile> TakeRefusedWorkFile()
+{
+    return std::exchange(refused, std::nullopt);
+}
+
+std::string WhyWorkFileNotBelieved(const std::string& file, const std::string& path)
+{
+    struct stat st {}, db {};
+    if (::lstat(path.c_str(), &st) != 0 || ::stat(file.c_str(), &db) != 0)
+        return std::string();
+    if (S_ISLNK(st.st_mode))
+        return ALink;
+    // This user's own file is given the database file's group and mode as it is opened.
+    if (S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == geteuid() && !SameFile(st, db))
+        return std::string();
+    return WhyNotBelieved(st, db);
+}
+
+} // namespace ado
