@@ -1,7 +1,9 @@
 #include "Paycheck.h"
 
+#include "Employee.h"
 #include "Globals.h"
 #include "bpph21.h"
+#include "paycheckparts.h"
 #include "runlock.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
@@ -60,28 +62,69 @@ const HeldPayPeriod* HeldPayPeriod::Of(const QString& code)
 // (1,000,000 less 5 per cent of it).
 constexpr double GovernmentBase = 950000.0;
 
+namespace {
+
+using cardstore::PartRole;
+using cardstore::PayCheckPart;
+using cardstore::PayCheckParts;
+
+int FieldOf(const QString& column)
+{
+    return Paycheck::Definition().IndexOf(column);
+}
+
+} // namespace
+
 void Paycheck::AddUp(TaxTables& taxes)
 {
-    SetGrossIncome(Salary() + TJabatan() + TKesehatan() + TLain() + TTransport() + TMakan() + WageOverTime() +
-                   UnpaidLeave() + Incentive());
+    // The sum of the amounts of the parts of a role, as they stand.
+    const auto sum = [this](PartRole role) {
+        double total = 0;
+        for (const PayCheckPart& part : PayCheckParts())
+            if (part.role == role)
+                total += Value(FieldOf(part.Column())).toDouble();
+        return total;
+    };
+    SetGrossIncome(sum(PartRole::Earning));
     SetPTKP(taxes.PTKP(Marital()).toDouble());
-    SetPKP(GrossIncome() - BJabatanG() - PTKP());
+    SetPKP(GrossIncome() - sum(PartRole::Relief) - PTKP());
     SetPPH21Terutang(taxes.PPh21(ToCurrency(PKP())).toDouble());
     SetPPH21Pemerintah(taxes.PPh21(ToCurrency(GovernmentBase - PTKP())).toDouble());
     SetPPH21Dibayar(PPH21Terutang() > PPH21Pemerintah() ? PPH21Terutang() - PPH21Pemerintah() : 0.0);
     // The employee's deductions take the tax the employee pays; the government's share
     // is borne by the government.
-    SetTotalPotongan(SignAccount() + Jamsostek() + PotonganLain() + PPH21Dibayar());
+    SetTotalPotongan(sum(PartRole::Deduction));
     SetNetIncome(GrossIncome() - TotalPotongan());
 }
 
 const QStringList& Paycheck::Figures()
 {
-    static const QStringList figures = {QStringLiteral("GrossIncome"), QStringLiteral("PTKP"), QStringLiteral("PKP"),
-                                        QStringLiteral("PPH21Terutang"), QStringLiteral("PPH21Pemerintah"),
-                                        QStringLiteral("PPH21Dibayar"), QStringLiteral("TotalPotongan"),
-                                        QStringLiteral("NetIncome")};
+    static const QStringList figures = cardstore::PayCheckColumns(cardstore::PartSource::WorkedOut);
     return figures;
+}
+
+Paycheck::Values Paycheck::FromEmployee(const Employee& emp)
+{
+    Values values;
+    for (const PayCheckPart& part : PayCheckParts())
+        if (part.employeeColumn)
+            values.emplace_back(part.Column(), emp.Value(Employee::Definition().IndexOf(QString::fromLatin1(part.employeeColumn))));
+    return values;
+}
+
+Paycheck::Values Paycheck::FromCards(const Paycheck& attendance, const QString& payType)
+{
+    Values values;
+    for (const PayCheckPart& part : PayCheckParts())
+        if (part.FromCards(payType))
+            values.emplace_back(part.Column(), attendance.Value(FieldOf(part.Column())));
+    return values;
+}
+
+void Paycheck::Take(const Values& values)
+{
+    for (const auto& [column, value] : values)
+        Put(FieldOf(column), value);
 }
 
 namespace {
@@ -100,6 +143,25 @@ void RefuseStoppedRun(const QString& code, const QString& number)
                                 .arg(code, number));
 }
 
+// What the cards give a stored pay check follows its cards: a save outside the payroll run
+// that changes it, the employee, the days and the pay type unchanged, is refused.
+void RefuseTypedCardFigures(const Paycheck& pay)
+{
+    for (const char* made : {"EmployeeID", "PeriodStart", "PeriodEnd", "PayType"})
+        if (pay.ChangedSinceLoad(FieldOf(QString::fromLatin1(made))))
+            return;
+    QStringList changed;
+    for (const PayCheckPart& part : PayCheckParts())
+        if (part.FromCards(pay.PayType()) && pay.ChangedSinceLoad(FieldOf(part.Column())))
+            changed << part.Column();
+    if (!changed.isEmpty())
+        rekamor::RefuseSave(QStringLiteral("Slip gaji %1: %2 diambil dari kartu absen, tidak diketik di slip gaji.\n"
+                                           "Koreksi kartu absennya, lalu Generate Slip Gaji periode %3 lagi. "
+                                           "Tidak bisa disimpan.")
+                                .arg(pay.PaycheckNo(), changed.join(QStringLiteral(", ")), pay.PayPeriod()),
+                            changed.front());
+}
+
 } // namespace
 
 void Paycheck::PrepareSave()
@@ -115,6 +177,8 @@ void Paycheck::PrepareSave()
     if (PayPeriod().compare(stored, Qt::CaseInsensitive) != 0)
         RefuseStoppedRun(PayPeriod(), PaycheckNo());
     const HeldPayPeriod* held = HeldPayPeriod::Of(PayPeriod());
+    if (!held && HasStoredKey())
+        RefuseTypedCardFigures(*this);
     // Every save adds the pay check up afresh: its totals and tax follow its parts.
     const auto addUp = [this, held] {
         if (held && held->taxes) {

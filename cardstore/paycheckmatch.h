@@ -14,12 +14,14 @@
 //       ui::MsgBox(told, ui::vbExclamation);   // no transaction open
 
 #include "ado/connection.h"
+#include "variant/variant.h"
 
 #include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace cardstore {
@@ -94,9 +96,13 @@ std::vector<UnpaidEmployee> UnpaidEmployees(ado::Connection& db, const QString& 
 // StaleWords; empty for none.
 QString UnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& unpaid, const QStringList& notes = {});
 
-// The pay check's values the payroll run does not set (SignAccount it sets to 0): the clerk
-// types them, and a delete that would lose them names them first.
-const QStringList& TypedPayCheckColumns();
+// What a delete of a pay check of pay type `payType` loses of what the clerk typed on it:
+// each part he types (cardstore::PayCheckParts) whose value, read by `stored`, is not what a
+// pay check made anew would take, read by `anew` (the employee's value; Empty for a part the
+// run does not set, and for every part of an employee who is gone), as "<column> <value>",
+// amounts in thousands. The delete names them first.
+QStringList LostTypedValues(const std::function<variant::Variant(const QString&)>& stored,
+                            const std::function<variant::Variant(const QString&)>& anew, const QString& payType);
 // What the clerk does so that the pay checks of period `code` pay their cards again:
 // Generate Slip Gaji once more, which re-makes only the pay checks that do not match their
 // cards (only what the cards give changes on them) and makes the pay checks of those left

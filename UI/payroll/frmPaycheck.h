@@ -1,8 +1,10 @@
 #pragma once
 // The pay-check screens. frmPaycheck shows one pay check in four tab pages (Karyawan,
 // Absensi, Tunjangan, Potongan); the clerk types its parts, and its totals and tax
-// (Paycheck::Figures) follow as he types, shown and never typed; leaving its employee box copies
-// the employee's master data into the pay check. frmPaycheckList lists every pay check,
+// (Paycheck::Figures) follow as he types, shown and never typed, and so are what the cards give
+// (corrected on the cards); leaving its employee box copies what the payroll run takes from
+// the employee (Paycheck::FromEmployee) and from his cards of the pay check's days into the
+// pay check. frmPaycheckList lists every pay check,
 // opens them, starts a new one with the current month's defaults and prints the pay-slip
 // list of a period. The employee's figures are copied only when the box is left with
 // another employee than the pay check had.
@@ -30,6 +32,9 @@ private:
     void EmployeeIDLeft();
     // Works out the pay check's figures from its parts as they stand and shows them.
     void ShowFigures();
+    // Lets the clerk type the parts he may type, and only shows the others: the figures
+    // worked out and what the cards give (cardstore::PayCheckParts, by the pay type).
+    void ShowWhatIsTyped();
     void CutToNip();
 
     QString m_employeeShown;   // the employee whose figures the pay check holds
