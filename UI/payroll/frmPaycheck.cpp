@@ -251,6 +251,8 @@ void frmPaycheck::FieldTaken(const QString& name)
 {
     if (name.compare(QLatin1String("PayType"), Qt::CaseInsensitive) == 0)
         ShowWhatIsTyped();
+    if (name.compare(QLatin1String("PayPeriod"), Qt::CaseInsensitive) == 0)
+        ShowPeriodDays();
     if (!Paycheck::Figures().contains(name))
         ShowFigures();
 }
@@ -301,12 +303,32 @@ void frmPaycheck::EmployeeIDLeft()
     // What the payroll run takes from the employee, then from his cards of the pay check's days.
     for (const auto& [column, value] : Paycheck::FromEmployee(emp))
         Put(column, value);
+    TakeCards();
+}
+
+void frmPaycheck::TakeCards()
+{
+    if (!m_Obj || m_employeeShown.isEmpty())
+        return;
     const Variant start = ControlValue(FieldControl(QStringLiteral("PeriodStart")));
     const Variant end = ControlValue(FieldControl(QStringLiteral("PeriodEnd")));
-    const std::shared_ptr<Paycheck> attendance =
-        TimeCardDetail().LoadNipCardDays(emp.NIP(), TimeCardDetail::CardDay(start.toDate()), TimeCardDetail::CardDay(end.toDate()));
-    for (const auto& [column, value] : Paycheck::FromCards(*attendance, emp.EmpType()))
+    const std::shared_ptr<Paycheck> attendance = TimeCardDetail().LoadNipCardDays(
+        m_employeeShown, TimeCardDetail::CardDay(start.toDate()), TimeCardDetail::CardDay(end.toDate()));
+    for (const auto& [column, value] :
+         Paycheck::FromCards(*attendance, m_Obj->GetDataByName(QStringLiteral("PayType")).toString()))
         Put(column, value);
+}
+
+void frmPaycheck::ShowPeriodDays()
+{
+    PeriodId period;
+    const QString code = m_Obj ? m_Obj->GetDataByName(QStringLiteral("PayPeriod")).toString() : QString();
+    if (code.isEmpty() || !period.LoadByKode(code, false) || PeriodId::NoDay(period.DateStart())
+        || PeriodId::NoDay(period.DateEnd()))
+        return;
+    Put(QStringLiteral("PeriodStart"), Variant(period.DateStart()));
+    Put(QStringLiteral("PeriodEnd"), Variant(period.DateEnd()));
+    Step([&] { TakeCards(); });
 }
 
 frmPaycheckList::frmPaycheckList(QWidget* parent) : ListScreen(ListDecl(), parent) {}

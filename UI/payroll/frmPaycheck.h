@@ -4,7 +4,8 @@
 // (Paycheck::Figures) follow as he types, shown and never typed, and so are what the cards give
 // (corrected on the cards); leaving its employee box copies what the payroll run takes from
 // the employee (Paycheck::FromEmployee) and from his cards of the pay check's days into the
-// pay check. frmPaycheckList lists every pay check,
+// pay check; a period typed brings its days and what the cards give for them. frmPaycheckList
+// lists every pay check,
 // opens them, starts a new one with the current month's defaults and prints the pay-slip
 // list of a period. The employee's figures are copied only when the box is left with
 // another employee than the pay check had.
@@ -30,6 +31,11 @@ protected:
 
 private:
     void EmployeeIDLeft();
+    // Takes what the cards of the employee shown give for the pay check's days.
+    void TakeCards();
+    // Shows the days of the period typed, as Daftar Periode holds them (a save takes them
+    // too), and what the employee's cards give for them.
+    void ShowPeriodDays();
     // Works out the pay check's figures from its parts as they stand and shows them.
     void ShowFigures();
     // Lets the clerk type the parts he may type, and only shows the others: the figures
