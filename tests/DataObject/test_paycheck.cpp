@@ -1,4 +1,4 @@
-// The pay checks: the record's 44 columns and their conversions, the table Paycheck
+// The pay checks: the record's columns and their conversions, the table Paycheck
 // with its database-numbered key and sorted list, and the employee's child list.
 
 #include "fixture.h"
@@ -22,7 +22,10 @@ const QStringList kFieldNames = {
     "DaySDSK", "DaySTSK", "GrossIncome", "Incentive", "Jamsostek", "LoanInstallment", "Marital", "NetIncome",
     "OTHour", "PKP", "PotonganLain", "PPH21Dibayar", "PPH21Pemerintah", "PPH21Terutang", "PTKP", "Salary", "SC",
     "SignAccount", "TJabatan", "TKesehatan", "TLain", "TMakan", "TotalPotongan", "TTransport", "UnpaidLeave",
-    "WageOverTime"};
+    "WageOverTime",
+};
+// The record's columns.
+const int kColumns = int(kFieldNames.size());
 
 // A pay check as the payroll run writes one.
 std::shared_ptr<Paycheck> NewPaycheck(const QString& no, const QString& nip, const QString& period = "202401")
@@ -57,7 +60,7 @@ protected:
 
 } // namespace
 
-TEST(PaycheckRecord, NewPaycheckHoldsTheFortyFourColumnsClearedInFieldOrder)
+TEST(PaycheckRecord, NewPaycheckHoldsItsColumnsClearedInFieldOrder)
 {
     auto created = std::dynamic_pointer_cast<Paycheck>(automation::CreateObject("Rekamor.Paycheck"));
     ASSERT_TRUE(created);
@@ -65,11 +68,11 @@ TEST(PaycheckRecord, NewPaycheckHoldsTheFortyFourColumnsClearedInFieldOrder)
     EXPECT_TRUE(p.IsNew());
     EXPECT_FALSE(p.IsDirty() || p.IsDeleted());
     EXPECT_TRUE(p.IsValid());
-    ASSERT_EQ(p.GetFieldCount(), 44);
+    ASSERT_EQ(p.GetFieldCount(), kColumns);
     PayCheckList list;
     EXPECT_EQ(list.ClassName(), QStringLiteral("PayCheckList"));
-    ASSERT_EQ(list.GetFieldCount(), 44);
-    for (int i = 0; i < 44; ++i) {
+    ASSERT_EQ(list.GetFieldCount(), kColumns);
+    for (int i = 0; i < kColumns; ++i) {
         SCOPED_TRACE(kFieldNames[i].toStdString());
         EXPECT_EQ(p.GetFieldName(i + 1), kFieldNames[i]);
         EXPECT_EQ(list.GetFieldName(i + 1), kFieldNames[i]);
@@ -81,8 +84,8 @@ TEST(PaycheckRecord, NewPaycheckHoldsTheFortyFourColumnsClearedInFieldOrder)
         }
     }
     EXPECT_EQ(p.GetFieldName(0), QString());
-    EXPECT_EQ(p.GetFieldName(45), QString());
-    EXPECT_EQ(p.GetData(45).toString(), QString());
+    EXPECT_EQ(p.GetFieldName(kColumns + 1), QString());
+    EXPECT_EQ(p.GetData(kColumns + 1).toString(), QString());
 
     // The types the screens and the grid receive.
     const std::vector<std::pair<int, VT>> types = {
@@ -192,7 +195,7 @@ TEST_F(PaycheckTest, SaveInsertsUnderTheDatabasesNumberAndUpdatesThatRowAfterwar
 
     Paycheck loaded;
     ASSERT_TRUE(loaded.Load(Variant(no)));
-    for (int f = 1; f <= 44; ++f)
+    for (int f = 1; f <= kColumns; ++f)
         EXPECT_TRUE(loaded.GetData(f).equals(p->GetData(f))) << kFieldNames[f - 1];
     EXPECT_FALSE(loaded.IsNew() || loaded.IsDirty());
 
@@ -228,7 +231,7 @@ TEST_F(PaycheckTest, APayCheckSavedAndLetGoHoldsItsNumberAndStillRefusesARowRemo
     EXPECT_FALSE(p->IsNew() || p->IsDirty());
     Paycheck loaded;
     ASSERT_TRUE(loaded.Load(Variant(no)));
-    for (int f = 1; f <= 44; ++f)
+    for (int f = 1; f <= kColumns; ++f)
         EXPECT_TRUE(loaded.GetData(f).equals(p->GetData(f))) << kFieldNames[f - 1];
 
     // Another program's change of a column this record leaves alone stays.
@@ -340,7 +343,7 @@ TEST_F(PaycheckTest, LoadRelatedReadsTheEmployeesPayChecksAsCleanNewItems)
     InsertRow("P4", "O'Brien");
 
     PayCheckList list;
-    list.Add(std::vector<Variant>(44, Variant()), ":x");
+    list.Add(std::vector<Variant>(size_t(kColumns), Variant()), ":x");
     int inserted = 0;
     list.OnRecordInsert.Connect([&](rekamor::BusinessBase&) { ++inserted; });
     ASSERT_TRUE(list.LoadRelated("a001"));

@@ -10,6 +10,7 @@
 #include "cardrule.h"
 #include "cardstore.h"
 #include "paycheckmatch.h"
+#include "paycheckparts.h"
 #include "kit/pick/frmPilihan.h"
 #include "kit/report/frmpreview.h"
 #include "kit/screens/fieldcontrols.h"
@@ -1307,6 +1308,47 @@ TEST_F(Worksheet, MonthAndCumulativeColumns)
     // The menu brings the open worksheet forward.
     ClickMenu(QStringLiteral("RinciPPh21"));
     EXPECT_EQ(Open(), w);
+}
+
+// A file of layout 7 (the tables of a4cb28e) with Ani's pay check of May 2006 as the payroll
+// run wrote it, every part with its value. Opened, the file is brought to the newest layout:
+// every part of the pay check holds a value (a part added since, its layout step's), and the
+// worksheet shows May as the first worksheet test does: salary 350, allowances 5 x 10,
+// Jamsostek 7; row 7 = 400; the tax of 400 - PTKP 100 at 50 % = 150.
+TEST_F(Worksheet, PayChecksOfAFileOfAnEarlierLayoutShowWhole)
+{
+    const char* const rows = R"(
+INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 100);
+INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 1000000, 0.5), ('2', 1000000, 1e12, 0.25);
+INSERT INTO Employee (NIP, Nama, Kelamin, Status, Dept, EmpType, GP) VALUES ('E01', 'Ani', 'P', 'TK', 'PRD', 'BLN', 350);
+INSERT INTO Paycheck (PaycheckNo, EmployeeID, Dept, Divisi, EmpLevel, AccountNo, PayDate, PeriodStart, PeriodEnd,
+    PayPeriod, PayType, Position, BJabatanG, DayAlpha, DayIjinK, DayIjinP, DayIN, DaySDSK, DaySTSK, GrossIncome,
+    Incentive, Jamsostek, LoanInstallment, Marital, NetIncome, OTHour, PKP, PotonganLain, PPH21Dibayar,
+    PPH21Pemerintah, PPH21Terutang, PTKP, Salary, SC, SignAccount, TJabatan, TKesehatan, TLain, TMakan,
+    TotalPotongan, TTransport, UnpaidLeave, WageOverTime) VALUES
+    ('200605-0001', 'E01', 'PRD', '', '', '', '2006-05-31 00:00:00', '2006-05-01 00:00:00', '2006-05-31 00:00:00',
+    '200605', 'BLN', '', 0, 0, 0, 0, 2, 0, 0, 400, 0, 7, 0, 'TK', 393, 0, 300, 0, 0, 474950, 150, 100, 350, 0, 0,
+    10, 10, 10, 10, 7, 10, 0, 0);
+)";
+    gConnect->Disconnect();
+    ASSERT_EQ(WriteEarlierFile(db.path(), SourceDir + QStringLiteral("/tests/platform/ado/layouts/schema-a4cb28e.sql"),
+                               rows, 7)
+                  .toStdString(),
+              "");
+    ASSERT_TRUE(gConnect->Connect(db.connectionString(), 2));
+    for (const cardstore::PayCheckPart& part : cardstore::PayCheckParts())
+        if (part.IsAmount())
+            EXPECT_EQ(Value(QStringLiteral("select count(*) from Paycheck where %1 is null").arg(part.Column())).toLong(), 0)
+                << part.column;
+
+    frmRinciPph21* w = Open();
+    ASSERT_NE(w, nullptr);
+    Show(w, QStringLiteral("E01"), 2006, 5);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    const QStringList month = {"350", "", "50", "0", "0", "0", "400", "0", "400", "0", "0", "7", "0", "0", "0", "0",
+                               "0", "0", "0", "0", "150", "0", "0", "0", "0", "0"};
+    EXPECT_EQ(Column(w, 0), month);
+    EXPECT_EQ(Column(w, 2)[6], QStringLiteral("400"));
 }
 
 // Another program deletes the month's pay check (a payroll run again) after the worksheet
