@@ -4,9 +4,11 @@
 // pay and, for staff paid by their cards, the salary) differ from what the employee's cards
 // of the pay check's days give now. The payroll run takes the same figures (the same sums of
 // the cards), so a pay check made from the cards as they stand matches them.
-// A pay check the clerk corrected by hand in those figures reads as one that does not match
-// as well, and the words say so; so does one whose days are no longer its period's (the
-// period's dates changed in Daftar Periode after it was made). The desktop program tells the clerk of them where he acts
+// The figures are the parts the pay check takes from the cards (PayCheckParts): the programs
+// let no one type them, but a pay check corrected in them by hand before (an earlier version,
+// another tool) reads as one that does not match as well, and the words say so; so does one
+// whose days are no longer its period's (the period's dates changed in Daftar Periode after
+// it was made). The desktop program tells the clerk of them where he acts
 // on the period's pay checks: the pay-check list, the payroll run, the pay slips' print and
 // the card generator's end.
 //

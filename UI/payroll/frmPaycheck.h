@@ -1,14 +1,13 @@
 #pragma once
 // The pay-check screens. frmPaycheck shows one pay check in four tab pages (Karyawan,
-// Absensi, Tunjangan, Potongan); the clerk types its parts, and its totals and tax
-// (Paycheck::Figures) follow as he types, shown and never typed, and so are what the cards give
-// (corrected on the cards); leaving its employee box copies what the payroll run takes from
-// the employee (Paycheck::FromEmployee) and from his cards of the pay check's days into the
-// pay check; a period typed brings its days and what the cards give for them. frmPaycheckList
-// lists every pay check,
-// opens them, starts a new one with the current month's defaults and prints the pay-slip
-// list of a period. The employee's figures are copied only when the box is left with
-// another employee than the pay check had.
+// Absensi, Tunjangan, Potongan), its amounts laid out by the parts of the pay check
+// (cardstore::PayCheckParts); the clerk types the parts he may type, and its totals and tax
+// (Paycheck::Figures) follow as he types, shown and never typed, as are what the cards give
+// (corrected on the cards). Leaving its employee box with another employee than the pay
+// check had copies what the payroll run takes from the employee (Paycheck::FromEmployee) and
+// from his cards of the pay check's days; a period typed brings its days and what the cards
+// give for them. frmPaycheckList lists every pay check, opens them, starts a new one with the
+// current month's defaults and prints the pay-slip list of a period.
 
 #include "kit/screens/detailscreen.h"
 #include "kit/screens/listscreen.h"
@@ -53,8 +52,9 @@ public:
 
     void AddNew() override;
     void PrintOut() override;
-    // Marks the selected pay checks deleted; those that hold values the clerk typed (which
-    // the payroll run does not set) are named first, with the values, and No marks none.
+    // Marks the selected pay checks deleted; those that hold values the clerk typed that a
+    // pay check made anew would not give back (cardstore::LostTypedValues) are named first,
+    // with the values, and No marks none.
     void delete_() override;
 
 protected:

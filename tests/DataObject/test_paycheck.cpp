@@ -5,7 +5,9 @@
 #include "test_payroll_codes.h"
 #include "testdb.h"
 
+#include "Employee.h"
 #include "Paycheck.h"
+#include "paycheckparts.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,6 +95,33 @@ TEST(PaycheckRecord, NewPaycheckHoldsItsColumnsClearedInFieldOrder)
         {15, VT::Long}, {20, VT::Long}, {25, VT::String}, {27, VT::Long}, {34, VT::Double}, {44, VT::Double}};
     for (const auto& [field, type] : types)
         EXPECT_EQ(p.GetData(field).type(), type) << field;
+}
+
+// Every column of the pay check is declared once as a part of it: a column added without its
+// line, or a line naming no column, fails here. What the employee gives names a column of
+// his record, what the cards give a sum of them; the parts the pay check's sum reads are
+// amounts of the record.
+TEST(PaycheckRecord, EveryColumnIsDeclaredOnceAsAPartOfThePayCheck)
+{
+    QStringList declared;
+    for (const cardstore::PayCheckPart& part : cardstore::PayCheckParts()) {
+        SCOPED_TRACE(part.column);
+        declared << part.Column();
+        const int field = Paycheck::Definition().IndexOf(part.Column());
+        ASSERT_GE(field, 0);
+        if (part.employeeColumn)
+            EXPECT_GE(Employee::Definition().IndexOf(QString::fromLatin1(part.employeeColumn)), 0);
+        EXPECT_EQ(part.card != cardstore::CardValue::None,
+                  part.source == cardstore::PartSource::Cards || part.source == cardstore::PartSource::EmployeeOrCards);
+        EXPECT_EQ(part.employeeColumn != nullptr,
+                  part.source == cardstore::PartSource::Employee || part.source == cardstore::PartSource::EmployeeOrCards);
+        if (part.IsAmount())
+            EXPECT_EQ(Paycheck::Definition().FieldAt(field).type, rekamor::FieldType::Double);
+    }
+    declared.sort();
+    QStringList columns = Paycheck::Definition().FieldNames();
+    columns.sort();
+    EXPECT_EQ(declared, columns);
 }
 
 TEST(PaycheckRecord, DataSourceWritesConvertByTheColumnsType)
