@@ -1,7 +1,9 @@
 #include "Paycheck.h"
 
+#include "Employee.h"
 #include "Globals.h"
 #include "bpph21.h"
+#include "paycheckparts.h"
 #include "runlock.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
@@ -61,59 +63,63 @@ const HeldPayPeriod* HeldPayPeriod::Of(const QString& code)
 // (1,000,000 less 5 per cent of it).
 constexpr double GovernmentBase = 950000.0;
 
+namespace {
+
+using cardstore::PartRole;
+using cardstore::PayCheckPart;
+using cardstore::PayCheckParts;
+
+int FieldOf(const QString& column)
+{
+    return Paycheck::Definition().IndexOf(column);
+}
+
+} // namespace
+
 void Paycheck::AddUp(TaxTables& taxes)
 {
-    SetGrossIncome(Salary() + TJabatan() + TKesehatan() + TLain() + TTransport() + TMakan() + WageOverTime() +
-                   UnpaidLeave() + Incentive());
+    // The sum of the amounts of the parts of a role, as they stand.
+    const auto sum = [this](PartRole role) {
+        double total = 0;
+        for (const PayCheckPart& part : PayCheckParts())
+            if (part.role == role)
+                total += Value(FieldOf(part.Column())).toDouble();
+        return total;
+    };
+    SetGrossIncome(sum(PartRole::Earning));
     SetPTKP(taxes.PTKP(Marital()).toDouble());
-    SetPKP(GrossIncome() - BJabatanG() - PTKP());
+    SetPKP(GrossIncome() - sum(PartRole::Relief) - PTKP());
     SetPPH21Terutang(taxes.PPh21(ToCurrency(PKP())).toDouble());
     SetPPH21Pemerintah(taxes.PPh21(ToCurrency(GovernmentBase - PTKP())).toDouble());
     SetPPH21Dibayar(PPH21Terutang() > PPH21Pemerintah() ? PPH21Terutang() - PPH21Pemerintah() : 0.0);
     // The employee's deductions take the tax the employee pays; the government's share
     // is borne by the government.
-    SetTotalPotongan(SignAccount() + Jamsostek() + PotonganLain() + PPH21Dibayar());
+    SetTotalPotongan(sum(PartRole::Deduction));
     SetNetIncome(GrossIncome() - TotalPotongan());
 }
 
 const QStringList& Paycheck::Figures()
 {
-    static const QStringList figures = {QStringLiteral("GrossIncome"), QStringLiteral("PTKP"), QStringLiteral("PKP"),
-                                        QStringLiteral("PPH21Terutang"), QStringLiteral("PPH21Pemerintah"),
-                                        QStringLiteral("PPH21Dibayar"), QStringLiteral("TotalPotongan"),
-                                        QStringLiteral("NetIncome")};
+    static const QStringList figures = cardstore::PayCheckColumns(cardstore::PartSource::WorkedOut);
     return figures;
 }
 
 const QStringList& Paycheck::GrossParts()
 {
-    static const QStringList parts = {QStringLiteral("Salary"), QStringLiteral("TJabatan"), QStringLiteral("TKesehatan"),
-                                      QStringLiteral("TLain"), QStringLiteral("TTransport"), QStringLiteral("TMakan"),
-                                      QStringLiteral("WageOverTime"), QStringLiteral("UnpaidLeave"),
-                                      QStringLiteral("Incentive")};
+    static const QStringList parts = cardstore::PayCheckColumns(PartRole::Earning);
     return parts;
 }
 
 const QStringList& Paycheck::DeductionParts()
 {
-    static const QStringList parts = {QStringLiteral("SignAccount"), QStringLiteral("Jamsostek"),
-                                      QStringLiteral("PotonganLain")};
+    static const QStringList parts = cardstore::PayCheckColumns(PartRole::Deduction);
     return parts;
 }
 
-namespace {
-
-int Column(const QString& name)
-{
-    return Paycheck::Definition().IndexOf(name);
-}
-
-} // namespace
-
 bool Paycheck::RestatesTax() const
 {
-    static const QStringList parts = GrossParts() + QStringList{QStringLiteral("BJabatanG"), QStringLiteral("Marital")};
-    return std::any_of(parts.begin(), parts.end(), [this](const QString& part) { return ChangedSinceLoad(Column(part)); });
+    static const QStringList parts = GrossParts() + cardstore::PayCheckColumns(PartRole::Relief) + QStringList{QStringLiteral("Marital")};
+    return std::any_of(parts.begin(), parts.end(), [this](const QString& part) { return ChangedSinceLoad(FieldOf(part)); });
 }
 
 void Paycheck::AddUpChanges()
@@ -123,19 +129,19 @@ void Paycheck::AddUpChanges()
         const bool tax = RestatesTax();
         const QStringList& deductions = DeductionParts();
         if (!tax && std::none_of(deductions.begin(), deductions.end(),
-                                 [this](const QString& part) { return ChangedSinceLoad(Column(part)); })) {
+                                 [this](const QString& part) { return ChangedSinceLoad(FieldOf(part)); })) {
             // Nothing a figure is worked from changed: every figure as read.
             for (const QString& figure : Figures())
-                if (ChangedSinceLoad(Column(figure)))
-                    Put(Column(figure), LoadedValue(Column(figure)));
+                if (ChangedSinceLoad(FieldOf(figure)))
+                    Put(FieldOf(figure), LoadedValue(FieldOf(figure)));
             return;
         }
         // What did not change is taken as the pay check was taxed: the PTKP of its Marital,
         // and the tax of its PKP and of the government's base.
         const auto stored = [this](const char* column) {
-            return ToCurrency(LoadedValue(Column(QString::fromLatin1(column))).toDouble());
+            return ToCurrency(LoadedValue(FieldOf(QString::fromLatin1(column))).toDouble());
         };
-        if (!ChangedSinceLoad(Column(QStringLiteral("Marital"))))
+        if (!ChangedSinceLoad(FieldOf(QStringLiteral("Marital"))))
             taxes.KeepPTKP(Marital(), stored("PTKP"));
         if (!tax) {
             taxes.KeepPPh21(stored("PKP"), stored("PPH21Terutang"));
@@ -148,7 +154,7 @@ void Paycheck::AddUpChanges()
 QString Paycheck::ReadName() const
 {
     const auto read = [this](const char* column) {
-        const int i = Column(QString::fromLatin1(column));
+        const int i = FieldOf(QString::fromLatin1(column));
         return (HasReadRow() ? LoadedValue(i) : Value(i)).toString().trimmed();
     };
     return QStringLiteral("%1 (NIP %2)").arg(read("PaycheckNo"), read("EmployeeID"));
@@ -171,6 +177,30 @@ void Paycheck::NameMaritalRow(TaxTables& taxes)
         SetMarital(code);
 }
 
+Paycheck::Values Paycheck::FromEmployee(const Employee& emp)
+{
+    Values values;
+    for (const PayCheckPart& part : PayCheckParts())
+        if (part.employeeColumn)
+            values.emplace_back(part.Column(), emp.Value(Employee::Definition().IndexOf(QString::fromLatin1(part.employeeColumn))));
+    return values;
+}
+
+Paycheck::Values Paycheck::FromCards(const Paycheck& attendance, const QString& payType)
+{
+    Values values;
+    for (const PayCheckPart& part : PayCheckParts())
+        if (part.FromCards(payType))
+            values.emplace_back(part.Column(), attendance.Value(FieldOf(part.Column())));
+    return values;
+}
+
+void Paycheck::Take(const Values& values)
+{
+    for (const auto& [column, value] : values)
+        Put(FieldOf(column), value);
+}
+
 namespace {
 
 // A pay check of a period whose payroll run stopped before it finished is the next run's
@@ -185,6 +215,25 @@ void RefuseStoppedRun(const QString& code, const QString& number)
                                            "(Generate Slip Gaji periode %1).\nSlip gaji %2 tidak bisa disimpan atau "
                                            "dihapus sebelum generate periode ini selesai.")
                                 .arg(code, number));
+}
+
+// What the cards give a stored pay check follows its cards: a save outside the payroll run
+// that changes it, the employee, the days and the pay type unchanged, is refused.
+void RefuseTypedCardFigures(const Paycheck& pay)
+{
+    for (const char* made : {"EmployeeID", "PeriodStart", "PeriodEnd", "PayType"})
+        if (pay.ChangedSinceLoad(FieldOf(QString::fromLatin1(made))))
+            return;
+    QStringList changed;
+    for (const PayCheckPart& part : PayCheckParts())
+        if (part.FromCards(pay.PayType()) && pay.ChangedSinceLoad(FieldOf(part.Column())))
+            changed << part.Column();
+    if (!changed.isEmpty())
+        rekamor::RefuseSave(QStringLiteral("Slip gaji %1: %2 diambil dari kartu absen, tidak diketik di slip gaji.\n"
+                                           "Koreksi kartu absennya, lalu Generate Slip Gaji periode %3 lagi. "
+                                           "Tidak bisa disimpan.")
+                                .arg(pay.PaycheckNo(), changed.join(QStringLiteral(", ")), pay.PayPeriod()),
+                            changed.front());
 }
 
 } // namespace
@@ -202,6 +251,8 @@ void Paycheck::PrepareSave()
     if (PayPeriod().compare(stored, Qt::CaseInsensitive) != 0)
         RefuseStoppedRun(PayPeriod(), PaycheckNo());
     const HeldPayPeriod* held = HeldPayPeriod::Of(PayPeriod());
+    if (!held && HasStoredKey())
+        RefuseTypedCardFigures(*this);
     // The payroll run makes every figure; any other save works out again what follows
     // from the parts changed, so a paid month's tax stays as it was paid.
     const auto addUp = [this, held] {
@@ -214,7 +265,7 @@ void Paycheck::PrepareSave()
                 NameMaritalRow(taxes);
             if (!held && HasReadRow() && RestatesTax())
                 m_taxNote = QStringLiteral("PPh 21 slip gaji %1 dihitung ulang dengan tabel %2.")
-                                .arg(PaycheckNo(), ChangedSinceLoad(Column(QStringLiteral("Marital")))
+                                .arg(PaycheckNo(), ChangedSinceLoad(FieldOf(QStringLiteral("Marital")))
                                                        ? QStringLiteral("PTKP dan PPH hari ini")
                                                        : QStringLiteral("PPH hari ini; PTKP tetap seperti saat dibayar"));
             if (held)

@@ -10,10 +10,17 @@
 // until a part it is worked from is corrected; the payroll run works every figure out
 // (AddUp). Its Marital is stored as table ptkp holds the code and must name a row there
 // whenever its tax is worked out. A pay check of a period whose payroll run stopped before
-// it finished is neither saved nor deleted until the run is done.
+// it finished is neither saved nor deleted until the run is done. What the cards give a
+// stored pay check (its days, overtime hours, meal money, overtime pay and, for staff paid by
+// their cards, its salary) changes only when the payroll run makes it again from the cards,
+// or with its employee or days: a save that changes it otherwise is refused.
 
 #include "BusinessList.h"
 
+#include <utility>
+#include <vector>
+
+class Employee;
 class PayCheckList;
 class TaxTables;
 
@@ -65,14 +72,15 @@ public:
     REKAMOR_DOUBLE(UnpaidLeave, 42)
     REKAMOR_DOUBLE(WageOverTime, 43)
 
-    // Works out the figures that follow from the pay check's parts, as the payroll run
-    // does: GrossIncome = Salary + TJabatan + TKesehatan + TLain + TTransport + TMakan +
-    // WageOverTime + UnpaidLeave + Incentive; PTKP of Marital; PKP = GrossIncome - BJabatanG
-    // - PTKP; PPH21Terutang the tax of PKP and PPH21Pemerintah the tax of 950,000 - PTKP;
-    // PPH21Dibayar the part of the owed tax above the government's share (0 when none);
-    // TotalPotongan = SignAccount + Jamsostek + PotonganLain + PPH21Dibayar; NetIncome =
-    // GrossIncome - TotalPotongan. LoanInstallment and SC count in neither. Errors of the
-    // tax tables reach the caller.
+    // Works out the figures that follow from the pay check's parts (cardstore::PayCheckParts),
+    // as the payroll run does: GrossIncome the sum of the earnings (Salary, TJabatan,
+    // TKesehatan, TTransport, TLain, TMakan, WageOverTime, Incentive, UnpaidLeave); PTKP of
+    // Marital; PKP = GrossIncome - BJabatanG - PTKP; PPH21Terutang the tax of PKP and
+    // PPH21Pemerintah the tax of 950,000 - PTKP; PPH21Dibayar the part of the owed tax above
+    // the government's share (0 when none); TotalPotongan the sum of the deductions
+    // (SignAccount, Jamsostek, PotonganLain, PPH21Dibayar); NetIncome = GrossIncome -
+    // TotalPotongan. LoanInstallment and SC count in neither. Errors of the tax tables reach
+    // the caller.
     void AddUp(TaxTables& taxes);
 
     // The columns AddUp works out: shown, never typed.
@@ -103,6 +111,17 @@ public:
     // was read with.
     QString ChangedMeanwhileWords() const override;
     QString GoneMeanwhileWords() const override;
+
+    // Values by column, to be put into a pay check in this order.
+    using Values = std::vector<std::pair<QString, variant::Variant>>;
+    // What a pay check takes from its employee's record when it is made, the payroll run's
+    // and the pay-check screen's alike: every part whose source is the employee.
+    static Values FromEmployee(const Employee& emp);
+    // What a pay check of pay type `payType` takes from its employee's cards, as
+    // `attendance` (TimeCardDetail::LoadNipCardDays) sums them: every part the cards give.
+    static Values FromCards(const Paycheck& attendance, const QString& payType);
+    // Puts the values into their columns.
+    void Take(const Values& values);
 
 protected:
     // A pay check pays a period of Daftar Periode: one whose PayPeriod no period carries is

@@ -1,6 +1,7 @@
 #include "paycheckmatch.h"
 
 #include "cardrule.h"
+#include "paycheckparts.h"
 #include "runlock.h"
 
 #include "ado/recordset.h"
@@ -39,25 +40,50 @@ QDate DayOf(const Variant& stored)
     }
 }
 
-// The pay check's columns of the day counters, in DayCounter order (None has none).
-const char* const DayColumns[] = {nullptr, "DayIN", "DayAlpha", "DayIjinP", "DayIjinK", "DaySDSK", "DaySTSK"};
-
 bool SameAmount(double a, double b)
 {
     return std::fabs(a - b) < 0.005;
 }
 
-// Whether the pay check row `rs` holds what `sums` give.
+// What `sums` give a part of the pay check taken from the cards (the overtime hours as the
+// pay check holds them, rounded).
+double CardsGive(const CardSums& sums, CardValue value)
+{
+    switch (value) {
+    case CardValue::DayIn: return sums.days[int(DayCounter::In)];
+    case CardValue::DayAlpha: return sums.days[int(DayCounter::Alpha)];
+    case CardValue::DayIjinP: return sums.days[int(DayCounter::IjinP)];
+    case CardValue::DayIjinK: return sums.days[int(DayCounter::IjinK)];
+    case CardValue::DaySDSK: return sums.days[int(DayCounter::SDSK)];
+    case CardValue::DaySTSK: return sums.days[int(DayCounter::STSK)];
+    case CardValue::OvertimeHours: return double(Variant(sums.overtimeHours).toLong());
+    case CardValue::Meal: return sums.meal;
+    case CardValue::OvertimePay: return sums.overtimePay;
+    case CardValue::Wage: return sums.salary;
+    case CardValue::None: break;
+    }
+    return 0;
+}
+
+// Whether the pay check row `rs` holds what `sums` give: every part its pay type takes from
+// the cards.
 bool Matches(ado::Recordset& rs, const CardSums& sums)
 {
-    for (int counter = 1; counter < 7; ++counter)
-        if (Number(rs[QString::fromLatin1(DayColumns[counter])].Value()) != sums.days[counter])
+    const QString payType = Text(rs["PayType"].Value());
+    for (const PayCheckPart& part : PayCheckParts())
+        if (part.FromCards(payType) && !SameAmount(Number(rs[part.Column()].Value()), CardsGive(sums, part.card)))
             return false;
-    if (Number(rs["OTHour"].Value()) != double(Variant(sums.overtimeHours).toLong()))
-        return false;
-    if (!SameAmount(Number(rs["TMakan"].Value()), sums.meal) || !SameAmount(Number(rs["WageOverTime"].Value()), sums.overtimePay))
-        return false;
-    return !cardrule::PaidByCards(Text(rs["PayType"].Value())) || SameAmount(Number(rs["Salary"].Value()), sums.salary);
+    return true;
+}
+
+// The columns of the pay-check parts that may come from the cards, for a select list.
+QString CardColumns()
+{
+    QStringList columns;
+    for (const PayCheckPart& part : PayCheckParts())
+        if (part.card != CardValue::None)
+            columns << part.Column();
+    return columns.join(QStringLiteral(", "));
 }
 
 // The days of period `code` as Daftar Periode holds them now; invalid dates when it has none
@@ -82,9 +108,9 @@ std::vector<StalePayCheck> StalePayChecks(ado::Connection& db, const QString& co
     const auto [periodFirst, periodLast] = PeriodDays(db, code);
     // The period's pay checks one at a time, through the period's index; none is kept.
     ado::Recordset rs;
-    rs.OpenForward(QStringLiteral("select PaycheckNo, EmployeeID, PayType, PeriodStart, PeriodEnd, DayIN, DayAlpha, DayIjinP, "
-                                  "DayIjinK, DaySDSK, DaySTSK, OTHour, TMakan, WageOverTime, Salary, SalaryNo from Paycheck "
-                                  "where PayPeriod=? order by PaycheckNo"),
+    rs.OpenForward(QStringLiteral("select PaycheckNo, EmployeeID, PayType, PeriodStart, PeriodEnd, SalaryNo, %1 from Paycheck "
+                                  "where PayPeriod=? order by PaycheckNo")
+                       .arg(CardColumns()),
                    db, {Variant(code)});
     // The period's pay checks mostly share their days: the cards of each span are read once.
     std::map<std::pair<QDate, QDate>, QHash<QString, CardSums>> spans;
@@ -195,12 +221,22 @@ QString MismatchWords(ado::Connection& db, const QString& code)
     return words.join(QStringLiteral("\n\n")) + QStringLiteral("\n\nSupaya slip gaji membayar kartu: ") + RemakeAdvice(code);
 }
 
-const QStringList& TypedPayCheckColumns()
+QStringList LostTypedValues(const std::function<Variant(const QString&)>& stored,
+                            const std::function<Variant(const QString&)>& anew, const QString& payType)
 {
-    static const QStringList columns = {QStringLiteral("SignAccount"), QStringLiteral("Jamsostek"),
-                                        QStringLiteral("PotonganLain"), QStringLiteral("UnpaidLeave"),
-                                        QStringLiteral("LoanInstallment"), QStringLiteral("SC")};
-    return columns;
+    QStringList lost;
+    for (const PayCheckPart& part : PayCheckParts()) {
+        if (!part.Typeable(payType))
+            continue;
+        const Variant value = stored(part.Column()), made = anew(part.Column());
+        if (part.IsAmount()) {
+            if (!SameAmount(Number(value), Number(made)))
+                lost << part.Column() + QLatin1Char(' ') + variant::Format(Variant(Number(value)), QStringLiteral("#,##0"));
+        } else if (const QString text = Text(value).trimmed(); text != Text(made).trimmed()) {
+            lost << part.Column() + QLatin1Char(' ') + (text.isEmpty() ? QStringLiteral("(kosong)") : text);
+        }
+    }
+    return lost;
 }
 
 QString RemakeAdvice(const QString& code)

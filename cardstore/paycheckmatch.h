@@ -4,9 +4,11 @@
 // pay and, for staff paid by their cards, the salary) differ from what the employee's cards
 // of the pay check's days give now. The payroll run takes the same figures (the same sums of
 // the cards), so a pay check made from the cards as they stand matches them.
-// A pay check the clerk corrected by hand in those figures reads as one that does not match
-// as well, and the words say so; so does one whose days are no longer its period's (the
-// period's dates changed in Daftar Periode after it was made). The desktop program tells the clerk of them where he acts
+// The figures are the parts the pay check takes from the cards (PayCheckParts): the programs
+// let no one type them, but a pay check corrected in them by hand before (an earlier version,
+// another tool) reads as one that does not match as well, and the words say so; so does one
+// whose days are no longer its period's (the period's dates changed in Daftar Periode after
+// it was made). The desktop program tells the clerk of them where he acts
 // on the period's pay checks: the pay-check list, the payroll run, the pay slips' print and
 // the card generator's end.
 //
@@ -14,12 +16,14 @@
 //       ui::MsgBox(told, ui::vbExclamation);   // no transaction open
 
 #include "ado/connection.h"
+#include "variant/variant.h"
 
 #include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace cardstore {
@@ -94,9 +98,13 @@ std::vector<UnpaidEmployee> UnpaidEmployees(ado::Connection& db, const QString& 
 // StaleWords; empty for none.
 QString UnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& unpaid, const QStringList& notes = {});
 
-// The pay check's values the payroll run does not set (SignAccount it sets to 0): the clerk
-// types them, and a delete that would lose them names them first.
-const QStringList& TypedPayCheckColumns();
+// What a delete of a pay check of pay type `payType` loses of what the clerk typed on it:
+// each part he types (cardstore::PayCheckParts) whose value, read by `stored`, is not what a
+// pay check made anew would take, read by `anew` (the employee's value; Empty for a part the
+// run does not set, and for every part of an employee who is gone), as "<column> <value>",
+// amounts in thousands. The delete names them first.
+QStringList LostTypedValues(const std::function<variant::Variant(const QString&)>& stored,
+                            const std::function<variant::Variant(const QString&)>& anew, const QString& payType);
 // What the clerk does so that the pay checks of period `code` pay their cards again:
 // Generate Slip Gaji once more, which re-makes only the pay checks that do not match their
 // cards (only what the cards give changes on them) and makes the pay checks of those left

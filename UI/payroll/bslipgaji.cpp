@@ -2,6 +2,8 @@
 
 #include "Globals.h"
 #include "paycheckmatch.h"
+#include "paycheckparts.h"
+#include "kit/report/rptdefinition.h"
 #include "ado/connection.h"
 #include "kit/pick/picklist.h"
 #include "kit/report/blaporan.h"
@@ -49,6 +51,53 @@ bool ShowSingle(QPointer<QWidget>& instance, void (*show)(Form*))
     show(form);
     return true;
 }
+
+// The pay slip's lines of the pay check's parts (SlipGaji.Rpt's <PayCheck slip lines>), in
+// the parts' order: the earnings, the figures in bold, the deductions, and the parts kept
+// apart only where the slip carries them.
+QStringList SlipLines()
+{
+    using cardstore::PartRole;
+    QStringList lines;
+    for (const cardstore::PayCheckPart& part : cardstore::PayCheckParts()) {
+        if (!part.slipLabel)
+            continue;
+        const bool text = part.role == PartRole::Data;
+        lines << QStringLiteral("{PayCheck.%1} | %2 | | %3 | %4 | %5 | %6")
+                     .arg(part.Column(), QString::fromLatin1(part.slipLabel),
+                          text ? QStringLiteral("left") : QStringLiteral("right"),
+                          text ? QString() : QStringLiteral("#,##0"),
+                          part.role == PartRole::Figure ? QStringLiteral("sum") : QString(),
+                          part.role == PartRole::Apart ? QStringLiteral("nonzero") : QString());
+    }
+    return lines;
+}
+
+// The formula fields of the pay-slip list that add parts of the pay check together
+// (SlipGajiAll.Rpt's <PayCheck list sums>), each "name = {PayCheck.A} + {PayCheck.B} ...".
+QStringList ListSums()
+{
+    std::vector<std::pair<QString, QStringList>> sums;
+    for (const cardstore::PayCheckPart& part : cardstore::PayCheckParts()) {
+        if (!part.listSum)
+            continue;
+        const QString name = QString::fromLatin1(part.listSum);
+        auto sum = std::find_if(sums.begin(), sums.end(), [&](const auto& s) { return s.first == name; });
+        if (sum == sums.end())
+            sum = sums.insert(sums.end(), {name, {}});
+        sum->second << QStringLiteral("{PayCheck.%1}").arg(part.Column());
+    }
+    QStringList lines;
+    for (const auto& [name, parts] : sums)
+        lines << name + QStringLiteral(" = ") + parts.join(QStringLiteral(" + "));
+    return lines;
+}
+
+const bool PaySlipLinesGiven = [] {
+    report::ProvideLines(QStringLiteral("PayCheck slip lines"), SlipLines);
+    report::ProvideLines(QStringLiteral("PayCheck list sums"), ListSums);
+    return true;
+}();
 
 // Tells the clerk which pay checks of period `code` its cards no longer match.
 void TellMismatches(const QString& code)

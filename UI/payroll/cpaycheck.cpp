@@ -65,10 +65,11 @@ struct Making {
     int32_t salaryNo = 0;
 };
 
-// Takes into the pay check what the employee's cards of the run's period give: the six day
-// counters, the overtime hours, the meal money, the overtime pay and, for daily and weekly
-// staff (by the pay check's PayType), the salary; and the period's days. The employee's
-// cards whose TCID names another employee are added to `moved`.
+// Takes into the pay check what the employee's cards of the run's period give
+// (Paycheck::FromCards: the six day counters, the overtime hours, the meal money, the
+// overtime pay and, for daily and weekly staff by the pay check's PayType, the salary); and
+// the period's days. The employee's cards whose TCID names another employee are added to
+// `moved`.
 void TakeCards(Paycheck& pay, RunBasis& run, QStringList& moved)
 {
     const QString nip = pay.EmployeeID();
@@ -82,43 +83,20 @@ void TakeCards(Paycheck& pay, RunBasis& run, QStringList& moved)
         run.cards.LoadNipCardDays(nip, run.firstCardDay, run.lastCardDay, &movedHere);
     for (const QString& tcid : movedHere)
         moved << QStringLiteral("%1 (NIP %2)").arg(tcid, nip);
-    pay.SetDayAlpha(attendance->DayAlpha());
-    pay.SetDayIjinK(attendance->DayIjinK());
-    pay.SetDayIjinP(attendance->DayIjinP());
-    pay.SetDayIN(attendance->DayIN());
-    pay.SetDaySDSK(attendance->DaySDSK());
-    pay.SetDaySTSK(attendance->DaySTSK());
-    pay.SetOTHour(attendance->OTHour());
-    pay.SetTMakan(attendance->TMakan());
-    pay.SetWageOverTime(attendance->WageOverTime());
-    if (cardrule::PaidByCards(pay.PayType()))
-        pay.SetSalary(attendance->Salary());
+    pay.Take(Paycheck::FromCards(*attendance, pay.PayType()));
 }
 
-// Fills the new pay check of one employee, numbered `number`, from the employee record, the
-// period and his cards, and adds it up (Paycheck::AddUp).
+// Fills the new pay check of one employee, numbered `number`, from the employee record
+// (Paycheck::FromEmployee, as a hand-made pay check takes it), the period and his cards, and
+// adds it up (Paycheck::AddUp).
 void BuildPaycheck(Paycheck& pay, const Employee& emp, RunBasis& run, const QString& number, QStringList& moved)
 {
-    const PeriodId& period = run.period;
     pay.SetEmployeeID(emp.NIP());
     pay.SetPaycheckNo(number);
-    pay.SetAccountNo(emp.AccountInfo());
-    pay.SetDept(emp.Dept());
-    pay.SetDivisi(emp.Divisi());
-    pay.SetEmpLevel(emp.EmpLevel());
-    pay.SetPosition(emp.Position());
-    pay.SetIncentive(emp.Incentive());
-    pay.SetMarital(emp.Status());
-    pay.SetPayDate(period.DateEnd());
+    pay.SetPayDate(run.period.DateEnd());
     pay.SetPayPeriod(run.code);
-    pay.SetPayType(emp.EmpType());
     pay.SetSignAccount(0);
-    pay.SetBJabatanG(emp.BJabatanG());
-    pay.SetTJabatan(emp.TJabatan());
-    pay.SetTKesehatan(emp.TKesehatan());
-    pay.SetTLain(emp.TLain());
-    pay.SetTTransport(emp.TTransport());
-    pay.SetSalary(emp.GP());
+    pay.Take(Paycheck::FromEmployee(emp));
     TakeCards(pay, run, moved);
     pay.AddUp(run.taxes);
 }

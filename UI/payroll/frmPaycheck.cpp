@@ -9,7 +9,9 @@
 #include "automation/dispatch.h"
 #include "automation/factory.h"
 #include "kit/grid/DataEditGrid.h"
+#include "TimeCardDetail.h"
 #include "paycheckmatch.h"
+#include "paycheckparts.h"
 #include "ui/msgbox.h"
 #include "kit/report/blaporan.h"
 #include "kit/base/dates.h"
@@ -20,7 +22,8 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <cmath>
+#include <algorithm>
+#include <map>
 
 using screens::Editor;
 using screens::FieldSpec;
@@ -30,17 +33,50 @@ namespace {
 
 const char* const Pages[] = {"Karyawan", "Absensi", "Tunjangan", "Potongan"};
 
+// The rows of boxes a page holds without growing, and the step from one row to the next.
+constexpr int PageRows = 6;
+constexpr int RowStep = 375;
+
 // A field in one of the two columns of the header or of a tab page.
-FieldSpec At(const char* name, Editor kind, int column, int row, const char* page = "")
+FieldSpec At(const QString& name, Editor kind, int column, int row, const char* page = "")
 {
     const int left = column == 0 ? 1700 : 6000;
-    const int top = (page[0] ? 150 : 650) + row * 375;
-    FieldSpec f{.name = QString::fromLatin1(name), .kind = kind, .control = {left, top, 2400, kind == Editor::DTPicker ? 315 : 285}};
+    const int top = (page[0] ? 150 : 650) + row * RowStep;
+    FieldSpec f{.name = name, .kind = kind, .control = {left, top, 2400, kind == Editor::DTPicker ? 315 : 285}};
     f.labelAt = {left - 1600, top + 30, 1550, 255};
     f.container = QString::fromLatin1(page);
     if (kind == Editor::MaskEdBox)
         f.format = QStringLiteral("#,##0");
     return f;
+}
+FieldSpec At(const char* name, Editor kind, int column, int row, const char* page = "")
+{
+    return At(QString::fromLatin1(name), kind, column, row, page);
+}
+
+// The parts of the pay check a page of amounts shows (cardstore::PayCheckParts), in their order.
+QStringList PageParts(const char* page)
+{
+    QStringList parts;
+    for (const cardstore::PayCheckPart& part : cardstore::PayCheckParts())
+        if (part.page && qstrcmp(part.page, page) == 0)
+            parts << part.Column();
+    return parts;
+}
+
+// The rows of the page of amounts that holds the most: its parts down two columns.
+int AmountRows()
+{
+    int rows = PageRows;
+    for (const char* page : {"Tunjangan", "Potongan"})
+        rows = std::max(rows, int((PageParts(page).size() + 1) / 2));
+    return rows;
+}
+
+// How much taller than its design the screen is for the rows of amounts beyond a page's six.
+int ExtraHeight()
+{
+    return (AmountRows() - PageRows) * RowStep;
 }
 
 std::vector<FieldSpec> Fields()
@@ -56,14 +92,13 @@ std::vector<FieldSpec> Fields()
         At("DayIjinP", T, 1, 2, "Absensi"), At("DayIN", T, 1, 3, "Absensi"), At("DaySDSK", T, 1, 4, "Absensi"),
         At("DaySTSK", T, 1, 5, "Absensi"),
     };
-    const char* allowances[] = {"TJabatan", "TKesehatan", "TLain", "TMakan", "GrossIncome", "Incentive",
-                                "NetIncome", "TTransport", "UnpaidLeave", "WageOverTime", "PKP", "PPH21Dibayar"};
-    for (int i = 0; i < 12; ++i)
-        f.push_back(At(allowances[i], M, i / 6, i % 6, "Tunjangan"));
-    const char* deductions[] = {"Jamsostek", "LoanInstallment", "PotonganLain", "SignAccount", "BJabatanG",
-                                "TotalPotongan", "PPH21Pemerintah", "PPH21Terutang", "PTKP", "SC"};
-    for (int i = 0; i < 10; ++i)
-        f.push_back(At(deductions[i], M, i / 5, i % 5, "Potongan"));
+    // The amounts of the two pages down their first column, then their second.
+    for (const char* page : {"Tunjangan", "Potongan"}) {
+        const QStringList parts = PageParts(page);
+        const int perColumn = std::max(1, int((parts.size() + 1) / 2));
+        for (int i = 0; i < parts.size(); ++i)
+            f.push_back(At(parts[i], M, i / perColumn, i % perColumn, page));
+    }
     for (FieldSpec& s : f)
         if (s.name == QLatin1String("SalaryNo")) {
             s.label = QStringLiteral("SalaryNo (Auto)");
@@ -80,7 +115,7 @@ const screens::DetailSpec& Detail()
         .caption = "Paycheck",
         .keyProperty = "SalaryNo",
         .width = 10500,
-        .height = 6900,
+        .height = 6900 + ExtraHeight(),
         .fields = Fields(),
     };
     return decl;
@@ -128,12 +163,6 @@ const screens::ListSpec& ListDecl()
     return decl;
 }
 
-// The whole days of a date value.
-double Days(const Variant& date)
-{
-    return std::floor(date.toDate().value);
-}
-
 } // namespace
 
 frmPaycheck::frmPaycheck(QWidget* parent) : DetailScreen(Detail(), parent) {}
@@ -142,7 +171,7 @@ void frmPaycheck::DesignForm()
 {
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("SSTab1"));
-    ui::PlaceWidget(tabs, 100, 1850, 10300, 2900);
+    ui::PlaceWidget(tabs, 100, 1850, 10300, 2900 + ExtraHeight());
     for (const char* name : Pages) {
         auto* page = new QWidget;
         page->setObjectName(QString::fromLatin1(name));
@@ -159,10 +188,6 @@ void frmPaycheck::AfterFormLoad()
     // The key is the table's own number: hidden, and not to be typed in.
     if (QWidget* key = FieldControl(QStringLiteral("SalaryNo")))
         key->setEnabled(false);
-    // The totals and tax follow from the parts: shown, not typed.
-    for (const QString& figure : Paycheck::Figures())
-        if (auto* box = qobject_cast<QLineEdit*>(FieldControl(figure)))
-            box->setReadOnly(true);
 
     auto* box = qobject_cast<QComboBox*>(FieldControl(QStringLiteral("EmployeeID")));
     if (!box)
@@ -219,12 +244,27 @@ bool frmPaycheck::eventFilter(QObject* watched, QEvent* event)
 void frmPaycheck::LoadExtras()
 {
     m_employeeShown = m_Obj ? m_Obj->GetDataByName(QStringLiteral("EmployeeID")).toString() : QString();
+    ShowWhatIsTyped();
 }
 
 void frmPaycheck::FieldTaken(const QString& name)
 {
+    if (name.compare(QLatin1String("PayType"), Qt::CaseInsensitive) == 0)
+        ShowWhatIsTyped();
+    if (name.compare(QLatin1String("PayPeriod"), Qt::CaseInsensitive) == 0)
+        ShowPeriodDays();
     if (!Paycheck::Figures().contains(name))
         ShowFigures();
+}
+
+void frmPaycheck::ShowWhatIsTyped()
+{
+    const QString payType = m_Obj ? m_Obj->GetDataByName(QStringLiteral("PayType")).toString() : QString();
+    // The totals and tax follow from the parts, and what the cards give is corrected on the
+    // cards: shown, not typed.
+    for (const cardstore::PayCheckPart& part : cardstore::PayCheckParts())
+        if (auto* box = qobject_cast<QLineEdit*>(FieldControl(part.Column())))
+            box->setReadOnly(part.source == cardstore::PartSource::WorkedOut || part.FromCards(payType));
 }
 
 void frmPaycheck::ShowFigures()
@@ -286,24 +326,35 @@ void frmPaycheck::EmployeeIDLeft()
     if (!emp.Load(Variant(nip), true))
         return;
     m_employeeShown = nip;
-    Put(QStringLiteral("Dept"), emp.Dept());
-    Put(QStringLiteral("Divisi"), emp.Divisi());
-    Put(QStringLiteral("Position"), emp.Position());
-    Put(QStringLiteral("EmpLevel"), emp.EmpLevel());
-    Put(QStringLiteral("PayType"), emp.EmpType());
-    Put(QStringLiteral("Salary"), Variant(emp.GP()).toString());
-    Put(QStringLiteral("AccountNo"), emp.AccountInfo());
-    Put(QStringLiteral("Marital"), emp.Status());
-    Put(QStringLiteral("TJabatan"), Variant(emp.TJabatan()).toString());
-    Put(QStringLiteral("TKesehatan"), Variant(emp.TKesehatan()).toString());
-    Put(QStringLiteral("TMakan"), Variant(emp.TMakan()).toString());
-    Put(QStringLiteral("TLain"), Variant(emp.TLain()).toString());
-    Put(QStringLiteral("TTransport"), Variant(emp.TTransport()).toString());
-    Put(QStringLiteral("Incentive"), Variant(emp.Incentive()).toString());
-    // The days of the period, its first and last day both counted.
+    // What the payroll run takes from the employee, then from his cards of the pay check's days.
+    for (const auto& [column, value] : Paycheck::FromEmployee(emp))
+        Put(column, value);
+    TakeCards();
+}
+
+void frmPaycheck::TakeCards()
+{
+    if (!m_Obj || m_employeeShown.isEmpty())
+        return;
     const Variant start = ControlValue(FieldControl(QStringLiteral("PeriodStart")));
     const Variant end = ControlValue(FieldControl(QStringLiteral("PeriodEnd")));
-    Put(QStringLiteral("DayIN"), Variant(Days(end) - Days(start) + 1).toString());
+    const std::shared_ptr<Paycheck> attendance = TimeCardDetail().LoadNipCardDays(
+        m_employeeShown, TimeCardDetail::CardDay(start.toDate()), TimeCardDetail::CardDay(end.toDate()));
+    for (const auto& [column, value] :
+         Paycheck::FromCards(*attendance, m_Obj->GetDataByName(QStringLiteral("PayType")).toString()))
+        Put(column, value);
+}
+
+void frmPaycheck::ShowPeriodDays()
+{
+    PeriodId period;
+    const QString code = m_Obj ? m_Obj->GetDataByName(QStringLiteral("PayPeriod")).toString() : QString();
+    if (code.isEmpty() || !period.LoadByKode(code, false) || PeriodId::NoDay(period.DateStart())
+        || PeriodId::NoDay(period.DateEnd()))
+        return;
+    Put(QStringLiteral("PeriodStart"), Variant(period.DateStart()));
+    Put(QStringLiteral("PeriodEnd"), Variant(period.DateEnd()));
+    Step([&] { TakeCards(); });
 }
 
 frmPaycheckList::frmPaycheckList(QWidget* parent) : ListScreen(ListDecl(), parent) {}
@@ -370,10 +421,17 @@ void frmPaycheckList::delete_()
         const auto pay = PayCheckOn(row);
         if (!pay)
             continue;
-        QStringList values;
-        for (const QString& column : cardstore::TypedPayCheckColumns())
-            if (const Variant v = pay->GetProperty(column); !v.isNull() && !v.isEmpty() && v.toDouble() != 0)
-                values << column + QLatin1Char(' ') + variant::Format(v, QStringLiteral("#,##0"));
+        // What Generate Slip Gaji would give the employee's pay check anew: his record's values.
+        std::map<QString, Variant> anew;
+        Employee emp;
+        const QString nip = pay->GetProperty(QStringLiteral("EmployeeID")).toString();
+        if (rekamor::ErrorBoxesHeld held; emp.Load(Variant(nip), false))
+            for (auto& [column, value] : Paycheck::FromEmployee(emp))
+                anew[column] = value;
+        const QStringList values = cardstore::LostTypedValues(
+            [&pay](const QString& column) { return pay->GetProperty(column); },
+            [&anew](const QString& column) { return anew.count(column) ? anew.at(column) : Variant(); },
+            pay->GetProperty(QStringLiteral("PayType")).toString());
         if (!values.isEmpty())
             typed << RowName(row) + QStringLiteral(": ") + values.join(QStringLiteral(", "));
     }

@@ -1,12 +1,14 @@
 #pragma once
 // The pay-check screens. frmPaycheck shows one pay check in four tab pages (Karyawan,
-// Absensi, Tunjangan, Potongan); the clerk types its parts, and the totals and tax
+// Absensi, Tunjangan, Potongan), its amounts laid out by the parts of the pay check
+// (cardstore::PayCheckParts); the clerk types the parts he may type, and the totals and tax
 // (Paycheck::Figures) that follow from the parts he changed follow as he types, as the save
-// will store them (Paycheck::AddUpChanges), shown and never typed; leaving its employee box copies
-// the employee's master data into the pay check. frmPaycheckList lists every pay check,
-// opens them, starts a new one with the current month's defaults and prints the pay-slip
-// list of a period. The employee's figures are copied only when the box is left with
-// another employee than the pay check had.
+// will store them (Paycheck::AddUpChanges), shown and never typed, as are what the cards give
+// (corrected on the cards). Leaving its employee box with another employee than the pay
+// check had copies what the payroll run takes from the employee (Paycheck::FromEmployee) and
+// from his cards of the pay check's days; a period typed brings its days and what the cards
+// give for them. frmPaycheckList lists every pay check, opens them, starts a new one with the
+// current month's defaults and prints the pay-slip list of a period.
 
 #include "kit/screens/detailscreen.h"
 #include "kit/screens/listscreen.h"
@@ -37,8 +39,16 @@ protected:
 
 private:
     void EmployeeIDLeft();
+    // Takes what the cards of the employee shown give for the pay check's days.
+    void TakeCards();
+    // Shows the days of the period typed, as Daftar Periode holds them (a save takes them
+    // too), and what the employee's cards give for them.
+    void ShowPeriodDays();
     // Works out the pay check's figures from its parts as they stand and shows them.
     void ShowFigures();
+    // Lets the clerk type the parts he may type, and only shows the others: the figures
+    // worked out and what the cards give (cardstore::PayCheckParts, by the pay type).
+    void ShowWhatIsTyped();
     void CutToNip();
     // A save of the screen's (`save`) with what follows it, as Save says.
     bool SaveTelling(const std::function<bool()>& save);
@@ -53,8 +63,9 @@ public:
 
     void AddNew() override;
     void PrintOut() override;
-    // Marks the selected pay checks deleted; those that hold values the clerk typed (which
-    // the payroll run does not set) are named first, with the values, and No marks none.
+    // Marks the selected pay checks deleted; those that hold values the clerk typed that a
+    // pay check made anew would not give back (cardstore::LostTypedValues) are named first,
+    // with the values, and No marks none.
     void delete_() override;
 
 protected:

@@ -7,6 +7,7 @@
 #include "ado/transaction.h"
 #include "kit/pick/picklist.h"
 #include "bpph21.h"
+#include "paycheckparts.h"
 #include "kit/base/connection.h"
 #include "kit/base/errors.h"
 #include "kit/base/library.h"
@@ -83,6 +84,26 @@ QString NumberText(const Variant& value)
     return Variant(value.toDouble()).toString();
 }
 
+// The pay check's parts that add into row `row` of the worksheet (1, 3, 8, 12).
+QStringList WorksheetParts(int row)
+{
+    QStringList columns;
+    for (const cardstore::PayCheckPart& part : cardstore::PayCheckParts())
+        if (part.worksheetRow == row)
+            columns << part.Column();
+    return columns;
+}
+
+// The sums of the year's pay checks the cumulative columns read: every part of a row, and tpph.
+QString SumsOfTheYear()
+{
+    QStringList sums = {QStringLiteral("sum(tpph) as S_tpph")};
+    for (const cardstore::PayCheckPart& part : cardstore::PayCheckParts())
+        if (part.worksheetRow != 0)
+            sums << QStringLiteral("sum(%1) as S_%1").arg(part.Column());
+    return QStringLiteral("select %1 from paycheck where PayPeriod>=? and PayPeriod<=? and EmployeeId=?").arg(sums.join(QStringLiteral(", ")));
+}
+
 // Which column a fill writes, and so which rows it computes.
 enum class Column { Month = 0, UpToLast = 1, UpToThis = 2 };
 
@@ -97,8 +118,8 @@ public:
     {
         const bool sums = m_kind != Column::Month;
         const bool lenient = m_kind == Column::UpToLast;
-        const auto field = [&](const char* name) {
-            return m_row[(sums ? QStringLiteral("S_") : QString()) + QString::fromLatin1(name)].Value();
+        const auto field = [&](const QString& name) {
+            return m_row[(sums ? QStringLiteral("S_") : QString()) + name].Value();
         };
         // A column of the row as text: the empty text for no value in rows 1 and 2 (and in
         // every row of the up-to-last-month column, which counts missing sums as 0).
@@ -107,25 +128,32 @@ public:
                 return QString();
             return NumberText(lenient ? Variant(Num(v)) : v);
         };
-        Set(0, text(field("Salary"), lenient));
-        Set(1, text(field("tpph"), true));
-        const char* allowances[] = {"TJabatan", "TTransport", "TMakan", "TKesehatan", "TLain"};
-        double sum = 0;
-        for (const char* a : allowances) {
-            const Variant v = field(a);
-            if (v.isNull() && !lenient)
-                throw variant::VbError::make(variant::ErrInvalidUseOfNull);
-            sum += Num(v);
-        }
-        Set(2, NumberText(sum));
+        // A row that reads the pay check's parts (cardstore::PayCheckParts by their worksheet
+        // row): one part as text, several added up.
+        const auto parts = [&](int row, bool emptyAllowed) {
+            const QStringList columns = WorksheetParts(row);
+            if (columns.size() == 1)
+                return text(field(columns.front()), emptyAllowed);
+            double sum = 0;
+            for (const QString& column : columns) {
+                const Variant v = field(column);
+                if (v.isNull() && !lenient)
+                    throw variant::VbError::make(variant::ErrInvalidUseOfNull);
+                sum += Num(v);
+            }
+            return NumberText(sum);
+        };
+        Set(0, parts(1, lenient));
+        Set(1, text(field(QStringLiteral("tpph")), true));
+        Set(2, parts(3, false));
         Set(3, QStringLiteral("0"));
         Set(4, QStringLiteral("0"));
         Set(6, NumberText(Cell(0) + Cell(1) + Cell(2) + Cell(3) + Cell(4) + Cell(5)));
-        Set(7, text(field("Incentive"), false));
+        Set(7, parts(8, false));
         Set(8, NumberText(Cell(6) + Cell(7)));
         Set(9, QStringLiteral("0"));
         Set(10, QStringLiteral("0"));
-        Set(11, text(field("Jamsostek"), false));
+        Set(11, parts(12, false));
         const bool computes = m_kind == Column::UpToThis;
         Set(12, computes ? NumberText(Cell(9) + Cell(10) + Cell(11)) : QStringLiteral("0"));
         Set(13, computes ? NumberText(Cell(8) - Cell(12)) : QStringLiteral("0"));
@@ -583,11 +611,7 @@ void frmRinciPph21::DisplayFigures(const QString& sNip, int16_t nTahun, int16_t 
     ColumnFill(m_cells[0], Column::Month, month, txtStatus->text()).Run();
     month.Close();
 
-    const QString sums = QStringLiteral(
-        "select sum(salary) as S_Salary,sum(tpph) as S_Tpph, sum(TJabatan) as S_TJabatan,sum(TTransport) as S_TTransport, "
-        "sum(TMakan) as S_TMakan, sum(TKesehatan) as S_TKesehatan, sum(TLain) as S_TLain, "
-        "sum(Incentive) as s_Incentive,sum(Jamsostek) as S_Jamsostek from paycheck "
-        "where PayPeriod>=? and PayPeriod<=? and EmployeeId=?");
+    static const QString sums = SumsOfTheYear();
     // The running totals of the worksheet's year: January's up-to-last-month column is empty.
     for (const auto& [column, upTo] : {std::pair{Column::UpToLast, nBulan - 1}, std::pair{Column::UpToThis, int(nBulan)}}) {
         ado::Recordset total;

@@ -1,12 +1,14 @@
-// The pay checks: the record's 44 columns and their conversions, the table Paycheck
+// The pay checks: the record's columns and their conversions, the table Paycheck
 // with its database-numbered key and sorted list, and the employee's child list.
 
 #include "fixture.h"
 #include "test_payroll_codes.h"
 #include "testdb.h"
 
+#include "Employee.h"
 #include "Paycheck.h"
 #include "bpph21.h"
+#include "paycheckparts.h"
 
 #include <functional>
 
@@ -25,7 +27,10 @@ const QStringList kFieldNames = {
     "DaySDSK", "DaySTSK", "GrossIncome", "Incentive", "Jamsostek", "LoanInstallment", "Marital", "NetIncome",
     "OTHour", "PKP", "PotonganLain", "PPH21Dibayar", "PPH21Pemerintah", "PPH21Terutang", "PTKP", "Salary", "SC",
     "SignAccount", "TJabatan", "TKesehatan", "TLain", "TMakan", "TotalPotongan", "TTransport", "UnpaidLeave",
-    "WageOverTime"};
+    "WageOverTime",
+};
+// The record's columns.
+const int kColumns = int(kFieldNames.size());
 
 // A pay check as the payroll run writes one.
 std::shared_ptr<Paycheck> NewPaycheck(const QString& no, const QString& nip, const QString& period = "202401")
@@ -62,7 +67,7 @@ protected:
 
 } // namespace
 
-TEST(PaycheckRecord, NewPaycheckHoldsTheFortyFourColumnsClearedInFieldOrder)
+TEST(PaycheckRecord, NewPaycheckHoldsItsColumnsClearedInFieldOrder)
 {
     auto created = std::dynamic_pointer_cast<Paycheck>(automation::CreateObject("Rekamor.Paycheck"));
     ASSERT_TRUE(created);
@@ -70,11 +75,11 @@ TEST(PaycheckRecord, NewPaycheckHoldsTheFortyFourColumnsClearedInFieldOrder)
     EXPECT_TRUE(p.IsNew());
     EXPECT_FALSE(p.IsDirty() || p.IsDeleted());
     EXPECT_TRUE(p.IsValid());
-    ASSERT_EQ(p.GetFieldCount(), 44);
+    ASSERT_EQ(p.GetFieldCount(), kColumns);
     PayCheckList list;
     EXPECT_EQ(list.ClassName(), QStringLiteral("PayCheckList"));
-    ASSERT_EQ(list.GetFieldCount(), 44);
-    for (int i = 0; i < 44; ++i) {
+    ASSERT_EQ(list.GetFieldCount(), kColumns);
+    for (int i = 0; i < kColumns; ++i) {
         SCOPED_TRACE(kFieldNames[i].toStdString());
         EXPECT_EQ(p.GetFieldName(i + 1), kFieldNames[i]);
         EXPECT_EQ(list.GetFieldName(i + 1), kFieldNames[i]);
@@ -86,8 +91,8 @@ TEST(PaycheckRecord, NewPaycheckHoldsTheFortyFourColumnsClearedInFieldOrder)
         }
     }
     EXPECT_EQ(p.GetFieldName(0), QString());
-    EXPECT_EQ(p.GetFieldName(45), QString());
-    EXPECT_EQ(p.GetData(45).toString(), QString());
+    EXPECT_EQ(p.GetFieldName(kColumns + 1), QString());
+    EXPECT_EQ(p.GetData(kColumns + 1).toString(), QString());
 
     // The types the screens and the grid receive.
     const std::vector<std::pair<int, VT>> types = {
@@ -95,6 +100,33 @@ TEST(PaycheckRecord, NewPaycheckHoldsTheFortyFourColumnsClearedInFieldOrder)
         {15, VT::Long}, {20, VT::Long}, {25, VT::String}, {27, VT::Long}, {34, VT::Double}, {44, VT::Double}};
     for (const auto& [field, type] : types)
         EXPECT_EQ(p.GetData(field).type(), type) << field;
+}
+
+// Every column of the pay check is declared once as a part of it: a column added without its
+// line, or a line naming no column, fails here. What the employee gives names a column of
+// his record, what the cards give a sum of them; the parts the pay check's sum reads are
+// amounts of the record.
+TEST(PaycheckRecord, EveryColumnIsDeclaredOnceAsAPartOfThePayCheck)
+{
+    QStringList declared;
+    for (const cardstore::PayCheckPart& part : cardstore::PayCheckParts()) {
+        SCOPED_TRACE(part.column);
+        declared << part.Column();
+        const int field = Paycheck::Definition().IndexOf(part.Column());
+        ASSERT_GE(field, 0);
+        if (part.employeeColumn)
+            EXPECT_GE(Employee::Definition().IndexOf(QString::fromLatin1(part.employeeColumn)), 0);
+        EXPECT_EQ(part.card != cardstore::CardValue::None,
+                  part.source == cardstore::PartSource::Cards || part.source == cardstore::PartSource::EmployeeOrCards);
+        EXPECT_EQ(part.employeeColumn != nullptr,
+                  part.source == cardstore::PartSource::Employee || part.source == cardstore::PartSource::EmployeeOrCards);
+        if (part.IsAmount())
+            EXPECT_EQ(Paycheck::Definition().FieldAt(field).type, rekamor::FieldType::Double);
+    }
+    declared.sort();
+    QStringList columns = Paycheck::Definition().FieldNames();
+    columns.sort();
+    EXPECT_EQ(declared, columns);
 }
 
 TEST(PaycheckRecord, DataSourceWritesConvertByTheColumnsType)
@@ -197,7 +229,7 @@ TEST_F(PaycheckTest, SaveInsertsUnderTheDatabasesNumberAndUpdatesThatRowAfterwar
 
     Paycheck loaded;
     ASSERT_TRUE(loaded.Load(Variant(no)));
-    for (int f = 1; f <= 44; ++f)
+    for (int f = 1; f <= kColumns; ++f)
         EXPECT_TRUE(loaded.GetData(f).equals(p->GetData(f))) << kFieldNames[f - 1];
     EXPECT_FALSE(loaded.IsNew() || loaded.IsDirty());
 
@@ -233,7 +265,7 @@ TEST_F(PaycheckTest, APayCheckSavedAndLetGoHoldsItsNumberAndStillRefusesARowRemo
     EXPECT_FALSE(p->IsNew() || p->IsDirty());
     Paycheck loaded;
     ASSERT_TRUE(loaded.Load(Variant(no)));
-    for (int f = 1; f <= 44; ++f)
+    for (int f = 1; f <= kColumns; ++f)
         EXPECT_TRUE(loaded.GetData(f).equals(p->GetData(f))) << kFieldNames[f - 1];
 
     // Another program's change of a column this record leaves alone stays.
@@ -346,7 +378,7 @@ TEST_F(PaycheckTest, LoadRelatedReadsTheEmployeesPayChecksAsCleanNewItems)
     InsertRow("P4", "O'Brien");
 
     PayCheckList list;
-    list.Add(std::vector<Variant>(44, Variant()), ":x");
+    list.Add(std::vector<Variant>(size_t(kColumns), Variant()), ":x");
     int inserted = 0;
     list.OnRecordInsert.Connect([&](rekamor::BusinessBase&) { ++inserted; });
     ASSERT_TRUE(list.LoadRelated("a001"));

@@ -4,6 +4,7 @@
 
 #include "test_screens_support.h"
 
+#include "Paycheck.h"
 #include "employee/frmEmployee.h"
 #include "employee/frmEmployeeMaster.h"
 #include "employee/frmRiwayatJabatan.h"
@@ -591,7 +592,9 @@ TEST_F(EmployeeScreens, MasterScreenShowsTheEmployeesChildListsAndLookups)
         int columns;
         int rows;
         const char* firstCaption;
-    } grids[] = {{0, 44, 2, "PaycheckNo"}, {1, 11, 1, "Id"}, {2, 24, 2, "EmployeeID"}};   // the cards with their Origin
+    } grids[] = {{0, Paycheck::Definition().FieldCount(), 2, "PaycheckNo"},   // every column of the pay check
+                 {1, 11, 1, "Id"},
+                 {2, 24, 2, "EmployeeID"}};   // the cards with their Origin
     for (const auto& g : grids) {
         DataEditGrid* grid = d->ChildGrid(g.index);
         ASSERT_NE(grid, nullptr);

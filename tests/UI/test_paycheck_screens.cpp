@@ -10,6 +10,7 @@
 #include "cardrule.h"
 #include "cardstore.h"
 #include "paycheckmatch.h"
+#include "paycheckparts.h"
 #include "kit/pick/frmPilihan.h"
 #include "kit/report/frmpreview.h"
 #include "kit/screens/fieldcontrols.h"
@@ -175,6 +176,16 @@ protected:
             ASSERT_TRUE(InstallFile(SourceDir + QStringLiteral("/reports/") + QLatin1String(file), target));
         }
     }
+    // Ctrl+N on Daftar Slip Gaji, in the active main window: the new pay check's screen.
+    frmPaycheck* NewByKeys()
+    {
+        gMainForm->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(gMainForm));
+        OpenList()->grid()->setFocus();
+        boxes.ClearCalls();
+        PressInMainWindow(Qt::Key_N, Qt::ControlModifier);
+        return Active<frmPaycheck>();
+    }
     void Generate(const QString& period)
     {
         QPointer<QTimer> watch = PickLine(period);
@@ -263,13 +274,13 @@ TEST_F(PaycheckScreens, DetailCopiesTheEmployeeAndRefusesWhatTheRecordCannotHold
     d->FieldControl(QStringLiteral("PaycheckNo"))->setFocus();
     ASSERT_TRUE(d->FieldControl(QStringLiteral("PaycheckNo"))->hasFocus());
     QApplication::processEvents();
+    // What the cards give comes from Ani's cards of May: she has none.
     const std::pair<const char*, const char*> copied[] = {
         {"Dept", "PRD"}, {"Divisi", "D1"}, {"Position", "Operator"}, {"EmpLevel", "L1"}, {"PayType", "BLN"},
         {"Salary", "1000"}, {"AccountNo", "ACC1"}, {"Marital", "TK"}, {"TJabatan", "10"}, {"TKesehatan", "20"},
-        {"TMakan", "30"}, {"TLain", "40"}, {"TTransport", "50"}, {"Incentive", "60"},
-        {"DayIN", "31"},   // 1 to 31 May, both days counted
-        // Ani's parts now: 1,000 + 10 + 20 + 30 + 40 + 50 + 60; her PTKP (TK) 100
-        {"GrossIncome", "1210"}, {"PTKP", "100"},
+        {"TMakan", "0"}, {"TLain", "40"}, {"TTransport", "50"}, {"Incentive", "60"}, {"DayIN", "0"},
+        // Ani's parts now: 1,000 + 10 + 20 + 40 + 50 + 60; her PTKP (TK) 100
+        {"GrossIncome", "1180"}, {"PTKP", "100"},
     };
     for (const auto& [field, value] : copied)
         EXPECT_EQ(Text(d, field), QString::fromLatin1(value)) << field;
@@ -281,13 +292,16 @@ TEST_F(PaycheckScreens, DetailCopiesTheEmployeeAndRefusesWhatTheRecordCannotHold
     EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("EmployeeID")).toString(), QStringLiteral("X99"));
     EXPECT_EQ(Text(d, "Dept"), QStringLiteral("PRD"));
 
-    // A value the record cannot hold (past 32 bits) stays in its box as typed, never cut;
-    // the record keeps the last value it could hold.
-    QWidget* hours = d->FieldControl(QStringLiteral("OTHour"));
-    hours->setFocus();
-    Type(hours, QStringLiteral("3000000000"));
-    EXPECT_EQ(Text(d, "OTHour"), QStringLiteral("3000000000"));
-    EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("OTHour")).toLong(), 300000000);
+    // What the cards give is shown, not typed: keys change neither the box nor the record.
+    for (const char* card : {"OTHour", "TMakan", "DayIN"}) {
+        QWidget* box = d->FieldControl(QString::fromLatin1(card));
+        box->setFocus();
+        Type(box, QStringLiteral("3000"));
+        EXPECT_EQ(Text(d, card), QStringLiteral("0")) << card;
+        EXPECT_EQ(d->Record()->GetDataByName(QString::fromLatin1(card)).toDouble(), 0) << card;
+    }
+    // An amount the clerk emptied stays empty in its box; the record keeps the last value
+    // it could hold.
     auto* salary = qobject_cast<MaskEdBox*>(d->FieldControl(QStringLiteral("Salary")));
     salary->setFocus();
     salary->selectAll();
@@ -402,19 +416,20 @@ TEST_F(PaycheckScreens, TabbingThroughTheEmployeeBoxKeepsThePayChecksFigures)
     EXPECT_EQ(Text(d, "Salary"), QStringLiteral("999"));
     EXPECT_EQ(d->EnableAttributes(), 192);   // nothing changed, nothing to save
 
-    // Another employee typed in: his figures come over, once.
+    // Another employee typed in: his figures come over, once, and his cards' (none in May).
     employee->lineEdit()->setFocus();
     employee->lineEdit()->selectAll();
     QTest::keyClicks(employee->lineEdit(), QStringLiteral("E04"));
     QTest::keyClick(employee->lineEdit(), Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_EQ(Text(d, "Salary"), QStringLiteral("4000"));
-    EXPECT_EQ(Text(d, "DayIN"), QStringLiteral("31"));
-    Type(d->FieldControl(QStringLiteral("DayIN")), QStringLiteral("22"));
+    EXPECT_EQ(Text(d, "DayIN"), QStringLiteral("0"));
+    EXPECT_EQ(Text(d, "TMakan"), QStringLiteral("0"));
     tabThrough();
-    EXPECT_EQ(Text(d, "DayIN"), QStringLiteral("22"));
+    EXPECT_EQ(Text(d, "Salary"), QStringLiteral("4000"));
     Click(QStringLiteral("Save"));
-    EXPECT_EQ(StoredOf(QStringLiteral("DayIN"), QStringLiteral("E04")).toLong(), 22);
+    EXPECT_EQ(StoredOf(QStringLiteral("Salary"), QStringLiteral("E04")).toDouble(), 4000);
+    EXPECT_EQ(StoredOf(QStringLiteral("DayIN"), QStringLiteral("E04")).toLong(), 0);
     // The run's completion and the list's, then the word that the salary's tax was worked out
     // again (both employees TK).
     ASSERT_EQ(boxes.Count(), 3);
@@ -749,7 +764,11 @@ TEST_F(PaidMarch, APeriodWhoseDatesChangedAfterItsPayrollIsPaidAgainKeepingWhatW
 // Delete asks the same.
 TEST_F(PaidMarch, DeletingPayChecksWithTypedValuesNamesThemFirst)
 {
-    TypeOn(QStringLiteral("1002"), {{"Jamsostek", "50000"}, {"PotonganLain", "25000"}});
+    // Sari's record holds no incentive, no other allowance and a job-cost deduction of
+    // 200,000: what the clerk typed over them is named too. Hadi's pay check holds what his
+    // record and his cards give, and is not named.
+    TypeOn(QStringLiteral("1002"), {{"Jamsostek", "50000"}, {"PotonganLain", "25000"}, {"Incentive", "750000"},
+                                    {"TLain", "40000"}, {"BJabatanG", "20000"}});
     boxes.ClearCalls();
     frmPaycheckList* list = OpenList();
     ASSERT_NE(list, nullptr);
@@ -768,7 +787,8 @@ TEST_F(PaidMarch, DeletingPayChecksWithTypedValuesNamesThemFirst)
                   .arg(first, second));
     EXPECT_EQ(boxes.Calls()[1].prompt,
               QStringLiteral("1 slip gaji yang dipilih memuat nilai yang diketik, yang hilang bila slip gajinya dihapus:\n"
-                             "%1 (NIP 1002): Jamsostek 50,000, PotonganLain 25,000\n\nHapus juga?")
+                             "%1 (NIP 1002): TLain 40,000, Incentive 750,000, BJabatanG 20,000, Jamsostek 50,000, "
+                             "PotonganLain 25,000\n\nHapus juga?")
                   .arg(second));
     EXPECT_EQ(boxes.Calls()[1].buttons, int(ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2));
     Press(Qt::Key_S, Qt::ControlModifier);
@@ -783,6 +803,102 @@ TEST_F(PaidMarch, DeletingPayChecksWithTypedValuesNamesThemFirst)
     EXPECT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("1 slip gaji yang dipilih memuat nilai yang diketik")));
     Click(QStringLiteral("Save"));
     EXPECT_EQ(Count(QStringLiteral("Paycheck")), 0);
+}
+
+// Hadi's pay check made by hand on Daftar Slip Gaji (New, the period and his NIP typed, Save)
+// takes from his record and his cards what the payroll run takes, his job-cost deduction of
+// 250,000 with it: by hand, gross 6,000,000 + 500,000 + 300,000 + meals 75,000 + overtime
+// 70,000 = 6,945,000; PKP 6,945,000 - 250,000 - 4,500,000 = 2,195,000; tax 5 % = 109,750;
+// net 6,835,250, as the run made it.
+TEST_F(PaidMarch, AHandMadePayCheckIsTaxedAsTheRunTaxesTheSameEmployeeAndCards)
+{
+    const QStringList figures = {"Dept", "Divisi", "PayType", "Marital", "BJabatanG", "Salary", "TJabatan", "TTransport",
+                                 "TMakan", "WageOverTime", "DayIN", "OTHour", "GrossIncome", "PTKP", "PKP",
+                                 "PPH21Terutang", "PPH21Dibayar", "TotalPotongan", "NetIncome"};
+    const auto stored = [&] {
+        QStringList row;
+        for (const QString& column : figures)
+            row << column + QLatin1Char('=') + StoredOf(column, QStringLiteral("1001"), QStringLiteral("202603")).toString();
+        return row;
+    };
+    const QStringList run = stored();
+    ASSERT_TRUE(run.contains(QStringLiteral("BJabatanG=250000"))) << run.join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(run.contains(QStringLiteral("PPH21Dibayar=109750"))) << run.join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(run.contains(QStringLiteral("NetIncome=6835250"))) << run.join(QLatin1Char(' ')).toStdString();
+    Run("DELETE FROM Paycheck WHERE EmployeeID='1001'");
+
+    frmPaycheck* d = NewByKeys();
+    ASSERT_NE(d, nullptr);
+    Retype(d->FieldControl(QStringLiteral("PayPeriod")), QStringLiteral("202603"));
+    auto* employee = qobject_cast<QComboBox*>(d->FieldControl(QStringLiteral("EmployeeID")));
+    employee->lineEdit()->setFocus();
+    Retype(employee->lineEdit(), QStringLiteral("1001"));
+    QTest::keyClick(employee->lineEdit(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(Text(d, "BJabatanG"), QStringLiteral("250000"));
+    EXPECT_EQ(Text(d, "TMakan"), QStringLiteral("75000"));
+    EXPECT_EQ(Text(d, "PPH21Dibayar"), QStringLiteral("109750"));
+    PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(stored(), run);
+}
+
+// TMakan corrected on Hadi's pay check: the box takes no key, and the record refuses a save
+// that changes it, naming where it is corrected. Nina is hired after the payroll and punches
+// 10 March: Generate Slip Gaji asks about her alone and pays her; every other pay check stays
+// byte for byte as it was.
+TEST_F(PaidMarch, WhatTheCardsGiveIsCorrectedOnTheCardsSoPayingANewHireChangesNoOtherPayCheck)
+{
+    TypeOn(QStringLiteral("1002"), {{"Jamsostek", "50000"}});
+    const QStringList hadi = Row(QStringLiteral("1001")), sari = Row(QStringLiteral("1002"));
+    frmPaycheckList* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    Click(QStringLiteral("Refresh"));
+    frmPaycheck* d = OpenRow(list, 1);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(Text(d, "EmployeeID"), QStringLiteral("1001"));
+    for (const char* card : {"TMakan", "WageOverTime", "DayIN", "OTHour"}) {
+        QWidget* box = d->FieldControl(QString::fromLatin1(card));
+        box->setFocus();
+        ASSERT_TRUE(box->hasFocus()) << card;
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, QStringLiteral("9"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+    }
+    EXPECT_EQ(Text(d, "TMakan"), QStringLiteral("75000"));
+    EXPECT_EQ(Text(d, "WageOverTime"), QStringLiteral("70000"));
+    PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
+    Click(QStringLiteral("Close"));
+    EXPECT_EQ(Row(QStringLiteral("1001")), hadi);
+
+    // Through the record: refused, nothing stored.
+    Paycheck pay;
+    ASSERT_TRUE(pay.Load(StoredOf(QStringLiteral("SalaryNo"), QStringLiteral("1001"), QStringLiteral("202603")), false));
+    pay.SetTMakan(300000);
+    boxes.ClearCalls();
+    EXPECT_FALSE(pay.Save(true));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt,
+              QStringLiteral("Slip gaji %1: TMakan diambil dari kartu absen, tidak diketik di slip gaji.\nKoreksi kartu "
+                             "absennya, lalu Generate Slip Gaji periode 202603 lagi. Tidak bisa disimpan.")
+                  .arg(pay.PaycheckNo()));
+    EXPECT_EQ(Row(QStringLiteral("1001")), hadi);
+
+    Run("INSERT INTO Employee (NIP, Nama, Status, Dept, Divisi, EmpType, GP, TJabatan, TKesehatan, TLain, TTransport, "
+        "Incentive, BJabatanG, TMakan) VALUES ('555', 'Nina', 'TK/0', 'PRD', 'D1', 'BLN', 4000000, 0, 0, 0, 0, 0, 0, 0)");
+    Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, OTAmount, Status, "
+                           "TotalUangMakan) VALUES ('T20260310555', '555', 8, 0, 0, 0, 'OUT', 0)"));
+    boxes.ClearCalls();
+    boxes.Queue(ui::vbYes);
+    Generate(QStringLiteral("202603"));
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(boxes.Calls()[0].prompt.startsWith(QLatin1String(
+        "Slip gaji periode 202603 sudah dibuat. 1 karyawan punya kartu absen di periode 202603 tetapi belum punya slip "
+        "gaji (belum dibayar):\nNIP 555 (Nina): slip gaji baru, gaji bersih 4,000,000\n\n")))
+        << boxes.Calls()[0].prompt.toStdString();
+    EXPECT_EQ(Stored("NetIncome", QStringLiteral("555")), 4000000);
+    EXPECT_EQ(Row(QStringLiteral("1001")), hadi);
+    EXPECT_EQ(Row(QStringLiteral("1002")), sari);
 }
 
 // A day worker (HRN) and a week worker (MGN) join the paid March of the two monthly
@@ -1065,12 +1181,7 @@ TEST_F(PaidMarch, ThePaySlipsLinesAddUp)
 TEST_F(PaycheckScreens, APayCheckWithoutAnEmployeeIsNotStored)
 {
     Generate(QStringLiteral("200605"));
-    gMainForm->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
-    OpenList()->grid()->setFocus();
-    boxes.ClearCalls();
-    PressInMainWindow(Qt::Key_N, Qt::ControlModifier);
-    auto* d = Active<frmPaycheck>();
+    frmPaycheck* d = NewByKeys();
     ASSERT_NE(d, nullptr);
     boxes.Queue(ui::vbYes);
     PressInMainWindow(Qt::Key_W, Qt::ControlModifier);
@@ -1277,6 +1388,47 @@ TEST_F(Worksheet, MonthAndCumulativeColumns)
     // The menu brings the open worksheet forward.
     ClickMenu(QStringLiteral("RinciPPh21"));
     EXPECT_EQ(Open(), w);
+}
+
+// A file of layout 7 (the tables of a4cb28e) with Ani's pay check of May 2006 as the payroll
+// run wrote it, every part with its value. Opened, the file is brought to the newest layout:
+// every part of the pay check holds a value (a part added since, its layout step's), and the
+// worksheet shows May as the first worksheet test does: salary 350, allowances 5 x 10,
+// Jamsostek 7; row 7 = 400; the tax of 400 - PTKP 100 at 50 % = 150.
+TEST_F(Worksheet, PayChecksOfAFileOfAnEarlierLayoutShowWhole)
+{
+    const char* const rows = R"(
+INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 100);
+INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 1000000, 0.5), ('2', 1000000, 1e12, 0.25);
+INSERT INTO Employee (NIP, Nama, Kelamin, Status, Dept, EmpType, GP) VALUES ('E01', 'Ani', 'P', 'TK', 'PRD', 'BLN', 350);
+INSERT INTO Paycheck (PaycheckNo, EmployeeID, Dept, Divisi, EmpLevel, AccountNo, PayDate, PeriodStart, PeriodEnd,
+    PayPeriod, PayType, Position, BJabatanG, DayAlpha, DayIjinK, DayIjinP, DayIN, DaySDSK, DaySTSK, GrossIncome,
+    Incentive, Jamsostek, LoanInstallment, Marital, NetIncome, OTHour, PKP, PotonganLain, PPH21Dibayar,
+    PPH21Pemerintah, PPH21Terutang, PTKP, Salary, SC, SignAccount, TJabatan, TKesehatan, TLain, TMakan,
+    TotalPotongan, TTransport, UnpaidLeave, WageOverTime) VALUES
+    ('200605-0001', 'E01', 'PRD', '', '', '', '2006-05-31 00:00:00', '2006-05-01 00:00:00', '2006-05-31 00:00:00',
+    '200605', 'BLN', '', 0, 0, 0, 0, 2, 0, 0, 400, 0, 7, 0, 'TK', 393, 0, 300, 0, 0, 474950, 150, 100, 350, 0, 0,
+    10, 10, 10, 10, 7, 10, 0, 0);
+)";
+    gConnect->Disconnect();
+    ASSERT_EQ(WriteEarlierFile(db.path(), SourceDir + QStringLiteral("/tests/platform/ado/layouts/schema-a4cb28e.sql"),
+                               rows, 7)
+                  .toStdString(),
+              "");
+    ASSERT_TRUE(gConnect->Connect(db.connectionString(), 2));
+    for (const cardstore::PayCheckPart& part : cardstore::PayCheckParts())
+        if (part.IsAmount())
+            EXPECT_EQ(Value(QStringLiteral("select count(*) from Paycheck where %1 is null").arg(part.Column())).toLong(), 0)
+                << part.column;
+
+    frmRinciPph21* w = Open();
+    ASSERT_NE(w, nullptr);
+    Show(w, QStringLiteral("E01"), 2006, 5);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    const QStringList month = {"350", "", "50", "0", "0", "0", "400", "0", "400", "0", "0", "7", "0", "0", "0", "0",
+                               "0", "0", "0", "0", "150", "0", "0", "0", "0", "0"};
+    EXPECT_EQ(Column(w, 0), month);
+    EXPECT_EQ(Column(w, 2)[6], QStringLiteral("400"));
 }
 
 // Another program deletes the month's pay check (a payroll run again) after the worksheet

@@ -26,6 +26,7 @@
 #include "testdb.h"
 #include "ui/msgbox.h"
 
+#include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QAction>
 #include <QApplication>
@@ -276,9 +277,11 @@ protected:
         return Active<ListScreen>();
     }
     // What a field's box holds: a masked box its plain text, whatever it shows; a date box
-    // the date it shows.
+    // the date it shows; a yes/no box "1" ticked and "0" not.
     static QString Text(DetailScreen* d, const QString& field)
     {
+        if (auto* box = qobject_cast<QCheckBox*>(d->FieldControl(field)))
+            return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
         if (auto* box = qobject_cast<MaskEdBox*>(d->FieldControl(field)))
             return box->Text();
         if (auto* box = qobject_cast<QLineEdit*>(d->FieldControl(field)))
@@ -297,6 +300,14 @@ protected:
     {
         for (const auto& [field, value] : fields) {
             QWidget* box = d->FieldControl(field);
+            if (auto* check = qobject_cast<QCheckBox*>(box)) {
+                // A yes/no box: "1" ticks it, "0" clears it, with the space bar.
+                if (check->isChecked() != (value == QLatin1String("1"))) {
+                    check->setFocus();
+                    QTest::keyClick(check, Qt::Key_Space);
+                }
+                continue;
+            }
             if (value.isEmpty())
                 Retype(box, value);
             else

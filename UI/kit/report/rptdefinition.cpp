@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <map>
+#include <utility>
+
 using variant::VbError;
 
 namespace report {
@@ -29,7 +32,18 @@ FieldRef parseFieldRef(const QString& text, const QString& file, int line)
     throw definitionError(file, line, QStringLiteral("\"%1\" is not a field of the form {Table.Field}").arg(text));
 }
 
+std::map<QString, std::function<QStringList()>>& providers()
+{
+    static std::map<QString, std::function<QStringList()>> given;
+    return given;
+}
+
 } // namespace
+
+void ProvideLines(const QString& name, std::function<QStringList()> lines)
+{
+    providers()[name] = std::move(lines);
+}
 
 bool ReportDefinition::readsTable(const QString& table) const
 {
@@ -65,10 +79,24 @@ ReportDefinition ReportDefinition::parse(const QString& text, const QString& fil
     QString section;
     int lineNo = 0;
     bool sawReport = false;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString raw : lines) {
+    // The file's lines, each "<name>" replaced by the program's lines of that name.
+    std::vector<std::pair<int, QString>> lines;
+    for (QString raw : text.split(QLatin1Char('\n'))) {
         ++lineNo;
         const QString line = raw.remove(QLatin1Char('\r')).trimmed();
+        if (!(line.startsWith(QLatin1Char('<')) && line.endsWith(QLatin1Char('>')))) {
+            lines.emplace_back(lineNo, line);
+            continue;
+        }
+        const QString name = line.mid(1, line.size() - 2).trimmed();
+        const auto given = providers().find(name);
+        if (given == providers().end())
+            throw definitionError(fileName, lineNo, QStringLiteral("no lines named <%1>").arg(name));
+        for (const QString& provided : given->second())
+            lines.emplace_back(lineNo, provided.trimmed());
+    }
+    for (const auto& [number, line] : lines) {
+        lineNo = number;
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('['))) {

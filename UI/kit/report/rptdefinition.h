@@ -29,10 +29,17 @@
 // whose value is 0 (an amount that only some rows carry). Widths are
 // proportions of the paper's width (a slip ignores them). Tables and fields are read by
 // their names; the selection may name only fields of the Tables.
+//
+// A line "<name>" stands for the lines the program gives under that name (ProvideLines),
+// read in its place as lines of the same section: lines the program works out from what it
+// declares elsewhere (the parts of a pay check). A name the program gives nothing under is
+// a faulty definition.
 
 #include "kit/report/rptformula.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace report {
@@ -83,6 +90,9 @@ struct ReportDefinition {
     static ReportDefinition load(const QString& path);
     static ReportDefinition parse(const QString& text, const QString& fileName);
 };
+
+// Gives the lines a definition's "<name>" stands for, worked out when a definition is read.
+void ProvideLines(const QString& name, std::function<QStringList()> lines);
 
 // The field references a text template shows: {Table.Field} (not {@formula}).
 std::vector<FieldRef> templateFields(const QString& text);

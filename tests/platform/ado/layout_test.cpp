@@ -250,9 +250,10 @@ TEST(LayoutUpgrade, AFileOfEveryEarlierLayoutReadsAsTheNewestAfterwards)
     // The build whose schema made the file, and the layout number it carries. Layout 1 is
     // the layout of 8021d5e, layout 2 the one after 5d75687; a new step is tested by the
     // cases of the layouts before it; layout 2 is the one of 1a36731, layout 4 the one of e90a54e,
-    // layout 5 the one of 3ae188e, layout 6 the one of 28b8024.
+    // layout 5 the one of 3ae188e, layout 6 the one of 28b8024, layout 7 the one of a4cb28e.
     const std::pair<const char*, int> cases[] = {{"535f875", 0}, {"8021d5e", 0}, {"8021d5e", 1}, {"5d75687", 1},
-                                                 {"1a36731", 2}, {"e90a54e", 4}, {"3ae188e", 5}, {"28b8024", 6}};
+                                                 {"1a36731", 2}, {"e90a54e", 4}, {"3ae188e", 5}, {"28b8024", 6},
+                                                 {"a4cb28e", 7}};
     TempDatabase fresh;
     for (const auto& [commit, version] : cases) {
         SCOPED_TRACE(std::string(commit) + " layout " + std::to_string(version));
