@@ -863,7 +863,6 @@ TEST_F(PaidMarch, WhatTheCardsGiveIsCorrectedOnTheCardsSoPayingANewHireChangesNo
         ASSERT_TRUE(box->hasFocus()) << card;
         QTest::keyClick(box, Qt::Key_End);
         QTest::keyClicks(box, QStringLiteral("9"));
-        QTest::keyClick(box, Qt::Key_Backspace);
     }
     EXPECT_EQ(Text(d, "TMakan"), QStringLiteral("75000"));
     EXPECT_EQ(Text(d, "WageOverTime"), QStringLiteral("70000"));
