@@ -287,6 +287,7 @@ private:
     // Refuses the save (RefuseSave) when the row read holds other owner values now.
     void refuseOwnerChangedMeanwhile();
     void writeRow();                 // the body of Save between the transaction brackets
+    bool insertLettingGo();
     void writeColumns(ado::Recordset& rs, bool found);
     void takeStoredRow(ado::Recordset& rs);
     Variant nextKey() const;         // K5

@@ -14,6 +14,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -28,9 +31,9 @@ QString bracket(const QString& name)
 
 // The value a column reads as: Null as the given rule's value, else converted to the type.
 // `position` is the column's place in the row; -1 looks it up by name (3265 when none).
-Variant readColumn(ado::Recordset& rs, int position, const FieldDef& field, const Variant& nullValue)
+// The value a column's stored value `v` reads as, as readColumn reads it.
+Variant columnValue(const Variant& v, const FieldDef& field, const Variant& nullValue)
 {
-    const Variant v = position >= 0 ? rs.Fields().Item(position).Value() : rs.Fields().Item(field.column).Value();
     if (v.isNull())
         return nullValue;
     // A date column that another tool filled with a text that is no date (29 February 2027,
@@ -46,6 +49,12 @@ Variant readColumn(ado::Recordset& rs, int position, const FieldDef& field, cons
         }
     }
     return ConvertTo(field.type, v);
+}
+
+Variant readColumn(ado::Recordset& rs, int position, const FieldDef& field, const Variant& nullValue)
+{
+    return columnValue(position >= 0 ? rs.Fields().Item(position).Value() : rs.Fields().Item(field.column).Value(), field,
+                       nullValue);
 }
 
 Variant readColumn(ado::Recordset& rs, const FieldDef& field, const Variant& nullValue)
@@ -85,6 +94,16 @@ Variant readStoredColumn(ado::Recordset& rs, const FieldDef& field, int position
         throw variant::VbError(e.number(), e.description() + QStringLiteral(" (column ") + field.column + QLatin1Char(')'),
                                e.source());
     }
+}
+
+// Where each field of `def` stands among the columns; -1 for one they lack.
+std::vector<int> PositionsOf(const ado::ColumnSet& columns, const TableDef& def)
+{
+    std::vector<int> positions;
+    positions.reserve(size_t(def.FieldCount()));
+    for (const FieldDef& f : def.Fields())
+        positions.push_back(columns.indexOf(f.column));
+    return positions;
 }
 
 // The columns the saves of this thread wrote while the outermost of them runs: an owner and
@@ -308,6 +327,9 @@ QString BusinessBase::emptyRequiredFields() const
 
 void BusinessBase::writeRow()
 {
+    // A new row for a record let go: one prepared insert, no record set.
+    if (!m_isDeleted && !m_hasStoredKey && t_lettingGo == this && insertLettingGo())
+        return;
     const TableDef& def = Def();
     const FieldDef& key = def.Key();
     const int keyIndex = def.KeyIndex();
@@ -360,6 +382,76 @@ void BusinessBase::writeRow()
     if (lettingGo)
         setLoadedSame();
     rememberStoredKey();
+}
+
+// What writeRow does for a record let go whose row is not stored yet (none has its key: it
+// has none stored), without a record set: every column it writes, in the order writeRow
+// sets them, converted once to its stored form and bound to one insert kept per table by
+// the connection, and its key as the engine gave it. False, with nothing written, for what
+// the record set's way must do: a counter renumbered from 0, a column the table lacks, a
+// table the statement cannot write.
+bool BusinessBase::insertLettingGo()
+{
+    const TableDef& def = Def();
+    if (def.KeyKindOf() == KeyKind::K2)
+        return false;
+    ado::Connection& conn = *SharedConnection();
+    conn.beginOperation(ado::SourceRecordset);
+    const QString statement = RowByKeyStatement(def);
+    // The columns as a record set over the row by key sees them; the statement runs first,
+    // so that a table another program changed is read as it is now.
+    const ado::Connection::Prepared p = conn.prepare(statement, storedKeyParams(), true);
+    const bool found = conn.step(p.stmt, statement);
+    const std::shared_ptr<const ado::ColumnSet> columns = conn.columnsOf(p.stmt, p.table);
+    sqlite3_reset(p.stmt);
+    if (found || p.table.isEmpty())
+        return false;
+    const std::vector<int>& positions = columns->positionsFor(&def, [&] { return PositionsOf(*columns, def); });
+    const FieldDef& key = def.Key();
+    const int keyIndex = def.KeyIndex();
+    const int keyAt = positions[size_t(keyIndex)];
+    if (keyAt < 0 || (*columns)[size_t(keyAt)].origin.isEmpty())
+        return false;
+    std::vector<size_t> written;
+    written.reserve(size_t(def.FieldCount()));
+    const auto writable = [&](int at) {
+        return at >= 0 && !(*columns)[size_t(at)].origin.isEmpty()
+            && std::find(written.begin(), written.end(), size_t(at)) == written.end();
+    };
+    const bool keyGiven = def.KeyKindOf() == KeyKind::K1 || def.KeyKindOf() == KeyKind::K4;
+    const bool keyNumbered = def.KeyKindOf() == KeyKind::K5;
+    if (keyGiven || keyNumbered) {
+        if (!writable(keyAt))
+            return false;
+        written.push_back(size_t(keyAt));
+    }
+    for (int i = 0; i < def.FieldCount(); ++i) {
+        if (i == keyIndex || def.FieldAt(i).databaseFilled)
+            continue;
+        if (!writable(positions[size_t(i)]))
+            return false;
+        written.push_back(size_t(positions[size_t(i)]));
+    }
+    std::vector<ado::StoredValue> row(columns->size());
+    const auto store = [&](int at, const Variant& value) { row[size_t(at)] = ado::ToStorage(value, (*columns)[size_t(at)].type); };
+    if (keyGiven)
+        store(keyAt, KeyValue());
+    for (int i = 0; i < def.FieldCount(); ++i)
+        if (i != keyIndex && !def.FieldAt(i).databaseFilled)
+            store(positions[size_t(i)], values()[i]);
+    if (keyNumbered)
+        store(keyAt, nextKey());
+    std::sort(written.begin(), written.end());
+    conn.beginOperation(ado::SourceRecordset);
+    const qint64 rowid = ado::InsertRow(conn, *columns, p.table, written, row);
+    const Variant stored = columnValue(
+        ado::FromStorage(ado::ReadBack(conn, *columns, p.table, keyAt, rowid), (*columns)[size_t(keyAt)].type.type), key,
+        EmptyValue(key.type));
+    clearLoaded();
+    setValueAt(keyIndex, stored);
+    setLoadedSame();
+    rememberStoredKey();
+    return true;
 }
 
 // A new row gets every column. A stored row that this record read gets only the columns
@@ -584,22 +676,9 @@ void BusinessBase::forgetRow()
 
 // --- LoadList ---
 
-namespace {
-
-std::vector<int> PositionsOf(const ado::Recordset& rs, const TableDef& def)
-{
-    std::vector<int> positions;
-    positions.reserve(size_t(def.FieldCount()));
-    for (const FieldDef& f : def.Fields())
-        positions.push_back(rs.Columns().indexOf(f.column));
-    return positions;
-}
-
-} // namespace
-
 const std::vector<int>& BusinessBase::ColumnPositions(ado::Recordset& rs, const TableDef& def)
 {
-    return rs.Columns().positionsFor(&def, [&] { return PositionsOf(rs, def); });
+    return rs.Columns().positionsFor(&def, [&] { return PositionsOf(rs.Columns(), def); });
 }
 
 void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew)
@@ -612,7 +691,7 @@ void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew, const st
     const TableDef& def = Def();
     const int n = def.FieldCount();
     if (positions.size() != size_t(n))
-        return FillFromListRow(rs, markNotNew, PositionsOf(rs, def));
+        return FillFromListRow(rs, markNotNew, PositionsOf(rs.Columns(), def));
     clearLoaded();
     Variant* v = values();
     for (int i = 0; i < n; ++i)

@@ -826,41 +826,65 @@ bool IsRowidCounter(sqlite3* db, const ColumnSet& columns, const QString& table,
 
 } // namespace
 
+qint64 InsertRow(Connection& conn, const ColumnSet& columns, const QString& table, const std::vector<size_t>& written,
+                 const std::vector<StoredValue>& values)
+{
+    QByteArray key(qsizetype(columns.size()), '0');
+    for (size_t c : written)
+        key[qsizetype(c)] = '1';
+    const QString& sql = columns.writeText("insert " + key + ' ' + table.toUtf8(), [&] {
+        QStringList names, marks;
+        for (size_t c : written) {
+            names << QuoteName(columns[c].origin);
+            marks << QStringLiteral("?");
+        }
+        return names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(table))
+                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(QuoteName(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    });
+    sqlite3_stmt* st = conn.prepareNative(sql);
+    for (size_t i = 0; i < written.size(); ++i)
+        BindStored(st, int(i) + 1, values[written[i]]);
+    conn.step(st, sql);
+    sqlite3_reset(st);
+    return sqlite3_last_insert_rowid(conn.handle());
+}
+
+StoredValue ReadBack(Connection& conn, const ColumnSet& columns, const QString& table, int at, qint64 rowid)
+{
+    // A counter that is the row id (AUTOINCREMENT is allowed only on the INTEGER PRIMARY
+    // KEY, which names the row id) is the id just given: nothing to read back.
+    if (IsRowidCounter(conn.handle(), columns, table, at))
+        return StoredValue(qlonglong(rowid));
+    const QString& reread = columns.writeText("reread " + QByteArray::number(at) + ' ' + table.toUtf8(), [&] {
+        return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(QuoteName(columns[size_t(at)].origin), QuoteName(table));
+    });
+    sqlite3_stmt* rs = conn.prepareNative(reread);
+    sqlite3_bind_int64(rs, 1, rowid);
+    StoredValue value;
+    if (conn.step(rs, reread))
+        value = ReadColumn(rs, 0);
+    sqlite3_reset(rs);
+    return value;
+}
+
 void Recordset::insertRow()
 {
     Row row = m_buffer;
     if (!m_fabricated) {
         Connection& conn = connection();
         conn.beginOperation(SourceRecordset);
-        const std::vector<size_t> written = changedColumns();
-        const QString& sql = columns().writeText("insert " + writtenKey() + m_table.toUtf8(), [&] {
-            QStringList names, marks;
-            for (size_t c : written) {
-                names << QuoteName(columns()[c].origin);
-                marks << QStringLiteral("?");
-            }
-            return names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(m_table))
-                                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                         .arg(QuoteName(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        });
-        sqlite3_stmt* st = conn.prepareNative(sql);
-        for (size_t i = 0; i < written.size(); ++i)
-            BindStored(st, int(i) + 1, m_buffer.values[written[i]]);
-        conn.step(st, sql);
-        sqlite3_reset(st);
-        row.rowid = sqlite3_last_insert_rowid(conn.handle());
+        row.rowid = InsertRow(conn, columns(), m_table, changedColumns(), m_buffer.values);
 
         // Read the stored row back: counters and defaults the table filled in (only the one
         // column asked for, when one is).
         const QString only = std::exchange(m_readBackOnly, QString());
         const int onlyAt = only.isEmpty() ? -1 : columnIndex(only);
-        // A counter that is the row id (AUTOINCREMENT is allowed only on the INTEGER PRIMARY
-        // KEY, which names the row id) is the id just given: nothing to read back.
-        if (onlyAt >= 0 && IsRowidCounter(conn.handle(), columns(), m_table, onlyAt)) {
-            row.values[size_t(onlyAt)].setValue(qlonglong(row.rowid));
-        } else {
-            const auto readBack = [&](size_t c) { return !columns()[c].origin.isEmpty() && (onlyAt < 0 || int(c) == onlyAt); };
-            const QString& reread = columns().writeText("reread " + QByteArray::number(onlyAt) + ' ' + m_table.toUtf8(), [&] {
+        if (onlyAt >= 0 && !columns()[size_t(onlyAt)].origin.isEmpty()) {
+            row.values[size_t(onlyAt)] = ReadBack(conn, columns(), m_table, onlyAt, row.rowid);
+        } else if (onlyAt < 0) {
+            const auto readBack = [&](size_t c) { return !columns()[c].origin.isEmpty(); };
+            const QString& reread = columns().writeText("reread " + m_table.toUtf8(), [&] {
                 QStringList origins;
                 for (size_t c = 0; c < columns().size(); ++c)
                     origins << (readBack(c) ? QuoteName(columns()[c].origin) : QStringLiteral("NULL"));

@@ -56,6 +56,15 @@ private:
     Recordset* m_rs;
 };
 
+// A new row of `table`, given the stored values (`values`, by position among `columns`) of
+// the columns at `written` (their positions, in order), by one insert prepared once per
+// table and set of columns on the connection; the row id the engine gave it.
+qint64 InsertRow(Connection& conn, const ColumnSet& columns, const QString& table, const std::vector<size_t>& written,
+                 const std::vector<StoredValue>& values);
+// The stored value of column `at` of `columns` in row `rowid` of `table`, just inserted: the
+// row id itself for a counter that is it.
+StoredValue ReadBack(Connection& conn, const ColumnSet& columns, const QString& table, int at, qint64 rowid);
+
 class Recordset {
 public:
     Recordset();

@@ -229,6 +229,64 @@ TEST_F(StorageTest, DuplicateKeyIsToldByItsFieldAndValueAndLeavesTheRecordToCorr
     EXPECT_EQ(Value("select Nama from Employee where NIP='E001'").toString(), QStringLiteral("Budi"));
 }
 
+// A record let go after its save (as the payroll saves its pay checks) is inserted as any
+// save inserts it: its key as each kind gives it, its row whole, and a duplicate key or a
+// value its column cannot hold refused in the same words, leaving nothing written and the
+// record as it was.
+TEST_F(StorageTest, ARecordLetGoIsInsertedAsAnySaveAndRefusedAlike)
+{
+    Exec("INSERT INTO t_k3 (id, Nama) VALUES (40, 'lama')");
+    CounterRow c;
+    c.Setid(7);   // never written: the table numbers the row
+    c.SetNama("baru");
+    ASSERT_TRUE(c.SaveAndLetGo(true));
+    EXPECT_EQ(c.id(), 41);
+    EXPECT_EQ(Value("select Nama from t_k3 where id=41").toString(), QStringLiteral("baru"));
+
+    NumberedRow n;
+    n.SetNomor(70000);
+    n.SetNama("tujuh");
+    ASSERT_TRUE(n.SaveAndLetGo(true));
+    EXPECT_EQ(n.Nomor(), 70000);
+    NumberedRow twin;
+    twin.SetNomor(70000);
+    twin.SetNama("kembar");
+    EXPECT_FALSE(twin.SaveAndLetGo(true));
+    EXPECT_TRUE(twin.IsNew() && twin.IsDirty());
+    EXPECT_EQ(Value("select Nama from t_k4 where Nomor=70000").toString(), QStringLiteral("tujuh"));
+
+    Exec("INSERT INTO t_k5 (Nomor, Nama) VALUES (41, 'x')");
+    NextRow next;
+    next.SetNama("b");
+    ASSERT_TRUE(next.SaveAndLetGo(true));
+    EXPECT_EQ(next.Nomor(), 42);
+    EXPECT_EQ(Value("select Nama from t_k5 where Nomor=42").toString(), QStringLiteral("b"));
+
+    Exec("INSERT INTO AbsenTipe (Kode, Keterangan) VALUES ('S', 'Sakit')");
+    AbsenTipe a;
+    a.SetKode("S");
+    a.SetKeterangan("again");
+    EXPECT_FALSE(a.SaveAndLetGo(true));
+    ExpectRefusal("Kode S sudah ada.");
+    EXPECT_EQ(rekamor::LastRefusedField(), QStringLiteral("Kode"));
+    EXPECT_TRUE(a.IsNew() && a.IsDirty());
+    EXPECT_EQ(rekamor::SharedConnection()->TransactionLevel(), 0);
+    a.SetKode("I");
+    ASSERT_TRUE(a.SaveAndLetGo(true));
+    EXPECT_EQ(Value("select Keterangan from AbsenTipe where Kode='I'").toString(), QStringLiteral("again"));
+
+    // Saved again after all: the row it inserted is the one it writes, and one deleted
+    // meanwhile is refused.
+    a.SetKeterangan("Izin");
+    ASSERT_TRUE(a.Save());
+    EXPECT_EQ(Value("select Keterangan from AbsenTipe where Kode='I'").toString(), QStringLiteral("Izin"));
+    Exec("DELETE FROM t_k5 WHERE Nomor=42");
+    next.SetNama("c");
+    EXPECT_FALSE(next.Save());
+    EXPECT_EQ(m_boxes.Last().prompt, QStringLiteral("Data NextRow 42 sudah dihapus program lain; buka lagi."));
+    EXPECT_EQ(Count("t_k5"), 1);
+}
+
 TEST_F(StorageTest, UnchangedSaveAndDeleteFlow)
 {
     AbsenTipe fresh;
