@@ -91,6 +91,9 @@ CardEditor::CardEditor(QWidget* parent) : QDialog(parent)
     txtOTHrs = MakeWidget<QLineEdit>(this, "txtOTHrs", 6000, 3580, 1200);
     for (QDateTimeEdit* p : {txtTIN, txtTOUT, txtOTIN, txtOTOUT})
         p->setLocale(us);
+    // The overtime is the rule's, from the clock-out and the overtime order: shown, never typed.
+    for (QWidget* w : std::initializer_list<QWidget*>{chkOTIO, txtOTIN, txtOTOUT, txtOTHrs})
+        w->setEnabled(false);
 
     caption(this, QStringLiteral("Norm Amnt"), 240, 4100);
     txtNAmount = MakeWidget<QLineEdit>(this, "txtNAmount", 1700, 4080, 1800);
@@ -113,7 +116,6 @@ CardEditor::CardEditor(QWidget* parent) : QDialog(parent)
     setFixedSize(ui::TwipsToPixelsX(8900), ui::TwipsToPixelsY(5900));   // the right pickers whole
 
     connect(chkTimeIO, &QCheckBox::toggled, this, &CardEditor::followChecks);
-    connect(chkOTIO, &QCheckBox::toggled, this, &CardEditor::followChecks);
     connect(cmdSimpan, &QPushButton::clicked, this, [this] {
         try {
             SaveCard();
@@ -151,13 +153,9 @@ CardEditor::CardEditor(QWidget* parent) : QDialog(parent)
 void CardEditor::followChecks()
 {
     const bool t = chkTimeIO->isChecked();
-    const bool o = chkOTIO->isChecked();
     txtTIN->setEnabled(t);
     txtTOUT->setEnabled(t);
     txtNHrs->setEnabled(t);
-    txtOTIN->setEnabled(o);
-    txtOTOUT->setEnabled(o);
-    txtOTHrs->setEnabled(o);
 }
 
 void CardEditor::SetTime(QDateTimeEdit* picker, const QString& text)
@@ -196,8 +194,9 @@ cardstore::CardFields CardEditor::fieldsShown(const bool had[4]) const
 cardstore::EditedCard CardEditor::Edited() const
 {
     cardstore::EditedCard card;
-    const bool times = chkTimeIO->isChecked(), overtime = chkOTIO->isChecked();
-    const bool given[4] = {times, times, overtime, overtime};
+    // The overtime times are never given: the rule works them out.
+    const bool times = chkTimeIO->isChecked();
+    const bool given[4] = {times, times, false, false};
     static_cast<cardstore::CardFields&>(card) = fieldsShown(given);
     card.tcid = txtTCID->text();
     if (m_reading && m_readTcid == card.tcid) {
@@ -267,13 +266,11 @@ void CardEditor::Hitung()
     txtOTHrs->setText(HoursShown(QString::number(worked.otHours)));
     txtNAmount->setText(AmountText(worked.normalAmount));
     txtOTAmount->setText(AmountText(worked.otAmount));
-    // The overtime worked out, unless he is typing his own.
-    if (!chkOTIO->isChecked()) {
-        if (worked.otIn)
-            txtOTIN->setDateTime(cardrule::DateTimeOf(*worked.otIn));
-        if (worked.otOut)
-            txtOTOUT->setDateTime(cardrule::DateTimeOf(*worked.otOut));
-    }
+    // The overtime worked out.
+    if (worked.otIn)
+        txtOTIN->setDateTime(cardrule::DateTimeOf(*worked.otIn));
+    if (worked.otOut)
+        txtOTOUT->setDateTime(cardrule::DateTimeOf(*worked.otOut));
     m_worked = Worked{typed, std::make_pair(amountOf(txtNAmount), amountOf(txtOTAmount))};
 }
 

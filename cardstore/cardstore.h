@@ -208,14 +208,15 @@ struct CardFields {
     QString nip, status, remark;
     QDate day;
     std::optional<Moment> in, out;       // given when the clock times are ticked
-    std::optional<Moment> otIn, otOut;   // given when the overtime times are ticked
+    std::optional<Moment> otIn, otOut;   // the card's, as shown: the rule works them out, never typed
     double normalAmount = 0, otAmount = 0;
     bool mealFlag = false;
 };
 
 // A card as a supervisor writes it in the card editor: its rows (made when missing) take
-// what he changed since the editor read the card, clock times and overtime times with the
-// hours they span, and the day is worked out in the same transaction.
+// what he changed since the editor read the card, clock times with the hours they span, and
+// the day is worked out in the same transaction. The overtime times and hours are the rule's
+// (from the clock-out and the overtime order): shown, never written as given.
 struct EditedCard : CardFields {
     QString tcid;
     // The editor's reading of the card: the fields as it showed them (clock times only those
@@ -248,7 +249,9 @@ struct EditVerdict {
 // kept. A card made, or given to another employee, is refused when that employee has a card
 // on the sheet already (CardRefusal). A day that cannot be worked out is refused with
 // its problems, and so is a status he typed that the clock times give otherwise (PC on a
-// full day). Runs in a savepoint of the caller's transaction: a refusal leaves nothing
+// full day). Overtime times given other than the card's (any given, for a card not read)
+// are refused ("Jam lembur kartu ... dihitung dari jam keluar dan perintah lembur; tidak
+// bisa diketik."), nothing written. Runs in a savepoint of the caller's transaction: a refusal leaves nothing
 // written. `card` of the verdict is the card as saved.
 EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& card);
 // What SaveEditedCard would store, worked out and undone: the card as it would stand, or

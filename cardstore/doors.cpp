@@ -324,7 +324,7 @@ bool ChangedMeanwhile(const std::optional<StoredCard>& read, const std::optional
     const StoredCard& a = *read;
     const StoredCard& b = *now;
     return (c.nip && a.nip != b.nip) || (c.status && a.status != b.status) || (c.remark && a.remark != b.remark)
-        || (c.times && (a.in != b.in || a.out != b.out)) || (c.otTimes && (a.otIn != b.otIn || a.otOut != b.otOut))
+        || (c.times && (a.in != b.in || a.out != b.out))
         || (c.amounts && (!Same(a.normalAmount, b.normalAmount) || !Same(a.otAmount, b.otAmount)))
         || (c.mealFlag && a.mealFlag != b.mealFlag);
 }
@@ -345,6 +345,13 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& typed)
         verdict.message = ChangedMeanwhileRefusal(card.tcid);
         return verdict;
     }
+    // The overtime times and hours are the rule's, from the clock-out and the overtime
+    // order: never typed.
+    if (changed.otTimes) {
+        verdict.message = QStringLiteral("Jam lembur kartu %1 dihitung dari jam keluar dan perintah lembur; tidak bisa diketik.")
+                              .arg(card.tcid);
+        return verdict;
+    }
     // A card he makes is written whole.
     const bool made = !stored;
     // A card he makes, or gives to another employee, is that employee's card of the sheet,
@@ -360,9 +367,9 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& typed)
     // The clock times lie on the card's day: the move puts the times of the day it leaves on
     // its new day (MoveClockTimes), so times he typed on the new day are written as of the
     // day it leaves; a card he makes takes his times of the sheet's day on its own day.
-    std::optional<Moment> in = card.in, out = card.out, otIn = card.otIn, otOut = card.otOut;
+    std::optional<Moment> in = card.in, out = card.out;
     if (redated) {
-        for (std::optional<Moment>* time : {&in, &out, &otIn, &otOut})
+        for (std::optional<Moment>* time : {&in, &out})
             *time = made ? MovedClockTime(*time, idDay, card.day) : MovedClockTime(*time, card.day, idDay);
     }
     CardToStore toStore{.tcid = id, .nip = made || changed.nip ? card.nip : NipOf(*stored), .self = made ? QString() : card.tcid};
@@ -394,8 +401,6 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& typed)
     set(made || changed.amounts, "OTAmount", Variant(card.otAmount));
     if (changed.times)
         set(true, "NormalHours", Variant(cardrule::DecimalHours(*out - *in)));
-    if (changed.otTimes)
-        set(true, "OTHours", Variant(double(cardrule::WholeHours(*otOut - *otIn))));
     Update(db, QStringLiteral("TimeCardHeader"), at, columns, values);
 
     // The card's clock-time row lives with it.
@@ -409,10 +414,6 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& typed)
     if (changed.times) {
         set(true, "TimeIN", FieldOf(*in));
         set(true, "TimeOUT", FieldOf(*out));
-    }
-    if (changed.otTimes) {
-        set(true, "TimeINOT", FieldOf(*otIn));
-        set(true, "TimeOutOT", FieldOf(*otOut));
     }
     Update(db, QStringLiteral("TimeCardDetail"), at, columns, values);
 

@@ -284,6 +284,70 @@ TEST_F(CardEditorTest, HitungWorksOutWhatIsTypedAndWritesNothing)
     EXPECT_EQ(Card(day, "Origin"), QStringLiteral("Corrected"));
 }
 
+// The overtime is the rule's, worked out from the clock-out and the overtime order: the
+// editor shows the card's overtime times and cannot type them, and the store refuses
+// overtime times given to it, read or not, nothing written.
+TEST_F(CardEditorTest, OvertimeTimesAreShownNeverTyped)
+{
+    // Worked 08:00-19:00: 2 hours over 17:00 at 20,000 = 40,000.
+    const QDate day(2027, 11, 10);
+    ui::ScopedMsgBoxResponder boxes;
+    Punch("IN", QDateTime(day, QTime(8, 0)));
+    Punch("N", QDateTime(day, QTime(19, 0)));
+    ASSERT_EQ(Card(day, "OTHours"), QStringLiteral("2"));
+    const QString otOut = Card(day, "TimeOutOT", "TimeCardDetail");
+    EXPECT_FALSE(Edit(QDateTime(day, QTime(19, 30)), [&](CardEditor& e) {
+        for (QWidget* w : std::initializer_list<QWidget*>{e.chkOTIO, e.txtOTIN, e.txtOTOUT, e.txtOTHrs})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        const QDateTime shown = e.txtOTOUT->dateTime();
+        Tick(e.chkOTIO);
+        TypeTime(e.txtOTOUT, "23", "30");
+        EXPECT_EQ(e.txtOTOUT->dateTime(), shown);
+        EXPECT_EQ(e.txtOTHrs->text(), QStringLiteral("2:00"));
+        e.cmdSimpan->click();
+    }));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Card(day, "TimeOutOT", "TimeCardDetail"), otOut);
+    EXPECT_EQ(Card(day, "OTHours"), QStringLiteral("2"));
+    EXPECT_EQ(Card(day, "OTAmount"), QStringLiteral("40000"));
+
+    // A caller giving the store other overtime times: 17:00-23:30 on the card read, and any
+    // on a card of the sheet not read (none yet for Budi's next day).
+    ado::Connection db;
+    db.Open(ado::JetConnectionString(m_db.path()));
+    cardstore::Inputs inputs(db);
+    const std::optional<cardstore::StoredCard> read = cardstore::CardOf(inputs, cardrule::CardId(day, QStringLiteral("E01")));
+    ASSERT_TRUE(read);
+    cardstore::EditedCard card;
+    card.tcid = read->tcid;
+    card.nip = QStringLiteral("E01");
+    card.status = read->status;
+    card.remark = read->remark;
+    card.day = day;
+    card.normalAmount = read->normalAmount;
+    card.otAmount = read->otAmount;
+    card.mealFlag = read->mealFlag;
+    card.opened = cardstore::EditedCard::Reading{card, read};
+    card.opened->shown.otIn = read->otIn;
+    card.opened->shown.otOut = read->otOut;
+    card.otIn = cardrule::MomentOf(QDateTime(day, QTime(17, 0)));
+    card.otOut = cardrule::MomentOf(QDateTime(day, QTime(23, 30)));
+    cardstore::EditedCard unread = card;
+    unread.tcid = cardrule::CardId(day.addDays(1), QStringLiteral("E01"));
+    unread.day = day.addDays(1);
+    unread.opened.reset();
+    for (const cardstore::EditedCard& given : {card, unread}) {
+        const cardstore::EditVerdict verdict = cardstore::SaveEditedCard(inputs, given);
+        EXPECT_FALSE(verdict.written);
+        EXPECT_EQ(verdict.message,
+                  QStringLiteral("Jam lembur kartu %1 dihitung dari jam keluar dan perintah lembur; tidak bisa diketik.").arg(given.tcid));
+    }
+    EXPECT_EQ(Card(day, "TimeOutOT", "TimeCardDetail"), otOut);
+    EXPECT_EQ(Card(day, "OTHours"), QStringLiteral("2"));
+    EXPECT_EQ(Card(day, "OTAmount"), QStringLiteral("40000"));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader where TCID=?"), {Variant(unread.tcid)}), QStringLiteral("0"));
+}
+
 TEST_F(CardEditorTest, AnAmountTypedOnACardWithoutClockTimesIsSavedAsTyped)
 {
     // A day booked OUT without clock times: 150,000 and the meal. The supervisor types

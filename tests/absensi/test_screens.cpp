@@ -290,7 +290,7 @@ TEST_F(ScreenTest, MainWindowOpensTheClockDialogOnTheCurrentRow)
     EXPECT_EQ(boxes.Count(), 2);   // each time the reason for the login
 }
 
-TEST_F(ScreenTest, CardEditorSavesDecimalNormalAndWholeOvertimeHoursAndOnlyTickedTimes)
+TEST_F(ScreenTest, CardEditorSavesDecimalNormalHoursAndOnlyTickedTimes)
 {
     Card("T20240514E01", "E01", "OUT", "5/14/2024", "5/14/2024 8:00", "5/14/2024 17:00");
     CardEditor editor;
@@ -300,16 +300,11 @@ TEST_F(ScreenTest, CardEditorSavesDecimalNormalAndWholeOvertimeHoursAndOnlyTicke
     EXPECT_EQ(editor.txtTIN->dateTime(), QDateTime(QDate(2024, 5, 14), QTime(8, 0)));
     editor.txtStatus->setEditText(QStringLiteral("XYZ"));   // saved as typed
     editor.txtNAmount->setText(QStringLiteral("1,500,000"));
-    editor.chkOTIO->setChecked(true);
-    editor.txtOTIN->setDateTime(QDateTime(QDate(2024, 5, 14), QTime(17, 0)));
-    editor.txtOTOUT->setDateTime(QDateTime(QDate(2024, 5, 14), QTime(23, 30)));   // 6 h 30: 6 whole hours
     editor.cmdSimpan->click();
     EXPECT_EQ(Value(QStringLiteral("select Status from TimeCardHeader")), QStringLiteral("XYZ"));
-    EXPECT_EQ(Value(QStringLiteral("select OTHours from TimeCardHeader")), QStringLiteral("6"));
     EXPECT_EQ(Value(QStringLiteral("select NormalHours from TimeCardHeader")), QString());   // unticked: untouched
     EXPECT_EQ(Value(QStringLiteral("select NormalAmount from TimeCardHeader")), QStringLiteral("1500000"));
     EXPECT_EQ(Value(QStringLiteral("select TimeIN from TimeCardDetail")), QStringLiteral("5/14/2024 8:00:00 AM"));
-    EXPECT_EQ(Value(QStringLiteral("select TimeOutOT from TimeCardDetail")), QStringLiteral("5/14/2024 11:30:00 PM"));
 
     // A new card gets both rows; 7 h 20 is 7.3333 hours.
     CardEditor fresh;
@@ -324,11 +319,10 @@ TEST_F(ScreenTest, CardEditorSavesDecimalNormalAndWholeOvertimeHoursAndOnlyTicke
     EXPECT_EQ(Value(QStringLiteral("select Tanggal from TimeCardDetail where TCID='T20240515E02'")), QStringLiteral("5/15/2024"));
 
     // Opened again, the hours read as the day grid shows them (H:MM) from the decimal hours
-    // stored: 7.3333 is 7:20, the 6 whole overtime hours 6:00.
+    // stored: 7.3333 is 7:20.
     fresh.LoadCard();
     EXPECT_EQ(fresh.txtNHrs->text(), QStringLiteral("7:20"));
     editor.LoadCard();
-    EXPECT_EQ(editor.txtOTHrs->text(), QStringLiteral("6:00"));
     EXPECT_EQ(editor.txtNHrs->text(), QString());
 }
 
