@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <mutex>
 #include <pwd.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
 #include <vector>
@@ -76,29 +77,33 @@ void TakeTheFilesGroupAndMode(int fd, const struct stat& db)
     (void)!fchmod(fd, mode);
 }
 
-// Replaces the shared file `path`, a file `old` of another writer of the database file that
-// this user cannot use, by a file of his own with the database file's group and mode: made
-// under a name of its own and renamed over the old one (a rename neither follows nor opens
-// what it replaces). The new file's descriptor, or -1 (`*refused` set where the folder does
-// not let this user replace it).
-int Replace(const std::string& path, const struct stat& db, bool* refused)
+// A file of this user's with the database file's group and mode, made under a name of its
+// own and then given the name `path`: over the file there when `replace` (a rename neither
+// follows nor opens what it replaces), else only where there is none. Its descriptor, or -1.
+int Named(const std::string& path, const struct stat& db, int flags, bool replace)
 {
-    *refused = false;
     std::string made = path + ".XXXXXX";
-    const int fd = mkostemp(made.data(), O_CLOEXEC);
-    if (fd < 0) {
-        *refused = true;
+    const int fd = mkostemp(made.data(), flags & O_CLOEXEC);
+    if (fd < 0)
         return -1;
-    }
     TakeTheFilesGroupAndMode(fd, db);
-    if (::rename(made.c_str(), path.c_str()) != 0) {
+    if (::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, path.c_str(), replace ? 0 : RENAME_NOREPLACE) != 0) {
         const int why = errno;
         ::unlink(made.c_str());
         ::close(fd);
-        *refused = true;
         errno = why;
         return -1;
     }
+    return fd;
+}
+
+// Replaces the shared file `path`, a file of another writer of the database file that this
+// user cannot use, by a file of his own with the database file's group and mode. The new
+// file's descriptor, or -1 (`*refused` set: the folder does not let this user replace it).
+int Replace(const std::string& path, const struct stat& db, bool* refused)
+{
+    const int fd = Named(path, db, O_CLOEXEC, true);
+    *refused = fd < 0;
     return fd;
 }
 
@@ -167,12 +172,23 @@ void LetGo(int fd, const struct stat& st, const struct stat& db)
     ::close(fd);
 }
 
+int MakeWhole(const std::string& path, const struct stat& db, int flags)
+{
+    return Named(path, db, flags, false);
+}
+
 int OpenSharedFile(const std::string& file, const std::string& path, bool make, bool* refused)
 {
     *refused = false;
     struct stat db {};
     if (::stat(file.c_str(), &db) != 0)
         return -1;
+    struct stat there {};
+    if (make && ::lstat(path.c_str(), &there) != 0 && errno == ENOENT) {
+        const int made = MakeWhole(path, db, O_CLOEXEC);
+        if (made >= 0)
+            return made;
+    }
     const mode_t mode = db.st_mode & 0666;
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | (make ? O_CREAT : 0), mode);
     if (fd < 0) {

@@ -42,6 +42,15 @@ std::string JudgeOpened(int fd, const struct stat& db, struct stat* st);
 // drops every lock the process holds on it, the engine's included (datafile.h).
 void LetGo(int fd, const struct stat& st, const struct stat& db);
 
+// Makes the file `path` beside the database file `db` whole: made under a name of its own,
+// given the database file's group and mode, then given its name unless a file has that name
+// by then. Another writer's program never finds it at its name with this user's mask (a mode
+// it cannot open, which the engine would take for a file it may only read). The new file's
+// descriptor (opened for reading and writing, with `flags`' O_CLOEXEC); -1 with errno EEXIST
+// where a file has the name, or the error of the folder or of a file system that cannot name
+// a file without replacing another.
+int MakeWhole(const std::string& path, const struct stat& db, int flags);
+
 // Opens for reading and writing the shared file `path` of the database file `file`; makes it
 // when `make` (with the database file's group and mode, which the user's mask may have cut).
 // A file of another writer of the database file that this user cannot use (a narrower mode,

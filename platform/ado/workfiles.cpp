@@ -51,6 +51,14 @@ int OpenJudged(const char* path, int flags, int mode)
     struct stat db {};
     if (file.empty() || ::stat(file.c_str(), &db) != 0)
         return engineOpen(path, flags, mode);
+    // A work file the engine makes appears at its name whole: another clerk's program that
+    // opens it that instant can write it (it would otherwise only read the database file).
+    struct stat there {};
+    if ((flags & O_CREAT) && ::lstat(path, &there) != 0 && errno == ENOENT) {
+        const int made = MakeWhole(path, db, flags);
+        if (made >= 0)
+            return made;
+    }
     const int fd = engineOpen(path, flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, mode);
     if (fd < 0) {
         if (errno == ELOOP)

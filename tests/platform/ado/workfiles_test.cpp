@@ -15,11 +15,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -258,6 +260,47 @@ TEST_F(WorkFiles, TheEnginesOwnOpenRefusesAnOutsidersWal)
     });
     EXPECT_EQ(said, std::to_string(SQLITE_CANTOPEN) + " " + Local(Wal()));
     EXPECT_EQ(Size(Wal()), 0);
+}
+
+// Clerk A's program, under a mask that lets no one else in (077), makes the -wal and -shm
+// as it saves: each appears at its name already of the office's group and mode 0660 (put
+// there whole, never made in place with his mask), so clerk B's program opening it that
+// instant may write it and never takes the file for one it may only read.
+TEST_F(WorkFiles, AClerksWorkFilesAppearAtTheirNamesWithTheDataFilesGroupAndMode)
+{
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, Local(db.folder()).c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    const std::string said = As(A, [this] {
+        ::umask(077);
+        Connection conn;
+        conn.Open(JetConnectionString(db.path()));
+        conn.Execute("UPDATE Paycheck SET Salary = 4800000 WHERE PaycheckNo = '202403-0001'");
+        struct stat wal {}, shm {};
+        if (::stat(Local(Wal()).c_str(), &wal) != 0 || ::stat(Local(Shm()).c_str(), &shm) != 0)
+            return std::string("no work files");
+        char modes[64];
+        std::snprintf(modes, sizeof modes, "%o %o %u %u", unsigned(wal.st_mode & 0777), unsigned(shm.st_mode & 0777),
+                      unsigned(wal.st_gid), unsigned(shm.st_gid));
+        return std::string(modes);
+    });
+    EXPECT_EQ(said, "660 660 " + std::to_string(Office) + " " + std::to_string(Office));
+
+    std::vector<std::string> madeInPlace, putWhole;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            const std::string name = event->len ? event->name : "";
+            if (name == "DATA.mdb-wal" || name == "DATA.mdb-shm")
+                (event->mask & IN_CREATE ? madeInPlace : putWhole).push_back(name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    std::sort(putWhole.begin(), putWhole.end());
+    EXPECT_TRUE(madeInPlace.empty()) << madeInPlace.front();
+    EXPECT_EQ(putWhole, (std::vector<std::string>{"DATA.mdb-shm", "DATA.mdb-wal"}));
+    EXPECT_EQ(ClerkBReadsTheDepartment(), "PRD");
 }
 
 } // namespace
