@@ -90,6 +90,8 @@ TEST_F(ShiftTest, ShiftTimesAreTimesOfDayAndTheCodeOfAStoredShiftStays)
 
 TEST_F(ShiftTest, APlanRowIsNumberedByTheDatabaseAndKeepsItsNumber)
 {
+    Exec("INSERT INTO Employee (NIP) VALUES ('E01')");   // a plan row's NIP names an employee
+    AddShift("P");
     ShiftEmployee plan;
     EXPECT_EQ(plan.GetFieldName(6), QStringLiteral("TcID"));
     plan.SetNIP("E01");

@@ -539,6 +539,8 @@ protected:
         Employee("E1", "PRD", "HRN", "L1");
         Employee("E2", "ADM", "HRN", "L1");
         Employee("E3", "PRD", "BLN", "L2");
+        // The site's general shift, the wizard's first code: the working day's hours.
+        Execute("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('G', '1899-12-30 08:00:00', '1899-12-30 17:00:00')");
     }
     // Runs the wizard from the menu; `step1` acts on step 1 (the last thing it does is
     // a click), `step2` on step 2 when it shows.
@@ -748,7 +750,8 @@ TEST_F(Wizard, AMonthWithoutAPeriodIsRefusedAndTheWizardStaysOpenWithItsChoices)
         },
         [&](frmAbsenGenStep2* s2) {
             shown << s2->txtTahun->currentText() << s2->txtBulan->currentText();
-            QTest::keyClicks(s2->txtAbsenShift, "P");   // a choice the refusals must keep
+            s2->txtAbsenShift->selectAll();
+            QTest::keyClicks(s2->txtAbsenShift, " g");   // a choice the refusals must keep
             for (const Typed& t : typed) {
                 SCOPED_TRACE(t.month);
                 const int before = boxes.Count();
@@ -764,7 +767,7 @@ TEST_F(Wizard, AMonthWithoutAPeriodIsRefusedAndTheWizardStaysOpenWithItsChoices)
                     EXPECT_EQ(boxes.Last().prompt, t.message);
                     EXPECT_EQ(boxes.Last().buttons & 0x70, ui::vbExclamation);
                     stayedOpen = stayedOpen && s2->isVisible() && AbsenGenStep2() == s2 && AbsenGenStep1()
-                                 && s2->txtAbsenShift->text() == "GP" && s2->txtTahun->currentText() == t.year;
+                                 && s2->txtAbsenShift->text() == " g" && s2->txtTahun->currentText() == t.year;
                     EXPECT_EQ(Count("TimeCardMaster"), 0);
                 } else {
                     EXPECT_EQ(boxes.Last().prompt.left(10), "Selesai di");
@@ -773,8 +776,8 @@ TEST_F(Wizard, AMonthWithoutAPeriodIsRefusedAndTheWizardStaysOpenWithItsChoices)
         });
     EXPECT_EQ(shown, (QStringList{"2006", "Mei"}));
     EXPECT_TRUE(stayedOpen);
-    // April 2006 is one day: a sheet and three cards, then the wizard closed. The cards are
-    // worked on the working day, so they carry no shift code ("GP" names no shift).
+    // April 2006 is one day: a sheet and three cards, then the wizard closed. " g" names
+    // shift G; the cards are worked on the working day, so they carry no shift code.
     EXPECT_EQ(Count("TimeCardMaster"), 1);
     EXPECT_EQ(Where("TimeCardDetail", "ShiftCode = '' and TimeIn = '2006-04-01 08:00:00'"), 3);
     EXPECT_EQ(AbsenGenStep1(), nullptr);
@@ -809,8 +812,12 @@ TEST_F(Wizard, APeriodTheGeneratorRefusesKeepsTheWizardOpenWithTheClerksChoices)
                        && AbsenGenStep1()->txtDept->currentText() == "ADM" && s2->txtAbsenShift->text() == "N"
                        && s2->PeriodCode() == "200605" && Count("TimeCardMaster") == 0;
             };
+            // "N" names no shift yet: refused before anything is written.
             proses();
             stayedOpen = open();
+            Execute("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('N', '1899-12-30 22:00:00', '1899-12-30 06:00:00')");
+            proses();
+            stayedOpen = stayedOpen && open();
             // The payroll is over, but the period's end is stored before its start.
             payroll.reset();
             Execute("UPDATE PeriodID SET DateEnd = '2006-04-30 00:00:00' WHERE PeriodID = 1");
@@ -820,10 +827,11 @@ TEST_F(Wizard, APeriodTheGeneratorRefusesKeepsTheWizardOpenWithTheClerksChoices)
             Execute("UPDATE PeriodID SET DateEnd = '2006-05-02 00:00:00' WHERE PeriodID = 1");
             proses();
         });
-    ASSERT_EQ(said.size(), 3);
-    EXPECT_EQ(said[0], "Generate slip gaji periode 200605 sedang berjalan di program lain. Tunggu sampai selesai.");
-    EXPECT_TRUE(said[1].startsWith("DateEnd periode 200605 (4/30/2006) sebelum DateStart (5/1/2006).")) << said[1].toStdString();
-    EXPECT_EQ(said[2].left(10), "Selesai di");
+    ASSERT_EQ(said.size(), 4);
+    EXPECT_EQ(said[0], "Kode shift N tidak ada di Daftar Shift.");
+    EXPECT_EQ(said[1], "Generate slip gaji periode 200605 sedang berjalan di program lain. Tunggu sampai selesai.");
+    EXPECT_TRUE(said[2].startsWith("DateEnd periode 200605 (4/30/2006) sebelum DateStart (5/1/2006).")) << said[2].toStdString();
+    EXPECT_EQ(said[3].left(10), "Selesai di");
     EXPECT_TRUE(stayedOpen);
     // E2 of ADM on both days, as the clerk chose; then the wizard closed.
     EXPECT_EQ(Count("TimeCardHeader"), 2);

@@ -417,7 +417,8 @@ TEST_F(ScreenTest, ShiftPlanStoresTypedCodesAndRefusesWhatIsNoPlan)
     plan.LoadPlans();
     EXPECT_EQ(grid->item(budi, 5)->text(), QStringLiteral("S2"));
 
-    // Typing on day 3 opens the box with the letter; Enter stores it over the old plan.
+    // Typing on day 3 opens the box with the letter; Enter stores it over the old plan, as
+    // the shift's code: "m1" names shift M1.
     grid->setCurrentCell(budi, 5);
     grid->setFocus();
     KeyClick(grid, 'M', QStringLiteral("m"));
@@ -425,8 +426,8 @@ TEST_F(ScreenTest, ShiftPlanStoresTypedCodesAndRefusesWhatIsNoPlan)
     EXPECT_EQ(plan.editor()->text(), QStringLiteral("m"));
     KeyClick(plan.editor(), '1', QStringLiteral("1"));
     KeyClick(plan.editor(), Qt::Key_Return);
-    EXPECT_EQ(grid->item(budi, 5)->text(), QStringLiteral("m1"));
-    EXPECT_EQ(Value(QStringLiteral("select ShiftCode from ShiftEmployee where NIP='E01'")), QStringLiteral("m1"));
+    EXPECT_EQ(grid->item(budi, 5)->text(), QStringLiteral("M1"));
+    EXPECT_EQ(Value(QStringLiteral("select ShiftCode from ShiftEmployee where NIP='E01'")), QStringLiteral("M1"));
     EXPECT_EQ(Value(QStringLiteral("select count(1) from ShiftEmployee")), QStringLiteral("1"));
 
     ui::ScopedMsgBoxResponder boxes;
@@ -447,8 +448,8 @@ TEST_F(ScreenTest, ShiftPlanStoresTypedCodesAndRefusesWhatIsNoPlan)
     KeyClick(plan.editor(), Qt::Key_Return);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kode shift tidak ada !"));
-    EXPECT_EQ(grid->item(budi, 5)->text(), QStringLiteral("m1"));
-    EXPECT_EQ(Value(QStringLiteral("select ShiftCode from ShiftEmployee where NIP='E01'")), QStringLiteral("m1"));
+    EXPECT_EQ(grid->item(budi, 5)->text(), QStringLiteral("M1"));
+    EXPECT_EQ(Value(QStringLiteral("select ShiftCode from ShiftEmployee where NIP='E01'")), QStringLiteral("M1"));
 
     // Day 31 of April cannot be edited: typing there is refused with a message.
     grid->setCurrentCell(budi, 33);
