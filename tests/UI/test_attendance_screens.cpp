@@ -8,6 +8,7 @@
 #include "attendance/attendancescreens.h"
 #include "attendance/cabsen.h"
 #include "attendance/frmAbsenGen.h"
+#include "cardfigures.h"
 #include "cardrule.h"
 #include "cardstore.h"
 #include "kit/screens/fieldcontrols.h"
@@ -1874,6 +1875,57 @@ TEST_F(CardDoors, AnOvertimeLineTakesTheTypedNipAndTheGeneratorPaysItsWindow)
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T202801241001' and OTHours = 2 and OTAmount = 40000"), 1)
         << Stored("select OTHours || ' ' || OTAmount from TimeCardHeader where TCID = 'T202801241001'").toStdString();
     EXPECT_EQ(Stored("select TimeInOT from TimeCardDetail where TCID = 'T202801241001'"), "1/24/2028 6:00:00 PM");
+}
+
+TEST_F(CardDoors, APlanRowTypedOnDaftarShiftKaryawanPricesTheDayAtItsSaveAndItsDeletePricesItBack)
+{
+    // 1001 (HRN 150,000, overtime 20,000 an hour, meal 15,000) worked 24 January 2028
+    // 07:55-20:05, priced on the working day 08:00-17:00: 07:55-17:00 is 9.0833 normal hours,
+    // 17:00-20:05 3 whole hours of overtime, 60,000. The clerk plans shift S1 (07:00-15:00)
+    // for that day on Daftar Shift Karyawan by keys: 07:55-15:00 is 7.0833 normal hours and
+    // 15:00-20:05 5 whole hours of overtime, 100,000, at the save, with no generator run. The
+    // row deleted from the list: the working day's figures again. The day's price and meal
+    // stay 150,000 and 15,000 throughout.
+    Person("1001", "HRN", 150000, 15000, 20000);
+    Card("T202801241001", "1001", "OUT", 150000, 15000, "07:55", "20:05");
+    Execute("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S1', '1899-12-30 07:00:00', '1899-12-30 15:00:00')");
+    {
+        cardstore::Inputs inputs(*gConnect->ConnnectionObject());
+        cardstore::PriceDay(inputs, QStringLiteral("1001"), QDate(2028, 1, 24));
+    }
+    const auto figures = [] { return CardFigures(*gConnect->ConnnectionObject(), QStringLiteral("T202801241001")); };
+    const QString workingDay = "9.0833 h, 3 h 60000, 150000 15000";
+    ASSERT_EQ(figures(), workingDay);
+    gMainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
+    ui::ScopedMsgBoxResponder boxes;
+    ClickMenu("ShiftEmployee");
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    Press(Qt::Key_N, Qt::ControlModifier);
+    auto* d = Active<DetailScreen>();
+    ASSERT_NE(d, nullptr);
+    d->FieldControl("NIP")->setFocus(Qt::TabFocusReason);
+    Keys("1001");
+    d->FieldControl("Tgl")->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Keys("1/24/2028");
+    d->FieldControl("ShiftCode")->setFocus(Qt::TabFocusReason);
+    Keys("s1");
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Where("ShiftEmployee", "NIP = '1001' and ShiftCode = 'S1' and Tgl like '2028-01-24 %'"), 1);
+    EXPECT_EQ(figures(), "7.0833 h, 5 h 100000, 150000 15000");
+
+    gMainForm->BringToFront(list);
+    Click("Refresh");
+    SelectRows(list->grid(), 1, 1);
+    Click("Delete");
+    Click("Save");
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Count("ShiftEmployee"), 0);
+    EXPECT_EQ(figures(), workingDay);
 }
 
 // A day's sheet lists the cards of its further sheets too, each row showing its card's id,
