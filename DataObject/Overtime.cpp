@@ -75,7 +75,7 @@ bool Overtime::SaveLines()
     if (!rekamor::SaveChildList(*this, *m_lines, cascade))
         return false;
     if (IsDeleted())
-        OvertimeDetail::PriceDays(taken);
+        priceddays::Price(taken);
     else if (IsDirty())
         LinesFollowTheOrder();
     return true;
@@ -95,7 +95,7 @@ void Overtime::LinesFollowTheOrder()
     const QDate day = variant::WallDateTimeFromDate(Tanggal()).date();
     for (size_t i = 0, moved = touched.size(); i < moved; ++i)
         touched.push_back(cardstore::OrderedDay{touched[i].nip, day});
-    OvertimeDetail::PriceDays(touched);
+    priceddays::Price(touched);
 }
 
 std::function<void()> Overtime::ChildrenState() const

@@ -4,9 +4,6 @@
 
 #include "cardstore.h"
 
-#include "ado/recordset.h"
-
-#include <utility>
 
 const rekamor::TableDef& OvertimeDetail::Definition()
 {
@@ -42,46 +39,21 @@ void OvertimeDetail::SetData(int32_t Field, const rekamor::Variant& newData)
     }
 }
 
+const priceddays::Columns& OvertimeDetail::DayColumns()
+{
+    static const priceddays::Columns columns{"OvertimeDetail", "id", "NIP", "Tanggal"};
+    return columns;
+}
+
 std::vector<cardstore::OrderedDay> OvertimeDetail::StoredDays(const QString& condition,
                                                              const std::vector<rekamor::Variant>& params)
 {
-    std::vector<cardstore::OrderedDay> days;
-    ado::Recordset rs;
-    rs.OpenForward(QStringLiteral("Select a.[NIP], a.[Tanggal] From [OvertimeDetail] a where ") + condition
-                       + QStringLiteral(" order by a.[id]"),
-                   *rekamor::SharedConnection(), params);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const rekamor::Variant nip = rs[0].Value(), tanggal = rs[1].Value();
-        if (nip.isNull() || tanggal.isNull() || tanggal.type() != rekamor::Variant::Type::Date)
-            continue;
-        days.push_back(cardstore::OrderedDay{nip.toString(), variant::WallDateTimeFromDate(tanggal.toDate()).date()});
-    }
-    rs.Close();
-    return days;
-}
-
-void OvertimeDetail::PriceDays(const std::vector<cardstore::OrderedDay>& touched)
-{
-    if (touched.empty())
-        return;
-    cardstore::Inputs inputs(*rekamor::SharedConnection());
-    const cardstore::Pricing priced = cardstore::OrderSaved(inputs, touched);
-    rekamor::TellAfterSave(priced.told.join(QLatin1Char('\n')));
-    QStringList left;
-    for (const QString& problem : priced.problems)
-        left << problem + QStringLiteral("; kartu tidak dihitung ulang");
-    rekamor::TellAfterSave(left.join(QLatin1Char('\n')));
+    return priceddays::Stored(DayColumns(), QStringLiteral("a where ") + condition + QStringLiteral(" order by a.[id]"), params);
 }
 
 void OvertimeDetail::PrepareSave()
 {
-    m_nipBefore.clear();
-    m_dayBefore = QDate();
-    if (HasStoredKey())
-        for (const cardstore::OrderedDay& stored : StoredDays(QStringLiteral("a.[id]=?"), {OldKey()})) {
-            m_nipBefore = stored.nip;
-            m_dayBefore = stored.day;
-        }
+    m_before.Read(*this);
     // Only a NIP the user typed is judged: a stored line keeps the one it was read with.
     const QString typed = NIP();
     if (IsDeleted() || typed.trimmed().isEmpty()
@@ -97,14 +69,12 @@ void OvertimeDetail::PrepareSave()
 
 void OvertimeDetail::SaveChildren()
 {
-    std::vector<cardstore::OrderedDay> touched;
-    if (m_dayBefore.isValid())
-        touched.push_back(cardstore::OrderedDay{std::exchange(m_nipBefore, QString()), std::exchange(m_dayBefore, QDate())});
-    if (!IsDeleted()) {
-        const std::vector<cardstore::OrderedDay> now = StoredDays(QStringLiteral("a.[id]=?"), {KeyValue()});
-        touched.insert(touched.end(), now.begin(), now.end());
-    }
-    PriceDays(touched);
+    m_before.PriceWith(*this);
+}
+
+std::function<void()> OvertimeDetail::RowsLeaving(const QString& clause)
+{
+    return priceddays::Leaving(DayColumns(), clause);
 }
 
 const automation::Members& OvertimeDetail::DispatchMembers() const

@@ -6,12 +6,9 @@
 // transaction, the employee-days it named before and names after (cardstore::OrderSaved).
 
 #include "BusinessList.h"
-
-#include <QDate>
+#include "PricedDays.h"
 
 #include <vector>
-
-namespace cardstore { struct OrderedDay; }
 
 class OvertimeDetailList;
 
@@ -41,9 +38,6 @@ public:
     // The employee-days of the stored lines that meet `condition` (on the lines as a), each
     // its NIP and the day of its date, in id order. Reads in the caller's transaction.
     static std::vector<cardstore::OrderedDay> StoredDays(const QString& condition, const std::vector<rekamor::Variant>& params);
-    // Prices the employee-days `touched` (cardstore::OrderSaved) in the save's transaction;
-    // what to tell is shown once the save is over.
-    static void PriceDays(const std::vector<cardstore::OrderedDay>& touched);
 
 protected:
     // A NIP typed on a line is stored as the employee it names (blanks and tabs around it do
@@ -52,12 +46,13 @@ protected:
     void PrepareSave() override;
     // The days the line named before the save and names after it are priced.
     void SaveChildren() override;
+    // The days of the lines a DeleteList removes are priced once they are gone.
+    std::function<void()> RowsLeaving(const QString& clause) override;
     const automation::Members& DispatchMembers() const override;
 
 private:
-    // The line's employee and day as stored before the save; empty and invalid for none.
-    QString m_nipBefore;
-    QDate m_dayBefore;
+    static const priceddays::Columns& DayColumns();
+    priceddays::DayBefore m_before{DayColumns()};
 };
 
 class OvertimeDetailList : public rekamor::RelatedList<OvertimeDetail> {

@@ -1,8 +1,11 @@
 #include "ShiftEmployee.h"
 
 #include "Employee.h"
+#include "Globals.h"
 #include "LookupText.h"
 #include "Shift.h"
+
+#include "cardstore.h"
 
 #include "ado/connection.h"
 
@@ -42,6 +45,43 @@ bool ShiftEmployee::LoadNipTanggal(const QString& vNIP, const variant::Date& vTa
     return LoadFirstListed(QStringLiteral("Select * From [ShiftEmployee] a Where a.[NIP]=? and a.[Tgl]>=? and a.[Tgl]<? "
                                           "order by a.[Tgl], a.[LineNumber]"),
                            {Variant(vNIP), Variant::fromDate(day), Variant::fromDate(day.addDays(1))});
+}
+
+const priceddays::Columns& ShiftEmployee::DayColumns()
+{
+    static const priceddays::Columns columns{"ShiftEmployee", "LineNumber", "NIP", "Tgl"};
+    return columns;
+}
+
+void ShiftEmployee::PrepareSave()
+{
+    m_before.Read(*this);
+    if (IsDeleted())
+        return;
+    // Only what the user typed is judged: a stored row keeps what it was read with.
+    const auto typed = [this](const char* field) {
+        return !HasStoredKey() || ChangedSinceLoad(Definition().IndexOf(QLatin1String(field)));
+    };
+    const bool nipTyped = typed("NIP"), codeTyped = typed("ShiftCode");
+    cardstore::PlanRow row{nipTyped ? NIP() : QString(), codeTyped ? ShiftCode() : QString()};
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    QString field;
+    if (const QString why = cardstore::PlanRowRefusal(inputs, row, &field); !why.isEmpty())
+        rekamor::RefuseSave(why, field);
+    if (nipTyped && row.nip != NIP())
+        SetNIP(row.nip);
+    if (codeTyped && row.shiftCode != ShiftCode())
+        SetShiftCode(row.shiftCode);
+}
+
+void ShiftEmployee::SaveChildren()
+{
+    m_before.PriceWith(*this);
+}
+
+std::function<void()> ShiftEmployee::RowsLeaving(const QString& clause)
+{
+    return priceddays::Leaving(DayColumns(), clause);
 }
 
 const automation::Members& ShiftEmployee::DispatchMembers() const

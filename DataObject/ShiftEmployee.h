@@ -2,8 +2,12 @@
 // The shift plan (table ShiftEmployee): which shift an employee works on one day, one row
 // per plan entry numbered by the database (LineNumber). The sixth field is spelled "TcID"
 // in the field list and the table; its property is TCID.
+// The card rule reads the plan beside the cards (cardstore::Inputs::PlannedOf): a save or
+// delete of a row prices, in its transaction, the employee-days it named before and names
+// after (cardstore::OrderSaved), as Pindalo's plan grid does (cardstore::SetPlannedShift).
 
 #include "BusinessList.h"
+#include "PricedDays.h"
 
 class ShiftEmployeeList;
 
@@ -32,7 +36,21 @@ public:
     bool LoadNipTanggal(const QString& vNIP, const variant::Date& vTanggal);
 
 protected:
+    // A NIP and a shift code typed are stored as what they name (cardstore::PlanRowRefusal:
+    // the employee's NIP as table Employee holds it, the shift's code as table Shift holds
+    // it; blanks around them and letter case do not count), or the save is refused: "NIP 9999
+    // tidak ada di Daftar Karyawan.", "Kode shift S9 tidak ada di Daftar Shift.". A blank
+    // code is no planned shift. A stored row keeps what it was read with.
+    void PrepareSave() override;
+    // The days the row named before the save and names after it are priced.
+    void SaveChildren() override;
+    // The days of the rows a DeleteList removes are priced once they are gone.
+    std::function<void()> RowsLeaving(const QString& clause) override;
     const automation::Members& DispatchMembers() const override;
+
+private:
+    static const priceddays::Columns& DayColumns();
+    priceddays::DayBefore m_before{DayColumns()};
 };
 
 class ShiftEmployeeList : public rekamor::BusinessList<ShiftEmployee> {};

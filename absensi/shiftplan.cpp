@@ -1,11 +1,13 @@
 #include "shiftplan.h"
 
+#include "cardstore.h"
 #include "clock.h"
 #include "common.h"
 #include "errors.h"
 #include "fields.h"
 #include "gridcelleditor.h"
 #include "lookups.h"
+#include "timecard.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 
@@ -180,31 +182,29 @@ void ShiftPlan::OnEnterText1()
             ui::MsgBox(QStringLiteral("Kode shift tidak ada !"), ui::vbExclamation);
             return;
         }
-        putCell(m_grid, m_grid->currentRow(), m_grid->currentColumn(), code);
-        SavePlanCell();
+        SavePlanCell(code);
     });
 }
 
-void ShiftPlan::SavePlanCell()
+void ShiftPlan::SavePlanCell(const QString& code)
 {
     const int row = m_grid->currentRow();
+    const int column = m_grid->currentColumn();
     const QString nip = cellText(m_grid, row, 1);
-    const int day = m_grid->currentColumn() - 2;
-    const QString code = cellText(m_grid, row, m_grid->currentColumn());
     const QString period = m_periode->text();
-    const QDate date(period.left(4).toInt(), period.right(2).toInt(), day);
+    const QDate date(period.left(4).toInt(), period.right(2).toInt(), column - 2);
     if (!date.isValid())
         throw variant::VbError(13, QStringLiteral("Type mismatch"));
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select * from ShiftEmployee Where NIP=? and Tgl=?"), Db(), ado::adOpenKeyset,
-            ado::adLockOptimistic, -1, {Variant(nip), Variant::fromDate(date)});
-    if (rs.Eof())
-        rs.AddNew();
-    rs[QStringLiteral("NIP")] = Variant(nip);
-    rs[QStringLiteral("Tgl")] = Variant::fromDate(date);
-    rs[QStringLiteral("ShiftCode")] = Variant(code);
-    rs.Update();
-    rs.Close();
+    // The plan's rule is the card store's: the code stored is the shift's, and the day is
+    // priced at once. Its transaction is over before anything is shown.
+    cardstore::Inputs inputs(Db());
+    const cardstore::PlanVerdict verdict = cardstore::SetPlannedShift(inputs, nip, date, code);
+    if (!verdict.written) {
+        ui::MsgBox(verdict.message, ui::vbExclamation);
+        return;
+    }
+    putCell(m_grid, row, column, verdict.code);
+    ShowCardProblems(verdict.told);
 }
 
 bool ShiftPlan::eventFilter(QObject* watched, QEvent* event)

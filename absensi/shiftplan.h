@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QString>
 
 class QLineEdit;
 class QTableWidget;
@@ -30,7 +31,8 @@ private:
     void InitGrid();
     void LoadEmployees();
     void OnEnterText1();
-    void SavePlanCell();
+    // Stores the code typed in the current cell as its employee's plan of its day.
+    void SavePlanCell(const QString& code);
     // The date of a grid column in the period (invalid for a column that is no day of it);
     // with `tell`, an invalid one is told.
     QDate ColumnDate(int column, bool tell) const;

@@ -336,25 +336,65 @@ Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, co
 // employee's day, under the payroll's guard of that day.
 Pricing DeleteCard(Inputs& inputs, const QString& tcid);
 
-// An employee's day that a line of an overtime order names: its NIP and the day of its date
-// (Tanggal), as the line stood before a save or stands after it.
+// An employee's day that a record the card rule reads names (a line of an overtime order, a
+// row of the shift plan): its NIP and the day of its date, as the record stood before a save
+// or stands after it.
 struct OrderedDay {
     QString nip;
     QDate day;
 };
-// The door of an overtime order and its lines, which the card rule reads beside the card
-// (Inputs::OrderOf): the caller has written or deleted them in its transaction, and gives
-// every employee-day they named before the save and name after it. Each is priced (PriceDay)
-// for the employee its NIP names (a NIP that names no employee pays no card), once however
-// often it is given. A day whose cards change in what the payroll sums (status, hours,
-// amounts, meal) is under the payroll's guard as a card door's card is, named by the first
-// card that changed: refused while its period's payroll runs, told after the employee's pay
-// check of it exists. Runs in the caller's transaction.
+// The door of a record the card rule reads beside the card: an overtime order and its lines
+// (Inputs::OrderOf), a row of the shift plan (Inputs::PlannedOf). The caller has written or
+// deleted them in its transaction, and gives every employee-day they named before the save
+// and name after it. Each is priced (PriceDay) for the employee its NIP names (a NIP that
+// names no employee pays no card), once however often it is given. A day whose cards change
+// in what the payroll sums (status, hours, amounts, meal) is under the payroll's guard as a
+// card door's card is, named by the first card that changed: refused while its period's
+// payroll runs, told after the employee's pay check of it exists. Runs in the caller's
+// transaction.
 //
 //   db transaction: write the line, then
 //   const cardstore::Pricing priced = cardstore::OrderSaved(inputs, {{oldNip, oldDay}, {nip, day}});
-//   after it: tell priced.told, and priced.problems (cards left as they were)
+//   after it: tell SavedWords(priced)
 Pricing OrderSaved(Inputs& inputs, const std::vector<OrderedDay>& touched);
+// What a door of such a record tells once its transaction is over: the pay checks that do
+// not hold the change (priced.told), then each card that could not be worked out again
+// ("...; kartu tidak dihitung ulang"). None when there is nothing to tell.
+QStringList SavedWords(const Pricing& priced);
+
+// ---- the shift plan -----------------------------------------------------------------------
+
+// The shift a code typed names: blanks and tabs around it do not count, nor its letter case
+// (NOCASE); the result is its code as table Shift holds it, empty when it names no shift or
+// is blank. Every door that stores a shift code stores this, never the text as typed.
+QString ShiftNamed(Inputs& inputs, const QString& typed);
+// The refusal of a shift code that names no shift: "Kode shift S9 tidak ada di Daftar
+// Shift."; empty for a shift's code and for a blank one (no shift).
+QString UnknownShiftRefusal(Inputs& inputs, const QString& typed);
+// A row of the shift plan (table ShiftEmployee) as a door would store it: employee `nip`
+// works shift `shiftCode` on the day of its date.
+struct PlanRow {
+    QString nip;
+    QString shiftCode;
+};
+// The one refusal of a plan row, whatever door saves it: its NIP names an employee
+// (UnknownNipRefusal), its shift code a shift or none (UnknownShiftRefusal). A row that may
+// be stored comes back with his NIP as table Employee holds it and the shift's code as table
+// Shift holds it (a blank NIP or code stays as typed). `field`, when given, gets the field
+// refused ("NIP" or "ShiftCode"). Reads in the caller's transaction.
+QString PlanRowRefusal(Inputs& inputs, PlanRow& row, QString* field = nullptr);
+// What the terminal's plan grid answers for a code typed in a cell.
+struct PlanVerdict {
+    bool written = false;
+    QString code;      // the code stored: the shift's as table Shift holds it
+    QString message;   // why nothing was written (the one refusal, a payroll run going on)
+    QStringList told;  // once written, what SavedWords tells
+};
+// The planned shift of employee `nip` on `day` set to the code typed: the first plan row of
+// his day takes it (a row is made when he has none), after the one refusal of a plan row
+// (PlanRowRefusal), and the day is priced at once (OrderSaved, under the payroll's guard: a
+// run going on refuses it whole). Its own transaction, ended before it returns.
+PlanVerdict SetPlannedShift(Inputs& inputs, const QString& nip, const QDate& day, const QString& code);
 
 // ---- the card tables' rules ----------------------------------------------------------
 
@@ -398,7 +438,9 @@ struct NewCard {
 // sheet (a day worked on a further sheet is not made absent on the main one), the card's id
 // is not taken (a card moved to another employee keeps its id) and the one refusal of a card
 // as it would stand passes (CardRefusal). Runs in the caller's
-// transaction; true when it wrote the card, and then, when given, `priced` its pricing
+// transaction; a card the rule does not price keeps the shift code given, as the shift it
+// names (ShiftNamed) when it names one; true when it wrote the card, and then, when given,
+// `priced` its pricing
 // (a card the rule prices on the working day for an unknown planned code is noted).
 bool MakeCard(Inputs& inputs, const NewCard& card, Pricing* priced = nullptr);
 // The same over the employee's day the caller has just read (ReadDay).

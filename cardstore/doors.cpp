@@ -284,6 +284,14 @@ Pricing OrderSaved(Inputs& inputs, const std::vector<OrderedDay>& touched)
     return priced;
 }
 
+QStringList SavedWords(const Pricing& priced)
+{
+    QStringList words = priced.told;
+    for (const QString& problem : priced.problems)
+        words << problem + QStringLiteral("; kartu tidak dihitung ulang");
+    return words;
+}
+
 namespace {
 
 // What a supervisor changed in the card editor since it read the card.

@@ -34,7 +34,10 @@ bool MakeCard(Inputs& inputs, const NewCard& card, const DayCards& read, Pricing
              .isEmpty())
         return false;
     made.mealFlag = true;   // the employee's meal right, whatever the status pays
-    made.shiftCode = card.shiftCode;
+    // The shift the code names, as table Shift holds it.
+    made.shiftCode = ShiftNamed(inputs, card.shiftCode);
+    if (made.shiftCode.isEmpty())
+        made.shiftCode = card.shiftCode.trimmed();
     // The day has no other card: this one is its first, written with its figures at once.
     Day d = GatherDay(inputs, card.nip, card.day);
     const cardrule::Priced p = PriceOf(inputs, d, made, true).priced;
@@ -57,7 +60,7 @@ bool MakeCard(Inputs& inputs, const NewCard& card, const DayCards& read, Pricing
                {Variant(tcid), Variant::fromDate(card.day), FieldOf(made.in), FieldOf(made.out),
                 FieldOf(worked && p.otStart ? *p.otStart : cardrule::NoStamp()),
                 FieldOf(worked && p.otEnd ? *p.otEnd : cardrule::NoStamp()),
-                Variant(worked ? p.shiftCode : card.shiftCode), Variant(worked ? p.mealFlag : made.mealFlag)});
+                Variant(worked ? p.shiftCode : made.shiftCode), Variant(worked ? p.mealFlag : made.mealFlag)});
     return true;
 }
 

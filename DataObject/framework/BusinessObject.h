@@ -233,6 +233,11 @@ protected:
     // An owner of child lists saved with it: what puts them back as they are now (see
     // Cascade.h); part of State().
     virtual std::function<void()> ChildrenState() const { return {}; }
+    // A record whose rows another rule reads (the card rule reads the overtime lines and the
+    // shift plan): what DeleteList does once the rows `clause` names are gone, in its
+    // transaction, with what it read of them before they went. An exception (RefuseSave)
+    // undoes the delete. None for any other record.
+    virtual std::function<void()> RowsLeaving(const QString& clause) { (void)clause; return {}; }
 
     // The refusal's words when a column this record changed since it read the row was
     // changed meanwhile by another program ("Data <class> <key> sudah diubah program lain;

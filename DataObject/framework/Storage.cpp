@@ -570,13 +570,36 @@ void BusinessBase::TakeStoredRow()
 
 bool BusinessBase::DeleteList(const QString& strDeleteSQL)
 {
+    const QString statement = QStringLiteral("DELETE * FROM ") + bracket(Def().TableName()) + QLatin1Char(' ') + strDeleteSQL;
+    const std::shared_ptr<ado::Connection> connection = SharedConnection();
+    bool began = false;
     try {
-        SharedConnection()->Execute(QStringLiteral("DELETE * FROM ") + bracket(Def().TableName()) + QLatin1Char(' ') + strDeleteSQL);
-        return true;
+        // What is done once the rows are gone (RowsLeaving) goes with the delete, whole.
+        connection->BeginTrans();
+        began = true;
+        const std::function<void()> gone = RowsLeaving(strDeleteSQL);
+        connection->Execute(statement);
+        if (gone)
+            gone();
+        connection->CommitTrans();
+        began = false;
     } catch (const variant::VbError& e) {
-        ReportError(e.number(), e.description(), ClassName(), QStringLiteral("DeleteList"));
+        if (began) {
+            try {
+                connection->RollbackTrans();
+            } catch (const variant::VbError&) {
+            }
+        }
+        DropToldAfterSave();
+        if (e.number() == ErrSaveRefused)
+            ShowRefusal(e.description());
+        else
+            ReportError(e.number(), e.description(), ClassName(), QStringLiteral("DeleteList"));
         return false;
     }
+    if (!InTransaction())
+        ShowToldAfterSave();
+    return true;
 }
 
 // --- Load ---

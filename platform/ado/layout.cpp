@@ -197,9 +197,16 @@ QStringList LengthenedIdsMended()
 // again. A card whose mend is not plain, because the employee has another card on its sheet
 // or its id would be taken, is left as it is and named with the cards no upgrade could
 // rename (UpgradeNotice).
-QStringList NipsMended()
+// The blanks a NIP typed with them is trimmed of: spaces, tabs and line ends.
+const QString& NipBlanks()
 {
     static const QString blanks = QStringLiteral("char(32, 9, 10, 11, 12, 13)");
+    return blanks;
+}
+
+QStringList NipsMended()
+{
+    const QString& blanks = NipBlanks();
     return {
         QStringLiteral("CREATE TEMP TABLE upgrade_nip_mends (tcid TEXT COLLATE NOCASE, nip TEXT COLLATE NOCASE, "
                        "sheet TEXT COLLATE NOCASE, id TEXT COLLATE NOCASE)"),
@@ -236,6 +243,23 @@ QStringList NipsMended()
         QStringLiteral("UPDATE OvertimeDetail SET NIP = (SELECT e.NIP FROM Employee e WHERE e.NIP = "
                        "trim(OvertimeDetail.NIP, %1)) WHERE EXISTS (SELECT 1 FROM Employee e WHERE e.NIP = "
                        "trim(OvertimeDetail.NIP, %1) AND e.NIP <> OvertimeDetail.NIP COLLATE BINARY)")
+            .arg(blanks),
+    };
+}
+
+// A plan row's NIP stored with blanks or tabs around it, or in another case than the
+// employee's, is his NIP as table Employee holds it: the card rule reads an employee's plan
+// by his NIP. Each day so mended waits in UpgradeReprice to be priced again.
+QStringList PlanNipsMended()
+{
+    const QString& blanks = NipBlanks();
+    return {
+        QStringLiteral("INSERT INTO UpgradeReprice (NIP, Tanggal) SELECT DISTINCT e.NIP, p.Tgl FROM ShiftEmployee p "
+                       "JOIN Employee e ON e.NIP = trim(p.NIP, %1) WHERE e.NIP <> p.NIP COLLATE BINARY AND p.Tgl IS NOT NULL")
+            .arg(blanks),
+        QStringLiteral("UPDATE ShiftEmployee SET NIP = (SELECT e.NIP FROM Employee e WHERE e.NIP = "
+                       "trim(ShiftEmployee.NIP, %1)) WHERE EXISTS (SELECT 1 FROM Employee e WHERE e.NIP = "
+                       "trim(ShiftEmployee.NIP, %1) AND e.NIP <> ShiftEmployee.NIP COLLATE BINARY)")
             .arg(blanks),
     };
 }
@@ -290,6 +314,8 @@ const std::vector<Step>& Steps()
           QStringLiteral("CREATE INDEX Paycheck_PeriodEnd ON Paycheck (PeriodEnd, PeriodStart, PayPeriod)")}},
         // A NIP typed with blanks around it or in another case is the employee's (NipsMended).
         {8, {}, {QStringLiteral("UpgradeReprice")}, NipsMended()},
+        // So is a shift plan row's (PlanNipsMended).
+        {9, {}, {}, PlanNipsMended()},
     };
     return steps;
 }

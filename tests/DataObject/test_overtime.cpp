@@ -3,6 +3,7 @@
 
 #include "fixture.h"
 #include "test_payroll_codes.h"
+#include "worked_cards.h"
 
 #include "Leaves.h"
 #include "LeavesCalendar.h"
@@ -425,33 +426,16 @@ TEST_F(OvertimeTest, LinesOfAnOrderAndTheGridsNewRow)
 
 namespace {
 
+using workedcards::CardOf;
+using workedcards::Staff;
+using workedcards::WorkedCard;
+
 // Orders on a site's cards: daily-paid staff (HRN, 150,000 a day, 20,000 an hour of
 // overtime, 15,000 meal) who worked 07:55-20:05 on a working day of 08:00-17:00. Without an
 // order 17:00-20:05 is 3 hours of overtime (60,000), with an order of 17:00-18:00 1 hour
 // (20,000), of 17:00-19:00 2 hours (40,000); the normal hours, the day and the meal stay.
 class OrderedCards : public OvertimeTest {
 protected:
-    void Staff(const QStringList& nips)
-    {
-        for (const QString& nip : nips)
-            Exec("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan) VALUES (?, ?, 'HRN', 150000, 20000, 15000)",
-                 {Variant(nip), Variant("Karyawan " + nip)});
-    }
-    // The card of `nip` on `day` (yyyy-MM-dd), worked 07:55-20:05 and priced with `otHours`
-    // of overtime from 17:00 (3 without an order).
-    void WorkedCard(const QString& nip, const QString& day, int otHours = 3)
-    {
-        const QString tcid = CardOf(nip, day);
-        const QString otEnd = otHours == 3 ? "20:05:00" : QStringLiteral("%1:00:00").arg(17 + otHours);
-        Exec("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, TotalUangMakan,"
-             " Origin) VALUES (?, ?, 'OUT', 9.0833, ?, 150000, ?, 15000, 'Punched')",
-             {Variant(tcid), Variant(nip), Variant(otHours), Variant(otHours * 20000.0)});
-        Exec("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeINOT, TimeOutOT, ShiftCode, BeriUangMakan)"
-             " VALUES (?, ?, ?, ?, ?, ?, '', -1)",
-             {Variant(tcid), Variant(day + " 00:00:00"), Variant(day + " 07:55:00"), Variant(day + " 20:05:00"),
-              Variant(day + " 17:00:00"), Variant(day + " " + otEnd)});
-    }
-    static QString CardOf(const QString& nip, QString day) { return "T" + day.remove('-') + nip; }
     // The overtime on the card of `nip` on `day`, as "2 h 40000".
     QString OvertimeOn(const QString& nip, const QString& day)
     {
@@ -591,6 +575,26 @@ TEST_F(OrderedCards, AnOrderTypedChangedOrDeletedAfterTheDayWasPricedReachesTheC
     ASSERT_TRUE(listed->Save());
     EXPECT_EQ(Count("OvertimeDetail"), 0);
     expect("the order deleted", "3 h 60000", "3 h 60000");
+}
+
+TEST_F(OrderedCards, LinesRemovedByDeleteListTakeTheirHoursOffTheCards)
+{
+    // 1004 and 1005 worked 2 March 2026 and their cards hold the hours of their lines of
+    // 17:00-19:00: 2 hours (40,000) each. DeleteList removes 1004's line: his day is priced
+    // without an order again, 17:00-20:05, 3 hours (60,000); 1005 keeps his 2 hours.
+    const QString day = "2026-03-02";
+    Staff({"1004", "1005"});
+    for (const char* nip : {"1004", "1005"}) {
+        WorkedCard(nip, day, 2);
+        InsertLine("O20260302", nip, day + " 00:00:00");
+    }
+
+    EXPECT_TRUE(OvertimeDetail().DeleteList("WHERE NIP='1004'"));
+    EXPECT_EQ(m_boxes.Count(), 0);
+    EXPECT_EQ(Count("OvertimeDetail"), 1);
+    EXPECT_EQ(OvertimeOn("1004", day), "3 h 60000");
+    EXPECT_EQ(OvertimeOn("1005", day), "2 h 40000");
+    ExpectTheDayPaid("1004", day);
 }
 
 TEST_F(OrderedCards, ACardThatCannotBeWorkedOutIsNamedOnceTheOrderIsSavedAndLeftAsItIs)

@@ -2,6 +2,9 @@
 
 #include "fixture.h"
 #include "test_payroll_codes.h"
+#include "worked_cards.h"
+
+#include "cardfigures.h"
 
 #include "Absen.h"
 #include "Shift.h"
@@ -90,6 +93,8 @@ TEST_F(ShiftTest, ShiftTimesAreTimesOfDayAndTheCodeOfAStoredShiftStays)
 
 TEST_F(ShiftTest, APlanRowIsNumberedByTheDatabaseAndKeepsItsNumber)
 {
+    Exec("INSERT INTO Employee (NIP) VALUES ('E01')");   // a plan row's NIP names an employee
+    AddShift("P");
     ShiftEmployee plan;
     EXPECT_EQ(plan.GetFieldName(6), QStringLiteral("TcID"));
     plan.SetNIP("E01");
@@ -241,4 +246,123 @@ TEST_F(ShiftTest, AttendanceLogEntries)
     EXPECT_TRUE(entry.DeleteList(QString()));
     EXPECT_EQ(Count("Absen"), 0);
     EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+// --- the shift plan prices the days it names ---
+
+namespace {
+
+// 1002 worked 2 and 3 March 2026 (worked_cards.h): on the working day his cards hold
+// 9.0833 normal hours and 3 hours of overtime, 60,000. On shift S1, 07:00-15:00: 07:55-15:00
+// is 7 h 05 = 7.0833 normal hours and 15:00-20:05 5 whole hours of overtime, 5 x 20,000 =
+// 100,000. The day's price and meal are the same on both. Without a plan his clock-in 07:55
+// lies nearer the working day's start than S1's, so the working day is his window.
+class PlannedCards : public ShiftTest {
+protected:
+    static inline const QString WorkingDay = QStringLiteral("9.0833 h, 3 h 60000, 150000 15000");
+    static inline const QString OnS1 = QStringLiteral("7.0833 h, 5 h 100000, 150000 15000");
+
+    void SetUp() override
+    {
+        ShiftTest::SetUp();
+        Exec("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S1', '1899-12-30 07:00:00', '1899-12-30 15:00:00')");
+        workedcards::Staff({"1002"});
+        workedcards::WorkedCard("1002", "2026-03-02");
+        workedcards::WorkedCard("1002", "2026-03-03");
+    }
+    // His card of `day` (yyyy-MM-dd) as CardFigures gives it.
+    static QString Figures(const QString& day)
+    {
+        return CardFigures(*rekamor::SharedConnection(), workedcards::CardOf("1002", day));
+    }
+    static Variant Day(int d) { return Variant(variant::DateSerial(2026, 3, d)); }
+    // A plan row of March 2026 as the record's properties take it.
+    static void Plan(ShiftEmployee& plan, const char* nip, int day, const char* code)
+    {
+        plan.SetNIP(nip);
+        plan.SetTgl(variant::DateSerial(2026, 3, day));
+        plan.SetShiftCode(code);
+    }
+};
+
+} // namespace
+
+TEST_F(PlannedCards, APlanTypedChangedOrDeletedAfterTheDayWasPricedReachesTheCardAtItsSave)
+{
+    // Typed on the detail screen with blanks around the NIP and the code in small letters:
+    // the row is 1002's plan of shift S1, and his card of 2 March takes S1 at the save.
+    ShiftEmployee plan;
+    plan.SetDataByName("NIP", Variant(" 1002"));
+    plan.SetDataByName("Tgl", Day(2));
+    plan.SetDataByName("ShiftCode", Variant("s1 "));
+    ASSERT_TRUE(plan.Save());
+    EXPECT_EQ(m_boxes.Count(), 0);
+    EXPECT_EQ(Value("select count(*) from ShiftEmployee where NIP='1002' collate binary and ShiftCode='S1' collate binary")
+                  .toLong(), 1);
+    EXPECT_EQ(plan.NIP(), QStringLiteral("1002"));
+    EXPECT_EQ(plan.ShiftCode(), QStringLiteral("S1"));
+    EXPECT_EQ(Figures("2026-03-02"), OnS1);
+    EXPECT_EQ(Value("select ShiftCode from TimeCardDetail where TCID='T202603021002'").toString(), QStringLiteral("S1"));
+    EXPECT_EQ(Figures("2026-03-03"), WorkingDay);
+
+    // Each save prices the day the row named before and the day it names now.
+    const auto saved = [&](const char* step, const QString& on2, const QString& on3) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(plan.Save());
+        EXPECT_EQ(m_boxes.Count(), 0);
+        EXPECT_EQ(Figures("2026-03-02"), on2);
+        EXPECT_EQ(Figures("2026-03-03"), on3);
+    };
+    plan.SetDataByName("Tgl", Day(3));
+    saved("moved to 3 March", WorkingDay, OnS1);
+    plan.SetShiftCode(QString());
+    saved("its code cleared: no planned shift", WorkingDay, WorkingDay);
+    plan.SetShiftCode("S1");
+    saved("S1 again", WorkingDay, OnS1);
+
+    // Deleted from the list screen: the day is priced back.
+    const auto listed = ShiftEmployee().LoadList();
+    ASSERT_EQ(listed->Count(), 1);
+    listed->Delete(1);
+    ASSERT_TRUE(listed->Save());
+    EXPECT_EQ(Count("ShiftEmployee"), 0);
+    EXPECT_EQ(Figures("2026-03-03"), WorkingDay);
+
+    // Rows removed by DeleteList are priced back too.
+    ShiftEmployee again;
+    Plan(again, "1002", 2, "S1");
+    ASSERT_TRUE(again.Save());
+    ASSERT_EQ(Figures("2026-03-02"), OnS1);
+    EXPECT_TRUE(ShiftEmployee().DeleteList("WHERE NIP='1002'"));
+    EXPECT_EQ(Count("ShiftEmployee"), 0);
+    EXPECT_EQ(Figures("2026-03-02"), WorkingDay);
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(PlannedCards, ANipOrAShiftCodeThatNamesNothingIsRefusedInWordsAndNothingIsWritten)
+{
+    const auto refused = [&](const char* nip, const char* code, const char* refusal, const char* field) {
+        SCOPED_TRACE(code);
+        m_boxes.ClearCalls();
+        ShiftEmployee plan;
+        Plan(plan, nip, 2, code);
+        EXPECT_FALSE(plan.Save());
+        ExpectRefusal(refusal);
+        EXPECT_EQ(rekamor::LastRefusedField(), QLatin1String(field));
+        EXPECT_EQ(Count("ShiftEmployee"), 0);
+        EXPECT_EQ(Figures("2026-03-02"), WorkingDay);
+    };
+    refused("9999", "S1", "NIP 9999 tidak ada di Daftar Karyawan.", "NIP");
+    refused("1002", "S9", "Kode shift S9 tidak ada di Daftar Shift.", "ShiftCode");
+    refused("1002", " s 1", "Kode shift s 1 tidak ada di Daftar Shift.", "ShiftCode");
+
+    // A stored row given a code of no shift keeps its plan, and the card its figures.
+    ShiftEmployee plan;
+    Plan(plan, "1002", 2, "S1");
+    ASSERT_TRUE(plan.Save());
+    plan.SetShiftCode("S9");
+    EXPECT_FALSE(plan.Save());
+    ExpectRefusal("Kode shift S9 tidak ada di Daftar Shift.");
+    EXPECT_EQ(Value("select ShiftCode from ShiftEmployee").toString(), QStringLiteral("S1"));
+    EXPECT_EQ(Figures("2026-03-02"), OnS1);
 }

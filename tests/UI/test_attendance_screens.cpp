@@ -8,6 +8,7 @@
 #include "attendance/attendancescreens.h"
 #include "attendance/cabsen.h"
 #include "attendance/frmAbsenGen.h"
+#include "cardfigures.h"
 #include "cardrule.h"
 #include "cardstore.h"
 #include "kit/screens/fieldcontrols.h"
@@ -539,6 +540,8 @@ protected:
         Employee("E1", "PRD", "HRN", "L1");
         Employee("E2", "ADM", "HRN", "L1");
         Employee("E3", "PRD", "BLN", "L2");
+        // The site's general shift, the wizard's first code: the working day's hours.
+        Execute("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('G', '1899-12-30 08:00:00', '1899-12-30 17:00:00')");
     }
     // Runs the wizard from the menu; `step1` acts on step 1 (the last thing it does is
     // a click), `step2` on step 2 when it shows.
@@ -748,7 +751,8 @@ TEST_F(Wizard, AMonthWithoutAPeriodIsRefusedAndTheWizardStaysOpenWithItsChoices)
         },
         [&](frmAbsenGenStep2* s2) {
             shown << s2->txtTahun->currentText() << s2->txtBulan->currentText();
-            QTest::keyClicks(s2->txtAbsenShift, "P");   // a choice the refusals must keep
+            s2->txtAbsenShift->selectAll();
+            QTest::keyClicks(s2->txtAbsenShift, " g");   // a choice the refusals must keep
             for (const Typed& t : typed) {
                 SCOPED_TRACE(t.month);
                 const int before = boxes.Count();
@@ -764,7 +768,7 @@ TEST_F(Wizard, AMonthWithoutAPeriodIsRefusedAndTheWizardStaysOpenWithItsChoices)
                     EXPECT_EQ(boxes.Last().prompt, t.message);
                     EXPECT_EQ(boxes.Last().buttons & 0x70, ui::vbExclamation);
                     stayedOpen = stayedOpen && s2->isVisible() && AbsenGenStep2() == s2 && AbsenGenStep1()
-                                 && s2->txtAbsenShift->text() == "GP" && s2->txtTahun->currentText() == t.year;
+                                 && s2->txtAbsenShift->text() == " g" && s2->txtTahun->currentText() == t.year;
                     EXPECT_EQ(Count("TimeCardMaster"), 0);
                 } else {
                     EXPECT_EQ(boxes.Last().prompt.left(10), "Selesai di");
@@ -773,8 +777,8 @@ TEST_F(Wizard, AMonthWithoutAPeriodIsRefusedAndTheWizardStaysOpenWithItsChoices)
         });
     EXPECT_EQ(shown, (QStringList{"2006", "Mei"}));
     EXPECT_TRUE(stayedOpen);
-    // April 2006 is one day: a sheet and three cards, then the wizard closed. The cards are
-    // worked on the working day, so they carry no shift code ("GP" names no shift).
+    // April 2006 is one day: a sheet and three cards, then the wizard closed. " g" names
+    // shift G; the cards are worked on the working day, so they carry no shift code.
     EXPECT_EQ(Count("TimeCardMaster"), 1);
     EXPECT_EQ(Where("TimeCardDetail", "ShiftCode = '' and TimeIn = '2006-04-01 08:00:00'"), 3);
     EXPECT_EQ(AbsenGenStep1(), nullptr);
@@ -809,8 +813,12 @@ TEST_F(Wizard, APeriodTheGeneratorRefusesKeepsTheWizardOpenWithTheClerksChoices)
                        && AbsenGenStep1()->txtDept->currentText() == "ADM" && s2->txtAbsenShift->text() == "N"
                        && s2->PeriodCode() == "200605" && Count("TimeCardMaster") == 0;
             };
+            // "N" names no shift yet: refused before anything is written.
             proses();
             stayedOpen = open();
+            Execute("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('N', '1899-12-30 22:00:00', '1899-12-30 06:00:00')");
+            proses();
+            stayedOpen = stayedOpen && open();
             // The payroll is over, but the period's end is stored before its start.
             payroll.reset();
             Execute("UPDATE PeriodID SET DateEnd = '2006-04-30 00:00:00' WHERE PeriodID = 1");
@@ -820,10 +828,11 @@ TEST_F(Wizard, APeriodTheGeneratorRefusesKeepsTheWizardOpenWithTheClerksChoices)
             Execute("UPDATE PeriodID SET DateEnd = '2006-05-02 00:00:00' WHERE PeriodID = 1");
             proses();
         });
-    ASSERT_EQ(said.size(), 3);
-    EXPECT_EQ(said[0], "Generate slip gaji periode 200605 sedang berjalan di program lain. Tunggu sampai selesai.");
-    EXPECT_TRUE(said[1].startsWith("DateEnd periode 200605 (4/30/2006) sebelum DateStart (5/1/2006).")) << said[1].toStdString();
-    EXPECT_EQ(said[2].left(10), "Selesai di");
+    ASSERT_EQ(said.size(), 4);
+    EXPECT_EQ(said[0], "Kode shift N tidak ada di Daftar Shift.");
+    EXPECT_EQ(said[1], "Generate slip gaji periode 200605 sedang berjalan di program lain. Tunggu sampai selesai.");
+    EXPECT_TRUE(said[2].startsWith("DateEnd periode 200605 (4/30/2006) sebelum DateStart (5/1/2006).")) << said[2].toStdString();
+    EXPECT_EQ(said[3].left(10), "Selesai di");
     EXPECT_TRUE(stayedOpen);
     // E2 of ADM on both days, as the clerk chose; then the wizard closed.
     EXPECT_EQ(Count("TimeCardHeader"), 2);
@@ -1866,6 +1875,57 @@ TEST_F(CardDoors, AnOvertimeLineTakesTheTypedNipAndTheGeneratorPaysItsWindow)
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T202801241001' and OTHours = 2 and OTAmount = 40000"), 1)
         << Stored("select OTHours || ' ' || OTAmount from TimeCardHeader where TCID = 'T202801241001'").toStdString();
     EXPECT_EQ(Stored("select TimeInOT from TimeCardDetail where TCID = 'T202801241001'"), "1/24/2028 6:00:00 PM");
+}
+
+TEST_F(CardDoors, APlanRowTypedOnDaftarShiftKaryawanPricesTheDayAtItsSaveAndItsDeletePricesItBack)
+{
+    // 1001 (HRN 150,000, overtime 20,000 an hour, meal 15,000) worked 24 January 2028
+    // 07:55-20:05, priced on the working day 08:00-17:00: 07:55-17:00 is 9.0833 normal hours,
+    // 17:00-20:05 3 whole hours of overtime, 60,000. The clerk plans shift S1 (07:00-15:00)
+    // for that day on Daftar Shift Karyawan by keys: 07:55-15:00 is 7.0833 normal hours and
+    // 15:00-20:05 5 whole hours of overtime, 100,000, at the save, with no generator run. The
+    // row deleted from the list: the working day's figures again. The day's price and meal
+    // stay 150,000 and 15,000 throughout.
+    Person("1001", "HRN", 150000, 15000, 20000);
+    Card("T202801241001", "1001", "OUT", 150000, 15000, "07:55", "20:05");
+    Execute("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S1', '1899-12-30 07:00:00', '1899-12-30 15:00:00')");
+    {
+        cardstore::Inputs inputs(*gConnect->ConnnectionObject());
+        cardstore::PriceDay(inputs, QStringLiteral("1001"), QDate(2028, 1, 24));
+    }
+    const auto figures = [] { return CardFigures(*gConnect->ConnnectionObject(), QStringLiteral("T202801241001")); };
+    const QString workingDay = "9.0833 h, 3 h 60000, 150000 15000";
+    ASSERT_EQ(figures(), workingDay);
+    gMainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
+    ui::ScopedMsgBoxResponder boxes;
+    ClickMenu("ShiftEmployee");
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    Press(Qt::Key_N, Qt::ControlModifier);
+    auto* d = Active<DetailScreen>();
+    ASSERT_NE(d, nullptr);
+    d->FieldControl("NIP")->setFocus(Qt::TabFocusReason);
+    Keys("1001");
+    d->FieldControl("Tgl")->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Keys("1/24/2028");
+    d->FieldControl("ShiftCode")->setFocus(Qt::TabFocusReason);
+    Keys("s1");
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Where("ShiftEmployee", "NIP = '1001' and ShiftCode = 'S1' and Tgl like '2028-01-24 %'"), 1);
+    EXPECT_EQ(figures(), "7.0833 h, 5 h 100000, 150000 15000");
+
+    gMainForm->BringToFront(list);
+    Click("Refresh");
+    SelectRows(list->grid(), 1, 1);
+    Click("Delete");
+    Click("Save");
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Count("ShiftEmployee"), 0);
+    EXPECT_EQ(figures(), workingDay);
 }
 
 // A day's sheet lists the cards of its further sheets too, each row showing its card's id,

@@ -123,7 +123,7 @@ public:
         return v.type() == Variant::Type::Date ? v.toStorageDateText() : v.toString();
     }
     void Generate(const QString& period, const QString& criteria = QString(), const QString& in = "00:00",
-                  const QString& out = "00:00", const QString& status = "A", const QString& shift = "O")
+                  const QString& out = "00:00", const QString& status = "A", const QString& shift = QString())
     {
         CAbsen gen;
         gen.SetCriteria(criteria);
@@ -159,7 +159,7 @@ TEST_F(Generator, SheetsAndCardsAreNamedAndDatedByTheirOwnDay)
     Employee("E1", "HRN", 100000, 5000, 12000, "PRD");
     Employee("E2", "MGN", 70000, 5000, 12000, "ADM");
     ui::ScopedMsgBoxResponder boxes;
-    Generate("202402", QString(), "08:00", "18:00", "OUT", "G");
+    Generate("202402", QString(), "08:00", "18:00", "OUT", QString());
 
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().prompt, Closing);
@@ -191,7 +191,7 @@ TEST_F(Generator, SheetsAndCardsAreNamedAndDatedByTheirOwnDay)
             EXPECT_EQ(DetailOf(tcid, "TimeOut"), At(date + " 18:00"));
             EXPECT_EQ(DetailOf(tcid, "TimeInOT"), At(date + " 17:00"));
             EXPECT_EQ(DetailOf(tcid, "TimeOutOT"), At(date + " 18:00"));
-            // the working day is no shift: the wizard's "G" names none
+            // the working day is no shift
             EXPECT_EQ(DetailOf(tcid, "ShiftCode"), "");
         }
         // the day's pay by type: HRN the wage, MGN a seventh of it (70000 / 7)
@@ -205,7 +205,7 @@ TEST_F(Generator, DefaultTimesOverMidnightEndTheNextMorning)
     Period("202401", "2024-01-01", "2024-01-01");
     Employee("E1", "HRN", 100000);
     ui::ScopedMsgBoxResponder boxes;
-    Generate("202401", QString(), "22:00", "06:00", "OUT", "N");
+    Generate("202401", QString(), "22:00", "06:00", "OUT", QString());
     EXPECT_EQ(boxes.Last().prompt, Closing);
     EXPECT_EQ(DetailOf("T20240101E1", "TimeIn"), At("2024-01-01 22:00"));
     EXPECT_EQ(DetailOf("T20240101E1", "TimeOut"), At("2024-01-02 06:00"));
@@ -214,6 +214,26 @@ TEST_F(Generator, DefaultTimesOverMidnightEndTheNextMorning)
     EXPECT_EQ(HeaderOf("T20240101E1", "OTHours"), "8");
     EXPECT_EQ(HeaderOf("T20240101E1", "NormalHours"), "0");
     EXPECT_EQ(DetailOf("T20240101E1", "TimeInOT"), At("2024-01-01 22:00"));
+}
+
+TEST_F(Generator, TheShiftCodeGivenNamesAShiftOrTheRunIsRefusedBeforeItWritesAnything)
+{
+    Period("202401", "2024-01-01", "2024-01-01");
+    Employee("E1", "HRN", 100000);
+    Execute("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('G', '1899-12-30 08:00:00', '1899-12-30 17:00:00')");
+    ui::ScopedMsgBoxResponder boxes;
+    Generate("202401", QString(), "08:00", "17:00", "C", "S9");
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "Kode shift S9 tidak ada di Daftar Shift.");
+    EXPECT_EQ(Count("TimeCardMaster"), 0);
+    EXPECT_EQ(Count("TimeCardHeader"), 0);
+    EXPECT_EQ(Count("TimeCardDetail"), 0);
+    // Blanks and letter case do not count: the leave card, which the rule does not price,
+    // holds the shift's code.
+    Generate("202401", QString(), "08:00", "17:00", "C", " g ");
+    EXPECT_EQ(boxes.Last().prompt, Closing);
+    EXPECT_EQ(HeaderOf("T20240101E1", "Status"), "C");
+    EXPECT_EQ(DetailOf("T20240101E1", "ShiftCode"), "G");
 }
 
 // The day is read once for both questions: has the employee a card of the day, and is the
@@ -229,7 +249,7 @@ TEST_F(Generator, ADayWithACardOfTheEmployeeOrUnderHisIdGetsNoNewCard)
     Card("T20240110E1", "E3", "OUT", "2024-01-10", "2024-01-10 08:00", "2024-01-10 17:00");
     Card("T20240110-2E2", "e2", "OUT", "2024-01-10", "2024-01-10 08:00", "2024-01-10 17:00");
     ui::ScopedMsgBoxResponder boxes;
-    Generate("202401", QString(), "08:00", "18:00", "OUT", "G");
+    Generate("202401", QString(), "08:00", "18:00", "OUT", QString());
     EXPECT_EQ(boxes.Last().prompt, Closing);
     EXPECT_EQ(Count("TimeCardHeader"), 2);
     EXPECT_EQ(Count("TimeCardDetail"), 2);
@@ -250,11 +270,11 @@ TEST_F(Generator, CriteriaSelectsTheEmployeesAndNobodyStillMakesTheSheets)
     Generate("202401", " where  Dept='PRD'");
     EXPECT_EQ(Count("TimeCardHeader"), 2);
     EXPECT_EQ(Text("select count(*) from TimeCardHeader where NIP = 'E2'"), "0");
-    // defaults: status "A", both times 00:00, shift "O"
+    // defaults: status "A", both times 00:00, no shift
     EXPECT_EQ(HeaderOf("T20240101E1", "Status"), "A");
     EXPECT_EQ(HeaderOf("T20240101E1", "NormalHours"), "0");
     EXPECT_EQ(HeaderOf("T20240101E1", "NormalAmount"), "0");
-    EXPECT_EQ(DetailOf("T20240101E1", "ShiftCode"), "");   // no shift "O" exists
+    EXPECT_EQ(DetailOf("T20240101E1", "ShiftCode"), "");
 
     // A run that matches nobody says so; a run over cards already made and worked out too.
     Generate("202401", " where Dept='nobody'");
@@ -480,7 +500,7 @@ TEST_F(Generator, SupervisorsStatusesAndRemarksStay)
     Card("T20240101E3", "E3", "OUT", "2024-01-01", "2024-01-01 08:00", "2024-01-01 17:00", 0, 0, "Lupa absen");
     const QStringList before = Dump();
     ui::ScopedMsgBoxResponder boxes;
-    Generate("202401", QString(), "08:00", "17:00", "OUT", "G");
+    Generate("202401", QString(), "08:00", "17:00", "OUT", QString());
     EXPECT_EQ(boxes.Last().prompt, Closing);
 
     const QStringList after = Dump();
@@ -518,7 +538,7 @@ TEST_F(Generator, CardsThatCannotBeWorkedOutAreNamedAndLeftAlone)
     Execute("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('E3', '2024-01-02 00:00:00', 'XX')");
     const QStringList before = Dump();
     ui::ScopedMsgBoxResponder boxes;
-    Generate("202401", QString(), "08:00", "17:00", "OUT", "G");
+    Generate("202401", QString(), "08:00", "17:00", "OUT", QString());
 
     ASSERT_EQ(boxes.Count(), 2);
     EXPECT_EQ(boxes.Last().prompt, Closing);
@@ -558,7 +578,7 @@ TEST_F(Generator, MonthFromTheTwentyFirstPaysEveryCardAndSettles)
     Card("T20240405E1", "E1", "IN", "2024-04-05", "2024-04-05 08:00", "00:00");
 
     ui::ScopedMsgBoxResponder boxes;
-    Generate("202404", QString(), "08:00", "17:00", "OUT", "G");
+    Generate("202404", QString(), "08:00", "17:00", "OUT", QString());
     ASSERT_EQ(boxes.Count(), 2);
     EXPECT_TRUE(boxes.Calls()[0].prompt.contains("E1, 05/04/2024")) << boxes.Calls()[0].prompt.toStdString();
     EXPECT_EQ(boxes.Last().prompt, Closing);
@@ -619,9 +639,9 @@ TEST_F(Generator, MonthFromTheTwentyFirstPaysEveryCardAndSettles)
     // Second and third runs over cards nobody touched change nothing.
     const QStringList first = Dump();
     ASSERT_EQ(first.size(), 31 + 93 + 93);
-    Generate("202404", QString(), "07:00", "19:00", "A", "X");
+    Generate("202404", QString(), "07:00", "19:00", "A", QString());
     EXPECT_EQ(Dump(), first);
-    Generate("202404", QString(), "07:00", "19:00", "A", "X");
+    Generate("202404", QString(), "07:00", "19:00", "A", QString());
     EXPECT_EQ(Dump(), first);
 }
 

@@ -140,9 +140,12 @@ protected:
         button->setFocus(Qt::TabFocusReason);
         QTest::keyClick(button, Qt::Key_Space);
     }
-    // The wizard's fixture: a period of three days, two employees.
+    // The wizard's fixture: a period of three days, two employees, and the general shift G
+    // that the wizard proposes.
     void SeedThreeDaysOfTwo()
     {
+        Execute(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES "
+                               "('G', '1899-12-30 08:00:00', '1899-12-30 17:00:00')"));
         Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
                                "(1, '202612', '2026-12-01 00:00:00', '2026-12-03 00:00:00')"));
         Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP) VALUES "

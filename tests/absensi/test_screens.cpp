@@ -3,7 +3,9 @@
 #include "terminal_fixture.h"
 
 #include "browser.h"
+#include "cardstore.h"
 #include "cardeditor.h"
+#include "cardfigures.h"
 #include "mainwindow.h"
 #include "reports.h"
 #include "runlock.h"
@@ -417,7 +419,8 @@ TEST_F(ScreenTest, ShiftPlanStoresTypedCodesAndRefusesWhatIsNoPlan)
     plan.LoadPlans();
     EXPECT_EQ(grid->item(budi, 5)->text(), QStringLiteral("S2"));
 
-    // Typing on day 3 opens the box with the letter; Enter stores it over the old plan.
+    // Typing on day 3 opens the box with the letter; Enter stores it over the old plan, as
+    // the shift's code: "m1" names shift M1.
     grid->setCurrentCell(budi, 5);
     grid->setFocus();
     KeyClick(grid, 'M', QStringLiteral("m"));
@@ -425,8 +428,8 @@ TEST_F(ScreenTest, ShiftPlanStoresTypedCodesAndRefusesWhatIsNoPlan)
     EXPECT_EQ(plan.editor()->text(), QStringLiteral("m"));
     KeyClick(plan.editor(), '1', QStringLiteral("1"));
     KeyClick(plan.editor(), Qt::Key_Return);
-    EXPECT_EQ(grid->item(budi, 5)->text(), QStringLiteral("m1"));
-    EXPECT_EQ(Value(QStringLiteral("select ShiftCode from ShiftEmployee where NIP='E01'")), QStringLiteral("m1"));
+    EXPECT_EQ(grid->item(budi, 5)->text(), QStringLiteral("M1"));
+    EXPECT_EQ(Value(QStringLiteral("select ShiftCode from ShiftEmployee where NIP='E01'")), QStringLiteral("M1"));
     EXPECT_EQ(Value(QStringLiteral("select count(1) from ShiftEmployee")), QStringLiteral("1"));
 
     ui::ScopedMsgBoxResponder boxes;
@@ -447,8 +450,8 @@ TEST_F(ScreenTest, ShiftPlanStoresTypedCodesAndRefusesWhatIsNoPlan)
     KeyClick(plan.editor(), Qt::Key_Return);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kode shift tidak ada !"));
-    EXPECT_EQ(grid->item(budi, 5)->text(), QStringLiteral("m1"));
-    EXPECT_EQ(Value(QStringLiteral("select ShiftCode from ShiftEmployee where NIP='E01'")), QStringLiteral("m1"));
+    EXPECT_EQ(grid->item(budi, 5)->text(), QStringLiteral("M1"));
+    EXPECT_EQ(Value(QStringLiteral("select ShiftCode from ShiftEmployee where NIP='E01'")), QStringLiteral("M1"));
 
     // Day 31 of April cannot be edited: typing there is refused with a message.
     grid->setCurrentCell(budi, 33);
@@ -459,6 +462,45 @@ TEST_F(ScreenTest, ShiftPlanStoresTypedCodesAndRefusesWhatIsNoPlan)
     ASSERT_EQ(boxes.Count(), 2);
     EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Tanggal tidak ada di bulan ini !"));
     EXPECT_EQ(Value(QStringLiteral("select count(1) from ShiftEmployee")), QStringLiteral("1"));
+}
+
+TEST_F(ScreenTest, ACodeTypedInTheShiftPlanPricesTheDayAtOnce)
+{
+    // E03 (HRN 150,000 a day, overtime 20,000 an hour, meal 15,000) worked 3 April 2024
+    // 07:55-20:05, priced on the working day 08:00-17:00: 07:55-17:00 is 9.0833 normal hours,
+    // 17:00-20:05 3 whole hours of overtime, 60,000. The supervisor types s1 (shift S1,
+    // 07:00-15:00) on his 3 April: at Enter his card holds 07:55-15:00, 7.0833 normal hours,
+    // and 15:00-20:05, 5 whole hours of overtime, 100,000; the day's price and meal stay.
+    m_now = QDateTime(QDate(2024, 4, 10), QTime(9, 0));
+    AddEmployee(QStringLiteral("E03"), QStringLiteral("Dewi"), QStringLiteral("PRD"), QStringLiteral("V1"), 150000, 20000,
+                15000, QStringLiteral("HRN"));
+    Exec(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S1', #1899-12-30 07:00:00#, #1899-12-30 15:00:00#)"));
+    Card("T20240403E03", "E03", "OUT", "4/3/2024", "4/3/2024 7:55", "4/3/2024 20:05");
+    Exec(QStringLiteral("UPDATE TimeCardDetail SET BeriUangMakan=-1"));   // his meal is paid
+    {
+        cardstore::Inputs inputs(Db());
+        cardstore::PriceDay(inputs, QStringLiteral("E03"), QDate(2024, 4, 3));
+    }
+    const auto figures = [this] { return CardFigures(Db(), QStringLiteral("T20240403E03")); };
+    ASSERT_EQ(figures(), QStringLiteral("9.0833 h, 3 h 60000, 150000 15000"));
+
+    ShiftPlan plan;
+    plan.show();
+    QTableWidget* grid = plan.grid();
+    int dewi = 0;
+    while (dewi < grid->rowCount() && grid->item(dewi, 1)->text() != QStringLiteral("E03"))
+        ++dewi;
+    ASSERT_LT(dewi, grid->rowCount());
+    ui::ScopedMsgBoxResponder boxes;
+    grid->setCurrentCell(dewi, 5);
+    grid->setFocus();
+    KeyClick(grid, 'S', QStringLiteral("s"));
+    KeyClick(plan.editor(), '1', QStringLiteral("1"));
+    KeyClick(plan.editor(), Qt::Key_Return);
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(grid->item(dewi, 5)->text(), QStringLiteral("S1"));
+    EXPECT_EQ(Value(QStringLiteral("select ShiftCode from ShiftEmployee where NIP='E03'")), QStringLiteral("S1"));
+    EXPECT_EQ(figures(), QStringLiteral("7.0833 h, 5 h 100000, 150000 15000"));
 }
 
 TEST_F(ScreenTest, BrowserListsEveryEmployeeAndDayAndCorrectsStatuses)

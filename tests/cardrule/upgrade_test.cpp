@@ -288,6 +288,8 @@ INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeInOT, TimeOutOT,
 INSERT INTO OvertimeHeader (HeaderId, Tanggal) VALUES ('OT1', '2026-03-02 00:00:00');
 INSERT INTO OvertimeDetail (HeaderId, Tanggal, NIP, TimeIn, TimeOut) VALUES
   ('OT1', '2026-03-02 00:00:00', char(9) || '1008', '1899-12-30 17:00:00', '1899-12-30 19:00:00');
+INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('P', '1899-12-30 06:00:00', '1899-12-30 14:00:00');
+INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('H09 ', '2026-03-03 00:00:00', 'p ');
 )";
 
 } // namespace
@@ -297,6 +299,7 @@ TEST_F(EarlierFileTest, ANipStoredAsTypedIsMendedToTheEmployeesItsDayPaidAndAnAm
     OpenEarlierFile(TempDatabase::schemaPath(), kTypedNipRows, 7);
     // Each card under its employee's NIP as the employee list holds it, its id read with it
     // and its clock-time row along; H09's second card of 3 March is left as it was, named.
+    // An overtime line and a plan row take his NIP too.
     for (const auto& [tcid, nip] : {std::pair{"T202603021008", "1008"}, std::pair{"T20260302H12", "H12"},
                                     std::pair{"T20260303H09", "H09"}, std::pair{"T20260303K77", " h09"}}) {
         SCOPED_TRACE(tcid);
@@ -309,6 +312,7 @@ TEST_F(EarlierFileTest, ANipStoredAsTypedIsMendedToTheEmployeesItsDayPaidAndAnAm
     }
     EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader")), QStringLiteral("4"));
     EXPECT_EQ(Value(QStringLiteral("select '[' || NIP || ']' from OvertimeDetail")), QStringLiteral("[1008]"));
+    EXPECT_EQ(Value(QStringLiteral("select '[' || NIP || ']' from ShiftEmployee")), QStringLiteral("[H09]"));
     EXPECT_EQ(Value(QStringLiteral("select TCID || '|' || NIP || '|' || count(*) from UpgradeNotice")),
               QStringLiteral("T20260303K77| h09|1"));
 
@@ -323,5 +327,11 @@ TEST_F(EarlierFileTest, ANipStoredAsTypedIsMendedToTheEmployeesItsDayPaidAndAnAm
     EXPECT_EQ(Value(QStringLiteral("select NormalAmount || ' ' || TotalUangMakan from TimeCardHeader where TCID = "
                                    "'T20260302H12'")),
               QStringLiteral("120000.0 12000.0"));
+    // Hadi's plan of 3 March, shift P (06:00-14:00), is read once its NIP is his: 08:00-14:00
+    // is 6 normal hours and 14:00-17:00 3 of overtime (he has no overtime rate), not the
+    // working day's 9; the day's 150,000 stays.
+    EXPECT_EQ(Value(QStringLiteral("select NormalHours || ' ' || OTHours || ' ' || NormalAmount from TimeCardHeader where "
+                                   "TCID = 'T20260303H09'")),
+              QStringLiteral("6 3 150000.0"));
     EXPECT_EQ(Value(QStringLiteral("select count(*) from UpgradeReprice")), QStringLiteral("0"));
 }

@@ -1,0 +1,71 @@
+#include "PricedDays.h"
+
+#include "Globals.h"
+
+#include "cardstore.h"
+
+#include "ado/recordset.h"
+
+#include <utility>
+
+namespace priceddays {
+
+std::vector<cardstore::OrderedDay> Stored(const Columns& columns, const QString& tail,
+                                          const std::vector<rekamor::Variant>& params)
+{
+    std::vector<cardstore::OrderedDay> days;
+    ado::Recordset rs;
+    rs.OpenForward(QStringLiteral("Select [%1], [%2] From [%3] ").arg(columns.nip, columns.day, columns.table) + tail,
+                   *rekamor::SharedConnection(), params);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const rekamor::Variant nip = rs[0].Value(), day = rs[1].Value();
+        if (nip.isNull() || day.isNull() || day.type() != rekamor::Variant::Type::Date)
+            continue;
+        days.push_back(cardstore::OrderedDay{nip.toString(), variant::WallDateTimeFromDate(day.toDate()).date()});
+    }
+    rs.Close();
+    return days;
+}
+
+void Price(const std::vector<cardstore::OrderedDay>& touched)
+{
+    if (touched.empty())
+        return;
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    rekamor::TellAfterSave(cardstore::SavedWords(cardstore::OrderSaved(inputs, touched)).join(QLatin1Char('\n')));
+}
+
+std::function<void()> Leaving(const Columns& columns, const QString& clause)
+{
+    return [days = Stored(columns, clause)] { Price(days); };
+}
+
+std::vector<cardstore::OrderedDay> DayBefore::OfKey(const rekamor::Variant& key) const
+{
+    return Stored(m_columns, QStringLiteral("where [%1]=?").arg(m_columns.key), {key});
+}
+
+void DayBefore::Read(const rekamor::BusinessBase& record)
+{
+    m_nip.clear();
+    m_day = QDate();
+    if (record.HasStoredKey())
+        for (const cardstore::OrderedDay& stored : OfKey(record.OldKey())) {
+            m_nip = stored.nip;
+            m_day = stored.day;
+        }
+}
+
+void DayBefore::PriceWith(rekamor::BusinessBase& record)
+{
+    std::vector<cardstore::OrderedDay> touched;
+    if (m_day.isValid())
+        touched.push_back(cardstore::OrderedDay{std::exchange(m_nip, QString()), std::exchange(m_day, QDate())});
+    if (!record.IsDeleted()) {
+        const std::vector<cardstore::OrderedDay> now = OfKey(record.KeyValue());
+        touched.insert(touched.end(), now.begin(), now.end());
+    }
+    Price(touched);
+}
+
+} // namespace priceddays

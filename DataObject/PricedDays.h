@@ -1,0 +1,53 @@
+#pragma once
+// The records the card rule reads beside the cards (the lines of an overtime order, the rows
+// of the shift plan): the employee-days their rows name, and those days priced by the card
+// store in the save's transaction (cardstore::OrderSaved), as a card door prices its card.
+//
+//   PrepareSave:  m_before.Read(*this);
+//   SaveChildren: m_before.PriceWith(*this);   // the day it named before and names now
+//   a DeleteList: RowsLeaving returns priceddays::Leaving(...)
+
+#include "BusinessObject.h"
+
+#include <QDate>
+
+#include <functional>
+#include <vector>
+
+namespace cardstore { struct OrderedDay; }
+
+namespace priceddays {
+
+// Where a table's rows name their employee and day, and the column of their key.
+struct Columns {
+    QString table, key, nip, day;
+};
+
+// The employee-days of the rows of `columns.table` that `tail` reads (what follows
+// "From [table] ", its alias, where and order clauses), each its NIP and the day of its
+// date; a row without either names none. Reads in the caller's transaction.
+std::vector<cardstore::OrderedDay> Stored(const Columns& columns, const QString& tail,
+                                          const std::vector<rekamor::Variant>& params = {});
+// Prices the employee-days `touched` (cardstore::OrderSaved) in the save's transaction;
+// what to tell (cardstore::SavedWords) is shown once the save is over.
+void Price(const std::vector<cardstore::OrderedDay>& touched);
+// What a DeleteList of the rows `clause` names does once they are gone (BusinessBase::
+// RowsLeaving): their days, read before they go, priced.
+std::function<void()> Leaving(const Columns& columns, const QString& clause);
+
+// The day a record's row named as stored before its save, kept from its PrepareSave to its
+// SaveChildren, where that day and the one the row names now are priced.
+class DayBefore {
+public:
+    explicit DayBefore(Columns columns) : m_columns(std::move(columns)) {}
+    void Read(const rekamor::BusinessBase& record);
+    void PriceWith(rekamor::BusinessBase& record);
+
+private:
+    std::vector<cardstore::OrderedDay> OfKey(const rekamor::Variant& key) const;
+    Columns m_columns;
+    QString m_nip;
+    QDate m_day;
+};
+
+} // namespace priceddays
