@@ -53,7 +53,6 @@ struct RunBasis {
     const QString code;
     const QString firstCardDay, lastCardDay;
     TaxTables taxes;
-    TimeCardDetail cards;
 };
 
 // One pay check the run makes: a new one for an employee, numbered `number`, or the stored
@@ -66,7 +65,7 @@ struct Making {
 };
 
 // Takes into the pay check what the employee's cards of the run's period give
-// (Paycheck::FromCards: the six day counters, the overtime hours, the meal money, the
+// (Paycheck::TakeCards: the six day counters, the overtime hours, the meal money, the
 // overtime pay and, for daily and weekly staff by the pay check's PayType, the salary); and
 // the period's days. The employee's cards whose TCID names another employee are added to
 // `moved`.
@@ -79,16 +78,14 @@ void TakeCards(Paycheck& pay, RunBasis& run, QStringList& moved)
     // cards (their base wage is the price of one day or one week); everyone else the
     // monthly base wage, which the cards leave alone.
     QStringList movedHere;
-    const std::shared_ptr<Paycheck> attendance =
-        run.cards.LoadNipCardDays(nip, run.firstCardDay, run.lastCardDay, &movedHere);
+    pay.TakeCards(TimeCardDetail::NipCardSums(nip, run.firstCardDay, run.lastCardDay, &movedHere));
     for (const QString& tcid : movedHere)
         moved << QStringLiteral("%1 (NIP %2)").arg(tcid, nip);
-    pay.Take(Paycheck::FromCards(*attendance, pay.PayType()));
 }
 
 // Fills the new pay check of one employee, numbered `number`, from the employee record
-// (Paycheck::FromEmployee, as a hand-made pay check takes it), the period and his cards, and
-// adds it up (Paycheck::AddUp).
+// (Paycheck::FromEmployee, as a hand-made pay check takes it), the period and his cards. Its
+// save under the run's HeldPayPeriod adds it up (Paycheck::AddUp).
 void BuildPaycheck(Paycheck& pay, const Employee& emp, RunBasis& run, const QString& number, QStringList& moved)
 {
     pay.SetEmployeeID(emp.NIP());
@@ -96,18 +93,17 @@ void BuildPaycheck(Paycheck& pay, const Employee& emp, RunBasis& run, const QStr
     pay.SetPayDate(run.period.DateEnd());
     pay.SetPayPeriod(run.code);
     pay.SetSignAccount(0);
-    pay.Take(Paycheck::FromEmployee(emp));
+    pay.TakeFromEmployee(emp);
     TakeCards(pay, run, moved);
-    pay.AddUp(run.taxes);
 }
 
 // Makes the stored pay check `pay` again from its employee's cards as they stand: only what
-// the cards give and the figures that follow from it change; everything else (what the
-// clerk typed, the allowances and the employee's data as the pay check holds them) stands.
+// the cards give and the figures that follow from it change (its save under the run's
+// HeldPayPeriod adds it up); everything else (what the clerk typed, the allowances and the
+// employee's data as the pay check holds them) stands.
 void RemakePaycheck(Paycheck& pay, RunBasis& run, QStringList& moved)
 {
     TakeCards(pay, run, moved);
-    pay.AddUp(run.taxes);
 }
 
 QString AlreadyGenerated()
@@ -506,6 +502,7 @@ QStringList Nets(const QString& code, const std::vector<cardstore::StalePayCheck
                 return {};
             const double before = pay.NetIncome();
             RemakePaycheck(pay, run, moved);
+            pay.AddUp(run.taxes);
             nets << QStringLiteral(": gaji bersih %1 menjadi %2").arg(Rupiah(before), Rupiah(pay.NetIncome()));
         }
         for (const cardstore::UnpaidEmployee& u : unpaid) {
@@ -514,6 +511,7 @@ QStringList Nets(const QString& code, const std::vector<cardstore::StalePayCheck
                 return {};
             Paycheck pay;
             BuildPaycheck(pay, emp, run, QString(), moved);
+            pay.AddUp(run.taxes);
             nets << QStringLiteral(": slip gaji baru, gaji bersih %1").arg(Rupiah(pay.NetIncome()));
         }
     } catch (...) {
