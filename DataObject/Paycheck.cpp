@@ -217,11 +217,24 @@ Paycheck::Values Paycheck::FromEmployee(const Employee& emp)
     return values;
 }
 
-void Paycheck::TakeFromEmployee(const Employee& emp)
+const std::vector<int>& Paycheck::EmployeeFields()
 {
+    static const std::vector<int> fields = [] {
+        std::vector<int> f;
+        for (const PayCheckPart& part : PayCheckParts())
+            if (part.employeeColumn)
+                f.push_back(EmployeeFieldOf(part));
+        return f;
+    }();
+    return fields;
+}
+
+void Paycheck::TakeFromEmployee(const std::vector<variant::Variant>& employee)
+{
+    size_t k = 0;
     for (const PayCheckPart& part : PayCheckParts())
-        if (part.employeeColumn)
-            Put(FieldOf(part), emp.Value(EmployeeFieldOf(part)));
+        if (part.employeeColumn && k < employee.size())
+            Put(FieldOf(part), employee[k++]);
 }
 
 Paycheck::Values Paycheck::FromCards(const Paycheck& attendance, const QString& payType)

@@ -126,8 +126,12 @@ public:
     static Values FromCards(const Paycheck& attendance, const QString& payType);
     // Puts the values into their columns.
     void Take(const Values& values);
-    // Puts into their columns what FromEmployee gives, without naming them.
-    void TakeFromEmployee(const Employee& emp);
+    // The fields of table Employee a new pay check takes (FromEmployee), by their places in
+    // Employee::Definition(), in the declaration's order.
+    static const std::vector<int>& EmployeeFields();
+    // Puts into their columns what FromEmployee gives, without naming them, from those
+    // fields' values as the employee's record reads them, in that order.
+    void TakeFromEmployee(const std::vector<variant::Variant>& employee);
     // The value the cards give a part from their sums (cardstore::EmployeeCardSums), as the
     // pay check holds it: an amount as its sum, a count of days whole, the overtime hours
     // their sum rounded once.

@@ -752,6 +752,25 @@ std::vector<Variant> BusinessBase::ListedRowValues(ado::Recordset& rs, const Tab
     return values;
 }
 
+void BusinessBase::ReadListedFields(const TableDef& def, const std::vector<int>& fields, const QString& clause,
+                                    const std::function<void(std::vector<Variant>&)>& take)
+{
+    QStringList columns;
+    for (const int f : fields)
+        columns << bracket(def.FieldAt(f).column);
+    ado::Recordset rs;
+    rs.OpenForward(QStringLiteral("Select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" From ")
+                       + def.ListSourceText() + QStringLiteral(" a ") + clause + def.ListOrderText(),
+                   *SharedConnection(), {}, true);
+    std::vector<Variant> row(fields.size());
+    for (; !rs.Eof(); rs.MoveNext()) {
+        for (size_t i = 0; i < fields.size(); ++i)
+            row[i] = readStoredColumn(rs, def.FieldAt(fields[i]), int(i));
+        take(row);
+    }
+    rs.Close();
+}
+
 std::shared_ptr<BusinessBase> BusinessBase::MakeListed(std::vector<Variant>& values) const
 {
     std::shared_ptr<BusinessBase> item = NewObject();
