@@ -3,6 +3,7 @@
 #include "Employee.h"
 #include "Globals.h"
 #include "bpph21.h"
+#include "paycheckmatch.h"
 #include "paycheckparts.h"
 #include "runlock.h"
 #include "ado/connection.h"
@@ -74,6 +75,36 @@ int FieldOf(const QString& column)
     return Paycheck::Definition().IndexOf(column);
 }
 
+// The place of each part of the declaration among the fields of `def`, by its column in the
+// pay check (`employee` false) or its employee's column (true; -1 for a part without one):
+// looked up once, by the part's place in the declaration.
+std::vector<int> PartFields(const rekamor::TableDef& def, bool employee)
+{
+    std::vector<int> fields;
+    for (const PayCheckPart& part : PayCheckParts())
+        fields.push_back(!employee                ? def.IndexOf(part.Column())
+                             : part.employeeColumn ? def.IndexOf(QString::fromLatin1(part.employeeColumn))
+                                                   : -1);
+    return fields;
+}
+
+size_t PlaceOf(const PayCheckPart& part)
+{
+    return size_t(&part - PayCheckParts().data());
+}
+
+int FieldOf(const PayCheckPart& part)
+{
+    static const std::vector<int> fields = PartFields(Paycheck::Definition(), false);
+    return fields[PlaceOf(part)];
+}
+
+int EmployeeFieldOf(const PayCheckPart& part)
+{
+    static const std::vector<int> fields = PartFields(Employee::Definition(), true);
+    return fields[PlaceOf(part)];
+}
+
 } // namespace
 
 void Paycheck::AddUp(TaxTables& taxes)
@@ -83,7 +114,7 @@ void Paycheck::AddUp(TaxTables& taxes)
         double total = 0;
         for (const PayCheckPart& part : PayCheckParts())
             if (part.role == role)
-                total += Value(FieldOf(part.Column())).toDouble();
+                total += Value(FieldOf(part)).toDouble();
         return total;
     };
     SetGrossIncome(sum(PartRole::Earning));
@@ -182,8 +213,28 @@ Paycheck::Values Paycheck::FromEmployee(const Employee& emp)
     Values values;
     for (const PayCheckPart& part : PayCheckParts())
         if (part.employeeColumn)
-            values.emplace_back(part.Column(), emp.Value(Employee::Definition().IndexOf(QString::fromLatin1(part.employeeColumn))));
+            values.emplace_back(part.Column(), emp.Value(EmployeeFieldOf(part)));
     return values;
+}
+
+const std::vector<int>& Paycheck::EmployeeFields()
+{
+    static const std::vector<int> fields = [] {
+        std::vector<int> f;
+        for (const PayCheckPart& part : PayCheckParts())
+            if (part.employeeColumn)
+                f.push_back(EmployeeFieldOf(part));
+        return f;
+    }();
+    return fields;
+}
+
+void Paycheck::TakeFromEmployee(const std::vector<variant::Variant>& employee)
+{
+    size_t k = 0;
+    for (const PayCheckPart& part : PayCheckParts())
+        if (part.employeeColumn && k < employee.size())
+            Put(FieldOf(part), employee[k++]);
 }
 
 Paycheck::Values Paycheck::FromCards(const Paycheck& attendance, const QString& payType)
@@ -191,8 +242,45 @@ Paycheck::Values Paycheck::FromCards(const Paycheck& attendance, const QString& 
     Values values;
     for (const PayCheckPart& part : PayCheckParts())
         if (part.FromCards(payType))
-            values.emplace_back(part.Column(), attendance.Value(FieldOf(part.Column())));
+            values.emplace_back(part.Column(), attendance.Value(FieldOf(part)));
     return values;
+}
+
+variant::Variant Paycheck::OfCards(const cardstore::CardSums& sums, cardstore::CardValue value)
+{
+    using cardstore::CardValue;
+    using cardstore::DayCounter;
+    // Amounts as doubles; the counts whole, the overtime hours rounded once from their sum.
+    const auto count = [&sums](DayCounter day) { return variant::Variant::fromLongLong(sums.days[int(day)]); };
+    switch (value) {
+    case CardValue::Wage: return variant::Variant(0.0 + sums.salary);
+    case CardValue::Meal: return variant::Variant(0.0 + sums.meal);
+    case CardValue::OvertimePay: return variant::Variant(0.0 + sums.overtimePay);
+    case CardValue::OvertimeHours: return variant::Variant::fromLongLong(variant::Variant(sums.overtimeHours).toLong());
+    case CardValue::DayIn: return count(DayCounter::In);
+    case CardValue::DayAlpha: return count(DayCounter::Alpha);
+    case CardValue::DayIjinP: return count(DayCounter::IjinP);
+    case CardValue::DayIjinK: return count(DayCounter::IjinK);
+    case CardValue::DaySDSK: return count(DayCounter::SDSK);
+    case CardValue::DaySTSK: return count(DayCounter::STSK);
+    case CardValue::None: break;
+    }
+    return variant::Variant();
+}
+
+void Paycheck::TakeCards(const cardstore::CardSums& sums)
+{
+    const QString payType = PayType();
+    for (const PayCheckPart& part : PayCheckParts())
+        if (part.FromCards(payType))
+            Put(FieldOf(part), OfCards(sums, part.card));
+}
+
+void Paycheck::PutEveryCardValue(const cardstore::CardSums& sums)
+{
+    for (const PayCheckPart& part : PayCheckParts())
+        if (part.card != cardstore::CardValue::None)
+            Put(FieldOf(part), OfCards(sums, part.card));
 }
 
 void Paycheck::Take(const Values& values)

@@ -22,6 +22,10 @@
 
 class Employee;
 class PayCheckList;
+namespace cardstore {
+struct CardSums;
+enum class CardValue;
+} // namespace cardstore
 class TaxTables;
 
 class Paycheck : public rekamor::Business<Paycheck, PayCheckList> {
@@ -122,6 +126,21 @@ public:
     static Values FromCards(const Paycheck& attendance, const QString& payType);
     // Puts the values into their columns.
     void Take(const Values& values);
+    // The fields of table Employee a new pay check takes (FromEmployee), by their places in
+    // Employee::Definition(), in the declaration's order.
+    static const std::vector<int>& EmployeeFields();
+    // Puts into their columns what FromEmployee gives, without naming them, from those
+    // fields' values as the employee's record reads them, in that order.
+    void TakeFromEmployee(const std::vector<variant::Variant>& employee);
+    // The value the cards give a part from their sums (cardstore::EmployeeCardSums), as the
+    // pay check holds it: an amount as its sum, a count of days whole, the overtime hours
+    // their sum rounded once.
+    static variant::Variant OfCards(const cardstore::CardSums& sums, cardstore::CardValue value);
+    // Puts into their columns the parts the pay check takes from the cards by its PayType,
+    // worked out from the sums of its employee's cards (what FromCards takes from them).
+    void TakeCards(const cardstore::CardSums& sums);
+    // Puts every part the cards give, whatever the pay type: the attendance summary.
+    void PutEveryCardValue(const cardstore::CardSums& sums);
 
 protected:
     // A pay check pays a period of Daftar Periode: one whose PayPeriod no period carries is

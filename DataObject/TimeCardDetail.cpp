@@ -16,36 +16,6 @@
 
 using rekamor::Variant;
 
-namespace {
-
-// The position of a pay-check field.
-int PaycheckField(const char* name)
-{
-    return Paycheck::Definition().IndexOf(QString::fromLatin1(name));
-}
-
-// The pay-check field of a day's counter by its kind (cardstore::DayCounter); -1 for
-// none (a day with only an IN card).
-int DayCounterField(int kind)
-{
-    static const int fields[] = {-1, PaycheckField("DayIN"), PaycheckField("DayAlpha"), PaycheckField("DayIjinP"),
-                                 PaycheckField("DayIjinK"), PaycheckField("DaySDSK"), PaycheckField("DaySTSK")};
-    return fields[kind];
-}
-
-// Adds to a pay-check property through its put: whole numbers to the 32-bit counters,
-// amounts as doubles.
-void AddTo(Paycheck& pay, int index, const Variant& amount)
-{
-    const Variant& current = pay.Value(index);
-    if (current.type() == Variant::Type::Long)
-        pay.Put(index, Variant::fromLongLong(int64_t(current.toLong()) + amount.toLong()));
-    else
-        pay.Put(index, Variant(current.toDouble() + amount.toDouble()));
-}
-
-} // namespace
-
 const rekamor::TableDef& TimeCardDetail::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("TimeCardDetail", "TimeCardDetail", "TCID", rekamor::KeyKind::K1)
@@ -70,6 +40,18 @@ QString TimeCardDetail::AfterCardDay(const QString& cardDay)
     return cardstore::AfterSheetDay(cardDay);
 }
 
+cardstore::CardSums TimeCardDetail::NipCardSums(const QString& vNIP, const QString& firstDay, const QString& lastDay,
+                                                QStringList* moved)
+{
+    try {
+        return cardstore::EmployeeCardSums(*rekamor::SharedConnection(), vNIP, firstDay, lastDay, moved);
+    } catch (const variant::VbError& e) {
+        // As the card list's load tells it: the library's box, then no list.
+        rekamor::ReportError(e.number(), e.description(), QStringLiteral("TimeCardHeader"), QStringLiteral("LoadList"));
+        throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    }
+}
+
 std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, const QString& firstDay,
                                                           const QString& lastDay, QStringList* moved)
 {
@@ -78,25 +60,9 @@ std::shared_ptr<Paycheck> TimeCardDetail::LoadNipCardDays(const QString& vNIP, c
     // added up whole and counted in hours once, so fractions are not rounded card by card;
     // the amounts are added up card by card in id order and put once.
     auto pay = std::make_shared<Paycheck>();
-    cardstore::CardSums sums;
-    try {
-        sums = cardstore::EmployeeCardSums(*rekamor::SharedConnection(), vNIP, firstDay, lastDay, moved);
-    } catch (const variant::VbError& e) {
-        // As the card list's load tells it: the library's box, then no list.
-        rekamor::ReportError(e.number(), e.description(), QStringLiteral("TimeCardHeader"), QStringLiteral("LoadList"));
-        throw variant::VbError(91, QStringLiteral("Object variable or With block variable not set"));
-    }
-    if (std::all_of(std::begin(sums.days), std::end(sums.days), [](int n) { return n == 0; }))
-        return pay;
-    static const int salary = PaycheckField("Salary"), meals = PaycheckField("TMakan"),
-                     overtimeWage = PaycheckField("WageOverTime"), overtimeHours = PaycheckField("OTHour");
-    pay->Put(salary, Variant(pay->Value(salary).toDouble() + sums.salary));
-    pay->Put(meals, Variant(pay->Value(meals).toDouble() + sums.meal));
-    pay->Put(overtimeWage, Variant(pay->Value(overtimeWage).toDouble() + sums.overtimePay));
-    AddTo(*pay, overtimeHours, Variant(sums.overtimeHours));
-    for (int kind = 1; kind < 7; ++kind)
-        if (sums.days[kind] > 0)
-            AddTo(*pay, DayCounterField(kind), Variant(int32_t(sums.days[kind])));
+    const cardstore::CardSums sums = NipCardSums(vNIP, firstDay, lastDay, moved);
+    if (std::any_of(std::begin(sums.days), std::end(sums.days), [](int n) { return n != 0; }))
+        pay->PutEveryCardValue(sums);
     return pay;
 }
 

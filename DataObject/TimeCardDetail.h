@@ -18,6 +18,9 @@
 
 class Paycheck;
 class TimeCardDetailList;
+namespace cardstore {
+struct CardSums;
+} // namespace cardstore
 
 class TimeCardDetail : public rekamor::Business<TimeCardDetail, TimeCardDetailList> {
 public:
@@ -49,6 +52,10 @@ public:
     // `moved` when given.
     std::shared_ptr<Paycheck> LoadNipCardDays(const QString& vNIP, const QString& firstDay, const QString& lastDay,
                                               QStringList* moved = nullptr);
+    // The sums of the cards LoadNipCardDays puts into its pay check (Paycheck::TakeCards);
+    // errors as there.
+    static cardstore::CardSums NipCardSums(const QString& vNIP, const QString& firstDay, const QString& lastDay,
+                                           QStringList* moved = nullptr);
     // A day as the TCID of its cards begins: "T" and the day as YYYYMMDD.
     static QString CardDay(const variant::Date& day);
     // The first text after every TCID whose first nine characters are `cardDay` (as CardDay

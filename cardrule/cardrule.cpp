@@ -114,15 +114,28 @@ QString CardId(const QDate& day, const QString& nip)
 
 namespace {
 
+// A character of an id as text, or a byte of it as the engine holds it (UTF-8): the first
+// nine are the same whenever they are a day's.
+char16_t UnitAt(QStringView id, qsizetype i)
+{
+    return id[i].unicode();
+}
+
+char16_t UnitAt(QByteArrayView id, qsizetype i)
+{
+    return static_cast<unsigned char>(id[i]);
+}
+
 // The day of a sheet or card id, read straight from its characters: a long run reads one
 // for every card.
-QDate DayOfIdText(QStringView id)
+template <class Id>
+QDate DayOfIdText(Id id)
 {
-    if (id.size() < 9 || (id[0] != QLatin1Char('T') && id[0] != QLatin1Char('t')))
+    if (id.size() < 9 || (UnitAt(id, 0) != u'T' && UnitAt(id, 0) != u't'))
         return QDate();
     int digits[8];
     for (int i = 0; i < 8; ++i) {
-        const char16_t c = id[i + 1].unicode();
+        const char16_t c = UnitAt(id, i + 1);
         if (c < u'0' || c > u'9')
             return QDate();
         digits[i] = c - u'0';
@@ -141,6 +154,11 @@ bool IsSheetIdText(QStringView id)
 } // namespace
 
 QDate DayOfId(const QString& id)
+{
+    return DayOfIdText(QStringView(id));
+}
+
+QDate DayOfId(QByteArrayView id)
 {
     return DayOfIdText(id);
 }

@@ -16,6 +16,7 @@
 // Times are wall-clock moments (no time zone): seconds from 30 December 1899 00:00, the
 // day the date serials count from.
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -54,6 +55,8 @@ QString CardId(const QDate& day, const QString& nip);
 // NIP ("T20261214", "T20261214-2", "T20261214E01"). Invalid when it names no day of the
 // calendar (T20261131, T2026).
 QDate DayOfId(const QString& id);
+// The same of an id as the engine holds it (UTF-8).
+QDate DayOfId(QByteArrayView id);
 // True for a sheet id the terminal can show: a day of the calendar, perhaps followed by "-"
 // and an extension.
 bool IsSheetId(const QString& id);

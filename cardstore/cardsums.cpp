@@ -68,28 +68,84 @@ DayCounter CounterOfStatusSeen(QByteArrayView status)
     return counter;
 }
 
+// A character of an id as text, or a byte of it as the engine holds it (UTF-8).
+char16_t UnitAt(QStringView id, qsizetype i)
+{
+    return id[i].unicode();
+}
+
+char16_t UnitAt(QByteArrayView id, qsizetype i)
+{
+    return static_cast<unsigned char>(id[i]);
+}
+
 // True when the first nine characters of `id` (its sheet's day) lie from `first` to `last`,
 // compared as the card tables compare them: letters of the ASCII set without case, any
 // other character by its code.
-bool DayWithin(QStringView id, QStringView first, QStringView last)
+template <class Id>
+bool DayWithinText(Id id, QStringView first, QStringView last)
 {
     const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
     const auto compare = [&](QStringView bound) {
         const qsizetype n = std::min<qsizetype>(9, id.size());
         for (qsizetype i = 0; i < n && i < bound.size(); ++i)
-            if (const char16_t a = fold(id[i].unicode()), b = fold(bound[i].unicode()); a != b)
+            if (const char16_t a = fold(UnitAt(id, i)), b = fold(bound[i].unicode()); a != b)
                 return a < b ? -1 : 1;
         return n < bound.size() ? -1 : n > bound.size() ? 1 : 0;
     };
     return compare(first) >= 0 && compare(last) <= 0;
 }
 
+// The same of an id as the engine holds it: its bytes where its first nine are ASCII (they
+// are then its first nine characters), else its characters.
+bool DayWithin(QByteArrayView id, QStringView first, QStringView last)
+{
+    const qsizetype n = std::min<qsizetype>(9, id.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (UnitAt(id, i) >= 0x80)
+            return DayWithinText(QStringView(QString::fromUtf8(id)), first, last);
+    return DayWithinText(id, first, last);
+}
+
+// The days from `first` to `last` (sheet ids), for the ids of the cards read one by one: an
+// id whose day is valid ("T" and eight digits, as DayOfId reads it) is compared by its
+// digits with the bounds' when they are sheet ids too, else as DayWithin compares it.
+class DaySpan {
+public:
+    DaySpan(const QString& first, const QString& last)
+        : m_first(first), m_last(last), m_firstDigits(Digits(first)), m_lastDigits(Digits(last))
+    {
+    }
+
+    // Whether the card of id `id`, whose day DayOfId reads as `day`, is of one of the days.
+    bool Holds(QByteArrayView id, const QDate& day) const
+    {
+        if (day.isValid() && !m_firstDigits.isEmpty() && !m_lastDigits.isEmpty()) {
+            const QByteArrayView digits = id.sliced(1, 8);
+            return digits.compare(m_firstDigits) >= 0 && digits.compare(m_lastDigits) <= 0;
+        }
+        return DayWithin(id, m_first, m_last);
+    }
+
+private:
+    // The eight digits of a sheet id; none for another text.
+    static QByteArray Digits(const QString& sheet)
+    {
+        return sheet.size() == 9 && cardrule::DayOfId(sheet).isValid() ? sheet.mid(1).toLatin1() : QByteArray();
+    }
+
+    const QString m_first, m_last;
+    const QByteArray m_firstDigits, m_lastDigits;
+};
+
 // One card as the statements below read it: its id, the counter its status gives, its day
 // price, overtime hours, meal money and overtime pay.
 struct CardRow {
-    QString tcid;
+    QByteArrayView id;   // as the engine holds it (UTF-8), until the next card is read
     DayCounter counter = DayCounter::None;
     double normal = 0, overtimeHours = 0, meal = 0, overtimePay = 0;
+
+    QString Id() const { return QString::fromUtf8(id); }
 };
 
 // The columns of a card the sums read, in CardRow's order.
@@ -126,7 +182,7 @@ public:
     {
         if (!m_db.step(m_st, m_statement))
             return false;
-        TextAt(at, card.tcid);
+        card.id = BytesAt(at);
         const auto* status = sqlite3_column_text(m_st, at + 1);
         card.counter = CounterOfStatusSeen(
             QByteArrayView(reinterpret_cast<const char*>(status), status ? sqlite3_column_bytes(m_st, at + 1) : 0));
@@ -135,6 +191,13 @@ public:
         card.meal = NumberAt(at + 4);
         card.overtimePay = NumberAt(at + 5);
         return true;
+    }
+
+    // Column `i` of the current row as the engine holds its text, until the next row.
+    QByteArrayView BytesAt(int i) const
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
+        return text ? QByteArrayView(text, sqlite3_column_bytes(m_st, i)) : QByteArrayView();
     }
 
     // Column `i` of the current row as text.
@@ -215,9 +278,10 @@ public:
             m_dayCounter = CountedWith(m_dayCounter, counter);
         } else if (counter != DayCounter::None) {
             // Of the day's leave cards, the first in the day's order gives the counter.
-            if (m_leaveId.isEmpty() || cardrule::ComesFirstInDay(card.tcid, m_nip, m_leaveId, m_nip)) {
+            const QString id = card.Id();
+            if (m_leaveId.isEmpty() || cardrule::ComesFirstInDay(id, m_nip, m_leaveId, m_nip)) {
                 m_leave = counter;
-                m_leaveId = card.tcid;
+                m_leaveId = id;
             }
         }
         m_sums.salary += card.normal;
@@ -266,15 +330,17 @@ CardSums EmployeeCardSums(ado::Connection& db, const QString& nip, const QString
     CardRows rows(db, statement, {nip, firstDay, AfterSheetDay(lastDay), nip});
     CardSummer summer(nip);
     CardRow card;
+    const QByteArray ownId = nip.toUtf8();   // what his own card's id ends with
+    const DaySpan days(firstDay, lastDay);
     while (rows.Next(card)) {
-        if (!DayWithin(card.tcid, firstDay, lastDay))
+        const QDate day = cardrule::DayOfId(card.id);
+        if (!days.Holds(card.id, day))
             continue;
-        const QDate day = cardrule::DayOfId(card.tcid);
         // A card whose id names another employee counts for the one its NIP column names
         // (his own card's id: its day's sheet and his NIP as the run reads it).
-        if (moved && !(day.isValid() && card.tcid.size() == 9 + nip.size() && QStringView(card.tcid).mid(9) == nip)
-            && !cardrule::IsCardOf(card.tcid, nip))
-            moved->append(card.tcid);
+        if (moved && !(day.isValid() && card.id.size() == 9 + ownId.size() && card.id.sliced(9) == ownId)
+            && !cardrule::IsCardOf(card.Id(), nip))
+            moved->append(card.Id());
         summer.Add(card, day);
     }
     return summer.Sums();
@@ -292,15 +358,17 @@ QHash<QString, CardSums> PeriodCardSums(ado::Connection& db, const QDate& first,
     CardRow card;
     {
         CardRows rows(db, statement, {firstDay, AfterSheetDay(lastDay)});
+        const DaySpan days(firstDay, lastDay);
         while (rows.Next(card, 1)) {
-            if (!DayWithin(card.tcid, firstDay, lastDay))
+            const QDate day = cardrule::DayOfId(card.id);
+            if (!days.Holds(card.id, day))
                 continue;
             rows.TextAt(0, nip);
             key = nip.toUpper();
             auto at = summers.find(key);
             if (at == summers.end())
                 at = summers.emplace(key, nip);
-            at.value().Add(card, cardrule::DayOfId(card.tcid));
+            at.value().Add(card, day);
         }
     }
     // The cards of an NIP that names no employee count nothing.

@@ -197,6 +197,12 @@ public:
     // The position of each field's column in the rows of `rs`; -1 for a column it lacks.
     // Worked out once per statement and table declaration.
     static const std::vector<int>& ColumnPositions(ado::Recordset& rs, const TableDef& def);
+    // The rows LoadList reads of `def` (its list's source and order), narrowed by `clause`,
+    // with only the fields at `fields` (their places in `def`), each read as LoadList reads
+    // it: for a job that reads a few fields of every row and keeps no record. Each row goes to
+    // `take`, its values in the order of `fields`. Errors reach the caller.
+    static void ReadListedFields(const TableDef& def, const std::vector<int>& fields, const QString& clause,
+                                 const std::function<void(std::vector<Variant>&)>& take);
 
     // --- events ---
     automation::Event<BusinessBase&>& OnRecordSaved() { return extras().onRecordSaved; }

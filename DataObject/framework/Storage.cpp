@@ -145,11 +145,61 @@ public:
     SaveDepth& operator=(const SaveDepth&) = delete;
 };
 
-// The statement that finds the stored row of a record by its key (TableDef::KeyCondition).
-QString RowByKeyStatement(const TableDef& def)
+// The statement that finds the stored row of a record by its key (TableDef::KeyCondition),
+// made once per table.
+const QString& RowByKeyStatement(const TableDef& def)
 {
-    return QStringLiteral("Select * FROM ") + bracket(def.TableName()) + QStringLiteral(" a WHERE  ") + def.KeyCondition()
-        + def.KeyOrderText();
+    thread_local QHash<const TableDef*, QString> made;
+    auto it = made.find(&def);
+    if (it == made.end())
+        it = made.insert(&def, QStringLiteral("Select * FROM ") + bracket(def.TableName()) + QStringLiteral(" a WHERE  ")
+                                   + def.KeyCondition() + def.KeyOrderText());
+    return *it;
+}
+
+// How a new row of a record of a table is inserted over the columns a record set over its
+// row by key sees: worked out once for the columns (see insertLettingGo).
+struct InsertPlan {
+    bool usable = false;           // false: the record set's way
+    int keyAt = -1;                // the key's column
+    bool keyIsRowid = false;       // a counter that is the row id: the id the engine gives is the key
+    std::vector<size_t> written;   // the columns the insert writes, in their order
+    std::vector<int> fields;       // the field each one takes, in the same order
+    QString sql;                   // the insert
+};
+
+InsertPlan PlanInsert(ado::Connection& conn, const ado::ColumnSet& columns, const TableDef& def, const QString& table)
+{
+    InsertPlan plan;
+    const std::vector<int>& positions = columns.positionsFor(&def, [&] { return PositionsOf(columns, def); });
+    const int keyIndex = def.KeyIndex();
+    plan.keyAt = positions[size_t(keyIndex)];
+    if (plan.keyAt < 0 || columns[size_t(plan.keyAt)].origin.isEmpty())
+        return plan;
+    std::vector<std::pair<size_t, int>> written;   // column, field
+    written.reserve(size_t(def.FieldCount()));
+    const auto write = [&](int at, int field) {
+        if (at < 0 || columns[size_t(at)].origin.isEmpty()
+            || std::any_of(written.begin(), written.end(), [at](const auto& w) { return w.first == size_t(at); }))
+            return false;
+        written.emplace_back(size_t(at), field);
+        return true;
+    };
+    const bool keyWritten = def.KeyKindOf() == KeyKind::K1 || def.KeyKindOf() == KeyKind::K4 || def.KeyKindOf() == KeyKind::K5;
+    if (keyWritten && !write(plan.keyAt, keyIndex))
+        return plan;
+    for (int i = 0; i < def.FieldCount(); ++i)
+        if (i != keyIndex && !def.FieldAt(i).databaseFilled && !write(positions[size_t(i)], i))
+            return plan;
+    std::sort(written.begin(), written.end());
+    for (const auto& [at, field] : written) {
+        plan.written.push_back(at);
+        plan.fields.push_back(field);
+    }
+    plan.sql = ado::InsertText(columns, table, plan.written);
+    plan.keyIsRowid = ado::IsRowidCounter(conn, columns, table, plan.keyAt);
+    plan.usable = true;
+    return plan;
 }
 
 QString writtenKey(const TableDef& def, const Variant& key, const FieldDef& field)
@@ -397,7 +447,7 @@ bool BusinessBase::insertLettingGo()
         return false;
     ado::Connection& conn = *SharedConnection();
     conn.beginOperation(ado::SourceRecordset);
-    const QString statement = RowByKeyStatement(def);
+    const QString& statement = RowByKeyStatement(def);
     // The columns as a record set over the row by key sees them; the statement runs first,
     // so that a table another program changed is read as it is now.
     const ado::Connection::Prepared p = conn.prepare(statement, storedKeyParams(), true);
@@ -406,47 +456,23 @@ bool BusinessBase::insertLettingGo()
     sqlite3_reset(p.stmt);
     if (found || p.table.isEmpty())
         return false;
-    const std::vector<int>& positions = columns->positionsFor(&def, [&] { return PositionsOf(*columns, def); });
+    const InsertPlan& plan = columns->keptFor(&def, [&] { return PlanInsert(conn, *columns, def, p.table); });
+    if (!plan.usable)
+        return false;
     const FieldDef& key = def.Key();
     const int keyIndex = def.KeyIndex();
-    const int keyAt = positions[size_t(keyIndex)];
-    if (keyAt < 0 || (*columns)[size_t(keyAt)].origin.isEmpty())
-        return false;
-    std::vector<size_t> written;
-    written.reserve(size_t(def.FieldCount()));
-    const auto writable = [&](int at) {
-        return at >= 0 && !(*columns)[size_t(at)].origin.isEmpty()
-            && std::find(written.begin(), written.end(), size_t(at)) == written.end();
-    };
-    const bool keyGiven = def.KeyKindOf() == KeyKind::K1 || def.KeyKindOf() == KeyKind::K4;
-    const bool keyNumbered = def.KeyKindOf() == KeyKind::K5;
-    if (keyGiven || keyNumbered) {
-        if (!writable(keyAt))
-            return false;
-        written.push_back(size_t(keyAt));
-    }
-    for (int i = 0; i < def.FieldCount(); ++i) {
-        if (i == keyIndex || def.FieldAt(i).databaseFilled)
-            continue;
-        if (!writable(positions[size_t(i)]))
-            return false;
-        written.push_back(size_t(positions[size_t(i)]));
-    }
-    std::vector<ado::StoredValue> row(columns->size());
-    const auto store = [&](int at, const Variant& value) { row[size_t(at)] = ado::ToStorage(value, (*columns)[size_t(at)].type); };
-    if (keyGiven)
-        store(keyAt, KeyValue());
-    for (int i = 0; i < def.FieldCount(); ++i)
-        if (i != keyIndex && !def.FieldAt(i).databaseFilled)
-            store(positions[size_t(i)], values()[i]);
-    if (keyNumbered)
-        store(keyAt, nextKey());
-    std::sort(written.begin(), written.end());
+    // The key as given, or numbered after the greatest stored.
+    const Variant keyValue = def.KeyKindOf() == KeyKind::K5 ? nextKey() : KeyValue();
+    std::vector<const Variant*> row;
+    row.reserve(plan.fields.size());
+    for (const int field : plan.fields)
+        row.push_back(field == keyIndex ? &keyValue : &values()[field]);
     conn.beginOperation(ado::SourceRecordset);
-    const qint64 rowid = ado::InsertRow(conn, *columns, p.table, written, row);
-    const Variant stored = columnValue(
-        ado::FromStorage(ado::ReadBack(conn, *columns, p.table, keyAt, rowid), (*columns)[size_t(keyAt)].type.type), key,
-        EmptyValue(key.type));
+    const qint64 rowid = ado::InsertValues(conn, *columns, plan.sql, plan.written, row);
+    const ado::StoredValue storedKey =
+        plan.keyIsRowid ? ado::StoredValue(qlonglong(rowid)) : ado::ReadBack(conn, *columns, p.table, plan.keyAt, rowid);
+    const Variant stored =
+        columnValue(ado::FromStorage(storedKey, (*columns)[size_t(plan.keyAt)].type.type), key, EmptyValue(key.type));
     clearLoaded();
     setValueAt(keyIndex, stored);
     setLoadedSame();
@@ -747,6 +773,25 @@ std::vector<Variant> BusinessBase::ListedRowValues(ado::Recordset& rs, const Tab
     for (int i = 0; i < def.FieldCount(); ++i)
         values.push_back(readStoredColumn(rs, def.FieldAt(i), size_t(i) < positions.size() ? positions[size_t(i)] : -1));
     return values;
+}
+
+void BusinessBase::ReadListedFields(const TableDef& def, const std::vector<int>& fields, const QString& clause,
+                                    const std::function<void(std::vector<Variant>&)>& take)
+{
+    QStringList columns;
+    for (const int f : fields)
+        columns << bracket(def.FieldAt(f).column);
+    ado::Recordset rs;
+    rs.OpenForward(QStringLiteral("Select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" From ")
+                       + def.ListSourceText() + QStringLiteral(" a ") + clause + def.ListOrderText(),
+                   *SharedConnection(), {}, true);
+    std::vector<Variant> row(fields.size());
+    for (; !rs.Eof(); rs.MoveNext()) {
+        for (size_t i = 0; i < fields.size(); ++i)
+            row[i] = readStoredColumn(rs, def.FieldAt(fields[i]), int(i));
+        take(row);
+    }
+    rs.Close();
 }
 
 std::shared_ptr<BusinessBase> BusinessBase::MakeListed(std::vector<Variant>& values) const

@@ -53,20 +53,29 @@ struct RunBasis {
     const QString code;
     const QString firstCardDay, lastCardDay;
     TaxTables taxes;
-    TimeCardDetail cards;
 };
 
 // One pay check the run makes: a new one for an employee, numbered `number`, or the stored
 // pay check `salaryNo` of the employee made again from his cards (it keeps its number and
 // what the clerk typed on it).
 struct Making {
-    std::shared_ptr<Employee> emp;
+    QString nip, nama;
+    std::vector<Variant> employee;   // what a new pay check takes from him (Paycheck::EmployeeFields)
     QString number;
     int32_t salaryNo = 0;
 };
 
+// The making of a pay check for the employee of record `emp`.
+Making MakingOf(const Employee& emp, const QString& number, int32_t salaryNo = 0)
+{
+    Making m{emp.NIP(), emp.Nama(), {}, number, salaryNo};
+    for (const int field : Paycheck::EmployeeFields())
+        m.employee.push_back(emp.Value(field));
+    return m;
+}
+
 // Takes into the pay check what the employee's cards of the run's period give
-// (Paycheck::FromCards: the six day counters, the overtime hours, the meal money, the
+// (Paycheck::TakeCards: the six day counters, the overtime hours, the meal money, the
 // overtime pay and, for daily and weekly staff by the pay check's PayType, the salary); and
 // the period's days. The employee's cards whose TCID names another employee are added to
 // `moved`.
@@ -79,35 +88,32 @@ void TakeCards(Paycheck& pay, RunBasis& run, QStringList& moved)
     // cards (their base wage is the price of one day or one week); everyone else the
     // monthly base wage, which the cards leave alone.
     QStringList movedHere;
-    const std::shared_ptr<Paycheck> attendance =
-        run.cards.LoadNipCardDays(nip, run.firstCardDay, run.lastCardDay, &movedHere);
+    pay.TakeCards(TimeCardDetail::NipCardSums(nip, run.firstCardDay, run.lastCardDay, &movedHere));
     for (const QString& tcid : movedHere)
         moved << QStringLiteral("%1 (NIP %2)").arg(tcid, nip);
-    pay.Take(Paycheck::FromCards(*attendance, pay.PayType()));
 }
 
-// Fills the new pay check of one employee, numbered `number`, from the employee record
-// (Paycheck::FromEmployee, as a hand-made pay check takes it), the period and his cards, and
-// adds it up (Paycheck::AddUp).
-void BuildPaycheck(Paycheck& pay, const Employee& emp, RunBasis& run, const QString& number, QStringList& moved)
+// Fills the new pay check of `m`'s employee, numbered as `m` says, from what his record gives
+// (Paycheck::FromEmployee, as a hand-made pay check takes it), the period and his cards. Its
+// save under the run's HeldPayPeriod adds it up (Paycheck::AddUp).
+void BuildPaycheck(Paycheck& pay, const Making& m, RunBasis& run, QStringList& moved)
 {
-    pay.SetEmployeeID(emp.NIP());
-    pay.SetPaycheckNo(number);
+    pay.SetEmployeeID(m.nip);
+    pay.SetPaycheckNo(m.number);
     pay.SetPayDate(run.period.DateEnd());
     pay.SetPayPeriod(run.code);
     pay.SetSignAccount(0);
-    pay.Take(Paycheck::FromEmployee(emp));
+    pay.TakeFromEmployee(m.employee);
     TakeCards(pay, run, moved);
-    pay.AddUp(run.taxes);
 }
 
 // Makes the stored pay check `pay` again from its employee's cards as they stand: only what
-// the cards give and the figures that follow from it change; everything else (what the
-// clerk typed, the allowances and the employee's data as the pay check holds them) stands.
+// the cards give and the figures that follow from it change (its save under the run's
+// HeldPayPeriod adds it up); everything else (what the clerk typed, the allowances and the
+// employee's data as the pay check holds them) stands.
 void RemakePaycheck(Paycheck& pay, RunBasis& run, QStringList& moved)
 {
     TakeCards(pay, run, moved);
-    pay.AddUp(run.taxes);
 }
 
 QString AlreadyGenerated()
@@ -347,8 +353,8 @@ QString RemakeInRun(const Making& m, RunBasis& run, QStringList& moved)
     ado::Transaction transaction(*rekamor::SharedConnection());
     Paycheck pay;
     if (!pay.Load(Variant(m.salaryNo), false) || pay.PayPeriod().compare(run.code, Qt::CaseInsensitive) != 0
-        || pay.EmployeeID().trimmed().compare(m.emp->NIP().trimmed(), Qt::CaseInsensitive) != 0)
-        return QStringLiteral("%1 (NIP %2): dihapus atau diubah di program lain, tidak dibuat ulang").arg(m.number, m.emp->NIP());
+        || pay.EmployeeID().trimmed().compare(m.nip.trimmed(), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("%1 (NIP %2): dihapus atau diubah di program lain, tidak dibuat ulang").arg(m.number, m.nip);
     RemakePaycheck(pay, run, moved);
     if (!pay.SaveAndLetGo(false))
         throw RunStop{SaveFailure()};
@@ -506,6 +512,7 @@ QStringList Nets(const QString& code, const std::vector<cardstore::StalePayCheck
                 return {};
             const double before = pay.NetIncome();
             RemakePaycheck(pay, run, moved);
+            pay.AddUp(run.taxes);
             nets << QStringLiteral(": gaji bersih %1 menjadi %2").arg(Rupiah(before), Rupiah(pay.NetIncome()));
         }
         for (const cardstore::UnpaidEmployee& u : unpaid) {
@@ -513,7 +520,8 @@ QStringList Nets(const QString& code, const std::vector<cardstore::StalePayCheck
             if (!emp.Load(Variant(u.nip), false))
                 return {};
             Paycheck pay;
-            BuildPaycheck(pay, emp, run, QString(), moved);
+            BuildPaycheck(pay, MakingOf(emp, QString()), run, moved);
+            pay.AddUp(run.taxes);
             nets << QStringLiteral(": slip gaji baru, gaji bersih %1").arg(Rupiah(pay.NetIncome()));
         }
     } catch (...) {
@@ -530,13 +538,13 @@ std::vector<Making> StillStale(const QString& code, const std::vector<int32_t>& 
     for (const cardstore::StalePayCheck& stale : cardstore::StalePayChecks(*rekamor::SharedConnection(), code)) {
         if (std::find(asked.begin(), asked.end(), stale.salaryNo) == asked.end())
             continue;   // the clerk was not asked about it
-        auto emp = std::make_shared<Employee>();
-        if (!Quietly([&] { return emp->Load(Variant(stale.nip), false); })) {
+        Employee emp;
+        if (!Quietly([&] { return emp.Load(Variant(stale.nip), false); })) {
             left << stale.Name() + QStringLiteral(": NIP tidak ada di data karyawan, hapus di Daftar Slip Gaji bila "
                                                   "tidak dibayar");
             continue;
         }
-        makings.push_back({emp, stale.number, stale.salaryNo});
+        makings.push_back(MakingOf(emp, stale.number, stale.salaryNo));
     }
     return makings;
 }
@@ -574,24 +582,31 @@ std::vector<Making> StillUnpaid(const QString& code, const QStringList& asked)
     for (const cardstore::UnpaidEmployee& unpaid : cardstore::UnpaidEmployees(*rekamor::SharedConnection(), code)) {
         if (!asked.contains(unpaid.nip, Qt::CaseInsensitive))
             continue;
-        auto emp = std::make_shared<Employee>();
-        if (Quietly([&] { return emp->Load(Variant(unpaid.nip), false); }))
-            makings.push_back({emp, NumberOf(code, ++n)});
+        Employee emp;
+        if (Quietly([&] { return emp.Load(Variant(unpaid.nip), false); }))
+            makings.push_back(MakingOf(emp, NumberOf(code, ++n)));
     }
     return makings;
 }
 
 // Every employee of table Employee, each to get a new pay check numbered in list order: the
-// period code, "-" and n in four digits or more.
+// period code, "-" and n in four digits or more. Only what the pay checks take of them is
+// read, as their records read it.
 std::vector<Making> EveryEmployee(const QString& code)
 {
-    const auto employees = Quietly([] { return Employee().LoadList(QString(), false); });
-    if (!employees)
-        throw RunStop{rekamor::LastErrDescription()};
+    const rekamor::TableDef& def = Employee::Definition();
+    std::vector<int> fields = {def.IndexOf(QStringLiteral("NIP")), def.IndexOf(QStringLiteral("Nama"))};
+    fields.insert(fields.end(), Paycheck::EmployeeFields().begin(), Paycheck::EmployeeFields().end());
     std::vector<Making> makings;
     int32_t n = 0;
-    for (const std::shared_ptr<Employee>& emp : employees->NewEnum())
-        makings.push_back({emp, NumberOf(code, ++n)});
+    try {
+        rekamor::BusinessBase::ReadListedFields(def, fields, QString(), [&](std::vector<Variant>& row) {
+            makings.push_back({row[0].toString(), row[1].toString(), std::vector<Variant>(row.begin() + 2, row.end()),
+                               NumberOf(code, ++n)});
+        });
+    } catch (const variant::VbError& e) {
+        throw RunStop{e.description()};
+    }
     return makings;
 }
 
@@ -676,19 +691,19 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
     const int32_t count = int32_t(makings.size());
     int32_t n = 0;
     for (const Making& m : makings) {
-        work.nip = m.emp->NIP();
-        work.nama = m.emp->Nama();
+        work.nip = m.nip;
+        work.nama = m.nama;
         ++n;
         bar.SetProgBarPos(Percent(n, count));
         QString refused;
         if (m.salaryNo != 0) {
             if (const QString gone = Quietly([&] { return RemakeInRun(m, run, work.moved); }); gone.isEmpty())
-                work.remade << QStringLiteral("%1 (NIP %2)").arg(m.number, m.emp->NIP());
+                work.remade << QStringLiteral("%1 (NIP %2)").arg(m.number, m.nip);
             else
                 work.left << gone;
         } else {
             Paycheck pay;
-            Quietly([&] { BuildPaycheck(pay, *m.emp, run, m.number, work.moved); });
+            Quietly([&] { BuildPaycheck(pay, m, run, work.moved); });
             // In a paid period the new pay check joins the others: the period is claimed and
             // finished already.
             const bool paid = work.remake != nullptr;
@@ -696,7 +711,7 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
             if (refused.isEmpty()) {
                 work.written.push_back(pay.SalaryNo());
                 if (paid)
-                    work.made << QStringLiteral("%1 (NIP %2)").arg(m.number, m.emp->NIP());
+                    work.made << QStringLiteral("%1 (NIP %2)").arg(m.number, m.nip);
             }
         }
         if (!refused.isEmpty()) {

@@ -81,9 +81,22 @@ public:
         return *it;
     }
 
+    // What a writer (`owner`) works out once for these columns, made by `make` the first time
+    // it asks; one kind of thing per owner.
+    template <class Make>
+    const auto& keptFor(const void* owner, Make make) const
+    {
+        using Kept = decltype(make());
+        auto it = m_kept.find(owner);
+        if (it == m_kept.end())
+            it = m_kept.insert(owner, std::make_shared<const Kept>(make()));
+        return *static_cast<const Kept*>(it->get());
+    }
+
 private:
     mutable QHash<QByteArray, QString> m_writeTexts;
     mutable QHash<const void*, std::vector<int>> m_positions;
+    mutable QHash<const void*, std::shared_ptr<const void>> m_kept;
     std::vector<ColumnInfo> m_columns;
     QHash<QString, int> m_exact;    // names as the statement gives them
     QHash<QString, int> m_folded;   // case-folded names

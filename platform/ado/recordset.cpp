@@ -808,15 +808,11 @@ QByteArray Recordset::writtenKey() const
     return key + ' ';
 }
 
-namespace {
-
-// Whether column `at` of `columns` is a counter of `table` that is its row id; worked out once
-// for the columns.
-bool IsRowidCounter(sqlite3* db, const ColumnSet& columns, const QString& table, int at)
+bool IsRowidCounter(Connection& conn, const ColumnSet& columns, const QString& table, int at)
 {
     return !columns.writeText("rowid counter " + QByteArray::number(at) + ' ' + table.toUtf8(), [&] {
         int primaryKey = 0, autoincrement = 0;
-        const bool known = sqlite3_table_column_metadata(db, nullptr, table.toUtf8().constData(),
+        const bool known = sqlite3_table_column_metadata(conn.handle(), nullptr, table.toUtf8().constData(),
                                                          columns[size_t(at)].origin.toUtf8().constData(), nullptr, nullptr,
                                                          nullptr, &primaryKey, &autoincrement)
             == SQLITE_OK;
@@ -824,15 +820,12 @@ bool IsRowidCounter(sqlite3* db, const ColumnSet& columns, const QString& table,
     }).isEmpty();
 }
 
-} // namespace
-
-qint64 InsertRow(Connection& conn, const ColumnSet& columns, const QString& table, const std::vector<size_t>& written,
-                 const std::vector<StoredValue>& values)
+const QString& InsertText(const ColumnSet& columns, const QString& table, const std::vector<size_t>& written)
 {
     QByteArray key(qsizetype(columns.size()), '0');
     for (size_t c : written)
         key[qsizetype(c)] = '1';
-    const QString& sql = columns.writeText("insert " + key + ' ' + table.toUtf8(), [&] {
+    return columns.writeText("insert " + key + ' ' + table.toUtf8(), [&] {
         QStringList names, marks;
         for (size_t c : written) {
             names << QuoteName(columns[c].origin);
@@ -842,19 +835,47 @@ qint64 InsertRow(Connection& conn, const ColumnSet& columns, const QString& tabl
                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                      .arg(QuoteName(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     });
+}
+
+namespace {
+
+// Steps an insert bound by `bind` and gives the row id the engine gave its row.
+template <class Bind>
+qint64 StepInsert(Connection& conn, const QString& sql, Bind bind)
+{
     sqlite3_stmt* st = conn.prepareNative(sql);
-    for (size_t i = 0; i < written.size(); ++i)
-        BindStored(st, int(i) + 1, values[written[i]]);
+    bind(st);
     conn.step(st, sql);
     sqlite3_reset(st);
     return sqlite3_last_insert_rowid(conn.handle());
+}
+
+} // namespace
+
+qint64 InsertRow(Connection& conn, const ColumnSet& columns, const QString& table, const std::vector<size_t>& written,
+                 const std::vector<StoredValue>& values)
+{
+    return StepInsert(conn, InsertText(columns, table, written), [&](sqlite3_stmt* st) {
+        for (size_t i = 0; i < written.size(); ++i)
+            BindStored(st, int(i) + 1, values[written[i]]);
+    });
+}
+
+qint64 InsertValues(Connection& conn, const ColumnSet& columns, const QString& sql, const std::vector<size_t>& written,
+                    const std::vector<const variant::Variant*>& values)
+{
+    std::vector<QByteArray> texts(written.size());   // the texts bound, held until the insert has run
+    return StepInsert(conn, sql, [&](sqlite3_stmt* st) {
+        for (size_t i = 0; i < written.size(); ++i)
+            BindAsStored(st, int(i) + 1, *values[i], columns[written[i]].type, texts[i]);
+    });
 }
 
 StoredValue ReadBack(Connection& conn, const ColumnSet& columns, const QString& table, int at, qint64 rowid)
 {
     // A counter that is the row id (AUTOINCREMENT is allowed only on the INTEGER PRIMARY
     // KEY, which names the row id) is the id just given: nothing to read back.
-    if (IsRowidCounter(conn.handle(), columns, table, at))
+    if (IsRowidCounter(conn, columns, table, at))
         return StoredValue(qlonglong(rowid));
     const QString& reread = columns.writeText("reread " + QByteArray::number(at) + ' ' + table.toUtf8(), [&] {
         return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(QuoteName(columns[size_t(at)].origin), QuoteName(table));

@@ -230,6 +230,39 @@ StoredValue ToStorage(const Variant& value, const ColumnType& type)
     }
 }
 
+void BindAsStored(sqlite3_stmt* st, int index, const Variant& value, const ColumnType& type, QByteArray& text)
+{
+    if (value.isNull() || value.isEmpty()) {
+        sqlite3_bind_null(st, index);
+        return;
+    }
+    const auto bindText = [&](const QString& stored) {
+        text = stored.toUtf8();
+        sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_STATIC);
+    };
+    switch (type.type) {
+    case adDouble:
+        sqlite3_bind_double(st, index, value.toDouble());
+        return;
+    case adInteger:
+        sqlite3_bind_int64(st, index, qlonglong(value.toLong()));
+        return;
+    case adDate:
+        bindText(value.toStorageDateText());
+        return;
+    case adVarWChar:
+    case adLongVarWChar:
+        if (const QString typed = value.toString(); !type.sizeChecked || typed.size() <= type.definedSize) {
+            bindText(typed);
+            return;
+        }
+        break;   // refused as ToStorage refuses it
+    default:
+        break;
+    }
+    BindStored(st, index, ToStorage(value, type));
+}
+
 StoredValue ParameterStorage(const Variant& value, bool isDate)
 {
     using T = Variant::Type;

@@ -48,6 +48,11 @@ variant::Variant FromStorage(const StoredValue& stored, DataTypeEnum type);
 // The storage form of a value written to a field of this type. Raises the runtime's
 // conversion errors (13 Type mismatch, 6 Overflow) and ado::Error for text too long.
 StoredValue ToStorage(const variant::Variant& value, const ColumnType& type);
+// Binds `value` to parameter `index` of a statement in the stored form of a column of `type`,
+// as BindStored(ToStorage(value, type)) does, a number, a text and a date without a stored
+// value made between. A text is bound where it stands in `text`, which must hold it until
+// the statement has run.
+void BindAsStored(sqlite3_stmt* st, int index, const variant::Variant& value, const ColumnType& type, QByteArray& text);
 
 // The storage form of a statement parameter; `isDate` when it stands for a date column's value.
 StoredValue ParameterStorage(const variant::Variant& value, bool isDate);

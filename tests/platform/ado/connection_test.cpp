@@ -1,11 +1,13 @@
 #include "ado/connection.h"
 #include "ado/recordset.h"
+#include "ado/storage.h"
 #include "ado/transaction.h"
 #include "testdb.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -665,4 +667,59 @@ TEST_F(AdoTest, TheLastRepresentableMomentIsStoredAndReadAsADate)
     ASSERT_EQ(rs["d"].Value().type(), Variant::Type::Date);
     EXPECT_EQ(rs["d"].Value().toStorageDateText(), "9999-12-31 23:59:59");
     EXPECT_EQ(rs["d"].Value().toString(), "12/31/9999 11:59:59 PM");
+}
+
+// A record let go binds its values in place (BindAsStored): each must reach the engine as the
+// stored value the record set writes (ToStorage, then BindStored), a text too long for its
+// column refused alike.
+TEST(AdoStorage, AValueBoundInPlaceIsTheStoredValueTheRecordSetWrites)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT ?, typeof(?1)", -1, &st, nullptr), SQLITE_OK);
+    // What the statement gives back: the value's type and text, or the error's number.
+    const auto bound = [st](const auto& bind) {
+        try {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            QByteArray text;
+            bind(text);
+            EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))) + QLatin1Char(':')
+                + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        } catch (const variant::VbError& e) {
+            return QStringLiteral("error %1").arg(e.number());
+        }
+    };
+    struct Case {
+        const char* declared;
+        Variant value;
+    };
+    const Case cases[] = {
+        {"DOUBLE", Variant(2500000.5)},
+        {"DOUBLE", Variant(QStringLiteral("1250000"))},
+        {"INTEGER", Variant(int32_t(22))},
+        {"INTEGER", Variant(3.5)},   // rounded as the Long it is stored as: 4
+        {"TEXT", Variant(QStringLiteral("Budi Santoso"))},
+        {"TEXT", Variant(int32_t(77))},
+        {"VARCHAR(4)", Variant(QStringLiteral("K/1"))},
+        {"VARCHAR(4)", Variant(QStringLiteral("K/1 lebih"))},   // too long: refused
+        {"DATETIME", Variant(variant::Date{39233.0})},          // 2007-05-31
+        {"DOUBLE", Variant::null()},
+        {"TEXT", Variant()},
+        {"BIT", Variant(true)},
+        {"CURRENCY", Variant(1234.5678)},
+        {"SINGLE", Variant(0.15f)},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.declared) + ", case " + std::to_string(i));
+        const ColumnType type = TypeFromDeclared(c.declared);
+        const QString inPlace = bound([&](QByteArray& text) { BindAsStored(st, 1, c.value, type, text); });
+        const QString written = bound([&](QByteArray&) { BindStored(st, 1, ToStorage(c.value, type)); });
+        EXPECT_EQ(inPlace.toStdString(), written.toStdString());
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
