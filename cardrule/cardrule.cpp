@@ -114,28 +114,16 @@ QString CardId(const QDate& day, const QString& nip)
 
 namespace {
 
-// A character of an id as text, or a byte of it as the engine holds it (UTF-8): the first
-// nine are the same whenever they are a day's.
-char16_t UnitAt(QStringView id, qsizetype i)
-{
-    return id[i].unicode();
-}
-
-char16_t UnitAt(QByteArrayView id, qsizetype i)
-{
-    return static_cast<unsigned char>(id[i]);
-}
-
 // The day of a sheet or card id, read straight from its characters: a long run reads one
 // for every card.
 template <class Id>
 QDate DayOfIdText(Id id)
 {
-    if (id.size() < 9 || (UnitAt(id, 0) != u'T' && UnitAt(id, 0) != u't'))
+    if (id.size() < 9 || (IdUnitAt(id, 0) != u'T' && IdUnitAt(id, 0) != u't'))
         return QDate();
     int digits[8];
     for (int i = 0; i < 8; ++i) {
-        const char16_t c = UnitAt(id, i + 1);
+        const char16_t c = IdUnitAt(id, i + 1);
         if (c < u'0' || c > u'9')
             return QDate();
         digits[i] = c - u'0';

@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,17 @@ QString SheetId(const QDate& day, const QString& extension);
 // The card of employee `nip` on a sheet (of any extension): the sheet id followed by the NIP.
 QString CardId(const QString& sheetId, const QString& nip);
 QString CardId(const QDate& day, const QString& nip);
+// A character of an id as text, or a byte of it as the engine holds it (UTF-8): the first
+// nine of a sheet's or card's id are the same either way whenever they are a day's.
+inline char16_t IdUnitAt(QStringView id, qsizetype i)
+{
+    return id[i].unicode();
+}
+inline char16_t IdUnitAt(QByteArrayView id, qsizetype i)
+{
+    return static_cast<unsigned char>(id[i]);
+}
+
 // The day a sheet or card id names: "T" + yyyymmdd, then perhaps "-" + an extension or the
 // NIP ("T20261214", "T20261214-2", "T20261214E01"). Invalid when it names no day of the
 // calendar (T20261131, T2026).

@@ -68,17 +68,6 @@ DayCounter CounterOfStatusSeen(QByteArrayView status)
     return counter;
 }
 
-// A character of an id as text, or a byte of it as the engine holds it (UTF-8).
-char16_t UnitAt(QStringView id, qsizetype i)
-{
-    return id[i].unicode();
-}
-
-char16_t UnitAt(QByteArrayView id, qsizetype i)
-{
-    return static_cast<unsigned char>(id[i]);
-}
-
 // True when the first nine characters of `id` (its sheet's day) lie from `first` to `last`,
 // compared as the card tables compare them: letters of the ASCII set without case, any
 // other character by its code.
@@ -89,7 +78,7 @@ bool DayWithinText(Id id, QStringView first, QStringView last)
     const auto compare = [&](QStringView bound) {
         const qsizetype n = std::min<qsizetype>(9, id.size());
         for (qsizetype i = 0; i < n && i < bound.size(); ++i)
-            if (const char16_t a = fold(UnitAt(id, i)), b = fold(bound[i].unicode()); a != b)
+            if (const char16_t a = fold(cardrule::IdUnitAt(id, i)), b = fold(bound[i].unicode()); a != b)
                 return a < b ? -1 : 1;
         return n < bound.size() ? -1 : n > bound.size() ? 1 : 0;
     };
@@ -102,7 +91,7 @@ bool DayWithin(QByteArrayView id, QStringView first, QStringView last)
 {
     const qsizetype n = std::min<qsizetype>(9, id.size());
     for (qsizetype i = 0; i < n; ++i)
-        if (UnitAt(id, i) >= 0x80)
+        if (cardrule::IdUnitAt(id, i) >= 0x80)
             return DayWithinText(QStringView(QString::fromUtf8(id)), first, last);
     return DayWithinText(id, first, last);
 }
