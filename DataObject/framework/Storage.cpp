@@ -10,6 +10,7 @@
 #include "ado/errors.h"
 #include "ado/fileerrors.h"
 #include "ado/recordset.h"
+#include "ado/transaction.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -598,24 +599,15 @@ bool BusinessBase::DeleteList(const QString& strDeleteSQL)
 {
     const QString statement = QStringLiteral("DELETE * FROM ") + bracket(Def().TableName()) + QLatin1Char(' ') + strDeleteSQL;
     const std::shared_ptr<ado::Connection> connection = SharedConnection();
-    bool began = false;
     try {
         // What is done once the rows are gone (RowsLeaving) goes with the delete, whole.
-        connection->BeginTrans();
-        began = true;
+        ado::Transaction transaction(*connection);
         const std::function<void()> gone = RowsLeaving(strDeleteSQL);
         connection->Execute(statement);
         if (gone)
             gone();
-        connection->CommitTrans();
-        began = false;
+        transaction.Commit();
     } catch (const variant::VbError& e) {
-        if (began) {
-            try {
-                connection->RollbackTrans();
-            } catch (const variant::VbError&) {
-            }
-        }
         DropToldAfterSave();
         if (e.number() == ErrSaveRefused)
             ShowRefusal(e.description());
