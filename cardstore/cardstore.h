@@ -472,8 +472,8 @@ PunchVerdict ClockIn(Inputs& inputs, const Punch& punch);
 // A clock-out belongs to the sheet it is punched on: the sheet of the punch's day (the sheet
 // shown, or the day's sheet for a dialog left open across midnight). It closes the employee's
 // open card there or, after a night shift, on the sheet of the same number of the day before
-// (the latest clock-in), else replaces the clock-out of his worked card of the day there.
-// When the punch's sheet holds no clock-in of his own (no card, or only the generator's
+// (the latest clock-in), else replaces the clock-out of his worked card of the day there
+// clocked in before the punch. When the punch's sheet holds no clock-in of his own (no card, or only the generator's
 // default times), it closes his open card of the day before on whatever sheet he clocked in,
 // within 16 hours: a night worker on T20260302-1 clocks out on T20260303 once the terminal
 // has turned to the new day's main sheet. A closed card of another sheet is never changed by

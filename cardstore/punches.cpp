@@ -79,7 +79,8 @@ bool OnSheets(const StoredCard& card, const QStringList& sheets)
 //   default times), his open card of the day before on any sheet, clocked in by him within
 //   one shift of the punch: a night worker whose terminal turned to the new day's main sheet
 //   at midnight;
-// - else his worked card of the day on the punch's sheet, whose clock-out it replaces.
+// - else his worked card of the day on the punch's sheet clocked in before the punch, whose
+//   clock-out it replaces.
 // A closed card of another sheet is never his punch's. While his own clock-in of the day
 // waits open on another sheet, the clock-out closes only an open card: it neither completes
 // the generator's card nor replaces a clock-out, and names that sheet.
@@ -112,9 +113,10 @@ Closing ClosingOf(Inputs& inputs, const QString& nip, const Punch& punch)
                     openElsewhere = *in;
                     found.openSheet = SheetOf(card);
                 }
-            } else if (cardrule::IsWorked(card.status) && day == today && OnSheets(card, punchSheet)
+            } else if (cardrule::IsWorked(card.status) && day == today && OnSheets(card, punchSheet) && *in < punch.at
                        && (!closedToday || *in > closedToday->in)) {
-                // A second clock-out on today's card of the punch's sheet replaces the first.
+                // A second clock-out on today's card of the punch's sheet replaces the first;
+                // never one before the card's clock-in (the generator's 08:00 at 07:20).
                 closedToday = Candidate{card, *in};
             }
         }
