@@ -472,14 +472,21 @@ PunchVerdict ClockIn(Inputs& inputs, const Punch& punch);
 // A clock-out belongs to the sheet it is punched on: the sheet of the punch's day (the sheet
 // shown, or the day's sheet for a dialog left open across midnight). It closes the employee's
 // open card there or, after a night shift, on the sheet of the same number of the day before
-// (the latest clock-in), else replaces the clock-out of his worked card of the day there; his
-// cards of other sheets are never changed by it. On a typed correction the card of the sheet
-// shown, where a time before its clock-in is the next morning. Refused for a NIP that names
-// no employee, without a clock-in on those sheets ("Belum isi absen masuk.\nAtau beda
-// lembaran.\nHubungi petugas absen sekarang.!!!"), after more than 16
-// hours and, unless typed, on a card a supervisor corrected (CardRefusal), also when his
-// status took the day's card off the clock (an A over a worked day). The card is priced.
-// Its own transaction, ended before it returns.
+// (the latest clock-in), else replaces the clock-out of his worked card of the day there
+// clocked in before the punch. When the punch's sheet holds no clock-in of his own (no card, or only the generator's
+// default times), it closes his open card of the day before on whatever sheet he clocked in,
+// within 16 hours: a night worker on T20260302-1 clocks out on T20260303 once the terminal
+// has turned to the new day's main sheet. A closed card of another sheet is never changed by
+// it. While his own clock-in of the day waits open on another sheet, it closes only an open
+// card: it neither completes a card whose clock-in he did not make (the generator's) nor
+// replaces a clock-out, and is refused naming the sheet of his clock-in ("Belum isi absen
+// masuk.\nAtau beda lembaran: absen masuk di lembar T20260302-1.\nHubungi petugas absen
+// sekarang.!!!"). On a typed correction the card of the sheet shown, where a time before its
+// clock-in is the next morning. Refused for a NIP that names no employee, without a clock-in
+// on those sheets ("Belum isi absen masuk.\nAtau beda lembaran.\nHubungi petugas absen
+// sekarang.!!!"), after more than 16 hours and, unless typed, on a card a supervisor
+// corrected (CardRefusal), also when his status took the day's card off the clock (an A over
+// a worked day). The card is priced. Its own transaction, ended before it returns.
 PunchVerdict ClockOut(Inputs& inputs, const Punch& punch);
 // The time a supervisor is offered for a punch on the sheet `sheet`: the window's start
 // for a clock-in; for a clock-out the end of the window the card's clock-in gives.

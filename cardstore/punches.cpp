@@ -5,6 +5,7 @@
 #include "variant/variant.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace cardstore {
 
@@ -20,9 +21,24 @@ const QString NoClockInMessage =
     QStringLiteral("Belum isi absen masuk.\nAtau beda lembaran.\nHubungi petugas absen sekarang.!!!");
 const QString TwiceMessage = QStringLiteral("Tidak bisa absen dua kali.");
 
+// The refusal of a clock-out whose clock-in waits on another sheet: the sheet is named.
+QString OtherSheetMessage(const QString& sheet)
+{
+    return QStringLiteral("Belum isi absen masuk.\nAtau beda lembaran: absen masuk di lembar %1.\n"
+                          "Hubungi petugas absen sekarang.!!!")
+        .arg(sheet);
+}
+
 struct Candidate {
     StoredCard card;
     Moment in = 0;
+};
+
+// What a real clock-out finds: the card it closes, and the sheet of the day where his own
+// clock-in waits open on another sheet than the punch's (empty when none).
+struct Closing {
+    std::optional<Candidate> card;
+    QString openSheet;
 };
 
 // The sheet a punch of `day` is on: the sheet shown when it is of that day, else the day's
@@ -32,10 +48,9 @@ QString SheetOfPunch(const Punch& punch, const QDate& day)
     return cardrule::DayOfId(punch.sheet) == day ? punch.sheet : cardrule::SheetId(day);
 }
 
-// The sheets a real clock-out may close a card on: the sheet of the punch, and for a night
-// shift the sheet of the same number of the day before, or the sheet shown when it is that
-// day's (a dialog left open across midnight). A card of his on any other sheet is not his
-// punch's: a clock-out belongs to the sheet it is punched on.
+// The sheets a real clock-out may close a card on whatever else the employee holds: the
+// sheet of the punch, and for a night shift the sheet of the same number of the day before,
+// or the sheet shown when it is that day's (a dialog left open across midnight).
 QStringList SheetsOfClockOut(const Punch& punch)
 {
     const QDate today = cardrule::DayOf(punch.at);
@@ -46,53 +61,94 @@ QStringList SheetsOfClockOut(const Punch& punch)
     return sheets;
 }
 
+QString SheetOf(const StoredCard& card)
+{
+    return cardrule::SheetOfCard(card.tcid, NipOf(card));
+}
+
 // True when stored card `card` is on one of `sheets`.
 bool OnSheets(const StoredCard& card, const QStringList& sheets)
 {
-    return sheets.contains(cardrule::SheetOfCard(card.tcid, NipOf(card)), Qt::CaseInsensitive);
+    return sheets.contains(SheetOf(card), Qt::CaseInsensitive);
 }
 
-// The card a clock-out closes (see ClockOut); none when there is none.
-std::optional<Candidate> CardToClose(Inputs& inputs, const Punch& punch)
+// The card a real clock-out closes, of employee `nip` at `punch.at`:
+// - his open card (clocked in, not out) on the sheets of the clock-out (SheetsOfClockOut),
+//   the latest clock-in first;
+// - when the punch's sheet holds no clock-in of his own (none, or only the generator's
+//   default times), his open card of the day before on any sheet, clocked in by him within
+//   one shift of the punch: a night worker whose terminal turned to the new day's main sheet
+//   at midnight;
+// - else his worked card of the day on the punch's sheet clocked in before the punch, whose
+//   clock-out it replaces.
+// A closed card of another sheet is never his punch's. While his own clock-in of the day
+// waits open on another sheet, the clock-out closes only an open card: it neither completes
+// the generator's card nor replaces a clock-out, and names that sheet.
+Closing ClosingOf(Inputs& inputs, const QString& nip, const Punch& punch)
 {
-    const QString nip = NipOrTyped(inputs, punch.nip);
-    if (punch.typed) {
-        const std::optional<StoredCard> card = CardOnSheet(inputs, punch.sheet, nip);
-        const QDate day = cardrule::DayOfId(punch.sheet);
-        if (!card || !card->hasDetail || !IsClockedIn(card->status))
-            return std::nullopt;
-        const std::optional<Moment> in = cardrule::ClockTime(card->in, day);
-        if (!in)
-            return std::nullopt;
-        return Candidate{*card, *in};
-    }
+    Closing found;
     const QDate today = cardrule::DayOf(punch.at);
+    const QDate yesterday = today.addDays(-1);
     const QStringList sheets = SheetsOfClockOut(punch);
+    const QStringList punchSheet{sheets.front()};
+    const std::vector<StoredCard> todays = CardsOfDay(inputs, nip, today);
+    const bool ownOnSheet = std::any_of(todays.begin(), todays.end(), [&](const StoredCard& card) {
+        return card.hasDetail && OnSheets(card, punchSheet) && HasRealClockIn(card, today);
+    });
+    const std::vector<StoredCard> yesterdays = CardsOfDay(inputs, nip, yesterday);
     std::optional<Candidate> open, closedToday;
-    for (const QDate& day : {today.addDays(-1), today}) {
-        for (const StoredCard& card : CardsOfDay(inputs, nip, day)) {
-            if (!OnSheets(card, sheets))
-                continue;
+    Moment openElsewhere = 0;
+    for (const auto& [day, cards] : {std::pair{yesterday, &yesterdays}, std::pair{today, &todays}}) {
+        for (const StoredCard& card : *cards) {
             const std::optional<Moment> in = card.hasDetail ? cardrule::ClockTime(card.in, day) : std::nullopt;
             if (!in)
                 continue;
+            const bool onSheets = OnSheets(card, sheets);
             if (cardrule::IsAtWork(card.status)) {
-                if (!open || *in > open->in)
+                const bool nightBefore = day == yesterday && !ownOnSheet && HasRealClockIn(card, day)
+                    && cardrule::WithinOneShift(*in, punch.at);
+                if ((onSheets || nightBefore) && (!open || *in > open->in))
                     open = Candidate{card, *in};
-            } else if (cardrule::IsWorked(card.status) && day == today && OnSheets(card, {sheets.front()})
+                else if (!onSheets && day == today && HasRealClockIn(card, day) && *in > openElsewhere) {
+                    openElsewhere = *in;
+                    found.openSheet = SheetOf(card);
+                }
+            } else if (cardrule::IsWorked(card.status) && day == today && OnSheets(card, punchSheet) && *in < punch.at
                        && (!closedToday || *in > closedToday->in)) {
-                // A second clock-out on today's card of the punch's sheet replaces the first.
+                // A second clock-out on today's card of the punch's sheet replaces the first;
+                // never one before the card's clock-in (the generator's 08:00 at 07:20).
                 closedToday = Candidate{card, *in};
             }
         }
     }
-    return open ? open : closedToday;
+    found.card = open ? open : closedToday;
+    if (found.card && !found.openSheet.isEmpty()
+        && (!cardrule::IsAtWork(found.card->card.status) || cardrule::YieldsToPunch(found.card->card.origin)))
+        found.card.reset();
+    return found;
+}
+
+// The card a clock-out closes (see ClockOut); none, with the sheet his clock-in waits on
+// when it is another, when there is none.
+Closing CardToClose(Inputs& inputs, const Punch& punch)
+{
+    const QString nip = NipOrTyped(inputs, punch.nip);
+    if (!punch.typed)
+        return ClosingOf(inputs, nip, punch);
+    const std::optional<StoredCard> card = CardOnSheet(inputs, punch.sheet, nip);
+    const QDate day = cardrule::DayOfId(punch.sheet);
+    if (!card || !card->hasDetail || !IsClockedIn(card->status))
+        return {};
+    const std::optional<Moment> in = cardrule::ClockTime(card->in, day);
+    if (!in)
+        return {};
+    return {Candidate{*card, *in}, QString()};
 }
 
 // Why a clock-out finds no card to close: an NIP of no employee, a day a supervisor's
-// correction took off the clock (an A over a worked day) on the punch's sheet, else no
-// clock-in on it.
-QString NoCardToClose(Inputs& inputs, const Punch& punch)
+// correction took off the clock (an A over a worked day) on the punch's sheet, his clock-in
+// waiting on another sheet (named), else no clock-in on it.
+QString NoCardToClose(Inputs& inputs, const Punch& punch, const QString& openSheet)
 {
     const QString nip = NipOrTyped(inputs, punch.nip);
     const QDate day = punch.typed ? cardrule::DayOfId(punch.sheet) : cardrule::DayOf(punch.at);
@@ -105,7 +161,7 @@ QString NoCardToClose(Inputs& inputs, const Punch& punch)
                                                                   .punch = CardToStore::Punch::Out, .before = &card});
                     !why.isEmpty())
                     return why;
-    return NoClockInMessage;
+    return openSheet.isEmpty() ? NoClockInMessage : OtherSheetMessage(openSheet);
 }
 
 QString TooLongMessage(const QString& card, Moment in)
@@ -191,11 +247,12 @@ PunchVerdict ClockOut(Inputs& inputs, const Punch& punch)
     ado::Connection& db = inputs.Db();
     ado::Transaction transaction(db);
     const QString nip = NipOrTyped(inputs, punch.nip);
-    const std::optional<Candidate> found = CardToClose(inputs, punch);
-    if (!found) {
-        verdict.message = NoCardToClose(inputs, punch);
+    const Closing closing = CardToClose(inputs, punch);
+    if (!closing.card) {
+        verdict.message = NoCardToClose(inputs, punch, closing.openSheet);
         return verdict;
     }
+    const Candidate* found = &*closing.card;
     verdict.card = found->card.tcid;
     Moment out = punch.at;
     // A typed time before the clock-in is the next morning's (a night shift).

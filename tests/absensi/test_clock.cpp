@@ -27,11 +27,11 @@ protected:
 
     // One punch with Enter in the password box; the dialog as it was left.
     std::unique_ptr<ClockDialog> Punch(const char* type, const QString& password, const QString& nik = QStringLiteral("E01"),
-                                       const QDate& sheet = QDate(2024, 5, 14))
+                                       const QDate& sheet = QDate(2024, 5, 14), const QString& extension = QString())
     {
         auto dialog = std::make_unique<ClockDialog>();
         dialog->txtNIK()->setText(nik);
-        dialog->m_TCID = QStringLiteral("T") + sheet.toString(QStringLiteral("yyyyMMdd"));
+        dialog->m_TCID = cardrule::SheetId(sheet, extension);
         dialog->m_Tgl = sheet;
         dialog->m_Type = QString::fromLatin1(type);
         dialog->show();   // activation takes the punch time
@@ -313,6 +313,10 @@ TEST_F(ClockTest, ClockOutWithoutAClockInWritesNothing)
              Exec(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20240511E01','E01','IN')"));
              Exec(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIN) VALUES ('T20240511E01', #2024-05-11#, #2024-05-11 08:00:00#)"));
          }},
+        {"open card of the day before on a further sheet, 23 h 55 ago", [this] {
+             Exec(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20240513-1E01','E01','IN')"));
+             Exec(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIN) VALUES ('T20240513-1E01', #2024-05-13#, #2024-05-13 08:00:00#)"));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -365,6 +369,93 @@ TEST_F(ClockTest, AClockOutBelongsToTheSheetItIsPunchedOn)
     EXPECT_EQ(out.message, QStringLiteral("Belum isi absen masuk.\nAtau beda lembaran.\nHubungi petugas absen sekarang.!!!"));
     EXPECT_EQ(card(), worked);
     EXPECT_EQ(Count("TimeCardHeader"), QStringLiteral("2"));
+}
+
+TEST_F(ClockTest, AClockOutOnTheMainSheetWaitsForTheClockInOpenOnAFurtherSheet)
+{
+    // 30112, weekly paid (GP 1,050,000: 150,000 a day; RateOT 21,500; meal 15,000), comes at
+    // 13:00 on 5 March 2026 and clocks in on T20260305-1. At 21:30 he presses F8 on the main
+    // sheet T20260305, where the day holds the generator's card (08:00-17:00), no card, or his
+    // own morning 07:00-12:00. Refused, naming -1; the main sheet's card stays as it was and his
+    // -1 card stays open. His clock-out on -1 at 21:35 closes it: 13:00-17:00 is 4 h normal,
+    // 17:00-21:35 is 4 h 35 past the working day: 4 whole hours = 86,000; the day's 150,000 and
+    // the meal go on the day's first worked card (the main sheet's when it has one).
+    AddEmployee(QStringLiteral("30112"), QStringLiteral("Wahyuni"), QStringLiteral("GDG"), QStringLiteral("LINE3"), 1050000,
+                21500, 15000, QStringLiteral("MGN"));
+    AddUser(QStringLiteral("30112"), QStringLiteral("sore12"), false);
+    const QDate day(2026, 3, 5);
+    const QString nip = QStringLiteral("30112"), password = QStringLiteral("sore12");
+    const QString main = QStringLiteral("T2026030530112"), further = QStringLiteral("T20260305-130112");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* mainCard;   // status, times, amounts of the main sheet's card as made
+        const char* furtherAmounts;   // NormalAmount and meal of the -1 card once closed
+    };
+    const Case cases[] = {
+        {"generator's card",
+         [&] {
+             cardstore::Inputs inputs(Db());
+             cardstore::MakeCard(inputs, cardstore::NewCard{nip, day, 8 * 3600, 17 * 3600, QStringLiteral("O"),
+                                                            QStringLiteral("OUT")});
+         },
+         // 08:00-17:00: 9 h, the day and the meal, no overtime.
+         "OUT 2026-03-05 08:00:00 2026-03-05 17:00:00 9 0 150000.0 0.0 15000.0 Generated", "0 0"},
+        {"no card", [] {}, "", "150000 15000"},
+        {"his own morning",
+         [&] {
+             m_now = QDateTime(day, QTime(7, 0));
+             Punch("IN", password, nip, day);
+             m_now = QDateTime(day, QTime(12, 0));
+             Punch("N", password, nip, day);
+         },
+         // 07:00-12:00: 5 h, left more than an hour before 17:00 (PC); the day and the meal.
+         "PC 2026-03-05 07:00:00 2026-03-05 12:00:00 5 0 150000.0 0.0 15000.0 Punched", "0 0"},
+    };
+    const auto mainCard = [&] {
+        return Value(QStringLiteral("select h.Status || ' ' || d.TimeIN || ' ' || d.TimeOUT || ' ' || h.NormalHours || ' ' || "
+                                    "h.OTHours || ' ' || h.NormalAmount || ' ' || h.OTAmount || ' ' || h.TotalUangMakan || ' ' || "
+                                    "h.Origin from TimeCardHeader h join TimeCardDetail d on d.TCID=h.TCID where h.TCID=?"),
+                     {Variant(main)});
+    };
+    const auto header = [this](const char* column, const QString& tcid) {
+        return Value(QStringLiteral("select ") + QString::fromLatin1(column) + QStringLiteral(" from TimeCardHeader where TCID=?"),
+                     {Variant(tcid)});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("DELETE FROM TimeCardHeader"));
+        Exec(QStringLiteral("DELETE FROM TimeCardDetail"));
+        ui::ScopedMsgBoxResponder boxes;
+        c.make();
+        ASSERT_EQ(mainCard().toStdString(), c.mainCard);
+        m_now = QDateTime(day, QTime(13, 0));
+        Punch("IN", password, nip, day, QStringLiteral("1"));
+        ASSERT_EQ(header("Status", further), QStringLiteral("IN"));
+
+        m_now = QDateTime(day, QTime(21, 30));
+        auto dialog = Punch("N", password, nip, day);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Belum isi absen masuk.\nAtau beda lembaran: absen masuk di lembar "
+                                                      "T20260305-1.\nHubungi petugas absen sekarang.!!!"));
+        EXPECT_FALSE(dialog->closeTimer()->isActive());
+        EXPECT_EQ(mainCard().toStdString(), c.mainCard);
+        EXPECT_EQ(header("Status", further), QStringLiteral("IN"));
+        EXPECT_EQ(Value(QStringLiteral("select TimeOUT from TimeCardDetail where TCID=?"), {Variant(further)}), QString());
+
+        m_now = QDateTime(day, QTime(21, 35));
+        Punch("N", password, nip, day, QStringLiteral("1"));
+        EXPECT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(header("Status", further), QStringLiteral("OUT"));
+        EXPECT_EQ(Value(QStringLiteral("select TimeOUT from TimeCardDetail where TCID=?"), {Variant(further)}),
+                  QStringLiteral("3/5/2026 9:35:00 PM"));
+        EXPECT_EQ(header("NormalHours", further), QStringLiteral("4"));
+        EXPECT_EQ(header("OTHours", further), QStringLiteral("4"));
+        EXPECT_EQ(header("OTAmount", further), QStringLiteral("86000"));
+        EXPECT_EQ(header("NormalAmount", further) + QLatin1Char(' ') + header("TotalUangMakan", further),
+                  QString::fromLatin1(c.furtherAmounts));
+        EXPECT_EQ(mainCard().toStdString(), c.mainCard);
+    }
 }
 
 TEST_F(ClockTest, EnterInTheNikBoxMovesToThePassword)

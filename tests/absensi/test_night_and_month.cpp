@@ -323,3 +323,82 @@ TEST_F(NightAndMonthTest, ASupervisorsPunchOnAPastSheetTakesTheTypedTimeOnThatDa
     EXPECT_EQ(Sheet(*w), QStringLiteral("T20261212"));
     EXPECT_EQ(w->grid()->item(0, 6)->text(), QStringLiteral("9:30"));
 }
+
+TEST_F(NightAndMonthTest, ANightWorkerOnAFurtherSheetClocksOutAfterTheMidnightRoll)
+{
+    // 20417, daily paid (GP 176,500, RateOT 20,000, meal 15,000), is planned on N1 (22:00-06:00)
+    // on 2 March. The officer puts the terminal on Extend 1 for the night; 20417 clocks in at
+    // 21:55 on T20260302-1. At midnight the terminal turns to T20260303 and clears Extend. The
+    // generator has made his presence card of 3 March on the main sheet (08:00-17:00).
+    AddEmployee(QStringLiteral("20417"), QStringLiteral("Slamet"), QStringLiteral("PRD"), QStringLiteral("LINE2"), 176500, 20000,
+                15000, QStringLiteral("HRN"));
+    AddUser(QStringLiteral("20417"), QStringLiteral("malam7"), false);
+    Exec(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('N1', #1899-12-30 22:00:00#, #1899-12-30 06:00:00#)"));
+    Exec(QStringLiteral("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('20417', #2026-03-02#, 'N1')"));
+    {
+        cardstore::Inputs inputs(Db());
+        ASSERT_TRUE(cardstore::MakeCard(inputs, cardstore::NewCard{QStringLiteral("20417"), QDate(2026, 3, 3), 8 * 3600,
+                                                                   17 * 3600, QStringLiteral("O"), QStringLiteral("OUT")}));
+    }
+    const QString generated = QStringLiteral("T2026030320417");
+    const auto header = [this](const char* column, const QString& tcid) {
+        return Value(QStringLiteral("select ") + QString::fromLatin1(column) + QStringLiteral(" from TimeCardHeader where TCID=?"),
+                     {Variant(tcid)});
+    };
+    const QString generatedBefore = header("Status || ' ' || NormalAmount || ' ' || OTHours || ' ' || Origin", generated);
+    // 08:00-17:00 on the working day: the day's 176,500, no overtime.
+    ASSERT_EQ(generatedBefore.toStdString(), "OUT 176500.0 0 Generated");
+
+    m_now = At(2026, 3, 2, 21, 50);
+    auto w = Start();
+    AnswerLogin("boss", "Rahasia");
+    QTest::mouseClick(Child<QPushButton>(w.get(), "cmdTCID"), Qt::LeftButton);
+    QLineEdit* ext = Child<QLineEdit>(w.get(), "txtExt");
+    ASSERT_TRUE(ext->isEnabled());
+    ext->setFocus();
+    TypeText(ext, QStringLiteral("1"));
+    QTest::mouseClick(Child<QPushButton>(w.get(), "cmdTCID"), Qt::LeftButton);   // locked again
+    ASSERT_EQ(Sheet(*w), QStringLiteral("T20260302-1"));
+
+    ui::ScopedMsgBoxResponder boxes;
+    const QStringList typed{QStringLiteral("20417"), QStringLiteral("malam7")};
+    m_now = At(2026, 3, 2, 21, 55);
+    w->grid()->setCurrentCell(-1, -1);
+    EXPECT_EQ(Punch(*w, Qt::Key_F2, typed), QStringLiteral("frmAED_Absen"));
+    const QString card = QStringLiteral("T20260302-120417");
+    EXPECT_EQ(Card("TimeIN", card), QStringLiteral("3/2/2026 9:55:00 PM"));
+
+    m_now = At(2026, 3, 3, 0, 0, 2);
+    w->ClockTick();
+    EXPECT_EQ(Sheet(*w), QStringLiteral("T20260303"));
+    EXPECT_EQ(ext->text(), QString());
+
+    // 07:10, F8 on the main sheet: his -1 card of 2 March is closed.
+    m_now = At(2026, 3, 3, 7, 10);
+    w->grid()->setCurrentCell(-1, -1);
+    EXPECT_EQ(Punch(*w, Qt::Key_F8, typed), QStringLiteral("frmAED_Absen"));
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(Card("TimeOUT", card), QStringLiteral("3/3/2026 7:10:00 AM"));
+    EXPECT_EQ(header("Status", card), QStringLiteral("OUT"));
+    // N1 on 2 March: 21:55 to 06:00 is 8 h 05 = 8.0833 normal; 07:10 is 70 minutes past 06:00:
+    // overtime 06:00-07:10, 1 whole hour = 20,000; the day 176,500, the meal 15,000.
+    EXPECT_NEAR(LeadingNumber(header("NormalHours", card)), 8.0833, 1e-4);
+    EXPECT_EQ(header("OTHours", card), QStringLiteral("1"));
+    EXPECT_EQ(header("NormalAmount", card), QStringLiteral("176500"));
+    EXPECT_EQ(header("OTAmount", card), QStringLiteral("20000"));
+    EXPECT_EQ(header("TotalUangMakan", card), QStringLiteral("15000"));
+    EXPECT_EQ(header("Status || ' ' || NormalAmount || ' ' || OTHours || ' ' || Origin", generated), generatedBefore);
+
+    // 07:20, F8 again: his card of the night is closed and on another sheet; the generator's
+    // card of the day starts at 08:00. Refused, nothing changed.
+    m_now = At(2026, 3, 3, 7, 20);
+    w->grid()->setCurrentCell(-1, -1);
+    EXPECT_EQ(Punch(*w, Qt::Key_F8, typed), QStringLiteral("frmAED_Absen"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Belum isi absen masuk.\nAtau beda lembaran.\nHubungi petugas absen sekarang.!!!"));
+    EXPECT_EQ(Card("TimeOUT", card), QStringLiteral("3/3/2026 7:10:00 AM"));
+    EXPECT_EQ(Card("TimeIN", generated), QStringLiteral("3/3/2026 8:00:00 AM"));
+    EXPECT_EQ(Card("TimeOUT", generated), QStringLiteral("3/3/2026 5:00:00 PM"));
+    EXPECT_EQ(header("Status || ' ' || NormalAmount || ' ' || OTHours || ' ' || Origin", generated), generatedBefore);
+    EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardHeader")), QStringLiteral("2"));
+}
