@@ -18,6 +18,7 @@
 #include "ado/connection.h"
 #include "ado/layout.h"
 #include "cardrule.h"
+#include "earlier_file.h"
 #include "support.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <sqlite3.h>
 #include <vector>
 
@@ -71,102 +71,27 @@ bool Exec(sqlite3* db, const char* sql)
     return false;
 }
 
-void Bind(sqlite3_stmt* st, int at, const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text(st, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-}
-
 // The file of layout 7 (the tables of a4cb28e): every employee's card of every working day
 // with its clock-time row; the typed employees' cards after their first days under the NIP
 // as typed, their ids made with it.
 bool Generate(const QString& path, const Site& site, int* toMend)
 {
-    QFile schema(QStringLiteral(SALVORA_SOURCE_DIR "/tests/platform/ado/layouts/schema-a4cb28e.sql"));
-    if (!schema.open(QIODevice::ReadOnly))
-        return false;
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    bool ok = Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF; PRAGMA cache_size=-200000; BEGIN;")
-        && Exec(db, schema.readAll().constData());
-    sqlite3_stmt *employee = nullptr, *header = nullptr, *detail = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Employee (NIP, Nama, GP, EmpType, TMakan) VALUES (?, ?, 150000, 'HRN', 15000)", -1,
-                       &employee, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, NormalAmount, TotalUangMakan, Origin) "
-                           "VALUES (?, ?, 'OUT', 9, 150000, 15000, 'Punched')", -1, &header, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeInOT, TimeOutOT, ShiftCode, "
-                           "BeriUangMakan) VALUES (?, ?, ?, ?, '1900-01-01 00:00:00', '1900-01-01 00:00:00', 'O', -1)",
-                       -1, &detail, nullptr);
-    const auto run = [&ok, db](sqlite3_stmt* st) {
-        if (ok && sqlite3_step(st) != SQLITE_DONE) {
-            std::fprintf(stderr, "generate: %s\n", sqlite3_errmsg(db));
-            ok = false;
-        }
-        sqlite3_reset(st);
-    };
-    for (int i = 0; i < site.employees; ++i) {
-        Bind(employee, 1, Nip(i));
-        Bind(employee, 2, QStringLiteral("Karyawan %1").arg(i));
-        run(employee);
-    }
+    bench::EarlierFile file(path, "a4cb28e");
+    for (int i = 0; i < site.employees; ++i)
+        file.AddEmployee(Nip(i), QStringLiteral("Karyawan %1").arg(i));
     // The typed employees are spread over the list.
     const int every = site.employees / site.typed;
     *toMend = 0;
     QDate day(2019, 1, 2);
-    for (int d = 0; d < site.days && ok; ++d, day = day.addDays(day.dayOfWeek() == 6 ? 2 : 1)) {
-        const QString date = day.toString(QStringLiteral("yyyy-MM-dd "));
+    for (int d = 0; d < site.days && file.ok(); ++d, day = day.addDays(day.dayOfWeek() == 6 ? 2 : 1)) {
         for (int i = 0; i < site.employees; ++i) {
             const bool typed = i % every == 0 && i / every < site.typed && d >= site.plainDays;
             const QString nip = typed ? Typed(i, d) : Nip(i);
-            const QString tcid = cardrule::CardId(day, nip);
             *toMend += typed;
-            Bind(header, 1, tcid);
-            Bind(header, 2, nip);
-            run(header);
-            Bind(detail, 1, tcid);
-            Bind(detail, 2, date + QStringLiteral("00:00:00"));
-            Bind(detail, 3, date + QStringLiteral("07:55:00"));
-            Bind(detail, 4, date + QStringLiteral("17:05:00"));
-            run(detail);
+            file.AddCard(cardrule::CardId(day, nip), nip, day);
         }
     }
-    sqlite3_finalize(employee);
-    sqlite3_finalize(header);
-    sqlite3_finalize(detail);
-    ok = ok && Exec(db, "COMMIT; PRAGMA user_version = 7; PRAGMA wal_checkpoint(TRUNCATE);");
-    sqlite3_close(db);
-    return ok;
-}
-
-bool Copy(const QString& from, const QString& to)
-{
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(to + QLatin1String(suffix));
-    return QFile::copy(from, to);
-}
-
-double ProcessSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-struct Timing {
-    double wall = 0, cpu = 0;
-};
-
-template <class Work>
-Timing Timed(Work work)
-{
-    Timing t;
-    QElapsedTimer wall;
-    const double cpu = ProcessSeconds();
-    wall.start();
-    work();
-    t.wall = double(wall.nsecsElapsed()) / 1e9;
-    t.cpu = ProcessSeconds() - cpu;
-    return t;
+    return file.Close(7);
 }
 
 // What the file holds afterwards: its layout, the cards still under a NIP or an id as typed
@@ -191,9 +116,9 @@ QString Left(const QString& path)
 }
 
 // The upgrade: an open of the file through the programs' connection.
-Timing Upgrade(const QString& path)
+bench::Timing Upgrade(const QString& path)
 {
-    return Timed([&path] {
+    return bench::Timed([&path] {
         ado::Connection cn;
         cn.Open(ado::JetConnectionString(path));
         QFile::remove(cn.UpgradeBackup());
@@ -205,11 +130,21 @@ QString Text(sqlite3_stmt* st, int column)
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)), sqlite3_column_bytes(st, column));
 }
 
-// The bare pass: the copy beside the file, the cards read once, the mends by their ids.
-Timing Bare(const QString& path, const QString& copy)
+// The seconds since `timer` last started, and it started again.
+double Seconds(QElapsedTimer& timer)
 {
-    return Timed([&] {
-        QElapsedTimer phase; phase.start();
+    const qint64 elapsed = timer.nsecsElapsed();
+    timer.restart();
+    return double(elapsed) / 1e9;
+}
+
+// The bare pass: the copy beside the file, the cards read once, the mends by their ids; the
+// wall time of each of the four in `parts`.
+bench::Timing Bare(const QString& path, const QString& copy, double parts[4])
+{
+    return bench::Timed([&] {
+        QElapsedTimer phase;
+        phase.start();
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(path).constData(), &db);
         sqlite3_busy_timeout(db, 10000);
@@ -224,7 +159,7 @@ Timing Bare(const QString& path, const QString& copy)
         sqlite3_close(backup);
         sqlite3_close(source);
         QFile::remove(copy);
-        std::printf("copy %lld\n", (long long)phase.restart());
+        parts[0] = Seconds(phase);
         Exec(db, "CREATE TABLE UpgradeReprice (id INTEGER PRIMARY KEY, NIP TEXT COLLATE NOCASE, Tanggal DATETIME)");
         QHash<QString, QString> employees;   // the NIP in capitals -> as listed
         sqlite3_stmt* st = nullptr;
@@ -247,40 +182,34 @@ Timing Bare(const QString& path, const QString& copy)
                 mends.push_back({tcid, id, *e});
         }
         sqlite3_finalize(st);
-        std::printf("read %lld\n", (long long)phase.restart());
+        parts[1] = Seconds(phase);
         sqlite3_stmt *detail = nullptr, *header = nullptr, *queue = nullptr;
         sqlite3_prepare_v2(db, "UPDATE TimeCardDetail SET TCID = ? WHERE TCID = ?", -1, &detail, nullptr);
         sqlite3_prepare_v2(db, "UPDATE TimeCardHeader SET TCID = ?, NIP = ? WHERE TCID = ?", -1, &header, nullptr);
         sqlite3_prepare_v2(db, "INSERT INTO UpgradeReprice (NIP, Tanggal) VALUES (?, ?)", -1, &queue, nullptr);
         for (const Mend& m : mends) {
-            Bind(detail, 1, m.id);
-            Bind(detail, 2, m.tcid);
+            bench::EarlierFile::Bind(detail, 1, m.id);
+            bench::EarlierFile::Bind(detail, 2, m.tcid);
             sqlite3_step(detail);
             sqlite3_reset(detail);
-            Bind(header, 1, m.id);
-            Bind(header, 2, m.nip);
-            Bind(header, 3, m.tcid);
+            bench::EarlierFile::Bind(header, 1, m.id);
+            bench::EarlierFile::Bind(header, 2, m.nip);
+            bench::EarlierFile::Bind(header, 3, m.tcid);
             sqlite3_step(header);
             sqlite3_reset(header);
-            Bind(queue, 1, m.nip);
-            Bind(queue, 2, cardrule::DayOfId(m.id).toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
+            bench::EarlierFile::Bind(queue, 1, m.nip);
+            bench::EarlierFile::Bind(queue, 2, cardrule::DayOfId(m.id).toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
             sqlite3_step(queue);
             sqlite3_reset(queue);
         }
         sqlite3_finalize(detail);
         sqlite3_finalize(header);
         sqlite3_finalize(queue);
-        std::printf("mends %lld\n", (long long)phase.restart());
+        parts[2] = Seconds(phase);
         Exec(db, "PRAGMA user_version = 9; COMMIT;");
-        std::printf("commit %lld\n", (long long)phase.restart());
+        parts[3] = Seconds(phase);
         sqlite3_close(db);
     });
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 void Measure(const QTemporaryDir& dir, const Site& site, int rounds)
@@ -296,12 +225,15 @@ void Measure(const QTemporaryDir& dir, const Site& site, int rounds)
     const QString data = dir.filePath(QStringLiteral("DATA.mdb"));
     std::vector<double> wallUpgrade, cpuUpgrade, wallBare, cpuBare;
     for (int r = 0; r < rounds; ++r) {
-        Copy(file, data);
-        const Timing u = Upgrade(data);
+        bench::CopyAfresh(file, data);
+        const bench::Timing u = Upgrade(data);
         std::printf("  round %d upgrade: %7.3f s wall %7.3f s cpu  (%s)\n", r + 1, u.wall, u.cpu, qPrintable(Left(data)));
-        Copy(file, data);
-        const Timing b = Bare(data, dir.filePath(QStringLiteral("bare-copy.mdb")));
-        std::printf("  round %d bare:    %7.3f s wall %7.3f s cpu  (%s)\n", r + 1, b.wall, b.cpu, qPrintable(Left(data)));
+        bench::CopyAfresh(file, data);
+        double parts[4] = {};
+        const bench::Timing b = Bare(data, dir.filePath(QStringLiteral("bare-copy.mdb")), parts);
+        std::printf("  round %d bare:    %7.3f s wall %7.3f s cpu  (%s; copy %.3f s, read %.3f s, mends %.3f s, "
+                    "commit %.3f s)\n",
+                    r + 1, b.wall, b.cpu, qPrintable(Left(data)), parts[0], parts[1], parts[2], parts[3]);
         wallUpgrade.push_back(u.wall);
         cpuUpgrade.push_back(u.cpu);
         wallBare.push_back(b.wall);
@@ -309,8 +241,8 @@ void Measure(const QTemporaryDir& dir, const Site& site, int rounds)
         std::fflush(stdout);
     }
     std::printf("  median: upgrade %.3f s (cpu %.3f s), bare %.3f s (cpu %.3f s); ratio %.2fx wall, %.2fx cpu (goal: within 3x)\n",
-                Median(wallUpgrade), Median(cpuUpgrade), Median(wallBare), Median(cpuBare),
-                Median(wallUpgrade) / Median(wallBare), Median(cpuUpgrade) / Median(cpuBare));
+                bench::Median(wallUpgrade), bench::Median(cpuUpgrade), bench::Median(wallBare), bench::Median(cpuBare),
+                bench::Median(wallUpgrade) / bench::Median(wallBare), bench::Median(cpuUpgrade) / bench::Median(cpuBare));
     QFile::remove(file);
     for (const char* suffix : {"", "-wal", "-shm"})
         QFile::remove(data + QLatin1String(suffix));
