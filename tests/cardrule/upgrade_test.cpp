@@ -429,7 +429,7 @@ TEST_F(EarlierFileTest, AnIdTypedWithTheNipsBlanksTakesItsSheetAndNipOrIsNamed)
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("Selesai di generate"))) << boxes.Last().prompt.toStdString();
     EXPECT_FALSE(boxes.Last().prompt.contains(QLatin1String("NIP lain"))) << boxes.Last().prompt.toStdString();
-    EXPECT_EQ(Lines(Db(), QStringLiteral("select EmployeeID || ' ' || DayIN || ' ' || Salary from Paycheck where DayIN > 0 order by "
-                                   "EmployeeID")),
+    EXPECT_EQ(Lines(Db(), QStringLiteral("select EmployeeID || ' ' || DayIN || ' ' || Salary from Paycheck "
+                                         "where DayIN > 0 order by EmployeeID")),
               (QStringList{QStringLiteral("1003 4 600000.0"), QStringLiteral("1004 2 300000.0")}));
 }
