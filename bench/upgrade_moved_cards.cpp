@@ -11,15 +11,14 @@
 #include "ado/connection.h"
 #include "ado/layout.h"
 #include "cardrule.h"
+#include "earlier_file.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <sqlite3.h>
 #include <vector>
 
@@ -38,39 +37,15 @@ QString Nip(int i)
 // has no card that day, a third of them under a lower-case id.
 bool Generate(const QString& path, bool moved)
 {
-    QFile schema(QStringLiteral(SALVORA_SOURCE_DIR "/tests/platform/ado/layouts/schema-1a36731.sql"));
-    if (!schema.open(QIODevice::ReadOnly))
-        return false;
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    bool ok = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF; BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK
-        && sqlite3_exec(db, schema.readAll().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_stmt *employee = nullptr, *header = nullptr, *detail = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Employee (NIP, Nama, GP, EmpType, TMakan) VALUES (?, ?, 150000, 'HRN', 15000)", -1,
-                       &employee, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, NormalAmount, TotalUangMakan, Origin) "
-                           "VALUES (?, ?, 'OUT', 9, 150000, 15000, 'Punched')", -1, &header, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, BeriUangMakan) VALUES (?, ?, ?, ?, -1)",
-                       -1, &detail, nullptr);
-    const auto bind = [](sqlite3_stmt* st, int at, const QString& text) {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(st, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    };
-    const auto run = [&ok](sqlite3_stmt* st) {
-        ok = ok && sqlite3_step(st) == SQLITE_DONE;
-        sqlite3_reset(st);
-    };
+    bench::EarlierFile file(path, "1a36731");
     // The employees who took the moved cards have none of their own.
-    for (int i = 0; i < Employees + Moved / 3; ++i) {
-        bind(employee, 1, i < Employees ? Nip(i) : QStringLiteral("F%1").arg(i - Employees, 4, 10, QLatin1Char('0')));
-        bind(employee, 2, QStringLiteral("Karyawan %1").arg(i));
-        run(employee);
-    }
+    for (int i = 0; i < Employees + Moved / 3; ++i)
+        file.AddEmployee(i < Employees ? Nip(i) : QStringLiteral("F%1").arg(i - Employees, 4, 10, QLatin1Char('0')),
+                         QStringLiteral("Karyawan %1").arg(i));
     const QDate first(2026, 1, 1);
     int card = 0, given = 0;
-    for (int d = 0; d < Days; ++d) {
+    for (int d = 0; d < Days && file.ok(); ++d) {
         const QDate day = first.addDays(d);
-        const QString date = day.toString(QStringLiteral("yyyy-MM-dd "));
         for (int i = 0; i < Employees; ++i, ++card) {
             QString tcid = cardrule::CardId(day, Nip(i));
             QString nip = Nip(i);
@@ -80,59 +55,21 @@ bool Generate(const QString& path, bool moved)
                     tcid = tcid.toLower();
                 ++given;
             }
-            bind(header, 1, tcid);
-            bind(header, 2, nip);
-            run(header);
-            bind(detail, 1, tcid);
-            bind(detail, 2, date + QStringLiteral("00:00:00"));
-            bind(detail, 3, date + QStringLiteral("07:55:00"));
-            bind(detail, 4, date + QStringLiteral("17:05:00"));
-            run(detail);
+            file.AddCard(tcid, nip, day);
         }
     }
-    sqlite3_finalize(employee);
-    sqlite3_finalize(header);
-    sqlite3_finalize(detail);
-    ok = ok && sqlite3_exec(db, "COMMIT; PRAGMA user_version = 3;", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok)
-        std::fprintf(stderr, "generate: %s\n", sqlite3_errmsg(db));
-    sqlite3_close(db);
-    return ok;
+    return file.Close(3);
 }
-
-bool Copy(const QString& from, const QString& to)
-{
-    for (const char* suffix : {"", "-wal", "-shm"})
-        QFile::remove(to + QLatin1String(suffix));
-    return QFile::copy(from, to);
-}
-
-double ProcessSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-struct Timing {
-    double wall = 0, cpu = 0;
-};
 
 // One open of a fresh copy of `file`: the upgrade.
-Timing Upgrade(const QString& file, const QString& copy, QString* renamed)
+bench::Timing Upgrade(const QString& file, const QString& copy, QString* renamed)
 {
-    Copy(file, copy);
-    Timing t;
-    QElapsedTimer wall;
-    const double cpu = ProcessSeconds();
-    wall.start();
-    {
+    bench::CopyAfresh(file, copy);
+    const bench::Timing t = bench::Timed([&copy] {
         ado::Connection cn;
         cn.Open(ado::JetConnectionString(copy));
         QFile::remove(cn.UpgradeBackup());
-    }
-    t.wall = double(wall.nsecsElapsed()) / 1e9;
-    t.cpu = ProcessSeconds() - cpu;
+    });
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(copy).constData(), &db);
     sqlite3_stmt* st = nullptr;
@@ -142,12 +79,6 @@ Timing Upgrade(const QString& file, const QString& copy, QString* renamed)
     sqlite3_finalize(st);
     sqlite3_close(db);
     return t;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace
@@ -165,10 +96,10 @@ int main(int argc, char** argv)
     std::vector<double> wallNone, wallMoved, cpuNone, cpuMoved;
     for (int r = 0; r < rounds; ++r) {
         QString cards;
-        const Timing a = Upgrade(none, dir.filePath(QStringLiteral("DATA.mdb")), &cards);
+        const bench::Timing a = Upgrade(none, dir.filePath(QStringLiteral("DATA.mdb")), &cards);
         std::printf("round %d  none moved:      %7.3f s wall %7.3f s cpu  (cards under their NIP: %s)\n", r + 1, a.wall, a.cpu,
                     qPrintable(cards));
-        const Timing b = Upgrade(moved, dir.filePath(QStringLiteral("DATA.mdb")), &cards);
+        const bench::Timing b = Upgrade(moved, dir.filePath(QStringLiteral("DATA.mdb")), &cards);
         std::printf("round %d  %d moved:     %7.3f s wall %7.3f s cpu  (cards under their NIP: %s)\n", r + 1, Moved, b.wall,
                     b.cpu, qPrintable(cards));
         wallNone.push_back(a.wall);
@@ -177,7 +108,7 @@ int main(int argc, char** argv)
         cpuMoved.push_back(b.cpu);
     }
     std::printf("median: none %.3f s (cpu %.3f s), %d moved %.3f s (cpu %.3f s); ratio %.2fx wall, %.2fx cpu (goal: within 3x)\n",
-                Median(wallNone), Median(cpuNone), Moved, Median(wallMoved), Median(cpuMoved),
-                Median(wallMoved) / Median(wallNone), Median(cpuMoved) / Median(cpuNone));
+                bench::Median(wallNone), bench::Median(cpuNone), Moved, bench::Median(wallMoved), bench::Median(cpuMoved),
+                bench::Median(wallMoved) / bench::Median(wallNone), bench::Median(cpuMoved) / bench::Median(cpuNone));
     return 0;
 }

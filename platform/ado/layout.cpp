@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -38,7 +40,8 @@ struct Step {
 // least (a tie goes to what most of all the cards made ahead hold), is the generator's; one
 // whose times or status differ is a supervisor's correction and stays his, and so is a lone
 // card (a punched card the earliest generator priced again kept its remark). A card punched
-// at the terminal otherwise lost the remark, or is clocked in.
+// at the terminal otherwise lost the remark, or is clocked in. A card made ahead finds what
+// its employee's cards hold through his NIP (an index), not by reading every employee's.
 const QStringList& FreeGeneratedCards()
 {
     static const QString ahead = QStringLiteral(
@@ -49,8 +52,10 @@ const QStringList& FreeGeneratedCards()
                        "status, substr(d.TimeIn, 12) AS timeIn, substr(d.TimeOut, 12) AS timeOut, count(*) AS cards "
                        "FROM TimeCardHeader h JOIN TimeCardDetail d ON d.TCID = h.TCID WHERE %1 GROUP BY 1, 2, 3, 4")
             .arg(ahead),
+        QStringLiteral("CREATE INDEX temp.upgrade_ahead_nip ON upgrade_ahead (nip)"),
         QStringLiteral("CREATE TEMP TABLE upgrade_ahead_all AS SELECT status, timeIn, timeOut, sum(cards) AS cards "
                        "FROM upgrade_ahead GROUP BY 1, 2, 3"),
+        QStringLiteral("CREATE INDEX temp.upgrade_ahead_all_times ON upgrade_ahead_all (status, timeIn, timeOut)"),
         QStringLiteral("UPDATE TimeCardHeader AS h SET Origin = 'Generated' WHERE h.Origin = 'Corrected' AND %1 "
                        "AND EXISTS (SELECT 1 FROM TimeCardDetail d WHERE d.TCID = h.TCID "
                        "AND (upper(trim(h.Status)), substr(d.TimeIn, 12), substr(d.TimeOut, 12)) = "
@@ -191,12 +196,6 @@ QStringList LengthenedIdsMended()
     return statements;
 }
 
-// A NIP stored with blanks or tabs around it, or in another case than the employee's, is
-// his NIP as table Employee holds it: on a card (whose id then reads with it) and on an
-// overtime order's line. Each employee-day so mended waits in UpgradeReprice to be priced
-// again. A card whose mend is not plain, because the employee has another card on its sheet
-// or its id would be taken, is left as it is and named with the cards no upgrade could
-// rename (UpgradeNotice).
 // The blanks a NIP typed with them is trimmed of: spaces, tabs and line ends.
 const QString& NipBlanks()
 {
@@ -204,45 +203,60 @@ const QString& NipBlanks()
     return blanks;
 }
 
+// A NIP stored with blanks or tabs around it, or in another case than the employee's, is
+// his NIP as table Employee holds it: on a card (whose id then reads with it) and on an
+// overtime order's line. Each employee-day so mended waits in UpgradeReprice to be priced
+// again.
+// A card's id was made of its sheet and the NIP as typed, so it may hold the blanks too
+// (T202401021003 + tab, T20240104 + blank + 1003): it is read with its NIP without the blanks
+// around either (card_sheet), and the card takes the id of that sheet and the employee's NIP,
+// with its clock-time row. A card left as it was, because its id names no sheet with the NIP,
+// because the employee has another card on its sheet or because its id is taken, is named
+// with the cards no upgrade could rename (UpgradeNotice).
+// Every card is read once, and only the cards a NIP or an id as typed may hold are looked at
+// further; each look-up goes by a key: the mends by their old id and by employee and sheet,
+// an employee's other cards of the sheet through his NIP and the sheet's ids, a taken id
+// through the TCID indexes.
 QStringList NipsMended()
 {
     const QString& blanks = NipBlanks();
     return {
-        QStringLiteral("CREATE TEMP TABLE upgrade_nip_mends (tcid TEXT COLLATE NOCASE, nip TEXT COLLATE NOCASE, "
+        QStringLiteral("CREATE TEMP TABLE upgrade_nip_mends (tcid TEXT COLLATE NOCASE PRIMARY KEY, nip TEXT COLLATE NOCASE, "
                        "sheet TEXT COLLATE NOCASE, id TEXT COLLATE NOCASE)"),
-        QStringLiteral("INSERT INTO temp.upgrade_nip_mends (tcid, nip, sheet, id) SELECT h.TCID, e.NIP, "
-                       "card_sheet(h.TCID, h.NIP), CASE WHEN card_of(h.TCID, h.NIP) THEN card_id(card_sheet(h.TCID, "
-                       "h.NIP), e.NIP) ELSE h.TCID END FROM TimeCardHeader h JOIN Employee e ON e.NIP = trim(h.NIP, %1) "
-                       "WHERE h.NIP <> e.NIP COLLATE BINARY OR (card_of(h.TCID, h.NIP) AND h.TCID <> "
-                       "card_id(card_sheet(h.TCID, h.NIP), e.NIP) COLLATE BINARY)")
+        // A card needs no look when its NIP is the employee's as he is listed and its id ends
+        // with it, after a character that is no blank.
+        QStringLiteral("INSERT INTO temp.upgrade_nip_mends (tcid, nip, sheet, id) SELECT tcid, nip, sheet, card_id(sheet, nip) "
+                       "FROM (SELECT h.TCID AS tcid, h.NIP AS typed, e.NIP AS nip, rtrim(card_sheet(rtrim(h.TCID, %1), "
+                       "e.NIP), %1) AS sheet FROM TimeCardHeader h JOIN Employee e ON e.NIP = trim(h.NIP, %1) "
+                       "WHERE h.NIP <> e.NIP COLLATE BINARY OR substr(h.TCID, -length(e.NIP)) <> e.NIP COLLATE BINARY "
+                       "OR trim(substr(h.TCID, -length(e.NIP) - 1, 1), %1) = '') "
+                       "WHERE typed <> nip COLLATE BINARY OR sheet IS NULL OR card_id(sheet, nip) <> tcid COLLATE BINARY")
             .arg(blanks),
-        QStringLiteral("CREATE TEMP TABLE upgrade_nip_kept AS SELECT m.tcid FROM temp.upgrade_nip_mends m WHERE "
-                       "(m.id <> m.tcid AND (EXISTS (SELECT 1 FROM TimeCardHeader o WHERE o.TCID = m.id) "
+        QStringLiteral("CREATE INDEX temp.upgrade_nip_mends_sheet ON upgrade_nip_mends (nip, sheet)"),
+        QStringLiteral("CREATE TEMP TABLE upgrade_nip_kept (tcid TEXT COLLATE NOCASE PRIMARY KEY)"),
+        QStringLiteral("INSERT INTO temp.upgrade_nip_kept (tcid) SELECT m.tcid FROM temp.upgrade_nip_mends m WHERE m.id IS NULL "
+                       "OR (m.id <> m.tcid AND (EXISTS (SELECT 1 FROM TimeCardHeader o WHERE o.TCID = m.id) "
                        "OR EXISTS (SELECT 1 FROM TimeCardDetail d WHERE d.TCID = m.id))) "
-                       "OR EXISTS (SELECT 1 FROM TimeCardHeader o WHERE o.TCID >= m.sheet AND o.TCID < m.sheet || "
-                       "char(1114111) AND o.TCID <> m.tcid AND trim(o.NIP, %1) = m.nip "
-                       "AND card_sheet(o.TCID, o.NIP) = m.sheet)")
-            .arg(blanks),
+                       "OR EXISTS (SELECT 1 FROM TimeCardHeader o WHERE o.NIP = m.nip AND o.TCID >= m.sheet AND o.TCID < "
+                       "m.sheet || char(1114111) AND o.TCID <> m.tcid AND card_sheet(o.TCID, o.NIP) = m.sheet) "
+                       "OR EXISTS (SELECT 1 FROM temp.upgrade_nip_mends o WHERE o.nip = m.nip AND o.sheet = m.sheet "
+                       "AND o.tcid <> m.tcid)"),
         QStringLiteral("DELETE FROM temp.upgrade_nip_mends WHERE tcid IN (SELECT tcid FROM temp.upgrade_nip_kept)"),
-        QStringLiteral("UPDATE TimeCardDetail SET TCID = (SELECT m.id FROM temp.upgrade_nip_mends m WHERE m.tcid = "
-                       "TimeCardDetail.TCID) WHERE TCID IN (SELECT tcid FROM temp.upgrade_nip_mends WHERE id <> tcid "
-                       "COLLATE BINARY)"),
-        QStringLiteral("UPDATE TimeCardHeader SET NIP = (SELECT m.nip FROM temp.upgrade_nip_mends m WHERE m.tcid = "
-                       "TimeCardHeader.TCID), TCID = (SELECT m.id FROM temp.upgrade_nip_mends m WHERE m.tcid = "
-                       "TimeCardHeader.TCID) WHERE TCID IN (SELECT tcid FROM temp.upgrade_nip_mends)"),
+        QStringLiteral("UPDATE TimeCardDetail AS d SET TCID = m.id FROM temp.upgrade_nip_mends m WHERE m.tcid = d.TCID "
+                       "AND m.id <> m.tcid COLLATE BINARY"),
+        QStringLiteral("UPDATE TimeCardHeader AS h SET NIP = m.nip, TCID = m.id FROM temp.upgrade_nip_mends m "
+                       "WHERE m.tcid = h.TCID"),
         QStringLiteral("INSERT INTO UpgradeNotice (TCID, NIP) SELECT TCID, NIP FROM TimeCardHeader WHERE TCID IN (SELECT "
                        "tcid FROM temp.upgrade_nip_kept) AND TCID NOT IN (SELECT TCID FROM UpgradeNotice) ORDER BY TCID"),
         QStringLiteral("INSERT INTO UpgradeReprice (NIP, Tanggal) SELECT DISTINCT nip, substr(id, 2, 4) || '-' || "
-                       "substr(id, 6, 2) || '-' || substr(id, 8, 2) || ' 00:00:00' FROM temp.upgrade_nip_mends "
-                       "WHERE sheet IS NOT NULL"),
+                       "substr(id, 6, 2) || '-' || substr(id, 8, 2) || ' 00:00:00' FROM temp.upgrade_nip_mends"),
         QStringLiteral("INSERT INTO UpgradeReprice (NIP, Tanggal) SELECT DISTINCT e.NIP, o.Tanggal FROM OvertimeDetail o "
                        "JOIN Employee e ON e.NIP = trim(o.NIP, %1) WHERE e.NIP <> o.NIP COLLATE BINARY")
             .arg(blanks),
         QStringLiteral("DROP TABLE temp.upgrade_nip_mends"),
         QStringLiteral("DROP TABLE temp.upgrade_nip_kept"),
-        QStringLiteral("UPDATE OvertimeDetail SET NIP = (SELECT e.NIP FROM Employee e WHERE e.NIP = "
-                       "trim(OvertimeDetail.NIP, %1)) WHERE EXISTS (SELECT 1 FROM Employee e WHERE e.NIP = "
-                       "trim(OvertimeDetail.NIP, %1) AND e.NIP <> OvertimeDetail.NIP COLLATE BINARY)")
+        QStringLiteral("UPDATE OvertimeDetail AS o SET NIP = e.NIP FROM Employee e WHERE e.NIP = trim(o.NIP, %1) "
+                       "AND e.NIP <> o.NIP COLLATE BINARY")
             .arg(blanks),
     };
 }
@@ -257,9 +271,8 @@ QStringList PlanNipsMended()
         QStringLiteral("INSERT INTO UpgradeReprice (NIP, Tanggal) SELECT DISTINCT e.NIP, p.Tgl FROM ShiftEmployee p "
                        "JOIN Employee e ON e.NIP = trim(p.NIP, %1) WHERE e.NIP <> p.NIP COLLATE BINARY AND p.Tgl IS NOT NULL")
             .arg(blanks),
-        QStringLiteral("UPDATE ShiftEmployee SET NIP = (SELECT e.NIP FROM Employee e WHERE e.NIP = "
-                       "trim(ShiftEmployee.NIP, %1)) WHERE EXISTS (SELECT 1 FROM Employee e WHERE e.NIP = "
-                       "trim(ShiftEmployee.NIP, %1) AND e.NIP <> ShiftEmployee.NIP COLLATE BINARY)")
+        QStringLiteral("UPDATE ShiftEmployee AS p SET NIP = e.NIP FROM Employee e WHERE e.NIP = trim(p.NIP, %1) "
+                       "AND e.NIP <> p.NIP COLLATE BINARY")
             .arg(blanks),
     };
 }
@@ -552,16 +565,61 @@ QString Difference(const Db& file, const Newest& newest)
                             : QStringLiteral("%1 differ from layout %2").arg(differ.mid(0, 5).join(QStringLiteral(", "))).arg(NewestLayout());
 }
 
-// A free name beside the file for its copy before the upgrade: DATA-before-upgrade-2026-12-13.mdb.
-QString BackupName(const QString& path)
+// The copies of the file before an upgrade beside it, and the remains of copies cut off
+// half-way: DATA-before-upgrade-2026-12-13.mdb, DATA-before-upgrade-2026-12-13-2.mdb and
+// the same with ".part".
+struct BackupsBeside {
+    QString stem;            // DATA-before-upgrade-, in the file's folder
+    QString suffix;          // .mdb
+    QStringList copies;      // the whole copies' paths, by name
+    QStringList parts;       // the cut-off copies' paths
+};
+
+BackupsBeside FindBackups(const QString& path)
 {
     const QFileInfo info(path);
-    const QString stem = info.dir().filePath(info.completeBaseName() + QStringLiteral("-before-upgrade-")
-                                             + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    QString name = stem + suffix;
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = stem + QLatin1Char('-') + QString::number(n) + suffix;
+    BackupsBeside found;
+    found.stem = info.dir().filePath(info.completeBaseName() + QStringLiteral("-before-upgrade-"));
+    found.suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QRegularExpression name(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(info.completeBaseName() + QStringLiteral("-before-upgrade-"))
+        + QStringLiteral("\\d{4}-\\d{2}-\\d{2}(-\\d+)?") + QRegularExpression::escape(found.suffix)
+        + QStringLiteral("(\\.part)?")));
+    const QStringList names = info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& n : names) {
+        const QRegularExpressionMatch m = name.match(n);
+        if (m.hasMatch())
+            (m.capturedLength(2) ? found.parts : found.copies) << info.dir().filePath(n);
+    }
+    return found;
+}
+
+// The layout number a copy carries (PRAGMA user_version, read from its header), or -1 for a
+// file that is no plain database file.
+int LayoutOfCopy(const QString& copy)
+{
+    const int fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    unsigned char header[64] = {};
+    struct stat st {};
+    const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::pread(fd, header, sizeof header, 0) == sizeof header;
+    ::close(fd);
+    if (!read || std::memcmp(header, "SQLite format 3", 16) != 0)
+        return -1;
+    return int((unsigned(header[60]) << 24) | (unsigned(header[61]) << 16) | (unsigned(header[62]) << 8) | header[63]);
+}
+
+// Where the copy of the file before its upgrade from `layout` goes: today's name,
+// DATA-before-upgrade-2026-12-13.mdb, or the next free one (-2, -3...). A copy of the same
+// layout left beside it (`left`: by an upgrade that was stopped, so the file still has that
+// layout) is no copy of another update: its name is used again, today's first.
+QString BackupName(const BackupsBeside& beside, const QStringList& left)
+{
+    const QString stem = beside.stem + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QString name = stem + beside.suffix;
+    for (int n = 2; QFileInfo::exists(name) && !left.contains(name); ++n)
+        name = stem + QLatin1Char('-') + QString::number(n) + beside.suffix;
     return name;
 }
 
@@ -571,12 +629,12 @@ void RemoveWithWorkFiles(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
-// Copies the database, as committed, to a new file `target` readable by no one the
-// original is not; an engine code on failure (nothing then left). The copy is read through
-// the engine alone (see datafile.h) and written under a name of its own beside the target
-// that takes the target's name only when whole, so a copy cut off half-way never passes
-// for the backup.
-int CopyDatabase(const QString& path, const QString& target)
+// Copies the database, as committed, to the file `target` readable by no one the original
+// is not, in place of an earlier copy under that name when `replace`; an engine code on
+// failure (nothing then left, an earlier copy kept). The copy is read through the engine
+// alone (see datafile.h) and written under a name of its own beside the target that takes
+// the target's name only when whole, so a copy cut off half-way never passes for the backup.
+int CopyDatabase(const QString& path, const QString& target, bool replace)
 {
     struct stat st {};
     const mode_t mode = ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 0660) | 0600 : 0600;
@@ -608,7 +666,7 @@ int CopyDatabase(const QString& path, const QString& target)
         rc = SQLITE_FULL;
     sqlite3_close(copy);
     sqlite3_close(source);
-    if (rc == SQLITE_OK && (QFileInfo::exists(target) || std::rename(QFile::encodeName(part).constData(),
+    if (rc == SQLITE_OK && ((!replace && QFileInfo::exists(target)) || std::rename(QFile::encodeName(part).constData(),
                                                                      QFile::encodeName(target).constData()) != 0))
         rc = SQLITE_CANTOPEN;
     if (rc != SQLITE_OK)
@@ -706,8 +764,17 @@ std::optional<ErrorEntry> BringToNewestLayout(sqlite3* handle, const QString& pa
                              QStringLiteral("no table %1").arg(missing.mid(0, 5).join(QStringLiteral(", "))));
         }
 
-        backup = BackupName(path);
-        if (const int rc = CopyDatabase(path, backup); rc != SQLITE_OK) {
+        // One copy per update: a copy left by an upgrade of this layout that was stopped
+        // is replaced by this one, once this one is whole.
+        const BackupsBeside beside = FindBackups(path);
+        for (const QString& part : beside.parts)
+            RemoveWithWorkFiles(part);
+        QStringList left;
+        for (const QString& copy : beside.copies)
+            if (LayoutOfCopy(copy) == version)
+                left << copy;
+        backup = BackupName(beside, left);
+        if (const int rc = CopyDatabase(path, backup, left.contains(backup)); rc != SQLITE_OK) {
             backup.clear();
             file.exec(QStringLiteral("ROLLBACK"));
             return (rc & 0xff) == SQLITE_FULL
@@ -717,6 +784,9 @@ std::optional<ErrorEntry> BringToNewestLayout(sqlite3* handle, const QString& pa
                                 .arg(QString::fromUtf8(sqlite3_errstr(rc))),
                             rc);
         }
+        for (const QString& copy : left)
+            if (copy != backup)
+                QFile::remove(copy);
 
         if (Registrar())
             if (const int rc = Registrar()(handle); rc != SQLITE_OK)

@@ -36,6 +36,8 @@ void SetUpgradeFunctions(UpgradeFunctions registrar);
 // backup copy beside the file, when it is older; an error and the file untouched when it
 // is later, holds rows that a new unique key would refuse, or is no layout of this suite; the
 // programs' own words when another program holds the file meanwhile (its upgrade under way).
+// One update leaves one copy: a copy of the file's layout beside it (left by an upgrade that
+// was stopped) gives way to this upgrade's once that is whole; a copy of another layout stays.
 // A step reads the layout the file had in temp.upgrade_from (its column layout); what the
 // upgrade leaves for the clerk (UpgradeNotice) is stamped with the copy's path.
 // `backupMade` is set to the copy's path when an upgrade was made.

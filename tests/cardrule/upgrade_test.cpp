@@ -335,3 +335,101 @@ TEST_F(EarlierFileTest, ANipStoredAsTypedIsMendedToTheEmployeesItsDayPaidAndAnAm
               QStringLiteral("6 3 150000.0"));
     EXPECT_EQ(Value(QStringLiteral("select count(*) from UpgradeReprice")), QStringLiteral("0"));
 }
+
+namespace {
+
+// A file of layout 7 whose cards hold the NIP as the clerk typed it, a blank or a tab around
+// it, and ids the earlier programs made with it: Ahmad's (1003) of 2, 4 and 6 January on the
+// days' sheets, of 8 January on the further sheet T20240108-2; Bayu's (1004) of 9 January on
+// T20240109-2 with a blank before his NIP, beside his card of 10 January typed right. In
+// February Ahmad has two cards of the 5th, the second under an id with a blank after his
+// NIP, and Citra's card (1005) of the 6th, typed " 1005", is on T20240206-1 under Kiki's id.
+// The earlier version left the typed cards unpriced.
+QString TypedIdRows()
+{
+    QString rows = QStringLiteral(
+        "INSERT INTO Employee (NIP, Nama, GP, RateOT, TMakan, EmpType, Status) VALUES ('1003', 'Ahmad', 150000, 0, 15000, "
+        "'HRN', 'TK'), ('1004', 'Bayu', 150000, 0, 15000, 'HRN', 'TK'), ('1005', 'Citra', 150000, 0, 15000, 'HRN', 'TK'), "
+        "('K77', 'Kiki', 90000, 0, 9000, 'HRN', 'TK');\n"
+        "INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES (1, '2024-01-01 00:00:00', '2024-01-31 00:00:00', "
+        "'202401');\n"
+        "INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 1100000);\n"
+        "INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 1e12, 0.05);\n");
+    const struct {
+        const char *tcid, *nip;   // SQL texts
+        int amount;
+    } cards[] = {
+        {"'T202401021003' || char(9)", "'1003' || char(9)", 0}, {"'T20240104 1003'", "' 1003'", 0},
+        {"'T202401061003 '", "'1003 '", 0},                     {"'T20240108-21003' || char(9)", "'1003' || char(9)", 0},
+        {"'T20240109-2 1004'", "' 1004'", 0},                   {"'T202401101004'", "'1004'", 150000},
+        {"'T202402051003'", "'1003'", 0},                       {"'T202402051003 '", "'1003'", 0},
+        {"'T20240206-1K77'", "' 1005'", 0},
+    };
+    for (const auto& c : cards) {
+        const QString day = QStringLiteral("substr(%1, 2, 4) || '-' || substr(%1, 6, 2) || '-' || substr(%1, 8, 2)")
+                                .arg(QLatin1String(c.tcid));
+        rows += QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, "
+                               "TotalUangMakan, Origin) VALUES (%1, %2, 'OUT', 9, 0, %3, 0, %4, 'Punched');\n"
+                               "INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeInOT, TimeOutOT, ShiftCode, "
+                               "BeriUangMakan) VALUES (%1, %5 || ' 00:00:00', %5 || ' 07:55:00', %5 || ' 17:05:00', "
+                               "'1900-01-01 00:00:00', '1900-01-01 00:00:00', '', -1);\n")
+                    .arg(QLatin1String(c.tcid), QLatin1String(c.nip))
+                    .arg(c.amount)
+                    .arg(c.amount / 10)
+                    .arg(day);
+    }
+    return rows;
+}
+
+// The first column of every row of `sql`, as text.
+QStringList Lines(ado::Connection& db, const QString& sql)
+{
+    QStringList lines;
+    ado::Recordset rs;
+    rs.Open(sql, db, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    for (; !rs.Eof(); rs.MoveNext())
+        lines << rs[0].Value().toString();
+    return lines;
+}
+
+} // namespace
+
+TEST_F(EarlierFileTest, AnIdTypedWithTheNipsBlanksTakesItsSheetAndNipOrIsNamed)
+{
+    OpenEarlierFile(TempDatabase::schemaPath(), TypedIdRows().toUtf8(), 7);
+    // Every card of January is its sheet and its employee's NIP, its clock-time row along;
+    // Ahmad's second card of 5 February (his id is taken) and Citra's (its id names no sheet
+    // with her NIP) are left as they were and named for the clerk.
+    EXPECT_EQ(Lines(Db(), QStringLiteral("select '[' || h.TCID || '|' || h.NIP || '|' || d.TCID || ']' from "
+                                   "TimeCardHeader h left join TimeCardDetail d on d.TCID = h.TCID collate binary "
+                                   "order by h.TCID")),
+              (QStringList{QStringLiteral("[T202401021003|1003|T202401021003]"),
+                           QStringLiteral("[T202401041003|1003|T202401041003]"),
+                           QStringLiteral("[T202401061003|1003|T202401061003]"),
+                           QStringLiteral("[T20240108-21003|1003|T20240108-21003]"),
+                           QStringLiteral("[T20240109-21004|1004|T20240109-21004]"),
+                           QStringLiteral("[T202401101004|1004|T202401101004]"),
+                           QStringLiteral("[T202402051003|1003|T202402051003]"),
+                           QStringLiteral("[T202402051003 |1003|T202402051003 ]"),
+                           QStringLiteral("[T20240206-1K77| 1005|T20240206-1K77]")}));
+    EXPECT_EQ(Lines(Db(), QStringLiteral("select '[' || TCID || '|' || NIP || ']' from UpgradeNotice order by id")),
+              (QStringList{QStringLiteral("[T202402051003 |1003]"), QStringLiteral("[T20240206-1K77| 1005]")}));
+    EXPECT_EQ(cardstore::CheckCardTables(Db()),
+              (QStringList{QStringLiteral("Kartu T202402051003  adalah kartu NIP 1003: id-nya bukan lembarnya dan NIP-nya."),
+                          QStringLiteral("NIP 1003 punya dua kartu di lembar T20240205: T202402051003 dan T202402051003 ."),
+                          QStringLiteral("Kartu T20240206-1K77 adalah kartu NIP 1005: id-nya bukan lembarnya dan NIP-nya.")}));
+
+    // The days mended are priced at the desktop's start; January's payroll then pays Ahmad
+    // four days and Bayu two, 150,000 each, and names no card for another NIP than its id's.
+    EXPECT_EQ(cardstore::PriceUpgradedDays(Db()), QStringList());
+    ui::ScopedMsgBoxResponder boxes;
+    rekamor::Connect library;
+    ASSERT_TRUE(library.Connect(m_db.connectionString(), 2));
+    CPayCheck().AutoGenerated(QStringLiteral("202401"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("Selesai di generate"))) << boxes.Last().prompt.toStdString();
+    EXPECT_FALSE(boxes.Last().prompt.contains(QLatin1String("NIP lain"))) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Lines(Db(), QStringLiteral("select EmployeeID || ' ' || DayIN || ' ' || Salary from Paycheck "
+                                         "where DayIN > 0 order by EmployeeID")),
+              (QStringList{QStringLiteral("1003 4 600000.0"), QStringLiteral("1004 2 300000.0")}));
+}

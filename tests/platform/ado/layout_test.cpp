@@ -5,6 +5,7 @@
 #include "ado/connection.h"
 #include "ado/layout.h"
 #include "badfiles.h"
+#include "cardrule.h"
 #include "testdb.h"
 
 #include <QDate>
@@ -347,6 +348,114 @@ TEST(LayoutUpgrade, AKillDuringTheCopyBeforeTheUpgradeLeavesNoHalfCopyUnderTheCo
     EXPECT_EQ(Value(BackupOf(path), "PRAGMA integrity_check"), "ok");
     EXPECT_EQ(Value(BackupOf(path), "SELECT count(*) FROM Employee"), "30002");
     EXPECT_EQ(QDir(dir.path()).entryList({"DATA-before-upgrade-*"}, QDir::Files), QStringList{QFileInfo(BackupOf(path)).fileName()});
+}
+
+namespace {
+
+// The card rule's functions for the upgrade, and then the end of the program: it is killed
+// in the upgrade's steps, its copy made, its transaction open and some of its statements run.
+int RegisterAndDie(sqlite3* db)
+{
+    const int rc = cardrule::RegisterIdFunctions(db);
+    sqlite3_progress_handler(
+        db, 10,
+        [](void*) {
+            static int calls = 0;
+            if (++calls == 200)
+                ::kill(::getpid(), SIGKILL);
+            return 0;
+        },
+        nullptr);
+    return rc;
+}
+
+// Opens `path` in a program that is killed during its upgrade; true when it was.
+bool KilledDuringTheUpgrade(const QString& path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SetUpgradeFunctions(&RegisterAndDie);
+        ::_exit(OpenVerdict(path).isEmpty() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+QStringList FilesBeside(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).entryList({"DATA-before-upgrade-*"}, QDir::Files, QDir::Name);
+}
+
+// A file of layout 7 (the tables of a4cb28e), its log checked in.
+QString Layout7File(const QTemporaryDir& dir)
+{
+    const QString path = OldFile(dir, "a4cb28e", QString(Rows).replace("('ADM', NULL, 1)", "('ADM', '', 1)"));
+    EXPECT_TRUE(RunSql(path, "PRAGMA user_version = 7; PRAGMA wal_checkpoint(TRUNCATE)"));
+    return path;
+}
+
+} // namespace
+
+// Each start killed during the upgrade leaves the file as it was and one copy beside it: the
+// next start makes its copy in place of the one left, and the upgrade that is not killed
+// keeps that one copy of the file as it was.
+TEST(LayoutUpgrade, TwoKilledUpgradesLeaveOneCopyAndTheNextStartUpgradesBesideIt)
+{
+    QTemporaryDir dir;
+    const QString path = Layout7File(dir);
+    const auto before = Dump(path);
+    const QString copy = QFileInfo(BackupOf(path)).fileName();
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(KilledDuringTheUpgrade(path));
+        EXPECT_EQ(FilesBeside(dir), QStringList{copy});
+        EXPECT_EQ(Value(path, "PRAGMA user_version"), "7");
+    }
+    EXPECT_EQ(OpenVerdict(path), QString());
+    EXPECT_EQ(Value(path, "PRAGMA user_version"), QString::number(NewestLayout()));
+    EXPECT_EQ(FilesBeside(dir), QStringList{copy});
+    EXPECT_EQ(Dump(BackupOf(path)), before);
+}
+
+// What earlier starts left beside a file of layout 7: copies of it of the same layout (a
+// start killed yesterday, the copies earlier programs added for each killed start, a copy cut
+// off half-way) give way to the one copy of this upgrade; a copy of the file before an earlier
+// update (layout 5) stays, and this upgrade's copy takes the next name.
+TEST(LayoutUpgrade, CopiesLeftByKilledUpgradesGiveWayToOneAndACopyOfAnEarlierUpdateStays)
+{
+    const QString today = "DATA-before-upgrade-" + QDate::currentDate().toString("yyyy-MM-dd");
+    const QString yesterday = "DATA-before-upgrade-" + QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
+    const struct {
+        const char* left;
+        QStringList planted;   // each "name layout"; a layout of -1 is a copy cut off half-way
+        QStringList after;     // each "name layout": this upgrade's copy is of layout 7
+    } cases[] = {
+        {"a start killed yesterday", {yesterday + ".mdb 7", yesterday + ".mdb.part -1"}, {today + ".mdb 7"}},
+        {"a copy for each killed start", {today + ".mdb 7", today + "-2.mdb 7", today + "-3.mdb 7"}, {today + ".mdb 7"}},
+        {"a copy of an earlier update", {today + ".mdb 5"}, {today + "-2.mdb 7", today + ".mdb 5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        QTemporaryDir dir;
+        const QString path = Layout7File(dir);
+        for (const QString& planted : c.planted) {
+            const QString name = dir.filePath(planted.section(' ', 0, 0));
+            const int layout = planted.section(' ', 1).toInt();
+            if (layout < 0) {
+                QFile part(name);
+                ASSERT_TRUE(part.open(QIODevice::WriteOnly) && part.write(FileBytes(path).left(4096)) == 4096);
+                continue;
+            }
+            ASSERT_TRUE(QFile::copy(path, name));
+            ASSERT_TRUE(RunSql(name, QString("PRAGMA journal_mode = DELETE; PRAGMA user_version = %1").arg(layout)));
+        }
+        EXPECT_EQ(OpenVerdict(path), QString());
+        QStringList after;
+        for (const QString& name : FilesBeside(dir))
+            after << name + " " + Value(dir.filePath(name), "PRAGMA user_version");
+        EXPECT_EQ(after, c.after);
+    }
 }
 
 namespace {
