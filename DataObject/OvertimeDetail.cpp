@@ -80,20 +80,20 @@ void OvertimeDetail::PrepareSave()
     m_before.Read(*this);
     if (IsDeleted())
         return;
-    // A line of an employee is a window of time, whatever was changed on it.
-    const QString typed = NIP();
-    if (const QString why = cardstore::OrderLineRefusal(typed, TimeGiven(5), TimeGiven(6)); !why.isEmpty())
-        rekamor::RefuseSave(why, QStringLiteral("TimeIn"));
     // Only a NIP the user typed is judged: a stored line keeps the one it was read with.
-    if (typed.trimmed().isEmpty()
-        || (HasStoredKey() && !ChangedSinceLoad(Definition().IndexOf(QStringLiteral("NIP")))))
-        return;
-    cardstore::Inputs inputs(*rekamor::SharedConnection());
-    const QString nip = cardstore::NipNamed(inputs, typed);
-    if (nip.isEmpty())
-        rekamor::RefuseSave(cardstore::UnknownNipRefusal(inputs, typed.trimmed()), QStringLiteral("NIP"));
-    if (nip != typed)
-        SetNIP(nip);
+    const QString typed = NIP();
+    if (!typed.trimmed().isEmpty()
+        && (!HasStoredKey() || ChangedSinceLoad(Definition().IndexOf(QStringLiteral("NIP"))))) {
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        const QString nip = cardstore::NipNamed(inputs, typed);
+        if (nip.isEmpty())
+            rekamor::RefuseSave(cardstore::UnknownNipRefusal(inputs, typed.trimmed()), QStringLiteral("NIP"));
+        if (nip != typed)
+            SetNIP(nip);
+    }
+    // A line of an employee is a window of time, whatever was changed on it.
+    if (const QString why = cardstore::OrderLineRefusal(NIP(), TimeGiven(5), TimeGiven(6)); !why.isEmpty())
+        rekamor::RefuseSave(why, QStringLiteral("TimeIn"));
 }
 
 void OvertimeDetail::SaveChildren()
