@@ -264,18 +264,19 @@ QStringList PlanNipsMended()
     };
 }
 
-// An overtime line of an employee that is no window of time (a time never given, which the
-// value for no date stands for, or its two times equal) orders no overtime: its day, which
-// the earlier programs paid as a 24-hour order, waits in UpgradeReprice to be priced so, and
-// the line is named for the clerk to give it its times (UpgradeNotice). A second plan row of
+// An overtime line of an employee that is no window of time (a time missing, or its two
+// times equal, as 12:00 and 12:00 when the grid's cells were left as they opened) orders no
+// overtime: its day, which the earlier programs paid as a 24-hour order, waits in
+// UpgradeReprice to be priced so, and the line is named for the clerk to give it its times
+// (UpgradeNotice). A second plan row of
 // an employee's day has no effect (the card rule reads the day's first): each such day is
 // named with its rows, the first one read first.
 QStringList WindowlessLinesAndPlanDaysNamed()
 {
     const QString& blanks = NipBlanks();
     const auto noTime = [](const char* column) {
-        return QStringLiteral("(NOT (coalesce(%1, '') GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] "
-                              "[0-9][0-9]:[0-9][0-9]:[0-9][0-9]') OR %1 = '1899-12-30 12:00:00')")
+        return QStringLiteral("NOT (coalesce(%1, '') GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] "
+                              "[0-9][0-9]:[0-9][0-9]:[0-9][0-9]')")
             .arg(QLatin1String(column));
     };
     const auto shown = [&noTime](const char* column) {
