@@ -344,7 +344,7 @@ namespace {
 // grid made them (12:00 and 12:00), which the earlier programs priced as a 24-hour order:
 // H01 12:00-17:05 5 h, 100,000; H04 12:00-20:05 8 h, 160,000. H07's line of 3 March is
 // 00:00-00:00 (his card there was 07:55-17:05, priced 9 h, 180,000), H09's has no TimeIn and
-// TimeOut 18:00; H12's line 17:00-19:00 is sound, and a line without a NIP orders nobody. The
+// TimeOut 18:00 (his card 07:55-18:10 was priced 00:00-18:00 of it, 10 h, 200,000); H12's line 17:00-19:00 is sound, and a line without a NIP orders nobody. The
 // plan holds two rows for H01 on 3 March (S1, then S2) and one for H04.
 const char* const kWindowlessRows = R"(
 ALTER TABLE UpgradeNotice DROP COLUMN Note;
@@ -355,11 +355,13 @@ INSERT INTO Employee (NIP, Nama, GP, RateOT, TMakan, EmpType) VALUES
 INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, TotalUangMakan, Origin) VALUES
   ('T20260302H01', 'H01', 'OUT', 4.0, 5, 100000, 100000, 0, 'Punched'),
   ('T20260302H04', 'H04', 'OUT', 4.0, 8, 100000, 160000, 0, 'Punched'),
-  ('T20260303H07', 'H07', 'OUT', 0.0833, 9, 100000, 180000, 0, 'Punched');
+  ('T20260303H07', 'H07', 'OUT', 0.0833, 9, 100000, 180000, 0, 'Punched'),
+  ('T20260303H09', 'H09', 'OUT', 0, 10, 100000, 200000, 0, 'Punched');
 INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeInOT, TimeOutOT, ShiftCode, BeriUangMakan) VALUES
   ('T20260302H01', '2026-03-02 00:00:00', '2026-03-02 07:55:00', '2026-03-02 17:05:00', '2026-03-02 12:00:00', '2026-03-02 17:05:00', '', -1),
   ('T20260302H04', '2026-03-02 00:00:00', '2026-03-02 07:55:00', '2026-03-02 20:05:00', '2026-03-02 12:00:00', '2026-03-02 20:05:00', '', -1),
-  ('T20260303H07', '2026-03-03 00:00:00', '2026-03-03 07:55:00', '2026-03-03 17:05:00', '2026-03-03 07:55:00', '2026-03-03 17:05:00', '', -1);
+  ('T20260303H07', '2026-03-03 00:00:00', '2026-03-03 07:55:00', '2026-03-03 17:05:00', '2026-03-03 07:55:00', '2026-03-03 17:05:00', '', -1),
+  ('T20260303H09', '2026-03-03 00:00:00', '2026-03-03 07:55:00', '2026-03-03 18:10:00', '2026-03-03 07:55:00', '2026-03-03 18:00:00', '', -1);
 INSERT INTO OvertimeHeader (HeaderId, Tanggal) VALUES ('O20260302', '2026-03-02 00:00:00'), ('O20260303', '2026-03-03 00:00:00');
 INSERT INTO OvertimeDetail (HeaderId, Tanggal, NIP, TimeIn, TimeOut) VALUES
   ('O20260302', '2026-03-02 00:00:00', 'H01', '1899-12-30 12:00:00', '1899-12-30 12:00:00'),
@@ -399,9 +401,10 @@ TEST_F(EarlierFileTest, AnOvertimeLineWithoutAWindowAndASecondPlanRowOfADayAreNa
 
     // The desktop's next start prices their days: an order of no length pays no overtime.
     // H01 07:55-17:00 is 9 h 05 normal, 0 h; H04 the same, 0 h (never 8 h, 160,000); H07
-    // 07:55-17:00, 0 h (not 9 h, 180,000); each keeps the day's 100,000.
+    // 07:55-17:00, 0 h (not 9 h, 180,000); H09 0 h (not 10 h, 200,000); each keeps the
+    // day's 100,000.
     EXPECT_EQ(cardstore::PriceUpgradedDays(Db()), QStringList());
-    for (const char* tcid : {"T20260302H01", "T20260302H04", "T20260303H07"}) {
+    for (const char* tcid : {"T20260302H01", "T20260302H04", "T20260303H07", "T20260303H09"}) {
         SCOPED_TRACE(tcid);
         EXPECT_EQ(Value(QStringLiteral("select NormalHours || ' ' || OTHours || ' ' || OTAmount || ' ' || NormalAmount "
                                        "from TimeCardHeader where TCID = ?"),
