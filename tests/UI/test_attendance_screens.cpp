@@ -884,6 +884,30 @@ protected:
                                               "VALUES (?,?,?,?,-1)"),
                                {id, Variant(day + QStringLiteral(" 00:00:00")), at(in), at(out)});
     }
+    // Daftar Over Time by keys: a new order (Ctrl+N), its date typed, then Tab from the
+    // remark into the line grid. The grid of its lines, the focus in it; none when it failed.
+    DataEditGrid* NewOrderByKeys(const char* day)
+    {
+        gMainForm->activateWindow();
+        if (!QTest::qWaitForWindowActive(gMainForm))
+            return nullptr;
+        ClickMenu("OverTime");
+        Press(Qt::Key_N, Qt::ControlModifier);
+        auto* d = Active<DetailScreen>();
+        if (!d)
+            return nullptr;
+        d->FieldControl("Tanggal")->setFocus(Qt::TabFocusReason);
+        Press(Qt::Key_A, Qt::ControlModifier);
+        Keys(QString::fromLatin1(day));
+        DataEditGrid* lines = qobject_cast<MasterScreen*>(d)->ChildGrid(0);
+        if (!lines)
+            return nullptr;
+        QTableView* view = lines->FlexGrid();
+        d->FieldControl("Keterangan")->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 10 && !view->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != view; ++i)
+            Press(Qt::Key_Tab);
+        return lines;
+    }
     void Sheet(const char* tcid) { ScreenFixture::Execute(QStringLiteral("INSERT INTO TimeCardMaster (TCID, Status) VALUES (?, '0')"), {QString::fromLatin1(tcid)}); }
     // A punch of the terminal, through the card store it calls.
     cardstore::PunchVerdict Punch(const char* nip, bool in, const char* sheet, const char* at)
@@ -1809,23 +1833,10 @@ TEST_F(CardDoors, AnOvertimeLineTakesTheTypedNipAndTheGeneratorPaysItsWindow)
     Person("1001", "HRN", 150000, 15000, 20000);
     Person("1002", "HRN", 150000, 15000, 20000);
     Card("T202801241001", "1001", "OUT", 150000, 15000, "08:00", "20:00");
-    gMainForm->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
     ui::ScopedMsgBoxResponder boxes;
-    ClickMenu("OverTime");
-    ASSERT_NE(Active<ListScreen>(), nullptr);
-    Press(Qt::Key_N, Qt::ControlModifier);
-    auto* d = Active<DetailScreen>();
-    ASSERT_NE(d, nullptr);
-    d->FieldControl("Tanggal")->setFocus(Qt::TabFocusReason);
-    Press(Qt::Key_A, Qt::ControlModifier);
-    Keys("1/24/2028");
-    DataEditGrid* lines = qobject_cast<MasterScreen*>(d)->ChildGrid(0);
+    DataEditGrid* lines = NewOrderByKeys("1/24/2028");
     ASSERT_NE(lines, nullptr);
     QTableView* view = lines->FlexGrid();
-    d->FieldControl("Keterangan")->setFocus(Qt::TabFocusReason);
-    for (int i = 0; i < 10 && !view->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != view; ++i)
-        Press(Qt::Key_Tab);
     ASSERT_TRUE(QApplication::focusWidget() == view || view->isAncestorOf(QApplication::focusWidget()));
     const int nip = 4, timeIn = 5, timeOut = 6;   // grid columns from 1, the hidden ones counted
     ASSERT_EQ(view->currentIndex().column(), nip - 1);   // Tab lands on the line's first column shown
@@ -1915,23 +1926,10 @@ TEST_F(CardDoors, AnOvertimeLineWithItsTimeCellsLeftAsTheyOpenedIsRefusedAndNoth
     };
     ASSERT_EQ(overtime("T20280124H01"), "0 h 0.0");
     ASSERT_EQ(overtime("T20280124H04"), "3 h 60000.0");
-    gMainForm->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
     ui::ScopedMsgBoxResponder boxes;
-    ClickMenu("OverTime");
-    ASSERT_NE(Active<ListScreen>(), nullptr);
-    Press(Qt::Key_N, Qt::ControlModifier);
-    auto* d = Active<DetailScreen>();
-    ASSERT_NE(d, nullptr);
-    d->FieldControl("Tanggal")->setFocus(Qt::TabFocusReason);
-    Press(Qt::Key_A, Qt::ControlModifier);
-    Keys("1/24/2028");
-    DataEditGrid* lines = qobject_cast<MasterScreen*>(d)->ChildGrid(0);
+    DataEditGrid* lines = NewOrderByKeys("1/24/2028");
     ASSERT_NE(lines, nullptr);
     QTableView* view = lines->FlexGrid();
-    d->FieldControl("Keterangan")->setFocus(Qt::TabFocusReason);
-    for (int i = 0; i < 10 && !view->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != view; ++i)
-        Press(Qt::Key_Tab);
     const int nip = 4, timeIn = 5, timeOut = 6;   // grid columns from 1, the hidden ones counted
     ASSERT_EQ(view->currentIndex().column(), nip - 1);
     const auto type = [](const char* text) {
