@@ -436,7 +436,7 @@ UpgradeNotice ReadUpgradeNotice(ado::Connection& db);
 // Removes the notice read (and every earlier one): it has been shown.
 void ClearUpgradeNotice(ado::Connection& db, const UpgradeNotice& notice);
 // Prices again the employee-days whose inputs an upgrade of the file changed (a card's or an
-// overtime line's NIP read as the employee it names), each in a transaction of its own, and
+// overtime line's NIP read as the employee it names, an overtime line without a window), each in a transaction of its own, and
 // forgets them; gives back the cards that could not be worked out, in the clerk's words. The
 // desktop program's start runs it, with no transaction open, before it shows the notice.
 QStringList PriceUpgradedDays(ado::Connection& db);

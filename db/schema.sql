@@ -395,7 +395,8 @@ CREATE TABLE UpgradeNotice (
 );
 
 -- The employee-days whose inputs an upgrade of the file changed (a card's or an overtime
--- line's NIP read as the employee it names), each priced again by the desktop program's next
+-- line's NIP read as the employee it names, an overtime line without a window of time that
+-- now orders no overtime), each priced again by the desktop program's next
 -- start, whichever program upgraded the file, and then removed.
 CREATE TABLE UpgradeReprice (
     id          INTEGER PRIMARY KEY,
