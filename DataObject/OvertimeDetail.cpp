@@ -32,11 +32,35 @@ void OvertimeDetail::SetData(int32_t Field, const rekamor::Variant& newData)
     case 5:   // TimeIn, TimeOut
     case 6:
         Put(Field - 1, newData.isNull() ? Variant(Variant("00:00").toDate()) : newData);
+        m_timesGiven |= uint8_t(1 << (Field - 5));
         break;
     default:
         BusinessBase::SetData(Field, newData);
         break;
     }
+}
+
+void OvertimeDetail::SetDataByName(const QString& FieldName, const rekamor::Variant& newData)
+{
+    BusinessBase::SetDataByName(FieldName, newData);
+    if (FieldName == QLatin1String("TimeIn"))
+        m_timesGiven |= 1;
+    else if (FieldName == QLatin1String("TimeOut"))
+        m_timesGiven |= 2;
+}
+
+rekamor::Variant OvertimeDetail::TimeGiven(int32_t field) const
+{
+    const rekamor::Variant& value = Value(field - 1);
+    if (!HasStoredKey() && !(m_timesGiven & (1 << (field - 5))) && value.type() == rekamor::Variant::Type::Date
+        && value.toDate() == variant::Date{variant::NoDate})
+        return rekamor::Variant::null();
+    return value;
+}
+
+rekamor::Variant OvertimeDetail::GetData(int32_t Field)
+{
+    return Field == 5 || Field == 6 ? TimeGiven(Field) : BusinessBase::GetData(Field);
 }
 
 const priceddays::Columns& OvertimeDetail::DayColumns()
@@ -54,17 +78,22 @@ std::vector<cardstore::OrderedDay> OvertimeDetail::StoredDays(const QString& con
 void OvertimeDetail::PrepareSave()
 {
     m_before.Read(*this);
+    if (IsDeleted())
+        return;
     // Only a NIP the user typed is judged: a stored line keeps the one it was read with.
     const QString typed = NIP();
-    if (IsDeleted() || typed.trimmed().isEmpty()
-        || (HasStoredKey() && !ChangedSinceLoad(Definition().IndexOf(QStringLiteral("NIP")))))
-        return;
-    cardstore::Inputs inputs(*rekamor::SharedConnection());
-    const QString nip = cardstore::NipNamed(inputs, typed);
-    if (nip.isEmpty())
-        rekamor::RefuseSave(cardstore::UnknownNipRefusal(inputs, typed.trimmed()), QStringLiteral("NIP"));
-    if (nip != typed)
-        SetNIP(nip);
+    if (!typed.trimmed().isEmpty()
+        && (!HasStoredKey() || ChangedSinceLoad(Definition().IndexOf(QStringLiteral("NIP"))))) {
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        const QString nip = cardstore::NipNamed(inputs, typed);
+        if (nip.isEmpty())
+            rekamor::RefuseSave(cardstore::UnknownNipRefusal(inputs, typed.trimmed()), QStringLiteral("NIP"));
+        if (nip != typed)
+            SetNIP(nip);
+    }
+    // A line of an employee is a window of time, whatever was changed on it.
+    if (const QString why = cardstore::OrderLineRefusal(NIP(), TimeGiven(5), TimeGiven(6)); !why.isEmpty())
+        rekamor::RefuseSave(why, QStringLiteral("TimeIn"));
 }
 
 void OvertimeDetail::SaveChildren()

@@ -34,15 +34,22 @@ public:
     // By number (the order screen's grid): Tanggal goes through its text first, and a Null
     // TimeIn or TimeOut is the time 00:00. By name the plain conversions apply.
     void SetData(int32_t Field, const rekamor::Variant& newData) override;
+    void SetDataByName(const QString& FieldName, const rekamor::Variant& newData) override;
+    // By number, a new line's TimeIn or TimeOut that no one has given yet reads as Null: the
+    // grid shows an empty cell, not the noon the value for no date would show.
+    rekamor::Variant GetData(int32_t Field) override;
 
     // The employee-days of the stored lines that meet `condition` (on the lines as a), each
     // its NIP and the day of its date, in id order. Reads in the caller's transaction.
     static std::vector<cardstore::OrderedDay> StoredDays(const QString& condition, const std::vector<rekamor::Variant>& params);
 
 protected:
-    // A NIP typed on a line is stored as the employee it names (blanks and tabs around it do
-    // not count, his NIP as table Employee holds it; a line without one is kept as typed), or
-    // refused: "NIP 9999 tidak ada di Daftar Karyawan."
+    // A line of an employee is a window of time: a line with a NIP whose TimeIn or TimeOut
+    // was never given, or whose two times are equal, is refused in words naming it
+    // (cardstore::OrderLineRefusal), whatever was changed on it. A NIP typed on a line is
+    // stored as the employee it names (blanks and tabs around it do not count, his NIP as
+    // table Employee holds it; a line without one is kept as typed), or refused: "NIP 9999
+    // tidak ada di Daftar Karyawan."
     void PrepareSave() override;
     // The days the line named before the save and names after it are priced.
     void SaveChildren() override;
@@ -52,7 +59,12 @@ protected:
 
 private:
     static const priceddays::Columns& DayColumns();
+    // The time of field `field` (5 TimeIn, 6 TimeOut) as the line would store it: Null while
+    // a line not yet stored holds the value for no date and no one gave that time by number
+    // or by name (a noon typed is given).
+    rekamor::Variant TimeGiven(int32_t field) const;
     priceddays::DayBefore m_before{DayColumns()};
+    uint8_t m_timesGiven = 0;   // bit 0 TimeIn, bit 1 TimeOut
 };
 
 class OvertimeDetailList : public rekamor::RelatedList<OvertimeDetail> {

@@ -62,12 +62,20 @@ void ShiftEmployee::PrepareSave()
     const auto typed = [this](const char* field) {
         return !HasStoredKey() || ChangedSinceLoad(Definition().IndexOf(QLatin1String(field)));
     };
-    const bool nipTyped = typed("NIP"), codeTyped = typed("ShiftCode");
+    const bool nipTyped = typed("NIP"), codeTyped = typed("ShiftCode"), dayTyped = typed("Tgl");
     cardstore::PlanRow row{nipTyped ? NIP() : QString(), codeTyped ? ShiftCode() : QString()};
     cardstore::Inputs inputs(*rekamor::SharedConnection());
     QString field;
     if (const QString why = cardstore::PlanRowRefusal(inputs, row, &field); !why.isEmpty())
         rekamor::RefuseSave(why, field);
+    // One row per employee and day: a row that would plan a day a row already plans is
+    // refused, naming that one (a stored pair keeps working until its plan is changed).
+    if ((nipTyped || codeTyped || dayTyped) && !variant::IsNoDay(Tgl())) {
+        const QString nip = nipTyped ? row.nip : NIP();
+        const QDate day = variant::WallDateTimeFromDate(Tgl()).date();
+        if (const QString why = cardstore::SecondPlanRowRefusal(inputs, nip, day, LineNumber()); !why.isEmpty())
+            rekamor::RefuseSave(why, QStringLiteral("Tgl"));
+    }
     if (nipTyped && row.nip != NIP())
         SetNIP(row.nip);
     if (codeTyped && row.shiftCode != ShiftCode())

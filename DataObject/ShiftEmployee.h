@@ -40,7 +40,9 @@ protected:
     // the employee's NIP as table Employee holds it, the shift's code as table Shift holds
     // it; blanks around them and letter case do not count), or the save is refused: "NIP 9999
     // tidak ada di Daftar Karyawan.", "Kode shift S9 tidak ada di Daftar Shift.". A blank
-    // code is no planned shift. A stored row keeps what it was read with.
+    // code is no planned shift. A stored row keeps what it was read with. One row per
+    // employee and day: a row whose NIP, day or code is typed for a day another row of the
+    // employee plans is refused, naming that row (cardstore::SecondPlanRowRefusal).
     void PrepareSave() override;
     // The days the row named before the save and names after it are priced.
     void SaveChildren() override;

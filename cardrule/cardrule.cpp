@@ -450,10 +450,11 @@ Priced PriceCard(const Card& card, const Window& window, const std::optional<Ord
     Moment otStart = 0, otEnd = 0;
     if (order) {
         // The order on the card's day, or on the next morning when that lies nearer the
-        // window (an order after a night shift); only the part worked counts.
+        // window (an order after a night shift); only the part worked counts. An order that
+        // ends before it starts runs over midnight; one of no length orders no overtime.
         const Moment midnight = MomentOf(DayOf(window.start));
         long long length = (order->end - order->start) % kDaySeconds;
-        if (length <= 0)
+        if (length < 0)
             length += kDaySeconds;
         Moment start = midnight + order->start;
         const Moment next = start + kDaySeconds;

@@ -212,7 +212,9 @@ double DecimalHours(long long seconds);
 // The whole hours of a duration (1 h 59 is 1); never below 0.
 int WholeHours(long long seconds);
 
-// An overtime order line of the card's employee and day: its times of day.
+// An overtime order line of the card's employee and day: its times of day. An order that
+// ends before it starts runs over midnight (22:00-01:00 is 3 hours); one whose times are
+// equal, or a line without its times (read as 0 and 0), orders no overtime: 0 hours.
 struct Order {
     int start = 0;
     int end = 0;

@@ -14,10 +14,12 @@ using namespace detail;
 UpgradeNotice ReadUpgradeNotice(ado::Connection& db)
 {
     UpgradeNotice notice;
-    for (const auto& row : Rows(db, QStringLiteral("select id, TCID, NIP, Backup from UpgradeNotice order by id"))) {
+    for (const auto& row : Rows(db, QStringLiteral("select id, TCID, NIP, Backup, Note from UpgradeNotice order by id"))) {
         notice.last = row[0].toLong();
         if (!TextOf(row[1]).isEmpty())
             notice.cards << QStringLiteral("%1 (NIP %2)").arg(TextOf(row[1]), TextOf(row[2]).trimmed());
+        if (!TextOf(row[4]).isEmpty())
+            notice.notes << TextOf(row[4]);
         if (!TextOf(row[3]).isEmpty())
             notice.backup = TextOf(row[3]);
     }

@@ -357,6 +357,14 @@ struct OrderedDay {
 //   const cardstore::Pricing priced = cardstore::OrderSaved(inputs, {{oldNip, oldDay}, {nip, day}});
 //   after it: tell SavedWords(priced)
 Pricing OrderSaved(Inputs& inputs, const std::vector<OrderedDay>& touched);
+// The refusal of an overtime order's line of employee `nip` as it would be stored: a line is
+// a window of time, its start and its end both given (Null, empty or a text that is no time
+// is none) and not the same time of day:
+//   "Baris lembur NIP H01: jam mulai (TimeIn) dan jam selesai (TimeOut) harus diisi."
+//   "Baris lembur NIP H01: jam mulai dan jam selesai sama (00:00); lembur harus punya lama."
+// An order ending before it starts runs over midnight and is sound. Empty for a sound line
+// and for a line without a NIP (it orders nothing).
+QString OrderLineRefusal(const QString& nip, const variant::Variant& timeIn, const variant::Variant& timeOut);
 // What a door of such a record tells once its transaction is over: the pay checks that do
 // not hold the change (priced.told), then each card that could not be worked out again
 // ("...; kartu tidak dihitung ulang"). None when there is nothing to tell.
@@ -383,6 +391,13 @@ struct PlanRow {
 // Shift holds it (a blank NIP or code stays as typed). `field`, when given, gets the field
 // refused ("NIP" or "ShiftCode"). Reads in the caller's transaction.
 QString PlanRowRefusal(Inputs& inputs, PlanRow& row, QString* field = nullptr);
+// The refusal of a plan row that would be a second one of employee `nip` (as table Employee
+// holds it) on `day`: the card rule reads his day's first row only, so a further row would
+// have no effect. It names the first: "NIP H01 sudah punya rencana shift S1 pada 02/03/2026
+// (LineNumber 12). Ubah baris itu; satu karyawan satu baris per hari." `ownLine` is the row
+// being saved (0 for a new one), which is not its own second. Empty when the day has no other
+// row. Reads in the caller's transaction.
+QString SecondPlanRowRefusal(Inputs& inputs, const QString& nip, const QDate& day, long long ownLine);
 // What the terminal's plan grid answers for a code typed in a cell.
 struct PlanVerdict {
     bool written = false;
@@ -406,11 +421,14 @@ QStringList CheckCardTables(ado::Connection& db);
 // What the upgrades of the file left for the clerk, whichever program made them: the cards
 // they could not give their employee's id (an earlier program gave them another employee, or
 // mended them from a wrong reading, and the id was taken), each as "T20260311H01 (NIP M02)"
-// in the order the upgrade named them, the copy of the file made before the upgrade, and the
-// last notice read. The file keeps it until ClearUpgradeNotice: the desktop program's start
-// shows it, with no transaction open, then clears it.
+// in the order the upgrade named them, the other rows it found wrong, each in the clerk's
+// words with what to do (an overtime line without its times, a second plan row of a day),
+// the copy of the file made before the upgrade, and the last notice read. The file keeps it
+// until ClearUpgradeNotice: the desktop program's start shows it, with no transaction open,
+// then clears it.
 struct UpgradeNotice {
     QStringList cards;
+    QStringList notes;
     QString backup;
     long long last = 0;
 };
@@ -418,7 +436,7 @@ UpgradeNotice ReadUpgradeNotice(ado::Connection& db);
 // Removes the notice read (and every earlier one): it has been shown.
 void ClearUpgradeNotice(ado::Connection& db, const UpgradeNotice& notice);
 // Prices again the employee-days whose inputs an upgrade of the file changed (a card's or an
-// overtime line's NIP read as the employee it names), each in a transaction of its own, and
+// overtime line's NIP read as the employee it names, an overtime line without a window), each in a transaction of its own, and
 // forgets them; gives back the cards that could not be worked out, in the clerk's words. The
 // desktop program's start runs it, with no transaction open, before it shows the notice.
 QStringList PriceUpgradedDays(ado::Connection& db);

@@ -104,6 +104,9 @@ std::optional<cardrule::Order> Inputs::OrderOf(const QString& nip, const QDate& 
                            {Variant(nip), Variant::fromDate(day), Variant::fromDate(day.addDays(1))});
     if (line.empty())
         return std::nullopt;
+    // A line without its times orders no overtime (an order of no length).
+    if (!HasTimeOfDay(line[0][0]) || !HasTimeOfDay(line[0][1]))
+        return cardrule::Order{0, 0};
     return cardrule::Order{TimeOfDay(line[0][0]), TimeOfDay(line[0][1])};
 }
 

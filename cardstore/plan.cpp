@@ -52,6 +52,22 @@ QString PlanRowRefusal(Inputs& inputs, PlanRow& row, QString* field)
     return QString();
 }
 
+QString SecondPlanRowRefusal(Inputs& inputs, const QString& nip, const QDate& day, long long ownLine)
+{
+    if (nip.trimmed().isEmpty() || !day.isValid())
+        return QString();
+    const auto rows = Rows(inputs.Db(),
+                           QStringLiteral("select LineNumber, ShiftCode from ShiftEmployee where NIP=? and Tgl>=? and Tgl<? "
+                                          "and LineNumber<>? order by Tgl, LineNumber limit 1"),
+                           {Variant(nip), Variant::fromDate(day), Variant::fromDate(day.addDays(1)), Variant(double(ownLine))});
+    if (rows.empty())
+        return QString();
+    const QString code = TextOf(rows[0][1]).trimmed();
+    return QStringLiteral("NIP %1 sudah punya rencana shift %2 pada %3 (LineNumber %4). Ubah baris itu; satu karyawan "
+                          "satu baris per hari.")
+        .arg(nip.trimmed(), code.isEmpty() ? QStringLiteral("(kosong)") : code, DayText(day), TextOf(rows[0][0]));
+}
+
 PlanVerdict SetPlannedShift(Inputs& inputs, const QString& nip, const QDate& day, const QString& code)
 {
     PlanVerdict verdict;

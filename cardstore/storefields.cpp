@@ -65,6 +65,11 @@ Variant FieldOf(const std::optional<Moment>& m)
     return m ? FieldOf(*m) : Variant::null();
 }
 
+bool HasTimeOfDay(const Variant& v)
+{
+    return MomentOfField(v).has_value();
+}
+
 int TimeOfDay(const Variant& v)
 {
     const std::optional<Moment> m = MomentOfField(v);

@@ -20,6 +20,9 @@ bool FlagOf(const Variant& v);
 std::optional<Moment> MomentOfField(const Variant& v);
 Variant FieldOf(Moment m);
 Variant FieldOf(const std::optional<Moment>& m);
+// True when a date-time field holds a time: not Null, empty or unreadable. (The value for
+// no date, 12:00 on 30 December 1899, is noon: a time of day alone is stored on that day.)
+bool HasTimeOfDay(const Variant& v);
 int TimeOfDay(const Variant& v);
 // The rows of a query, each as its values.
 std::vector<std::vector<Variant>> Rows(ado::Connection& db, const QString& sql, const ado::Parameters& params = {});

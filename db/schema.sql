@@ -382,17 +382,21 @@ CREATE INDEX TimeCardDetail_Tanggal ON TimeCardDetail (Tanggal);
 
 -- What an upgrade of the file left for the clerk, kept until a start of the desktop program
 -- has shown it, whichever program upgraded the file: each card the upgrade could not give
--- its employee's id (TCID, NIP), and the copy of the file made before it (Backup). Its id
--- is the row's own (no counter: an upgrade that names nothing leaves the file as it was).
+-- its employee's id (TCID, NIP), each other row it found wrong in the clerk's words (NIP,
+-- Note: an overtime line without its times, a second plan row of a day), and the copy of
+-- the file made before it (Backup). Its id is the row's own (no counter: an upgrade that
+-- names nothing leaves the file as it was).
 CREATE TABLE UpgradeNotice (
     id          INTEGER PRIMARY KEY,
     TCID        TEXT COLLATE NOCASE,
     NIP         TEXT COLLATE NOCASE,
-    Backup      TEXT COLLATE NOCASE
+    Backup      TEXT COLLATE NOCASE,
+    Note        TEXT COLLATE NOCASE
 );
 
 -- The employee-days whose inputs an upgrade of the file changed (a card's or an overtime
--- line's NIP read as the employee it names), each priced again by the desktop program's next
+-- line's NIP read as the employee it names, an overtime line without a window of time that
+-- now orders no overtime), each priced again by the desktop program's next
 -- start, whichever program upgraded the file, and then removed.
 CREATE TABLE UpgradeReprice (
     id          INTEGER PRIMARY KEY,

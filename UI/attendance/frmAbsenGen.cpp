@@ -1,9 +1,11 @@
 #include "attendance/frmAbsenGen.h"
 
+#include "Globals.h"
 #include "PeriodId.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
 #include "attendance/cabsen.h"
+#include "cardstore.h"
 #include "kit/menutree/menutree.h"
 #include "kit/screens/fieldcontrols.h"
 #include "kit/pick/picklist.h"
@@ -342,7 +344,7 @@ frmAbsenGenStep2::frmAbsenGenStep2(QWidget* parent) : QDialog(parent)
     txtAbsenType->addItems({QStringLiteral("Masuk"), QStringLiteral("Tidak Masuk")});
     txtAbsenType->setCurrentIndex(0);
     Caption(this, QStringLiteral("lblAbsenShift"), QStringLiteral("Kode Shift Kerja"), 480, 2960, 3000);
-    txtAbsenShift = new QLineEdit(QStringLiteral("G"), this);
+    txtAbsenShift = new QLineEdit(this);
     txtAbsenShift->setObjectName(QStringLiteral("txtAbsenShift"));
     Place(txtAbsenShift, 3600, 2920, 900, 315);
     Caption(this, QStringLiteral("lblJamAwal"), QStringLiteral("Jam Masuk"), 480, 3360, 3000);
@@ -374,6 +376,10 @@ frmAbsenGenStep2::frmAbsenGenStep2(QWidget* parent) : QDialog(parent)
         else
             txtTahun->setEditText(QString::number(start.year()));
         txtBulan->setCurrentIndex(start.month() - 1);
+        // The new cards' shift: G where the site has that shift, else none, so a run by the
+        // defaults goes through at any site.
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        txtAbsenShift->setText(cardstore::ShiftNamed(inputs, QStringLiteral("G")));
     } catch (const std::exception&) {
         ReportDatabaseError(QStringLiteral("Lumora"));
     }

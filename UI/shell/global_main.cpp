@@ -29,8 +29,9 @@ QString& ProgramFolderOverride()
 
 // After an upgrade of the file to the newest layout, whichever program made it: the days it
 // gave their employee's NIP priced again, then the cards the upgrade could not give their
-// employee's id (that id was taken on their sheet) and those days' cards that could not be
-// worked out, named once with what to do, and then cleared from the file.
+// employee's id (that id was taken on their sheet), those days' cards that could not be
+// worked out and the other rows it found wrong (an overtime line without its times, a second
+// plan row of a day), named once with what to do, and then cleared from the file.
 void TellMisnamedCards()
 {
     if (!gConnect || !gConnect->IsConnected())
@@ -42,16 +43,16 @@ void TellMisnamedCards()
     const cardstore::UpgradeNotice notice = cardstore::ReadUpgradeNotice(*connection);
     const QStringList& cards = notice.cards;
     const QString backup = notice.backup.isEmpty() ? connection->UpgradeBackup() : notice.backup;
-    if (cards.isEmpty() && unpriced.isEmpty()) {
+    if (cards.isEmpty() && unpriced.isEmpty() && notice.notes.isEmpty()) {
         if (notice.last)
             cardstore::ClearUpgradeNotice(*connection, notice);
         return;
     }
     constexpr int Shown = 20;
-    const auto list = [](const QStringList& lines) {
+    const auto list = [](const QStringList& lines, const QString& others = QStringLiteral("kartu")) {
         QString text = lines.mid(0, Shown).join(QStringLiteral("\r\n"));
         if (lines.size() > Shown)
-            text += QStringLiteral("\r\ndan %1 kartu lain.").arg(lines.size() - Shown);
+            text += QStringLiteral("\r\ndan %1 %2 lain.").arg(lines.size() - Shown).arg(others);
         return text;
     };
     QString text = QStringLiteral("File data sudah diperbarui (salinan sebelumnya: %1).").arg(QDir::toNativeSeparators(backup));
@@ -63,6 +64,8 @@ void TellMisnamedCards()
                              "atau hapus kartu yang dobel.");
     if (!unpriced.isEmpty())
         text += QStringLiteral("\r\nKartu berikut tidak bisa dihitung lagi sesudah NIP-nya dibetulkan:\r\n") + list(unpriced);
+    if (!notice.notes.isEmpty())
+        text += QStringLiteral("\r\nPerlu diperiksa:\r\n") + list(notice.notes, QStringLiteral("baris"));
     ui::MsgBox(text, ui::vbExclamation | ui::vbOKOnly);
     cardstore::ClearUpgradeNotice(*connection, notice);
 }

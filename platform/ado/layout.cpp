@@ -277,6 +277,48 @@ QStringList PlanNipsMended()
     };
 }
 
+// An overtime line of an employee that is no window of time (a time missing, or its two
+// times equal, as 12:00 and 12:00 when the grid's cells were left as they opened) orders no
+// overtime: its day, which the earlier programs paid as a 24-hour order, waits in
+// UpgradeReprice to be priced so, and the line is named for the clerk to give it its times
+// (UpgradeNotice). A second plan row of
+// an employee's day has no effect (the card rule reads the day's first): each such day is
+// named with its rows, the first one read first.
+QStringList WindowlessLinesAndPlanDaysNamed()
+{
+    const QString& blanks = NipBlanks();
+    const auto noTime = [](const char* column) {
+        return QStringLiteral("NOT (coalesce(%1, '') GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] "
+                              "[0-9][0-9]:[0-9][0-9]:[0-9][0-9]')")
+            .arg(QLatin1String(column));
+    };
+    const auto shown = [&noTime](const char* column) {
+        return QStringLiteral("CASE WHEN %1 THEN 'kosong' ELSE substr(%2, 12, 5) END")
+            .arg(noTime(column), QLatin1String(column));
+    };
+    const QString windowless = QStringLiteral("trim(o.NIP, %1) <> '' AND (%2 OR %3 OR substr(o.TimeIn, 12) = "
+                                              "substr(o.TimeOut, 12))")
+                                   .arg(blanks, noTime("o.TimeIn"), noTime("o.TimeOut"));
+    return {
+        QStringLiteral("INSERT INTO UpgradeReprice (NIP, Tanggal) SELECT DISTINCT e.NIP, o.Tanggal FROM OvertimeDetail o "
+                       "JOIN Employee e ON e.NIP = o.NIP WHERE %1 AND o.Tanggal IS NOT NULL")
+            .arg(windowless),
+        QStringLiteral("INSERT INTO UpgradeNotice (NIP, Note) SELECT o.NIP, 'Baris lembur ' || coalesce(o.HeaderId, '') || "
+                       "' NIP ' || trim(o.NIP, %1) || ' tanggal ' || coalesce(strftime('%d/%m/%Y', o.Tanggal), '-') || "
+                       "' tidak punya jam lembur yang benar (' || %2 || ' - ' || %3 || '): dihitung 0 jam lembur. Isi "
+                       "jamnya di Daftar Over Time, atau hapus barisnya.' FROM OvertimeDetail o WHERE %4 ORDER BY o.id")
+            .arg(blanks, shown("o.TimeIn"), shown("o.TimeOut"), windowless),
+        QStringLiteral("INSERT INTO UpgradeNotice (NIP, Note) SELECT d.NIP, 'Rencana shift NIP ' || trim(d.NIP, %1) || "
+                       "' tanggal ' || strftime('%d/%m/%Y', d.Tgl) || ' punya ' || count(*) || ' baris (' || "
+                       "group_concat('LineNumber ' || d.LineNumber || ' shift ' || coalesce(trim(d.ShiftCode), ''), ', ') || "
+                       "'); hanya baris pertama yang dipakai. Hapus baris lainnya di Daftar Shift Karyawan.' FROM "
+                       "(SELECT p.NIP, p.Tgl, p.LineNumber, p.ShiftCode FROM ShiftEmployee p WHERE trim(p.NIP, %1) <> '' "
+                       "AND p.Tgl IS NOT NULL ORDER BY p.NIP, p.Tgl, p.LineNumber) d GROUP BY d.NIP, substr(d.Tgl, 1, 10) "
+                       "HAVING count(*) > 1 ORDER BY d.NIP, substr(d.Tgl, 1, 10)")
+            .arg(blanks),
+    };
+}
+
 // The upgrade steps, oldest first; step N turns layout N-1 into layout N, and the newest
 // layout (db/schema.sql) is the last step's number. Layout 0 is every file made before the
 // file carried its layout number.
@@ -329,6 +371,10 @@ const std::vector<Step>& Steps()
         {8, {}, {QStringLiteral("UpgradeReprice")}, NipsMended()},
         // So is a shift plan row's (PlanNipsMended).
         {9, {}, {}, PlanNipsMended()},
+        {10, {}, {}, {}},
+        // An overtime line is a window of time, and an employee's day has one plan row
+        // (WindowlessLinesAndPlanDaysNamed).
+        {11, {}, {QStringLiteral("UpgradeNotice")}, WindowlessLinesAndPlanDaysNamed()},
     };
     return steps;
 }

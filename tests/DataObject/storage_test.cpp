@@ -509,8 +509,9 @@ TEST_F(StorageTest, ASaveOfARowAnotherProgramDeletedIsRefusedAndTheDeleteStands)
         Exec("INSERT INTO OvertimeHeader (HeaderId, Tanggal, PeriodId, Dept, Keterangan)"
              " VALUES ('O1', '2005-03-07 00:00:00', '200503', 'PRD', 'lembur')");
         for (const char* nip : {"A001", "A002"})
-            Exec("INSERT INTO OvertimeDetail (HeaderId, Tanggal, NIP, TimeTotal, Keterangan)"
-                 " VALUES ('O1', '2005-03-07 00:00:00', ?, 2, '')", {Variant(nip)});
+            Exec("INSERT INTO OvertimeDetail (HeaderId, Tanggal, NIP, TimeIn, TimeOut, TimeTotal, Keterangan)"
+                 " VALUES ('O1', '2005-03-07 00:00:00', ?, '1899-12-30 17:00:00', '1899-12-30 19:00:00', 2, '')",
+                 {Variant(nip)});
         auto orders = Overtime().LoadList(QString(), true);
         ASSERT_TRUE(orders);
         auto order = orders->Item(Variant(":O1"));

@@ -57,6 +57,8 @@ protected:
         auto line = std::make_shared<OvertimeDetail>();
         line->SetNIP(nip);
         line->SetTanggal(tanggal);
+        line->SetTimeIn(Variant("17:00").toDate());   // a line of an employee is a window of time
+        line->SetTimeOut(Variant("19:00").toDate());
         line->SetHeaderId("elsewhere");
         return line;
     }
@@ -73,6 +75,8 @@ TEST_F(OvertimeTest, NewOrderWritesItselfAndItsLinesWithItsNumberAndDay)
     order.SetDept("PRD");
     order.OvertimeDetailList()->AddExisting(NewLine("A001", At(2001, 1, 1)));
     order.OvertimeDetailList()->SetData(4, 2, Variant("A002"));   // the grid's new row
+    order.OvertimeDetailList()->SetData(5, 2, Variant("17:00"));
+    order.OvertimeDetailList()->SetData(6, 2, Variant("19:00"));
     int saved = 0;
     order.OnRecordSaved().Connect([&](rekamor::BusinessBase&) { ++saved; });
 
@@ -492,6 +496,72 @@ TEST_F(OrderedCards, ALinesNipTypedWithBlanksOrATabIsTheEmployeesAndTheOrderPays
         ExpectTheDayPaid(stored[i], day);
     }
     EXPECT_EQ(Value("select TimeOutOT from TimeCardDetail where TCID='T202603021008'").toString(), "3/2/2026 7:00:00 PM");
+}
+
+TEST_F(OrderedCards, ALineWithoutItsTimesOrWithEqualTimesIsRefusedByNameAndNothingIsPriced)
+{
+    // 1001 worked 2 March 2026 07:55-20:05, priced without an order: 3 h, 60,000. A new
+    // order of that day with one line of his, its times as the grid left them: refused in
+    // words naming the line, no order or line stored, his card as it was (an order of no
+    // length was priced as 24 hours: 12:00-20:05, 8 h, 160,000).
+    const QString day = "2026-03-02";
+    Staff({"1001"});
+    WorkedCard("1001", day);
+    const QString missing = "Baris lembur NIP 1001: jam mulai (TimeIn) dan jam selesai (TimeOut) harus diisi.";
+    const auto equal = [](const char* at) {
+        return QStringLiteral("Baris lembur NIP 1001: jam mulai dan jam selesai sama (%1); lembur harus punya lama.")
+            .arg(QLatin1String(at));
+    };
+    struct C { const char* name; const char* from; const char* to; QString words; };
+    const C cases[] = {
+        {"both times left as the line was made", nullptr, nullptr, missing},
+        {"TimeIn left, TimeOut 18:00", nullptr, "18:00", missing},
+        {"TimeIn 17:00, TimeOut left", "17:00", nullptr, missing},
+        {"00:00-00:00", "00:00", "00:00", equal("00:00")},
+        {"12:00-12:00 typed", "12:00", "12:00", equal("12:00")},
+        {"17:30 both", "17:30", "17:30", equal("17:30")},
+    };
+    for (const C& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = m_boxes.Count();
+        Overtime order;
+        order.SetHeaderId("O20260302");
+        order.SetTanggal(At(2026, 3, 2));
+        const auto lines = order.OvertimeDetailList();
+        lines->SetData(4, 1, Variant("1001"));
+        if (c.from)
+            lines->SetData(5, 1, Variant(c.from));
+        if (c.to)
+            lines->SetData(6, 1, Variant(c.to));
+        EXPECT_FALSE(order.Save());
+        ASSERT_EQ(m_boxes.Count(), before + 1);
+        ExpectRefusal(c.words);
+        EXPECT_EQ(Count("OvertimeHeader"), 0);
+        EXPECT_EQ(Count("OvertimeDetail"), 0);
+        EXPECT_EQ(OvertimeOn("1001", day), "3 h 60000");
+        ExpectTheDayPaid("1001", day);
+    }
+
+    // A noon typed is a time: 12:00-16:00 is 4 hours of his day, 80,000; 07:55-17:00 less
+    // those 4 hours is 5 h 05 normal (5.0833); the day's 150,000 and meal stay.
+    const int refused = m_boxes.Count();
+    Overtime noon;
+    noon.SetHeaderId("O20260302");
+    noon.SetTanggal(At(2026, 3, 2));
+    TypeLine(noon, 1, "1001", "12:00", "16:00");
+    ASSERT_TRUE(noon.Save());
+    EXPECT_EQ(m_boxes.Count(), refused) << m_boxes.Last().prompt;
+    EXPECT_EQ(OvertimeOn("1001", day), "4 h 80000");
+    EXPECT_NEAR(Value("select NormalHours from TimeCardHeader where TCID='T202603021001'").toDouble(), 5.0833, 1e-4);
+
+    // Its stored line given equal times is refused too, and the day keeps the order's hours.
+    Overtime stored;
+    ASSERT_TRUE(stored.Load(Variant("O20260302")));
+    stored.OvertimeDetailList()->SetData(6, 1, Variant("12:00"));
+    EXPECT_FALSE(stored.Save());
+    ExpectRefusal(equal("12:00"));
+    EXPECT_TRUE(Value("select TimeOut from OvertimeDetail").toStorageDateText().endsWith("16:00:00"));
+    EXPECT_EQ(OvertimeOn("1001", day), "4 h 80000");
 }
 
 TEST_F(OrderedCards, AnOrdersDateChangedOnItsRecordTakesItsLinesAndPricesBothDays)

@@ -366,3 +366,61 @@ TEST_F(PlannedCards, ANipOrAShiftCodeThatNamesNothingIsRefusedInWordsAndNothingI
     EXPECT_EQ(Value("select ShiftCode from ShiftEmployee").toString(), QStringLiteral("S1"));
     EXPECT_EQ(Figures("2026-03-02"), OnS1);
 }
+
+TEST_F(PlannedCards, ASecondRowForAPlannedDayIsRefusedNamingTheFirstAndTheDayKeepsItsPlan)
+{
+    // 1002 is planned on S1 on 2 March (100,000 of overtime). A second row of his for that
+    // day, on S2 (07:00-16:00, which would give 4 h, 80,000), would be read by nobody: the
+    // rule reads his day's first row. It is refused, naming the first; the card keeps S1.
+    Exec("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S2', '1899-12-30 07:00:00', '1899-12-30 16:00:00')");
+    ShiftEmployee first;
+    Plan(first, "1002", 2, "S1");
+    ASSERT_TRUE(first.Save());
+    ASSERT_EQ(Figures("2026-03-02"), OnS1);
+    const QString words = QStringLiteral("NIP 1002 sudah punya rencana shift S1 pada 02/03/2026 (LineNumber %1). Ubah "
+                                         "baris itu; satu karyawan satu baris per hari.")
+                              .arg(first.LineNumber());
+    const auto refused = [&](const char* how, ShiftEmployee& plan) {
+        SCOPED_TRACE(how);
+        m_boxes.ClearCalls();
+        EXPECT_FALSE(plan.Save());
+        ExpectRefusal(words);
+        EXPECT_EQ(rekamor::LastRefusedField(), QLatin1String("Tgl"));
+        EXPECT_EQ(Value("select count(*) from ShiftEmployee where Tgl like '2026-03-02%'").toLong(), 1);
+        EXPECT_EQ(Value("select ShiftCode from ShiftEmployee where Tgl like '2026-03-02%'").toString(), "S1");
+        EXPECT_EQ(Figures("2026-03-02"), OnS1);
+    };
+    ShiftEmployee second;
+    Plan(second, "1002", 2, "S2");
+    refused("a new row", second);
+    ShiftEmployee typed;
+    typed.SetDataByName("NIP", Variant(" 1002"));
+    typed.SetDataByName("Tgl", Variant(variant::DateSerial(2026, 3, 2).value + 14.0 / 24));   // 14:00 of that day
+    typed.SetDataByName("ShiftCode", Variant("s2"));
+    refused("typed with a blank, at 14:00 of the day", typed);
+    ShiftEmployee moved;
+    Plan(moved, "1002", 3, "S2");
+    ASSERT_TRUE(moved.Save());
+    moved.SetTgl(variant::DateSerial(2026, 3, 2));
+    refused("his row of 3 March moved to 2 March", moved);
+    EXPECT_EQ(Count("ShiftEmployee"), 2);
+
+    // The first row itself changes as before: S2 on 2 March.
+    first.SetShiftCode("S2");
+    ASSERT_TRUE(first.Save());
+    EXPECT_EQ(Figures("2026-03-02"), QStringLiteral("8.0833 h, 4 h 80000, 150000 15000"));
+
+    // A pair an earlier program stored: its second row keeps a remark, but a plan typed on it
+    // is refused naming the first.
+    Exec("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('1002', '2026-03-02 00:00:00', 'S1')");
+    auto stored = ShiftEmployee().LoadByNIP("1002", "order by LineNumber desc");
+    auto pair = stored->Item(Variant(int32_t(1)));
+    pair->SetKeterangan("dari mesin lama");
+    ASSERT_TRUE(pair->Save());
+    pair->SetShiftCode("S2");
+    m_boxes.ClearCalls();
+    EXPECT_FALSE(pair->Save());
+    ExpectRefusal(QStringLiteral("NIP 1002 sudah punya rencana shift S2 pada 02/03/2026 (LineNumber %1). Ubah baris itu; "
+                                 "satu karyawan satu baris per hari.")
+                      .arg(first.LineNumber()));
+}

@@ -884,6 +884,30 @@ protected:
                                               "VALUES (?,?,?,?,-1)"),
                                {id, Variant(day + QStringLiteral(" 00:00:00")), at(in), at(out)});
     }
+    // Daftar Over Time by keys: a new order (Ctrl+N), its date typed, then Tab from the
+    // remark into the line grid. The grid of its lines, the focus in it; none when it failed.
+    DataEditGrid* NewOrderByKeys(const char* day)
+    {
+        gMainForm->activateWindow();
+        if (!QTest::qWaitForWindowActive(gMainForm))
+            return nullptr;
+        ClickMenu("OverTime");
+        Press(Qt::Key_N, Qt::ControlModifier);
+        auto* d = Active<DetailScreen>();
+        if (!d)
+            return nullptr;
+        d->FieldControl("Tanggal")->setFocus(Qt::TabFocusReason);
+        Press(Qt::Key_A, Qt::ControlModifier);
+        Keys(QString::fromLatin1(day));
+        DataEditGrid* lines = qobject_cast<MasterScreen*>(d)->ChildGrid(0);
+        if (!lines)
+            return nullptr;
+        QTableView* view = lines->FlexGrid();
+        d->FieldControl("Keterangan")->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 10 && !view->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != view; ++i)
+            Press(Qt::Key_Tab);
+        return lines;
+    }
     void Sheet(const char* tcid) { ScreenFixture::Execute(QStringLiteral("INSERT INTO TimeCardMaster (TCID, Status) VALUES (?, '0')"), {QString::fromLatin1(tcid)}); }
     // A punch of the terminal, through the card store it calls.
     cardstore::PunchVerdict Punch(const char* nip, bool in, const char* sheet, const char* at)
@@ -1802,29 +1826,17 @@ TEST_F(CardDoors, AnOvertimeLineTakesTheTypedNipAndTheGeneratorPaysItsWindow)
     // 1001 (HRN 150,000, overtime 20,000 an hour) worked 24 January 2028 08:00-20:00. The
     // clerk enters an order for that day on Daftar Over Time by keys: Ctrl+N, the date, the
     // line's NIP 1001 (Tab), 18:00 to 20:00, then 9999 on a second line, which is refused at
-    // Save by name, nothing stored; retyped 1002, the order is saved with both lines. The
+    // Save by name, nothing stored; retyped 1002, his line refused until its times are typed
+    // (17:00 to 19:00), the order is saved with both lines. The
     // save gives his card the order's window at once, and the generator after it keeps it:
     // 2 hours from 18:00, 40,000 (without the order it would be 17:00-20:00, 3 hours).
     Person("1001", "HRN", 150000, 15000, 20000);
     Person("1002", "HRN", 150000, 15000, 20000);
     Card("T202801241001", "1001", "OUT", 150000, 15000, "08:00", "20:00");
-    gMainForm->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
     ui::ScopedMsgBoxResponder boxes;
-    ClickMenu("OverTime");
-    ASSERT_NE(Active<ListScreen>(), nullptr);
-    Press(Qt::Key_N, Qt::ControlModifier);
-    auto* d = Active<DetailScreen>();
-    ASSERT_NE(d, nullptr);
-    d->FieldControl("Tanggal")->setFocus(Qt::TabFocusReason);
-    Press(Qt::Key_A, Qt::ControlModifier);
-    Keys("1/24/2028");
-    DataEditGrid* lines = qobject_cast<MasterScreen*>(d)->ChildGrid(0);
+    DataEditGrid* lines = NewOrderByKeys("1/24/2028");
     ASSERT_NE(lines, nullptr);
     QTableView* view = lines->FlexGrid();
-    d->FieldControl("Keterangan")->setFocus(Qt::TabFocusReason);
-    for (int i = 0; i < 10 && !view->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != view; ++i)
-        Press(Qt::Key_Tab);
     ASSERT_TRUE(QApplication::focusWidget() == view || view->isAncestorOf(QApplication::focusWidget()));
     const int nip = 4, timeIn = 5, timeOut = 6;   // grid columns from 1, the hidden ones counted
     ASSERT_EQ(view->currentIndex().column(), nip - 1);   // Tab lands on the line's first column shown
@@ -1858,7 +1870,16 @@ TEST_F(CardDoors, AnOvertimeLineTakesTheTypedNipAndTheGeneratorPaysItsWindow)
     type("1002");
     Press(Qt::Key_Tab);
     Press(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(boxes.Count(), 1) << Said(boxes);
+    ASSERT_EQ(boxes.Count(), 2) << Said(boxes);
+    EXPECT_EQ(boxes.Last().prompt, "Baris lembur NIP 1002: jam mulai (TimeIn) dan jam selesai (TimeOut) harus diisi.");
+    EXPECT_EQ(Count("OvertimeDetail"), 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, timeIn - 1)).center());
+    type("17:00");
+    Press(Qt::Key_Tab);
+    type("19:00");
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 2) << Said(boxes);
     EXPECT_EQ(Where("OvertimeDetail", "NIP = '1001' and Tanggal = '2028-01-24 00:00:00'"), 1);
     EXPECT_EQ(Where("OvertimeDetail", "NIP = '1002' and Tanggal = '2028-01-24 00:00:00'"), 1);
     EXPECT_EQ(Count("OvertimeDetail"), 2);
@@ -1875,6 +1896,89 @@ TEST_F(CardDoors, AnOvertimeLineTakesTheTypedNipAndTheGeneratorPaysItsWindow)
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T202801241001' and OTHours = 2 and OTAmount = 40000"), 1)
         << Stored("select OTHours || ' ' || OTAmount from TimeCardHeader where TCID = 'T202801241001'").toStdString();
     EXPECT_EQ(Stored("select TimeInOT from TimeCardDetail where TCID = 'T202801241001'"), "1/24/2028 6:00:00 PM");
+}
+
+TEST_F(CardDoors, AnOvertimeLineWithItsTimeCellsLeftAsTheyOpenedIsRefusedAndNothingIsPriced)
+{
+    // H01 and H04 (HRN 100,000 a day, 20,000 an overtime hour) worked 24 January 2028,
+    // H01 07:55-17:05 (no overtime), H04 07:55-20:05 (17:00-20:05, 3 h, 60,000); the 25th both
+    // 08:00-17:00. On Daftar Over Time the clerk makes an order of the 24th with both NIPs and
+    // leaves their time cells as they opened (empty), Ctrl+S: refused, naming H01's line;
+    // nothing stored, the cards as they were (an order of no length was 24 hours: H01 5 h,
+    // 100,000; H04 8 h, 160,000). Then he types 17:00-18:00 on both: H01 left at 17:05, 0 h;
+    // H04 17:00-18:00, 1 h, 20,000. The payroll pays H01 200,000 and no overtime, H04
+    // 200,000 and 20,000.
+    Person("H01", "HRN", 100000, 0, 20000);
+    Person("H04", "HRN", 100000, 0, 20000);
+    Card("T20280124H01", "H01", "OUT", 100000, 0, "07:55", "17:05");
+    Card("T20280124H04", "H04", "OUT", 100000, 0, "07:55", "20:05");
+    Card("T20280125H01", "H01", "OUT", 100000, 0, "08:00", "17:00");
+    Card("T20280125H04", "H04", "OUT", 100000, 0, "08:00", "17:00");
+    {
+        cardstore::Inputs inputs(*gConnect->ConnnectionObject());
+        for (const char* nip : {"H01", "H04"})
+            for (const int day : {24, 25})
+                cardstore::PriceDay(inputs, QString::fromLatin1(nip), QDate(2028, 1, day));
+    }
+    const auto overtime = [this](const char* tcid) {
+        return Stored(QStringLiteral("select OTHours || ' h ' || OTAmount from TimeCardHeader where TCID = '%1'")
+                          .arg(QLatin1String(tcid)));
+    };
+    ASSERT_EQ(overtime("T20280124H01"), "0 h 0.0");
+    ASSERT_EQ(overtime("T20280124H04"), "3 h 60000.0");
+    ui::ScopedMsgBoxResponder boxes;
+    DataEditGrid* lines = NewOrderByKeys("1/24/2028");
+    ASSERT_NE(lines, nullptr);
+    QTableView* view = lines->FlexGrid();
+    const int nip = 4, timeIn = 5, timeOut = 6;   // grid columns from 1, the hidden ones counted
+    ASSERT_EQ(view->currentIndex().column(), nip - 1);
+    const auto type = [](const char* text) {
+        for (const char* c = text; *c; ++c)
+            Keys(QString(QLatin1Char(*c)));
+    };
+    const auto cell = [&](int row, int col) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row - 1, col - 1)).center());
+    };
+    // Each NIP typed, then Tab over the two time cells without a key typed in them.
+    type("H01");
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    cell(2, nip);
+    type("H04");
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(lines->TextMatrix(1, timeIn), "");
+    EXPECT_EQ(lines->TextMatrix(2, timeOut), "");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1) << Said(boxes);
+    EXPECT_EQ(boxes.Last().prompt, "Baris lembur NIP H01: jam mulai (TimeIn) dan jam selesai (TimeOut) harus diisi.");
+    EXPECT_EQ(Count("OvertimeHeader"), 0);
+    EXPECT_EQ(Count("OvertimeDetail"), 0);
+    EXPECT_EQ(overtime("T20280124H01"), "0 h 0.0");
+    EXPECT_EQ(overtime("T20280124H04"), "3 h 60000.0");
+    EXPECT_TRUE(Enabled("Save"));
+
+    for (const int row : {1, 2}) {
+        cell(row, timeIn);
+        type("17:00");
+        Press(Qt::Key_Tab);
+        type("18:00");
+        Press(Qt::Key_Tab);
+    }
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1) << Said(boxes);
+    EXPECT_EQ(Count("OvertimeDetail"), 2);
+    EXPECT_EQ(overtime("T20280124H01"), "0 h 0.0");
+    EXPECT_EQ(overtime("T20280124H04"), "1 h 20000.0");
+    CloseAll();
+
+    CPayCheck().AutoGenerated(QStringLiteral("202801"));
+    EXPECT_EQ(Where("Paycheck", "EmployeeID = 'H01' and Salary = 200000 and Nz(WageOverTime, 0) = 0"), 1)
+        << Stored("select Salary || ' ' || WageOverTime from Paycheck where EmployeeID = 'H01'").toStdString();
+    EXPECT_EQ(Where("Paycheck", "EmployeeID = 'H04' and Salary = 200000 and WageOverTime = 20000"), 1)
+        << Stored("select Salary || ' ' || WageOverTime from Paycheck where EmployeeID = 'H04'").toStdString();
 }
 
 TEST_F(CardDoors, APlanRowTypedOnDaftarShiftKaryawanPricesTheDayAtItsSaveAndItsDeletePricesItBack)

@@ -1094,6 +1094,37 @@ TEST_F(Keyboard, TheWizardsTimeBoxesAreLeftByTabAndTakeATypedTimeWhole)
     EXPECT_EQ(CardsFromTo(QStringLiteral("08:30"), QStringLiteral("17:00")), 6);
 }
 
+// A site whose shifts are P and M, no G: the wizard's shift box opens empty, and the month
+// run by its defaults, by keys, goes through. Three days of two employees (HRN, 100,000 a
+// day, no overtime rate), each 08:00-18:00 on the working day 08:00-17:00: 9 normal hours,
+// 17:00-18:00 one hour of overtime, the day's 100,000, no shift code.
+TEST_F(Keyboard, TheWizardsDefaultsRunAMonthAtASiteWithoutShiftG)
+{
+    SeedThreeDaysOfTwo();
+    Execute(QStringLiteral("DELETE FROM Shift"));
+    Execute(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('P', '1899-12-30 06:00:00', "
+                           "'1899-12-30 14:00:00'), ('M', '1899-12-30 14:00:00', '1899-12-30 22:00:00')"));
+    ui::ScopedMsgBoxResponder boxes;
+    QString shift = QStringLiteral("(not shown)");
+    WhenWizardShows(ClickByKeys, [&](frmAbsenGenStep2* s2) {
+        shift = s2->txtAbsenShift->text();
+        ClickByKeys(s2->cmdNext);   // &Proses
+    });
+    RunWizard();
+
+    EXPECT_EQ(shift, QString());
+    ASSERT_GE(boxes.Count(), 1);
+    for (const auto& box : boxes.Calls())
+        EXPECT_FALSE(box.prompt.contains(QStringLiteral("Kode shift"))) << box.prompt.toStdString();
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Selesai di generate"))) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("TimeCardDetail")), 6);
+    EXPECT_EQ(CardsFromTo(QStringLiteral("08:00"), QStringLiteral("18:00")), 6);
+    EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"),
+                    QStringLiteral("Status = 'OUT' AND NormalHours = 9 AND OTHours = 1 AND NormalAmount = 100000")),
+              6);
+    EXPECT_EQ(Where(QStringLiteral("TimeCardDetail"), QStringLiteral("Nz(ShiftCode, '') = ''")), 6);
+}
+
 // The day sheet's grid by keys: reached by Tab it shows its current cell on a visible
 // column; a new card typed NIP, Enter, ... status, Ctrl+S is stored as typed; letters typed
 // into a number column are refused in that cell.

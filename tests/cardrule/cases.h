@@ -79,6 +79,18 @@ inline const HandCase kCases[] = {
      .xOT = 3, .xAmount = 0, .xMeal = 0, .xOTStart = "2024-05-14 18:00", .xOTEnd = "2024-05-14 21:00"},
     {.name = "StillClockedIn", .status = "IN", .out = "", .xStatus = nullptr},
     {.name = "SickLeave", .status = "SDSK", .in = "", .out = "", .xStatus = nullptr},
+    // an order of no length (its times left equal) orders nothing, never 24 hours: 07:55-17:00
+    // is 9 h 05 normal; 17:05 is not half an hour past the window
+    {.name = "OrderOfNoLength", .in = "2024-05-14 07:55", .out = "2024-05-14 17:05", .order = Times{"00:00", "00:00"},
+     .xNormal = 9.0833},
+    // the same at 12:00-12:00, what a line holds when its times are left as it was made: he
+    // stayed to 20:05, and the line still orders no overtime
+    {.name = "OrderOfNoLengthAtNoon", .in = "2024-05-14 07:55", .out = "2024-05-14 20:05", .order = Times{"12:00", "12:00"},
+     .xNormal = 9.0833},
+    // an order ending before it starts runs over midnight: 22:00-01:00 is 3 hours; 13:00-17:00
+    // is 4 normal hours (no shift starts within two hours of 13:00: the working day)
+    {.name = "OrderOverMidnight", .in = "2024-05-14 13:00", .out = "2024-05-15 01:10", .order = Times{"22:00", "01:00"},
+     .xNormal = 4, .xOT = 3, .xOTStart = "2024-05-14 22:00", .xOTEnd = "2024-05-15 01:00"},
 };
 
 } // namespace cardcases

@@ -433,3 +433,81 @@ TEST_F(EarlierFileTest, AnIdTypedWithTheNipsBlanksTakesItsSheetAndNipOrIsNamed)
                                          "where DayIN > 0 order by EmployeeID")),
               (QStringList{QStringLiteral("1003 4 600000.0"), QStringLiteral("1004 2 300000.0")}));
 }
+
+namespace {
+
+// A file of layout 10, before the table of what an upgrade names kept words of its own. On
+// 2 March 2026 H01 (HRN 100,000, 20,000 an overtime hour) worked 07:55-17:05 and H04
+// 07:55-20:05; order O20260302 of that day holds a line of each with its times left as the
+// grid made them (12:00 and 12:00), which the earlier programs priced as a 24-hour order:
+// H01 12:00-17:05 5 h, 100,000; H04 12:00-20:05 8 h, 160,000. H07's line of 3 March is
+// 00:00-00:00 (his card there was 07:55-17:05, priced 9 h, 180,000), H09's has no TimeIn and
+// TimeOut 18:00 (his card 07:55-18:10 was priced 00:00-18:00 of it, 10 h, 200,000); H12's line 17:00-19:00 is sound, and a line without a NIP orders nobody. The
+// plan holds two rows for H01 on 3 March (S1, then S2) and one for H04.
+const char* const kWindowlessRows = R"(
+ALTER TABLE UpgradeNotice DROP COLUMN Note;
+INSERT INTO Employee (NIP, Nama, GP, RateOT, TMakan, EmpType) VALUES
+  ('H01', 'Hari', 100000, 20000, 0, 'HRN'), ('H04', 'Heru', 100000, 20000, 0, 'HRN'),
+  ('H07', 'Hesti', 100000, 20000, 0, 'HRN'), ('H09', 'Hadi', 100000, 20000, 0, 'HRN'),
+  ('H12', 'Hana', 100000, 20000, 0, 'HRN');
+INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, TotalUangMakan, Origin) VALUES
+  ('T20260302H01', 'H01', 'OUT', 4.0, 5, 100000, 100000, 0, 'Punched'),
+  ('T20260302H04', 'H04', 'OUT', 4.0, 8, 100000, 160000, 0, 'Punched'),
+  ('T20260303H07', 'H07', 'OUT', 0.0833, 9, 100000, 180000, 0, 'Punched'),
+  ('T20260303H09', 'H09', 'OUT', 0, 10, 100000, 200000, 0, 'Punched');
+INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeInOT, TimeOutOT, ShiftCode, BeriUangMakan) VALUES
+  ('T20260302H01', '2026-03-02 00:00:00', '2026-03-02 07:55:00', '2026-03-02 17:05:00', '2026-03-02 12:00:00', '2026-03-02 17:05:00', '', -1),
+  ('T20260302H04', '2026-03-02 00:00:00', '2026-03-02 07:55:00', '2026-03-02 20:05:00', '2026-03-02 12:00:00', '2026-03-02 20:05:00', '', -1),
+  ('T20260303H07', '2026-03-03 00:00:00', '2026-03-03 07:55:00', '2026-03-03 17:05:00', '2026-03-03 07:55:00', '2026-03-03 17:05:00', '', -1),
+  ('T20260303H09', '2026-03-03 00:00:00', '2026-03-03 07:55:00', '2026-03-03 18:10:00', '2026-03-03 07:55:00', '2026-03-03 18:00:00', '', -1);
+INSERT INTO OvertimeHeader (HeaderId, Tanggal) VALUES ('O20260302', '2026-03-02 00:00:00'), ('O20260303', '2026-03-03 00:00:00');
+INSERT INTO OvertimeDetail (HeaderId, Tanggal, NIP, TimeIn, TimeOut) VALUES
+  ('O20260302', '2026-03-02 00:00:00', 'H01', '1899-12-30 12:00:00', '1899-12-30 12:00:00'),
+  ('O20260302', '2026-03-02 00:00:00', 'H04', '1899-12-30 12:00:00', '1899-12-30 12:00:00'),
+  ('O20260302', '2026-03-02 00:00:00', 'H12', '1899-12-30 17:00:00', '1899-12-30 19:00:00'),
+  ('O20260302', '2026-03-02 00:00:00', '', '1899-12-30 12:00:00', '1899-12-30 12:00:00'),
+  ('O20260303', '2026-03-03 00:00:00', 'H07', '1899-12-30 00:00:00', '1899-12-30 00:00:00'),
+  ('O20260303', '2026-03-03 00:00:00', 'H09', NULL, '1899-12-30 18:00:00');
+INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S1', '1899-12-30 07:00:00', '1899-12-30 15:00:00'),
+  ('S2', '1899-12-30 07:00:00', '1899-12-30 16:00:00');
+INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('H01', '2026-03-03 00:00:00', 'S1'),
+  ('H04', '2026-03-03 00:00:00', 'S1'), ('H01', '2026-03-03 00:00:00', 'S2');
+)";
+
+} // namespace
+
+TEST_F(EarlierFileTest, AnOvertimeLineWithoutAWindowAndASecondPlanRowOfADayAreNamedAndTheLinePaysNoOvertime)
+{
+    OpenEarlierFile(TempDatabase::schemaPath(), kWindowlessRows, 10);
+    // Named in the order of the lines, then the plan's doubled day; the lines are kept.
+    const cardstore::UpgradeNotice notice = cardstore::ReadUpgradeNotice(Db());
+    EXPECT_EQ(notice.cards, QStringList());
+    const QString fix = QStringLiteral(": dihitung 0 jam lembur. Isi jamnya di Daftar Over Time, atau hapus barisnya.");
+    EXPECT_EQ(notice.notes.join(QLatin1Char('\n')).toStdString(),
+              (QStringList{
+                   "Baris lembur O20260302 NIP H01 tanggal 02/03/2026 tidak punya jam lembur yang benar (12:00 - 12:00)" + fix,
+                   "Baris lembur O20260302 NIP H04 tanggal 02/03/2026 tidak punya jam lembur yang benar (12:00 - 12:00)" + fix,
+                   "Baris lembur O20260303 NIP H07 tanggal 03/03/2026 tidak punya jam lembur yang benar (00:00 - 00:00)" + fix,
+                   "Baris lembur O20260303 NIP H09 tanggal 03/03/2026 tidak punya jam lembur yang benar (kosong - 18:00)" + fix,
+                   "Rencana shift NIP H01 tanggal 03/03/2026 punya 2 baris (LineNumber 1 shift S1, LineNumber 3 shift S2); "
+                   "hanya baris pertama yang dipakai. Hapus baris lainnya di Daftar Shift Karyawan.",
+               })
+                  .join(QLatin1Char('\n'))
+                  .toStdString());
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from OvertimeDetail")), QStringLiteral("6"));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from ShiftEmployee")), QStringLiteral("3"));
+
+    // The desktop's next start prices their days: an order of no length pays no overtime.
+    // H01 07:55-17:00 is 9 h 05 normal, 0 h; H04 the same, 0 h (never 8 h, 160,000); H07
+    // 07:55-17:00, 0 h (not 9 h, 180,000); H09 0 h (not 10 h, 200,000); each keeps the
+    // day's 100,000.
+    EXPECT_EQ(cardstore::PriceUpgradedDays(Db()), QStringList());
+    for (const char* tcid : {"T20260302H01", "T20260302H04", "T20260303H07", "T20260303H09"}) {
+        SCOPED_TRACE(tcid);
+        EXPECT_EQ(Value(QStringLiteral("select NormalHours || ' ' || OTHours || ' ' || OTAmount || ' ' || NormalAmount "
+                                       "from TimeCardHeader where TCID = ?"),
+                        {Variant(QString::fromLatin1(tcid))}),
+                  QStringLiteral("9.0833 0 0.0 100000.0"));
+    }
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from UpgradeReprice")), QStringLiteral("0"));
+}
