@@ -3,6 +3,9 @@
 #include "Globals.h"
 #include "LookupText.h"
 #include "bpph21.h"
+
+#include "cardstore.h"
+
 #include "ado/recordset.h"
 
 namespace {
@@ -67,8 +70,32 @@ void StoreMaritalCode(rekamor::BusinessBase& employee)
         employee.Put(status, rekamor::Variant(code));
 }
 
+bool PayColumnsChanged(rekamor::BusinessBase& employee)
+{
+    if (employee.IsDeleted())
+        return false;   // an employee with cards is not deleted
+    if (!employee.HasStoredKey())
+        return true;
+    for (const cardstore::RuleRead& read : cardstore::RuleReads())
+        if (read.table == QLatin1String("Employee"))
+            for (const QString& column : read.columns)
+                if (const int index = employee.Def().IndexOf(column); index >= 0 && employee.ChangedSinceLoad(index))
+                    return true;
+    return false;
+}
+
+void PriceEmployeeDays(const rekamor::BusinessBase& employee)
+{
+    const QString nip = employee.KeyValue().toString();
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    const cardstore::Pricing priced = cardstore::RuleInputSaved(
+        inputs, cardstore::RuleInputChange{nip, QStringLiteral("Gaji dan tarif karyawan NIP %1").arg(nip)});
+    rekamor::TellAfterSave(cardstore::SavedWords(priced).join(QLatin1Char('\n')));
+}
+
 void Employee::PrepareSave()
 {
+    m_pricesDays = PayColumnsChanged(*this);
     if (IsDeleted())
         return;
     if (HasStoredKey() && OldKey().toString() != NIP())
@@ -82,6 +109,8 @@ void Employee::SaveChildren()
 {
     if (IsDeleted() && HasStoredKey())
         DeleteEmployeeRows(OldKey());
+    if (std::exchange(m_pricesDays, false))
+        PriceEmployeeDays(*this);
 }
 
 const automation::Members& Employee::DispatchMembers() const

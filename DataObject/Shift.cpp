@@ -1,5 +1,25 @@
 #include "Shift.h"
 
+#include "Globals.h"
+
+#include "cardstore.h"
+
+#include "ado/recordset.h"
+
+namespace {
+
+// Prices the days of the periods whose payroll is not made after a change of shift `code`,
+// in the save's transaction; what to tell is shown once the save is over.
+void PriceShiftDays(const QString& code)
+{
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    const cardstore::Pricing priced =
+        cardstore::RuleInputSaved(inputs, cardstore::RuleInputChange{QString(), QStringLiteral("Shift %1").arg(code)});
+    rekamor::TellAfterSave(cardstore::SavedWords(priced).join(QLatin1Char('\n')));
+}
+
+} // namespace
+
 const rekamor::TableDef& Shift::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("Shift", "Shift", "Code", rekamor::KeyKind::K1)
@@ -15,6 +35,57 @@ bool Shift::Load(const QString& vCode, bool GetChildren)
 bool Shift::LoadCode(const QString& vCode)
 {
     return LoadWhere(QStringLiteral("a.[Code] = ?"), {rekamor::Variant(vCode)}, true);
+}
+
+void Shift::PrepareSave()
+{
+    m_pricesDays = false;
+    if (IsDeleted()) {
+        if (!HasStoredKey())
+            return;
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        if (const QString why = cardstore::ShiftDeleteRefusal(inputs, OldKey().toString()); !why.isEmpty())
+            rekamor::RefuseSave(why, QStringLiteral("Code"));
+        m_pricesDays = true;
+        return;
+    }
+    const int timeIn = Definition().IndexOf(QStringLiteral("TimeIn")), timeOut = Definition().IndexOf(QStringLiteral("TimeOut"));
+    if (!HasStoredKey()) {
+        // The code is written when the shift is added: as it names the shift, without blanks.
+        const QString code = Code().trimmed();
+        if (code.isEmpty())
+            rekamor::RefuseSave(QStringLiteral("Kode shift harus diisi."), QStringLiteral("Code"));
+        if (code != Code())
+            SetCode(code);
+        m_pricesDays = true;
+    } else {
+        m_pricesDays = ChangedSinceLoad(timeIn) || ChangedSinceLoad(timeOut);
+    }
+}
+
+void Shift::SaveChildren()
+{
+    if (!std::exchange(m_pricesDays, false))
+        return;
+    PriceShiftDays(IsDeleted() ? OldKey().toString() : Code());
+}
+
+std::function<void()> Shift::RowsLeaving(const QString& clause)
+{
+    // The shifts the delete takes, each refused while it is named.
+    QStringList codes;
+    ado::Recordset rs;
+    rs.OpenForward(QStringLiteral("Select [Code] From [Shift] ") + clause, *rekamor::SharedConnection(), {});
+    for (; !rs.Eof(); rs.MoveNext())
+        codes << rs[0].Value().toString();
+    rs.Close();
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    for (const QString& code : codes)
+        if (const QString why = cardstore::ShiftDeleteRefusal(inputs, code); !why.isEmpty())
+            rekamor::RefuseSave(why);
+    if (codes.isEmpty())
+        return {};
+    return [codes] { PriceShiftDays(codes.join(QStringLiteral(", "))); };
 }
 
 const automation::Members& Shift::DispatchMembers() const
