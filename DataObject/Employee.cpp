@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "LookupText.h"
+#include "PricedDays.h"
 #include "bpph21.h"
 
 #include "cardstore.h"
@@ -87,10 +88,7 @@ bool PayColumnsChanged(rekamor::BusinessBase& employee)
 void PriceEmployeeDays(const rekamor::BusinessBase& employee)
 {
     const QString nip = employee.KeyValue().toString();
-    cardstore::Inputs inputs(*rekamor::SharedConnection());
-    const cardstore::Pricing priced = cardstore::RuleInputSaved(
-        inputs, cardstore::RuleInputChange{nip, QStringLiteral("Gaji dan tarif karyawan NIP %1").arg(nip)});
-    rekamor::TellAfterSave(cardstore::SavedWords(priced).join(QLatin1Char('\n')));
+    priceddays::PriceRuleInput(cardstore::RuleInputChange{nip, QStringLiteral("Gaji dan tarif karyawan NIP %1").arg(nip)});
 }
 
 void Employee::PrepareSave()

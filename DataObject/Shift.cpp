@@ -1,21 +1,15 @@
 #include "Shift.h"
 
 #include "Globals.h"
+#include "PricedDays.h"
 
 #include "cardstore.h"
 
-#include "ado/recordset.h"
-
 namespace {
 
-// Prices the days of the periods whose payroll is not made after a change of shift `code`,
-// in the save's transaction; what to tell is shown once the save is over.
 void PriceShiftDays(const QString& code)
 {
-    cardstore::Inputs inputs(*rekamor::SharedConnection());
-    const cardstore::Pricing priced =
-        cardstore::RuleInputSaved(inputs, cardstore::RuleInputChange{QString(), QStringLiteral("Shift %1").arg(code)});
-    rekamor::TellAfterSave(cardstore::SavedWords(priced).join(QLatin1Char('\n')));
+    priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), QStringLiteral("Shift %1").arg(code)});
 }
 
 } // namespace
@@ -73,12 +67,7 @@ void Shift::SaveChildren()
 std::function<void()> Shift::RowsLeaving(const QString& clause)
 {
     // The shifts the delete takes, each refused while it is named.
-    QStringList codes;
-    ado::Recordset rs;
-    rs.OpenForward(QStringLiteral("Select [Code] From [Shift] ") + clause, *rekamor::SharedConnection(), {});
-    for (; !rs.Eof(); rs.MoveNext())
-        codes << rs[0].Value().toString();
-    rs.Close();
+    const QStringList codes = priceddays::ValuesNamed(QStringLiteral("Shift"), QStringLiteral("Code"), clause);
     cardstore::Inputs inputs(*rekamor::SharedConnection());
     for (const QString& code : codes)
         if (const QString why = cardstore::ShiftDeleteRefusal(inputs, code); !why.isEmpty())

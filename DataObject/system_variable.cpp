@@ -1,6 +1,7 @@
 #include "system_variable.h"
 
 #include "Globals.h"
+#include "PricedDays.h"
 
 #include "cardstore.h"
 
@@ -60,12 +61,18 @@ void system_variable::PrepareSave()
 
 void system_variable::SaveChildren()
 {
-    if (m_priced.isEmpty())
-        return;
-    cardstore::Inputs inputs(*rekamor::SharedConnection());
-    const cardstore::Pricing priced =
-        cardstore::RuleInputSaved(inputs, cardstore::RuleInputChange{QString(), std::exchange(m_priced, QString())});
-    rekamor::TellAfterSave(cardstore::SavedWords(priced).join(QLatin1Char('\n')));
+    if (!m_priced.isEmpty())
+        priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), std::exchange(m_priced, QString())});
+}
+
+std::function<void()> system_variable::RowsLeaving(const QString& clause)
+{
+    QStringList hours = priceddays::ValuesNamed(QStringLiteral("system_variable"), QStringLiteral("VarName"), clause);
+    hours.removeIf([](const QString& name) { return !cardstore::IsWorkingDayVariable(name); });
+    hours.removeDuplicates();
+    if (hours.isEmpty())
+        return {};
+    return [hours] { priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), hours.join(QStringLiteral(", "))}); };
 }
 
 const automation::Members& system_variable::DispatchMembers() const

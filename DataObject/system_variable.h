@@ -33,6 +33,8 @@ protected:
     const automation::Members& DispatchMembers() const override;
     void PrepareSave() override;
     void SaveChildren() override;
+    // A DeleteList that takes the working day's hours prices the days once they are gone.
+    std::function<void()> RowsLeaving(const QString& clause) override;
 
 private:
     QString m_priced;   // the hours whose days SaveChildren prices (set by PrepareSave); empty: none

@@ -407,7 +407,7 @@ PlanVerdict SetPlannedShift(Inputs& inputs, const QString& nip, const QDate& day
 struct RuleRead {
     QString table;
     QStringList columns;
-    QStringList doors;   // the record classes (table declarations) that write them
+    QStringList doors;   // the record classes over the table (an owner's lines are saved through them)
 };
 const std::vector<RuleRead>& RuleReads();
 

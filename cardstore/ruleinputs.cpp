@@ -32,7 +32,7 @@ const std::vector<RuleRead>& RuleReads()
          {QStringLiteral("ShiftEmployee")}},
         {QStringLiteral("OvertimeDetail"),
          {QStringLiteral("NIP"), QStringLiteral("Tanggal"), QStringLiteral("TimeIn"), QStringLiteral("TimeOut")},
-         {QStringLiteral("OvertimeDetail"), QStringLiteral("Overtime")}},
+         {QStringLiteral("OvertimeDetail")}},
     };
     return reads;
 }

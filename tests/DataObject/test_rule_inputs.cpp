@@ -15,6 +15,16 @@
 
 #include "cardstore.h"
 #include "paycheckmatch.h"
+#include "testdb.h"
+
+#include "automation/factory.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 
 using rekamor::Variant;
 
@@ -239,4 +249,75 @@ TEST_F(RuleInputs, AWeeklyEmployeesWageRaisedOnTheMasterScreenPricesHisOpenPerio
     EXPECT_EQ(Figures("2001", "2026-03-02"), "9.0833 h, 3 h 60000, 110000 15000");
     EXPECT_EQ(MarchPay("2001"), "110000 + 60000");
     EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST(RuleReadsDeclared, EveryWriterOfAColumnTheCardRuleReadsIsADoor)
+{
+    // Every record class over a table the rule reads that declares one of its columns is
+    // named as its door (its save and delete price the days it changes), and every column
+    // declared is the table's.
+    const auto declared = [](const QString& table) -> const cardstore::RuleRead* {
+        for (const cardstore::RuleRead& read : cardstore::RuleReads())
+            if (read.table.compare(table, Qt::CaseInsensitive) == 0)
+                return &read;
+        return nullptr;
+    };
+    QSet<QString> doorsSeen;
+    for (const QString& progId : automation::RegisteredClasses()) {
+        auto record = std::dynamic_pointer_cast<rekamor::BusinessBase>(automation::CreateObject(progId));
+        if (!record)
+            continue;
+        const rekamor::TableDef& def = record->Def();
+        const cardstore::RuleRead* read = declared(def.TableName());
+        if (!read)
+            continue;
+        for (const QString& column : read->columns) {
+            EXPECT_GE(def.IndexOf(column), 0) << def.ClassName().toStdString() << " lacks " << column.toStdString();
+            EXPECT_TRUE(read->doors.contains(def.ClassName()))
+                << def.ClassName().toStdString() << " writes " << read->table.toStdString() << "." << column.toStdString()
+                << " and is no door of the card rule";
+        }
+        doorsSeen.insert(def.ClassName());
+    }
+    for (const cardstore::RuleRead& read : cardstore::RuleReads())
+        for (const QString& door : read.doors)
+            EXPECT_TRUE(doorsSeen.contains(door)) << door.toStdString() << " is no record class of " << read.table.toStdString();
+
+    // A statement of the programs' own that writes such a table goes through a door too: the
+    // ones there are, each with why it is one.
+    const QStringList allowed = {
+        // the terminal's plan grid: cardstore::SetPlannedShift prices the day (OrderSaved)
+        "cardstore/plan.cpp ShiftEmployee",
+        // an order's lines take its day, and both days are priced (priceddays::Price)
+        "DataObject/Overtime.cpp OvertimeDetail",
+        // an employee deleted has no card: his plan rows go with him and price nothing
+        "DataObject/Employee.cpp ShiftEmployee",
+        // the run marks, system variables of their own names that the rule does not read
+        "cardstore/runlock.cpp system_variable",
+    };
+    const QDir root(QFileInfo(TempDatabase::schemaPath()).absolutePath() + QStringLiteral("/.."));
+    QStringList tables;
+    for (const cardstore::RuleRead& read : cardstore::RuleReads())
+        tables << read.table;
+    const QRegularExpression write(QStringLiteral("(update|insert\\s+into|delete(\\s+\\*)?\\s+from)\\s+\\[?(%1)\\]?[\\s(]")
+                                       .arg(tables.join(QLatin1Char('|'))),
+                                   QRegularExpression::CaseInsensitiveOption);
+    int files = 0;
+    for (const char* folder : {"UI", "absensi", "DataObject", "cardstore", "cardrule"}) {
+        QDirIterator it(root.filePath(QString::fromLatin1(folder)), {"*.cpp", "*.h"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            ++files;
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto m = write.globalMatch(text); m.hasNext();) {
+                const QString found = root.relativeFilePath(file.fileName()) + QLatin1Char(' ') + m.next().captured(3);
+                EXPECT_TRUE(std::any_of(allowed.begin(), allowed.end(),
+                                        [&](const QString& a) { return a.compare(found, Qt::CaseInsensitive) == 0; }))
+                    << found.toStdString() << ": writes a table the card rule reads without its door";
+            }
+        }
+    }
+    EXPECT_GT(files, 100);
 }
