@@ -15,6 +15,7 @@
 
 #include "cardstore.h"
 #include "paycheckmatch.h"
+#include "runlock.h"
 #include "testdb.h"
 
 #include "automation/factory.h"
@@ -230,6 +231,31 @@ TEST_F(RuleInputs, AnEmployeesWageAndRateRaisedPriceHisOpenPeriodAtTheSave)
     // An address changed prices nothing and tells nothing.
     e.SetAlamat("Jl. Melati 3");
     ASSERT_TRUE(e.Save());
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(RuleInputs, ASaveThatWouldChangeCardsOfAPeriodWhosePayrollRunsIsRefusedWhole)
+{
+    // March's payroll runs in another program: the raise would change his March cards.
+    const RunLock payroll(rekamor::SharedConnection()->DataSource(), QStringLiteral("202603"), RunLock::Job::Payroll);
+    ASSERT_TRUE(payroll.Held());
+    Employee e;
+    ASSERT_TRUE(e.Load(Variant("1002")));
+    e.SetGP(160000);
+    EXPECT_FALSE(e.Save());
+    ExpectRefusal(RunLock::RunningMessage(QStringLiteral("202603"), RunLock::Job::Payroll)
+                  + "\nGaji dan tarif karyawan NIP 1002 tidak disimpan.");
+    EXPECT_EQ(Value("select GP from Employee where NIP='1002'").toDouble(), 150000);
+    EXPECT_EQ(Figures("2026-03-02"), Before);
+    EXPECT_TRUE(e.IsDirty());   // the clerk's edit stays on screen
+
+    // A shift whose change touches no March card is saved.
+    m_boxes.ClearCalls();
+    Shift n1;
+    n1.SetCode("N1");
+    n1.SetTimeIn(TimeOfDay(22));
+    n1.SetTimeOut(TimeOfDay(6));
+    EXPECT_TRUE(n1.Save());
     EXPECT_EQ(m_boxes.Count(), 0);
 }
 
