@@ -2,7 +2,11 @@
 
 #include "Globals.h"
 #include "LookupText.h"
+#include "PricedDays.h"
 #include "bpph21.h"
+
+#include "cardstore.h"
+
 #include "ado/recordset.h"
 
 namespace {
@@ -67,8 +71,29 @@ void StoreMaritalCode(rekamor::BusinessBase& employee)
         employee.Put(status, rekamor::Variant(code));
 }
 
+bool PayColumnsChanged(rekamor::BusinessBase& employee)
+{
+    if (employee.IsDeleted())
+        return false;   // an employee with cards is not deleted
+    if (!employee.HasStoredKey())
+        return true;
+    for (const cardstore::RuleRead& read : cardstore::RuleReads())
+        if (read.table == QLatin1String("Employee"))
+            for (const QString& column : read.columns)
+                if (const int index = employee.Def().IndexOf(column); index >= 0 && employee.ChangedSinceLoad(index))
+                    return true;
+    return false;
+}
+
+void PriceEmployeeDays(const rekamor::BusinessBase& employee)
+{
+    const QString nip = employee.KeyValue().toString();
+    priceddays::PriceRuleInput(cardstore::RuleInputChange{nip, QStringLiteral("Gaji dan tarif karyawan NIP %1").arg(nip)});
+}
+
 void Employee::PrepareSave()
 {
+    m_pricesDays = PayColumnsChanged(*this);
     if (IsDeleted())
         return;
     if (HasStoredKey() && OldKey().toString() != NIP())
@@ -82,6 +107,8 @@ void Employee::SaveChildren()
 {
     if (IsDeleted() && HasStoredKey())
         DeleteEmployeeRows(OldKey());
+    if (std::exchange(m_pricesDays, false))
+        PriceEmployeeDays(*this);
 }
 
 const automation::Members& Employee::DispatchMembers() const

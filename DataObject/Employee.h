@@ -11,6 +11,15 @@
 // the payroll run names him before it pays anyone).
 void StoreMaritalCode(rekamor::BusinessBase& employee);
 
+// The card rule reads an employee's pay type, wage, overtime rate, meal allowance and hire
+// date (cardstore::RuleReads): for the save of an employee's row (an Employee or an
+// EmployeeMaster), whether it is new or one of them changed since it was read, from its
+// PrepareSave; then PriceEmployeeDays from its SaveChildren prices, in the save's
+// transaction, his days of the periods whose payroll is not made (cardstore::RuleInputSaved;
+// a paid period keeps its prices and the save says so).
+bool PayColumnsChanged(rekamor::BusinessBase& employee);
+void PriceEmployeeDays(const rekamor::BusinessBase& employee);
+
 class EmployeeList;
 
 class Employee : public rekamor::Business<Employee, EmployeeList> {
@@ -60,6 +69,9 @@ protected:
     // An employee's NIP is his key, and his cards' and pay checks': a save that changes it is
     // refused. Its Status is stored by StoreMaritalCode.
     void PrepareSave() override;
+
+private:
+    bool m_pricesDays = false;   // PayColumnsChanged, from PrepareSave to SaveChildren
 };
 
 // What goes with an employee's row when it is deleted, inside the transaction of that

@@ -154,6 +154,7 @@ bool EmployeeMaster::SaveLines()
 
 void EmployeeMaster::PrepareSave()
 {
+    m_pricesDays = PayColumnsChanged(*this);
     StoreMaritalCode(*this);
 }
 
@@ -161,6 +162,8 @@ void EmployeeMaster::SaveChildren()
 {
     if (IsDeleted() && HasStoredKey())
         DeleteEmployeeRows(OldKey());
+    if (std::exchange(m_pricesDays, false))
+        PriceEmployeeDays(*this);
 }
 
 std::function<void()> EmployeeMaster::ChildrenState() const

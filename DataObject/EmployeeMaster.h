@@ -96,11 +96,13 @@ protected:
     void CopyChildrenTo(rekamor::BusinessBase& copy) const override;
     void SaveChildren() override;
     bool SaveLines() override;
-    // Its Status is stored by StoreMaritalCode.
+    // Its Status is stored by StoreMaritalCode; a change of his pay columns prices his days
+    // (PayColumnsChanged, PriceEmployeeDays).
     void PrepareSave() override;
     std::function<void()> ChildrenState() const override;
 
 private:
+    bool m_pricesDays = false;   // PayColumnsChanged, from PrepareSave to SaveChildren
     friend class ::EmployeeMasterList;
     // The employee's pay checks, time cards (the TimeCardHeader rows whose NIP is vNIP) and
     // position history into the three lists, each replaced first.

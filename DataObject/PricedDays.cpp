@@ -35,6 +35,23 @@ void Price(const std::vector<cardstore::OrderedDay>& touched)
     rekamor::TellAfterSave(cardstore::SavedWords(cardstore::OrderSaved(inputs, touched)).join(QLatin1Char('\n')));
 }
 
+void PriceRuleInput(const cardstore::RuleInputChange& change)
+{
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    rekamor::TellAfterSave(cardstore::SavedWords(cardstore::RuleInputSaved(inputs, change)).join(QLatin1Char('\n')));
+}
+
+QStringList ValuesNamed(const QString& table, const QString& column, const QString& clause)
+{
+    QStringList values;
+    ado::Recordset rs;
+    rs.OpenForward(QStringLiteral("Select [%1] From [%2] ").arg(column, table) + clause, *rekamor::SharedConnection());
+    for (; !rs.Eof(); rs.MoveNext())
+        values << rs[0].Value().toString().trimmed();
+    rs.Close();
+    return values;
+}
+
 std::function<void()> Leaving(const Columns& columns, const QString& clause)
 {
     return [days = Stored(columns, clause)] { Price(days); };

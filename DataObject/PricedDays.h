@@ -10,11 +10,12 @@
 #include "BusinessObject.h"
 
 #include <QDate>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
 
-namespace cardstore { struct OrderedDay; }
+namespace cardstore { struct OrderedDay; struct RuleInputChange; }
 
 namespace priceddays {
 
@@ -34,6 +35,14 @@ void Price(const std::vector<cardstore::OrderedDay>& touched);
 // What a DeleteList of the rows `clause` names does once they are gone (BusinessBase::
 // RowsLeaving): their days, read before they go, priced.
 std::function<void()> Leaving(const Columns& columns, const QString& clause);
+
+// Prices the days a save of a shift, the working day's hours or an employee's pay columns
+// changes (cardstore::RuleInputSaved) in the save's transaction; what to tell is shown once
+// the save is over.
+void PriceRuleInput(const cardstore::RuleInputChange& change);
+// The values of `column` of the rows of `table` that a DeleteList's clause names, read before
+// they go. Errors reach the caller.
+QStringList ValuesNamed(const QString& table, const QString& column, const QString& clause);
 
 // The day a record's row named as stored before its save, kept from its PrepareSave to its
 // SaveChildren, where that day and the one the row names now are priced.

@@ -1,5 +1,19 @@
 #include "Shift.h"
 
+#include "Globals.h"
+#include "PricedDays.h"
+
+#include "cardstore.h"
+
+namespace {
+
+void PriceShiftDays(const QString& code)
+{
+    priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), QStringLiteral("Shift %1").arg(code)});
+}
+
+} // namespace
+
 const rekamor::TableDef& Shift::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("Shift", "Shift", "Code", rekamor::KeyKind::K1)
@@ -15,6 +29,52 @@ bool Shift::Load(const QString& vCode, bool GetChildren)
 bool Shift::LoadCode(const QString& vCode)
 {
     return LoadWhere(QStringLiteral("a.[Code] = ?"), {rekamor::Variant(vCode)}, true);
+}
+
+void Shift::PrepareSave()
+{
+    m_pricesDays = false;
+    if (IsDeleted()) {
+        if (!HasStoredKey())
+            return;
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        if (const QString why = cardstore::ShiftDeleteRefusal(inputs, OldKey().toString()); !why.isEmpty())
+            rekamor::RefuseSave(why, QStringLiteral("Code"));
+        m_pricesDays = true;
+        return;
+    }
+    const int timeIn = Definition().IndexOf(QStringLiteral("TimeIn")), timeOut = Definition().IndexOf(QStringLiteral("TimeOut"));
+    if (!HasStoredKey()) {
+        // The code is written when the shift is added: as it names the shift, without blanks.
+        const QString code = Code().trimmed();
+        if (code.isEmpty())
+            rekamor::RefuseSave(QStringLiteral("Kode shift harus diisi."), QStringLiteral("Code"));
+        if (code != Code())
+            SetCode(code);
+        m_pricesDays = true;
+    } else {
+        m_pricesDays = ChangedSinceLoad(timeIn) || ChangedSinceLoad(timeOut);
+    }
+}
+
+void Shift::SaveChildren()
+{
+    if (!std::exchange(m_pricesDays, false))
+        return;
+    PriceShiftDays(IsDeleted() ? OldKey().toString() : Code());
+}
+
+std::function<void()> Shift::RowsLeaving(const QString& clause)
+{
+    // The shifts the delete takes, each refused while it is named.
+    const QStringList codes = priceddays::ValuesNamed(QStringLiteral("Shift"), QStringLiteral("Code"), clause);
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    for (const QString& code : codes)
+        if (const QString why = cardstore::ShiftDeleteRefusal(inputs, code); !why.isEmpty())
+            rekamor::RefuseSave(why);
+    if (codes.isEmpty())
+        return {};
+    return [codes] { PriceShiftDays(codes.join(QStringLiteral(", "))); };
 }
 
 const automation::Members& Shift::DispatchMembers() const

@@ -2,6 +2,12 @@
 // The shift codes (table Shift): each shift's start and end as times of day on
 // 30 December 1899. Load finds a shift by the beginning of its code, LoadCode by the
 // whole code.
+// The card rule reads the shifts beside the cards (cardstore::Inputs::Shifts): a shift's code
+// is stored as typed without the blanks and tabs around it; a save that adds a shift or
+// changes its times, and a delete, prices in its transaction the days of the periods whose
+// payroll is not made (cardstore::RuleInputSaved); a paid period keeps its prices and the
+// save says so. A shift that plan rows or cards of such a period name is not deleted
+// (cardstore::ShiftDeleteRefusal, naming them).
 
 #include "BusinessList.h"
 
@@ -23,6 +29,16 @@ public:
 
 protected:
     const automation::Members& DispatchMembers() const override;
+    // The code typed without its blanks (a new shift; a stored one keeps its code), none
+    // refused; a delete of a shift still named refused.
+    void PrepareSave() override;
+    // The days the shift prices are priced again, when it was added, deleted or its times changed.
+    void SaveChildren() override;
+    // A DeleteList of shifts still named is refused; the days are priced once they are gone.
+    std::function<void()> RowsLeaving(const QString& clause) override;
+
+private:
+    bool m_pricesDays = false;   // set by PrepareSave for SaveChildren
 };
 
 class ShiftList : public rekamor::BusinessList<Shift> {};

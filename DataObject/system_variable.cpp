@@ -1,5 +1,12 @@
 #include "system_variable.h"
 
+#include "Globals.h"
+#include "PricedDays.h"
+
+#include "cardstore.h"
+
+#include <QTime>
+
 using rekamor::Variant;
 
 const rekamor::TableDef& system_variable::Definition()
@@ -21,6 +28,51 @@ std::shared_ptr<system_variableList> system_variable::LoadByVarValue(const QStri
 bool system_variable::LoadByVarName(const QString& sVarName)
 {
     return LoadFirstListed(QStringLiteral("Select * From [system_variable] a  where a.[VarName]=?"), {Variant(sVarName)});
+}
+
+void system_variable::PrepareSave()
+{
+    m_priced.clear();
+    const int name = Definition().IndexOf(QStringLiteral("VarName")), value = Definition().IndexOf(QStringLiteral("VarValue"));
+    const QString before = HasReadRow() ? LoadedValue(name).toString().trimmed() : QString();
+    const bool wasHours = cardstore::IsWorkingDayVariable(before);
+    if (IsDeleted()) {
+        if (wasHours)
+            m_priced = before;
+        return;
+    }
+    const bool isHours = cardstore::IsWorkingDayVariable(VarName());
+    if (!(isHours || wasHours) || (HasStoredKey() && !ChangedSinceLoad(name) && !ChangedSinceLoad(value)))
+        return;
+    if (isHours) {
+        if (const QString why = cardstore::WorkingDayRefusal(VarName(), VarValue()); !why.isEmpty())
+            rekamor::RefuseSave(why, QStringLiteral("VarValue"));
+        // Stored as the time it names, as the rule reads it.
+        const int seconds = *cardstore::TimeOfDayTyped(VarValue());
+        const QString stored = QTime::fromMSecsSinceStartOfDay(seconds * 1000)
+                                   .toString(seconds % 60 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+        if (stored != VarValue())
+            SetVarValue(stored);
+    }
+    // A time typed otherwise than stored but the same ("7:00 PM" for 19:00) changes nothing.
+    if (!HasStoredKey() || ChangedSinceLoad(name) || ChangedSinceLoad(value))
+        m_priced = isHours ? VarName().trimmed() : before;
+}
+
+void system_variable::SaveChildren()
+{
+    if (!m_priced.isEmpty())
+        priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), std::exchange(m_priced, QString())});
+}
+
+std::function<void()> system_variable::RowsLeaving(const QString& clause)
+{
+    QStringList hours = priceddays::ValuesNamed(QStringLiteral("system_variable"), QStringLiteral("VarName"), clause);
+    hours.removeIf([](const QString& name) { return !cardstore::IsWorkingDayVariable(name); });
+    hours.removeDuplicates();
+    if (hours.isEmpty())
+        return {};
+    return [hours] { priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), hours.join(QStringLiteral(", "))}); };
 }
 
 const automation::Members& system_variable::DispatchMembers() const

@@ -1,6 +1,11 @@
 #pragma once
 // The named settings of the system (table system_variable), such as "JamAwal" and
 // "JamAkhir", the start and end of the working day. id is numbered by the database.
+// The card rule reads the working day's hours (cardstore::Inputs::WorkingDay): a value typed
+// for JamAwal or JamAkhir is a time of day ("19:00", "19.00", "7:00 PM"), stored as "HH:mm",
+// or the save is refused in words (cardstore::WorkingDayRefusal). A save or delete that
+// changes them prices in its transaction the days of the periods whose payroll is not made
+// (cardstore::RuleInputSaved); a paid period keeps its prices and the save says so.
 
 #include "BusinessList.h"
 
@@ -26,6 +31,13 @@ public:
 
 protected:
     const automation::Members& DispatchMembers() const override;
+    void PrepareSave() override;
+    void SaveChildren() override;
+    // A DeleteList that takes the working day's hours prices the days once they are gone.
+    std::function<void()> RowsLeaving(const QString& clause) override;
+
+private:
+    QString m_priced;   // the hours whose days SaveChildren prices (set by PrepareSave); empty: none
 };
 
 class system_variableList : public rekamor::BusinessList<system_variable> {};

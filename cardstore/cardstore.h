@@ -64,7 +64,8 @@ public:
     ado::Connection& Db() { return m_db; }
 
     const std::vector<cardrule::Shift>& Shifts();
-    // JamAwal to JamAkhir from the system variables, 08:00 to 17:00 when unset.
+    // JamAwal to JamAkhir from the system variables, 08:00 to 17:00 when unset (or stored as
+    // text that names no time, which WorkingDayProblems names to the clerk).
     const cardrule::Shift& WorkingDay();
     const Employee& EmployeeOf(const QString& nip);
     // Days of the pay period that holds `day`, counted on the calendar; the month's days
@@ -410,6 +411,62 @@ struct PlanVerdict {
 // (PlanRowRefusal), and the day is priced at once (OrderSaved, under the payroll's guard: a
 // run going on refuses it whole). Its own transaction, ended before it returns.
 PlanVerdict SetPlannedShift(Inputs& inputs, const QString& nip, const QDate& day, const QString& code);
+
+// ---- the records the rule reads beside the cards ---------------------------------------
+
+// Every table the card rule reads beside the cards, with the columns it reads and the record
+// class whose save or delete is its door, declared once: what Inputs gathers. A write of one
+// of these columns goes through its record's save, which prices the employee-days it changes
+// in its transaction: a plan row and an overtime line by OrderSaved, a shift, the working
+// day's hours and an employee's pay columns by RuleInputSaved.
+struct RuleRead {
+    QString table;
+    QStringList columns;
+    QStringList doors;   // the record classes over the table (an owner's lines are saved through them)
+};
+const std::vector<RuleRead>& RuleReads();
+
+// A time of day as a clerk types one for the working day's hours: "19:00", "19.00", "7:00 PM",
+// "7.00 pm", "19:00:00", or the stored form of a time ("1899-12-30 19:00:00"); seconds after
+// midnight, none for text that names no time ("abc"; "1900" and "19" are refused too: a clerk
+// writes the hour and its minutes).
+std::optional<int> TimeOfDayTyped(const QString& text);
+// Whether system variable `name` is one of the working day's hours (JamAwal, JamAkhir).
+bool IsWorkingDayVariable(const QString& name);
+// The refusal of a value typed for one of them that names no time: "JamAkhir 'abc' bukan jam.
+// Tulis jamnya seperti 17:00 atau 17.00."; empty for a time, and for any other variable.
+QString WorkingDayRefusal(const QString& name, const QString& text);
+// The working day's hours stored as text that names no time, in the clerk's words, for the
+// desktop program to name where it names stale pay checks: such a day is priced on the
+// default hours (08:00 or 17:00) until the value is mended. Empty when both read. Reads.
+QStringList WorkingDayProblems(ado::Connection& db);
+
+// A save of a record the card rule reads beside the cards: whose days it changes.
+struct RuleInputChange {
+    QString nip;    // one employee's days (his pay columns); empty: every employee's
+    QString what;   // the record in the clerk's words ("Shift S1", "JamAkhir", "Gaji/tarif NIP 20233")
+};
+// The door of a shift, the working day's hours and an employee's pay columns. The caller has
+// written the record in its transaction; every employee-day of the change's scope that has
+// cards in a period whose payroll is not made (no pay check of it yet), or on a day no period
+// holds, is priced again (PriceDay), found through the card tables' indexes over those days
+// only. Refused whole while a payroll or generator run holds a period whose cards it would
+// change (variant::VbError ErrCardRefused, the run's words). The days of a paid period keep
+// their prices: `told` names the paid periods whose cards of the scope it would change (the
+// three newest paid periods holding such cards are asked, by pricing them in a savepoint
+// that is undone, older ones named as "periode sebelumnya"): "Shift S1 disimpan. Periode
+// 202602 sudah dibayar (slip gajinya sudah dibuat): kartunya tetap dengan harga lama dan
+// tidak dihitung ulang.". Runs in the caller's transaction.
+//
+//   db transaction: write the shift, then
+//   const cardstore::Pricing priced = cardstore::RuleInputSaved(inputs, {QString(), "Shift S1"});
+//   after it: tell SavedWords(priced)
+Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change);
+// The refusal of a shift's delete while plan rows or cards of a period whose payroll is not
+// made name it (blanks and case aside), naming the first of them: "Shift N1 tidak bisa
+// dihapus: dipakai di rencana shift NIP H01 02/03/2026 ... dan kartu T20260302H01 ... pada
+// periode yang belum dibayar. Ganti shift mereka dulu."; empty when none does.
+QString ShiftDeleteRefusal(Inputs& inputs, const QString& code);
 
 // ---- the card tables' rules ----------------------------------------------------------
 

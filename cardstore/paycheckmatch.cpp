@@ -1,6 +1,7 @@
 #include "paycheckmatch.h"
 
 #include "cardrule.h"
+#include "cardstore.h"
 #include "paycheckparts.h"
 #include "runlock.h"
 
@@ -211,9 +212,11 @@ QString MismatchWords(ado::Connection& db, const QString& code)
 {
     const std::vector<StalePayCheck> stale = StalePayChecks(db, code);
     const QString unpaid = UnpaidWords(code, UnpaidEmployees(db, code));
+    // The working day's hours stored as no time price the days on a default: named first.
+    const QStringList hours = WorkingDayProblems(db);
     if (stale.empty() && unpaid.isEmpty())
-        return QString();
-    QStringList words;
+        return hours.join(QLatin1Char('\n'));
+    QStringList words = hours;
     if (!stale.empty())
         words << StaleWords(code, stale);
     if (!unpaid.isEmpty())

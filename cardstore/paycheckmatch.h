@@ -70,8 +70,9 @@ std::vector<StalePayCheck> StalePayChecks(ado::Connection& db, const QString& co
 // The same, each named as StalePayCheck::Name.
 QStringList MismatchedPayChecks(ado::Connection& db, const QString& code);
 // The clerk's words for them, and for the employees of the period left without a pay check
-// (UnpaidEmployees), and what to do; empty when every pay check matches and everyone with
-// cards is paid.
+// (UnpaidEmployees), and what to do, after the working day's hours stored as no time
+// (WorkingDayProblems); empty when every pay check matches, everyone with cards is paid and
+// the hours read.
 QString MismatchWords(ado::Connection& db, const QString& code);
 // The clerk's words naming `stale`, the pay checks of period `code` that do not match
 // their cards (the first twenty, then how many more), without what to do; `notes[i]`, when

@@ -4,7 +4,6 @@
 #include "ado/transaction.h"
 #include "variant/variant.h"
 
-#include <QTime>
 #include <cmath>
 
 namespace cardstore {
@@ -93,20 +92,15 @@ std::vector<std::vector<Variant>> Rows(ado::Connection& db, const QString& sql, 
     return rows;
 }
 
-// A time of day from a system variable ("08:00"), or `fallback`.
+// A time of day from a system variable ("08:00"), or `fallback` when it is not set. A value
+// that names no time is read as `fallback` too, and named to the clerk (WorkingDayProblems).
 int SettingTime(ado::Connection& db, const QString& name, int fallback)
 {
-    const auto rows = Rows(db, QStringLiteral("select VarValue from system_variable where VarName=?"), {Variant(name)});
+    const auto rows = Rows(db, QStringLiteral("select VarValue from system_variable where VarName=? order by id"),
+                           {Variant(name)});
     if (rows.empty())
         return fallback;
-    const QString text = TextOf(rows[0][0]).trimmed();
-    for (const char* format : {"H:mm", "H:mm:ss"}) {
-        const QTime t = QTime::fromString(text, QString::fromLatin1(format));
-        if (t.isValid())
-            return t.msecsSinceStartOfDay() / 1000;
-    }
-    const std::optional<Moment> m = MomentOfField(Variant(text));
-    return m ? cardrule::SecondsOfDay(*m) : fallback;
+    return TimeOfDayTyped(TextOf(rows[0][0])).value_or(fallback);
 }
 
 // Stored figures as the card tables keep them, compared with what the rule gives.

@@ -26,7 +26,8 @@ bool HasTimeOfDay(const Variant& v);
 int TimeOfDay(const Variant& v);
 // The rows of a query, each as its values.
 std::vector<std::vector<Variant>> Rows(ado::Connection& db, const QString& sql, const ado::Parameters& params = {});
-// A time of day from a system variable ("08:00"), or `fallback`.
+// A time of day from a system variable ("08:00"), or `fallback` when it is not set or names
+// no time (WorkingDayProblems names it).
 int SettingTime(ado::Connection& db, const QString& name, int fallback);
 // Stored figures as the card tables keep them, compared with what the rule gives.
 bool Same(double a, double b);

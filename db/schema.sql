@@ -421,6 +421,7 @@ CREATE TABLE ShiftEmployee (
     TcID        TEXT COLLATE NOCASE
 );
 CREATE INDEX ShiftEmployee_NIP_Tgl ON ShiftEmployee (NIP, Tgl);
+CREATE INDEX ShiftEmployee_ShiftCode ON ShiftEmployee (ShiftCode, Tgl);
 
 -- The free-standing attendance log.
 CREATE TABLE Absen (

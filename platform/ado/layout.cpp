@@ -319,6 +319,37 @@ QStringList WindowlessLinesAndPlanDaysNamed()
     };
 }
 
+// A shift's code stored with blanks or tabs around it is its code without them, and so is the
+// code of every plan row and card that names it: a clerk typed the blanks, and the card rule
+// reads a plan by the code it names (a shift " N1" was named by no plan). The planned days
+// whose shift is found so, on days no paid period holds, wait in UpgradeReprice to be priced
+// again. A code whose bare form another shift holds already is left as it is. The shifts'
+// plan rows are found by their code and day.
+QStringList ShiftCodesMended()
+{
+    const QString& blanks = NipBlanks();
+    const QString bare = QStringLiteral("trim(%2, %1) <> %2 COLLATE BINARY").arg(blanks);
+    return {
+        QStringLiteral("CREATE TEMP TABLE upgrade_shift_mends AS SELECT Code AS code, trim(Code, %1) AS bare FROM Shift "
+                       "WHERE %2 AND NOT EXISTS (SELECT 1 FROM Shift s WHERE s.Code = trim(Shift.Code, %1))")
+            .arg(blanks, bare.arg(QStringLiteral("Code"))),
+        QStringLiteral("INSERT INTO UpgradeReprice (NIP, Tanggal) SELECT DISTINCT e.NIP, p.Tgl FROM ShiftEmployee p "
+                       "JOIN Employee e ON e.NIP = p.NIP JOIN temp.upgrade_shift_mends m ON m.bare = trim(p.ShiftCode, %1) "
+                       "WHERE p.Tgl IS NOT NULL AND NOT EXISTS (SELECT 1 FROM PeriodID pe WHERE "
+                       "substr(pe.DateStart, 1, 10) <= substr(p.Tgl, 1, 10) AND substr(pe.DateEnd, 1, 10) >= "
+                       "substr(p.Tgl, 1, 10) AND EXISTS (SELECT 1 FROM Paycheck c WHERE c.PayPeriod = pe.Ket))")
+            .arg(blanks),
+        QStringLiteral("UPDATE Shift SET Code = trim(Code, %1) WHERE Code IN (SELECT code FROM temp.upgrade_shift_mends)")
+            .arg(blanks),
+        QStringLiteral("UPDATE ShiftEmployee SET ShiftCode = trim(ShiftCode, %1) WHERE %2").arg(blanks, bare.arg(QStringLiteral("ShiftCode"))),
+        QStringLiteral("UPDATE TimeCardDetail SET ShiftCode = trim(ShiftCode, %1) WHERE %2")
+            .arg(blanks, bare.arg(QStringLiteral("ShiftCode"))),
+        QStringLiteral("DROP TABLE temp.upgrade_shift_mends"),
+        QStringLiteral("DROP INDEX IF EXISTS ShiftEmployee_ShiftCode"),
+        QStringLiteral("CREATE INDEX ShiftEmployee_ShiftCode ON ShiftEmployee (ShiftCode, Tgl)"),
+    };
+}
+
 // The upgrade steps, oldest first; step N turns layout N-1 into layout N, and the newest
 // layout (db/schema.sql) is the last step's number. Layout 0 is every file made before the
 // file carried its layout number.
@@ -371,7 +402,8 @@ const std::vector<Step>& Steps()
         {8, {}, {QStringLiteral("UpgradeReprice")}, NipsMended()},
         // So is a shift plan row's (PlanNipsMended).
         {9, {}, {}, PlanNipsMended()},
-        {10, {}, {}, {}},
+        // So is a shift's code, with the plan rows and cards naming it (ShiftCodesMended).
+        {10, {}, {}, ShiftCodesMended()},
         // An overtime line is a window of time, and an employee's day has one plan row
         // (WindowlessLinesAndPlanDaysNamed).
         {11, {}, {QStringLiteral("UpgradeNotice")}, WindowlessLinesAndPlanDaysNamed()},

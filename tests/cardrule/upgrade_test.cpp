@@ -474,6 +474,28 @@ INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('H01', '2026-03-03 00:00
   ('H04', '2026-03-03 00:00:00', 'S1'), ('H01', '2026-03-03 00:00:00', 'S2');
 )";
 
+// A file of layout 9: shift " N1" (08:00-19:00) stored with the blank its clerk typed, and a
+// shift " P" beside a shift P. H01 (HRN, 150,000 a day, 20,000 an hour of overtime, 15,000
+// meal) worked 07:55-20:05 on 2 February and 2 March 2026, planned on N1 both days (one row
+// typed " N1"); the plan named no shift, so both days were priced on the working day
+// 08:00-17:00: 9.0833 normal hours and 3 hours of overtime, 60,000. February's payroll is
+// made.
+const char* const kBlankShiftRows = R"(
+INSERT INTO Employee (NIP, Nama, GP, RateOT, TMakan, EmpType) VALUES ('H01', 'Hadi', 150000, 20000, 15000, 'HRN');
+INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES (' N1', '1899-12-30 08:00:00', '1899-12-30 19:00:00'),
+  ('P', '1899-12-30 06:00:00', '1899-12-30 14:00:00'), (' P', '1899-12-30 07:00:00', '1899-12-30 15:00:00');
+INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('H01', '2026-02-02 00:00:00', ' N1'), ('H01', '2026-03-02 00:00:00', 'N1');
+INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES (1, '202602', '2026-02-01 00:00:00', '2026-02-28 00:00:00'),
+  (2, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00');
+INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod) VALUES ('P202602-H01', 'H01', '202602');
+INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, TotalUangMakan, Origin) VALUES
+  ('T20260202H01', 'H01', 'OUT', 9.0833, 3, 150000, 60000, 15000, 'Punched'),
+  ('T20260302H01', 'H01', 'OUT', 9.0833, 3, 150000, 60000, 15000, 'Punched');
+INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeInOT, TimeOutOT, ShiftCode, BeriUangMakan) VALUES
+  ('T20260202H01', '2026-02-02 00:00:00', '2026-02-02 07:55:00', '2026-02-02 20:05:00', '2026-02-02 17:00:00', '2026-02-02 20:05:00', ' N1', -1),
+  ('T20260302H01', '2026-03-02 00:00:00', '2026-03-02 07:55:00', '2026-03-02 20:05:00', '2026-03-02 17:00:00', '2026-03-02 20:05:00', '', -1);
+)";
+
 } // namespace
 
 TEST_F(EarlierFileTest, AnOvertimeLineWithoutAWindowAndASecondPlanRowOfADayAreNamedAndTheLinePaysNoOvertime)
@@ -510,4 +532,35 @@ TEST_F(EarlierFileTest, AnOvertimeLineWithoutAWindowAndASecondPlanRowOfADayAreNa
                   QStringLiteral("9.0833 0 0.0 100000.0"));
     }
     EXPECT_EQ(Value(QStringLiteral("select count(*) from UpgradeReprice")), QStringLiteral("0"));
+}
+
+TEST_F(EarlierFileTest, AShiftCodeStoredWithBlanksIsMendedWithItsPlanRowsAndCardsAndTheOpenPeriodsDaysPriced)
+{
+    OpenEarlierFile(TempDatabase::schemaPath(), kBlankShiftRows, 9);
+    // " P" would be P twice: left as it is.
+    for (const auto& [code, rows] : {std::pair{"N1", "1"}, std::pair{" N1", "0"}, std::pair{"P", "1"}, std::pair{" P", "1"}}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from Shift where Code = ? collate binary"),
+                        {Variant(QString::fromLatin1(code))}),
+                  QString::fromLatin1(rows));
+    }
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from ShiftEmployee where ShiftCode = 'N1' collate binary")),
+              QStringLiteral("2"));
+    EXPECT_EQ(Value(QStringLiteral("select '[' || ShiftCode || ']' from TimeCardDetail where TCID='T20260202H01'")),
+              QStringLiteral("[N1]"));
+    // Only March's day waits to be priced: February's payroll is made.
+    EXPECT_EQ(Value(QStringLiteral("select NIP || ' ' || left(Tanggal, 10) from UpgradeReprice")),
+              QStringLiteral("H01 2026-03-02"));
+    // On N1 2 March is 07:55-19:00, 11.0833 normal hours, and 19:00-20:05 1 hour of overtime,
+    // 20,000; February keeps what it was paid.
+    EXPECT_EQ(cardstore::PriceUpgradedDays(Db()), QStringList());
+    EXPECT_EQ(Value(QStringLiteral("select NormalHours || ' ' || OTHours || ' ' || OTAmount || ' ' || NormalAmount from "
+                                   "TimeCardHeader where TCID='T20260302H01'")),
+              QStringLiteral("11.0833 1 20000.0 150000.0"));
+    EXPECT_EQ(Value(QStringLiteral("select NormalHours || ' ' || OTHours || ' ' || OTAmount from TimeCardHeader where "
+                                   "TCID='T20260202H01'")),
+              QStringLiteral("9.0833 3 60000.0"));
+    // The plan of N1 is a plan row the clerk can save again.
+    cardstore::Inputs inputs(Db());
+    EXPECT_EQ(cardstore::ShiftNamed(inputs, QStringLiteral("n1")), QStringLiteral("N1"));
 }

@@ -1,0 +1,349 @@
+// The records the card rule reads beside the cards (a shift, the working day's hours, an
+// employee's pay columns): each save prices the days it changes in the periods whose payroll
+// is not made, and a paid period keeps its prices with words naming it.
+
+#include "fixture.h"
+#include "worked_cards.h"
+
+#include "cardfigures.h"
+
+#include "Employee.h"
+#include "EmployeeMaster.h"
+#include "Shift.h"
+#include "ShiftEmployee.h"
+#include "system_variable.h"
+
+#include "cardstore.h"
+#include "paycheckmatch.h"
+#include "runlock.h"
+#include "testdb.h"
+
+#include "automation/factory.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+
+using rekamor::Variant;
+
+namespace {
+
+// 1002 (HRN, 150,000 a day, 20,000 an hour of overtime, 15,000 meal) worked 07:55-20:05 on
+// 2 February, 2 March and 3 March 2026 (worked_cards.h); shift S1 is 08:00-17:00 and plans
+// him on 2 February and 2 March, the working day is 08:00-17:00 too: each day is 07:55-17:00,
+// 9.0833 normal hours, and 17:00-20:05 3 hours of overtime, 60,000. February's payroll is
+// made (his pay check P202602-1002); March's is not.
+class RuleInputs : public RekamorTest {
+protected:
+    static inline const QString Before = QStringLiteral("9.0833 h, 3 h 60000, 150000 15000");
+
+    void SetUp() override
+    {
+        RekamorTest::SetUp();
+        Exec("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S1', '1899-12-30 08:00:00', '1899-12-30 17:00:00')");
+        Exec("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
+             "(1, '202602', '2026-02-01 00:00:00', '2026-02-28 00:00:00'), "
+             "(2, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00')");
+        workedcards::Staff({"1002"});
+        for (const char* day : {"2026-02-02", "2026-03-02", "2026-03-03"})
+            workedcards::WorkedCard("1002", day);
+        for (const int month : {2, 3}) {
+            ShiftEmployee plan;
+            plan.SetNIP("1002");
+            plan.SetTgl(variant::DateSerial(2026, month, 2));
+            plan.SetShiftCode("S1");
+            ASSERT_TRUE(plan.Save());
+        }
+        Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES "
+             "('P202602-1002', '1002', '202602', '2026-02-01 00:00:00', '2026-02-28 00:00:00')");
+        m_boxes.ClearCalls();
+    }
+    static QString Figures(const QString& nip, const QString& day)
+    {
+        return CardFigures(*rekamor::SharedConnection(), workedcards::CardOf(nip, day));
+    }
+    static QString Figures(const QString& day) { return Figures(QStringLiteral("1002"), day); }
+    // What the payroll run sums of an employee's March cards: his salary and overtime pay.
+    static QString MarchPay(const QString& nip)
+    {
+        const cardstore::CardSums sums =
+            cardstore::EmployeeCardSums(*rekamor::SharedConnection(), nip, QStringLiteral("T20260301"), QStringLiteral("T20260331"));
+        return QStringLiteral("%1 + %2").arg(sums.salary, 0, 'f', 0).arg(sums.overtimePay, 0, 'f', 0);
+    }
+    static variant::Date TimeOfDay(int hour)
+    {
+        return Variant::fromStorageDateText(QStringLiteral("1899-12-30 %1:00:00").arg(hour, 2, 10, QLatin1Char('0'))).toDate();
+    }
+    void ExpectTold(const char* words)
+    {
+        ASSERT_EQ(m_boxes.Count(), 1);
+        EXPECT_TRUE(m_boxes.Last().prompt.contains(QString::fromUtf8(words))) << m_boxes.Last().prompt.toStdString();
+        m_boxes.ClearCalls();
+    }
+};
+
+} // namespace
+
+TEST_F(RuleInputs, AShiftsTimesSavedPriceItsPlannedDaysOfTheOpenPeriodAndThePaidPeriodKeepsItsPrices)
+{
+    ASSERT_EQ(MarchPay("1002"), "300000 + 120000");
+    // S1 ends at 19:00 now: 2 March is 07:55-19:00, 11 h 05 = 11.0833 normal hours, and
+    // 19:00-20:05 1 hour of overtime, 20,000. The payroll then pays 2 x 150,000 and
+    // 20,000 + 60,000 (3 March is not planned: the working day).
+    Shift s1;
+    ASSERT_TRUE(s1.LoadCode("S1"));
+    s1.SetTimeOut(TimeOfDay(19));
+    ASSERT_TRUE(s1.Save());
+    EXPECT_EQ(Figures("2026-03-02"), "11.0833 h, 1 h 20000, 150000 15000");
+    EXPECT_EQ(Figures("2026-03-03"), Before);
+    EXPECT_EQ(MarchPay("1002"), "300000 + 80000");
+    // February's payroll is made: its day keeps its price, and the save says so.
+    EXPECT_EQ(Figures("2026-02-02"), Before);
+    ExpectTold("Periode 202602 sudah dibayar");
+    // Every day is as the rule gives it now: pricing it again (a generator run) changes nothing.
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    for (const int day : {2, 3})
+        EXPECT_EQ(cardstore::PriceDay(inputs, "1002", QDate(2026, 3, day)).written, 0);
+}
+
+TEST_F(RuleInputs, AShiftNamedInTheOpenPeriodIsNotDeletedAndOneNamedOnlyInAPaidPeriodIs)
+{
+    Shift s1;
+    ASSERT_TRUE(s1.LoadCode("S1"));
+    s1.Delete();
+    EXPECT_FALSE(s1.Save());
+    ExpectRefusal("Shift S1 tidak bisa dihapus: dipakai di rencana shift NIP 1002 02/03/2026 dan kartu T202603021002 "
+                  "pada periode yang belum dibayar. Ganti shift mereka dulu.");
+    EXPECT_FALSE(Shift().DeleteList("WHERE Code='S1'"));
+    EXPECT_EQ(Count("Shift"), 1);
+
+    // His March plan removed, the card of 2 March is the working day's again, and S1 is named
+    // only by February's plan and card: it goes, and February keeps its prices.
+    m_boxes.ClearCalls();
+    ASSERT_TRUE(ShiftEmployee().DeleteList("WHERE Tgl >= #3/1/2026#"));
+    EXPECT_EQ(Value("select ShiftCode from TimeCardDetail where TCID='T202603021002'").toString(), QString());
+    Shift again;
+    ASSERT_TRUE(again.LoadCode("S1"));
+    again.Delete();
+    ASSERT_TRUE(again.Save());
+    EXPECT_EQ(Count("Shift"), 0);
+    ExpectTold("Periode 202602 sudah dibayar");
+    EXPECT_EQ(Figures("2026-02-02"), Before);
+    EXPECT_EQ(Figures("2026-03-02"), Before);
+}
+
+TEST_F(RuleInputs, AShiftCodeTypedWithBlanksIsStoredAsItNamesAndIsPlannable)
+{
+    Shift n1;
+    n1.SetCode(" N1\t");
+    n1.SetTimeIn(TimeOfDay(22));
+    n1.SetTimeOut(TimeOfDay(6));
+    ASSERT_TRUE(n1.Save());
+    EXPECT_EQ(Value("select count(*) from Shift where Code='N1' collate binary").toLong(), 1);
+    EXPECT_EQ(n1.Code(), "N1");
+    ShiftEmployee plan;
+    plan.SetNIP("1002");
+    plan.SetTgl(variant::DateSerial(2026, 3, 4));
+    plan.SetShiftCode("N1");
+    EXPECT_TRUE(plan.Save());
+    EXPECT_EQ(m_boxes.Count(), 0);
+
+    Shift blank;
+    blank.SetCode(" \t");
+    EXPECT_FALSE(blank.Save());
+    ExpectRefusal("Kode shift harus diisi.");
+}
+
+TEST_F(RuleInputs, TheWorkingDaysHoursTakeATimeOfDayAndPriceTheUnplannedDays)
+{
+    struct Case {
+        const char* typed;
+        int seconds;   // -1: refused
+    };
+    for (const Case& c : {Case{"19:00", 68400}, Case{"19.00", 68400}, Case{"7:00 PM", 68400}, Case{"7.00 pm", 68400},
+                          Case{"7 PM", 68400}, Case{" 19:00:30 ", 68430}, Case{"12:15 AM", 900},
+                          Case{"1899-12-30 19:00:00", 68400}, Case{"1900", -1}, Case{"19", -1}, Case{"abc", -1},
+                          Case{"25:00", -1}, Case{"13:00 PM", -1}, Case{"19:60", -1}, Case{"", -1}}) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(cardstore::TimeOfDayTyped(QString::fromUtf8(c.typed)).value_or(-1), c.seconds);
+    }
+
+    // He worked 3 February too, without a plan, in the paid period.
+    workedcards::WorkedCard("1002", "2026-02-03");
+    system_variable end;
+    ASSERT_TRUE(end.LoadByVarName("JamAkhir"));
+    end.SetVarValue("abc");
+    EXPECT_FALSE(end.Save());
+    ExpectRefusal("JamAkhir 'abc' bukan jam. Tulis jamnya seperti 17:00 atau 17.00.");
+    EXPECT_EQ(Value("select VarValue from system_variable where VarName='JamAkhir'").toString(), "17:00");
+    EXPECT_EQ(Figures("2026-03-03"), Before);
+
+    // Typed as an Indonesian clerk writes it: 19:00. 3 March (no plan) is 07:55-19:00,
+    // 11.0833 normal hours, and 1 hour of overtime, 20,000; 2 March stays on S1.
+    m_boxes.ClearCalls();
+    end.SetVarValue("19.00");
+    ASSERT_TRUE(end.Save());
+    EXPECT_EQ(Value("select VarValue from system_variable where VarName='JamAkhir'").toString(), "19:00");
+    EXPECT_EQ(Figures("2026-03-03"), "11.0833 h, 1 h 20000, 150000 15000");
+    EXPECT_EQ(Figures("2026-03-02"), Before);
+    EXPECT_EQ(MarchPay("1002"), "300000 + 80000");
+    EXPECT_EQ(Figures("2026-02-03"), Before);
+    ExpectTold("JamAkhir disimpan. Periode 202602 sudah dibayar (slip gajinya sudah dibuat): kartunya tetap dengan harga "
+               "lama dan tidak dihitung ulang.");
+    // 7:00 PM is the same hour: nothing is priced, nothing told.
+    end.SetVarValue("7:00 PM");
+    ASSERT_TRUE(end.Save());
+    EXPECT_EQ(end.VarValue(), "19:00");
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(RuleInputs, AWorkingDayHourStoredAsNoTimeIsNamedWithTheStalePayChecks)
+{
+    Exec("UPDATE system_variable SET VarValue='1900' WHERE VarName='JamAkhir'");
+    const QStringList named = cardstore::WorkingDayProblems(*rekamor::SharedConnection());
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_TRUE(named[0].startsWith("Jam kerja JamAkhir di Sys Variable berisi '1900', bukan jam")) << named[0].toStdString();
+    EXPECT_TRUE(cardstore::MismatchWords(*rekamor::SharedConnection(), "202603").contains(named[0]));
+    Exec("UPDATE system_variable SET VarValue='17:00' WHERE VarName='JamAkhir'");
+    EXPECT_TRUE(cardstore::WorkingDayProblems(*rekamor::SharedConnection()).isEmpty());
+}
+
+TEST_F(RuleInputs, AnEmployeesWageAndRateRaisedPriceHisOpenPeriodAtTheSave)
+{
+    // GP 150,000 -> 160,000 and RateOT 20,000 -> 25,000 on the Employee record: each March
+    // day is 160,000 and 3 x 25,000 = 75,000; the payroll pays 320,000 + 150,000.
+    Employee e;
+    ASSERT_TRUE(e.Load(Variant("1002")));
+    e.SetGP(160000);
+    e.SetRateOT(25000);
+    ASSERT_TRUE(e.Save());
+    EXPECT_EQ(Figures("2026-03-02"), "9.0833 h, 3 h 75000, 160000 15000");
+    EXPECT_EQ(Figures("2026-03-03"), "9.0833 h, 3 h 75000, 160000 15000");
+    EXPECT_EQ(MarchPay("1002"), "320000 + 150000");
+    EXPECT_EQ(Figures("2026-02-02"), Before);
+    ExpectTold("Periode 202602 sudah dibayar");
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    EXPECT_EQ(cardstore::PriceDay(inputs, "1002", QDate(2026, 3, 2)).written, 0);
+
+    // An address changed prices nothing and tells nothing.
+    e.SetAlamat("Jl. Melati 3");
+    ASSERT_TRUE(e.Save());
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(RuleInputs, ASaveThatWouldChangeCardsOfAPeriodWhosePayrollRunsIsRefusedWhole)
+{
+    // March's payroll runs in another program: the raise would change his March cards.
+    const RunLock payroll(rekamor::SharedConnection()->DataSource(), QStringLiteral("202603"), RunLock::Job::Payroll);
+    ASSERT_TRUE(payroll.Held());
+    Employee e;
+    ASSERT_TRUE(e.Load(Variant("1002")));
+    e.SetGP(160000);
+    EXPECT_FALSE(e.Save());
+    ExpectRefusal(RunLock::RunningMessage(QStringLiteral("202603"), RunLock::Job::Payroll)
+                  + "\nGaji dan tarif karyawan NIP 1002 tidak disimpan.");
+    EXPECT_EQ(Value("select GP from Employee where NIP='1002'").toDouble(), 150000);
+    EXPECT_EQ(Figures("2026-03-02"), Before);
+    EXPECT_TRUE(e.IsDirty());   // the clerk's edit stays on screen
+
+    // A shift whose change touches no March card is saved.
+    m_boxes.ClearCalls();
+    Shift n1;
+    n1.SetCode("N1");
+    n1.SetTimeIn(TimeOfDay(22));
+    n1.SetTimeOut(TimeOfDay(6));
+    EXPECT_TRUE(n1.Save());
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(RuleInputs, AWeeklyEmployeesWageRaisedOnTheMasterScreenPricesHisOpenPeriod)
+{
+    // 2001, weekly (MGN), 700,000 a week: a day is a seventh, 100,000; raised to 770,000 it is
+    // 110,000. Overtime 3 x 20,000, meal 15,000.
+    Exec("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan) VALUES ('2001', 'Siti', 'MGN', 700000, 20000, 15000)");
+    workedcards::WorkedCard("2001", "2026-03-02");
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    cardstore::PriceDay(inputs, "2001", QDate(2026, 3, 2));
+    ASSERT_EQ(Figures("2001", "2026-03-02"), "9.0833 h, 3 h 60000, 100000 15000");
+    EmployeeMaster m;
+    ASSERT_TRUE(m.Load(Variant("2001")));
+    m.SetGP(770000);
+    ASSERT_TRUE(m.Save());
+    EXPECT_EQ(Figures("2001", "2026-03-02"), "9.0833 h, 3 h 60000, 110000 15000");
+    EXPECT_EQ(MarchPay("2001"), "110000 + 60000");
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST(RuleReadsDeclared, EveryWriterOfAColumnTheCardRuleReadsIsADoor)
+{
+    // Every record class over a table the rule reads that declares one of its columns is
+    // named as its door (its save and delete price the days it changes), and every column
+    // declared is the table's.
+    const auto declared = [](const QString& table) -> const cardstore::RuleRead* {
+        for (const cardstore::RuleRead& read : cardstore::RuleReads())
+            if (read.table.compare(table, Qt::CaseInsensitive) == 0)
+                return &read;
+        return nullptr;
+    };
+    QSet<QString> doorsSeen;
+    for (const QString& progId : automation::RegisteredClasses()) {
+        auto record = std::dynamic_pointer_cast<rekamor::BusinessBase>(automation::CreateObject(progId));
+        if (!record)
+            continue;
+        const rekamor::TableDef& def = record->Def();
+        const cardstore::RuleRead* read = declared(def.TableName());
+        if (!read)
+            continue;
+        for (const QString& column : read->columns) {
+            EXPECT_GE(def.IndexOf(column), 0) << def.ClassName().toStdString() << " lacks " << column.toStdString();
+            EXPECT_TRUE(read->doors.contains(def.ClassName()))
+                << def.ClassName().toStdString() << " writes " << read->table.toStdString() << "." << column.toStdString()
+                << " and is no door of the card rule";
+        }
+        doorsSeen.insert(def.ClassName());
+    }
+    for (const cardstore::RuleRead& read : cardstore::RuleReads())
+        for (const QString& door : read.doors)
+            EXPECT_TRUE(doorsSeen.contains(door)) << door.toStdString() << " is no record class of " << read.table.toStdString();
+
+    // A statement of the programs' own that writes such a table goes through a door too: the
+    // ones there are, each with why it is one.
+    const QStringList allowed = {
+        // the terminal's plan grid: cardstore::SetPlannedShift prices the day (OrderSaved)
+        "cardstore/plan.cpp ShiftEmployee",
+        // an order's lines take its day, and both days are priced (priceddays::Price)
+        "DataObject/Overtime.cpp OvertimeDetail",
+        // an employee deleted has no card: his plan rows go with him and price nothing
+        "DataObject/Employee.cpp ShiftEmployee",
+        // the run marks, system variables of their own names that the rule does not read
+        "cardstore/runlock.cpp system_variable",
+    };
+    const QDir root(QFileInfo(TempDatabase::schemaPath()).absolutePath() + QStringLiteral("/.."));
+    QStringList tables;
+    for (const cardstore::RuleRead& read : cardstore::RuleReads())
+        tables << read.table;
+    const QRegularExpression write(QStringLiteral("(update|insert\\s+into|delete(\\s+\\*)?\\s+from)\\s+\\[?(%1)\\]?[\\s(]")
+                                       .arg(tables.join(QLatin1Char('|'))),
+                                   QRegularExpression::CaseInsensitiveOption);
+    int files = 0;
+    for (const char* folder : {"UI", "absensi", "DataObject", "cardstore", "cardrule"}) {
+        QDirIterator it(root.filePath(QString::fromLatin1(folder)), {"*.cpp", "*.h"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            ++files;
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto m = write.globalMatch(text); m.hasNext();) {
+                const QString found = root.relativeFilePath(file.fileName()) + QLatin1Char(' ') + m.next().captured(3);
+                EXPECT_TRUE(std::any_of(allowed.begin(), allowed.end(),
+                                        [&](const QString& a) { return a.compare(found, Qt::CaseInsensitive) == 0; }))
+                    << found.toStdString() << ": writes a table the card rule reads without its door";
+            }
+        }
+    }
+    EXPECT_GT(files, 100);
+}
