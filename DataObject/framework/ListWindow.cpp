@@ -171,12 +171,15 @@ void ListWindow::readPage(int32_t number)
         return;
     const int32_t last = first + rows - 1;
 
-    auto before = m_places.upper_bound(first);
+    // The nearest places strictly outside the page: a page read again (dropped, then shown
+    // again) still has places held for its own ends, and the rows after such a place would
+    // start one row late.
+    auto before = m_places.lower_bound(first);
     const bool fromBefore = before != m_places.begin();
     if (fromBefore)
         --before;
     const int32_t skipForward = fromBefore ? first - before->first - 1 : first;
-    const auto after = m_places.lower_bound(last);
+    const auto after = m_places.upper_bound(last);
     const bool fromAfter = after != m_places.end();
     const int32_t skipBackward = fromAfter ? after->first - last - 1 : m_stored - 1 - last;
     const bool backward = skipBackward < skipForward;

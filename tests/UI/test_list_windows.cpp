@@ -48,6 +48,13 @@ protected:
             list->grid()->FlexGrid()->setFocus();
         return list;
     }
+    // Text typed on the grid's current cell: the first key opens the cell's editor, the
+    // rest go to the editor.
+    static void TypeOnGrid(const QString& text)
+    {
+        Keys(text.left(1));
+        Keys(text.mid(1));
+    }
     static rekamor::ZIDUDDataWindow* Window(ListScreen* list) { return list->grid()->Window(); }
     static int CurrentRow(ListScreen* list) { return list->grid()->FlexGrid()->currentIndex().row() + 1; }
     static void DoubleClickHeader(ListScreen* list, int col)
@@ -190,6 +197,69 @@ TEST_F(ListWindows, SysLogSaveShowsTheNewValueWithoutReadingTheTableAgain)
     EXPECT_EQ(grid->TextMatrix(4999, 3), "Login 4999");
     EXPECT_LE(Window(list)->RowsRead() - before, FewRows);
     EXPECT_EQ(boxes.Count(), 0);
+}
+
+// Ten thousand employees: Ctrl+End, forty pages back and Ctrl+Home read again pages the
+// list had dropped. Every row is still in its place, once: the first employee first, none
+// hidden, none shown twice, no blank row; an edit kept unsaved meanwhile stays on its row,
+// and a second edit made after the scroll is saved with it.
+TEST_F(ListWindows, EmployeeMasterShowsEveryRowOnceInItsPlaceAfterALongScroll)
+{
+    constexpr int Employees = 10000;
+    Insert(QStringLiteral("INSERT INTO Employee (NIP, Nama, Dept, GP) VALUES (?, ?, 'PRD', 3500000)"), Employees,
+           [](int i) { return ado::Parameters{Nip(i), QStringLiteral("Karyawan %1").arg(i + 1)}; });
+    ListScreen* list = Open(QStringLiteral("EmployeeMaster"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(Window(list), nullptr);
+    DataEditGrid* grid = list->grid();
+    ASSERT_EQ(grid->Rows(), Employees + 2);   // the header, every employee and the new-record row
+    QTableView* view = grid->FlexGrid();
+
+    // "Edit Satu" typed on the fourth employee's name, not saved.
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i)
+        Press(Qt::Key_Down);
+    Press(Qt::Key_Right);
+    TypeOnGrid(QStringLiteral("Edit Satu"));
+    view->setFocus();
+    ASSERT_EQ(list->EnableAttributes(), screentest::ListDirty);
+
+    Press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(CurrentRow(list), Employees + 1);
+    for (int i = 0; i < 40; ++i)
+        Press(Qt::Key_PageUp);
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(CurrentRow(list), 1);
+    EXPECT_EQ(grid->TextMatrix(1, 1), Nip(0));
+    Press(Qt::Key_Up);
+    EXPECT_EQ(CurrentRow(list), 1);
+
+    // Every row once, in the table's order; the new-record row empty after the last one.
+    int misplaced = 0;
+    QString first;
+    for (int r = 1; r <= Employees; ++r) {
+        const QString name = r == 4 ? QStringLiteral("Edit Satu") : QStringLiteral("Karyawan %1").arg(r);
+        if (grid->TextMatrix(r, 1) != Nip(r - 1) || grid->TextMatrix(r, 2) != name) {
+            if (!misplaced++)
+                first = QStringLiteral("row %1: %2 %3").arg(r).arg(grid->TextMatrix(r, 1), grid->TextMatrix(r, 2));
+        }
+    }
+    EXPECT_EQ(misplaced, 0) << first.toStdString();
+    EXPECT_EQ(grid->TextMatrix(Employees + 1, 1), QString());
+
+    // "Edit Dua" on the fifth employee, and Ctrl+S: both edits saved, on their employees.
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 4; ++i)
+        Press(Qt::Key_Down);
+    Press(Qt::Key_Right);
+    TypeOnGrid(QStringLiteral("Edit Dua"));
+    view->setFocus();
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(Where(QStringLiteral("Employee"), QStringLiteral("NIP = '%1' AND Nama = 'Edit Satu'").arg(Nip(3))), 1);
+    EXPECT_EQ(Where(QStringLiteral("Employee"), QStringLiteral("NIP = '%1' AND Nama = 'Edit Dua'").arg(Nip(4))), 1);
+    EXPECT_EQ(Count(QStringLiteral("Employee")), Employees);
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);
 }
 
 } // namespace
