@@ -217,13 +217,17 @@ TEST_F(ListWindows, EmployeeMasterShowsEveryRowOnceInItsPlaceAfterALongScroll)
     ASSERT_EQ(grid->Rows(), Employees + 2);   // the header, every employee and the new-record row
     QTableView* view = grid->FlexGrid();
 
+    // A name typed by keys on row `row`: Ctrl+Home, Down to the row, Right to Nama.
+    const auto typeName = [view](int row, const QString& name) {
+        Press(Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 1; i < row; ++i)
+            Press(Qt::Key_Down);
+        Press(Qt::Key_Right);
+        TypeOnGrid(name);
+        view->setFocus();
+    };
     // "Edit Satu" typed on the fourth employee's name, not saved.
-    Press(Qt::Key_Home, Qt::ControlModifier);
-    for (int i = 0; i < 3; ++i)
-        Press(Qt::Key_Down);
-    Press(Qt::Key_Right);
-    TypeOnGrid(QStringLiteral("Edit Satu"));
-    view->setFocus();
+    typeName(4, QStringLiteral("Edit Satu"));
     ASSERT_EQ(list->EnableAttributes(), screentest::ListDirty);
 
     Press(Qt::Key_End, Qt::ControlModifier);
@@ -250,12 +254,7 @@ TEST_F(ListWindows, EmployeeMasterShowsEveryRowOnceInItsPlaceAfterALongScroll)
     EXPECT_EQ(grid->TextMatrix(Employees + 1, 1), QString());
 
     // "Edit Dua" on the fifth employee, and Ctrl+S: both edits saved, on their employees.
-    Press(Qt::Key_Home, Qt::ControlModifier);
-    for (int i = 0; i < 4; ++i)
-        Press(Qt::Key_Down);
-    Press(Qt::Key_Right);
-    TypeOnGrid(QStringLiteral("Edit Dua"));
-    view->setFocus();
+    typeName(5, QStringLiteral("Edit Dua"));
     Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
     EXPECT_EQ(Where(QStringLiteral("Employee"), QStringLiteral("NIP = '%1' AND Nama = 'Edit Satu'").arg(Nip(3))), 1);

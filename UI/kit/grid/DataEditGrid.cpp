@@ -279,10 +279,7 @@ void DataEditGrid::load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source)
             }
             m_Model->clear(n);
 
-            // A windowed list has no cells to fill: it shows no bar (drawing one in the status
-            // bar and taking it away again costs more than the whole open), and only lets
-            // what waits run, as after a whole list's first cell.
-            bar = grid::Shell().showStatusProgress && !window ? grid::Shell().showStatusProgress() : nullptr;
+            bar = grid::Shell().showStatusProgress ? grid::Shell().showStatusProgress() : nullptr;
             if (!bar)
                 bar = grid::EventsOnlyProgress();
             if (grid::Shell().setStatus)
@@ -334,6 +331,8 @@ void DataEditGrid::load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source)
                     }
                 }
             }
+            // A windowed list has no cells to fill: the bar moves once, and what waits runs,
+            // as after a whole list's first cell.
             if (window) {
                 int16_t pos = 100;
                 bar->SetProgBarPos(pos);
