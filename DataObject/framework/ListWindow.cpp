@@ -138,19 +138,22 @@ void ListWindow::forgetPages()
     m_idsRead = false;
 }
 
+// Kept only when read whole: a read that failed is tried again at the next page.
 void ListWindow::readSortedIds()
 {
-    m_idsRead = true;
-    m_ids.reserve(size_t(m_stored));
+    std::vector<int64_t> ids;
+    ids.reserve(size_t(m_stored));
     ado::Recordset rs;
     rs.OpenForward(QStringLiteral("Select a.rowid From ") + m_def->ListSourceText() + QStringLiteral(" a") + whereText(QString())
                        + orderText(false),
                    *SharedConnection(), {});
     while (!rs.Eof()) {
-        m_ids.push_back(int64_t(rs.Fields().Item(0).Value().toDouble()));
+        ids.push_back(int64_t(rs.Fields().Item(0).Value().toDouble()));
         rs.MoveNext();
     }
     rs.Close();
+    m_ids = std::move(ids);
+    m_idsRead = true;
 }
 
 void ListWindow::readSortedPage(int32_t first, int32_t rows, std::vector<Row>& page)
