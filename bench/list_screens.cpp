@@ -5,8 +5,11 @@
 // written with its commit and the rows shown read again). Beside each, in the same round,
 // the bare engine on its own connection: the list's count and its first screenful (every
 // column of as many rows as the grid shows, in the list's order) for the open, and one
-// update by the row id with its commit plus the first screenful for the save. Best of the
-// rounds of each, and their ratio.
+// update by the row id with its commit plus the first screenful for the save. Time Card
+// Header is also sorted by its amount (no index) with three double clicks on the header, as
+// the clerk sorts by number, against three bare sorts of the row ids, and a page read after
+// that sort (Ctrl+End, Ctrl+Home) against a bare page of 64 rows of the unsorted table. Best
+// of the rounds of each, and their ratio.
 //
 // The file: the employees, and for every month of the years given its pay period, day
 // sheets, a card of every employee a day with its clock-time row and his pay check
@@ -30,6 +33,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -129,6 +133,21 @@ public:
         return clock.Elapsed();
     }
 
+    // The sort a sorted list pays once: every row id in the order of a number column.
+    bench::Span Sort(const QString& table, const QString& column)
+    {
+        const bench::Clock clock;
+        Read(QStringLiteral("SELECT rowid FROM %1 ORDER BY (%2 + 0), rowid").arg(table, column));
+        return clock.Elapsed();
+    }
+    // A page of an unsorted list: the 64 rows after a row id, every column read.
+    bench::Span Page(const QString& table, long after)
+    {
+        const bench::Clock clock;
+        Read(QStringLiteral("SELECT * FROM %1 WHERE rowid > %2 ORDER BY rowid LIMIT 64").arg(table).arg(after));
+        return clock.Elapsed();
+    }
+
 private:
     void FirstScreenful(const QString& table, const QString& order, int rows)
     {
@@ -175,6 +194,7 @@ struct List {
     const char* table;
     const char* order;     // the list's order, for the bare side
     const char* field;     // a number column a save types into; none: no save measured
+    const char* sorted;    // a number column without an index the grid sorts by; none: no sort measured
     // The screen without what its menu command does beside it (Daftar Slip Gaji's stale
     // pay-check finder), measured apart; none: the menu command is the screen alone.
     ListScreen* (*alone)() = nullptr;
@@ -229,20 +249,20 @@ int main(int argc, char** argv)
                 QFileInfo(path).size() / 1048576.0, qPrintable(dir.path()), rounds);
 
     const List lists[] = {
-        {"DaftarSlipGaji", "Paycheck", "ORDER BY PaycheckNo", "PotonganLain", [] {
+        {"DaftarSlipGaji", "Paycheck", "ORDER BY PaycheckNo", "PotonganLain", nullptr, [] {
              auto* screen = new frmPaycheckList;
              ScreenBase::ShowScreen(screen);
              return static_cast<ListScreen*>(screen);
          }},
-        {"TimeCardHeader", "TimeCardHeader", "", nullptr},
-        {"TimeCardDetail", "TimeCardDetail", "", nullptr},
-        {"TimeCardMaster", "TimeCardMaster", "", nullptr},
-        {"SysLog", "SysLog", "", nullptr},
+        {"TimeCardHeader", "TimeCardHeader", "", nullptr, "NormalAmount"},
+        {"TimeCardDetail", "TimeCardDetail", "", nullptr, nullptr},
+        {"TimeCardMaster", "TimeCardMaster", "", nullptr, nullptr},
+        {"SysLog", "SysLog", "", nullptr, nullptr},
     };
     for (const List& list : lists) {
         const long rows = rekamor::GetSQLValue(QStringLiteral("select count(*) from %1").arg(QLatin1String(list.table))).toLong();
         std::printf("  %s (%ld rows of %s):\n", list.key, rows, list.table);
-        Best open, alone, end, save;
+        Best open, alone, end, save, sort, sortedPage;
         double grown = 0;
         int screenful = 40;
         for (int r = 0; r < rounds; ++r) {
@@ -292,6 +312,40 @@ int main(int argc, char** argv)
                 save.Keep(saved, bare.Save(QString::fromLatin1(list.table), field, QString::fromLatin1(list.order), screenful,
                                            value + 500));
             }
+            if (list.sorted) {
+                // Sorted by number by the column's header: the sort, then a page read after
+                // it (Ctrl+Home, far from the last page Ctrl+End read), each against the bare.
+                view->setFocus();
+                rekamor::ZIDUDDataSource* source = screen->List();
+                int column = 0;
+                for (int c = 1; source && c <= source->GetFieldCount(); ++c)
+                    if (source->GetFieldName(c) == QLatin1String(list.sorted))
+                        column = c;
+                QHeaderView* header = view->horizontalHeader();
+                const QPoint at(header->sectionViewportPosition(column - 1) + header->sectionSize(column - 1) / 2, header->height() / 2);
+                const bench::Clock sorting;
+                for (int i = 0; i < 3; ++i) {   // ascending, descending, by number
+                    QMouseEvent click(QEvent::MouseButtonDblClick, at, header->viewport()->mapToGlobal(at), Qt::LeftButton,
+                                      Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(header->viewport(), &click);
+                }
+                view->viewport()->repaint();
+                Settle();
+                const bench::Span sorted = sorting.Elapsed();
+                const bench::Span bareSort = bare.Sort(QString::fromLatin1(list.table), QString::fromLatin1(list.sorted));
+                sort.Keep(sorted, {3 * bareSort.wall, 3 * bareSort.cpu});
+                for (const int key : {int(Qt::Key_End), int(Qt::Key_Home)}) {
+                    const bench::Clock paging;
+                    QKeyEvent jump(QEvent::KeyPress, key, Qt::ControlModifier);
+                    QApplication::sendEvent(view, &jump);
+                    view->viewport()->repaint();
+                    Settle();
+                    const bench::Span paged = paging.Elapsed();
+                    sortedPage.Keep(paged, bare.Page(QString::fromLatin1(list.table), rows / 2));
+                }
+                if (screen->grid()->SortType() != 3)
+                    std::printf("    (the header sorted by mode %d)\n", screen->grid()->SortType());
+            }
             CloseAll();
             if (list.alone) {
                 const bench::Clock opening;
@@ -309,6 +363,10 @@ int main(int argc, char** argv)
         end.Print("Ctrl+End");
         if (list.field)
             save.Print("save");
+        if (list.sorted) {
+            sort.Print("sort x3");
+            sortedPage.Print("page");
+        }
         std::printf("    memory grown by %.1f MB (open and Ctrl+End), %d rows a screenful\n", grown, screenful);
         std::fflush(stdout);
     }

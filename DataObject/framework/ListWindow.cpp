@@ -133,6 +133,63 @@ void ListWindow::forgetPages()
 {
     m_pages.clear();
     m_places.clear();
+    m_ids.clear();
+    m_ids.shrink_to_fit();
+    m_idsRead = false;
+}
+
+// Kept only when read whole: a read that failed is tried again at the next page.
+void ListWindow::readSortedIds()
+{
+    std::vector<int64_t> ids;
+    ids.reserve(size_t(m_stored));
+    ado::Recordset rs;
+    rs.OpenForward(QStringLiteral("Select a.rowid From ") + m_def->ListSourceText() + QStringLiteral(" a") + whereText(QString())
+                       + orderText(false),
+                   *SharedConnection(), {});
+    while (!rs.Eof()) {
+        ids.push_back(int64_t(rs.Fields().Item(0).Value().toDouble()));
+        rs.MoveNext();
+    }
+    rs.Close();
+    m_ids = std::move(ids);
+    m_idsRead = true;
+}
+
+void ListWindow::readSortedPage(int32_t first, int32_t rows, std::vector<Row>& page)
+{
+    if (!m_idsRead)
+        readSortedIds();
+    const int32_t held = std::min<int32_t>(first + rows, int32_t(m_ids.size()));
+    if (held <= first)
+        return;
+    QStringList marks;
+    std::vector<Variant> params;
+    for (int32_t at = first; at < held; ++at) {
+        marks << QStringLiteral("?");
+        params.push_back(Variant::fromLongLong(m_ids[size_t(at)]));
+    }
+    std::map<int64_t, std::vector<Variant>> byId;
+    ado::Recordset rs;
+    rs.OpenForward(QStringLiteral("Select a.rowid, a.* From ") + m_def->ListSourceText() + QStringLiteral(" a WHERE a.rowid IN (")
+                       + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                   *SharedConnection(), params);
+    while (!rs.Eof()) {
+        byId[int64_t(rs.Fields().Item(0).Value().toDouble())] = BusinessBase::ListedRowValues(rs, *m_def);
+        rs.MoveNext();
+    }
+    rs.Close();
+    // A row another program deleted since the sort reads as empty.
+    for (int32_t at = first; at < held; ++at) {
+        Row row;
+        if (auto found = byId.find(m_ids[size_t(at)]); found != byId.end()) {
+            row.values = std::move(found->second);
+            ++m_rowsRead;
+        } else {
+            row.values = std::vector<Variant>(m_def->EmptyRow().begin(), m_def->EmptyRow().end());
+        }
+        page.push_back(std::move(row));
+    }
 }
 
 int32_t ListWindow::RowsHeld() const
@@ -170,13 +227,27 @@ void ListWindow::readPage(int32_t number)
     if (rows <= 0)
         return;
     const int32_t last = first + rows - 1;
+    if (m_sorted) {
+        Page page;
+        try {
+            readSortedPage(first, rows, page.rows);
+        } catch (const variant::VbError& e) {
+            ReportError(e.number(), e.description(), m_def->ClassName(), QStringLiteral("LoadList"));
+            page.rows.clear();
+        }
+        keepPage(number, std::move(page), rows);
+        return;
+    }
 
-    auto before = m_places.upper_bound(first);
+    // The nearest places strictly outside the page: a page read again (dropped, then shown
+    // again) still has places held for its own ends, and the rows after such a place would
+    // start one row late.
+    auto before = m_places.lower_bound(first);
     const bool fromBefore = before != m_places.begin();
     if (fromBefore)
         --before;
     const int32_t skipForward = fromBefore ? first - before->first - 1 : first;
-    const auto after = m_places.lower_bound(last);
+    const auto after = m_places.upper_bound(last);
     const bool fromAfter = after != m_places.end();
     const int32_t skipBackward = fromAfter ? after->first - last - 1 : m_stored - 1 - last;
     const bool backward = skipBackward < skipForward;
@@ -252,6 +323,14 @@ void ListWindow::readPage(int32_t number)
     }
     if (m_places.size() > KeptPlaces)
         m_places.clear();
+    keepPage(number, std::move(page), rows);
+}
+
+// Keeps a page read (its rows filled up to `rows` with empty ones), dropping the page used
+// longest ago beyond the pages kept.
+void ListWindow::keepPage(int32_t number, Page page, int32_t rows)
+{
+    page.rows.resize(size_t(rows), Row{std::vector<Variant>(m_def->EmptyRow().begin(), m_def->EmptyRow().end()), {}});
     page.used = ++m_uses;
     m_pages[number] = std::move(page);
     while (m_pages.size() > KeptPages) {
@@ -401,6 +480,7 @@ bool ListWindow::SortBy(int32_t Field, Order order)
     const QString column = QStringLiteral("a.[") + m_def->FieldAt(Field - 1).column + QLatin1Char(']');
     m_order = QStringList{order == Order::NumericAscending ? QStringLiteral("(") + column + QStringLiteral(" + 0)") : column};
     m_descending = order == Order::Descending;
+    m_sorted = true;
     readStoredAgain(m_stored);
     return true;
 }

@@ -9,7 +9,9 @@
 //
 // Rows are read a page at a time in the list's order: the class's list order
 // (TableDef::ListOrderBy), else the order the rows were stored in, or the column the grid
-// sorts by (SortBy), the order the rows were stored in breaking ties. A page is found from
+// sorts by (SortBy), the order the rows were stored in breaking ties. A sort is paid once:
+// the row ids in the new order are read when its first page is shown, and each page after
+// it is read by those ids. Otherwise a page is found from
 // the nearest page read before (the engine goes on from that row), or from the nearer end
 // of the list, so the last row is as near as the first. Only the pages read lately are
 // kept. A record is made from its row when it is first asked for (Item, SetData, Delete)
@@ -87,6 +89,11 @@ private:
     // The row at a position from 1 among the stored rows, its page read when not held.
     const Row* rowAt(int32_t position);
     void readPage(int32_t page);
+    // A page of a list the grid sorted: its rows by the row ids the sort put in order.
+    void readSortedPage(int32_t first, int32_t rows, std::vector<Row>& page);
+    // The row ids of the list in the sorted order, read once after the sort.
+    void readSortedIds();
+    void keepPage(int32_t number, Page page, int32_t rows);
     // " WHERE ..." of the list's condition and `more`; empty when neither.
     QString whereText(const QString& more) const;
     QString orderText(bool reversed) const;
@@ -100,6 +107,12 @@ private:
     QString m_condition;          // the clause's condition, without WHERE
     QStringList m_order;          // the order's terms, the row id left out
     bool m_descending = false;
+    // After a sort by the grid, the list's row ids in the sorted order (8 bytes a row), read
+    // once by the engine's sort when the first page is shown, and read by id after that:
+    // no page sorts the table again. Empty until read, and again after a save.
+    bool m_sorted = false;
+    bool m_idsRead = false;
+    std::vector<int64_t> m_ids;
     int32_t m_stored = 0;         // the rows of the table the list counted
     std::map<int32_t, Page> m_pages;
     uint64_t m_uses = 0;

@@ -115,6 +115,7 @@ const screens::ListSpec& TimeCardDetailListDecl()
         .columns = {TextCol("BeriUangMakan"), {.field = "id", .controlType = 0, .hidden = true, .autoNumber = true},
                     Shown(TextCol("ShiftCode")), DateCol("Tanggal"), TextCol("TCID"), TimeCol("TimeIn"),
                     Shown(TimeCol("TimeInOT")), TimeCol("TimeOut"), Shown(TimeCol("TimeOutOT"))},
+        .findOptions = {"TCID"},
         .newDetail = [] { return static_cast<DetailScreen*>(new frmTimeCardDetail); }};
     return decl;
 }

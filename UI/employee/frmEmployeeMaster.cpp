@@ -107,6 +107,7 @@ const screens::ListSpec& ListDeclaration()
             AmountColumn("BLain", 1000), TextColumn("Perusahaan", 1000), TextColumn("PathImage", 1000),
             TextColumn("AccountInfo", 1000),
         },
+        .findOptions = {"NIP", "Nama"},
         .newDetail = [] { return static_cast<DetailScreen*>(new frmEmployeeMaster); },
     };
     return decl;

@@ -158,6 +158,7 @@ const screens::ListSpec& ListDecl()
         .module = "PaycheckList",
         .quietWithoutRecord = true,
         .columns = Columns(),
+        .findOptions = {"PaycheckNo", "EmployeeID"},
         .newDetail = [] { return static_cast<DetailScreen*>(new frmPaycheck); },
     };
     return decl;

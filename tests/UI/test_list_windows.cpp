@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <sqlite3.h>
+
 namespace {
 
 using screentest::ScreenFixture;
@@ -47,6 +49,13 @@ protected:
         if (list)
             list->grid()->FlexGrid()->setFocus();
         return list;
+    }
+    // Text typed on the grid's current cell: the first key opens the cell's editor, the
+    // rest go to the editor.
+    static void TypeOnGrid(const QString& text)
+    {
+        Keys(text.left(1));
+        Keys(text.mid(1));
     }
     static rekamor::ZIDUDDataWindow* Window(ListScreen* list) { return list->grid()->Window(); }
     static int CurrentRow(ListScreen* list) { return list->grid()->FlexGrid()->currentIndex().row() + 1; }
@@ -189,6 +198,192 @@ TEST_F(ListWindows, SysLogSaveShowsTheNewValueWithoutReadingTheTableAgain)
     EXPECT_EQ(grid->TextMatrix(5000, 3), "Logout 5000");
     EXPECT_EQ(grid->TextMatrix(4999, 3), "Login 4999");
     EXPECT_LE(Window(list)->RowsRead() - before, FewRows);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// Ten thousand employees: Ctrl+End, forty pages back and Ctrl+Home read again pages the
+// list had dropped. Every row is still in its place, once: the first employee first, none
+// hidden, none shown twice, no blank row; an edit kept unsaved meanwhile stays on its row,
+// and a second edit made after the scroll is saved with it.
+TEST_F(ListWindows, EmployeeMasterShowsEveryRowOnceInItsPlaceAfterALongScroll)
+{
+    constexpr int Employees = 10000;
+    Insert(QStringLiteral("INSERT INTO Employee (NIP, Nama, Dept, GP) VALUES (?, ?, 'PRD', 3500000)"), Employees,
+           [](int i) { return ado::Parameters{Nip(i), QStringLiteral("Karyawan %1").arg(i + 1)}; });
+    ListScreen* list = Open(QStringLiteral("EmployeeMaster"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(Window(list), nullptr);
+    DataEditGrid* grid = list->grid();
+    ASSERT_EQ(grid->Rows(), Employees + 2);   // the header, every employee and the new-record row
+    QTableView* view = grid->FlexGrid();
+
+    // A name typed by keys on row `row`: Ctrl+Home, Down to the row, Right to Nama.
+    const auto typeName = [view](int row, const QString& name) {
+        Press(Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 1; i < row; ++i)
+            Press(Qt::Key_Down);
+        Press(Qt::Key_Right);
+        TypeOnGrid(name);
+        view->setFocus();
+    };
+    // "Edit Satu" typed on the fourth employee's name, not saved.
+    typeName(4, QStringLiteral("Edit Satu"));
+    ASSERT_EQ(list->EnableAttributes(), screentest::ListDirty);
+
+    Press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(CurrentRow(list), Employees + 1);
+    for (int i = 0; i < 40; ++i)
+        Press(Qt::Key_PageUp);
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(CurrentRow(list), 1);
+    EXPECT_EQ(grid->TextMatrix(1, 1), Nip(0));
+    Press(Qt::Key_Up);
+    EXPECT_EQ(CurrentRow(list), 1);
+
+    // Every row once, in the table's order; the new-record row empty after the last one.
+    int misplaced = 0;
+    QString first;
+    for (int r = 1; r <= Employees; ++r) {
+        const QString name = r == 4 ? QStringLiteral("Edit Satu") : QStringLiteral("Karyawan %1").arg(r);
+        if (grid->TextMatrix(r, 1) != Nip(r - 1) || grid->TextMatrix(r, 2) != name) {
+            if (!misplaced++)
+                first = QStringLiteral("row %1: %2 %3").arg(r).arg(grid->TextMatrix(r, 1), grid->TextMatrix(r, 2));
+        }
+    }
+    EXPECT_EQ(misplaced, 0) << first.toStdString();
+    EXPECT_EQ(grid->TextMatrix(Employees + 1, 1), QString());
+
+    // "Edit Dua" on the fifth employee, and Ctrl+S: both edits saved, on their employees.
+    typeName(5, QStringLiteral("Edit Dua"));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(Where(QStringLiteral("Employee"), QStringLiteral("NIP = '%1' AND Nama = 'Edit Satu'").arg(Nip(3))), 1);
+    EXPECT_EQ(Where(QStringLiteral("Employee"), QStringLiteral("NIP = '%1' AND Nama = 'Edit Dua'").arg(Nip(4))), 1);
+    EXPECT_EQ(Count(QStringLiteral("Employee")), Employees);
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);
+}
+
+// Find reads a code as the card screens read a NIP: blanks around it and its case do not
+// count. Every large list offers it: Employee Master, Daftar Slip Gaji, Time Card Header and
+// Time Card Detail, each over a year of a small site's rows.
+TEST_F(ListWindows, FindReadsACodeTypedWithBlanksOrInAnotherCaseOnEveryLargeList)
+{
+    constexpr int Staff = 40;
+    constexpr int Days = 90;
+    Insert(QStringLiteral("INSERT INTO Employee (NIP, Nama, Dept) VALUES (?, ?, 'PRD')"), Staff,
+           [](int i) { return ado::Parameters{Nip(i), QStringLiteral("Karyawan %1").arg(i + 1)}; });
+    const auto card = [](int i) {
+        return QStringLiteral("T") + QDate(2025, 1, 1).addDays(i / Staff).toString(QStringLiteral("yyyyMMdd")) + Nip(i % Staff);
+    };
+    Insert(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, Status) VALUES (?, ?, 7, 'OUT')"),
+           Staff * Days, [&](int i) { return ado::Parameters{card(i), Nip(i % Staff)}; });
+    Insert(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal) VALUES (?, ?)"), Staff * Days, [&](int i) {
+        return ado::Parameters{card(i), QDate(2025, 1, 1).addDays(i / Staff).toString(Qt::ISODate) + QStringLiteral(" 00:00:00")};
+    });
+    Insert(QStringLiteral("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PayType) VALUES (?, ?, ?, 'BLN')"),
+           Staff * 12, [](int i) {
+               const QString month = QDate(2024, 1, 1).addMonths(i / Staff).toString(QStringLiteral("yyyyMM"));
+               return ado::Parameters{month + QLatin1Char('-') + Nip(i % Staff), Nip(i % Staff), month};
+           });
+
+    struct Case {
+        const char* menu;
+        int option;          // from 0, in the Find drop-down
+        const char* typed;
+        const char* field;   // the column searched, as the list names it
+        const char* found;   // what it holds on every row found
+        int rows;
+    };
+    const Case cases[] = {
+        {"TimeCardHeader", 1, " 10002", "NIP", "10002", Days},
+        {"TimeCardHeader", 0, "t2025010510003 ", "TCID", "T2025010510003", 1},
+        {"EmployeeMaster", 0, "  10007 ", "NIP", "10007", 1},
+        {"EmployeeMaster", 1, "KARYAWAN 8", "Nama", "Karyawan 8", 1},
+        {"DaftarSlipGaji", 0, " 202403-10004", "PaycheckNo", "202403-10004", 1},
+        {"DaftarSlipGaji", 1, "10005 ", "EmployeeID", "10005", 12},
+        {"TimeCardDetail", 0, " t2025020110006", "TCID", "T2025020110006", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.menu) + " '" + c.typed + "'");
+        ListScreen* list = Open(QString::fromLatin1(c.menu));
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(Enabled(QStringLiteral("Find")));
+        FindBy(c.option, QString::fromLatin1(c.typed));
+        rekamor::ZIDUDDataSource* found = list->List();
+        ASSERT_NE(found, nullptr);
+        ASSERT_EQ(found->GetRecordCount(), c.rows);
+        int field = 1;
+        while (field < found->GetFieldCount() && found->GetFieldName(field).compare(QLatin1String(c.field), Qt::CaseInsensitive))
+            ++field;
+        for (int r = 1; r <= c.rows; ++r)
+            EXPECT_EQ(found->GetData(field, r).toString(), QString::fromLatin1(c.found)) << r;
+        list->grid()->FlexGrid()->setFocus();
+    }
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// 6,000 cards of 40 employees, their amounts in no order, on a column with no index. The
+// header sort sorts the table once; the pages read after it, PageDown by PageDown, sort
+// nothing and scan no table.
+TEST_F(ListWindows, TimeCardHeaderSortedByAnAmountIsSortedOnceNotForEveryPage)
+{
+    constexpr int Cards = 6000;
+    // 7919 is prime to 6,000: every amount from 0 to 599,900 once, scattered over the table.
+    const auto amount = [](int i) { return double((i * 7919) % Cards) * 100.0; };
+    Insert(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, NormalAmount, Status) VALUES (?, ?, 7, ?, 'OUT')"),
+           Cards, [&](int i) {
+               const QString day = QDate(2025, 1, 1).addDays(i / 40).toString(QStringLiteral("yyyyMMdd"));
+               return ado::Parameters{QStringLiteral("T") + day + Nip(i % 40), Nip(i % 40), amount(i)};
+           });
+    ListScreen* list = Open(QStringLiteral("TimeCardHeader"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(Window(list), nullptr);
+    DataEditGrid* grid = list->grid();
+    rekamor::ZIDUDDataSource* cards = list->List();
+    int col = 1;
+    while (col < cards->GetFieldCount() && cards->GetFieldName(col).compare(QLatin1String("NormalAmount"), Qt::CaseInsensitive))
+        ++col;
+    // Three double clicks: ascending, descending, then by number.
+    for (int i = 0; i < 3; ++i)
+        DoubleClickHeader(list, col);
+    ASSERT_EQ(grid->SortType(), 3);
+    grid->FlexGrid()->setFocus();
+    Press(Qt::Key_Home, Qt::ControlModifier);
+
+    // What the engine does for the statements run while the clerk pages down.
+    struct Work {
+        int sorts = 0;
+        int scanSteps = 0;
+        int statements = 0;
+    } work;
+    sqlite3* db = gConnect->ConnnectionObject()->handle();
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_PROFILE,
+        [](unsigned, void* context, void* statement, void*) {
+            auto* w = static_cast<Work*>(context);
+            auto* stmt = static_cast<sqlite3_stmt*>(statement);
+            w->sorts += sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_SORT, 1);
+            w->scanSteps += sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+            ++w->statements;
+            return 0;
+        },
+        &work);
+    while (CurrentRow(list) <= 4 * 64) {
+        const int before = CurrentRow(list);
+        Press(Qt::Key_PageDown);
+        if (CurrentRow(list) == before)
+            break;
+    }
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    ASSERT_GT(CurrentRow(list), 4 * 64);
+    EXPECT_GE(work.statements, 3);   // three pages at least were read
+    EXPECT_EQ(work.sorts, 0);
+    EXPECT_EQ(work.scanSteps, 0);
+
+    // The rows shown are the cards by amount, from the smallest.
+    for (int r = 1; r <= CurrentRow(list) + 64; ++r)
+        ASSERT_EQ(cards->GetData(col, r).toDouble(), (r - 1) * 100.0) << r;
+    EXPECT_EQ(grid->Rows(), Cards + 1);
     EXPECT_EQ(boxes.Count(), 0);
 }
 

@@ -369,9 +369,13 @@ void ListScreen::ShowFormView()
     LoadFormView();
 }
 
+// A code is read as the card screens read a NIP: the blanks around it do not count, nor its
+// case (the engine's NOCASE, which the text columns' indexes are built with, so that the
+// engine still finds the rows by an index).
 QString ListScreen::FindClause(const QString& column, const QString& text)
 {
-    return QStringLiteral("WHERE a.[") + column + QStringLiteral("] = ") + ado::QuoteText(text);
+    return QStringLiteral("WHERE a.[") + column + QStringLiteral("] = ") + ado::QuoteText(text.trimmed())
+           + QStringLiteral(" COLLATE NOCASE");
 }
 
 void ListScreen::Find(const QString& Key)
@@ -385,7 +389,7 @@ void ListScreen::Find(const QString& Key)
     if (!offered)
         return;
     const QString s = GetFindText();
-    if (s.isEmpty())
+    if (s.trimmed().isEmpty())
         return;
     BusyScope busy(this);
     BindList(FindClause(Key, s));

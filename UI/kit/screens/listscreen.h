@@ -55,8 +55,9 @@ public:
     // holding changes of its own keeps them and is left alone).
     static void RecordSaved(const QString& className, automation::Dispatch& record);
 
-    // The WHERE clause by which Find selects the rows whose column equals the text typed;
-    // the text reaches the database only as a quoted literal.
+    // The WHERE clause by which Find selects the rows whose column holds the code typed, the
+    // blanks around it and its case not counting; the text reaches the database only as a
+    // quoted literal.
     static QString FindClause(const QString& column, const QString& text);
 
 protected:
