@@ -407,10 +407,13 @@ QStringList CheckCardTables(ado::Connection& db);
 // they could not give their employee's id (an earlier program gave them another employee, or
 // mended them from a wrong reading, and the id was taken), each as "T20260311H01 (NIP M02)"
 // in the order the upgrade named them, the copy of the file made before the upgrade, and the
-// last notice read. The file keeps it until ClearUpgradeNotice: the desktop program's start
-// shows it, with no transaction open, then clears it.
+// last notice read; and the pay checks they could not give their employee's NIP because he
+// has another pay check of the period, each as "2603151430 periode 202603 (NIP b50 )", the
+// NIP as stored between brackets. The file keeps it until ClearUpgradeNotice: the desktop
+// program's start shows it, with no transaction open, then clears it.
 struct UpgradeNotice {
     QStringList cards;
+    QStringList payChecks;
     QString backup;
     long long last = 0;
 };

@@ -249,8 +249,11 @@ void frmPaycheck::LoadExtras()
 
 void frmPaycheck::FieldTaken(const QString& name)
 {
-    if (name.compare(QLatin1String("PayType"), Qt::CaseInsensitive) == 0)
+    // Another pay type takes other parts from the cards: what they give it.
+    if (name.compare(QLatin1String("PayType"), Qt::CaseInsensitive) == 0) {
         ShowWhatIsTyped();
+        Step([&] { TakeCards(); });
+    }
     if (name.compare(QLatin1String("PayPeriod"), Qt::CaseInsensitive) == 0)
         ShowPeriodDays();
     if (!Paycheck::Figures().contains(name))
@@ -317,9 +320,13 @@ void frmPaycheck::EmployeeIDLeft()
     if (!m_Obj)
         return;
     CutToNip();
-    const QString nip = qobject_cast<QComboBox*>(FieldControl(QStringLiteral("EmployeeID")))->currentText();
-    // Leaving the box on the same employee keeps the pay check's own figures (NIPs compare
-    // without case, as the database does).
+    // The text typed is the employee it names, shown as table Employee holds his NIP; one
+    // that names none stays as typed, for the save to refuse.
+    const QString nip = Paycheck::EmployeeNamed(qobject_cast<QComboBox*>(FieldControl(QStringLiteral("EmployeeID")))->currentText());
+    if (nip.isEmpty())
+        return;
+    Put(QStringLiteral("EmployeeID"), Variant(nip));
+    // Leaving the box on the same employee keeps the pay check's own figures.
     if (nip.compare(m_employeeShown, Qt::CaseInsensitive) == 0)
         return;
     Employee emp;

@@ -29,7 +29,8 @@ QString& ProgramFolderOverride()
 
 // After an upgrade of the file to the newest layout, whichever program made it: the days it
 // gave their employee's NIP priced again, then the cards the upgrade could not give their
-// employee's id (that id was taken on their sheet) and those days' cards that could not be
+// employee's id (that id was taken on their sheet), the pay checks it could not give their
+// employee's NIP (he has another of the period) and those days' cards that could not be
 // worked out, named once with what to do, and then cleared from the file.
 void TellMisnamedCards()
 {
@@ -42,16 +43,16 @@ void TellMisnamedCards()
     const cardstore::UpgradeNotice notice = cardstore::ReadUpgradeNotice(*connection);
     const QStringList& cards = notice.cards;
     const QString backup = notice.backup.isEmpty() ? connection->UpgradeBackup() : notice.backup;
-    if (cards.isEmpty() && unpriced.isEmpty()) {
+    if (cards.isEmpty() && unpriced.isEmpty() && notice.payChecks.isEmpty()) {
         if (notice.last)
             cardstore::ClearUpgradeNotice(*connection, notice);
         return;
     }
     constexpr int Shown = 20;
-    const auto list = [](const QStringList& lines) {
+    const auto list = [](const QStringList& lines, const QString& what = QStringLiteral("kartu")) {
         QString text = lines.mid(0, Shown).join(QStringLiteral("\r\n"));
         if (lines.size() > Shown)
-            text += QStringLiteral("\r\ndan %1 kartu lain.").arg(lines.size() - Shown);
+            text += QStringLiteral("\r\ndan %1 %2 lain.").arg(lines.size() - Shown).arg(what);
         return text;
     };
     QString text = QStringLiteral("File data sudah diperbarui (salinan sebelumnya: %1).").arg(QDir::toNativeSeparators(backup));
@@ -61,6 +62,12 @@ void TellMisnamedCards()
             + list(cards)
             + QStringLiteral("\r\nBuka System > Time Card Header, lalu berikan lagi setiap kartu itu ke karyawannya "
                              "atau hapus kartu yang dobel.");
+    if (!notice.payChecks.isEmpty())
+        text += QStringLiteral("\r\nSlip gaji berikut menyebut NIP karyawan yang sudah punya slip gaji lain di periode "
+                               "itu, jadi NIP-nya tidak dibetulkan:\r\n")
+            + list(notice.payChecks, QStringLiteral("slip gaji"))
+            + QStringLiteral("\r\nBuka Daftar Slip Gaji, lalu simpan satu slip gaji saja untuk setiap karyawan per periode "
+                             "(hapus yang dobel sesudah nilainya dipindahkan).");
     if (!unpriced.isEmpty())
         text += QStringLiteral("\r\nKartu berikut tidak bisa dihitung lagi sesudah NIP-nya dibetulkan:\r\n") + list(unpriced);
     ui::MsgBox(text, ui::vbExclamation | ui::vbOKOnly);
