@@ -547,7 +547,8 @@ TEST_F(PaycheckScreens, NewPayCheckWithTheMonthsDefaultsAndDeletingRows)
     EXPECT_EQ(date("PeriodEnd"), QDate(today.year(), today.month(), today.daysInMonth()));
     EXPECT_EQ(date("PayDate"), today);
     EXPECT_EQ(d->EnableAttributes(), 146);
-    Retype(qobject_cast<QComboBox*>(d->FieldControl(QStringLiteral("EmployeeID")))->lineEdit(), QStringLiteral("E09"));
+    // Ani, who has no pay check of this month (her cards give it nothing).
+    Retype(qobject_cast<QComboBox*>(d->FieldControl(QStringLiteral("EmployeeID")))->lineEdit(), QStringLiteral("E01"));
     Retype(d->FieldControl(QStringLiteral("Marital")), QStringLiteral("TK"));
     Click(QStringLiteral("Save"));
     EXPECT_EQ(Count(QStringLiteral("Paycheck")), 4);
@@ -1128,6 +1129,7 @@ TEST_F(PaidMarch, AHandMadePayCheckNamesItsEmployeeAndTakesAmountsAsAClerkWrites
     const QString hadi = StoredOf(QStringLiteral("PaycheckNo"), QStringLiteral("1001"), QStringLiteral("202603")).toString();
     frmPaycheck* d = nullptr;
     const auto make = [&](const QString& nip, const QString& salary) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // the screen closed before
         d = NewByKeys();
         ASSERT_NE(d, nullptr);
         Retype(d->FieldControl(QStringLiteral("PayPeriod")), QStringLiteral("202603"));
