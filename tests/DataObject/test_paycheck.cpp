@@ -660,22 +660,21 @@ TEST_F(PaycheckTest, TypedCardFiguresAreRefusedWhateverElseTheSaveChanges)
     made->SetSalary(5000000);
     ASSERT_TRUE(made->Save());
     const Variant stored = Value("select NetIncome || ' ' || PayType from Paycheck");
-    Paycheck pay;
-    ASSERT_TRUE(pay.Load(Variant(made->SalaryNo())));
-    pay.SetPayType(QStringLiteral("HRN"));
-    pay.SetTMakan(999999);
-    EXPECT_FALSE(pay.Save());
-    ExpectRefusal(QStringLiteral("Slip gaji 202401-0001: Salary, TMakan diambil dari kartu absen, tidak diketik di slip "
-                                 "gaji.\nKoreksi kartu absennya, lalu Generate Slip Gaji periode 202401 lagi. Tidak bisa "
-                                 "disimpan."));
-    Paycheck other;
-    ASSERT_TRUE(other.Load(Variant(made->SalaryNo())));
-    other.SetEmployeeID(QStringLiteral("B50"));
-    other.SetDayIN(22);
-    EXPECT_FALSE(other.Save());
-    ExpectRefusal(QStringLiteral("Slip gaji 202401-0001: DayIN diambil dari kartu absen, tidak diketik di slip gaji.\n"
-                                 "Koreksi kartu absennya, lalu Generate Slip Gaji periode 202401 lagi. Tidak bisa "
-                                 "disimpan."));
+    const std::pair<std::function<void(Paycheck&)>, const char*> saves[] = {
+        {[](Paycheck& pay) { pay.SetPayType(QStringLiteral("HRN")), pay.SetTMakan(999999); }, "Salary, TMakan"},
+        {[](Paycheck& pay) { pay.SetEmployeeID(QStringLiteral("B50")), pay.SetDayIN(22); }, "DayIN"},
+    };
+    for (const auto& [change, named] : saves) {
+        SCOPED_TRACE(named);
+        Paycheck pay;
+        ASSERT_TRUE(pay.Load(Variant(made->SalaryNo())));
+        change(pay);
+        EXPECT_FALSE(pay.Save());
+        ExpectRefusal(QStringLiteral("Slip gaji 202401-0001: %1 diambil dari kartu absen, tidak diketik di slip gaji.\n"
+                                     "Koreksi kartu absennya, lalu Generate Slip Gaji periode 202401 lagi. Tidak bisa "
+                                     "disimpan.")
+                          .arg(QLatin1String(named)));
+    }
     EXPECT_EQ(Value("select NetIncome || ' ' || PayType from Paycheck").toString(), stored.toString());
 }
 
