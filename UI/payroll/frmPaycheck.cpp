@@ -9,6 +9,7 @@
 #include "automation/dispatch.h"
 #include "automation/factory.h"
 #include "kit/grid/DataEditGrid.h"
+#include "kit/screens/fieldcontrols.h"
 #include "TimeCardDetail.h"
 #include "paycheckmatch.h"
 #include "paycheckparts.h"
@@ -185,6 +186,10 @@ void frmPaycheck::AfterFormLoad()
     for (const char* name : {"OTHour", "DayAlpha", "DayIjinK", "DayIjinP", "DayIN", "DaySDSK", "DaySTSK"})
         if (auto* box = qobject_cast<QLineEdit*>(FieldControl(QString::fromLatin1(name))))
             box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The amounts are whole rupiah, as the slip shows them.
+    for (const cardstore::PayCheckPart& part : cardstore::PayCheckParts())
+        if (auto* amount = qobject_cast<MaskEdBox*>(FieldControl(part.Column())); amount && part.IsAmount())
+            amount->SetWhole(true);
     // The key is the table's own number: hidden, and not to be typed in.
     if (QWidget* key = FieldControl(QStringLiteral("SalaryNo")))
         key->setEnabled(false);

@@ -1116,11 +1116,12 @@ TEST_F(PaidMarch, AnEmployeeWithCardsAndNoPayCheckIsNamedAndPaid)
 // Daftar Slip Gaji, New, by keys, twice in one minute: PayPeriod 202603, the employee typed
 // "b50 " (a small letter and a blank), Tab, Salary "1.500.000" and Jamsostek "25.000" as a
 // clerk writes them, Ctrl+S: B50's pay check, as table Employee holds his NIP; then B51's,
-// Salary "Rp 8.250.000", under a number of its own. " 1001", whom the run paid in March, is
-// refused as his second pay check of the month; "Q999" names nobody and is refused. By hand,
-// B50: gross 1,500,000 below the PTKP of 4,500,000, no tax; net 1,500,000 - 25,000 =
-// 1,475,000; B51: 8,250,000 - 4,500,000 = 3,750,000 taxed 5 % = 187,500; net 8,250,000 -
-// 187,500 - 25,000 = 8,037,500.
+// Salary "Rp 8.250.000" and Jamsostek "25.000,6", under a number of its own. " 1001", whom
+// the run paid in March, is refused as his second pay check of the month; "Q999" names nobody
+// and is refused. By hand, B50: gross 1,500,000 below the PTKP of 4,500,000, no tax; net
+// 1,500,000 - 25,000 = 1,475,000; B51: Jamsostek 25,001 as its box and the slip show it;
+// 8,250,000 - 4,500,000 = 3,750,000 taxed 5 % = 187,500; net 8,250,000 - 187,500 - 25,001 =
+// 8,037,499.
 TEST_F(PaidMarch, AHandMadePayCheckNamesItsEmployeeAndTakesAmountsAsAClerkWritesThem)
 {
     Run("INSERT INTO Employee (NIP, Nama, Status, Dept, Divisi, EmpType, GP, TJabatan, TKesehatan, TLain, TTransport, "
@@ -1128,7 +1129,7 @@ TEST_F(PaidMarch, AHandMadePayCheckNamesItsEmployeeAndTakesAmountsAsAClerkWrites
         "('B51', 'Bima', 'TK/0', 'PRD', 'D1', 'BLN', 8000000, 0, 0, 0, 0, 0, 0, 0)");
     const QString hadi = StoredOf(QStringLiteral("PaycheckNo"), QStringLiteral("1001"), QStringLiteral("202603")).toString();
     frmPaycheck* d = nullptr;
-    const auto make = [&](const QString& nip, const QString& salary) {
+    const auto make = [&](const QString& nip, const QString& salary, const QString& jamsostek = QStringLiteral("25.000")) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // the screen closed before
         d = NewByKeys();
         ASSERT_NE(d, nullptr);
@@ -1138,7 +1139,7 @@ TEST_F(PaidMarch, AHandMadePayCheckNamesItsEmployeeAndTakesAmountsAsAClerkWrites
         Retype(employee->lineEdit(), nip);
         QTest::keyClick(employee->lineEdit(), Qt::Key_Tab);
         QApplication::processEvents();
-        for (const auto& [field, amount] : {std::pair{"Salary", salary}, std::pair{"Jamsostek", QStringLiteral("25.000")}}) {
+        for (const auto& [field, amount] : {std::pair{"Salary", salary}, std::pair{"Jamsostek", jamsostek}}) {
             QWidget* box = d->FieldControl(QString::fromLatin1(field));
             box->setFocus();
             Type(box, amount);
@@ -1157,9 +1158,10 @@ TEST_F(PaidMarch, AHandMadePayCheckNamesItsEmployeeAndTakesAmountsAsAClerkWrites
     EXPECT_EQ(stored("Jamsostek", QStringLiteral("B50")).toDouble(), 25000);
     EXPECT_EQ(stored("NetIncome", QStringLiteral("B50")).toDouble(), 1475000);
     Click(QStringLiteral("Close"));
-    make(QStringLiteral("B51"), QStringLiteral("Rp 8.250.000"));
+    make(QStringLiteral("B51"), QStringLiteral("Rp 8.250.000"), QStringLiteral("25.000,6"));
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
-    EXPECT_EQ(stored("NetIncome", QStringLiteral("B51")).toDouble(), 8037500);
+    EXPECT_EQ(stored("Jamsostek", QStringLiteral("B51")).toDouble(), 25001);
+    EXPECT_EQ(stored("NetIncome", QStringLiteral("B51")).toDouble(), 8037499);
     EXPECT_NE(stored("PaycheckNo", QStringLiteral("B51")).toString(), stored("PaycheckNo", QStringLiteral("B50")).toString());
     Click(QStringLiteral("Close"));
 

@@ -148,9 +148,7 @@ TEST_F(PayrollScreens, AmountBoxesShowThousandsOnlyWithoutTheFocus)
     }
 }
 
-// A box of whole amounts stores what it shows: 2,500,000.4 typed shows and is stored as
-// 2,500,000.
-TEST_F(PayrollScreens, AWholeAmountBoxStoresTheAmountItShows)
+TEST_F(PayrollScreens, FormatChangesOnlyWhatAnAmountBoxShows)
 {
     Execute(QStringLiteral("INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 15840000)"));
     Execute(QStringLiteral("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 50000000, 0.05)"));
@@ -161,8 +159,8 @@ TEST_F(PayrollScreens, AWholeAmountBoxStoresTheAmountItShows)
     Focus(d->FieldControl(QStringLiteral("marital")));
     EXPECT_EQ(ptkp->text(), "2,500,000");
     Click(QStringLiteral("Save"));
-    EXPECT_DOUBLE_EQ(Value(QStringLiteral("select ptkp from PTKP where marital = 'TK'")).toDouble(), 2500000);
-    EXPECT_EQ(ptkp->Text(), "2500000");
+    EXPECT_DOUBLE_EQ(Value(QStringLiteral("select ptkp from PTKP where marital = 'TK'")).toDouble(), 2500000.4);
+    EXPECT_EQ(ptkp->Text(), "2500000.4");
 
     // A rate of 0.05 reads 0.05 in the grid too.
     ListScreen* list = OpenList(QStringLiteral("PPH"));
@@ -448,7 +446,7 @@ TEST_F(PayrollScreens, MinimumWageRoundsAFractionAndRefusesAnAmountOutOfRange)
     Focus(amount);
     Type(amount, QStringLiteral("2500.5"));
     Focus(d->FieldControl(QStringLiteral("Code")));
-    EXPECT_EQ(amount->text(), "2,501");   // as the box shows it: a half rounds up
+    EXPECT_EQ(amount->text(), "2,500");   // halves go to the even number
     Focus(amount);
     Type(amount, QStringLiteral("3000000000"));
     EXPECT_EQ(amount->Text(), "3000000000");   // never cut to 300000000

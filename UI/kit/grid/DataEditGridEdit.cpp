@@ -383,15 +383,12 @@ void DataEditGrid::maskEdited(QLineEdit* box)
 {
     if (m_SettingEditor || m_ActiveEditor != box)
         return;
-    // A number column takes an amount as a clerk writes it (ReadAmount, as its mask shows
-    // it): a text typed for another column ("OUT") is refused in the cell, which keeps the
-    // list's value.
-    const size_t c = size_t(m_Edit.col);
-    const QString mask = c < m_Columns.size() ? m_Columns[c].ComboMaskList : QString();
+    // A number column takes an amount as a clerk writes it (ReadAmount): a text typed for
+    // another column ("OUT") is refused in the cell, which keeps the list's value.
     if (box->text().trimmed().isEmpty()) {
         const Variant value(box->text());
         commit(&value, box->text());
-    } else if (const std::optional<double> amount = ReadAmount(box->text(), mask)) {
+    } else if (const std::optional<double> amount = ReadAmount(box->text())) {
         const Variant value(*amount);
         commit(&value, box->text());
     } else {

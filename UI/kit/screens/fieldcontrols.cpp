@@ -175,9 +175,7 @@ void MaskEdBox::SetFormat(const QString& format)
 
 std::optional<variant::Variant> MaskEdBox::Value() const
 {
-    if (m_text.trimmed().isEmpty())
-        return variant::Variant(m_text);
-    if (const std::optional<double> amount = ReadAmount(m_text, m_format))
+    if (const std::optional<double> amount = ReadAmount(m_text, m_whole ? m_format : QString()))
         return variant::Variant(*amount);
     return std::nullopt;
 }
@@ -187,7 +185,7 @@ QString MaskEdBox::FormattedText() const
     if (m_format.isEmpty() || m_text.isEmpty())
         return m_text;
     try {
-        const std::optional<double> amount = ReadAmount(m_text, m_format);
+        const std::optional<double> amount = ReadAmount(m_text);
         if (!amount)
             return m_text;
         return variant::Format(variant::Variant(*amount), m_format);
