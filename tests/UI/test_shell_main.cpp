@@ -77,6 +77,16 @@ void ClickNode(const QString& key)
 
 // ---- start-up ---------------------------------------------------------------------
 
+// The prompts of the boxes shown while it lives, each answered OK.
+struct ToldBoxes {
+    std::vector<QString> prompts;
+    const ui::MsgBoxResponder before = ui::SetMsgBoxResponder([this](const ui::MsgBoxCall& call) {
+        prompts.push_back(call.prompt);
+        return int(ui::vbOK);
+    });
+    ~ToldBoxes() { ui::SetMsgBoxResponder(before); }
+};
+
 class StartUp : public ::testing::Test {
 protected:
     void SetUp() override
@@ -315,11 +325,8 @@ TEST_F(StartUp, PayChecksAnUpgradeCouldNotGiveTheirEmployeesNipAreNamedToTheCler
                                9)
                   .toStdString(),
               "");
-    std::vector<QString> told;
-    const ui::MsgBoxResponder before = ui::SetMsgBoxResponder([&told](const ui::MsgBoxCall& call) {
-        told.push_back(call.prompt);
-        return int(ui::vbOK);
-    });
+    ToldBoxes boxesTold;
+    std::vector<QString>& told = boxesTold.prompts;
     SetProgramFolder(db.folder());
     RunMain();
     ASSERT_TRUE(gConnect->IsConnected());
@@ -330,7 +337,6 @@ TEST_F(StartUp, PayChecksAnUpgradeCouldNotGiveTheirEmployeesNipAreNamedToTheCler
     CloseProgram();
     RunMain();
     EXPECT_EQ(told.size(), 1u);
-    ui::SetMsgBoxResponder(before);
 }
 
 TEST_F(StartUp, CardsAnUpgradeByTheTerminalCouldNotRenameAreNamedAtTheDesktopsNextStart)
@@ -346,11 +352,8 @@ TEST_F(StartUp, CardsAnUpgradeByTheTerminalCouldNotRenameAreNamedAtTheDesktopsNe
         backup = terminal.UpgradeBackup();
     }
     ASSERT_FALSE(backup.isEmpty());
-    std::vector<QString> told;
-    const ui::MsgBoxResponder before = ui::SetMsgBoxResponder([&told](const ui::MsgBoxCall& call) {
-        told.push_back(call.prompt);
-        return int(ui::vbOK);
-    });
+    ToldBoxes boxesTold;
+    std::vector<QString>& told = boxesTold.prompts;
     SetProgramFolder(db.folder());
     RunMain();
     ASSERT_TRUE(gConnect->IsConnected());
@@ -362,7 +365,6 @@ TEST_F(StartUp, CardsAnUpgradeByTheTerminalCouldNotRenameAreNamedAtTheDesktopsNe
     RunMain();
     ASSERT_TRUE(gConnect->IsConnected());
     EXPECT_EQ(told.size(), 1u);
-    ui::SetMsgBoxResponder(before);
 }
 
 TEST_F(StartUp, ALibraryThatCannotBeCreatedIsReportedFromMainAndNoWindowOpens)
