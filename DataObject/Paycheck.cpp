@@ -5,11 +5,15 @@
 #include "bpph21.h"
 #include "paycheckmatch.h"
 #include "paycheckparts.h"
+#include "TimeCardDetail.h"
+#include "cardstore.h"
 #include "runlock.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <utility>
 
 const rekamor::TableDef& Paycheck::Definition()
@@ -127,6 +131,12 @@ void Paycheck::AddUp(TaxTables& taxes)
     // is borne by the government.
     SetTotalPotongan(sum(PartRole::Deduction));
     SetNetIncome(GrossIncome() - TotalPotongan());
+}
+
+QString Paycheck::EmployeeNamed(const QString& typed)
+{
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    return cardstore::NipNamed(inputs, typed);
 }
 
 const QStringList& Paycheck::Figures()
@@ -305,23 +315,108 @@ void RefuseStoppedRun(const QString& code, const QString& number)
                                 .arg(code, number));
 }
 
-// What the cards give a stored pay check follows its cards: a save outside the payroll run
-// that changes it, the employee, the days and the pay type unchanged, is refused.
+// What the cards give a pay check follows its cards: a save outside the payroll run that
+// changes it is refused, whatever else the save changes. A pay check whose employee, days or
+// pay type are not those it was read with (a new one too) holds what the cards give it as
+// it now stands, or is refused naming what it holds otherwise.
 void RefuseTypedCardFigures(const Paycheck& pay)
 {
-    for (const char* made : {"EmployeeID", "PeriodStart", "PeriodEnd", "PayType"})
-        if (pay.ChangedSinceLoad(FieldOf(QString::fromLatin1(made))))
-            return;
+    bool made = !pay.HasReadRow();
+    for (const char* column : {"EmployeeID", "PeriodStart", "PeriodEnd", "PayType"})
+        made = made || pay.ChangedSinceLoad(FieldOf(QString::fromLatin1(column)));
+    std::optional<cardstore::CardSums> sums;
+    if (made)
+        sums = cardstore::EmployeeCardSums(*rekamor::SharedConnection(), pay.EmployeeID(),
+                                           TimeCardDetail::CardDay(pay.PeriodStart()),
+                                           TimeCardDetail::CardDay(pay.PeriodEnd()));
     QStringList changed;
-    for (const PayCheckPart& part : PayCheckParts())
-        if (part.FromCards(pay.PayType()) && pay.ChangedSinceLoad(FieldOf(part.Column())))
+    for (const PayCheckPart& part : PayCheckParts()) {
+        if (!part.FromCards(pay.PayType()))
+            continue;
+        const int field = FieldOf(part);
+        if (sums ? std::abs(pay.Value(field).toDouble() - Paycheck::OfCards(*sums, part.card).toDouble()) >= 0.005
+                 : pay.ChangedSinceLoad(field))
             changed << part.Column();
+    }
     if (!changed.isEmpty())
         rekamor::RefuseSave(QStringLiteral("Slip gaji %1: %2 diambil dari kartu absen, tidak diketik di slip gaji.\n"
                                            "Koreksi kartu absennya, lalu Generate Slip Gaji periode %3 lagi. "
                                            "Tidak bisa disimpan.")
                                 .arg(pay.PaycheckNo(), changed.join(QStringLiteral(", ")), pay.PayPeriod()),
                             changed.front());
+}
+
+// The employee a pay check names, read as every door reads a NIP a clerk types
+// (cardstore::NipNamed) and stored as table Employee holds it; a text that names no employee
+// is refused in words.
+void NameEmployee(Paycheck& pay)
+{
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    const QString named = cardstore::NipNamed(inputs, pay.EmployeeID());
+    if (named.isEmpty())
+        rekamor::RefuseSave(QStringLiteral("Slip gaji %1: %2 Tidak bisa disimpan.")
+                                .arg(pay.PaycheckNo(), cardstore::UnknownNipRefusal(inputs, pay.EmployeeID().trimmed())),
+                            QStringLiteral("EmployeeID"));
+    if (named != pay.EmployeeID())
+        pay.SetEmployeeID(named);
+}
+
+// Whether the pay check is new, or names another employee or period than it was read with.
+bool NamesAnew(const Paycheck& pay)
+{
+    return !pay.HasStoredKey() || pay.ChangedSinceLoad(FieldOf(QStringLiteral("EmployeeID")))
+        || pay.ChangedSinceLoad(FieldOf(QStringLiteral("PayPeriod")));
+}
+
+// One pay check per employee and period: a second is refused naming the first. Every door
+// stores the employee's NIP as table Employee holds it (NameEmployee), and the file's upgrade
+// gave the pay checks stored before their employee's, so the check reads the column as the
+// table's unique key on it does (case aside).
+void RefuseSecondPayCheck(const Paycheck& pay)
+{
+    if (!NamesAnew(pay))
+        return;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select PaycheckNo from Paycheck where PayPeriod=? and EmployeeID=? and SalaryNo<>?"),
+            *rekamor::SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+            {rekamor::Variant(pay.PayPeriod()), rekamor::Variant(pay.EmployeeID()),
+             rekamor::Variant(pay.HasStoredKey() ? pay.SalaryNo() : int32_t(0))});
+    if (rs.Eof())
+        return;
+    const QString first = rekamor::IfNull(rs[0].Value(), rekamor::Variant(QString())).toString().trimmed();
+    rs.Close();
+    rekamor::RefuseSave(QStringLiteral("NIP %1 sudah punya slip gaji periode %2 (%3): satu karyawan satu slip gaji "
+                                       "per periode. Buka slip gaji itu untuk mengoreksinya. Tidak bisa disimpan.")
+                            .arg(pay.EmployeeID(), pay.PayPeriod(), first),
+                        QStringLiteral("EmployeeID"));
+}
+
+// Whether a pay check other than `pay` holds the number `number`.
+bool NumberTaken(const Paycheck& pay, const QString& number)
+{
+    return rekamor::GetSQLValue(QStringLiteral("select count(*) from Paycheck where PaycheckNo=? and SalaryNo<>?"),
+                                {rekamor::Variant(number), rekamor::Variant(pay.HasStoredKey() ? pay.SalaryNo() : int32_t(0))})
+               .toLong()
+        > 0;
+}
+
+// A pay check's number is its own. A new one whose number another pay check holds (the
+// screen numbers a new pay check by the minute it was begun) takes the first free one after
+// it ("2603151430-2"); a stored one given a number another holds is refused.
+void NumberOwnPayCheck(Paycheck& pay)
+{
+    const QString number = pay.PaycheckNo().trimmed();
+    if (number.isEmpty() || (pay.HasStoredKey() && !pay.ChangedSinceLoad(FieldOf(QStringLiteral("PaycheckNo")))))
+        return;
+    if (!NumberTaken(pay, number))
+        return;
+    if (pay.HasStoredKey())
+        rekamor::RefuseSave(QStringLiteral("Nomor slip gaji %1 sudah dipakai slip gaji lain. Tidak bisa disimpan.").arg(number),
+                            QStringLiteral("PaycheckNo"));
+    int n = 2;
+    while (NumberTaken(pay, QStringLiteral("%1-%2").arg(number).arg(n)))
+        ++n;
+    pay.SetPaycheckNo(QStringLiteral("%1-%2").arg(number).arg(n));
 }
 
 } // namespace
@@ -339,8 +434,13 @@ void Paycheck::PrepareSave()
     if (PayPeriod().compare(stored, Qt::CaseInsensitive) != 0)
         RefuseStoppedRun(PayPeriod(), PaycheckNo());
     const HeldPayPeriod* held = HeldPayPeriod::Of(PayPeriod());
-    if (!held && HasStoredKey())
-        RefuseTypedCardFigures(*this);
+    // Outside the run (which pays the employees of table Employee as it holds them), the
+    // employee is the one the text names, once a period, and the number the pay check's own.
+    if (!held) {
+        NameEmployee(*this);
+        RefuseSecondPayCheck(*this);
+        NumberOwnPayCheck(*this);
+    }
     // The payroll run makes every figure; any other save works out again what follows
     // from the parts changed, so a paid month's tax stays as it was paid.
     const auto addUp = [this, held] {
@@ -392,6 +492,7 @@ void Paycheck::PrepareSave()
             if (const rekamor::Variant date = rs[column].Value(); !date.isNull() && !date.isEmpty())
                 Put(field, rekamor::Variant(date.toDate()));
     rs.Close();
+    RefuseTypedCardFigures(*this);
     addUp();
 }
 

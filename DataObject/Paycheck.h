@@ -8,12 +8,15 @@
 // dates whatever path saves it. A pay check always adds up: a save works out again the
 // figures whose parts changed (AddUpChanges), so a paid month's tax stays as it was paid
 // until a part it is worked from is corrected; the payroll run works every figure out
-// (AddUp). Its Marital is stored as table ptkp holds the code and must name a row there
-// whenever its tax is worked out. A pay check of a period whose payroll run stopped before
+// (AddUp). Its EmployeeID is the employee it names, read as every door reads a NIP typed
+// (EmployeeNamed) and stored as table Employee holds it, or the save is refused; one pay check
+// per employee and period, whatever spelling another holds; its number is its own (a new one
+// whose number another holds takes the first free one after it). Its Marital is stored as
+// table ptkp holds the code and must name a row there whenever its tax is worked out. A pay check of a period whose payroll run stopped before
 // it finished is neither saved nor deleted until the run is done. What the cards give a
-// stored pay check (its days, overtime hours, meal money, overtime pay and, for staff paid by
-// their cards, its salary) changes only when the payroll run makes it again from the cards,
-// or with its employee or days: a save that changes it otherwise is refused.
+// pay check (its days, overtime hours, meal money, overtime pay and, for staff paid by their
+// cards, its salary) is what the cards of its employee and days give it: a save outside the
+// payroll run that stores anything else there is refused, whatever else it changes.
 
 #include "BusinessList.h"
 
@@ -86,6 +89,10 @@ public:
     // TotalPotongan. LoanInstallment and SC count in neither. Errors of the tax tables reach
     // the caller.
     void AddUp(TaxTables& taxes);
+
+    // The NIP of the employee a typed text names, as table Employee holds it (blanks, tabs and
+    // case do not count: cardstore::NipNamed); empty when it names none. Errors reach the caller.
+    static QString EmployeeNamed(const QString& typed);
 
     // The columns AddUp works out: shown, never typed.
     static const QStringList& Figures();

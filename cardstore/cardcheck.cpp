@@ -14,10 +14,13 @@ using namespace detail;
 UpgradeNotice ReadUpgradeNotice(ado::Connection& db)
 {
     UpgradeNotice notice;
-    for (const auto& row : Rows(db, QStringLiteral("select id, TCID, NIP, Backup, Note from UpgradeNotice order by id"))) {
+    for (const auto& row : Rows(db, QStringLiteral("select id, TCID, NIP, Backup, Note, PaycheckNo, PayPeriod from "
+                                                   "UpgradeNotice order by id"))) {
         notice.last = row[0].toLong();
         if (!TextOf(row[1]).isEmpty())
             notice.cards << QStringLiteral("%1 (NIP %2)").arg(TextOf(row[1]), TextOf(row[2]).trimmed());
+        else if (!row[5].isNull() || !row[6].isNull())
+            notice.payChecks << QStringLiteral("%1 periode %2 (NIP %3)").arg(TextOf(row[5]), TextOf(row[6]), TextOf(row[2]));
         if (!TextOf(row[4]).isEmpty())
             notice.notes << TextOf(row[4]);
         if (!TextOf(row[3]).isEmpty())

@@ -480,12 +480,15 @@ QStringList CheckCardTables(ado::Connection& db);
 // mended them from a wrong reading, and the id was taken), each as "T20260311H01 (NIP M02)"
 // in the order the upgrade named them, the other rows it found wrong, each in the clerk's
 // words with what to do (an overtime line without its times, a second plan row of a day),
-// the copy of the file made before the upgrade, and the last notice read. The file keeps it
-// until ClearUpgradeNotice: the desktop program's start shows it, with no transaction open,
-// then clears it.
+// the pay checks they could not give their employee's NIP because he has another pay check
+// of the period, each as "2603151430 periode 202603 (NIP b50 )", the NIP as stored between
+// brackets, the copy of the file made before the upgrade, and the last notice read. The file
+// keeps it until ClearUpgradeNotice: the desktop program's start shows it, with no
+// transaction open, then clears it.
 struct UpgradeNotice {
     QStringList cards;
     QStringList notes;
+    QStringList payChecks;
     QString backup;
     long long last = 0;
 };

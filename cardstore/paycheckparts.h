@@ -54,8 +54,10 @@ struct PayCheckPart {
     // The page of the pay-check screen its box stands on ("Tunjangan", "Potongan"); none for
     // the boxes the screen places itself (the header, the employee's data, the days).
     const char* page = nullptr;
-    // The row of the PPh 21 worksheet it adds into (1 salary, 3 allowances, 8 bonus, 12
-    // pension contribution); 0 for none.
+    // The row of the PPh 21 worksheet it adds into: every earning in one (1 salary, 3
+    // allowances, overtime and leave pay, 8 bonus) and the job-cost deduction in 10, so the
+    // worksheet's gross and PKP are the pay check's; 0 for none (a deduction from the net,
+    // such as Jamsostek, lowers no tax the pay check owes).
     int worksheetRow = 0;
     // The formula field of the pay-slip list that adds it with others ("tunjangan",
     // "insentif", "potongan"); none for an amount with a column of its own.

@@ -382,16 +382,19 @@ CREATE INDEX TimeCardDetail_Tanggal ON TimeCardDetail (Tanggal);
 
 -- What an upgrade of the file left for the clerk, kept until a start of the desktop program
 -- has shown it, whichever program upgraded the file: each card the upgrade could not give
--- its employee's id (TCID, NIP), each other row it found wrong in the clerk's words (NIP,
--- Note: an overtime line without its times, a second plan row of a day), and the copy of
--- the file made before it (Backup). Its id is the row's own (no counter: an upgrade that
--- names nothing leaves the file as it was).
+-- its employee's id (TCID, NIP), each pay check it could not give its employee's NIP because
+-- he has another of the period (PaycheckNo, PayPeriod, NIP as stored), each other row it
+-- found wrong in the clerk's words (NIP, Note: an overtime line without its times, a second
+-- plan row of a day), and the copy of the file made before it (Backup). Its id is the row's
+-- own (no counter: an upgrade that names nothing leaves the file as it was).
 CREATE TABLE UpgradeNotice (
     id          INTEGER PRIMARY KEY,
     TCID        TEXT COLLATE NOCASE,
     NIP         TEXT COLLATE NOCASE,
     Backup      TEXT COLLATE NOCASE,
-    Note        TEXT COLLATE NOCASE
+    Note        TEXT COLLATE NOCASE,
+    PaycheckNo  TEXT COLLATE NOCASE,
+    PayPeriod   TEXT COLLATE NOCASE
 );
 
 -- The employee-days whose inputs an upgrade of the file changed (a card's or an overtime

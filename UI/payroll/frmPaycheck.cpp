@@ -9,6 +9,7 @@
 #include "automation/dispatch.h"
 #include "automation/factory.h"
 #include "kit/grid/DataEditGrid.h"
+#include "kit/screens/fieldcontrols.h"
 #include "TimeCardDetail.h"
 #include "paycheckmatch.h"
 #include "paycheckparts.h"
@@ -186,6 +187,10 @@ void frmPaycheck::AfterFormLoad()
     for (const char* name : {"OTHour", "DayAlpha", "DayIjinK", "DayIjinP", "DayIN", "DaySDSK", "DaySTSK"})
         if (auto* box = qobject_cast<QLineEdit*>(FieldControl(QString::fromLatin1(name))))
             box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The amounts are whole rupiah, as the slip shows them.
+    for (const cardstore::PayCheckPart& part : cardstore::PayCheckParts())
+        if (auto* amount = qobject_cast<MaskEdBox*>(FieldControl(part.Column())); amount && part.IsAmount())
+            amount->SetWhole(true);
     // The key is the table's own number: hidden, and not to be typed in.
     if (QWidget* key = FieldControl(QStringLiteral("SalaryNo")))
         key->setEnabled(false);
@@ -250,8 +255,11 @@ void frmPaycheck::LoadExtras()
 
 void frmPaycheck::FieldTaken(const QString& name)
 {
-    if (name.compare(QLatin1String("PayType"), Qt::CaseInsensitive) == 0)
+    // Another pay type takes other parts from the cards: what they give it.
+    if (name.compare(QLatin1String("PayType"), Qt::CaseInsensitive) == 0) {
         ShowWhatIsTyped();
+        Step([&] { TakeCards(); });
+    }
     if (name.compare(QLatin1String("PayPeriod"), Qt::CaseInsensitive) == 0)
         ShowPeriodDays();
     if (!Paycheck::Figures().contains(name))
@@ -318,9 +326,13 @@ void frmPaycheck::EmployeeIDLeft()
     if (!m_Obj)
         return;
     CutToNip();
-    const QString nip = qobject_cast<QComboBox*>(FieldControl(QStringLiteral("EmployeeID")))->currentText();
-    // Leaving the box on the same employee keeps the pay check's own figures (NIPs compare
-    // without case, as the database does).
+    // The text typed is the employee it names, shown as table Employee holds his NIP; one
+    // that names none stays as typed, for the save to refuse.
+    const QString nip = Paycheck::EmployeeNamed(qobject_cast<QComboBox*>(FieldControl(QStringLiteral("EmployeeID")))->currentText());
+    if (nip.isEmpty())
+        return;
+    Put(QStringLiteral("EmployeeID"), Variant(nip));
+    // Leaving the box on the same employee keeps the pay check's own figures.
     if (nip.compare(m_employeeShown, Qt::CaseInsensitive) == 0)
         return;
     Employee emp;

@@ -77,14 +77,13 @@ QString Rgb(int r, int g, int b)
 
 // The worksheet's form of a number (the general format: plain digits, no grouping, at
 // most 15 significant digits, no trailing zeros).
-QString NumberText(const Variant& value)
+QString NumberText(double value)
 {
-    if (value.isNull())
-        throw variant::VbError::make(variant::ErrInvalidUseOfNull);
-    return Variant(value.toDouble()).toString();
+    return Variant(value).toString();
 }
 
-// The pay check's parts that add into row `row` of the worksheet (1, 3, 8, 12).
+// The pay check's parts that add into row `row` of the worksheet (1 and 3 the regular
+// income, 8 the bonus, 10 the job-cost deduction).
 QStringList WorksheetParts(int row)
 {
     QStringList columns;
@@ -94,95 +93,78 @@ QStringList WorksheetParts(int row)
     return columns;
 }
 
-// The sums of the year's pay checks the cumulative columns read: every part of a row, and tpph.
-QString SumsOfTheYear()
+// One column of the worksheet: a figure per row (index 0 to 25), and whether rows 1 and 2
+// hold anything at all (no pay check, or no tpph in any, shows them empty).
+struct Figures {
+    double cell[26] = {};
+    bool salary = false, tpph = false;
+
+    Figures& operator+=(const Figures& other)
+    {
+        for (int k = 0; k < 26; ++k)
+            cell[k] += other.cell[k];
+        salary = salary || other.salary;
+        tpph = tpph || other.tpph;
+        return *this;
+    }
+};
+
+// The worksheet's column of one pay check (its row of table Paycheck), which equals the pay
+// check: rows 1, 3 and 8 its earnings (cardstore::PayCheckParts by their worksheet row), so
+// row 9 is its gross; row 10 its job-cost deduction; row 17 the PTKP it was taxed with, so
+// row 18 is its PKP; row 19 and rows 21 with the bonus row its PPh 21 owed; row 22 the share
+// of it the government bears; row 23 the PPh 21 deducted from the employee. Month figures,
+// never annualised. The bonus row holds what the bonus adds to the tax of the regular income
+// (by today's brackets), so that row 21 and the bonus row add up to the tax owed.
+Figures PayCheckFigures(ado::Recordset& row)
 {
-    QStringList sums = {QStringLiteral("sum(tpph) as S_tpph")};
-    for (const cardstore::PayCheckPart& part : cardstore::PayCheckParts())
-        if (part.worksheetRow != 0)
-            sums << QStringLiteral("sum(%1) as S_%1").arg(part.Column());
-    return QStringLiteral("select %1 from paycheck where PayPeriod>=? and PayPeriod<=? and EmployeeId=?").arg(sums.join(QStringLiteral(", ")));
+    const auto value = [&row](const QString& column) {
+        const Variant v = row[column].Value();
+        return v.isNull() ? 0.0 : v.toDouble();
+    };
+    const auto parts = [&](int worksheetRow) {
+        double sum = 0;
+        for (const QString& column : WorksheetParts(worksheetRow))
+            sum += value(column);
+        return sum;
+    };
+    Figures f;
+    double* c = f.cell;
+    f.salary = true;
+    f.tpph = !row[QStringLiteral("tpph")].Value().isNull();
+    c[0] = parts(1);
+    c[1] = value(QStringLiteral("tpph"));
+    c[2] = parts(3);
+    c[6] = c[0] + c[1] + c[2] + c[3] + c[4] + c[5];
+    c[7] = parts(8);
+    c[8] = c[6] + c[7];
+    c[9] = parts(10);
+    c[11] = parts(12);
+    c[12] = c[9] + c[10] + c[11];
+    c[13] = c[8] - c[12];
+    c[15] = c[13] + c[14];
+    c[16] = value(QStringLiteral("PTKP"));
+    c[17] = c[15] - c[16];
+    const double owed = value(QStringLiteral("PPH21Terutang"));
+    c[18] = owed;
+    // The tax of the regular income alone, never more than the tax owed.
+    c[20] = c[7] == 0 ? owed : std::clamp(GetPPh21(ToCurrency(c[17] - c[7])).toDouble(), 0.0, owed);
+    c[21] = owed - c[20];
+    c[22] = owed - value(QStringLiteral("PPH21Dibayar"));
+    c[23] = c[20] + c[21] - c[22];
+    return f;
 }
 
-// Which column a fill writes, and so which rows it computes.
-enum class Column { Month = 0, UpToLast = 1, UpToThis = 2 };
-
-// Fills one column from its row (the month's pay check, or the sums), rule by rule, each
-// computed cell reading back the cells of the same column written before it.
-class ColumnFill {
-public:
-    ColumnFill(QLineEdit* const* cells, Column kind, ado::Recordset& row, const QString& marital)
-        : m_cells(cells), m_kind(kind), m_row(row), m_marital(marital) {}
-
-    void Run()
-    {
-        const bool sums = m_kind != Column::Month;
-        const bool lenient = m_kind == Column::UpToLast;
-        const auto field = [&](const QString& name) {
-            return m_row[(sums ? QStringLiteral("S_") : QString()) + name].Value();
-        };
-        // A column of the row as text: the empty text for no value in rows 1 and 2 (and in
-        // every row of the up-to-last-month column, which counts missing sums as 0).
-        const auto text = [&](const Variant& v, bool emptyAllowed) {
-            if (v.isNull() && emptyAllowed)
-                return QString();
-            return NumberText(lenient ? Variant(Num(v)) : v);
-        };
-        // A row that reads the pay check's parts (cardstore::PayCheckParts by their worksheet
-        // row): one part as text, several added up.
-        const auto parts = [&](int row, bool emptyAllowed) {
-            const QStringList columns = WorksheetParts(row);
-            if (columns.size() == 1)
-                return text(field(columns.front()), emptyAllowed);
-            double sum = 0;
-            for (const QString& column : columns) {
-                const Variant v = field(column);
-                if (v.isNull() && !lenient)
-                    throw variant::VbError::make(variant::ErrInvalidUseOfNull);
-                sum += Num(v);
-            }
-            return NumberText(sum);
-        };
-        Set(0, parts(1, lenient));
-        Set(1, text(field(QStringLiteral("tpph")), true));
-        Set(2, parts(3, false));
-        Set(3, QStringLiteral("0"));
-        Set(4, QStringLiteral("0"));
-        Set(6, NumberText(Cell(0) + Cell(1) + Cell(2) + Cell(3) + Cell(4) + Cell(5)));
-        Set(7, parts(8, false));
-        Set(8, NumberText(Cell(6) + Cell(7)));
-        Set(9, QStringLiteral("0"));
-        Set(10, QStringLiteral("0"));
-        Set(11, parts(12, false));
-        const bool computes = m_kind == Column::UpToThis;
-        Set(12, computes ? NumberText(Cell(9) + Cell(10) + Cell(11)) : QStringLiteral("0"));
-        Set(13, computes ? NumberText(Cell(8) - Cell(12)) : QStringLiteral("0"));
-        Set(16, QStringLiteral("0"));
-        if (!computes)
-            Set(23, QStringLiteral("0"));
-        // The bonus row holds only what the bonus adds to the tax of the regular income, so
-        // that rows 21 and the bonus row together are the tax of the whole income.
-        Set(20, NumberText(Tax(Cell(6))));
-        Set(21, NumberText(Tax(Cell(8)) - Cell(20)));
-        if (computes)
-            Set(23, NumberText(Cell(20) + Cell(21) - Cell(22)));
-    }
-
-private:
-    static double Num(const Variant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-    double Cell(int index) const { return variant::Val(m_cells[index]->text()); }
-    void Set(int index, const QString& text) { m_cells[index]->setText(text); }
-    double Tax(double source) const
-    {
-        const double pkp = source - GetPTKP(m_marital).toDouble();
-        return GetPPh21(ToCurrency(pkp)).toDouble();
-    }
-
-    QLineEdit* const* m_cells;
-    Column m_kind;
-    ado::Recordset& m_row;
-    QString m_marital;
-};
+// Shows the figures in the cells of one column.
+void ShowFigures(QLineEdit* const* cells, const Figures& f)
+{
+    for (int k = 0; k < 26; ++k)
+        cells[k]->setText(NumberText(f.cell[k]));
+    if (!f.salary)
+        cells[0]->setText(QString());
+    if (!f.tpph)
+        cells[1]->setText(QString());
+}
 
 ado::Connection& Shared()
 {
@@ -608,16 +590,22 @@ void frmRinciPph21::DisplayFigures(const QString& sNip, int16_t nTahun, int16_t 
         month.Close();
         return;
     }
-    ColumnFill(m_cells[0], Column::Month, month, txtStatus->text()).Run();
+    ShowFigures(m_cells[0], PayCheckFigures(month));
     month.Close();
 
-    static const QString sums = SumsOfTheYear();
-    // The running totals of the worksheet's year: January's up-to-last-month column is empty.
-    for (const auto& [column, upTo] : {std::pair{Column::UpToLast, nBulan - 1}, std::pair{Column::UpToThis, int(nBulan)}}) {
-        ado::Recordset total;
-        total.Open(sums, Shared(), ado::adOpenKeyset, ado::adLockReadOnly, -1,
-                   {Variant(code(1)), Variant(code(upTo)), Variant(sNip)});
-        ColumnFill(m_cells[int(column)], column, total, txtStatus->text()).Run();
-        total.Close();
+    // The running totals of the worksheet's year, pay check by pay check: January's
+    // up-to-last-month column is empty.
+    Figures upToLast, upToThis;
+    ado::Recordset year;
+    year.Open(QStringLiteral("select * from paycheck where PayPeriod>=? and PayPeriod<=? and EmployeeId=? order by PayPeriod"),
+              Shared(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code(1)), Variant(code(nBulan)), Variant(sNip)});
+    for (; !year.Eof(); year.MoveNext()) {
+        const Figures f = PayCheckFigures(year);
+        upToThis += f;
+        if (rekamor::IfNull(year[QStringLiteral("PayPeriod")].Value(), Variant(QString())).toString() < code(nBulan))
+            upToLast += f;
     }
+    year.Close();
+    ShowFigures(m_cells[1], upToLast);
+    ShowFigures(m_cells[2], upToThis);
 }

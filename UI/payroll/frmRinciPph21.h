@@ -2,8 +2,10 @@
 // frmRinciPph21, "Rincian Perhitungan Pph Pasal 21 Bulanan": the article 21 income-tax
 // worksheet of one employee for one month. 26 labelled rows in three columns: the pay
 // check of the month (txtBln), the sums of the employee's pay checks of the year up to
-// the month before (txtBlnPrev) and up to the month itself (txtBlnNext). The bonus row
-// holds the tax that the bonus adds. The identity shown is that of the employee whose
+// the month before (txtBlnPrev) and up to the month itself (txtBlnNext). Each column equals
+// the pay checks it reads: their gross, job-cost deduction, PTKP, PKP and PPh 21 owed, borne
+// by the government and deducted, as each pay check holds them. The bonus row holds the tax
+// that the bonus adds. The identity shown is that of the employee whose
 // figures show (the typed NIP's on a double click). The employees are walked
 // with a navigator over table Employee, narrowed by department and division. The screen
 // only reads the database. In the main window it holds the toolbar while it is in front,

@@ -29,9 +29,10 @@ QString& ProgramFolderOverride()
 
 // After an upgrade of the file to the newest layout, whichever program made it: the days it
 // gave their employee's NIP priced again, then the cards the upgrade could not give their
-// employee's id (that id was taken on their sheet), those days' cards that could not be
-// worked out and the other rows it found wrong (an overtime line without its times, a second
-// plan row of a day), named once with what to do, and then cleared from the file.
+// employee's id (that id was taken on their sheet), the pay checks it could not give their
+// employee's NIP (he has another of the period), those days' cards that could not be worked
+// out and the other rows it found wrong (an overtime line without its times, a second plan
+// row of a day), named once with what to do, and then cleared from the file.
 void TellMisnamedCards()
 {
     if (!gConnect || !gConnect->IsConnected())
@@ -43,7 +44,7 @@ void TellMisnamedCards()
     const cardstore::UpgradeNotice notice = cardstore::ReadUpgradeNotice(*connection);
     const QStringList& cards = notice.cards;
     const QString backup = notice.backup.isEmpty() ? connection->UpgradeBackup() : notice.backup;
-    if (cards.isEmpty() && unpriced.isEmpty() && notice.notes.isEmpty()) {
+    if (cards.isEmpty() && unpriced.isEmpty() && notice.notes.isEmpty() && notice.payChecks.isEmpty()) {
         if (notice.last)
             cardstore::ClearUpgradeNotice(*connection, notice);
         return;
@@ -62,6 +63,12 @@ void TellMisnamedCards()
             + list(cards)
             + QStringLiteral("\r\nBuka System > Time Card Header, lalu berikan lagi setiap kartu itu ke karyawannya "
                              "atau hapus kartu yang dobel.");
+    if (!notice.payChecks.isEmpty())
+        text += QStringLiteral("\r\nSlip gaji berikut menyebut NIP karyawan yang sudah punya slip gaji lain di periode "
+                               "itu, jadi NIP-nya tidak dibetulkan:\r\n")
+            + list(notice.payChecks, QStringLiteral("slip gaji"))
+            + QStringLiteral("\r\nBuka Daftar Slip Gaji, lalu simpan satu slip gaji saja untuk setiap karyawan per periode "
+                             "(hapus yang dobel sesudah nilainya dipindahkan).");
     if (!unpriced.isEmpty())
         text += QStringLiteral("\r\nKartu berikut tidak bisa dihitung lagi sesudah NIP-nya dibetulkan:\r\n") + list(unpriced);
     if (!notice.notes.isEmpty())

@@ -203,6 +203,13 @@ const QString& NipBlanks()
     return blanks;
 }
 
+// A column of NIPs read as a NIP a clerk typed is read (cardstore::NipNamed): the blanks,
+// tabs and line ends around it do not count, nor its case.
+QString NipReadSql(const QString& column)
+{
+    return QStringLiteral("trim(%1, %2) COLLATE NOCASE").arg(column, NipBlanks());
+}
+
 // A NIP stored with blanks or tabs around it, or in another case than the employee's, is
 // his NIP as table Employee holds it: on a card (whose id then reads with it) and on an
 // overtime order's line. Each employee-day so mended waits in UpgradeReprice to be priced
@@ -350,6 +357,36 @@ QStringList ShiftCodesMended()
     };
 }
 
+// A pay check's EmployeeID stored with blanks or tabs around it, or in another case than the
+// employee's, is his NIP as table Employee holds it: his cards are read by it, and one pay
+// check per employee and period holds whatever spelling another one has. One whose employee
+// has another pay check of its period (or whose mend would give him two) is left as it is and
+// named (UpgradeNotice), for the clerk to keep one of them; so is every other of the period
+// that the mend would have joined to it.
+QStringList PayCheckEmployeesMended()
+{
+    return {
+        QStringLiteral("CREATE TEMP TABLE upgrade_pay_mends (salaryNo INTEGER PRIMARY KEY, nip TEXT COLLATE NOCASE, period TEXT "
+                       "COLLATE NOCASE)"),
+        QStringLiteral("INSERT INTO temp.upgrade_pay_mends (salaryNo, nip, period) SELECT p.SalaryNo, e.NIP, p.PayPeriod "
+                       "FROM Paycheck p JOIN Employee e ON e.NIP = trim(p.EmployeeID, %1) WHERE e.NIP <> p.EmployeeID "
+                       "COLLATE BINARY")
+            .arg(NipBlanks()),
+        QStringLiteral("CREATE TEMP TABLE upgrade_pay_kept AS SELECT m.salaryNo AS salaryNo FROM temp.upgrade_pay_mends m "
+                       "WHERE EXISTS (SELECT 1 FROM Paycheck o WHERE o.PayPeriod = m.period AND o.SalaryNo <> m.salaryNo "
+                       "AND %1 = m.nip)")
+            .arg(NipReadSql(QStringLiteral("o.EmployeeID"))),
+        QStringLiteral("DELETE FROM temp.upgrade_pay_mends WHERE salaryNo IN (SELECT salaryNo FROM temp.upgrade_pay_kept)"),
+        QStringLiteral("UPDATE Paycheck SET EmployeeID = (SELECT m.nip FROM temp.upgrade_pay_mends m WHERE m.salaryNo = "
+                       "Paycheck.SalaryNo) WHERE SalaryNo IN (SELECT salaryNo FROM temp.upgrade_pay_mends)"),
+        QStringLiteral("INSERT INTO UpgradeNotice (PaycheckNo, PayPeriod, NIP) SELECT PaycheckNo, PayPeriod, EmployeeID "
+                       "FROM Paycheck WHERE SalaryNo IN (SELECT salaryNo FROM temp.upgrade_pay_kept) ORDER BY PayPeriod, "
+                       "PaycheckNo, SalaryNo"),
+        QStringLiteral("DROP TABLE temp.upgrade_pay_mends"),
+        QStringLiteral("DROP TABLE temp.upgrade_pay_kept"),
+    };
+}
+
 // The upgrade steps, oldest first; step N turns layout N-1 into layout N, and the newest
 // layout (db/schema.sql) is the last step's number. Layout 0 is every file made before the
 // file carried its layout number.
@@ -407,6 +444,9 @@ const std::vector<Step>& Steps()
         // An overtime line is a window of time, and an employee's day has one plan row
         // (WindowlessLinesAndPlanDaysNamed).
         {11, {}, {QStringLiteral("UpgradeNotice")}, WindowlessLinesAndPlanDaysNamed()},
+        // A pay check's employee typed with blanks around it or in another case is the
+        // employee's (PayCheckEmployeesMended); the upgrade's notice names pay checks too.
+        {12, {}, {QStringLiteral("UpgradeNotice")}, PayCheckEmployeesMended()},
     };
     return steps;
 }

@@ -57,6 +57,10 @@ protected:
              "(1, '2024-01-01 00:00:00', '2024-01-31 00:00:00', '202401'), "
              "(2, '2024-02-01 00:00:00', '2024-02-29 00:00:00', '202402'), "
              "(3, '2024-03-01 00:00:00', '2024-03-31 00:00:00', '202403')");
+        // The employees the pay checks name.
+        Exec("INSERT INTO Employee (NIP, Nama, Status, EmpType) VALUES ('A001', 'Ani', 'TK/0', 'BLN'), "
+             "('A002', 'Budi', 'TK/0', 'BLN'), ('77', 'Tujuh', 'TK/0', 'BLN'), ('O''Brien', 'Obi', 'TK/0', 'BLN'), "
+             "('1001', 'Hadi', 'TK/0', 'BLN'), ('B50', 'Bagus', 'TK/0', 'BLN')");
     }
     void InsertRow(const QString& no, const QString& nip, const QString& period = "202401")
     {
@@ -206,7 +210,6 @@ TEST_F(PaycheckTest, SaveInsertsUnderTheDatabasesNumberAndUpdatesThatRowAfterwar
 {
     auto p = NewPaycheck("202401-0001", "A001");
     p->SetPayDate(variant::DateSerial(2024, 1, 31));
-    p->SetDayIN(20);
     p->SetSalary(4500000.5);
     p->SetSalaryNo(99);   // the database numbers the row, whatever the record holds
     ASSERT_TRUE(p->Save());
@@ -256,7 +259,6 @@ TEST_F(PaycheckTest, APayCheckSavedAndLetGoHoldsItsNumberAndStillRefusesARowRemo
 {
     auto p = NewPaycheck("202401-0001", "A001");
     p->SetPayDate(variant::DateSerial(2024, 1, 31));
-    p->SetDayIN(20);
     p->SetSalary(4500000.5);
     ASSERT_TRUE(p->SaveAndLetGo(true));
     const int32_t no = Value("select SalaryNo from Paycheck").toLong();
@@ -581,6 +583,99 @@ TEST_F(PaycheckTest, AStaleSaveNamesThePayCheckByItsNumberAndNip)
     EXPECT_FALSE(mine.Save());
     ExpectRefusal(QStringLiteral("Slip gaji 202402-0002 (NIP 77) sudah diubah program lain; buka lagi."));
     EXPECT_EQ(Value("select Jamsostek from Paycheck").toDouble(), 100000.0);
+}
+
+// A pay check made by hand through the record names its employee as every door reads a NIP
+// (blanks, tabs and case do not count), stored as table Employee holds it, once a period
+// whatever spelling the other holds; a text naming nobody is refused. A refused save writes
+// nothing and leaves the clerk's text to be mended.
+TEST_F(PaycheckTest, AHandMadePayChecksEmployeeIsTheOneItsNipNamesOnceAPeriod)
+{
+    InsertRow("202401-0001", "1001");
+    const auto second = [](const char* nip, const char* first) {
+        return QStringLiteral("NIP %1 sudah punya slip gaji periode 202401 (%2): satu karyawan satu slip gaji per "
+                              "periode. Buka slip gaji itu untuk mengoreksinya. Tidak bisa disimpan.")
+            .arg(QLatin1String(nip), QLatin1String(first));
+    };
+    const struct {
+        const char* typed;
+        const char* stored;   // nullptr: refused with `words`
+        QString words;
+    } cases[] = {
+        {"b50 ", "B50", {}},
+        {" 1001", nullptr, second("1001", "202401-0001")},
+        {"\tB50", nullptr, second("B50", "2401151430")},
+        {"Q999", nullptr, QStringLiteral("Slip gaji 2401151431: NIP Q999 tidak ada di Daftar Karyawan. Tidak bisa disimpan.")},
+    };
+    int number = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto p = NewPaycheck(QStringLiteral("24011514%1").arg(number), QString::fromLatin1(c.typed));
+        const int32_t before = Count("Paycheck");
+        if (c.stored) {
+            ASSERT_TRUE(p->Save());
+            EXPECT_EQ(Value(QStringLiteral("select EmployeeID from Paycheck where SalaryNo=%1").arg(p->SalaryNo())).toString(),
+                      QString::fromLatin1(c.stored));
+            ++number;
+            continue;
+        }
+        EXPECT_FALSE(p->Save());
+        ExpectRefusal(c.words);
+        EXPECT_EQ(Count("Paycheck"), before);
+        EXPECT_EQ(p->EmployeeID(), QString::fromLatin1(c.typed));
+    }
+    // A stored pay check given to an employee paid already in its period: refused too.
+    Paycheck b50;
+    ASSERT_TRUE(b50.Load(Value("select SalaryNo from Paycheck where EmployeeID='B50'")));
+    b50.SetEmployeeID(QStringLiteral("1001 "));
+    EXPECT_FALSE(b50.Save());
+    ExpectRefusal(second("1001", "202401-0001"));
+}
+
+// The pay-check screen numbers a new pay check by the minute it was begun: two begun in one
+// minute are stored under two numbers, the second under the first free one after it. A stored
+// pay check given a number another holds is refused.
+TEST_F(PaycheckTest, APayChecksNumberIsItsOwn)
+{
+    auto first = NewPaycheck("2401151430", "1001");
+    auto next = NewPaycheck("2401151430", "B50");
+    ASSERT_TRUE(first->Save());
+    ASSERT_TRUE(next->Save());
+    EXPECT_EQ(Value("select PaycheckNo from Paycheck where EmployeeID='1001'").toString(), QStringLiteral("2401151430"));
+    EXPECT_EQ(Value("select PaycheckNo from Paycheck where EmployeeID='B50'").toString(), QStringLiteral("2401151430-2"));
+    EXPECT_EQ(next->PaycheckNo(), QStringLiteral("2401151430-2"));
+    next->SetPaycheckNo(QStringLiteral("2401151430"));
+    EXPECT_FALSE(next->Save());
+    ExpectRefusal(QStringLiteral("Nomor slip gaji 2401151430 sudah dipakai slip gaji lain. Tidak bisa disimpan."));
+}
+
+// What the cards give a pay check is never typed, whatever else the save changes: a monthly
+// pay check made a day worker's (HRN: salary, meal and days from his cards) with a meal
+// allowance of 999,999 typed in the same save, or given another employee with 22 days in;
+// both refused naming what the cards give otherwise (1001 has no card in January: they give
+// 0). The pay check stays as stored.
+TEST_F(PaycheckTest, TypedCardFiguresAreRefusedWhateverElseTheSaveChanges)
+{
+    auto made = NewPaycheck("202401-0001", "1001");
+    made->SetSalary(5000000);
+    ASSERT_TRUE(made->Save());
+    const Variant stored = Value("select NetIncome || ' ' || PayType from Paycheck");
+    const std::pair<std::function<void(Paycheck&)>, const char*> saves[] = {
+        {[](Paycheck& pay) { pay.SetPayType(QStringLiteral("HRN")), pay.SetTMakan(999999); }, "Salary, TMakan"},
+        {[](Paycheck& pay) { pay.SetEmployeeID(QStringLiteral("B50")), pay.SetDayIN(22); }, "DayIN"},
+    };
+    for (const auto& [change, named] : saves) {
+        SCOPED_TRACE(named);
+        Paycheck pay;
+        ASSERT_TRUE(pay.Load(Variant(made->SalaryNo())));
+        change(pay);
+        EXPECT_FALSE(pay.Save());
+        ExpectRefusal(QStringLiteral("Slip gaji 202401-0001: %1 diambil dari kartu absen, tidak diketik di slip gaji.\n"
+                                     "Koreksi kartu absennya, lalu Generate Slip Gaji periode 202401 lagi. Tidak bisa "
+                                     "disimpan.")
+                          .arg(QLatin1String(named)));
+    }
+    EXPECT_EQ(Value("select NetIncome || ' ' || PayType from Paycheck").toString(), stored.toString());
 }
 
 TEST(PaycheckRecord, TheGrossAndDeductionPartsAreWhatAddUpCounts)

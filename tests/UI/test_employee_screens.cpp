@@ -253,7 +253,7 @@ TEST_F(EmployeeScreens, AmountsAndRatesAreStoredAsTypedOrRefused)
         boxes.ClearCalls();
         Click(QStringLiteral("Save"));
         ASSERT_EQ(boxes.Count(), 1) << typed.toStdString();
-        EXPECT_TRUE(boxes.Last().prompt.contains(QStringLiteral("Type mismatch: GP = ") + typed)) << boxes.Last().prompt.toStdString();
+        EXPECT_EQ(boxes.Last().prompt, AmountRefusal(QStringLiteral("GP"), typed));
         EXPECT_EQ(Stored("Employee", "GP", "NIP = 'E001'").toDouble(), 1500000.0);
         EXPECT_EQ(d->EnableAttributes(), DetailDirty);
         EXPECT_EQ(Control(d, "NIP")->text(), "E001");

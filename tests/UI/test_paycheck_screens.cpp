@@ -4,7 +4,10 @@
 #include "test_screens_support.h"
 
 #include "Paycheck.h"
+#include "Employee.h"
 #include "PeriodId.h"
+#include "TimeCardDetail.h"
+#include "bpph21.h"
 #include "ado/recordset.h"
 #include "ado/transaction.h"
 #include "cardrule.h"
@@ -544,7 +547,8 @@ TEST_F(PaycheckScreens, NewPayCheckWithTheMonthsDefaultsAndDeletingRows)
     EXPECT_EQ(date("PeriodEnd"), QDate(today.year(), today.month(), today.daysInMonth()));
     EXPECT_EQ(date("PayDate"), today);
     EXPECT_EQ(d->EnableAttributes(), 146);
-    Retype(qobject_cast<QComboBox*>(d->FieldControl(QStringLiteral("EmployeeID")))->lineEdit(), QStringLiteral("E09"));
+    // Ani, who has no pay check of this month (her cards give it nothing).
+    Retype(qobject_cast<QComboBox*>(d->FieldControl(QStringLiteral("EmployeeID")))->lineEdit(), QStringLiteral("E01"));
     Retype(d->FieldControl(QStringLiteral("Marital")), QStringLiteral("TK"));
     Click(QStringLiteral("Save"));
     EXPECT_EQ(Count(QStringLiteral("Paycheck")), 4);
@@ -1109,6 +1113,138 @@ TEST_F(PaidMarch, AnEmployeeWithCardsAndNoPayCheckIsNamedAndPaid)
 // Hadi's slip, with UnpaidLeave, SignAccount, a loan instalment and SC typed: its earnings
 // add up to Gaji kotor and its deductions to Total potongan; the loan and SC stand apart,
 // marked as not deducted. Sari's slip carries neither and shows no such line.
+// Daftar Slip Gaji, New, by keys, twice in one minute: PayPeriod 202603, the employee typed
+// "b50 " (a small letter and a blank), Tab, Salary "1.500.000" and Jamsostek "25.000" as a
+// clerk writes them, Ctrl+S: B50's pay check, as table Employee holds his NIP; then B51's,
+// Salary "Rp 8.250.000" and Jamsostek "25.000,6", under a number of its own. " 1001", whom
+// the run paid in March, is refused as his second pay check of the month; "Q999" names nobody
+// and is refused. By hand, B50: gross 1,500,000 below the PTKP of 4,500,000, no tax; net
+// 1,500,000 - 25,000 = 1,475,000; B51: Jamsostek 25,001 as its box and the slip show it;
+// 8,250,000 - 4,500,000 = 3,750,000 taxed 5 % = 187,500; net 8,250,000 - 187,500 - 25,001 =
+// 8,037,499.
+TEST_F(PaidMarch, AHandMadePayCheckNamesItsEmployeeAndTakesAmountsAsAClerkWritesThem)
+{
+    Run("INSERT INTO Employee (NIP, Nama, Status, Dept, Divisi, EmpType, GP, TJabatan, TKesehatan, TLain, TTransport, "
+        "Incentive, BJabatanG, TMakan) VALUES ('B50', 'Bagus', 'TK/0', 'PRD', 'D1', 'BLN', 9000000, 0, 0, 0, 0, 0, 0, 0), "
+        "('B51', 'Bima', 'TK/0', 'PRD', 'D1', 'BLN', 8000000, 0, 0, 0, 0, 0, 0, 0)");
+    const QString hadi = StoredOf(QStringLiteral("PaycheckNo"), QStringLiteral("1001"), QStringLiteral("202603")).toString();
+    frmPaycheck* d = nullptr;
+    const auto make = [&](const QString& nip, const QString& salary, const QString& jamsostek = QStringLiteral("25.000")) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // the screen closed before
+        d = NewByKeys();
+        ASSERT_NE(d, nullptr);
+        Retype(d->FieldControl(QStringLiteral("PayPeriod")), QStringLiteral("202603"));
+        auto* employee = qobject_cast<QComboBox*>(d->FieldControl(QStringLiteral("EmployeeID")));
+        employee->lineEdit()->setFocus();
+        Retype(employee->lineEdit(), nip);
+        QTest::keyClick(employee->lineEdit(), Qt::Key_Tab);
+        QApplication::processEvents();
+        for (const auto& [field, amount] : {std::pair{"Salary", salary}, std::pair{"Jamsostek", jamsostek}}) {
+            QWidget* box = d->FieldControl(QString::fromLatin1(field));
+            box->setFocus();
+            Type(box, amount);
+        }
+        boxes.ClearCalls();
+        PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
+    };
+    const auto stored = [&](const char* column, const QString& nip) {
+        return Value(QStringLiteral("select %1 from Paycheck where EmployeeID='%2'").arg(QLatin1String(column), nip));
+    };
+    make(QStringLiteral("b50 "), QStringLiteral("1.500.000"));
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(Text(d, "EmployeeID"), QStringLiteral("B50"));
+    EXPECT_EQ(stored("EmployeeID", QStringLiteral("B50")).toString(), QStringLiteral("B50"));
+    EXPECT_EQ(stored("Salary", QStringLiteral("B50")).toDouble(), 1500000);
+    EXPECT_EQ(stored("Jamsostek", QStringLiteral("B50")).toDouble(), 25000);
+    EXPECT_EQ(stored("NetIncome", QStringLiteral("B50")).toDouble(), 1475000);
+    Click(QStringLiteral("Close"));
+    make(QStringLiteral("B51"), QStringLiteral("Rp 8.250.000"), QStringLiteral("25.000,6"));
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(stored("Jamsostek", QStringLiteral("B51")).toDouble(), 25001);
+    EXPECT_EQ(stored("NetIncome", QStringLiteral("B51")).toDouble(), 8037499);
+    EXPECT_NE(stored("PaycheckNo", QStringLiteral("B51")).toString(), stored("PaycheckNo", QStringLiteral("B50")).toString());
+    Click(QStringLiteral("Close"));
+
+    make(QStringLiteral(" 1001"), QStringLiteral("7.000.000"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("NIP 1001 sudah punya slip gaji periode 202603 (%1): satu karyawan satu "
+                                                  "slip gaji per periode. Buka slip gaji itu untuk mengoreksinya. Tidak bisa "
+                                                  "disimpan.")
+                                       .arg(hadi));
+    auto* employee = qobject_cast<QComboBox*>(d->FieldControl(QStringLiteral("EmployeeID")));
+    employee->lineEdit()->setFocus();
+    Retype(employee->lineEdit(), QStringLiteral("Q999"));
+    QTest::keyClick(employee->lineEdit(), Qt::Key_Tab);
+    boxes.ClearCalls();
+    PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Slip gaji %1: NIP Q999 tidak ada di Daftar Karyawan. Tidak bisa disimpan.")
+                                       .arg(Text(d, "PaycheckNo")));
+    boxes.Queue(ui::vbNo);
+    PressInMainWindow(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 4);
+}
+
+// B50 (K/2, PTKP 5,625,000) worked 2 to 5 March, meal 25,000 a day, and two hours' overtime
+// on the 3rd (60,000); a leave pay of 150,000 and Jamsostek 142,500 are typed on his pay
+// check. By hand: gross 10,000,000 + 500,000 + 115,000 + 300,000 + meals 100,000 + overtime
+// 60,000 + leave 150,000 = 11,225,000; PKP 11,225,000 - job cost 500,000 - 5,625,000 =
+// 5,100,000; tax 5 % = 255,000, none borne by the government (its base 950,000 is below the
+// PTKP); net 11,225,000 - 255,000 - 142,500 = 10,827,500. The worksheet of his March equals
+// it: row 3 holds the allowances with overtime and leave pay, row 9 the gross, row 10 the job
+// cost, row 17 the PTKP, row 18 the PKP, rows 19, 21 and 23 the tax deducted. With a Status
+// that names no PTKP row, it still shows the tax his pay check holds.
+TEST_F(PaidMarch, TheWorksheetEqualsThePayCheck)
+{
+    Run("INSERT INTO PTKP (marital, ptkp) VALUES ('K/2', 5625000)");
+    Run("INSERT INTO Employee (NIP, Nama, Kelamin, Status, Dept, Divisi, EmpType, GP, TJabatan, TKesehatan, TLain, "
+        "TTransport, Incentive, BJabatanG, TMakan) VALUES ('B50', 'Bagus', 'L', 'K/2', 'PRD', 'D1', 'BLN', 10000000, 500000, "
+        "115000, 0, 300000, 0, 500000, 25000)");
+    for (int day = 2; day <= 5; ++day)
+        Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, OTAmount, Status, "
+                               "TotalUangMakan) VALUES (?, 'B50', 8, ?, 454545, ?, 'OUT', 25000)"),
+                {QStringLiteral("T202603%1B50").arg(day, 2, 10, QLatin1Char('0')), int32_t(day == 3 ? 2 : 0),
+                 day == 3 ? 60000.0 : 0.0});
+    Paycheck pay;
+    pay.SetPaycheckNo(QStringLiteral("202603-0003"));
+    pay.SetEmployeeID(QStringLiteral("B50"));
+    pay.SetPayPeriod(QStringLiteral("202603"));
+    Employee emp;
+    ASSERT_TRUE(emp.Load(Variant(QStringLiteral("B50"))));
+    pay.Take(Paycheck::FromEmployee(emp));
+    pay.TakeCards(TimeCardDetail::NipCardSums(QStringLiteral("B50"), QStringLiteral("T20260301"), QStringLiteral("T20260331")));
+    pay.SetUnpaidLeave(150000);
+    pay.SetJamsostek(142500);
+    ASSERT_TRUE(pay.Save());
+    ASSERT_EQ(Stored("GrossIncome", QStringLiteral("B50")), 11225000);
+    ASSERT_EQ(Stored("NetIncome", QStringLiteral("B50")), 10827500);
+
+    ClickMenu(QStringLiteral("RinciPPh21"));
+    QMdiSubWindow* sub = gMainForm->MdiArea()->activeSubWindow();
+    auto* w = sub ? qobject_cast<frmRinciPph21*>(sub->widget()) : nullptr;
+    ASSERT_NE(w, nullptr);
+    const auto show = [&] {
+        w->txtNip->setText(QStringLiteral("B50"));
+        w->txtTahun->setCurrentText(QStringLiteral("2026"));
+        w->txtBulan->setCurrentIndex(2);
+        QTest::mouseDClick(w->txtNip, Qt::LeftButton);
+        QStringList cells;
+        for (int k = 0; k < 26; ++k)
+            cells << w->Cell(0, k)->text();
+        return cells;
+    };
+    const QStringList march = {"10000000", "", "1225000", "0", "0", "0", "11225000", "0", "11225000", "500000", "0", "0",
+                               "500000", "10725000", "0", "10725000", "5625000", "5100000", "255000", "0", "255000", "0",
+                               "0", "255000", "0", "0"};
+    EXPECT_EQ(show(), march);
+    EXPECT_EQ(w->Cell(2, 8)->text(), QStringLiteral("11225000"));   // January to March: March alone
+    EXPECT_EQ(w->Cell(2, 23)->text(), QStringLiteral("255000"));
+    Run("UPDATE Employee SET Status = 'K/9' WHERE NIP = 'B50'");
+    EXPECT_EQ(show(), march);
+    EXPECT_EQ(w->txtStatus->text(), QStringLiteral("K/9"));
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+}
+
 TEST_F(PaidMarch, ThePaySlipsLinesAddUp)
 {
     ShipReports();
@@ -1289,12 +1425,31 @@ protected:
             cells << w->Cell(column, k)->text();
         return cells;
     }
-    // Pay checks of E01 with Salary s, allowances a each, Incentive i, Jamsostek j.
+    // Pay checks of E01 with Salary s, allowances a each, Incentive i, Jamsostek j, taxed at
+    // the PTKP of the employee's status, added up as every save adds a pay check up.
     void Pay(const char* period, double s, double a, double i, double j, const char* nip = "E01")
     {
-        Execute(QStringLiteral("INSERT INTO Paycheck (EmployeeID, PayPeriod, Salary, TJabatan, TTransport, TMakan, "
-                               "TKesehatan, TLain, Incentive, Jamsostek) VALUES (?,?,?,?,?,?,?,?,?,?)"),
-                {QString::fromLatin1(nip), QString::fromLatin1(period), s, a, a, a, a, a, i, j});
+        Paycheck pay;
+        pay.SetMarital(rekamor::GetSQLValue(QStringLiteral("select Status from Employee where NIP=?"),
+                                            {Variant(QString::fromLatin1(nip))})
+                           .toString());
+        pay.SetSalary(s);
+        for (const char* allowance : {"TJabatan", "TTransport", "TMakan", "TKesehatan", "TLain"})
+            pay.SetDataByName(QString::fromLatin1(allowance), Variant(a));
+        pay.SetIncentive(i);
+        pay.SetJamsostek(j);
+        TaxTables taxes;
+        pay.AddUp(taxes);
+        QStringList columns = {QStringLiteral("EmployeeID"), QStringLiteral("PayPeriod"), QStringLiteral("Marital")};
+        std::vector<Variant> values = {Variant(QString::fromLatin1(nip)), Variant(QString::fromLatin1(period)), Variant(pay.Marital())};
+        for (const cardstore::PayCheckPart& part : cardstore::PayCheckParts())
+            if (part.IsAmount()) {
+                columns << part.Column();
+                values.push_back(pay.GetDataByName(part.Column()));
+            }
+        Execute(QStringLiteral("INSERT INTO Paycheck (%1) VALUES (%2)")
+                    .arg(columns.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                values);
     }
     void Show(frmRinciPph21* w, const QString& nip, int year, int month)
     {
@@ -1327,20 +1482,25 @@ TEST_F(Worksheet, MonthAndCumulativeColumns)
     EXPECT_EQ(w->Header(13)->text(), QStringLiteral("Januari s/d April"));
     EXPECT_EQ(w->Header(14)->text(), QStringLiteral("Januari s/d Mei"));
 
-    // Month: 350, tpph empty, 5 x 10; row 7 = 400, 9 = 400, 12 = 7; tax of 400 - 100 at 50 %
-    // = 150; no bonus, so the bonus adds no tax.
-    const QStringList month = {"350", "", "50", "0", "0", "0", "400", "0", "400", "0", "0", "7", "0", "0", "0", "0",
-                               "0", "0", "0", "0", "150", "0", "0", "0", "0", "0"};
+    // Each column equals the pay checks it reads. May: 350, tpph empty, 5 x 10; row 7 = 400 =
+    // row 9, the gross; no job-cost deduction, so row 14 = 16 = 400; PTKP (TK) 100, PKP 300,
+    // tax 50 % = 150, no bonus; the government bears 50 % of 950,000 - 100 = 474,950, all of
+    // the 150, so row 22 = 150 and nothing is deducted (row 23). Jamsostek lowers no tax.
+    const QStringList month = {"350", "", "50", "0", "0", "0", "400", "0", "400", "0", "0", "0", "0", "400", "0", "400",
+                               "100", "300", "150", "0", "150", "0", "150", "0", "0", "0"};
     EXPECT_EQ(Column(w, 0), month);
-    // Up to April of 2006 (April alone): 200, tpph 4, allowances 10, incentive 100, jamsostek 5;
-    // row 7 = 214, tax of 114 = 57; row 9 = 314, tax of 214 = 107, of which the bonus adds 50.
-    const QStringList upToLast = {"200", "4", "10", "0", "0", "0", "214", "100", "314", "0", "0", "5", "0", "0", "0", "0",
-                                  "0", "0", "0", "0", "57", "50", "0", "0", "0", "0"};
+    // Up to April of 2006 (April alone): 200, tpph 4, allowances 10, incentive 100; row 7 =
+    // 214, row 9 = 314 = rows 14, 16; PTKP 100, row 18 = 214. Its pay check's gross (without
+    // tpph, which no pay check counts) is 310, PKP 210, tax 105; the regular income's PKP
+    // 114 is taxed 57, so the bonus adds 48; the government bears the 105.
+    const QStringList upToLast = {"200", "4", "10", "0", "0", "0", "214", "100", "314", "0", "0", "0", "0", "314", "0",
+                                  "314", "100", "214", "105", "0", "57", "48", "105", "0", "0", "0"};
     EXPECT_EQ(Column(w, 1), upToLast);
-    // Up to May (April and May): 550, 4, 60; row 7 = 614, tax of 514 = 257; row 9 = 714, tax
-    // of 614 = 307, so the bonus adds 50; row 23 = 257 + 50 = 307, the tax of the whole income.
-    const QStringList upToThis = {"550", "4", "60", "0", "0", "0", "614", "100", "714", "0", "0", "12", "12", "702",
-                                  "0", "0", "0", "0", "0", "0", "257", "50", "0", "307", "0", "0"};
+    // Up to May: April and May added row by row: 550, 4, 60; row 7 = 614, row 9 = 714; two
+    // PTKPs 200, row 18 = 514; tax 105 + 150 = 255, of which 57 + 150 = 207 on the regular
+    // income and 48 the bonus's; all borne by the government.
+    const QStringList upToThis = {"550", "4", "60", "0", "0", "0", "614", "100", "714", "0", "0", "0", "0", "714", "0",
+                                  "714", "200", "514", "255", "0", "207", "48", "255", "0", "0", "0"};
     EXPECT_EQ(Column(w, 2), upToThis);
     Shot("pph21_worksheet.png");
 
@@ -1424,8 +1584,10 @@ INSERT INTO Paycheck (PaycheckNo, EmployeeID, Dept, Divisi, EmpLevel, AccountNo,
     ASSERT_NE(w, nullptr);
     Show(w, QStringLiteral("E01"), 2006, 5);
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
-    const QStringList month = {"350", "", "50", "0", "0", "0", "400", "0", "400", "0", "0", "7", "0", "0", "0", "0",
-                               "0", "0", "0", "0", "150", "0", "0", "0", "0", "0"};
+    // As the first worksheet test shows May: the pay check's PTKP 100, PKP 300, tax 150 borne
+    // by the government.
+    const QStringList month = {"350", "", "50", "0", "0", "0", "400", "0", "400", "0", "0", "0", "0", "400", "0", "400",
+                               "100", "300", "150", "0", "150", "0", "150", "0", "0", "0"};
     EXPECT_EQ(Column(w, 0), month);
     EXPECT_EQ(Column(w, 2)[6], QStringLiteral("400"));
 }
@@ -1455,7 +1617,7 @@ TEST_F(Worksheet, APayCheckDeletedWhileTheWorksheetReadsItShowsOneStateOfTheFile
         [](unsigned, void* context, void* statement, void*) {
             auto* d = static_cast<Deletion*>(context);
             const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
-            if (d->armed && sql && QByteArray(sql).toLower().contains("sum(salary)")) {
+            if (d->armed && sql && QByteArray(sql).toLower().contains("payperiod>=")) {
                 d->armed = false;
                 sqlite3_exec(d->other, "DELETE FROM Paycheck WHERE EmployeeID = 'E01' AND PayPeriod = '200605'", nullptr,
                              nullptr, nullptr);
@@ -1494,8 +1656,8 @@ TEST_F(Worksheet, ATypedNipShowsThatEmployeesNameStatusAndPtkp)
     EXPECT_EQ(w->txtNama->text(), QStringLiteral("Budi"));
     EXPECT_EQ(w->txtKelamin->text(), QStringLiteral("L"));
     EXPECT_EQ(w->txtStatus->text(), QStringLiteral("K1"));
-    // Budi's PTKP (K1, 1,000,000): PKP 500,000, all in the first bracket at 50 % = 250,000.
-    // (Ani's 100 would give 500,000 + 499,900 x 25 % = 624,975.)
+    // Budi's pay check, taxed at his PTKP (K1, 1,000,000): PKP 500,000, all in the first
+    // bracket at 50 % = 250,000. (Ani's 100 would give 500,000 + 499,900 x 25 % = 624,975.)
     EXPECT_EQ(w->Cell(0, 0)->text(), QStringLiteral("1500000"));
     EXPECT_EQ(w->Cell(0, 20)->text(), QStringLiteral("250000"));
     // A NIP nobody has: no name and no status beside it.
@@ -1586,24 +1748,26 @@ TEST_F(Worksheet, OneTrillionShowsWholeUnderHeadingsApartAndWholeLabels)
 
     // The tax of a PKP above 5,000,000,000: 3,000,000 + 28,500,000 + 62,500,000 +
     // 1,350,000,000 = 1,444,000,000 for the first four layers, plus 35 % of the rest.
-    // March: row 7 = 1,000,005,000,000, PKP 999,951,000,000, rest 994,951,000,000 x 35 % =
-    // 348,232,850,000, tax 349,676,850,000; row 9 adds the 100,000,000 bonus at 35 %.
+    // March: gross 1,000,105,000,000, PKP 1,000,051,000,000, rest 995,051,000,000 x 35 % =
+    // 348,267,850,000, tax 349,711,850,000, all deducted (the PTKP is above the government's
+    // base); without the bonus the PKP is 999,951,000,000, taxed 349,676,850,000, so the
+    // bonus adds 35,000,000.
     const QStringList month = {"1000000000000", "", "5000000", "0", "0", "0", "1000005000000", "100000000",
-                               "1000105000000", "0", "0", "2000000", "0", "0", "0", "0", "0", "0", "0", "0",
-                               "349676850000", "35000000", "0", "0", "0", "0"};
+                               "1000105000000", "0", "0", "0", "0", "1000105000000", "0", "1000105000000", "54000000",
+                               "1000051000000", "349711850000", "0", "349676850000", "35000000", "0", "349711850000",
+                               "0", "0"};
     EXPECT_EQ(Column(w, 0), month);
-    // January and February: row 7 = 2,000,010,000,000, PKP 1,999,956,000,000, rest
-    // 1,994,956,000,000 x 35 % = 698,234,600,000, tax 699,678,600,000; the bonuses add 70,000,000.
+    // January and February: twice March.
     const QStringList upToLast = {"2000000000000", "", "10000000", "0", "0", "0", "2000010000000", "200000000",
-                                  "2000210000000", "0", "0", "4000000", "0", "0", "0", "0", "0", "0", "0", "0",
-                                  "699678600000", "70000000", "0", "0", "0", "0"};
+                                  "2000210000000", "0", "0", "0", "0", "2000210000000", "0", "2000210000000", "108000000",
+                                  "2000102000000", "699423700000", "0", "699353700000", "70000000", "0", "699423700000",
+                                  "0", "0"};
     EXPECT_EQ(Column(w, 1), upToLast);
-    // January to March: row 7 = 3,000,015,000,000, PKP 2,999,961,000,000, rest
-    // 2,994,961,000,000 x 35 % = 1,048,236,350,000, tax 1,049,680,350,000; the bonuses add
-    // 105,000,000; row 13 = 6,000,000, row 14 = 3,000,315,000,000 - 6,000,000; row 23 the sum.
+    // January to March: three times March.
     const QStringList upToThis = {"3000000000000", "", "15000000", "0", "0", "0", "3000015000000", "300000000",
-                                  "3000315000000", "0", "0", "6000000", "6000000", "3000309000000", "0", "0", "0",
-                                  "0", "0", "0", "1049680350000", "105000000", "0", "1049785350000", "0", "0"};
+                                  "3000315000000", "0", "0", "0", "0", "3000315000000", "0", "3000315000000",
+                                  "162000000", "3000153000000", "1049135550000", "0", "1049030550000", "105000000", "0",
+                                  "1049135550000", "0", "0"};
     EXPECT_EQ(Column(w, 2), upToThis);
     EXPECT_EQ(w->Header(12)->text(), QStringLiteral("Maret"));
     EXPECT_EQ(w->Header(13)->text(), QStringLiteral("Januari s/d Februari"));

@@ -168,6 +168,76 @@ TEST_F(PayrollScreens, FormatChangesOnlyWhatAnAmountBoxShows)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
+// An amount as a clerk writes it: thousands grouped by dots or by commas, "Rp" before it, a
+// fraction after the other mark; a box of whole amounts ("#,##0") holds it as it shows it
+// (a half rounds up). Whatever reads two ways or not at all is no amount.
+TEST(AmountBox, ReadsAnAmountAsAClerkWritesIt)
+{
+    const struct {
+        const char* text;
+        const char* format;
+        std::optional<double> amount;
+    } cases[] = {
+        {"25.000", "", 25000}, {"1.500.000", "", 1500000}, {"1,500,000", "", 1500000}, {"Rp 100.000", "", 100000},
+        {"Rp. 100.000", "", 100000}, {"rp100,000", "", 100000}, {" -25.000 ", "", -25000}, {"4901798", "", 4901798},
+        {"0.05", "", 0.05}, {"0,05", "", 0.05}, {"2.5", "", 2.5}, {"0.125", "", 0.125}, {"1000.000", "", 1000},
+        {"10,000.5", "", 10000.5}, {"10.000,5", "", 10000.5}, {"10,000.5", "#,##0", 10001}, {"10.000,4", "#,##0", 10000},
+        {"1.50.000", "", std::nullopt}, {"25..000", "", std::nullopt}, {"1.500,000.00", "", std::nullopt},
+        {"Rp", "", std::nullopt}, {"", "", std::nullopt}, {"12a", "", std::nullopt}, {"--5", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<double> read = ReadAmount(QString::fromUtf8(c.text), QString::fromUtf8(c.format));
+        ASSERT_EQ(read.has_value(), c.amount.has_value());
+        if (read)
+            EXPECT_DOUBLE_EQ(*read, *c.amount);
+    }
+}
+
+// The PTKP box, by keys: "25.000", "1.500.000" and "Rp 54.000.000" typed are those amounts,
+// shown grouped and stored; "1.50.000" is refused in words as the box is left and at Save,
+// and nothing of it is stored.
+TEST_F(PayrollScreens, AnAmountBoxTakesThousandsGroupedAsAClerkWritesThem)
+{
+    Execute(QStringLiteral("INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 15840000)"));
+    DetailScreen* d = OpenStored(QStringLiteral("PTKP"));
+    ASSERT_NE(d, nullptr);
+    MaskEdBox* ptkp = Masked(d, "ptkp");
+    QWidget* marital = d->FieldControl(QStringLiteral("marital"));
+    const auto stored = [&] { return Value(QStringLiteral("select ptkp from PTKP where marital = 'TK'")).toDouble(); };
+    const struct {
+        const char* typed;
+        double amount;
+        const char* shown;
+    } cases[] = {{"25.000", 25000, "25,000"}, {"1.500.000", 1500000, "1,500,000"}, {"Rp 54.000.000", 54000000, "54,000,000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Focus(ptkp);
+        Type(ptkp, QString::fromUtf8(c.typed));
+        Focus(marital);
+        EXPECT_EQ(ptkp->text().toStdString(), c.shown);
+        Click(QStringLiteral("Save"));
+        EXPECT_EQ(stored(), c.amount);
+    }
+    EXPECT_EQ(boxes.Count(), 0);
+    const QString words = QStringLiteral("ptkp: \"1.50.000\" bukan jumlah rupiah.\r\nKetik angkanya saja; ribuan boleh "
+                                         "dipisah titik atau koma (25.000 atau 1,500,000).");
+    Focus(ptkp);
+    Type(ptkp, QStringLiteral("1.50.000"));
+    Focus(marital);
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, words);
+    Click(QStringLiteral("Save"));
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().prompt, words);
+    EXPECT_EQ(stored(), 54000000);
+    Focus(ptkp);
+    Type(ptkp, QStringLiteral("54.000.000"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(boxes.Count(), 2);
+}
+
 TEST_F(PayrollScreens, PayPeriodIsNumberedByTheLibraryOnItsFirstSave)
 {
     Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket) VALUES (5, '202401')"));

@@ -77,6 +77,16 @@ void ClickNode(const QString& key)
 
 // ---- start-up ---------------------------------------------------------------------
 
+// The prompts of the boxes shown while it lives, each answered OK.
+struct ToldBoxes {
+    std::vector<QString> prompts;
+    const ui::MsgBoxResponder before = ui::SetMsgBoxResponder([this](const ui::MsgBoxCall& call) {
+        prompts.push_back(call.prompt);
+        return int(ui::vbOK);
+    });
+    ~ToldBoxes() { ui::SetMsgBoxResponder(before); }
+};
+
 class StartUp : public ::testing::Test {
 protected:
     void SetUp() override
@@ -301,6 +311,34 @@ TEST_F(StartUp, CardsAnUpgradeCouldNotRenameAreNamedToTheClerkOnceAfterTheTransa
 // the layout before the card rename and shows nothing. The desktop's next start names the card
 // the upgrade could not rename, with the copy made before it, once: the file keeps the duty to
 // tell until a desktop start has shown it.
+// A file of layout 9 whose March holds B50's pay check and one typed for "b50 ": the upgrade
+// keeps both, and the desktop's start names the second, with its NIP as stored and what to
+// do, once; "b51 " alone is B51's and named nowhere.
+TEST_F(StartUp, PayChecksAnUpgradeCouldNotGiveTheirEmployeesNipAreNamedToTheClerk)
+{
+    TempDatabase db;
+    const QString layout9 = QFileInfo(TempDatabase::schemaPath()).absolutePath() + "/../tests/platform/ado/layouts/schema-c89d9ac.sql";
+    ASSERT_EQ(WriteEarlierFile(db.path(), layout9,
+                               "INSERT INTO Employee (NIP, Nama) VALUES ('B50', 'Bagus'), ('B51', 'Bima');\n"
+                               "INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod) VALUES ('202603-0001', 'B50', "
+                               "'202603'), ('2603101415', 'b50 ', '202603'), ('2603101416', 'b51 ', '202603');\n",
+                               9)
+                  .toStdString(),
+              "");
+    ToldBoxes boxesTold;
+    std::vector<QString>& told = boxesTold.prompts;
+    SetProgramFolder(db.folder());
+    RunMain();
+    ASSERT_TRUE(gConnect->IsConnected());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].contains("\r\n2603101415 periode 202603 (NIP b50 )\r\n")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("Daftar Slip Gaji")) << told[0].toStdString();
+    EXPECT_FALSE(told[0].contains("2603101416")) << told[0].toStdString();
+    CloseProgram();
+    RunMain();
+    EXPECT_EQ(told.size(), 1u);
+}
+
 TEST_F(StartUp, CardsAnUpgradeByTheTerminalCouldNotRenameAreNamedAtTheDesktopsNextStart)
 {
     TempDatabase db;
@@ -314,11 +352,8 @@ TEST_F(StartUp, CardsAnUpgradeByTheTerminalCouldNotRenameAreNamedAtTheDesktopsNe
         backup = terminal.UpgradeBackup();
     }
     ASSERT_FALSE(backup.isEmpty());
-    std::vector<QString> told;
-    const ui::MsgBoxResponder before = ui::SetMsgBoxResponder([&told](const ui::MsgBoxCall& call) {
-        told.push_back(call.prompt);
-        return int(ui::vbOK);
-    });
+    ToldBoxes boxesTold;
+    std::vector<QString>& told = boxesTold.prompts;
     SetProgramFolder(db.folder());
     RunMain();
     ASSERT_TRUE(gConnect->IsConnected());
@@ -330,7 +365,6 @@ TEST_F(StartUp, CardsAnUpgradeByTheTerminalCouldNotRenameAreNamedAtTheDesktopsNe
     RunMain();
     ASSERT_TRUE(gConnect->IsConnected());
     EXPECT_EQ(told.size(), 1u);
-    ui::SetMsgBoxResponder(before);
 }
 
 TEST_F(StartUp, ALibraryThatCannotBeCreatedIsReportedFromMainAndNoWindowOpens)

@@ -383,15 +383,17 @@ void DataEditGrid::maskEdited(QLineEdit* box)
 {
     if (m_SettingEditor || m_ActiveEditor != box)
         return;
-    // A number column takes the characters of a number only: a text typed for another
-    // column ("OUT") is refused in the cell, which keeps the list's value.
-    static const QRegularExpression number(QStringLiteral("^[-+0-9.,\\s]*$"));
-    if (!number.match(box->text()).hasMatch()) {
-        commit(nullptr, box->text(), QStringLiteral("Kolom ini hanya menerima angka."));
-        return;
+    // A number column takes an amount as a clerk writes it (ReadAmount): a text typed for
+    // another column ("OUT") is refused in the cell, which keeps the list's value.
+    if (box->text().trimmed().isEmpty()) {
+        const Variant value(box->text());
+        commit(&value, box->text());
+    } else if (const std::optional<double> amount = ReadAmount(box->text())) {
+        const Variant value(*amount);
+        commit(&value, box->text());
+    } else {
+        commit(nullptr, box->text(), QStringLiteral("Kolom ini hanya menerima angka (ribuan boleh dipisah titik atau koma)."));
     }
-    const Variant value(box->text());
-    commit(&value, box->text());
 }
 
 void DataEditGrid::comboEdited(QComboBox* box)

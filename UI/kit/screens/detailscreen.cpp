@@ -313,7 +313,7 @@ QLabel* DetailScreen::Label(int index) const
 Variant DetailScreen::ControlValue(QWidget* control)
 {
     if (auto* box = qobject_cast<MaskEdBox*>(control))
-        return Variant(box->Text());
+        return box->Value().value_or(Variant(box->Text()));
     if (auto* box = qobject_cast<QLineEdit*>(control))
         return Variant(box->text());
     if (auto* box = qobject_cast<QPlainTextEdit*>(control))
@@ -501,6 +501,12 @@ void DetailScreen::FieldChanged(QWidget* control)
             m_Obj->SetDataByName(name, Variant(value));
             m_refused.erase(control);
             FieldTaken(name);
+            SetEditMode(true);
+            return;
+        }
+        // An amount box holds an amount as a clerk writes it, or says in words what it takes.
+        if (auto* box = qobject_cast<MaskEdBox*>(control); box && !box->Value()) {
+            m_refused[control] = Refusal{0, AmountRefusal(name, box->Text())};
             SetEditMode(true);
             return;
         }

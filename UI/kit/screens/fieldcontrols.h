@@ -4,18 +4,38 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QString>
+#include <optional>
 
-// A number box with a display format: it takes only the characters of a number (digits,
-// sign, point, comma, blank). While it has the focus it shows and edits its text as
-// typed; without the focus it shows the text through Format ("#,##0" shows 1234.5 as
-// "1,235"). Text() is always the text as typed. Change is raised for every change of the
-// text, typed or set, never for the switch between the two views.
+#include "variant/variant.h"
+
+// An amount as a clerk writes it, read whole: an optional sign, an optional "Rp", and digits
+// that may be grouped by thousands with dots or with commas ("25.000", "1,500,000",
+// "Rp 100.000"), with a fraction after the other mark ("10,000.5", "10.000,5") or after a
+// lone mark not followed by a group of three digits ("2.5", "0.125"). Given a display format
+// that shows whole numbers ("#,##0"), the amount as that format shows it, the fraction rounded
+// as the format rounds it. Nothing for a text that is no amount ("1.50.000", "25..0", "").
+std::optional<double> ReadAmount(const QString& text, const QString& format = QString());
+// The clerk's words refusing a text of box `field` that ReadAmount cannot read.
+QString AmountRefusal(const QString& field, const QString& text);
+
+// A number box with a display format: it takes only the characters of an amount (digits,
+// sign, point, comma, blank, a leading "Rp"). While it has the focus it shows and edits its
+// text as typed; without the focus it shows the amount read (ReadAmount) through Format
+// ("#,##0" shows 1234.5 as "1,235"). Text() is always the text as typed, Value() the amount
+// it holds: a box of whole rupiah (SetWhole: a pay check's amounts, whose slip shows them
+// whole) holds a fraction typed as it shows it, any other keeps it (a wage per hour). Change
+// is raised for every change of the text, typed or set, never for the switch between the
+// two views.
 class MaskEdBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit MaskEdBox(QWidget* parent = nullptr);
 
     QString Text() const { return m_text; }
+    // The amount the text holds (ReadAmount); nothing for a text that is no amount, the
+    // empty text too.
+    std::optional<variant::Variant> Value() const;
+    void SetWhole(bool whole) { m_whole = whole; }
     void SetText(const QString& text);
     QString Format() const { return m_format; }
     void SetFormat(const QString& format);
@@ -34,6 +54,7 @@ private:
     QString m_text;
     QString m_format;
     bool m_editing = false;   // the box shows the text as typed
+    bool m_whole = false;     // the box holds whole rupiah
     int m_cursor = 0;         // where the cursor was in that text when the focus left
 };
 

@@ -251,10 +251,11 @@ TEST(LayoutUpgrade, AFileOfEveryEarlierLayoutReadsAsTheNewestAfterwards)
     // The build whose schema made the file, and the layout number it carries. Layout 1 is
     // the layout of 8021d5e, layout 2 the one after 5d75687; a new step is tested by the
     // cases of the layouts before it; layout 2 is the one of 1a36731, layout 4 the one of e90a54e,
-    // layout 5 the one of 3ae188e, layout 6 the one of 28b8024, layout 7 the one of a4cb28e.
+    // layout 5 the one of 3ae188e, layout 6 the one of 28b8024, layout 7 the one of a4cb28e,
+    // layout 9 the one of c89d9ac.
     const std::pair<const char*, int> cases[] = {{"535f875", 0}, {"8021d5e", 0}, {"8021d5e", 1}, {"5d75687", 1},
                                                  {"1a36731", 2}, {"e90a54e", 4}, {"3ae188e", 5}, {"28b8024", 6},
-                                                 {"a4cb28e", 7}};
+                                                 {"a4cb28e", 7}, {"c89d9ac", 9}};
     TempDatabase fresh;
     for (const auto& [commit, version] : cases) {
         SCOPED_TRACE(std::string(commit) + " layout " + std::to_string(version));
@@ -602,4 +603,33 @@ TEST(LayoutUpgrade, AProgramOpeningAFileWhileItsUpgradeRunsIsToldToTryAgainInAMo
     SetBusyTimeout(10000);
     EXPECT_EQ(Value(path, "PRAGMA user_version"), "5");
     EXPECT_EQ(OpenVerdict(path), QString());
+}
+
+// Layout 9 (the tables of c89d9ac), whose pay checks hold their employee as the clerk typed
+// him. Each is his NIP as table Employee holds it (b51 with a blank is B51, February's b50 is
+// B50), unless that gives the employee a second pay check of the period: b50 with a blank
+// beside B50's pay check of March, and " 1001" beside "1001<TAB>", stay as they are, nothing
+// merged, and are named for the clerk. Q999 names no employee and stays.
+TEST(LayoutUpgrade, APayChecksEmployeeTypedWithBlanksOrCaseIsHisUnlessThatGivesHimTwoOfAPeriod)
+{
+    QTemporaryDir dir;
+    const QString path = OldFile(dir, "c89d9ac", R"(
+INSERT INTO Employee (NIP, Nama) VALUES ('B50', 'Bagus'), ('B51', 'Bima'), ('1001', 'Hadi');
+INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, NetIncome) VALUES
+    ('202602-0001', 'b50', '202602', 10827500), ('202603-0001', 'B50', '202603', 10827500),
+    ('2603101415', 'b50 ', '202603', 8831250), ('2603101416', 'b51 ', '202603', 5000000),
+    ('2603101417', ' 1001', '202603', 6835250), ('2603101418', '1001' || char(9), '202603', 6835250),
+    ('2603101419', 'Q999', '202603', 100000);
+)");
+    ASSERT_TRUE(RunSql(path, "PRAGMA user_version = 9"));
+    EXPECT_EQ(OpenVerdict(path), QString());
+    EXPECT_EQ(Value(path, "SELECT group_concat(PaycheckNo || '=[' || replace(EmployeeID, char(9), '<TAB>') || ']', ', ') "
+                          "FROM (SELECT * FROM Paycheck ORDER BY PaycheckNo)"),
+              "202602-0001=[B50], 202603-0001=[B50], 2603101415=[b50 ], 2603101416=[B51], 2603101417=[ 1001], "
+              "2603101418=[1001<TAB>], 2603101419=[Q999]");
+    // Every pay check kept: 2 x 10,827,500 + 8,831,250 + 5,000,000 + 2 x 6,835,250 + 100,000.
+    EXPECT_EQ(Value(path, "SELECT sum(NetIncome) FROM Paycheck"), "49256750.0");
+    EXPECT_EQ(Value(path, "SELECT group_concat(PaycheckNo || ' ' || PayPeriod || ' [' || replace(NIP, char(9), '<TAB>') || "
+                          "'] ' || (Backup = '" + BackupOf(path) + "'), ', ') FROM (SELECT * FROM UpgradeNotice ORDER BY id)"),
+              "2603101415 202603 [b50 ] 1, 2603101417 202603 [ 1001] 1, 2603101418 202603 [1001<TAB>] 1");
 }
