@@ -82,6 +82,7 @@ public:
             }
             auto hold = std::make_unique<RunLock>(m_file, code, RunLock::Job::Pricing);
             if (!hold->Held()) {
+                m_failed = m_failed || !hold->Error().isEmpty();
                 why = hold->Error().isEmpty()
                     ? hold->Refusal()
                     : QStringLiteral("Periode %1 tidak bisa dikunci: %2").arg(code, hold->Error());
@@ -92,6 +93,9 @@ public:
         }
         return true;
     }
+    // Whether a period could not be tried at all (the file not opened for its hold): no
+    // wait ends that.
+    bool Failed() const { return m_failed; }
     void ForgetRefusals() { m_refused.clear(); }
     void LetGo(const QString& code) { m_held.erase(code); }
     void LetGoAll() { m_held.clear(); }
@@ -100,6 +104,7 @@ private:
     QString m_file;
     std::map<QString, std::unique_ptr<RunLock>> m_held;
     QHash<QString, QString> m_refused;
+    bool m_failed = false;
 };
 
 } // namespace
@@ -155,7 +160,7 @@ UpgradePricing PriceUpgradedDays(ado::Connection& db, const PricingPace& pace)
             stopped = pace.step && !pace.step(done, total);
         }
         waiting = std::move(held);
-        if (!waiting.empty() && !stopped && (!pace.wait || !pace.wait(why)))
+        if (!waiting.empty() && !stopped && (holds.Failed() || !pace.wait || !pace.wait(why)))
             break;
         holds.ForgetRefusals();
     }

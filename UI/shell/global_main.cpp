@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QTimer>
+#include <optional>
 
 namespace {
 QString& ProgramFolderOverride()
@@ -38,19 +39,23 @@ QString& ProgramFolderOverride()
 cardstore::UpgradePricing PriceUpgradedDaysShown(ado::Connection& db, QString& failed)
 {
     const auto open = [] { return gMainForm && gMainForm->isVisible(); };
-    const auto status = [](const QString& text) {
+    // Shown once there is work: a start with nothing queued shows nothing.
+    std::optional<CProgBar32> bar;
+    const auto status = [&bar](const QString& text) {
+        if (!bar) {
+            bar.emplace();
+            ShowStatusProgress(*bar);
+        }
         if (gMainForm)
             gMainForm->SetStatus(text);
     };
-    CProgBar32 bar;
-    ShowStatusProgress(bar);
     cardstore::PricingPace pace;
     pace.step = [&](int done, int total) {
         status(QStringLiteral("Menghitung ulang kartu absen sesudah pembaruan file data: %1 dari %2 hari...")
                    .arg(done)
                    .arg(total));
-        bar.SetProgBarPos(qint16(qint64(done) * 100 / qMax(total, 1)));
-        bar.PaceEvents();
+        bar->SetProgBarPos(qint16(qint64(done) * 100 / qMax(total, 1)));
+        bar->PaceEvents();
         return open();
     };
     pace.wait = [&](const QString& why) {
@@ -66,8 +71,8 @@ cardstore::UpgradePricing PriceUpgradedDaysShown(ado::Connection& db, QString& f
     } catch (...) {
         failed = ErrorOf(std::current_exception()).description;
     }
-    bar.DestroyProgBar();
-    status(QString());
+    if (bar && gMainForm)
+        gMainForm->SetStatus(QString());
     return priced;
 }
 
