@@ -79,8 +79,26 @@ void ClickNode(const QString& key)
 
 // ---- start-up ---------------------------------------------------------------------
 
+// A box of Salvora's start, with whether a transaction was open and whether another program
+// could write the file at that moment.
+struct StartBox {
+    QString prompt;
+    int buttons;
+    bool inTransaction, fileFree;
+};
+
 class StartUp : public ::testing::Test {
 protected:
+    // Records every box from here on in `told`, the file `path` tried for another program's
+    // write at each; gives back the responder it replaced.
+    static ui::MsgBoxResponder RecordBoxes(std::vector<StartBox>& told, const QString& path)
+    {
+        return ui::SetMsgBoxResponder([&told, path](const ui::MsgBoxCall& call) {
+            const bool open = gConnect && gConnect->ConnnectionObject()->TransactionLevel() > 0;
+            told.push_back({call.prompt, call.buttons, open, HeldWriteLock(path).held()});
+            return int(ui::vbOK);
+        });
+    }
     void SetUp() override
     {
         QApplication::setQuitOnLastWindowClosed(false);
@@ -263,18 +281,8 @@ TEST_F(StartUp, CardsAnUpgradeCouldNotRenameAreNamedToTheClerkOnceAfterTheTransa
     // Layout 3, the last before the card rename, has the tables of 1a36731.
     const QString layout3 = QFileInfo(TempDatabase::schemaPath()).absolutePath() + "/../tests/platform/ado/layouts/schema-1a36731.sql";
     ASSERT_EQ(WriteEarlierFile(db.path(), layout3, kMovedCardRows, 3).toStdString(), "");
-    // At each box: whether the program held a transaction, and whether another program could write.
-    struct Told {
-        QString prompt;
-        int buttons;
-        bool inTransaction, fileFree;
-    };
-    std::vector<Told> told;
-    const ui::MsgBoxResponder before = ui::SetMsgBoxResponder([&told, &db](const ui::MsgBoxCall& call) {
-        const bool open = gConnect && gConnect->ConnnectionObject()->TransactionLevel() > 0;
-        told.push_back({call.prompt, call.buttons, open, HeldWriteLock(db.path()).held()});
-        return int(ui::vbOK);
-    });
+    std::vector<StartBox> told;
+    const ui::MsgBoxResponder before = RecordBoxes(told, db.path());
     SetProgramFolder(db.folder());
     RunMain();
 
@@ -385,13 +393,6 @@ QByteArray PaidPeriodRows(int staff, int days, bool paid)
     return rows;
 }
 
-// A box of Salvora's start, with whether a transaction was open and whether another program
-// could write at that moment.
-struct StartBox {
-    QString prompt;
-    bool inTransaction, fileFree;
-};
-
 class UpgradePricingAtStart : public StartUp {
 protected:
     // Writes the layout-7 file and records every box of the start.
@@ -399,11 +400,7 @@ protected:
     {
         ASSERT_EQ(WriteEarlierFile(db.path(), TempDatabase::schemaPath(), PaidPeriodRows(staff, days, paid), 7).toStdString(),
                   "");
-        before = ui::SetMsgBoxResponder([this](const ui::MsgBoxCall& call) {
-            const bool open = gConnect && gConnect->ConnnectionObject()->TransactionLevel() > 0;
-            told.push_back({call.prompt, open, HeldWriteLock(db.path()).held()});
-            return int(ui::vbOK);
-        });
+        before = RecordBoxes(told, db.path());
         SetProgramFolder(db.folder());
     }
     void TearDown() override
