@@ -1,7 +1,5 @@
 #include "storeinternal.h"
 
-#include "ado/transaction.h"
-
 #include <QHash>
 #include <QSet>
 #include <map>
