@@ -1,7 +1,5 @@
 #include "storeinternal.h"
 
-#include "ado/transaction.h"
-
 #include <QHash>
 #include <QSet>
 #include <map>
@@ -32,21 +30,6 @@ UpgradeNotice ReadUpgradeNotice(ado::Connection& db)
 void ClearUpgradeNotice(ado::Connection& db, const UpgradeNotice& notice)
 {
     db.Execute(QStringLiteral("delete from UpgradeNotice where id<=?"), {Variant(double(notice.last))});
-}
-
-QStringList PriceUpgradedDays(ado::Connection& db)
-{
-    QStringList problems;
-    Inputs inputs(db);
-    for (const auto& row : Rows(db, QStringLiteral("select id, NIP, Tanggal from UpgradeReprice order by id"))) {
-        ado::Transaction transaction(db);
-        const std::optional<Moment> day = MomentOfField(row[2]);
-        if (day && inputs.EmployeeOf(TextOf(row[1])).known)
-            problems << PriceDay(inputs, TextOf(row[1]), cardrule::DayOf(*day)).problems;
-        db.Execute(QStringLiteral("delete from UpgradeReprice where id=?"), {row[0]});
-        transaction.Commit();
-    }
-    return problems;
 }
 
 QStringList CheckCardTables(ado::Connection& db)

@@ -36,6 +36,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -495,11 +496,33 @@ struct UpgradeNotice {
 UpgradeNotice ReadUpgradeNotice(ado::Connection& db);
 // Removes the notice read (and every earlier one): it has been shown.
 void ClearUpgradeNotice(ado::Connection& db, const UpgradeNotice& notice);
-// Prices again the employee-days whose inputs an upgrade of the file changed (a card's or an
-// overtime line's NIP read as the employee it names, an overtime line without a window), each in a transaction of its own, and
-// forgets them; gives back the cards that could not be worked out, in the clerk's words. The
-// desktop program's start runs it, with no transaction open, before it shows the notice.
-QStringList PriceUpgradedDays(ado::Connection& db);
+// What the pricing of the days an upgrade queued leaves for the clerk.
+struct UpgradePricing {
+    QStringList problems;   // cards that could not be worked out, in the clerk's words
+    QStringList told;       // per paid period: the pay checks its priced days no longer match, and what to run
+    int left = 0;           // days still queued: their period held by another run, or the pricing stopped
+    QString leftWhy;        // why, in the clerk's words (the run that held it)
+};
+// How the pricing shows its work, called with no transaction open. `step`: after each batch,
+// the days done of all; false stops the pricing (the rest stays queued). `wait`: the days of
+// a period another run holds (a payroll run, the generator) wait for it, told why; true once
+// it has waited a moment (the period is tried again), false to leave them queued.
+struct PricingPace {
+    std::function<bool(int done, int total)> step;
+    std::function<bool(const QString& why)> wait;
+};
+// Prices again the employee-days whose inputs an upgrade of the file changed (a card's, an
+// overtime line's or a plan row's NIP read as the employee it names, an overtime line without
+// a window, a shift's code) as every door prices:
+// each pay period the days lie in is held for the pricing (RunLock::Job::Pricing), so no
+// payroll run or generator of it goes on beside it (one that starts meanwhile is refused
+// with the pricing's words, and one that goes on already is waited for: its days are priced
+// after it); the days are written in batches, each one transaction that prices its days and
+// forgets them (a pricing cut off leaves the rest queued, whole days only); a paid period
+// whose pay checks the priced days no longer match is named with them and what to run. The
+// desktop program's start runs it, with no transaction open, before it shows the notice;
+// errors reach the caller, the batch under way undone.
+UpgradePricing PriceUpgradedDays(ado::Connection& db, const PricingPace& pace = {});
 
 // ---- the generator's cards --------------------------------------------------------------
 

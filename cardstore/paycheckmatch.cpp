@@ -210,8 +210,16 @@ QString UnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& unpa
 
 QString MismatchWords(ado::Connection& db, const QString& code)
 {
-    const std::vector<StalePayCheck> stale = StalePayChecks(db, code);
-    const QString unpaid = UnpaidWords(code, UnpaidEmployees(db, code));
+    return MismatchWords(db, code, [](const QString&) { return true; });
+}
+
+QString MismatchWords(ado::Connection& db, const QString& code, const std::function<bool(const QString& nip)>& among)
+{
+    std::vector<StalePayCheck> stale = StalePayChecks(db, code);
+    std::erase_if(stale, [&among](const StalePayCheck& s) { return !among(s.nip.trimmed()); });
+    std::vector<UnpaidEmployee> unpaidEmployees = UnpaidEmployees(db, code);
+    std::erase_if(unpaidEmployees, [&among](const UnpaidEmployee& u) { return !among(u.nip); });
+    const QString unpaid = UnpaidWords(code, unpaidEmployees);
     // The working day's hours stored as no time price the days on a default: named first.
     const QStringList hours = WorkingDayProblems(db);
     if (stale.empty() && unpaid.isEmpty())

@@ -74,6 +74,8 @@ QStringList MismatchedPayChecks(ado::Connection& db, const QString& code);
 // (WorkingDayProblems); empty when every pay check matches, everyone with cards is paid and
 // the hours read.
 QString MismatchWords(ado::Connection& db, const QString& code);
+// The same for the employees `among` takes (given his NIP) only.
+QString MismatchWords(ado::Connection& db, const QString& code, const std::function<bool(const QString& nip)>& among);
 // The clerk's words naming `stale`, the pay checks of period `code` that do not match
 // their cards (the first twenty, then how many more), without what to do; `notes[i]`, when
 // given, follows the name of the i-th.

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -24,7 +25,12 @@ constexpr off_t Base = off_t(1) << 28;
 // The byte of a job of period `number`: past every period number (six digits).
 int JobSlot(RunLock::Job job, int number)
 {
-    return (job == RunLock::Job::Generator ? 1000000 : 2000000) + number;
+    switch (job) {
+    case RunLock::Job::Generator: return 1000000 + number;
+    case RunLock::Job::Payroll: return 2000000 + number;
+    case RunLock::Job::Pricing: break;
+    }
+    return 3000000 + number;
 }
 
 // A write lock of byte `slot` alone.
@@ -38,10 +44,7 @@ struct flock Byte(int slot)
     return byte;
 }
 
-RunLock::Job Other(RunLock::Job job)
-{
-    return job == RunLock::Job::Generator ? RunLock::Job::Payroll : RunLock::Job::Generator;
-}
+constexpr RunLock::Job Jobs[] = {RunLock::Job::Generator, RunLock::Job::Payroll, RunLock::Job::Pricing};
 
 // The database file, however the program names it (the terminal reaches it through
 // "../UI", the desktop program directly).
@@ -161,17 +164,24 @@ RunLock::RunLock(const QString& databasePath, const QString& period, Job job)
     if (!Take(JobSlot(job, number))) {
         m_running = job;   // a run of the same job
     } else {
-        // With this job's byte held here, the period's holder is a run of the other job,
-        // which took its job's byte before the period's and keeps both to its end: that
-        // byte free beside a held period is a holder that has just ended, so the period is
-        // tried again.
+        // With this job's byte held here, the period's holder is a run of another job,
+        // which took its job's byte before the period's and keeps both to its end: every
+        // such byte free beside a held period is a holder that has just ended, so the
+        // period is tried again.
+        m_running = job == Job::Generator ? Job::Payroll : Job::Generator;
         for (int tries = 0; tries < 3 && !m_held && m_error.isEmpty(); ++tries) {
-            if (Take(number))
+            if (Take(number)) {
                 m_held = true;
-            else if (m_error.isEmpty() && HeldElsewhere(JobSlot(Other(job), number)))
                 break;
+            }
+            const auto holder = std::find_if(std::begin(Jobs), std::end(Jobs), [&](Job other) {
+                return other != job && m_error.isEmpty() && HeldElsewhere(JobSlot(other, number));
+            });
+            if (holder != std::end(Jobs)) {
+                m_running = *holder;
+                break;
+            }
         }
-        m_running = Other(job);
     }
     if (!m_held) {
         GiveBack(m_fd);   // a refused run holds nothing while its message shows
@@ -219,10 +229,17 @@ QString RunLock::Refusal() const
 
 QString RunLock::RunningMessage(const QString& period, Job job)
 {
-    return (job == Job::Generator ? QStringLiteral("Generate data absen periode %1 sedang berjalan di program lain. "
-                                                   "Tunggu sampai selesai.")
-                                  : QStringLiteral("Generate slip gaji periode %1 sedang berjalan di program lain. "
-                                                   "Tunggu sampai selesai."))
+    switch (job) {
+    case Job::Generator:
+        return QStringLiteral("Generate data absen periode %1 sedang berjalan di program lain. Tunggu sampai selesai.")
+            .arg(period);
+    case Job::Payroll:
+        return QStringLiteral("Generate slip gaji periode %1 sedang berjalan di program lain. Tunggu sampai selesai.")
+            .arg(period);
+    case Job::Pricing: break;
+    }
+    return QStringLiteral("Kartu absen periode %1 sedang dihitung ulang sesudah pembaruan file data (Salvora yang baru "
+                          "dibuka). Tunggu sampai selesai, lalu coba lagi.")
         .arg(period);
 }
 

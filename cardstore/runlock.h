@@ -8,7 +8,8 @@
 // would drop the engine's locks on the file in this program, ado/datafile.h).
 // One run of a period at a time, whatever its job: the period's byte (its
 // number, yyyymm) is held by the one run that goes on. Its job's byte (1,000,000 for the
-// generator, 2,000,000 for the payroll, + the period's number) is taken first, so a refused
+// generator, 2,000,000 for the payroll, 3,000,000 for the pricing of an upgrade's days, + the
+// period's number) is taken first, so a refused
 // run learns which job holds the period, and two runs of one job meet on the job's byte.
 // The holder lets go at its end, and the system drops its locks when its program ends in
 // any way, killed or cut off included, so a held lock always means a run that is still alive, and a period
@@ -27,7 +28,9 @@ namespace ado { class Connection; }
 
 class RunLock {
 public:
-    enum class Job { Generator, Payroll };
+    // Pricing: the pricing of the days an upgrade of the file queued (PriceUpgradedDays),
+    // which holds every period it prices until their days are written.
+    enum class Job { Generator, Payroll, Pricing };
 
     // Tries to take period `period` (a yyyymm code) for job `job` on the database file
     // `databasePath`. A run refused lets go of everything at once.

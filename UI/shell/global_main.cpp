@@ -19,6 +19,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
+#include <optional>
 
 namespace {
 QString& ProgramFolderOverride()
@@ -27,24 +30,76 @@ QString& ProgramFolderOverride()
     return folder;
 }
 
+// The days an upgrade of the file queued, priced as the main window shows the work: the
+// status text and the bar move after each batch and the event loop runs by elapsed time
+// (no transaction is open then); days of a period another program's run holds wait for it
+// while the window goes on taking clicks. Closing the main window stops the pricing: the
+// days not yet written stay queued for the next start. An error ends it with what was
+// written kept; its words are given back in `failed`.
+cardstore::UpgradePricing PriceUpgradedDaysShown(ado::Connection& db, QString& failed)
+{
+    const auto open = [] { return gMainForm && gMainForm->isVisible(); };
+    // Shown once there is work: a start with nothing queued shows nothing.
+    std::optional<CProgBar32> bar;
+    const auto status = [&bar](const QString& text) {
+        if (!bar) {
+            bar.emplace();
+            ShowStatusProgress(*bar);
+        }
+        if (gMainForm)
+            gMainForm->SetStatus(text);
+    };
+    cardstore::PricingPace pace;
+    pace.step = [&](int done, int total) {
+        status(QStringLiteral("Menghitung ulang kartu absen sesudah pembaruan file data: %1 dari %2 hari...")
+                   .arg(done)
+                   .arg(total));
+        bar->SetProgBarPos(qint16(qint64(done) * 100 / qMax(total, 1)));
+        bar->PaceEvents();
+        return open();
+    };
+    pace.wait = [&](const QString& why) {
+        status(QStringLiteral("Menunggu untuk menghitung ulang kartu absen sesudah pembaruan file data: ") + why);
+        QEventLoop moment;
+        QTimer::singleShot(250, &moment, &QEventLoop::quit);
+        moment.exec();
+        return open();
+    };
+    cardstore::UpgradePricing priced;
+    try {
+        priced = cardstore::PriceUpgradedDays(db, pace);
+    } catch (...) {
+        failed = ErrorOf(std::current_exception()).description;
+    }
+    if (bar && gMainForm)
+        gMainForm->SetStatus(QString());
+    return priced;
+}
+
 // After an upgrade of the file to the newest layout, whichever program made it: the days it
 // gave their employee's NIP priced again, then the cards the upgrade could not give their
 // employee's id (that id was taken on their sheet), the pay checks it could not give their
 // employee's NIP (he has another of the period), those days' cards that could not be worked
-// out and the other rows it found wrong (an overtime line without its times, a second plan
-// row of a day), named once with what to do, and then cleared from the file.
+// out, the other rows it found wrong (an overtime line without its times, a second plan row
+// of a day) and the paid pay checks the priced days no longer match, named once with what to
+// do, and then cleared from the file.
 void TellMisnamedCards()
 {
     if (!gConnect || !gConnect->IsConnected())
         return;
     const std::shared_ptr<ado::Connection> connection = gConnect->ConnnectionObject();
-    // The days whose cards or overtime lines the upgrade gave their employee's NIP are paid
-    // as they now read; a card that cannot be worked out is named with the notice.
-    const QStringList unpriced = cardstore::PriceUpgradedDays(*connection);
+    // The days whose cards, overtime lines or plan rows the upgrade gave their employee's NIP
+    // are paid as they now read; a card that cannot be worked out is named with the notice.
+    QString failed;
+    const cardstore::UpgradePricing priced = PriceUpgradedDaysShown(*connection, failed);
+    if (!gMainForm || !gMainForm->isVisible())
+        return;   // closed meanwhile: the next start tells it all
     const cardstore::UpgradeNotice notice = cardstore::ReadUpgradeNotice(*connection);
     const QStringList& cards = notice.cards;
+    const QStringList& unpriced = priced.problems;
     const QString backup = notice.backup.isEmpty() ? connection->UpgradeBackup() : notice.backup;
-    if (cards.isEmpty() && unpriced.isEmpty() && notice.notes.isEmpty() && notice.payChecks.isEmpty()) {
+    if (cards.isEmpty() && unpriced.isEmpty() && notice.notes.isEmpty() && notice.payChecks.isEmpty()
+        && priced.told.isEmpty() && priced.left == 0 && failed.isEmpty()) {
         if (notice.last)
             cardstore::ClearUpgradeNotice(*connection, notice);
         return;
@@ -56,7 +111,9 @@ void TellMisnamedCards()
             text += QStringLiteral("\r\ndan %1 %2 lain.").arg(lines.size() - Shown).arg(others);
         return text;
     };
-    QString text = QStringLiteral("File data sudah diperbarui (salinan sebelumnya: %1).").arg(QDir::toNativeSeparators(backup));
+    QString text = backup.isEmpty()
+        ? QStringLiteral("File data sudah diperbarui.")
+        : QStringLiteral("File data sudah diperbarui (salinan sebelumnya: %1).").arg(QDir::toNativeSeparators(backup));
     if (!cards.isEmpty())
         text += QStringLiteral("\r\nKartu berikut adalah kartu karyawan lain, tetapi id-nya masih id karyawan "
                                "sebelumnya, karena id karyawannya sudah dipakai di lembar itu:\r\n")
@@ -73,6 +130,16 @@ void TellMisnamedCards()
         text += QStringLiteral("\r\nKartu berikut tidak bisa dihitung lagi sesudah NIP-nya dibetulkan:\r\n") + list(unpriced);
     if (!notice.notes.isEmpty())
         text += QStringLiteral("\r\nPerlu diperiksa:\r\n") + list(notice.notes, QStringLiteral("baris"));
+    for (const QString& paid : priced.told)
+        text += QStringLiteral("\r\n\r\nKartu absen yang NIP-nya dibetulkan sudah dihitung ulang. ")
+            + QString(paid).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (priced.left > 0 || !failed.isEmpty())
+        text += QStringLiteral("\r\n\r\n%1 hari kartu absen yang NIP-nya dibetulkan belum dihitung ulang%2. Hari itu "
+                               "dihitung ulang saat Salvora dibuka lagi; tutup lalu buka Salvora sesudahnya.")
+                    .arg(priced.left > 0 ? QString::number(priced.left) : QStringLiteral("Sebagian"),
+                         !failed.isEmpty() ? QStringLiteral(": ") + failed
+                         : priced.leftWhy.isEmpty() ? QString()
+                                                    : QStringLiteral(": ") + priced.leftWhy);
     ui::MsgBox(text, ui::vbExclamation | ui::vbOKOnly);
     cardstore::ClearUpgradeNotice(*connection, notice);
 }

@@ -195,8 +195,8 @@ std::optional<ErrorEntry> CheckFileBeforeOpen(const QString& path, const QString
     if (!Writable(path))
         return FileError(FileProblem::ReadOnlyFile, shown);
     for (const char* work : {"-wal", "-shm"}) {
-        // One this user cannot write is told here; when it is not one the programs believe
-        // either (sharedfile.h), in those words, not as a permission to give.
+        // One this user cannot write is told here, named as the file beside it that it is
+        // (workfiles.h): the read-only words are the database file's alone.
         const QString beside = path + QLatin1String(work);
         if (!QFileInfo::exists(beside) || Writable(beside))
             continue;
@@ -204,7 +204,6 @@ std::optional<ErrorEntry> CheckFileBeforeOpen(const QString& path, const QString
                                                        QFile::encodeName(info.absoluteFilePath() + QLatin1String(work)).toStdString());
         if (!why.empty())
             return FileError(FileProblem::WorkFileRefused, QDir::toNativeSeparators(beside), QString::fromLocal8Bit(why));
-        return FileError(FileProblem::ReadOnlyFile, QDir::toNativeSeparators(beside));
     }
     if (!Writable(info.absolutePath()))
         return FileError(FileProblem::ReadOnlyFolder, QDir::toNativeSeparators(info.absolutePath()));

@@ -1,8 +1,15 @@
 #include "fileerrors.h"
 
+#include "workfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <cerrno>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace ado {
 
@@ -102,6 +109,36 @@ bool IsDiskFull(sqlite3* db, int rc)
 
 namespace {
 
+// A failed call of the engine on the database file `name` that met a file beside it which
+// is not used (workfiles.h): that file, named in its words, whatever the engine answered.
+std::optional<ErrorEntry> WorkFileError(const char* name, int ext)
+{
+    if (!name || !*name)
+        return std::nullopt;
+    const std::optional<RefusedWorkFile> work = RefusedWorkFileOf(name);
+    if (!work)
+        return std::nullopt;
+    return FileError(FileProblem::WorkFileRefused, QDir::toNativeSeparators(QFile::decodeName(work->path.c_str())),
+                     QString::fromLocal8Bit(work->why.c_str()), ext);
+}
+
+bool MayWrite(const QByteArray& path)
+{
+    return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// The engine could not write: the database file's read-only words only where this user may
+// really not write it, the folder's where it is the folder he may not write.
+ErrorEntry ReadOnlyError(const char* name, int ext, const QString& msg, const QString& shown)
+{
+    if (!name || !*name || !MayWrite(QByteArray(name)))
+        return FileError(FileProblem::ReadOnlyFile, shown, QString(), ext);
+    const QString folder = QFileInfo(QFile::decodeName(name)).absolutePath();
+    if (ext == SQLITE_READONLY_DIRECTORY || !MayWrite(QFile::encodeName(folder)))
+        return FileError(FileProblem::ReadOnlyFolder, QDir::toNativeSeparators(folder), QString(), ext);
+    return Jet(ErrUnspecified, msg, "3000", ext);
+}
+
 ErrorEntry ProviderError(sqlite3* db, int rc, const QString& sql, const QString& file)
 {
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
@@ -133,12 +170,16 @@ ErrorEntry ProviderError(sqlite3* db, int rc, const QString& sql, const QString&
     default:
         break;
     }
+    const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
+    if ((ext & 0xff) == SQLITE_READONLY || (ext & 0xff) == SQLITE_CANTOPEN)
+        if (auto work = WorkFileError(name, ext))
+            return *work;
     switch (ext & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return Jet(ErrUnspecified, QStringLiteral("Could not update; currently locked."), "3218", ext);
     case SQLITE_READONLY:
-        return FileError(FileProblem::ReadOnlyFile, shown, QString(), ext);
+        return ReadOnlyError(name, ext, msg, shown);
     case SQLITE_IOERR:
         return Jet(ErrUnspecified, QStringLiteral("Disk or network error."), "3043", ext);
     case SQLITE_NOTADB:

@@ -14,9 +14,10 @@ namespace ado {
 
 // States of the database file that stop the programs from working on it.
 enum class FileProblem {
-    ReadOnlyFile,     // the file (or its -wal/-shm beside it) cannot be written by this user
+    ReadOnlyFile,     // the database file itself cannot be written by this user (a file beside it: WorkFileRefused)
     ReadOnlyFolder,   // its folder cannot be written: the -wal/-shm files cannot be made
-    WorkFileRefused,  // a -wal, -shm or -journal beside it is not believed (sharedfile.h): not used
+    WorkFileRefused,  // a -wal, -shm or -journal beside it is not used: not believed (sharedfile.h), or one
+                      // this user may not open for reading and writing
     Empty,            // 0 bytes, or a database without tables
     DataInLog,        // 0 bytes, while its -wal beside it still holds data
     NotADatabase,     // some other file under the database's name

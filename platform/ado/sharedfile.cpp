@@ -121,10 +121,37 @@ bool SameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+namespace {
+
+// What a file that is not a plain one is, in the words that refuse it.
+const char* KindOf(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return "it is a link, which is never followed";
+    if (S_ISDIR(mode))
+        return "it is a folder, not a plain file";
+    if (S_ISFIFO(mode))
+        return "it is a pipe (fifo), not a plain file";
+    if (S_ISSOCK(mode))
+        return "it is a socket, not a plain file";
+    return "it is not a plain file";
+}
+
+// What to do with a file that may hold saved work of its owner: keep it and give it the
+// database file's group and permissions.
+std::string KeepItsWork(uid_t owner)
+{
+    return "It may hold saved work of its owner, user " + UserName(owner)
+        + ", so do not delete it: let him start a program on the file once (his program gives it the database file's "
+          "group and permissions), or give it those yourself (chgrp, chmod), then start again";
+}
+
+} // namespace
+
 std::string WhyNotBelieved(const struct stat& beside, const struct stat& db)
 {
     if (!S_ISREG(beside.st_mode))
-        return "it is not a plain file. Have the machine's administrator remove it";
+        return std::string(KindOf(beside.st_mode)) + ". Have the machine's administrator remove it";
     if (SameFile(beside, db))
         return "it is the database file itself under a second name. Have the machine's administrator remove that name";
     if (beside.st_nlink != 1)
@@ -140,10 +167,13 @@ std::string WhyNotBelieved(const struct stat& beside, const struct stat& db)
     if (!(beside.st_mode & S_IWOTH) && (!(beside.st_mode & S_IWGRP) || groupWrites))
         return std::string();
     return "users who may not write the database file may write it (its permissions are wider than the database file's). "
-           "It may hold saved work of its owner, user "
-        + UserName(beside.st_uid)
-        + ", so do not delete it: let him start a program on the file once (his program gives it the database file's "
-          "group and permissions), or give it those yourself (chgrp, chmod), then start again";
+        + KeepItsWork(beside.st_uid);
+}
+
+std::string WhyNotReached(const struct stat& beside)
+{
+    return "this user may not read and write it (its permissions are narrower than the database file's). "
+        + KeepItsWork(beside.st_uid);
 }
 
 std::string JudgeOpened(int fd, const struct stat& db, struct stat* st)

@@ -26,6 +26,9 @@ bool SameFile(const struct stat& a, const struct stat& b);
 // of its group counts as a member's), and that no one else can write: its group's write only for the database file's
 // group, everyone's only where everyone may write the database file.
 std::string WhyNotBelieved(const struct stat& beside, const struct stat& db);
+// Why a file beside the database file that is believed, but that this user may not open
+// for reading and writing, is not used: in the words of the message that refuses it.
+std::string WhyNotReached(const struct stat& beside);
 inline bool SharedFileBelieved(const struct stat& beside, const struct stat& db)
 {
     return WhyNotBelieved(beside, db).empty();

@@ -18,8 +18,6 @@ namespace {
 using OpenCall = int (*)(const char*, int, int);
 OpenCall engineOpen = nullptr;
 
-const char* const ALink = "it is a link, which is never followed. Have the machine's administrator remove it";
-
 thread_local std::optional<RefusedWorkFile> refused;
 
 // The database file of the work file `path`: its name without the work file's ending; empty
@@ -42,6 +40,36 @@ int Refuse(const char* path, std::string why)
     return -1;
 }
 
+// Why the file `st` found at `path` beside the database file `db` is not used, in the words
+// of the refusal; empty when it would be. This user's own plain file is given the database
+// file's group and mode as it is opened, so only whether he may open it counts.
+std::string WhyFoundNotUsed(const char* path, const struct stat& st, const struct stat& db)
+{
+    const bool own = S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == geteuid() && !SameFile(st, db);
+    if (!own)
+        if (std::string why = WhyNotBelieved(st, db); !why.empty())
+            return why;
+    if (S_ISREG(st.st_mode) && ::faccessat(AT_FDCWD, path, R_OK | W_OK, AT_EACCESS) != 0 && errno == EACCES)
+        return WhyNotReached(st);
+    return std::string();
+}
+
+// Why the engine's open of the work file `path` of the database file `db` failed with
+// `error`, in the words of the refusal: whatever the system answered (a link, a folder, a
+// file of another user's or one this user may not open), what is found there is named.
+// Empty where nothing is there, or for a file that would be used: the engine's own error
+// (a folder it may not write, no room, too many files) tells it.
+std::string WhyNotOpened(const char* path, const struct stat& db, int error)
+{
+    struct stat st {};
+    if (::lstat(path, &st) != 0) {
+        if (error != ELOOP)
+            return std::string();
+        st.st_mode = S_IFLNK;   // a link, gone again since
+    }
+    return WhyFoundNotUsed(path, st, db);
+}
+
 // The engine's call that opens a file. A work file is opened without following a link and
 // without waiting on a fifo, then judged; the file of a name that is no work file, and a
 // work file of a database file that is not there, are opened as the engine asks.
@@ -61,8 +89,10 @@ int OpenJudged(const char* path, int flags, int mode)
     }
     const int fd = engineOpen(path, flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, mode);
     if (fd < 0) {
-        if (errno == ELOOP)
-            return Refuse(path, ALink);
+        const int error = errno;
+        if (std::string why = WhyNotOpened(path, db, error); !why.empty())
+            return Refuse(path, std::move(why));
+        errno = error;
         return fd;
     }
     struct stat st {};
@@ -98,17 +128,22 @@ std::optional<RefusedWorkFile> TakeRefusedWorkFile()
     return std::exchange(refused, std::nullopt);
 }
 
+std::optional<RefusedWorkFile> RefusedWorkFileOf(const std::string& file)
+{
+    if (refused && DatabaseOf(refused->path.c_str()) == file)
+        return TakeRefusedWorkFile();
+    for (const char* ending : {"-wal", "-shm", "-journal"})
+        if (std::string why = WhyWorkFileNotBelieved(file, file + ending); !why.empty())
+            return RefusedWorkFile{file + ending, std::move(why)};
+    return std::nullopt;
+}
+
 std::string WhyWorkFileNotBelieved(const std::string& file, const std::string& path)
 {
     struct stat st {}, db {};
     if (::lstat(path.c_str(), &st) != 0 || ::stat(file.c_str(), &db) != 0)
         return std::string();
-    if (S_ISLNK(st.st_mode))
-        return ALink;
-    // This user's own file is given the database file's group and mode as it is opened.
-    if (S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == geteuid() && !SameFile(st, db))
-        return std::string();
-    return WhyNotBelieved(st, db);
+    return WhyFoundNotUsed(path.c_str(), st, db);
 }
 
 } // namespace ado

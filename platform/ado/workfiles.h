@@ -5,7 +5,11 @@
 // opened, gives one this user made the database file's group and mode, and hands the engine
 // one that is not believed as a file it cannot open. The engine then reads nothing from it
 // and writes nothing to it, and the open of the database file fails with the engine's
-// "cannot open"; the refused file is kept for the message that names it. A -wal that is
+// "cannot open"; the refused file is kept for the message that names it. So is a work file
+// the system does not let the engine open, whatever its error says (a link, a folder,
+// another user's file in a folder anyone may write, a file this user may not read or
+// write): what is found at its name is named, never left to the engine's "read-only" or
+// "cannot open" of the database file. A -wal that is
 // believed may hold committed work of a clerk's program that was cut off: the engine reads
 // it as its own, and nothing here removes or empties it.
 
@@ -30,9 +34,17 @@ struct RefusedWorkFile {
 // and again when the engine fails, to name the file.
 std::optional<RefusedWorkFile> TakeRefusedWorkFile();
 
+// The work file of the database file `file` behind a failed engine call on it, for the
+// words of its error: the one the layer last refused in this thread when it is `file`'s
+// (taken), else the first of its -wal, -shm and -journal that would not be used
+// (WhyWorkFileNotBelieved). None when every work file there would be used.
+std::optional<RefusedWorkFile> RefusedWorkFileOf(const std::string& file);
+
 // Why the work file at `path` of the database file `file`, found there before the engine
-// opens it, would not be believed; empty when it would be, or is not there. A look at the
-// path, for the words of a refusal only: the file is judged on what the engine opens.
+// opens it, would not be used: not believed (a link, a folder, a pipe, another user's file),
+// or believed but a file this user may not open for reading and writing; empty when it
+// would be used, or is not there. A look at the path, for the words of a refusal only: the
+// file is judged on what the engine opens.
 std::string WhyWorkFileNotBelieved(const std::string& file, const std::string& path);
 
 } // namespace ado

@@ -8,6 +8,8 @@
 #include "ado/connection.h"
 #include "ado/layout.h"
 #include "ado/recordset.h"
+#include "runlock.h"
+#include "test_payroll_program.h"
 #include "automation/factory.h"
 #include "kit/menutree/menutree.h"
 #include "shell/filecheck.h"
@@ -87,8 +89,26 @@ struct ToldBoxes {
     ~ToldBoxes() { ui::SetMsgBoxResponder(before); }
 };
 
+// A box of Salvora's start, with whether a transaction was open and whether another program
+// could write the file at that moment.
+struct StartBox {
+    QString prompt;
+    int buttons;
+    bool inTransaction, fileFree;
+};
+
 class StartUp : public ::testing::Test {
 protected:
+    // Records every box from here on in `told`, the file `path` tried for another program's
+    // write at each; gives back the responder it replaced.
+    static ui::MsgBoxResponder RecordBoxes(std::vector<StartBox>& told, const QString& path)
+    {
+        return ui::SetMsgBoxResponder([&told, path](const ui::MsgBoxCall& call) {
+            const bool open = gConnect && gConnect->ConnnectionObject()->TransactionLevel() > 0;
+            told.push_back({call.prompt, call.buttons, open, HeldWriteLock(path).held()});
+            return int(ui::vbOK);
+        });
+    }
     void SetUp() override
     {
         QApplication::setQuitOnLastWindowClosed(false);
@@ -271,18 +291,8 @@ TEST_F(StartUp, CardsAnUpgradeCouldNotRenameAreNamedToTheClerkOnceAfterTheTransa
     // Layout 3, the last before the card rename, has the tables of 1a36731.
     const QString layout3 = QFileInfo(TempDatabase::schemaPath()).absolutePath() + "/../tests/platform/ado/layouts/schema-1a36731.sql";
     ASSERT_EQ(WriteEarlierFile(db.path(), layout3, kMovedCardRows, 3).toStdString(), "");
-    // At each box: whether the program held a transaction, and whether another program could write.
-    struct Told {
-        QString prompt;
-        int buttons;
-        bool inTransaction, fileFree;
-    };
-    std::vector<Told> told;
-    const ui::MsgBoxResponder before = ui::SetMsgBoxResponder([&told, &db](const ui::MsgBoxCall& call) {
-        const bool open = gConnect && gConnect->ConnnectionObject()->TransactionLevel() > 0;
-        told.push_back({call.prompt, call.buttons, open, HeldWriteLock(db.path()).held()});
-        return int(ui::vbOK);
-    });
+    std::vector<StartBox> told;
+    const ui::MsgBoxResponder before = RecordBoxes(told, db.path());
     SetProgramFolder(db.folder());
     RunMain();
 
@@ -365,6 +375,196 @@ TEST_F(StartUp, CardsAnUpgradeByTheTerminalCouldNotRenameAreNamedAtTheDesktopsNe
     RunMain();
     ASSERT_TRUE(gConnect->IsConnected());
     EXPECT_EQ(told.size(), 1u);
+}
+
+// ---- the days an upgrade queued, priced at the start ----------------------------------
+
+// A file of layout 7 as the previous programs left it, paid for the period of 1-10 May 2006
+// (200605): daily-paid staff from NIP 1003 on at 100,000 a day (08:00-17:00), no overtime
+// rate, no meal. Their cards of `days` days from 1 May, the NIP typed with a blank (" 1003",
+// "1003 "), were left unpriced (amounts 0) and the earlier payroll did not count them.
+QByteArray PaidPeriodRows(int staff, int days, bool paid)
+{
+    QByteArray rows = "INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES "
+                      "(1, '2006-05-01 00:00:00', '2006-05-10 00:00:00', '200605');\n"
+                      "INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 1100000);\n"
+                      "INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 1e12, 0.05);\n";
+    for (int e = 1; e <= staff; ++e) {
+        const QString nip = QString::number(1002 + e);
+        rows += QStringLiteral("INSERT INTO Employee (NIP, Nama, Status, EmpType, GP, RateOT, TMakan) VALUES "
+                               "('%1', 'Karyawan %1', 'TK', 'HRN', 100000, 0, 0);\n")
+                    .arg(nip)
+                    .toUtf8();
+        for (int d = 1; d <= days; ++d) {
+            const QString date = QStringLiteral("2006-05-%1").arg(d, 2, 10, QLatin1Char('0'));
+            const QString tcid = QStringLiteral("T200605%1%2").arg(d, 2, 10, QLatin1Char('0')).arg(nip);
+            // Every other day typed with the blank before the NIP, the others after it.
+            const QString typed = d % 2 ? nip + QLatin1Char(' ') : QLatin1Char(' ') + nip;
+            rows += QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, "
+                                   "OTAmount, TotalUangMakan, Origin) VALUES ('%1', '%2', 'OUT', 9, 0, 0, 0, 0, 'Punched');\n"
+                                   "INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, ShiftCode) VALUES "
+                                   "('%1', '%3 00:00:00', '%3 08:00:00', '%3 17:00:00', '');\n")
+                        .arg(tcid, typed, date)
+                        .toUtf8();
+        }
+    }
+    if (paid)
+        // The pay checks the earlier payroll made: 1003's without his cards (an allowance of
+        // 350,000 typed), 1004's with his one day, which the pricing does not change.
+        rows += "INSERT INTO Employee (NIP, Nama, Status, EmpType, GP, RateOT, TMakan) VALUES "
+                "('1004', 'Karyawan 1004', 'TK', 'HRN', 100000, 0, 0);\n"
+                "INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, TotalUangMakan, "
+                "Origin) VALUES ('T200605041004', '1004', 'OUT', 9, 0, 100000, 0, 0, 'Punched');\n"
+                "INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, ShiftCode) VALUES "
+                "('T200605041004', '2006-05-04 00:00:00', '2006-05-04 08:00:00', '2006-05-04 17:00:00', '');\n"
+                "INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, PayType, Marital, DayIN, "
+                "DayAlpha, DayIjinK, DayIjinP, DaySDSK, DaySTSK, OTHour, Salary, TMakan, WageOverTime, TLain, GrossIncome, "
+                "NetIncome) VALUES "
+                "('200605-0001', '1003', '200605', '2006-05-01 00:00:00', '2006-05-10 00:00:00', 'HRN', 'TK', 0, 0, 0, 0, "
+                "0, 0, 0, 0, 0, 0, 350000, 350000, 350000), "
+                "('200605-0002', '1004', '200605', '2006-05-01 00:00:00', '2006-05-10 00:00:00', 'HRN', 'TK', 1, 0, 0, 0, "
+                "0, 0, 0, 100000, 0, 0, 0, 100000, 100000);\n";
+    return rows;
+}
+
+class UpgradePricingAtStart : public StartUp {
+protected:
+    // Writes the layout-7 file and records every box of the start.
+    void SetUpFile(int staff, int days, bool paid)
+    {
+        ASSERT_EQ(WriteEarlierFile(db.path(), TempDatabase::schemaPath(), PaidPeriodRows(staff, days, paid), 7).toStdString(),
+                  "");
+        before = RecordBoxes(told, db.path());
+        SetProgramFolder(db.folder());
+    }
+    void TearDown() override
+    {
+        if (before)
+            ui::SetMsgBoxResponder(before);
+        StartUp::TearDown();
+    }
+    QString Value(const QString& sql)
+    {
+        ado::Recordset rs;
+        rs.Open(sql, *gConnect->ConnnectionObject(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+        return rs.Eof() ? QStringLiteral("no row") : rs[0].Value().toString();
+    }
+    QString CardsOf1003()
+    {
+        return Value("select count(*) || ' ' || min(NormalAmount) || ' ' || max(NormalAmount) from TimeCardHeader "
+                     "where NIP = '1003'");
+    }
+
+    TempDatabase db;
+    std::vector<StartBox> told;
+    ui::MsgBoxResponder before;
+};
+
+// 200605 was paid before the update; 1003's pay check did not hold his two days, whose cards
+// the upgrade gives his NIP and the start prices (100,000 each). The clerk is told once the
+// pricing's transactions are over and the file free: his pay check by number, and the run
+// that pays it; the pay check itself stays as paid until that run. 1004's pay check, which
+// his cards still match, is not named.
+TEST_F(UpgradePricingAtStart, APaidPayCheckTheUpgradedDaysNoLongerMatchIsNamedWithTheRunToMake)
+{
+    SetUpFile(1, 2, true);
+    RunMain();
+    ASSERT_TRUE(gConnect->IsConnected());
+
+    EXPECT_EQ(CardsOf1003(), "2 100000.0 100000.0");
+    EXPECT_EQ(Value("select count(*) from UpgradeReprice"), "0");
+    EXPECT_EQ(Value("select NetIncome from Paycheck where PaycheckNo = '200605-0001'"), "350000");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_FALSE(told[0].inTransaction);
+    EXPECT_TRUE(told[0].fileFree);
+    const QString& prompt = told[0].prompt;
+    EXPECT_TRUE(prompt.contains("200605-0001 (NIP 1003)")) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains("Generate Slip Gaji periode 200605 lagi")) << prompt.toStdString();
+    EXPECT_FALSE(prompt.contains("200605-0002")) << prompt.toStdString();
+
+    // Told once: the next start says nothing.
+    CloseProgram();
+    RunMain();
+    ASSERT_TRUE(gConnect->IsConnected());
+    EXPECT_EQ(told.size(), 1u);
+}
+
+// The payroll of 200605 runs when Salvora starts: the days of its period wait for it, the
+// window taking clicks meanwhile, and are priced after it; its pay check that then no longer
+// matches is named. Here the run is another holder of the period in this program, which lets
+// go 0.6 s after the window shows.
+TEST_F(UpgradePricingAtStart, DaysOfAPeriodWhosePayrollRunsArePricedAfterItAndItsPayCheckNamed)
+{
+    SetUpFile(1, 2, true);
+    auto payroll = std::make_unique<RunLock>(db.path(), QStringLiteral("200605"), RunLock::Job::Payroll);
+    ASSERT_TRUE(payroll->Held());
+    QString queuedAtItsEnd;
+    QTimer end;
+    end.setSingleShot(true);
+    QObject::connect(&end, &QTimer::timeout, [&] {
+        queuedAtItsEnd = Value("select count(*) from UpgradeReprice");
+        payroll.reset();
+    });
+    WhenShown<frmMain>([&](frmMain*) { end.start(600); });
+    RunMain();
+    ASSERT_TRUE(gConnect->IsConnected());
+    EXPECT_EQ(queuedAtItsEnd, "2");
+    EXPECT_EQ(Value("select count(*) from UpgradeReprice"), "0");
+    EXPECT_EQ(CardsOf1003(), "2 100000.0 100000.0");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].prompt.contains("200605-0001 (NIP 1003)")) << told[0].prompt.toStdString();
+}
+
+// Another program starts the payroll of 200605 while Salvora's start prices the days its
+// upgrade queued (sixty employees, ten days each): the run never goes beside the pricing. It
+// is refused in the pricing's words and writes nothing; the payroll after the pricing pays
+// every employee his ten days, 10 x 100,000.
+TEST_F(UpgradePricingAtStart, APayrollStartedInAnotherProgramWhileThePricingRunsNeverRunsBesideIt)
+{
+    constexpr int Staff = 60, Days = 10;
+    SetUpFile(Staff, Days, false);
+    const QString go = QDir(db.folder()).filePath(QStringLiteral("go"));
+    QString queuedWhenStarted;
+    QStringList refused;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!gMainForm || !gMainForm->isVisible() || !gConnect || !gConnect->IsConnected())
+            return;
+        const QString queued = Value("select count(*) from UpgradeReprice");
+        if (queued.toInt() == Staff * Days)
+            return;   // not begun
+        poll.stop();
+        queuedWhenStarted = queued;
+        auto other = screentest::StartPayrollProgram(db.path(), go);
+        ASSERT_TRUE(screentest::WaitUntilReady(*other));
+        QFile(go).open(QIODevice::WriteOnly);
+        ASSERT_TRUE(other->waitForFinished(60000));
+        refused = screentest::ReadBoxes(*other);
+    });
+    poll.start(5);
+    RunMain();
+    poll.stop();
+    ASSERT_TRUE(gConnect->IsConnected());
+
+    // The window took the other program's start half way through the pricing.
+    ASSERT_FALSE(queuedWhenStarted.isEmpty()) << "the start's pricing let no event through";
+    EXPECT_GT(queuedWhenStarted.toInt(), 0);
+    EXPECT_EQ(refused, QStringList{RunLock::RunningMessage(QStringLiteral("200605"), RunLock::Job::Pricing)});
+    EXPECT_EQ(Value("select count(*) from Paycheck"), "0");
+    EXPECT_EQ(Value("select count(*) from TimeCardHeader where NormalAmount = 100000"), QString::number(Staff * Days));
+    EXPECT_TRUE(told.empty()) << told.front().prompt.toStdString();
+
+    // The other program's run after the pricing pays every employee his ten days.
+    QFile::remove(go);
+    auto after = screentest::StartPayrollProgram(db.path(), go);
+    ASSERT_TRUE(screentest::WaitUntilReady(*after));
+    QFile(go).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(after->waitForFinished(60000));
+    const QStringList said = screentest::ReadBoxes(*after);
+    ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+    EXPECT_TRUE(said[0].startsWith("Selesai di generate")) << said[0].toStdString();
+    EXPECT_EQ(Value("select count(*) || ' ' || min(Salary) || ' ' || max(Salary) from Paycheck"),
+              QString::number(Staff) + " 1000000.0 1000000.0");
 }
 
 TEST_F(StartUp, ALibraryThatCannotBeCreatedIsReportedFromMainAndNoWindowOpens)

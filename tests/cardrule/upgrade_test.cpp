@@ -320,7 +320,7 @@ TEST_F(EarlierFileTest, ANipStoredAsTypedIsMendedToTheEmployeesItsDayPaidAndAnAm
     // order, 100,000, the meal and 2 hours of overtime at 20,000 (17:00-19:00), not the 3
     // hours to 20:05 of a day without an order; H12's day 120,000 and the meal. Then they
     // are done with.
-    EXPECT_EQ(cardstore::PriceUpgradedDays(Db()), QStringList());
+    EXPECT_EQ(cardstore::PriceUpgradedDays(Db()).problems, QStringList());
     EXPECT_EQ(Value(QStringLiteral("select NormalAmount || ' ' || OTHours || ' ' || OTAmount || ' ' || TotalUangMakan from "
                                    "TimeCardHeader where TCID = 'T202603021008'")),
               QStringLiteral("100000.0 2 40000.0 10000.0"));

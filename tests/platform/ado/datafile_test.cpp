@@ -375,7 +375,13 @@ TEST_F(Permissions, AReadOnlyWorkFileLeftBesideTheDatabaseIsNamed)
     const QString verdict = VerdictAsPlainUser();
     if (verdict == "cannot drop")
         GTEST_SKIP() << "running as root, and the child could not become a plain user that reaches the file";
-    EXPECT_TRUE(verdict.contains(QString("The database file '%1-wal' is read-only").arg(db.path()))) << verdict.toStdString();
+    // Named as the file beside the database file that it is, never as a database file
+    // that is read-only: the user may write the database file.
+    EXPECT_TRUE(verdict.contains(QString("The file '%1-wal' beside the database file is not used, so the database file was "
+                                         "not opened: this user may not read and write it")
+                                     .arg(db.path())))
+        << verdict.toStdString();
+    EXPECT_FALSE(verdict.contains("read-only")) << verdict.toStdString();
 }
 
 TEST(NewDataFile, IsPrivateToItsOwnerWithItsWorkFiles)

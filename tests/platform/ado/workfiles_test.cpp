@@ -207,6 +207,75 @@ TEST_F(WorkFiles, AFrameForgedInAnOutsidersWalNeverReachesTheDataFile)
     EXPECT_EQ(FileBytes(Wal()), frames);
 }
 
+// What another user leaves at a work file's name, whatever the system answers the engine's
+// open of it: each is refused by the clerk's program naming that file in the words of a
+// file beside the database file, with what to do; never as a database file that is
+// read-only for him (he may write it) nor as the engine's bare "unable to open".
+struct Planted {
+    const char* name;
+    const char* ending;        // the work file's name after DATA.mdb
+    const char* by;            // "outsider" or "clerk A"
+    std::function<bool(const std::string& path)> make;   // run as that user
+    const char* reason;        // a phrase of the words that name it
+};
+
+void PrintTo(const Planted& planted, std::ostream* os)
+{
+    *os << planted.name;
+}
+
+class PlantedWorkFile : public WorkFiles, public ::testing::WithParamInterface<Planted> {};
+
+TEST_P(PlantedWorkFile, IsRefusedNamingTheFileWithWhatToDo)
+{
+    const Planted& planted = GetParam();
+    const QString path = db.path() + QString::fromLatin1(planted.ending);
+    const User& by = std::string(planted.by) == "outsider" ? Stranger : A;
+    ASSERT_EQ(As(by, [&] { return std::string(planted.make(Local(path)) ? "planted" : strerror(errno)); }), "planted");
+
+    const std::string said = ClerkBReadsTheDepartment();
+    const std::string named = "The file '" + Local(QDir::toNativeSeparators(path))
+        + "' beside the database file is not used, so the database file was not opened: ";
+    EXPECT_NE(said.find(named), std::string::npos) << said;
+    EXPECT_NE(said.find(planted.reason), std::string::npos) << said;
+    EXPECT_EQ(said.find("read-only"), std::string::npos) << said;
+    EXPECT_EQ(said.find("unable to open"), std::string::npos) << said;
+    EXPECT_EQ(InTheFileAlone(db.path(), "SELECT Salary FROM Paycheck"), QStringLiteral("4750000.0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByAnotherUser, PlantedWorkFile,
+    ::testing::Values(
+        Planted{"DanglingLinkAsWal", "-wal", "outsider",
+                [](const std::string& p) { return ::symlink("/nonexistent/DATA.mdb-wal", p.c_str()) == 0; },
+                "it is a link, which is never followed"},
+        Planted{"LinkToHisFileAsShm", "-shm", "outsider",
+                [](const std::string& p) {
+                    const std::string his = p + ".his";
+                    const int fd = ::open(his.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+                    return fd >= 0 && ::close(fd) == 0 && ::symlink(his.c_str(), p.c_str()) == 0;
+                },
+                "it is a link, which is never followed"},
+        Planted{"FolderAsWal", "-wal", "outsider", [](const std::string& p) { return ::mkdir(p.c_str(), 0777) == 0; },
+                "it is a folder"},
+        Planted{"FifoAsWal", "-wal", "outsider", [](const std::string& p) { return ::mkfifo(p.c_str(), 0666) == 0; },
+                "it is a pipe"},
+        Planted{"UnreadableJournal", "-journal", "outsider",
+                [](const std::string& p) {
+                    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+                    return fd >= 0 && ::write(fd, "journal", 7) == 7 && ::close(fd) == 0;
+                },
+                "its owner, user 43103, may not write the database file"},
+        // Clerk A's -wal of a narrower mode than the data file's, which clerk B may not
+        // open: it may hold A's saved work, so it is never called his to delete.
+        Planted{"AClerksWalHeMayNotOpen", "-wal", "clerk A",
+                [](const std::string& p) {
+                    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+                    return fd >= 0 && ::close(fd) == 0;
+                },
+                "this user may not read and write it"}),
+    [](const ::testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
+
 // Clerk A's program saves three cards and is killed before it closes the file: his -wal
 // (and -shm) stay beside it, holding the cards the file itself does not hold yet. Clerk B's
 // program opens the file without a word and finds them; once it has closed, they are in

@@ -1,0 +1,180 @@
+// The pricing of the employee-days an upgrade of the file queued (table UpgradeReprice), as
+// every door prices: under the hold of their pay periods, in batches, and told.
+#include "paycheckmatch.h"
+#include "runlock.h"
+#include "storeinternal.h"
+
+#include "ado/transaction.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace cardstore {
+
+using variant::Variant;
+using namespace detail;
+
+namespace {
+
+// A batch is written once this much work has gone by, or at this many days: one flush of the
+// disk for many days, and a punch at the gate never waits long for a batch.
+constexpr qint64 BatchMs = 200;
+constexpr int BatchDays = 200;
+
+// An employee-day an upgrade queued, with the pay periods its day lies in.
+struct QueuedDay {
+    Variant id;
+    QString nip;
+    std::optional<QDate> day;
+    QStringList periods;
+};
+
+// The queued days, each period's together (their hold is let go once they are written).
+std::vector<QueuedDay> QueuedDays(ado::Connection& db)
+{
+    struct Period {
+        QString code;
+        QDate first, last;
+    };
+    std::vector<Period> periods;
+    for (const auto& row : Rows(db, QStringLiteral("select Ket, DateStart, DateEnd from PeriodID order by Ket"))) {
+        const QString code = TextOf(row[0]).trimmed();
+        const std::optional<Moment> first = MomentOfField(row[1]), last = MomentOfField(row[2]);
+        if (!code.isEmpty() && first && last)
+            periods.push_back({code, cardrule::DayOf(*first), cardrule::DayOf(*last)});
+    }
+    std::vector<QueuedDay> days;
+    for (const auto& row : Rows(db, QStringLiteral("select id, NIP, Tanggal from UpgradeReprice order by id"))) {
+        QueuedDay queued{row[0], TextOf(row[1]), std::nullopt, {}};
+        if (const std::optional<Moment> at = MomentOfField(row[2])) {
+            queued.day = cardrule::DayOf(*at);
+            for (const Period& p : periods)
+                if (p.first <= *queued.day && *queued.day <= p.last)
+                    queued.periods << p.code;
+        }
+        days.push_back(std::move(queued));
+    }
+    std::stable_sort(days.begin(), days.end(),
+                     [](const QueuedDay& a, const QueuedDay& b) { return a.periods < b.periods; });
+    return days;
+}
+
+// The pricing's holds of pay periods (RunLock::Job::Pricing): a period is held from the first
+// of its days to be priced until the last is written.
+class Holds {
+public:
+    explicit Holds(const QString& file) : m_file(file) {}
+
+    // Whether every period of `periods` is held here, taking those it can; a period another
+    // run holds is not tried again until ForgetRefusals, and `why` gets its refusal.
+    bool Take(const QStringList& periods, QString& why)
+    {
+        for (const QString& code : periods) {
+            if (m_held.count(code))
+                continue;
+            if (const auto refused = m_refused.constFind(code); refused != m_refused.constEnd()) {
+                why = *refused;
+                return false;
+            }
+            auto hold = std::make_unique<RunLock>(m_file, code, RunLock::Job::Pricing);
+            if (!hold->Held()) {
+                m_failed = m_failed || !hold->Error().isEmpty();
+                why = hold->Error().isEmpty()
+                    ? hold->Refusal()
+                    : QStringLiteral("Periode %1 tidak bisa dikunci: %2").arg(code, hold->Error());
+                m_refused.insert(code, why);
+                return false;
+            }
+            m_held.emplace(code, std::move(hold));
+        }
+        return true;
+    }
+    // Whether a period could not be tried at all (the file not opened for its hold): no
+    // wait ends that.
+    bool Failed() const { return m_failed; }
+    void ForgetRefusals() { m_refused.clear(); }
+    void LetGo(const QString& code) { m_held.erase(code); }
+    void LetGoAll() { m_held.clear(); }
+
+private:
+    QString m_file;
+    std::map<QString, std::unique_ptr<RunLock>> m_held;
+    QHash<QString, QString> m_refused;
+    bool m_failed = false;
+};
+
+} // namespace
+
+UpgradePricing PriceUpgradedDays(ado::Connection& db, const PricingPace& pace)
+{
+    UpgradePricing result;
+    const std::vector<QueuedDay> queued = QueuedDays(db);
+    if (queued.empty())
+        return result;
+    const int total = int(queued.size());
+    QHash<QString, int> daysLeftOf;   // by period
+    for (const QueuedDay& d : queued)
+        for (const QString& code : d.periods)
+            ++daysLeftOf[code];
+    Holds holds(db.DataSource());
+    Inputs inputs(db);
+    std::map<QString, QSet<QString>> pricedIn;   // period -> the employees (NIP in upper case) of its priced days
+    std::vector<const QueuedDay*> waiting;
+    for (const QueuedDay& d : queued)
+        waiting.push_back(&d);
+    int done = 0;
+    bool stopped = false;
+    QString why;
+    while (!waiting.empty() && !stopped) {
+        std::vector<const QueuedDay*> ready, held;
+        for (const QueuedDay* d : waiting)
+            (holds.Take(d->periods, why) ? ready : held).push_back(d);
+        for (size_t next = 0; next < ready.size() && !stopped;) {
+            // One batch: its days priced and forgotten together, or none of them.
+            std::vector<const QueuedDay*> written;
+            QElapsedTimer batch;
+            batch.start();
+            ado::Transaction transaction(db);
+            for (; next < ready.size() && (written.empty() || (int(written.size()) < BatchDays && batch.elapsed() < BatchMs));
+                 ++next) {
+                const QueuedDay& d = *ready[next];
+                const Employee& employee = inputs.EmployeeOf(d.nip);
+                if (d.day && employee.known) {
+                    result.problems << PriceDay(inputs, employee.nip, *d.day).problems;
+                    for (const QString& code : d.periods)
+                        pricedIn[code].insert(employee.nip.toUpper());
+                }
+                db.Execute(QStringLiteral("delete from UpgradeReprice where id=?"), {d.id});
+                written.push_back(&d);
+            }
+            transaction.Commit();
+            done += int(written.size());
+            for (const QueuedDay* d : written)
+                for (const QString& code : d->periods)
+                    if (--daysLeftOf[code] == 0)
+                        holds.LetGo(code);
+            stopped = pace.step && !pace.step(done, total);
+        }
+        waiting = std::move(held);
+        if (!waiting.empty() && !stopped && (holds.Failed() || !pace.wait || !pace.wait(why)))
+            break;
+        holds.ForgetRefusals();
+    }
+    holds.LetGoAll();
+    result.left = total - done;
+    if (result.left > 0 && !stopped)
+        result.leftWhy = why;
+    result.problems.removeDuplicates();
+    // A paid period's pay checks that the priced days no longer match, named with what to run.
+    for (const auto& [code, nips] : pricedIn)
+        if (const QString words = MismatchWords(db, code, [&nips](const QString& nip) { return nips.contains(nip.toUpper()); });
+            !words.isEmpty())
+            result.told << words;
+    return result;
+}
+
+} // namespace cardstore
