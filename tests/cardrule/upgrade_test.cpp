@@ -421,7 +421,7 @@ TEST_F(EarlierFileTest, AnIdTypedWithTheNipsBlanksTakesItsSheetAndNipOrIsNamed)
 
     // The days mended are priced at the desktop's start; January's payroll then pays Ahmad
     // four days and Bayu two, 150,000 each, and names no card for another NIP than its id's.
-    EXPECT_EQ(cardstore::PriceUpgradedDays(Db()), QStringList());
+    EXPECT_EQ(cardstore::PriceUpgradedDays(Db()).problems, QStringList());
     ui::ScopedMsgBoxResponder boxes;
     rekamor::Connect library;
     ASSERT_TRUE(library.Connect(m_db.connectionString(), 2));
@@ -523,7 +523,7 @@ TEST_F(EarlierFileTest, AnOvertimeLineWithoutAWindowAndASecondPlanRowOfADayAreNa
     // H01 07:55-17:00 is 9 h 05 normal, 0 h; H04 the same, 0 h (never 8 h, 160,000); H07
     // 07:55-17:00, 0 h (not 9 h, 180,000); H09 0 h (not 10 h, 200,000); each keeps the
     // day's 100,000.
-    EXPECT_EQ(cardstore::PriceUpgradedDays(Db()), QStringList());
+    EXPECT_EQ(cardstore::PriceUpgradedDays(Db()).problems, QStringList());
     for (const char* tcid : {"T20260302H01", "T20260302H04", "T20260303H07", "T20260303H09"}) {
         SCOPED_TRACE(tcid);
         EXPECT_EQ(Value(QStringLiteral("select NormalHours || ' ' || OTHours || ' ' || OTAmount || ' ' || NormalAmount "
@@ -553,7 +553,7 @@ TEST_F(EarlierFileTest, AShiftCodeStoredWithBlanksIsMendedWithItsPlanRowsAndCard
               QStringLiteral("H01 2026-03-02"));
     // On N1 2 March is 07:55-19:00, 11.0833 normal hours, and 19:00-20:05 1 hour of overtime,
     // 20,000; February keeps what it was paid.
-    EXPECT_EQ(cardstore::PriceUpgradedDays(Db()), QStringList());
+    EXPECT_EQ(cardstore::PriceUpgradedDays(Db()).problems, QStringList());
     EXPECT_EQ(Value(QStringLiteral("select NormalHours || ' ' || OTHours || ' ' || OTAmount || ' ' || NormalAmount from "
                                    "TimeCardHeader where TCID='T20260302H01'")),
               QStringLiteral("11.0833 1 20000.0 150000.0"));
