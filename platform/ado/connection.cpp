@@ -239,6 +239,7 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
     m_upgradeBackup = backup;
     m_level = 0;
     m_openToken = std::make_shared<int>(0);
+    newEpoch();
 }
 
 void Connection::Close()
@@ -345,6 +346,23 @@ bool Connection::step(sqlite3_stmt* st, const QString& sqlForErrors)
     raiseEngine(rc, sqlForErrors);
 }
 
+void Connection::newEpoch()
+{
+    static std::atomic<quint64> epochs = 0;
+    m_epoch = ++epochs;
+}
+
+sqlite3_stmt* Connection::prepareNative(const QString& sql, KeptStatement& kept)
+{
+    if (kept.stmt && kept.epoch == m_epoch && m_db) {
+        sqlite3_reset(kept.stmt);
+        return kept.stmt;
+    }
+    kept.stmt = prepareNative(sql);
+    kept.epoch = m_epoch;
+    return kept.stmt;
+}
+
 sqlite3_stmt* Connection::prepareNative(const QString& sql)
 {
     if (sqlite3_stmt* cached = m_statements.value(sql)) {
@@ -372,6 +390,7 @@ sqlite3_stmt* Connection::prepareNative(const QString& sql)
 
 void Connection::dropCachedStatements()
 {
+    newEpoch();
     for (sqlite3_stmt* st : std::as_const(m_statements))
         sqlite3_finalize(st);
     m_statements.clear();
@@ -517,6 +536,7 @@ Connection::Prepared Connection::takeOut(const QString& jetSql, const Parameters
 {
     Prepared p = prepare(jetSql, params);
     m_statements.remove(p.native);
+    newEpoch();
     return p;
 }
 
@@ -533,6 +553,7 @@ void Connection::giveBack(const Prepared& p)
     }
     m_columnSets.remove(p.stmt);
     sqlite3_finalize(p.stmt);
+    newEpoch();
 }
 
 } // namespace ado

@@ -102,6 +102,13 @@ private:
     QHash<QString, int> m_folded;   // case-folded names
 };
 
+// A statement one caller prepares over and over (once for every employee of a run): found
+// again by the connection without its text looked up, while the connection still keeps it.
+struct KeptStatement {
+    sqlite3_stmt* stmt = nullptr;
+    quint64 epoch = 0;   // the connection's cache as it was when kept
+};
+
 class Connection {
 public:
     Connection();
@@ -162,6 +169,10 @@ public:
     void giveBack(const Prepared& p);
     // Prepares SQLite text as it is (cached), bound to the stored values.
     sqlite3_stmt* prepareNative(const QString& sql);
+    // The same for a caller that keeps the statement in `kept` between its uses: `sql` is
+    // looked up again only when the connection has let go of it meanwhile. The statement is
+    // reset, its values left bound: the caller binds them all.
+    sqlite3_stmt* prepareNative(const QString& sql, KeptStatement& kept);
     // Steps a statement; raises the engine's error (filling Errors) when it fails.
     bool step(sqlite3_stmt* st, const QString& sqlForErrors);
     // Starts a new operation: the error list is cleared; raises when the connection is closed.
@@ -196,6 +207,10 @@ private:
     QHash<QString, sqlite3_stmt*> m_statements;
     QHash<sqlite3_stmt*, std::shared_ptr<const ColumnSet>> m_columnSets;
     std::shared_ptr<int> m_openToken;
+    // Changes whenever a statement may leave the cache (and with every connection), so a
+    // KeptStatement of another time or another connection is never taken for valid.
+    quint64 m_epoch = 0;
+    void newEpoch();
 };
 
 } // namespace ado
