@@ -157,6 +157,14 @@ public:
     // Rewrites, prepares (cached) and binds a statement; the statement is reset and ready.
     // `withRowid`: a plain single-table SELECT gets the row id as its first column.
     Prepared prepare(const QString& jetSql, const Parameters& params, bool withRowid = false);
+    // The same for a caller that keeps what it prepared between its uses of one text (see
+    // KeptStatement): rewritten and looked up again only when the connection has let go of
+    // the statement or its layout changed meanwhile; a saved query's call every time.
+    struct KeptPrepared {
+        Prepared prepared;
+        quint64 epoch = 0;
+    };
+    Prepared prepare(const QString& jetSql, const Parameters& params, bool withRowid, KeptPrepared& kept);
     // The columns of a prepared statement's rows (after the row id when `table` names the
     // table it was added for), worked out once per statement.
     std::shared_ptr<const ColumnSet> columnsOf(sqlite3_stmt* st, const QString& table);
@@ -191,8 +199,11 @@ private:
     void schemaChanged();
     bool resolveSavedQuery(const QString& sql, const Parameters& params, QString* text, Parameters* all);
     std::shared_ptr<const jet::Rewritten> rewritten(const QString& sql);
-    // Runs a statement that opens or closes a transaction, prepared once; the engine's code.
-    int transactionStatement(const QString& sql);
+    Prepared prepare(const QString& jetSql, const Parameters& params, bool withRowid, bool* saved);
+    void bind(const Prepared& p, const Parameters& all);
+    // Runs a statement that opens or closes a transaction, prepared once (and kept in `kept`,
+    // the outermost transaction's begin and commit, which every save runs); the engine's code.
+    int transactionStatement(const QString& sql, KeptStatement* kept);
 
     sqlite3* m_db = nullptr;
     int m_cursorLocation = adUseServer;
@@ -211,6 +222,7 @@ private:
     // KeptStatement of another time or another connection is never taken for valid.
     quint64 m_epoch = 0;
     void newEpoch();
+    KeptStatement m_begin, m_commit;   // BEGIN IMMEDIATE and COMMIT (transactionStatement)
 };
 
 } // namespace ado
