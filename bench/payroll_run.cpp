@@ -11,8 +11,11 @@
 // callgrind counts each one's instructions:
 //
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*PayrollRunAlone*'
-//       --toggle-collect='*BarePayrollAlone*' bench_payroll_run 1000 --rounds 1 --apart --years 7
-//       (one command)
+//       --toggle-collect='*BarePayrollAlone*' --toggle-collect='EventPace::Step*'
+//       bench_payroll_run 1000 --rounds 1 --apart --years 7   (one command)
+//
+// (the third toggle leaves the message loop's turns out: they come by the clock, and under
+// callgrind's slowness far more often than on the machine)
 //   callgrind_annotate --inclusive=yes callgrind.out.<pid> | grep -E 'PayrollRunAlone|BarePayrollAlone'
 //
 // Wall and processor time (each side's own, in the main thread) are printed for every round

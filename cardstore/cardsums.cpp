@@ -12,7 +12,9 @@
 #include <QStringView>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 
 namespace cardstore {
@@ -58,14 +60,40 @@ DayCounter CountedWith(DayCounter day, DayCounter card)
 // file holds: a period's cards mostly repeat a handful of them.
 DayCounter CounterOfStatusSeen(QByteArrayView status)
 {
-    thread_local std::vector<std::pair<QByteArray, DayCounter>> seen;
-    for (const auto& [text, counter] : seen)
-        if (text == status)
-            return counter;
+    struct Seen {
+        QByteArray text;
+        DayCounter counter;
+    };
+    thread_local std::vector<Seen> seen;
+    for (const Seen& s : seen)
+        if (s.text.size() == status.size() && std::memcmp(s.text.constData(), status.data(), size_t(status.size())) == 0)
+            return s.counter;
     const DayCounter counter = CounterOfStatus(QString::fromUtf8(status));
     if (seen.size() < 32)
-        seen.emplace_back(status.toByteArray(), counter);
+        seen.push_back({status.toByteArray(), counter});
     return counter;
+}
+
+// The day an id names, as the number yyyymmdd, where cardrule::DayOfId reads a day of the
+// calendar in it ("T" and eight digits); 0 where it reads none. Two days compare as their
+// numbers do, and a card's day costs no date.
+int DayNumberOfId(QByteArrayView id)
+{
+    if (id.size() < 9 || (id[0] != 'T' && id[0] != 't'))
+        return 0;
+    int n = 0;
+    for (qsizetype i = 1; i <= 8; ++i) {
+        const unsigned digit = unsigned(uchar(id[i])) - unsigned('0');
+        if (digit > 9)
+            return 0;
+        n = n * 10 + int(digit);
+    }
+    static constexpr int MonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int year = n / 10000, month = n / 100 % 100, day = n % 100;
+    if (year == 0 || month < 1 || month > 12 || day < 1)
+        return 0;
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return day <= MonthDays[month - 1] + int(month == 2 && leap) ? n : 0;
 }
 
 // True when the first nine characters of `id` (its sheet's day) lie from `first` to `last`,
@@ -97,40 +125,36 @@ bool DayWithin(QByteArrayView id, QStringView first, QStringView last)
 }
 
 // The days from `first` to `last` (sheet ids), for the ids of the cards read one by one: an
-// id whose day is valid ("T" and eight digits, as DayOfId reads it) is compared by its
-// digits with the bounds' when they are sheet ids too, else as DayWithin compares it.
+// id whose day is valid ("T" and eight digits, as DayOfId reads it) is compared by its day
+// with the bounds' when they are sheet ids too, else as DayWithin compares it.
 class DaySpan {
 public:
     DaySpan(const QString& first, const QString& last)
-        : m_first(first), m_last(last), m_firstDigits(Digits(first)), m_lastDigits(Digits(last))
+        : m_first(first), m_last(last), m_firstDay(Day(first)), m_lastDay(Day(last))
     {
     }
 
-    // Whether the card of id `id`, whose day DayOfId reads as `day`, is of one of the days.
-    bool Holds(QByteArrayView id, const QDate& day) const
+    // Whether the card of id `id`, whose day DayNumberOfId reads as `day`, is of one of the days.
+    bool Holds(QByteArrayView id, int day) const
     {
-        if (day.isValid() && !m_firstDigits.isEmpty() && !m_lastDigits.isEmpty()) {
-            const QByteArrayView digits = id.sliced(1, 8);
-            return digits.compare(m_firstDigits) >= 0 && digits.compare(m_lastDigits) <= 0;
-        }
+        if (day && m_firstDay && m_lastDay)
+            return day >= m_firstDay && day <= m_lastDay;
         return DayWithin(id, m_first, m_last);
     }
 
 private:
-    // The eight digits of a sheet id; none for another text.
-    static QByteArray Digits(const QString& sheet)
-    {
-        return sheet.size() == 9 && cardrule::DayOfId(sheet).isValid() ? sheet.mid(1).toLatin1() : QByteArray();
-    }
+    // The day of a sheet id; 0 for another text.
+    static int Day(const QString& sheet) { return sheet.size() == 9 ? DayNumberOfId(sheet.toLatin1()) : 0; }
 
     const QString m_first, m_last;
-    const QByteArray m_firstDigits, m_lastDigits;
+    const int m_firstDay, m_lastDay;
 };
 
 // One card as the statements below read it: its id, the counter its status gives, its day
 // price, overtime hours, meal money and overtime pay.
 struct CardRow {
     QByteArrayView id;   // as the engine holds it (UTF-8), until the next card is read
+    int day = 0;         // its day, DayNumberOfId
     DayCounter counter = DayCounter::None;
     double normal = 0, overtimeHours = 0, meal = 0, overtimePay = 0;
 
@@ -148,15 +172,16 @@ const QString CardColumns = QStringLiteral("TCID, Status, NormalAmount, OTHours,
 // the record library reads them.
 class CardRows {
 public:
-    CardRows(ado::Connection& db, const QString& statement, std::initializer_list<QString> values)
+    // `values` (UTF-8) are bound as they are: they must outlive the rows.
+    CardRows(ado::Connection& db, const QString& statement, ado::KeptStatement& kept,
+             std::initializer_list<QByteArrayView> values)
         : m_db(db), m_statement(statement)
     {
         m_db.beginOperation();
-        m_st = m_db.prepareNative(statement);
-        for (const QString& v : values)
-            m_values.push_back(v.toUtf8());
-        for (size_t i = 0; i < m_values.size(); ++i)
-            sqlite3_bind_text(m_st, int(i) + 1, m_values[i].constData(), int(m_values[i].size()), SQLITE_STATIC);
+        m_st = m_db.prepareNative(statement, kept);
+        int at = 0;
+        for (const QByteArrayView v : values)
+            sqlite3_bind_text(m_st, ++at, v.data(), int(v.size()), SQLITE_STATIC);
         for (int i = 0; i < sqlite3_column_count(m_st) && i < MaxColumns; ++i) {
             const char* declared = sqlite3_column_decltype(m_st, i);
             m_single[i] = declared && qstricmp(declared, "SINGLE") == 0;
@@ -172,9 +197,8 @@ public:
         if (!m_db.step(m_st, m_statement))
             return false;
         card.id = BytesAt(at);
-        const auto* status = sqlite3_column_text(m_st, at + 1);
-        card.counter = CounterOfStatusSeen(
-            QByteArrayView(reinterpret_cast<const char*>(status), status ? sqlite3_column_bytes(m_st, at + 1) : 0));
+        card.day = DayNumberOfId(card.id);
+        card.counter = CounterOfStatusSeen(BytesAt(at + 1));
         card.normal = NumberAt(at + 2);
         card.overtimeHours = NumberAt(at + 3);
         card.meal = NumberAt(at + 4);
@@ -185,8 +209,10 @@ public:
     // Column `i` of the current row as the engine holds its text, until the next row.
     QByteArrayView BytesAt(int i) const
     {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
-        return text ? QByteArrayView(text, sqlite3_column_bytes(m_st, i)) : QByteArrayView();
+        // The column's value asked once (the connection is its thread's alone).
+        sqlite3_value* value = sqlite3_column_value(m_st, i);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return text ? QByteArrayView(text, sqlite3_value_bytes(value)) : QByteArrayView();
     }
 
     // Column `i` of the current row as text.
@@ -214,7 +240,8 @@ private:
 
     double NumberAt(int i)
     {
-        switch (sqlite3_column_type(m_st, i)) {
+        sqlite3_value* value = sqlite3_column_value(m_st, i);
+        switch (sqlite3_value_type(value)) {
         case SQLITE_NULL:
             return 0;
         case SQLITE_INTEGER:
@@ -226,7 +253,7 @@ private:
             return Variant(text).toDouble();
         }
         }
-        const double d = sqlite3_column_double(m_st, i);
+        const double d = sqlite3_value_double(value);
         if (i >= MaxColumns || !m_single[i])
             return d;
         // The hours of a period's cards repeat a few values: the last one's decimal is kept.
@@ -241,7 +268,6 @@ private:
     ado::Connection& m_db;
     const QString& m_statement;
     sqlite3_stmt* m_st = nullptr;
-    std::vector<QByteArray> m_values;
     bool m_single[MaxColumns] = {};
     float m_lastSingle = std::numeric_limits<float>::quiet_NaN();
     double m_lastDecimal = 0;
@@ -254,13 +280,13 @@ class CardSummer {
 public:
     explicit CardSummer(const QString& nip = QString()) : m_nip(nip.trimmed()) {}
 
-    // Adds `card`, of `day` (its id's).
-    void Add(const CardRow& card, const QDate& day)
+    // Adds `card`.
+    void Add(const CardRow& card)
     {
-        if (!m_dayOpen || day != m_day) {
+        if (!m_dayOpen || card.day != m_day) {
             CloseDay();
             m_dayOpen = true;
-            m_day = day;
+            m_day = card.day;
         }
         const DayCounter counter = card.counter;
         if (counter == DayCounter::In || counter == DayCounter::Alpha) {
@@ -299,7 +325,7 @@ private:
 
     QString m_nip;
     CardSums m_sums;
-    QDate m_day;                // the day under way, the day of the cards last added
+    int m_day = 0;              // the day under way, the day of the cards last added (DayNumberOfId)
     bool m_dayOpen = false;
     DayCounter m_dayCounter = DayCounter::None;   // of its worked and absent cards
     DayCounter m_leave = DayCounter::None;        // of its first leave card in the day's order
@@ -316,21 +342,30 @@ CardSums EmployeeCardSums(ado::Connection& db, const QString& nip, const QString
     static const QString statement = QStringLiteral("select ") + CardColumns
         + QStringLiteral(" from TimeCardHeader where NIP=? and TCID>=? and TCID<? and exists (select 1 from Employee e "
                          "where e.NIP=?) order by NIP, TCID");
-    CardRows rows(db, statement, {nip, firstDay, AfterSheetDay(lastDay), nip});
+    thread_local ado::KeptStatement kept;
+    // The days as the employees of a run share them, worked out once for them all.
+    struct Days {
+        QString first, last;
+        QByteArray firstText, afterText;
+        DaySpan span;
+    };
+    thread_local std::optional<Days> days;
+    if (!days || days->first != firstDay || days->last != lastDay)
+        days.emplace(Days{firstDay, lastDay, firstDay.toUtf8(), AfterSheetDay(lastDay).toUtf8(), DaySpan(firstDay, lastDay)});
+    const QByteArray ownId = nip.toUtf8();   // his NIP as bound, and what his own card's id ends with
+    CardRows rows(db, statement, kept, {ownId, days->firstText, days->afterText, ownId});
     CardSummer summer(nip);
     CardRow card;
-    const QByteArray ownId = nip.toUtf8();   // what his own card's id ends with
-    const DaySpan days(firstDay, lastDay);
     while (rows.Next(card)) {
-        const QDate day = cardrule::DayOfId(card.id);
-        if (!days.Holds(card.id, day))
+        if (!days->span.Holds(card.id, card.day))
             continue;
         // A card whose id names another employee counts for the one its NIP column names
         // (his own card's id: its day's sheet and his NIP as the run reads it).
-        if (moved && !(day.isValid() && card.id.size() == 9 + ownId.size() && card.id.sliced(9) == ownId)
+        if (moved && !(card.day && card.id.size() == 9 + ownId.size()
+                       && std::memcmp(card.id.data() + 9, ownId.constData(), size_t(ownId.size())) == 0)
             && !cardrule::IsCardOf(card.Id(), nip))
             moved->append(card.Id());
-        summer.Add(card, day);
+        summer.Add(card);
     }
     return summer.Sums();
 }
@@ -346,18 +381,19 @@ QHash<QString, CardSums> PeriodCardSums(ado::Connection& db, const QDate& first,
     QString nip, key;
     CardRow card;
     {
-        CardRows rows(db, statement, {firstDay, AfterSheetDay(lastDay)});
+        ado::KeptStatement kept;
+        const QByteArray firstText = firstDay.toUtf8(), afterText = AfterSheetDay(lastDay).toUtf8();
+        CardRows rows(db, statement, kept, {firstText, afterText});
         const DaySpan days(firstDay, lastDay);
         while (rows.Next(card, 1)) {
-            const QDate day = cardrule::DayOfId(card.id);
-            if (!days.Holds(card.id, day))
+            if (!days.Holds(card.id, card.day))
                 continue;
             rows.TextAt(0, nip);
             key = nip.toUpper();
             auto at = summers.find(key);
             if (at == summers.end())
                 at = summers.emplace(key, nip);
-            at.value().Add(card, day);
+            at.value().Add(card);
         }
     }
     // The cards of an NIP that names no employee count nothing.

@@ -137,10 +137,23 @@ std::vector<Variant> BusinessBase::storedKeyParams() const
     return params;
 }
 
+namespace {
+
+// Whether `value` is of the type ConvertTo gives a field of `type`: it would convert to itself.
+bool OfFieldType(FieldType type, const Variant& value)
+{
+    using T = Variant::Type;
+    // by FieldType, in its order
+    static constexpr T Types[] = {T::String, T::Integer, T::Long, T::Single, T::Double, T::Currency, T::Date, T::Boolean};
+    return value.type() == Types[int(type)];
+}
+
+} // namespace
+
 void BusinessBase::Put(int index, const Variant& value)
 {
     const FieldDef& field = Def().FieldAt(index);
-    Variant converted = ConvertTo(field.type, value);
+    Variant converted = OfFieldType(field.type, value) ? value : ConvertTo(field.type, value);
     if (field.trimmed)
         converted = Variant(converted.toString().trimmed());
     setValueAt(index, std::move(converted));

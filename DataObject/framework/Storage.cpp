@@ -167,6 +167,7 @@ struct InsertPlan {
     std::vector<size_t> written;   // the columns the insert writes, in their order
     std::vector<int> fields;       // the field each one takes, in the same order
     QString sql;                   // the insert
+    mutable ado::KeptStatement insert;   // its statement, kept by the connection
 };
 
 InsertPlan PlanInsert(ado::Connection& conn, const ado::ColumnSet& columns, const TableDef& def, const QString& table)
@@ -451,7 +452,8 @@ bool BusinessBase::insertLettingGo()
     const QString& statement = RowByKeyStatement(def);
     // The columns as a record set over the row by key sees them; the statement runs first,
     // so that a table another program changed is read as it is now.
-    const ado::Connection::Prepared p = conn.prepare(statement, storedKeyParams(), true);
+    thread_local QHash<const TableDef*, ado::Connection::KeptPrepared> kept;
+    const ado::Connection::Prepared p = conn.prepare(statement, storedKeyParams(), true, kept[&def]);
     const bool found = conn.step(p.stmt, statement);
     const std::shared_ptr<const ado::ColumnSet> columns = conn.columnsOf(p.stmt, p.table);
     sqlite3_reset(p.stmt);
@@ -469,7 +471,7 @@ bool BusinessBase::insertLettingGo()
     for (const int field : plan.fields)
         row.push_back(field == keyIndex ? &keyValue : &values()[field]);
     conn.beginOperation(ado::SourceRecordset);
-    const qint64 rowid = ado::InsertValues(conn, *columns, plan.sql, plan.written, row);
+    const qint64 rowid = ado::InsertValues(conn, *columns, plan.sql, plan.insert, plan.written, row);
     const ado::StoredValue storedKey =
         plan.keyIsRowid ? ado::StoredValue(qlonglong(rowid)) : ado::ReadBack(conn, *columns, p.table, plan.keyAt, rowid);
     const Variant stored =

@@ -239,6 +239,7 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
     m_upgradeBackup = backup;
     m_level = 0;
     m_openToken = std::make_shared<int>(0);
+    newEpoch();
 }
 
 void Connection::Close()
@@ -260,14 +261,15 @@ void Connection::Close()
 
 void Connection::schemaChanged()
 {
+    newEpoch();
     m_schemaLoaded = false;
     m_rewrites.clear();
     m_columnSets.clear();
 }
 
-int Connection::transactionStatement(const QString& sql)
+int Connection::transactionStatement(const QString& sql, KeptStatement* kept)
 {
-    sqlite3_stmt* st = prepareNative(sql);
+    sqlite3_stmt* st = kept ? prepareNative(sql, *kept) : prepareNative(sql);
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -279,7 +281,7 @@ int Connection::BeginTrans()
     if (m_level == 0)
         GiveWaitingWriterItsTurn(m_db);
     const QString sql = m_level == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ado_%1").arg(m_level + 1);
-    const int rc = transactionStatement(sql);
+    const int rc = transactionStatement(sql, m_level == 0 ? &m_begin : nullptr);
     if (rc != SQLITE_OK)
         raiseEngine(rc, sql);
     return ++m_level;
@@ -291,7 +293,7 @@ void Connection::CommitTrans()
     if (m_level == 0)
         raise({ErrNoTransaction, SourceJet, AdoErrorText(ErrNoTransaction), QString(), 0, {}});
     const QString sql = m_level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ado_%1").arg(m_level);
-    const int rc = transactionStatement(sql);
+    const int rc = transactionStatement(sql, m_level == 1 ? &m_commit : nullptr);
     if (rc != SQLITE_OK)
         raiseEngine(rc, sql);
     --m_level;
@@ -345,6 +347,23 @@ bool Connection::step(sqlite3_stmt* st, const QString& sqlForErrors)
     raiseEngine(rc, sqlForErrors);
 }
 
+void Connection::newEpoch()
+{
+    static std::atomic<quint64> epochs = 0;
+    m_epoch = ++epochs;
+}
+
+sqlite3_stmt* Connection::prepareNative(const QString& sql, KeptStatement& kept)
+{
+    if (kept.stmt && kept.epoch == m_epoch && m_db) {
+        sqlite3_reset(kept.stmt);
+        return kept.stmt;
+    }
+    kept.stmt = prepareNative(sql);
+    kept.epoch = m_epoch;
+    return kept.stmt;
+}
+
 sqlite3_stmt* Connection::prepareNative(const QString& sql)
 {
     if (sqlite3_stmt* cached = m_statements.value(sql)) {
@@ -372,6 +391,7 @@ sqlite3_stmt* Connection::prepareNative(const QString& sql)
 
 void Connection::dropCachedStatements()
 {
+    newEpoch();
     for (sqlite3_stmt* st : std::as_const(m_statements))
         sqlite3_finalize(st);
     m_statements.clear();
@@ -486,13 +506,32 @@ std::shared_ptr<const jet::Rewritten> Connection::rewritten(const QString& sql)
 
 Connection::Prepared Connection::prepare(const QString& jetSql, const Parameters& params, bool withRowid)
 {
+    return prepare(jetSql, params, withRowid, static_cast<bool*>(nullptr));
+}
+
+Connection::Prepared Connection::prepare(const QString& jetSql, const Parameters& params, bool withRowid, KeptPrepared& kept)
+{
+    if (kept.prepared.stmt && kept.epoch == m_epoch && m_db) {
+        sqlite3_reset(kept.prepared.stmt);
+        bind(kept.prepared, params);
+        return kept.prepared;
+    }
+    bool saved = false;
+    Prepared p = prepare(jetSql, params, withRowid, &saved);
+    kept = saved ? KeptPrepared() : KeptPrepared{p, m_epoch};
+    return p;
+}
+
+Connection::Prepared Connection::prepare(const QString& jetSql, const Parameters& params, bool withRowid, bool* saved)
+{
     if (!m_schemaLoaded)
         loadSchema();
     QString savedText;
     Parameters savedParams;
-    const bool saved = resolveSavedQuery(jetSql, params, &savedText, &savedParams);
-    const QString& sql = saved ? savedText : jetSql;
-    const Parameters& all = saved ? savedParams : params;
+    const bool isSaved = resolveSavedQuery(jetSql, params, &savedText, &savedParams);
+    if (saved)
+        *saved = isSaved;
+    const QString& sql = isSaved ? savedText : jetSql;
     Prepared p;
     p.info = rewritten(sql);
     const jet::Rewritten& info = *p.info;
@@ -502,21 +541,28 @@ Connection::Prepared Connection::prepare(const QString& jetSql, const Parameters
         p.table = info.singleTable;
     p.native = rowid ? info.sqlWithRowid : info.sql;
     p.stmt = prepareNative(p.native);
+    bind(p, isSaved ? savedParams : params);
+    return p;
+}
+
+void Connection::bind(const Prepared& p, const Parameters& all)
+{
     if (sqlite3_bind_parameter_count(p.stmt) != int(all.size()))
         raise(Jet(ErrMissingParameter, QStringLiteral("No value given for one or more required parameters."), "3061"));
+    const std::vector<bool>& dateParams = p.info->dateParams;
     try {
         for (size_t i = 0; i < all.size(); ++i)
-            BindStored(p.stmt, int(i) + 1, ParameterStorage(all[i], i < info.dateParams.size() && info.dateParams[i]));
+            BindStored(p.stmt, int(i) + 1, ParameterStorage(all[i], i < dateParams.size() && dateParams[i]));
     } catch (const Error& e) {
         raise({e.number(), e.source(), e.description(), QString(), 0, {}});
     }
-    return p;
 }
 
 Connection::Prepared Connection::takeOut(const QString& jetSql, const Parameters& params)
 {
     Prepared p = prepare(jetSql, params);
     m_statements.remove(p.native);
+    newEpoch();
     return p;
 }
 
@@ -533,6 +579,7 @@ void Connection::giveBack(const Prepared& p)
     }
     m_columnSets.remove(p.stmt);
     sqlite3_finalize(p.stmt);
+    newEpoch();
 }
 
 } // namespace ado

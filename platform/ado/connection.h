@@ -102,6 +102,13 @@ private:
     QHash<QString, int> m_folded;   // case-folded names
 };
 
+// A statement one caller prepares over and over (once for every employee of a run): found
+// again by the connection without its text looked up, while the connection still keeps it.
+struct KeptStatement {
+    sqlite3_stmt* stmt = nullptr;
+    quint64 epoch = 0;   // the connection's cache as it was when kept
+};
+
 class Connection {
 public:
     Connection();
@@ -150,6 +157,14 @@ public:
     // Rewrites, prepares (cached) and binds a statement; the statement is reset and ready.
     // `withRowid`: a plain single-table SELECT gets the row id as its first column.
     Prepared prepare(const QString& jetSql, const Parameters& params, bool withRowid = false);
+    // The same for a caller that keeps what it prepared between its uses of one text (see
+    // KeptStatement): rewritten and looked up again only when the connection has let go of
+    // the statement or its layout changed meanwhile; a saved query's call every time.
+    struct KeptPrepared {
+        Prepared prepared;
+        quint64 epoch = 0;
+    };
+    Prepared prepare(const QString& jetSql, const Parameters& params, bool withRowid, KeptPrepared& kept);
     // The columns of a prepared statement's rows (after the row id when `table` names the
     // table it was added for), worked out once per statement.
     std::shared_ptr<const ColumnSet> columnsOf(sqlite3_stmt* st, const QString& table);
@@ -162,6 +177,10 @@ public:
     void giveBack(const Prepared& p);
     // Prepares SQLite text as it is (cached), bound to the stored values.
     sqlite3_stmt* prepareNative(const QString& sql);
+    // The same for a caller that keeps the statement in `kept` between its uses: `sql` is
+    // looked up again only when the connection has let go of it meanwhile. The statement is
+    // reset, its values left bound: the caller binds them all.
+    sqlite3_stmt* prepareNative(const QString& sql, KeptStatement& kept);
     // Steps a statement; raises the engine's error (filling Errors) when it fails.
     bool step(sqlite3_stmt* st, const QString& sqlForErrors);
     // Starts a new operation: the error list is cleared; raises when the connection is closed.
@@ -180,8 +199,11 @@ private:
     void schemaChanged();
     bool resolveSavedQuery(const QString& sql, const Parameters& params, QString* text, Parameters* all);
     std::shared_ptr<const jet::Rewritten> rewritten(const QString& sql);
-    // Runs a statement that opens or closes a transaction, prepared once; the engine's code.
-    int transactionStatement(const QString& sql);
+    Prepared prepare(const QString& jetSql, const Parameters& params, bool withRowid, bool* saved);
+    void bind(const Prepared& p, const Parameters& all);
+    // Runs a statement that opens or closes a transaction, prepared once (and kept in `kept`,
+    // the outermost transaction's begin and commit, which every save runs); the engine's code.
+    int transactionStatement(const QString& sql, KeptStatement* kept);
 
     sqlite3* m_db = nullptr;
     int m_cursorLocation = adUseServer;
@@ -196,6 +218,11 @@ private:
     QHash<QString, sqlite3_stmt*> m_statements;
     QHash<sqlite3_stmt*, std::shared_ptr<const ColumnSet>> m_columnSets;
     std::shared_ptr<int> m_openToken;
+    // Changes whenever a statement may leave the cache (and with every connection), so a
+    // KeptStatement of another time or another connection is never taken for valid.
+    quint64 m_epoch = 0;
+    void newEpoch();
+    KeptStatement m_begin, m_commit;   // BEGIN IMMEDIATE and COMMIT (transactionStatement)
 };
 
 } // namespace ado

@@ -1,5 +1,7 @@
 #include "recordset.h"
 
+#include <QScopeGuard>
+
 #include "jetdate.h"
 
 #include <QRegularExpression>
@@ -841,9 +843,8 @@ namespace {
 
 // Steps an insert bound by `bind` and gives the row id the engine gave its row.
 template <class Bind>
-qint64 StepInsert(Connection& conn, const QString& sql, Bind bind)
+qint64 StepInsert(Connection& conn, sqlite3_stmt* st, const QString& sql, Bind bind)
 {
-    sqlite3_stmt* st = conn.prepareNative(sql);
     bind(st);
     conn.step(st, sql);
     sqlite3_reset(st);
@@ -855,17 +856,27 @@ qint64 StepInsert(Connection& conn, const QString& sql, Bind bind)
 qint64 InsertRow(Connection& conn, const ColumnSet& columns, const QString& table, const std::vector<size_t>& written,
                  const std::vector<StoredValue>& values)
 {
-    return StepInsert(conn, InsertText(columns, table, written), [&](sqlite3_stmt* st) {
+    const QString& sql = InsertText(columns, table, written);
+    return StepInsert(conn, conn.prepareNative(sql), sql, [&](sqlite3_stmt* st) {
         for (size_t i = 0; i < written.size(); ++i)
             BindStored(st, int(i) + 1, values[written[i]]);
     });
 }
 
-qint64 InsertValues(Connection& conn, const ColumnSet& columns, const QString& sql, const std::vector<size_t>& written,
-                    const std::vector<const variant::Variant*>& values)
+qint64 InsertValues(Connection& conn, const ColumnSet& columns, const QString& sql, KeptStatement& kept,
+                    const std::vector<size_t>& written, const std::vector<const variant::Variant*>& values)
 {
-    std::vector<QByteArray> texts(written.size());   // the texts bound, held until the insert has run
-    return StepInsert(conn, sql, [&](sqlite3_stmt* st) {
+    // The texts bound, held until the insert has run: kept from insert to insert on the
+    // thread, so their room is made once (one of their own for an insert made meanwhile).
+    thread_local std::vector<QByteArray> keptTexts;
+    thread_local bool inUse = false;
+    const bool another = std::exchange(inUse, true);
+    const auto release = qScopeGuard([another] { inUse = another; });
+    std::vector<QByteArray> ownTexts;
+    std::vector<QByteArray>& texts = another ? ownTexts : keptTexts;
+    if (texts.size() < written.size())
+        texts.resize(written.size());
+    return StepInsert(conn, conn.prepareNative(sql, kept), sql, [&](sqlite3_stmt* st) {
         for (size_t i = 0; i < written.size(); ++i)
             BindAsStored(st, int(i) + 1, *values[i], columns[written[i]].type, texts[i]);
     });

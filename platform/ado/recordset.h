@@ -63,10 +63,11 @@ qint64 InsertRow(Connection& conn, const ColumnSet& columns, const QString& tabl
                  const std::vector<StoredValue>& values);
 // The text of that insert, kept with the columns.
 const QString& InsertText(const ColumnSet& columns, const QString& table, const std::vector<size_t>& written);
-// The same insert by its text `sql` (InsertText), given the values of the columns at `written`
-// in the same order, each bound in its column's stored form (BindAsStored).
-qint64 InsertValues(Connection& conn, const ColumnSet& columns, const QString& sql, const std::vector<size_t>& written,
-                    const std::vector<const variant::Variant*>& values);
+// The same insert by its text `sql` (InsertText), kept by the caller in `kept` between its
+// uses, given the values of the columns at `written` in the same order, each bound in its
+// column's stored form (BindAsStored).
+qint64 InsertValues(Connection& conn, const ColumnSet& columns, const QString& sql, KeptStatement& kept,
+                    const std::vector<size_t>& written, const std::vector<const variant::Variant*>& values);
 // Whether column `at` of `columns` is a counter of `table` that is its row id; worked out once
 // for the columns.
 bool IsRowidCounter(Connection& conn, const ColumnSet& columns, const QString& table, int at);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 using variant::Variant;
@@ -230,16 +231,61 @@ StoredValue ToStorage(const Variant& value, const ColumnType& type)
     }
 }
 
+namespace {
+
+// `text` as UTF-8 in `into`, in the room `into` has already where it suffices (a text of
+// ASCII characters copied as it is).
+void Utf8Into(QStringView text, QByteArray& into)
+{
+    into.resize(text.size());
+    char* out = into.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            into = text.toUtf8();
+            return;
+        }
+        out[i] = char(c);
+    }
+}
+
+// The stored text of a date value, into `into`: the few dates bound last are remembered, as
+// the rows a job writes mostly repeat the same dates.
+void DateTextInto(const Variant& value, QByteArray& into)
+{
+    if (value.type() != Variant::Type::Date) {
+        Utf8Into(value.toStorageDateText(), into);
+        return;
+    }
+    struct Known {
+        double date = std::nan("");
+        QByteArray text;
+    };
+    thread_local Known known[4];
+    thread_local unsigned next = 0;
+    const double date = value.toDate().value;
+    for (const Known& k : known) {
+        if (k.date == date) {
+            into.resize(k.text.size());
+            std::memcpy(into.data(), k.text.constData(), size_t(k.text.size()));
+            return;
+        }
+    }
+    Utf8Into(value.toStorageDateText(), into);
+    Known& k = known[next++ % std::size(known)];
+    k.date = date;
+    k.text = QByteArray(into.constData(), into.size());
+}
+
+} // namespace
+
 void BindAsStored(sqlite3_stmt* st, int index, const Variant& value, const ColumnType& type, QByteArray& text)
 {
     if (value.isNull() || value.isEmpty()) {
         sqlite3_bind_null(st, index);
         return;
     }
-    const auto bindText = [&](const QString& stored) {
-        text = stored.toUtf8();
-        sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_STATIC);
-    };
+    const auto bind = [&] { sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_STATIC); };
     switch (type.type) {
     case adDouble:
         sqlite3_bind_double(st, index, value.toDouble());
@@ -248,12 +294,14 @@ void BindAsStored(sqlite3_stmt* st, int index, const Variant& value, const Colum
         sqlite3_bind_int64(st, index, qlonglong(value.toLong()));
         return;
     case adDate:
-        bindText(value.toStorageDateText());
+        DateTextInto(value, text);
+        bind();
         return;
     case adVarWChar:
     case adLongVarWChar:
         if (const QString typed = value.toString(); !type.sizeChecked || typed.size() <= type.definedSize) {
-            bindText(typed);
+            Utf8Into(typed, text);
+            bind();
             return;
         }
         break;   // refused as ToStorage refuses it

@@ -51,7 +51,8 @@ StoredValue ToStorage(const variant::Variant& value, const ColumnType& type);
 // Binds `value` to parameter `index` of a statement in the stored form of a column of `type`,
 // as BindStored(ToStorage(value, type)) does, a number, a text and a date without a stored
 // value made between. A text is bound where it stands in `text`, which must hold it until
-// the statement has run.
+// the statement has run; `text` is written in the room it has, so one kept from row to row
+// costs no allocation.
 void BindAsStored(sqlite3_stmt* st, int index, const variant::Variant& value, const ColumnType& type, QByteArray& text);
 
 // The storage form of a statement parameter; `isDate` when it stands for a date column's value.
