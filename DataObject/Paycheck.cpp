@@ -371,7 +371,7 @@ void Paycheck::PrepareSave()
             // The run reads each code once, with its tables.
             TaxTables& taxes = held && held->taxes ? *held->taxes : fresh;
             const bool restates = RestatesTax();
-            if (restates)
+            if (restates || ChangedSinceLoad(FieldOf(QStringLiteral("Marital"))))
                 NameMaritalRow(taxes);
             if (!held && HasReadRow() && restates)
                 m_taxNote = QStringLiteral("PPh 21 slip gaji %1 dihitung ulang dengan tabel %2.")

@@ -190,9 +190,14 @@ TEST_F(PayrollRun, PtkpOfAMaritalStatus)
     EXPECT_EQ(GetPTKP(QString()), Cur(0));
     EXPECT_EQ(GetPTKP(QStringLiteral("O'Neil")), Cur(5));    // a quote is part of the code
     EXPECT_EQ(GetPTKP(QStringLiteral("x' or '1'='1")), Cur(0));
-    EXPECT_EQ(GetPTKP(QStringLiteral(" k/0 ")), Cur(900000));   // blanks around a code do not count
+    EXPECT_EQ(GetPTKP(QStringLiteral(" k/0 ")), Cur(900000));   // blanks and tabs around a code do not count
+    EXPECT_EQ(GetPTKP(QStringLiteral("\tK/0")), Cur(900000));
+    EXPECT_EQ(GetPTKP(QStringLiteral("K/0\t ")), Cur(900000));
+    EXPECT_TRUE(SameMarital(QStringLiteral("\tk/0 "), QStringLiteral("K/0")));
+    EXPECT_FALSE(SameMarital(QStringLiteral("K/0"), QStringLiteral("K0")));
     // The code a text names, as the table holds it; none for a text that names no row.
     EXPECT_EQ(PTKPCode(QStringLiteral(" k/0 ")), QStringLiteral("K/0"));
+    EXPECT_EQ(PTKPCode(QStringLiteral("K/0\t")), QStringLiteral("K/0"));
     EXPECT_EQ(PTKPCode(QStringLiteral("O'Neil")), QStringLiteral("O'Neil"));
     EXPECT_EQ(PTKPCode(QStringLiteral("K/9")), QString());
     EXPECT_EQ(PTKPCode(QString()), QString());
