@@ -5,6 +5,7 @@
 #include "fixture.h"
 
 #include "Paycheck.h"
+#include "paycheckmatch.h"
 
 #include <functional>
 
@@ -113,4 +114,44 @@ TEST_F(PaycheckAsPaid, ThePtkpStaysAsPaidUnlessTheMaritalNamesAnotherCode)
         EXPECT_EQ(Stored(no, "NetIncome").toDouble(), c.net);
         EXPECT_EQ(m_boxes.Count(), 0);
     }
+}
+
+// February 2025 holds one pay check, made by hand before its run. The run pays everyone but
+// an employee hired after the month who has no card in it: those left are the unpaid.
+TEST_F(PaycheckAsPaid, TheUnpaidOfAMonthAreThoseItsRunPaysWithoutAPayCheck)
+{
+    struct Hire {
+        const char* nip;
+        const char* hired;   // nullptr: never recorded
+        bool card;           // a card on 28 February
+        bool unpaid;
+    };
+    const Hire hires[] = {
+        {"1001", "2025-02-28 00:00:00", false, true},    // hired on the last day
+        {"1002", "2025-03-01 00:00:00", false, false},   // after the month, no card
+        {"1003", "2025-03-01 00:00:00", true, true},     // after it on paper, a card in it
+        {"1004", nullptr, false, true},
+        {"1005", "1899-12-30 12:00:00", false, true},    // the base day: no hire date
+        {"1006", "2019-07-01 00:00:00", false, false},   // paid by hand
+        {"1007", "2025-03-03 08:00:00", true, false},    // hired after, his card a day of March
+    };
+    for (const Hire& h : hires) {
+        Exec("INSERT INTO Employee (NIP, Nama, Status, EmpType, GP, HiredDate) VALUES (?, ?, 'TK/0', 'BLN', 5000000, ?)",
+             {Variant(h.nip), Variant(QStringLiteral("Nama %1").arg(QLatin1String(h.nip))),
+              h.hired ? Variant(h.hired) : Variant::null()});
+        if (h.card)
+            Exec("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES (?, ?, 'OUT')",
+                 {Variant(QStringLiteral("T%1%2").arg(QLatin1String(h.nip) == QLatin1String("1007") ? "20250303" : "20250228",
+                                                      QLatin1String(h.nip))),
+                  Variant(h.nip)});
+    }
+    Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, Marital) VALUES ('ADV-1006', '1006', '202502', 'TK/0')");
+
+    QStringList unpaid, expected;
+    for (const cardstore::UnpaidEmployee& u : cardstore::UnpaidEmployees(*rekamor::SharedConnection(), "202502"))
+        unpaid << u.nip;
+    for (const Hire& h : hires)
+        if (h.unpaid)
+            expected << QString::fromLatin1(h.nip);
+    EXPECT_EQ(unpaid, expected);
 }
