@@ -64,7 +64,7 @@ void StoreMaritalCode(rekamor::BusinessBase& employee)
     if (employee.IsDeleted() || !employee.ChangedSinceLoad(status))
         return;
     const QString nip = employee.Value(employee.Def().IndexOf(QStringLiteral("NIP"))).toString();
-    const QString code = typed.trimmed().isEmpty()
+    const QString code = MaritalReading(typed).isEmpty()
         ? QString()
         : TaxTables().NamedCode(typed, QStringLiteral("karyawan ") + nip, QStringLiteral("Status"));
     if (code != typed)

@@ -159,35 +159,54 @@ const QStringList& Paycheck::DeductionParts()
 
 bool Paycheck::RestatesTax() const
 {
-    static const QStringList parts = GrossParts() + cardstore::PayCheckColumns(PartRole::Relief) + QStringList{QStringLiteral("Marital")};
-    return std::any_of(parts.begin(), parts.end(), [this](const QString& part) { return ChangedSinceLoad(FieldOf(part)); });
+    static const QStringList parts = GrossParts() + cardstore::PayCheckColumns(PartRole::Relief);
+    return MaritalChanged()
+        || std::any_of(parts.begin(), parts.end(), [this](const QString& part) { return ChangedSinceLoad(FieldOf(part)); });
+}
+
+bool Paycheck::MaritalChanged() const
+{
+    static const int marital = FieldOf(QStringLiteral("Marital"));
+    if (!ChangedSinceLoad(marital))
+        return false;
+    const variant::Variant read = LoadedValue(marital);
+    return !HasReadRow() || !SameMarital(read.isNull() || read.isEmpty() ? QString() : read.toString(), Marital());
 }
 
 void Paycheck::AddUpChanges()
 {
-    TaxTables taxes;
-    if (HasReadRow()) {
-        const bool tax = RestatesTax();
-        const QStringList& deductions = DeductionParts();
-        if (!tax && std::none_of(deductions.begin(), deductions.end(),
-                                 [this](const QString& part) { return ChangedSinceLoad(FieldOf(part)); })) {
-            // Nothing a figure is worked from changed: every figure as read.
-            for (const QString& figure : Figures())
-                if (ChangedSinceLoad(FieldOf(figure)))
-                    Put(FieldOf(figure), LoadedValue(FieldOf(figure)));
-            return;
-        }
-        // What did not change is taken as the pay check was taxed: the PTKP of its Marital,
-        // and the tax of its PKP and of the government's base.
-        const auto stored = [this](const char* column) {
-            return ToCurrency(LoadedValue(FieldOf(QString::fromLatin1(column))).toDouble());
-        };
-        if (!ChangedSinceLoad(FieldOf(QStringLiteral("Marital"))))
-            taxes.KeepPTKP(Marital(), stored("PTKP"));
-        if (!tax) {
-            taxes.KeepPPh21(stored("PKP"), stored("PPH21Terutang"));
-            taxes.KeepPPh21(ToCurrency(GovernmentBase - stored("PTKP").toDouble()), stored("PPH21Pemerintah"));
-        }
+    TaxTables today;
+    AddUpChanges(today);
+}
+
+void Paycheck::AddUpChanges(TaxTables& tables)
+{
+    if (!HasReadRow()) {
+        AddUp(tables);
+        return;
+    }
+    const bool tax = RestatesTax();
+    const QStringList& deductions = DeductionParts();
+    if (!tax && std::none_of(deductions.begin(), deductions.end(),
+                             [this](const QString& part) { return ChangedSinceLoad(FieldOf(part)); })) {
+        // Nothing a figure is worked from changed: every figure as read.
+        for (const QString& figure : Figures())
+            if (ChangedSinceLoad(FieldOf(figure)))
+                Put(FieldOf(figure), LoadedValue(FieldOf(figure)));
+        return;
+    }
+    // What did not change is taken as the pay check was taxed: the PTKP of its Marital, and
+    // the tax of its PKP and of the government's base; kept on a copy, so they stay this pay
+    // check's.
+    TaxTables taxes = tables;
+    const auto stored = [this](const char* column) {
+        return ToCurrency(LoadedValue(FieldOf(QString::fromLatin1(column))).toDouble());
+    };
+    if (!MaritalChanged())
+        taxes.KeepPTKP(Marital(), stored("PTKP"));
+    if (!tax) {
+        taxes.KeepPPh21(stored("PKP"), stored("PPH21Terutang"));
+        taxes.KeepPPh21(ToCurrency(GovernmentBase - stored("PTKP").toDouble()), stored("PPH21Pemerintah"));
     }
     AddUp(taxes);
 }
@@ -213,8 +232,10 @@ QString Paycheck::GoneMeanwhileWords() const
 
 void Paycheck::NameMaritalRow(TaxTables& taxes)
 {
-    const QString code = taxes.NamedCode(Marital(), QStringLiteral("slip gaji ") + PaycheckNo(), QStringLiteral("Marital"));
-    if (code != Marital())
+    const QString code = MaritalChanged()
+        ? taxes.NamedCode(Marital(), QStringLiteral("slip gaji ") + PaycheckNo(), QStringLiteral("Marital"))
+        : taxes.Code(Marital());
+    if (!code.isEmpty() && code != Marital())
         SetMarital(code);
 }
 
@@ -441,25 +462,22 @@ void Paycheck::PrepareSave()
         RefuseSecondPayCheck(*this);
         NumberOwnPayCheck(*this);
     }
-    // The payroll run makes every figure; any other save works out again what follows
-    // from the parts changed, so a paid month's tax stays as it was paid.
+    // Every save, the payroll run's re-make too, works out again what follows from the parts
+    // changed, so a paid month's tax stays as it was paid (AddUpChanges).
     const auto addUp = [this, held] {
         m_taxNote.clear();
         try {
             TaxTables fresh;
             // The run reads each code once, with its tables.
             TaxTables& taxes = held && held->taxes ? *held->taxes : fresh;
-            if (held || RestatesTax())
+            const bool restates = RestatesTax();
+            if (restates || ChangedSinceLoad(FieldOf(QStringLiteral("Marital"))))
                 NameMaritalRow(taxes);
-            if (!held && HasReadRow() && RestatesTax())
+            if (!held && HasReadRow() && restates)
                 m_taxNote = QStringLiteral("PPh 21 slip gaji %1 dihitung ulang dengan tabel %2.")
-                                .arg(PaycheckNo(), ChangedSinceLoad(FieldOf(QStringLiteral("Marital")))
-                                                       ? QStringLiteral("PTKP dan PPH hari ini")
-                                                       : QStringLiteral("PPH hari ini; PTKP tetap seperti saat dibayar"));
-            if (held)
-                AddUp(taxes);
-            else
-                AddUpChanges();
+                                .arg(PaycheckNo(), MaritalChanged() ? QStringLiteral("PTKP dan PPH hari ini")
+                                                                    : QStringLiteral("PPH hari ini; PTKP tetap seperti saat dibayar"));
+            AddUpChanges(taxes);
         } catch (const variant::VbError& e) {
             if (e.number() == rekamor::ErrSaveRefused)
                 throw;

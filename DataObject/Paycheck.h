@@ -5,14 +5,16 @@
 // of pay checks, filled by LoadRelated. The day counters and overtime hours are 32-bit, so
 // the sums of a period's cards always fit. A pay check is saved only for a period that
 // Daftar Periode holds, and a new one, or one given another period, takes that period's
-// dates whatever path saves it. A pay check always adds up: a save works out again the
-// figures whose parts changed (AddUpChanges), so a paid month's tax stays as it was paid
-// until a part it is worked from is corrected; the payroll run works every figure out
-// (AddUp). Its EmployeeID is the employee it names, read as every door reads a NIP typed
-// (EmployeeNamed) and stored as table Employee holds it, or the save is refused; one pay check
-// per employee and period, whatever spelling another holds; its number is its own (a new one
-// whose number another holds takes the first free one after it). Its Marital is stored as
-// table ptkp holds the code and must name a row there whenever its tax is worked out. A pay check of a period whose payroll run stopped before
+// dates whatever path saves it. A pay check always adds up: every save, the payroll run's
+// too, works out again the figures whose parts changed (AddUpChanges), so a paid month's
+// tax stays as it was paid until a part it is worked from is corrected, and its PTKP until
+// its Marital is; a new pay check has every figure worked out (AddUp). Its EmployeeID is the
+// employee it names, read as every door reads a NIP typed (EmployeeNamed) and stored as
+// table Employee holds it, or the save is refused; one pay check per employee and period,
+// whatever spelling another holds; its number is its own (a new one whose number another
+// holds takes the first free one after it). Its Marital is stored as table ptkp holds the
+// code and must name a row there when the pay check is made or its Marital changed. A pay
+// check of a period whose payroll run stopped before
 // it finished is neither saved nor deleted until the run is done. What the cards give a
 // pay check (its days, overtime hours, meal money, overtime pay and, for staff paid by their
 // cards, its salary) is what the cards of its employee and days give it: a save outside the
@@ -100,16 +102,24 @@ public:
     static const QStringList& GrossParts();
     static const QStringList& DeductionParts();
 
-    // Whether a save works the PPh 21 figures out again by today's tax tables: the pay check
-    // is not stored yet, or a part they are worked from (a gross part, BJabatanG, Marital)
+    // Whether a save works the PPh 21 figures out again by today's brackets: the pay check is
+    // not stored yet, or a part they are worked from (a gross part, BJabatanG, Marital)
     // changed since it was read.
     bool RestatesTax() const;
-    // Works out again, as AddUp does, the figures whose parts changed since the pay check was
-    // read, and keeps the others as read: GrossIncome follows its parts; the PPh 21 figures
-    // follow only when RestatesTax, PTKP only a change of Marital (else the stored PTKP is
-    // taken, with today's brackets); TotalPotongan and NetIncome follow a change of any of
-    // their parts (the deductions, the tax). A pay check not stored yet is added up whole.
-    // Errors of the tax tables reach the caller.
+    // Whether Marital names another code than it was read with (MaritalReading): a code
+    // respelled ("tk/0 " for "TK/0") is no change. Always so for a pay check not stored yet.
+    bool MaritalChanged() const;
+    // The "as paid" rule, the one of every door that changes a stored pay check (the clerk's
+    // save, the payroll run's re-make, the run's question): works out again, as AddUp does,
+    // the figures whose parts changed since the pay check was read, and keeps the others as
+    // read. GrossIncome follows its parts; the PPh 21 figures follow only when RestatesTax,
+    // by the brackets of `taxes`; the PTKP stays the one the pay check was paid with unless
+    // MaritalChanged (then the PTKP of `taxes`), so a code no row carries any longer needs
+    // none; TotalPotongan and NetIncome follow a change of any of their parts (the
+    // deductions, the tax). A pay check not stored yet is added up whole by `taxes`, which
+    // keep nothing of a stored one. Errors of the tax tables reach the caller.
+    void AddUpChanges(TaxTables& taxes);
+    // The same by today's tables.
     void AddUpChanges();
 
     // What the last save that wrote the pay check says of its tax to the clerk: that its PPh
@@ -155,7 +165,8 @@ protected:
     void PrepareSave() override;
 
 private:
-    // Marital read as the code it names (TaxTables::NamedCode), or the save refused naming it.
+    // Marital read as the code it names (TaxTables::NamedCode), or the save refused naming it;
+    // a code the pay check was read with is only respelled as its row holds it, when one does.
     void NameMaritalRow(TaxTables& taxes);
     // "<PaycheckNo> (NIP <EmployeeID>)" of the row as read.
     QString ReadName() const;

@@ -69,17 +69,25 @@ QString BracketRow(const QString& kode)
     return QStringLiteral("the PPh 21 bracket '%1' (table pph)").arg(kode);
 }
 
-// The row of table ptkp that the code in `code` (a bound value or a column) names: the
-// one rule of reading a marital-status code, blanks around it not counted.
-QString PTKPRowOf(const QString& code)
+// The row of table ptkp that a marital-status code names: found by the code as
+// MaritalReading reads it, bound to the one parameter; the table compares without case.
+const QString PTKPRow = QStringLiteral("select marital, ptkp from ptkp where marital=?");
+
+// The key a code is kept by: its reading, with letters compared as the table compares them
+// (ASCII letters without case).
+QString MaritalKey(const QString& typed)
 {
-    return QStringLiteral("select marital, ptkp from ptkp where marital=Trim(%1)").arg(code);
+    QString key = MaritalReading(typed);
+    for (QChar& c : key)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return key;
 }
 
 Currency ReadPTKP(const QString& marital)
 {
     ado::Recordset rs;
-    rs.Open(PTKPRowOf(QStringLiteral("?")), Shared(), ado::adOpenKeyset, ado::adLockReadOnly, -1, {Variant(marital)});
+    rs.Open(PTKPRow, Shared(), ado::adOpenKeyset, ado::adLockReadOnly, -1, {Variant(MaritalReading(marital))});
     Currency result;
     try {
         if (rs.RecordCount() != 0) {
@@ -140,19 +148,30 @@ std::vector<Bracket> ReadBrackets()
 
 } // namespace
 
+QString MaritalReading(const QString& typed)
+{
+    return typed.trimmed();
+}
+
+bool SameMarital(const QString& a, const QString& b)
+{
+    return MaritalKey(a) == MaritalKey(b);
+}
+
 Currency TaxTables::PTKP(const QString& marital)
 {
-    const auto known = m_ptkp.constFind(marital);
+    const QString key = MaritalKey(marital);
+    const auto known = m_ptkp.constFind(key);
     if (known != m_ptkp.constEnd())
         return *known;
     const Currency amount = ReadPTKP(marital);
-    m_ptkp.insert(marital, amount);
+    m_ptkp.insert(key, amount);
     return amount;
 }
 
 void TaxTables::KeepPTKP(const QString& marital, Currency ptkp)
 {
-    m_ptkp.insert(marital, ptkp);
+    m_ptkp.insert(MaritalKey(marital), ptkp);
 }
 
 void TaxTables::KeepPPh21(Currency amount, Currency tax)
@@ -200,7 +219,7 @@ QString TaxTables::Code(const QString& typed)
     const auto known = m_codes.constFind(typed);
     if (known != m_codes.constEnd())
         return *known;
-    const Variant code = rekamor::GetSQLValue(PTKPRowOf(QStringLiteral("?")), {Variant(typed)});
+    const Variant code = rekamor::GetSQLValue(PTKPRow, {Variant(MaritalReading(typed))});
     return *m_codes.insert(typed, code.isNull() || code.isEmpty() ? QString() : code.toString());
 }
 
@@ -214,20 +233,15 @@ QString TaxTables::NamedCode(const QString& typed, const QString& owner, const Q
     const QString code = Code(typed);
     if (!code.isEmpty())
         return code;
-    if (typed.trimmed().isEmpty())
+    if (MaritalReading(typed).isEmpty())
         rekamor::RefuseSave(QStringLiteral("Status perkawinan %1 kosong, \nIsi dengan kode yang ada di tabel PTKP. "
                                            "Tidak bisa disimpan.")
                                 .arg(owner),
                             field);
     rekamor::RefuseSave(QStringLiteral("Status perkawinan \"%1\" %2 tidak ada di tabel PTKP, \nTolong cek tabel PTKP. "
                                        "Tidak bisa disimpan.")
-                            .arg(typed.trimmed(), owner),
+                            .arg(MaritalReading(typed), owner),
                         field);
-}
-
-QString NamesNoPTKP(const QString& column)
-{
-    return QStringLiteral("not exists (%1)").arg(PTKPRowOf(column));
 }
 
 Currency GetPPh21(Currency amount)

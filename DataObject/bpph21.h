@@ -14,19 +14,23 @@
 #include <optional>
 #include <vector>
 
+// The one reading of a marital-status code, wherever it was typed or stored (an employee's
+// Status, a pay check's Marital): blanks, tabs and other white space around it do not
+// count, nor does letter case. MaritalReading gives the text the code is found by (table
+// ptkp compares its codes without case, as SameMarital does); two texts are one code when
+// SameMarital says so, whether or not a row of ptkp carries it.
+QString MaritalReading(const QString& typed);
+bool SameMarital(const QString& a, const QString& b);
+
 // The non-taxable income (PTKP) of a marital-status code from table ptkp; 0 when no row
-// carries the code, an error naming the code when its row holds no amount. A code is read
-// as the code it names: blanks around it do not count, nor does letter case.
+// carries the code, an error naming the code when its row holds no amount. The code is
+// read as MaritalReading reads it.
 variant::Currency GetPTKP(const QString& marital);
 
-// The marital-status code a typed text names, as table ptkp holds it ("K/1" for " k/1 ");
-// empty when no row of ptkp carries it. A pay check and an employee store their code so.
-// Errors reach the caller.
+// The marital-status code a typed text names, as table ptkp holds it ("K/1" for " k/1 " or
+// "K/1<tab>"); empty when no row of ptkp carries it. A pay check and an employee store their
+// code so. Errors reach the caller.
 QString PTKPCode(const QString& typed);
-
-// The condition on a column of marital-status codes (SQL, for a WHERE) that holds for a code
-// naming no row of ptkp, read as PTKPCode reads it: "not exists (...)".
-QString NamesNoPTKP(const QString& column);
 
 // The article 21 income tax of a taxable amount, layer by layer over the brackets of
 // table pph in the text order of Kode: the first layer is the first row's HighValue wide,
@@ -53,8 +57,9 @@ public:
     QString NamedCode(const QString& typed, const QString& owner, const QString& field);
 
     // Takes figures already worked out as what the tables give, without reading them: `ptkp`
-    // as the PTKP of `marital`, `tax` as the PPh 21 of `amount`. A pay check whose parts did
-    // not change keeps so the tax it was paid with (Paycheck::AddUpChanges).
+    // as the PTKP of `marital` (and of every text that reads as the same code), `tax` as the
+    // PPh 21 of `amount`. A pay check whose parts did not change keeps so the tax it was paid
+    // with (Paycheck::AddUpChanges), on a copy of the tables it is worked out with.
     void KeepPTKP(const QString& marital, variant::Currency ptkp);
     void KeepPPh21(variant::Currency amount, variant::Currency tax);
 
@@ -67,7 +72,7 @@ public:
 
 private:
     std::optional<std::vector<Bracket>> m_brackets;
-    QHash<QString, variant::Currency> m_ptkp;
+    QHash<QString, variant::Currency> m_ptkp;   // by the code's key (MaritalReading, letters in upper case)
     QHash<QString, QString> m_codes;
     QHash<qint64, variant::Currency> m_kept;   // by the amount's scaled value
 };

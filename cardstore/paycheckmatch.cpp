@@ -169,6 +169,18 @@ QString UnpaidEmployee::Name() const
     return nama.isEmpty() ? QStringLiteral("NIP %1").arg(nip) : QStringLiteral("NIP %1 (%2)").arg(nip, nama);
 }
 
+QString RunPays(const QString& employee, const QDate& first, const QDate& last)
+{
+    // Stored dates compare as their text (all 19 characters): one hired on the last day is
+    // before the day after it. Each employee's cards are found through his NIP and the
+    // span's ids.
+    const auto quoted = [](const QString& text) { return ado::QuoteText(text); };
+    return QStringLiteral("(%1.HiredDate is null or %1.HiredDate<%2 or exists (select 1 from TimeCardHeader t where "
+                          "t.NIP=%1.NIP and t.TCID>=%3 and t.TCID<%4 and left(t.TCID,9) between %3 and %5))")
+        .arg(employee, quoted(last.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))), quoted(cardrule::SheetId(first)),
+             quoted(cardrule::SheetId(last.addDays(1))), quoted(cardrule::SheetId(last)));
+}
+
 std::vector<UnpaidEmployee> UnpaidEmployees(ado::Connection& db, const QString& code)
 {
     std::vector<UnpaidEmployee> unpaid;
@@ -183,14 +195,11 @@ std::vector<UnpaidEmployee> UnpaidEmployees(ado::Connection& db, const QString& 
     paid.Close();
     if (RunLock::Unfinished(db, RunLock::Job::Payroll, code))
         return unpaid;
-    // Each employee's cards are found through his NIP and the span's ids.
     ado::Recordset rs;
-    rs.Open(QStringLiteral("select e.NIP, e.Nama from Employee e where exists (select 1 from TimeCardHeader t where "
-                           "t.NIP=e.NIP and t.TCID>=? and t.TCID<? and left(t.TCID,9) between ? and ?) and not exists "
-                           "(select 1 from Paycheck p where p.EmployeeID=e.NIP and p.PayPeriod=?) order by e.NIP"),
-            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
-            {Variant(cardrule::SheetId(first)), Variant(cardrule::SheetId(last.addDays(1))),
-             Variant(cardrule::SheetId(first)), Variant(cardrule::SheetId(last)), Variant(code)});
+    rs.Open(QStringLiteral("select e.NIP, e.Nama from Employee e where %1 and not exists (select 1 from Paycheck p where "
+                           "p.EmployeeID=e.NIP and p.PayPeriod=?) order by e.NIP")
+                .arg(RunPays(QStringLiteral("e"), first, last)),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
     for (; !rs.Eof(); rs.MoveNext())
         unpaid.push_back({Text(rs[0].Value()).trimmed(), Text(rs[1].Value()).trimmed()});
     return unpaid;
@@ -203,7 +212,7 @@ QString UnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& unpa
     QStringList named;
     for (const UnpaidEmployee& u : unpaid)
         named << u.Name() + notes.value(named.size());
-    return QStringLiteral("%1 karyawan punya kartu absen di periode %2 tetapi belum punya slip gaji (belum dibayar):\n%3")
+    return QStringLiteral("%1 karyawan belum punya slip gaji periode %2 (belum dibayar):\n%3")
         .arg(unpaid.size())
         .arg(code, NamedLines(named, QStringLiteral("karyawan")));
 }

@@ -71,8 +71,8 @@ std::vector<StalePayCheck> StalePayChecks(ado::Connection& db, const QString& co
 QStringList MismatchedPayChecks(ado::Connection& db, const QString& code);
 // The clerk's words for them, and for the employees of the period left without a pay check
 // (UnpaidEmployees), and what to do, after the working day's hours stored as no time
-// (WorkingDayProblems); empty when every pay check matches, everyone with cards is paid and
-// the hours read.
+// (WorkingDayProblems); empty when every pay check matches, everyone the run pays is paid
+// and the hours read.
 QString MismatchWords(ado::Connection& db, const QString& code);
 // The same for the employees `among` takes (given his NIP) only.
 QString MismatchWords(ado::Connection& db, const QString& code, const std::function<bool(const QString& nip)>& among);
@@ -85,17 +85,25 @@ QString StaleWords(const QString& code, const std::vector<StalePayCheck>& stale,
 // lagi" for the rest.
 QString NamedLines(const QStringList& lines, const QString& what);
 
-// An employee with cards on the days of a paid period and no pay check of it: he is not
-// paid until Generate Slip Gaji makes his pay check.
+// The employees the payroll run of the period of days `first` to `last` pays, as a condition
+// on the row `employee` (an alias of table Employee) for a WHERE, its values quoted in it:
+// every employee but one hired after the period's last day who has no card on its days (a
+// hire date left on the base day, or none, is no hire date). The run's first pass and a run
+// over a period that holds pay checks pay the same employees.
+QString RunPays(const QString& employee, const QDate& first, const QDate& last);
+
+// An employee the payroll run of a paid period pays (RunPays) and who has no pay check of
+// it: he is not paid until Generate Slip Gaji makes his pay check.
 struct UnpaidEmployee {
     QString nip, nama;
     // "NIP <nip> (<nama>)", as the clerk's words name him.
     QString Name() const;
 };
-// The employees of table Employee with cards on the days of period `code` (as Daftar
-// Periode holds them) and no pay check of the period, by NIP; none while the period has no
-// pay check or its payroll run has not finished (the run pays everyone). Reads; errors
-// reach the caller.
+// The employees of table Employee the run of period `code` (as Daftar Periode holds its
+// days) pays and who have no pay check of it, by NIP: monthly staff without cards, and an
+// employee hired or given cards after the period's pay checks were made, alike; none while
+// the period has no pay check or its payroll run has not finished (the run pays everyone).
+// Reads; errors reach the caller.
 std::vector<UnpaidEmployee> UnpaidEmployees(ado::Connection& db, const QString& code);
 // The clerk's words naming them (the first twenty, then how many more), `notes` as with
 // StaleWords; empty for none.

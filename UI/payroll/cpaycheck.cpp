@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QSet>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -64,6 +65,15 @@ struct Making {
     std::vector<Variant> employee;   // what a new pay check takes from him (Paycheck::EmployeeFields)
     QString number;
     int32_t salaryNo = 0;
+
+    // The employee's marital status, as a new pay check takes it.
+    QString Status() const
+    {
+        static const int status = Employee::Definition().IndexOf(QStringLiteral("Status"));
+        const std::vector<int>& fields = Paycheck::EmployeeFields();
+        const size_t at = size_t(std::find(fields.begin(), fields.end(), status) - fields.begin());
+        return at < employee.size() ? rekamor::IfNull(employee[at], Variant(QString())).toString() : QString();
+    }
 };
 
 // The making of a pay check for the employee of record `emp`.
@@ -153,38 +163,39 @@ QString ErrorText(std::exception_ptr error)
     }
 }
 
-// The first employee whose row meets `condition`, in nip, nama and status; false when none.
-bool FirstEmployeeWhere(const QString& condition, QString* nip, QString* nama, QString* status)
+// The employees the run would make a new pay check for whom it cannot make one rightly stop
+// it before anything is written, every one of them named in one box: a missing base wage
+// would read as 0 and pay him nothing, and a marital status that names no PTKP row (read as
+// the pay check's save reads it) would read as a PTKP of 0 and tax his whole gross. A pay
+// check made again keeps the PTKP it was paid with and needs neither.
+void RefuseUnpayable(const std::vector<Making>& makings, TaxTables& taxes)
 {
+    QSet<QString> noWage;
     ado::Recordset rs;
-    rs.Open(QStringLiteral("select NIP, Nama, Status from Employee where ") + condition, *rekamor::SharedConnection(),
-            ado::adOpenForwardOnly, ado::adLockReadOnly);
-    const bool found = !rs.Eof();
-    if (found) {
-        const auto text = [&rs](int i) { return rekamor::IfNull(rs[i].Value(), Variant(QString())).toString(); };
-        *nip = text(0);
-        *nama = text(1);
-        *status = text(2);
-    }
+    rs.OpenForward(QStringLiteral("select NIP from Employee where GP is null"), *rekamor::SharedConnection());
+    for (; !rs.Eof(); rs.MoveNext())
+        noWage.insert(rekamor::IfNull(rs[0].Value(), Variant(QString())).toString().trimmed().toUpper());
     rs.Close();
-    return found;
-}
-
-// An employee the run cannot pay rightly stops it before anything is written, named in nip
-// and nama: a missing base wage would read as 0 and pay him nothing, and a marital status
-// that names no PTKP row would read as a PTKP of 0 and tax his whole gross.
-void RefuseUnpayable(QString* nip, QString* nama)
-{
-    QString status;
-    if (FirstEmployeeWhere(QStringLiteral("GP is null"), nip, nama, &status))
-        throw RunStop{QStringLiteral("Gaji pokok (GP) karyawan ini kosong.")};
-    if (FirstEmployeeWhere(NamesNoPTKP(QStringLiteral("Status")), nip, nama, &status))
-        throw RunStop{status.trimmed().isEmpty()
-                          ? QStringLiteral("Status perkawinan karyawan ini kosong: PTKP-nya tidak bisa dihitung. Isi "
-                                           "dengan kode yang ada di tabel PTKP.")
-                          : QStringLiteral("Status perkawinan \"%1\" karyawan ini tidak ada di tabel PTKP: PTKP-nya "
-                                           "tidak bisa dihitung. Perbaiki status karyawan atau tabel PTKP.")
-                                .arg(status.trimmed())};
+    QStringList named;
+    for (const Making& m : makings) {
+        if (m.salaryNo != 0)
+            continue;
+        QStringList wrong;
+        if (noWage.contains(m.nip.trimmed().toUpper()))
+            wrong << QStringLiteral("gaji pokok (GP) kosong");
+        if (const QString status = MaritalReading(m.Status()); status.isEmpty())
+            wrong << QStringLiteral("status perkawinan kosong");
+        else if (taxes.Code(status).isEmpty())
+            wrong << QStringLiteral("status perkawinan \"%1\" tidak ada di tabel PTKP").arg(status);
+        if (!wrong.isEmpty())
+            named << QStringLiteral("NIP %1 (%2): %3").arg(m.nip, m.nama, wrong.join(QStringLiteral(", ")));
+    }
+    if (!named.isEmpty())
+        throw RunStop{QStringLiteral("%1 karyawan tidak bisa dibayar dengan benar:\n%2\n\nGaji pokok yang kosong terbaca "
+                                     "0, dan tanpa status perkawinan yang ada di tabel PTKP, PTKP-nya tidak bisa dihitung. "
+                                     "Perbaiki data karyawan ini di Daftar Karyawan, atau tambahkan kodenya di tabel PTKP.")
+                          .arg(named.size())
+                          .arg(cardstore::NamedLines(named, QStringLiteral("karyawan")))};
 }
 
 // Why a pay check's save failed: the programs' own words for the engine's error where they
@@ -435,12 +446,13 @@ QString MadeNew()
                           "diperlukan.");
 }
 
-// What a re-make changes and what it keeps, for the clerk.
+// What a re-make changes and what it keeps, for the clerk (Paycheck::AddUpChanges).
 QString WhatChanges()
 {
     return QStringLiteral("Hanya angka dari kartu absen (hari, jam dan upah lembur, uang makan, gaji karyawan harian dan "
-                          "mingguan, tanggal periode) dan total yang mengikutinya yang berubah; nilai lain yang ada di "
-                          "slip gaji tetap");
+                          "mingguan, tanggal periode) dan yang mengikutinya yang berubah: gaji kotor, PPh 21 (dengan "
+                          "tabel PPH hari ini dan PTKP seperti saat dibayar), total potongan dan gaji bersih; nilai lain "
+                          "yang ada di slip gaji tetap");
 }
 
 // The closing words of a run over a paid period: which pay checks it made again, which it
@@ -493,11 +505,11 @@ QString RemakeQuestion(const QString& code, const std::vector<cardstore::StalePa
 }
 
 // The net pay of each pay check of `stale` now and as a re-make would make it, then that of
-// a new pay check of each employee of `unpaid`: one text per line of the question, worked
-// out from the cards, the employees and the tax tables as they stand. None when they cannot
-// be worked out (the run then says why).
+// each new pay check of `unpaid`: one text per line of the question, worked out from the
+// cards, the employees and the tax tables as they stand, by the rule the run's saves follow
+// (Paycheck::AddUpChanges). None when they cannot be worked out (the run then says why).
 QStringList Nets(const QString& code, const std::vector<cardstore::StalePayCheck>& stale,
-                 const std::vector<cardstore::UnpaidEmployee>& unpaid)
+                 const std::vector<Making>& unpaid)
 {
     QStringList nets;
     try {
@@ -513,16 +525,13 @@ QStringList Nets(const QString& code, const std::vector<cardstore::StalePayCheck
                 return {};
             const double before = pay.NetIncome();
             RemakePaycheck(pay, run, moved);
-            pay.AddUp(run.taxes);
+            pay.AddUpChanges(run.taxes);
             nets << QStringLiteral(": gaji bersih %1 menjadi %2").arg(Rupiah(before), Rupiah(pay.NetIncome()));
         }
-        for (const cardstore::UnpaidEmployee& u : unpaid) {
-            Employee emp;
-            if (!emp.Load(Variant(u.nip), false))
-                return {};
+        for (const Making& m : unpaid) {
             Paycheck pay;
-            BuildPaycheck(pay, MakingOf(emp, QString()), run, moved);
-            pay.AddUp(run.taxes);
+            BuildPaycheck(pay, m, run, moved);
+            pay.AddUpChanges(run.taxes);
             nets << QStringLiteral(": slip gaji baru, gaji bersih %1").arg(Rupiah(pay.NetIncome()));
         }
     } catch (...) {
@@ -574,37 +583,49 @@ QString NumberOf(const QString& code, int32_t n)
     return code + QLatin1Char('-') + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
 }
 
-// The employees of `asked` (by NIP) still without a pay check of paid period `code`, each to
-// get a new one numbered after the period's last.
-std::vector<Making> StillUnpaid(const QString& code, const QStringList& asked)
+// The new pay checks of paid period `code` for the employees of `unpaid`, numbered after
+// the period's last; an employee gone meanwhile gets none.
+std::vector<Making> NewMakings(const QString& code, const std::vector<cardstore::UnpaidEmployee>& unpaid)
 {
     std::vector<Making> makings;
     int32_t n = LastNumberOf(code);
-    for (const cardstore::UnpaidEmployee& unpaid : cardstore::UnpaidEmployees(*rekamor::SharedConnection(), code)) {
-        if (!asked.contains(unpaid.nip, Qt::CaseInsensitive))
-            continue;
+    for (const cardstore::UnpaidEmployee& u : unpaid) {
         Employee emp;
-        if (Quietly([&] { return emp.Load(Variant(unpaid.nip), false); }))
+        if (Quietly([&] { return emp.Load(Variant(u.nip), false); }))
             makings.push_back(MakingOf(emp, NumberOf(code, ++n)));
     }
     return makings;
 }
 
-// Every employee of table Employee, each to get a new pay check numbered in list order: the
-// period code, "-" and n in four digits or more. Only what the pay checks take of them is
-// read, as their records read it.
-std::vector<Making> EveryEmployee(const QString& code)
+// The employees of `asked` (by NIP) still without a pay check of paid period `code`, each to
+// get a new one numbered after the period's last.
+std::vector<Making> StillUnpaid(const QString& code, const QStringList& asked)
+{
+    std::vector<cardstore::UnpaidEmployee> unpaid = cardstore::UnpaidEmployees(*rekamor::SharedConnection(), code);
+    std::erase_if(unpaid, [&asked](const cardstore::UnpaidEmployee& u) { return !asked.contains(u.nip, Qt::CaseInsensitive); });
+    return NewMakings(code, unpaid);
+}
+
+// Every employee the run of period `code` pays (cardstore::RunPays), each to get a new pay
+// check numbered in list order: the period code, "-" and n in four digits or more. Only what
+// the pay checks take of them is read, as their records read it.
+std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period)
 {
     const rekamor::TableDef& def = Employee::Definition();
     std::vector<int> fields = {def.IndexOf(QStringLiteral("NIP")), def.IndexOf(QStringLiteral("Nama"))};
     fields.insert(fields.end(), Paycheck::EmployeeFields().begin(), Paycheck::EmployeeFields().end());
+    const auto day = [](const variant::Date& d) {
+        return QDate::fromString(PeriodId::DayText(d), QStringLiteral("yyyy-MM-dd"));
+    };
     std::vector<Making> makings;
     int32_t n = 0;
     try {
-        rekamor::BusinessBase::ReadListedFields(def, fields, QString(), [&](std::vector<Variant>& row) {
-            makings.push_back({row[0].toString(), row[1].toString(), std::vector<Variant>(row.begin() + 2, row.end()),
-                               NumberOf(code, ++n)});
-        });
+        rekamor::BusinessBase::ReadListedFields(
+            def, fields, QStringLiteral("where ") + cardstore::RunPays(QStringLiteral("a"), day(period.DateStart()), day(period.DateEnd())),
+            [&](std::vector<Variant>& row) {
+                makings.push_back({row[0].toString(), row[1].toString(),
+                                   std::vector<Variant>(row.begin() + 2, row.end()), NumberOf(code, ++n)});
+            });
     } catch (const variant::VbError& e) {
         throw RunStop{e.description()};
     }
@@ -681,12 +702,12 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
     bar.SetProgBarPos(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    std::vector<Making> makings = work.remake ? StillStale(code, *work.remake, work.left) : EveryEmployee(code);
+    std::vector<Making> makings = work.remake ? StillStale(code, *work.remake, work.left) : EveryEmployee(code, period);
     if (work.remake)
         for (Making& m : StillUnpaid(code, work.unpaid))
             makings.push_back(std::move(m));
-    RefuseUnpayable(&work.nip, &work.nama);
     RunBasis run(period, code);
+    RefuseUnpayable(makings, run.taxes);
     // The period is this run's until it ends (hold): its pay checks take its dates as read.
     const HeldPayPeriod held(code, period.DateStart(), period.DateEnd(), &run.taxes);
     const int32_t count = int32_t(makings.size());
@@ -766,13 +787,22 @@ void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
             // once the clerk agrees, asked while the run holds nothing.
             const std::vector<cardstore::StalePayCheck> stale =
                 cardstore::StalePayChecks(*rekamor::SharedConnection(), code);
-            const std::vector<cardstore::UnpaidEmployee> unpaid =
-                cardstore::UnpaidEmployees(*rekamor::SharedConnection(), code);
+            std::vector<cardstore::UnpaidEmployee> unpaid = cardstore::UnpaidEmployees(*rekamor::SharedConnection(), code);
             if (stale.empty() && unpaid.empty()) {
                 ui::MsgBox(AlreadyGenerated(), ui::vbExclamation);
                 return;
             }
-            const QString question = RemakeQuestion(code, stale, unpaid, Nets(code, stale, unpaid));
+            // The new pay checks are worked out for the question as the run would make them:
+            // one it cannot make rightly stops it before the clerk is asked.
+            const std::vector<Making> made = NewMakings(code, unpaid);
+            unpaid.clear();
+            for (const Making& m : made)
+                unpaid.push_back({m.nip, m.nama});
+            {
+                TaxTables taxes;
+                RefuseUnpayable(made, taxes);
+            }
+            const QString question = RemakeQuestion(code, stale, unpaid, Nets(code, stale, made));
             if (ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes)
                 return;
             for (const cardstore::StalePayCheck& s : stale)

@@ -323,6 +323,8 @@ TEST_F(EmployeeTest, AMaritalStatusIsStoredAsThePtkpRowItNamesOrRefusedNamingIt)
         {"K/9", nullptr, "Status perkawinan \"K/9\" karyawan 77 tidak ada di tabel PTKP, \nTolong cek tabel PTKP. Tidak "
                          "bisa disimpan."},
         {" k/1 ", "K/1", nullptr},
+        {"\tK/1", "K/1", nullptr},   // a tab beside the code is no part of it
+        {"k/1\t ", "K/1", nullptr},
         {"  ", "", nullptr},   // not known yet: the payroll run names him
     };
     for (const bool master : {false, true}) {

@@ -675,7 +675,9 @@ TEST_F(PaidMarch, GenerateAgainRemakesOnlyTheStalePayCheckAndKeepsWhatWasTyped)
                              "absennya (kartu atau tanggal periode diubah setelah slip gaji dibuat, atau slip gajinya dikoreksi):\n%1 (NIP 1001)"
                              ": gaji bersih 6,855,250 menjadi 6,831,500\n\nBuat ulang slip gaji ini dari kartu absen sekarang? "
                              "Hanya angka dari kartu absen (hari, jam dan upah lembur, uang makan, gaji karyawan harian dan "
-                             "mingguan, tanggal periode) dan total yang mengikutinya yang berubah; nilai lain yang ada di slip "
+                             "mingguan, tanggal periode) dan yang mengikutinya yang berubah: gaji kotor, PPh 21 (dengan "
+                             "tabel PPH hari ini dan PTKP seperti saat dibayar), total potongan dan gaji bersih; "
+                             "nilai lain yang ada di slip "
                              "gaji tetap, dan slip gaji lain tidak diubah.")
                   .arg(hadi));
     EXPECT_EQ(boxes.Last().buttons, int(ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2));
@@ -688,7 +690,9 @@ TEST_F(PaidMarch, GenerateAgainRemakesOnlyTheStalePayCheckAndKeepsWhatWasTyped)
     EXPECT_EQ(boxes.Last().prompt,
               QStringLiteral("1 slip gaji periode 202603 dibuat ulang dari kartu absennya:\n%1 (NIP 1001)\n\nHanya angka "
                              "dari kartu absen (hari, jam dan upah lembur, uang makan, gaji karyawan harian dan mingguan, "
-                             "tanggal periode) dan total yang mengikutinya yang berubah; nilai lain yang ada di slip gaji "
+                             "tanggal periode) dan yang mengikutinya yang berubah: gaji kotor, PPh 21 (dengan "
+                             "tabel PPH hari ini dan PTKP seperti saat dibayar), total potongan dan gaji bersih; "
+                             "nilai lain yang ada di slip gaji "
                              "tetap, slip gaji lain tidak diubah.")
                   .arg(hadi));
     EXPECT_EQ(boxes.Last().buttons, int(ui::vbInformation));
@@ -896,8 +900,8 @@ TEST_F(PaidMarch, WhatTheCardsGiveIsCorrectedOnTheCardsSoPayingANewHireChangesNo
     Generate(QStringLiteral("202603"));
     ASSERT_EQ(boxes.Count(), 2);
     EXPECT_TRUE(boxes.Calls()[0].prompt.startsWith(QLatin1String(
-        "Slip gaji periode 202603 sudah dibuat. 1 karyawan punya kartu absen di periode 202603 tetapi belum punya slip "
-        "gaji (belum dibayar):\nNIP 555 (Nina): slip gaji baru, gaji bersih 4,000,000\n\n")))
+        "Slip gaji periode 202603 sudah dibuat. 1 karyawan belum punya slip gaji periode 202603 (belum dibayar):\n"
+        "NIP 555 (Nina): slip gaji baru, gaji bersih 4,000,000\n\n")))
         << boxes.Calls()[0].prompt.toStdString();
     EXPECT_EQ(Stored("NetIncome", QStringLiteral("555")), 4000000);
     EXPECT_EQ(Row(QStringLiteral("1001")), hadi);
@@ -1073,7 +1077,7 @@ TEST_F(PaidMarch, AnEmployeeWithCardsAndNoPayCheckIsNamedAndPaid)
     OpenList();
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Last().prompt.startsWith(
-        QLatin1String("2 karyawan punya kartu absen di periode 202603 tetapi belum punya slip gaji (belum dibayar):\n"
+        QLatin1String("2 karyawan belum punya slip gaji periode 202603 (belum dibayar):\n"
                       "NIP 1002 (Sari)\nNIP 555 (Nina)\n\nSupaya slip gaji membayar kartu: Generate Slip Gaji periode "
                       "202603 lagi.")))
         << boxes.Last().prompt.toStdString();
@@ -1086,12 +1090,14 @@ TEST_F(PaidMarch, AnEmployeeWithCardsAndNoPayCheckIsNamedAndPaid)
     // 200,000 - 4,875,000 = 300,000, tax 15,000; net 5,360,000. Nina: 4,000,000 under her
     // PTKP, no meal money: net 4,000,000.
     EXPECT_EQ(boxes.Calls()[0].prompt,
-              QStringLiteral("Slip gaji periode 202603 sudah dibuat. 2 karyawan punya kartu absen di periode 202603 tetapi "
-                             "belum punya slip gaji (belum dibayar):\nNIP 1002 (Sari): slip gaji baru, gaji bersih "
+              QStringLiteral("Slip gaji periode 202603 sudah dibuat. 2 karyawan belum punya slip gaji periode 202603 "
+                             "(belum dibayar):\nNIP 1002 (Sari): slip gaji baru, gaji bersih "
                              "5,360,000\nNIP 555 (Nina): slip gaji baru, gaji bersih 4,000,000\n\nBuat ulang slip gaji ini "
                              "dari kartu absen sekarang dan buat slip gaji karyawan yang belum punya? Hanya angka dari kartu "
                              "absen (hari, jam dan upah lembur, uang makan, gaji karyawan harian dan mingguan, tanggal "
-                             "periode) dan total yang mengikutinya yang berubah; nilai lain yang ada di slip gaji tetap, dan "
+                             "periode) dan yang mengikutinya yang berubah: gaji kotor, PPh 21 (dengan "
+                             "tabel PPH hari ini dan PTKP seperti saat dibayar), total potongan dan gaji bersih; "
+                             "nilai lain yang ada di slip gaji tetap, dan "
                              "slip gaji lain tidak diubah."));
     EXPECT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("2 slip gaji periode 202603 dibuat untuk karyawan yang belum "
                                                              "punya:\n202603-0002 (NIP 1002)\n202603-0003 (NIP 555)")))
@@ -1369,7 +1375,16 @@ TEST_F(PaycheckScreens, PaySlipCommandsReachTheReportWithTheirSelection)
         delete watch.data();
         EXPECT_EQ(frmPreview::loaded(), nullptr);
     }
-    EXPECT_EQ(boxes.Count(), 0);
+    // June holds the pay checks of Ani and Budi alone: its slips name Citra, whom its run
+    // pays, as not paid, once for each print of June.
+    const auto citraUnpaid = [this](int prints) {
+        ASSERT_EQ(boxes.Count(), prints);
+        for (const auto& box : boxes.Calls())
+            EXPECT_TRUE(box.prompt.startsWith(
+                QLatin1String("1 karyawan belum punya slip gaji periode 200606 (belum dibayar):\nNIP E03 (Citra)\n")))
+                << box.prompt.toStdString();
+    };
+    citraUnpaid(1);
 
     // Print on the list screen: the pay-slip list of the picked period.
     frmPaycheckList* list = OpenList();
@@ -1382,7 +1397,7 @@ TEST_F(PaycheckScreens, PaySlipCommandsReachTheReportWithTheirSelection)
     EXPECT_TRUE(text.contains(QLatin1String("7,777")));
     EXPECT_TRUE(text.contains(QLatin1String("6,666")));
     EXPECT_FALSE(text.contains(QLatin1String("Citra")));   // May's only
-    EXPECT_EQ(boxes.Count(), 0);
+    citraUnpaid(2);
 }
 
 TEST_F(PaycheckScreens, PaySlipListTotalsOfALargeCompanyReadWhole)

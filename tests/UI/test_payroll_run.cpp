@@ -190,9 +190,14 @@ TEST_F(PayrollRun, PtkpOfAMaritalStatus)
     EXPECT_EQ(GetPTKP(QString()), Cur(0));
     EXPECT_EQ(GetPTKP(QStringLiteral("O'Neil")), Cur(5));    // a quote is part of the code
     EXPECT_EQ(GetPTKP(QStringLiteral("x' or '1'='1")), Cur(0));
-    EXPECT_EQ(GetPTKP(QStringLiteral(" k/0 ")), Cur(900000));   // blanks around a code do not count
+    EXPECT_EQ(GetPTKP(QStringLiteral(" k/0 ")), Cur(900000));   // blanks and tabs around a code do not count
+    EXPECT_EQ(GetPTKP(QStringLiteral("\tK/0")), Cur(900000));
+    EXPECT_EQ(GetPTKP(QStringLiteral("K/0\t ")), Cur(900000));
+    EXPECT_TRUE(SameMarital(QStringLiteral("\tk/0 "), QStringLiteral("K/0")));
+    EXPECT_FALSE(SameMarital(QStringLiteral("K/0"), QStringLiteral("K0")));
     // The code a text names, as the table holds it; none for a text that names no row.
     EXPECT_EQ(PTKPCode(QStringLiteral(" k/0 ")), QStringLiteral("K/0"));
+    EXPECT_EQ(PTKPCode(QStringLiteral("K/0\t")), QStringLiteral("K/0"));
     EXPECT_EQ(PTKPCode(QStringLiteral("O'Neil")), QStringLiteral("O'Neil"));
     EXPECT_EQ(PTKPCode(QStringLiteral("K/9")), QString());
     EXPECT_EQ(PTKPCode(QString()), QString());
@@ -306,7 +311,8 @@ TEST_F(PayrollRun, DailyAndWeeklyStaffArePaidTheDaysOnTheirCards)
 TEST_F(PayrollRun, RefusesAGeneratedPeriodAnUnregisteredCodeAndATextThatIsNoPeriodCode)
 {
     AddEmployee("E01", "TK", 1000000);
-    Execute("INSERT INTO Paycheck (EmployeeID, PayPeriod, PaycheckNo) VALUES ('OLD', '200605', 'x')");
+    // The period holds E01's pay check: everyone it pays is paid.
+    Execute("INSERT INTO Paycheck (EmployeeID, PayPeriod, PaycheckNo) VALUES ('E01', '200605', 'x')");
     // A registered period whose Keterangan is no year and month is refused as well.
     Execute("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES "
             "(3, '2025-07-01 00:00:00', '2025-07-31 00:00:00', 'Juli 2025'), (4, NULL, NULL, '200613')");
@@ -392,9 +398,11 @@ TEST_F(PayrollRun, ARunThatCannotFinishLeavesNoPayCheckAndNamesTheEmployee)
         // Stored before the employee record refused such a code: no pay check with a PTKP of 0.
         {"an employee whose marital status names no PTKP row: nothing is begun",
          "UPDATE Employee SET Status = 'K/9' WHERE NIP = 'E05'", "UPDATE Employee SET Status = 'TK' WHERE NIP = 'E05'",
-         "NIP E05 (Nama E05)", "Status perkawinan \"K/9\" karyawan ini tidak ada di tabel PTKP"},
+         "NIP E05 (Nama E05)",
+         "NIP E05 (Nama E05): status perkawinan \"K/9\" tidak ada di tabel PTKP"},
         {"an employee without a marital status", "UPDATE Employee SET Status = NULL WHERE NIP = 'E03'",
-         "UPDATE Employee SET Status = 'TK' WHERE NIP = 'E03'", "NIP E03 (Nama E03)", "Status perkawinan karyawan ini kosong"},
+         "UPDATE Employee SET Status = 'TK' WHERE NIP = 'E03'", "NIP E03 (Nama E03)",
+         "NIP E03 (Nama E03): status perkawinan kosong"},
     };
     Execute("INSERT INTO PTKP (marital, ptkp) VALUES ('K/1', 1300000)");
     for (int i = 1; i <= 6; ++i)

@@ -259,8 +259,14 @@ QString ListScreen::RowName(int row) const
 
 void ListScreen::RecordSaved(const QString& className, automation::Dispatch& record)
 {
+    // The lists are found before any shows the row: showing it may delete widgets (a grid's
+    // editors) that a walk over every widget would still come to.
+    std::vector<QPointer<ListScreen>> lists;
     for (QWidget* w : QApplication::allWidgets())
         if (auto* list = qobject_cast<ListScreen*>(w); list && list->Spec().className == className)
+            lists.emplace_back(list);
+    for (const QPointer<ListScreen>& list : lists)
+        if (list)
             list->ShowSaved(record);
 }
 
