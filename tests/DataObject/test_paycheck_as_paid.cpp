@@ -88,6 +88,7 @@ TEST_F(PaycheckAsPaid, ThePtkpStaysAsPaidUnlessTheMaritalNamesAnotherCode)
         {"another code typed with a tab", "TK/0", "TK/0", [](Paycheck& p) { p.SetMarital("K/1\t"); }, "K/1", 5000000,
          3400000, 170000, 8470000, "PPh 21 slip gaji 202502-0031 dihitung ulang dengan tabel PTKP dan PPH hari ini."},
     };
+    Exec("INSERT INTO Employee (NIP, Nama, Status, EmpType, GP) VALUES ('1047', 'Karyawan 1047', 'TK/0', 'BLN', 8000000)");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Exec("DELETE FROM Paycheck");
