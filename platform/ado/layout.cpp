@@ -447,6 +447,9 @@ const std::vector<Step>& Steps()
         // A pay check's employee typed with blanks around it or in another case is the
         // employee's (PayCheckEmployeesMended); the upgrade's notice names pay checks too.
         {12, {}, {QStringLiteral("UpgradeNotice")}, PayCheckEmployeesMended()},
+        // A file the previous programs upgraded to layout 8 kept the cards whose ids hold the
+        // blanks or tabs of a NIP typed so: they take their sheet's id and NIP now (NipsMended).
+        {13, {}, {}, NipsMended()},
     };
     return steps;
 }

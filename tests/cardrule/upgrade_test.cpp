@@ -394,9 +394,14 @@ QStringList Lines(ado::Connection& db, const QString& sql)
 
 } // namespace
 
-TEST_F(EarlierFileTest, AnIdTypedWithTheNipsBlanksTakesItsSheetAndNipOrIsNamed)
+// The cards of TypedIdRows in a file of `layout`: a file of layout 7 as the earlier versions
+// left it, or one that the previous programs upgraded to layout 9, whose step kept the ids
+// with blanks it could not read; the same file comes out either way.
+class TypedIds : public EarlierFileTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TypedIds, AnIdTypedWithTheNipsBlanksTakesItsSheetAndNipOrIsNamed)
 {
-    OpenEarlierFile(TempDatabase::schemaPath(), TypedIdRows().toUtf8(), 7);
+    OpenEarlierFile(TempDatabase::schemaPath(), TypedIdRows().toUtf8(), GetParam());
     // Every card of January is its sheet and its employee's NIP, its clock-time row along;
     // Ahmad's second card of 5 February (his id is taken) and Citra's (its id names no sheet
     // with her NIP) are left as they were and named for the clerk.
@@ -433,6 +438,8 @@ TEST_F(EarlierFileTest, AnIdTypedWithTheNipsBlanksTakesItsSheetAndNipOrIsNamed)
                                          "where DayIN > 0 order by EmployeeID")),
               (QStringList{QStringLiteral("1003 4 600000.0"), QStringLiteral("1004 2 300000.0")}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TypedIds, ::testing::Values(7, 9));
 
 namespace {
 
