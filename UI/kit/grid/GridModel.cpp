@@ -241,7 +241,7 @@ void GridModel::setPicture(int r, int picture)
 void GridModel::appendEmptyRow()
 {
     const int r = rows();
-    const bool shown = !m_paged || r - m_offset < PageRows;
+    const bool shown = !m_paged || m_offset + PageRows >= m_stored || r - m_offset < PageRows;
     if (shown)
         beginInsertRows(QModelIndex(), r - m_offset, r - m_offset);
     if (m_cells) {
@@ -260,7 +260,7 @@ void GridModel::removeLastRow()
     if (m_cells ? m_tail.empty() : m_rows.empty())
         return;
     const int r = rows() - 1;
-    const bool shown = !m_paged || r - m_offset < PageRows;
+    const bool shown = r - m_offset < viewRows();
     if (shown)
         beginRemoveRows(QModelIndex(), r - m_offset, r - m_offset);
     if (m_cells) {

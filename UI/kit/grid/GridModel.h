@@ -63,8 +63,15 @@ public:
     static constexpr int PageRows = 256;
     bool paged() const { return m_paged; }
     int offset() const { return m_offset; }
-    // The rows the view holds: all of them, or a page's.
-    int viewRows() const { return m_paged ? std::min(PageRows, rows() - m_offset) : rows(); }
+    // The rows the view holds: all of them, or a page's, and the rows added after the last
+    // one read where the page ends with it.
+    int viewRows() const
+    {
+        if (!m_paged)
+            return rows();
+        const int n = rows() - m_offset;
+        return m_offset + PageRows >= m_stored ? n : std::min(PageRows, n);
+    }
     int listRow(int viewRow) const { return viewRow + m_offset; }
     // The view's index of list row r, column c; invalid when the row is not in the page.
     QModelIndex at(int r, int c) const;
