@@ -291,8 +291,8 @@ int main(int argc, char** argv)
             Settle();
             const bench::Span ended = ending.Elapsed();
             end.Keep(ended, bare.Open(QString::fromLatin1(list.table), QString::fromLatin1(list.order), screenful));
-            if (view->currentIndex().row() != int(rows) - 1)
-                std::printf("    (Ctrl+End reached row %d of %ld)\n", view->currentIndex().row() + 1, rows);
+            if (screen->grid()->Row() != int(rows))
+                std::printf("    (Ctrl+End reached row %d of %ld)\n", screen->grid()->Row(), rows);
             grown = std::max(grown, ResidentMb() - before);
 
             if (list.field) {

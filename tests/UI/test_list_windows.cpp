@@ -9,6 +9,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <sqlite3.h>
@@ -58,7 +59,7 @@ protected:
         Keys(text.mid(1));
     }
     static rekamor::ZIDUDDataWindow* Window(ListScreen* list) { return list->grid()->Window(); }
-    static int CurrentRow(ListScreen* list) { return list->grid()->FlexGrid()->currentIndex().row() + 1; }
+    static int CurrentRow(ListScreen* list) { return list->grid()->Row(); }
     static void DoubleClickHeader(ListScreen* list, int col)
     {
         QHeaderView* h = list->grid()->FlexGrid()->horizontalHeader();
@@ -385,6 +386,93 @@ TEST_F(ListWindows, TimeCardHeaderSortedByAnAmountIsSortedOnceNotForEveryPage)
         ASSERT_EQ(cards->GetData(col, r).toDouble(), (r - 1) * 100.0) << r;
     EXPECT_EQ(grid->Rows(), Cards + 1);
     EXPECT_EQ(boxes.Count(), 0);
+}
+
+// 120,000 lines of the system log, far more than any screen shows. The view is given a page
+// of them, not a row for every line, yet the grid counts them all and reaches each by keys
+// and by its scroll bar; an edit kept unsaved on the last line survives the scroll and is
+// saved on its line.
+TEST_F(ListWindows, SysLogOfFarMoreRowsThanShownGivesTheViewAPageAndReachesEveryRow)
+{
+    constexpr int Lines = 120000;
+    // Written by the engine itself: a row at a time would take most of the test's time.
+    const std::string fill = QStringLiteral(
+                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                 "INSERT INTO SysLog (Computer, LogText, TglJam, UserID) "
+                                 "SELECT 'KASIR-1', 'Login ' || i, '2019-01-01 08:00:00', 'admin' FROM n")
+                                 .arg(Lines)
+                                 .toStdString();
+    ASSERT_EQ(sqlite3_exec(gConnect->ConnnectionObject()->handle(), fill.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    ListScreen* list = Open(QStringLiteral("SysLog"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(Window(list), nullptr);
+    DataEditGrid* grid = list->grid();
+    QTableView* view = grid->FlexGrid();
+    ASSERT_EQ(grid->Rows(), Lines + 1);
+    // What the view holds of its rows: a page, one header section a row shown.
+    EXPECT_LE(view->model()->rowCount(), 1024);
+    EXPECT_LE(view->verticalHeader()->count(), 1024);
+
+    // The text the clerk sees on the current row's log line, and on the view's top row.
+    const auto shown = [view] { return view->currentIndex().siblingAtColumn(2).data().toString(); };
+    const auto top = [view] { return view->indexAt(QPoint(2, 2)).siblingAtColumn(2).data().toString(); };
+
+    Press(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(CurrentRow(list), Lines);
+    EXPECT_EQ(shown(), QStringLiteral("Login %1").arg(Lines));
+    // "Logout" typed on the last line, kept unsaved.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->currentIndex().siblingAtColumn(2)).center());
+    ASSERT_NE(grid->ActiveEditor(), nullptr);
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Keys(QStringLiteral("Logout"));
+    Press(Qt::Key_Return);
+    view->setFocus();
+
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(CurrentRow(list), 1);
+    EXPECT_EQ(shown(), QStringLiteral("Login 1"));
+    EXPECT_EQ(top(), QStringLiteral("Login 1"));
+    Press(Qt::Key_Up);
+    EXPECT_EQ(CurrentRow(list), 1);
+
+    // Down and PageDown along the rows, past the page the view held: each row in its place.
+    for (int i = 0; i < 700; ++i)
+        Press(Qt::Key_Down);
+    EXPECT_EQ(CurrentRow(list), 701);
+    EXPECT_EQ(shown(), QStringLiteral("Login 701"));
+    for (int i = 0; i < 30; ++i)
+        Press(Qt::Key_PageDown);
+    const int paged = CurrentRow(list);
+    EXPECT_GT(paged, 701 + 30);
+    EXPECT_EQ(shown(), QStringLiteral("Login %1").arg(paged));
+    Press(Qt::Key_PageUp);
+    Press(Qt::Key_Up);
+    EXPECT_LT(CurrentRow(list), paged);
+    EXPECT_EQ(shown(), QStringLiteral("Login %1").arg(CurrentRow(list)));
+
+    // The grid's scroll bar dragged halfway: the rows from the 60,001st on.
+    QScrollBar* bar = grid->findChild<QScrollBar*>(QStringLiteral("Pager"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_GE(bar->maximum(), Lines - 100);
+    bar->setValue(60000);
+    QApplication::processEvents();
+    EXPECT_EQ(top(), QStringLiteral("Login 60001"));
+    // And to its end: the last line, with the edit kept.
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(view->model()->index(view->model()->rowCount() - 1, 2).data().toString(), QStringLiteral("Logout"));
+    EXPECT_EQ(grid->TextMatrix(Lines, 3), QStringLiteral("Logout"));
+    EXPECT_EQ(grid->TextMatrix(Lines - 1, 3), QStringLiteral("Login %1").arg(Lines - 1));
+
+    view->setFocus();
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(Where(QStringLiteral("SysLog"), QStringLiteral("LogText = 'Logout'")), 1);
+    EXPECT_EQ(Where(QStringLiteral("SysLog"), QStringLiteral("LogText = 'Login %1'").arg(Lines)), 0);
+    EXPECT_EQ(Count(QStringLiteral("SysLog")), Lines);
+    EXPECT_EQ(grid->Rows(), Lines + 1);
+    EXPECT_LE(view->model()->rowCount(), 1024);
 }
 
 } // namespace

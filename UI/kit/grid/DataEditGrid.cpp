@@ -13,10 +13,13 @@
 #include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -88,6 +91,7 @@ DataEditGrid::DataEditGrid(QWidget* parent)
     MSHFlexGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
     MSHFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     MSHFlexGrid1->setWordWrap(false);
+    MSHFlexGrid1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     MSHFlexGrid1->setTabKeyNavigation(false);
     MSHFlexGrid1->horizontalHeader()->setSectionsClickable(false);
     MSHFlexGrid1->horizontalHeader()->setHighlightSections(false);
@@ -99,7 +103,23 @@ DataEditGrid::DataEditGrid(QWidget* parent)
     rowHeader->setSectionsClickable(false);
     rowHeader->setHighlightSections(false);
     rowHeader->setDefaultAlignment(Qt::AlignCenter);
-    layout->addWidget(MSHFlexGrid1);
+    // A paged list's own scroll bar: its range is all the list's rows, and moving it moves
+    // the page the view holds.
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(MSHFlexGrid1);
+    m_Pager = new QScrollBar(Qt::Vertical, this);
+    m_Pager->setObjectName(QStringLiteral("Pager"));
+    m_Pager->hide();
+    row->addWidget(m_Pager);
+    layout->addLayout(row);
+    connect(m_Pager, &QScrollBar::valueChanged, this, [this](int top) {
+        if (!m_Paging)
+            pageTo(top);
+    });
+    connect(MSHFlexGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, &DataEditGrid::innerScrolled);
+    connect(MSHFlexGrid1->verticalScrollBar(), &QScrollBar::rangeChanged, this, &DataEditGrid::updatePager);
 
     QWidget* port = MSHFlexGrid1->viewport();
     Text1 = new QLineEdit(port);
@@ -167,16 +187,148 @@ void DataEditGrid::GotoRow(int32_t nRow)
     const int r = nRow - 1;
     if (r < 0 || r >= m_Model->rows() || m_Model->columns() == 0)
         return;
-    const int c = std::max(MSHFlexGrid1->currentIndex().column(), 0);
-    MSHFlexGrid1->setCurrentIndex(m_Model->index(r, c));
+    const int c = std::max(currentIndex().column(), 0);
+    setCurrent(r, c, false);
     MSHFlexGrid1_EnterCell();
-    MSHFlexGrid1->scrollTo(m_Model->index(r, c));
+    MSHFlexGrid1->scrollTo(cellAt(r, c));
 }
 
 int32_t DataEditGrid::CurrentRecord() const
 {
-    const QModelIndex cur = MSHFlexGrid1->currentIndex();
-    return cur.isValid() ? m_Model->record(cur.row()) : 0;
+    const int r = currentRow();
+    return r >= 0 ? m_Model->record(r) : 0;
+}
+
+QModelIndex DataEditGrid::currentIndex() const
+{
+    return MSHFlexGrid1->currentIndex();
+}
+
+int DataEditGrid::rowOf(const QModelIndex& index) const
+{
+    return index.isValid() ? m_Model->listRow(index.row()) : -1;
+}
+
+QModelIndex DataEditGrid::cellAt(int r, int c)
+{
+    if (m_Model->paged() && !m_Model->at(r, c).isValid()) {
+        const int visible = std::max(MSHFlexGrid1->verticalScrollBar()->pageStep(), 1);
+        const int top = std::max(r - visible / 2, 0);
+        pageTo(top);
+    }
+    return m_Model->at(r, c);
+}
+
+void DataEditGrid::setCurrent(int r, int c, bool scroll)
+{
+    const int before = currentRow();
+    const QModelIndex index = cellAt(r, c);
+    if (!index.isValid())
+        return;
+    if (index == currentIndex() && before != r) {
+        // The page moved under the current cell: the same place in the view is another
+        // row, which becomes the current one as if the cursor had moved.
+        MSHFlexGrid1_EnterCell();
+        MSHFlexGrid1_RowColChange();
+    } else {
+        MSHFlexGrid1->setCurrentIndex(index);
+    }
+    if (scroll)
+        MSHFlexGrid1->scrollTo(index);
+}
+
+void DataEditGrid::pageTo(int top)
+{
+    if (!m_Model->paged())
+        return;
+    QScrollBar* inner = MSHFlexGrid1->verticalScrollBar();
+    const int visible = std::max(inner->pageStep(), 1);
+    top = std::clamp(top, 0, std::max(m_Model->rows() - visible, 0));
+    const int current = currentRow() >= 0 ? currentRow() : m_LastRow;
+    const int col = currentIndex().isValid() ? currentIndex().column() : m_LastCol;
+    m_Paging = true;
+    hideActiveEditor();
+    m_Model->setOffset(top - (GridModel::PageRows - visible) / 2);
+    inner->setValue(top - m_Model->offset());
+    // The current cell stays on its row while the row is in the page; out of it the view
+    // has no current cell until the clerk comes back to the row (or moves from it by keys).
+    {
+        QSignalBlocker quiet(MSHFlexGrid1->selectionModel());
+        const QModelIndex at = current >= 0 ? m_Model->at(current, std::max(col, 0)) : QModelIndex();
+        MSHFlexGrid1->selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+        MSHFlexGrid1->selectionModel()->clearSelection();
+        if (at.isValid())
+            MSHFlexGrid1->selectionModel()->select(at, QItemSelectionModel::Select);
+    }
+    m_Pager->setValue(top);
+    MSHFlexGrid1->viewport()->update();
+    m_Paging = false;
+}
+
+void DataEditGrid::innerScrolled(int value)
+{
+    if (!m_Model->paged() || m_Paging)
+        return;
+    QScrollBar* inner = MSHFlexGrid1->verticalScrollBar();
+    const int visible = std::max(inner->pageStep(), 1);
+    const int top = m_Model->offset() + value;
+    const bool nearStart = value < visible && m_Model->offset() > 0;
+    const bool nearEnd = value > inner->maximum() - visible
+                         && m_Model->offset() < m_Model->rows() - GridModel::PageRows;
+    if (nearStart || nearEnd) {
+        pageTo(top);
+        return;
+    }
+    m_Paging = true;
+    m_Pager->setValue(top);
+    m_Paging = false;
+}
+
+void DataEditGrid::updatePager()
+{
+    QScrollBar* inner = MSHFlexGrid1->verticalScrollBar();
+    const bool paged = m_Model->paged();
+    MSHFlexGrid1->setVerticalScrollBarPolicy(paged ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    m_Pager->setVisible(paged);
+    if (!paged)
+        return;
+    const int visible = std::max(inner->pageStep(), 1);
+    m_Paging = true;
+    m_Pager->setRange(0, std::max(m_Model->rows() - visible, 0));
+    m_Pager->setPageStep(visible);
+    m_Pager->setSingleStep(1);
+    m_Pager->setValue(m_Model->offset() + inner->value());
+    m_Paging = false;
+}
+
+// A paged list's row keys: the view holds only its page, so the grid finds the row.
+bool DataEditGrid::pagedKey(QKeyEvent* e)
+{
+    const int key = e->key();
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    if (e->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const bool rowKey = key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_PageDown
+                        || key == Qt::Key_PageUp || ((key == Qt::Key_End || key == Qt::Key_Home) && ctrl);
+    if (!rowKey || m_Model->rows() == 0)
+        return false;
+    const int visible = std::max(MSHFlexGrid1->verticalScrollBar()->pageStep(), 1);
+    const int from = currentRow() >= 0 ? currentRow() : std::max(m_LastRow, 0);
+    int col = currentIndex().isValid() ? currentIndex().column() : m_LastCol;
+    if (col < 0)
+        col = std::max(nextColumn(-1, true), 0);
+    int to = from;
+    switch (key) {
+    case Qt::Key_Down: to = from + 1; break;
+    case Qt::Key_Up: to = from - 1; break;
+    case Qt::Key_PageDown: to = from + visible; break;
+    case Qt::Key_PageUp: to = from - visible; break;
+    case Qt::Key_End: to = m_Model->rows() - 1; break;
+    default: to = 0; break;
+    }
+    to = std::clamp(to, 0, m_Model->rows() - 1);
+    setCurrent(to, col);
+    return true;
 }
 
 QString DataEditGrid::cellText(const ColumnSetup& col, const Variant& value) const
@@ -368,8 +520,9 @@ void DataEditGrid::load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source)
         // The first row is current on a column the cursor stops on, so that the arrow keys
         // move it at once (a current cell on a hidden column moves nowhere) and a key typed
         // lands in a cell.
+        updatePager();
         if (const int col = nextColumn(-1, true); m_Model->rows() > 0 && col >= 0)
-            MSHFlexGrid1->setCurrentIndex(m_Model->index(0, col));
+            setCurrent(0, col, false);
         hideActiveEditor();
     }
 
@@ -398,7 +551,10 @@ bool DataEditGrid::Save()
     // (as a list bound again shows it): the rows shown are read anew, none else.
     if (saved && m_Model->windowed()) {
         showWindowAgain(0);
-        MSHFlexGrid1->scrollToTop();
+        if (m_Model->paged())
+            pageTo(0);
+        else
+            MSHFlexGrid1->scrollToTop();
     }
     return saved;
 }
@@ -408,13 +564,18 @@ void DataEditGrid::showWindowAgain(int row)
     PaintingOff painting(MSHFlexGrid1);
     hideActiveEditor();
     endSession();
-    const int col = std::max(MSHFlexGrid1->currentIndex().column(), nextColumn(-1, true));
-    const int top = MSHFlexGrid1->verticalScrollBar()->value();
+    const int col = std::max(currentIndex().column(), nextColumn(-1, true));
+    const bool paged = m_Model->paged();
+    const int top = paged ? m_Pager->value() : MSHFlexGrid1->verticalScrollBar()->value();
     m_LastRow = -1;
     m_Model->rereadWindow(std::max(m_DataSource->GetRecordCount(), 0), m_HasNewRow);
+    updatePager();
     if (m_Model->rows() > 0 && col >= 0)
-        MSHFlexGrid1->setCurrentIndex(m_Model->index(std::clamp(row, 0, m_Model->rows() - 1), col));
-    MSHFlexGrid1->verticalScrollBar()->setValue(top);
+        setCurrent(std::clamp(row, 0, m_Model->rows() - 1), col, false);
+    if (m_Model->paged())
+        pageTo(top);
+    else if (!paged)
+        MSHFlexGrid1->verticalScrollBar()->setValue(top);
     hideActiveEditor();
 }
 
@@ -433,12 +594,12 @@ rekamor::ZIDUDDataWindow* DataEditGrid::Window() const
 
 bool DataEditGrid::selectedRows(int& first, int& last) const
 {
-    const QModelIndex cur = MSHFlexGrid1->currentIndex();
-    first = cur.isValid() ? cur.row() : m_Model->rows();
-    last = cur.isValid() ? cur.row() : -1;
+    const int cur = currentRow();
+    first = cur >= 0 ? cur : m_Model->rows();
+    last = cur;
     for (const QItemSelectionRange& range : MSHFlexGrid1->selectionModel()->selection()) {
-        first = std::min(first, range.top());
-        last = std::max(last, range.bottom());
+        first = std::min(first, m_Model->listRow(range.top()));
+        last = std::max(last, m_Model->listRow(range.bottom()));
     }
     return first <= last;
 }
@@ -607,9 +768,9 @@ void DataEditGrid::sortWindow(rekamor::ZIDUDDataWindow& window, int col)
                        ui::vbExclamation);
         return;
     }
-    const int row = MSHFlexGrid1->currentIndex().row();
+    const int row = currentRow();
     showWindowAgain(row);
     if (m_Model->rows() > 0)
-        MSHFlexGrid1->setCurrentIndex(m_Model->index(std::clamp(row, 0, m_Model->rows() - 1), col));
+        setCurrent(std::clamp(row, 0, m_Model->rows() - 1), col, false);
     MSHFlexGrid1_RowColChange();
 }

@@ -17,7 +17,9 @@
 // A list that reads its rows as they are shown (rekamor::ZIDUDDataWindow, a list screen's)
 // is not loaded cell by cell: the grid takes its count and asks it for the cells it paints,
 // so Ctrl+End paints the last rows at once; a header double-click sorts it by the engine,
-// and a save reads again only the rows shown.
+// and a save reads again only the rows shown. Over a long list the view holds a page of
+// its rows, its scroll bar the grid's own over all of them (see GridModel): grid rows are
+// the list's rows throughout, and FlexGrid's model rows are the page's.
 //
 // By keys, in a grid that edits in place: Tab and Shift+Tab go from cell to cell along the
 // rows (the cells the clerk sees and can type in: an auto-numbered column is shown, never
@@ -37,6 +39,7 @@ class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
 class QShortcut;
+class QScrollBar;
 class QTableView;
 
 class DataEditGrid : public QWidget {
@@ -104,6 +107,7 @@ public:
     const std::vector<ColumnSetup>& Columns() const { return m_Columns; }
     int32_t RowData(int row) const;
     int Rows() const;                // grid rows, the caption row included
+    int Row() const { return currentRow() + 1; }   // the current cell's grid row, 0 for none
     QString TextMatrix(int row, int col) const;   // grid row and column (1 = first data)
     bool IsLoading() const { return m_Loading; }
     bool EditorRefused() const { return m_Refused; }
@@ -136,7 +140,22 @@ private:
     void showWindowAgain(int row);
     void sortWindow(rekamor::ZIDUDDataWindow& window, int col);
 
-    // The grid rows (model rows) that Delete takes; false when there are none.
+    // The list row (from 0) of a view index, -1 for none; the current cell's.
+    int rowOf(const QModelIndex& index) const;
+    int currentRow() const { return rowOf(currentIndex()); }
+    QModelIndex currentIndex() const;
+    // The view's index of list row r, column c, the page moved to hold it where paged.
+    QModelIndex cellAt(int r, int c);
+    // Makes list row r, column c current (and shown, with `scroll`).
+    void setCurrent(int r, int c, bool scroll = true);
+    // A paged list: the page moved to show list row `top` first; the view scrolled within
+    // its page; the keys that move along the rows.
+    void pageTo(int top);
+    void innerScrolled(int value);
+    bool pagedKey(QKeyEvent* e);
+    void updatePager();
+
+    // The list rows that Delete takes; false when there are none.
     bool selectedRows(int& first, int& last) const;
 
     // Editors.
@@ -183,6 +202,9 @@ private:
     void SetRowImage(int ImageIndex, int Row);
 
     QTableView* MSHFlexGrid1 = nullptr;
+    QScrollBar* m_Pager = nullptr;   // a paged list's rows, all of them
+    bool m_Paging = false;
+    int m_LastCol = -1;
     GridModel* m_Model = nullptr;
     QLineEdit* Text1 = nullptr;
     std::vector<QComboBox*> Combo1;

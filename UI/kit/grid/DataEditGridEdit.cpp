@@ -210,7 +210,7 @@ void DataEditGrid::MSHFlexGrid1_EnterCell()
     m_SettingEditor = true;
     endSession();
     const QModelIndex cur = MSHFlexGrid1->currentIndex();
-    QWidget* editor = (m_Loading || !cur.isValid() || !isEditable(cur.row(), cur.column()))
+    QWidget* editor = (m_Loading || !cur.isValid() || !isEditable(rowOf(cur), cur.column()))
                           ? nullptr
                           : GetColumnEditor(cur.column() + 1);
     if (m_ActiveEditor && m_ActiveEditor != editor)
@@ -221,7 +221,7 @@ void DataEditGrid::MSHFlexGrid1_EnterCell()
         m_SettingEditor = false;
         return;
     }
-    const int r = cur.row(), c = cur.column();
+    const int r = rowOf(cur), c = cur.column();
     try {
         const QRect cell = MSHFlexGrid1->visualRect(cur);
         if (auto* box = qobject_cast<QComboBox*>(editor))
@@ -460,7 +460,7 @@ void DataEditGrid::cancelEdit()
             m_Model->setRecord(r, 0);
             for (int k = 0; k < m_Model->columns(); ++k)
                 m_Model->setText(r, k, QString());
-            m_Model->setPicture(r, r == MSHFlexGrid1->currentIndex().row() ? GridModel::PicCurrentRow
+            m_Model->setPicture(r, r == currentRow() ? GridModel::PicCurrentRow
                                                                             : GridModel::PicNewRecord);
         } else if (m_Edit.hadRecord && rec > 0) {
             try {
@@ -480,7 +480,7 @@ void DataEditGrid::cancelEdit()
 void DataEditGrid::moveCurrent(int row, int col)
 {
     if (row >= 0 && row < m_Model->rows() && col >= 0 && col < m_Model->columns())
-        MSHFlexGrid1->setCurrentIndex(m_Model->index(row, col));
+        setCurrent(row, col, m_Model->paged());
     MSHFlexGrid1_RowColChange();
     MSHFlexGrid1_Click();
 }
@@ -505,7 +505,7 @@ bool DataEditGrid::tabKey(const QKeyEvent* e, bool inEditor)
         leaveGrid(next);
         return true;
     }
-    int row = cur.row();
+    int row = rowOf(cur);
     int col = cur.column();
     const int columns = m_Model->columns();
     do {
@@ -523,8 +523,7 @@ bool DataEditGrid::tabKey(const QKeyEvent* e, bool inEditor)
         hideActiveEditor();
         moveCurrent(row, col);
     } else {
-        MSHFlexGrid1->setCurrentIndex(m_Model->index(row, col));
-        MSHFlexGrid1->scrollTo(MSHFlexGrid1->currentIndex());
+        setCurrent(row, col);
     }
     return true;
 }
@@ -555,7 +554,7 @@ bool DataEditGrid::stopOutside() const
 bool DataEditGrid::editorKeyPress(QKeyEvent* e)
 {
     const QModelIndex cur = MSHFlexGrid1->currentIndex();
-    const int R = cur.row() + 1;   // grid rows count the caption row
+    const int R = rowOf(cur) + 1;   // grid rows count the caption row
     const int C = cur.column();
     const int gridRows = m_Model->rows() + 1;
     switch (e->key()) {
@@ -609,6 +608,8 @@ bool DataEditGrid::gridKeyPress(QKeyEvent* e)
     }
     // Ctrl+End and Ctrl+Home are the grid's own: the last and the first row.
     const bool toEnd = (key == Qt::Key_End || key == Qt::Key_Home) && (e->modifiers() & Qt::ControlModifier);
+    if (m_Model->paged() && !m_Loading && pagedKey(e))
+        return true;
     const bool opens = types || ((key == Qt::Key_End || key == Qt::Key_Home) && !toEnd) || key == Qt::Key_Insert
                        || key == Qt::Key_Delete;
     if (!opens)
@@ -621,7 +622,7 @@ bool DataEditGrid::gridKeyPress(QKeyEvent* e)
     // A key that types a character starts the cell's editor with that character, on a cell
     // with text too (Escape brings the text back); End, Home, Insert and Delete open the
     // editor on the text as it is.
-    const bool write = types && isEditable(cur.row(), cur.column());
+    const bool write = types && isEditable(rowOf(cur), cur.column());
     MSHFlexGrid1_Click();
     QWidget* editor = m_ActiveEditor;
     if (!editor)
@@ -670,14 +671,14 @@ void DataEditGrid::showCurrentCell()
     if (m_Loading || m_Model->rows() == 0)
         return;
     const QModelIndex cur = MSHFlexGrid1->currentIndex();
-    const int row = cur.isValid() ? cur.row() : 0;
+    const int row = cur.isValid() ? rowOf(cur) : std::max(m_LastRow, 0);
+    int col = cur.column();
     if (!cur.isValid() || !isStop(cur.column())) {
-        const int col = nextColumn(-1, true);
+        col = nextColumn(-1, true);
         if (col < 0)
             return;
-        MSHFlexGrid1->setCurrentIndex(m_Model->index(row, col));
     }
-    MSHFlexGrid1->scrollTo(MSHFlexGrid1->currentIndex());
+    setCurrent(std::min(row, m_Model->rows() - 1), col);
 }
 
 // A column the cursor stops on: one the grid shows, and in a grid that edits in place one
@@ -753,11 +754,13 @@ void DataEditGrid::MSHFlexGrid1_RowColChange()
     const QModelIndex cur = MSHFlexGrid1->currentIndex();
     if (!cur.isValid())
         return;
-    if (m_LastRow >= 0 && m_LastRow < m_Model->rows() && m_LastRow != cur.row()) {
+    const int row = rowOf(cur);
+    if (m_LastRow >= 0 && m_LastRow < m_Model->rows() && m_LastRow != row) {
         const bool newRow = m_HasNewRow && m_LastRow == m_Model->rows() - 1 && m_Model->record(m_LastRow) == 0;
         SetRowImage(newRow ? GridModel::PicNewRecord : GridModel::PicNone, m_LastRow);
     }
-    m_LastRow = cur.row();
+    m_LastRow = row;
+    m_LastCol = cur.column();
     SetRowImage(GridModel::PicCurrentRow, m_LastRow);
 }
 

@@ -41,7 +41,28 @@ GridModel::GridModel(QObject* parent)
 
 int GridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : rows();
+    return parent.isValid() ? 0 : viewRows();
+}
+
+QModelIndex GridModel::at(int r, int c) const
+{
+    const int v = r - m_offset;
+    return v >= 0 && v < viewRows() ? index(v, c) : QModelIndex();
+}
+
+void GridModel::setOffset(int first)
+{
+    if (!m_paged)
+        return;
+    first = std::clamp(first, 0, std::max(rows() - PageRows, 0));
+    if (first == m_offset)
+        return;
+    m_offset = first;
+    const int n = viewRows();
+    if (n > 0 && columns() > 0)
+        emit dataChanged(index(0, 0), index(n - 1, columns() - 1));
+    if (n > 0)
+        emit headerDataChanged(Qt::Vertical, 0, n - 1);
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const
@@ -53,7 +74,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return QVariant();
-    const int r = index.row();
+    const int r = listRow(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -85,8 +106,8 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
             return m_captions[size_t(section)];
         return QVariant();
     }
-    if (role == Qt::DecorationRole && section >= 0 && section < rows()) {
-        const int pic = picture(section);
+    if (role == Qt::DecorationRole && section >= 0 && section < viewRows()) {
+        const int pic = picture(listRow(section));
         if (pic == PicCurrentRow || pic == PicNewRecord)
             return m_pictures[pic];
     }
@@ -136,6 +157,8 @@ void GridModel::rereadWindow(int32_t records, bool newRow)
     beginResetModel();
     m_stored = std::max(records, 0);
     m_tail.assign(newRow ? 1 : 0, 0);
+    m_paged = rows() > WholeRowsAtMost;
+    m_offset = m_paged ? std::clamp(m_offset, 0, rows() - PageRows) : 0;
     m_typed.clear();
     m_struck.clear();
     m_pictureAt.clear();
@@ -156,6 +179,8 @@ void GridModel::reset(std::vector<QString> captions, std::vector<int> alignments
 {
     beginResetModel();
     m_cells = nullptr;
+    m_paged = false;
+    m_offset = 0;
     m_stored = 0;
     m_tail.clear();
     m_typed.clear();
@@ -181,8 +206,8 @@ void GridModel::setText(int r, int c, const QString& text)
         m_typed.insert(cellKey(r, c), text);
     else
         m_rows[size_t(r)].cells[size_t(c)] = text;
-    const QModelIndex i = index(r, c);
-    emit dataChanged(i, i, {Qt::DisplayRole});
+    if (const QModelIndex i = at(r, c); i.isValid())
+        emit dataChanged(i, i, {Qt::DisplayRole});
 }
 
 void GridModel::setStruck(int first, int last)
@@ -193,6 +218,8 @@ void GridModel::setStruck(int first, int last)
         else
             m_rows[size_t(r)].struck = true;
     }
+    first = std::max(first - m_offset, 0);
+    last = std::min(last - m_offset, viewRows() - 1);
     if (first <= last && columns() > 0)
         emit dataChanged(index(first, 0), index(last, columns() - 1));
 }
@@ -207,13 +234,16 @@ void GridModel::setPicture(int r, int picture)
         m_pictureAt.remove(r);
     else
         m_pictureAt.insert(r, picture);
-    emit headerDataChanged(Qt::Vertical, r, r);
+    if (const int v = r - m_offset; v >= 0 && v < viewRows())
+        emit headerDataChanged(Qt::Vertical, v, v);
 }
 
 void GridModel::appendEmptyRow()
 {
     const int r = rows();
-    beginInsertRows(QModelIndex(), r, r);
+    const bool shown = !m_paged || m_offset + PageRows >= m_stored || r - m_offset < PageRows;
+    if (shown)
+        beginInsertRows(QModelIndex(), r - m_offset, r - m_offset);
     if (m_cells) {
         m_tail.push_back(0);
     } else {
@@ -221,7 +251,8 @@ void GridModel::appendEmptyRow()
         row.cells.resize(m_captions.size());
         m_rows.push_back(std::move(row));
     }
-    endInsertRows();
+    if (shown)
+        endInsertRows();
 }
 
 void GridModel::removeLastRow()
@@ -229,7 +260,9 @@ void GridModel::removeLastRow()
     if (m_cells ? m_tail.empty() : m_rows.empty())
         return;
     const int r = rows() - 1;
-    beginRemoveRows(QModelIndex(), r, r);
+    const bool shown = r - m_offset < viewRows();
+    if (shown)
+        beginRemoveRows(QModelIndex(), r - m_offset, r - m_offset);
     if (m_cells) {
         m_tail.pop_back();
         m_pictureAt.remove(r);
@@ -239,7 +272,8 @@ void GridModel::removeLastRow()
     } else {
         m_rows.pop_back();
     }
-    endRemoveRows();
+    if (shown)
+        endRemoveRows();
 }
 
 void GridModel::applyOrder(const std::vector<int>& order)

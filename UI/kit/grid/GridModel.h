@@ -8,6 +8,11 @@
 // Over a list that reads its rows as they are shown (a windowed list) the model holds no
 // rows: row r shows record r + 1, its cells asked of the grid when painted, and keeps only
 // what differs from that (cells typed, rows struck, pictures, the rows added at the end).
+//
+// A windowed list of more rows than `WholeRowsAtMost` is paged: the view is given only
+// `PageRows` of them, from row `offset()` on, so that what the view keeps of its rows (a
+// header section each) does not grow with the table. Everything but rowCount, data and
+// headerData speaks of the list's rows; viewRow and listRow go between the two.
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -15,6 +20,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -53,6 +59,25 @@ public:
     void rereadWindow(int32_t records, bool newRow);
     bool windowed() const { return bool(m_cells); }
 
+    static constexpr int WholeRowsAtMost = 50000;
+    static constexpr int PageRows = 256;
+    bool paged() const { return m_paged; }
+    int offset() const { return m_offset; }
+    // The rows the view holds: all of them, or a page's, and the rows added after the last
+    // one read where the page ends with it.
+    int viewRows() const
+    {
+        if (!m_paged)
+            return rows();
+        const int n = rows() - m_offset;
+        return m_offset + PageRows >= m_stored ? n : std::min(PageRows, n);
+    }
+    int listRow(int viewRow) const { return viewRow + m_offset; }
+    // The view's index of list row r, column c; invalid when the row is not in the page.
+    QModelIndex at(int r, int c) const;
+    // Shows the page from list row `first` on (kept within the rows).
+    void setOffset(int first);
+
     int rows() const { return m_cells ? m_stored + int(m_tail.size()) : int(m_rows.size()); }
     int columns() const { return int(m_captions.size()); }
     int32_t record(int r) const;
@@ -88,6 +113,8 @@ private:
     // A windowed list: its rows' cells, the rows of records read (record r + 1 on row r),
     // the rows after them (their records; 0 for the new-record row) and what was changed.
     CellSource m_cells;
+    bool m_paged = false;
+    int m_offset = 0;
     int32_t m_stored = 0;
     std::vector<int32_t> m_tail;
     QHash<qint64, QString> m_typed;
