@@ -1590,10 +1590,12 @@ INSERT INTO Paycheck (PaycheckNo, EmployeeID, Dept, Divisi, EmpLevel, AccountNo,
                   .toStdString(),
               "");
     ASSERT_TRUE(gConnect->Connect(db.connectionString(), 2));
-    for (const cardstore::PayCheckPart& part : cardstore::PayCheckParts())
-        if (part.IsAmount())
+    for (const cardstore::PayCheckPart& part : cardstore::PayCheckParts()) {
+        if (part.IsAmount()) {
             EXPECT_EQ(Value(QStringLiteral("select count(*) from Paycheck where %1 is null").arg(part.Column())).toLong(), 0)
                 << part.column;
+        }
+    }
 
     frmRinciPph21* w = Open();
     ASSERT_NE(w, nullptr);

@@ -189,8 +189,9 @@ TEST(AmountBox, ReadsAnAmountAsAClerkWritesIt)
         SCOPED_TRACE(c.text);
         const std::optional<double> read = ReadAmount(QString::fromUtf8(c.text), QString::fromUtf8(c.format));
         ASSERT_EQ(read.has_value(), c.amount.has_value());
-        if (read)
+        if (read) {
             EXPECT_DOUBLE_EQ(*read, *c.amount);
+        }
     }
 }
 
