@@ -1,5 +1,8 @@
 #include "PeriodId.h"
 
+#include "PricedDays.h"
+#include "cardstore.h"
+
 #include "DayRange.h"
 #include "Globals.h"
 #include "paycheckmatch.h"
@@ -346,13 +349,26 @@ void RefuseDeleteWithPayChecks(const PeriodId& period)
 
 void PeriodId::PrepareSave()
 {
+    m_pricesDays = false;
     if (IsDeleted()) {
         RefuseDeleteWithPayChecks(*this);
+        m_pricesDays = HasStoredKey();
         return;
     }
     if (const Refusal refusal = RefusalOf(*this); !refusal.why.isEmpty())
         rekamor::RefuseSave(refusal.why, refusal.field);
     CheckRunsOfPeriod(*this);
+    // A paid period's new dates are told above, its cards kept as they were paid.
+    m_pricesDays = (!HasStoredKey() || ChangedSinceLoad(Definition().IndexOf(QStringLiteral("DateStart")))
+                    || ChangedSinceLoad(Definition().IndexOf(QStringLiteral("DateEnd"))))
+        && PayChecksOf(Ket()) == 0;
+}
+
+void PeriodId::SaveChildren()
+{
+    if (!std::exchange(m_pricesDays, false))
+        return;
+    priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), QStringLiteral("Periode %1").arg(Ket())});
 }
 
 QString PeriodId::CodeRefusal(const QString& code)

@@ -70,6 +70,12 @@ public:
 protected:
     const automation::Members& DispatchMembers() const override;
     void PrepareSave() override;
+    // The cards of the periods not paid yet are priced again when the period's dates changed
+    // or it was deleted: a monthly wage's day is the period's share of it.
+    void SaveChildren() override;
+
+private:
+    bool m_pricesDays = false;   // set by PrepareSave for SaveChildren
 };
 
 // Saves its changed periods in one transaction: a refusal or an error of any of them

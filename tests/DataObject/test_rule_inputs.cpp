@@ -9,6 +9,7 @@
 
 #include "Employee.h"
 #include "EmployeeMaster.h"
+#include "PeriodId.h"
 #include "Shift.h"
 #include "ShiftEmployee.h"
 #include "system_variable.h"
@@ -274,6 +275,25 @@ TEST_F(RuleInputs, AWeeklyEmployeesWageRaisedOnTheMasterScreenPricesHisOpenPerio
     ASSERT_TRUE(m.Save());
     EXPECT_EQ(Figures("2001", "2026-03-02"), "9.0833 h, 3 h 60000, 110000 15000");
     EXPECT_EQ(MarchPay("2001"), "110000 + 60000");
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(RuleInputs, APeriodsDatesChangedPriceAMonthlyWagesDaysOfTheOpenPeriod)
+{
+    // 3001, monthly (BLN), 3,100,000: a day of March's 31 is 100,000; the period cut to 1-25
+    // March (the next begins on the 26th) makes it a day of 25, 3,100,000 / 25 = 124,000.
+    // Overtime 3 x 20,000, meal 15,000, as before.
+    Exec("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan) VALUES ('3001', 'Rudi', 'BLN', 3100000, 20000, 15000)");
+    workedcards::WorkedCard("3001", "2026-03-02");
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    cardstore::PriceDay(inputs, "3001", QDate(2026, 3, 2));
+    ASSERT_EQ(Figures("3001", "2026-03-02"), "9.0833 h, 3 h 60000, 100000 15000");
+    PeriodId march;
+    ASSERT_TRUE(march.LoadByKode("202603"));
+    march.SetDateEnd(variant::DateSerial(2026, 3, 25));
+    ASSERT_TRUE(march.Save());
+    EXPECT_EQ(Figures("3001", "2026-03-02"), "9.0833 h, 3 h 60000, 124000 15000");
+    EXPECT_EQ(MarchPay("3001"), "124000 + 60000");
     EXPECT_EQ(m_boxes.Count(), 0);
 }
 
