@@ -38,6 +38,13 @@ void DeleteEmployeeRows(const rekamor::Variant& nip)
     connection->Execute(QStringLiteral("DELETE FROM [ShiftEmployee] WHERE [NIP]=?"), {nip});
 }
 
+std::function<void()> EmployeeRowsLeaving(const QString& clause)
+{
+    for (const QString& nip : priceddays::ValuesNamed(QStringLiteral("Employee"), QStringLiteral("NIP"), clause))
+        DeleteEmployeeRows(rekamor::Variant(nip));
+    return {};
+}
+
 const rekamor::TableDef& Employee::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("Employee", "Employee", "NIP", rekamor::KeyKind::K1)

@@ -22,6 +22,10 @@ void PriceEmployeeDays(const rekamor::BusinessBase& employee);
 
 class EmployeeList;
 
+// What a DeleteList of employees does before the rows `clause` names go: each goes as one
+// employee's delete goes (DeleteEmployeeRows), refused while cards or pay checks name him.
+std::function<void()> EmployeeRowsLeaving(const QString& clause);
+
 class Employee : public rekamor::Business<Employee, EmployeeList> {
 public:
     static const rekamor::TableDef& Definition();
@@ -69,6 +73,8 @@ protected:
     // An employee's NIP is his key, and his cards' and pay checks': a save that changes it is
     // refused. Its Status is stored by StoreMaritalCode.
     void PrepareSave() override;
+    // A DeleteList of employees goes as each one's delete goes (DeleteEmployeeRows).
+    std::function<void()> RowsLeaving(const QString& clause) override { return EmployeeRowsLeaving(clause); }
 
 private:
     bool m_pricesDays = false;   // PayColumnsChanged, from PrepareSave to SaveChildren

@@ -14,6 +14,7 @@
 // Field 4 is "Agama" in the field list and the table; its property is agama.
 
 #include "BusinessList.h"
+#include "Employee.h"
 #include "Paycheck.h"
 #include "RiwayatJabatan.h"
 #include "TimeCardHeader.h"
@@ -99,6 +100,8 @@ protected:
     // Its Status is stored by StoreMaritalCode; a change of his pay columns prices his days
     // (PayColumnsChanged, PriceEmployeeDays).
     void PrepareSave() override;
+    // A DeleteList of employees goes as each one's delete goes (DeleteEmployeeRows).
+    std::function<void()> RowsLeaving(const QString& clause) override { return EmployeeRowsLeaving(clause); }
     std::function<void()> ChildrenState() const override;
 
 private:

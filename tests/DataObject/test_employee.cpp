@@ -259,8 +259,10 @@ TEST_F(EmployeeTest, PayChecksAndCardsHoldAnEmployeeHisHistoryAndShiftPlanGoWith
     for (const std::shared_ptr<rekamor::BusinessBase>& prototype :
          {std::shared_ptr<rekamor::BusinessBase>(std::make_shared<Employee>()),
           std::shared_ptr<rekamor::BusinessBase>(std::make_shared<EmployeeMaster>())}) {
+        // One employee's delete, or a list delete naming him.
+        for (const bool list : {false, true})
         for (const Case& c : cases) {
-            SCOPED_TRACE(prototype->ClassName().toStdString() + ", " + c.what);
+            SCOPED_TRACE(prototype->ClassName().toStdString() + ", " + c.what + (list ? ", DeleteList" : ""));
             for (const char* table : {"Employee", "Paycheck", "TimeCardHeader", "RiwayatJabatan", "ShiftEmployee"})
                 Exec(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(table)));
             m_boxes.ClearCalls();
@@ -276,9 +278,14 @@ TEST_F(EmployeeTest, PayChecksAndCardsHoldAnEmployeeHisHistoryAndShiftPlanGoWith
             }
 
             auto e = prototype->NewObject();
-            ASSERT_TRUE(e->Load(Variant("E001")));
-            e->Delete();
-            const bool deleted = e->Save();
+            bool deleted = false;
+            if (list) {
+                deleted = e->DeleteList(QStringLiteral("WHERE [NIP]='E001'"));
+            } else {
+                ASSERT_TRUE(e->Load(Variant("E001")));
+                e->Delete();
+                deleted = e->Save();
+            }
             EXPECT_EQ(deleted, QLatin1String(c.refusal).isEmpty());
             const long long rows = deleted ? 0 : 1;
             EXPECT_EQ(Value("select count(*) from Employee where NIP = 'E001'").toLong(), rows);
@@ -293,11 +300,11 @@ TEST_F(EmployeeTest, PayChecksAndCardsHoldAnEmployeeHisHistoryAndShiftPlanGoWith
                 EXPECT_EQ(m_boxes.Count(), 0);
                 continue;
             }
-            ExpectErrorBox(prototype->ClassName(), "Save");
+            ExpectErrorBox(prototype->ClassName(), list ? "DeleteList" : "Save");
             EXPECT_EQ(BoxLines()[0], "Error Number:3200");
             EXPECT_EQ(BoxLines()[1], QStringLiteral("Error Message:") + c.refusal
                                          + " Riwayat gaji dan absensi tetap disimpan.");
-            EXPECT_TRUE(e->IsDeleted());   // still marked: a later save tries again
+            EXPECT_TRUE(list || e->IsDeleted());   // still marked: a later save tries again
         }
     }
 }

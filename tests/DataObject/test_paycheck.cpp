@@ -118,14 +118,16 @@ TEST(PaycheckRecord, EveryColumnIsDeclaredOnceAsAPartOfThePayCheck)
         declared << part.Column();
         const int field = Paycheck::Definition().IndexOf(part.Column());
         ASSERT_GE(field, 0);
-        if (part.employeeColumn)
+        if (part.employeeColumn) {
             EXPECT_GE(Employee::Definition().IndexOf(QString::fromLatin1(part.employeeColumn)), 0);
+        }
         EXPECT_EQ(part.card != cardstore::CardValue::None,
                   part.source == cardstore::PartSource::Cards || part.source == cardstore::PartSource::EmployeeOrCards);
         EXPECT_EQ(part.employeeColumn != nullptr,
                   part.source == cardstore::PartSource::Employee || part.source == cardstore::PartSource::EmployeeOrCards);
-        if (part.IsAmount())
+        if (part.IsAmount()) {
             EXPECT_EQ(Paycheck::Definition().FieldAt(field).type, rekamor::FieldType::Double);
+        }
     }
     declared.sort();
     QStringList columns = Paycheck::Definition().FieldNames();
