@@ -78,29 +78,47 @@ void StoreMaritalCode(rekamor::BusinessBase& employee)
         employee.Put(status, rekamor::Variant(code));
 }
 
-bool PayColumnsChanged(rekamor::BusinessBase& employee)
+void StorePayTypeCode(rekamor::BusinessBase& employee)
 {
-    if (employee.IsDeleted())
-        return false;   // an employee with cards is not deleted
-    if (!employee.HasStoredKey())
-        return true;
-    for (const cardstore::RuleRead& read : cardstore::RuleReads())
-        if (read.table == QLatin1String("Employee"))
-            for (const QString& column : read.columns)
-                if (const int index = employee.Def().IndexOf(column); index >= 0 && employee.ChangedSinceLoad(index))
-                    return true;
-    return false;
+    const int type = employee.Def().IndexOf(QStringLiteral("EmpType"));
+    if (employee.IsDeleted() || !employee.ChangedSinceLoad(type))
+        return;
+    ado::Connection& db = *rekamor::SharedConnection();
+    const QString typed = employee.Value(type).toString();
+    if (const QString why = cardstore::PayTypeRefusal(db, typed); !why.isEmpty())
+        rekamor::RefuseSave(why, QStringLiteral("EmpType"));
+    const QString code = cardstore::PayTypeNamed(db, typed);
+    if (code != typed)
+        employee.Put(type, rekamor::Variant(code));
 }
 
-void PriceEmployeeDays(const rekamor::BusinessBase& employee)
+bool PayColumnsChanged(rekamor::BusinessBase& employee)
+{
+    // An employee with cards is not deleted: a delete prices nothing.
+    return priceddays::RuleColumnsChanged(employee);
+}
+
+bool HireDateMoved(rekamor::BusinessBase& employee)
+{
+    return !employee.IsDeleted() && employee.HasStoredKey()
+        && employee.ChangedSinceLoad(employee.Def().IndexOf(QStringLiteral("HiredDate")));
+}
+
+void PriceEmployeeDays(const rekamor::BusinessBase& employee, bool hireMoved)
 {
     const QString nip = employee.KeyValue().toString();
+    // The cards the generator made before his hire date go first; then his days are priced.
+    if (hireMoved) {
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        rekamor::TellAfterSave(cardstore::SavedWords(cardstore::HireDateSaved(inputs, nip)).join(QLatin1Char('\n')));
+    }
     priceddays::PriceRuleInput(cardstore::RuleInputChange{nip, QStringLiteral("Gaji dan tarif karyawan NIP %1").arg(nip)});
 }
 
 void Employee::PrepareSave()
 {
     m_pricesDays = PayColumnsChanged(*this);
+    m_hireMoved = HireDateMoved(*this);
     if (IsDeleted())
         return;
     if (HasStoredKey() && OldKey().toString() != NIP())
@@ -108,6 +126,7 @@ void Employee::PrepareSave()
                                 .arg(OldKey().toString(), NIP()),
                             QStringLiteral("NIP"));
     StoreMaritalCode(*this);
+    StorePayTypeCode(*this);
 }
 
 void Employee::SaveChildren()
@@ -115,7 +134,7 @@ void Employee::SaveChildren()
     if (IsDeleted() && HasStoredKey())
         DeleteEmployeeRows(OldKey());
     if (std::exchange(m_pricesDays, false))
-        PriceEmployeeDays(*this);
+        PriceEmployeeDays(*this, std::exchange(m_hireMoved, false));
 }
 
 const automation::Members& Employee::DispatchMembers() const

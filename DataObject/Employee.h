@@ -17,8 +17,14 @@ void StoreMaritalCode(rekamor::BusinessBase& employee);
 // PrepareSave; then PriceEmployeeDays from its SaveChildren prices, in the save's
 // transaction, his days of the periods whose payroll is not made (cardstore::RuleInputSaved;
 // a paid period keeps its prices and the save says so).
+// A save whose hire date changed (HireDateMoved, from PrepareSave) first takes away the
+// cards the generator made before it in the days no pay check of his holds
+// (cardstore::HireDateSaved). An EmpType typed is stored as the code it names, or the save is
+// refused in words (StorePayTypeCode: cardstore::PayTypeNamed).
 bool PayColumnsChanged(rekamor::BusinessBase& employee);
-void PriceEmployeeDays(const rekamor::BusinessBase& employee);
+bool HireDateMoved(rekamor::BusinessBase& employee);
+void PriceEmployeeDays(const rekamor::BusinessBase& employee, bool hireMoved);
+void StorePayTypeCode(rekamor::BusinessBase& employee);
 
 class EmployeeList;
 
@@ -78,6 +84,7 @@ protected:
 
 private:
     bool m_pricesDays = false;   // PayColumnsChanged, from PrepareSave to SaveChildren
+    bool m_hireMoved = false;    // HireDateMoved, the same
 };
 
 // What goes with an employee's row when it is deleted, inside the transaction of that

@@ -155,7 +155,9 @@ bool EmployeeMaster::SaveLines()
 void EmployeeMaster::PrepareSave()
 {
     m_pricesDays = PayColumnsChanged(*this);
+    m_hireMoved = HireDateMoved(*this);
     StoreMaritalCode(*this);
+    StorePayTypeCode(*this);
 }
 
 void EmployeeMaster::SaveChildren()
@@ -163,7 +165,7 @@ void EmployeeMaster::SaveChildren()
     if (IsDeleted() && HasStoredKey())
         DeleteEmployeeRows(OldKey());
     if (std::exchange(m_pricesDays, false))
-        PriceEmployeeDays(*this);
+        PriceEmployeeDays(*this, std::exchange(m_hireMoved, false));
 }
 
 std::function<void()> EmployeeMaster::ChildrenState() const

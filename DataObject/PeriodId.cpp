@@ -359,9 +359,7 @@ void PeriodId::PrepareSave()
         rekamor::RefuseSave(refusal.why, refusal.field);
     CheckRunsOfPeriod(*this);
     // A paid period's new dates are told above, its cards kept as they were paid.
-    m_pricesDays = (!HasStoredKey() || ChangedSinceLoad(Definition().IndexOf(QStringLiteral("DateStart")))
-                    || ChangedSinceLoad(Definition().IndexOf(QStringLiteral("DateEnd"))))
-        && PayChecksOf(Ket()) == 0;
+    m_pricesDays = priceddays::RuleColumnsChanged(*this) && PayChecksOf(Ket()) == 0;
 }
 
 void PeriodId::SaveChildren()

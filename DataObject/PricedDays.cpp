@@ -41,6 +41,23 @@ void PriceRuleInput(const cardstore::RuleInputChange& change)
     rekamor::TellAfterSave(cardstore::SavedWords(cardstore::RuleInputSaved(inputs, change)).join(QLatin1Char('\n')));
 }
 
+bool RuleColumnsChanged(rekamor::BusinessBase& record)
+{
+    if (record.IsDeleted())
+        return false;
+    const rekamor::TableDef& def = record.Def();
+    for (const cardstore::RuleRead& read : cardstore::RuleReads()) {
+        if (read.table.compare(def.TableName(), Qt::CaseInsensitive) != 0)
+            continue;
+        if (!record.HasStoredKey())
+            return true;
+        for (const QString& column : read.columns)
+            if (const int index = def.IndexOf(column); index >= 0 && record.ChangedSinceLoad(index))
+                return true;
+    }
+    return false;
+}
+
 QStringList ValuesNamed(const QString& table, const QString& column, const QString& clause)
 {
     QStringList values;

@@ -40,6 +40,11 @@ std::function<void()> Leaving(const Columns& columns, const QString& clause);
 // changes (cardstore::RuleInputSaved) in the save's transaction; what to tell is shown once
 // the save is over.
 void PriceRuleInput(const cardstore::RuleInputChange& change);
+// Whether a save of `record` changes what the card rule reads of it, by the declaration of
+// what the rule reads (cardstore::RuleReads): a new row of a table it reads, or a stored row
+// one of whose declared columns changed since it was read. False for a table the rule does
+// not read and for a delete (each door prices what its delete takes).
+bool RuleColumnsChanged(rekamor::BusinessBase& record);
 // The values of `column` of the rows of `table` that a DeleteList's clause names, read before
 // they go. Errors reach the caller.
 QStringList ValuesNamed(const QString& table, const QString& column, const QString& clause);

@@ -43,7 +43,6 @@ void Shift::PrepareSave()
         m_pricesDays = true;
         return;
     }
-    const int timeIn = Definition().IndexOf(QStringLiteral("TimeIn")), timeOut = Definition().IndexOf(QStringLiteral("TimeOut"));
     if (!HasStoredKey()) {
         // The code is written when the shift is added: as it names the shift, without blanks.
         const QString code = Code().trimmed();
@@ -51,10 +50,8 @@ void Shift::PrepareSave()
             rekamor::RefuseSave(QStringLiteral("Kode shift harus diisi."), QStringLiteral("Code"));
         if (code != Code())
             SetCode(code);
-        m_pricesDays = true;
-    } else {
-        m_pricesDays = ChangedSinceLoad(timeIn) || ChangedSinceLoad(timeOut);
     }
+    m_pricesDays = priceddays::RuleColumnsChanged(*this);
 }
 
 void Shift::SaveChildren()

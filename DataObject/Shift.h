@@ -4,7 +4,7 @@
 // whole code.
 // The card rule reads the shifts beside the cards (cardstore::Inputs::Shifts): a shift's code
 // is stored as typed without the blanks and tabs around it; a save that adds a shift or
-// changes its times, and a delete, prices in its transaction the days of the periods whose
+// changes a column the rule reads of it (cardstore::RuleReads), and a delete, prices in its transaction the days of the periods whose
 // payroll is not made (cardstore::RuleInputSaved); a paid period keeps its prices and the
 // save says so. A shift that plan rows or cards of such a period name is not deleted
 // (cardstore::ShiftDeleteRefusal, naming them).
@@ -32,7 +32,8 @@ protected:
     // The code typed without its blanks (a new shift; a stored one keeps its code), none
     // refused; a delete of a shift still named refused.
     void PrepareSave() override;
-    // The days the shift prices are priced again, when it was added, deleted or its times changed.
+    // The days the shift prices are priced again, when it was added, deleted or a column the
+    // rule reads changed.
     void SaveChildren() override;
     // A DeleteList of shifts still named is refused; the days are priced once they are gone.
     std::function<void()> RowsLeaving(const QString& clause) override;

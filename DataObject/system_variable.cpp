@@ -33,7 +33,7 @@ bool system_variable::LoadByVarName(const QString& sVarName)
 void system_variable::PrepareSave()
 {
     m_priced.clear();
-    const int name = Definition().IndexOf(QStringLiteral("VarName")), value = Definition().IndexOf(QStringLiteral("VarValue"));
+    const int name = Definition().IndexOf(QStringLiteral("VarName"));
     const QString before = HasReadRow() ? LoadedValue(name).toString().trimmed() : QString();
     const bool wasHours = cardstore::IsWorkingDayVariable(before);
     if (IsDeleted()) {
@@ -41,10 +41,17 @@ void system_variable::PrepareSave()
             m_priced = before;
         return;
     }
+    // A name is stored as typed without the blanks around it: the rule reads a row by its name.
+    if (const QString bare = VarName().trimmed(); bare != VarName())
+        SetVarName(bare);
     const bool isHours = cardstore::IsWorkingDayVariable(VarName());
-    if (!(isHours || wasHours) || (HasStoredKey() && !ChangedSinceLoad(name) && !ChangedSinceLoad(value)))
+    if (!(isHours || wasHours) || !priceddays::RuleColumnsChanged(*this))
         return;
     if (isHours) {
+        if (const QString why = cardstore::WorkingDaySecondRowRefusal(*rekamor::SharedConnection(), VarName(),
+                                                                      HasStoredKey() ? OldKey() : Variant());
+            !why.isEmpty())
+            rekamor::RefuseSave(why, QStringLiteral("VarName"));
         if (const QString why = cardstore::WorkingDayRefusal(VarName(), VarValue()); !why.isEmpty())
             rekamor::RefuseSave(why, QStringLiteral("VarValue"));
         // Stored as the time it names, as the rule reads it.
@@ -55,8 +62,8 @@ void system_variable::PrepareSave()
             SetVarValue(stored);
     }
     // A time typed otherwise than stored but the same ("7:00 PM" for 19:00) changes nothing.
-    if (!HasStoredKey() || ChangedSinceLoad(name) || ChangedSinceLoad(value))
-        m_priced = isHours ? VarName().trimmed() : before;
+    if (priceddays::RuleColumnsChanged(*this))
+        m_priced = isHours ? VarName() : before;
 }
 
 void system_variable::SaveChildren()

@@ -3,8 +3,10 @@
 // "JamAkhir", the start and end of the working day. id is numbered by the database.
 // The card rule reads the working day's hours (cardstore::Inputs::WorkingDay): a value typed
 // for JamAwal or JamAkhir is a time of day ("19:00", "19.00", "7:00 PM"), stored as "HH:mm",
-// or the save is refused in words (cardstore::WorkingDayRefusal). A save or delete that
-// changes them prices in its transaction the days of the periods whose payroll is not made
+// or the save is refused in words (cardstore::WorkingDayRefusal); each has one row (a second
+// is refused, naming the first: cardstore::WorkingDaySecondRowRefusal). A name is stored
+// without the blanks around it. A save or delete that changes them (a column the rule reads,
+// cardstore::RuleReads) prices in its transaction the days of the periods whose payroll is not made
 // (cardstore::RuleInputSaved); a paid period keeps its prices and the save says so.
 
 #include "BusinessList.h"

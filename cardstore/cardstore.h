@@ -469,6 +469,29 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change);
 // periode yang belum dibayar. Ganti shift mereka dulu."; empty when none does.
 QString ShiftDeleteRefusal(Inputs& inputs, const QString& code);
 
+// The refusal of a row of the working day's hours named `name` (blanks around it aside) where
+// another row holds that name already (the rule reads one): "JamAkhir sudah ada di Sys
+// Variable (id 2, nilai 17:00). Ubah baris itu; satu nama satu baris."; `ownId` is the row
+// being saved (Null for a new one). Empty for any other variable. Reads.
+QString WorkingDaySecondRowRefusal(ado::Connection& db, const QString& name, const variant::Variant& ownId);
+
+// The pay type (an employee's EmpType) a clerk typed, read as the code it names: the row of
+// table employee_type it names, blanks around it and its case aside, as that table spells it;
+// else one of the pay types the rule prices by (HRN, MGN, BLN); empty for a blank and for a
+// code that names none. Every door that stores a pay type stores this. Reads.
+QString PayTypeNamed(ado::Connection& db, const QString& typed);
+// The refusal of a pay type that names no code: "Tipe karyawan (EmpType) 'XYZ' tidak ada di
+// Daftar Employee Type. ..."; empty for a code and for a blank. Reads.
+QString PayTypeRefusal(ado::Connection& db, const QString& typed);
+
+// The door of an employee's hire date (table Employee as the caller has just written it): the
+// cards the generator made for him (Origin Generated) on days before it are deleted with their
+// clock-time rows (DeleteCard: under the payroll's guard of each day), except on days one of
+// his pay checks holds (PeriodStart to PeriodEnd), which stay as they were paid; his other
+// cards before it (a punch, a supervisor's) stay and are named in `told`, and so is what was
+// deleted. Nothing for an employee without a hire date. Runs in the caller's transaction.
+Pricing HireDateSaved(Inputs& inputs, const QString& nip);
+
 // ---- the card tables' rules ----------------------------------------------------------
 
 // Every breach of the card tables' rules in the file, in the clerk's words (none when

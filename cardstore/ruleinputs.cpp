@@ -33,6 +33,7 @@ const std::vector<RuleRead>& RuleReads()
         {QStringLiteral("OvertimeDetail"),
          {QStringLiteral("NIP"), QStringLiteral("Tanggal"), QStringLiteral("TimeIn"), QStringLiteral("TimeOut")},
          {QStringLiteral("OvertimeDetail")}},
+        {QStringLiteral("PeriodID"), {QStringLiteral("DateStart"), QStringLiteral("DateEnd")}, {QStringLiteral("PeriodID")}},
     };
     return reads;
 }

@@ -210,6 +210,20 @@ QString NipReadSql(const QString& column)
     return QStringLiteral("trim(%1, %2) COLLATE NOCASE").arg(column, NipBlanks());
 }
 
+// The sheet of a card whose id the desktop's grid made of an extension sheet, a NIP typed
+// with blanks and the NIP again (T20261111-1 and " 90 " gave T20261111-190 90): what comes
+// before the NIP twice, the blanks around them aside, when that is a sheet; Null for any other
+// id. `id` and `nip` are SQL expressions.
+QString TwiceTypedSheetSql(const QString& id, const QString& nip)
+{
+    const QString& blanks = NipBlanks();
+    const QString head = QStringLiteral("rtrim(substr(%1, 1, length(%1) - length(%2)), %3)").arg(id, nip, blanks);
+    const QString sheet = QStringLiteral("rtrim(substr(%1, 1, length(%1) - length(%2)), %3)").arg(head, nip, blanks);
+    return QStringLiteral("CASE WHEN substr(%1, -length(%2)) = %2 AND length(%3) < length(%1) - length(%2) AND "
+                          "substr(%3, -length(%2)) = %2 AND card_sheet(%4 || %2, %2) = %4 COLLATE BINARY THEN %4 END")
+        .arg(id, nip, head, sheet);
+}
+
 // A NIP stored with blanks or tabs around it, or in another case than the employee's, is
 // his NIP as table Employee holds it: on a card (whose id then reads with it) and on an
 // overtime order's line. Each employee-day so mended waits in UpgradeReprice to be priced
@@ -217,7 +231,9 @@ QString NipReadSql(const QString& column)
 // A card's id was made of its sheet and the NIP as typed, so it may hold the blanks too
 // (T202401021003 + tab, T20240104 + blank + 1003): it is read with its NIP without the blanks
 // around either (card_sheet), and the card takes the id of that sheet and the employee's NIP,
-// with its clock-time row. A card left as it was, because its id names no sheet with the NIP,
+// with its clock-time row; an id that holds the NIP twice, as the desktop's grid made one of a
+// NIP typed with blanks on an extension sheet, is read as that sheet (TwiceTypedSheetSql). A
+// card left as it was, because its id names no sheet with the NIP,
 // because the employee has another card on its sheet or because its id is taken, is named
 // with the cards no upgrade could rename (UpgradeNotice).
 // Every card is read once, and only the cards a NIP or an id as typed may hold are looked at
@@ -233,12 +249,12 @@ QStringList NipsMended()
         // A card needs no look when its NIP is the employee's as he is listed and its id ends
         // with it, after a character that is no blank.
         QStringLiteral("INSERT INTO temp.upgrade_nip_mends (tcid, nip, sheet, id) SELECT tcid, nip, sheet, card_id(sheet, nip) "
-                       "FROM (SELECT h.TCID AS tcid, h.NIP AS typed, e.NIP AS nip, rtrim(card_sheet(rtrim(h.TCID, %1), "
-                       "e.NIP), %1) AS sheet FROM TimeCardHeader h JOIN Employee e ON e.NIP = trim(h.NIP, %1) "
-                       "WHERE h.NIP <> e.NIP COLLATE BINARY OR substr(h.TCID, -length(e.NIP)) <> e.NIP COLLATE BINARY "
-                       "OR trim(substr(h.TCID, -length(e.NIP) - 1, 1), %1) = '') "
+                       "FROM (SELECT h.TCID AS tcid, h.NIP AS typed, e.NIP AS nip, coalesce(%2, rtrim(card_sheet("
+                       "rtrim(h.TCID, %1), e.NIP), %1)) AS sheet FROM TimeCardHeader h JOIN Employee e ON e.NIP = "
+                       "trim(h.NIP, %1) WHERE h.NIP <> e.NIP COLLATE BINARY OR substr(h.TCID, -length(e.NIP)) <> e.NIP "
+                       "COLLATE BINARY OR trim(substr(h.TCID, -length(e.NIP) - 1, 1), %1) = '') "
                        "WHERE typed <> nip COLLATE BINARY OR sheet IS NULL OR card_id(sheet, nip) <> tcid COLLATE BINARY")
-            .arg(blanks),
+            .arg(blanks, TwiceTypedSheetSql(QStringLiteral("h.TCID"), QStringLiteral("e.NIP"))),
         QStringLiteral("CREATE INDEX temp.upgrade_nip_mends_sheet ON upgrade_nip_mends (nip, sheet)"),
         QStringLiteral("CREATE TEMP TABLE upgrade_nip_kept (tcid TEXT COLLATE NOCASE PRIMARY KEY)"),
         QStringLiteral("INSERT INTO temp.upgrade_nip_kept (tcid) SELECT m.tcid FROM temp.upgrade_nip_mends m WHERE m.id IS NULL "
@@ -387,6 +403,59 @@ QStringList PayCheckEmployeesMended()
     };
 }
 
+// The working day's hours are read by their name: a name stored with blanks or tabs around
+// it is its name without them, and where that makes JamAwal or JamAkhir read otherwise, the
+// days with cards of the periods whose payroll is not made wait in UpgradeReprice to be priced
+// again. A second row of either has no effect (the rule reads the first): it is named
+// (UpgradeNotice), for the clerk to keep one.
+QStringList WorkingDayNamesMended()
+{
+    const QString& blanks = NipBlanks();
+    const QString cardDay = QStringLiteral("substr(h.TCID, 2, 4) || '-' || substr(h.TCID, 6, 2) || '-' || substr(h.TCID, 8, 2)");
+    return {
+        QStringLiteral("INSERT INTO UpgradeReprice (NIP, Tanggal) SELECT DISTINCT e.NIP, %2 || ' 00:00:00' FROM "
+                       "PeriodID pe JOIN TimeCardHeader h ON h.TCID >= 'T' || replace(substr(pe.DateStart, 1, 10), '-', '') "
+                       "AND h.TCID < 'T' || replace(date(substr(pe.DateEnd, 1, 10), '+1 day'), '-', '') JOIN Employee e "
+                       "ON e.NIP = h.NIP WHERE EXISTS (SELECT 1 FROM system_variable v WHERE trim(v.VarName, %1) COLLATE "
+                       "NOCASE IN ('JamAwal', 'JamAkhir') AND v.VarName <> trim(v.VarName, %1) COLLATE BINARY) AND "
+                       "NOT EXISTS (SELECT 1 FROM Paycheck c WHERE c.PayPeriod = pe.Ket)")
+            .arg(blanks, cardDay),
+        QStringLiteral("UPDATE system_variable SET VarName = trim(VarName, %1) WHERE VarName <> trim(VarName, %1) COLLATE BINARY")
+            .arg(blanks),
+        QStringLiteral("INSERT INTO UpgradeNotice (Note) SELECT 'Sys Variable ' || v.VarName || ' punya ' || count(*) || "
+                       "' baris (' || group_concat('id ' || v.id || ' nilai ' || coalesce(v.VarValue, ''), ', ') || '); "
+                       "hanya baris pertama yang dipakai. Hapus baris lainnya di Sys Variable.' FROM (SELECT id, VarName, "
+                       "VarValue FROM system_variable WHERE VarName IN ('JamAwal', 'JamAkhir') ORDER BY id) v GROUP BY "
+                       "v.VarName HAVING count(*) > 1 ORDER BY min(v.id)"),
+    };
+}
+
+// An employee's pay type (EmpType) stored with blanks or tabs around it or in another case is
+// the code it names, as table employee_type spells it, or else the pay type of the card rule
+// it names (HRN, MGN, BLN); so is a pay check's PayType, copied from it. A pay type that names
+// neither is named (UpgradeNotice), once for all the employees holding it: the rule pays them
+// as a monthly wage.
+QStringList PayTypesMended()
+{
+    const QString& blanks = NipBlanks();
+    const auto named = [&blanks](const QString& column) {
+        return QStringLiteral("coalesce((SELECT t.Kode FROM employee_type t WHERE t.Kode = trim(%1, %2)), CASE WHEN "
+                              "upper(trim(%1, %2)) IN ('HRN', 'MGN', 'BLN') THEN upper(trim(%1, %2)) END)")
+            .arg(column, blanks);
+    };
+    const QString employee = named(QStringLiteral("Employee.EmpType")), payCheck = named(QStringLiteral("Paycheck.PayType"));
+    return {
+        QStringLiteral("UPDATE Employee SET EmpType = %1 WHERE %1 <> EmpType COLLATE BINARY").arg(employee),
+        QStringLiteral("UPDATE Paycheck SET PayType = %1 WHERE %1 <> PayType COLLATE BINARY").arg(payCheck),
+        QStringLiteral("INSERT INTO UpgradeNotice (NIP, Note) SELECT min(NIP), 'Tipe karyawan (EmpType) ''' || "
+                       "trim(EmpType, %1) || ''' dari ' || count(*) || ' karyawan (NIP ' || min(NIP) || CASE WHEN "
+                       "count(*) > 1 THEN ' dan lainnya' ELSE '' END || ') tidak ada di Daftar Employee Type: gajinya "
+                       "dihitung bulanan. Pilih kodenya (HRN, MGN atau BLN) di Daftar Karyawan.' FROM Employee WHERE "
+                       "trim(EmpType, %1) <> '' AND %2 IS NULL GROUP BY trim(EmpType, %1) ORDER BY min(NIP)")
+            .arg(blanks, employee),
+    };
+}
+
 // The upgrade steps, oldest first; step N turns layout N-1 into layout N, and the newest
 // layout (db/schema.sql) is the last step's number. Layout 0 is every file made before the
 // file carried its layout number.
@@ -450,6 +519,11 @@ const std::vector<Step>& Steps()
         // A file the previous programs upgraded to layout 8 kept the cards whose ids hold the
         // blanks or tabs of a NIP typed so: they take their sheet's id and NIP now (NipsMended).
         {13, {}, {}, NipsMended()},
+        // The ids the desktop's grid made of a NIP typed with blanks on an extension sheet take
+        // their sheet and NIP, a second card of the sheet named (NipsMended); the working day's
+        // hours and a pay type are read by the names they are stored under
+        // (WorkingDayNamesMended, PayTypesMended).
+        {14, {}, {}, NipsMended() + WorkingDayNamesMended() + PayTypesMended()},
     };
     return steps;
 }

@@ -42,7 +42,9 @@ TEST_F(EmployeeTest, EveryFieldIsStoredAndReadBackByItsFieldNumber)
     EXPECT_EQ(obj->NewList()->GetFieldCount(), 34);
     EXPECT_EQ(obj->NewList()->ClassName(), QStringLiteral("EmployeeList"));
     EXPECT_EQ(obj->GetFieldName(35), QString());
-    Exec("INSERT INTO PTKP (marital, ptkp) VALUES ('22', 0)");   // the status the loop types names a row
+    // The status and the pay type the loop types name rows.
+    Exec("INSERT INTO PTKP (marital, ptkp) VALUES ('22', 0)");
+    Exec("INSERT INTO employee_type (Kode) VALUES ('20')");
     for (int i = 0; i < fields.size(); ++i) {
         EXPECT_EQ(obj->GetFieldName(i + 1), fields[i]);
         if (fields[i] == "TglLahir" || fields[i] == "HiredDate")

@@ -48,7 +48,9 @@ TEST_F(EmployeeMasterTest, EveryFieldIsStoredAndReadBackInItsOwnOrder)
     EXPECT_FALSE(obj->IsDirty());
     EXPECT_TRUE(obj->IsNew());
     EXPECT_EQ(obj->TglLahir(), variant::Date(0.5));
-    Exec("INSERT INTO PTKP (marital, ptkp) VALUES ('6', 0)");   // the status the loop types names a row
+    // The status and the pay type the loop types name rows.
+    Exec("INSERT INTO PTKP (marital, ptkp) VALUES ('6', 0)");
+    Exec("INSERT INTO employee_type (Kode) VALUES ('9')");
     for (int i = 0; i < kFields.size(); ++i) {
         EXPECT_EQ(obj->GetFieldName(i + 1), kFields[i]);
         if (kFields[i] == "TglLahir" || kFields[i] == "HiredDate")

@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <sqlite3.h>
 
 using rekamor::Variant;
 
@@ -297,6 +298,56 @@ TEST_F(RuleInputs, APeriodsDatesChangedPriceAMonthlyWagesDaysOfTheOpenPeriod)
     EXPECT_EQ(m_boxes.Count(), 0);
 }
 
+TEST_F(RuleInputs, EveryColumnTheRulesGatheringReadsIsDeclared)
+{
+    // A monthly employee (his period's days are read) and an overtime line of 3 March beside
+    // 1002's planned and unplanned days: every record the rule gathers for a day is read.
+    Exec("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan, HiredDate) VALUES "
+         "('3001', 'Rudi', 'BLN', 3100000, 20000, 15000, '2025-01-06 00:00:00')");
+    workedcards::WorkedCard("3001", "2026-03-02");
+    Exec("INSERT INTO OvertimeDetail (HeaderId, Tanggal, NIP, TimeIn, TimeOut) VALUES ('O1', '2026-03-03 00:00:00', "
+         "'1002', '1899-12-30 17:00:00', '1899-12-30 19:00:00')");
+    QSet<QString> read;
+    sqlite3* handle = rekamor::SharedConnection()->handle();
+    sqlite3_set_authorizer(
+        handle,
+        [](void* seen, int action, const char* table, const char* column, const char*, const char*) {
+            if (action == SQLITE_READ && table && column)
+                static_cast<QSet<QString>*>(seen)->insert(QString::fromUtf8(table) + QLatin1Char('.') + QString::fromUtf8(column));
+            return SQLITE_OK;
+        },
+        &read);
+    {
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        for (const auto& [nip, day] : {std::pair{"1002", 2}, std::pair{"1002", 3}, std::pair{"3001", 2}})
+            cardstore::PriceDay(inputs, QString::fromLatin1(nip), QDate(2026, 3, day));
+    }
+    sqlite3_set_authorizer(handle, nullptr, nullptr);
+
+    // What the rule reads beside the cards: the declared columns, and the keys that order a
+    // table's rows (a counter or a code written when the row is made).
+    QSet<QString> declared;
+    for (const cardstore::RuleRead& read : cardstore::RuleReads()) {
+        for (const QString& column : read.columns)
+            declared.insert((read.table + QLatin1Char('.') + column).toLower());
+        auto door = std::dynamic_pointer_cast<rekamor::BusinessBase>(automation::CreateObject(read.doors.value(0)));
+        ASSERT_TRUE(door) << read.table.toStdString();
+        declared.insert((read.table + QLatin1Char('.') + door->Def().KeyField()).toLower());
+    }
+    for (const char* column : {"Shift.TimeOut", "system_variable.VarValue", "Employee.GP", "ShiftEmployee.ShiftCode",
+                               "OvertimeDetail.TimeOut", "PeriodID.DateEnd"})
+        EXPECT_TRUE(read.contains(QString::fromLatin1(column))) << column << " was not read: the gathering went otherwise";
+    for (const QString& column : read) {
+        const QString table = column.section(QLatin1Char('.'), 0, 0);
+        if (table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
+            || table.compare(QLatin1String("TimeCardHeader"), Qt::CaseInsensitive) == 0
+            || table.compare(QLatin1String("TimeCardDetail"), Qt::CaseInsensitive) == 0)
+            continue;
+        EXPECT_TRUE(declared.contains(column.toLower()))
+            << column.toStdString() << " is read by the card rule and not declared in cardstore::RuleReads: no door prices it";
+    }
+}
+
 TEST(RuleReadsDeclared, EveryWriterOfAColumnTheCardRuleReadsIsADoor)
 {
     // Every record class over a table the rule reads that declares one of its columns is
@@ -367,3 +418,239 @@ TEST(RuleReadsDeclared, EveryWriterOfAColumnTheCardRuleReadsIsADoor)
     }
     EXPECT_GT(files, 100);
 }
+
+TEST_F(RuleInputs, AHireDateSavedAfterThePresenceRunTakesAwayTheGeneratedCardsBeforeItAndNamesThePunchedOnes)
+{
+    // H10 (HRN, 150,000 a day, 15,000 meal) had no hire date when the presence run made his
+    // cards of March, 08:00-17:00 each: 31 days, 4,650,000 + 465,000 meal. February is paid for
+    // him (his pay check P202602-H10 holds 1-28 February) and holds a card of the run too.
+    Exec("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan) VALUES ('H10', 'Hendra', 'HRN', 150000, 20000, 15000)");
+    Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES "
+         "('P202602-H10', 'H10', '202602', '2026-02-01 00:00:00', '2026-02-28 00:00:00')");
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    const auto run = [&inputs](const QDate& day) {
+        ASSERT_TRUE(cardstore::MakeCard(inputs, cardstore::NewCard{"H10", day, 8 * 3600, 17 * 3600, "", "OUT"}));
+    };
+    run(QDate(2026, 2, 27));
+    for (int day = 1; day <= 31; ++day)
+        run(QDate(2026, 3, day));
+    const auto march = [] {
+        const cardstore::CardSums sums = cardstore::EmployeeCardSums(*rekamor::SharedConnection(), "H10", "T20260301", "T20260331");
+        return QStringLiteral("%1 + meal %2").arg(sums.salary, 0, 'f', 0).arg(sums.meal, 0, 'f', 0);
+    };
+    ASSERT_EQ(march(), "4650000 + meal 465000");
+
+    // Hired on 15 March: the cards of 1-14 March go; 15-31 March is 17 days, 17 x 150,000 =
+    // 2,550,000 and 17 x 15,000 = 255,000 meal. February's card stays as it was paid.
+    EmployeeMaster h10;
+    ASSERT_TRUE(h10.Load(Variant("H10")));
+    h10.SetHiredDate(variant::DateSerial(2026, 3, 15));
+    ASSERT_TRUE(h10.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : "");
+    EXPECT_EQ(march(), "2550000 + meal 255000");
+    EXPECT_EQ(Value("select count(*) from TimeCardHeader where NIP='H10' and TCID<'T20260315'").toLong(), 1);
+    EXPECT_EQ(Value("select count(*) from TimeCardDetail where TCID like 'T202603%H10' and TCID<'T20260315'").toLong(), 0);
+    EXPECT_EQ(Value("select count(*) from TimeCardHeader where TCID='T20260227H10'").toLong(), 1);
+    ExpectTold("Tanggal masuk NIP H10 15/03/2026 disimpan: 14 kartu buatan Generate Data Absen sebelum tanggal itu dihapus.");
+
+    // His card of 16 March is one he punched; then his hire date is found to be the 17th: the
+    // run's card of the 15th goes, the punched one stays and is named.
+    Exec("DELETE FROM TimeCardDetail WHERE TCID='T20260316H10'");
+    Exec("DELETE FROM TimeCardHeader WHERE TCID='T20260316H10'");
+    workedcards::WorkedCard("H10", "2026-03-16");
+    h10.SetHiredDate(variant::DateSerial(2026, 3, 17));
+    ASSERT_TRUE(h10.Save());
+    ExpectTold("Tanggal masuk NIP H10 17/03/2026 disimpan: 1 kartu buatan Generate Data Absen sebelum tanggal itu dihapus.\n"
+               "NIP H10 punya kartu absen sebelum tanggal masuknya (17/03/2026) yang bukan buatan Generate Data Absen: "
+               "T20260316H10. Kartu itu tidak dihapus; periksa di Daftar Absensi Karyawan.");
+    EXPECT_EQ(Value("select count(*) from TimeCardHeader where NIP='H10' and TCID>='T20260301' and TCID<'T20260317'").toLong(), 1);
+    // 17-31 March is 15 run days, and the punched 16th (150,000, 3 h of overtime): 16 days.
+    EXPECT_EQ(march(), "2400000 + meal 240000");
+}
+
+TEST_F(RuleInputs, AWorkingDayHourIsOneRowReadByItsNameWithoutBlanks)
+{
+    // A second JamAkhir row is refused, naming the first.
+    system_variable second;
+    second.SetVarName("JamAkhir");
+    second.SetVarValue("19:00");
+    EXPECT_FALSE(second.Save());
+    const QString first = Value("select id from system_variable where VarName='JamAkhir'").toString();
+    ExpectRefusal(QStringLiteral("JamAkhir sudah ada di Sys Variable (id %1, nilai 17:00). Ubah baris itu; satu nama satu "
+                                 "baris.")
+                      .arg(first));
+    EXPECT_EQ(Value("select count(*) from system_variable where VarName like '%JamAkhir%'").toLong(), 1);
+    EXPECT_EQ(Figures("2026-03-03"), Before);
+
+    // " JamAkhir" 16:00 typed as the only row: stored as JamAkhir and read. 3 March (no plan)
+    // is 07:55-16:00, 8.0833 normal hours, and 16:00-20:05 4 hours of overtime, 80,000.
+    m_boxes.ClearCalls();
+    Exec("DELETE FROM system_variable WHERE VarName='JamAkhir'");
+    system_variable typed;
+    typed.SetVarName(" JamAkhir\t");
+    typed.SetVarValue("16.00");
+    ASSERT_TRUE(typed.Save());
+    EXPECT_EQ(Value("select VarName || '=' || VarValue from system_variable where VarName like '%JamAkhir%'").toString(),
+              "JamAkhir=16:00");
+    EXPECT_EQ(Figures("2026-03-03"), "8.0833 h, 4 h 80000, 150000 15000");
+}
+
+TEST_F(RuleInputs, APayTypeIsStoredAsTheCodeItNamesOrRefused)
+{
+    Exec("INSERT INTO employee_type (Kode, Keterangan) VALUES ('HRN', 'Harian'), ('MGN', 'Mingguan'), ('BLN', 'Bulanan')");
+    Exec("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan) VALUES ('2001', 'Siti', 'HRN', 700000, 20000, 15000)");
+    workedcards::WorkedCard("2001", "2026-03-02");
+    // Typed " mgn" and a tab: MGN, the weekly wage, 700,000 / 7 = 100,000 a day.
+    EmployeeMaster m;
+    ASSERT_TRUE(m.Load(Variant("2001")));
+    m.SetEmpType(" mgn\t");
+    ASSERT_TRUE(m.Save());
+    EXPECT_EQ(Value("select EmpType from Employee where NIP='2001'").toString(), "MGN");
+    EXPECT_EQ(m.EmpType(), "MGN");
+    EXPECT_EQ(Figures("2001", "2026-03-02"), "9.0833 h, 3 h 60000, 100000 15000");
+
+    // A code no row holds is refused, and nothing is stored.
+    m_boxes.ClearCalls();
+    Employee e;
+    ASSERT_TRUE(e.Load(Variant("2001")));
+    e.SetEmpType("HARIAN");
+    EXPECT_FALSE(e.Save());
+    ExpectRefusal("Tipe karyawan (EmpType) 'HARIAN' tidak ada di Daftar Employee Type. Pilih kodenya dari daftar "
+                  "(HRN harian, MGN mingguan, BLN bulanan).");
+    EXPECT_EQ(Value("select EmpType from Employee where NIP='2001'").toString(), "MGN");
+}
+
+namespace {
+
+// A column the card rule reads, changed through a door of its record: the record of `key`
+// (a new one when Null; a plan row's and an overtime line's is the fixture's, a system
+// variable's its name) takes `value` in the column (and `also` beside it, for a new one),
+// after `setup`; the card of employee `nip` on `day` is then priced again.
+struct DeclaredChange {
+    const char* table;
+    const char* column;
+    Variant key;
+    Variant value;
+    std::vector<std::pair<const char*, Variant>> also;
+    std::function<void()> setup;
+    const char* nip;
+    const char* day;
+};
+
+Variant TimeAt(const char* time)
+{
+    return Variant::fromStorageDateText(QStringLiteral("1899-12-30 %1:00").arg(QLatin1String(time)));
+}
+
+void Run(const char* sql)
+{
+    rekamor::SharedConnection()->Execute(QString::fromLatin1(sql));
+}
+
+// One case for every column RuleReads declares (a column declared without one fails below).
+std::vector<DeclaredChange> DeclaredChanges()
+{
+    const auto overtimeLine = [] {
+        Run("INSERT INTO OvertimeHeader (HeaderId, Tanggal) VALUES ('O20260303', '2026-03-03 00:00:00')");
+        Run("INSERT INTO OvertimeDetail (HeaderId, Tanggal, NIP, TimeIn, TimeOut) VALUES ('O20260303', "
+            "'2026-03-03 00:00:00', '1002', '1899-12-30 17:00:00', '1899-12-30 19:00:00')");
+    };
+    const auto staff = [] { workedcards::Staff({"1003"}); };
+    std::vector<DeclaredChange> changes = {
+        // A new shift that a plan row of 3 March named before it was listed.
+        {"Shift", "Code", Variant::null(), Variant("S2"), {{"TimeIn", TimeAt("08:00")}, {"TimeOut", TimeAt("19:00")}},
+         [] { Run("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('1002', '2026-03-03 00:00:00', 'S2')"); },
+         "1002", "2026-03-03"},
+        {"Shift", "TimeIn", Variant("S1"), TimeAt("09:00"), {}, {}, "1002", "2026-03-02"},
+        {"Shift", "TimeOut", Variant("S1"), TimeAt("19:00"), {}, {}, "1002", "2026-03-02"},
+        // A row of another name becomes the working day's end.
+        {"system_variable", "VarName", Variant("JamSelesai"), Variant("JamAkhir"), {},
+         [] { Run("UPDATE system_variable SET VarName='JamSelesai', VarValue='16:00' WHERE VarName='JamAkhir'"); },
+         "1002", "2026-03-03"},
+        {"system_variable", "VarValue", Variant("JamAkhir"), Variant("16:00"), {}, {}, "1002", "2026-03-03"},
+        // A new employee whose card was stored before he was listed.
+        {"Employee", "NIP", Variant::null(), Variant("1005"),
+         {{"Nama", Variant("Dedi")}, {"EmpType", Variant("HRN")}, {"GP", Variant(150000.0)}, {"TMakan", Variant(15000.0)}},
+         [] { workedcards::WorkedCard("1005", "2026-03-03"); }, "1005", "2026-03-03"},
+        {"Employee", "EmpType", Variant("1002"), Variant("BLN"), {}, {}, "1002", "2026-03-02"},
+        {"Employee", "GP", Variant("1002"), Variant(160000.0), {}, {}, "1002", "2026-03-02"},
+        {"Employee", "RateOT", Variant("1002"), Variant(25000.0), {}, {}, "1002", "2026-03-02"},
+        {"Employee", "TMakan", Variant("1002"), Variant(20000.0), {}, {}, "1002", "2026-03-02"},
+        {"Employee", "HiredDate", Variant("1002"), Variant(variant::DateSerial(2026, 3, 1)), {}, {}, "1002", "2026-03-02"},
+        // The day a plan row named before it changed.
+        {"ShiftEmployee", "NIP", Variant::null(), Variant("1003"), {}, staff, "1002", "2026-03-02"},
+        {"ShiftEmployee", "Tgl", Variant::null(), Variant(variant::DateSerial(2026, 3, 4)), {}, {}, "1002", "2026-03-02"},
+        {"ShiftEmployee", "ShiftCode", Variant::null(), Variant(""), {}, {}, "1002", "2026-03-02"},
+        {"OvertimeDetail", "NIP", Variant::null(), Variant("1003"), {}, [=] { overtimeLine(); staff(); }, "1002", "2026-03-03"},
+        {"OvertimeDetail", "Tanggal", Variant::null(), Variant(variant::DateSerial(2026, 3, 4)), {}, overtimeLine, "1002",
+         "2026-03-03"},
+        {"OvertimeDetail", "TimeIn", Variant::null(), TimeAt("18:00"), {}, overtimeLine, "1002", "2026-03-03"},
+        {"OvertimeDetail", "TimeOut", Variant::null(), TimeAt("20:00"), {}, overtimeLine, "1002", "2026-03-03"},
+        {"PeriodID", "DateStart", Variant(2), Variant(variant::DateSerial(2026, 3, 2)), {}, {}, "1002", "2026-03-02"},
+        {"PeriodID", "DateEnd", Variant(2), Variant(variant::DateSerial(2026, 3, 30)), {}, {}, "1002", "2026-03-02"},
+    };
+    return changes;
+}
+
+struct DeclaredDoor {
+    QString table, column, door;
+};
+
+std::vector<DeclaredDoor> DeclaredDoors()
+{
+    std::vector<DeclaredDoor> doors;
+    for (const cardstore::RuleRead& read : cardstore::RuleReads())
+        for (const QString& door : read.doors)
+            for (const QString& column : read.columns)
+                doors.push_back(DeclaredDoor{read.table, column, door});
+    return doors;
+}
+
+class DeclaredColumns : public RuleInputs, public ::testing::WithParamInterface<DeclaredDoor> {};
+
+} // namespace
+
+TEST_P(DeclaredColumns, EveryDeclaredColumnChangedThroughItsDoorPricesTheDay)
+{
+    const DeclaredDoor& d = GetParam();
+    const std::vector<DeclaredChange> changes = DeclaredChanges();
+    const auto found = std::find_if(changes.begin(), changes.end(), [&d](const DeclaredChange& c) {
+        return d.table.compare(QLatin1String(c.table), Qt::CaseInsensitive) == 0
+            && d.column.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0;
+    });
+    ASSERT_NE(found, changes.end()) << d.table.toStdString() << "." << d.column.toStdString()
+                                    << " is declared as read by the card rule: give it a case here";
+    const DeclaredChange& c = *found;
+    if (c.setup)
+        c.setup();
+    // The day's card stands on figures no rule gives, so its pricing shows.
+    const QString tcid = workedcards::CardOf(QLatin1String(c.nip), QLatin1String(c.day));
+    Exec("UPDATE TimeCardHeader SET NormalAmount=1, OTAmount=1 WHERE TCID=?", {Variant(tcid)});
+    m_boxes.ClearCalls();
+
+    auto record = std::dynamic_pointer_cast<rekamor::BusinessBase>(automation::CreateObject(d.door));
+    ASSERT_TRUE(record) << d.door.toStdString();
+    const rekamor::TableDef& def = record->Def();
+    Variant key = c.key;
+    const QString table = QLatin1String(c.table);
+    if (table == "system_variable")
+        key = Value(QStringLiteral("select id from system_variable where VarName='%1'").arg(c.key.toString()));
+    else if (table == "ShiftEmployee")
+        key = Value("select LineNumber from ShiftEmployee where Tgl like '2026-03-02%'");
+    else if (table == "OvertimeDetail")
+        key = Value("select id from OvertimeDetail");
+    if (!key.isNull() && !key.isEmpty())
+        ASSERT_TRUE(record->Load(key)) << key.toString().toStdString();
+    record->Put(def.IndexOf(d.column), c.value);
+    for (const auto& [column, value] : c.also)
+        record->Put(def.IndexOf(QLatin1String(column)), value);
+    ASSERT_TRUE(record->Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : "");
+    EXPECT_NE(Value(QStringLiteral("select NormalAmount from TimeCardHeader where TCID='%1'").arg(tcid)).toDouble(), 1.0);
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    EXPECT_EQ(cardstore::PriceDay(inputs, QLatin1String(c.nip), QDate::fromString(QLatin1String(c.day), Qt::ISODate)).written,
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(RuleReads, DeclaredColumns, ::testing::ValuesIn(DeclaredDoors()),
+                         [](const ::testing::TestParamInfo<DeclaredDoor>& info) {
+                             return (info.param.door + QLatin1Char('_') + info.param.column).toStdString();
+                         });

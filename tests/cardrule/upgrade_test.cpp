@@ -571,3 +571,71 @@ TEST_F(EarlierFileTest, AShiftCodeStoredWithBlanksIsMendedWithItsPlanRowsAndCard
     cardstore::Inputs inputs(Db());
     EXPECT_EQ(cardstore::ShiftNamed(inputs, QStringLiteral("n1")), QStringLiteral("N1"));
 }
+
+namespace {
+
+// A file of layout 13. The desktop's grid stored a NIP typed with blanks on an extension
+// sheet with the NIP twice in the card's id: " 90 " on T20261111-1, "b7 " on T20261112-1,
+// where b7 then got a second card under his right id. The working day's end was typed
+// " JamAkhir" 16:00 and read by no one (17:00 was used), and a second JamAwal row was added.
+// H03 (HRN, 150,000 a day, 20,000 an hour of overtime, 15,000 meal) worked 07:55-20:05 on
+// 3 March 2026, priced on 08:00-17:00: 9.0833 normal hours, 3 hours of overtime, 60,000.
+// Pay types were typed " mgn" and a tab, "hrn", and "Kontrak", which names no pay type.
+const char* const kTypedTwiceRows = R"(
+INSERT INTO Employee (NIP, Nama, GP, RateOT, TMakan, EmpType) VALUES
+  ('90', 'Sembilan', 700000, 20000, 15000, ' mgn' || char(9)), ('b7', 'Bima', 150000, 20000, 15000, 'hrn'),
+  ('H03', 'Hadi', 150000, 20000, 15000, 'HRN'), ('K01', 'Kiki', 3000000, 0, 0, 'Kontrak');
+INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PayType) VALUES ('P202602-90', '90', '202602', ' mgn' || char(9));
+INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES (1, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00');
+UPDATE system_variable SET VarName = ' JamAkhir', VarValue = '16:00' WHERE VarName = 'JamAkhir';
+INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES ('Jam mulai kerja', 'JamAwal', '07:00');
+INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, TotalUangMakan, Origin) VALUES
+  ('T20261111-190 90', '90', 'OUT', 9, 0, 100000, 0, 15000, 'Punched'),
+  ('T20261112-1b7 b7', 'b7', 'OUT', 9, 0, 150000, 0, 15000, 'Punched'),
+  ('T20261112-1b7', 'b7', 'OUT', 9, 0, 0, 0, 0, 'Punched'),
+  ('T20260303H03', 'H03', 'OUT', 9.0833, 3, 150000, 60000, 15000, 'Punched');
+INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeInOT, TimeOutOT, ShiftCode, BeriUangMakan) VALUES
+  ('T20261111-190 90', '2026-11-11 00:00:00', '2026-11-11 08:00:00', '2026-11-11 17:00:00', '1900-01-01 00:00:00', '1900-01-01 00:00:00', '', -1),
+  ('T20261112-1b7 b7', '2026-11-12 00:00:00', '2026-11-12 08:00:00', '2026-11-12 17:00:00', '1900-01-01 00:00:00', '1900-01-01 00:00:00', '', -1),
+  ('T20261112-1b7', '2026-11-12 00:00:00', '2026-11-12 18:00:00', '2026-11-12 20:00:00', '1900-01-01 00:00:00', '1900-01-01 00:00:00', '', -1),
+  ('T20260303H03', '2026-03-03 00:00:00', '2026-03-03 07:55:00', '2026-03-03 20:05:00', '2026-03-03 17:00:00', '2026-03-03 20:05:00', '', -1);
+)";
+
+} // namespace
+
+TEST_F(EarlierFileTest, AnIdHoldingTheNipTwiceTakesItsSheetAndTheWorkingDayAndPayTypeAreReadByTheirNames)
+{
+    OpenEarlierFile(TempDatabase::schemaPath(), kTypedTwiceRows, 13);
+    // 90's card is his on T20261111-1, its clock-time row along; b7's would be his second card
+    // on T20261112-1: left as it is and named for the clerk to merge.
+    EXPECT_EQ(Lines(Db(), QStringLiteral("select '[' || h.TCID || '|' || h.NIP || '|' || d.TCID || ']' from "
+                                         "TimeCardHeader h left join TimeCardDetail d on d.TCID = h.TCID collate binary "
+                                         "where h.NIP <> 'H03' order by h.TCID")),
+              (QStringList{QStringLiteral("[T20261111-190|90|T20261111-190]"), QStringLiteral("[T20261112-1b7|b7|T20261112-1b7]"),
+                           QStringLiteral("[T20261112-1b7 b7|b7|T20261112-1b7 b7]")}));
+    const auto text = [](const char* column) {
+        return QStringLiteral("case when %1 is null then '' else %1 end").arg(QLatin1String(column));
+    };
+    EXPECT_EQ(Lines(Db(), QStringLiteral("select %1 || '|' || %2 || '|' || %3 from UpgradeNotice order by id")
+                              .arg(text("TCID"), text("NIP"), text("Note"))),
+              (QStringList{QStringLiteral("T20261112-1b7 b7|b7|"),
+                           QStringLiteral("||Sys Variable JamAwal punya 2 baris (id 1 nilai 08:00, id 3 nilai 07:00); hanya "
+                                          "baris pertama yang dipakai. Hapus baris lainnya di Sys Variable."),
+                           QStringLiteral("|K01|Tipe karyawan (EmpType) 'Kontrak' dari 1 karyawan (NIP K01) tidak ada di "
+                                          "Daftar Employee Type: gajinya dihitung bulanan. Pilih kodenya (HRN, MGN atau BLN) "
+                                          "di Daftar Karyawan.")}));
+    // The pay types as the codes they name, on the employees and the pay check.
+    EXPECT_EQ(Lines(Db(), QStringLiteral("select NIP || '=' || EmpType from Employee order by NIP")),
+              (QStringList{QStringLiteral("90=MGN"), QStringLiteral("b7=HRN"), QStringLiteral("H03=HRN"),
+                           QStringLiteral("K01=Kontrak")}));
+    EXPECT_EQ(Value(QStringLiteral("select '[' || PayType || ']' from Paycheck")), QStringLiteral("[MGN]"));
+
+    // JamAkhir is read as 16:00: H03's 3 March is 07:55-16:00, 8.0833 normal hours, and
+    // 16:00-20:05 4 hours of overtime, 80,000, once the start prices it.
+    EXPECT_EQ(Value(QStringLiteral("select VarName || '=' || VarValue from system_variable where VarName like '%JamAkhir%'")),
+              QStringLiteral("JamAkhir=16:00"));
+    EXPECT_EQ(cardstore::PriceUpgradedDays(Db()).problems, QStringList());
+    EXPECT_EQ(Value(QStringLiteral("select NormalHours || ' ' || OTHours || ' ' || OTAmount || ' ' || NormalAmount from "
+                                   "TimeCardHeader where TCID='T20260303H03'")),
+              QStringLiteral("8.0833 4 80000.0 150000.0"));
+}
