@@ -418,8 +418,10 @@ PlanVerdict SetPlannedShift(Inputs& inputs, const QString& nip, const QDate& day
 // Every table the card rule reads beside the cards, with the columns it reads and the record
 // class whose save or delete is its door, declared once: what Inputs gathers. A write of one
 // of these columns goes through its record's save, which prices the employee-days it changes
-// in its transaction: a plan row and an overtime line by OrderSaved, a shift, the working
-// day's hours and an employee's pay columns by RuleInputSaved.
+// in its transaction whenever a declared column of its row changed, read from this list (the
+// record library's priceddays::RuleColumnsChanged), never from a list of its own: a plan row
+// and an overtime line by OrderSaved, a shift, the working day's hours, an employee's pay
+// columns and hire date (HireDateSaved first) and a pay period's dates by RuleInputSaved.
 struct RuleRead {
     QString table;
     QStringList columns;
@@ -470,9 +472,10 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change);
 QString ShiftDeleteRefusal(Inputs& inputs, const QString& code);
 
 // The refusal of a row of the working day's hours named `name` (blanks around it aside) where
-// another row holds that name already (the rule reads one): "JamAkhir sudah ada di Sys
-// Variable (id 2, nilai 17:00). Ubah baris itu; satu nama satu baris."; `ownId` is the row
-// being saved (Null for a new one). Empty for any other variable. Reads.
+// a row before it holds that name already (the rule reads the first by id): "JamAkhir sudah
+// ada di Sys Variable (id 2, nilai 17:00). Ubah baris itu; satu nama satu baris."; `ownId` is
+// the row being saved (Null for a new one: every stored row is before it). Empty for any other
+// variable, and for the first row of its name. Reads.
 QString WorkingDaySecondRowRefusal(ado::Connection& db, const QString& name, const variant::Variant& ownId);
 
 // The pay type (an employee's EmpType) a clerk typed, read as the code it names: the row of

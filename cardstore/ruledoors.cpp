@@ -14,9 +14,13 @@ QString WorkingDaySecondRowRefusal(ado::Connection& db, const QString& name, con
     if (!IsWorkingDayVariable(name))
         return QString();
     const QString bare = name.trimmed();
+    // The rule reads the first row by id: a row before this one (any, for a new one) has the name.
+    const bool made = ownId.isNull() || ownId.isEmpty();
     const auto rows = Rows(db,
-                           QStringLiteral("select id, VarValue from system_variable where VarName=? and id<>? order by id"),
-                           {Variant(bare), ownId.isNull() || ownId.isEmpty() ? Variant(0.0) : ownId});
+                           made ? QStringLiteral("select id, VarValue from system_variable where VarName=? order by id")
+                                : QStringLiteral("select id, VarValue from system_variable where VarName=? and id<? "
+                                                 "order by id"),
+                           made ? ado::Parameters{Variant(bare)} : ado::Parameters{Variant(bare), ownId});
     if (rows.empty())
         return QString();
     return QStringLiteral("%1 sudah ada di Sys Variable (id %2, nilai %3). Ubah baris itu; satu nama satu baris.")

@@ -492,6 +492,24 @@ TEST_F(RuleInputs, AWorkingDayHourIsOneRowReadByItsNameWithoutBlanks)
     EXPECT_EQ(Value("select VarName || '=' || VarValue from system_variable where VarName like '%JamAkhir%'").toString(),
               "JamAkhir=16:00");
     EXPECT_EQ(Figures("2026-03-03"), "8.0833 h, 4 h 80000, 150000 15000");
+
+    // A second row an earlier version stored (the upgrade names it): the first, which the rule
+    // reads, takes a new value, 17:00 (3 March as before); the second is refused, naming it.
+    m_boxes.ClearCalls();
+    Exec("INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES ('Jam selesai kerja', 'JamAkhir', '18:00')");
+    const Variant firstId = Value("select min(id) from system_variable where VarName='JamAkhir'");
+    system_variable later;
+    ASSERT_TRUE(later.Load(Value("select max(id) from system_variable where VarName='JamAkhir'")));
+    later.SetVarValue("19:00");
+    EXPECT_FALSE(later.Save());
+    ExpectRefusal(QStringLiteral("JamAkhir sudah ada di Sys Variable (id %1, nilai 16:00). Ubah baris itu; satu nama satu "
+                                 "baris.")
+                      .arg(firstId.toString()));
+    system_variable read;
+    ASSERT_TRUE(read.Load(firstId));
+    read.SetVarValue("17:00");
+    ASSERT_TRUE(read.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : "");
+    EXPECT_EQ(Figures("2026-03-03"), Before);
 }
 
 TEST_F(RuleInputs, APayTypeIsStoredAsTheCodeItNamesOrRefused)
