@@ -788,6 +788,39 @@ TEST_F(EmployeeScreens, MasterFilledByKeysStoresNIPAndGPAsTyped)
 
 // A picture of the master screen with rows, taken when EMPLOYEE_MASTER_SCREENSHOT names
 // the file to write.
+TEST_F(EmployeeScreens, APayTypeTypedWithBlanksIsStoredAsTheCodeItNamesAndOneOfNoCodeIsRefused)
+{
+    OpenList<frmEmployeeMasterList>("EmployeeMaster");
+    QApplication::setActiveWindow(gMainForm);
+    Press(Qt::Key_N, Qt::ControlModifier);
+    auto* d = Active<frmEmployeeMaster>();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(FocusedField(d), "NIP");
+    Keys(QStringLiteral("E010"));
+    Press(Qt::Key_Tab);
+    Keys(QStringLiteral("Wati"));
+    const auto toPayType = [&] {
+        for (int i = 0; i < 20 && FocusedField(d) != "EmpType"; ++i)
+            Press(Qt::Key_Tab);
+        ASSERT_EQ(FocusedField(d), "EmpType");
+    };
+    toPayType();
+    Keys(QStringLiteral(" mgn "));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : "");
+    EXPECT_EQ(Stored("Employee", "EmpType", "NIP = 'E010'").toString(), "MGN");
+
+    // "Harian" names no pay type: refused in words, the stored code kept.
+    toPayType();
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Keys(QStringLiteral("Harian"));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "Tipe karyawan (EmpType) 'Harian' tidak ada di Daftar Employee Type. Pilih kodenya dari "
+                                   "daftar (HRN harian, MGN mingguan, BLN bulanan).");
+    EXPECT_EQ(Stored("Employee", "EmpType", "NIP = 'E010'").toString(), "MGN");
+}
+
 TEST_F(EmployeeScreens, MasterScreenPicture)
 {
     const QString file = qEnvironmentVariable("EMPLOYEE_MASTER_SCREENSHOT");
