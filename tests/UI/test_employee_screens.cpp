@@ -5,6 +5,8 @@
 #include "test_screens_support.h"
 
 #include "Paycheck.h"
+#include "cardstore.h"
+#include "paycheckmatch.h"
 #include "employee/frmEmployee.h"
 #include "employee/frmEmployeeMaster.h"
 #include "employee/frmRiwayatJabatan.h"
@@ -819,6 +821,45 @@ TEST_F(EmployeeScreens, APayTypeTypedWithBlanksIsStoredAsTheCodeItNamesAndOneOfN
     EXPECT_EQ(boxes.Last().prompt, "Tipe karyawan (EmpType) 'Harian' tidak ada di Daftar Employee Type. Pilih kodenya dari "
                                    "daftar (HRN harian, MGN mingguan, BLN bulanan).");
     EXPECT_EQ(Stored("Employee", "EmpType", "NIP = 'E010'").toString(), "MGN");
+}
+
+TEST_F(EmployeeScreens, AHireDateTypedAfterThePresenceRunTakesAwayItsCardsBeforeIt)
+{
+    // H10 (HRN, 150,000 a day, 15,000 meal) had no hire date when the presence run made his
+    // 31 cards of March 2026, 08:00-17:00 each: 4,650,000 + 465,000 meal.
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan) VALUES "
+                           "('H10', 'Hendra', 'HRN', 150000, 20000, 15000)"));
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
+                           "(1, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00')"));
+    {
+        cardstore::Inputs inputs(*gConnect->ConnnectionObject());
+        for (int day = 1; day <= 31; ++day)
+            ASSERT_TRUE(cardstore::MakeCard(
+                inputs, cardstore::NewCard{"H10", QDate(2026, 3, day), 8 * 3600, 17 * 3600, "", "OUT"}));
+    }
+    const auto march = [] {
+        const cardstore::CardSums sums =
+            cardstore::EmployeeCardSums(*gConnect->ConnnectionObject(), "H10", "T20260301", "T20260331");
+        return QStringLiteral("%1 + meal %2").arg(sums.salary, 0, 'f', 0).arg(sums.meal, 0, 'f', 0);
+    };
+    ASSERT_EQ(march(), "4650000 + meal 465000");
+
+    // His hire date typed, 15 March, and saved: 15-31 March is 17 days, 17 x 150,000 =
+    // 2,550,000 and 255,000 meal; the cards of 1-14 March are gone.
+    auto* d = OpenRow<frmEmployee>(OpenList<frmEmployeeList>("Employee"), 3);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(Field(d, "NIP").toString(), "H10");
+    auto* picker = Control<QDateTimeEdit>(d, "HiredDate");
+    Focus(picker);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3/15/2026"));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "Tanggal masuk NIP H10 15/03/2026 disimpan: 14 kartu buatan Generate Data Absen sebelum "
+                                   "tanggal itu dihapus.");
+    EXPECT_EQ(Stored("Employee", "HiredDate", "NIP = 'H10'").toStorageDateText(), "2026-03-15 00:00:00");
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader where NIP = 'H10'")).toLong(), 17);
+    EXPECT_EQ(march(), "2550000 + meal 255000");
 }
 
 TEST_F(EmployeeScreens, MasterScreenPicture)
