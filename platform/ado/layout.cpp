@@ -404,9 +404,9 @@ QStringList PayCheckEmployeesMended()
 }
 
 // The working day's hours are read by their name: a name stored with blanks or tabs around
-// it is its name without them, and where that makes JamAwal or JamAkhir read otherwise, the
-// days with cards of the periods whose payroll is not made wait in UpgradeReprice to be priced
-// again. A second row of either has no effect (the rule reads the first): it is named
+// it is its name without them, and where a JamAwal or JamAkhir is mended so (its value may be
+// the one read now), the days with cards of the periods whose payroll is not made wait in
+// UpgradeReprice to be priced again. A second row of either has no effect (the rule reads the first): it is named
 // (UpgradeNotice), for the clerk to keep one.
 QStringList WorkingDayNamesMended()
 {
