@@ -396,13 +396,14 @@ QHash<QString, CardSums> PeriodCardSums(ado::Connection& db, const QDate& first,
             at.value().Add(card);
         }
     }
-    // The cards of an NIP that names no employee count nothing.
+    // The cards of an NIP that names no employee count nothing, but a leaver's: his pay
+    // checks were made from them, and stay with them when his row goes.
     QHash<QString, CardSums> sums;
     sums.reserve(summers.size());
     ado::Recordset known;
     for (auto it = summers.begin(); it != summers.end(); ++it) {
-        known.Open(QStringLiteral("select 1 from Employee where NIP=?"), db, ado::adOpenForwardOnly, ado::adLockReadOnly,
-                   -1, {Variant(it.key())});
+        known.Open(QStringLiteral("select 1 from Employee where NIP=? union all select 1 from Paycheck where EmployeeID=?"),
+                   db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(it.key()), Variant(it.key())});
         const bool employee = !known.Eof();
         known.Close();
         if (employee)
