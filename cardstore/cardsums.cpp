@@ -401,11 +401,15 @@ QHash<QString, CardSums> PeriodCardSums(ado::Connection& db, const QDate& first,
     QHash<QString, CardSums> sums;
     sums.reserve(summers.size());
     ado::Recordset known;
-    for (auto it = summers.begin(); it != summers.end(); ++it) {
-        known.Open(QStringLiteral("select 1 from Employee where NIP=? union all select 1 from Paycheck where EmployeeID=?"),
-                   db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(it.key()), Variant(it.key())});
-        const bool employee = !known.Eof();
+    const auto any = [&known, &db](const QString& statement, const QString& nip) {
+        known.Open(statement, db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
+        const bool found = !known.Eof();
         known.Close();
+        return found;
+    };
+    for (auto it = summers.begin(); it != summers.end(); ++it) {
+        const bool employee = any(QStringLiteral("select 1 from Employee where NIP=?"), it.key())
+            || any(QStringLiteral("select 1 from Paycheck where EmployeeID=? limit 1"), it.key());
         if (employee)
             sums.insert(it.key(), it.value().Sums());
     }

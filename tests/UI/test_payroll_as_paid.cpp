@@ -323,14 +323,25 @@ TEST_F(PayrollAsPaid, WhoARunPaysIsDecidedAtTheFirstRunAndEveryoneLeftIsNamed)
                   .toDouble(),
               7862500);
 
-    // Lukas leaves: every day of his is paid, so his row goes; February's pay check stays.
-    {
+    // Lukas leaves. A card of 2 March is his, and March is not paid: his delete is refused,
+    // naming it. Once the card goes (he did not come), every day of his is paid, so his row
+    // goes; February's pay check stays.
+    const auto leave = [this] {
+        boxes.ClearCalls();
         Employee lukas;
-        ASSERT_TRUE(lukas.Load(Variant("L01")));
+        EXPECT_TRUE(lukas.Load(Variant("L01")));
         lukas.Delete();
-        ASSERT_TRUE(lukas.Save()) << Prompt(1).toStdString();
-    }
+        return lukas.Save();
+    };
+    Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20260302L01', 'L01', 'A')"));
+    EXPECT_FALSE(leave());
+    EXPECT_TRUE(Prompt(0).contains(QLatin1String("Karyawan L01 tidak dapat dihapus: masih ada 1 kartu absen (T20260302L01) "
+                                                 "pada hari yang belum dibayar")))
+        << Prompt(0).toStdString();
+    Execute(QStringLiteral("DELETE FROM TimeCardHeader WHERE TCID='T20260302L01'"));
+    ASSERT_TRUE(leave()) << Prompt(0).toStdString();
     EXPECT_EQ(Count(QStringLiteral("Paycheck")), 4);
+    EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from Employee where NIP='L01'")).toLong(), 0);
 
     // March's first run pays Hadi, Sari and the director; not Lukas, and Bambang is named.
     boxes.ClearCalls();
