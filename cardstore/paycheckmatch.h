@@ -122,6 +122,9 @@ struct UnpaidEmployee {
 // within it; none while the period has no pay check or its payroll run has not finished
 // (the run pays everyone). Reads; errors reach the caller.
 std::vector<UnpaidEmployee> UnpaidEmployees(ado::Connection& db, const QString& code);
+// The clerk's words naming them (the first twenty, then how many more), `notes` as with
+// StaleWords; empty for none.
+QString UnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& unpaid, const QStringList& notes = {});
 // The employees of table Employee without a pay check of period `code` whom a run of `kind`
 // does not pay, by NIP: of a first run, those hired after the period; of a later one, the
 // others (one hired after the period was named by the first run and is no part of it).
@@ -144,9 +147,6 @@ PaidDays PaidDaysOf(ado::Connection& db, const QString& nip);
 // every one is paid (his pay checks and the cards of their days stay, as the history of
 // those months). Reads; errors reach the caller.
 QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip);
-// The clerk's words naming them (the first twenty, then how many more), `notes` as with
-// StaleWords; empty for none.
-QString UnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& unpaid, const QStringList& notes = {});
 
 // What a delete of a pay check of pay type `payType` loses of what the clerk typed on it:
 // each part he types (cardstore::PayCheckParts) whose value, read by `stored`, is not what a
