@@ -6,33 +6,15 @@
 #include "bpph21.h"
 
 #include "cardstore.h"
+#include "paycheckmatch.h"
 
 #include "ado/recordset.h"
 
-namespace {
-
-// The rows of `table` whose `column` holds the employee number.
-long RowsOf(const QString& table, const QString& column, const rekamor::Variant& nip)
-{
-    return rekamor::GetSQLValue(QStringLiteral("SELECT count(*) FROM [%1] WHERE [%2]=?").arg(table, column), {nip}).toLong();
-}
-
-} // namespace
-
 void DeleteEmployeeRows(const rekamor::Variant& nip)
 {
-    const long paychecks = RowsOf(QStringLiteral("Paycheck"), QStringLiteral("EmployeeID"), nip);
-    const long cards = RowsOf(QStringLiteral("TimeCardHeader"), QStringLiteral("NIP"), nip);
-    if (paychecks > 0 || cards > 0) {
-        QStringList holders;
-        if (paychecks > 0)
-            holders << QStringLiteral("%1 slip gaji (Paycheck)").arg(paychecks);
-        if (cards > 0)
-            holders << QStringLiteral("%1 kartu absensi (TimeCardHeader)").arg(cards);
-        throw variant::VbError(3200, QStringLiteral("Karyawan %1 tidak dapat dihapus: masih ada %2 atas namanya. "
-                                                    "Riwayat gaji dan absensi tetap disimpan.")
-                                         .arg(nip.toString(), holders.join(QStringLiteral(" dan "))));
-    }
+    if (const QString refused = cardstore::EmployeeDeleteRefusal(*rekamor::SharedConnection(), nip.toString());
+        !refused.isEmpty())
+        throw variant::VbError(3200, refused);
     const auto connection = rekamor::SharedConnection();
     connection->Execute(QStringLiteral("DELETE FROM [RiwayatJabatan] WHERE [EmployeeID]=?"), {nip});
     connection->Execute(QStringLiteral("DELETE FROM [ShiftEmployee] WHERE [NIP]=?"), {nip});
@@ -94,7 +76,7 @@ void StorePayTypeCode(rekamor::BusinessBase& employee)
 
 bool PayColumnsChanged(rekamor::BusinessBase& employee)
 {
-    // An employee with cards is not deleted: a delete prices nothing.
+    // A deleted employee prices nothing: his cards all lie on paid days, which keep their prices.
     return priceddays::RuleColumnsChanged(employee);
 }
 

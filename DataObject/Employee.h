@@ -29,7 +29,7 @@ void StorePayTypeCode(rekamor::BusinessBase& employee);
 class EmployeeList;
 
 // What a DeleteList of employees does before the rows `clause` names go: each goes as one
-// employee's delete goes (DeleteEmployeeRows), refused while cards or pay checks name him.
+// employee's delete goes (DeleteEmployeeRows), refused while a card or plan row of his is unpaid.
 std::function<void()> EmployeeRowsLeaving(const QString& clause);
 
 class Employee : public rekamor::Business<Employee, EmployeeList> {
@@ -88,9 +88,11 @@ private:
 };
 
 // What goes with an employee's row when it is deleted, inside the transaction of that
-// delete: an employee whom pay checks or time cards hold is refused (error 3200, naming
-// them: pay history is never deleted); otherwise his position history and his shift plan
-// are deleted with him. The employee and the employee master both delete through it.
+// delete: a leaver is taken off once his last pay check is made. While a card or shift plan
+// row of his lies on a day none of his pay checks pays, the delete is refused (error 3200,
+// naming them: cardstore::EmployeeDeleteRefusal); otherwise his position history and his
+// shift plan are deleted with him, and his pay checks and cards stay as the history of the
+// months they paid. The employee and the employee master both delete through it.
 void DeleteEmployeeRows(const rekamor::Variant& nip);
 
 // For the save of an employee's row (an Employee or an EmployeeMaster) whose Status changed

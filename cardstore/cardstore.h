@@ -499,8 +499,9 @@ Pricing HireDateSaved(Inputs& inputs, const QString& nip);
 
 // Every breach of the card tables' rules in the file, in the clerk's words (none when
 // sound): a card's id is its sheet followed by its NIP; a card and its clock-time row live
-// together; one card per employee per sheet; a card's NIP names an employee; a day's price
-// and meal are paid once; a card's date (its clock-time row's Tanggal) is its id's day.
+// together; one card per employee per sheet; a card's NIP names an employee (or a leaver
+// whose pay check pays its day: PaidDaysOf); a day's price and meal are paid once; a card's
+// date (its clock-time row's Tanggal) is its id's day.
 QStringList CheckCardTables(ado::Connection& db);
 // What the upgrades of the file left for the clerk, whichever program made them: the cards
 // they could not give their employee's id (an earlier program gave them another employee, or

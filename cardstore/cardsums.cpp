@@ -396,15 +396,20 @@ QHash<QString, CardSums> PeriodCardSums(ado::Connection& db, const QDate& first,
             at.value().Add(card);
         }
     }
-    // The cards of an NIP that names no employee count nothing.
+    // The cards of an NIP that names no employee count nothing, but a leaver's: his pay
+    // checks were made from them, and stay with them when his row goes.
     QHash<QString, CardSums> sums;
     sums.reserve(summers.size());
     ado::Recordset known;
-    for (auto it = summers.begin(); it != summers.end(); ++it) {
-        known.Open(QStringLiteral("select 1 from Employee where NIP=?"), db, ado::adOpenForwardOnly, ado::adLockReadOnly,
-                   -1, {Variant(it.key())});
-        const bool employee = !known.Eof();
+    const auto any = [&known, &db](const QString& statement, const QString& nip) {
+        known.Open(statement, db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
+        const bool found = !known.Eof();
         known.Close();
+        return found;
+    };
+    for (auto it = summers.begin(); it != summers.end(); ++it) {
+        const bool employee = any(QStringLiteral("select 1 from Employee where NIP=?"), it.key())
+            || any(QStringLiteral("select 1 from Paycheck where EmployeeID=? limit 1"), it.key());
         if (employee)
             sums.insert(it.key(), it.value().Sums());
     }

@@ -169,40 +169,160 @@ QString UnpaidEmployee::Name() const
     return nama.isEmpty() ? QStringLiteral("NIP %1").arg(nip) : QStringLiteral("NIP %1 (%2)").arg(nip, nama);
 }
 
-QString RunPays(const QString& employee, const QDate& first, const QDate& last)
+QString RunPays(const QString& employee, const QDate& first, const QDate& last, RunKind kind)
 {
     // Stored dates compare as their text (all 19 characters): one hired on the last day is
     // before the day after it. Each employee's cards are found through his NIP and the
     // span's ids.
     const auto quoted = [](const QString& text) { return ado::QuoteText(text); };
-    return QStringLiteral("(%1.HiredDate is null or %1.HiredDate<%2 or exists (select 1 from TimeCardHeader t where "
-                          "t.NIP=%1.NIP and t.TCID>=%3 and t.TCID<%4 and left(t.TCID,9) between %3 and %5))")
-        .arg(employee, quoted(last.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))), quoted(cardrule::SheetId(first)),
-             quoted(cardrule::SheetId(last.addDays(1))), quoted(cardrule::SheetId(last)));
+    const QString dayAfter = quoted(last.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
+    const QString hasCards = QStringLiteral("exists (select 1 from TimeCardHeader t where t.NIP=%1.NIP and t.TCID>=%2 and "
+                                            "t.TCID<%3 and left(t.TCID,9) between %2 and %4)")
+                                 .arg(employee, quoted(cardrule::SheetId(first)), quoted(cardrule::SheetId(last.addDays(1))),
+                                      quoted(cardrule::SheetId(last)));
+    if (kind == RunKind::Later)
+        return QStringLiteral("(%1 or (%2.HiredDate is not null and %2.HiredDate>=%3 and %2.HiredDate<%4))")
+            .arg(hasCards, employee, quoted(first.toString(QStringLiteral("yyyy-MM-dd"))), dayAfter);
+    return QStringLiteral("(%1.HiredDate is null or %1.HiredDate<%2 or %3)").arg(employee, dayAfter, hasCards);
 }
+
+int32_t LastRunNumber(ado::Connection& db, const QString& code)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select PaycheckNo from Paycheck where PayPeriod=?"), db, ado::adOpenForwardOnly,
+            ado::adLockReadOnly, -1, {Variant(code)});
+    int32_t last = 0;
+    const QString prefix = code + QLatin1Char('-');
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString number = Text(rs[0].Value()).trimmed();
+        bool ok = false;
+        const int32_t n = number.startsWith(prefix, Qt::CaseInsensitive) ? number.mid(prefix.size()).toInt(&ok) : 0;
+        if (ok)
+            last = std::max(last, n);
+    }
+    return last;
+}
+
+bool HadItsRun(ado::Connection& db, const QString& code)
+{
+    return LastRunNumber(db, code) > 0 && !RunLock::Unfinished(db, RunLock::Job::Payroll, code);
+}
+
+namespace {
+
+// The employees without a pay check of period `code` whom a run of `kind` pays (`pays`) or
+// does not, by NIP, each with his hire date when it lies after the period's last day.
+std::vector<UnpaidEmployee> WithoutPayCheck(ado::Connection& db, const QString& code, RunKind kind, bool pays)
+{
+    std::vector<UnpaidEmployee> found;
+    const auto [first, last] = PeriodDays(db, code);
+    if (!first.isValid() || last < first)
+        return found;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select e.NIP, e.Nama, e.HiredDate from Employee e where %1%2 and not exists (select 1 from "
+                           "Paycheck p where p.EmployeeID=e.NIP and p.PayPeriod=?) order by e.NIP")
+                .arg(pays ? QString() : QStringLiteral("not "), RunPays(QStringLiteral("e"), first, last, kind)),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QDate hired = DayOf(rs[2].Value());
+        found.push_back({Text(rs[0].Value()).trimmed(), Text(rs[1].Value()).trimmed(), hired > last ? hired : QDate()});
+    }
+    return found;
+}
+
+} // namespace
 
 std::vector<UnpaidEmployee> UnpaidEmployees(ado::Connection& db, const QString& code)
 {
-    std::vector<UnpaidEmployee> unpaid;
-    const auto [first, last] = PeriodDays(db, code);
-    if (!first.isValid() || last < first)
-        return unpaid;
     ado::Recordset paid;
     paid.Open(QStringLiteral("select count(*) from Paycheck where PayPeriod=?"), db, ado::adOpenForwardOnly,
               ado::adLockReadOnly, -1, {Variant(code)});
     if (paid.Eof() || paid[0].Value().toLong() == 0)
-        return unpaid;
+        return {};
     paid.Close();
     if (RunLock::Unfinished(db, RunLock::Job::Payroll, code))
-        return unpaid;
+        return {};
+    return WithoutPayCheck(db, code, HadItsRun(db, code) ? RunKind::Later : RunKind::First, true);
+}
+
+std::vector<UnpaidEmployee> LeftUnpaid(ado::Connection& db, const QString& code, RunKind kind)
+{
+    std::vector<UnpaidEmployee> left = WithoutPayCheck(db, code, kind, false);
+    // The first run named those hired after the period; a later one names only those whose
+    // hire date does not tell why they have no pay check.
+    if (kind == RunKind::Later)
+        std::erase_if(left, [](const UnpaidEmployee& u) { return u.hiredAfter.isValid(); });
+    return left;
+}
+
+QString LeftUnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& left)
+{
+    if (left.empty())
+        return QString();
+    QStringList named;
+    for (const UnpaidEmployee& u : left)
+        named << u.Name()
+                + (u.hiredAfter.isValid()
+                       ? QStringLiteral(": tanggal masuk kerja %1, setelah periode ini").arg(u.hiredAfter.toString(QStringLiteral("dd/MM/yyyy")))
+                       : QStringLiteral(": tidak punya kartu absen dan tanggal masuk kerja di periode ini"));
+    return QStringLiteral("%1 karyawan tidak dibayar generate slip gaji periode %2 (tidak ada slip gajinya):\n%3\n\nBila "
+                          "tanggal masuk kerjanya salah, perbaiki di Daftar Karyawan; bila memang dibayar periode ini, "
+                          "buat slip gajinya di Daftar Slip Gaji.")
+        .arg(left.size())
+        .arg(code, NamedLines(named, QStringLiteral("karyawan")));
+}
+
+bool PaidDays::Holds(const QDate& day) const
+{
+    return day.isValid()
+        && std::any_of(spans.begin(), spans.end(), [&day](const auto& span) { return span.first <= day && day <= span.second; });
+}
+
+PaidDays PaidDaysOf(ado::Connection& db, const QString& nip)
+{
+    PaidDays paid;
     ado::Recordset rs;
-    rs.Open(QStringLiteral("select e.NIP, e.Nama from Employee e where %1 and not exists (select 1 from Paycheck p where "
-                           "p.EmployeeID=e.NIP and p.PayPeriod=?) order by e.NIP")
-                .arg(RunPays(QStringLiteral("e"), first, last)),
-            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
+    rs.Open(QStringLiteral("select PeriodStart, PeriodEnd from Paycheck where EmployeeID=?"), db, ado::adOpenForwardOnly,
+            ado::adLockReadOnly, -1, {Variant(nip)});
     for (; !rs.Eof(); rs.MoveNext())
-        unpaid.push_back({Text(rs[0].Value()).trimmed(), Text(rs[1].Value()).trimmed()});
-    return unpaid;
+        if (const QDate first = DayOf(rs[0].Value()), last = DayOf(rs[1].Value()); first.isValid() && last.isValid())
+            paid.spans.emplace_back(first, last);
+    return paid;
+}
+
+QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip)
+{
+    const PaidDays paid = PaidDaysOf(db, nip);
+    QStringList cards, plans;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select TCID from TimeCardHeader where NIP=? order by TCID"), db, ado::adOpenForwardOnly,
+            ado::adLockReadOnly, -1, {Variant(nip)});
+    for (; !rs.Eof(); rs.MoveNext())
+        if (const QString tcid = Text(rs[0].Value()); !paid.Holds(cardrule::DayOfId(tcid)))
+            cards << tcid;
+    rs.Close();
+    rs.Open(QStringLiteral("select Tgl from ShiftEmployee where NIP=? order by Tgl"), db, ado::adOpenForwardOnly,
+            ado::adLockReadOnly, -1, {Variant(nip)});
+    for (; !rs.Eof(); rs.MoveNext())
+        if (const QDate day = DayOf(rs[0].Value()); !paid.Holds(day))
+            plans << (day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("(tanpa tanggal)"));
+    if (cards.isEmpty() && plans.isEmpty())
+        return QString();
+    const auto listed = [](const QStringList& names) {
+        constexpr int shown = 5;
+        return names.mid(0, shown).join(QStringLiteral(", "))
+            + (names.size() > shown ? QStringLiteral(" dan %1 lagi").arg(names.size() - shown) : QString());
+    };
+    QStringList held;
+    if (!cards.isEmpty())
+        held << QStringLiteral("%1 kartu absen (%2)").arg(cards.size()).arg(listed(cards));
+    if (!plans.isEmpty())
+        held << QStringLiteral("%1 rencana shift (%2)").arg(plans.size()).arg(listed(plans));
+    return QStringLiteral("Karyawan %1 tidak dapat dihapus: masih ada %2 pada hari yang belum dibayar (belum ada slip "
+                          "gajinya). Buat slip gajinya dulu (Generate Slip Gaji), atau hapus kartu dan rencana shift itu "
+                          "bila salah, lalu hapus karyawan ini. Slip gaji dan kartu absen hari yang sudah dibayar tetap "
+                          "disimpan.")
+        .arg(nip, held.join(QStringLiteral(" dan ")));
 }
 
 QString UnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& unpaid, const QStringList& notes)

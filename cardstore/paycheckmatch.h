@@ -85,29 +85,68 @@ QString StaleWords(const QString& code, const std::vector<StalePayCheck>& stale,
 // lagi" for the rest.
 QString NamedLines(const QStringList& lines, const QString& what);
 
-// The employees the payroll run of the period of days `first` to `last` pays, as a condition
-// on the row `employee` (an alias of table Employee) for a WHERE, its values quoted in it:
-// every employee but one hired after the period's last day who has no card on its days (a
-// hire date left on the base day, or none, is no hire date). The run's first pass and a run
-// over a period that holds pay checks pay the same employees.
-QString RunPays(const QString& employee, const QDate& first, const QDate& last);
+// Who a payroll run of a period pays is decided once, at its first run. The first run (a
+// period with no pay check the run made: HadItsRun) pays every employee but one hired after
+// the period's last day who has no card on its days (a hire date left on the base day, or
+// none, is no hire date); hand-made pay checks before it do not make it a later one. A later
+// run newly pays only an employee with cards on the period's days or hired within them: any
+// other employee without a pay check of the period (a later hire saved without a hire date,
+// a leaver whose pay check was deleted) but one hired after it is named, not paid
+// (LeftUnpaid).
+enum class RunKind { First, Later };
+// Those a run of `kind` over the period of days `first` to `last` pays, as a condition on the
+// row `employee` (an alias of table Employee) for a WHERE, its values quoted in it.
+QString RunPays(const QString& employee, const QDate& first, const QDate& last, RunKind kind = RunKind::First);
 
-// An employee the payroll run of a paid period pays (RunPays) and who has no pay check of
-// it: he is not paid until Generate Slip Gaji makes his pay check.
+// The highest running number of the pay checks of period `code` the run made: the period
+// code, "-" and the number (202603-0007); 0 when none of its pay checks is one the run made.
+// Reads; errors reach the caller.
+int32_t LastRunNumber(ado::Connection& db, const QString& code);
+// Whether period `code` had its run: one of its pay checks carries the run's number
+// (LastRunNumber) and its run is not left unfinished. A hand-made pay check takes the
+// screen's number (the minute it was begun), so it does not count; deleting every pay check
+// the run made gives the period a first run again.
+bool HadItsRun(ado::Connection& db, const QString& code);
+
+// An employee without a pay check of a period: one its next run pays (UnpaidEmployees), or
+// one it does not (LeftUnpaid).
 struct UnpaidEmployee {
     QString nip, nama;
+    QDate hiredAfter;   // his hire date when it lies after the period's last day
     // "NIP <nip> (<nama>)", as the clerk's words name him.
     QString Name() const;
 };
-// The employees of table Employee the run of period `code` (as Daftar Periode holds its
-// days) pays and who have no pay check of it, by NIP: monthly staff without cards, and an
-// employee hired or given cards after the period's pay checks were made, alike; none while
-// the period has no pay check or its payroll run has not finished (the run pays everyone).
-// Reads; errors reach the caller.
+// The employees of table Employee the next run of period `code` (as Daftar Periode holds
+// its days) pays who have no pay check of it, by NIP: before its first run (after hand-made
+// pay checks) everyone the first run pays, after it those with cards in the period or hired
+// within it; none while the period has no pay check or its payroll run has not finished
+// (the run pays everyone). Reads; errors reach the caller.
 std::vector<UnpaidEmployee> UnpaidEmployees(ado::Connection& db, const QString& code);
 // The clerk's words naming them (the first twenty, then how many more), `notes` as with
 // StaleWords; empty for none.
 QString UnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& unpaid, const QStringList& notes = {});
+// The employees of table Employee without a pay check of period `code` whom a run of `kind`
+// does not pay, by NIP: of a first run, those hired after the period; of a later one, the
+// others (one hired after the period was named by the first run and is no part of it).
+// Reads; errors reach the caller.
+std::vector<UnpaidEmployee> LeftUnpaid(ado::Connection& db, const QString& code, RunKind kind);
+// The clerk's words naming them, each with why (his hire date after the period, or no card
+// and no hire date in it), and what to do; empty for none.
+QString LeftUnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& left);
+
+// The days an employee has been paid for: those of each pay check of his (PeriodStart to
+// PeriodEnd), whether or not table Employee still holds him.
+struct PaidDays {
+    std::vector<std::pair<QDate, QDate>> spans;
+    bool Holds(const QDate& day) const;
+};
+PaidDays PaidDaysOf(ado::Connection& db, const QString& nip);
+// A leaver is taken off by deleting his employee row once his last pay check is made: the
+// refusal of the delete of employee `nip` (as table Employee holds it) while a card or a
+// shift plan row of his lies on a day none of his pay checks pays, naming them; empty when
+// every one is paid (his pay checks and the cards of their days stay, as the history of
+// those months). Reads; errors reach the caller.
+QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip);
 
 // What a delete of a pay check of pay type `payType` loses of what the clerk typed on it:
 // each part he types (cardstore::PayCheckParts) whose value, read by `stored`, is not what a

@@ -42,13 +42,17 @@ QString PayCheckOf(ado::Connection& db, const QString& nip, const QString& code)
 }
 
 // Whether period `code` is paid (it has pay checks and its run finished) while employee
-// `nip`, who has no pay check of it, names an employee: his cards of it are not paid.
+// `nip`, who has no pay check of it, names an employee: his cards of it are not paid until
+// the next run, which pays an employee with cards (UnpaidEmployees).
 bool PaidWithout(ado::Connection& db, const QString& nip, const QString& code)
 {
-    for (const UnpaidEmployee& unpaid : UnpaidEmployees(db, code))
-        if (unpaid.nip.compare(nip, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select (select count(*) from Paycheck where PayPeriod=?), (select count(*) from Employee "
+                           "where NIP=?)"),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code), Variant(nip)});
+    const bool paid = !rs.Eof() && rs[0].Value().toLong() != 0 && rs[1].Value().toLong() != 0;
+    rs.Close();
+    return paid && !RunLock::Unfinished(db, RunLock::Job::Payroll, code);
 }
 
 } // namespace

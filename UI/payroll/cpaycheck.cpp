@@ -488,20 +488,35 @@ QString Rupiah(double amount)
 // The question before a paid period's pay checks that do not match their cards (`stale`)
 // are made again and those of the employees without one (`unpaid`) made: each named with
 // its net pay now and after, worked out from the cards as they stand (`nets`, by line;
-// none when they cannot be worked out before the run).
+// none when they cannot be worked out before the run), the new pay checks apart from the
+// re-makes, in the words and in the question itself; then `left`, the words naming those
+// the run leaves without a pay check.
 QString RemakeQuestion(const QString& code, const std::vector<cardstore::StalePayCheck>& stale,
-                       const std::vector<cardstore::UnpaidEmployee>& unpaid, const QStringList& nets)
+                       const std::vector<cardstore::UnpaidEmployee>& unpaid, const QStringList& nets, const QString& left)
 {
     QStringList parts;
     if (!stale.empty())
         parts << cardstore::StaleWords(code, stale, nets.mid(0, qsizetype(stale.size())));
     if (!unpaid.empty())
         parts << cardstore::UnpaidWords(code, unpaid, nets.mid(qsizetype(stale.size())));
+    if (!left.isEmpty())
+        parts << left;
+    QStringList asked;
+    if (!stale.empty())
+        asked << QStringLiteral("buat ulang %1 slip gaji yang tidak sama dengan kartunya dari kartu absen sekarang")
+                     .arg(stale.size());
+    if (!unpaid.empty()) {
+        QStringList nips;
+        for (const cardstore::UnpaidEmployee& u : unpaid)
+            nips << u.nip;
+        asked << QStringLiteral("buat %1 slip gaji baru (NIP %2)")
+                     .arg(unpaid.size())
+                     .arg(cardstore::NamedLines(nips, QStringLiteral("NIP")).replace(QLatin1Char('\n'), QStringLiteral(", ")));
+    }
+    QString question = asked.join(QStringLiteral(" dan "));
+    question[0] = question[0].toUpper();
     return QStringLiteral("Slip gaji periode %1 sudah dibuat. ").arg(code) + parts.join(QStringLiteral("\n\n"))
-        + QStringLiteral("\n\nBuat ulang slip gaji ini dari kartu absen sekarang%1? %2, dan slip gaji lain tidak "
-                         "diubah.")
-              .arg(unpaid.empty() ? QString() : QStringLiteral(" dan buat slip gaji karyawan yang belum punya"),
-                   WhatChanges());
+        + QStringLiteral("\n\n%1? %2, dan slip gaji lain tidak diubah.").arg(question, WhatChanges());
 }
 
 // The net pay of each pay check of `stale` now and as a re-make would make it, then that of
@@ -559,25 +574,6 @@ std::vector<Making> StillStale(const QString& code, const std::vector<int32_t>& 
     return makings;
 }
 
-// The number after the last pay check of period `code`: the code, "-" and the highest
-// running number of its pay checks plus one, in four digits or more.
-int32_t LastNumberOf(const QString& code)
-{
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select PaycheckNo from Paycheck where PayPeriod=?"), *rekamor::SharedConnection(),
-            ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
-    int32_t last = 0;
-    const QString prefix = code + QLatin1Char('-');
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString number = rekamor::IfNull(rs[0].Value(), Variant(QString())).toString().trimmed();
-        bool ok = false;
-        const int32_t n = number.startsWith(prefix, Qt::CaseInsensitive) ? number.mid(prefix.size()).toInt(&ok) : 0;
-        if (ok)
-            last = std::max(last, n);
-    }
-    return last;
-}
-
 QString NumberOf(const QString& code, int32_t n)
 {
     return code + QLatin1Char('-') + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
@@ -588,7 +584,7 @@ QString NumberOf(const QString& code, int32_t n)
 std::vector<Making> NewMakings(const QString& code, const std::vector<cardstore::UnpaidEmployee>& unpaid)
 {
     std::vector<Making> makings;
-    int32_t n = LastNumberOf(code);
+    int32_t n = cardstore::LastRunNumber(*rekamor::SharedConnection(), code);
     for (const cardstore::UnpaidEmployee& u : unpaid) {
         Employee emp;
         if (Quietly([&] { return emp.Load(Variant(u.nip), false); }))
@@ -644,6 +640,9 @@ struct RunWork {
     QStringList moved;              // cards counted for another employee than their TCID names
     ui::MsgBoxStyle style = ui::vbExclamation;
     QString removedBefore;          // what was removed of an earlier run that did not finish
+    // Who the run pays: a first run of the period pays everyone but a later hire; a later
+    // one only those with cards in the period or hired within it.
+    cardstore::RunKind kind = cardstore::RunKind::First;
 };
 
 // The run of period `code` while it holds the period's lock: the pay checks, saved one by
@@ -746,8 +745,11 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
 
     NormalPointer();
     bar.SetProgBarPos(0);
-    work.style = ui::vbInformation;
-    return Finished(work.remake ? MadeAgain(code, work.remade, work.made, work.left) : MadeNew(), work.moved);
+    // Every employee the run left without a pay check is named, with why.
+    const QString left = cardstore::LeftUnpaidWords(code, cardstore::LeftUnpaid(db, code, work.kind));
+    work.style = left.isEmpty() ? ui::vbInformation : ui::vbExclamation;
+    const QString done = Finished(work.remake ? MadeAgain(code, work.remade, work.made, work.left) : MadeNew(), work.moved);
+    return left.isEmpty() ? done : done + QStringLiteral("\n\n") + left;
 }
 
 } // namespace
@@ -785,11 +787,16 @@ void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
         if (paid && !UnfinishedRunOf(code)) {
             // A paid period: the pay checks that no longer match their cards are made again
             // once the clerk agrees, asked while the run holds nothing.
-            const std::vector<cardstore::StalePayCheck> stale =
-                cardstore::StalePayChecks(*rekamor::SharedConnection(), code);
-            std::vector<cardstore::UnpaidEmployee> unpaid = cardstore::UnpaidEmployees(*rekamor::SharedConnection(), code);
+            ado::Connection& db = *rekamor::SharedConnection();
+            if (cardstore::HadItsRun(db, code))
+                work.kind = cardstore::RunKind::Later;
+            const std::vector<cardstore::StalePayCheck> stale = cardstore::StalePayChecks(db, code);
+            std::vector<cardstore::UnpaidEmployee> unpaid = cardstore::UnpaidEmployees(db, code);
+            // Those the run leaves without a pay check are named with the question, not paid.
+            const QString left = cardstore::LeftUnpaidWords(code, cardstore::LeftUnpaid(db, code, work.kind));
             if (stale.empty() && unpaid.empty()) {
-                ui::MsgBox(AlreadyGenerated(), ui::vbExclamation);
+                ui::MsgBox(left.isEmpty() ? AlreadyGenerated() : AlreadyGenerated() + QStringLiteral("\n\n") + left,
+                           ui::vbExclamation);
                 return;
             }
             // The new pay checks are worked out for the question as the run would make them:
@@ -802,7 +809,7 @@ void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
                 TaxTables taxes;
                 RefuseUnpayable(made, taxes);
             }
-            const QString question = RemakeQuestion(code, stale, unpaid, Nets(code, stale, made));
+            const QString question = RemakeQuestion(code, stale, unpaid, Nets(code, stale, made), left);
             if (ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes)
                 return;
             for (const cardstore::StalePayCheck& s : stale)

@@ -7,6 +7,8 @@
 #include "Employee.h"
 #include "EmployeeMaster.h"
 #include "RiwayatJabatan.h"
+#include "cardstore.h"
+#include "paycheckmatch.h"
 
 using rekamor::Variant;
 
@@ -243,20 +245,32 @@ TEST_F(EmployeeTest, NumbersAreStoredWithoutLeadingOrTrailingBlanks)
     }
 }
 
-TEST_F(EmployeeTest, PayChecksAndCardsHoldAnEmployeeHisHistoryAndShiftPlanGoWithHim)
+// A leaver is taken off by deleting his row once his last pay check is made. L01 (monthly
+// 8,000,000, K/1) worked 2 and 3 February 2026 and was paid for February (1 to 28
+// February); what else he has decides whether his row may go.
+TEST_F(EmployeeTest, ALeaverPaidForEveryDayHeHasGoesHisPayChecksAndCardsStay)
 {
     struct Case {
         const char* what;
-        int paychecks, cards;
-        const char* refusal;   // empty: the employee is deleted
+        bool paidFebruary;
+        const char* marchCard;   // a card of his on that sheet, none when empty
+        const char* marchPlan;   // a shift plan row of his on that day, none when empty
+        const char* refusal;     // empty: he is deleted
     };
+    const char* const tail = " pada hari yang belum dibayar (belum ada slip gajinya). Buat slip gajinya dulu (Generate "
+                             "Slip Gaji), atau hapus kartu dan rencana shift itu bila salah, lalu hapus karyawan ini. Slip "
+                             "gaji dan kartu absen hari yang sudah dibayar tetap disimpan.";
     const Case cases[] = {
-        {"pay checks", 2, 0, "Karyawan E001 tidak dapat dihapus: masih ada 2 slip gaji (Paycheck) atas namanya."},
-        {"a card", 0, 1, "Karyawan E001 tidak dapat dihapus: masih ada 1 kartu absensi (TimeCardHeader) atas namanya."},
-        {"both", 1, 3,
-         "Karyawan E001 tidak dapat dihapus: masih ada 1 slip gaji (Paycheck) dan 3 kartu absensi (TimeCardHeader) "
-         "atas namanya."},
-        {"neither", 0, 0, ""},
+        {"paid for February, nothing after", true, "", "", ""},
+        {"a March card, no March pay check", true, "T20260302L01", "",
+         "Karyawan L01 tidak dapat dihapus: masih ada 1 kartu absen (T20260302L01)"},
+        {"a March card of an extension sheet", true, "T20260302-1L01", "",
+         "Karyawan L01 tidak dapat dihapus: masih ada 1 kartu absen (T20260302-1L01)"},
+        {"a March plan row", true, "", "2026-03-02 00:00:00",
+         "Karyawan L01 tidak dapat dihapus: masih ada 1 rencana shift (02/03/2026)"},
+        {"February never paid", false, "", "",
+         "Karyawan L01 tidak dapat dihapus: masih ada 2 kartu absen (T20260202L01, T20260203L01) dan 1 rencana shift "
+         "(02/02/2026)"},
     };
     for (const std::shared_ptr<rekamor::BusinessBase>& prototype :
          {std::shared_ptr<rekamor::BusinessBase>(std::make_shared<Employee>()),
@@ -265,37 +279,50 @@ TEST_F(EmployeeTest, PayChecksAndCardsHoldAnEmployeeHisHistoryAndShiftPlanGoWith
         for (const bool list : {false, true})
         for (const Case& c : cases) {
             SCOPED_TRACE(prototype->ClassName().toStdString() + ", " + c.what + (list ? ", DeleteList" : ""));
-            for (const char* table : {"Employee", "Paycheck", "TimeCardHeader", "RiwayatJabatan", "ShiftEmployee"})
+            for (const char* table :
+                 {"Employee", "Paycheck", "TimeCardHeader", "TimeCardDetail", "RiwayatJabatan", "ShiftEmployee"})
                 Exec(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(table)));
             m_boxes.ClearCalls();
-            AddEmployee("E001", "Budi");
-            AddEmployee("E002", "Sari");
-            for (int i = 0; i < c.paychecks; ++i)
-                Exec("INSERT INTO Paycheck (EmployeeID, PayPeriod) VALUES ('e001', ?)", {Variant(202401 + i)});
-            for (int i = 0; i < c.cards; ++i)
-                Exec("INSERT INTO TimeCardHeader (TCID, NIP) VALUES (?, 'E001')", {Variant(QStringLiteral("T2024010%1E001").arg(i + 1))});
-            for (const char* nip : {"E001", "E002"}) {
-                AddHistory(QStringLiteral("J-") + nip, nip, "Staf");
-                Exec("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES (?, '2024-01-01 00:00:00', 'P')", {Variant(nip)});
+            Exec("INSERT INTO Employee (NIP, Nama, Status, EmpType, GP) VALUES ('L01', 'Lukas', 'K/1', 'BLN', 8000000), "
+                 "('E002', 'Sari', 'TK/0', 'BLN', 5000000)");
+            QStringList cards = {"T20260202L01", "T20260203L01"};
+            if (*c.marchCard)
+                cards << QLatin1String(c.marchCard);
+            for (const QString& tcid : cards) {
+                Exec("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES (?, 'L01', 'OUT')", {Variant(tcid)});
+                const QDate day = QDate::fromString(tcid.mid(1, 8), QStringLiteral("yyyyMMdd"));
+                Exec("INSERT INTO TimeCardDetail (TCID, Tanggal) VALUES (?, ?)",
+                     {Variant(tcid), Variant(day.toString(QStringLiteral("yyyy-MM-dd 00:00:00")))});
             }
+            // February's pay check as the run made it: two days worked, net 7,862,500.
+            if (c.paidFebruary)
+                Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PayType, PeriodStart, PeriodEnd, Salary, "
+                     "DayIN, NetIncome) VALUES ('202602-0001', 'L01', '202602', 'BLN', '2026-02-01 00:00:00', "
+                     "'2026-02-28 00:00:00', 8000000, 2, 7862500)");
+            for (const char* nip : {"L01", "E002"}) {
+                AddHistory(QStringLiteral("J-") + nip, nip, "Staf");
+                Exec("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES (?, '2026-02-02 00:00:00', 'P')", {Variant(nip)});
+            }
+            if (*c.marchPlan)
+                Exec("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('L01', ?, 'P')", {Variant(c.marchPlan)});
 
             auto e = prototype->NewObject();
             bool deleted = false;
             if (list) {
-                deleted = e->DeleteList(QStringLiteral("WHERE [NIP]='E001'"));
+                deleted = e->DeleteList(QStringLiteral("WHERE [NIP]='L01'"));
             } else {
-                ASSERT_TRUE(e->Load(Variant("E001")));
+                ASSERT_TRUE(e->Load(Variant("L01")));
                 e->Delete();
                 deleted = e->Save();
             }
             EXPECT_EQ(deleted, QLatin1String(c.refusal).isEmpty());
             const long long rows = deleted ? 0 : 1;
-            EXPECT_EQ(Value("select count(*) from Employee where NIP = 'E001'").toLong(), rows);
-            EXPECT_EQ(Value("select count(*) from RiwayatJabatan where EmployeeID = 'E001'").toLong(), rows);
-            EXPECT_EQ(Value("select count(*) from ShiftEmployee where NIP = 'E001'").toLong(), rows);
-            // Pay history is never deleted, nor anything of another employee.
-            EXPECT_EQ(Count("Paycheck"), c.paychecks);
-            EXPECT_EQ(Count("TimeCardHeader"), c.cards);
+            EXPECT_EQ(Value("select count(*) from Employee where NIP = 'L01'").toLong(), rows);
+            EXPECT_EQ(Value("select count(*) from RiwayatJabatan where EmployeeID = 'L01'").toLong(), rows);
+            EXPECT_EQ(Value("select count(*) from ShiftEmployee where NIP = 'L01'").toLong(), deleted ? 0 : (*c.marchPlan ? 2 : 1));
+            // His pay check and cards stay, whatever the delete did, and nothing of another employee goes.
+            EXPECT_EQ(Count("Paycheck"), c.paidFebruary ? 1 : 0);
+            EXPECT_EQ(Count("TimeCardHeader"), cards.size());
             EXPECT_EQ(Value("select count(*) from RiwayatJabatan where EmployeeID = 'E002'").toLong(), 1);
             EXPECT_EQ(Value("select count(*) from ShiftEmployee where NIP = 'E002'").toLong(), 1);
             if (deleted) {
@@ -304,11 +331,35 @@ TEST_F(EmployeeTest, PayChecksAndCardsHoldAnEmployeeHisHistoryAndShiftPlanGoWith
             }
             ExpectErrorBox(prototype->ClassName(), list ? "DeleteList" : "Save");
             EXPECT_EQ(BoxLines()[0], "Error Number:3200");
-            EXPECT_EQ(BoxLines()[1], QStringLiteral("Error Message:") + c.refusal
-                                         + " Riwayat gaji dan absensi tetap disimpan.");
+            EXPECT_EQ(BoxLines()[1], QStringLiteral("Error Message:") + QLatin1String(c.refusal) + QLatin1String(tail));
             EXPECT_TRUE(list || e->IsDeleted());   // still marked: a later save tries again
         }
     }
+}
+
+// The history a deleted leaver leaves is sound: his cards of paid days are a former
+// employee's, his pay check still matches them; a card of a day no pay check of its NIP
+// pays is named as before.
+TEST_F(EmployeeTest, ADeletedLeaversPaidCardsAreHistoryNotFaults)
+{
+    Exec("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES (1, '2026-02-01 00:00:00', "
+         "'2026-02-28 00:00:00', '202602')");
+    for (const char* tcid : {"T20260202L01", "T20260203L01", "T20260302X09"}) {
+        Exec("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES (?, ?, 'OUT')",
+             {Variant(tcid), Variant(QString::fromLatin1(tcid).mid(9))});
+        Exec("INSERT INTO TimeCardDetail (TCID, Tanggal) VALUES (?, ?)",
+             {Variant(tcid), Variant(QDate::fromString(QString::fromLatin1(tcid).mid(1, 8), QStringLiteral("yyyyMMdd"))
+                                         .toString(QStringLiteral("yyyy-MM-dd 00:00:00")))});
+    }
+    // L01's February pay check: his two worked days; he is no longer in table Employee.
+    Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PayType, PeriodStart, PeriodEnd, Salary, DayIN) VALUES "
+         "('202602-0001', 'L01', '202602', 'BLN', '2026-02-01 00:00:00', '2026-02-28 00:00:00', 8000000, 2)");
+    // X09 was paid for February only: his March card is no one's.
+    Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PayType, PeriodStart, PeriodEnd, Salary) VALUES "
+         "('202602-0002', 'X09', '202602', 'BLN', '2026-02-01 00:00:00', '2026-02-28 00:00:00', 8000000)");
+    EXPECT_EQ(cardstore::CheckCardTables(*rekamor::SharedConnection()),
+              QStringList{"Kartu T20260302X09: NIP X09 tidak ada di Daftar Karyawan."});
+    EXPECT_EQ(cardstore::MismatchedPayChecks(*rekamor::SharedConnection(), "202602"), QStringList());
 }
 
 TEST_F(EmployeeTest, AMaritalStatusIsStoredAsThePtkpRowItNamesOrRefusedNamingIt)

@@ -117,24 +117,29 @@ TEST_F(PaycheckAsPaid, ThePtkpStaysAsPaidUnlessTheMaritalNamesAnotherCode)
     }
 }
 
-// February 2025 holds one pay check, made by hand before its run. The run pays everyone but
-// an employee hired after the month who has no card in it: those left are the unpaid.
-TEST_F(PaycheckAsPaid, TheUnpaidOfAMonthAreThoseItsRunPaysWithoutAPayCheck)
+// February 2025 holds one pay check, made by hand before its run. Its first run pays
+// everyone but an employee hired after the month who has no card in it: those left are the
+// unpaid, the others left out. Once the month had its run (a pay check numbered by the run),
+// a later run pays only those with a card in it or hired within it; the rest are named, not
+// paid.
+TEST_F(PaycheckAsPaid, TheUnpaidOfAMonthAreThoseItsNextRunPaysWithoutAPayCheck)
 {
+    // 'U': unpaid (the next run pays him), 'L': left out and named, '-': no part of the month.
     struct Hire {
         const char* nip;
         const char* hired;   // nullptr: never recorded
         bool card;           // a card on 28 February
-        bool unpaid;
+        char beforeRun, afterRun;
     };
     const Hire hires[] = {
-        {"1001", "2025-02-28 00:00:00", false, true},    // hired on the last day
-        {"1002", "2025-03-01 00:00:00", false, false},   // after the month, no card
-        {"1003", "2025-03-01 00:00:00", true, true},     // after it on paper, a card in it
-        {"1004", nullptr, false, true},
-        {"1005", "1899-12-30 12:00:00", false, true},    // the base day: no hire date
-        {"1006", "2019-07-01 00:00:00", false, false},   // paid by hand
-        {"1007", "2025-03-03 08:00:00", true, false},    // hired after, his card a day of March
+        {"1001", "2025-02-28 00:00:00", false, 'U', 'U'},   // hired on the last day
+        {"1002", "2025-03-01 00:00:00", false, 'L', '-'},   // after the month, no card
+        {"1003", "2025-03-01 00:00:00", true, 'U', 'U'},    // after it on paper, a card in it
+        {"1004", nullptr, false, 'U', 'L'},                 // added later without a hire date
+        {"1005", "1899-12-30 12:00:00", false, 'U', 'L'},   // the base day: no hire date
+        {"1008", "2025-02-01 00:00:00", false, 'U', 'U'},   // hired on the first day
+        {"1009", "2025-01-31 23:00:00", false, 'U', 'L'},   // hired the day before, no card
+        {"1007", "2025-03-03 08:00:00", true, 'L', '-'},    // hired after, his card a day of March
     };
     for (const Hire& h : hires) {
         Exec("INSERT INTO Employee (NIP, Nama, Status, EmpType, GP, HiredDate) VALUES (?, ?, 'TK/0', 'BLN', 5000000, ?)",
@@ -146,13 +151,36 @@ TEST_F(PaycheckAsPaid, TheUnpaidOfAMonthAreThoseItsRunPaysWithoutAPayCheck)
                                                       QLatin1String(h.nip))),
                   Variant(h.nip)});
     }
-    Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, Marital) VALUES ('ADV-1006', '1006', '202502', 'TK/0')");
+    Exec("INSERT INTO Employee (NIP, Nama, Status, EmpType, GP) VALUES ('1006', 'Nama 1006', 'TK/0', 'BLN', 5000000)");
+    Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, Marital) VALUES ('2502281430', '1006', '202502', 'TK/0')");
 
-    QStringList unpaid, expected;
-    for (const cardstore::UnpaidEmployee& u : cardstore::UnpaidEmployees(*rekamor::SharedConnection(), "202502"))
-        unpaid << u.nip;
-    for (const Hire& h : hires)
-        if (h.unpaid)
-            expected << QString::fromLatin1(h.nip);
-    EXPECT_EQ(unpaid, expected);
+    ado::Connection& db = *rekamor::SharedConnection();
+    const auto nips = [](const std::vector<cardstore::UnpaidEmployee>& found) {
+        QStringList named;
+        for (const cardstore::UnpaidEmployee& u : found)
+            named << u.nip + (u.hiredAfter.isValid() ? u.hiredAfter.toString(QStringLiteral(" dd/MM/yyyy")) : QString());
+        return named;
+    };
+    for (const bool run : {false, true}) {
+        SCOPED_TRACE(run ? "after the month's run" : "before it");
+        if (run) {   // the run's pay check of one more employee
+            Exec("INSERT INTO Employee (NIP, Nama, Status, EmpType, GP) VALUES ('1010', 'Nama 1010', 'TK/0', 'BLN', 5000000)");
+            Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, Marital) VALUES ('202502-0001', '1010', '202502', "
+                 "'TK/0')");
+        }
+        EXPECT_EQ(cardstore::HadItsRun(db, "202502"), run);
+        QStringList unpaid, left;
+        for (const Hire& h : hires) {
+            const char state = run ? h.afterRun : h.beforeRun;
+            const QString hired = h.hired && QLatin1String(h.hired) > QLatin1String("2025-03")
+                ? QDate::fromString(QString::fromLatin1(h.hired).left(10), QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral(" dd/MM/yyyy"))
+                : QString();
+            if (state != '-')
+                (state == 'U' ? unpaid : left) << QString::fromLatin1(h.nip) + hired;
+        }
+        unpaid.sort();
+        left.sort();
+        EXPECT_EQ(nips(cardstore::UnpaidEmployees(db, "202502")), unpaid);
+        EXPECT_EQ(nips(cardstore::LeftUnpaid(db, "202502", run ? cardstore::RunKind::Later : cardstore::RunKind::First)), left);
+    }
 }

@@ -381,22 +381,26 @@ TEST_F(EmployeeScreens, EmployeeListDeletesOnSaveOnlyAndAsksOnClose)
     EXPECT_EQ(boxes.Count(), 1);
 }
 
-TEST_F(EmployeeScreens, PayChecksAndCardsKeepAnEmployeeAndOneWithoutThemTakesHisHistoryAndPlan)
+// A leaver goes from the lists once his last pay check is made: Sari (E002) was paid for
+// January 2024 and has a card of 1 February besides.
+TEST_F(EmployeeScreens, ALeaverGoesOnceEveryDayOfHisIsPaidHisPayChecksAndCardsStay)
 {
     Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama) VALUES ('E003', 'Tono')"));
     Execute(QStringLiteral("INSERT INTO RiwayatJabatan (EmployeeID, NoJabatan, Jabatan) VALUES ('E003', 'J4', 'Magang')"));
-    Execute(QStringLiteral("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('E003', '2024-01-02 00:00:00', 'P'), "
-                           "('E002', '2024-01-02 00:00:00', 'P')"));
+    Execute(QStringLiteral("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('E002', '2024-01-02 00:00:00', 'P')"));
+    Execute(QStringLiteral("UPDATE Paycheck SET PeriodStart='2024-01-01 00:00:00', PeriodEnd='2024-01-31 00:00:00' "
+                           "WHERE PayPeriod='202401'"));
+    Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20240201E002', 'E002', 'OUT')"));
 
-    // E002 has a pay check and a card: the delete is refused by name and nothing goes.
+    // Her February card is not paid: the delete is refused naming it, and nothing goes.
     auto* list = OpenList<frmEmployeeList>("Employee");
     SelectRows(list->grid(), 2, 2);
     Click(QStringLiteral("Delete"));
     Click(QStringLiteral("Save"));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Last().prompt.contains(
-        "Error Message:Karyawan E002 tidak dapat dihapus: masih ada 1 slip gaji (Paycheck) dan 1 kartu absensi "
-        "(TimeCardHeader) atas namanya."))
+        "Error Message:Karyawan E002 tidak dapat dihapus: masih ada 1 kartu absen (T20240201E002) pada hari yang belum "
+        "dibayar (belum ada slip gajinya)."))
         << boxes.Last().prompt.toStdString();
     EXPECT_EQ(Stored("Employee", "count(*)", "NIP = 'E002'").toLong(), 1);
     EXPECT_EQ(Stored("RiwayatJabatan", "count(*)", "EmployeeID = 'E002'").toLong(), 1);
@@ -407,18 +411,32 @@ TEST_F(EmployeeScreens, PayChecksAndCardsKeepAnEmployeeAndOneWithoutThemTakesHis
     EXPECT_EQ(list->grid()->Rows(), 4);
     EXPECT_EQ(list->EnableAttributes(), ListClean);
 
-    // E003 has neither: from the master list he goes with his history and shift plan.
-    auto* master = OpenList<frmEmployeeMasterList>("EmployeeMaster");
-    SelectRows(master->grid(), 3, 3);
-    ASSERT_EQ(master->grid()->TextMatrix(3, 1), "E003");
+    // The card was a mistake and goes: every day of hers is paid, and she goes with her
+    // history and plan; January's pay check and card stay.
+    Execute(QStringLiteral("DELETE FROM TimeCardHeader WHERE TCID='T20240201E002'"));
+    boxes.ClearCalls();
+    SelectRows(list->grid(), 2, 2);
     Click(QStringLiteral("Delete"));
     Click(QStringLiteral("Save"));
-    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Stored("Employee", "count(*)", "NIP = 'E002'").toLong(), 0);
+    EXPECT_EQ(Stored("RiwayatJabatan", "count(*)", "EmployeeID = 'E002'").toLong(), 0);
+    EXPECT_EQ(Stored("ShiftEmployee", "count(*)", "NIP = 'E002'").toLong(), 0);
+    EXPECT_EQ(Stored("Paycheck", "count(*)", "EmployeeID = 'E002'").toLong(), 1);
+    EXPECT_EQ(Stored("TimeCardHeader", "count(*)", "NIP = 'E002'").toLong(), 1);
+
+    // E003 has nothing to be paid for: from the master list he goes with his history.
+    auto* master = OpenList<frmEmployeeMasterList>("EmployeeMaster");
+    SelectRows(master->grid(), 2, 2);
+    ASSERT_EQ(master->grid()->TextMatrix(2, 1), "E003");
+    Click(QStringLiteral("Delete"));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
     EXPECT_EQ(Stored("Employee", "count(*)", "NIP = 'E003'").toLong(), 0);
     EXPECT_EQ(Stored("RiwayatJabatan", "count(*)", "EmployeeID = 'E003'").toLong(), 0);
     EXPECT_EQ(Stored("ShiftEmployee", "count(*)", "NIP = 'E003'").toLong(), 0);
     EXPECT_EQ(Count(QStringLiteral("Paycheck")), 3);
-    EXPECT_EQ(Count(QStringLiteral("RiwayatJabatan")), 3);
+    EXPECT_EQ(Count(QStringLiteral("RiwayatJabatan")), 2);
 }
 
 TEST_F(EmployeeScreens, EmployeeNumbersAreStoredWithoutBlanks)

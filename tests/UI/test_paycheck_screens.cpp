@@ -673,7 +673,8 @@ TEST_F(PaidMarch, GenerateAgainRemakesOnlyTheStalePayCheckAndKeepsWhatWasTyped)
     EXPECT_EQ(boxes.Last().prompt,
               QStringLiteral("Slip gaji periode 202603 sudah dibuat. 1 slip gaji periode 202603 tidak sama dengan kartu "
                              "absennya (kartu atau tanggal periode diubah setelah slip gaji dibuat, atau slip gajinya dikoreksi):\n%1 (NIP 1001)"
-                             ": gaji bersih 6,855,250 menjadi 6,831,500\n\nBuat ulang slip gaji ini dari kartu absen sekarang? "
+                             ": gaji bersih 6,855,250 menjadi 6,831,500\n\nBuat ulang 1 slip gaji yang tidak sama dengan kartunya "
+                             "dari kartu absen sekarang? "
                              "Hanya angka dari kartu absen (hari, jam dan upah lembur, uang makan, gaji karyawan harian dan "
                              "mingguan, tanggal periode) dan yang mengikutinya yang berubah: gaji kotor, PPh 21 (dengan "
                              "tabel PPH hari ini dan PTKP seperti saat dibayar), total potongan dan gaji bersih; "
@@ -1092,8 +1093,8 @@ TEST_F(PaidMarch, AnEmployeeWithCardsAndNoPayCheckIsNamedAndPaid)
     EXPECT_EQ(boxes.Calls()[0].prompt,
               QStringLiteral("Slip gaji periode 202603 sudah dibuat. 2 karyawan belum punya slip gaji periode 202603 "
                              "(belum dibayar):\nNIP 1002 (Sari): slip gaji baru, gaji bersih "
-                             "5,360,000\nNIP 555 (Nina): slip gaji baru, gaji bersih 4,000,000\n\nBuat ulang slip gaji ini "
-                             "dari kartu absen sekarang dan buat slip gaji karyawan yang belum punya? Hanya angka dari kartu "
+                             "5,360,000\nNIP 555 (Nina): slip gaji baru, gaji bersih 4,000,000\n\nBuat 2 slip gaji baru (NIP "
+                             "1002, 555)? Hanya angka dari kartu "
                              "absen (hari, jam dan upah lembur, uang makan, gaji karyawan harian dan mingguan, tanggal "
                              "periode) dan yang mengikutinya yang berubah: gaji kotor, PPh 21 (dengan "
                              "tabel PPH hari ini dan PTKP seperti saat dibayar), total potongan dan gaji bersih; "

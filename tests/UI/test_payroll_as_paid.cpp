@@ -6,6 +6,7 @@
 
 #include "test_screens_support.h"
 
+#include "Employee.h"
 #include "kit/pick/frmPilihan.h"
 #include "payroll/frmPaycheck.h"
 
@@ -294,4 +295,104 @@ TEST_F(PayrollAsPaid, EveryEmployeeTheRunCannotPayIsNamedInOneBox)
     EXPECT_TRUE(Prompt(0).startsWith(QLatin1String("Selesai di generate"))) << Prompt(0).toStdString();
     EXPECT_EQ(Stored("Marital", QStringLiteral("1001")).toString(), QStringLiteral("TK/0"));
     ExpectFigures(QStringLiteral("1001"), {{"PTKP", 4500000}, {"PKP", 2195000}, {"NetIncome", 6835250}});
+}
+
+// Who a run pays is decided at the period's first run, and everyone it leaves is named.
+// Lukas (L01, monthly 8,000,000, K/1, job cost 375,000) is paid for February and leaves;
+// Bambang (B89, the owner's brother, 20,000,000 a month, no cards) had his hire date typed
+// 2062-01-05 for 2026-01-05. After March's run Nurdin (N01) is added without a hire date (he
+// starts in May), Nanda is hired on 16 March, and Hadi's 4 March becomes an absent day.
+TEST_F(PayrollAsPaid, WhoARunPaysIsDecidedAtTheFirstRunAndEveryoneLeftIsNamed)
+{
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, Status, Dept, EmpType, GP, BJabatanG, HiredDate) VALUES "
+                           "('L01', 'Lukas', 'K/1', 'PRD', 'BLN', 8000000, 375000, '2015-03-02 00:00:00'), "
+                           "('B89', 'Bambang', 'K/1', 'PRD', 'BLN', 20000000, 500000, '2062-01-05 00:00:00')"));
+    const QString bambang = QStringLiteral("NIP B89 (Bambang): tanggal masuk kerja 05/01/2062, setelah periode ini");
+
+    // February: Lukas by hand, 8,000,000; PKP 8,000,000 - 375,000 - 4,875,000 = 2,750,000,
+    // tax 137,500; net 7,862,500. Bambang is left out, and named.
+    Generate(QStringLiteral("202602"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(Prompt(0).startsWith(QLatin1String("Selesai di generate"))) << Prompt(0).toStdString();
+    EXPECT_TRUE(Prompt(0).contains(QStringLiteral("1 karyawan tidak dibayar generate slip gaji periode 202602 (tidak ada "
+                                                  "slip gajinya):\n%1\n\n")
+                                       .arg(bambang)))
+        << Prompt(0).toStdString();
+    EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select NetIncome from Paycheck where EmployeeID='L01' and "
+                                                  "PayPeriod='202602'"))
+                  .toDouble(),
+              7862500);
+
+    // Lukas leaves. A card of 2 March is his, and March is not paid: his delete is refused,
+    // naming it. Once the card goes (he did not come), every day of his is paid, so his row
+    // goes; February's pay check stays.
+    const auto leave = [this] {
+        boxes.ClearCalls();
+        Employee lukas;
+        EXPECT_TRUE(lukas.Load(Variant("L01")));
+        lukas.Delete();
+        return lukas.Save();
+    };
+    Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20260302L01', 'L01', 'A')"));
+    EXPECT_FALSE(leave());
+    EXPECT_TRUE(Prompt(0).contains(QLatin1String("Karyawan L01 tidak dapat dihapus: masih ada 1 kartu absen (T20260302L01) "
+                                                 "pada hari yang belum dibayar")))
+        << Prompt(0).toStdString();
+    Execute(QStringLiteral("DELETE FROM TimeCardHeader WHERE TCID='T20260302L01'"));
+    ASSERT_TRUE(leave()) << Prompt(0).toStdString();
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 4);
+    EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from Employee where NIP='L01'")).toLong(), 0);
+
+    // March's first run pays Hadi, Sari and the director; not Lukas, and Bambang is named.
+    boxes.ClearCalls();
+    Generate();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(Prompt(0).contains(bambang)) << Prompt(0).toStdString();
+    EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from Paycheck where PayPeriod='202603'")).toLong(), 3);
+    EXPECT_EQ(Number(QStringLiteral("L01")), QString());
+
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, Status, EmpType, GP, HiredDate) VALUES "
+                           "('N01', 'Nurdin', 'TK/0', 'BLN', 7000000, '1899-12-30 12:00:00')"));
+    Hire("1050", "Nanda", "TK/0", 5000000, 250000, "2026-03-16");
+    Execute(QStringLiteral("UPDATE TimeCardHeader SET Status='A', NormalAmount=0, TotalUangMakan=0 "
+                           "WHERE TCID='T202603041001'"));
+
+    // By hand. Hadi, one meal of 25,000 less: gross 6,920,000; PKP 2,170,000, tax 108,500;
+    // net 6,811,500. Nanda: 5,000,000 + 300,000 = 5,300,000; PKP 5,300,000 - 250,000 -
+    // 4,500,000 = 550,000, tax 27,500; net 5,272,500. Nurdin: not paid, named.
+    const QString hadi = Number(QStringLiteral("1001"));
+    const QString nurdin = QStringLiteral("NIP N01 (Nurdin): tidak punya kartu absen dan tanggal masuk kerja di periode ini");
+    boxes.ClearCalls();
+    boxes.Queue(ui::vbYes);
+    Generate();
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(Prompt(0).contains(QStringLiteral("\n%1 (NIP 1001): gaji bersih 6,835,250 menjadi 6,811,500\n\n1 karyawan "
+                                                  "belum punya slip gaji periode 202603 (belum dibayar):\nNIP 1050 (Nanda): "
+                                                  "slip gaji baru, gaji bersih 5,272,500\n\n1 karyawan tidak dibayar generate "
+                                                  "slip gaji periode 202603 (tidak ada slip gajinya):\n%2\n\n")
+                                       .arg(hadi, nurdin)))
+        << Prompt(0).toStdString();
+    EXPECT_TRUE(Prompt(0).contains(QLatin1String("\n\nBuat ulang 1 slip gaji yang tidak sama dengan kartunya dari kartu "
+                                                 "absen sekarang dan buat 1 slip gaji baru (NIP 1050)? ")))
+        << Prompt(0).toStdString();
+    for (const char* gone : {"B89", "L01"})
+        EXPECT_FALSE(Prompt(0).contains(QLatin1String(gone))) << gone;
+    EXPECT_TRUE(Prompt(1).startsWith(QStringLiteral("1 slip gaji periode 202603 dibuat ulang dari kartu absennya:\n"
+                                                    "%1 (NIP 1001)\n\n1 slip gaji periode 202603 dibuat untuk karyawan "
+                                                    "yang belum punya:\n202603-0004 (NIP 1050)")
+                                         .arg(hadi)))
+        << Prompt(1).toStdString();
+    EXPECT_TRUE(Prompt(1).contains(nurdin)) << Prompt(1).toStdString();
+    ExpectFigures(QStringLiteral("1001"), {{"DayAlpha", 1}, {"GrossIncome", 6920000}, {"NetIncome", 6811500}});
+    ExpectFigures(QStringLiteral("1050"), {{"PKP", 550000}, {"NetIncome", 5272500}});
+    EXPECT_EQ(Number(QStringLiteral("N01")), QString());
+
+    // Nothing left to make: refused, Nurdin named again.
+    boxes.ClearCalls();
+    Generate();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(Prompt(0).startsWith(QLatin1String("Periode tersebut sudah ada data \nTidak bisa diteruskan ?\n\n1 karyawan "
+                                                   "tidak dibayar")))
+        << Prompt(0).toStdString();
+    EXPECT_TRUE(Prompt(0).contains(nurdin));
 }
