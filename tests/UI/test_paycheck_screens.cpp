@@ -1410,7 +1410,7 @@ TEST_F(EveryPayType, AHandMadePayCheckOfEveryPayTypeEqualsTheRunsOfTheSameCards)
                       QStringLiteral("1,428,576"));   // shown whole, held as the cards give it
         PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(boxes.Count(), 0) << typed << ": " << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
-        EXPECT_EQ(Row(nip), run[nip]) << typed;
+        EXPECT_EQ(Row(nip).join(QLatin1Char(' ')), run[nip].join(QLatin1Char(' '))) << typed;
         Click(QStringLiteral("Close"));
     }
 }
