@@ -4,6 +4,7 @@
 #include "cardstore.h"
 
 #include "DayRange.h"
+#include "cardrule.h"
 #include "Globals.h"
 #include "paycheckmatch.h"
 #include "runlock.h"
@@ -11,7 +12,9 @@
 #include "ado/recordset.h"
 #include "ui/msgbox.h"
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -320,6 +323,166 @@ void CheckRunsOfPeriod(const PeriodId& period)
                 .arg(stored.code, cardstore::RemakeAdvice(stored.code)));
 }
 
+// ---- every day with cards in a period ----------------------------------------------------
+
+// A run pays the cards of its period's days: a day a period's new dates give up is paid by
+// no run unless another period holds it. Days with cards so left are refused, naming them.
+
+struct DaySpan {
+    QDate first, last;
+};
+
+QDate DayOf(const variant::Date& date)
+{
+    return QDate::fromString(PeriodId::DayText(date), Qt::ISODate);
+}
+
+QString ShownDay(const QDate& day)
+{
+    return variant::Format(Variant::fromDate(day), QStringLiteral("Short Date"));
+}
+
+// The days of the stored row `stored` outside the days from `start` to `end`: before the
+// new first day, after the new last one. None when the row held no two dates.
+std::vector<DaySpan> DaysGivenUp(const PeriodRow& stored, const variant::Date& start, const variant::Date& end)
+{
+    if (!stored.start.text.isEmpty() || !stored.end.text.isEmpty() || PeriodId::NoDay(stored.start.date)
+        || PeriodId::NoDay(stored.end.date))
+        return {};
+    const QDate was0 = DayOf(stored.start.date), was1 = DayOf(stored.end.date);
+    const QDate now0 = DayOf(start), now1 = DayOf(end);
+    std::vector<DaySpan> spans;
+    if (was0 < now0 && was0 <= was1)
+        spans.push_back({was0, std::min(was1, now0.addDays(-1))});
+    if (was1 > now1 && was0 <= was1)
+        spans.push_back({std::max(was0, now1.addDays(1)), was1});
+    return spans;
+}
+
+std::optional<PeriodRow> StoredRowOf(const Variant& key)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select PeriodID, DateStart, DateEnd from [PeriodID] where PeriodID=?"),
+            *rekamor::SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {key});
+    if (rs.Eof())
+        return std::nullopt;
+    return PeriodRow{rekamor::IfNull(rs[0].Value(), Variant(int32_t(0))).toLong(), DateOf(rs[1].Value()),
+                     DateOf(rs[2].Value())};
+}
+
+// A day with cards: its first card's employee and how many cards it holds.
+struct CardedDay {
+    QDate day;
+    QString nip;
+    long cards = 0;
+};
+
+// The days of `spans` with cards that no stored period holds (the row of key `except` not
+// counted, when given), in day order.
+std::vector<CardedDay> CardedDaysInNoPeriod(const std::vector<DaySpan>& spans, const Variant& except = Variant())
+{
+    std::vector<DaySpan> periods;
+    {
+        QString statement = QStringLiteral("select DateStart, DateEnd from [PeriodID]");
+        std::vector<Variant> params;
+        if (!except.isEmpty()) {
+            statement += QStringLiteral(" where PeriodID<>?");
+            params.push_back(except);
+        }
+        ado::Recordset rs;
+        rs.Open(statement, *rekamor::SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, params);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const StoredDate start = DateOf(rs[0].Value()), end = DateOf(rs[1].Value());
+            if (start.text.isEmpty() && end.text.isEmpty() && !PeriodId::NoDay(start.date) && !PeriodId::NoDay(end.date))
+                periods.push_back({DayOf(start.date), DayOf(end.date)});
+        }
+    }
+    const auto held = [&periods](const QDate& day) {
+        return std::any_of(periods.begin(), periods.end(),
+                           [&day](const DaySpan& p) { return p.first <= day && day <= p.last; });
+    };
+    std::vector<CardedDay> days;
+    for (const DaySpan& span : spans) {
+        // Every id of the days' sheets lies from "T" + the first day to "T" + the day after the
+        // last; the employee is the one of the day's first card.
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select min(TCID), NIP, count(*) from [TimeCardHeader] where TCID>=? and TCID<? "
+                               "group by Left(TCID, 9) order by 1"),
+                *rekamor::SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+                {Variant(cardrule::SheetId(span.first)), Variant(cardrule::SheetId(span.last.addDays(1)))});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString tcid = rekamor::IfNull(rs[0].Value(), Variant(QString())).toString();
+            const QDate day = cardrule::DayOfId(tcid);
+            if (day.isValid() && !held(day))
+                days.push_back({day, cardrule::NipOfCard(tcid, rekamor::IfNull(rs[1].Value(), Variant(QString())).toString()),
+                                rekamor::IfNull(rs[2].Value(), Variant(int32_t(0))).toLong()});
+        }
+    }
+    return days;
+}
+
+// The refusal of period `code`'s new dates, which leave the carded days `days` of `spans` in
+// no period.
+QString DaysInNoPeriodWords(const QString& code, const std::vector<DaySpan>& spans, const std::vector<CardedDay>& days)
+{
+    QStringList given;
+    for (const DaySpan& span : spans)
+        if (std::any_of(days.begin(), days.end(), [&span](const CardedDay& d) { return span.first <= d.day && d.day <= span.last; }))
+            given << (span.first == span.last ? ShownDay(span.first)
+                                              : QStringLiteral("%1 - %2").arg(ShownDay(span.first), ShownDay(span.last)));
+    // A card of each of the first days, then how many more.
+    constexpr qsizetype shown = 5;
+    QStringList named;
+    long cards = 0;
+    for (const CardedDay& d : days) {
+        cards += d.cards;
+        if (named.size() < shown)
+            named << QStringLiteral("NIP %1 %2").arg(d.nip, ShownDay(d.day));
+    }
+    const long more = cards - long(named.size());
+    QString examples = named.join(QStringLiteral(", "));
+    if (more > 0)
+        examples += QStringLiteral(" dan %1 kartu lagi").arg(more);
+    return QStringLiteral("Periode %1: kartu absen tanggal %2 (%3) tidak masuk periode mana pun, sehingga tidak dibayar "
+                          "Generate Slip Gaji mana pun.\nUbah tanggal periode ini bersama periode sebelahnya di %4 "
+                          "(misalnya DateStart periode berikutnya menjadi hari pertama itu), lalu simpan keduanya sekaligus.")
+               .arg(code, given.join(QStringLiteral(", ")), examples, PeriodMenu)
+        + NotStored;
+}
+
+// The days periods of a list save gave up, checked once every period of the list is written.
+struct DaysGivenUpBy {
+    QString code, field;
+    std::vector<DaySpan> spans;
+};
+thread_local std::vector<DaysGivenUpBy>* t_givenUpInList = nullptr;
+
+void RefuseDaysInNoPeriod(const DaysGivenUpBy& given, const Variant& except = Variant())
+{
+    if (const std::vector<CardedDay> days = CardedDaysInNoPeriod(given.spans, except); !days.empty())
+        rekamor::RefuseSave(DaysInNoPeriodWords(given.code, given.spans, days), given.field);
+}
+
+// A stored period's new dates that give up days with cards no other period holds are
+// refused; in a list save, once the whole list is written (the next period's first day
+// moved in the same save holds them).
+void RefuseCardedDaysGivenUp(const PeriodId& period)
+{
+    if (!period.HasStoredKey())
+        return;
+    const std::optional<PeriodRow> stored = StoredRowOf(period.OldKey());
+    if (!stored)
+        return;
+    DaysGivenUpBy given{period.Ket(), QString(), DaysGivenUp(*stored, period.DateStart(), period.DateEnd())};
+    if (given.spans.empty())
+        return;
+    given.field = given.spans.front().last < DayOf(period.DateStart()) ? QStringLiteral("DateStart") : QStringLiteral("DateEnd");
+    if (t_givenUpInList)
+        t_givenUpInList->push_back(std::move(given));
+    else
+        RefuseDaysInNoPeriod(given, period.OldKey());
+}
+
 } // namespace
 
 namespace {
@@ -358,6 +521,7 @@ void PeriodId::PrepareSave()
     if (const Refusal refusal = RefusalOf(*this); !refusal.why.isEmpty())
         rekamor::RefuseSave(refusal.why, refusal.field);
     CheckRunsOfPeriod(*this);
+    RefuseCardedDaysGivenUp(*this);
     // A paid period's new dates are told above, its cards kept as they were paid.
     m_pricesDays = priceddays::RuleColumnsChanged(*this) && PayChecksOf(Ket()) == 0;
 }
@@ -479,11 +643,21 @@ bool PeriodIDList::Save()
     {
         // Each period's box waits until the transaction is over.
         const rekamor::ErrorBoxesHeld held;
+        // The days a period gives up may be taken by another period of the same save.
+        std::vector<DaysGivenUpBy> givenUp;
+        struct Collecting {
+            explicit Collecting(std::vector<DaysGivenUpBy>* list) : outer(std::exchange(t_givenUpInList, list)) {}
+            ~Collecting() { t_givenUpInList = outer; }
+            std::vector<DaysGivenUpBy>* const outer;
+        } collecting(&givenUp);
         bool began = false;
         try {
             connection->BeginTrans();
             began = true;
             saved = BusinessList<PeriodId>::Save();
+            if (saved)
+                for (const DaysGivenUpBy& given : givenUp)
+                    RefuseDaysInNoPeriod(given);
             if (saved)
                 connection->CommitTrans();
         } catch (const variant::VbError& e) {

@@ -6,7 +6,10 @@
 // A period is paid by its code and its days, so Save refuses, whatever path saves it (the
 // detail screen, the grid, a caller of the library), a period whose code is no yyyymm,
 // whose code another period carries, that lacks its first or last day, that ends before
-// it starts, or whose days another period covers. The refusal (rekamor::ErrSaveRefused)
+// it starts, whose days another period covers, or whose new dates give up days with cards
+// that no other period holds (no run would pay them; a list save counts the periods it
+// writes together, so the next period's first day moved in the same save takes them; a
+// delete asks on its screen and leaves the cards). The refusal (rekamor::ErrSaveRefused)
 // names the period and what to mend; nothing is written. A list saves its changed periods
 // all or none, so two periods saved together are checked against each other too. While
 // a job of the period runs (the card generator, the payroll run, in any program) its code

@@ -1,7 +1,7 @@
 #include "TimeCardManager.h"
 
 #include "Cascade.h"
-#include "cardrule.h"
+#include "cardstore.h"
 #include "Globals.h"
 
 #include "ado/connection.h"
@@ -66,8 +66,11 @@ bool TimeCardManager::SaveLines()
         .stamp = [](const rekamor::BusinessBase& owner, rekamor::BusinessBase& card) {
             if (card.HasStoredKey())
                 return;
+            // The NIP as typed is read as the employee it names before the id is made: blanks
+            // around it would give an id of no sheet.
             auto& c = static_cast<TimeCardHeader&>(card);
-            c.SetTCID(cardrule::CardId(static_cast<const TimeCardManager&>(owner).TCID(), c.NIP()));
+            cardstore::Inputs inputs(*rekamor::SharedConnection());
+            c.SetTCID(cardstore::CardIdOnSheet(inputs, static_cast<const TimeCardManager&>(owner).TCID(), c.NIP()));
         },
         .write = [](rekamor::BusinessBase& card) { return card.Save(false); }};
     if (!m_cards)

@@ -4,7 +4,8 @@
 // card list, loads them with itself and saves them with itself.
 //
 // IsDirty is the sheet row's own flag: Save writes the row only when it is set, but walks
-// the cards in every case. A new card gets the sheet's TCID + its NIP before it is saved;
+// the cards in every case. A new card gets the sheet's TCID + the NIP it names before it is
+// saved (cardstore::CardIdOnSheet: " 90 " typed on T20261111-1 gives T20261111-190);
 // a stored card keeps its own sheet (a day's sheet lists the cards of its further sheets
 // too, T20300117-101 among T20300117's), and one given to another employee takes his id on
 // that sheet, its clock-time row (TimeCardDetail) following it (TimeCardHeader.h); a card

@@ -125,6 +125,12 @@ QString CardIdOf(const QString& tcid, const QString& readWith, const QString& ni
 // (T20260302-11001 for 1001), a sheet's id alone followed by his NIP (T20260302-1 for 1001:
 // T20260302-11001), otherwise as CardIdOf reads it with his NIP.
 QString NewCardId(const QString& tcid, const QString& nip);
+// The id of a card made on sheet `sheet` (a day's sheet, perhaps with its extension) for the
+// NIP a clerk typed: the sheet followed by the NIP it names (NipNamed), as table Employee
+// holds it, whatever blanks and case it was typed with (" 90 " on T20261111-1:
+// T20261111-190); the typed text without its blanks when it names no employee, for the one
+// refusal to name. Reads in the caller's transaction.
+QString CardIdOnSheet(Inputs& inputs, const QString& sheet, const QString& typed);
 
 // The sheets and cards of the days `first` to `last`, every sheet of a day (its further
 // sheets included) and every card on them, counted by their ids. What a pay period's

@@ -2,6 +2,8 @@
 
 #include "variant/variant.h"
 
+#include <algorithm>
+
 namespace cardstore {
 
 using variant::Variant;
@@ -10,10 +12,14 @@ using namespace detail;
 namespace {
 
 // The sheet of card `tcid` of employee `nip`: the id without the NIP it ends with; empty
-// when the id is not a sheet followed by that NIP.
+// when the id is not a sheet followed by that NIP. A sheet holds no blank: an id with one
+// was made of a NIP as typed (T20261111-190 90 for " 90 ").
 QString OwnSheet(const QString& tcid, const QString& nip)
 {
-    return cardrule::IsCardOf(tcid, nip) ? cardrule::SheetOfCard(tcid, nip) : QString();
+    if (!cardrule::IsCardOf(tcid, nip))
+        return QString();
+    const QString sheet = cardrule::SheetOfCard(tcid, nip);
+    return std::any_of(sheet.begin(), sheet.end(), [](QChar c) { return c.isSpace(); }) ? QString() : sheet;
 }
 
 // The sheet a stored card is on: its id without its NIP; for a card an earlier program gave

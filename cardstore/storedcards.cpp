@@ -130,6 +130,11 @@ QString NewCardId(const QString& tcid, const QString& nip)
     return CardIdOf(tcid, nip, nip);
 }
 
+QString CardIdOnSheet(Inputs& inputs, const QString& sheet, const QString& typed)
+{
+    return cardrule::CardId(sheet, NipOrTyped(inputs, typed));
+}
+
 namespace detail {
 
 // The employee of a stored card: its NIP column, or the NIP its id names when the column is

@@ -219,8 +219,7 @@ void frmPaycheck::AfterFormLoad()
 
 void frmPaycheck::Put(const QString& field, const Variant& value)
 {
-    if (QWidget* control = FieldControl(field))
-        ShowValue(control, value);
+    FillField(field, value);
 }
 
 void frmPaycheck::CutToNip()

@@ -20,8 +20,8 @@ class frmPaycheck : public DetailScreen {
 public:
     explicit frmPaycheck(QWidget* parent = nullptr);
 
-    // Puts a value into a field's control as typing would: the record takes it through
-    // the control's change handling.
+    // Fills a field with a value the screen takes from the employee, his cards or the day
+    // (DetailScreen::FillField): the record holds it as given, an amount unrounded.
     void Put(const QString& field, const variant::Variant& value);
 
     // The save of the detail screen, then: a correction of a part the tax is worked from

@@ -470,6 +470,70 @@ TEST_F(PeriodTest, PeriodsSavedTogetherAreCheckedAgainstEachOtherAndStoredAllOrN
     EXPECT_EQ(m_boxes.Count(), 1);
 }
 
+// Every day with cards stays in a period. 202603 is 1-31 March, 202604 1-30 April; H01 has
+// cards on 5 and 28 March, H02 on 28 March. New dates that give up days with cards no other
+// period holds are refused, naming the days and the cards, nothing written; days without
+// cards may go; a cut that the next period takes up in the same list save goes.
+TEST_F(PeriodTest, NewDatesThatLeaveDaysWithCardsInNoPeriodAreRefused)
+{
+    AddRow(3, "202603", "'2026-03-01 00:00:00'", "'2026-03-31 00:00:00'");
+    AddRow(4, "202604", "'2026-04-01 00:00:00'", "'2026-04-30 00:00:00'");
+    Exec("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20260305H01', 'H01', 'OUT'), "
+         "('T20260328H01', 'H01', 'OUT'), ('T20260328H02', 'H02', 'OUT')");
+    const QString mend = QStringLiteral(" tidak masuk periode mana pun, sehingga tidak dibayar Generate Slip Gaji mana "
+                                        "pun.\nUbah tanggal periode ini bersama periode sebelahnya di Proses Transaksi > "
+                                        "Daftar Periode (misalnya DateStart periode berikutnya menjadi hari pertama itu), "
+                                        "lalu simpan keduanya sekaligus.")
+        + NotStored;
+    struct Case {
+        variant::Date start, end;
+        QString says;   // empty: saved
+    };
+    const Case cases[] = {
+        {Day(2026, 3, 1), Day(2026, 3, 25),
+         "Periode 202603: kartu absen tanggal 3/26/2026 - 3/31/2026 (NIP H01 3/28/2026 dan 1 kartu lagi)" + mend},
+        {Day(2026, 3, 6), Day(2026, 3, 31), "Periode 202603: kartu absen tanggal 3/1/2026 - 3/5/2026 (NIP H01 3/5/2026)" + mend},
+        {Day(2026, 3, 10), Day(2026, 3, 20),
+         "Periode 202603: kartu absen tanggal 3/1/2026 - 3/9/2026, 3/21/2026 - 3/31/2026 (NIP H01 3/5/2026, NIP H01 "
+         "3/28/2026 dan 1 kartu lagi)" + mend},
+        {Day(2026, 3, 1), Day(2026, 3, 30), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says.left(60).toStdString());
+        m_boxes.ClearCalls();
+        PeriodId march;
+        ASSERT_TRUE(march.Load(3));
+        march.SetDateStart(c.start);
+        march.SetDateEnd(c.end);
+        EXPECT_EQ(march.Save(), c.says.isEmpty());
+        if (c.says.isEmpty()) {
+            EXPECT_EQ(m_boxes.Count(), 0);
+            continue;
+        }
+        ASSERT_EQ(m_boxes.Count(), 1);
+        EXPECT_EQ(m_boxes.Last().prompt, c.says);
+        EXPECT_EQ(Value("select DateStart || ' ' || DateEnd from PeriodID where PeriodID = 3").toString(),
+                  "2026-03-01 00:00:00 2026-03-31 00:00:00");
+    }
+
+    // The cut to 25 March with April from the 26th, saved together.
+    m_boxes.ClearCalls();
+    const auto periods = PeriodId().LoadList();
+    ASSERT_TRUE(periods);
+    for (const auto& period : periods->NewEnum())
+        if (period->Ket() == QLatin1String("202603"))
+            period->SetDateEnd(Day(2026, 3, 25));
+        else if (period->Ket() == QLatin1String("202604"))
+            period->SetDateStart(Day(2026, 3, 26));
+    EXPECT_TRUE(periods->Save());
+    EXPECT_EQ(m_boxes.Count(), 0);
+    for (const auto& [id, days] : {std::pair{3, "2026-03-01 2026-03-25"}, std::pair{4, "2026-03-26 2026-04-30"}})
+        EXPECT_EQ(Value(QStringLiteral("select left(DateStart, 10) & ' ' & left(DateEnd, 10) from PeriodID where "
+                                       "PeriodID = %1").arg(id))
+                      .toString(),
+                  days);
+}
+
 TEST_F(PeriodTest, ARunRefusesAPeriodTheTableHoldsUnsoundlyNamingTheRows)
 {
     AddRow(5, "202511", "'2025-11-30 00:00:00'", "'2025-11-01 00:00:00'");

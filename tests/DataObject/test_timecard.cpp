@@ -82,6 +82,8 @@ TEST_F(TimeCardTest, SaveCompletesASheetTCIDWithTheCardsNIP)
         {"T2006050", "A1", "Kartu T2006050 bukan kartu NIP A1: id kartu adalah lembarnya diikuti NIP-nya."},
         {"", "A1", "Kartu NIP A1 tanpa id: id kartu adalah lembarnya diikuti NIP-nya."},
         {"x2006-5-3", "B7", "Kartu x2006-5-3B7 bukan kartu NIP B7: id kartu adalah lembarnya diikuti NIP-nya."},
+        // A sheet holds no blank: the blank and the NIP after it are no further sheet's.
+        {"T20060503-1 ", "A1", "Kartu T20060503-1 A1 bukan kartu NIP A1: id kartu adalah lembarnya diikuti NIP-nya."},
     };
     const long long stored = Count("TimeCardHeader");
     for (const auto& c : refused) {

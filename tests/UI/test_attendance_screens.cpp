@@ -2197,6 +2197,56 @@ TEST_F(CardIdentity, ANipTypedWithABlankIsTheEmployeeItNamesAtEveryDoorAndHisDay
     EXPECT_EQ(Where("Paycheck", "EmployeeID = 'H11' and Salary = 0 and TMakan = 0"), 1);
 }
 
+// A NIP typed with blanks on a further sheet's grid is the employee it names before his
+// card's id is made. Daftar Absensi Karyawan, Ctrl+N, sheet T20261111-1, a row " 90 " OUT,
+// Ctrl+S: his card is T20261111-190, paid his day (150,000 + 15,000). On the stored sheet
+// T20261112-1 a row "b7 " OUT is b7's card T20261112-1b7; "b7" typed on a further row is
+// refused as his second card there, and the sheet keeps one card of his.
+TEST_F(CardIdentity, ANipTypedWithBlanksOnAFurtherSheetsGridGivesTheCardItsSheetAndNip)
+{
+    Person("90", "HRN", 150000, 15000);
+    Person("b7", "HRN", 120000, 12000);
+    Sheet("T20261112-1");
+    ui::ScopedMsgBoxResponder boxes;
+    gMainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(gMainForm));
+    OpenList("TimeCardManager");
+    Press(Qt::Key_N, Qt::ControlModifier);
+    auto* d = Active<DetailScreen>();
+    ASSERT_NE(d, nullptr);
+    d->FieldControl("TCID")->setFocus(Qt::TabFocusReason);
+    Keys("T20261111-1");
+    DataEditGrid* cards = qobject_cast<MasterScreen*>(d)->ChildGrid(0);
+    ASSERT_NE(cards, nullptr);
+    const int first = cards->Rows() - 1;
+    RetypeCell(cards, first, 3, " 90 ");
+    RetypeCell(cards, first, 8, "OUT");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Count("TimeCardHeader"), 1);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20261111-190' and NIP = '90' COLLATE BINARY and NormalAmount = 150000 and "
+                                      "TotalUangMakan = 15000"),
+              1);
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20261111-190'"), 1);
+    CloseAll();
+
+    cards = OpenSheet("T20261112-1");
+    ASSERT_NE(cards, nullptr);
+    int added = cards->Rows() - 1;
+    TypeCell(cards, added, 3, "b7 ");
+    RetypeCell(cards, added, 8, "OUT");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Stored("select TCID & '|' & NIP from TimeCardHeader where NIP = 'b7'"), "T20261112-1b7|b7");
+    added = cards->Rows() - 1;
+    TypeCell(cards, added, 3, "b7");
+    RetypeCell(cards, added, 8, "OUT");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1) << Said(boxes);
+    EXPECT_EQ(boxes.Last().prompt, "Kartu T20261112-1b7 untuk NIP b7 sudah ada di lembar ini.");
+    EXPECT_EQ(Where("TimeCardHeader", "NIP = 'b7'"), 1);
+}
+
 TEST_F(CardIdentity, TheHoursOnTheDaySheetAndTheOvertimeOnTimeCardDetailAreShownAndNeverTyped)
 {
     // H1 (203,000 a day, 20,000 an overtime hour) worked 08:00-17:00 on the 24th, priced 9

@@ -179,6 +179,40 @@ protected:
             ASSERT_TRUE(InstallFile(SourceDir + QStringLiteral("/reports/") + QLatin1String(file), target));
         }
     }
+    // March 2026 at the tax brackets and PTKP of a real site, its staff the rows `staff` of
+    // (NIP, Nama, Status, Dept, Divisi, EmpType, GP, TJabatan, TKesehatan, TLain, TTransport,
+    // Incentive, BJabatanG, TMakan).
+    void RealSiteMarch(const char* staff)
+    {
+        Run("DELETE FROM Employee");
+        Run("DELETE FROM PTKP");
+        Run("DELETE FROM PPH");
+        Run("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES (3, '2026-03-01 00:00:00', "
+            "'2026-03-31 00:00:00', '202603')");
+        Run("INSERT INTO PTKP (marital, ptkp) VALUES ('TK/0', 4500000), ('K/1', 4875000)");
+        Run("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 50000000, 0.05), "
+            "('2', 50000000, 250000000, 0.15), ('3', 250000000, 500000000, 0.25), ('4', 500000000, 1e12, 0.30)");
+        Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, Status, Dept, Divisi, EmpType, GP, TJabatan, TKesehatan, "
+                               "TLain, TTransport, Incentive, BJabatanG, TMakan) VALUES ")
+                + QString::fromLatin1(staff));
+    }
+    // The stored row of the March 2026 pay check of `nip`, column by column as stored, but
+    // the columns `leftOut`.
+    QStringList MarchRow(const QString& nip, const QStringList& leftOut = {})
+    {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select * from Paycheck where EmployeeID=? and PayPeriod='202603'"),
+                *gConnect->ConnnectionObject(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
+        QStringList row;
+        for (int i = 0; !rs.Eof() && i < rs.Fields().Count(); ++i) {
+            const QString name = rs.Fields()[i].Name();
+            if (leftOut.contains(name))
+                continue;
+            const Variant v = rs.Fields()[i].Value();
+            row << name + QLatin1Char('=') + (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+        return row;
+    }
     // Ctrl+N on Daftar Slip Gaji, in the active main window: the new pay check's screen.
     frmPaycheck* NewByKeys()
     {
@@ -578,18 +612,8 @@ protected:
     void SetUp() override
     {
         PaycheckScreens::SetUp();
-        Run("DELETE FROM Employee");
-        Run("DELETE FROM PTKP");
-        Run("DELETE FROM PPH");
-        Run("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES (3, '2026-03-01 00:00:00', "
-            "'2026-03-31 00:00:00', '202603')");
-        Run("INSERT INTO PTKP (marital, ptkp) VALUES ('TK/0', 4500000), ('K/1', 4875000)");
-        Run("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 50000000, 0.05), "
-            "('2', 50000000, 250000000, 0.15), ('3', 250000000, 500000000, 0.25), ('4', 500000000, 1e12, 0.30)");
-        Run("INSERT INTO Employee (NIP, Nama, Status, Dept, Divisi, EmpType, GP, TJabatan, TKesehatan, TLain, TTransport, "
-            "Incentive, BJabatanG, TMakan) VALUES "
-            "('1001', 'Hadi', 'TK/0', 'PRD', 'D1', 'BLN', 6000000, 500000, 0, 0, 300000, 0, 250000, 25000),"
-            "('1002', 'Sari', 'K/1', 'ADM', 'D2', 'BLN', 5000000, 0, 0, 0, 300000, 0, 200000, 25000)");
+        RealSiteMarch("('1001', 'Hadi', 'TK/0', 'PRD', 'D1', 'BLN', 6000000, 500000, 0, 0, 300000, 0, 250000, 25000),"
+                      "('1002', 'Sari', 'K/1', 'ADM', 'D2', 'BLN', 5000000, 0, 0, 0, 300000, 0, 200000, 25000)");
         // 2 to 4 March worked by both, meal 25,000 a day; Hadi's 3 March with two hours'
         // overtime (70,000).
         for (const char* nip : {"1001", "1002"})
@@ -627,18 +651,7 @@ protected:
     }
 
     // The stored row of the pay check of `nip`, column by column as stored.
-    QStringList Row(const QString& nip)
-    {
-        ado::Recordset rs;
-        rs.Open(QStringLiteral("select * from Paycheck where EmployeeID=? and PayPeriod='202603'"),
-                *gConnect->ConnnectionObject(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
-        QStringList row;
-        for (int i = 0; !rs.Eof() && i < rs.Fields().Count(); ++i) {
-            const Variant v = rs.Fields()[i].Value();
-            row << rs.Fields()[i].Name() + QLatin1Char('=') + (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        }
-        return row;
-    }
+    QStringList Row(const QString& nip) { return MarchRow(nip); }
     double Stored(const char* column, const QString& nip)
     {
         return StoredOf(QString::fromLatin1(column), nip, QStringLiteral("202603")).toDouble();
@@ -728,19 +741,26 @@ TEST_F(PaidMarch, GenerateAgainRemakesOnlyTheStalePayCheckAndKeepsWhatWasTyped)
     EXPECT_EQ(Row(QStringLiteral("1002")), sari);
 }
 
-// March is cut to 1-3 March in Daftar Periode after its payroll: both pay checks pay other
-// days than the period's. The box says what to do; done, both are made again on the new
-// days, keeping what was typed.
+// March is cut to 1-3 March in Daftar Periode after its payroll, April taking 4 March on in
+// the same save (the worked 4 March stays in a period): both pay checks pay other days than
+// the period's. The box says what to do; done, both are made again on the new days, keeping
+// what was typed.
 TEST_F(PaidMarch, APeriodWhoseDatesChangedAfterItsPayrollIsPaidAgainKeepingWhatWasTyped)
 {
+    Run("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES (4, '2026-04-01 00:00:00', "
+        "'2026-04-30 00:00:00', '202604')");
     TypeOn(QStringLiteral("1002"), {{"Jamsostek", "50000"}, {"PotonganLain", "25000"}});
     boxes.ClearCalls();
-    PeriodId march;
-    ASSERT_TRUE(march.LoadByKode(QStringLiteral("202603"), true));
-    march.SetDateEnd(Variant(QStringLiteral("2026-03-03 00:00:00")).toDate());
-    EXPECT_TRUE(march.Save(true));
+    const auto periods = PeriodId().LoadList();
+    ASSERT_TRUE(periods);
+    for (const auto& period : periods->NewEnum())
+        if (period->Ket() == QLatin1String("202603"))
+            period->SetDateEnd(Variant(QStringLiteral("2026-03-03 00:00:00")).toDate());
+        else if (period->Ket() == QLatin1String("202604"))
+            period->SetDateStart(Variant(QStringLiteral("2026-03-04 00:00:00")).toDate());
+    EXPECT_TRUE(periods->Save());
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Last().prompt.endsWith(QLatin1String("Supaya sesuai: Generate Data Absen periode 202603 lagi, lalu "
+    EXPECT_TRUE(boxes.Last().prompt.contains(QLatin1String("Supaya sesuai: Generate Data Absen periode 202603 lagi, lalu "
                                                            "Generate Slip Gaji periode 202603 lagi. Hanya slip gaji yang "
                                                            "tidak sama dengan kartunya yang dibuat ulang (hanya angka dari "
                                                            "kartu absen dan totalnya yang berubah; nilai lain yang ada di "
@@ -1320,6 +1340,82 @@ TEST_F(PaidMarch, ThePaySlipsLinesAddUp)
 
 // Ctrl+N on the pay-slip list, Ctrl+W and Yes to "save it?": a pay check without an
 // employee is refused naming the field, and stays on screen; nothing is stored.
+// March 2026 of a site with every pay type. M07 is paid weekly (MGN) 1,000,003: a day is
+// 1,000,003 / 7 = 142,857.5714; he worked 2 to 13 March, ten days: 1,428,575.71, under his
+// PTKP (TK/0, 4,500,000), so no tax and a net of 1,428,575.71. F01 is monthly (BLN)
+// 5,000,000 with a job cost of 23,247.81 and a meal of 25,000 on his two days: gross
+// 5,050,000, PKP 5,050,000 - 23,247.81 - 4,500,000 = 526,752.19. H05 is daily (HRN) with
+// three days of 150,000 + 25,000. The payroll run pays the three; their pay checks deleted,
+// the clerk makes each by hand on Daftar Slip Gaji (New, the NIP typed as " m07 ", the
+// period 202603, Ctrl+S) without typing a figure: each is saved, equal to the run's.
+class EveryPayType : public PaycheckScreens {
+protected:
+    void SetUp() override
+    {
+        PaycheckScreens::SetUp();
+        RealSiteMarch("('M07', 'Maman', 'TK/0', 'PRD', 'D1', 'MGN', 1000003, 0, 0, 0, 0, 0, 0, 0),"
+                      "('F01', 'Fajar', 'TK/0', 'ADM', 'D2', 'BLN', 5000000, 0, 0, 0, 0, 0, 23247.81, 25000),"
+                      "('H05', 'Hana', 'TK/0', 'PRD', 'D1', 'HRN', 150000, 0, 0, 0, 0, 0, 0, 25000)");
+        const auto card = [this](const QString& nip, int day, double amount, double meal) {
+            Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, OTAmount, "
+                                   "Status, TotalUangMakan) VALUES (?, ?, 8, 0, ?, 0, 'OUT', ?)"),
+                    {QStringLiteral("T202603%1%2").arg(day, 2, 10, QLatin1Char('0')).arg(nip), nip, amount, meal});
+        };
+        for (int day : {2, 3, 4, 5, 6, 9, 10, 11, 12, 13})
+            card(QStringLiteral("M07"), day, 1000003.0 / 7, 0);
+        for (int day : {2, 3})
+            card(QStringLiteral("F01"), day, 0, 25000);
+        for (int day : {2, 3, 4})
+            card(QStringLiteral("H05"), day, 150000, 25000);
+    }
+
+    // The stored pay check of `nip` column by column, but its number, key and pay date.
+    QStringList Row(const QString& nip)
+    {
+        return MarchRow(nip, {QStringLiteral("PaycheckNo"), QStringLiteral("SalaryNo"), QStringLiteral("PayDate")});
+    }
+};
+
+TEST_F(EveryPayType, AHandMadePayCheckOfEveryPayTypeEqualsTheRunsOfTheSameCards)
+{
+    Generate(QStringLiteral("202603"));
+    ASSERT_EQ(boxes.Count(), 1);
+    ASSERT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("Selesai di generate"))) << boxes.Last().prompt.toStdString();
+    const auto stored = [this](const char* column, const char* nip) {
+        return StoredOf(QString::fromLatin1(column), QString::fromLatin1(nip), QStringLiteral("202603")).toDouble();
+    };
+    EXPECT_NEAR(stored("Salary", "M07"), 1428575.71, 0.01);
+    EXPECT_NEAR(stored("NetIncome", "M07"), 1428575.71, 0.01);
+    EXPECT_NEAR(stored("BJabatanG", "F01"), 23247.81, 0.001);
+    EXPECT_NEAR(stored("GrossIncome", "F01"), 5050000, 0.001);
+    EXPECT_NEAR(stored("PKP", "F01"), 526752.19, 0.001);
+    EXPECT_NEAR(stored("Salary", "H05") + stored("TMakan", "H05"), 525000, 0.001);
+    std::map<QString, QStringList> run;
+    for (const char* nip : {"M07", "F01", "H05"})
+        run[QString::fromLatin1(nip)] = Row(QString::fromLatin1(nip));
+    Run("DELETE FROM Paycheck");
+
+    for (const char* typed : {" m07 ", "F01", "h05"}) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // the screen closed before
+        frmPaycheck* d = NewByKeys();
+        ASSERT_NE(d, nullptr);
+        Retype(d->FieldControl(QStringLiteral("PayPeriod")), QStringLiteral("202603"));
+        auto* employee = qobject_cast<QComboBox*>(d->FieldControl(QStringLiteral("EmployeeID")));
+        employee->lineEdit()->setFocus();
+        Retype(employee->lineEdit(), QString::fromLatin1(typed));
+        QTest::keyClick(employee->lineEdit(), Qt::Key_Tab);
+        QApplication::processEvents();
+        const QString nip = QString::fromLatin1(typed).trimmed().toUpper();
+        if (nip == QLatin1String("M07"))
+            EXPECT_EQ(qobject_cast<MaskEdBox*>(d->FieldControl(QStringLiteral("Salary")))->FormattedText(),
+                      QStringLiteral("1,428,576"));   // shown whole, held as the cards give it
+        PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(boxes.Count(), 0) << typed << ": " << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+        EXPECT_EQ(Row(nip).join(QLatin1Char(' ')), run[nip].join(QLatin1Char(' '))) << typed;
+        Click(QStringLiteral("Close"));
+    }
+}
+
 TEST_F(PaycheckScreens, APayCheckWithoutAnEmployeeIsNotStored)
 {
     Generate(QStringLiteral("200605"));

@@ -523,6 +523,28 @@ void DetailScreen::FieldChanged(QWidget* control)
     SetEditMode(true);
 }
 
+void DetailScreen::FillField(const QString& name, const Variant& value)
+{
+    QWidget* control = FieldControl(name);
+    if (!control)
+        return;
+    if (!qobject_cast<MaskEdBox*>(control) || m_Loading || !m_Obj) {
+        ShowValue(control, value);
+        return;
+    }
+    m_Loading = true;
+    ShowValue(control, value);
+    m_Loading = false;
+    try {
+        m_Obj->SetDataByName(name, value);
+        m_refused.erase(control);
+        FieldTaken(name);
+    } catch (const variant::VbError& e) {
+        m_refused[control] = Refusal{e.number(), e.description()};
+    }
+    SetEditMode(true);
+}
+
 void DetailScreen::FieldLeft(QWidget* control, bool toAnotherField)
 {
     if (!m_Obj || qobject_cast<QCheckBox*>(control))

@@ -73,6 +73,12 @@ protected:
     static variant::Variant ControlValue(QWidget* control);
     // Puts a value into a control by its kind; false when the control refuses it.
     static bool ShowValue(QWidget* control, const variant::Variant& value);
+    // A value the screen fills in for field `name` (copied from another record, or from the
+    // cards): the box shows it and the record takes it, FieldTaken following. An amount is
+    // taken as given, never as its box reads back what it shows (a box of whole rupiah shows
+    // 1,428,575.714 as 1,428,576): only what the clerk types in it is his. Any other box
+    // passes the value on as if typed (a lookup box's code as its list spells it).
+    void FillField(const QString& name, const variant::Variant& value);
 
     void LoadRecords();
     void SetEditMode(bool Dirty);
