@@ -409,9 +409,9 @@ TEST_F(AdminScreens, GroupRightsListEveryModuleAndEachEditLandsOnItsRow)
     MaskEdBox* permission = Masked(d, "Permission");
     ASSERT_NE(permission, nullptr);
     Focus(permission);
-    // A letter types nothing; what is no permission number stays as typed (the record keeps
-    // its number), never cut.
-    const struct { const char* typed; const char* kept; } cases[] = {{"x", "1"}, {"32768", "32768"}};
+    // A letter, or what is no permission number, stays as typed (the record keeps its
+    // number), never dropped or cut.
+    const struct { const char* typed; const char* kept; } cases[] = {{"x", "x"}, {"32768", "32768"}};
     for (const auto& c : cases) {
         Type(permission, QString::fromLatin1(c.typed));
         EXPECT_EQ(permission->Text().toStdString(), c.kept) << c.typed;
