@@ -340,7 +340,7 @@ TEST_F(AttendanceTypeScreens, RefusedValueStaysAsTypedAndTheRecordKeepsItsOwn)
     // A letter in a number box stays as typed, never dropped; a number the record refuses
     // too; the record keeps its number.
     QTest::keyClicks(id, QStringLiteral("x"));
-    EXPECT_EQ(id->Text(), "1234x");
+    EXPECT_EQ(id->Text(), "1,234x");
     QTest::keyClick(id, Qt::Key_Backspace);
     QTest::keyClicks(id, QStringLiteral("-"));
     EXPECT_TRUE(id->Text().endsWith(QLatin1Char('-'))) << id->Text().toStdString();
