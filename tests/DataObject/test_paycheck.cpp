@@ -579,12 +579,12 @@ TEST_F(PaycheckTest, AStaleSaveNamesThePayCheckByItsNumberAndNip)
     Paycheck mine, other;
     ASSERT_TRUE(mine.Load(Variant(made->SalaryNo())));
     ASSERT_TRUE(other.Load(Variant(made->SalaryNo())));
-    other.SetJamsostek(100000);
+    other.SetUnpaidLeave(100000);
     ASSERT_TRUE(other.Save());
-    mine.SetJamsostek(120000);
+    mine.SetUnpaidLeave(120000);
     EXPECT_FALSE(mine.Save());
     ExpectRefusal(QStringLiteral("Slip gaji 202402-0002 (NIP 77) sudah diubah program lain; buka lagi."));
-    EXPECT_EQ(Value("select Jamsostek from Paycheck").toDouble(), 100000.0);
+    EXPECT_EQ(Value("select UnpaidLeave from Paycheck").toDouble(), 100000.0);
 }
 
 // A pay check made by hand through the record names its employee as every door reads a NIP
