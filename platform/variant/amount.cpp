@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
+
 namespace variant {
 
 namespace {
@@ -98,8 +101,10 @@ QString AmountText(double amount)
     QString text = QString::number(amount, 'g', 15);
     if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
         text = QString::number(amount, 'f', 4);
-    if (!ReadAmount(text) || *ReadAmount(text) != amount)
-        text += QLatin1Char('0');   // "123.456": a fourth decimal keeps the point a decimal point
+    // "123.456" reads as grouped by thousands: a fourth decimal keeps the point a decimal point.
+    const std::optional<double> read = ReadAmount(text);
+    if (!read || std::fabs(*read - amount) > 1e-6 * std::max(1.0, std::fabs(amount)))
+        text += QLatin1Char('0');
     return text;
 }
 

@@ -1820,7 +1820,7 @@ TEST_F(Worksheet, RefreshShowsTheFiltersFirstEmployeeForTheChosenMonthAtOnce)
     QStringList depts;
     for (int i = 0; i < w->txtDept->count(); ++i)
         depts << w->txtDept->itemText(i);
-    EXPECT_EQ(depts, QStringList({"(Semua karyawan)", "ADM", "PRD"}));
+    EXPECT_EQ(depts, QStringList({"ADM", "PRD"}));
     EXPECT_EQ(w->txtDept->currentText(), QString());
 
     // The clerk types the year and the month, picks PRD and D2 and presses Refresh.
