@@ -394,21 +394,21 @@ void RefuseNegativeNet(const Paycheck& pay)
     if (pay.NetIncome() > -0.005 || (pay.HasReadRow() && pay.NetIncome() >= pay.LoadedValue(net).toDouble() - 0.005))
         return;
     QStringList deductions;
-    QString box;   // the first deduction changed, else the first held
+    QString changed, held;   // the box named: the first deduction changed, else the first held
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     for (const QString& column : Paycheck::DeductionParts())
         if (const double amount = pay.Value(FieldOf(column)).toDouble(); amount != 0) {
             deductions << QStringLiteral("%1 %2").arg(column, us.toString(amount, 'f', 0));
-            if (pay.ChangedSinceLoad(FieldOf(column)) && (box.isEmpty() || !pay.ChangedSinceLoad(FieldOf(box))))
-                box = column;
-            else if (box.isEmpty())
-                box = column;
+            if (changed.isEmpty() && pay.ChangedSinceLoad(FieldOf(column)))
+                changed = column;
+            if (held.isEmpty())
+                held = column;
         }
     rekamor::RefuseSave(QStringLiteral("Slip gaji %1: potongan (%2) lebih besar dari gaji kotor %3; gaji bersih "
                                        "jadi %4.\nPerbaiki potongannya. Tidak bisa disimpan.")
                             .arg(pay.PaycheckNo(), deductions.join(QStringLiteral(", ")),
                                  us.toString(pay.GrossIncome(), 'f', 0), us.toString(pay.NetIncome(), 'f', 0)),
-                        box);
+                        changed.isEmpty() ? held : changed);
 }
 
 // The employee a pay check names, read as every door reads a NIP a clerk types

@@ -67,7 +67,7 @@ public:
     static QString HoursShown(const QString& decimalHours);
     // An amount as the amount boxes show it, read back as the same amount.
     static QString AmountText(double amount);
-    // Whether both amount boxes hold an amount (empty is none); else says so in words naming
+    // Whether both amount boxes hold an amount (an empty box is 0); else says so in words naming
     // the box, which gets the focus.
     bool AmountsRead();
 
