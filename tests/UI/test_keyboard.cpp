@@ -587,6 +587,26 @@ TEST_F(Keyboard, EscInACellBeingEditedPutsTheCellBackBeforeTheListIsCancelled)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
+// A minimum wage's amount typed over in its list's grid, Ctrl+S: the row takes the new
+// amount, its code and description with it, as on its form.
+TEST_F(Keyboard, AMinimumWageRetypedInItsGridIsTheRowsNewAmount)
+{
+    Execute(QStringLiteral("INSERT INTO UMR (Amount, Code, Description) VALUES (3000000, 'BDG', 'Bandung')"));
+    menudispatch::Dispatch(QStringLiteral("UMR"));
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    list->grid()->FlexGrid()->setFocus();
+    ASSERT_EQ(list->grid()->FlexGrid()->currentIndex().column() + 1, 1);
+    Press(Qt::Key_End);
+    for (int i = 0; i < 12; ++i)
+        Press(Qt::Key_Backspace);
+    Keys(QStringLiteral("3.500.000"));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(Where(QStringLiteral("UMR"), QStringLiteral("Amount = 3500000 AND Code = 'BDG' AND Description = 'Bandung'")), 1);
+    EXPECT_EQ(Count(QStringLiteral("UMR")), 1);
+}
+
 // Find and Ctrl+F are off on a list without search fields; Ctrl+N does what the toolbar's
 // New does and says so where New is off; the last screen closed leaves the focus on the tree.
 TEST_F(Keyboard, CommandsThatCannotActAreOffAndTheLastScreenClosedLeavesTheFocusOnTheTree)
