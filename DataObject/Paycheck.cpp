@@ -10,7 +10,9 @@
 #include "runlock.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
+#include "variant/amount.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -367,6 +369,48 @@ void RefuseTypedCardFigures(const Paycheck& pay)
                             changed.front());
 }
 
+// The most an amount of a pay check may be, either way: ten trillion rupiah less one, so
+// that its sums and its tax stay exact in the money the tax is worked in and show in full.
+constexpr double MostPayCheckAmount = 9999999999999.0;
+
+// An amount of a part beyond what a pay check holds is refused naming its box, before any
+// sum or tax is worked from it.
+void RefuseAmountsBeyondAPayCheck(const Paycheck& pay)
+{
+    for (const PayCheckPart& part : PayCheckParts())
+        if (part.IsAmount() && part.role != PartRole::Figure
+            && std::fabs(pay.Value(FieldOf(part)).toDouble()) > MostPayCheckAmount)
+            rekamor::RefuseSave(QStringLiteral("Slip gaji %1: %2")
+                                    .arg(pay.PaycheckNo(), variant::AmountTooLarge(part.Column(), pay.Value(FieldOf(part)).toDouble(),
+                                                                                   MostPayCheckAmount)),
+                                part.Column());
+}
+
+// A clerk's save that leaves the net pay negative, and lower than it was read, is refused
+// naming the deductions that take it below nothing.
+void RefuseNegativeNet(const Paycheck& pay)
+{
+    static const int net = FieldOf(QStringLiteral("NetIncome"));
+    if (pay.NetIncome() > -0.005 || (pay.HasReadRow() && pay.NetIncome() >= pay.LoadedValue(net).toDouble() - 0.005))
+        return;
+    QStringList deductions;
+    QString changed, held;   // the box named: the first deduction changed, else the first held
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    for (const QString& column : Paycheck::DeductionParts())
+        if (const double amount = pay.Value(FieldOf(column)).toDouble(); amount != 0) {
+            deductions << QStringLiteral("%1 %2").arg(column, us.toString(amount, 'f', 0));
+            if (changed.isEmpty() && pay.ChangedSinceLoad(FieldOf(column)))
+                changed = column;
+            if (held.isEmpty())
+                held = column;
+        }
+    rekamor::RefuseSave(QStringLiteral("Slip gaji %1: potongan (%2) lebih besar dari gaji kotor %3; gaji bersih "
+                                       "jadi %4.\nPerbaiki potongannya. Tidak bisa disimpan.")
+                            .arg(pay.PaycheckNo(), deductions.join(QStringLiteral(", ")),
+                                 us.toString(pay.GrossIncome(), 'f', 0), us.toString(pay.NetIncome(), 'f', 0)),
+                        changed.isEmpty() ? held : changed);
+}
+
 // The employee a pay check names, read as every door reads a NIP a clerk types
 // (cardstore::NipNamed) and stored as table Employee holds it; a text that names no employee
 // is refused in words.
@@ -491,6 +535,7 @@ void Paycheck::PrepareSave()
             Put(periodStart, rekamor::Variant(held->start));
             Put(periodEnd, rekamor::Variant(held->end));
         }
+        RefuseAmountsBeyondAPayCheck(*this);
         addUp();
         return;
     }
@@ -511,7 +556,9 @@ void Paycheck::PrepareSave()
                 Put(field, rekamor::Variant(date.toDate()));
     rs.Close();
     RefuseTypedCardFigures(*this);
+    RefuseAmountsBeyondAPayCheck(*this);
     addUp();
+    RefuseNegativeNet(*this);
 }
 
 REKAMOR_REGISTER(Paycheck);

@@ -1,6 +1,7 @@
 #pragma once
-// The minimum wages (table UMR), keyed by the amount in rupiah, which the caller writes
-// and which is stored only when the row is added.
+// The minimum wages (table UMR), keyed by the amount in rupiah. An amount retyped on a
+// stored row is that row's new amount: the row moves to it, its code and description with
+// it, unless another row holds that amount already (refused in words).
 
 #include "BusinessList.h"
 
@@ -12,6 +13,9 @@ public:
     REKAMOR_LONG(Amount, 0)
     REKAMOR_TEXT(Code, 1)
     REKAMOR_TEXT(Description, 2)
+
+protected:
+    void PrepareSave() override;
 };
 
 class UMRList : public rekamor::BusinessList<UMR> {};

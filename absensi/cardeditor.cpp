@@ -11,6 +11,7 @@
 #include "timecard.h"
 #include "timetext.h"
 #include "ui/msgbox.h"
+#include "variant/amount.h"
 #include "widgets.h"
 
 #include <QCheckBox>
@@ -37,14 +38,17 @@ QDateTimeEdit* timePicker(QWidget* parent, const char* name, int left, int top)
     return p;
 }
 
-// The amount a masked box holds: its text without the thousands separators of the
-// display format, read from the front.
-double amountOf(const QLineEdit* box)
+// The amount a box holds, read as every amount box reads it ("75.000" is 75,000); an empty
+// box holds 0. Nothing for a text that is no amount.
+std::optional<double> amountOf(const QLineEdit* box)
 {
-    QString t = box->text();
-    t.remove(QLatin1Char(','));
-    return LeadingNumber(t);
+    if (box->text().trimmed().isEmpty())
+        return 0.0;
+    return variant::ReadAmount(box->text());
 }
+
+// The amount of a box already found to hold one (AmountsRead).
+double amountIn(const QLineEdit* box) { return amountOf(box).value_or(0.0); }
 
 bool SameAmounts(const std::pair<double, double>& a, const std::pair<double, double>& b)
 {
@@ -167,7 +171,21 @@ void CardEditor::SetTime(QDateTimeEdit* picker, const QString& text)
         picker->setDateTime(dt);
 }
 
-QString CardEditor::AmountText(double amount) { return QString::number(amount, 'g', 15); }
+QString CardEditor::AmountText(double amount) { return variant::AmountText(amount); }
+
+bool CardEditor::AmountsRead()
+{
+    const std::pair<QLineEdit*, QString> boxes[] = {{txtNAmount, QStringLiteral("Norm Amnt")},
+                                                    {txtOTAmount, QStringLiteral("OT Amount")}};
+    for (const auto& [box, name] : boxes)
+        if (!amountOf(box)) {
+            ui::MsgBox(variant::AmountRefusal(name, box->text()), ui::vbExclamation);
+            box->setFocus(Qt::OtherFocusReason);
+            box->selectAll();
+            return false;
+        }
+    return true;
+}
 
 bool CardEditor::CheckRequired() const { return !txtTCID->text().isEmpty() && !txtNIK->text().isEmpty(); }
 
@@ -185,8 +203,8 @@ cardstore::CardFields CardEditor::fieldsShown(const bool had[4]) const
     f.out = at(1, txtTOUT);
     f.otIn = at(2, txtOTIN);
     f.otOut = at(3, txtOTOUT);
-    f.normalAmount = amountOf(txtNAmount);
-    f.otAmount = amountOf(txtOTAmount);
+    f.normalAmount = amountIn(txtNAmount);
+    f.otAmount = amountIn(txtOTAmount);
     f.mealFlag = chkUangMakan->isChecked();
     return f;
 }
@@ -215,7 +233,7 @@ cardstore::EditedCard CardEditor::Edited() const
 
 bool CardEditor::SaveCard()
 {
-    if (!CheckRequired())
+    if (!CheckRequired() || !AmountsRead())
         return false;
     const QString tcid = txtTCID->text();
     if (!cardrule::DayOfId(tcid).isValid()) {
@@ -245,7 +263,7 @@ bool CardEditor::SaveCard()
 
 void CardEditor::Hitung()
 {
-    if (!CheckRequired())
+    if (!CheckRequired() || !AmountsRead())
         return;
     if (!cardrule::DayOfId(txtTCID->text()).isValid()) {
         ui::MsgBox(NoSuchDayMessage(), ui::vbExclamation);
@@ -260,7 +278,7 @@ void CardEditor::Hitung()
         ui::MsgBox(verdict.message, ui::vbExclamation);
         return;
     }
-    const std::pair<double, double> typed(amountOf(txtNAmount), amountOf(txtOTAmount));
+    const std::pair<double, double> typed(amountIn(txtNAmount), amountIn(txtOTAmount));
     const cardstore::StoredCard& worked = *verdict.card;
     txtNHrs->setText(HoursShown(QString::number(worked.normalHours)));
     txtOTHrs->setText(HoursShown(QString::number(worked.otHours)));
@@ -271,7 +289,7 @@ void CardEditor::Hitung()
         txtOTIN->setDateTime(cardrule::DateTimeOf(*worked.otIn));
     if (worked.otOut)
         txtOTOUT->setDateTime(cardrule::DateTimeOf(*worked.otOut));
-    m_worked = Worked{typed, std::make_pair(amountOf(txtNAmount), amountOf(txtOTAmount))};
+    m_worked = Worked{typed, std::make_pair(amountIn(txtNAmount), amountIn(txtOTAmount))};
 }
 
 std::optional<cardstore::StoredCard> CardEditor::storedNow() const

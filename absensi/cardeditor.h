@@ -65,8 +65,11 @@ public:
     static void SetTime(QDateTimeEdit* picker, const QString& text);
     // Stored decimal hours as the editor shows them: H:MM, as the day grid.
     static QString HoursShown(const QString& decimalHours);
-    // An amount as the masked box shows it.
+    // An amount as the amount boxes show it, read back as the same amount.
     static QString AmountText(double amount);
+    // Whether both amount boxes hold an amount (an empty box is 0); else says so in words naming
+    // the box, which gets the focus.
+    bool AmountsRead();
 
     // The header's values into the hours, amounts, remark and status.
     void ShowHeaderValues(const StoredCard& card);

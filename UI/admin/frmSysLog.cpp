@@ -25,7 +25,6 @@ const screens::ListSpec list{
     .caption = "Record list of SysLog",
     .keyProperty = "id",
     .allowUpdate = true,
-    .quietWithoutRecord = true,
     .columns = {
         {.field = "Computer"},
         {.field = "id", .hidden = true, .autoNumber = true},

@@ -20,7 +20,6 @@ const screens::ListSpec list{
     .caption = "Record list of SystemID",
     .keyProperty = "Code",
     .allowUpdate = true,
-    .quietWithoutRecord = true,
     .columns = {
         {.field = "Code"},
         {.field = "id", .hidden = true, .autoNumber = true},

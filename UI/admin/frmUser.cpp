@@ -26,7 +26,6 @@ const screens::ListSpec list{
     .caption = "Record list of User",
     .keyProperty = "UserID",
     .allowUpdate = true,
-    .quietWithoutRecord = true,
     .columns = {
         {.field = "Password", .hidden = true},
         {.field = "Path_Image"},

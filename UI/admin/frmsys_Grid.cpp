@@ -75,7 +75,6 @@ const screens::ListSpec list{
     .caption = "Record list of sys_Grid",
     .keyProperty = "SelectionIndex",
     .allowUpdate = true,
-    .quietWithoutRecord = true,
     .columns = Columns(),
     .newDetail = [] { return static_cast<DetailScreen*>(new frmsys_Grid); },
 };

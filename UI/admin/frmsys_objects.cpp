@@ -28,7 +28,6 @@ const screens::ListSpec list{
     .caption = "Record list of sys_objects",
     .keyProperty = "id",
     .allowUpdate = true,
-    .quietWithoutRecord = true,
     .columns = {
         {.field = "id", .hidden = true, .autoNumber = true},
         {.field = "obj_child"},

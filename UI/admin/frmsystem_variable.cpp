@@ -22,7 +22,6 @@ const screens::ListSpec list{
     .caption = "Record list of system_variable",
     .keyProperty = "id",
     .allowUpdate = true,
-    .quietWithoutRecord = true,
     .columns = {
         {.field = "id", .hidden = true},
         {.field = "Keterangan", .colWidth = 2000},

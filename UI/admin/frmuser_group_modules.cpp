@@ -25,7 +25,6 @@ const screens::ListSpec list{
     .keyProperty = "GroupID",
     .keyWithProperty = "ModuleID",
     .allowUpdate = true,
-    .quietWithoutRecord = true,
     .columns = {
         {.field = "GroupID"},
         {.field = "ModuleID"},

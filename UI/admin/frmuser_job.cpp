@@ -21,7 +21,6 @@ const screens::ListSpec list{
     .caption = "Record list of user_job",
     .keyProperty = "UserID",
     .allowUpdate = true,
-    .quietWithoutRecord = true,
     .columns = {
         {.field = "GroupID"},
         {.field = "id", .hidden = true, .autoNumber = true},

@@ -67,7 +67,6 @@ const screens::ListSpec& ListDeclaration()
         .className = "Employee",
         .caption = "Record list of Employee",
         .keyProperty = "NIP",
-        .quietWithoutRecord = true,
         .columns = {
             TextColumn("NIP"), TextColumn("Nama"), ComboColumn("Kelamin"), TextColumn("Alamat"),
             TextColumn("KodePos"), TextColumn("Telpon"), TextColumn("HP"), DateColumn("TglLahir"),

@@ -92,7 +92,6 @@ const screens::ListSpec& ListDeclaration()
         .keyProperty = "NIP",
         .allowAddNew = true,
         .allowUpdate = true,
-        .quietWithoutRecord = true,
         .columns = {
             TextColumn("NIP", 1000), TextColumn("Nama", 2000), DateColumn("TglLahir", 1000),
             ComboColumn("Agama", 1000), ComboColumn("Kelamin", 1000), TextColumn("Status", 1000),

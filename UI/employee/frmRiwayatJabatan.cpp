@@ -55,7 +55,6 @@ const screens::ListSpec& ListDeclaration()
         .className = "RiwayatJabatan",
         .caption = "Record list of RiwayatJabatan",
         .keyProperty = "NoJabatan",
-        .quietWithoutRecord = true,
         .columns = {
             TextColumn("EmployeeID"), TextColumn("NoJabatan"), TextColumn("Tanggal"), ComboColumn("Divisi"),
             TextColumn("Jenis"), TextColumn("Jabatan"), TextColumn("Supervisor"), TextColumn("SKNumber"),

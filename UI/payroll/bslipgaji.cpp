@@ -99,6 +99,10 @@ const bool PaySlipLinesGiven = [] {
     return true;
 }();
 
+// The first line of Cetak Slip Gaji's department list: the slips of every employee, with a
+// department or without. Were a department coded so, its slips are among them.
+constexpr const char* EveryDepartment = "(Semua karyawan)";
+
 // Tells the clerk which pay checks of period `code` its cards no longer match.
 void TellMismatches(const QString& code)
 {
@@ -128,18 +132,27 @@ void MenuCetakSlipGaji()
 {
     NormalPointer();
     const QString proc = QStringLiteral("MenuCetakSlipGaji");
-    const QString dept = blaporan::PickCode(QStringLiteral("select DeptCode from Departments order by DeptCode"), proc,
-                                            QStringLiteral("departemen yang slip gajinya dicetak"));
-    if (dept.isEmpty())
-        return;
+    // The department narrows the slips to its employees' when the clerk picks one; its list
+    // opens on every employee's slips, the only choice at a site without departments.
+    QString selection;
+    if (rekamor::GetSQLValue(QStringLiteral("select count(*) from Departments")).toLong() > 0) {
+        const QString dept = blaporan::PickCode(
+            QStringLiteral("select DeptCode from (select 0 as k, '%1' as DeptCode union all "
+                           "select 1, DeptCode from Departments) order by k, DeptCode collate nocase")
+                .arg(QLatin1String(EveryDepartment)),
+            proc, QStringLiteral("departemen yang slip gajinya dicetak"));
+        if (dept.isEmpty())
+            return;
+        if (dept != QLatin1String(EveryDepartment))
+            selection = QStringLiteral("{Employee.Dept}=") + report::quoteText(dept) + QStringLiteral(" and ");
+    }
     // One month's slips: the pay period is picked as for the pay-slip list.
     const QString period = blaporan::PickCode(QString::fromLatin1(blaporan::PayPeriodPick), proc, QStringLiteral("periode gaji"));
     if (period.isEmpty())
         return;
     TellMismatches(period);
     frmPreview::Display(QCoreApplication::applicationDirPath() + QStringLiteral("\\SlipGaji.Rpt"),
-                        QStringLiteral("{Employee.Dept}=") + report::quoteText(dept) +
-                            QStringLiteral(" and {PayCheck.PayPeriod}=") + report::quoteText(period));
+                        selection + QStringLiteral("{PayCheck.PayPeriod}=") + report::quoteText(period));
 }
 
 void MenuDaftarSlipGaji()

@@ -157,7 +157,6 @@ const screens::ListSpec& ListDecl()
         .caption = "Record list of Paycheck",
         .keyProperty = "SalaryNo",
         .module = "PaycheckList",
-        .quietWithoutRecord = true,
         .columns = Columns(),
         .findOptions = {"PaycheckNo", "EmployeeID"},
         .newDetail = [] { return static_cast<DetailScreen*>(new frmPaycheck); },

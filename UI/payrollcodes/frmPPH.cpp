@@ -26,7 +26,6 @@ const screens::ListSpec list{
     .caption = "Record list of PPH",
     .keyProperty = "Kode",
     .allowUpdate = true,
-    .quietWithoutRecord = true,
     .columns = {
         {.field = "HighValue", .controlType = 2, .comboMaskList = "#,##0", .alignment = 1},
         {.field = "Kode"},

@@ -22,7 +22,6 @@ const screens::ListSpec list{
     .caption = "Record list of PTKP",
     .keyProperty = "Marital",
     .allowUpdate = true,
-    .quietWithoutRecord = true,
     .columns = {
         {.field = "marital"},
         {.field = "ptkp", .controlType = 2, .comboMaskList = "#,##0", .alignment = 1},

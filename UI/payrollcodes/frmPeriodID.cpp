@@ -38,7 +38,6 @@ const screens::ListSpec list{
     .shownKey = "Ket",
     .module = "PeriodIDList",
     .allowUpdate = true,
-    .quietWithoutRecord = true,
     .columns = {
         {.field = "PeriodID", .controlType = 2, .comboMaskList = "#,##0"},
         {.field = "Tanggal", .controlType = 4},

@@ -23,7 +23,6 @@ const screens::ListSpec list{
     .caption = "Record list of PeriodSC",
     .keyProperty = "PeriodID",
     .allowUpdate = true,
-    .quietWithoutRecord = true,
     .columns = {{.field = "PeriodEnd"}, {.field = "PeriodID"}, {.field = "PeriodMonth"},
                 {.field = "PeriodStart"}, {.field = "PeriodYear"}, {.field = "SCAmount"}},
     .newDetail = [] { return static_cast<DetailScreen*>(new frmPeriodSC); },

@@ -24,7 +24,6 @@ const screens::ListSpec list{
     .caption = "Record list of UMR",
     .keyProperty = "Amount",
     .allowUpdate = true,
-    .quietWithoutRecord = true,
     .columns = {
         {.field = "Amount", .controlType = 2, .comboMaskList = "#,##0", .alignment = 1},
         {.field = "Code"},

@@ -24,7 +24,6 @@ screens::ListSpec KodeKeteranganList(const QString& table, std::function<DetailS
         .caption = QStringLiteral("Record list of ") + table,
         .keyProperty = "Kode",
         .allowUpdate = true,
-        .quietWithoutRecord = true,
         .columns = {{.field = "keterangan"}, {.field = "kode"}},
         .newDetail = std::move(newDetail),
     };

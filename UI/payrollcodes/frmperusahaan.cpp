@@ -26,7 +26,6 @@ const screens::ListSpec list{
     .caption = "Record list of perusahaan",
     .keyProperty = "Kode",
     .allowUpdate = true,
-    .quietWithoutRecord = true,
     .columns = {{.field = "alamat"}, {.field = "fax"}, {.field = "id", .hidden = true, .autoNumber = true},
                 {.field = "kode"}, {.field = "kontak"}, {.field = "nama"}, {.field = "npwp"},
                 {.field = "telp"}},

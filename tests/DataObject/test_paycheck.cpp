@@ -570,6 +570,37 @@ TEST_F(PaycheckTest, AMaritalStatusThatNamesNoPtkpRowIsRefusedNamingIt)
     EXPECT_EQ(Value("select PPH21Dibayar from Paycheck").toDouble(), 7500.0);
 }
 
+// A pay check that would not pay is refused at the record, whatever door saves it. Ani's
+// January: 5,000,000 a month, PKP 500,000 taxed 25,000, net 4,975,000. A deduction of
+// 5,000,000 leaves -25,000, and an incentive of ten trillion is beyond what a pay check
+// holds: each refused naming its box, the pay check stored as it was. A deduction of
+// 4,975,000 leaves 0, and is saved.
+TEST_F(PaycheckTest, APayCheckThatWouldNotPayIsRefusedNamingTheBox)
+{
+    auto p = NewPaycheck("202401-0001", "A001");
+    p->SetSalary(5000000);
+    ASSERT_TRUE(p->Save());
+    ASSERT_EQ(Value("select NetIncome from Paycheck").toDouble(), 4975000.0);
+    p->SetSignAccount(5000000);
+    EXPECT_FALSE(p->Save());
+    ExpectRefusal(QStringLiteral("Slip gaji 202401-0001: potongan (SignAccount 5,000,000, PPH21Dibayar 25,000) lebih besar "
+                                 "dari gaji kotor 5,000,000; gaji bersih jadi -25,000.\nPerbaiki potongannya. Tidak bisa "
+                                 "disimpan."));
+    EXPECT_EQ(Value("select SignAccount from Paycheck").toDouble(), 0.0);
+    EXPECT_EQ(Value("select NetIncome from Paycheck").toDouble(), 4975000.0);
+    p->SetSignAccount(0);
+    p->SetIncentive(1e13);
+    EXPECT_FALSE(p->Save());
+    ExpectRefusal(QStringLiteral("Slip gaji 202401-0001: Incentive: jumlah 10,000,000,000,000 terlalu besar; paling banyak "
+                                 "9,999,999,999,999 (atau -9,999,999,999,999).\r\nTidak bisa disimpan."));
+    EXPECT_EQ(Value("select Incentive from Paycheck").toDouble(), 0.0);
+    EXPECT_EQ(Value("select NetIncome from Paycheck").toDouble(), 4975000.0);
+    p->SetIncentive(0);
+    p->SetSignAccount(4975000);
+    ASSERT_TRUE(p->Save());
+    EXPECT_EQ(Value("select NetIncome from Paycheck").toDouble(), 0.0);
+}
+
 TEST_F(PaycheckTest, AStaleSaveNamesThePayCheckByItsNumberAndNip)
 {
     Exec("INSERT INTO PTKP (marital, ptkp) VALUES ('K/1', 5850000)");
@@ -579,12 +610,12 @@ TEST_F(PaycheckTest, AStaleSaveNamesThePayCheckByItsNumberAndNip)
     Paycheck mine, other;
     ASSERT_TRUE(mine.Load(Variant(made->SalaryNo())));
     ASSERT_TRUE(other.Load(Variant(made->SalaryNo())));
-    other.SetJamsostek(100000);
+    other.SetUnpaidLeave(100000);
     ASSERT_TRUE(other.Save());
-    mine.SetJamsostek(120000);
+    mine.SetUnpaidLeave(120000);
     EXPECT_FALSE(mine.Save());
     ExpectRefusal(QStringLiteral("Slip gaji 202402-0002 (NIP 77) sudah diubah program lain; buka lagi."));
-    EXPECT_EQ(Value("select Jamsostek from Paycheck").toDouble(), 100000.0);
+    EXPECT_EQ(Value("select UnpaidLeave from Paycheck").toDouble(), 100000.0);
 }
 
 // A pay check made by hand through the record names its employee as every door reads a NIP

@@ -238,24 +238,31 @@ TEST_F(RekamorTest, UMRIsKeyedByARealRupiahAmount)
     EXPECT_EQ(umr.OldKey().toLong(), 4901798);
     EXPECT_EQ(Value("select Code from UMR where Amount = 0").toString(), QStringLiteral("NOL"));
 
-    // A stored amount edited by the caller stays; the other columns are updated.
-    umr.SetAmount(2000);
+    // A stored amount edited by the caller is the row's new amount, the other columns with
+    // it; an amount another row holds is refused, and both rows stay.
+    umr.SetAmount(5067381);
     umr.SetCode("UMK");
     ASSERT_TRUE(umr.Save());
-    EXPECT_EQ(umr.Amount(), 4901798);
-    EXPECT_EQ(Value("select Code from UMR where Amount = 4901798").toString(), QStringLiteral("UMK"));
+    EXPECT_EQ(umr.Amount(), 5067381);
+    EXPECT_EQ(Value("select Code from UMR where Amount = 5067381").toString(), QStringLiteral("UMK"));
     EXPECT_EQ(Count("UMR"), 2);
+    umr.SetAmount(0);
+    EXPECT_FALSE(umr.Save());
+    ExpectRefusal(QStringLiteral("UMR 0 sudah ada; UMR 5,067,381 tidak bisa diganti menjadi 0.\r\nTidak bisa disimpan."));
+    EXPECT_EQ(Value("select Code from UMR where Amount = 0").toString(), QStringLiteral("NOL"));
+    EXPECT_EQ(Value("select Code from UMR where Amount = 5067381").toString(), QStringLiteral("UMK"));
+    umr.SetAmount(5067381);
 
     auto list = umr.LoadList();
     ASSERT_TRUE(list);
-    auto item = list->Item(Variant(":4901798"));
+    auto item = list->Item(Variant(":5067381"));
     ASSERT_TRUE(item);
     EXPECT_EQ(item->Code(), QStringLiteral("UMK"));
 
     UMR twin;
-    twin.SetDataByName("Amount", Variant("4901798"));
+    twin.SetDataByName("Amount", Variant("5067381"));
     EXPECT_FALSE(twin.Save());
-    ExpectRefusal("Amount 4901798 sudah ada.");
+    ExpectRefusal("Amount 5067381 sudah ada.");
     EXPECT_EQ(Count("UMR"), 2);
 
     struct Case {

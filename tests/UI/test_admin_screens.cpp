@@ -242,10 +242,9 @@ TEST_F(AdminScreens, ControlPropertyIndexIsAWholeNumberCentredInTheGrid)
     EXPECT_EQ(index->text(), "1,234");
     Focus(index);
     // What the field cannot hold stays in the box as typed, never cut, and the save is
-    // refused with a message; a number that fits is taken.
-    // A letter types nothing.
+    // refused with a message; a number that fits is taken. A letter stays as typed too.
     const struct { const char* typed; const char* shown; long held; } cases[] = {
-        {"abc", "", 1234}, {"40000", "40000", 4000}, {"", "", 4000}, {"4321", "4321", 4321}};
+        {"abc", "abc", 1234}, {"40000", "40000", 4000}, {"", "", 4000}, {"4321", "4321", 4321}};
     for (const auto& c : cases) {
         Retype(index, QString::fromLatin1(c.typed));
         EXPECT_EQ(index->Text().toStdString(), c.shown);
@@ -254,7 +253,7 @@ TEST_F(AdminScreens, ControlPropertyIndexIsAWholeNumberCentredInTheGrid)
     Retype(index, QStringLiteral("40000"));
     Click(QStringLiteral("Save"));
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Last().prompt.contains(QStringLiteral("Overflow: obj_index = 40000"))) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(boxes.Last().prompt, "obj_index: jumlah 40,000 terlalu besar.\r\nTidak bisa disimpan.");
     EXPECT_EQ(Where("sys_objects", "obj_index = 1234"), 1);
     EXPECT_EQ(index->Text(), "40000");
     boxes.ClearCalls();
@@ -409,9 +408,9 @@ TEST_F(AdminScreens, GroupRightsListEveryModuleAndEachEditLandsOnItsRow)
     MaskEdBox* permission = Masked(d, "Permission");
     ASSERT_NE(permission, nullptr);
     Focus(permission);
-    // A letter types nothing; what is no permission number stays as typed (the record keeps
-    // its number), never cut.
-    const struct { const char* typed; const char* kept; } cases[] = {{"x", "1"}, {"32768", "32768"}};
+    // A letter, or what is no permission number, stays as typed (the record keeps its
+    // number), never dropped or cut.
+    const struct { const char* typed; const char* kept; } cases[] = {{"x", "x"}, {"32768", "32768"}};
     for (const auto& c : cases) {
         Type(permission, QString::fromLatin1(c.typed));
         EXPECT_EQ(permission->Text().toStdString(), c.kept) << c.typed;

@@ -243,19 +243,16 @@ TEST_F(EmployeeScreens, AmountsAndRatesAreStoredAsTypedOrRefused)
     EXPECT_EQ(rate->text(), "1.5");   // a rate is shown as it is, never rounded
     EXPECT_EQ(boxes.Count(), 0);
 
-    // A letter types nothing; what is still no number stays in its box as typed, and Save
-    // refuses it with a message.
-    const QString held = gp->Text();
-    Enter(gp, QStringLiteral("abc"));
-    EXPECT_EQ(gp->Text(), held);
-    for (const QString& typed : {QStringLiteral("1.2.3"), QString()}) {
+    // A letter is kept as typed, never dropped: what is no number stays in its box as typed,
+    // and Save refuses it with a message.
+    for (const QString& typed : {QStringLiteral("abc"), QStringLiteral("1.2.3"), QString()}) {
         Enter(gp, typed);
         Leave(d, gp, "Nama");
         EXPECT_EQ(gp->Text(), typed);
         boxes.ClearCalls();
         Click(QStringLiteral("Save"));
         ASSERT_EQ(boxes.Count(), 1) << typed.toStdString();
-        EXPECT_EQ(boxes.Last().prompt, AmountRefusal(QStringLiteral("GP"), typed));
+        EXPECT_EQ(boxes.Last().prompt, variant::AmountRefusal(QStringLiteral("GP"), typed));
         EXPECT_EQ(Stored("Employee", "GP", "NIP = 'E001'").toDouble(), 1500000.0);
         EXPECT_EQ(d->EnableAttributes(), DetailDirty);
         EXPECT_EQ(Control(d, "NIP")->text(), "E001");
@@ -502,9 +499,9 @@ TEST_F(EmployeeScreens, PositionHistoryListAndRecordScreen)
 
     auto* salary = Control<MaskEdBox>(d, "Salary");
     auto* wage = Control<MaskEdBox>(d, "WageDay");
-    // A typed "x" types nothing: the box and the record keep the salary.
+    // A typed "x" stays in the box as typed, never dropped: the record keeps the salary.
     Enter(salary, QStringLiteral("1800000x"));
-    EXPECT_EQ(salary->Text(), "1800000");
+    EXPECT_EQ(salary->Text(), "1800000x");
     EXPECT_EQ(Field(d, "Salary").toDouble(), 1800000.0);
     Enter(salary, QStringLiteral("1800000"));
     Enter(wage, QStringLiteral("40000"));

@@ -477,6 +477,25 @@ TEST_F(Keyboard, F6BackIntoAScreenKeepsWhatWasTypedAndTheNextLetterAppends)
     }
 }
 
+// A new site's code lists are empty: Enter on the Bank list and on the Division list opens
+// nothing and says nothing; Ctrl+N then opens the new record's form.
+TEST_F(Keyboard, EnterOnAnEmptyCodeListOpensNothingWithoutABox)
+{
+    for (const char* table : {"bank", "Division"}) {
+        SCOPED_TRACE(table);
+        OpenFromTree(QString::fromLatin1(table));
+        auto* list = Active<ListScreen>();
+        ASSERT_NE(list, nullptr);
+        Press(Qt::Key_Return);
+        EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+        EXPECT_EQ(Active<ListScreen>(), list);
+        Press(Qt::Key_N, Qt::ControlModifier);
+        EXPECT_NE(Active<DetailScreen>(), nullptr);
+        Press(Qt::Key_W, Qt::ControlModifier);
+    }
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
 // On a list, by keys only: back from a detail screen Del asks about the current row; Record >
 // Delete asks the same question; Esc drops a marked deletion, and only then.
 TEST_F(Keyboard, DelAndRecordDeleteAskTheSameQuestionAndEscCancelsAMarkedDeletion)
@@ -566,6 +585,26 @@ TEST_F(Keyboard, EscInACellBeingEditedPutsTheCellBackBeforeTheListIsCancelled)
     EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);
     EXPECT_EQ(Where(QStringLiteral("user_job"), QStringLiteral("GroupID = 'G1' AND UserID = 'U1'")), 1);
     EXPECT_EQ(boxes.Count(), 0);
+}
+
+// A minimum wage's amount typed over in its list's grid, Ctrl+S: the row takes the new
+// amount, its code and description with it, as on its form.
+TEST_F(Keyboard, AMinimumWageRetypedInItsGridIsTheRowsNewAmount)
+{
+    Execute(QStringLiteral("INSERT INTO UMR (Amount, Code, Description) VALUES (3000000, 'BDG', 'Bandung')"));
+    menudispatch::Dispatch(QStringLiteral("UMR"));
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    list->grid()->FlexGrid()->setFocus();
+    ASSERT_EQ(list->grid()->FlexGrid()->currentIndex().column() + 1, 1);
+    Press(Qt::Key_End);
+    for (int i = 0; i < 12; ++i)
+        Press(Qt::Key_Backspace);
+    Keys(QStringLiteral("3.500.000"));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(Where(QStringLiteral("UMR"), QStringLiteral("Amount = 3500000 AND Code = 'BDG' AND Description = 'Bandung'")), 1);
+    EXPECT_EQ(Count(QStringLiteral("UMR")), 1);
 }
 
 // Find and Ctrl+F are off on a list without search fields; Ctrl+N does what the toolbar's
@@ -756,14 +795,16 @@ TEST_F(Keyboard, TabOrderOfThePeriodAndTaxBracketScreensAndTheAddressBox)
         EXPECT_EQ(TabWalk(d).join(QLatin1Char('|')).toStdString(), c.walk);
     }
 
-    // The period's status is a number: a letter types nothing, digits are taken.
+    // The period's status is a number: a letter stays as typed (never dropped), digits are
+    // taken.
     CloseAll();
     menudispatch::Dispatch(QStringLiteral("PeriodID"));
     Press(Qt::Key_N, Qt::ControlModifier);
     auto* d = Active<DetailScreen>();
     TabTo(d, QStringLiteral("Status"));
     Keys(QStringLiteral("A"));
-    EXPECT_EQ(Shown(d, "Status"), "");
+    EXPECT_EQ(Shown(d, "Status"), "A");
+    Press(Qt::Key_Backspace);
     Keys(QStringLiteral("2"));
     EXPECT_EQ(Shown(d, "Status"), "2");
 

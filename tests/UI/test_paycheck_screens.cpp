@@ -741,6 +741,83 @@ TEST_F(PaidMarch, GenerateAgainRemakesOnlyTheStalePayCheckAndKeepsWhatWasTyped)
     EXPECT_EQ(Row(QStringLiteral("1002")), sari);
 }
 
+// Hadi's March pay check, by hand: gross 6,000,000 + 500,000 + 300,000 + meals 75,000 +
+// overtime 70,000 = 6,945,000; PKP 6,945,000 - 250,000 - 4,500,000 = 2,195,000, tax 5 % =
+// 109,750; net 6,835,250. An amount typed, Tab, Ctrl+S: one beyond what a pay check holds,
+// or deductions above the gross, are refused in words naming the box, the totals shown in
+// digits, and the stored pay check stays as it was; 40,000 typed is paid, net 6,795,250.
+TEST_F(PaidMarch, APayCheckThatWouldNotPayIsRefusedInWords)
+{
+    frmPaycheck* d = nullptr;
+    {
+        frmPaycheckList* list = OpenList();
+        ASSERT_NE(list, nullptr);
+        int row = 1;
+        while (row < list->grid()->Rows() && list->grid()->TextMatrix(row, 2) != QLatin1String("1001"))
+            ++row;
+        d = OpenRow(list, row);
+    }
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(Stored("NetIncome", QStringLiteral("1001")), 6835250);
+    const QString hadi = StoredOf(QStringLiteral("PaycheckNo"), QStringLiteral("1001"), QStringLiteral("202603")).toString();
+    const QStringList before = Row(QStringLiteral("1001"));
+    boxes.ClearCalls();
+    const auto type = [&](const char* field, const char* typed) {
+        QWidget* box = d->FieldControl(QString::fromLatin1(field));
+        auto* pages = d->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        QWidget* page = box;
+        while (page && pages->indexOf(page) < 0)
+            page = page->parentWidget();
+        ASSERT_NE(page, nullptr);
+        pages->setCurrentWidget(page);
+        box->setFocus();
+        Retype(box, QString::fromLatin1(typed));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    const auto typeAndSave = [&](const char* field, const char* typed) {
+        type(field, typed);
+        PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
+    };
+    const struct {
+        const char* field;
+        const char* typed;
+        QString words;
+    } refused[] = {
+        {"SignAccount", "999999999999999",
+         QStringLiteral("Slip gaji %1: SignAccount: jumlah 999,999,999,999,999 terlalu besar; paling banyak "
+                        "9,999,999,999,999 (atau -9,999,999,999,999).\r\nTidak bisa disimpan.")
+             .arg(hadi)},
+        {"SignAccount", "7.000.000",
+         QStringLiteral("Slip gaji %1: potongan (SignAccount 7,000,000, PPH21Dibayar 109,750) lebih besar dari gaji kotor "
+                        "6,945,000; gaji bersih jadi -164,750.\nPerbaiki potongannya. Tidak bisa disimpan.")
+             .arg(hadi)},
+        {"Incentive", "1.000.000.000.000.000",
+         QStringLiteral("Slip gaji %1: Incentive: jumlah 1,000,000,000,000,000 terlalu besar; paling banyak "
+                        "9,999,999,999,999 (atau -9,999,999,999,999).\r\nTidak bisa disimpan.")
+             .arg(hadi)},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        boxes.ClearCalls();
+        typeAndSave(c.field, c.typed);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().prompt, c.words);
+        EXPECT_EQ(Row(QStringLiteral("1001")), before);
+        for (const char* total : {"GrossIncome", "TotalPotongan", "NetIncome"}) {
+            const QString shown = qobject_cast<QLineEdit*>(d->FieldControl(QString::fromLatin1(total)))->text();
+            EXPECT_FALSE(shown.contains(QLatin1Char('E'), Qt::CaseInsensitive)) << total << " " << shown.toStdString();
+        }
+    }
+    boxes.ClearCalls();
+    type("Incentive", "0");
+    typeAndSave("SignAccount", "40.000");
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(Stored("SignAccount", QStringLiteral("1001")), 40000);
+    EXPECT_EQ(Stored("TotalPotongan", QStringLiteral("1001")), 149750);
+    EXPECT_EQ(Stored("NetIncome", QStringLiteral("1001")), 6795250);
+}
+
 // March is cut to 1-3 March in Daftar Periode after its payroll, April taking 4 March on in
 // the same save (the worked 4 March stays in a period): both pay checks pay other days than
 // the period's. The box says what to do; done, both are made again on the new days, keeping
@@ -1430,6 +1507,54 @@ TEST_F(PaycheckScreens, APayCheckWithoutAnEmployeeIsNotStored)
     EXPECT_TRUE(boxes.Last().prompt.contains(QStringLiteral("EmployeeID"))) << boxes.Last().prompt.toStdString();
 }
 
+// Cetak Slip Gaji prints a slip for every pay check of the period picked: May's run paid
+// Ani, Budi and Citra, and Budi has no department. "(Semua karyawan)" at the head of the
+// department list prints the three; at a site that set up no departments only the period
+// is asked, and the three print; with no period to pick the clerk is told so.
+TEST_F(PaycheckScreens, CetakSlipGajiPrintsTheSlipOfEveryPayCheckOfThePeriod)
+{
+    ShipReports();
+    Run("UPDATE Employee SET Dept = NULL WHERE NIP = 'E02'");
+    Generate(QStringLiteral("200605"));
+    ASSERT_EQ(Count(QStringLiteral("Paycheck")), 3);
+    const auto slips = [this](const QStringList& picks, QStringList* asked = nullptr) {
+        boxes.ClearCalls();
+        delete frmPreview::loaded();
+        QPointer<QTimer> watch = asked ? PickLines(picks, {asked}) : PickLines(picks);
+        ClickMenu(QStringLiteral("CetakSlipGaji"));
+        delete watch.data();
+        EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+        return ShownReport();
+    };
+    QString text = slips({QStringLiteral("(Semua karyawan)"), QStringLiteral("200605")});
+    EXPECT_EQ(text.count(QLatin1String("SLIP GAJI")), 3) << text.toStdString();
+    for (const char* s : {"Ani", "Budi", "Citra"})
+        EXPECT_TRUE(text.contains(QLatin1String(s))) << s;
+    text = slips({QStringLiteral("PRD"), QStringLiteral("200605")});
+    EXPECT_EQ(text.count(QLatin1String("SLIP GAJI")), 2) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Budi")));
+
+    // A site without departments: one pick, of the period.
+    Run("DELETE FROM Departments");
+    Run("UPDATE Employee SET Dept = NULL");
+    Run("UPDATE Paycheck SET Dept = NULL");
+    QStringList periods;
+    text = slips({QStringLiteral("200605")}, &periods);
+    EXPECT_EQ(periods, QStringList({"200605", "200606"}));
+    EXPECT_EQ(text.count(QLatin1String("SLIP GAJI")), 3) << text.toStdString();
+    for (const char* s : {"Ani", "Budi", "Citra"})
+        EXPECT_TRUE(text.contains(QLatin1String(s))) << s;
+
+    // No period to pick: said in words, nothing opens.
+    Run("DELETE FROM PeriodID");
+    boxes.ClearCalls();
+    delete frmPreview::loaded();
+    ClickMenu(QStringLiteral("CetakSlipGaji"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "Belum ada periode gaji yang bisa dipilih: daftarnya masih kosong.");
+    EXPECT_EQ(frmPreview::loaded(), nullptr);
+}
+
 TEST_F(PaycheckScreens, PaySlipCommandsReachTheReportWithTheirSelection)
 {
     ShipReports();
@@ -1445,7 +1570,7 @@ TEST_F(PaycheckScreens, PaySlipCommandsReachTheReportWithTheirSelection)
     QPointer<QTimer> watch = PickLines({QStringLiteral("PRD"), QStringLiteral("200605")}, {&depts, &periods});
     ClickMenu(QStringLiteral("CetakSlipGaji"));
     delete watch.data();
-    EXPECT_EQ(depts, QStringList({"ADM", "PRD"}));
+    EXPECT_EQ(depts, QStringList({"(Semua karyawan)", "ADM", "PRD"}));
     EXPECT_EQ(periods, QStringList({"200605", "200606"}));   // as the pay-slip list asks
     ASSERT_EQ(boxes.Count(), 0) << boxes.Last().prompt.toStdString();
     QString text = ShownReport();

@@ -76,7 +76,8 @@ const std::vector<PairCase>& Pairs()
          {"Amount", "Code", "Description"}, {"Code", "Description", "Amount"}, {"Code", "Description", "Amount"},
          {{"Amount", "3000000"}, {"Code", "BDG"}, {"Description", "Bandung"}},
          "Amount = 3000000 AND Code = 'BDG' AND Description = 'Bandung'",
-         "Amount", {{"Description", "Kota Bandung"}}, "Amount = 3000000 AND Description = 'Kota Bandung'"},
+         "Amount", {{"Description", "Kota Bandung"}}, "Amount = 99 AND Code = 'BDG' AND Description = 'Kota Bandung'",
+         {}, true},
     };
     return cases;
 }
@@ -129,11 +130,14 @@ TEST_F(PayrollScreens, AmountBoxesShowThousandsOnlyWithoutTheFocus)
         Focus(box);
         EXPECT_EQ(box->text().toStdString(), c.plain.toStdString());
         if (c.refusesLetters) {
-            // Letters type nothing; an emptied box stays empty; the record keeps its value.
+            // A letter is kept as typed, never dropped, and the record keeps its value; an
+            // emptied box stays empty.
             QTest::keyClicks(box, QStringLiteral("x"));
             QTest::keyClick(box, Qt::Key_End);
             QTest::keyClicks(box, QStringLiteral("x"));
-            EXPECT_EQ(box->text().toStdString(), c.plain.toStdString());
+            EXPECT_EQ(box->text().toStdString(), "xx");
+            EXPECT_EQ(d->Record()->GetDataByName(QString::fromLatin1(c.field)).toString().toStdString(),
+                      c.plain.toStdString());
             box->selectAll();
             QTest::keyClick(box, Qt::Key_Delete);
             EXPECT_EQ(box->text().toStdString(), "");
@@ -184,14 +188,24 @@ TEST(AmountBox, ReadsAnAmountAsAClerkWritesIt)
         {"10,000.5", "", 10000.5}, {"10.000,5", "", 10000.5}, {"10,000.5", "#,##0", 10001}, {"10.000,4", "#,##0", 10000},
         {"1.50.000", "", std::nullopt}, {"25..000", "", std::nullopt}, {"1.500,000.00", "", std::nullopt},
         {"Rp", "", std::nullopt}, {"", "", std::nullopt}, {"12a", "", std::nullopt}, {"--5", "", std::nullopt},
+        {"1e6", "", std::nullopt}, {"15O.000", "", std::nullopt}, {"tujuh", "", std::nullopt}, {"Rp 75.000x", "", std::nullopt},
+        {"Rp 75.000", "", 75000}, {"75.000", "", 75000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const std::optional<double> read = ReadAmount(QString::fromUtf8(c.text), QString::fromUtf8(c.format));
+        const std::optional<double> read = variant::ReadAmount(QString::fromUtf8(c.text), QString::fromUtf8(c.format));
         ASSERT_EQ(read.has_value(), c.amount.has_value());
         if (read) {
             EXPECT_DOUBLE_EQ(*read, *c.amount);
         }
+    }
+    // An amount written for a box reads back as itself: 123.456 is not 123,456, and a total
+    // of a thousand trillion is digits, never E-notation.
+    for (const double amount : {123.456, 0.05, 142857.5714, 1500000.0, -25000.0, 1000000000109749.0}) {
+        SCOPED_TRACE(amount);
+        const QString text = variant::AmountText(amount);
+        EXPECT_FALSE(text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) << text.toStdString();
+        EXPECT_EQ(variant::ReadAmount(text), std::optional<double>(amount)) << text.toStdString();
     }
 }
 
@@ -221,22 +235,31 @@ TEST_F(PayrollScreens, AnAmountBoxTakesThousandsGroupedAsAClerkWritesThem)
         EXPECT_EQ(stored(), c.amount);
     }
     EXPECT_EQ(boxes.Count(), 0);
-    const QString words = QStringLiteral("ptkp: \"1.50.000\" bukan jumlah rupiah.\r\nKetik angkanya saja; ribuan boleh "
-                                         "dipisah titik atau koma (25.000 atau 1,500,000).");
-    Focus(ptkp);
-    Type(ptkp, QStringLiteral("1.50.000"));
-    Focus(marital);
-    QApplication::processEvents();
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().prompt, words);
-    Click(QStringLiteral("Save"));
-    ASSERT_EQ(boxes.Count(), 2);
-    EXPECT_EQ(boxes.Last().prompt, words);
-    EXPECT_EQ(stored(), 54000000);
+    // A letter is kept as typed, never dropped ("1e6" is not 16, "15O.000" with a letter O
+    // not 15,000), and the text refused as any other that is no amount.
+    for (const char* typed : {"1.50.000", "1e6", "15O.000", "tujuh"}) {
+        SCOPED_TRACE(typed);
+        boxes.ClearCalls();
+        const QString words = QStringLiteral("ptkp: \"%1\" bukan jumlah rupiah.\r\nKetik angkanya saja; ribuan boleh "
+                                             "dipisah titik atau koma (25.000 atau 1,500,000).")
+                                  .arg(QString::fromUtf8(typed));
+        Focus(ptkp);
+        Type(ptkp, QString::fromUtf8(typed));
+        Focus(marital);
+        QApplication::processEvents();
+        EXPECT_EQ(ptkp->text().toStdString(), typed);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().prompt, words);
+        Click(QStringLiteral("Save"));
+        ASSERT_EQ(boxes.Count(), 2);
+        EXPECT_EQ(boxes.Last().prompt, words);
+        EXPECT_EQ(stored(), 54000000);
+    }
+    boxes.ClearCalls();
     Focus(ptkp);
     Type(ptkp, QStringLiteral("54.000.000"));
     Click(QStringLiteral("Save"));
-    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 TEST_F(PayrollScreens, PayPeriodIsNumberedByTheLibraryOnItsFirstSave)
@@ -253,7 +276,7 @@ TEST_F(PayrollScreens, PayPeriodIsNumberedByTheLibraryOnItsFirstSave)
     EXPECT_EQ(tanggal->date(), QDate(1899, 12, 30));
     EXPECT_EQ(tanggal->text(), "");   // no date yet
 
-    Fill(d, {{"PeriodID", "77"}, {"Ket", "202402"}, {"Status", "12abc"}});
+    Fill(d, {{"PeriodID", "77"}, {"Ket", "202402"}, {"Status", "12"}});
     start->setDate(QDate(2024, 2, 1));
     end->setDate(QDate(2024, 2, 29));
     Focus(d->FieldControl(QStringLiteral("Status")));
@@ -451,18 +474,76 @@ TEST_F(PayrollScreens, MinimumWageRoundsAFractionAndRefusesAnAmountOutOfRange)
     Focus(amount);
     Type(amount, QStringLiteral("3000000000"));
     EXPECT_EQ(amount->Text(), "3000000000");   // never cut to 300000000
+    // Said in words naming the box as it is left, and again at Save.
+    const QString words = QStringLiteral("Amount: jumlah 3,000,000,000 terlalu besar.\r\nTidak bisa disimpan.");
+    Focus(d->FieldControl(QStringLiteral("Code")));
+    QApplication::processEvents();
     Fill(d, {{"Code", "X"}});
-    Click(QStringLiteral("Save"));
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Last().prompt.contains(QStringLiteral("Overflow: Amount = 3000000000")))
-        << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(boxes.Last().prompt, words);
+    Click(QStringLiteral("Save"));
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().prompt, words);
     EXPECT_EQ(Count("UMR"), 0);
     EXPECT_EQ(amount->Text(), "3000000000");
     Focus(amount);
     Type(amount, QStringLiteral("300000000"));
     Click(QStringLiteral("Save"));
     EXPECT_EQ(Where("UMR", "Amount = 300000000 AND Code = 'X'"), 1);
-    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Count(), 2);
+}
+
+// The minimum wage of Bandung, 3,000,000, retyped 3.500.000: Save stores the row at its new
+// amount, its code and description with it, and shows it; retyped to the amount Jakarta's
+// row holds, it is refused in words, and both rows stay as they were.
+TEST_F(PayrollScreens, AMinimumWageRetypedIsTheRowsNewAmountUnlessAnotherRowHoldsIt)
+{
+    Execute(QStringLiteral("INSERT INTO UMR (Amount, Code, Description) VALUES (3000000, 'BDG', 'Bandung'), "
+                           "(4901798, 'JKT', 'Jakarta')"));
+    DetailScreen* d = OpenStored(QStringLiteral("UMR"));
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(Text(d, "Code"), "BDG");
+    MaskEdBox* amount = Masked(d, "Amount");
+    Focus(amount);
+    Type(amount, QStringLiteral("3.500.000"));
+    Focus(d->FieldControl(QStringLiteral("Code")));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(Where("UMR", "Amount = 3500000 AND Code = 'BDG' AND Description = 'Bandung'"), 1);
+    EXPECT_EQ(Count("UMR"), 2);
+    EXPECT_EQ(amount->text(), "3,500,000");
+    EXPECT_EQ(d->EnableAttributes(), DetailClean);
+
+    Focus(amount);
+    Type(amount, QStringLiteral("4.901.798"));
+    Click(QStringLiteral("Save"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "UMR 4,901,798 sudah ada; UMR 3,500,000 tidak bisa diganti menjadi 4,901,798.\r\n"
+                                   "Tidak bisa disimpan.");
+    EXPECT_EQ(Where("UMR", "Amount = 3500000 AND Code = 'BDG'"), 1);
+    EXPECT_EQ(Where("UMR", "Amount = 4901798 AND Code = 'JKT'"), 1);
+    EXPECT_EQ(Count("UMR"), 2);
+}
+
+// A tax bracket's upper bound of a thousand trillion is beyond what the column holds: refused
+// in words naming the box, never a raw error; the bracket stays as stored.
+TEST_F(PayrollScreens, AnAmountBeyondItsColumnIsRefusedInWordsNamingTheBox)
+{
+    Execute(QStringLiteral("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 50000000, 0.05)"));
+    DetailScreen* d = OpenStored(QStringLiteral("PPH"));
+    ASSERT_NE(d, nullptr);
+    MaskEdBox* high = Masked(d, "HighValue");
+    Focus(high);
+    Type(high, QStringLiteral("1.000.000.000.000.000"));
+    Focus(d->FieldControl(QStringLiteral("Kode")));
+    QApplication::processEvents();
+    const QString words = QStringLiteral("HighValue: jumlah 1,000,000,000,000,000 terlalu besar.\r\nTidak bisa disimpan.");
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, words);
+    Click(QStringLiteral("Save"));
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().prompt, words);
+    EXPECT_EQ(Where("PPH", "Kode = '1' AND HighValue = 50000000"), 1);
 }
 
 TEST_F(PayrollScreens, CompanyProfileBindsItsLowerCaseFieldsAndNeverTheId)

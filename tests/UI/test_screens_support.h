@@ -257,10 +257,11 @@ struct PairCase {
     QStringList tabOrder;   // the fields in Tab order, the first focused when the screen opens
     Fields typed;           // a new record, typed into its detail screen
     QString stored;         // finds the new row
-    QString keyField;       // retyped on the stored row: never stored
+    QString keyField;       // retyped on the stored row: never stored, unless keyMoves
     Fields edit;            // then these are retyped and stored
     QString edited;         // finds the row after that save
     QStringList findEntries = {};   // the Find drop-down
+    bool keyMoves = false;  // the key retyped (99) is the row's new key (a minimum wage's amount)
 };
 
 class TableScreens : public ScreenFixture {
@@ -429,7 +430,8 @@ protected:
         EXPECT_EQ(Where(c.table, c.stored), 1);
         EXPECT_EQ(d->EnableAttributes(), DetailClean);
 
-        // Form opens the new row by its key; a retyped key is not stored, the rest is.
+        // Form opens the new row by its key; a retyped key is not stored (or, where the key
+        // moves, is the row's new key), the rest is.
         Reload(list);
         ASSERT_EQ(list->grid()->Rows(), before + 3);
         const int row = RowWith(list, c.typed.back().second);
@@ -442,7 +444,7 @@ protected:
                 EXPECT_EQ(Text(e, field).toStdString(), value.toStdString()) << field.toStdString();
             }
         }
-        const QString key = Text(e, c.keyField);
+        const QString key = c.keyMoves ? QStringLiteral("99") : Text(e, c.keyField);
         Fill(e, {{c.keyField, QStringLiteral("99")}});
         Fill(e, c.edit);
         Click(QStringLiteral("Save"));

@@ -374,6 +374,53 @@ TEST_F(CardEditorTest, AnAmountTypedOnACardWithoutClockTimesIsSavedAsTyped)
     EXPECT_EQ(Card(day, "Status"), QStringLiteral("OUT"));
 }
 
+// An amount typed in the editor reads as in every amount box of the desktop: Budi's
+// 08:00-17:00 day (150,000) typed down to "75.000" is 75,000 stored, and the payroll run sums
+// 75,000 for his day; a text that is no amount is refused in words naming the box, the editor
+// stays open with it and the card keeps what it held.
+TEST_F(CardEditorTest, AnAmountTypedInTheEditorIsReadAsTheDesktopReadsIt)
+{
+    const QDate day(2027, 11, 10);
+    Punch("IN", QDateTime(day, QTime(8, 0)));
+    Punch("N", QDateTime(day, QTime(17, 0)));
+    ui::ScopedMsgBoxResponder boxes;
+    ASSERT_EQ(Card(day, "NormalAmount"), QStringLiteral("150000"));
+    const struct {
+        const char* typed;
+        const char* stored;   // nullptr: refused
+    } cases[] = {
+        {"1.500.000", "1500000"}, {"Rp 75.000", "75000"}, {"80,000", "80000"}, {"tujuh", nullptr},
+        {"1e6", nullptr}, {"15O.000", nullptr}, {"75.000x", nullptr}, {"75.000", "75000"},
+    };
+    QString held = QStringLiteral("150000");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int before = boxes.Count();
+        const bool open = Edit(QDateTime(day, QTime(18, 0)), [&](CardEditor& e) {
+            e.txtNAmount->setFocus();
+            e.txtNAmount->selectAll();
+            TypeText(e.txtNAmount, QString::fromUtf8(c.typed));
+            e.cmdSimpan->click();
+        });
+        if (c.stored) {
+            EXPECT_FALSE(open);
+            EXPECT_EQ(boxes.Count(), before) << boxes.Last().prompt.toStdString();
+            held = QString::fromLatin1(c.stored);
+        } else {
+            EXPECT_TRUE(open);
+            ASSERT_EQ(boxes.Count(), before + 1);
+            EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Norm Amnt: \"%1\" bukan jumlah rupiah.\r\nKetik angkanya saja; "
+                                                          "ribuan boleh dipisah titik atau koma (25.000 atau 1,500,000).")
+                                               .arg(QString::fromUtf8(c.typed)));
+        }
+        EXPECT_EQ(Card(day, "NormalAmount"), held);
+    }
+    // The last amount stored, 75,000, is what the run pays for the day.
+    const cardstore::CardSums sums =
+        cardstore::EmployeeCardSums(Db(), QStringLiteral("E01"), cardrule::SheetId(day), cardrule::SheetId(day));
+    EXPECT_DOUBLE_EQ(sums.salary, 75000);
+}
+
 TEST_F(CardEditorTest, AStatusSetInTheEditorIsTheSupervisorsCorrection)
 {
     // In at 07:55. At noon the supervisor sets OUT and nothing else (he sends Budi home, paid

@@ -388,7 +388,7 @@ void DataEditGrid::maskEdited(QLineEdit* box)
     if (box->text().trimmed().isEmpty()) {
         const Variant value(box->text());
         commit(&value, box->text());
-    } else if (const std::optional<double> amount = ReadAmount(box->text())) {
+    } else if (const std::optional<double> amount = variant::ReadAmount(box->text())) {
         const Variant value(*amount);
         commit(&value, box->text());
     } else {

@@ -5,6 +5,7 @@
 #include "kit/pick/frmPilihan.h"
 #include "kit/base/connection.h"
 #include "kit/base/errors.h"
+#include "ui/msgbox.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -67,6 +68,10 @@ QString PickFromList(const QString& SQL, const QString& what)
     OpenQuery(rs, SQL);
     if (rs.Eof()) {
         rs.Close();
+        // Nothing to pick is said, not passed over in silence.
+        ui::MsgBox(what.isEmpty() ? QStringLiteral("Daftar pilihan masih kosong: belum ada yang bisa dipilih.")
+                                  : QStringLiteral("Belum ada %1 yang bisa dipilih: daftarnya masih kosong.").arg(what),
+                   ui::vbExclamation);
         return QString();
     }
     // A dialog of its own for every pick: it starts empty, also after a pick that failed.

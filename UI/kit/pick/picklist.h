@@ -16,8 +16,8 @@ void FillList(QWidget* ListControl, const QString& SQL);
 
 // Shows the rows of SQL in the pick dialog frmPilihan and returns the chosen line: the
 // value of a one-column row, or every column's value followed by "/" for two or more. An
-// empty text when the query has no row (no dialog is shown), for "&Batal" and for the
-// close box. Errors of the query go to the caller. `what` names what the lines are, in the
+// empty text when the query has no row (no dialog is shown: a box says there is nothing to
+// pick), for "&Batal" and for the close box. Errors of the query go to the caller. `what` names what the lines are, in the
 // dialog's title and instruction ("departemen"); empty for the general words.
 QString PickFromList(const QString& SQL, const QString& what = QString());
 

@@ -46,6 +46,20 @@ QString TextOf(const Variant& value)
     return value.toString();
 }
 
+// A value as its amount box reads it back: its text, or, where that reads as no amount or
+// another one (E-notation, "123.456" read as grouped by thousands), the amount plainly.
+QString AmountBoxText(const Variant& value)
+{
+    const QString text = TextOf(value);
+    if (!value.isNumericType() || value.type() == Variant::Type::Boolean)
+        return text;
+    const double amount = value.toDouble();
+    const std::optional<double> read = variant::ReadAmount(text);
+    if (read && std::fabs(*read - amount) <= 1e-6 * std::max(1.0, std::fabs(amount)))
+        return text;
+    return variant::AmountText(amount);
+}
+
 // A box the database fills (a counter key): its label says "(Auto)".
 bool IsAutomatic(const screens::FieldSpec& field)
 {
@@ -335,7 +349,7 @@ bool DetailScreen::ShowValue(QWidget* control, const Variant& value)
         if (qobject_cast<QLabel*>(control))
             return true;
         if (auto* box = qobject_cast<MaskEdBox*>(control)) {
-            box->SetText(TextOf(value));
+            box->SetText(AmountBoxText(value));
         } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
             const QString text = TextOf(value);
             if (box->text() != text) {
@@ -506,7 +520,7 @@ void DetailScreen::FieldChanged(QWidget* control)
         }
         // An amount box holds an amount as a clerk writes it, or says in words what it takes.
         if (auto* box = qobject_cast<MaskEdBox*>(control); box && !box->Value()) {
-            m_refused[control] = Refusal{0, AmountRefusal(name, box->Text())};
+            m_refused[control] = Refusal{0, variant::AmountRefusal(name, box->Text())};
             SetEditMode(true);
             return;
         }
@@ -515,8 +529,13 @@ void DetailScreen::FieldChanged(QWidget* control)
         FieldTaken(name);
     } catch (const variant::VbError& e) {
         // The record refuses the value (no number, out of range): the box keeps what was
-        // typed, never a cut version of it, and Save refuses until it is mended.
-        m_refused[control] = Refusal{e.number(), e.description()};
+        // typed, never a cut version of it, and Save refuses until it is mended; an amount
+        // beyond what its column holds is said in words naming the box.
+        auto* box = qobject_cast<MaskEdBox*>(control);
+        if (box && e.number() == variant::ErrOverflow && box->Value())
+            m_refused[control] = Refusal{0, variant::AmountTooLarge(name, box->Value()->toDouble())};
+        else
+            m_refused[control] = Refusal{e.number(), e.description()};
     } catch (const std::exception& e) {
         m_refused[control] = Refusal{variant::ErrTypeMismatch, QString::fromUtf8(e.what())};
     }

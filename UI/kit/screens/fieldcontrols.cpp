@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -62,86 +61,12 @@ bool WholeTime(const QString& typed, QDateTimeEdit::Sections shown)
            && (!(shown & QDateTimeEdit::AmPmSection) || half);
 }
 
-// The digits of `digits` grouped by thousands with `mark` ("1.500.000"): the first group of
-// one to three digits, the others of three.
-std::optional<QString> Ungrouped(const QString& digits, QChar mark)
-{
-    const QStringList groups = digits.split(mark);
-    for (qsizetype i = 0; i < groups.size(); ++i)
-        if (groups[i].isEmpty() || (i == 0 ? groups[i].size() > 3 : groups[i].size() != 3))
-            return std::nullopt;
-    return groups.join(QString());
-}
-
 } // namespace
-
-std::optional<double> ReadAmount(const QString& text, const QString& format)
-{
-    static const QRegularExpression written(
-        QStringLiteral("^\\s*([-+]?)\\s*(?:[Rr][Pp]\\.?\\s*)?([-+]?)\\s*([0-9][0-9.,]*)\\s*$"));
-    const QRegularExpressionMatch m = written.match(text);
-    if (!m.hasMatch() || (!m.captured(1).isEmpty() && !m.captured(2).isEmpty()))
-        return std::nullopt;
-    const QString number = m.captured(3);
-    const qsizetype lastDot = number.lastIndexOf(QLatin1Char('.')), lastComma = number.lastIndexOf(QLatin1Char(','));
-    // The decimal mark: the later of the two marks when both stand, written once; a lone mark
-    // written once unless a group of three digits follows it after one to three digits.
-    QChar decimal, group;
-    if (lastDot >= 0 && lastComma >= 0) {
-        decimal = lastDot > lastComma ? QLatin1Char('.') : QLatin1Char(',');
-        group = lastDot > lastComma ? QLatin1Char(',') : QLatin1Char('.');
-        if (number.count(decimal) != 1)
-            return std::nullopt;
-    } else if (lastDot >= 0 || lastComma >= 0) {
-        const QChar mark = lastDot >= 0 ? QLatin1Char('.') : QLatin1Char(',');
-        const qsizetype at = number.indexOf(mark);
-        const bool grouped = number.count(mark) > 1
-            || (number.size() - at - 1 == 3 && at >= 1 && at <= 3 && number[0] != QLatin1Char('0'));
-        (grouped ? group : decimal) = mark;
-    }
-    QString whole = number, fraction;
-    if (!decimal.isNull()) {
-        const qsizetype at = number.lastIndexOf(decimal);
-        whole = number.left(at);
-        fraction = number.mid(at + 1);
-        if (whole.isEmpty() || fraction.isEmpty())
-            return std::nullopt;
-    }
-    if (!group.isNull()) {
-        const std::optional<QString> digits = Ungrouped(whole, group);
-        if (!digits)
-            return std::nullopt;
-        whole = *digits;
-    }
-    bool ok = false;
-    double value = (whole + QLatin1Char('.') + (fraction.isEmpty() ? QStringLiteral("0") : fraction)).toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    if (m.captured(1) == QLatin1String("-") || m.captured(2) == QLatin1String("-"))
-        value = -value;
-    // A box of whole amounts holds what it shows.
-    if (!format.isEmpty() && !format.contains(QLatin1Char('.'))) {
-        try {
-            if (const std::optional<double> shown = ReadAmount(variant::Format(variant::Variant(value), format)))
-                value = *shown;
-        } catch (const std::exception&) {
-        }
-    }
-    return value;
-}
-
-QString AmountRefusal(const QString& field, const QString& text)
-{
-    return QStringLiteral("%1: \"%2\" bukan jumlah rupiah.\r\nKetik angkanya saja; ribuan boleh dipisah titik atau "
-                          "koma (25.000 atau 1,500,000).")
-        .arg(field, text.trimmed());
-}
 
 MaskEdBox::MaskEdBox(QWidget* parent) : QLineEdit(parent)
 {
-    // A number box: a key that can be no part of an amount (a letter) types nothing.
-    static const QRegularExpression numberCharacters(QStringLiteral("\\s*([Rr][Pp]?\\.?)?[-+0-9.,\\s]*"));
-    setValidator(new QRegularExpressionValidator(numberCharacters, this));
+    // Every key typed stays in the text: a letter is no part of an amount, and the text holding
+    // it is refused in words (AmountRefusal), never read with the letter dropped.
     connect(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
         if (typed == m_text)
             return;
@@ -175,7 +100,7 @@ void MaskEdBox::SetFormat(const QString& format)
 
 std::optional<variant::Variant> MaskEdBox::Value() const
 {
-    if (const std::optional<double> amount = ReadAmount(m_text, m_whole ? m_format : QString()))
+    if (const std::optional<double> amount = variant::ReadAmount(m_text, m_whole ? m_format : QString()))
         return variant::Variant(*amount);
     return std::nullopt;
 }
@@ -185,7 +110,7 @@ QString MaskEdBox::FormattedText() const
     if (m_format.isEmpty() || m_text.isEmpty())
         return m_text;
     try {
-        const std::optional<double> amount = ReadAmount(m_text);
+        const std::optional<double> amount = variant::ReadAmount(m_text);
         if (!amount)
             return m_text;
         return variant::Format(variant::Variant(*amount), m_format);

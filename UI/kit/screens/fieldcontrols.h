@@ -6,21 +6,12 @@
 #include <QString>
 #include <optional>
 
+#include "variant/amount.h"
 #include "variant/variant.h"
 
-// An amount as a clerk writes it, read whole: an optional sign, an optional "Rp", and digits
-// that may be grouped by thousands with dots or with commas ("25.000", "1,500,000",
-// "Rp 100.000"), with a fraction after the other mark ("10,000.5", "10.000,5") or after a
-// lone mark not followed by a group of three digits ("2.5", "0.125"). Given a display format
-// that shows whole numbers ("#,##0"), the amount as that format shows it, the fraction rounded
-// as the format rounds it. Nothing for a text that is no amount ("1.50.000", "25..0", "").
-std::optional<double> ReadAmount(const QString& text, const QString& format = QString());
-// The clerk's words refusing a text of box `field` that ReadAmount cannot read.
-QString AmountRefusal(const QString& field, const QString& text);
-
-// A number box with a display format: it takes only the characters of an amount (digits,
-// sign, point, comma, blank, a leading "Rp"). While it has the focus it shows and edits its
-// text as typed; without the focus it shows the amount read (ReadAmount) through Format
+// A number box with a display format: it keeps every key typed, a text that is no amount
+// held as typed so that it can be refused in words. While it has the focus it shows and
+// edits its text as typed; without the focus it shows the amount read (ReadAmount) through Format
 // ("#,##0" shows 1234.5 as "1,235"). Text() is always the text as typed, Value() the amount
 // it holds: a box of whole rupiah (SetWhole: a pay check's amounts, whose slip shows them
 // whole) holds a fraction typed as it shows it, any other keeps it (a wage per hour). Change

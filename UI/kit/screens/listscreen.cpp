@@ -348,12 +348,10 @@ void ListScreen::LoadFormView()
     try {
         const int32_t r = DataEditGrid1->CurrentRecord();
         auto item = m_ListObject ? ObjectOf(m_ListObject->Call(QStringLiteral("Item"), {Variant(r)})) : nullptr;
-        if (!item) {
-            // The row holds no record (an empty list): error 91, or nothing at all.
-            if (m_decl.quietWithoutRecord)
-                return;
-            throw variant::VbError::make(91);
-        }
+        // A row that holds no record (every row of an empty list: a new site's codes) opens
+        // nothing; New makes the first record.
+        if (!item)
+            return;
         Variant key = item->GetProperty(m_decl.keyProperty);
         if (m_decl.keyConvert)
             key = m_decl.keyConvert(key);

@@ -108,8 +108,6 @@ struct ListSpec {
     int width = 7560, height = 5190;
     bool allowAddNew = false;      // the grid shows a blank row for a new record
     bool allowUpdate = false;      // the grid edits cells
-    bool quietWithoutRecord = false;   // Form on a row that holds no record (an empty list)
-                                       // opens nothing without a message; false: the error box
     std::vector<ColumnSpec> columns = {};
     QStringList findOptions = {};       // column names offered in Find ("Search by " + name)
     std::function<DetailScreen*()> newDetail = {};   // a new, unshown detail screen of the table
