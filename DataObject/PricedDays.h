@@ -37,9 +37,13 @@ void Price(const std::vector<cardstore::OrderedDay>& touched);
 std::function<void()> Leaving(const Columns& columns, const QString& clause);
 
 // Prices the days a save of a shift, the working day's hours or an employee's pay columns
-// changes (cardstore::RuleInputSaved) in the save's transaction; what to tell is shown once
-// the save is over.
+// changes (cardstore::RuleInputSaved) in the save's transaction, or queues them; what to tell
+// is shown once the save is over, after the queued days are priced (SetQueuePricing).
 void PriceRuleInput(const cardstore::RuleInputChange& change);
+// How the program prices the days such a save queued (cardstore::PriceUpgradedDays, its work
+// shown), run once the save is over with no transaction open; what it gives back is told with
+// the save. Without it the days wait for the next start of the desktop program.
+void SetQueuePricing(std::function<QString()> pricing);
 // The values of `column` of the rows of `table` that a DeleteList's clause names, read before
 // they go. Errors reach the caller.
 QStringList ValuesNamed(const QString& table, const QString& column, const QString& clause);

@@ -1,5 +1,6 @@
 #include "storeinternal.h"
 
+#include "paycheckmatch.h"
 #include "payrollguard.h"
 
 #include "ado/recordset.h"
@@ -274,6 +275,22 @@ Pricing OrderSaved(Inputs& inputs, const std::vector<OrderedDay>& touched)
         if (std::any_of(done.begin(), done.end(), same))
             continue;
         done.push_back(OrderedDay{nip, ordered.day});
+        GuardDayAgainstJobs(inputs.Db(), ordered.day,
+                            QStringLiteral("Perubahan NIP %1 %2").arg(nip, DayText(ordered.day)));
+        // A day on his pay check keeps its price, as a shift's change keeps it.
+        if (const PaidDay paid = PaidDayOf(inputs.Db(), nip, ordered.day); !paid.number.isEmpty()) {
+            bool changes = false;
+            {
+                const ado::Transaction undone(inputs.Db());
+                changes = PriceDay(inputs, nip, ordered.day).written > 0;
+            }
+            if (changes)
+                priced.told << QStringLiteral("Perubahan NIP %1 %2 disimpan, tetapi slip gaji %3 periode %4 sudah dibuat: "
+                                              "kartunya tetap dengan harga lama dan tidak dihitung ulang.\nSupaya "
+                                              "terbayar: Generate Data Absen periode %4 lagi, lalu %5")
+                                   .arg(nip, DayText(ordered.day), paid.number, paid.period, RemakeAdvice(paid.period));
+            continue;
+        }
         const std::vector<StoredCard> cards = CardsOfDay(inputs, nip, ordered.day);
         const Pricing day = PriceDay(inputs, nip, ordered.day, cards);
         if (day.written > 0)

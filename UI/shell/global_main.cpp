@@ -4,6 +4,7 @@
 
 #include "ado/connection.h"
 #include "automation/factory.h"
+#include "PricedDays.h"
 #include "cardstore.h"
 #include "kit/base/connection.h"
 #include "kit/base/errors.h"
@@ -51,7 +52,7 @@ cardstore::UpgradePricing PriceUpgradedDaysShown(ado::Connection& db, QString& f
     };
     cardstore::PricingPace pace;
     pace.step = [&](int done, int total) {
-        status(QStringLiteral("Menghitung ulang kartu absen sesudah pembaruan file data: %1 dari %2 hari...")
+        status(QStringLiteral("Menghitung ulang kartu absen: %1 dari %2 hari...")
                    .arg(done)
                    .arg(total));
         bar->SetProgBarPos(qint16(qint64(done) * 100 / qMax(total, 1)));
@@ -59,7 +60,7 @@ cardstore::UpgradePricing PriceUpgradedDaysShown(ado::Connection& db, QString& f
         return open();
     };
     pace.wait = [&](const QString& why) {
-        status(QStringLiteral("Menunggu untuk menghitung ulang kartu absen sesudah pembaruan file data: ") + why);
+        status(QStringLiteral("Menunggu untuk menghitung ulang kartu absen: ") + why);
         QEventLoop moment;
         QTimer::singleShot(250, &moment, &QEventLoop::quit);
         moment.exec();
@@ -75,6 +76,34 @@ cardstore::UpgradePricing PriceUpgradedDaysShown(ado::Connection& db, QString& f
         gMainForm->SetStatus(QString());
     return priced;
 }
+
+// The days a save of a record the rule reads queued (more than a moment's work), priced once
+// the save is over as the start prices an upgrade's, the main window showing the work; what
+// is left, stale or could not be worked out is told with the save.
+QString PriceSavedDays()
+{
+    if (!gConnect || !gConnect->IsConnected())
+        return QString();
+    QString failed;
+    const cardstore::UpgradePricing priced = PriceUpgradedDaysShown(*gConnect->ConnnectionObject(), failed);
+    QStringList words = priced.told;
+    for (const QString& problem : priced.problems)
+        words << problem + QStringLiteral("; kartu tidak dihitung ulang");
+    if (priced.left > 0 || !failed.isEmpty())
+        words << QStringLiteral("%1 hari kartu absen belum dihitung ulang%2. Hari itu dihitung ulang saat Salvora dibuka "
+                                "lagi; generate slip gaji periodenya menunggu sampai selesai.")
+                     .arg(priced.left > 0 ? QString::number(priced.left) : QStringLiteral("Sebagian"),
+                          !failed.isEmpty()              ? QStringLiteral(": ") + failed
+                          : priced.leftWhy.isEmpty() ? QString()
+                                                     : QStringLiteral(": ") + priced.leftWhy);
+    return words.join(QLatin1Char('\n'));
+}
+
+// Set once this program is loaded: the records' saves leave it their queued days.
+const bool savedDaysPriced = [] {
+    priceddays::SetQueuePricing(PriceSavedDays);
+    return true;
+}();
 
 // After an upgrade of the file to the newest layout, whichever program made it: the days it
 // gave their employee's NIP priced again, then the cards the upgrade could not give their
