@@ -350,9 +350,9 @@ struct OrderedDay {
 // (Inputs::OrderOf), a row of the shift plan (Inputs::PlannedOf). The caller has written or
 // deleted them in its transaction, and gives every employee-day they named before the save
 // and name after it. Each is priced (PriceDay) for the employee its NIP names (a NIP that
-// names no employee pays no card), once however often it is given. Refused whole while the
-// card generator or the pricing of queued days holds a period of such a day
-// (GuardDayAgainstJobs). A day one of his pay checks holds (its own PeriodStart to PeriodEnd)
+// names no employee pays no card), once however often it is given. Refused whole while a
+// payroll run, the card generator or the pricing of queued days holds a period of such a day,
+// whatever the change would do to it (GuardDayAgainstJobs). A day one of his pay checks holds (its own PeriodStart to PeriodEnd)
 // keeps its price, as a shift's change keeps it (RuleInputSaved), and `told` says so when the
 // change would give it other figures, with how to pay it: "Perubahan NIP H01 03/03/2026
 // disimpan, tetapi slip gaji ... sudah dibuat: kartunya tetap dengan harga lama ...". Any
@@ -474,8 +474,8 @@ constexpr int QueuedAbove = 300;
 // pricing of queued days, which the caller runs once its transaction is over (`queued`).
 // Asked first and refused whole while a run holds a period the change touches
 // (variant::VbError ErrCardRefused, the run's words with "<what> tidak disimpan."): the card
-// generator or the pricing of queued days any open period, a payroll run a period of the days
-// it prices. `told` names the days kept: the closed periods whose cards of its reach it would
+// generator or the pricing of queued days any period (they read these records once for their
+// run), a payroll run a period of the days it prices. `told` names the days kept: the closed periods whose cards of its reach it would
 // change (the three newest holding such cards are asked, by pricing some of them in a
 // savepoint that is undone, older ones named as "periode sebelumnya"): "Shift S1 disimpan.
 // Periode 202602 sudah dibayar (slip gajinya sudah dibuat): kartunya tetap dengan harga lama

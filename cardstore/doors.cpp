@@ -275,8 +275,10 @@ Pricing OrderSaved(Inputs& inputs, const std::vector<OrderedDay>& touched)
         if (std::any_of(done.begin(), done.end(), same))
             continue;
         done.push_back(OrderedDay{nip, ordered.day});
+        const std::vector<StoredCard> cards = CardsOfDay(inputs, nip, ordered.day);
         GuardDayAgainstJobs(inputs.Db(), ordered.day,
-                            QStringLiteral("Perubahan NIP %1 %2").arg(nip, DayText(ordered.day)));
+                            cards.empty() ? QStringLiteral("Perubahan NIP %1 %2").arg(nip, DayText(ordered.day))
+                                          : QStringLiteral("Kartu %1").arg(cards.front().tcid));
         // A day on his pay check keeps its price, as a shift's change keeps it.
         if (const PaidDay paid = PaidDayOf(inputs.Db(), nip, ordered.day); !paid.number.isEmpty()) {
             bool changes = false;
@@ -291,7 +293,6 @@ Pricing OrderSaved(Inputs& inputs, const std::vector<OrderedDay>& touched)
                                    .arg(nip, DayText(ordered.day), paid.number, paid.period, RemakeAdvice(paid.period));
             continue;
         }
-        const std::vector<StoredCard> cards = CardsOfDay(inputs, nip, ordered.day);
         const Pricing day = PriceDay(inputs, nip, ordered.day, cards);
         if (day.written > 0)
             if (const QString card = FirstRepriced(inputs, cards); !card.isEmpty())

@@ -84,7 +84,7 @@ void GuardDayAgainstJobs(ado::Connection& db, const QDate& day, const QString& w
     if (!day.isValid())
         return;
     for (const QString& code : PeriodsOf(db, day))
-        for (const RunLock::Job job : {RunLock::Job::Generator, RunLock::Job::Pricing})
+        for (const RunLock::Job job : {RunLock::Job::Payroll, RunLock::Job::Generator, RunLock::Job::Pricing})
             if (RunLock::Running(db.DataSource(), code, job))
                 throw variant::VbError(ErrCardRefused,
                                        RunLock::RunningMessage(code, job) + QStringLiteral("\n%1 tidak disimpan.").arg(what));

@@ -399,8 +399,8 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
 }
 
 // Refuses the change while a run holds a period it touches: the card generator and the
-// pricing of queued days every open period (they price the period's days with what they read
-// of these records), a payroll run the periods of `days`.
+// pricing of queued days any period (they price its days with what they read of these
+// records once, paid or not), a payroll run the periods of `days`.
 void GuardRuns(ado::Connection& db, const std::vector<HeldPeriod>& periods, const std::vector<OrderedDay>& days,
                const QString& what)
 {
@@ -410,8 +410,6 @@ void GuardRuns(ado::Connection& db, const std::vector<HeldPeriod>& periods, cons
                                    RunLock::RunningMessage(code, job) + QStringLiteral("\n%1 tidak disimpan.").arg(what));
     };
     for (const HeldPeriod& p : periods) {
-        if (p.closed)
-            continue;
         for (const RunLock::Job job : {RunLock::Job::Generator, RunLock::Job::Pricing})
             refuse(p.code, job);
         if (std::any_of(days.begin(), days.end(), [&](const OrderedDay& d) { return p.first <= d.day && d.day <= p.last; }))
@@ -445,9 +443,7 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
             keptNips[period] << d.nip;
     }
     Pricing result;
-    // A shift no open day names (a new one) prices nothing: no run is asked.
-    if (change.reach != RuleInputChange::Reach::Shifts || !scope.Days().empty())
-        GuardRuns(db, periods, priced, change.what);
+    GuardRuns(db, periods, priced, change.what);
     if (int(priced.size()) > QueuedAbove) {
         // More than a moment's work: the days wait in the queue, priced in batches after the save.
         constexpr size_t Rows = 200;   // per statement
