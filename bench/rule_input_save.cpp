@@ -22,6 +22,8 @@
 
 #include "cardstore.h"
 
+#include "ado/recordset.h"
+
 #include "ui/msgbox.h"
 
 #include <QApplication>
@@ -29,6 +31,8 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <sqlite3.h>
+
+using rekamor::Variant;
 
 namespace {
 
@@ -93,8 +97,9 @@ double Timed(const std::function<bool()>& save, bool* saved)
 
 long long Count(const QString& sql)
 {
-    const auto rs = rekamor::SharedConnection()->Execute(sql);
-    return rs->Eof() ? 0 : rs->Fields()[0].Value().toLong();
+    ado::Recordset rs;
+    rs.Open(sql, *rekamor::SharedConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+    return rs.Eof() ? 0 : rs[0].Value().toLong();
 }
 
 } // namespace
@@ -154,10 +159,10 @@ int main(int argc, char** argv)
         // The queue priced in batches, as the desktop program does after the save.
         bench::Clock pricing;
         const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(*rekamor::SharedConnection());
-        std::printf("  %-58s %7.3f s  %d left, %lld cards on S2's new end\n", "the queued days priced in batches",
-                    pricing.Elapsed().wall, priced.left,
-                    Count(QStringLiteral("SELECT count(*) FROM TimeCardDetail WHERE ShiftCode='S2' AND TimeOut LIKE "
-                                         "'% 20:00:00' OR TimeOut LIKE '% 17:02:00' AND ShiftCode='S2'")));
+        std::printf("  %-58s %7.3f s  %d left, %lld cards of 20-31 March without overtime\n",
+                    "the queued days priced in batches", pricing.Elapsed().wall, priced.left,
+                    Count(QStringLiteral("SELECT count(*) FROM TimeCardHeader WHERE TCID >= 'T20260320' AND "
+                                         "TCID < 'T20260401' AND OTHours = 0")));
 
         seconds = Timed(
             [] {

@@ -181,10 +181,20 @@ void WorkAfterSave(std::function<QString()> work)
     State().after.push_back(std::move(work));
 }
 
-void ShowToldAfterSave()
+namespace {
+
+// The work saves left for after their transaction, run now: what it tells joins theirs.
+void RunWorkAfterSave()
 {
     for (auto after = std::exchange(State().after, {}); auto& work : after)
         TellAfterSave(work());
+}
+
+} // namespace
+
+void ShowToldAfterSave()
+{
+    RunWorkAfterSave();
     if (State().told.isEmpty() || State().boxesHeld > 0)
         return;
     ui::MsgBox(TakeToldAfterSave(), ui::vbExclamation | ui::vbOKOnly);
@@ -198,6 +208,7 @@ void DropToldAfterSave()
 
 QString TakeToldAfterSave()
 {
+    RunWorkAfterSave();
     return std::exchange(State().told, QStringList()).join(QStringLiteral("\n\n"));
 }
 

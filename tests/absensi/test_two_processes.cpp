@@ -4,9 +4,11 @@
 
 #include "punch_and_save.h"
 
+#include "Globals.h"
 #include "Shift.h"
 #include "cardstore.h"
 
+#include "ado/recordset.h"
 #include "ado/transaction.h"
 
 #include <QProcess>
@@ -45,7 +47,10 @@ int RunShiftSaver(const QString& dataFile)
     if (!s2.Save())
         return 1;
     ado::Connection& db = *rekamor::SharedConnection();
-    const long long queued = db.Execute(QStringLiteral("select count(*) from UpgradeReprice"))->Fields()[0].Value().toLong();
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select count(*) from UpgradeReprice"), db, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    const long long queued = rs[0].Value().toLong();
+    rs.Close();
     const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(db);
     std::printf("%lld %d\n", queued, priced.left);
     connect.Disconnect();
