@@ -106,11 +106,11 @@ long long Count(const QString& sql)
 
 int main(int argc, char** argv)
 {
-    if (bench::IsTerminalChild(argc, argv))
-        return bench::RunTerminal(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (bench::IsTerminalChild(argc, argv))
+        return bench::RunTerminal(argv);
     const auto [employees, years, rounds] = bench::ParseSiteArguments(argc, argv, {10000, 1, 1});
     bench::PrintLoad();
     QStringList nips;

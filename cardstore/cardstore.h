@@ -475,14 +475,14 @@ constexpr int QueuedAbove = 300;
 // Asked first and refused whole while a run holds a period the change touches
 // (variant::VbError ErrCardRefused, the run's words with "<what> tidak disimpan."): the card
 // generator or the pricing of queued days any period (they read these records once for their
-// run), a payroll run a period of the days it prices. `told` names the days kept: the closed periods whose cards of its reach it would
-// change (the three newest holding such cards are asked, by pricing some of them in a
-// savepoint that is undone, older ones named as "periode sebelumnya"): "Shift S1 disimpan.
-// Periode 202602 sudah dibayar (slip gajinya sudah dibuat): kartunya tetap dengan harga lama
-// dan tidak dihitung ulang."; and the employees of open periods whose pay checks keep days it
-// would change: "Shift S1 disimpan. Slip gaji periode 202603 NIP H01 sudah dibuat: kartunya
-// pada hari slip gaji itu tetap dengan harga lama dan tidak dihitung ulang.". Runs in the
-// caller's transaction.
+// run), a payroll run a period of the days it prices. `told` names the days kept: the closed
+// periods holding days of its reach (the three newest, older ones named as "periode
+// sebelumnya"): "Shift S1 disimpan. Periode 202602 sudah dibayar (slip gajinya sudah dibuat):
+// kartunya tetap dengan harga lama dan tidak dihitung ulang."; and the employees of open
+// periods whose pay checks keep days it would change (some of them priced in a savepoint that
+// is undone): "Shift S1 disimpan. Slip gaji periode 202603 NIP H01 sudah dibuat: kartunya pada
+// hari slip gaji itu tetap dengan harga lama dan tidak dihitung ulang.". Runs in the caller's
+// transaction.
 //
 //   db transaction: write the shift, then
 //   const cardstore::Pricing priced = cardstore::RuleInputSaved(inputs, {QString(), "Shift S1", Reach::Shifts, {"S1"}});

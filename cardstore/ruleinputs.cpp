@@ -3,6 +3,7 @@
 #include "payrollguard.h"
 #include "runlock.h"
 
+#include "ado/recordset.h"
 #include "ado/transaction.h"
 #include "variant/variant.h"
 
@@ -210,25 +211,21 @@ private:
     QSet<QString> m_seen;
 };
 
-// The first plan row of each of employee `nip`'s days in `span` names a shift of the table:
-// those days are priced on their shift, not on the working day's hours.
-QSet<QDate> ShiftPlannedDays(Inputs& inputs, const QString& nip, const Span& span)
+// The employee-days of `span` planned on a shift of the table (NIP in upper case, "|", the
+// day): those days are priced on their shift, not on the working day's hours. Read by the
+// plan's index of each shift; a code stored with blanks around it reads as no shift here, and
+// its days are priced again, which changes nothing.
+QSet<QString> ShiftPlannedDays(Inputs& inputs, const Span& span)
 {
-    QSet<QDate> planned, seen;
-    for (const auto& row : Rows(inputs.Db(),
-                                QStringLiteral("select Tgl, ShiftCode from ShiftEmployee where NIP=? and Tgl>=? and Tgl<? "
-                                               "order by Tgl, LineNumber"),
-                                {Variant(nip), Variant::fromDate(span.from), Variant::fromDate(span.to)})) {
-        const std::optional<Moment> at = MomentOfField(row[0]);
-        if (!at)
-            continue;
-        const QDate day = cardrule::DayOf(*at);
-        if (seen.contains(day))
-            continue;
-        seen.insert(day);
-        if (!ShiftNamed(inputs, TextOf(row[1])).isEmpty())
-            planned.insert(day);
-    }
+    QSet<QString> planned;
+    for (const cardrule::Shift& shift : inputs.Shifts())
+        for (const auto& row : Rows(inputs.Db(),
+                                    QStringLiteral("select NIP, Tgl from ShiftEmployee where ShiftCode=? and Tgl>=? and "
+                                                   "Tgl<?"),
+                                    {Variant(shift.code), Variant::fromDate(span.from), Variant::fromDate(span.to)}))
+            if (const std::optional<Moment> at = MomentOfField(row[1]))
+                planned.insert(TextOf(row[0]).trimmed().toUpper() + QLatin1Char('|')
+                               + cardrule::DayOf(*at).toString(Qt::ISODate));
     return planned;
 }
 
@@ -266,23 +263,18 @@ void DaysOfSpan(Inputs& inputs, const Span& span, const RuleInputChange& change,
         }
         return;
     case RuleInputChange::Reach::WorkingDay: {
-        // The cards of the span by employee, each day without a shift planned.
-        QString nip;
-        QSet<QDate> planned;
-        for (const auto& row : Rows(db, QStringLiteral("select NIP, TCID from TimeCardHeader where TCID>=? and TCID<? "
-                                                       "order by NIP, TCID"),
-                                    CardIdBounds(span))) {
-            const QString tcid = TextOf(row[1]);
-            const QString owner = cardrule::NipOfCard(tcid, TextOf(row[0])).trimmed();
-            if (owner.compare(nip, Qt::CaseInsensitive) != 0) {
-                nip = owner;
-                planned = ShiftPlannedDays(inputs, owner, span);
-            }
-            if (!planned.contains(cardrule::DayOfId(tcid)))
-                days.AddCard(TextOf(row[0]), tcid);
-            if (full())
-                return;
+        // The cards of the span, each day without a shift planned, read one by one up to the limit.
+        const QSet<QString> planned = ShiftPlannedDays(inputs, span);
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select NIP, TCID from TimeCardHeader where TCID>=? and TCID<?"), db,
+                ado::adOpenForwardOnly, ado::adLockReadOnly, -1, CardIdBounds(span));
+        for (; !rs.Eof() && !full(); rs.MoveNext()) {
+            const QString tcid = TextOf(rs[1].Value());
+            const QString nip = cardrule::NipOfCard(tcid, TextOf(rs[0].Value())).trimmed();
+            if (!planned.contains(nip.toUpper() + QLatin1Char('|') + cardrule::DayOfId(tcid).toString(Qt::ISODate)))
+                days.AddCard(TextOf(rs[0].Value()), tcid);
         }
+        rs.Close();
         return;
     }
     case RuleInputChange::Reach::Days: break;
@@ -349,8 +341,9 @@ bool WouldChange(Inputs& inputs, const std::vector<OrderedDay>& days)
 constexpr int TriedForWords = 60;
 
 // The words of the paid days the change keeps, newest period first: the three newest closed
-// periods holding days of its reach, then the employees of open periods paid on the days they
-// keep; each named only when the change would give one of its tried days other figures.
+// periods holding days of its reach (older ones as "periode sebelumnya"), then the employees
+// of open periods paid on the days they keep, named when the change would give one of their
+// tried days other figures.
 QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const RuleInputChange& change,
                       const std::map<QString, std::vector<OrderedDay>>& keptByPeriod,
                       const std::map<QString, QStringList>& keptNips)
@@ -358,22 +351,19 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
     QStringList words;
     std::sort(periods.begin(), periods.end(), [](const HeldPeriod& a, const HeldPeriod& b) { return a.first > b.first; });
     QStringList named;
-    int asked = 0;
     bool older = false;
     for (const HeldPeriod& p : periods) {
         if (!p.closed)
             continue;
         ScopeDays days;
-        DaysOfSpan(inputs, Span{p.first, p.last.addDays(1)}, change, days, TriedForWords, true);
+        DaysOfSpan(inputs, Span{p.first, p.last.addDays(1)}, change, days, 1, true);
         if (days.Days().empty())
             continue;
-        if (asked == 3) {
-            older = !named.isEmpty();
+        if (named.size() == 3) {
+            older = true;
             break;
         }
-        ++asked;
-        if (WouldChange(inputs, days.Days()))
-            named << p.code;
+        named << p.code;
     }
     if (!named.isEmpty()) {
         QString periodsText = named.join(QStringLiteral(", "));
@@ -446,7 +436,7 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
     GuardRuns(db, periods, priced, change.what);
     if (int(priced.size()) > QueuedAbove) {
         // More than a moment's work: the days wait in the queue, priced in batches after the save.
-        constexpr size_t Rows = 200;   // per statement
+        constexpr size_t Rows = 2000;   // per statement
         for (size_t at = 0; at < priced.size(); at += Rows) {
             const size_t n = std::min(Rows, priced.size() - at);
             ado::Parameters params;
