@@ -189,6 +189,9 @@ ado::Parameters CardIdBounds(const Span& span)
     return {Variant(cardrule::SheetId(span.from)), Variant(cardrule::SheetId(span.to))};
 }
 
+// An employee-day as a key: his NIP in upper case and the day's number.
+using DayKey = std::pair<QString, qint64>;
+
 // The employee-days a change can touch, each once, in the order found.
 class ScopeDays {
 public:
@@ -197,7 +200,7 @@ public:
         const QString n = nip.trimmed();
         if (n.isEmpty() || !day.isValid())
             return;
-        const QString key = n.toUpper() + QLatin1Char('|') + day.toString(Qt::ISODate);
+        const DayKey key{n.toUpper(), day.toJulianDay()};
         if (m_seen.contains(key))
             return;
         m_seen.insert(key);
@@ -208,24 +211,23 @@ public:
 
 private:
     std::vector<OrderedDay> m_days;
-    QSet<QString> m_seen;
+    QSet<DayKey> m_seen;
 };
 
-// The employee-days of `span` planned on a shift of the table (NIP in upper case, "|", the
-// day): those days are priced on their shift, not on the working day's hours. Read by the
-// plan's index of each shift; a code stored with blanks around it reads as no shift here, and
-// its days are priced again, which changes nothing.
-QSet<QString> ShiftPlannedDays(Inputs& inputs, const Span& span)
+// The employee-days of `span` planned on a shift of the table: those days are priced on their
+// shift, not on the working day's hours. Read by the plan's index of each shift; a code stored
+// with blanks around it reads as no shift here, and its days are priced again, which changes
+// nothing.
+QSet<DayKey> ShiftPlannedDays(Inputs& inputs, const Span& span)
 {
-    QSet<QString> planned;
+    QSet<DayKey> planned;
     for (const cardrule::Shift& shift : inputs.Shifts())
         for (const auto& row : Rows(inputs.Db(),
                                     QStringLiteral("select NIP, Tgl from ShiftEmployee where ShiftCode=? and Tgl>=? and "
                                                    "Tgl<?"),
                                     {Variant(shift.code), Variant::fromDate(span.from), Variant::fromDate(span.to)}))
             if (const std::optional<Moment> at = MomentOfField(row[1]))
-                planned.insert(TextOf(row[0]).trimmed().toUpper() + QLatin1Char('|')
-                               + cardrule::DayOf(*at).toString(Qt::ISODate));
+                planned.insert(DayKey{TextOf(row[0]).trimmed().toUpper(), cardrule::DayOf(*at).toJulianDay()});
     return planned;
 }
 
@@ -264,14 +266,14 @@ void DaysOfSpan(Inputs& inputs, const Span& span, const RuleInputChange& change,
         return;
     case RuleInputChange::Reach::WorkingDay: {
         // The cards of the span, each day without a shift planned, read one by one up to the limit.
-        const QSet<QString> planned = ShiftPlannedDays(inputs, span);
+        const QSet<DayKey> planned = ShiftPlannedDays(inputs, span);
         ado::Recordset rs;
         rs.Open(QStringLiteral("select NIP, TCID from TimeCardHeader where TCID>=? and TCID<?"), db,
                 ado::adOpenForwardOnly, ado::adLockReadOnly, -1, CardIdBounds(span));
         for (; !rs.Eof() && !full(); rs.MoveNext()) {
             const QString tcid = TextOf(rs[1].Value());
             const QString nip = cardrule::NipOfCard(tcid, TextOf(rs[0].Value())).trimmed();
-            if (!planned.contains(nip.toUpper() + QLatin1Char('|') + cardrule::DayOfId(tcid).toString(Qt::ISODate)))
+            if (!planned.contains(DayKey{nip.toUpper(), cardrule::DayOfId(tcid).toJulianDay()}))
                 days.AddCard(TextOf(rs[0].Value()), tcid);
         }
         rs.Close();
