@@ -4,8 +4,9 @@
 // The card rule reads the working day's hours (cardstore::Inputs::WorkingDay): a value typed
 // for JamAwal or JamAkhir is a time of day ("19:00", "19.00", "7:00 PM"), stored as "HH:mm",
 // or the save is refused in words (cardstore::WorkingDayRefusal). A save or delete that
-// changes them prices in its transaction the days of the periods whose payroll is not made
-// (cardstore::RuleInputSaved); a paid period keeps its prices and the save says so.
+// changes them prices the days with no shift planned in the open periods
+// (cardstore::RuleInputSaved: in its transaction, or queued when they are many); a day on an
+// employee's pay check keeps its price and the save says so.
 
 #include "BusinessList.h"
 
