@@ -140,7 +140,14 @@ void TellMisnamedCards()
             text += QStringLiteral("\r\ndan %1 %2 lain.").arg(lines.size() - Shown).arg(others);
         return text;
     };
-    QString text = backup.isEmpty()
+    // Days a save queued and the pricing after it did not finish (the window closed) are priced
+    // now too: without an upgrade they are told as what they are.
+    const bool upgraded = notice.last != 0 || !backup.isEmpty() || !cards.isEmpty() || !notice.payChecks.isEmpty()
+        || !notice.notes.isEmpty();
+    const QString queuedCards = upgraded ? QStringLiteral("kartu absen yang NIP-nya dibetulkan")
+                                         : QStringLiteral("kartu absen yang menunggu dihitung ulang");
+    QString text = !upgraded ? QString()
+        : backup.isEmpty()
         ? QStringLiteral("File data sudah diperbarui.")
         : QStringLiteral("File data sudah diperbarui (salinan sebelumnya: %1).").arg(QDir::toNativeSeparators(backup));
     if (!cards.isEmpty())
@@ -156,19 +163,24 @@ void TellMisnamedCards()
             + QStringLiteral("\r\nBuka Daftar Slip Gaji, lalu simpan satu slip gaji saja untuk setiap karyawan per periode "
                              "(hapus yang dobel sesudah nilainya dipindahkan).");
     if (!unpriced.isEmpty())
-        text += QStringLiteral("\r\nKartu berikut tidak bisa dihitung lagi sesudah NIP-nya dibetulkan:\r\n") + list(unpriced);
+        text += (upgraded ? QStringLiteral("\r\nKartu berikut tidak bisa dihitung lagi sesudah NIP-nya dibetulkan:\r\n")
+                          : QStringLiteral("\r\nKartu berikut tidak bisa dihitung ulang:\r\n"))
+            + list(unpriced);
     if (!notice.notes.isEmpty())
         text += QStringLiteral("\r\nPerlu diperiksa:\r\n") + list(notice.notes, QStringLiteral("baris"));
     for (const QString& paid : priced.told)
-        text += QStringLiteral("\r\n\r\nKartu absen yang NIP-nya dibetulkan sudah dihitung ulang. ")
+        text += QStringLiteral("\r\n\r\n%1 sudah dihitung ulang. ").arg(queuedCards.at(0).toUpper() + queuedCards.mid(1))
             + QString(paid).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     if (priced.left > 0 || !failed.isEmpty())
-        text += QStringLiteral("\r\n\r\n%1 hari kartu absen yang NIP-nya dibetulkan belum dihitung ulang%2. Hari itu "
-                               "dihitung ulang saat Salvora dibuka lagi; tutup lalu buka Salvora sesudahnya.")
+        text += QStringLiteral("\r\n\r\n%1 hari %3 belum dihitung ulang%2. Hari itu dihitung ulang saat Salvora "
+                               "dibuka lagi; tutup lalu buka Salvora sesudahnya.")
                     .arg(priced.left > 0 ? QString::number(priced.left) : QStringLiteral("Sebagian"),
                          !failed.isEmpty() ? QStringLiteral(": ") + failed
                          : priced.leftWhy.isEmpty() ? QString()
-                                                    : QStringLiteral(": ") + priced.leftWhy);
+                                                    : QStringLiteral(": ") + priced.leftWhy,
+                         queuedCards);
+    while (text.startsWith(QLatin1String("\r\n")))
+        text.remove(0, 2);
     ui::MsgBox(text, ui::vbExclamation | ui::vbOKOnly);
     cardstore::ClearUpgradeNotice(*connection, notice);
 }
