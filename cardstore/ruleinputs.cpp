@@ -232,7 +232,7 @@ QSet<DayKey> ShiftPlannedDays(Inputs& inputs, const Span& span)
 }
 
 // The employee-days of `span` the change can touch (RuleInputChange::Reach), up to `limit`
-// of them when given; of a shift's, with `plansOnly` the days planned on it only (read by
+// of them when given (the working day's among the span's first 50 x `limit` cards); of a shift's, with `plansOnly` the days planned on it only (read by
 // the plan's index: its cards' shift codes are read by the days' ids).
 void DaysOfSpan(Inputs& inputs, const Span& span, const RuleInputChange& change, ScopeDays& days, int limit = -1,
                 bool plansOnly = false)
@@ -265,11 +265,13 @@ void DaysOfSpan(Inputs& inputs, const Span& span, const RuleInputChange& change,
         }
         return;
     case RuleInputChange::Reach::WorkingDay: {
-        // The cards of the span, each day without a shift planned, read one by one up to the limit.
+        // The cards of the span, each day without a shift planned; with a limit, among the
+        // first cards of the span only.
         const QSet<DayKey> planned = ShiftPlannedDays(inputs, span);
         ado::Recordset rs;
-        rs.Open(QStringLiteral("select NIP, TCID from TimeCardHeader where TCID>=? and TCID<?"), db,
-                ado::adOpenForwardOnly, ado::adLockReadOnly, -1, CardIdBounds(span));
+        rs.Open(QStringLiteral("select NIP, TCID from TimeCardHeader where TCID>=? and TCID<?")
+                    + (limit >= 0 ? QStringLiteral(" limit %1").arg(limit * 50) : QString()),
+                db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, CardIdBounds(span));
         for (; !rs.Eof() && !full(); rs.MoveNext()) {
             const QString tcid = TextOf(rs[1].Value());
             const QString nip = cardrule::NipOfCard(tcid, TextOf(rs[0].Value())).trimmed();
