@@ -15,8 +15,8 @@ void StoreMaritalCode(rekamor::BusinessBase& employee);
 // date (cardstore::RuleReads): for the save of an employee's row (an Employee or an
 // EmployeeMaster), whether it is new or one of them changed since it was read, from its
 // PrepareSave; then PriceEmployeeDays from its SaveChildren prices, in the save's
-// transaction, his days of the periods whose payroll is not made (cardstore::RuleInputSaved;
-// a paid period keeps its prices and the save says so).
+// transaction, his days of the open periods (cardstore::RuleInputSaved; a day on his pay
+// check keeps its price and the save says so).
 // A save whose hire date changed (HireDateMoved, from PrepareSave) first takes away the
 // cards the generator made before it in the days no pay check of his holds
 // (cardstore::HireDateSaved). An EmpType typed is stored as the code it names, or the save is

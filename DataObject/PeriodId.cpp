@@ -278,7 +278,7 @@ void RefuseWhileItRuns(const QStringList& codes, const QString& field, bool dele
 {
     const QString file = rekamor::SharedConnection()->DataSource();
     for (const QString& code : codes)
-        for (const RunLock::Job job : {RunLock::Job::Generator, RunLock::Job::Payroll})
+        for (const RunLock::Job job : {RunLock::Job::Generator, RunLock::Job::Payroll, RunLock::Job::Pricing})
             if (PeriodId::IsPeriodCode(code) && RunLock::Running(file, code, job))
                 rekamor::RefuseSave(RunLock::RunningMessage(code, job)
                                         + (deleting ? QStringLiteral("\nPeriode %1 tidak dihapus.")
@@ -288,10 +288,10 @@ void RefuseWhileItRuns(const QStringList& codes, const QString& field, bool dele
 }
 
 // A change of a stored period's code or dates while one of its runs goes on (the card
-// generator, the payroll run, in any program) is refused with the run's words: the run
-// works from the period as it read it. Once the period's pay checks are made its code stays
-// (they carry it), and a change of its dates is kept and told: they were made with the
-// days the period had.
+// generator, the payroll run, the pricing of queued days, in any program) is refused with
+// the run's words: the run works from the period as it read it. Once the period's pay checks
+// are made its code stays (they carry it), and a change of its dates is kept and told: they
+// were made with the days the period had.
 void CheckRunsOfPeriod(const PeriodId& period)
 {
     if (!period.HasStoredKey())

@@ -35,10 +35,28 @@ void Price(const std::vector<cardstore::OrderedDay>& touched)
     rekamor::TellAfterSave(cardstore::SavedWords(cardstore::OrderSaved(inputs, touched)).join(QLatin1Char('\n')));
 }
 
+namespace {
+
+std::function<QString()>& QueuePricing()
+{
+    static std::function<QString()> pricing;
+    return pricing;
+}
+
+} // namespace
+
+void SetQueuePricing(std::function<QString()> pricing)
+{
+    QueuePricing() = std::move(pricing);
+}
+
 void PriceRuleInput(const cardstore::RuleInputChange& change)
 {
     cardstore::Inputs inputs(*rekamor::SharedConnection());
-    rekamor::TellAfterSave(cardstore::SavedWords(cardstore::RuleInputSaved(inputs, change)).join(QLatin1Char('\n')));
+    const cardstore::Pricing priced = cardstore::RuleInputSaved(inputs, change);
+    rekamor::TellAfterSave(cardstore::SavedWords(priced).join(QLatin1Char('\n')));
+    if (priced.queued > 0 && QueuePricing())
+        rekamor::WorkAfterSave(QueuePricing());
 }
 
 bool RuleColumnsChanged(rekamor::BusinessBase& record)

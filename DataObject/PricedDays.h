@@ -37,14 +37,19 @@ void Price(const std::vector<cardstore::OrderedDay>& touched);
 std::function<void()> Leaving(const Columns& columns, const QString& clause);
 
 // Prices the days a save of a shift, the working day's hours or an employee's pay columns
-// changes (cardstore::RuleInputSaved) in the save's transaction; what to tell is shown once
-// the save is over.
+// changes (cardstore::RuleInputSaved) in the save's transaction, or queues them; what to tell
+// is shown once the save is over, after the queued days are priced (SetQueuePricing).
 void PriceRuleInput(const cardstore::RuleInputChange& change);
 // Whether a save of `record` changes what the card rule reads of it, by the declaration of
 // what the rule reads (cardstore::RuleReads): a new row of a table it reads, or a stored row
 // one of whose declared columns changed since it was read. False for a table the rule does
 // not read and for a delete (each door prices what its delete takes).
 bool RuleColumnsChanged(rekamor::BusinessBase& record);
+
+// How the program prices the days such a save queued (cardstore::PriceUpgradedDays, its work
+// shown), run once the save is over with no transaction open; what it gives back is told with
+// the save. Without it the days wait for the next start of the desktop program.
+void SetQueuePricing(std::function<QString()> pricing);
 // The values of `column` of the rows of `table` that a DeleteList's clause names, read before
 // they go. Errors reach the caller.
 QStringList ValuesNamed(const QString& table, const QString& column, const QString& clause);

@@ -7,9 +7,10 @@
 
 namespace {
 
-void PriceShiftDays(const QString& code)
+void PriceShiftDays(const QStringList& codes)
 {
-    priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), QStringLiteral("Shift %1").arg(code)});
+    priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), QStringLiteral("Shift %1").arg(codes.join(QStringLiteral(", "))),
+                                                          cardstore::RuleInputChange::Reach::Shifts, codes});
 }
 
 } // namespace
@@ -58,7 +59,7 @@ void Shift::SaveChildren()
 {
     if (!std::exchange(m_pricesDays, false))
         return;
-    PriceShiftDays(IsDeleted() ? OldKey().toString() : Code());
+    PriceShiftDays({IsDeleted() ? OldKey().toString() : Code()});
 }
 
 std::function<void()> Shift::RowsLeaving(const QString& clause)
@@ -71,7 +72,7 @@ std::function<void()> Shift::RowsLeaving(const QString& clause)
             rekamor::RefuseSave(why);
     if (codes.isEmpty())
         return {};
-    return [codes] { PriceShiftDays(codes.join(QStringLiteral(", "))); };
+    return [codes] { PriceShiftDays(codes); };
 }
 
 const automation::Members& Shift::DispatchMembers() const

@@ -4,9 +4,10 @@
 // whole code.
 // The card rule reads the shifts beside the cards (cardstore::Inputs::Shifts): a shift's code
 // is stored as typed without the blanks and tabs around it; a save that adds a shift or
-// changes a column the rule reads of it (cardstore::RuleReads), and a delete, prices in its
-// transaction the days of the periods whose payroll is not made (cardstore::RuleInputSaved);
-// a paid period keeps its prices and the save says so. A shift that plan rows or cards of such a period name is not deleted
+// changes a column the rule reads of it (cardstore::RuleReads), and a delete, prices the days
+// planned on it or whose cards name it in the open periods (cardstore::RuleInputSaved: in its
+// transaction, or queued when they are many); a day on an employee's pay check keeps its price
+// and the save says so. A shift that plan rows or cards of an open period name is not deleted
 // (cardstore::ShiftDeleteRefusal, naming them).
 
 #include "BusinessList.h"

@@ -69,7 +69,8 @@ void system_variable::PrepareSave()
 void system_variable::SaveChildren()
 {
     if (!m_priced.isEmpty())
-        priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), std::exchange(m_priced, QString())});
+        priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), std::exchange(m_priced, QString()),
+                                                              cardstore::RuleInputChange::Reach::WorkingDay});
 }
 
 std::function<void()> system_variable::RowsLeaving(const QString& clause)
@@ -79,7 +80,9 @@ std::function<void()> system_variable::RowsLeaving(const QString& clause)
     hours.removeDuplicates();
     if (hours.isEmpty())
         return {};
-    return [hours] { priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), hours.join(QStringLiteral(", "))}); };
+    return [hours] { priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), hours.join(QStringLiteral(", ")),
+                                                                     cardstore::RuleInputChange::Reach::WorkingDay});
+    };
 }
 
 const automation::Members& system_variable::DispatchMembers() const

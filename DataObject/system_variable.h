@@ -6,8 +6,9 @@
 // or the save is refused in words (cardstore::WorkingDayRefusal); each has one row (a second
 // is refused, naming the first: cardstore::WorkingDaySecondRowRefusal). A name is stored
 // without the blanks around it. A save or delete that changes them (a column the rule reads,
-// cardstore::RuleReads) prices in its transaction the days of the periods whose payroll is not made
-// (cardstore::RuleInputSaved); a paid period keeps its prices and the save says so.
+// cardstore::RuleReads) prices the days with no shift planned in the open periods
+// (cardstore::RuleInputSaved: in its transaction, or queued when they are many); a day on an
+// employee's pay check keeps its price and the save says so.
 
 #include "BusinessList.h"
 

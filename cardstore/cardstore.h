@@ -161,6 +161,7 @@ struct Pricing {
     QStringList notes;      // cards worked out on the working day (a planned code unknown)
     QStringList told;       // for the user once the transaction is over: a pay check made already
                             // does not hold the change (GuardDayAgainstPayroll)
+    int queued = 0;         // days left in the queue for the pricing of queued days (RuleInputSaved)
 };
 
 // Works out every card of employee `nip` on `day` by the card rule and writes those whose
@@ -355,11 +356,15 @@ struct OrderedDay {
 // (Inputs::OrderOf), a row of the shift plan (Inputs::PlannedOf). The caller has written or
 // deleted them in its transaction, and gives every employee-day they named before the save
 // and name after it. Each is priced (PriceDay) for the employee its NIP names (a NIP that
-// names no employee pays no card), once however often it is given. A day whose cards change
-// in what the payroll sums (status, hours, amounts, meal) is under the payroll's guard as a
-// card door's card is, named by the first card that changed: refused while its period's
-// payroll runs, told after the employee's pay check of it exists. Runs in the caller's
-// transaction.
+// names no employee pays no card), once however often it is given. Refused whole while a
+// payroll run, the card generator or the pricing of queued days holds a period of such a day,
+// whatever the change would do to it (GuardDayAgainstJobs). A day one of his pay checks holds (its own PeriodStart to PeriodEnd)
+// keeps its price, as a shift's change keeps it (RuleInputSaved), and `told` says so when the
+// change would give it other figures, with how to pay it: "Perubahan NIP H01 03/03/2026
+// disimpan, tetapi slip gaji ... sudah dibuat: kartunya tetap dengan harga lama ...". Any
+// other day whose cards change in what the payroll sums (status, hours, amounts, meal) is
+// under the payroll's guard as a card door's card is, named by the first card that changed:
+// refused while its period's payroll runs. Runs in the caller's transaction.
 //
 //   db transaction: write the line, then
 //   const cardstore::Pricing priced = cardstore::OrderSaved(inputs, {{oldNip, oldDay}, {nip, day}});
@@ -454,22 +459,42 @@ QStringList WorkingDayProblems(ado::Connection& db);
 struct RuleInputChange {
     QString nip;    // one employee's days (his pay columns); empty: every employee's
     QString what;   // the record in the clerk's words ("Shift S1", "JamAkhir", "Gaji/tarif NIP 20233")
+    // Which of those days the change can touch: every day with cards; the days planned on
+    // the shifts `shifts` or whose cards name them (a shift's times; a shift no day names, a
+    // new one, touches none); the days with cards whose plan names no shift of the table
+    // (the working day's hours).
+    enum class Reach { Days, Shifts, WorkingDay };
+    Reach reach = Reach::Days;
+    QStringList shifts;
 };
+// A save whose days to price are more than this many queues them (table UpgradeReprice) for
+// the pricing of queued days (PriceUpgradedDays), run after the save, instead of pricing
+// them in its transaction.
+constexpr int QueuedAbove = 300;
 // The door of a shift, the working day's hours and an employee's pay columns. The caller has
-// written the record in its transaction; every employee-day of the change's scope that has
-// cards in a period whose payroll is not made (no pay check of it yet), or on a day no period
-// holds, is priced again (PriceDay), found through the card tables' indexes over those days
-// only. Refused whole while a payroll or generator run holds a period whose cards it would
-// change (variant::VbError ErrCardRefused, the run's words). The days of a paid period keep
-// their prices: `told` names the paid periods whose cards of the scope it would change (the
-// three newest paid periods holding such cards are asked, by pricing them in a savepoint
-// that is undone, older ones named as "periode sebelumnya"): "Shift S1 disimpan. Periode
-// 202602 sudah dibayar (slip gajinya sudah dibuat): kartunya tetap dengan harga lama dan
-// tidak dihitung ulang.". Runs in the caller's transaction.
+// written the record in its transaction. The days it prices are the days of its reach on the
+// open days: the days of every period that is not paid for everyone (an employee hired by its
+// last day without a pay check of it: a hand-made pay check or an advance does not close a
+// month), and the days after the last period; the history before, between and in closed
+// periods keeps its prices. Of those, an employee's day that one of his pay checks holds (its
+// own PeriodStart to PeriodEnd, whatever Daftar Periode says of the period now) keeps its
+// price; every other is priced again (PriceDay), or, above QueuedAbove days, queued for the
+// pricing of queued days, which the caller runs once its transaction is over (`queued`).
+// Asked first and refused whole while a run holds a period the change touches
+// (variant::VbError ErrCardRefused, the run's words with "<what> tidak disimpan."): the card
+// generator or the pricing of queued days any period (they read these records once for their
+// run), a payroll run a period of the days it prices. `told` names the days kept: the closed
+// periods holding days of its reach (the three newest, older ones named as "periode
+// sebelumnya"): "Shift S1 disimpan. Periode 202602 sudah dibayar (slip gajinya sudah dibuat):
+// kartunya tetap dengan harga lama dan tidak dihitung ulang."; and the employees of open
+// periods whose pay checks keep days it would change (some of them priced in a savepoint that
+// is undone): "Shift S1 disimpan. Slip gaji periode 202603 NIP H01 sudah dibuat: kartunya pada
+// hari slip gaji itu tetap dengan harga lama dan tidak dihitung ulang.". Runs in the caller's
+// transaction.
 //
 //   db transaction: write the shift, then
-//   const cardstore::Pricing priced = cardstore::RuleInputSaved(inputs, {QString(), "Shift S1"});
-//   after it: tell SavedWords(priced)
+//   const cardstore::Pricing priced = cardstore::RuleInputSaved(inputs, {QString(), "Shift S1", Reach::Shifts, {"S1"}});
+//   after it: tell SavedWords(priced); price the queue when priced.queued
 Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change);
 // The refusal of a shift's delete while plan rows or cards of a period whose payroll is not
 // made name it (blanks and case aside), naming the first of them: "Shift N1 tidak bisa
@@ -556,6 +581,11 @@ struct PricingPace {
 // desktop program's start runs it, with no transaction open, before it shows the notice;
 // errors reach the caller, the batch under way undone.
 UpgradePricing PriceUpgradedDays(ado::Connection& db, const PricingPace& pace = {});
+// The refusal of a payroll run of period `code` (days `first` to `last`) while days of it wait
+// in the queue of days to price (an upgrade's, or a save's above QueuedAbove days): "Periode
+// 202603 masih punya 1200 hari kartu absen yang menunggu dihitung ulang ..."; empty when none
+// does. Reads.
+QString QueuedDaysRefusal(ado::Connection& db, const QString& code, const QDate& first, const QDate& last);
 
 // ---- the generator's cards --------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "storeinternal.h"
 
+#include "paycheckmatch.h"
 #include "payrollguard.h"
 
 #include "ado/recordset.h"
@@ -275,6 +276,23 @@ Pricing OrderSaved(Inputs& inputs, const std::vector<OrderedDay>& touched)
             continue;
         done.push_back(OrderedDay{nip, ordered.day});
         const std::vector<StoredCard> cards = CardsOfDay(inputs, nip, ordered.day);
+        GuardDayAgainstJobs(inputs.Db(), ordered.day,
+                            cards.empty() ? QStringLiteral("Perubahan NIP %1 %2").arg(nip, DayText(ordered.day))
+                                          : QStringLiteral("Kartu %1").arg(cards.front().tcid));
+        // A day on his pay check keeps its price, as a shift's change keeps it.
+        if (const PaidDay paid = PaidDayOf(inputs.Db(), nip, ordered.day); !paid.number.isEmpty()) {
+            bool changes = false;
+            {
+                const ado::Transaction undone(inputs.Db());
+                changes = PriceDay(inputs, nip, ordered.day).written > 0;
+            }
+            if (changes)
+                priced.told << QStringLiteral("Perubahan NIP %1 %2 disimpan, tetapi slip gaji %3 periode %4 sudah dibuat: "
+                                              "kartunya tetap dengan harga lama dan tidak dihitung ulang.\nSupaya "
+                                              "terbayar: Generate Data Absen periode %4 lagi, lalu %5")
+                                   .arg(nip, DayText(ordered.day), paid.number, paid.period, RemakeAdvice(paid.period));
+            continue;
+        }
         const Pricing day = PriceDay(inputs, nip, ordered.day, cards);
         if (day.written > 0)
             if (const QString card = FirstRepriced(inputs, cards); !card.isEmpty())

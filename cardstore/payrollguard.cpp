@@ -83,4 +83,30 @@ QString GuardDayAgainstPayroll(Inputs& inputs, const QString& tcid, const QStrin
     return told.join(QLatin1Char('\n'));
 }
 
+void GuardDayAgainstJobs(ado::Connection& db, const QDate& day, const QString& what)
+{
+    if (!day.isValid())
+        return;
+    for (const QString& code : PeriodsOf(db, day))
+        for (const RunLock::Job job : {RunLock::Job::Payroll, RunLock::Job::Generator, RunLock::Job::Pricing})
+            if (RunLock::Running(db.DataSource(), code, job))
+                throw variant::VbError(ErrCardRefused,
+                                       RunLock::RunningMessage(code, job) + QStringLiteral("\n%1 tidak disimpan.").arg(what));
+}
+
+PaidDay PaidDayOf(ado::Connection& db, const QString& nip, const QDate& day)
+{
+    if (!day.isValid() || nip.trimmed().isEmpty())
+        return PaidDay{};
+    const QString text = day.toString(QStringLiteral("yyyy-MM-dd"));
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select PaycheckNo, PayPeriod from Paycheck where EmployeeID=? and left(PeriodStart,10)<=? "
+                           "and left(PeriodEnd,10)>=? order by SalaryNo"),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip.trimmed()), Variant(text), Variant(text)});
+    if (rs.Eof())
+        return PaidDay{};
+    const QString number = Text(rs[0].Value()).trimmed();
+    return PaidDay{number.isEmpty() ? QStringLiteral("(tanpa nomor)") : number, Text(rs[1].Value()).trimmed()};
+}
+
 } // namespace cardstore

@@ -37,4 +37,20 @@ constexpr int32_t ErrCardRefused = -2147221504 + 1030;
 // reach the caller.
 QString GuardDayAgainstPayroll(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day);
 
+// Refuses a change of a record the card rule reads (a shift plan's row, an overtime order's
+// line) that touches `day` while a run holds a period that holds it, whatever the change
+// would do to the day: the payroll run sums the day's cards, the card generator and the
+// pricing of queued days price them with what they read of these records, and a save beside
+// them would be overwritten (raises variant::VbError ErrCardRefused with the run's words and
+// "<what> tidak disimpan."). Reads in the caller's transaction.
+void GuardDayAgainstJobs(ado::Connection& db, const QDate& day, const QString& what);
+
+// The pay check of employee `nip` whose own days (PeriodStart to PeriodEnd) hold `day`,
+// whatever Daftar Periode says of its period now: a record the rule reads changed after it
+// keeps the day's price. Empty `number` when none does. Reads in the caller's transaction.
+struct PaidDay {
+    QString number, period;
+};
+PaidDay PaidDayOf(ado::Connection& db, const QString& nip, const QDate& day);
+
 } // namespace cardstore

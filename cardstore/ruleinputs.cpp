@@ -3,12 +3,14 @@
 #include "payrollguard.h"
 #include "runlock.h"
 
+#include "ado/recordset.h"
 #include "ado/transaction.h"
 #include "variant/variant.h"
 
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <map>
 
 namespace cardstore {
 
@@ -111,50 +113,75 @@ QStringList WorkingDayProblems(ado::Connection& db)
 
 namespace {
 
-// A pay period as Daftar Periode holds it, and whether its payroll is made (it has pay checks).
-struct HeldPeriod {
-    QString code;
-    QDate first, last;
-    bool paid = false;
-};
-
-std::vector<HeldPeriod> HeldPeriods(ado::Connection& db)
-{
-    std::vector<HeldPeriod> periods;
-    for (const auto& row : Rows(db, QStringLiteral("select Ket, DateStart, DateEnd, exists (select 1 from Paycheck c "
-                                                   "where c.PayPeriod=p.Ket) from PeriodID p"))) {
-        const std::optional<Moment> first = MomentOfField(row[1]), last = MomentOfField(row[2]);
-        if (!first || !last || cardrule::DayOf(*last) < cardrule::DayOf(*first))
-            continue;
-        periods.push_back(HeldPeriod{TextOf(row[0]).trimmed(), cardrule::DayOf(*first), cardrule::DayOf(*last),
-                                     FlagOf(row[3])});
-    }
-    return periods;
-}
-
 // Days from `from` up to `to` (not included).
 struct Span {
     QDate from, to;
 };
 
-// The days no paid period holds, as spans; the first and last reach as far as any date a
-// card or plan row can carry.
-std::vector<Span> UnpaidSpans(const std::vector<HeldPeriod>& periods)
+// A pay period as Daftar Periode holds it, and whether its payroll is made for everyone: it
+// holds a pay check for every employee hired by its last day (a hand-made pay check or an
+// advance does not close it, nor the first pay checks of a run going on).
+struct HeldPeriod {
+    QString code;
+    QDate first, last;
+    bool closed = false;
+};
+
+std::vector<HeldPeriod> HeldPeriods(ado::Connection& db)
 {
-    std::vector<Span> paid;
-    for (const HeldPeriod& p : periods)
-        if (p.paid)
-            paid.push_back(Span{p.first, p.last.addDays(1)});
-    std::sort(paid.begin(), paid.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
-    std::vector<Span> spans;
-    QDate lower(1900, 1, 1);
-    for (const Span& s : paid) {
-        if (s.from > lower)
-            spans.push_back(Span{lower, s.from});
-        lower = std::max(lower, s.to);
+    QHash<QString, long long> payChecks;   // by period code, upper case
+    for (const auto& row : Rows(db, QStringLiteral("select PayPeriod, count(*) from Paycheck group by PayPeriod")))
+        payChecks[TextOf(row[0]).trimmed().toUpper()] += static_cast<long long>(NumberOf(row[1]));
+    std::vector<std::pair<QDate, int>> hired;   // hire dates, invalid for none
+    for (const auto& row : Rows(db, QStringLiteral("select HiredDate from Employee"))) {
+        const std::optional<Moment> at = MomentOfField(row[0]);
+        hired.emplace_back(at ? cardrule::DayOf(*at) : QDate(), 0);
     }
-    spans.push_back(Span{lower, QDate(9999, 12, 31)});
-    return spans;
+    std::vector<HeldPeriod> periods;
+    for (const auto& row : Rows(db, QStringLiteral("select Ket, DateStart, DateEnd from PeriodID"))) {
+        const std::optional<Moment> first = MomentOfField(row[1]), last = MomentOfField(row[2]);
+        if (!first || !last || cardrule::DayOf(*last) < cardrule::DayOf(*first))
+            continue;
+        HeldPeriod p{TextOf(row[0]).trimmed(), cardrule::DayOf(*first), cardrule::DayOf(*last), false};
+        if (const long long made = payChecks.value(p.code.toUpper()); made > 0) {
+            const long long staff = std::count_if(hired.begin(), hired.end(), [&](const auto& h) {
+                return !h.first.isValid() || h.first <= p.last;
+            });
+            p.closed = made >= staff;
+        }
+        periods.push_back(p);
+    }
+    return periods;
+}
+
+// The open days, as spans: the days of every period not closed, and the days after the last
+// period (after the last pay check's days on a file without periods). The days before the
+// first period, between periods and of closed periods are history a save leaves as it is.
+std::vector<Span> OpenSpans(ado::Connection& db, const std::vector<HeldPeriod>& periods)
+{
+    std::vector<Span> spans;
+    QDate after;
+    for (const HeldPeriod& p : periods) {
+        if (!p.closed)
+            spans.push_back(Span{p.first, p.last.addDays(1)});
+        after = after.isValid() ? std::max(after, p.last.addDays(1)) : p.last.addDays(1);
+    }
+    if (!after.isValid()) {
+        after = QDate(1900, 1, 1);
+        for (const auto& row : Rows(db, QStringLiteral("select max(PeriodEnd) from Paycheck")))
+            if (const std::optional<Moment> end = MomentOfField(row[0]))
+                after = cardrule::DayOf(*end).addDays(1);
+    }
+    spans.push_back(Span{after, QDate(9999, 12, 31)});
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+    std::vector<Span> merged;
+    for (const Span& s : spans) {
+        if (!merged.empty() && s.from <= merged.back().to)
+            merged.back().to = std::max(merged.back().to, s.to);
+        else
+            merged.push_back(s);
+    }
+    return merged;
 }
 
 // The bounds of the card ids of a span's days, for the card tables' key.
@@ -163,43 +190,142 @@ ado::Parameters CardIdBounds(const Span& span)
     return {Variant(cardrule::SheetId(span.from)), Variant(cardrule::SheetId(span.to))};
 }
 
-// Refuses the change while a run holds a period that holds `day`, each period asked once.
-void GuardRuns(ado::Connection& db, const std::vector<HeldPeriod>& periods, const QDate& day, QSet<QString>& asked,
-               const QString& what)
-{
-    for (const HeldPeriod& p : periods) {
-        if (day < p.first || day > p.last || asked.contains(p.code))
-            continue;
-        asked.insert(p.code);
-        for (const RunLock::Job job : {RunLock::Job::Payroll, RunLock::Job::Generator})
-            if (RunLock::Running(db.DataSource(), p.code, job))
-                throw variant::VbError(ErrCardRefused, RunLock::RunningMessage(p.code, job)
-                                                           + QStringLiteral("\n%1 tidak disimpan.").arg(what));
+// An employee-day as a key: his NIP in upper case and the day's number.
+using DayKey = std::pair<QString, qint64>;
+
+// The employee-days a change can touch, each once, in the order found.
+class ScopeDays {
+public:
+    void Add(const QString& nip, const QDate& day)
+    {
+        const QString n = nip.trimmed();
+        if (n.isEmpty() || !day.isValid())
+            return;
+        const DayKey key{n.toUpper(), day.toJulianDay()};
+        if (m_seen.contains(key))
+            return;
+        m_seen.insert(key);
+        m_days.push_back(OrderedDay{n, day});
     }
+    void AddCard(const QString& nip, const QString& tcid) { Add(cardrule::NipOfCard(tcid, nip), cardrule::DayOfId(tcid)); }
+    const std::vector<OrderedDay>& Days() const { return m_days; }
+
+private:
+    std::vector<OrderedDay> m_days;
+    QSet<DayKey> m_seen;
+};
+
+// The employee-days of `span` planned on a shift of the table: those days are priced on their
+// shift, not on the working day's hours. Read by the plan's index of each shift; a code stored
+// with blanks around it reads as no shift here, and its days are priced again, which changes
+// nothing.
+QSet<DayKey> ShiftPlannedDays(Inputs& inputs, const Span& span)
+{
+    QSet<DayKey> planned;
+    for (const cardrule::Shift& shift : inputs.Shifts())
+        for (const auto& row : Rows(inputs.Db(),
+                                    QStringLiteral("select NIP, Tgl from ShiftEmployee where ShiftCode=? and Tgl>=? and "
+                                                   "Tgl<?"),
+                                    {Variant(shift.code), Variant::fromDate(span.from), Variant::fromDate(span.to)}))
+            if (const std::optional<Moment> at = MomentOfField(row[1]))
+                planned.insert(DayKey{TextOf(row[0]).trimmed().toUpper(), cardrule::DayOf(*at).toJulianDay()});
+    return planned;
 }
 
-// The employee-days of the change's scope with cards on the days of `span`, each once.
-void DaysWithCards(ado::Connection& db, const Span& span, const RuleInputChange& change, std::vector<OrderedDay>& days,
-                   QSet<QString>& seen)
+// The employee-days of `span` the change can touch (RuleInputChange::Reach), up to `limit`
+// of them when given (the working day's among the span's first 50 x `limit` cards); of a shift's, with `plansOnly` the days planned on it only (read by
+// the plan's index: its cards' shift codes are read by the days' ids).
+void DaysOfSpan(Inputs& inputs, const Span& span, const RuleInputChange& change, ScopeDays& days, int limit = -1,
+                bool plansOnly = false)
 {
+    ado::Connection& db = inputs.Db();
+    const auto full = [&] { return limit >= 0 && int(days.Days().size()) >= limit; };
+    const QString limited = limit >= 0 ? QStringLiteral(" limit %1").arg(limit) : QString();
+    switch (change.reach) {
+    case RuleInputChange::Reach::Shifts:
+        for (const QString& code : change.shifts) {
+            for (const auto& row : Rows(db,
+                                        QStringLiteral("select NIP, Tgl from ShiftEmployee where ShiftCode=? and Tgl>=? "
+                                                       "and Tgl<? order by Tgl")
+                                            + limited,
+                                        {Variant(code), Variant::fromDate(span.from), Variant::fromDate(span.to)}))
+                if (const std::optional<Moment> at = MomentOfField(row[1]))
+                    days.Add(TextOf(row[0]), cardrule::DayOf(*at));
+            if (plansOnly)
+                continue;
+            ado::Parameters params = CardIdBounds(span);
+            params.push_back(Variant(code));
+            for (const auto& row : Rows(db,
+                                        QStringLiteral("select h.NIP, d.TCID from TimeCardDetail d join TimeCardHeader h "
+                                                       "on h.TCID=d.TCID where d.TCID>=? and d.TCID<? and d.ShiftCode=?")
+                                            + limited,
+                                        params))
+                days.AddCard(TextOf(row[0]), TextOf(row[1]));
+            if (full())
+                return;
+        }
+        return;
+    case RuleInputChange::Reach::WorkingDay: {
+        // The cards of the span, each day without a shift planned; with a limit, among the
+        // first cards of the span only.
+        const QSet<DayKey> planned = ShiftPlannedDays(inputs, span);
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select NIP, TCID from TimeCardHeader where TCID>=? and TCID<?")
+                    + (limit >= 0 ? QStringLiteral(" limit %1").arg(limit * 50) : QString()),
+                db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, CardIdBounds(span));
+        for (; !rs.Eof() && !full(); rs.MoveNext()) {
+            const QString tcid = TextOf(rs[1].Value());
+            const QString nip = cardrule::NipOfCard(tcid, TextOf(rs[0].Value())).trimmed();
+            if (!planned.contains(DayKey{nip.toUpper(), cardrule::DayOfId(tcid).toJulianDay()}))
+                days.AddCard(TextOf(rs[0].Value()), tcid);
+        }
+        rs.Close();
+        return;
+    }
+    case RuleInputChange::Reach::Days: break;
+    }
     ado::Parameters params = CardIdBounds(span);
     QString sql = QStringLiteral("select NIP, TCID from TimeCardHeader where TCID>=? and TCID<? order by TCID");
     if (!change.nip.isEmpty()) {
         sql = QStringLiteral("select NIP, TCID from TimeCardHeader where NIP=? and TCID>=? and TCID<? order by TCID");
         params.insert(params.begin(), Variant(change.nip));
     }
-    for (const auto& row : Rows(db, sql, params)) {
-        const QString tcid = TextOf(row[1]);
-        const QString nip = cardrule::NipOfCard(tcid, TextOf(row[0])).trimmed();
-        const QDate day = cardrule::DayOfId(tcid);
-        if (nip.isEmpty() || !day.isValid())
-            continue;
-        const QString key = nip.toUpper() + QLatin1Char('|') + day.toString(Qt::ISODate);
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        days.push_back(OrderedDay{nip, day});
-    }
+    for (const auto& row : Rows(db, sql + limited, params))
+        days.AddCard(TextOf(row[0]), TextOf(row[1]));
+}
+
+// The pay checks of the days of `spans`, by employee (NIP in upper case): each its own days,
+// whatever Daftar Periode says of its period now.
+struct PaidSpan {
+    QDate first, last;
+    QString period;
+};
+QHash<QString, std::vector<PaidSpan>> PayChecksOver(ado::Connection& db, const std::vector<Span>& spans)
+{
+    QHash<QString, std::vector<PaidSpan>> paid;
+    for (const Span& span : spans)
+        for (const auto& row : Rows(db,
+                                    QStringLiteral("select EmployeeID, PeriodStart, PeriodEnd, PayPeriod from Paycheck "
+                                                   "where PeriodEnd>=? and PeriodStart<?"),
+                                    {Variant::fromDate(span.from), Variant::fromDate(span.to)})) {
+            const std::optional<Moment> first = MomentOfField(row[1]), last = MomentOfField(row[2]);
+            if (first && last)
+                paid[TextOf(row[0]).trimmed().toUpper()].push_back(
+                    PaidSpan{cardrule::DayOf(*first), cardrule::DayOf(*last), TextOf(row[3]).trimmed()});
+        }
+    return paid;
+}
+
+// The period of the pay check of employee `nip` whose days hold `day`; empty when none does.
+QString PaidPeriod(const QHash<QString, std::vector<PaidSpan>>& paid, const QString& nip, const QDate& day)
+{
+    const auto it = paid.constFind(nip.toUpper());
+    if (it == paid.constEnd())
+        return QString();
+    for (const PaidSpan& p : *it)
+        if (p.first <= day && day <= p.last)
+            return p.period.isEmpty() ? QStringLiteral("?") : p.period;
+    return QString();
 }
 
 // Whether the change gives one of `days` other figures: each priced in a savepoint that is
@@ -215,39 +341,75 @@ bool WouldChange(Inputs& inputs, const std::vector<OrderedDay>& days)
     return false;
 }
 
-// The paid periods whose cards of the change's scope it would change, newest first: the
-// three newest that hold such cards are asked, and the older ones named with them as
-// "periode sebelumnya".
-QString PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const RuleInputChange& change)
+// The days of a period the change would reprice were they not paid: at most this many are
+// tried for the words.
+constexpr int TriedForWords = 60;
+
+// The words of the paid days the change keeps, newest period first: the three newest closed
+// periods holding days of its reach (older ones as "periode sebelumnya"), then the employees
+// of open periods paid on the days they keep, named when the change would give one of their
+// tried days other figures.
+QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const RuleInputChange& change,
+                      const std::map<QString, std::vector<OrderedDay>>& keptByPeriod,
+                      const std::map<QString, QStringList>& keptNips)
 {
+    QStringList words;
     std::sort(periods.begin(), periods.end(), [](const HeldPeriod& a, const HeldPeriod& b) { return a.first > b.first; });
     QStringList named;
-    int asked = 0;
     bool older = false;
     for (const HeldPeriod& p : periods) {
-        if (!p.paid)
+        if (!p.closed)
             continue;
-        std::vector<OrderedDay> days;
-        QSet<QString> seen;
-        DaysWithCards(inputs.Db(), Span{p.first, p.last.addDays(1)}, change, days, seen);
-        if (days.empty())
+        ScopeDays days;
+        DaysOfSpan(inputs, Span{p.first, p.last.addDays(1)}, change, days, 1, true);
+        if (days.Days().empty())
             continue;
-        if (asked == 3) {
-            older = !named.isEmpty();
+        if (named.size() == 3) {
+            older = true;
             break;
         }
-        ++asked;
-        if (WouldChange(inputs, days))
-            named << p.code;
+        named << p.code;
     }
-    if (named.isEmpty())
-        return QString();
-    QString periodsText = named.join(QStringLiteral(", "));
-    if (older)
-        periodsText += QStringLiteral(" dan periode sebelumnya");
-    return QStringLiteral("%1 disimpan. Periode %2 sudah dibayar (slip gajinya sudah dibuat): kartunya tetap dengan "
-                          "harga lama dan tidak dihitung ulang.")
-        .arg(change.what, periodsText);
+    if (!named.isEmpty()) {
+        QString periodsText = named.join(QStringLiteral(", "));
+        if (older)
+            periodsText += QStringLiteral(" dan periode sebelumnya");
+        words << QStringLiteral("%1 disimpan. Periode %2 sudah dibayar (slip gajinya sudah dibuat): kartunya tetap "
+                                "dengan harga lama dan tidak dihitung ulang.")
+                     .arg(change.what, periodsText);
+    }
+    for (const auto& [code, days] : keptByPeriod) {
+        std::vector<OrderedDay> tried(days.begin(), days.begin() + std::min<size_t>(days.size(), TriedForWords));
+        if (!WouldChange(inputs, tried))
+            continue;
+        const QStringList& nips = keptNips.at(code);
+        QString who = nips.mid(0, 5).join(QStringLiteral(", "));
+        if (nips.size() > 5)
+            who += QStringLiteral(" dan %1 lagi").arg(nips.size() - 5);
+        words << QStringLiteral("%1 disimpan. Slip gaji periode %2 NIP %3 sudah dibuat: kartunya pada hari slip gaji itu "
+                                "tetap dengan harga lama dan tidak dihitung ulang.")
+                     .arg(change.what, code, who);
+    }
+    return words;
+}
+
+// Refuses the change while a run holds a period it touches: the card generator and the
+// pricing of queued days any period (they price its days with what they read of these
+// records once, paid or not), a payroll run the periods of `days`.
+void GuardRuns(ado::Connection& db, const std::vector<HeldPeriod>& periods, const std::vector<OrderedDay>& days,
+               const QString& what)
+{
+    const auto refuse = [&](const QString& code, RunLock::Job job) {
+        if (RunLock::Running(db.DataSource(), code, job))
+            throw variant::VbError(ErrCardRefused,
+                                   RunLock::RunningMessage(code, job) + QStringLiteral("\n%1 tidak disimpan.").arg(what));
+    };
+    for (const HeldPeriod& p : periods) {
+        for (const RunLock::Job job : {RunLock::Job::Generator, RunLock::Job::Pricing})
+            refuse(p.code, job);
+        if (std::any_of(days.begin(), days.end(), [&](const OrderedDay& d) { return p.first <= d.day && d.day <= p.last; }))
+            refuse(p.code, RunLock::Job::Payroll);
+    }
 }
 
 } // namespace
@@ -256,28 +418,56 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
 {
     ado::Connection& db = inputs.Db();
     const std::vector<HeldPeriod> periods = HeldPeriods(db);
-    // The employee-days with cards on the days no paid period holds, each once.
-    std::vector<OrderedDay> days;
-    QSet<QString> seen;
-    for (const Span& span : UnpaidSpans(periods))
-        DaysWithCards(db, span, change, days, seen);
-    Pricing priced;
-    QSet<QString> asked;
-    for (const OrderedDay& d : days) {
-        const Employee& employee = inputs.EmployeeOf(d.nip);
-        if (!employee.known)
+    const std::vector<Span> open = OpenSpans(db, periods);
+    ScopeDays scope;
+    for (const Span& span : open)
+        DaysOfSpan(inputs, span, change, scope);
+    // An employee's day on his pay check keeps its price; every other day of the reach is priced.
+    const QHash<QString, std::vector<PaidSpan>> paid = PayChecksOver(db, open);
+    std::vector<OrderedDay> priced;
+    std::map<QString, std::vector<OrderedDay>> keptByPeriod;
+    std::map<QString, QStringList> keptNips;
+    for (const OrderedDay& d : scope.Days()) {
+        const QString period = PaidPeriod(paid, d.nip, d.day);
+        if (period.isEmpty()) {
+            priced.push_back(d);
             continue;
-        const QString nip = employee.nip;
-        const Pricing day = PriceDay(inputs, nip, d.day, CardsOfDay(inputs, nip, d.day));
-        if (day.written > 0)
-            GuardRuns(db, periods, d.day, asked, change.what);
-        priced.written += day.written;
-        priced.problems << day.problems;
-        priced.notes << day.notes;
+        }
+        keptByPeriod[period].push_back(d);
+        if (!keptNips[period].contains(d.nip, Qt::CaseInsensitive))
+            keptNips[period] << d.nip;
     }
-    if (const QString paid = PaidWords(inputs, periods, change); !paid.isEmpty())
-        priced.told << paid;
-    return priced;
+    Pricing result;
+    GuardRuns(db, periods, priced, change.what);
+    if (int(priced.size()) > QueuedAbove) {
+        // More than a moment's work: the days wait in the queue, priced in batches after the save.
+        constexpr size_t Rows = 2000;   // per statement
+        for (size_t at = 0; at < priced.size(); at += Rows) {
+            const size_t n = std::min(Rows, priced.size() - at);
+            ado::Parameters params;
+            QStringList values;
+            for (size_t i = at; i < at + n; ++i) {
+                values << QStringLiteral("(?,?)");
+                params.push_back(Variant(priced[i].nip));
+                params.push_back(Variant::fromDate(priced[i].day));
+            }
+            db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) values ") + values.join(QLatin1Char(',')),
+                       params);
+        }
+        result.queued = int(priced.size());
+    } else {
+        for (const OrderedDay& d : priced) {
+            const Employee& employee = inputs.EmployeeOf(d.nip);
+            if (!employee.known)
+                continue;
+            const Pricing day = PriceDay(inputs, employee.nip, d.day, CardsOfDay(inputs, employee.nip, d.day));
+            result.written += day.written;
+            result.problems << day.problems;
+            result.notes << day.notes;
+        }
+    }
+    result.told << PaidWords(inputs, periods, change, keptByPeriod, keptNips);
+    return result;
 }
 
 QString ShiftDeleteRefusal(Inputs& inputs, const QString& code)
@@ -288,7 +478,7 @@ QString ShiftDeleteRefusal(Inputs& inputs, const QString& code)
         return QString();
     QStringList plans, cards;
     int planCount = 0, cardCount = 0;
-    for (const Span& span : UnpaidSpans(HeldPeriods(db))) {
+    for (const Span& span : OpenSpans(db, HeldPeriods(db))) {
         for (const auto& row : Rows(db,
                                     QStringLiteral("select NIP, Tgl from ShiftEmployee where ShiftCode=? and Tgl>=? and "
                                                    "Tgl<? order by Tgl, LineNumber"),

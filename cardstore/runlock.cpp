@@ -238,8 +238,8 @@ QString RunLock::RunningMessage(const QString& period, Job job)
             .arg(period);
     case Job::Pricing: break;
     }
-    return QStringLiteral("Kartu absen periode %1 sedang dihitung ulang sesudah pembaruan file data (Salvora yang baru "
-                          "dibuka). Tunggu sampai selesai, lalu coba lagi.")
+    return QStringLiteral("Kartu absen periode %1 sedang dihitung ulang (sesudah pembaruan file data, atau sesudah "
+                          "shift, jam kerja atau gaji disimpan). Tunggu sampai selesai, lalu coba lagi.")
         .arg(period);
 }
 

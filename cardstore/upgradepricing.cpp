@@ -121,7 +121,6 @@ UpgradePricing PriceUpgradedDays(ado::Connection& db, const PricingPace& pace)
         for (const QString& code : d.periods)
             ++daysLeftOf[code];
     Holds holds(db.DataSource());
-    Inputs inputs(db);
     std::map<QString, QSet<QString>> pricedIn;   // period -> the employees (NIP in upper case) of its priced days
     std::vector<const QueuedDay*> waiting;
     for (const QueuedDay& d : queued)
@@ -139,6 +138,9 @@ UpgradePricing PriceUpgradedDays(ado::Connection& db, const PricingPace& pace)
             QElapsedTimer batch;
             batch.start();
             ado::Transaction transaction(db);
+            // Read afresh for each batch: a record the rule reads saved since the last one is
+            // priced as it stands (such a save is refused while the pricing holds its period).
+            Inputs inputs(db);
             for (; next < ready.size() && (written.empty() || (int(written.size()) < BatchDays && batch.elapsed() < BatchMs));
                  ++next) {
                 const QueuedDay& d = *ready[next];
@@ -175,6 +177,21 @@ UpgradePricing PriceUpgradedDays(ado::Connection& db, const PricingPace& pace)
             !words.isEmpty())
             result.told << words;
     return result;
+}
+
+QString QueuedDaysRefusal(ado::Connection& db, const QString& code, const QDate& first, const QDate& last)
+{
+    const auto rows = Rows(db, QStringLiteral("select count(*) from UpgradeReprice where left(Tanggal,10)>=? and "
+                                              "left(Tanggal,10)<=?"),
+                           {Variant(first.toString(Qt::ISODate)), Variant(last.toString(Qt::ISODate))});
+    const long long waiting = rows.empty() ? 0 : static_cast<long long>(NumberOf(rows[0][0]));
+    if (waiting == 0)
+        return QString();
+    return QStringLiteral("Periode %1 masih punya %2 hari kartu absen yang menunggu dihitung ulang (sesudah perubahan "
+                          "shift, jam kerja atau gaji, atau pembaruan file data). Tunggu sampai selesai, atau tutup lalu "
+                          "buka Salvora supaya dihitung, lalu generate slip gaji lagi.")
+        .arg(code)
+        .arg(waiting);
 }
 
 } // namespace cardstore

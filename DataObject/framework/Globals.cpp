@@ -5,6 +5,8 @@
 #include "ui/msgbox.h"
 
 #include <QStringList>
+#include <functional>
+#include <vector>
 #include <utility>
 
 namespace rekamor {
@@ -20,6 +22,7 @@ struct ThreadState {
     int boxesHeld = 0;   // ErrorBoxesHeld alive
     QString refusedField;
     QStringList told;    // TellAfterSave, not shown yet
+    std::vector<std::function<QString()>> after;   // WorkAfterSave, not run yet
 };
 
 // The set is reached through a plain pointer, which has no destructor and so stays
@@ -173,8 +176,25 @@ void TellAfterSave(const QString& text)
         State().told << text;
 }
 
+void WorkAfterSave(std::function<QString()> work)
+{
+    State().after.push_back(std::move(work));
+}
+
+namespace {
+
+// The work saves left for after their transaction, run now: what it tells joins theirs.
+void RunWorkAfterSave()
+{
+    for (auto after = std::exchange(State().after, {}); auto& work : after)
+        TellAfterSave(work());
+}
+
+} // namespace
+
 void ShowToldAfterSave()
 {
+    RunWorkAfterSave();
     if (State().told.isEmpty() || State().boxesHeld > 0)
         return;
     ui::MsgBox(TakeToldAfterSave(), ui::vbExclamation | ui::vbOKOnly);
@@ -183,10 +203,12 @@ void ShowToldAfterSave()
 void DropToldAfterSave()
 {
     State().told.clear();
+    State().after.clear();
 }
 
 QString TakeToldAfterSave()
 {
+    RunWorkAfterSave();
     return std::exchange(State().told, QStringList()).join(QStringLiteral("\n\n"));
 }
 

@@ -5,6 +5,7 @@
 #include "variant/variant.h"
 
 #include <QString>
+#include <functional>
 #include <cstdint>
 #include <memory>
 
@@ -67,6 +68,10 @@ void ShowRefusal(const QString& why);
 // (DropToldAfterSave). While boxes are held (ErrorBoxesHeld) they wait for the caller, who
 // takes them with TakeToldAfterSave once its own transaction is over.
 void TellAfterSave(const QString& text);
+// Work a save leaves for after its transaction (the pricing of the days it queued): run once
+// the outermost save has committed and no transaction is open, before what it tells is shown
+// or taken (the text it gives back is told with it); dropped when the save rolls back.
+void WorkAfterSave(std::function<QString()> work);
 void ShowToldAfterSave();
 void DropToldAfterSave();
 QString TakeToldAfterSave();

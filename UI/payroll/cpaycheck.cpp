@@ -678,6 +678,11 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
         return QStringLiteral("Periode tersebut belum terdaftar, \nTolong cek setting periode ");
     if (const QString why = CardsNotComplete(code); !why.isEmpty())
         return why;
+    // Days waiting to be priced again are paid as they will read, never as they read now.
+    if (const QString why = cardstore::QueuedDaysRefusal(db, code, variant::WallDateTimeFromDate(period.DateStart()).date(),
+                                                         variant::WallDateTimeFromDate(period.DateEnd()).date());
+        !why.isEmpty())
+        return why;
     if (const QStringList others = PaidOverlapping(code, period); !others.isEmpty())
         return Overlapping(code, others);
     if (unfinished) {

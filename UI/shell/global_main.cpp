@@ -4,6 +4,7 @@
 
 #include "ado/connection.h"
 #include "automation/factory.h"
+#include "PricedDays.h"
 #include "cardstore.h"
 #include "kit/base/connection.h"
 #include "kit/base/errors.h"
@@ -51,7 +52,7 @@ cardstore::UpgradePricing PriceUpgradedDaysShown(ado::Connection& db, QString& f
     };
     cardstore::PricingPace pace;
     pace.step = [&](int done, int total) {
-        status(QStringLiteral("Menghitung ulang kartu absen sesudah pembaruan file data: %1 dari %2 hari...")
+        status(QStringLiteral("Menghitung ulang kartu absen: %1 dari %2 hari...")
                    .arg(done)
                    .arg(total));
         bar->SetProgBarPos(qint16(qint64(done) * 100 / qMax(total, 1)));
@@ -59,7 +60,7 @@ cardstore::UpgradePricing PriceUpgradedDaysShown(ado::Connection& db, QString& f
         return open();
     };
     pace.wait = [&](const QString& why) {
-        status(QStringLiteral("Menunggu untuk menghitung ulang kartu absen sesudah pembaruan file data: ") + why);
+        status(QStringLiteral("Menunggu untuk menghitung ulang kartu absen: ") + why);
         QEventLoop moment;
         QTimer::singleShot(250, &moment, &QEventLoop::quit);
         moment.exec();
@@ -75,6 +76,34 @@ cardstore::UpgradePricing PriceUpgradedDaysShown(ado::Connection& db, QString& f
         gMainForm->SetStatus(QString());
     return priced;
 }
+
+// The days a save of a record the rule reads queued (more than a moment's work), priced once
+// the save is over as the start prices an upgrade's, the main window showing the work; what
+// is left, stale or could not be worked out is told with the save.
+QString PriceSavedDays()
+{
+    if (!gConnect || !gConnect->IsConnected())
+        return QString();
+    QString failed;
+    const cardstore::UpgradePricing priced = PriceUpgradedDaysShown(*gConnect->ConnnectionObject(), failed);
+    QStringList words = priced.told;
+    for (const QString& problem : priced.problems)
+        words << problem + QStringLiteral("; kartu tidak dihitung ulang");
+    if (priced.left > 0 || !failed.isEmpty())
+        words << QStringLiteral("%1 hari kartu absen belum dihitung ulang%2. Hari itu dihitung ulang saat Salvora dibuka "
+                                "lagi; generate slip gaji periodenya menunggu sampai selesai.")
+                     .arg(priced.left > 0 ? QString::number(priced.left) : QStringLiteral("Sebagian"),
+                          !failed.isEmpty()              ? QStringLiteral(": ") + failed
+                          : priced.leftWhy.isEmpty() ? QString()
+                                                     : QStringLiteral(": ") + priced.leftWhy);
+    return words.join(QLatin1Char('\n'));
+}
+
+// Set once this program is loaded: the records' saves leave it their queued days.
+const bool savedDaysPriced = [] {
+    priceddays::SetQueuePricing(PriceSavedDays);
+    return true;
+}();
 
 // After an upgrade of the file to the newest layout, whichever program made it: the days it
 // gave their employee's NIP priced again, then the cards the upgrade could not give their
@@ -111,7 +140,14 @@ void TellMisnamedCards()
             text += QStringLiteral("\r\ndan %1 %2 lain.").arg(lines.size() - Shown).arg(others);
         return text;
     };
-    QString text = backup.isEmpty()
+    // Days a save queued and the pricing after it did not finish (the window closed) are priced
+    // now too: without an upgrade they are told as what they are.
+    const bool upgraded = notice.last != 0 || !backup.isEmpty() || !cards.isEmpty() || !notice.payChecks.isEmpty()
+        || !notice.notes.isEmpty();
+    const QString queuedCards = upgraded ? QStringLiteral("kartu absen yang NIP-nya dibetulkan")
+                                         : QStringLiteral("kartu absen yang menunggu dihitung ulang");
+    QString text = !upgraded ? QString()
+        : backup.isEmpty()
         ? QStringLiteral("File data sudah diperbarui.")
         : QStringLiteral("File data sudah diperbarui (salinan sebelumnya: %1).").arg(QDir::toNativeSeparators(backup));
     if (!cards.isEmpty())
@@ -127,19 +163,24 @@ void TellMisnamedCards()
             + QStringLiteral("\r\nBuka Daftar Slip Gaji, lalu simpan satu slip gaji saja untuk setiap karyawan per periode "
                              "(hapus yang dobel sesudah nilainya dipindahkan).");
     if (!unpriced.isEmpty())
-        text += QStringLiteral("\r\nKartu berikut tidak bisa dihitung lagi sesudah NIP-nya dibetulkan:\r\n") + list(unpriced);
+        text += (upgraded ? QStringLiteral("\r\nKartu berikut tidak bisa dihitung lagi sesudah NIP-nya dibetulkan:\r\n")
+                          : QStringLiteral("\r\nKartu berikut tidak bisa dihitung ulang:\r\n"))
+            + list(unpriced);
     if (!notice.notes.isEmpty())
         text += QStringLiteral("\r\nPerlu diperiksa:\r\n") + list(notice.notes, QStringLiteral("baris"));
     for (const QString& paid : priced.told)
-        text += QStringLiteral("\r\n\r\nKartu absen yang NIP-nya dibetulkan sudah dihitung ulang. ")
+        text += QStringLiteral("\r\n\r\n%1 sudah dihitung ulang. ").arg(queuedCards.at(0).toUpper() + queuedCards.mid(1))
             + QString(paid).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     if (priced.left > 0 || !failed.isEmpty())
-        text += QStringLiteral("\r\n\r\n%1 hari kartu absen yang NIP-nya dibetulkan belum dihitung ulang%2. Hari itu "
-                               "dihitung ulang saat Salvora dibuka lagi; tutup lalu buka Salvora sesudahnya.")
+        text += QStringLiteral("\r\n\r\n%1 hari %3 belum dihitung ulang%2. Hari itu dihitung ulang saat Salvora "
+                               "dibuka lagi; tutup lalu buka Salvora sesudahnya.")
                     .arg(priced.left > 0 ? QString::number(priced.left) : QStringLiteral("Sebagian"),
                          !failed.isEmpty() ? QStringLiteral(": ") + failed
                          : priced.leftWhy.isEmpty() ? QString()
-                                                    : QStringLiteral(": ") + priced.leftWhy);
+                                                    : QStringLiteral(": ") + priced.leftWhy,
+                         queuedCards);
+    while (text.startsWith(QLatin1String("\r\n")))
+        text.remove(0, 2);
     ui::MsgBox(text, ui::vbExclamation | ui::vbOKOnly);
     cardstore::ClearUpgradeNotice(*connection, notice);
 }

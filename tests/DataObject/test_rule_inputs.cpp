@@ -348,6 +348,167 @@ TEST_F(RuleInputs, EveryColumnTheRulesGatheringReadsIsDeclared)
     }
 }
 
+TEST_F(RuleInputs, APayCheckKeepsOnlyItsOwnEmployeesDaysEveryOtherDayOfTheMonthIsPriced)
+{
+    // March holds one pay check only, made by hand for 1001 (an advance): the month is not
+    // paid for 1002 or 2001. 1001 worked 2 March on S1 like 1002; 2001 (HRN, 200,000 a day)
+    // worked ten days of March on the working day.
+    workedcards::Staff({"1001"});
+    workedcards::WorkedCard("1001", "2026-03-02");
+    ShiftEmployee plan;
+    plan.SetNIP("1001");
+    plan.SetTgl(variant::DateSerial(2026, 3, 2));
+    plan.SetShiftCode("S1");
+    ASSERT_TRUE(plan.Save());
+    Exec("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan) VALUES ('2001', 'Siti', 'HRN', 200000, 20000, 15000)");
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    for (int day = 9; day <= 18; ++day) {
+        workedcards::WorkedCard("2001", QDate(2026, 3, day).toString(Qt::ISODate));
+        cardstore::PriceDay(inputs, "2001", QDate(2026, 3, day));
+    }
+    ASSERT_EQ(MarchPay("2001"), "2000000 + 600000");
+    Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES "
+         "('K202603-1001', '1001', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00')");
+    m_boxes.ClearCalls();
+
+    // S1 ends at 19:00: 1002's 2 March is 1 hour of overtime, 20,000; 1001's stays on his
+    // pay check's price, and the save names it.
+    Shift s1;
+    ASSERT_TRUE(s1.LoadCode("S1"));
+    s1.SetTimeOut(TimeOfDay(19));
+    ASSERT_TRUE(s1.Save());
+    EXPECT_EQ(Figures("2026-03-02"), "11.0833 h, 1 h 20000, 150000 15000");
+    EXPECT_EQ(Figures("1001", "2026-03-02"), Before);
+    EXPECT_EQ(Figures("2026-02-02"), Before);
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_TRUE(m_boxes.Last().prompt.contains("Slip gaji periode 202603 NIP 1001 sudah dibuat: kartunya pada hari slip gaji itu "
+                                               "tetap dengan harga lama"))
+        << m_boxes.Last().prompt.toStdString();
+    EXPECT_FALSE(m_boxes.Last().prompt.contains("Periode 202603 sudah dibayar")) << m_boxes.Last().prompt.toStdString();
+    m_boxes.ClearCalls();
+
+    // 2001's daily wage raised 200,000 -> 250,000: March pays him 10 x 250,000.
+    Employee e;
+    ASSERT_TRUE(e.Load(Variant("2001")));
+    e.SetGP(250000);
+    ASSERT_TRUE(e.Save());
+    EXPECT_EQ(MarchPay("2001"), "2500000 + 600000");
+    EXPECT_EQ(m_boxes.Count(), 0);
+
+    // A plan row's door keeps his paid day as the shift's door does, and says so; 1002's day
+    // on the same plan is priced.
+    ShiftEmployee third;
+    third.SetNIP("1001");
+    third.SetTgl(variant::DateSerial(2026, 3, 3));
+    third.SetShiftCode("S1");
+    workedcards::WorkedCard("1001", "2026-03-03");
+    ASSERT_TRUE(third.Save());
+    EXPECT_EQ(Figures("1001", "2026-03-03"), Before);
+    ExpectTold("Perubahan NIP 1001 03/03/2026 disimpan, tetapi slip gaji K202603-1001 periode 202603 sudah dibuat: "
+               "kartunya tetap dengan harga lama");
+    ShiftEmployee his;
+    his.SetNIP("1002");
+    his.SetTgl(variant::DateSerial(2026, 3, 3));
+    his.SetShiftCode("S1");
+    ASSERT_TRUE(his.Save());
+    EXPECT_EQ(Figures("2026-03-03"), "11.0833 h, 1 h 20000, 150000 15000");
+    for (const auto& box : m_boxes.Calls())
+        EXPECT_FALSE(box.prompt.contains("harga lama")) << box.prompt.toStdString();
+}
+
+TEST_F(RuleInputs, APaidDayIsJudgedByItsPayChecksOwnDatesNotByTheirPeriodsRowNow)
+{
+    // February's end moved back to 20 February after its payroll, March now from 21
+    // February: 1002's card of 23 February lies in open March but on his February pay check
+    // (1-28 February). A raise keeps it and prices his March days.
+    workedcards::WorkedCard("1002", "2026-02-23");
+    Exec("UPDATE PeriodID SET DateEnd='2026-02-20 00:00:00' WHERE Ket='202602'");
+    Exec("UPDATE PeriodID SET DateStart='2026-02-21 00:00:00' WHERE Ket='202603'");
+    Employee e;
+    ASSERT_TRUE(e.Load(Variant("1002")));
+    e.SetGP(160000);
+    ASSERT_TRUE(e.Save());
+    EXPECT_EQ(Figures("2026-02-23"), Before);
+    EXPECT_EQ(Figures("2026-02-02"), Before);
+    EXPECT_EQ(Figures("2026-03-02"), "9.0833 h, 3 h 60000, 160000 15000");
+    EXPECT_EQ(Figures("2026-03-03"), "9.0833 h, 3 h 60000, 160000 15000");
+}
+
+TEST_F(RuleInputs, APaidMonthWithoutItsPeriodRowAndTheYearsBeforeTheFirstPeriodKeepTheirPrices)
+{
+    // Two years of history before Daftar Periode's first row (January 2024, paid by the
+    // earlier program) and a paid month whose row is gone: a raise prices only the open
+    // months' days.
+    workedcards::WorkedCard("1002", "2024-01-15");
+    Exec("DELETE FROM PeriodID WHERE Ket='202602'");
+    Employee e;
+    ASSERT_TRUE(e.Load(Variant("1002")));
+    e.SetGP(160000);
+    ASSERT_TRUE(e.Save());
+    EXPECT_EQ(Figures("2024-01-15"), Before);
+    EXPECT_EQ(Figures("2026-02-02"), Before);
+    EXPECT_EQ(Figures("2026-03-02"), "9.0833 h, 3 h 60000, 160000 15000");
+}
+
+TEST_F(RuleInputs, ASaveIsRefusedWholeWhileARunHoldsItsMonthEvenAfterTheRunsFirstPayChecks)
+{
+    // March's payroll has written 1001's pay check and goes on; the generator of March; the
+    // pricing of queued days of March: each run refuses the shift's save, nothing written.
+    workedcards::Staff({"1001"});
+    for (const RunLock::Job job : {RunLock::Job::Payroll, RunLock::Job::Generator, RunLock::Job::Pricing}) {
+        SCOPED_TRACE(int(job));
+        m_boxes.ClearCalls();
+        Exec("DELETE FROM Paycheck WHERE PayPeriod='202603'");
+        if (job == RunLock::Job::Payroll)
+            Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES "
+                 "('P202603-1001', '1001', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00')");
+        const RunLock run(rekamor::SharedConnection()->DataSource(), QStringLiteral("202603"), job);
+        ASSERT_TRUE(run.Held());
+        Shift s1;
+        ASSERT_TRUE(s1.LoadCode("S1"));
+        s1.SetTimeOut(TimeOfDay(19));
+        EXPECT_FALSE(s1.Save());
+        ExpectRefusal(RunLock::RunningMessage(QStringLiteral("202603"), job) + "\nShift S1 tidak disimpan.");
+        EXPECT_EQ(Value("select count(*) from Shift where Code='S1' and TimeOut like '%17:00:00'").toLong(), 1);
+        EXPECT_EQ(Figures("2026-03-02"), Before);
+    }
+}
+
+TEST_F(RuleInputs, ASaveOfManyDaysQueuesThemAndThePayrollOfTheirMonthWaitsForThePricing)
+{
+    // Twelve more employees with every day of March worked on the working day: JamAkhir
+    // 19:00 touches 12 x 31 + 1 unplanned days, more than a save prices in its transaction.
+    QStringList staff;
+    for (int i = 1; i <= 12; ++i)
+        staff << QStringLiteral("%1").arg(5000 + i);
+    workedcards::Staff(staff);
+    for (const QString& nip : staff)
+        for (int day = 1; day <= 31; ++day)
+            workedcards::WorkedCard(nip, QDate(2026, 3, day).toString(Qt::ISODate));
+    system_variable end;
+    ASSERT_TRUE(end.LoadByVarName("JamAkhir"));
+    end.SetVarValue("19:00");
+    ASSERT_TRUE(end.Save());
+    EXPECT_EQ(Count("UpgradeReprice"), 12 * 31 + 1);
+    EXPECT_EQ(Figures("5001", "2026-03-31"), Before);
+    ado::Connection& db = *rekamor::SharedConnection();
+    EXPECT_EQ(cardstore::QueuedDaysRefusal(db, "202603", QDate(2026, 3, 1), QDate(2026, 3, 31)),
+              "Periode 202603 masih punya 373 hari kartu absen yang menunggu dihitung ulang (sesudah perubahan shift, jam "
+              "kerja atau gaji, atau pembaruan file data). Tunggu sampai selesai, atau tutup lalu buka Salvora supaya "
+              "dihitung, lalu generate slip gaji lagi.");
+    EXPECT_EQ(cardstore::QueuedDaysRefusal(db, "202602", QDate(2026, 2, 1), QDate(2026, 2, 28)), QString());
+
+    // Priced as the start prices them: every day on 19:00, 1 hour of overtime; 2 March stays on S1.
+    const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(db);
+    EXPECT_EQ(priced.left, 0);
+    EXPECT_EQ(Count("UpgradeReprice"), 0);
+    EXPECT_EQ(Figures("5001", "2026-03-31"), "11.0833 h, 1 h 20000, 150000 15000");
+    EXPECT_EQ(Figures("5012", "2026-03-01"), "11.0833 h, 1 h 20000, 150000 15000");
+    EXPECT_EQ(Figures("2026-03-03"), "11.0833 h, 1 h 20000, 150000 15000");
+    EXPECT_EQ(Figures("2026-03-02"), Before);
+    EXPECT_EQ(cardstore::QueuedDaysRefusal(db, "202603", QDate(2026, 3, 1), QDate(2026, 3, 31)), QString());
+}
+
 TEST(RuleReadsDeclared, EveryWriterOfAColumnTheCardRuleReadsIsADoor)
 {
     // Every record class over a table the rule reads that declares one of its columns is

@@ -7,6 +7,7 @@
 
 #include "attendance/frmAbsenGen.h"
 #include "cardstore.h"
+#include "paycheckmatch.h"
 #include "kit/find/frmFind.h"
 #include "kit/pick/frmPilihan.h"
 #include "kit/toolbar/commandkeys.h"
@@ -1839,4 +1840,107 @@ TEST_F(DaySheetKeys, TheGridKeepsWhatTheClerkKeepsAndDropsWhatHeDrops)
     Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("NIP = '0042'")), 0);
     EXPECT_EQ(Count(QStringLiteral("TimeCardHeader")), 2);
+}
+
+// Master Data > Shift by keys in a month that holds one pay check only, made by hand for
+// H01: S1's end moved from 17:00 to 7:00 PM prices H02's day (he worked 07:55-20:05 on S1:
+// 19:00-20:05 is 1 hour of overtime, 20,000 where it was 3 hours, 60,000), so the run pays
+// him 150,000 + 20,000 + meal 15,000 = 185,000; H01's day stays as his pay check paid it,
+// and the box after the save says so.
+TEST_F(Keyboard, AShiftsEndSavedByKeysPricesTheMonthButTheDaysOfItsOnePayCheck)
+{
+    Execute(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S1', '1899-12-30 08:00:00', "
+                           "'1899-12-30 17:00:00')"));
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
+                           "(1, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00')"));
+    for (const QString nip : {QStringLiteral("H01"), QStringLiteral("H02")}) {
+        Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan) VALUES "
+                               "(?, ?, 'HRN', 150000, 20000, 15000)"),
+                {nip, QStringLiteral("Karyawan ") + nip});
+        Execute(QStringLiteral("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES (?, '2026-03-02 00:00:00', 'S1')"),
+                {nip});
+        Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, "
+                               "TotalUangMakan, Origin) VALUES (?, ?, 'OUT', 9.0833, 3, 150000, 60000, 15000, 'Punched')"),
+                {QStringLiteral("T20260302") + nip, nip});
+        Execute(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeINOT, TimeOutOT, ShiftCode, "
+                               "BeriUangMakan) VALUES (?, '2026-03-02 00:00:00', '2026-03-02 07:55:00', "
+                               "'2026-03-02 20:05:00', '2026-03-02 17:00:00', '2026-03-02 20:05:00', 'S1', -1)"),
+                {QStringLiteral("T20260302") + nip});
+    }
+    Execute(QStringLiteral("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, WageOverTime) "
+                           "VALUES ('K2603-H01', 'H01', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 60000)"));
+
+    menudispatch::Dispatch(QStringLiteral("Shift"));
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    list->grid()->FlexGrid()->setFocus();
+    ASSERT_EQ(CurrentCell(list, 1), "S1");
+    Press(Qt::Key_Return);
+    auto* d = Active<DetailScreen>();
+    ASSERT_NE(d, nullptr);
+    TabTo(d, QStringLiteral("TimeOut"));
+    Press(Qt::Key_End);
+    Keys(QStringLiteral("7:00 PM"));
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("Shift"), QStringLiteral("Code = 'S1' AND Mid(TimeOut, 12) = '19:00:00'")), 1);
+
+    EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("NIP = 'H02' AND OTHours = 1 AND OTAmount = 20000")), 1);
+    const cardstore::CardSums h02 = cardstore::EmployeeCardSums(*rekamor::SharedConnection(), QStringLiteral("H02"),
+                                                                QStringLiteral("T20260301"), QStringLiteral("T20260331"));
+    EXPECT_EQ(h02.salary + h02.overtimePay + h02.meal, 185000);
+    EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("NIP = 'H01' AND OTHours = 3 AND OTAmount = 60000")), 1);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "Shift S1 disimpan. Slip gaji periode 202603 NIP H01 sudah dibuat: kartunya pada hari slip "
+                                   "gaji itu tetap dengan harga lama dan tidak dihitung ulang.");
+}
+
+// A shift's save that touches more days than a save prices in its transaction (11 employees
+// planned on S1 every day of March, 341 days) stores the shift, queues the days and prices
+// them right after the save, the main window showing the count: once Ctrl+S returns every
+// day is on the saved end (07:55-20:05 on 08:00-19:00: 1 hour of overtime, 20,000) and
+// nothing waits; no box.
+TEST_F(Keyboard, AShiftSavedByKeysOverManyDaysPricesThemRightAfterTheSave)
+{
+    Execute(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S1', '1899-12-30 08:00:00', "
+                           "'1899-12-30 17:00:00')"));
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
+                           "(1, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00')"));
+    for (int e = 1; e <= 11; ++e) {
+        const QString nip = QStringLiteral("%1").arg(4000 + e);
+        Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan) VALUES "
+                               "(?, ?, 'HRN', 150000, 20000, 15000)"),
+                {nip, QStringLiteral("Karyawan ") + nip});
+        for (int day = 1; day <= 31; ++day) {
+            const QString date = QDate(2026, 3, day).toString(Qt::ISODate);
+            const QString tcid = QStringLiteral("T") + QDate(2026, 3, day).toString(QStringLiteral("yyyyMMdd")) + nip;
+            Execute(QStringLiteral("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES (?, ?, 'S1')"),
+                    {nip, date + QStringLiteral(" 00:00:00")});
+            Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, "
+                                   "OTAmount, TotalUangMakan, Origin) VALUES (?, ?, 'OUT', 9.0833, 3, 150000, 60000, 15000, "
+                                   "'Punched')"),
+                    {tcid, nip});
+            Execute(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeINOT, TimeOutOT, "
+                                   "ShiftCode, BeriUangMakan) VALUES (?, ?, ?, ?, ?, ?, 'S1', -1)"),
+                    {tcid, date + QStringLiteral(" 00:00:00"), date + QStringLiteral(" 07:55:00"),
+                     date + QStringLiteral(" 20:05:00"), date + QStringLiteral(" 17:00:00"), date + QStringLiteral(" 20:05:00")});
+        }
+    }
+
+    menudispatch::Dispatch(QStringLiteral("Shift"));
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    list->grid()->FlexGrid()->setFocus();
+    Press(Qt::Key_Return);
+    auto* d = Active<DetailScreen>();
+    ASSERT_NE(d, nullptr);
+    TabTo(d, QStringLiteral("TimeOut"));
+    Press(Qt::Key_End);
+    Keys(QStringLiteral("7:00 PM"));
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("Shift"), QStringLiteral("Code = 'S1' AND Mid(TimeOut, 12) = '19:00:00'")), 1);
+    EXPECT_EQ(Count(QStringLiteral("UpgradeReprice")), 0);
+    EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("OTHours = 1 AND OTAmount = 20000")), 341);
+    EXPECT_EQ(boxes.Count(), 0);
 }

@@ -2,13 +2,15 @@
 // QApplication for the whole run. Without a platform named, the offscreen one is used.
 // Started as "--library-saver FILE MILLISECONDS" it is instead the library side of the
 // two-process test; as "--clock-out FILE NIP yyyy-MM-ddTHH:mm" another terminal where the
-// employee clocks out at that moment.
+// employee clocks out at that moment; as "--shift-saver FILE" the desktop program's save of a
+// shift whose days are queued, and their pricing.
 #include <QApplication>
 #include <cstring>
 #include <gtest/gtest.h>
 
 int RunLibrarySaver(const QString& dataFile, int milliseconds);
 int RunClockOut(const QString& dataFile, const QString& nip, const QString& at);
+int RunShiftSaver(const QString& dataFile);
 
 int main(int argc, char** argv)
 {
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
         return RunLibrarySaver(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     if (argc == 5 && std::strcmp(argv[1], "--clock-out") == 0)
         return RunClockOut(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+    if (argc == 3 && std::strcmp(argv[1], "--shift-saver") == 0)
+        return RunShiftSaver(QString::fromLocal8Bit(argv[2]));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,6 +4,13 @@
 
 #include "punch_and_save.h"
 
+#include "Globals.h"
+#include "Shift.h"
+#include "cardstore.h"
+
+#include "ado/recordset.h"
+#include "ado/transaction.h"
+
 #include <QProcess>
 
 using namespace pindalo;
@@ -21,6 +28,91 @@ int RunLibrarySaver(const QString& dataFile, int milliseconds)
     const punchsave::LibraryFigures f = punchsave::SaveCards(dataFile, milliseconds);
     std::printf("%d %d %d\n", f.rounds, f.saves, f.failures);
     return f.failures == 0 ? 0 : 1;
+}
+
+// The desktop side of the shift's save, run in a second copy of this program: S2's clock-out
+// moved to 20:00 and saved (its days queued, more than a save prices in its transaction),
+// then the queue priced in batches as the desktop program does after the save. Prints the
+// days queued and the days left.
+int RunShiftSaver(const QString& dataFile)
+{
+    rekamor::Connect connect;
+    if (!connect.Connect(ado::JetConnectionString(dataFile)))
+        return 1;
+    ui::ScopedMsgBoxResponder boxes;
+    Shift s2;
+    if (!s2.LoadCode(QStringLiteral("S2")))
+        return 1;
+    s2.SetTimeOut(variant::Variant::fromStorageDateText(QStringLiteral("1899-12-30 20:00:00")).toDate());
+    if (!s2.Save())
+        return 1;
+    ado::Connection& db = *rekamor::SharedConnection();
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select count(*) from UpgradeReprice"), db, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    const long long queued = rs[0].Value().toLong();
+    rs.Close();
+    const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(db);
+    std::printf("%lld %d\n", queued, priced.left);
+    connect.Disconnect();
+    return 0;
+}
+
+TEST_F(TerminalTest, PunchesWhileASavesQueuedDaysArePricedInAnotherProgramAreAllTaken)
+{
+    // 100 workers planned on S2 (07:00-15:00) every day of May 2024, each day worked
+    // 07:00-20:00 and priced with 5 hours of overtime: S2 moved to 20:00 makes them none.
+    punchsave::AddPeople();
+    ado::Connection& db = pindalo::Db();
+    db.Execute(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S2', '1899-12-30 07:00:00', "
+                              "'1899-12-30 15:00:00')"));
+    db.Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES (1, '202405', "
+                              "'2024-05-01 00:00:00', '2024-05-31 00:00:00')"));
+    constexpr int Workers = 100;
+    ado::Transaction fill(db);
+    for (int w = 1; w <= Workers; ++w) {
+        const QString nip = QStringLiteral("W%1").arg(w, 3, 10, QLatin1Char('0'));
+        db.Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan) VALUES "
+                                  "(?, ?, 'HRN', 150000, 20000, 15000)"),
+                   {variant::Variant(nip), variant::Variant(QStringLiteral("Pekerja ") + nip)});
+        for (int day = 1; day <= 31; ++day) {
+            const QString date = QDate(2024, 5, day).toString(Qt::ISODate);
+            const QString tcid = cardrule::CardId(QDate(2024, 5, day), nip);
+            db.Execute(QStringLiteral("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES (?, ?, 'S2')"),
+                       {variant::Variant(nip), variant::Variant(date + QStringLiteral(" 00:00:00"))});
+            db.Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, "
+                                      "OTAmount, TotalUangMakan, Origin) VALUES (?, ?, 'OUT', 8, 5, 150000, 100000, 15000, "
+                                      "'Punched')"),
+                       {variant::Variant(tcid), variant::Variant(nip)});
+            db.Execute(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeINOT, TimeOutOT, "
+                                      "ShiftCode, BeriUangMakan) VALUES (?, ?, ?, ?, ?, ?, 'S2', -1)"),
+                       {variant::Variant(tcid), variant::Variant(date + QStringLiteral(" 00:00:00")),
+                        variant::Variant(date + QStringLiteral(" 07:00:00")), variant::Variant(date + QStringLiteral(" 20:00:00")),
+                        variant::Variant(date + QStringLiteral(" 15:00:00")), variant::Variant(date + QStringLiteral(" 20:00:00"))});
+        }
+    }
+    fill.Commit();
+
+    QProcess desktop;
+    desktop.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--shift-saver"), m_db.path()});
+    ASSERT_TRUE(desktop.waitForStarted(10000));
+    // Punched while the save and its pricing go on in the other program.
+    const punchsave::TerminalFigures terminal = punchsave::PunchCards(2 * kMilliseconds);
+    ASSERT_TRUE(desktop.waitForFinished(120000));
+    const QStringList out = QString::fromLatin1(desktop.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    ASSERT_EQ(out.size(), 2) << desktop.readAllStandardError().toStdString();
+    EXPECT_EQ(out[0].toInt(), Workers * 31);
+    EXPECT_EQ(out[1].toInt(), 0);
+
+    EXPECT_GT(terminal.punches, 0);
+    EXPECT_EQ(terminal.failures, 0) << terminal.messages.join(QStringLiteral(" | ")).toStdString();
+    const punchsave::Check check = punchsave::CheckFile(terminal, punchsave::LibraryFigures{});
+    EXPECT_EQ(check.duplicateHeaders, 0);
+    EXPECT_EQ(check.duplicateDetails, 0);
+    EXPECT_EQ(check.lostPunches, 0);
+    // Every worker's day is on the saved S2: no overtime left.
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader where Left(NIP,1)='W' and OTAmount=0")),
+              QString::number(Workers * 31));
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from UpgradeReprice")), QStringLiteral("0"));
 }
 
 TEST_F(TerminalTest, PunchesAndLibrarySavesOnOneFileLoseAndDoubleNothing)
