@@ -41,18 +41,17 @@ QString PayCheckOf(ado::Connection& db, const QString& nip, const QString& code)
     return rs.Eof() ? QString() : Text(rs[0].Value()).trimmed();
 }
 
-// Whether period `code` is paid (it has pay checks and its run finished) while employee
-// `nip`, who has no pay check of it, names an employee: his cards of it are not paid until
-// the next run, which pays an employee with cards (UnpaidEmployees).
+// Whether period `code` had its payroll run (HadItsRun: a hand-made pay check, an advance,
+// is no run) while employee `nip`, who has no pay check of it, names an employee: his cards
+// of it are not paid until the next run, which pays an employee with cards (UnpaidEmployees).
 bool PaidWithout(ado::Connection& db, const QString& nip, const QString& code)
 {
     ado::Recordset rs;
-    rs.Open(QStringLiteral("select (select count(*) from Paycheck where PayPeriod=?), (select count(*) from Employee "
-                           "where NIP=?)"),
-            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code), Variant(nip)});
-    const bool paid = !rs.Eof() && rs[0].Value().toLong() != 0 && rs[1].Value().toLong() != 0;
+    rs.Open(QStringLiteral("select count(*) from Employee where NIP=?"), db, ado::adOpenForwardOnly,
+            ado::adLockReadOnly, -1, {Variant(nip)});
+    const bool known = !rs.Eof() && rs[0].Value().toLong() != 0;
     rs.Close();
-    return paid && !RunLock::Unfinished(db, RunLock::Job::Payroll, code);
+    return known && HadItsRun(db, code);
 }
 
 } // namespace

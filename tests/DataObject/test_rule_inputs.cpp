@@ -15,6 +15,7 @@
 #include "system_variable.h"
 
 #include "cardstore.h"
+#include "payrollguard.h"
 #include "paycheckmatch.h"
 #include "runlock.h"
 #include "testdb.h"
@@ -414,6 +415,10 @@ TEST_F(RuleInputs, APayCheckKeepsOnlyItsOwnEmployeesDaysEveryOtherDayOfTheMonthI
     EXPECT_EQ(Figures("2026-03-03"), "11.0833 h, 1 h 20000, 150000 15000");
     for (const auto& box : m_boxes.Calls())
         EXPECT_FALSE(box.prompt.contains("harga lama")) << box.prompt.toStdString();
+
+    // A card door of 1002 in March says nothing: the advance is no payroll run, and the
+    // month's run will pay him with his cards as they stand.
+    EXPECT_EQ(cardstore::GuardDayAgainstPayroll(inputs, "T202603021002", "1002", QDate(2026, 3, 2)), QString());
 }
 
 TEST_F(RuleInputs, APaidDayIsJudgedByItsPayChecksOwnDatesNotByTheirPeriodsRowNow)
