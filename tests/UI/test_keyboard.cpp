@@ -96,6 +96,54 @@ protected:
             Press(Qt::Key_Tab);
         ASSERT_EQ(FocusedField(d), field);
     }
+    // Shift S1 (08:00-17:00), period 202603 and the daily employee `nip` (150,000 a day,
+    // 20,000 an overtime hour, meal 15,000), when `hire` is set.
+    void S1March(const QStringList& hire)
+    {
+        Execute(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S1', '1899-12-30 08:00:00', "
+                               "'1899-12-30 17:00:00')"));
+        Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
+                               "(1, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00')"));
+        for (const QString& nip : hire)
+            Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan) VALUES "
+                                   "(?, ?, 'HRN', 150000, 20000, 15000)"),
+                    {nip, QStringLiteral("Karyawan ") + nip});
+    }
+    // Employee `nip` planned on S1 on `day` and punched 07:55-20:05, priced on S1's 17:00 end:
+    // 3 hours of overtime, 60,000.
+    void S1Day(const QString& nip, const QDate& day)
+    {
+        const QString date = day.toString(Qt::ISODate);
+        const QString tcid = QStringLiteral("T") + day.toString(QStringLiteral("yyyyMMdd")) + nip;
+        Execute(QStringLiteral("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES (?, ?, 'S1')"),
+                {nip, date + QStringLiteral(" 00:00:00")});
+        Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, "
+                               "OTAmount, TotalUangMakan, Origin) VALUES (?, ?, 'OUT', 9.0833, 3, 150000, 60000, 15000, "
+                               "'Punched')"),
+                {tcid, nip});
+        Execute(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeINOT, TimeOutOT, "
+                               "ShiftCode, BeriUangMakan) VALUES (?, ?, ?, ?, ?, ?, 'S1', -1)"),
+                {tcid, date + QStringLiteral(" 00:00:00"), date + QStringLiteral(" 07:55:00"),
+                 date + QStringLiteral(" 20:05:00"), date + QStringLiteral(" 17:00:00"), date + QStringLiteral(" 20:05:00")});
+    }
+    // Master Data > Shift, the first shift opened by Return, its TimeOut typed 7:00 PM, Ctrl+S.
+    void S1EndsAt7PmByKeys()
+    {
+        menudispatch::Dispatch(QStringLiteral("Shift"));
+        auto* list = Active<ListScreen>();
+        ASSERT_NE(list, nullptr);
+        list->grid()->FlexGrid()->setFocus();
+        ASSERT_EQ(CurrentCell(list, 1), "S1");
+        Press(Qt::Key_Return);
+        auto* d = Active<DetailScreen>();
+        ASSERT_NE(d, nullptr);
+        TabTo(d, QStringLiteral("TimeOut"));
+        Press(Qt::Key_End);
+        Keys(QStringLiteral("7:00 PM"));
+        Press(Qt::Key_Tab);
+        Press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(Where(QStringLiteral("Shift"), QStringLiteral("Code = 'S1' AND Mid(TimeOut, 12) = '19:00:00'")), 1);
+    }
     static QString Shown(DetailScreen* d, const char* field)
     {
         QWidget* c = d->FieldControl(QString::fromLatin1(field));
@@ -1849,41 +1897,12 @@ TEST_F(DaySheetKeys, TheGridKeepsWhatTheClerkKeepsAndDropsWhatHeDrops)
 // and the box after the save says so.
 TEST_F(Keyboard, AShiftsEndSavedByKeysPricesTheMonthButTheDaysOfItsOnePayCheck)
 {
-    Execute(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S1', '1899-12-30 08:00:00', "
-                           "'1899-12-30 17:00:00')"));
-    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
-                           "(1, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00')"));
-    for (const QString nip : {QStringLiteral("H01"), QStringLiteral("H02")}) {
-        Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan) VALUES "
-                               "(?, ?, 'HRN', 150000, 20000, 15000)"),
-                {nip, QStringLiteral("Karyawan ") + nip});
-        Execute(QStringLiteral("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES (?, '2026-03-02 00:00:00', 'S1')"),
-                {nip});
-        Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, "
-                               "TotalUangMakan, Origin) VALUES (?, ?, 'OUT', 9.0833, 3, 150000, 60000, 15000, 'Punched')"),
-                {QStringLiteral("T20260302") + nip, nip});
-        Execute(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeINOT, TimeOutOT, ShiftCode, "
-                               "BeriUangMakan) VALUES (?, '2026-03-02 00:00:00', '2026-03-02 07:55:00', "
-                               "'2026-03-02 20:05:00', '2026-03-02 17:00:00', '2026-03-02 20:05:00', 'S1', -1)"),
-                {QStringLiteral("T20260302") + nip});
-    }
+    S1March({QStringLiteral("H01"), QStringLiteral("H02")});
+    for (const QString nip : {QStringLiteral("H01"), QStringLiteral("H02")})
+        S1Day(nip, QDate(2026, 3, 2));
     Execute(QStringLiteral("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, WageOverTime) "
                            "VALUES ('K2603-H01', 'H01', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 60000)"));
-
-    menudispatch::Dispatch(QStringLiteral("Shift"));
-    auto* list = Active<ListScreen>();
-    ASSERT_NE(list, nullptr);
-    list->grid()->FlexGrid()->setFocus();
-    ASSERT_EQ(CurrentCell(list, 1), "S1");
-    Press(Qt::Key_Return);
-    auto* d = Active<DetailScreen>();
-    ASSERT_NE(d, nullptr);
-    TabTo(d, QStringLiteral("TimeOut"));
-    Press(Qt::Key_End);
-    Keys(QStringLiteral("7:00 PM"));
-    Press(Qt::Key_Tab);
-    Press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(Where(QStringLiteral("Shift"), QStringLiteral("Code = 'S1' AND Mid(TimeOut, 12) = '19:00:00'")), 1);
+    S1EndsAt7PmByKeys();
 
     EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("NIP = 'H02' AND OTHours = 1 AND OTAmount = 20000")), 1);
     const cardstore::CardSums h02 = cardstore::EmployeeCardSums(*rekamor::SharedConnection(), QStringLiteral("H02"),
@@ -1902,44 +1921,14 @@ TEST_F(Keyboard, AShiftsEndSavedByKeysPricesTheMonthButTheDaysOfItsOnePayCheck)
 // nothing waits; no box.
 TEST_F(Keyboard, AShiftSavedByKeysOverManyDaysPricesThemRightAfterTheSave)
 {
-    Execute(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S1', '1899-12-30 08:00:00', "
-                           "'1899-12-30 17:00:00')"));
-    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
-                           "(1, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00')"));
-    for (int e = 1; e <= 11; ++e) {
-        const QString nip = QStringLiteral("%1").arg(4000 + e);
-        Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan) VALUES "
-                               "(?, ?, 'HRN', 150000, 20000, 15000)"),
-                {nip, QStringLiteral("Karyawan ") + nip});
-        for (int day = 1; day <= 31; ++day) {
-            const QString date = QDate(2026, 3, day).toString(Qt::ISODate);
-            const QString tcid = QStringLiteral("T") + QDate(2026, 3, day).toString(QStringLiteral("yyyyMMdd")) + nip;
-            Execute(QStringLiteral("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES (?, ?, 'S1')"),
-                    {nip, date + QStringLiteral(" 00:00:00")});
-            Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, "
-                                   "OTAmount, TotalUangMakan, Origin) VALUES (?, ?, 'OUT', 9.0833, 3, 150000, 60000, 15000, "
-                                   "'Punched')"),
-                    {tcid, nip});
-            Execute(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeINOT, TimeOutOT, "
-                                   "ShiftCode, BeriUangMakan) VALUES (?, ?, ?, ?, ?, ?, 'S1', -1)"),
-                    {tcid, date + QStringLiteral(" 00:00:00"), date + QStringLiteral(" 07:55:00"),
-                     date + QStringLiteral(" 20:05:00"), date + QStringLiteral(" 17:00:00"), date + QStringLiteral(" 20:05:00")});
-        }
-    }
-
-    menudispatch::Dispatch(QStringLiteral("Shift"));
-    auto* list = Active<ListScreen>();
-    ASSERT_NE(list, nullptr);
-    list->grid()->FlexGrid()->setFocus();
-    Press(Qt::Key_Return);
-    auto* d = Active<DetailScreen>();
-    ASSERT_NE(d, nullptr);
-    TabTo(d, QStringLiteral("TimeOut"));
-    Press(Qt::Key_End);
-    Keys(QStringLiteral("7:00 PM"));
-    Press(Qt::Key_Tab);
-    Press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(Where(QStringLiteral("Shift"), QStringLiteral("Code = 'S1' AND Mid(TimeOut, 12) = '19:00:00'")), 1);
+    QStringList staff;
+    for (int e = 1; e <= 11; ++e)
+        staff << QString::number(4000 + e);
+    S1March(staff);
+    for (const QString& nip : staff)
+        for (int day = 1; day <= 31; ++day)
+            S1Day(nip, QDate(2026, 3, day));
+    S1EndsAt7PmByKeys();
     EXPECT_EQ(Count(QStringLiteral("UpgradeReprice")), 0);
     EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("OTHours = 1 AND OTAmount = 20000")), 341);
     EXPECT_EQ(boxes.Count(), 0);
