@@ -94,7 +94,8 @@ void PriceEmployeeDays(const rekamor::BusinessBase& employee, bool hireMoved)
         cardstore::Inputs inputs(*rekamor::SharedConnection());
         rekamor::TellAfterSave(cardstore::SavedWords(cardstore::HireDateSaved(inputs, nip)).join(QLatin1Char('\n')));
     }
-    priceddays::PriceRuleInput(cardstore::RuleInputChange{nip, QStringLiteral("Gaji dan tarif karyawan NIP %1").arg(nip)});
+    priceddays::PriceRuleInput(cardstore::RuleInputChange{nip, QStringLiteral("Gaji dan tarif karyawan NIP %1").arg(nip),
+                                                          cardstore::RuleInputChange::Reach::Days, {}});
 }
 
 void Employee::PrepareSave()

@@ -530,7 +530,8 @@ void PeriodId::SaveChildren()
 {
     if (!std::exchange(m_pricesDays, false))
         return;
-    priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), QStringLiteral("Periode %1").arg(Ket())});
+    priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), QStringLiteral("Periode %1").arg(Ket()),
+                                                          cardstore::RuleInputChange::Reach::Days, {}});
 }
 
 QString PeriodId::CodeRefusal(const QString& code)

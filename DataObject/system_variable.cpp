@@ -70,7 +70,7 @@ void system_variable::SaveChildren()
 {
     if (!m_priced.isEmpty())
         priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), std::exchange(m_priced, QString()),
-                                                              cardstore::RuleInputChange::Reach::WorkingDay});
+                                                              cardstore::RuleInputChange::Reach::WorkingDay, {}});
 }
 
 std::function<void()> system_variable::RowsLeaving(const QString& clause)
@@ -81,7 +81,7 @@ std::function<void()> system_variable::RowsLeaving(const QString& clause)
     if (hours.isEmpty())
         return {};
     return [hours] { priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), hours.join(QStringLiteral(", ")),
-                                                                     cardstore::RuleInputChange::Reach::WorkingDay});
+                                                                     cardstore::RuleInputChange::Reach::WorkingDay, {}});
     };
 }
 

@@ -822,8 +822,9 @@ TEST_P(DeclaredColumns, EveryDeclaredColumnChangedThroughItsDoorPricesTheDay)
         key = Value("select LineNumber from ShiftEmployee where Tgl like '2026-03-02%'");
     else if (table == "OvertimeDetail")
         key = Value("select id from OvertimeDetail");
-    if (!key.isNull() && !key.isEmpty())
+    if (!key.isNull() && !key.isEmpty()) {
         ASSERT_TRUE(record->Load(key)) << key.toString().toStdString();
+    }
     record->Put(def.IndexOf(d.column), c.value);
     for (const auto& [column, value] : c.also)
         record->Put(def.IndexOf(QLatin1String(column)), value);

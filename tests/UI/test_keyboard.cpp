@@ -1898,7 +1898,7 @@ TEST_F(DaySheetKeys, TheGridKeepsWhatTheClerkKeepsAndDropsWhatHeDrops)
 TEST_F(Keyboard, AShiftsEndSavedByKeysPricesTheMonthButTheDaysOfItsOnePayCheck)
 {
     S1March({QStringLiteral("H01"), QStringLiteral("H02")});
-    for (const QString nip : {QStringLiteral("H01"), QStringLiteral("H02")})
+    for (const QString& nip : {QStringLiteral("H01"), QStringLiteral("H02")})
         S1Day(nip, QDate(2026, 3, 2));
     Execute(QStringLiteral("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, WageOverTime) "
                            "VALUES ('K2603-H01', 'H01', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 60000)"));

@@ -1483,9 +1483,10 @@ TEST_F(EveryPayType, AHandMadePayCheckOfEveryPayTypeEqualsTheRunsOfTheSameCards)
         QTest::keyClick(employee->lineEdit(), Qt::Key_Tab);
         QApplication::processEvents();
         const QString nip = QString::fromLatin1(typed).trimmed().toUpper();
-        if (nip == QLatin1String("M07"))
+        if (nip == QLatin1String("M07")) {
             EXPECT_EQ(qobject_cast<MaskEdBox*>(d->FieldControl(QStringLiteral("Salary")))->FormattedText(),
                       QStringLiteral("1,428,576"));   // shown whole, held as the cards give it
+        }
         PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(boxes.Count(), 0) << typed << ": " << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
         EXPECT_EQ(Row(nip).join(QLatin1Char(' ')), run[nip].join(QLatin1Char(' '))) << typed;

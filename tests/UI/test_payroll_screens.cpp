@@ -76,8 +76,8 @@ const std::vector<PairCase>& Pairs()
          {"Amount", "Code", "Description"}, {"Code", "Description", "Amount"}, {"Code", "Description", "Amount"},
          {{"Amount", "3000000"}, {"Code", "BDG"}, {"Description", "Bandung"}},
          "Amount = 3000000 AND Code = 'BDG' AND Description = 'Bandung'",
-         "Amount", {{"Description", "Kota Bandung"}}, "Amount = 99 AND Code = 'BDG' AND Description = 'Kota Bandung'",
-         {}, true},
+         "Amount", {{"Description", "Kota Bandung"}},
+         "Amount = 99 AND Code = 'BDG' AND Description = 'Kota Bandung'", {}, true},
     };
     return cases;
 }
