@@ -1,3 +1,4 @@
+#include "paycheckmatch.h"
 #include "storeinternal.h"
 
 #include "variant/variant.h"
@@ -79,6 +80,7 @@ Pricing HireDateSaved(Inputs& inputs, const QString& nip)
                             QStringLiteral("select TCID, Origin from TimeCardHeader where NIP=? and TCID>=? and TCID<? "
                                            "order by TCID"),
                             {Variant(own), Variant(QStringLiteral("T")), Variant(cardrule::SheetId(hired))});
+    const PaidDays paid = PaidDaysOf(db, own);
     int removed = 0;
     QStringList kept;
     for (const auto& row : cards) {
@@ -87,12 +89,7 @@ Pricing HireDateSaved(Inputs& inputs, const QString& nip)
         if (!day.isValid() || day >= hired)
             continue;
         // A day his pay check holds stays as it was paid.
-        const QString text = day.toString(Qt::ISODate);
-        if (!Rows(db,
-                  QStringLiteral("select 1 from Paycheck where EmployeeID=? and left(PeriodStart, 10)<=? and "
-                                 "left(PeriodEnd, 10)>=?"),
-                  {Variant(own), Variant(text), Variant(text)})
-                 .empty())
+        if (paid.Holds(day))
             continue;
         if (cardrule::OriginOf(TextOf(row[1])) != cardrule::Origin::Generated) {
             kept << tcid;
