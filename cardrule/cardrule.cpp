@@ -247,6 +247,33 @@ void SqlCardOf(sqlite3_context* context, int, sqlite3_value** args)
     sqlite3_result_int(context, IsCardOf(TextArg(args[0]), TextArg(args[1]).trimmed()) ? 1 : 0);
 }
 
+// day_paid(nip, day): PaidDaySql on the function's own connection, 1 or 0; 0 for a day that
+// is no date.
+void SqlDayPaid(sqlite3_context* context, int, sqlite3_value** args)
+{
+    const QDate day = QDate::fromString(TextArg(args[1]).left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid() || sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    const QByteArray sql = (QStringLiteral("SELECT ") + PaidDaySql(QStringLiteral("?1"), QStringLiteral("?2"), QStringLiteral("?3"))).toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(sqlite3_context_db_handle(context), sql.constData(), int(sql.size()), &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        const QString nip = TextArg(args[0]);
+        const QString first = day.toString(QStringLiteral("yyyy-MM-dd")), after = day.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+        sqlite3_bind_text16(stmt, 1, nip.utf16(), int(nip.size() * 2), SQLITE_TRANSIENT);
+        sqlite3_bind_text16(stmt, 2, first.utf16(), int(first.size() * 2), SQLITE_TRANSIENT);
+        sqlite3_bind_text16(stmt, 3, after.utf16(), int(after.size() * 2), SQLITE_TRANSIENT);
+        rc = sqlite3_step(stmt);
+    }
+    if (rc == SQLITE_ROW)
+        sqlite3_result_int(context, sqlite3_column_int(stmt, 0) != 0 ? 1 : 0);
+    else
+        sqlite3_result_error_code(context, rc == SQLITE_DONE ? SQLITE_ERROR : rc);
+    sqlite3_finalize(stmt);
+}
+
 // The upgrade of a file reads ids by this rule wherever the rule is linked.
 const bool kIdsForTheUpgrade = (ado::SetUpgradeFunctions(&RegisterIdFunctions), true);
 
@@ -260,7 +287,17 @@ int RegisterIdFunctions(sqlite3* db)
         rc = sqlite3_create_function_v2(db, "card_of", 2, flags, nullptr, SqlCardOf, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "card_id", 2, flags, nullptr, SqlCardId, nullptr, nullptr, nullptr);
+    // It reads the pay checks: the same arguments may answer otherwise later.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "day_paid", 2, SQLITE_UTF16, nullptr, SqlDayPaid, nullptr, nullptr, nullptr);
     return rc;
+}
+
+QString PaidDaySql(const QString& nip, const QString& day, const QString& dayAfter)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM Paycheck paid WHERE paid.EmployeeID = %1 AND paid.PeriodEnd >= %2 AND "
+                          "paid.PeriodStart < %3 AND (paid.RunUnfinished = 0 OR paid.RunUnfinished IS NULL))")
+        .arg(nip, day, dayAfter);
 }
 
 // ---- how a card was made ----------------------------------------------------------------

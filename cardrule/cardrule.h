@@ -108,10 +108,28 @@ long long SheetRank(const QString& id, const QString& nip);
 bool ComesFirstInDay(const QString& a, const QString& aNip, const QString& b, const QString& bNip);
 // Registers the reading and building of ids above for SQL on an open database:
 // card_sheet(tcid, nip) (SheetOfCard; Null for none), card_of(tcid, nip) (IsCardOf: 1 or 0)
-// and card_id(sheet, nip) (CardId; Null for a Null sheet); an engine code.
-// The upgrade of a file's layout reads and builds card ids through them: linking the card
-// rule sets them for it (ado::SetUpgradeFunctions).
+// and card_id(sheet, nip) (CardId; Null for a Null sheet), and the reading of a paid day
+// below, day_paid(nip, day) (1 or 0; `day` a stored date or "yyyy-MM-dd"); an engine code.
+// The upgrade of a file's layout reads and builds card ids and reads paid days through them:
+// linking the card rule sets them for it (ado::SetUpgradeFunctions).
 int RegisterIdFunctions(sqlite3* db);
+
+// ---- a paid day ---------------------------------------------------------------------------
+
+// An employee's day is paid when a pay check of his holds it by its own dates (PeriodStart to
+// PeriodEnd, whatever Daftar Periode says of its period now) and no payroll run that has not
+// ended made it (its RunUnfinished is not set). Nothing else decides it: not a count of a
+// period's pay checks, not another employee's pay check, not a pay check's number. A paid day
+// keeps the figures it was paid with; every other day is priced on today's records.
+//
+// The reading as an SQL condition, the one text every reader uses (the card store's one day
+// and many days, the doors, the jobs, and through day_paid the upgrade's steps): `nip` an SQL
+// expression of the NIP as table Employee holds it, `day` of the day as "yyyy-MM-dd" text or
+// a stored date of that day at midnight, `dayAfter` of the next day as "yyyy-MM-dd". Served
+// by the pay checks' index of an employee by their last day (Paycheck_Paid). Plain
+// comparisons only, so it reads alike in the programs' dialect and in the engine's own.
+//   "select NIP from Employee e where " + cardrule::PaidDaySql("e.NIP", "?", "?")
+QString PaidDaySql(const QString& nip, const QString& day, const QString& dayAfter);
 
 // ---- how a card was made ----------------------------------------------------------------
 

@@ -205,7 +205,13 @@ int32_t LastRunNumber(ado::Connection& db, const QString& code)
 
 bool HadItsRun(ado::Connection& db, const QString& code)
 {
-    return LastRunNumber(db, code) > 0 && !RunLock::Unfinished(db, RunLock::Job::Payroll, code);
+    if (!RunLock::Ran(db, code))
+        return false;
+    // Deleting every pay check of a period gives it a first run again.
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select count(*) from Paycheck where PayPeriod=? and (RunUnfinished=0 or RunUnfinished is null)"),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
+    return !rs.Eof() && rs[0].Value().toLong() != 0;
 }
 
 namespace {

@@ -102,10 +102,10 @@ QString RunPays(const QString& employee, const QDate& first, const QDate& last, 
 // code, "-" and the number (202603-0007); 0 when none of its pay checks is one the run made.
 // Reads; errors reach the caller.
 int32_t LastRunNumber(ado::Connection& db, const QString& code);
-// Whether period `code` had its run: one of its pay checks carries the run's number
-// (LastRunNumber) and its run is not left unfinished. A hand-made pay check takes the
-// screen's number (the minute it was begun), so it does not count; deleting every pay check
-// the run made gives the period a first run again.
+// Whether period `code` had its run: the run's own record (RunLock::Ran), written when its
+// first run ended, while the period holds a pay check no unfinished run made. A pay check's
+// number decides nothing; a hand-made pay check, an advance, is no run; deleting every pay
+// check of the period gives it a first run again.
 bool HadItsRun(ado::Connection& db, const QString& code);
 
 // An employee without a pay check of a period: one its next run pays (UnpaidEmployees), or

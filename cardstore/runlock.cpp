@@ -118,6 +118,9 @@ QString MarkName(RunLock::Job job)
 // code, a blank and the NIP (the code is always six digits).
 const QString EmployeeMark = QStringLiteral("GenerateAbsenNIP");
 
+// The record of a period's finished payroll run: a row of its own, its value the period's code.
+const QString RanMark = QStringLiteral("GenerateSlipGajiSelesai");
+
 QString EmployeeValue(const QString& period, const QString& nip)
 {
     return period + QLatin1Char(' ') + nip;
@@ -280,6 +283,23 @@ bool RunLock::Unfinished(ado::Connection& db, Job job, const QString& period)
     ado::Recordset rs;
     rs.Open(QStringLiteral("select count(*) from system_variable where VarName=? and VarValue=?"), db,
             ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {variant::Variant(MarkName(job)), variant::Variant(period)});
+    return !rs.Eof() && rs[0].Value().toLong() != 0;
+}
+
+void RunLock::MarkRan(ado::Connection& db, const QString& period)
+{
+    if (Ran(db, period))
+        return;
+    db.Execute(QStringLiteral("INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES (?,?,?)"),
+               {variant::Variant(QStringLiteral("Generate slip gaji periode %1 sudah selesai").arg(period)),
+                variant::Variant(RanMark), variant::Variant(period)});
+}
+
+bool RunLock::Ran(ado::Connection& db, const QString& period)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select count(*) from system_variable where VarName=? and VarValue=?"), db,
+            ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {variant::Variant(RanMark), variant::Variant(period)});
     return !rs.Eof() && rs[0].Value().toLong() != 0;
 }
 

@@ -69,6 +69,13 @@ public:
     static void MarkUnfinished(ado::Connection& db, Job job, const QString& period, bool unfinished);
     static bool Unfinished(ado::Connection& db, Job job, const QString& period);
 
+    // The payroll run's own record that period `period` had its run: written by the period's
+    // first run in the transaction of its end (never by a pay check a clerk makes or numbers),
+    // beside its unfinished mark, as the Sys Variable row GenerateSlipGajiSelesai. Each runs
+    // in the caller's transaction; errors reach the caller.
+    static void MarkRan(ado::Connection& db, const QString& period);
+    static bool Ran(ado::Connection& db, const QString& period);
+
     // The card generator's mark is kept per employee: a run marks the employees it takes
     // before it writes a card (BeginEmployees) and clears them when it has made them whole
     // (FinishEmployees), so a run over some employees clears only those, and one that takes

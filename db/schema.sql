@@ -158,6 +158,9 @@ CREATE TABLE UMR (
 -- ---------------------------------------------------------------------------
 -- One pay check per employee and pay period; the database numbers SalaryNo.
 -- tpph is read only by the PPh 21 worksheet; the library leaves it Null.
+-- Nama is the employee's name as the pay check was made for him, kept for his slips after
+-- he leaves. RunUnfinished (true) marks a pay check a payroll run made and has not ended:
+-- only the run writes it, and such a pay check pays no day until its run ends.
 CREATE TABLE Paycheck (
     PaycheckNo      TEXT COLLATE NOCASE,
     EmployeeID      TEXT COLLATE NOCASE,
@@ -203,7 +206,9 @@ CREATE TABLE Paycheck (
     TTransport      DOUBLE,
     UnpaidLeave     DOUBLE,
     WageOverTime    DOUBLE,
-    tpph            DOUBLE
+    tpph            DOUBLE,
+    Nama            TEXT COLLATE NOCASE,
+    RunUnfinished   BIT DEFAULT 0
 );
 CREATE INDEX Paycheck_PaycheckNo ON Paycheck (PaycheckNo);
 CREATE INDEX Paycheck_EmployeeID ON Paycheck (EmployeeID, PayPeriod);
@@ -212,6 +217,9 @@ CREATE UNIQUE INDEX Paycheck_PayPeriod ON Paycheck (PayPeriod, EmployeeID);
 -- The pay checks that pay a span of days, by their last day: a run looks for other periods'
 -- pay checks of its days among the recent ones, not the years behind them.
 CREATE INDEX Paycheck_PeriodEnd ON Paycheck (PeriodEnd, PeriodStart, PayPeriod);
+-- Whether an employee's day is paid: his pay checks by their last day, so the look costs a
+-- few rows whatever the years of pay checks he has.
+CREATE INDEX Paycheck_Paid ON Paycheck (EmployeeID, PeriodEnd, PeriodStart);
 
 -- The print copy of a pay check; the caller gives SalaryNo.
 CREATE TABLE TEMP (

@@ -347,8 +347,10 @@ QString SaveInRun(Paycheck& pay, const QString& code, const PeriodId& period, bo
                 MarkUnfinished(code, true);
             if (!pay.SaveAndLetGo(false))
                 throw RunStop{SaveFailure()};
-            if (last)
+            if (last) {
                 MarkUnfinished(code, false);
+                RunLock::MarkRan(*rekamor::SharedConnection(), code);
+            }
             transaction.Commit();
         }
     }
@@ -748,6 +750,12 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
         bar.PaceEvents();
     }
 
+    // A first run over hand-made pay checks ends here: the period had its run.
+    if (work.remake && work.kind == cardstore::RunKind::First && !work.written.empty()) {
+        ado::Transaction transaction(db);
+        RunLock::MarkRan(db, code);
+        transaction.Commit();
+    }
     NormalPointer();
     bar.SetProgBarPos(0);
     // Every employee the run left without a pay check is named, with why.

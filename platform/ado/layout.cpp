@@ -456,6 +456,31 @@ QStringList PayTypesMended()
     };
 }
 
+// A pay check keeps the name of the employee it was made for (his slips after he leaves), and
+// whether a payroll run made it and has not ended is a column of its own: a file of an earlier
+// layout reads the periods its stopped runs marked (the GenerateSlipGaji rows of Sys Variable;
+// such a run began on a period without pay checks, so all of them are its own). Whether a
+// period had its run is the run's own record beside that mark (GenerateSlipGajiSelesai), which
+// the runs of this layout write as they end; the earlier runs wrote none, so a period of the
+// file had its run where it holds a pay check numbered as the run numbered its own (the period,
+// "-" and digits) and its run is not marked unfinished, as the earlier programs read it.
+QStringList PayCheckRunsRecorded()
+{
+    return {
+        QStringLiteral("UPDATE Paycheck SET Nama = (SELECT e.Nama FROM Employee e WHERE e.NIP = Paycheck.EmployeeID) "
+                       "WHERE Nama IS NULL"),
+        QStringLiteral("UPDATE Paycheck SET RunUnfinished = CASE WHEN EXISTS (SELECT 1 FROM system_variable v WHERE "
+                       "v.VarName = 'GenerateSlipGaji' AND v.VarValue = Paycheck.PayPeriod) THEN -1 ELSE 0 END"),
+        QStringLiteral("INSERT INTO system_variable (Keterangan, VarName, VarValue) SELECT 'Generate slip gaji periode ' || "
+                       "r.period || ' sudah selesai', 'GenerateSlipGajiSelesai', r.period FROM (SELECT DISTINCT PayPeriod "
+                       "AS period FROM Paycheck WHERE RunUnfinished = 0 AND substr(trim(PaycheckNo), 1, length(PayPeriod) "
+                       "+ 1) = PayPeriod || '-' AND substr(trim(PaycheckNo), length(PayPeriod) + 2) GLOB '[0-9]*' AND NOT "
+                       "substr(trim(PaycheckNo), length(PayPeriod) + 2) GLOB '*[^0-9]*' AND CAST(substr(trim(PaycheckNo), "
+                       "length(PayPeriod) + 2) AS INTEGER) > 0) r WHERE NOT EXISTS (SELECT 1 FROM system_variable v WHERE "
+                       "v.VarName = 'GenerateSlipGajiSelesai' AND v.VarValue = r.period) ORDER BY r.period"),
+    };
+}
+
 // The upgrade steps, oldest first; step N turns layout N-1 into layout N, and the newest
 // layout (db/schema.sql) is the last step's number. Layout 0 is every file made before the
 // file carried its layout number.
@@ -524,6 +549,10 @@ const std::vector<Step>& Steps()
         // hours and a pay type are read by the names they are stored under
         // (WorkingDayNamesMended, PayTypesMended).
         {14, {}, {}, NipsMended() + WorkingDayNamesMended() + PayTypesMended()},
+        // A pay check keeps its employee's name, a stopped run's pay checks are marked as its
+        // own, and whether a period had its run is the run's record (PayCheckRunsRecorded); an
+        // employee's paid days are found by his pay checks' last day (Paycheck_Paid).
+        {15, {}, {QStringLiteral("Paycheck")}, PayCheckRunsRecorded()},
     };
     return steps;
 }

@@ -252,10 +252,10 @@ TEST(LayoutUpgrade, AFileOfEveryEarlierLayoutReadsAsTheNewestAfterwards)
     // the layout of 8021d5e, layout 2 the one after 5d75687; a new step is tested by the
     // cases of the layouts before it; layout 2 is the one of 1a36731, layout 4 the one of e90a54e,
     // layout 5 the one of 3ae188e, layout 6 the one of 28b8024, layout 7 the one of a4cb28e,
-    // layout 9 the one of c89d9ac.
+    // layout 9 the one of c89d9ac, layout 14 the one of 4603351.
     const std::pair<const char*, int> cases[] = {{"535f875", 0}, {"8021d5e", 0}, {"8021d5e", 1}, {"5d75687", 1},
                                                  {"1a36731", 2}, {"e90a54e", 4}, {"3ae188e", 5}, {"28b8024", 6},
-                                                 {"a4cb28e", 7}, {"c89d9ac", 9}};
+                                                 {"a4cb28e", 7}, {"c89d9ac", 9}, {"4603351", 14}};
     TempDatabase fresh;
     for (const auto& [commit, version] : cases) {
         SCOPED_TRACE(std::string(commit) + " layout " + std::to_string(version));
@@ -632,4 +632,33 @@ INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, NetIncome) VALUES
     EXPECT_EQ(Value(path, "SELECT group_concat(PaycheckNo || ' ' || PayPeriod || ' [' || replace(NIP, char(9), '<TAB>') || "
                           "'] ' || (Backup = '" + BackupOf(path) + "'), ', ') FROM (SELECT * FROM UpgradeNotice ORDER BY id)"),
               "2603101415 202603 [b50 ] 1, 2603101417 202603 [ 1001] 1, 2603101418 202603 [1001<TAB>] 1");
+}
+
+// A file of layout 14: March's run finished (its pay checks numbered 202603-0001 on), April
+// holds only an advance typed by hand, May's run was killed part way (its mark left in Sys
+// Variable), and January's run paid leaver 1003, deleted since. The pay checks keep their
+// employee's name where he is still there; May's pay checks are the stopped run's; only
+// March and January had their run.
+TEST(LayoutUpgrade, APeriodHadItsRunWhereItsRunFinishedAndAStoppedRunsPayChecksAreItsOwn)
+{
+    QTemporaryDir dir;
+    const QString path = OldFile(dir, "4603351", R"(
+INSERT INTO Employee (NIP, Nama) VALUES ('1001', 'Hadi'), ('1002', 'Wati'), ('H07', 'Hendra');
+INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, NetIncome) VALUES
+    ('202601-0001', '1001', '202601', 6835250), ('202601-0002', '1003', '202601', 3342500),
+    ('202603-0001', '1001', '202603', 6835250), ('202603-0002', '1002', '202603', 5000000),
+    ('202604101415', 'H07', '202604', 1000000),
+    ('202605-0001', '1001', '202605', 6835250);
+INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES
+    ('Generate slip gaji periode 202605 belum selesai', 'GenerateSlipGaji', '202605');
+)");
+    ASSERT_TRUE(RunSql(path, "PRAGMA user_version = 14"));
+    EXPECT_EQ(OpenVerdict(path), QString());
+    EXPECT_EQ(Value(path, "SELECT group_concat(PaycheckNo || ' ' || coalesce(Nama, '-') || ' ' || RunUnfinished, ', ') "
+                          "FROM (SELECT * FROM Paycheck ORDER BY PaycheckNo)"),
+              "202601-0001 Hadi 0, 202601-0002 - 0, 202603-0001 Hadi 0, 202603-0002 Wati 0, 202604101415 Hendra 0, "
+              "202605-0001 Hadi -1");
+    EXPECT_EQ(Value(path, "SELECT group_concat(VarValue, ', ') FROM (SELECT VarValue FROM system_variable WHERE "
+                          "VarName = 'GenerateSlipGajiSelesai' ORDER BY VarValue)"),
+              "202601, 202603");
 }
