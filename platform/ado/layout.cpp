@@ -464,20 +464,35 @@ QStringList PayTypesMended()
 // the runs of this layout write as they end; the earlier runs wrote none, so a period of the
 // file had its run where it holds a pay check numbered as the run numbered its own (the period,
 // "-" and digits) and its run is not marked unfinished, as the earlier programs read it.
+// Whether the file's pay checks are of a layout before the run's marks and names: read
+// before the step's rebuild (PayCheckRunsRecorded); a file of the newest layout that only
+// lacks its number keeps its values.
+QString PayChecksBeforeRunsRecorded()
+{
+    return QStringLiteral("CREATE TEMP TABLE upgrade_paycheck_runs AS SELECT NOT EXISTS (SELECT 1 FROM "
+                          "pragma_table_info('Paycheck') WHERE name = 'RunUnfinished') AS earlier");
+}
+
 QStringList PayCheckRunsRecorded()
 {
+    const QString earlier = QStringLiteral("(SELECT earlier FROM temp.upgrade_paycheck_runs)");
     return {
         QStringLiteral("UPDATE Paycheck SET Nama = (SELECT e.Nama FROM Employee e WHERE e.NIP = Paycheck.EmployeeID) "
-                       "WHERE Nama IS NULL"),
+                       "WHERE Nama IS NULL AND %1")
+            .arg(earlier),
         QStringLiteral("UPDATE Paycheck SET RunUnfinished = CASE WHEN EXISTS (SELECT 1 FROM system_variable v WHERE "
-                       "v.VarName = 'GenerateSlipGaji' AND v.VarValue = Paycheck.PayPeriod) THEN -1 ELSE 0 END"),
+                       "v.VarName = 'GenerateSlipGaji' AND v.VarValue = Paycheck.PayPeriod) THEN -1 ELSE 0 END WHERE %1")
+            .arg(earlier),
         QStringLiteral("INSERT INTO system_variable (Keterangan, VarName, VarValue) SELECT 'Generate slip gaji periode ' || "
                        "r.period || ' sudah selesai', 'GenerateSlipGajiSelesai', r.period FROM (SELECT DISTINCT PayPeriod "
-                       "AS period FROM Paycheck WHERE RunUnfinished = 0 AND substr(trim(PaycheckNo), 1, length(PayPeriod) "
-                       "+ 1) = PayPeriod || '-' AND substr(trim(PaycheckNo), length(PayPeriod) + 2) GLOB '[0-9]*' AND NOT "
-                       "substr(trim(PaycheckNo), length(PayPeriod) + 2) GLOB '*[^0-9]*' AND CAST(substr(trim(PaycheckNo), "
-                       "length(PayPeriod) + 2) AS INTEGER) > 0) r WHERE NOT EXISTS (SELECT 1 FROM system_variable v WHERE "
-                       "v.VarName = 'GenerateSlipGajiSelesai' AND v.VarValue = r.period) ORDER BY r.period"),
+                       "AS period FROM Paycheck WHERE %1 AND RunUnfinished = 0 AND substr(trim(PaycheckNo), 1, "
+                       "length(PayPeriod) + 1) = PayPeriod || '-' AND substr(trim(PaycheckNo), length(PayPeriod) + 2) GLOB "
+                       "'[0-9]*' AND NOT substr(trim(PaycheckNo), length(PayPeriod) + 2) GLOB '*[^0-9]*' AND "
+                       "CAST(substr(trim(PaycheckNo), length(PayPeriod) + 2) AS INTEGER) > 0) r WHERE NOT EXISTS (SELECT "
+                       "1 FROM system_variable v WHERE v.VarName = 'GenerateSlipGajiSelesai' AND v.VarValue = r.period) "
+                       "ORDER BY r.period")
+            .arg(earlier),
+        QStringLiteral("DROP TABLE temp.upgrade_paycheck_runs"),
     };
 }
 
@@ -552,7 +567,7 @@ const std::vector<Step>& Steps()
         // A pay check keeps its employee's name, a stopped run's pay checks are marked as its
         // own, and whether a period had its run is the run's record (PayCheckRunsRecorded); an
         // employee's paid days are found by his pay checks' last day (Paycheck_Paid).
-        {15, {}, {QStringLiteral("Paycheck")}, PayCheckRunsRecorded()},
+        {15, {PayChecksBeforeRunsRecorded()}, {QStringLiteral("Paycheck")}, PayCheckRunsRecorded()},
     };
     return steps;
 }

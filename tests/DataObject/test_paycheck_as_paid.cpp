@@ -6,6 +6,7 @@
 
 #include "Paycheck.h"
 #include "paycheckmatch.h"
+#include "runlock.h"
 
 #include <functional>
 
@@ -163,10 +164,11 @@ TEST_F(PaycheckAsPaid, TheUnpaidOfAMonthAreThoseItsNextRunPaysWithoutAPayCheck)
     };
     for (const bool run : {false, true}) {
         SCOPED_TRACE(run ? "after the month's run" : "before it");
-        if (run) {   // the run's pay check of one more employee
+        if (run) {   // the run's pay check of one more employee, and the run's record of its end
             Exec("INSERT INTO Employee (NIP, Nama, Status, EmpType, GP) VALUES ('1010', 'Nama 1010', 'TK/0', 'BLN', 5000000)");
             Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, Marital) VALUES ('202502-0001', '1010', '202502', "
                  "'TK/0')");
+            RunLock::MarkRan(*rekamor::SharedConnection(), QStringLiteral("202502"));
         }
         EXPECT_EQ(cardstore::HadItsRun(db, "202502"), run);
         QStringList unpaid, left;
