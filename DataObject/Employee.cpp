@@ -98,16 +98,18 @@ void PriceEmployeeDays(const rekamor::BusinessBase& employee, bool hireMoved)
                                                           cardstore::RuleInputChange::Reach::Days, {}});
 }
 
+void RefuseNipTypedOver(rekamor::BusinessBase& employee)
+{
+    rekamor::RefuseKeyTypedOver(employee, QStringLiteral("NIP"), QStringLiteral("karyawan"));
+}
+
 void Employee::PrepareSave()
 {
     m_pricesDays = PayColumnsChanged(*this);
     m_hireMoved = HireDateMoved(*this);
     if (IsDeleted())
         return;
-    if (HasStoredKey() && OldKey().toString() != NIP())
-        rekamor::RefuseSave(QStringLiteral("NIP %1 tidak bisa diubah. Buat karyawan baru dengan NIP %2.")
-                                .arg(OldKey().toString(), NIP()),
-                            QStringLiteral("NIP"));
+    RefuseNipTypedOver(*this);
     StoreMaritalCode(*this);
     StorePayTypeCode(*this);
 }

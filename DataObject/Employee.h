@@ -22,6 +22,10 @@ void StoreMaritalCode(rekamor::BusinessBase& employee);
 // (cardstore::HireDateSaved). An EmpType typed is stored as the code it names, or the save is
 // refused in words (StorePayTypeCode: cardstore::PayTypeNamed).
 bool PayColumnsChanged(rekamor::BusinessBase& employee);
+// An employee's NIP is his key, and his cards' and pay checks': the save of his row (an
+// Employee or an EmployeeMaster, by its record or a grid) that changes it is refused in
+// words, nothing written ("NIP H05 tidak bisa diubah. Buat karyawan baru dengan NIP H95.").
+void RefuseNipTypedOver(rekamor::BusinessBase& employee);
 bool HireDateMoved(rekamor::BusinessBase& employee);
 void PriceEmployeeDays(const rekamor::BusinessBase& employee, bool hireMoved);
 void StorePayTypeCode(rekamor::BusinessBase& employee);
@@ -76,8 +80,8 @@ public:
 protected:
     const automation::Members& DispatchMembers() const override;
     void SaveChildren() override;
-    // An employee's NIP is his key, and his cards' and pay checks': a save that changes it is
-    // refused. Its Status is stored by StoreMaritalCode.
+    // A NIP typed over is refused (RefuseNipTypedOver). Its Status is stored by
+    // StoreMaritalCode.
     void PrepareSave() override;
     // A DeleteList of employees goes as each one's delete goes (DeleteEmployeeRows).
     std::function<void()> RowsLeaving(const QString& clause) override { return EmployeeRowsLeaving(clause); }

@@ -154,6 +154,7 @@ bool EmployeeMaster::SaveLines()
 
 void EmployeeMaster::PrepareSave()
 {
+    RefuseNipTypedOver(*this);
     m_pricesDays = PayColumnsChanged(*this);
     m_hireMoved = HireDateMoved(*this);
     StoreMaritalCode(*this);

@@ -97,8 +97,9 @@ protected:
     void CopyChildrenTo(rekamor::BusinessBase& copy) const override;
     void SaveChildren() override;
     bool SaveLines() override;
-    // Its Status is stored by StoreMaritalCode; a change of his pay columns prices his days
-    // (PayColumnsChanged, PriceEmployeeDays).
+    // A NIP typed over is refused (RefuseNipTypedOver); its Status is stored by
+    // StoreMaritalCode; a change of his pay columns prices his days (PayColumnsChanged,
+    // PriceEmployeeDays).
     void PrepareSave() override;
     // A DeleteList of employees goes as each one's delete goes (DeleteEmployeeRows).
     std::function<void()> RowsLeaving(const QString& clause) override { return EmployeeRowsLeaving(clause); }

@@ -44,6 +44,8 @@ void Shift::PrepareSave()
         m_pricesDays = true;
         return;
     }
+    // The code names the shift in the plan and on the cards: a stored one is never typed over.
+    rekamor::RefuseKeyTypedOver(*this, QStringLiteral("Kode shift"), QStringLiteral("shift"));
     if (!HasStoredKey()) {
         // The code is written when the shift is added: as it names the shift, without blanks.
         const QString code = Code().trimmed();

@@ -30,8 +30,9 @@ public:
 
 protected:
     const automation::Members& DispatchMembers() const override;
-    // The code typed without its blanks (a new shift; a stored one keeps its code), none
-    // refused; a delete of a shift still named refused.
+    // The code typed without its blanks (a new shift), none refused; a stored shift's code
+    // typed over refused in words (rekamor::RefuseKeyTypedOver); a delete of a shift still
+    // named refused.
     void PrepareSave() override;
     // The days the shift prices are priced again, when it was added, deleted or a column the
     // rule reads changed.

@@ -307,23 +307,30 @@ const automation::Members& TimeCardHeader::DispatchMembers() const
 
 bool TimeCardHeaderList::LoadRelated(const QString& vTCID, const QString& SQLWhereClause)
 {
-    const QString prefix = QStringLiteral("left(a.[TCID],%1) = ?").arg(vTCID.size());
     const QDate day = cardrule::DayOfId(vTCID);
     if (!day.isValid())
-        return LoadRelatedRows(QStringLiteral("Select a.* From [TimeCardHeader] as a WHERE ") + prefix,
+        return LoadRelatedRows(QStringLiteral("Select a.* From [TimeCardHeader] as a WHERE left(a.[TCID],%1) = ?").arg(vTCID.size()),
                                {rekamor::Variant(vTCID)}, SQLWhereClause);
-    // A sheet's cards lie from its id to the next day's sheet: the bounds let the engine read
-    // the day's cards only, whatever the years behind them. They come in the order they were
-    // stored, as a read of the whole table gives them, unless the caller orders them.
+    // The day's cards lie from its sheet's id to the next day's: the bounds let the engine
+    // read the day's cards only, whatever the years behind them. The day's sheet holds them
+    // all, its further sheets' too; a further sheet holds its own, each card on the sheet its
+    // id gives read with its NIP (T20260302-111 of NIP 11 is on T20260302-1, never on
+    // T20260302-11). Any other id holds the day's cards whose ids begin with it. They come in
+    // the order they were stored, as a read of the whole table gives them, unless the caller
+    // orders them.
     static const QRegularExpression ordered(QStringLiteral("\\border\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
-    QString statement = QStringLiteral("Select a.* From [TimeCardHeader] as a WHERE a.[TCID] >= ? and a.[TCID] < ? and ") + prefix;
+    const QString daySheet = cardrule::SheetId(day);
+    QString statement = QStringLiteral("Select a.* From [TimeCardHeader] as a WHERE a.[TCID] >= ? and a.[TCID] < ?");
+    std::vector<rekamor::Variant> params{rekamor::Variant(daySheet), rekamor::Variant(cardrule::SheetId(day.addDays(1)))};
+    if (vTCID.compare(daySheet, Qt::CaseInsensitive) != 0) {
+        statement += cardrule::IsSheetId(vTCID) ? QStringLiteral(" and card_sheet(a.[TCID], a.[NIP]) = ? COLLATE NOCASE")
+                                                : QStringLiteral(" and left(a.[TCID],%1) = ?").arg(vTCID.size());
+        params.emplace_back(vTCID);
+    }
     QString clause = SQLWhereClause;
     if (!clause.contains(ordered))
         (clause.isEmpty() ? statement : clause) += QStringLiteral(" order by a.[id]");
-    return LoadRelatedRows(statement,
-                           {rekamor::Variant(vTCID), rekamor::Variant(cardrule::SheetId(day.addDays(1))),
-                            rekamor::Variant(vTCID)},
-                           clause);
+    return LoadRelatedRows(statement, params, clause);
 }
 
 REKAMOR_REGISTER(TimeCardHeader);

@@ -106,7 +106,10 @@ QString TypedFigureWords(const QString& field, const QString& tcid);
 
 class TimeCardHeaderList : public rekamor::RelatedList<TimeCardHeader> {
 public:
-    // The cards whose TCID begins with vTCID (a sheet's TCID gives that day's cards),
-    // narrowed by the caller's clause; each stays new and clean under ":" + id.
+    // The cards of the sheet vTCID: a day's sheet gives every card of that day, its further
+    // sheets' too; a further sheet gives its own cards, each read with its NIP
+    // (cardrule::SheetOfCard: T20260302-111 of NIP 11 is sheet T20260302-1's, not
+    // T20260302-11's). Another id gives the cards whose TCID begins with it. Narrowed by the
+    // caller's clause; each stays new and clean under ":" + id.
     bool LoadRelated(const QString& vTCID, const QString& SQLWhereClause = QString()) override;
 };

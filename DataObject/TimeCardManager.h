@@ -1,7 +1,8 @@
 #pragma once
 // A daily sheet together with its cards (table TimeCardMaster again). The cards are the
-// TimeCardHeader rows whose TCID begins with the sheet's TCID; the sheet holds them in its
-// card list, loads them with itself and saves them with itself.
+// sheet's (TimeCardHeaderList::LoadRelated: a day's sheet holds its further sheets' cards
+// too, a further sheet only its own); the sheet holds them in its card list, loads them with
+// itself and saves them with itself.
 //
 // IsDirty is the sheet row's own flag: Save writes the row only when it is set, but walks
 // the cards in every case. A new card gets the sheet's TCID + the NIP it names before it is

@@ -1,5 +1,7 @@
 #include "Globals.h"
 
+#include "BusinessObject.h"
+
 #include "ado/connection.h"
 #include "ado/recordset.h"
 #include "ui/msgbox.h"
@@ -159,6 +161,27 @@ void RefuseSave(const QString& why, const QString& field)
 {
     LastRefusedField() = field;
     throw variant::VbError(ErrSaveRefused, why);
+}
+
+void RefuseKeyTypedOver(BusinessBase& record, const QString& key, const QString& kind)
+{
+    if (record.IsDeleted() || !record.HasStoredKey())
+        return;
+    const QString read = record.OldKey().toString();
+    const QString typed = record.KeyValue().toString();
+    if (typed == read)
+        return;
+    const int index = record.Def().KeyIndex();
+    if (typed.trimmed().compare(read, Qt::CaseInsensitive) == 0) {
+        record.Put(index, record.OldKey());
+        return;
+    }
+    // "NIP" keeps its capitals inside the sentence, "Kode shift" does not.
+    QString inside = key;
+    if (inside.size() > 1 && inside.at(1).isLower())
+        inside[0] = inside.at(0).toLower();
+    RefuseSave(QStringLiteral("%1 %2 tidak bisa diubah. Buat %3 baru dengan %4 %5.").arg(key, read, kind, inside, typed),
+               record.Def().Key().name);
 }
 
 void ShowRefusal(const QString& why)

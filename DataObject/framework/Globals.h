@@ -56,6 +56,15 @@ constexpr int32_t ErrSaveRefused = -2147221504 + 1030;   // vbObjectError + 1030
 // Raises the refusal: `why` says what is wrong and what to mend, in the system's words;
 // `field`, when given, is the field to mend (a screen puts the focus there).
 [[noreturn]] void RefuseSave(const QString& why, const QString& field = QString());
+class BusinessBase;
+// For the PrepareSave of a stored record whose key a clerk may type over (an employee's NIP,
+// a shift's code): the key the record read is the row's, and its children's, so one typed
+// over is refused in words naming both, nothing written and the record left as typed ("NIP
+// H05 tidak bisa diubah. Buat karyawan baru dengan NIP H95."; `key` names the key as the
+// clerk reads it, `kind` what he makes under the other key instead). A key typed as the one
+// read (blanks around it, its case) is that one, and the record holds it as read. Nothing
+// for a new record or a delete.
+void RefuseKeyTypedOver(BusinessBase& record, const QString& key, const QString& kind);
 // The field named by the last refusal raised on this thread.
 QString& LastRefusedField();
 // The refusal box: the text alone, an exclamation, OK only; recorded in LastErrNumber /

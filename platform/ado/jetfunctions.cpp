@@ -366,7 +366,7 @@ void Convert(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 struct Entry {
     JetFunction f;
-    Impl impl;        // null for SQLite's own functions
+    Impl impl;        // null for SQLite's own functions and the card rule's (ado::SetUpgradeFunctions)
     bool volatileResult;
 };
 
@@ -413,6 +413,8 @@ const Entry Functions[] = {
     {{"Min", "min", 1, 1}, nullptr, false},
     {{"Max", "max", 1, 1}, nullptr, false},
     {{"Avg", "avg", 1, 1}, nullptr, false},
+    // The sheet of a card read with its NIP (cardrule::SheetOfCard), on every connection.
+    {{"card_sheet", "card_sheet", 2, 2}, nullptr, false},
 };
 
 } // namespace

@@ -938,6 +938,11 @@ void SetUpgradeFunctions(UpgradeFunctions registrar)
     Registrar() = registrar;
 }
 
+int RegisterUpgradeFunctions(sqlite3* db)
+{
+    return Registrar() ? Registrar()(db) : SQLITE_OK;
+}
+
 int NewestLayout()
 {
     return Steps().back().to;

@@ -30,6 +30,10 @@ const QByteArray& NewestSchema();
 // an engine code. Without it an upgrade whose steps read card ids is refused.
 using UpgradeFunctions = int (*)(sqlite3* db);
 void SetUpgradeFunctions(UpgradeFunctions registrar);
+// Registers the functions set above on `db`, as every connection the programs open has them
+// once it is open: the programs' own statements read ids by the same grammar (a sheet's
+// cards by card_sheet). SQLITE_OK, and nothing registered, when none is set.
+int RegisterUpgradeFunctions(sqlite3* db);
 
 // Brings the open database `db` (the file `path`, shown in messages as `shown`) to the
 // newest layout: nothing when it is there; the upgrade, in one transaction after a dated

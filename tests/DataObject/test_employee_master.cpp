@@ -222,11 +222,20 @@ TEST_F(EmployeeMasterTest, SaveWritesTheRowAndTheChangedOwnRowsButNeverTheOtherL
     EXPECT_FALSE(fresh.IsNew());
     EXPECT_EQ(Count("Employee"), 1);
 
-    // An edited key finds the row by the old one and comes back as stored.
+    // A key typed over is refused in words, nothing written, the record as typed; typed
+    // again as stored (in another case, with blanks) it is the employee's own and the save goes.
     EmployeeMaster m;
     ASSERT_TRUE(m.Load(Variant("E01"), true));
     m.SetNIP("X99");
     m.SetNama("Budi Santoso");
+    EXPECT_FALSE(m.Save());
+    ExpectRefusal("NIP E01 tidak bisa diubah. Buat karyawan baru dengan NIP X99.");
+    EXPECT_EQ(m.NIP(), QStringLiteral("X99"));
+    EXPECT_EQ(m.Nama(), QStringLiteral("Budi Santoso"));
+    EXPECT_EQ(NamaOf("E01"), QStringLiteral("Budi"));
+    EXPECT_EQ(Count("Employee"), 1);
+    m_boxes.ClearCalls();
+    m.SetNIP(" e01");
     m.PayCheckList()->Item(Variant(1))->SetDept("CHANGED");
     m.RiwayatJabatanList()->Item(Variant(1))->SetJenis("CHANGED");
     m.TimeCardHeaderList()->Item(Variant(1))->SetStatus("CHANGED");
@@ -333,8 +342,12 @@ TEST_F(EmployeeMasterTest, CopyMeCopiesTheOwnRowsButNotTheOtherLists)
     EXPECT_EQ(copy->TimeCardHeaderList()->Count(), 0);
     EXPECT_EQ(copy->RiwayatJabatanList()->Count(), 0);
 
-    // The copy saves into the row it came from.
+    // The copy saves into the row it came from, and refuses a NIP typed over as the record does.
     copy->SetNIP("Z");
+    EXPECT_FALSE(copy->Save());
+    ExpectRefusal("NIP E01 tidak bisa diubah. Buat karyawan baru dengan NIP Z.");
+    EXPECT_EQ(NamaOf("E01"), QStringLiteral("Budi"));
+    copy->SetNIP("E01");
     ASSERT_TRUE(copy->Save());
     EXPECT_EQ(NamaOf("E01"), QStringLiteral("Edited"));
 }

@@ -354,6 +354,64 @@ TEST_F(TimeCardTest, LoadRelatedTakesTheCardsWhoseTCIDBeginsWithTheText)
     ExpectErrorBox("TimeCardHeaderList", "GetMultiRecords");
 }
 
+// The 2nd of March 2026 with its further sheets -1, -10 and -11 and numeric NIPs, whose
+// cards' ids begin alike: T20260302-111 is 11's card of -1, not a card of -11, and
+// T20260302-10042 is 0042's of -1, not 042's of -10. Each sheet holds its own cards, the
+// day's sheet all of them; a row deleted on a sheet takes its own card and no other.
+TEST_F(TimeCardTest, EachSheetHoldsItsOwnCardsAndADeleteTakesTheRowsOwn)
+{
+    for (const char* nip : {"1", "11", "0042", "042"})
+        AddEmployee(QString::fromLatin1(nip));
+    for (const char* sheet : {"T20260302", "T20260302-1", "T20260302-10", "T20260302-11"})
+        Exec("INSERT INTO TimeCardMaster (TCID, Status) VALUES (?, '0')", {Variant(QString::fromLatin1(sheet))});
+    const struct {
+        const char *tcid, *nip;
+    } day[] = {
+        {"T202603021", "1"},           {"T20260302042", "042"},           // the day's sheet
+        {"T20260302-111", "11"},       {"T20260302-11", "1"},             // -1
+        {"T20260302-10042", "0042"},
+        {"T20260302-100042", "0042"},  {"T20260302-101", "1"},            // -10
+        {"T20260302-1111", "11"},      {"T20260302-11042", "042"},        // -11
+    };
+    for (const auto& card : day)
+        AddCard(QString::fromLatin1(card.tcid), QString::fromLatin1(card.nip), "OUT");
+    const auto held = [](const QString& sheet) {
+        TimeCardManager loaded;
+        EXPECT_TRUE(loaded.Load(Variant(sheet)));
+        QStringList ids;
+        const auto cards = loaded.TimeCardHeaderList();
+        for (int32_t r = 1; r <= cards->Count(); ++r)
+            ids << cards->Item(Variant(r))->TCID();
+        return ids.join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EQ(held("T20260302-11"), "T20260302-1111 T20260302-11042");
+    EXPECT_EQ(held("T20260302-10"), "T20260302-100042 T20260302-101");
+    EXPECT_EQ(held("T20260302-1"), "T20260302-111 T20260302-11 T20260302-10042");
+    EXPECT_EQ(held("T20260302"), "T202603021 T20260302042 T20260302-111 T20260302-11 T20260302-10042 T20260302-100042 "
+                                 "T20260302-101 T20260302-1111 T20260302-11042");
+
+    // Row 1 of -11 deleted: 11's card of -11 goes, his card of -1 stays.
+    TimeCardManager sheet;
+    ASSERT_TRUE(sheet.Load(Variant("T20260302-11")));
+    sheet.TimeCardHeaderList()->Delete(1);
+    ASSERT_TRUE(sheet.Save());
+    EXPECT_EQ(Value("select count(*) from TimeCardHeader where TCID = 'T20260302-1111'").toLong(), 0);
+    EXPECT_EQ(Value("select NIP from TimeCardHeader where TCID = 'T20260302-111'").toString(), "11");
+    // On the day's sheet, the row of 1's card of -10 deleted takes that card alone.
+    ASSERT_TRUE(sheet.Load(Variant("T20260302")));
+    auto cards = sheet.TimeCardHeaderList();
+    int32_t row = 0;
+    for (int32_t r = 1; r <= cards->Count(); ++r)
+        if (cards->Item(Variant(r))->TCID() == QLatin1String("T20260302-101"))
+            row = r;
+    ASSERT_GT(row, 0);
+    cards->Delete(row);
+    ASSERT_TRUE(sheet.Save());
+    EXPECT_EQ(held("T20260302"), "T202603021 T20260302042 T20260302-111 T20260302-11 T20260302-10042 T20260302-100042 "
+                                 "T20260302-11042");
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
 // --- the clock times ---
 
 TEST_F(TimeCardTest, ClockTimesAreStoredUnderTheCardsTCIDWhichIsNeverRewritten)

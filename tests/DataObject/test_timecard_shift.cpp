@@ -77,8 +77,16 @@ TEST_F(ShiftTest, ShiftTimesAreTimesOfDayAndTheCodeOfAStoredShiftStays)
     ASSERT_TRUE(shift.Save());
     EXPECT_EQ(Value("select TimeOut from Shift").toStorageDateText(), kNoDate);
 
+    // A stored shift's code typed over is refused in words, nothing written, the record as
+    // typed; typed as stored (another case) it is the shift's own and the save goes.
     shift.SetCode("Q");
     shift.SetDataByName("TimeOut", Variant("17:30"));
+    EXPECT_FALSE(shift.Save());
+    ExpectRefusal("Kode shift P tidak bisa diubah. Buat shift baru dengan kode shift Q.");
+    EXPECT_EQ(shift.Code(), QStringLiteral("Q"));
+    EXPECT_EQ(Value("select TimeOut from Shift where Code = 'P'").toStorageDateText(), kNoDate);
+    m_boxes.ClearCalls();
+    shift.SetCode("p");
     ASSERT_TRUE(shift.Save());
     EXPECT_EQ(shift.Code(), QStringLiteral("P"));
     EXPECT_EQ(Value("select TimeOut from Shift where Code = 'P'").toStorageDateText(), QStringLiteral("1899-12-30 17:30:00"));

@@ -482,6 +482,47 @@ TEST_F(AttendanceScreens, SheetScreenSavesAllOrNothingAndARenamedCardKeepsItsClo
     EXPECT_FALSE(Enabled("Save"));
 }
 
+// Master Data > Shift: S1 (07:00-15:00), named by a plan row, its code typed over as S9 with a
+// new start on its record: refused in words, as a NIP typed over is; S1 stays as it was, the
+// plan row names it still, and what the clerk typed stays on screen. The list's grid edits no
+// cell: a key typed on S1's code there types nothing.
+TEST_F(AttendanceScreens, AShiftsCodeTypedOverIsRefusedInWordsAndNothingChanges)
+{
+    Execute("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S1', '1899-12-30 07:00:00', '1899-12-30 15:00:00'), "
+            "('S2', '1899-12-30 15:00:00', '1899-12-30 23:00:00')");
+    Employee(QStringLiteral("H05"));
+    Execute("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('H05', '2026-03-02 00:00:00', 'S1')");
+    ui::ScopedMsgBoxResponder boxes;
+    ListScreen* list = OpenList(QStringLiteral("Shift"));
+    ASSERT_NE(list, nullptr);
+    DataEditGrid* grid = list->grid();
+    ASSERT_EQ(grid->TextMatrix(1, 1), "S1");
+    QTableView* view = grid->FlexGrid();
+    const QModelIndex cell = view->model()->index(0, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    QTest::keyClicks(view, "S9");
+    EXPECT_EQ(grid->ActiveEditor(), nullptr);
+    EXPECT_EQ(grid->TextMatrix(1, 1), "S1");
+
+    DetailScreen* d = OpenDetail(list, 1);
+    ASSERT_NE(d, nullptr);
+    Retype(d->FieldControl("Code"), QStringLiteral("S9"));
+    auto* start = qobject_cast<QDateTimeEdit*>(d->FieldControl("TimeIn"));
+    ASSERT_NE(start, nullptr);
+    start->setFocus();
+    start->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClicks(start, "06:00");
+    Click("Save");
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "Kode shift S1 tidak bisa diubah. Buat shift baru dengan kode shift S9.");
+    EXPECT_EQ(Count("Shift"), 2);
+    EXPECT_EQ(Where("Shift", "Code = 'S9'"), 0);
+    EXPECT_EQ(Where("Shift", "Code = 'S1' and TimeIn = '1899-12-30 07:00:00' and TimeOut = '1899-12-30 15:00:00'"), 1);
+    EXPECT_EQ(Where("ShiftEmployee", "ShiftCode = 'S1'"), 1);
+    EXPECT_EQ(Shown(d, "Code"), "S9");
+    EXPECT_EQ(start->time(), QTime(6, 0));
+}
+
 TEST_F(AttendanceScreens, AHolidayEndingBeforeItStartsIsRefusedAndStaysOnScreen)
 {
     ui::ScopedMsgBoxResponder boxes;
@@ -2040,8 +2081,8 @@ TEST_F(CardDoors, APlanRowTypedOnDaftarShiftKaryawanPricesTheDayAtItsSaveAndItsD
 // A on 0042's (each has his morning on the main sheet, PC, carrying the day). On the 16th's
 // he gives 1's afternoon card of -10 to 11, whose afternoon it was (11's morning is on the
 // main sheet; he has no card on -10). On the 15th's he gives 1's card of -1 to 11, who has
-// his own there: refused, naming it. On sheet -1 of the 16th he types a remark on H03's card
-// of -10. Then the generator and the payroll run.
+// his own there: refused, naming it. Sheet -1 of the 16th lists nothing of -10's. Then the
+// generator and the payroll run.
 TEST_F(CardIdentity, TheDaySheetKeepsEveryRowOnItsOwnSheetAndThePayIsTheHandFigure)
 {
     Execute("INSERT INTO PeriodID (PeriodID, Tanggal, DateStart, DateEnd, Status, Ket) VALUES "
@@ -2117,12 +2158,12 @@ TEST_F(CardIdentity, TheDaySheetKeepsEveryRowOnItsOwnSheetAndThePayIsTheHandFigu
     EXPECT_EQ(card("T20300115-111"), "11 OUT 120000.0 12000.0 ");
     CloseAll();
 
+    // Sheet -1 of the 16th holds no card: H03's of -10 begins as its cards would, and is not one.
     cards = OpenSheet("T20300116-1");
     ASSERT_NE(cards, nullptr);
-    RetypeCell(cards, RowShowing(cards, "T20300116-10H03"), 10, "pagi");
-    Press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(boxes.Count(), 1) << Said(boxes);
-    EXPECT_EQ(card("T20300116-10H03"), "H03 OUT 90000.0 9000.0 pagi");
+    EXPECT_EQ(cards->Rows() - 1, 1);
+    EXPECT_EQ(RowShowing(cards, "T20300116-10H03"), -1);
+    EXPECT_EQ(card("T20300116-10H03"), "H03 OUT 90000.0 9000.0 ");
     EXPECT_EQ(Where("TimeCardHeader", "NIP = 'H03'"), 1);
     CloseAll();
 
@@ -2245,6 +2286,59 @@ TEST_F(CardIdentity, ANipTypedWithBlanksOnAFurtherSheetsGridGivesTheCardItsSheet
     ASSERT_EQ(boxes.Count(), 1) << Said(boxes);
     EXPECT_EQ(boxes.Last().prompt, "Kartu T20261112-1b7 untuk NIP b7 sudah ada di lembar ini.");
     EXPECT_EQ(Where("TimeCardHeader", "NIP = 'b7'"), 1);
+}
+
+// Daftar Absensi Karyawan on 2 March 2026 with its further sheets -1, -10 and -11, every
+// employee HRN (1, 11, 0042 and 042): 11's card of -1 is T20260302-111 and 0042's is
+// T20260302-10042, ids that begin as -11's and -10's cards do. Sheet -11 lists its own two
+// cards, -10 its own two, and the clerk's remark on 0042's row of -10 lands on his card of
+// -10, his card of -1 as it was; the day's sheet lists every card of the day.
+TEST_F(CardIdentity, AFurtherSheetsGridListsAndEditsItsOwnCardsOnly)
+{
+    Execute("INSERT INTO PeriodID (PeriodID, Tanggal, DateStart, DateEnd, Status, Ket) VALUES "
+            "(2, '2026-03-03 00:00:00', '2026-03-02 00:00:00', '2026-03-03 00:00:00', '1', '202603')");
+    Person("1", "HRN", 150000, 15000);
+    Person("11", "HRN", 120000, 12000);
+    Person("0042", "HRN", 130000, 13000);
+    Person("042", "HRN", 110000, 11000);
+    for (const char* sheet : {"T20260302", "T20260302-1", "T20260302-10", "T20260302-11"})
+        Sheet(sheet);
+    Card("T20260302-111", "11", "PC", 120000, 12000, "07:00", "12:00");
+    Card("T20260302-11", "1", "PC", 150000, 15000, "07:00", "12:00");
+    Card("T20260302-10042", "0042", "PC", 130000, 13000, "07:00", "12:00");
+    Card("T20260302-100042", "0042", "OUT", 0, 0, "13:00", "17:00");
+    Card("T20260302-101", "1", "OUT", 0, 0, "13:00", "17:00");
+    Card("T20260302-1111", "11", "OUT", 0, 0, "13:00", "17:00");
+    Card("T20260302-11042", "042", "OUT", 110000, 11000, "08:00", "17:00");
+    const auto listed = [](DataEditGrid* cards) {
+        QStringList ids;
+        for (int r = 1; r < cards->Rows() - 1; ++r)   // the last row is the one for a new card
+            ids << cards->TextMatrix(r, 2);
+        return ids.join(QLatin1Char(' ')).toStdString();
+    };
+    ui::ScopedMsgBoxResponder boxes;
+    DataEditGrid* cards = OpenSheet("T20260302-11");
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(listed(cards), "T20260302-1111 T20260302-11042");
+    CloseAll();
+
+    cards = OpenSheet("T20260302-10");
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(listed(cards), "T20260302-100042 T20260302-101");
+    RetypeCell(cards, SheetRow(cards, "0042"), 10, "pulang 17:00");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Stored("select Keterangan from TimeCardHeader where TCID = 'T20260302-100042'"), "pulang 17:00");
+    EXPECT_EQ(Stored("select NIP || ' ' || Status || ' ' || NormalAmount || ' ' || Nz(Keterangan, '') from TimeCardHeader "
+                     "where TCID = 'T20260302-10042'"),
+              "0042 PC 130000.0 ");
+    CloseAll();
+
+    cards = OpenSheet("T20260302");
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(listed(cards), "T20260302-111 T20260302-11 T20260302-10042 T20260302-100042 T20260302-101 T20260302-1111 "
+                             "T20260302-11042");
+    EXPECT_EQ(Count("TimeCardHeader"), 7);
 }
 
 TEST_F(CardIdentity, TheHoursOnTheDaySheetAndTheOvertimeOnTimeCardDetailAreShownAndNeverTyped)

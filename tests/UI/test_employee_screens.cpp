@@ -571,18 +571,61 @@ TEST_F(EmployeeScreens, MasterListEditsInPlaceAndTakesNewEmployeesInItsBlankRow)
     EXPECT_EQ(list->EnableAttributes(), ListClean);
     EXPECT_EQ(grid->Rows(), 5);
 
-    // A changed key does not rename the employee.
-    TypeInCell(grid, 1, 1, QStringLiteral("E777"));
-    TypeInCell(grid, 1, Column(grid, "Telpon"), QStringLiteral("0812"));
-    Click(QStringLiteral("Save"));
-    EXPECT_EQ(Stored("Employee", "Telpon", "NIP = 'E001'").toString(), "0812");
-    EXPECT_EQ(grid->TextMatrix(1, 1), "E001");
     EXPECT_EQ(boxes.Count(), 0);
 
     // Form on the blank row does nothing.
     grid->GotoRow(grid->Rows() - 1);
     Click(QStringLiteral("Form"));
     EXPECT_EQ(OpenWindows(), 1);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// Employee Master, H05 (GP 2,500,000, card and pay check of his): his NIP typed over as H95
+// with a new GP on the list's grid is refused in words as System > Employee refuses it;
+// nothing is stored, his card and pay check stay his, and what the clerk typed stays on
+// screen. His record's NIP box takes no key.
+TEST_F(EmployeeScreens, ANipTypedOverOnEmployeeMasterIsRefusedInWordsAndNothingChanges)
+{
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP) VALUES ('H05', 'Hendra', 'HRN', 2500000)"));
+    Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20240102H05', 'H05', 'OUT')"));
+    Execute(QStringLiteral("INSERT INTO Paycheck (EmployeeID, PayPeriod, NetIncome) VALUES ('H05', '202401', 2500000)"));
+    const auto unchanged = [this] {
+        EXPECT_EQ(Stored("Employee", "count(*)", "NIP = 'H95'").toLong(), 0);
+        EXPECT_EQ(Stored("Employee", "Nama || ' ' || GP", "NIP = 'H05'").toString(), "Hendra 2500000.0");
+        EXPECT_EQ(Stored("TimeCardHeader", "count(*)", "NIP = 'H05'").toLong(), 1);
+        EXPECT_EQ(Stored("Paycheck", "count(*)", "EmployeeID = 'H05'").toLong(), 1);
+    };
+    const QString refusal = QStringLiteral("NIP H05 tidak bisa diubah. Buat karyawan baru dengan NIP H95.");
+
+    const auto rowOfH05 = [](DataEditGrid* grid) {
+        for (int r = 1; r < grid->Rows(); ++r)
+            if (grid->TextMatrix(r, 1) == QLatin1String("H05"))
+                return r;
+        return 0;
+    };
+    auto* list = OpenList<frmEmployeeMasterList>("EmployeeMaster");
+    ASSERT_NE(list, nullptr);
+    DataEditGrid* grid = list->grid();
+    const int row = rowOfH05(grid);
+    ASSERT_GT(row, 0);
+    TypeInCell(grid, row, 1, QStringLiteral("H95"));
+    TypeInCell(grid, row, Column(grid, "GP"), QStringLiteral("2600000"));
+    Click(QStringLiteral("Save"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, refusal);
+    unchanged();
+    EXPECT_EQ(grid->TextMatrix(row, 1), "H95");
+    EXPECT_EQ(list->EnableAttributes(), ListDirty);
+    CloseAll();
+    boxes.ClearCalls();
+
+    list = OpenList<frmEmployeeMasterList>("EmployeeMaster");
+    ASSERT_NE(list, nullptr);
+    // On his record the NIP box takes no key: a stored employee's NIP is shown, never typed.
+    auto* m = OpenRow<frmEmployeeMaster>(list, rowOfH05(list->grid()));
+    ASSERT_NE(m, nullptr);
+    Retype(Control(m, "NIP"), QStringLiteral("H95"));
+    EXPECT_EQ(Control(m, "NIP")->text(), "H05");
     EXPECT_EQ(boxes.Count(), 0);
 }
 
