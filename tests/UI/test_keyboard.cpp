@@ -128,6 +128,18 @@ protected:
                 {tcid, date + QStringLiteral(" 00:00:00"), date + QStringLiteral(" 07:55:00"),
                  date + QStringLiteral(" 20:05:00"), date + QStringLiteral(" 17:00:00"), date + QStringLiteral(" 20:05:00")});
     }
+    // 11 employees planned on S1 and punched every day of March: 341 days, more than a save
+    // prices in its transaction.
+    void ElevenOnS1EveryDayOfMarch()
+    {
+        QStringList staff;
+        for (int e = 1; e <= 11; ++e)
+            staff << QString::number(4000 + e);
+        S1March(staff);
+        for (const QString& nip : staff)
+            for (int day = 1; day <= 31; ++day)
+                S1Day(nip, QDate(2026, 3, day));
+    }
     // Master Data > Shift, the first shift opened by Return, its TimeOut typed 7:00 PM, Ctrl+S.
     void S1EndsAt7PmByKeys()
     {
@@ -1923,13 +1935,7 @@ TEST_F(Keyboard, AShiftsEndSavedByKeysPricesTheMonthButTheDaysOfItsOnePayCheck)
 // nothing waits; no box.
 TEST_F(Keyboard, AShiftSavedByKeysOverManyDaysPricesThemRightAfterTheSave)
 {
-    QStringList staff;
-    for (int e = 1; e <= 11; ++e)
-        staff << QString::number(4000 + e);
-    S1March(staff);
-    for (const QString& nip : staff)
-        for (int day = 1; day <= 31; ++day)
-            S1Day(nip, QDate(2026, 3, day));
+    ElevenOnS1EveryDayOfMarch();
     S1EndsAt7PmByKeys();
     EXPECT_EQ(Count(QStringLiteral("UpgradeReprice")), 0);
     EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("OTHours = 1 AND OTAmount = 20000")), 341);
@@ -1950,13 +1956,7 @@ TEST_F(Keyboard, AProgramAskedToCloseWhileASavesDaysArePricedStopsThePricingAndC
         {"Alt+F4", [] { gMainForm->windowHandle()->close(); }},
         {"File > Exit", [] { gMainForm->mnuFileExit->trigger(); }},
     };
-    QStringList staff;
-    for (int e = 1; e <= 11; ++e)
-        staff << QString::number(4000 + e);
-    S1March(staff);
-    for (const QString& nip : staff)
-        for (int day = 1; day <= 31; ++day)
-            S1Day(nip, QDate(2026, 3, day));
+    ElevenOnS1EveryDayOfMarch();
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
         if (!gMainForm->isVisible()) {
