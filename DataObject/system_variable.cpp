@@ -6,6 +6,7 @@
 #include "cardstore.h"
 
 #include <QTime>
+#include <algorithm>
 
 using rekamor::Variant;
 
@@ -30,24 +31,45 @@ bool system_variable::LoadByVarName(const QString& sVarName)
     return LoadFirstListed(QStringLiteral("Select * From [system_variable] a  where a.[VarName]=?"), {Variant(sVarName)});
 }
 
+namespace {
+
+// Whether row `name` is one the card rule reads (its declaration, cardstore::RuleReads).
+bool RuleReadsRow(const QString& name)
+{
+    return cardstore::IsDeclaredRow(system_variable::Definition().TableName(), name);
+}
+
+// The days a change of the rows `names` the rule reads touches: of the working day's hours,
+// the days without a shift planned; of any other row, every day.
+cardstore::RuleInputChange RowsChanged(const QStringList& names)
+{
+    const bool hours = std::all_of(names.begin(), names.end(), cardstore::IsWorkingDayVariable);
+    return cardstore::RuleInputChange{QString(), names.join(QStringLiteral(", ")),
+                                      hours ? cardstore::RuleInputChange::Reach::WorkingDay
+                                            : cardstore::RuleInputChange::Reach::Days,
+                                      {}};
+}
+
+} // namespace
+
 void system_variable::PrepareSave()
 {
     m_priced.clear();
     const int name = Definition().IndexOf(QStringLiteral("VarName"));
     const QString before = HasReadRow() ? LoadedValue(name).toString().trimmed() : QString();
-    const bool wasHours = cardstore::IsWorkingDayVariable(before);
+    const bool wasRead = RuleReadsRow(before);
     if (IsDeleted()) {
-        if (wasHours)
+        if (wasRead)
             m_priced = before;
         return;
     }
     // A name is stored as typed without the blanks around it: the rule reads a row by its name.
     if (const QString bare = VarName().trimmed(); bare != VarName())
         SetVarName(bare);
-    const bool isHours = cardstore::IsWorkingDayVariable(VarName());
-    if (!(isHours || wasHours) || !priceddays::RuleColumnsChanged(*this))
+    const bool isRead = RuleReadsRow(VarName());
+    if (!(isRead || wasRead) || !priceddays::RuleColumnsChanged(*this))
         return;
-    if (isHours) {
+    if (cardstore::IsWorkingDayVariable(VarName())) {
         if (const QString why = cardstore::WorkingDaySecondRowRefusal(*rekamor::SharedConnection(), VarName(),
                                                                       HasStoredKey() ? OldKey() : Variant());
             !why.isEmpty())
@@ -63,26 +85,23 @@ void system_variable::PrepareSave()
     }
     // A time typed otherwise than stored but the same ("7:00 PM" for 19:00) changes nothing.
     if (priceddays::RuleColumnsChanged(*this))
-        m_priced = isHours ? VarName() : before;
+        m_priced = isRead ? VarName() : before;
 }
 
 void system_variable::SaveChildren()
 {
     if (!m_priced.isEmpty())
-        priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), std::exchange(m_priced, QString()),
-                                                              cardstore::RuleInputChange::Reach::WorkingDay, {}});
+        priceddays::PriceRuleInput(RowsChanged({std::exchange(m_priced, QString())}));
 }
 
 std::function<void()> system_variable::RowsLeaving(const QString& clause)
 {
-    QStringList hours = priceddays::ValuesNamed(QStringLiteral("system_variable"), QStringLiteral("VarName"), clause);
-    hours.removeIf([](const QString& name) { return !cardstore::IsWorkingDayVariable(name); });
-    hours.removeDuplicates();
-    if (hours.isEmpty())
+    QStringList read = priceddays::ValuesNamed(QStringLiteral("system_variable"), QStringLiteral("VarName"), clause);
+    read.removeIf([](const QString& name) { return !RuleReadsRow(name); });
+    read.removeDuplicates();
+    if (read.isEmpty())
         return {};
-    return [hours] { priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), hours.join(QStringLiteral(", ")),
-                                                                     cardstore::RuleInputChange::Reach::WorkingDay, {}});
-    };
+    return [read] { priceddays::PriceRuleInput(RowsChanged(read)); };
 }
 
 const automation::Members& system_variable::DispatchMembers() const

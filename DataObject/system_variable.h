@@ -5,10 +5,13 @@
 // for JamAwal or JamAkhir is a time of day ("19:00", "19.00", "7:00 PM"), stored as "HH:mm",
 // or the save is refused in words (cardstore::WorkingDayRefusal); each has one row (a second
 // is refused, naming the first: cardstore::WorkingDaySecondRowRefusal). A name is stored
-// without the blanks around it. A save or delete that changes them (a column the rule reads,
-// cardstore::RuleReads) prices the days with no shift planned in the open periods
-// (cardstore::RuleInputSaved: in its transaction, or queued when they are many); a day on an
-// employee's pay check keeps its price and the save says so.
+// without the blanks around it. The rows the rule reads are the ones its declaration names
+// (cardstore::RuleReads, cardstore::IsDeclaredRow): a save or delete of such a row, by its
+// name as stored before or as saved, that changes a column the rule reads prices the days it
+// can touch in the open periods (the working day's hours: the days with no shift planned;
+// any other row: every day), by cardstore::RuleInputSaved, in its transaction or queued when
+// they are many; a day on an employee's pay check keeps its price and the save says so. A
+// row of another name prices nothing.
 
 #include "BusinessList.h"
 
@@ -36,11 +39,11 @@ protected:
     const automation::Members& DispatchMembers() const override;
     void PrepareSave() override;
     void SaveChildren() override;
-    // A DeleteList that takes the working day's hours prices the days once they are gone.
+    // A DeleteList that takes rows the rule reads prices the days once they are gone.
     std::function<void()> RowsLeaving(const QString& clause) override;
 
 private:
-    QString m_priced;   // the hours whose days SaveChildren prices (set by PrepareSave); empty: none
+    QString m_priced;   // the row whose days SaveChildren prices (set by PrepareSave); empty: none
 };
 
 class system_variableList : public rekamor::BusinessList<system_variable> {};

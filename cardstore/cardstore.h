@@ -433,19 +433,43 @@ PlanVerdict SetPlannedShift(Inputs& inputs, const QString& nip, const QDate& day
 // record library's priceddays::RuleColumnsChanged), never from a list of its own: a plan row
 // and an overtime line by OrderSaved, a shift, the working day's hours, an employee's pay
 // columns and hire date (HireDateSaved first) and a pay period's dates by RuleInputSaved.
+//
+// A table of named rows (one setting a row, as system_variable holds them) names the rows the
+// rule reads as well, by the column that names a row: a row of another name is none of its
+// inputs, and its save prices nothing. Its door prices the save or delete of a row whose name,
+// as stored before or as saved, is declared (IsDeclaredRow), never by a list of its own.
 struct RuleRead {
     QString table;
     QStringList columns;
     QStringList doors;   // the record classes over the table (an owner's lines are saved through them)
+    QString nameColumn = {};   // a table of named rows: the column that names a row
+    QStringList rows = {};     // and the names of the rows the rule reads
 };
 const std::vector<RuleRead>& RuleReads();
+// Whether row `name` (blanks around it and its case aside) of `table` is one the rule reads:
+// a name declared among the table's rows. False for a table whose rows are not declared by
+// name (its doors price by its columns alone) and for an empty name.
+bool IsDeclaredRow(const QString& table, const QString& name);
+// For tests: row `name` of `table` (a table of named rows) declared as read by the rule too,
+// while the object lives.
+class DeclaredRowAdded {
+public:
+    DeclaredRowAdded(const QString& table, const QString& name);
+    ~DeclaredRowAdded();
+    DeclaredRowAdded(const DeclaredRowAdded&) = delete;
+    DeclaredRowAdded& operator=(const DeclaredRowAdded&) = delete;
+
+private:
+    QString m_table, m_name;
+};
 
 // A time of day as a clerk types one for the working day's hours: "19:00", "19.00", "7:00 PM",
 // "7.00 pm", "19:00:00", or the stored form of a time ("1899-12-30 19:00:00"); seconds after
 // midnight, none for text that names no time ("abc"; "1900" and "19" are refused too: a clerk
 // writes the hour and its minutes).
 std::optional<int> TimeOfDayTyped(const QString& text);
-// Whether system variable `name` is one of the working day's hours (JamAwal, JamAkhir).
+// Whether system variable `name` is one of the working day's hours (JamAwal, JamAkhir): a value
+// that is a time of day. Which rows the rule reads is the declaration's (IsDeclaredRow).
 bool IsWorkingDayVariable(const QString& name);
 // The refusal of a value typed for one of them that names no time: "JamAkhir 'abc' bukan jam.
 // Tulis jamnya seperti 17:00 atau 17.00."; empty for a time, and for any other variable.

@@ -19,13 +19,16 @@ using namespace detail;
 
 // ---- the records the rule reads beside the cards ---------------------------------------
 
-const std::vector<RuleRead>& RuleReads()
+namespace {
+
+std::vector<RuleRead>& Declared()
 {
-    static const std::vector<RuleRead> reads = {
+    static std::vector<RuleRead> reads = {
         {QStringLiteral("Shift"), {QStringLiteral("Code"), QStringLiteral("TimeIn"), QStringLiteral("TimeOut")},
          {QStringLiteral("Shift")}},
+        // The working day's hours, read by their names (Inputs::WorkingDay).
         {QStringLiteral("system_variable"), {QStringLiteral("VarName"), QStringLiteral("VarValue")},
-         {QStringLiteral("system_variable")}},
+         {QStringLiteral("system_variable")}, QStringLiteral("VarName"), {QStringLiteral("JamAwal"), QStringLiteral("JamAkhir")}},
         {QStringLiteral("Employee"),
          {QStringLiteral("NIP"), QStringLiteral("EmpType"), QStringLiteral("GP"), QStringLiteral("RateOT"),
           QStringLiteral("TMakan"), QStringLiteral("HiredDate")},
@@ -38,6 +41,40 @@ const std::vector<RuleRead>& RuleReads()
         {QStringLiteral("PeriodID"), {QStringLiteral("DateStart"), QStringLiteral("DateEnd")}, {QStringLiteral("PeriodID")}},
     };
     return reads;
+}
+
+RuleRead* DeclaredTable(const QString& table)
+{
+    for (RuleRead& read : Declared())
+        if (read.table.compare(table, Qt::CaseInsensitive) == 0)
+            return &read;
+    return nullptr;
+}
+
+} // namespace
+
+const std::vector<RuleRead>& RuleReads()
+{
+    return Declared();
+}
+
+bool IsDeclaredRow(const QString& table, const QString& name)
+{
+    const RuleRead* read = DeclaredTable(table);
+    const QString bare = name.trimmed();
+    return read && !bare.isEmpty() && read->rows.contains(bare, Qt::CaseInsensitive);
+}
+
+DeclaredRowAdded::DeclaredRowAdded(const QString& table, const QString& name) : m_table(table), m_name(name)
+{
+    if (RuleRead* read = DeclaredTable(table))
+        read->rows << name;
+}
+
+DeclaredRowAdded::~DeclaredRowAdded()
+{
+    if (RuleRead* read = DeclaredTable(m_table))
+        read->rows.removeOne(m_name);
 }
 
 // ---- the working day's hours ------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "kit/base/drawing.h"
 #include "kit/base/errors.h"
 #include "kit/menutree/menutree.h"
+#include "kit/screens/screenbase.h"
 #include "kit/toolbar/commandkeys.h"
 #include "kit/toolbar/toolbarcontrol.h"
 #include "shell/frmabout.h"
@@ -610,8 +611,40 @@ void frmMain::BringToFront(QWidget* form)
     }
 }
 
+frmMain::PricingShown::PricingShown(frmMain* window) : m_window(window)
+{
+    if (m_window)
+        ++m_window->m_pricing;
+}
+
+frmMain::PricingShown::~PricingShown()
+{
+    if (m_window && --m_window->m_pricing == 0 && m_window->m_closeAsked)
+        QTimer::singleShot(0, m_window.data(), &QWidget::close);
+}
+
+bool frmMain::AnyScreenBusy() const
+{
+    const QList<QMdiSubWindow*> subs = m_mdiArea->subWindowList();
+    return std::any_of(subs.begin(), subs.end(), [](QMdiSubWindow* sub) {
+        const auto* screen = qobject_cast<const ScreenBase*>(sub->widget());
+        return screen && screen->IsBusy();
+    });
+}
+
 void frmMain::closeEvent(QCloseEvent* event)
 {
+    // Asked while a screen is busy with work that prices queued days (the save that queued
+    // them): kept. The pricing stops at its next batch, and the close is tried again once it
+    // has, then until the screen is free (the save's own words are answered first).
+    if ((m_pricing > 0 || m_closeAsked) && AnyScreenBusy()) {
+        m_closeAsked = true;
+        event->ignore();
+        if (m_pricing == 0)
+            QTimer::singleShot(100, this, &QWidget::close);
+        return;
+    }
+    m_closeAsked = false;
     // Every open screen is asked first (its own close question); one that stays open
     // stops the exit, and the placement is not stored.
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {

@@ -10,6 +10,7 @@
 #include "kit/toolbar/imagelist.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 class MenuTree;
@@ -50,6 +51,24 @@ public:
 
     // How CloseMe ends the program at once (tests put a recorder here).
     static void SetEndProgram(std::function<void()> endProgram);
+
+    // While one lives, the window shows a pricing of queued days (the days a save queued,
+    // priced right after it). A close asked meanwhile (Alt+F4, File > Exit) while a screen is
+    // busy, as the save that queued the days is, is kept (CloseAsked): the pricing stops at
+    // its next batch, the rest left queued for the next start, and the window closes, through
+    // its screens' close questions, once no screen is busy.
+    class PricingShown {
+    public:
+        explicit PricingShown(frmMain* window);
+        ~PricingShown();
+        PricingShown(const PricingShown&) = delete;
+        PricingShown& operator=(const PricingShown&) = delete;
+
+    private:
+        QPointer<frmMain> m_window;
+    };
+    // Whether a close was asked that waits for a busy screen: a pricing shown stops.
+    bool CloseAsked() const { return m_closeAsked; }
 
     // The placement kept in the settings store, in twips.
     static const QString SettingsApp;       // "Salvora"
@@ -129,7 +148,12 @@ private:
     void arrange(int arrangement);
     void fillWindowMenu();
 
+    // Whether a screen's load, save or search is going on.
+    bool AnyScreenBusy() const;
+
     QMdiArea* m_mdiArea;
     QList<QAction*> m_windowList;
     int32_t m_EnableAttributes = 0;
+    int m_pricing = 0;           // pricings shown (PricingShown)
+    bool m_closeAsked = false;   // a close waits for a busy screen
 };

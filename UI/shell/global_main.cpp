@@ -34,12 +34,14 @@ QString& ProgramFolderOverride()
 // The days an upgrade of the file queued, priced as the main window shows the work: the
 // status text and the bar move after each batch and the event loop runs by elapsed time
 // (no transaction is open then); days of a period another program's run holds wait for it
-// while the window goes on taking clicks. Closing the main window stops the pricing: the
-// days not yet written stay queued for the next start. An error ends it with what was
-// written kept; its words are given back in `failed`.
+// while the window goes on taking clicks. Closing the main window, or asking it to close
+// while the save that queued the days goes on (frmMain::PricingShown), stops the pricing at
+// its next batch: the days not yet written stay queued for the next start. An error ends it
+// with what was written kept; its words are given back in `failed`.
 cardstore::UpgradePricing PriceUpgradedDaysShown(ado::Connection& db, QString& failed)
 {
-    const auto open = [] { return gMainForm && gMainForm->isVisible(); };
+    const frmMain::PricingShown shown(gMainForm);
+    const auto open = [] { return gMainForm && gMainForm->isVisible() && !gMainForm->CloseAsked(); };
     // Shown once there is work: a start with nothing queued shows nothing.
     std::optional<CProgBar32> bar;
     const auto status = [&bar](const QString& text) {
@@ -121,7 +123,7 @@ void TellMisnamedCards()
     // are paid as they now read; a card that cannot be worked out is named with the notice.
     QString failed;
     const cardstore::UpgradePricing priced = PriceUpgradedDaysShown(*connection, failed);
-    if (!gMainForm || !gMainForm->isVisible())
+    if (!gMainForm || !gMainForm->isVisible() || gMainForm->CloseAsked())
         return;   // closed meanwhile: the next start tells it all
     const cardstore::UpgradeNotice notice = cardstore::ReadUpgradeNotice(*connection);
     const QStringList& cards = notice.cards;

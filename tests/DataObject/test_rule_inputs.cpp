@@ -349,6 +349,65 @@ TEST_F(RuleInputs, EveryColumnTheRulesGatheringReadsIsDeclared)
     }
 }
 
+TEST_F(RuleInputs, EveryNamedRowTheRulesGatheringReadsIsDeclared)
+{
+    // A site's settings the rule does not read, beside the working day's hours.
+    Exec("INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES ('Nama perusahaan', 'NamaPerusahaan', "
+         "'PT Sinar Jaya'), ('Istirahat', 'JamIstirahat', '12:00')");
+    // Each table of named rows is seen through a view of its name that notes the name of
+    // every row one of whose declared columns is read.
+    QSet<QString> read;
+    sqlite3* handle = rekamor::SharedConnection()->handle();
+    const auto noted = [](sqlite3_context* context, int, sqlite3_value** args) {
+        const auto text = [](sqlite3_value* v) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v))); };
+        static_cast<QSet<QString>*>(sqlite3_user_data(context))->insert((text(args[0]) + QLatin1Char('.') + text(args[1])).toLower());
+        sqlite3_result_value(context, args[2]);
+    };
+    ASSERT_EQ(sqlite3_create_function_v2(handle, "row_read", 3, SQLITE_UTF8, &read, noted, nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    QStringList views;
+    for (const cardstore::RuleRead& declared : cardstore::RuleReads()) {
+        if (declared.nameColumn.isEmpty())
+            continue;
+        QStringList columns;
+        sqlite3_stmt* info = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(handle, QStringLiteral("pragma main.table_info([%1])").arg(declared.table).toUtf8(), -1,
+                                     &info, nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(info) == SQLITE_ROW) {
+            const QString column = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+            columns << (declared.columns.contains(column, Qt::CaseInsensitive)
+                                && column.compare(declared.nameColumn, Qt::CaseInsensitive) != 0
+                            ? QStringLiteral("row_read('%1', [%2], [%3]) as [%3]").arg(declared.table, declared.nameColumn, column)
+                            : QStringLiteral("[%1]").arg(column));
+        }
+        sqlite3_finalize(info);
+        const QString view = QStringLiteral("create temp view [%1] as select %2 from main.[%1]")
+                                 .arg(declared.table, columns.join(QStringLiteral(", ")));
+        ASSERT_EQ(sqlite3_exec(handle, view.toUtf8(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(handle);
+        views << declared.table;
+    }
+    ASSERT_FALSE(views.isEmpty());
+    {
+        // 3 March is planned on no shift: the working day's hours are read for it.
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        for (const int day : {2, 3})
+            cardstore::PriceDay(inputs, QStringLiteral("1002"), QDate(2026, 3, day));
+    }
+    for (const QString& view : views)
+        sqlite3_exec(handle, QStringLiteral("drop view temp.[%1]").arg(view).toUtf8(), nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "row_read", 3, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+
+    for (const char* row : {"system_variable.JamAwal", "system_variable.JamAkhir"})
+        EXPECT_TRUE(read.contains(QString::fromLatin1(row).toLower())) << row << " was not read: the gathering went otherwise";
+    for (const QString& row : read) {
+        const QString table = row.section(QLatin1Char('.'), 0, 0), name = row.section(QLatin1Char('.'), 1);
+        EXPECT_TRUE(cardstore::IsDeclaredRow(table, name))
+            << row.toStdString() << " is read by the card rule and not declared among the rows of cardstore::RuleReads: "
+            << "its save prices nothing";
+    }
+}
+
 TEST_F(RuleInputs, APayCheckKeepsOnlyItsOwnEmployeesDaysEveryOtherDayOfTheMonthIsPriced)
 {
     // March holds one pay check only, made by hand for 1001 (an advance): the month is not
@@ -676,6 +735,71 @@ TEST_F(RuleInputs, AWorkingDayHourIsOneRowReadByItsNameWithoutBlanks)
     read.SetVarValue("17:00");
     ASSERT_TRUE(read.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : "");
     EXPECT_EQ(Figures("2026-03-03"), Before);
+}
+
+TEST_F(RuleInputs, ASettingRowDeclaredAsReadPricesTheDaysWhenItsSavedOrDeletedAndNoOtherRowDoes)
+{
+    // UangMakanLibur, a setting the rule would read for every day (not only those without a
+    // shift), declared beside the working day's hours; NamaPerusahaan is not read. Each save
+    // starts from 1002's cards of 2 March (on S1) and 3 March standing on figures no rule
+    // gives (1); a save that prices them gives each his day's wage back, 150,000.
+    const cardstore::DeclaredRowAdded declared(QStringLiteral("system_variable"), QStringLiteral("UangMakanLibur"));
+    const auto row = [this](const char* name) {
+        return Value(QStringLiteral("select id from system_variable where VarName='%1'").arg(QLatin1String(name)));
+    };
+    const auto edit = [row](const char* name, const char* column, const char* value) {
+        return [=] {
+            system_variable v;
+            EXPECT_TRUE(v.Load(row(name)));
+            v.Put(system_variable::Definition().IndexOf(QLatin1String(column)), Variant(value));
+            return v.Save();
+        };
+    };
+    const auto removed = [row](const char* name) {
+        return [=] {
+            system_variable v;
+            EXPECT_TRUE(v.Load(row(name)));
+            v.Delete();
+            return v.Save();
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> save;
+        bool priced;
+    };
+    const Case cases[] = {
+        {"its value", edit("UangMakanLibur", "VarValue", "25000"), true},
+        {"renamed to a name the rule does not read", edit("UangMakanLibur", "VarName", "UangMakanLama"), true},
+        {"a row of another name renamed to it", edit("NamaPerusahaan", "VarName", " uangmakanlibur "), true},
+        {"its description only", edit("UangMakanLibur", "Keterangan", "Uang makan hari libur"), false},
+        {"deleted", removed("UangMakanLibur"), true},
+        {"deleted in a list", [] { return system_variable().DeleteList("WHERE VarName='UangMakanLibur'"); }, true},
+        {"a new row of its name",
+         [] {
+             system_variable v;
+             v.SetVarName("UangMakanLibur");
+             v.SetVarValue("25000");
+             return v.Save();
+         },
+         true},
+        {"a row the rule does not read", edit("NamaPerusahaan", "VarValue", "PT Sinar Jaya Abadi"), false},
+        {"a row the rule does not read, deleted", removed("NamaPerusahaan"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("DELETE FROM system_variable WHERE VarName IN ('UangMakanLibur', 'UangMakanLama', 'NamaPerusahaan')");
+        Exec("INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES ('Uang makan libur', 'UangMakanLibur', "
+             "'20000'), ('Nama perusahaan', 'NamaPerusahaan', 'PT Sinar Jaya')");
+        if (QLatin1String(c.what).startsWith(QLatin1String("a new row")))
+            Exec("DELETE FROM system_variable WHERE VarName='UangMakanLibur'");
+        Exec("UPDATE TimeCardHeader SET NormalAmount=1 WHERE TCID IN ('T202603021002', 'T202603031002')");
+        m_boxes.ClearCalls();
+        ASSERT_TRUE(c.save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : "");
+        const double wage = c.priced ? 150000 : 1;
+        EXPECT_EQ(Value("select NormalAmount from TimeCardHeader where TCID='T202603021002'").toDouble(), wage);
+        EXPECT_EQ(Value("select NormalAmount from TimeCardHeader where TCID='T202603031002'").toDouble(), wage);
+    }
 }
 
 TEST_F(RuleInputs, APayTypeIsStoredAsTheCodeItNamesOrRefused)

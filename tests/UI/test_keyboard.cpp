@@ -29,7 +29,9 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -125,6 +127,18 @@ protected:
                                "ShiftCode, BeriUangMakan) VALUES (?, ?, ?, ?, ?, ?, 'S1', -1)"),
                 {tcid, date + QStringLiteral(" 00:00:00"), date + QStringLiteral(" 07:55:00"),
                  date + QStringLiteral(" 20:05:00"), date + QStringLiteral(" 17:00:00"), date + QStringLiteral(" 20:05:00")});
+    }
+    // 11 employees planned on S1 and punched every day of March: 341 days, more than a save
+    // prices in its transaction.
+    void ElevenOnS1EveryDayOfMarch()
+    {
+        QStringList staff;
+        for (int e = 1; e <= 11; ++e)
+            staff << QString::number(4000 + e);
+        S1March(staff);
+        for (const QString& nip : staff)
+            for (int day = 1; day <= 31; ++day)
+                S1Day(nip, QDate(2026, 3, day));
     }
     // Master Data > Shift, the first shift opened by Return, its TimeOut typed 7:00 PM, Ctrl+S.
     void S1EndsAt7PmByKeys()
@@ -1921,15 +1935,67 @@ TEST_F(Keyboard, AShiftsEndSavedByKeysPricesTheMonthButTheDaysOfItsOnePayCheck)
 // nothing waits; no box.
 TEST_F(Keyboard, AShiftSavedByKeysOverManyDaysPricesThemRightAfterTheSave)
 {
-    QStringList staff;
-    for (int e = 1; e <= 11; ++e)
-        staff << QString::number(4000 + e);
-    S1March(staff);
-    for (const QString& nip : staff)
-        for (int day = 1; day <= 31; ++day)
-            S1Day(nip, QDate(2026, 3, day));
+    ElevenOnS1EveryDayOfMarch();
     S1EndsAt7PmByKeys();
     EXPECT_EQ(Count(QStringLiteral("UpgradeReprice")), 0);
     EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("OTHours = 1 AND OTAmount = 20000")), 341);
     EXPECT_EQ(boxes.Count(), 0);
+}
+
+// The same save, and the program asked to close while the days are priced after it, as the
+// clerk asks (the window's close button or Alt+F4, which the window system hands the window
+// as a close request; File > Exit): the pricing stops after the batch it is on, the program
+// closes once the save is over, and every day is either priced on 19:00 or still queued on
+// 17:00 (3 hours of overtime, 60,000), the queue the next start prices.
+TEST_F(Keyboard, AProgramAskedToCloseWhileASavesDaysArePricedStopsThePricingAndCloses)
+{
+    const struct {
+        const char* how;
+        std::function<void()> close;
+    } ways[] = {
+        {"Alt+F4", [] { gMainForm->windowHandle()->close(); }},
+        {"File > Exit", [] { gMainForm->mnuFileExit->trigger(); }},
+    };
+    ElevenOnS1EveryDayOfMarch();
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        if (!gMainForm->isVisible()) {
+            // The program started again on the same file, its end back at 17:00 and the queue
+            // priced as its start prices it: every day on 17:00 again.
+            gMainForm->show();
+            MainWindowInFront();
+            Execute(QStringLiteral("UPDATE Shift SET TimeOut = '1899-12-30 17:00:00' WHERE Code = 'S1'"));
+            Execute(QStringLiteral("UPDATE TimeCardHeader SET OTHours = 3, OTAmount = 60000"));
+            Execute(QStringLiteral("DELETE FROM UpgradeReprice"));
+            boxes.ClearCalls();
+        }
+        // The close asked once the pricing has written its first batch.
+        int queuedWhenAsked = -1;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            const int queued = Count(QStringLiteral("UpgradeReprice"));
+            if (queued == 0 || queued == 341)
+                return;
+            poll.stop();
+            queuedWhenAsked = queued;
+            way.close();
+        });
+        poll.start(5);
+        S1EndsAt7PmByKeys();
+        poll.stop();
+        ASSERT_GT(queuedWhenAsked, 0) << "the pricing let no event through";
+        ASSERT_TRUE(QTest::qWaitFor([] { return !gMainForm->isVisible(); }, 5000)) << "the program did not close";
+
+        const int queued = Count(QStringLiteral("UpgradeReprice"));
+        EXPECT_GT(queued, 0);
+        EXPECT_LE(queued, queuedWhenAsked);
+        EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("OTHours = 3 AND OTAmount = 60000")), queued);
+        EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("OTHours = 1 AND OTAmount = 20000")), 341 - queued);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("%1 hari kartu absen belum dihitung ulang.").arg(queued)))
+            << boxes.Last().prompt.toStdString();
+        // What the next start prices: every day on the saved end, nothing waiting.
+        EXPECT_EQ(cardstore::PriceUpgradedDays(*rekamor::SharedConnection()).left, 0);
+        EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("OTHours = 1 AND OTAmount = 20000")), 341);
+    }
 }
