@@ -23,7 +23,7 @@ void StoreMaritalCode(rekamor::BusinessBase& employee);
 // refused in words (StorePayTypeCode: cardstore::PayTypeNamed).
 bool PayColumnsChanged(rekamor::BusinessBase& employee);
 bool HireDateMoved(rekamor::BusinessBase& employee);
-void PriceEmployeeDays(const rekamor::BusinessBase& employee, bool hireMoved);
+void PriceEmployeeDays(const rekamor::BusinessBase& employee, bool hireMoved, bool made = false);
 void StorePayTypeCode(rekamor::BusinessBase& employee);
 
 class EmployeeList;
@@ -85,6 +85,7 @@ protected:
 private:
     bool m_pricesDays = false;   // PayColumnsChanged, from PrepareSave to SaveChildren
     bool m_hireMoved = false;    // HireDateMoved, the same
+    bool m_made = false;         // saved for the first time, the same
 };
 
 // What goes with an employee's row when it is deleted, inside the transaction of that
