@@ -86,7 +86,7 @@ bool HireDateMoved(rekamor::BusinessBase& employee)
         && employee.ChangedSinceLoad(employee.Def().IndexOf(QStringLiteral("HiredDate")));
 }
 
-void PriceEmployeeDays(const rekamor::BusinessBase& employee, bool hireMoved)
+void PriceEmployeeDays(const rekamor::BusinessBase& employee, bool hireMoved, bool made)
 {
     const QString nip = employee.KeyValue().toString();
     // The cards the generator made before his hire date go first; then his days are priced.
@@ -95,7 +95,7 @@ void PriceEmployeeDays(const rekamor::BusinessBase& employee, bool hireMoved)
         rekamor::TellAfterSave(cardstore::SavedWords(cardstore::HireDateSaved(inputs, nip)).join(QLatin1Char('\n')));
     }
     priceddays::PriceRuleInput(cardstore::RuleInputChange{nip, QStringLiteral("Gaji dan tarif karyawan NIP %1").arg(nip),
-                                                          cardstore::RuleInputChange::Reach::Days, {}});
+                                                          cardstore::RuleInputChange::Reach::Days, {}, {}, made});
 }
 
 void RefuseNipTypedOver(rekamor::BusinessBase& employee)
@@ -107,6 +107,7 @@ void Employee::PrepareSave()
 {
     m_pricesDays = PayColumnsChanged(*this);
     m_hireMoved = HireDateMoved(*this);
+    m_made = !IsDeleted() && !HasStoredKey();
     if (IsDeleted())
         return;
     RefuseNipTypedOver(*this);
@@ -119,7 +120,7 @@ void Employee::SaveChildren()
     if (IsDeleted() && HasStoredKey())
         DeleteEmployeeRows(OldKey());
     if (std::exchange(m_pricesDays, false))
-        PriceEmployeeDays(*this, std::exchange(m_hireMoved, false));
+        PriceEmployeeDays(*this, std::exchange(m_hireMoved, false), std::exchange(m_made, false));
 }
 
 const automation::Members& Employee::DispatchMembers() const

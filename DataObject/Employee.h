@@ -27,7 +27,7 @@ bool PayColumnsChanged(rekamor::BusinessBase& employee);
 // words, nothing written ("NIP H05 tidak bisa diubah. Buat karyawan baru dengan NIP H95.").
 void RefuseNipTypedOver(rekamor::BusinessBase& employee);
 bool HireDateMoved(rekamor::BusinessBase& employee);
-void PriceEmployeeDays(const rekamor::BusinessBase& employee, bool hireMoved);
+void PriceEmployeeDays(const rekamor::BusinessBase& employee, bool hireMoved, bool made = false);
 void StorePayTypeCode(rekamor::BusinessBase& employee);
 
 class EmployeeList;
@@ -89,6 +89,7 @@ protected:
 private:
     bool m_pricesDays = false;   // PayColumnsChanged, from PrepareSave to SaveChildren
     bool m_hireMoved = false;    // HireDateMoved, the same
+    bool m_made = false;         // saved for the first time, the same
 };
 
 // What goes with an employee's row when it is deleted, inside the transaction of that

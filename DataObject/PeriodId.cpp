@@ -508,30 +508,61 @@ void RefuseDeleteWithPayChecks(const PeriodId& period)
                                 .arg(paychecks));
 }
 
+// The days whose figures a save of `period` can change: the days it holds now and, of a
+// stored period, the days it held (a monthly wage's day is a share of its period's days, and a
+// day it gives up or takes is priced on another period's days or on its month's).
+std::vector<std::pair<QDate, QDate>> DaysRepriced(const PeriodId& period)
+{
+    std::vector<std::pair<QDate, QDate>> spans;
+    const auto add = [&spans](const variant::Date& start, const variant::Date& end) {
+        if (PeriodId::NoDay(start) || PeriodId::NoDay(end))
+            return;
+        const QDate first = DayOf(start), last = DayOf(end);
+        if (first.isValid() && first <= last)
+            spans.emplace_back(first, last);
+    };
+    add(period.DateStart(), period.DateEnd());
+    if (period.HasStoredKey())
+        if (const std::optional<PeriodRow> stored = StoredRowOf(period.OldKey());
+            stored && stored->start.text.isEmpty() && stored->end.text.isEmpty())
+            add(stored->start.date, stored->end.date);
+    return spans;
+}
+
 } // namespace
 
 void PeriodId::PrepareSave()
 {
     m_pricesDays = false;
+    m_pricedDays.clear();
     if (IsDeleted()) {
         RefuseDeleteWithPayChecks(*this);
         m_pricesDays = HasStoredKey();
+        if (m_pricesDays)
+            m_pricedDays = DaysRepriced(*this);
         return;
     }
     if (const Refusal refusal = RefusalOf(*this); !refusal.why.isEmpty())
         rekamor::RefuseSave(refusal.why, refusal.field);
     CheckRunsOfPeriod(*this);
     RefuseCardedDaysGivenUp(*this);
-    // A paid period's new dates are told above, its cards kept as they were paid.
-    m_pricesDays = priceddays::RuleColumnsChanged(*this) && PayChecksOf(Ket()) == 0;
+    // The days of its employees paid are kept as they were paid (and told above); every other
+    // day it held or holds is priced.
+    m_pricesDays = priceddays::RuleColumnsChanged(*this);
+    if (m_pricesDays)
+        m_pricedDays = DaysRepriced(*this);
 }
 
 void PeriodId::SaveChildren()
 {
     if (!std::exchange(m_pricesDays, false))
         return;
+    // A period without two dates holds no day to price.
+    if (m_pricedDays.empty())
+        return;
     priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), QStringLiteral("Periode %1").arg(Ket()),
-                                                          cardstore::RuleInputChange::Reach::Days, {}});
+                                                          cardstore::RuleInputChange::Reach::Days, {},
+                                                          std::exchange(m_pricedDays, {})});
 }
 
 QString PeriodId::CodeRefusal(const QString& code)

@@ -20,6 +20,10 @@
 
 #include "BusinessList.h"
 
+#include <QDate>
+#include <utility>
+#include <vector>
+
 class PeriodIDList;
 
 class PeriodId : public rekamor::Business<PeriodId, PeriodIDList> {
@@ -79,6 +83,7 @@ protected:
 
 private:
     bool m_pricesDays = false;   // set by PrepareSave for SaveChildren
+    std::vector<std::pair<QDate, QDate>> m_pricedDays;   // the days it prices, the same
 };
 
 // Saves its changed periods in one transaction: a refusal or an error of any of them

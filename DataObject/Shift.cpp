@@ -7,10 +7,10 @@
 
 namespace {
 
-void PriceShiftDays(const QStringList& codes)
+void PriceShiftDays(const QStringList& codes, bool made = false)
 {
     priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), QStringLiteral("Shift %1").arg(codes.join(QStringLiteral(", "))),
-                                                          cardstore::RuleInputChange::Reach::Shifts, codes});
+                                                          cardstore::RuleInputChange::Reach::Shifts, codes, {}, made});
 }
 
 } // namespace
@@ -35,6 +35,7 @@ bool Shift::LoadCode(const QString& vCode)
 void Shift::PrepareSave()
 {
     m_pricesDays = false;
+    m_made = !IsDeleted() && !HasStoredKey();
     if (IsDeleted()) {
         if (!HasStoredKey())
             return;
@@ -61,7 +62,7 @@ void Shift::SaveChildren()
 {
     if (!std::exchange(m_pricesDays, false))
         return;
-    PriceShiftDays({IsDeleted() ? OldKey().toString() : Code()});
+    PriceShiftDays({IsDeleted() ? OldKey().toString() : Code()}, std::exchange(m_made, false));
 }
 
 std::function<void()> Shift::RowsLeaving(const QString& clause)

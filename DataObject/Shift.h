@@ -42,6 +42,7 @@ protected:
 
 private:
     bool m_pricesDays = false;   // set by PrepareSave for SaveChildren
+    bool m_made = false;         // saved for the first time, the same
 };
 
 class ShiftList : public rekamor::BusinessList<Shift> {};

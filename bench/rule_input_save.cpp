@@ -13,6 +13,7 @@
 #include "Connect.h"
 #include "Employee.h"
 #include "Globals.h"
+#include "PeriodId.h"
 #include "Shift.h"
 #include "history.h"
 #include "interleave.h"
@@ -204,6 +205,75 @@ int main(int argc, char** argv)
                   &bare))
             return 1;
         std::printf("  %-58s %7.3f s  (bare reference)\n", "bare UPDATE of the cards of 20-31 March", bare);
+        if (!Bare(path,
+                  "BEGIN IMMEDIATE; UPDATE Shift SET TimeOut = TimeOut WHERE Code = 'S2'; INSERT INTO UpgradeReprice (NIP, "
+                  "Tanggal) SELECT NIP, Tgl FROM ShiftEmployee WHERE ShiftCode = 'S2'; DELETE FROM UpgradeReprice; COMMIT",
+                  &bare))
+            return 1;
+        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare S2 UPDATE + INSERT of its 120,000 days into the queue", bare);
+
+        // March paid for all but a late joiner (hired 20 March, his cards from then on) and
+        // one employee saved without a hire date, who is paid; everyone else hired in 2020.
+        const QByteArray late = nips.last().toUtf8(), undated = nips.first().toUtf8();
+        if (!Bare(path, QByteArray("BEGIN IMMEDIATE; UPDATE Employee SET HiredDate = '2020-01-06 00:00:00' WHERE NIP <> '"
+                                   + undated + "'; UPDATE Employee SET HiredDate = '2026-03-20 00:00:00' WHERE NIP = '" + late
+                                   + "'; DELETE FROM TimeCardDetail WHERE TCID >= 'T20260301' AND TCID < 'T20260320' AND "
+                                     "TCID LIKE '%" + late + "'; DELETE FROM TimeCardHeader WHERE TCID >= 'T20260301' AND "
+                                     "TCID < 'T20260320' AND NIP = '" + late + "'; INSERT INTO Paycheck (PaycheckNo, "
+                                     "EmployeeID, PayPeriod, PeriodStart, PeriodEnd, RunUnfinished) SELECT '202603-' || NIP, "
+                                     "NIP, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 0 FROM Employee WHERE NIP "
+                                     "<> '" + late + "'; COMMIT").constData()))
+            return 1;
+        std::printf("March paid for all but %s (hired 20 March), %s without a hire date\n", late.constData(),
+                    undated.constData());
+        bench::TerminalPunches paidTerminal(path, nips.mid(1, 4));
+        seconds = Timed(
+            [] {
+                Shift s2;
+                return s2.LoadCode(QStringLiteral("S2"))
+                    && (s2.SetTimeOut(Variant::fromStorageDateText(QStringLiteral("1899-12-30 15:00:00")).toDate()), s2.Save());
+            },
+            &saved);
+        line("Shift S2 TimeOut saved (the late joiner's days priced)", seconds, Count(queue));
+        cardstore::PriceUpgradedDays(*rekamor::SharedConnection());
+        double reference = 0;
+        if (!Bare(path, QByteArray("BEGIN IMMEDIATE; UPDATE Shift SET TimeOut = TimeOut WHERE Code = 'S2'; INSERT INTO "
+                                   "UpgradeReprice (NIP, Tanggal) SELECT NIP, Tgl FROM ShiftEmployee WHERE ShiftCode = 'S2' "
+                                   "AND NIP = '" + late + "'; DELETE FROM UpgradeReprice; COMMIT").constData(),
+                  &reference))
+            return 1;
+        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare S2 UPDATE + INSERT of the same days", reference);
+
+        seconds = Timed(
+            [] {
+                system_variable end;
+                return end.LoadByVarName(QStringLiteral("JamAkhir"))
+                    && (end.SetVarValue(QStringLiteral("16:00")), end.Save());
+            },
+            &saved);
+        line("JamAkhir 17:00 -> 16:00 saved (no unpaid unplanned day)", seconds, Count(queue));
+        if (!Bare(path, "BEGIN IMMEDIATE; UPDATE system_variable SET VarValue = VarValue WHERE VarName = 'JamAkhir'; COMMIT",
+                  &reference))
+            return 1;
+        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare JamAkhir UPDATE (no day to queue)", reference);
+
+        seconds = Timed(
+            [] {
+                PeriodId june;
+                june.SetPeriodID(june.NextId());
+                june.SetKet(QStringLiteral("202606"));
+                june.SetDateStart(variant::DateSerial(2026, 6, 1));
+                june.SetDateEnd(variant::DateSerial(2026, 6, 30));
+                return june.Save();
+            },
+            &saved);
+        line("a new period 202606 saved (no card in its days)", seconds, Count(queue));
+        if (!Bare(path, "BEGIN IMMEDIATE; INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) SELECT max(PeriodID) + 1, "
+                        "'202607', '2026-07-01 00:00:00', '2026-07-31 00:00:00' FROM PeriodID; COMMIT",
+                  &reference))
+            return 1;
+        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare INSERT of a period (no day to queue)", reference);
+        bench::PrintLatency("the saves of the paid month", paidTerminal.Finish());
         ui::SetMsgBoxResponder(nullptr);
     }
     return 0;

@@ -41,7 +41,6 @@ QStringList CheckCardTables(ado::Connection& db)
         employees.insert(TextOf(row[0]).trimmed().toUpper());
     // Each card: its id is its sheet and its NIP, its NIP an employee's, one card of his per sheet.
     QHash<QString, QString> onSheet;   // sheet + "|" + NIP -> the card
-    std::map<QString, PaidDays> leavers;   // the paid days of each NIP that names no employee
     struct Paid {
         QStringList priced, meals;
     };
@@ -57,10 +56,7 @@ QStringList CheckCardTables(ado::Connection& db)
             found << QStringLiteral("Kartu %1 adalah kartu NIP %2: id-nya bukan lembarnya dan NIP-nya.").arg(tcid, nip);
         if (!employees.contains(nip.toUpper())) {
             // A leaver's card of a day his pay check pays stays as history of that month.
-            auto paid = leavers.find(nip.toUpper());
-            if (paid == leavers.end())
-                paid = leavers.emplace(nip.toUpper(), PaidDaysOf(db, nip)).first;
-            if (!paid->second.Holds(cardrule::DayOfId(tcid)))
+            if (!DayPaid(db, nip, cardrule::DayOfId(tcid)))
                 found << QStringLiteral("Kartu %1: NIP %2 tidak ada di Daftar Karyawan.").arg(tcid, nip);
         }
         const QString sheet = cardrule::SheetOfCard(tcid, nip);

@@ -144,6 +144,19 @@ struct DaysHeld {
 };
 DaysHeld CardsOfDays(ado::Connection& db, const QDate& first, const QDate& last);
 
+// Whether employee `nip`'s day `day` is paid: a pay check of his holds it by its own dates
+// and no run that has not ended made it (cardrule::PaidDaySql, the one reading of a paid
+// day). Every door, job and check of this store reads a paid day so, one day here and many
+// days through PaidDaysSql. Reads in the caller's transaction; errors reach the caller.
+bool DayPaid(ado::Connection& db, const QString& nip, const QDate& day);
+// The same reading over a set of employee-days in the programs' SQL: a condition on the row
+// whose NIP is the expression `nip` (as table Employee holds it) and whose day is `day`, an
+// expression of a stored date at midnight. Served by the pay checks' index of an employee by
+// their last day.
+//   "insert into UpgradeReprice (NIP, Tanggal) select r.NIP, r.Tgl from (...) r where not "
+//       + cardstore::PaidDaysSql("r.NIP", "r.Tgl")
+QString PaidDaysSql(const QString& nip, const QString& day);
+
 // An employee's day as the generator reads it, in one read: his cards of the day (as
 // CardsOfDay gives them) and whether the id of his card on the day's main sheet is taken
 // by a card not among them (a card moved to another employee keeps its id).
@@ -490,31 +503,38 @@ struct RuleInputChange {
     enum class Reach { Days, Shifts, WorkingDay };
     Reach reach = Reach::Days;
     QStringList shifts;
+    // Of those, the days from the first to the last of each pair only, when given (a pay
+    // period's dates changed: the days it held and holds).
+    std::vector<std::pair<QDate, QDate>> spans = {};
+    // The record is saved for the first time: no run has read it (the card generator reads
+    // every employee and shift of its period once, for its run).
+    bool made = false;
 };
 // A save whose days to price are more than this many queues them (table UpgradeReprice) for
 // the pricing of queued days (PriceUpgradedDays), run after the save, instead of pricing
 // them in its transaction.
 constexpr int QueuedAbove = 300;
-// The door of a shift, the working day's hours and an employee's pay columns. The caller has
-// written the record in its transaction. The days it prices are the days of its reach on the
-// open days: the days of every period that is not paid for everyone (an employee hired by its
-// last day without a pay check of it: a hand-made pay check or an advance does not close a
-// month), and the days after the last period; the history before, between and in closed
-// periods keeps its prices. Of those, an employee's day that one of his pay checks holds (its
-// own PeriodStart to PeriodEnd, whatever Daftar Periode says of the period now) keeps its
-// price; every other is priced again (PriceDay), or, above QueuedAbove days, queued for the
-// pricing of queued days, which the caller runs once its transaction is over (`queued`).
-// Asked first and refused whole while a run holds a period the change touches
-// (variant::VbError ErrCardRefused, the run's words with "<what> tidak disimpan."): the card
-// generator or the pricing of queued days any period (they read these records once for their
-// run), a payroll run a period of the days it prices. `told` names the days kept: the closed
-// periods holding days of its reach (the three newest, older ones named as "periode
-// sebelumnya"): "Shift S1 disimpan. Periode 202602 sudah dibayar (slip gajinya sudah dibuat):
-// kartunya tetap dengan harga lama dan tidak dihitung ulang."; and the employees of open
-// periods whose pay checks keep days it would change (some of them priced in a savepoint that
-// is undone): "Shift S1 disimpan. Slip gaji periode 202603 NIP H01 sudah dibuat: kartunya pada
-// hari slip gaji itu tetap dengan harga lama dan tidak dihitung ulang.". Runs in the caller's
-// transaction.
+// The door of a shift, the working day's hours, an employee's pay columns and a pay period's
+// dates. The caller has written the record in its transaction. The days it prices are the
+// days of its reach on the open days: the days of every period holding an employee-day with a
+// card or a plan row that is not paid (DayPaid: an advance, a hand-made pay check or a later
+// hire's pay check closes nothing for anyone else), and the days after the last period; the
+// history before, between and in wholly paid periods keeps its prices. Of those, an
+// employee's paid day keeps its price; every other is found, joined with the paid reading, by
+// one statement that puts it in the queue (table UpgradeReprice): above QueuedAbove days they
+// wait there for the pricing of queued days, which the caller runs once its transaction is
+// over (`queued`); fewer are priced here (PriceDay) and taken out of it.
+// Refused whole while a run holds a period the change touches (variant::VbError
+// ErrCardRefused, the run's words with "<what> tidak disimpan."): a payroll run or the pricing
+// of queued days a period holding a day it prices; the card generator any period of its
+// run, unless the record is new (`made`) and its reach holds no day of that period. `told`
+// names the days kept: the wholly paid periods holding days of its reach (the three newest,
+// older ones named as "periode sebelumnya"): "Shift S1 disimpan. Periode 202602 sudah dibayar
+// (slip gajinya sudah dibuat): kartunya tetap dengan harga lama dan tidak dihitung ulang.";
+// and, by the period of their pay checks, the employees of the open days paid on days it
+// would change (a few of those days priced in a savepoint that is undone): "Shift S1
+// disimpan. Slip gaji periode 202603 NIP H01 sudah dibuat: kartunya pada hari slip gaji itu
+// tetap dengan harga lama dan tidak dihitung ulang.". Runs in the caller's transaction.
 //
 //   db transaction: write the shift, then
 //   const cardstore::Pricing priced = cardstore::RuleInputSaved(inputs, {QString(), "Shift S1", Reach::Shifts, {"S1"}});
@@ -555,7 +575,7 @@ Pricing HireDateSaved(Inputs& inputs, const QString& nip);
 // Every breach of the card tables' rules in the file, in the clerk's words (none when
 // sound): a card's id is its sheet followed by its NIP; a card and its clock-time row live
 // together; one card per employee per sheet; a card's NIP names an employee (or a leaver
-// whose pay check pays its day: PaidDaysOf); a day's price and meal are paid once; a card's
+// whose day is paid: DayPaid); a day's price and meal are paid once; a card's
 // date (its clock-time row's Tanggal) is its id's day.
 QStringList CheckCardTables(ado::Connection& db);
 // What the upgrades of the file left for the clerk, whichever program made them: the cards

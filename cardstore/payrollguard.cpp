@@ -32,15 +32,6 @@ QStringList PeriodsOf(ado::Connection& db, const QDate& day)
     return codes;
 }
 
-// The number of the pay check of employee `nip` in period `code`; empty when none is made.
-QString PayCheckOf(ado::Connection& db, const QString& nip, const QString& code)
-{
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select PaycheckNo from Paycheck where PayPeriod=? and EmployeeID=? order by SalaryNo"), db,
-            ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code), Variant(nip)});
-    return rs.Eof() ? QString() : Text(rs[0].Value()).trimmed();
-}
-
 // Whether period `code` had its payroll run (HadItsRun: a hand-made pay check, an advance,
 // is no run) while employee `nip`, who has no pay check of it, names an employee: his cards
 // of it are not paid until the next run, which pays an employee with cards (UnpaidEmployees).
@@ -69,16 +60,17 @@ QString GuardDayAgainstPayroll(Inputs& inputs, const QString& tcid, const QStrin
     if (nip.trimmed().isEmpty())
         return QString();
     QStringList told;
-    for (const QString& code : codes)
-        if (const QString payCheck = PayCheckOf(db, nip.trimmed(), code); !payCheck.isEmpty())
-            told << QStringLiteral("Perubahan kartu %1 (NIP %2, %3) disimpan, tetapi slip gaji %4 periode %5 sudah dibuat dan "
-                                   "tidak memuat perubahan ini.\nSupaya terbayar: %6")
-                        .arg(tcid, nip.trimmed(), day.toString(QStringLiteral("dd/MM/yyyy")), payCheck, code,
-                             RemakeAdvice(code));
-        else if (PaidWithout(db, nip.trimmed(), code))
-            told << QStringLiteral("Kartu %1 (NIP %2, %3) disimpan, tetapi slip gaji periode %4 sudah dibuat dan NIP %2 "
-                                   "belum punya slip gaji (belum dibayar).\nSupaya terbayar: %5")
-                        .arg(tcid, nip.trimmed(), day.toString(QStringLiteral("dd/MM/yyyy")), code, RemakeAdvice(code));
+    if (const PaidDay paid = PaidDayOf(db, nip.trimmed(), day); !paid.number.isEmpty())
+        told << QStringLiteral("Perubahan kartu %1 (NIP %2, %3) disimpan, tetapi slip gaji %4 periode %5 sudah dibuat dan "
+                               "tidak memuat perubahan ini.\nSupaya terbayar: %6")
+                    .arg(tcid, nip.trimmed(), day.toString(QStringLiteral("dd/MM/yyyy")), paid.number, paid.period,
+                         RemakeAdvice(paid.period));
+    else
+        for (const QString& code : codes)
+            if (PaidWithout(db, nip.trimmed(), code))
+                told << QStringLiteral("Kartu %1 (NIP %2, %3) disimpan, tetapi slip gaji periode %4 sudah dibuat dan NIP %2 "
+                                       "belum punya slip gaji (belum dibayar).\nSupaya terbayar: %5")
+                            .arg(tcid, nip.trimmed(), day.toString(QStringLiteral("dd/MM/yyyy")), code, RemakeAdvice(code));
     return told.join(QLatin1Char('\n'));
 }
 
@@ -95,13 +87,14 @@ void GuardDayAgainstJobs(ado::Connection& db, const QDate& day, const QString& w
 
 PaidDay PaidDayOf(ado::Connection& db, const QString& nip, const QDate& day)
 {
-    if (!day.isValid() || nip.trimmed().isEmpty())
+    if (!DayPaid(db, nip, day))
         return PaidDay{};
-    const QString text = day.toString(QStringLiteral("yyyy-MM-dd"));
+    // Named by the first of his finished pay checks holding the day.
     ado::Recordset rs;
-    rs.Open(QStringLiteral("select PaycheckNo, PayPeriod from Paycheck where EmployeeID=? and left(PeriodStart,10)<=? "
-                           "and left(PeriodEnd,10)>=? order by SalaryNo"),
-            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip.trimmed()), Variant(text), Variant(text)});
+    rs.Open(QStringLiteral("select PaycheckNo, PayPeriod from Paycheck where EmployeeID=? and PeriodEnd>=? and PeriodStart<? "
+                           "and (RunUnfinished=0 or RunUnfinished is null) order by SalaryNo"),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+            {Variant(nip.trimmed()), Variant::fromDate(day), Variant::fromDate(day.addDays(1))});
     if (rs.Eof())
         return PaidDay{};
     const QString number = Text(rs[0].Value()).trimmed();

@@ -45,9 +45,10 @@ QString GuardDayAgainstPayroll(Inputs& inputs, const QString& tcid, const QStrin
 // "<what> tidak disimpan."). Reads in the caller's transaction.
 void GuardDayAgainstJobs(ado::Connection& db, const QDate& day, const QString& what);
 
-// The pay check of employee `nip` whose own days (PeriodStart to PeriodEnd) hold `day`,
-// whatever Daftar Periode says of its period now: a record the rule reads changed after it
-// keeps the day's price. Empty `number` when none does. Reads in the caller's transaction.
+// The pay check that pays employee `nip`'s day `day` (DayPaid: his own finished pay check
+// holding it by its own dates, whatever Daftar Periode says of its period now): a record the
+// rule reads changed after it keeps the day's price. Empty `number` when the day is not paid.
+// Reads in the caller's transaction.
 struct PaidDay {
     QString number, period;
 };

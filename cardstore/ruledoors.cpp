@@ -80,7 +80,6 @@ Pricing HireDateSaved(Inputs& inputs, const QString& nip)
                             QStringLiteral("select TCID, Origin from TimeCardHeader where NIP=? and TCID>=? and TCID<? "
                                            "order by TCID"),
                             {Variant(own), Variant(QStringLiteral("T")), Variant(cardrule::SheetId(hired))});
-    const PaidDays paid = PaidDaysOf(db, own);
     int removed = 0;
     QStringList kept;
     for (const auto& row : cards) {
@@ -89,7 +88,7 @@ Pricing HireDateSaved(Inputs& inputs, const QString& nip)
         if (!day.isValid() || day >= hired)
             continue;
         // A day his pay check holds stays as it was paid.
-        if (paid.Holds(day))
+        if (DayPaid(db, own, day))
             continue;
         if (cardrule::OriginOf(TextOf(row[1])) != cardrule::Origin::Generated) {
             kept << tcid;

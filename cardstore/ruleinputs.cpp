@@ -155,37 +155,53 @@ struct Span {
     QDate from, to;
 };
 
-// A pay period as Daftar Periode holds it, and whether its payroll is made for everyone: it
-// holds a pay check for every employee hired by its last day (a hand-made pay check or an
-// advance does not close it, nor the first pay checks of a run going on).
+// A pay period as Daftar Periode holds it, and whether it is history a save leaves as it is:
+// every employee-day with a card or a shift plan row in it is paid (an advance, a hand-made
+// pay check or a later hire's pay check closes nothing for anyone else).
 struct HeldPeriod {
     QString code;
     QDate first, last;
     bool closed = false;
 };
 
+// The bounds of the card ids of a span's days, for the card tables' key.
+ado::Parameters CardIdBounds(const Span& span)
+{
+    return {Variant(cardrule::SheetId(span.from)), Variant(cardrule::SheetId(span.to))};
+}
+
+// Whether the days `first` to `last` hold an employee's day with a card or a plan row that is
+// not paid, in one statement: an employee one of whose pay checks holds every day of them
+// (the one reading with the last day for the day and the day after the first for the next)
+// is skipped by his pay checks' index; the days of each other are read one by one.
+bool HoldsUnpaidDay(ado::Connection& db, const QDate& first, const QDate& last)
+{
+    const QString sql =
+        QStringLiteral("select e.NIP from Employee e where not %1 and (exists (select 1 from TimeCardHeader h inner join "
+                       "TimeCardDetail d on d.TCID = h.TCID where h.NIP = e.NIP and h.TCID >= ? and h.TCID < ? and not %2) "
+                       "or exists (select 1 from ShiftEmployee p where p.NIP = e.NIP and p.Tgl >= ? and p.Tgl < ? and not "
+                       "%3)) limit 1")
+            .arg(cardrule::PaidDaySql(QStringLiteral("e.NIP"), QStringLiteral("?"), QStringLiteral("?")),
+                 PaidDaysSql(QStringLiteral("e.NIP"), QStringLiteral("DateValue(d.Tanggal)")),
+                 PaidDaysSql(QStringLiteral("e.NIP"), QStringLiteral("DateValue(p.Tgl)")));
+    const Span span{first, last.addDays(1)};
+    ado::Parameters params{Variant::fromDate(last), Variant::fromDate(first.addDays(1))};
+    for (const Variant& v : CardIdBounds(span))
+        params.push_back(v);
+    params.push_back(Variant::fromDate(span.from));
+    params.push_back(Variant::fromDate(span.to));
+    return !Rows(db, sql, params).empty();
+}
+
 std::vector<HeldPeriod> HeldPeriods(ado::Connection& db)
 {
-    QHash<QString, long long> payChecks;   // by period code, upper case
-    for (const auto& row : Rows(db, QStringLiteral("select PayPeriod, count(*) from Paycheck group by PayPeriod")))
-        payChecks[TextOf(row[0]).trimmed().toUpper()] += static_cast<long long>(NumberOf(row[1]));
-    std::vector<std::pair<QDate, int>> hired;   // hire dates, invalid for none
-    for (const auto& row : Rows(db, QStringLiteral("select HiredDate from Employee"))) {
-        const std::optional<Moment> at = MomentOfField(row[0]);
-        hired.emplace_back(at ? cardrule::DayOf(*at) : QDate(), 0);
-    }
     std::vector<HeldPeriod> periods;
     for (const auto& row : Rows(db, QStringLiteral("select Ket, DateStart, DateEnd from PeriodID"))) {
         const std::optional<Moment> first = MomentOfField(row[1]), last = MomentOfField(row[2]);
         if (!first || !last || cardrule::DayOf(*last) < cardrule::DayOf(*first))
             continue;
         HeldPeriod p{TextOf(row[0]).trimmed(), cardrule::DayOf(*first), cardrule::DayOf(*last), false};
-        if (const long long made = payChecks.value(p.code.toUpper()); made > 0) {
-            const long long staff = std::count_if(hired.begin(), hired.end(), [&](const auto& h) {
-                return !h.first.isValid() || h.first <= p.last;
-            });
-            p.closed = made >= staff;
-        }
+        p.closed = !HoldsUnpaidDay(db, p.first, p.last);
         periods.push_back(p);
     }
     return periods;
@@ -221,148 +237,100 @@ std::vector<Span> OpenSpans(ado::Connection& db, const std::vector<HeldPeriod>& 
     return merged;
 }
 
-// The bounds of the card ids of a span's days, for the card tables' key.
-ado::Parameters CardIdBounds(const Span& span)
+// The open spans cut to the days the change names (a period's dates: the days it held and
+// holds), when it names some.
+std::vector<Span> WithinChange(const std::vector<Span>& open, const RuleInputChange& change)
 {
-    return {Variant(cardrule::SheetId(span.from)), Variant(cardrule::SheetId(span.to))};
+    if (change.spans.empty())
+        return open;
+    std::vector<Span> cut;
+    for (const Span& s : open)
+        for (const auto& [first, last] : change.spans) {
+            const Span c{std::max(s.from, first), std::min(s.to, last.addDays(1))};
+            if (c.from < c.to)
+                cut.push_back(c);
+        }
+    return cut;
 }
 
-// An employee-day as a key: his NIP in upper case and the day's number.
-using DayKey = std::pair<QString, qint64>;
-
-// The employee-days a change can touch, each once, in the order found.
-class ScopeDays {
-public:
-    void Add(const QString& nip, const QDate& day)
-    {
-        const QString n = nip.trimmed();
-        if (n.isEmpty() || !day.isValid())
-            return;
-        const DayKey key{n.toUpper(), day.toJulianDay()};
-        if (m_seen.contains(key))
-            return;
-        m_seen.insert(key);
-        m_days.push_back(OrderedDay{n, day});
-    }
-    void AddCard(const QString& nip, const QString& tcid) { Add(cardrule::NipOfCard(tcid, nip), cardrule::DayOfId(tcid)); }
-    const std::vector<OrderedDay>& Days() const { return m_days; }
-
-private:
-    std::vector<OrderedDay> m_days;
-    QSet<DayKey> m_seen;
+// A statement giving employee-days as rows (NIP as table Employee holds it, Tgl a stored date
+// at midnight), with its values.
+struct DaysSelect {
+    QString sql;
+    ado::Parameters params;
 };
 
-// The employee-days of `span` planned on a shift of the table: those days are priced on their
-// shift, not on the working day's hours. Read by the plan's index of each shift; a code stored
-// with blanks around it reads as no shift here, and its days are priced again, which changes
-// nothing.
-QSet<DayKey> ShiftPlannedDays(Inputs& inputs, const Span& span)
+// The employee-days of `span` the change can touch (RuleInputChange::Reach), each part a
+// select; of a shift's, with `plansOnly` the days planned on it only (read by the plan's
+// index of the shift). A day of an employee table Employee does not hold is no day a save
+// prices.
+std::vector<DaysSelect> DaysOfSpan(const Span& span, const RuleInputChange& change, bool plansOnly = false)
 {
-    QSet<DayKey> planned;
-    for (const cardrule::Shift& shift : inputs.Shifts())
-        for (const auto& row : Rows(inputs.Db(),
-                                    QStringLiteral("select NIP, Tgl from ShiftEmployee where ShiftCode=? and Tgl>=? and "
-                                                   "Tgl<?"),
-                                    {Variant(shift.code), Variant::fromDate(span.from), Variant::fromDate(span.to)}))
-            if (const std::optional<Moment> at = MomentOfField(row[1]))
-                planned.insert(DayKey{TextOf(row[0]).trimmed().toUpper(), cardrule::DayOf(*at).toJulianDay()});
-    return planned;
-}
-
-// The employee-days of `span` the change can touch (RuleInputChange::Reach), up to `limit`
-// of them when given (the working day's among the span's first 50 x `limit` cards); of a shift's, with `plansOnly` the days planned on it only (read by
-// the plan's index: its cards' shift codes are read by the days' ids).
-void DaysOfSpan(Inputs& inputs, const Span& span, const RuleInputChange& change, ScopeDays& days, int limit = -1,
-                bool plansOnly = false)
-{
-    ado::Connection& db = inputs.Db();
-    const auto full = [&] { return limit >= 0 && int(days.Days().size()) >= limit; };
-    const QString limited = limit >= 0 ? QStringLiteral(" limit %1").arg(limit) : QString();
+    const Variant from = Variant::fromDate(span.from), to = Variant::fromDate(span.to);
+    const ado::Parameters ids = CardIdBounds(span);
+    const QString cards = QStringLiteral("select e.NIP as NIP, DateValue(d.Tanggal) as Tgl from TimeCardHeader h inner "
+                                         "join TimeCardDetail d on d.TCID = h.TCID inner join Employee e on e.NIP = h.NIP "
+                                         "where h.TCID >= ? and h.TCID < ?");
+    std::vector<DaysSelect> parts;
     switch (change.reach) {
     case RuleInputChange::Reach::Shifts:
         for (const QString& code : change.shifts) {
-            for (const auto& row : Rows(db,
-                                        QStringLiteral("select NIP, Tgl from ShiftEmployee where ShiftCode=? and Tgl>=? "
-                                                       "and Tgl<? order by Tgl")
-                                            + limited,
-                                        {Variant(code), Variant::fromDate(span.from), Variant::fromDate(span.to)}))
-                if (const std::optional<Moment> at = MomentOfField(row[1]))
-                    days.Add(TextOf(row[0]), cardrule::DayOf(*at));
-            if (plansOnly)
-                continue;
-            ado::Parameters params = CardIdBounds(span);
-            params.push_back(Variant(code));
-            for (const auto& row : Rows(db,
-                                        QStringLiteral("select h.NIP, d.TCID from TimeCardDetail d join TimeCardHeader h "
-                                                       "on h.TCID=d.TCID where d.TCID>=? and d.TCID<? and d.ShiftCode=?")
-                                            + limited,
-                                        params))
-                days.AddCard(TextOf(row[0]), TextOf(row[1]));
-            if (full())
-                return;
+            parts.push_back({QStringLiteral("select e.NIP as NIP, DateValue(p.Tgl) as Tgl from ShiftEmployee p inner join "
+                                            "Employee e on e.NIP = p.NIP where p.ShiftCode = ? and p.Tgl >= ? and p.Tgl < ?"),
+                             {Variant(code), from, to}});
+            if (!plansOnly)
+                parts.push_back({cards + QStringLiteral(" and d.ShiftCode = ?"), {ids[0], ids[1], Variant(code)}});
         }
-        return;
-    case RuleInputChange::Reach::WorkingDay: {
-        // The cards of the span, each day without a shift planned; with a limit, among the
-        // first cards of the span only.
-        const QSet<DayKey> planned = ShiftPlannedDays(inputs, span);
-        ado::Recordset rs;
-        rs.Open(QStringLiteral("select NIP, TCID from TimeCardHeader where TCID>=? and TCID<?")
-                    + (limit >= 0 ? QStringLiteral(" limit %1").arg(limit * 50) : QString()),
-                db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, CardIdBounds(span));
-        for (; !rs.Eof() && !full(); rs.MoveNext()) {
-            const QString tcid = TextOf(rs[1].Value());
-            const QString nip = cardrule::NipOfCard(tcid, TextOf(rs[0].Value())).trimmed();
-            if (!planned.contains(DayKey{nip.toUpper(), cardrule::DayOfId(tcid).toJulianDay()}))
-                days.AddCard(TextOf(rs[0].Value()), tcid);
-        }
-        rs.Close();
-        return;
+        break;
+    case RuleInputChange::Reach::WorkingDay:
+        // The cards of the days without a plan row naming a shift of the table: those are
+        // priced on their shift (a code stored with blanks around it reads as no shift here,
+        // and its days are priced again, which changes nothing).
+        parts.push_back({cards + QStringLiteral(" and not exists (select 1 from ShiftEmployee p inner join Shift s on "
+                                                "s.Code = p.ShiftCode where p.NIP = h.NIP and p.Tgl >= DateValue(d.Tanggal) "
+                                                "and p.Tgl < DateSerial(Year(d.Tanggal), Month(d.Tanggal), Day(d.Tanggal) + 1))"),
+                         ids});
+        break;
+    case RuleInputChange::Reach::Days:
+        if (change.nip.isEmpty())
+            parts.push_back({cards, ids});
+        else
+            parts.push_back({cards + QStringLiteral(" and h.NIP = ?"), {ids[0], ids[1], Variant(change.nip)}});
+        break;
     }
-    case RuleInputChange::Reach::Days: break;
-    }
-    ado::Parameters params = CardIdBounds(span);
-    QString sql = QStringLiteral("select NIP, TCID from TimeCardHeader where TCID>=? and TCID<? order by TCID");
-    if (!change.nip.isEmpty()) {
-        sql = QStringLiteral("select NIP, TCID from TimeCardHeader where NIP=? and TCID>=? and TCID<? order by TCID");
-        params.insert(params.begin(), Variant(change.nip));
-    }
-    for (const auto& row : Rows(db, sql + limited, params))
-        days.AddCard(TextOf(row[0]), TextOf(row[1]));
+    return parts;
 }
 
-// The pay checks of the days of `spans`, by employee (NIP in upper case): each its own days,
-// whatever Daftar Periode says of its period now.
-struct PaidSpan {
-    QDate first, last;
-    QString period;
-};
-QHash<QString, std::vector<PaidSpan>> PayChecksOver(ado::Connection& db, const std::vector<Span>& spans)
+// The parts of every span as one select of distinct employee-days, aliased `r`, with a
+// condition on them.
+DaysSelect DaysWhere(const std::vector<DaysSelect>& parts, const QString& condition)
 {
-    QHash<QString, std::vector<PaidSpan>> paid;
+    DaysSelect all;
+    QStringList selects;
+    for (const DaysSelect& part : parts) {
+        selects << part.sql;
+        all.params.insert(all.params.end(), part.params.begin(), part.params.end());
+    }
+    all.sql = QStringLiteral("select r.NIP, r.Tgl from (%1) r where %2").arg(selects.join(QStringLiteral(" union ")), condition);
+    return all;
+}
+
+std::vector<DaysSelect> DaysOfSpans(const std::vector<Span>& spans, const RuleInputChange& change)
+{
+    std::vector<DaysSelect> parts;
     for (const Span& span : spans)
-        for (const auto& row : Rows(db,
-                                    QStringLiteral("select EmployeeID, PeriodStart, PeriodEnd, PayPeriod from Paycheck "
-                                                   "where PeriodEnd>=? and PeriodStart<?"),
-                                    {Variant::fromDate(span.from), Variant::fromDate(span.to)})) {
-            const std::optional<Moment> first = MomentOfField(row[1]), last = MomentOfField(row[2]);
-            if (first && last)
-                paid[TextOf(row[0]).trimmed().toUpper()].push_back(
-                    PaidSpan{cardrule::DayOf(*first), cardrule::DayOf(*last), TextOf(row[3]).trimmed()});
-        }
-    return paid;
+        for (DaysSelect& part : DaysOfSpan(span, change))
+            parts.push_back(std::move(part));
+    return parts;
 }
 
-// The period of the pay check of employee `nip` whose days hold `day`; empty when none does.
-QString PaidPeriod(const QHash<QString, std::vector<PaidSpan>>& paid, const QString& nip, const QDate& day)
+std::vector<OrderedDay> DaysRead(ado::Connection& db, const DaysSelect& days)
 {
-    const auto it = paid.constFind(nip.toUpper());
-    if (it == paid.constEnd())
-        return QString();
-    for (const PaidSpan& p : *it)
-        if (p.first <= day && day <= p.last)
-            return p.period.isEmpty() ? QStringLiteral("?") : p.period;
-    return QString();
+    std::vector<OrderedDay> read;
+    for (const auto& row : Rows(db, days.sql, days.params))
+        if (const std::optional<Moment> at = MomentOfField(row[1]))
+            read.push_back(OrderedDay{TextOf(row[0]), cardrule::DayOf(*at)});
+    return read;
 }
 
 // Whether the change gives one of `days` other figures: each priced in a savepoint that is
@@ -378,18 +346,19 @@ bool WouldChange(Inputs& inputs, const std::vector<OrderedDay>& days)
     return false;
 }
 
-// The days of a period the change would reprice were they not paid: at most this many are
-// tried for the words.
+// The paid days of the change's reach tried for the words: at most this many, and the
+// employees named, then how many more.
 constexpr int TriedForWords = 60;
+constexpr int NamedForWords = 5;
 
 // The words of the paid days the change keeps, newest period first: the three newest closed
-// periods holding days of its reach (older ones as "periode sebelumnya"), then the employees
-// of open periods paid on the days they keep, named when the change would give one of their
-// tried days other figures.
+// periods holding days of its reach (older ones as "periode sebelumnya"), then, by the period
+// of the pay checks that hold them, the employees of the open days paid on days they keep,
+// named when the change would give one of the tried days other figures.
 QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const RuleInputChange& change,
-                      const std::map<QString, std::vector<OrderedDay>>& keptByPeriod,
-                      const std::map<QString, QStringList>& keptNips)
+                      const std::vector<DaysSelect>& open)
 {
+    ado::Connection& db = inputs.Db();
     QStringList words;
     std::sort(periods.begin(), periods.end(), [](const HeldPeriod& a, const HeldPeriod& b) { return a.first > b.first; });
     QStringList named;
@@ -397,9 +366,13 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
     for (const HeldPeriod& p : periods) {
         if (!p.closed)
             continue;
-        ScopeDays days;
-        DaysOfSpan(inputs, Span{p.first, p.last.addDays(1)}, change, days, 1, true);
-        if (days.Days().empty())
+        const std::vector<Span> within = WithinChange({Span{p.first, p.last.addDays(1)}}, change);
+        const bool holds = std::any_of(within.begin(), within.end(), [&](const Span& span) {
+            const std::vector<DaysSelect> parts = DaysOfSpan(span, change, true);
+            return std::any_of(parts.begin(), parts.end(),
+                               [&](const DaysSelect& part) { return !Rows(db, part.sql + QStringLiteral(" limit 1"), part.params).empty(); });
+        });
+        if (!holds)
             continue;
         if (named.size() == 3) {
             older = true;
@@ -415,14 +388,30 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
                                 "dengan harga lama dan tidak dihitung ulang.")
                      .arg(change.what, periodsText);
     }
-    for (const auto& [code, days] : keptByPeriod) {
-        std::vector<OrderedDay> tried(days.begin(), days.begin() + std::min<size_t>(days.size(), TriedForWords));
-        if (!WouldChange(inputs, tried))
+    if (open.empty())
+        return words;
+    const QString paid = PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl"));
+    DaysSelect sample = DaysWhere(open, paid);
+    sample.sql += QStringLiteral(" limit %1").arg(TriedForWords);
+    std::map<QString, std::vector<OrderedDay>> tried;   // by the period of the pay check holding the day
+    for (const OrderedDay& d : DaysRead(db, sample))
+        if (const PaidDay day = PaidDayOf(db, d.nip, d.day); !day.number.isEmpty())
+            tried[day.period.isEmpty() ? QStringLiteral("?") : day.period].push_back(d);
+    for (const auto& [code, days] : tried) {
+        if (!WouldChange(inputs, days))
             continue;
-        const QStringList& nips = keptNips.at(code);
-        QString who = nips.mid(0, 5).join(QStringLiteral(", "));
-        if (nips.size() > 5)
-            who += QStringLiteral(" dan %1 lagi").arg(nips.size() - 5);
+        // The employees of the reach paid by a pay check of the period, in one read.
+        DaysSelect kept = DaysWhere(open, paid + QStringLiteral(" and exists (select 1 from Paycheck k where k.EmployeeID = "
+                                                                "r.NIP and k.PayPeriod = ? and k.PeriodEnd >= r.Tgl and "
+                                                                "k.PeriodStart <= r.Tgl)"));
+        kept.params.push_back(Variant(code));
+        kept.sql = QStringLiteral("select distinct k.NIP from (%1) k order by k.NIP").arg(kept.sql);
+        QStringList nips;
+        for (const auto& row : Rows(db, kept.sql, kept.params))
+            nips << TextOf(row[0]).trimmed();
+        QString who = nips.mid(0, NamedForWords).join(QStringLiteral(", "));
+        if (nips.size() > NamedForWords)
+            who += QStringLiteral(" dan %1 lagi").arg(nips.size() - NamedForWords);
         words << QStringLiteral("%1 disimpan. Slip gaji periode %2 NIP %3 sudah dibuat: kartunya pada hari slip gaji itu "
                                 "tetap dengan harga lama dan tidak dihitung ulang.")
                      .arg(change.what, code, who);
@@ -430,23 +419,26 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
     return words;
 }
 
-// Refuses the change while a run holds a period it touches: the card generator and the
-// pricing of queued days any period (they price its days with what they read of these
-// records once, paid or not), a payroll run the periods of `days`.
-void GuardRuns(ado::Connection& db, const std::vector<HeldPeriod>& periods, const std::vector<OrderedDay>& days,
-               const QString& what)
+// Refuses the change while a run holds a period holding one of the days it prices (queued
+// from `after` on in UpgradeReprice): the payroll run sums the day, the pricing of queued days
+// prices it with what it reads of these records. The card generator reads these records once
+// for its run, every employee's and shift's it may make a card with: only a record saved for
+// the first time whose reach holds no day of its period goes beside it.
+void GuardRuns(ado::Connection& db, const std::vector<HeldPeriod>& periods, long long after, const RuleInputChange& change)
 {
-    const auto refuse = [&](const QString& code, RunLock::Job job) {
-        if (RunLock::Running(db.DataSource(), code, job))
-            throw variant::VbError(ErrCardRefused,
-                                   RunLock::RunningMessage(code, job) + QStringLiteral("\n%1 tidak disimpan.").arg(what));
-    };
-    for (const HeldPeriod& p : periods) {
-        for (const RunLock::Job job : {RunLock::Job::Generator, RunLock::Job::Pricing})
-            refuse(p.code, job);
-        if (std::any_of(days.begin(), days.end(), [&](const OrderedDay& d) { return p.first <= d.day && d.day <= p.last; }))
-            refuse(p.code, RunLock::Job::Payroll);
-    }
+    for (const HeldPeriod& p : periods)
+        for (const RunLock::Job job : {RunLock::Job::Generator, RunLock::Job::Pricing, RunLock::Job::Payroll}) {
+            if (!RunLock::Running(db.DataSource(), p.code, job))
+                continue;
+            const bool touched = !Rows(db,
+                                       QStringLiteral("select id from UpgradeReprice where id > ? and Tanggal >= ? and "
+                                                      "Tanggal < ? limit 1"),
+                                       {Variant(double(after)), Variant::fromDate(p.first), Variant::fromDate(p.last.addDays(1))})
+                                      .empty();
+            if (touched || (job == RunLock::Job::Generator && !change.made))
+                throw variant::VbError(ErrCardRefused, RunLock::RunningMessage(p.code, job)
+                                                           + QStringLiteral("\n%1 tidak disimpan.").arg(change.what));
+        }
 }
 
 } // namespace
@@ -455,55 +447,39 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
 {
     ado::Connection& db = inputs.Db();
     const std::vector<HeldPeriod> periods = HeldPeriods(db);
-    const std::vector<Span> open = OpenSpans(db, periods);
-    ScopeDays scope;
-    for (const Span& span : open)
-        DaysOfSpan(inputs, span, change, scope);
-    // An employee's day on his pay check keeps its price; every other day of the reach is priced.
-    const QHash<QString, std::vector<PaidSpan>> paid = PayChecksOver(db, open);
-    std::vector<OrderedDay> priced;
-    std::map<QString, std::vector<OrderedDay>> keptByPeriod;
-    std::map<QString, QStringList> keptNips;
-    for (const OrderedDay& d : scope.Days()) {
-        const QString period = PaidPeriod(paid, d.nip, d.day);
-        if (period.isEmpty()) {
-            priced.push_back(d);
-            continue;
-        }
-        keptByPeriod[period].push_back(d);
-        if (!keptNips[period].contains(d.nip, Qt::CaseInsensitive))
-            keptNips[period] << d.nip;
+    const std::vector<DaysSelect> open = DaysOfSpans(WithinChange(OpenSpans(db, periods), change), change);
+    // An employee's paid day keeps its price; every other day of the reach waits in the queue,
+    // put there by one statement, or is priced here when they are few.
+    const auto last = Rows(db, QStringLiteral("select max(id) from UpgradeReprice"));
+    const long long after = last.empty() ? 0 : static_cast<long long>(NumberOf(last[0][0]));
+    long long queued = 0;
+    if (!open.empty()) {
+        const DaysSelect unpaid =
+            DaysWhere(open, QStringLiteral("not ") + PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl")));
+        queued = db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) ") + unpaid.sql, unpaid.params);
     }
+    GuardRuns(db, periods, after, change);
     Pricing result;
-    GuardRuns(db, periods, priced, change.what);
-    if (int(priced.size()) > QueuedAbove) {
+    if (queued > QueuedAbove) {
         // More than a moment's work: the days wait in the queue, priced in batches after the save.
-        constexpr size_t Rows = 2000;   // per statement
-        for (size_t at = 0; at < priced.size(); at += Rows) {
-            const size_t n = std::min(Rows, priced.size() - at);
-            ado::Parameters params;
-            QStringList values;
-            for (size_t i = at; i < at + n; ++i) {
-                values << QStringLiteral("(?,?)");
-                params.push_back(Variant(priced[i].nip));
-                params.push_back(Variant::fromDate(priced[i].day));
-            }
-            db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) values ") + values.join(QLatin1Char(',')),
-                       params);
-        }
-        result.queued = int(priced.size());
-    } else {
-        for (const OrderedDay& d : priced) {
-            const Employee& employee = inputs.EmployeeOf(d.nip);
-            if (!employee.known)
+        result.queued = int(queued);
+    } else if (queued > 0) {
+        const ado::Parameters mine{Variant(double(after))};
+        const auto rows = Rows(db, QStringLiteral("select NIP, Tanggal from UpgradeReprice where id > ? order by id"), mine);
+        db.Execute(QStringLiteral("delete from UpgradeReprice where id > ?"), mine);
+        for (const auto& row : rows) {
+            const std::optional<Moment> at = MomentOfField(row[1]);
+            const Employee& employee = inputs.EmployeeOf(TextOf(row[0]));
+            if (!at || !employee.known)
                 continue;
-            const Pricing day = PriceDay(inputs, employee.nip, d.day, CardsOfDay(inputs, employee.nip, d.day));
-            result.written += day.written;
-            result.problems << day.problems;
-            result.notes << day.notes;
+            const QDate day = cardrule::DayOf(*at);
+            const Pricing priced = PriceDay(inputs, employee.nip, day, CardsOfDay(inputs, employee.nip, day));
+            result.written += priced.written;
+            result.problems << priced.problems;
+            result.notes << priced.notes;
         }
     }
-    result.told << PaidWords(inputs, periods, change, keptByPeriod, keptNips);
+    result.told << PaidWords(inputs, periods, change, open);
     return result;
 }
 

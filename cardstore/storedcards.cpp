@@ -326,3 +326,21 @@ DaysHeld CardsOfDays(ado::Connection& db, const QDate& first, const QDate& last)
 }
 
 } // namespace cardstore
+
+namespace cardstore {
+
+bool DayPaid(ado::Connection& db, const QString& nip, const QDate& day)
+{
+    if (!day.isValid() || nip.trimmed().isEmpty())
+        return false;
+    const auto rows = Rows(db, QStringLiteral("select ") + cardrule::PaidDaySql(QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")),
+                           {Variant(nip.trimmed()), Variant::fromDate(day), Variant::fromDate(day.addDays(1))});
+    return !rows.empty() && rows[0][0].toLong() != 0;
+}
+
+QString PaidDaysSql(const QString& nip, const QString& day)
+{
+    return cardrule::PaidDaySql(nip, day, QStringLiteral("DateSerial(Year(%1), Month(%1), Day(%1) + 1)").arg(day));
+}
+
+} // namespace cardstore

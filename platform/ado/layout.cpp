@@ -345,8 +345,8 @@ QStringList WindowlessLinesAndPlanDaysNamed()
 // A shift's code stored with blanks or tabs around it is its code without them, and so is the
 // code of every plan row and card that names it: a clerk typed the blanks, and the card rule
 // reads a plan by the code it names (a shift " N1" was named by no plan). The planned days
-// whose shift is found so, on days no paid period holds, wait in UpgradeReprice to be priced
-// again. A code whose bare form another shift holds already is left as it is. The shifts'
+// whose shift is found so wait in UpgradeReprice to be priced again, each but a paid one
+// (day_paid: his own finished pay check holds it). A code whose bare form another shift holds already is left as it is. The shifts'
 // plan rows are found by their code and day.
 QStringList ShiftCodesMended()
 {
@@ -358,9 +358,7 @@ QStringList ShiftCodesMended()
             .arg(blanks, bare.arg(QStringLiteral("Code"))),
         QStringLiteral("INSERT INTO UpgradeReprice (NIP, Tanggal) SELECT DISTINCT e.NIP, p.Tgl FROM ShiftEmployee p "
                        "JOIN Employee e ON e.NIP = p.NIP JOIN temp.upgrade_shift_mends m ON m.bare = trim(p.ShiftCode, %1) "
-                       "WHERE p.Tgl IS NOT NULL AND NOT EXISTS (SELECT 1 FROM PeriodID pe WHERE "
-                       "substr(pe.DateStart, 1, 10) <= substr(p.Tgl, 1, 10) AND substr(pe.DateEnd, 1, 10) >= "
-                       "substr(p.Tgl, 1, 10) AND EXISTS (SELECT 1 FROM Paycheck c WHERE c.PayPeriod = pe.Ket))")
+                       "WHERE p.Tgl IS NOT NULL AND day_paid(e.NIP, p.Tgl) = 0")
             .arg(blanks),
         QStringLiteral("UPDATE Shift SET Code = trim(Code, %1) WHERE Code IN (SELECT code FROM temp.upgrade_shift_mends)")
             .arg(blanks),
@@ -405,8 +403,8 @@ QStringList PayCheckEmployeesMended()
 
 // The working day's hours are read by their name: a name stored with blanks or tabs around
 // it is its name without them, and where a JamAwal or JamAkhir is mended so (its value may be
-// the one read now), the days with cards of the periods whose payroll is not made wait in
-// UpgradeReprice to be priced again. A second row of either has no effect (the rule reads the first): it is named
+// the one read now), the days with cards of the periods wait in UpgradeReprice to be priced
+// again, each but a paid one (day_paid). A second row of either has no effect (the rule reads the first): it is named
 // (UpgradeNotice), for the clerk to keep one.
 QStringList WorkingDayNamesMended()
 {
@@ -418,7 +416,7 @@ QStringList WorkingDayNamesMended()
                        "AND h.TCID < 'T' || replace(date(substr(pe.DateEnd, 1, 10), '+1 day'), '-', '') JOIN Employee e "
                        "ON e.NIP = h.NIP WHERE EXISTS (SELECT 1 FROM system_variable v WHERE trim(v.VarName, %1) COLLATE "
                        "NOCASE IN ('JamAwal', 'JamAkhir') AND v.VarName <> trim(v.VarName, %1) COLLATE BINARY) AND "
-                       "NOT EXISTS (SELECT 1 FROM Paycheck c WHERE c.PayPeriod = pe.Ket)")
+                       "day_paid(e.NIP, %2) = 0")
             .arg(blanks, cardDay),
         QStringLiteral("UPDATE system_variable SET VarName = trim(VarName, %1) WHERE VarName <> trim(VarName, %1) COLLATE BINARY")
             .arg(blanks),

@@ -80,6 +80,17 @@ protected:
     {
         return Variant::fromStorageDateText(QStringLiteral("1899-12-30 %1:00:00").arg(hour, 2, 10, QLatin1Char('0'))).toDate();
     }
+    // Twelve more employees, 5001 to 5012, with every day of March worked on the working day.
+    static void WorkedMarch()
+    {
+        QStringList staff;
+        for (int i = 1; i <= 12; ++i)
+            staff << QStringLiteral("%1").arg(5000 + i);
+        workedcards::Staff(staff);
+        for (const QString& nip : staff)
+            for (int day = 1; day <= 31; ++day)
+                workedcards::WorkedCard(nip, QDate(2026, 3, day).toString(Qt::ISODate));
+    }
     void ExpectTold(const char* words)
     {
         ASSERT_EQ(m_boxes.Count(), 1);
@@ -542,13 +553,7 @@ TEST_F(RuleInputs, ASaveOfManyDaysQueuesThemAndThePayrollOfTheirMonthWaitsForThe
 {
     // Twelve more employees with every day of March worked on the working day: JamAkhir
     // 19:00 touches 12 x 31 + 1 unplanned days, more than a save prices in its transaction.
-    QStringList staff;
-    for (int i = 1; i <= 12; ++i)
-        staff << QStringLiteral("%1").arg(5000 + i);
-    workedcards::Staff(staff);
-    for (const QString& nip : staff)
-        for (int day = 1; day <= 31; ++day)
-            workedcards::WorkedCard(nip, QDate(2026, 3, day).toString(Qt::ISODate));
+    WorkedMarch();
     system_variable end;
     ASSERT_TRUE(end.LoadByVarName("JamAkhir"));
     end.SetVarValue("19:00");
@@ -571,6 +576,121 @@ TEST_F(RuleInputs, ASaveOfManyDaysQueuesThemAndThePayrollOfTheirMonthWaitsForThe
     EXPECT_EQ(Figures("2026-03-03"), "11.0833 h, 1 h 20000, 150000 15000");
     EXPECT_EQ(Figures("2026-03-02"), Before);
     EXPECT_EQ(cardstore::QueuedDaysRefusal(db, "202603", QDate(2026, 3, 1), QDate(2026, 3, 31)), QString());
+}
+
+namespace {
+
+// March's run paid 1002 and leaver L01, who was then deleted (his pay check stays).
+void MarchPaidForTheLeaverAnd(const char* nip, const char* number, int unfinished = 0)
+{
+    workedcards::Run("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, RunUnfinished) VALUES "
+                     "('202603-0001', 'L01', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 0), "
+                     "(?, ?, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', ?)",
+                     {Variant(number), Variant(nip), Variant(unfinished)});
+}
+
+} // namespace
+
+TEST_F(RuleInputs, AnEmployeeWithoutAPayCheckOfAPaidMonthIsPricedWhateverOthersPayChecksCount)
+{
+    // N01, hired 20 March at 150,000 a day, entered after the run with 8 worked days (20-27
+    // March, 3 h of overtime each); his GP corrected to 200,000: 8 x 200,000 = 1,600,000 and
+    // 8 x 60,000 overtime. The two pay checks of March (1002's and the leaver's) against two
+    // employees hired by its end close nothing for him.
+    MarchPaidForTheLeaverAnd("1002", "202603-0002");
+    Exec("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan, HiredDate) VALUES "
+         "('N01', 'Nando', 'HRN', 150000, 20000, 15000, '2026-03-20 00:00:00')");
+    for (int day = 20; day <= 27; ++day)
+        workedcards::WorkedCard("N01", QDate(2026, 3, day).toString(Qt::ISODate));
+    Employee n01;
+    ASSERT_TRUE(n01.Load(Variant("N01")));
+    n01.SetGP(200000);
+    ASSERT_TRUE(n01.Save());
+    EXPECT_EQ(MarchPay("N01"), "1600000 + 480000");
+    EXPECT_EQ(m_boxes.Count(), 0) << m_boxes.Last().prompt.toStdString();
+    // 1002's paid days keep their price.
+    EXPECT_EQ(Figures("2026-03-02"), Before);
+}
+
+TEST_F(RuleInputs, AnEmployeeWhosePayCheckWasDeletedIsPricedAtHisCorrectedWage)
+{
+    // The first run paid leaver L01 and N02, hired 25 March; 1002's pay check was deleted
+    // to be made again, and his wage corrected to 160,000: 2 and 3 March at 160,000 each,
+    // 3 h of overtime (60,000) each.
+    MarchPaidForTheLeaverAnd("N02", "202603-0003");
+    Exec("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan, HiredDate) VALUES "
+         "('N02', 'Nia', 'HRN', 150000, 20000, 15000, '2026-03-25 00:00:00')");
+    Employee e;
+    ASSERT_TRUE(e.Load(Variant("1002")));
+    e.SetGP(160000);
+    ASSERT_TRUE(e.Save());
+    EXPECT_EQ(MarchPay("1002"), "320000 + 120000");
+    EXPECT_EQ(Figures("2026-02-02"), Before);
+}
+
+TEST_F(RuleInputs, AStoppedRunsPayChecksKeepNoDayAndTheShiftsNewEndPricesThem)
+{
+    // March's payroll stopped after 1002's pay check (marked as its unfinished run's); S1
+    // then ends at 19:00: 2 March is 1 h of overtime (20,000), 3 March (the working day) 3 h.
+    MarchPaidForTheLeaverAnd("1002", "202603-0002", -1);
+    Shift s1;
+    ASSERT_TRUE(s1.LoadCode("S1"));
+    s1.SetTimeOut(TimeOfDay(19));
+    ASSERT_TRUE(s1.Save());
+    EXPECT_EQ(Figures("2026-03-02"), "11.0833 h, 1 h 20000, 150000 15000");
+    EXPECT_EQ(MarchPay("1002"), "300000 + 80000");
+}
+
+TEST_F(RuleInputs, APeriodsEndMovedPricesTheUnpaidDaysOfAMonthHoldingAnAdvance)
+{
+    // B01, monthly 4,500,000: 2 March is 4,500,000 / 31 = 145,161 of March's 31 days. 1002
+    // has an advance for March. March's end moved to 5 April: 36 days, 125,000 a day.
+    Exec("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan) VALUES ('B01', 'Budi', 'BLN', 4500000, 20000, 15000)");
+    workedcards::WorkedCard("B01", "2026-03-02");
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    cardstore::PriceDay(inputs, "B01", QDate(2026, 3, 2));
+    ASSERT_EQ(Figures("B01", "2026-03-02"), "9.0833 h, 3 h 60000, 145161 15000");
+    Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES "
+         "('202603151230', '1002', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00')");
+    PeriodId march;
+    ASSERT_TRUE(march.LoadByKode("202603"));
+    march.SetDateEnd(variant::DateSerial(2026, 4, 5));
+    ASSERT_TRUE(march.Save());
+    EXPECT_EQ(Figures("B01", "2026-03-02"), "9.0833 h, 3 h 60000, 125000 15000");
+    EXPECT_EQ(Figures("2026-03-02"), Before);
+}
+
+TEST_F(RuleInputs, ANewPeriodPricesOnlyItsOwnDaysAndANewEmployeeGoesBesideTheGenerator)
+{
+    // Twelve employees with every day of March worked: April, a new period without a card,
+    // queues nothing and prices nothing.
+    WorkedMarch();
+    PeriodId april;
+    april.SetPeriodID(3);
+    april.SetKet("202604");
+    april.SetDateStart(variant::DateSerial(2026, 4, 1));
+    april.SetDateEnd(variant::DateSerial(2026, 4, 30));
+    ASSERT_TRUE(april.Save());
+    EXPECT_EQ(Count("UpgradeReprice"), 0);
+    EXPECT_EQ(m_boxes.Count(), 0);
+
+    // The generator runs over March: a new employee, read by no run, is saved; a wage of an
+    // employee it reads is refused whole.
+    const RunLock run(rekamor::SharedConnection()->DataSource(), QStringLiteral("202603"), RunLock::Job::Generator);
+    ASSERT_TRUE(run.Held());
+    Employee hired;
+    hired.SetNIP("N03");
+    hired.SetNama("Nur");
+    hired.SetEmpType("HRN");
+    hired.SetGP(150000);
+    EXPECT_TRUE(hired.Save());
+    EXPECT_EQ(Value("select count(*) from Employee where NIP='N03'").toLong(), 1);
+    Employee e;
+    ASSERT_TRUE(e.Load(Variant("5001")));
+    e.SetGP(160000);
+    EXPECT_FALSE(e.Save());
+    ExpectRefusal(RunLock::RunningMessage(QStringLiteral("202603"), RunLock::Job::Generator)
+                  + "\nGaji dan tarif karyawan NIP 5001 tidak disimpan.");
 }
 
 TEST(RuleReadsDeclared, EveryWriterOfAColumnTheCardRuleReadsIsADoor)

@@ -354,7 +354,8 @@ TEST_F(ScreenTest, CardEditorIsRefusedWhileThePayrollRunsAndToldAfterThePayCheck
                                                       "Tunggu sampai selesai.\nKartu T20240514E01 tidak disimpan."));
         EXPECT_EQ(status(), QStringLiteral("OUT"));
     }
-    Exec(QStringLiteral("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod) VALUES ('202405-0001', 'E01', '202405')"));
+    Exec(QStringLiteral("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES "
+                        "('202405-0001', 'E01', '202405', #2024-05-01#, #2024-05-31#)"));
     boxes.ClearCalls();
     markAbsent();
     ASSERT_EQ(boxes.Count(), 1);

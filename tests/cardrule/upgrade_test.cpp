@@ -494,7 +494,8 @@ INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES (' N1', '1899-12-30 08:00:00', 
 INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('H01', '2026-02-02 00:00:00', ' N1'), ('H01', '2026-03-02 00:00:00', 'N1');
 INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES (1, '202602', '2026-02-01 00:00:00', '2026-02-28 00:00:00'),
   (2, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00');
-INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod) VALUES ('P202602-H01', 'H01', '202602');
+INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES
+  ('P202602-H01', 'H01', '202602', '2026-02-01 00:00:00', '2026-02-28 00:00:00');
 INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, TotalUangMakan, Origin) VALUES
   ('T20260202H01', 'H01', 'OUT', 9.0833, 3, 150000, 60000, 15000, 'Punched'),
   ('T20260302H01', 'H01', 'OUT', 9.0833, 3, 150000, 60000, 15000, 'Punched');
@@ -638,4 +639,23 @@ TEST_F(EarlierFileTest, AnIdHoldingTheNipTwiceTakesItsSheetAndTheWorkingDayAndPa
     EXPECT_EQ(Value(QStringLiteral("select NormalHours || ' ' || OTHours || ' ' || OTAmount || ' ' || NormalAmount from "
                                    "TimeCardHeader where TCID='T20260303H03'")),
               QStringLiteral("8.0833 4 80000.0 150000.0"));
+}
+
+TEST_F(EarlierFileTest, TheWorkingDayMendedPricesEveryUnpaidDayOfAMonthHoldingAnAdvance)
+{
+    // The same file with an advance for K01 in March: H03 has no pay check, so his 3 March is
+    // priced on 16:00 as above: 8.0833 normal hours, 4 hours of overtime 80,000; paid net
+    // 150,000 + 80,000 + 15,000 = 245,000 (not 225,000 with the old 3 hours).
+    OpenEarlierFile(TempDatabase::schemaPath(),
+                    QByteArray(kTypedTwiceRows)
+                        + "INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PayType, PeriodStart, PeriodEnd) VALUES "
+                          "('202603101200', 'K01', '202603', 'Kontrak', '2026-03-01 00:00:00', '2026-03-31 00:00:00');",
+                    13);
+    EXPECT_EQ(Value(QStringLiteral("select count(*) from UpgradeReprice where NIP = 'H03' and left(Tanggal, 10) = "
+                                   "'2026-03-03'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(cardstore::PriceUpgradedDays(Db()).problems, QStringList());
+    EXPECT_EQ(Value(QStringLiteral("select NormalHours || ' ' || OTHours || ' ' || OTAmount || ' ' || (NormalAmount + OTAmount "
+                                   "+ TotalUangMakan) from TimeCardHeader where TCID='T20260303H03'")),
+              QStringLiteral("8.0833 4 80000.0 245000.0"));
 }
