@@ -468,8 +468,14 @@ TEST_F(PaycheckTest, PaySlipReportsAndTheTaxWorksheetReadColumnsTheTableHas)
         QFile file(reports.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName();
         const QString text = QString::fromUtf8(file.readAll());
+        // A column the report's own From works out ("... AS NamaSlip") is not the table's.
+        QStringList derived;
+        for (auto it = QRegularExpression(QStringLiteral("\\bAS (\\w+) FROM")).globalMatch(text); it.hasNext();)
+            derived << it.next().captured(1);
         for (auto it = field.globalMatch(text); it.hasNext(); ++seen) {
             const QString column = it.next().captured(1);
+            if (derived.contains(column))
+                continue;
             EXPECT_NO_THROW(Value(QStringLiteral("select %1 from PayCheck").arg(column))) << name << " " << column;
         }
     }
