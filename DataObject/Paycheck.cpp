@@ -30,6 +30,7 @@ const rekamor::TableDef& Paycheck::Definition()
         .Double("PPH21Pemerintah").Double("PPH21Terutang").Double("PTKP").Double("Salary").Double("SC")
         .Double("SignAccount").Double("TJabatan").Double("TKesehatan").Double("TLain").Double("TMakan")
         .Double("TotalPotongan").Double("TTransport").Double("UnpaidLeave").Double("WageOverTime")
+        .Text("Nama")
         .ListClass(QStringLiteral("PayCheckList"))
         .ListOrderBy(QStringLiteral("PaycheckNo"));
     return def;
@@ -426,6 +427,18 @@ void NameEmployee(Paycheck& pay)
         pay.SetEmployeeID(named);
 }
 
+// A pay check keeps the name of the employee it was made for (his slips and worksheet show
+// it once his row is gone): one that names him anew, or holds no name, takes his row's.
+void KeepEmployeeName(Paycheck& pay, bool namesAnew)
+{
+    if (!namesAnew && !pay.Nama().trimmed().isEmpty())
+        return;
+    const rekamor::Variant name = rekamor::GetSQLValue(QStringLiteral("select Nama from Employee where NIP=?"),
+                                                       {rekamor::Variant(pay.EmployeeID())});
+    if (!name.isNull() && !name.isEmpty() && name.toString() != pay.Nama())
+        pay.SetNama(name.toString());
+}
+
 // Whether the pay check is new, or names another employee or period than it was read with.
 bool NamesAnew(const Paycheck& pay)
 {
@@ -503,6 +516,7 @@ void Paycheck::PrepareSave()
     // employee is the one the text names, once a period, and the number the pay check's own.
     if (!held) {
         NameEmployee(*this);
+        KeepEmployeeName(*this, NamesAnew(*this));
         RefuseSecondPayCheck(*this);
         NumberOwnPayCheck(*this);
     }

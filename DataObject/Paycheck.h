@@ -80,6 +80,7 @@ public:
     REKAMOR_DOUBLE(TTransport, 41)
     REKAMOR_DOUBLE(UnpaidLeave, 42)
     REKAMOR_DOUBLE(WageOverTime, 43)
+    REKAMOR_TEXT(Nama, 44)
 
     // Works out the figures that follow from the pay check's parts (cardstore::PayCheckParts),
     // as the payroll run does: GrossIncome the sum of the earnings (Salary, TJabatan,

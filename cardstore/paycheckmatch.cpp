@@ -286,49 +286,144 @@ bool PaidDays::Holds(const QDate& day) const
 
 PaidDays PaidDaysOf(ado::Connection& db, const QString& nip)
 {
+    // The days of his finished pay checks, as cardrule::PaidDaySql reads a day paid: a pay
+    // check a run that has not ended made pays nothing yet.
     PaidDays paid;
     ado::Recordset rs;
-    rs.Open(QStringLiteral("select PeriodStart, PeriodEnd from Paycheck where EmployeeID=?"), db, ado::adOpenForwardOnly,
-            ado::adLockReadOnly, -1, {Variant(nip)});
+    rs.Open(QStringLiteral("select PeriodStart, PeriodEnd from Paycheck where EmployeeID=? and "
+                           "(RunUnfinished=0 or RunUnfinished is null)"),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
     for (; !rs.Eof(); rs.MoveNext())
         if (const QDate first = DayOf(rs[0].Value()), last = DayOf(rs[1].Value()); first.isValid() && last.isValid())
             paid.spans.emplace_back(first, last);
     return paid;
 }
 
+namespace {
+
+// Whether a day of employee `nip` (as his pay checks name him) is paid, by the one reading
+// (cardrule::PaidDaySql); each day asked once.
+class PaidDayReader {
+public:
+    PaidDayReader(ado::Connection& db, const QString& nip) : m_db(db), m_nip(nip) {}
+    bool Paid(const QDate& day)
+    {
+        if (!day.isValid())
+            return false;
+        if (const auto known = m_days.constFind(day); known != m_days.constEnd())
+            return *known;
+        ado::Recordset rs;
+        // Read through his own pay checks: his row may be going in the caller's transaction,
+        // and without a pay check no day of his is paid.
+        rs.Open(QStringLiteral("select count(*) from Paycheck p where p.EmployeeID=? and ")
+                    + cardrule::PaidDaySql(QStringLiteral("p.EmployeeID"), QStringLiteral("?"), QStringLiteral("?")),
+                m_db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+                {Variant(m_nip), Variant::fromDate(day), Variant::fromDate(day.addDays(1))});
+        const bool paid = !rs.Eof() && rs[0].Value().toLong() != 0;
+        m_days.insert(day, paid);
+        return paid;
+    }
+
+private:
+    ado::Connection& m_db;
+    const QString m_nip;
+    QHash<QDate, bool> m_days;
+};
+
+// The finished pay checks of employee `nip` that no longer match his cards, or whose days
+// are no longer their period's, as StalePayChecks reads them, in number order.
+std::vector<StalePayCheck> StalePayChecksOf(ado::Connection& db, const QString& nip)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select PaycheckNo, EmployeeID, PayType, PayPeriod, PeriodStart, PeriodEnd, SalaryNo, %1 from "
+                           "Paycheck where EmployeeID=? and (RunUnfinished=0 or RunUnfinished is null) order by PaycheckNo")
+                .arg(CardColumns()),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
+    std::vector<StalePayCheck> found;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QDate first = DayOf(rs["PeriodStart"].Value()), last = DayOf(rs["PeriodEnd"].Value());
+        if (!first.isValid() || !last.isValid())
+            continue;
+        const auto [periodFirst, periodLast] = PeriodDays(db, Text(rs["PayPeriod"].Value()).trimmed());
+        const CardSums sums = EmployeeCardSums(db, nip, cardrule::SheetId(first), cardrule::SheetId(last));
+        if (!Matches(rs, sums) || (periodFirst.isValid() && (first != periodFirst || last != periodLast)))
+            found.push_back({int32_t(rs["SalaryNo"].Value().toLong()), Text(rs["PaycheckNo"].Value()).trimmed(),
+                             Text(rs["EmployeeID"].Value()).trimmed()});
+    }
+    return found;
+}
+
+// The first few of `names`, then how many more.
+QString Listed(const QStringList& names)
+{
+    constexpr int shown = 5;
+    return names.mid(0, shown).join(QStringLiteral(", "))
+        + (names.size() > shown ? QStringLiteral(" dan %1 lagi").arg(names.size() - shown) : QString());
+}
+
+// The period a payroll run holds now, in this program or another; empty when none does.
+QString PayrollRunning(ado::Connection& db)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select Ket from PeriodID order by Ket"), db, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    for (; !rs.Eof(); rs.MoveNext())
+        if (const QString code = Text(rs[0].Value()).trimmed();
+            !code.isEmpty() && RunLock::Running(db.DataSource(), code, RunLock::Job::Payroll))
+            return code;
+    return QString();
+}
+
+} // namespace
+
 QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip)
 {
-    const PaidDays paid = PaidDaysOf(db, nip);
-    QStringList cards, plans;
+    // A run going on may be making his pay check, or make one again: it reads his row.
+    if (const QString running = PayrollRunning(db); !running.isEmpty())
+        return QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode %2 sedang berjalan. Tunggu "
+                              "sampai selesai, lalu hapus karyawan ini.")
+            .arg(nip, running);
+    // A pay check that no longer pays his cards is made again from his row.
+    if (const std::vector<StalePayCheck> stale = StalePayChecksOf(db, nip); !stale.empty()) {
+        QStringList named;
+        for (const StalePayCheck& s : stale)
+            named << s.number;
+        return QStringLiteral("Karyawan %1 tidak dapat dihapus: slip gaji %2 tidak sama dengan kartu absennya (kartu atau "
+                              "tanggal periode diubah setelah slip gaji dibuat). Generate Slip Gaji periode slip gaji "
+                              "itu lagi supaya dibuat ulang, lalu hapus karyawan ini.")
+            .arg(nip, Listed(named));
+    }
+    PaidDayReader paid(db, nip);
+    QStringList cards, plans, overtime;
     ado::Recordset rs;
     rs.Open(QStringLiteral("select TCID from TimeCardHeader where NIP=? order by TCID"), db, ado::adOpenForwardOnly,
             ado::adLockReadOnly, -1, {Variant(nip)});
     for (; !rs.Eof(); rs.MoveNext())
-        if (const QString tcid = Text(rs[0].Value()); !paid.Holds(cardrule::DayOfId(tcid)))
+        if (const QString tcid = Text(rs[0].Value()); !paid.Paid(cardrule::DayOfId(tcid)))
             cards << tcid;
     rs.Close();
-    rs.Open(QStringLiteral("select Tgl from ShiftEmployee where NIP=? order by Tgl"), db, ado::adOpenForwardOnly,
-            ado::adLockReadOnly, -1, {Variant(nip)});
-    for (; !rs.Eof(); rs.MoveNext())
-        if (const QDate day = DayOf(rs[0].Value()); !paid.Holds(day))
-            plans << (day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("(tanpa tanggal)"));
-    if (cards.isEmpty() && plans.isEmpty())
-        return QString();
-    const auto listed = [](const QStringList& names) {
-        constexpr int shown = 5;
-        return names.mid(0, shown).join(QStringLiteral(", "))
-            + (names.size() > shown ? QStringLiteral(" dan %1 lagi").arg(names.size() - shown) : QString());
+    const auto unpaidDays = [&](const QString& statement, QStringList& named) {
+        rs.Open(statement, db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
+        for (; !rs.Eof(); rs.MoveNext())
+            if (const QDate day = DayOf(rs[0].Value()); !paid.Paid(day))
+                named << (day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("(tanpa tanggal)"));
+        rs.Close();
     };
+    unpaidDays(QStringLiteral("select Tgl from ShiftEmployee where NIP=? order by Tgl"), plans);
+    unpaidDays(QStringLiteral("select Tanggal from OvertimeDetail where NIP=? order by Tanggal"), overtime);
+    if (cards.isEmpty() && plans.isEmpty() && overtime.isEmpty())
+        return QString();
     QStringList held;
     if (!cards.isEmpty())
-        held << QStringLiteral("%1 kartu absen (%2)").arg(cards.size()).arg(listed(cards));
+        held << QStringLiteral("%1 kartu absen (%2)").arg(cards.size()).arg(Listed(cards));
     if (!plans.isEmpty())
-        held << QStringLiteral("%1 rencana shift (%2)").arg(plans.size()).arg(listed(plans));
+        held << QStringLiteral("%1 rencana shift (%2)").arg(plans.size()).arg(Listed(plans));
+    if (!overtime.isEmpty())
+        held << QStringLiteral("%1 perintah lembur (%2)").arg(overtime.size()).arg(Listed(overtime));
     return QStringLiteral("Karyawan %1 tidak dapat dihapus: masih ada %2 pada hari yang belum dibayar (belum ada slip "
-                          "gajinya). Buat slip gajinya dulu (Generate Slip Gaji), atau hapus kartu dan rencana shift itu "
-                          "bila salah, lalu hapus karyawan ini. Slip gaji dan kartu absen hari yang sudah dibayar tetap "
-                          "disimpan.")
-        .arg(nip, held.join(QStringLiteral(" dan ")));
+                          "gajinya). Buat slip gajinya dulu (Generate Slip Gaji), atau hapus %3 itu bila salah, lalu hapus "
+                          "karyawan ini. Slip gaji dan kartu absen hari yang sudah dibayar tetap disimpan.")
+        .arg(nip, held.join(QStringLiteral(" dan ")),
+             overtime.isEmpty() ? QStringLiteral("kartu dan rencana shift") : QStringLiteral("kartu, rencana shift dan perintah lembur"));
 }
 
 QString UnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& unpaid, const QStringList& notes)

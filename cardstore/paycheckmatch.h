@@ -44,7 +44,8 @@ struct CardSums {
 
 // What the pay check of employee `nip` takes from his cards whose sheet's day lies from
 // `firstDay` to `lastDay` (sheet ids, cardrule::SheetId): the cards whose NIP column is
-// his, when an employee has that NIP (else none), whatever NIP their ids end with; the ids
+// his, when an employee or a pay check (a leaver's) has that NIP (else none), whatever NIP
+// their ids end with; the ids
 // of those whose id is not his card's (cardrule::IsCardOf), such as a card moved to him, are
 // added to `moved` when given. The payroll run's sum; errors reach the caller.
 CardSums EmployeeCardSums(ado::Connection& db, const QString& nip, const QString& firstDay, const QString& lastDay,
@@ -98,9 +99,10 @@ enum class RunKind { First, Later };
 // row `employee` (an alias of table Employee) for a WHERE, its values quoted in it.
 QString RunPays(const QString& employee, const QDate& first, const QDate& last, RunKind kind = RunKind::First);
 
-// The highest running number of the pay checks of period `code` the run made: the period
-// code, "-" and the number (202603-0007); 0 when none of its pay checks is one the run made.
-// Reads; errors reach the caller.
+// The highest running number among the numbers of the pay checks of period `code` written
+// in the run's pattern: the period code, "-" and the number (202603-0007); 0 when none is.
+// Only to number the run's new pay checks after them: whether the period had its run is
+// HadItsRun's. Reads; errors reach the caller.
 int32_t LastRunNumber(ado::Connection& db, const QString& code);
 // Whether period `code` had its run: the run's own record (RunLock::Ran), written when its
 // first run ended, while the period holds a pay check no unfinished run made. A pay check's
@@ -134,18 +136,21 @@ std::vector<UnpaidEmployee> LeftUnpaid(ado::Connection& db, const QString& code,
 // and no hire date in it), and what to do; empty for none.
 QString LeftUnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& left);
 
-// The days an employee has been paid for: those of each pay check of his (PeriodStart to
-// PeriodEnd), whether or not table Employee still holds him.
+// The days an employee has been paid for: those of each finished pay check of his
+// (PeriodStart to PeriodEnd; one a payroll run that has not ended made pays nothing yet, as
+// cardrule::PaidDaySql reads it), whether or not table Employee still holds him.
 struct PaidDays {
     std::vector<std::pair<QDate, QDate>> spans;
     bool Holds(const QDate& day) const;
 };
 PaidDays PaidDaysOf(ado::Connection& db, const QString& nip);
 // A leaver is taken off by deleting his employee row once his last pay check is made: the
-// refusal of the delete of employee `nip` (as table Employee holds it) while a card or a
-// shift plan row of his lies on a day none of his pay checks pays, naming them; empty when
-// every one is paid (his pay checks and the cards of their days stay, as the history of
-// those months). Reads; errors reach the caller.
+// refusal of the delete of employee `nip` (as table Employee holds it), in words, while a
+// payroll run of any period goes on (it may be making or making again his pay check from his
+// row), while a pay check of his no longer matches his cards (named: its re-make needs his
+// row), and while a card, a shift plan row or an overtime line of his lies on a day not paid
+// (cardrule::PaidDaySql), naming them; empty when none holds him (his pay checks and the
+// cards of their days stay, as the history of those months). Reads; errors reach the caller.
 QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip);
 
 // What a delete of a pay check of pay type `payType` loses of what the clerk typed on it:

@@ -21,6 +21,8 @@ const std::vector<PayCheckPart>& PayCheckParts()
     static const std::vector<PayCheckPart> parts = {
         {"PaycheckNo", R::Data, S::Made},
         {"EmployeeID", R::Data, S::Made},
+        // The employee's name as he was paid: his slips and worksheet keep it once his row goes.
+        {"Nama", R::Data, S::Employee, "Nama"},
         {"PayPeriod", R::Data, S::Made},
         {"PayDate", R::Data, S::Made},
         {"PeriodStart", R::Data, S::Made},

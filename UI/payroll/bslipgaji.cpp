@@ -132,8 +132,9 @@ void MenuCetakSlipGaji()
 {
     NormalPointer();
     const QString proc = QStringLiteral("MenuCetakSlipGaji");
-    // The department narrows the slips to its employees' when the clerk picks one; its list
-    // opens on every employee's slips, the only choice at a site without departments.
+    // The department narrows the slips to those paid in it (the pay check's own department,
+    // wherever the employee works now) when the clerk picks one; its list opens on every
+    // employee's slips, the only choice at a site without departments.
     QString selection;
     if (rekamor::GetSQLValue(QStringLiteral("select count(*) from Departments")).toLong() > 0) {
         const QString dept = blaporan::PickCode(
@@ -144,7 +145,7 @@ void MenuCetakSlipGaji()
         if (dept.isEmpty())
             return;
         if (dept != QLatin1String(EveryDepartment))
-            selection = QStringLiteral("{Employee.Dept}=") + report::quoteText(dept) + QStringLiteral(" and ");
+            selection = QStringLiteral("{PayCheck.Dept}=") + report::quoteText(dept) + QStringLiteral(" and ");
     }
     // One month's slips: the pay period is picked as for the pay-slip list.
     const QString period = blaporan::PickCode(QString::fromLatin1(blaporan::PayPeriodPick), proc, QStringLiteral("periode gaji"));

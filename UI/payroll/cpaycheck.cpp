@@ -326,31 +326,58 @@ QString Overlapping(const QString& code, const QStringList& others)
         .arg(code, others.join(QStringLiteral(", ")));
 }
 
-// Saves one pay check of the run in a write transaction of its own. The first one claims
-// the period: it is saved only while the period has no pay check and no period with pay
-// checks meets its days, so a run in another program that got there first leaves this one
-// refused, and the run's unfinished mark goes in with it. The last one takes the mark out,
-// so the period counts as finished exactly when its last pay check is stored. A refusal
-// (its message) writes nothing; a save that fails stops the run.
-QString SaveInRun(Paycheck& pay, const QString& code, const PeriodId& period, bool first, bool last)
+// The end of a run that made new pay checks, in the caller's transaction: its pay checks
+// count as paid from here on, the period's unfinished mark goes and, at a first run, the
+// period has had its run (RunLock::MarkRan), all at once.
+void EndRun(const QString& code, cardstore::RunKind kind)
 {
+    ado::Connection& db = *rekamor::SharedConnection();
+    db.Execute(QStringLiteral("UPDATE Paycheck SET RunUnfinished=0 WHERE PayPeriod=? AND RunUnfinished<>0"), {Variant(code)});
+    MarkUnfinished(code, false);
+    if (kind == cardstore::RunKind::First)
+        RunLock::MarkRan(db, code);
+}
+
+// Where a new pay check stands in its run: whether it claims the period (the first of a run
+// of a period without pay checks), whether it is the run's first new one (the period's
+// unfinished mark goes in with it) and whether the run ends with it (its last).
+struct InRun {
+    bool claims = false, first = false, last = false;
+    cardstore::RunKind kind = cardstore::RunKind::First;
+};
+
+// Saves one new pay check of the run in a write transaction of its own, marked as made by a
+// run that has not ended (RunUnfinished), so that until the run ends it pays nothing and a
+// run after a stopped one removes it. One that claims the period is saved only while the
+// period has no pay check and no period with pay checks meets its days, so a run in another
+// program that got there first leaves this one refused. An employee deleted since the run
+// read him gets none (`gone`). The run's last one ends it (EndRun) in its transaction, so the
+// period counts as finished exactly when its last pay check is stored. A refusal (its
+// message) writes nothing; a save that fails stops the run.
+QString SaveInRun(Paycheck& pay, const QString& code, const PeriodId& period, const InRun& step, bool& gone)
+{
+    ado::Connection& db = *rekamor::SharedConnection();
     bool othersPay = false;
+    gone = false;
     {
-        ado::Transaction transaction(*rekamor::SharedConnection());
-        if (first) {
+        ado::Transaction transaction(db);
+        if (step.claims) {
             if (CountOf(QStringLiteral("select count(*) from Paycheck where PayPeriod=?"), {Variant(code)}) != 0)
                 return AlreadyGenerated();
             othersPay = OtherPeriodsPay(code, period);
         }
         if (!othersPay) {
-            if (first)
-                MarkUnfinished(code, true);
-            if (!pay.SaveAndLetGo(false))
-                throw RunStop{SaveFailure()};
-            if (last) {
-                MarkUnfinished(code, false);
-                RunLock::MarkRan(*rekamor::SharedConnection(), code);
+            gone = CountOf(QStringLiteral("select count(*) from Employee where NIP=?"), {Variant(pay.EmployeeID())}) == 0;
+            if (!gone) {
+                if (step.first)
+                    MarkUnfinished(code, true);
+                if (!pay.SaveAndLetGo(false))
+                    throw RunStop{SaveFailure()};
+                db.Execute(QStringLiteral("UPDATE Paycheck SET RunUnfinished=-1 WHERE SalaryNo=?"), {Variant(pay.SalaryNo())});
             }
+            // A run whose every new pay check went to employees deleted meanwhile made none.
+            if (step.last && !(gone && step.first))
+                EndRun(code, step.kind);
             transaction.Commit();
         }
     }
@@ -381,19 +408,22 @@ QString RemakeInRun(const Making& m, RunBasis& run, QStringList& moved)
 long long RemoveUnfinishedRun(const QString& code)
 {
     ado::Transaction transaction(*rekamor::SharedConnection());
-    const long long removed =
-        rekamor::SharedConnection()->Execute(QStringLiteral("DELETE FROM Paycheck WHERE PayPeriod=?"), {Variant(code)});
+    // Only the pay checks the stopped run made: a hand-made one, and a finished run's, stay.
+    const long long removed = rekamor::SharedConnection()->Execute(
+        QStringLiteral("DELETE FROM Paycheck WHERE PayPeriod=? AND RunUnfinished<>0"), {Variant(code)});
     MarkUnfinished(code, false);
     transaction.Commit();
     return removed;
 }
 
-// Removes the pay checks of this run and its mark, all in one transaction.
+// Removes the pay checks of this run that it has not ended and its mark, all in one
+// transaction.
 void RemovePayChecks(const QString& code, const std::vector<int32_t>& salaryNos)
 {
     ado::Transaction transaction(*rekamor::SharedConnection());
     for (const int32_t no : salaryNos)
-        rekamor::SharedConnection()->Execute(QStringLiteral("DELETE FROM Paycheck WHERE SalaryNo=?"), {Variant(no)});
+        rekamor::SharedConnection()->Execute(QStringLiteral("DELETE FROM Paycheck WHERE SalaryNo=? AND RunUnfinished<>0"),
+                                             {Variant(no)});
     MarkUnfinished(code, false);
     transaction.Commit();
 }
@@ -604,10 +634,11 @@ std::vector<Making> StillUnpaid(const QString& code, const QStringList& asked)
     return NewMakings(code, unpaid);
 }
 
-// Every employee the run of period `code` pays (cardstore::RunPays), each to get a new pay
-// check numbered in list order: the period code, "-" and n in four digits or more. Only what
-// the pay checks take of them is read, as their records read it.
-std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period)
+// Every employee a run of `kind` of period `code` pays (cardstore::RunPays) who has no pay
+// check of it, each to get a new pay check numbered in list order after the period's last:
+// the period code, "-" and n in four digits or more. Only what the pay checks take of them is
+// read, as their records read it.
+std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period, cardstore::RunKind kind)
 {
     const rekamor::TableDef& def = Employee::Definition();
     std::vector<int> fields = {def.IndexOf(QStringLiteral("NIP")), def.IndexOf(QStringLiteral("Nama"))};
@@ -616,10 +647,13 @@ std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period)
         return QDate::fromString(PeriodId::DayText(d), QStringLiteral("yyyy-MM-dd"));
     };
     std::vector<Making> makings;
-    int32_t n = 0;
+    int32_t n = cardstore::LastRunNumber(*rekamor::SharedConnection(), code);
     try {
         rekamor::BusinessBase::ReadListedFields(
-            def, fields, QStringLiteral("where ") + cardstore::RunPays(QStringLiteral("a"), day(period.DateStart()), day(period.DateEnd())),
+            def, fields,
+            QStringLiteral("where ") + cardstore::RunPays(QStringLiteral("a"), day(period.DateStart()), day(period.DateEnd()), kind)
+                + QStringLiteral(" and not exists (select 1 from Paycheck p where p.EmployeeID=a.NIP and p.PayPeriod=%1)")
+                      .arg(ado::QuoteText(code)),
             [&](std::vector<Variant>& row) {
                 makings.push_back({row[0].toString(), row[1].toString(),
                                    std::vector<Variant>(row.begin() + 2, row.end()), NumberOf(code, ++n)});
@@ -640,6 +674,8 @@ struct RunWork {
     QStringList remade, made, left; // the pay checks made again, made new in a paid period, and left
     QString nip, nama;              // the employee being worked on
     QStringList moved;              // cards counted for another employee than their TCID names
+    QStringList gone;               // the employees deleted while the run went on, left without one
+    bool ended = false;             // the run has ended: its new pay checks are paid
     ui::MsgBoxStyle style = ui::vbExclamation;
     QString removedBefore;          // what was removed of an earlier run that did not finish
     // Who the run pays: a first run of the period pays everyone but a later hire; a later
@@ -699,6 +735,8 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
                                             "sudah dibuat dihapus, \nperiode ini di generate ulang.")
                                  .arg(code)
                                  .arg(removed);
+        // It runs as the stopped run would have: a first run unless the period had its run.
+        work.kind = cardstore::HadItsRun(db, code) ? cardstore::RunKind::Later : cardstore::RunKind::First;
     }
 
     CProgBar32 bar;
@@ -708,7 +746,7 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
     bar.SetProgBarPos(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    std::vector<Making> makings = work.remake ? StillStale(code, *work.remake, work.left) : EveryEmployee(code, period);
+    std::vector<Making> makings = work.remake ? StillStale(code, *work.remake, work.left) : EveryEmployee(code, period, work.kind);
     if (work.remake)
         for (Making& m : StillUnpaid(code, work.unpaid))
             makings.push_back(std::move(m));
@@ -732,13 +770,17 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
         } else {
             Paycheck pay;
             Quietly([&] { BuildPaycheck(pay, m, run, work.moved); });
-            // In a paid period the new pay check joins the others: the period is claimed and
-            // finished already.
-            const bool paid = work.remake != nullptr;
-            refused = Quietly([&] { return SaveInRun(pay, code, period, !paid && work.written.empty(), !paid && n == count); });
-            if (refused.isEmpty()) {
+            // Only a run of a period without pay checks claims it; the last new pay check ends
+            // the run.
+            const InRun step{!work.remake && !unfinished && work.written.empty(), work.written.empty(), n == count, work.kind};
+            bool gone = false;
+            refused = Quietly([&] { return SaveInRun(pay, code, period, step, gone); });
+            work.ended = refused.isEmpty() && step.last && !(gone && step.first);
+            if (refused.isEmpty() && gone) {
+                work.gone << QStringLiteral("NIP %1 (%2)").arg(m.nip, m.nama);
+            } else if (refused.isEmpty()) {
                 work.written.push_back(pay.SalaryNo());
-                if (paid)
+                if (work.remake)
                     work.made << QStringLiteral("%1 (NIP %2)").arg(m.number, m.nip);
             }
         }
@@ -750,18 +792,25 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
         bar.PaceEvents();
     }
 
-    // A first run over hand-made pay checks ends here: the period had its run.
-    if (work.remake && work.kind == cardstore::RunKind::First && !work.written.empty()) {
+    // A run whose last making was no new pay check ends here.
+    if (!work.written.empty() && !work.ended) {
         ado::Transaction transaction(db);
-        RunLock::MarkRan(db, code);
+        EndRun(code, work.kind);
         transaction.Commit();
+        work.ended = true;
     }
     NormalPointer();
     bar.SetProgBarPos(0);
     // Every employee the run left without a pay check is named, with why.
     const QString left = cardstore::LeftUnpaidWords(code, cardstore::LeftUnpaid(db, code, work.kind));
     work.style = left.isEmpty() ? ui::vbInformation : ui::vbExclamation;
-    const QString done = Finished(work.remake ? MadeAgain(code, work.remade, work.made, work.left) : MadeNew(), work.moved);
+    QString done = Finished(work.remake ? MadeAgain(code, work.remade, work.made, work.left) : MadeNew(), work.moved);
+    if (!work.gone.isEmpty()) {
+        done += QStringLiteral("\n\n%1 karyawan dihapus dari data karyawan selama generate, tidak dibuatkan slip gaji:\n%2")
+                    .arg(work.gone.size())
+                    .arg(cardstore::NamedLines(work.gone, QStringLiteral("karyawan")));
+        work.style = ui::vbExclamation;
+    }
     return left.isEmpty() ? done : done + QStringLiteral("\n\n") + left;
 }
 
@@ -838,10 +887,11 @@ void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
             work.style = ui::vbExclamation;
         }
     } catch (const RunStop& stop) {
-        Abandon(code, work.nip, work.nama, stop.why, work.written, work.remade.size());
+        Abandon(code, work.nip, work.nama, stop.why, work.ended ? std::vector<int32_t>() : work.written, work.remade.size());
         return;
     } catch (...) {
-        Abandon(code, work.nip, work.nama, ErrorText(std::current_exception()), work.written, work.remade.size());
+        Abandon(code, work.nip, work.nama, ErrorText(std::current_exception()),
+                work.ended ? std::vector<int32_t>() : work.written, work.remade.size());
         return;
     }
     if (!work.removedBefore.isEmpty())

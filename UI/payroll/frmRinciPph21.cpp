@@ -574,7 +574,16 @@ void frmRinciPph21::DisplayFigures(const QString& sNip, int16_t nTahun, int16_t 
             return who.Eof() ? QString() : rekamor::IfNull(who[QString::fromLatin1(column)].Value(), Variant(QString())).toString();
         };
         txtNip->setText(sNip);
-        txtNama->setText(text("Nama"));
+        // A leaver whose row is gone keeps the name his last pay check up to the month was
+        // made with.
+        QString nama = text("Nama");
+        if (nama.trimmed().isEmpty())
+            nama = rekamor::IfNull(rekamor::GetSQLValue(QStringLiteral("select Nama from paycheck where EmployeeId=? and "
+                                                                       "PayPeriod<=? and Nama<>'' order by PayPeriod desc"),
+                                                        {Variant(sNip), Variant(PeriodCode(nTahun, nBulan))}),
+                                   Variant(QString()))
+                       .toString();
+        txtNama->setText(nama);
         txtKelamin->setText(text("Kelamin"));
         txtStatus->setText(text("Status"));
         who.Close();

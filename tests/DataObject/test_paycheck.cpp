@@ -27,7 +27,7 @@ const QStringList kFieldNames = {
     "DaySDSK", "DaySTSK", "GrossIncome", "Incentive", "Jamsostek", "LoanInstallment", "Marital", "NetIncome",
     "OTHour", "PKP", "PotonganLain", "PPH21Dibayar", "PPH21Pemerintah", "PPH21Terutang", "PTKP", "Salary", "SC",
     "SignAccount", "TJabatan", "TKesehatan", "TLain", "TMakan", "TotalPotongan", "TTransport", "UnpaidLeave",
-    "WageOverTime",
+    "WageOverTime", "Nama",
 };
 // The record's columns.
 const int kColumns = int(kFieldNames.size());
@@ -176,12 +176,12 @@ TEST(PaycheckRecord, DataSourceWritesConvertByTheColumnsType)
 
     // Names are written only in their own case, read in any; unknown names do nothing.
     Paycheck p;
-    for (const char* name : {"marital", "MARITAL", "Nama", "tpph"})
+    for (const char* name : {"marital", "MARITAL", "nama", "tpph"})
         p.SetDataByName(name, Variant("K1"));
     EXPECT_FALSE(p.IsDirty());
     p.SetDataByName("Marital", Variant("K1"));
     EXPECT_EQ(p.GetDataByName("marital").toString(), QStringLiteral("K1"));
-    EXPECT_TRUE(p.GetDataByName("Nama").isEmpty());
+    EXPECT_TRUE(p.GetDataByName("tpph").isEmpty());
 }
 
 TEST_F(PaycheckTest, APayCheckOfAPeriodDaftarPeriodeDoesNotHoldIsRefusedAndWritesNothing)
@@ -468,8 +468,14 @@ TEST_F(PaycheckTest, PaySlipReportsAndTheTaxWorksheetReadColumnsTheTableHas)
         QFile file(reports.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName();
         const QString text = QString::fromUtf8(file.readAll());
+        // A column the report's own From works out ("... AS NamaSlip") is not the table's.
+        QStringList derived;
+        for (auto it = QRegularExpression(QStringLiteral("\\bAS (\\w+) FROM")).globalMatch(text); it.hasNext();)
+            derived << it.next().captured(1);
         for (auto it = field.globalMatch(text); it.hasNext(); ++seen) {
             const QString column = it.next().captured(1);
+            if (derived.contains(column))
+                continue;
             EXPECT_NO_THROW(Value(QStringLiteral("select %1 from PayCheck").arg(column))) << name << " " << column;
         }
     }

@@ -120,9 +120,9 @@ TEST_F(PaycheckAsPaid, ThePtkpStaysAsPaidUnlessTheMaritalNamesAnotherCode)
 
 // February 2025 holds one pay check, made by hand before its run. Its first run pays
 // everyone but an employee hired after the month who has no card in it: those left are the
-// unpaid, the others left out. Once the month had its run (a pay check numbered by the run),
-// a later run pays only those with a card in it or hired within it; the rest are named, not
-// paid.
+// unpaid, the others left out. Once the month had its run (the run's own record of it, with
+// a pay check it made), a later run pays only those with a card in it or hired within it; the
+// rest are named, not paid.
 TEST_F(PaycheckAsPaid, TheUnpaidOfAMonthAreThoseItsNextRunPaysWithoutAPayCheck)
 {
     // 'U': unpaid (the next run pays him), 'L': left out and named, '-': no part of the month.
@@ -168,7 +168,7 @@ TEST_F(PaycheckAsPaid, TheUnpaidOfAMonthAreThoseItsNextRunPaysWithoutAPayCheck)
             Exec("INSERT INTO Employee (NIP, Nama, Status, EmpType, GP) VALUES ('1010', 'Nama 1010', 'TK/0', 'BLN', 5000000)");
             Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, Marital) VALUES ('202502-0001', '1010', '202502', "
                  "'TK/0')");
-            RunLock::MarkRan(*rekamor::SharedConnection(), QStringLiteral("202502"));
+            RunLock::MarkRan(db, "202502");
         }
         EXPECT_EQ(cardstore::HadItsRun(db, "202502"), run);
         QStringList unpaid, left;

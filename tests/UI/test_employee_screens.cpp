@@ -385,8 +385,10 @@ TEST_F(EmployeeScreens, ALeaverGoesOnceEveryDayOfHisIsPaidHisPayChecksAndCardsSt
     Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama) VALUES ('E003', 'Tono')"));
     Execute(QStringLiteral("INSERT INTO RiwayatJabatan (EmployeeID, NoJabatan, Jabatan) VALUES ('E003', 'J4', 'Magang')"));
     Execute(QStringLiteral("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('E002', '2024-01-02 00:00:00', 'P')"));
+    // January's pay checks pay January's days, her absent 2 January counted in them.
     Execute(QStringLiteral("UPDATE Paycheck SET PeriodStart='2024-01-01 00:00:00', PeriodEnd='2024-01-31 00:00:00' "
                            "WHERE PayPeriod='202401'"));
+    Execute(QStringLiteral("UPDATE Paycheck SET DayAlpha=1 WHERE EmployeeID='E002'"));
     Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20240201E002', 'E002', 'OUT')"));
 
     // Her February card is not paid: the delete is refused naming it, and nothing goes.

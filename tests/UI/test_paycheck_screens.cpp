@@ -2041,3 +2041,33 @@ TEST_F(Worksheet, OneTrillionShowsWholeUnderHeadingsApartAndWholeLabels)
 }
 
 } // namespace
+
+// A slip prints under the department it was paid in, with the name it was paid with: May's
+// run pays Ani and Citra in PRD; then Ani moves to ADM and Citra leaves (her row deleted).
+// Cetak Slip Gaji for PRD still prints both May slips, Citra's with her name; ADM's holds
+// Budi's alone.
+TEST_F(PaycheckScreens, ASlipPrintsUnderTheDepartmentItWasPaidInWithTheNameItWasPaidWith)
+{
+    ShipReports();
+    Generate(QStringLiteral("200605"));
+    ASSERT_EQ(Count(QStringLiteral("Paycheck")), 3);
+    Run("UPDATE Employee SET Dept = 'ADM' WHERE NIP = 'E01'");
+    Run("DELETE FROM Employee WHERE NIP = 'E03'");
+    const auto slips = [this](const QString& dept) {
+        boxes.ClearCalls();
+        delete frmPreview::loaded();
+        QPointer<QTimer> watch = PickLines({dept, QStringLiteral("200605")});
+        ClickMenu(QStringLiteral("CetakSlipGaji"));
+        delete watch.data();
+        return ShownReport();
+    };
+    QString text = slips(QStringLiteral("PRD"));
+    EXPECT_EQ(text.count(QLatin1String("SLIP GAJI")), 2) << text.toStdString();
+    for (const char* s : {"Ani", "Citra"})
+        EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Budi")));
+    text = slips(QStringLiteral("ADM"));
+    EXPECT_EQ(text.count(QLatin1String("SLIP GAJI")), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("Budi")));
+    EXPECT_FALSE(text.contains(QLatin1String("Ani")));
+}

@@ -61,6 +61,27 @@ protected:
                  QString::fromLatin1(hired) + QStringLiteral(" 00:00:00")});
     }
 
+    // March's pay check of `nip` made by hand on Daftar Slip Gaji: New, the period and his NIP
+    // typed, and the number when given, Ctrl+S.
+    void MakeByHand(const QString& nip, const QString& number = QString())
+    {
+        ClickMenu(QStringLiteral("DaftarSlipGaji"));
+        ASSERT_NE(Active<ListScreen>(), nullptr);
+        Active<ListScreen>()->grid()->setFocus();
+        PressInMainWindow(Qt::Key_N, Qt::ControlModifier);
+        frmPaycheck* d = Active<frmPaycheck>();
+        ASSERT_NE(d, nullptr);
+        Retype(d->FieldControl(QStringLiteral("PayPeriod")), QStringLiteral("202603"));
+        auto* employee = qobject_cast<QComboBox*>(d->FieldControl(QStringLiteral("EmployeeID")));
+        employee->lineEdit()->setFocus();
+        Retype(employee->lineEdit(), nip);
+        QTest::keyClick(employee->lineEdit(), Qt::Key_Tab);
+        QApplication::processEvents();
+        if (!number.isEmpty())
+            Retype(d->FieldControl(QStringLiteral("PaycheckNo")), number);
+        PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
+    }
+
     // Generate Slip Gaji from the menu tree, period `code` picked in its dialog.
     void Generate(const QString& code = QStringLiteral("202603"))
     {
@@ -119,19 +140,7 @@ protected:
 // run the same way, once his status names a PTKP row.
 TEST_F(PayrollAsPaid, AHandMadePayCheckBeforeTheRunLeavesNoOneUnpaid)
 {
-    ClickMenu(QStringLiteral("DaftarSlipGaji"));
-    ASSERT_NE(Active<ListScreen>(), nullptr);
-    Active<ListScreen>()->grid()->setFocus();
-    PressInMainWindow(Qt::Key_N, Qt::ControlModifier);
-    frmPaycheck* d = Active<frmPaycheck>();
-    ASSERT_NE(d, nullptr);
-    Retype(d->FieldControl(QStringLiteral("PayPeriod")), QStringLiteral("202603"));
-    auto* employee = qobject_cast<QComboBox*>(d->FieldControl(QStringLiteral("EmployeeID")));
-    employee->lineEdit()->setFocus();
-    Retype(employee->lineEdit(), QStringLiteral("1002"));
-    QTest::keyClick(employee->lineEdit(), Qt::Key_Tab);
-    QApplication::processEvents();
-    PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
+    MakeByHand(QStringLiteral("1002"));
     ASSERT_EQ(boxes.Count(), 0) << Prompt(0).toStdString();
     ASSERT_EQ(Count(QStringLiteral("Paycheck")), 1);
     const QString sari = Number(QStringLiteral("1002"));
@@ -395,4 +404,87 @@ TEST_F(PayrollAsPaid, WhoARunPaysIsDecidedAtTheFirstRunAndEveryoneLeftIsNamed)
                                                    "tidak dibayar")))
         << Prompt(0).toStdString();
     EXPECT_TRUE(Prompt(0).contains(nurdin));
+}
+
+// Sari's advance is made by hand before the run, its number typed in the run's own pattern,
+// 202603-0001. The run is still the period's first: it pays Hadi and the director, who has no
+// card, numbering after hers, and every pay check keeps the name it was made for.
+TEST_F(PayrollAsPaid, AnAdvanceNumberedAsTheRunNumbersLeavesTheRunAFirstRun)
+{
+    MakeByHand(QStringLiteral("1002"), QStringLiteral("202603-0001"));
+    ASSERT_EQ(boxes.Count(), 0) << Prompt(0).toStdString();
+    ASSERT_EQ(Number(QStringLiteral("1002")), QStringLiteral("202603-0001"));
+
+    // By hand, as before: Hadi 6,835,250; Mulyadi 20,000,000 less tax 731,250 = 19,268,750.
+    boxes.Queue(ui::vbYes);
+    Generate();
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(Prompt(0).contains(QLatin1String("2 karyawan belum punya slip gaji periode 202603 (belum dibayar):\nNIP "
+                                                 "1001 (Hadi): slip gaji baru, gaji bersih 6,835,250\nNIP M77 (Mulyadi): "
+                                                 "slip gaji baru, gaji bersih 19,268,750\n")))
+        << Prompt(0).toStdString();
+    EXPECT_TRUE(Prompt(1).startsWith(QLatin1String("2 slip gaji periode 202603 dibuat untuk karyawan yang belum punya:\n"
+                                                   "202603-0002 (NIP 1001)\n202603-0003 (NIP M77)")))
+        << Prompt(1).toStdString();
+    ExpectFigures(QStringLiteral("M77"), {{"Salary", 20000000}, {"NetIncome", 19268750}});
+    ExpectFigures(QStringLiteral("1001"), {{"NetIncome", 6835250}});
+    for (const auto& [nip, nama] : {std::pair{"1001", "Hadi"}, std::pair{"1002", "Sari"}, std::pair{"M77", "Mulyadi"}})
+        EXPECT_EQ(Stored("Nama", QString::fromLatin1(nip)).toString(), QString::fromLatin1(nama)) << nip;
+    EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from Paycheck where RunUnfinished<>0")).toLong(), 0);
+}
+
+// Leo (L04) is paid by the day, 145,000: March's run pays his cards of 23 to 27 March,
+// 725,000. His card of 30 March is typed after it: his pay check no longer matches his cards
+// and his delete is refused, naming it. Generate Slip Gaji makes it again for six days,
+// 870,000. An overtime line of his on 1 April, a day no pay check pays, holds him as a card
+// does; once it goes, so does he, and his March pay check stays.
+TEST_F(PayrollAsPaid, ALeaverWhosePayCheckNoLongerMatchesHisCardsGoesOnlyOnceItIsMadeAgain)
+{
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, Status, Dept, EmpType, GP, HiredDate) VALUES "
+                           "('L04', 'Leo', 'TK/0', 'PRD', 'HRN', 145000, '2020-01-06 00:00:00')"));
+    const auto card = [this](int day) {
+        Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, OTAmount, Status, "
+                               "TotalUangMakan) VALUES (?, 'L04', 8, 0, 145000, 0, 'OUT', 0)"),
+                {QStringLiteral("T202603%1L04").arg(day)});
+    };
+    for (int day = 23; day <= 27; ++day)
+        card(day);
+    Generate();
+    ASSERT_EQ(boxes.Count(), 1);
+    ExpectFigures(QStringLiteral("L04"), {{"DayIN", 5}, {"Salary", 725000}, {"NetIncome", 725000}});
+    const QString leo = Number(QStringLiteral("L04"));
+    EXPECT_EQ(Stored("Nama", QStringLiteral("L04")).toString(), QStringLiteral("Leo"));
+
+    const auto leave = [this] {
+        boxes.ClearCalls();
+        Employee gone;
+        EXPECT_TRUE(gone.Load(Variant("L04")));
+        gone.Delete();
+        return gone.Save();
+    };
+    card(30);
+    EXPECT_FALSE(leave());
+    EXPECT_TRUE(Prompt(0).contains(QStringLiteral("Karyawan L04 tidak dapat dihapus: slip gaji %1 tidak sama dengan kartu "
+                                                  "absennya")
+                                       .arg(leo)))
+        << Prompt(0).toStdString();
+
+    boxes.ClearCalls();
+    boxes.Queue(ui::vbYes);
+    Generate();
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(Prompt(0).contains(QStringLiteral("%1 (NIP L04): gaji bersih 725,000 menjadi 870,000").arg(leo)))
+        << Prompt(0).toStdString();
+    ExpectFigures(QStringLiteral("L04"), {{"DayIN", 6}, {"Salary", 870000}, {"NetIncome", 870000}});
+
+    Execute(QStringLiteral("INSERT INTO OvertimeDetail (HeaderId, Tanggal, NIP, TimeIn, TimeOut, TimeTotal) VALUES "
+                           "('L2604', '2026-04-01 00:00:00', 'L04', '2026-04-01 17:00:00', '2026-04-01 19:00:00', 2)"));
+    EXPECT_FALSE(leave());
+    EXPECT_TRUE(Prompt(0).contains(QLatin1String("Karyawan L04 tidak dapat dihapus: masih ada 1 perintah lembur "
+                                                 "(01/04/2026) pada hari yang belum dibayar")))
+        << Prompt(0).toStdString();
+    Execute(QStringLiteral("DELETE FROM OvertimeDetail"));
+    ASSERT_TRUE(leave()) << Prompt(0).toStdString();
+    EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from Employee where NIP='L04'")).toLong(), 0);
+    ExpectFigures(QStringLiteral("L04"), {{"NetIncome", 870000}});
 }

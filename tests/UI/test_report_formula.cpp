@@ -98,7 +98,7 @@ TEST(ReportDefinition, ShippedDefinitionsRead)
         bool kriteria;
     };
     for (const Case& c : {Case{"DaftarAbsen.Rpt", "TimeCardHeader", true}, Case{"SlipGajiAll.Rpt", "PayCheck", true},
-                          Case{"SlipGaji.Rpt", "Employee", false}, Case{"EmployeeList.Rpt", "Employee", false}}) {
+                          Case{"SlipGaji.Rpt", "PayCheck", false}, Case{"EmployeeList.Rpt", "Employee", false}}) {
         report::Report rpt = report::Report::open(dir + QLatin1Char('/') + QLatin1String(c.file));
         EXPECT_TRUE(rpt.definition().readsTable(QLatin1String(c.table))) << c.file;
         EXPECT_EQ(rpt.formulaFieldCount() > 0 && rpt.formulaFieldName(1) == QLatin1String("kriteria"), c.kriteria) << c.file;

@@ -356,7 +356,7 @@ TEST_F(ListReports, PayReportsShowThePickedPeriodOrDepartment)
 
     // The pay slips of one department, as the pay-slip print command asks for them.
     ASSERT_TRUE(frmPreview::Display(SourceDir + QStringLiteral("/reports/SlipGaji.Rpt"),
-                                    QStringLiteral("{Employee.Dept}=") + report::quoteText(QStringLiteral("PRD"))));
+                                    QStringLiteral("{PayCheck.Dept}=") + report::quoteText(QStringLiteral("PRD"))));
     text = shownText();
     for (const char* shown : {"Periode 200605", "Periode 200606", "Ani", "990,000"})
         EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
