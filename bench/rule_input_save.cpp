@@ -226,7 +226,7 @@ int main(int argc, char** argv)
             return 1;
         std::printf("March paid for all but %s (hired 20 March), %s without a hire date\n", late.constData(),
                     undated.constData());
-        bench::TerminalPunches paidTerminal(path, nips.mid(1, 4));
+        bench::TerminalPunches paidTerminal(path, nips.mid(4, 4));   // others than before: no second clock-in
         seconds = Timed(
             [] {
                 Shift s2;

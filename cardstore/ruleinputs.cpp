@@ -227,9 +227,11 @@ std::vector<Span> OpenSpans(ado::Connection& db, const std::vector<HeldPeriod>& 
     }
     spans.push_back(Span{after, QDate(9999, 12, 31)});
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+    // Spans that share days are one; a period and the days after it stay apart, so that an
+    // employee paid for the whole period is passed over in it by his pay check.
     std::vector<Span> merged;
     for (const Span& s : spans) {
-        if (!merged.empty() && s.from <= merged.back().to)
+        if (!merged.empty() && s.from < merged.back().to)
             merged.back().to = std::max(merged.back().to, s.to);
         else
             merged.push_back(s);
@@ -260,68 +262,133 @@ struct DaysSelect {
     ado::Parameters params;
 };
 
-// The employee-days of `span` the change can touch (RuleInputChange::Reach), each part a
-// select; of a shift's, with `plansOnly` the days planned on it only (read by the plan's
-// index of the shift). A day of an employee table Employee does not hold is no day a save
-// prices.
-std::vector<DaysSelect> DaysOfSpan(const Span& span, const RuleInputChange& change, bool plansOnly = false)
+// One part of the days a change can touch in a span: the rows of a table (`from`) whose
+// employee is the NIP `nip` names and whose day is `day`, that `where` keeps. Where the part
+// has no index of its own it is read employee by employee, the employees not wholly paid in
+// the span first, so that a month paid for all but one costs that one's days.
+struct ReachPart {
+    QString from, nip, day, where;
+    ado::Parameters params;
+    // Read employee by employee; else by the part's own index (the days planned on a shift or
+    // whose cards name it, found by the shift's code), each row's employee asked after.
+    bool byEmployee = true;
+    // The condition, "%1" in it before a column whose index reads the days apart from their
+    // employee: not used where one employee's days are read (`oneEmployee`).
+    QString Where(bool oneEmployee) const
+    {
+        return where.contains(QLatin1String("%1")) ? where.arg(oneEmployee ? QStringLiteral("+") : QString()) : where;
+    }
+};
+
+// The parts of the employee-days of `span` the change can touch (RuleInputChange::Reach); of a
+// shift's, with `plansOnly` the days planned on it only.
+std::vector<ReachPart> ReachOf(const Span& span, const RuleInputChange& change, bool plansOnly = false)
 {
     const Variant from = Variant::fromDate(span.from), to = Variant::fromDate(span.to);
     const ado::Parameters ids = CardIdBounds(span);
-    const QString cards = QStringLiteral("select e.NIP as NIP, DateValue(d.Tanggal) as Tgl from TimeCardHeader h inner "
-                                         "join TimeCardDetail d on d.TCID = h.TCID inner join Employee e on e.NIP = h.NIP "
-                                         "where h.TCID >= ? and h.TCID < ?");
-    std::vector<DaysSelect> parts;
+    const QString cards = QStringLiteral("TimeCardHeader h inner join TimeCardDetail d on d.TCID = h.TCID");
+    const QString cardDay = QStringLiteral("DateValue(d.Tanggal)");
+    std::vector<ReachPart> parts;
     switch (change.reach) {
     case RuleInputChange::Reach::Shifts:
         for (const QString& code : change.shifts) {
-            parts.push_back({QStringLiteral("select e.NIP as NIP, DateValue(p.Tgl) as Tgl from ShiftEmployee p inner join "
-                                            "Employee e on e.NIP = p.NIP where p.ShiftCode = ? and p.Tgl >= ? and p.Tgl < ?"),
-                             {Variant(code), from, to}});
+            parts.push_back({QStringLiteral("ShiftEmployee p"), QStringLiteral("p.NIP"), QStringLiteral("DateValue(p.Tgl)"),
+                             QStringLiteral("%1p.ShiftCode = ? and p.Tgl >= ? and p.Tgl < ?"), {Variant(code), from, to}, false});
             if (!plansOnly)
-                parts.push_back({cards + QStringLiteral(" and d.ShiftCode = ?"), {ids[0], ids[1], Variant(code)}});
+                parts.push_back({QStringLiteral("TimeCardDetail d inner join TimeCardHeader h on h.TCID = d.TCID"),
+                                 QStringLiteral("h.NIP"), cardDay, QStringLiteral("%1d.ShiftCode = ? and d.TCID >= ? and d.TCID < ?"),
+                                 {Variant(code), ids[0], ids[1]}, false});
         }
         break;
     case RuleInputChange::Reach::WorkingDay:
         // The cards of the days without a plan row naming a shift of the table: those are
         // priced on their shift (a code stored with blanks around it reads as no shift here,
         // and its days are priced again, which changes nothing).
-        parts.push_back({cards + QStringLiteral(" and not exists (select 1 from ShiftEmployee p inner join Shift s on "
-                                                "s.Code = p.ShiftCode where p.NIP = h.NIP and p.Tgl >= DateValue(d.Tanggal) "
-                                                "and p.Tgl < DateSerial(Year(d.Tanggal), Month(d.Tanggal), Day(d.Tanggal) + 1))"),
+        parts.push_back({cards, QStringLiteral("h.NIP"), cardDay,
+                         QStringLiteral("h.TCID >= ? and h.TCID < ? and not exists (select 1 from ShiftEmployee p inner "
+                                        "join Shift s on s.Code = p.ShiftCode where p.NIP = h.NIP and p.Tgl >= "
+                                        "DateValue(d.Tanggal) and p.Tgl < DateSerial(Year(d.Tanggal), Month(d.Tanggal), "
+                                        "Day(d.Tanggal) + 1))"),
                          ids});
         break;
     case RuleInputChange::Reach::Days:
         if (change.nip.isEmpty())
-            parts.push_back({cards, ids});
+            parts.push_back({cards, QStringLiteral("h.NIP"), cardDay, QStringLiteral("h.TCID >= ? and h.TCID < ?"), ids});
         else
-            parts.push_back({cards + QStringLiteral(" and h.NIP = ?"), {ids[0], ids[1], Variant(change.nip)}});
+            parts.push_back({cards, QStringLiteral("h.NIP"), cardDay, QStringLiteral("h.TCID >= ? and h.TCID < ? and h.NIP = ?"),
+                             {ids[0], ids[1], Variant(change.nip)}});
         break;
     }
     return parts;
 }
 
-// The parts of every span as one select of distinct employee-days, aliased `r`, with a
-// condition on them.
-DaysSelect DaysWhere(const std::vector<DaysSelect>& parts, const QString& condition)
+// A span and the parts of its days.
+struct SpanReach {
+    Span span;
+    std::vector<ReachPart> parts;
+};
+
+std::vector<SpanReach> ReachOfSpans(const std::vector<Span>& spans, const RuleInputChange& change)
+{
+    std::vector<SpanReach> reach;
+    for (const Span& span : spans)
+        reach.push_back({span, ReachOf(span, change)});
+    return reach;
+}
+
+// The rows of a part, employee by employee (an employee of table Employee: a day of a NIP it
+// does not hold is no day a save prices), those `employee` keeps (a condition on `e`, with
+// its values).
+DaysSelect RowsOf(const ReachPart& part, const QString& employee = QString(), const ado::Parameters& values = {})
+{
+    DaysSelect rows{part.byEmployee ? QStringLiteral("select e.NIP as NIP, %1 as Tgl from Employee e cross join %2 where %3 = e.NIP "
+                                                     "and %4")
+                                          .arg(part.day, part.from, part.nip, part.Where(false))
+                                    : QStringLiteral("select e.NIP as NIP, %1 as Tgl from %2 inner join Employee e on e.NIP = %3 "
+                                                     "where %4")
+                                          .arg(part.day, part.from, part.nip, part.Where(false)),
+                    part.params};
+    if (!employee.isEmpty()) {
+        rows.sql += QStringLiteral(" and ") + employee;
+        rows.params.insert(rows.params.end(), values.begin(), values.end());
+    }
+    return rows;
+}
+
+// The condition that employee `e` is not paid for every day of `span` by one pay check of his
+// (the one reading, asked for the span's last day with the day after its first): the only
+// employees whose days of the span a save has to read one by one.
+std::pair<QString, ado::Parameters> NotWhollyPaid(const Span& span)
+{
+    return {QStringLiteral("not ") + cardrule::PaidDaySql(QStringLiteral("e.NIP"), QStringLiteral("?"), QStringLiteral("?")),
+            {Variant::fromDate(span.to.addDays(-1)), Variant::fromDate(span.from.addDays(1))}};
+}
+
+// The rows of every part of every span as one select, aliased `r`, with a condition on them:
+// distinct (`union`) or as they come (`union all`).
+DaysSelect DaysWhere(const std::vector<DaysSelect>& rows, const QString& condition, bool distinct = true)
 {
     DaysSelect all;
     QStringList selects;
-    for (const DaysSelect& part : parts) {
+    for (const DaysSelect& part : rows) {
         selects << part.sql;
         all.params.insert(all.params.end(), part.params.begin(), part.params.end());
     }
-    all.sql = QStringLiteral("select r.NIP, r.Tgl from (%1) r where %2").arg(selects.join(QStringLiteral(" union ")), condition);
+    all.sql = QStringLiteral("select r.NIP, r.Tgl from (%1) r where %2")
+                  .arg(selects.join(distinct ? QStringLiteral(" union ") : QStringLiteral(" union all ")), condition);
     return all;
 }
 
-std::vector<DaysSelect> DaysOfSpans(const std::vector<Span>& spans, const RuleInputChange& change)
+// Whether `span` holds a day of the change's reach, by the parts' own indexes.
+bool HoldsReach(ado::Connection& db, const Span& span, const RuleInputChange& change)
 {
-    std::vector<DaysSelect> parts;
-    for (const Span& span : spans)
-        for (DaysSelect& part : DaysOfSpan(span, change))
-            parts.push_back(std::move(part));
-    return parts;
+    for (const ReachPart& part : ReachOf(span, change, true))
+        if (!Rows(db, QStringLiteral("select 1 from %1 inner join Employee e on e.NIP = %2 where %3 limit 1")
+                          .arg(part.from, part.nip, part.Where(false)),
+                  part.params)
+                 .empty())
+            return true;
+    return false;
 }
 
 std::vector<OrderedDay> DaysRead(ado::Connection& db, const DaysSelect& days)
@@ -354,9 +421,11 @@ constexpr int NamedForWords = 5;
 // The words of the paid days the change keeps, newest period first: the three newest closed
 // periods holding days of its reach (older ones as "periode sebelumnya"), then, by the period
 // of the pay checks that hold them, the employees of the open days paid on days they keep,
-// named when the change would give one of the tried days other figures.
+// named when the change would give one of the tried days other figures. Each read stops at
+// what the words show: a sample of the paid days, and per employee the first day his pay
+// check of the period keeps.
 QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const RuleInputChange& change,
-                      const std::vector<DaysSelect>& open)
+                      const std::vector<SpanReach>& open)
 {
     ado::Connection& db = inputs.Db();
     QStringList words;
@@ -367,12 +436,7 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
         if (!p.closed)
             continue;
         const std::vector<Span> within = WithinChange({Span{p.first, p.last.addDays(1)}}, change);
-        const bool holds = std::any_of(within.begin(), within.end(), [&](const Span& span) {
-            const std::vector<DaysSelect> parts = DaysOfSpan(span, change, true);
-            return std::any_of(parts.begin(), parts.end(),
-                               [&](const DaysSelect& part) { return !Rows(db, part.sql + QStringLiteral(" limit 1"), part.params).empty(); });
-        });
-        if (!holds)
+        if (!std::any_of(within.begin(), within.end(), [&](const Span& span) { return HoldsReach(db, span, change); }))
             continue;
         if (named.size() == 3) {
             older = true;
@@ -388,10 +452,13 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
                                 "dengan harga lama dan tidak dihitung ulang.")
                      .arg(change.what, periodsText);
     }
-    if (open.empty())
+    std::vector<DaysSelect> rows;
+    for (const SpanReach& reach : open)
+        for (const ReachPart& part : reach.parts)
+            rows.push_back(RowsOf(part));
+    if (rows.empty())
         return words;
-    const QString paid = PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl"));
-    DaysSelect sample = DaysWhere(open, paid);
+    DaysSelect sample = DaysWhere(rows, PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl")), false);
     sample.sql += QStringLiteral(" limit %1").arg(TriedForWords);
     std::map<QString, std::vector<OrderedDay>> tried;   // by the period of the pay check holding the day
     for (const OrderedDay& d : DaysRead(db, sample))
@@ -400,14 +467,24 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
     for (const auto& [code, days] : tried) {
         if (!WouldChange(inputs, days))
             continue;
-        // The employees of the reach paid by a pay check of the period, in one read.
-        DaysSelect kept = DaysWhere(open, paid + QStringLiteral(" and exists (select 1 from Paycheck k where k.EmployeeID = "
-                                                                "r.NIP and k.PayPeriod = ? and k.PeriodEnd >= r.Tgl and "
-                                                                "k.PeriodStart <= r.Tgl)"));
-        kept.params.push_back(Variant(code));
-        kept.sql = QStringLiteral("select distinct k.NIP from (%1) k order by k.NIP").arg(kept.sql);
+        // The employees whose finished pay check of the period holds a day of the reach: per
+        // employee his pay check of the period, then his first such day.
+        QStringList holds;
+        ado::Parameters params{Variant(code)};
+        for (const SpanReach& reach : open)
+            for (const ReachPart& part : reach.parts) {
+                holds << QStringLiteral("exists (select 1 from %1 where %2 = e.NIP and %3 and %4 >= k.PeriodStart and %4 <= "
+                                        "k.PeriodEnd)")
+                             .arg(part.from, part.nip, part.Where(true), part.day);
+                params.insert(params.end(), part.params.begin(), part.params.end());
+            }
         QStringList nips;
-        for (const auto& row : Rows(db, kept.sql, kept.params))
+        for (const auto& row : Rows(db,
+                                    QStringLiteral("select e.NIP from Employee e inner join Paycheck k on k.EmployeeID = e.NIP "
+                                                   "where k.PayPeriod = ? and (k.RunUnfinished = 0 or k.RunUnfinished is "
+                                                   "null) and (%1) order by e.NIP")
+                                        .arg(holds.join(QStringLiteral(" or "))),
+                                    params))
             nips << TextOf(row[0]).trimmed();
         QString who = nips.mid(0, NamedForWords).join(QStringLiteral(", "));
         if (nips.size() > NamedForWords)
@@ -447,15 +524,21 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
 {
     ado::Connection& db = inputs.Db();
     const std::vector<HeldPeriod> periods = HeldPeriods(db);
-    const std::vector<DaysSelect> open = DaysOfSpans(WithinChange(OpenSpans(db, periods), change), change);
+    const std::vector<SpanReach> open = ReachOfSpans(WithinChange(OpenSpans(db, periods), change), change);
     // An employee's paid day keeps its price; every other day of the reach waits in the queue,
-    // put there by one statement, or is priced here when they are few.
+    // put there by one statement, or is priced here when they are few. Only the employees not
+    // wholly paid in a span have their days of it read.
     const auto last = Rows(db, QStringLiteral("select max(id) from UpgradeReprice"));
     const long long after = last.empty() ? 0 : static_cast<long long>(NumberOf(last[0][0]));
     long long queued = 0;
-    if (!open.empty()) {
-        const DaysSelect unpaid =
-            DaysWhere(open, QStringLiteral("not ") + PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl")));
+    std::vector<DaysSelect> rows;
+    for (const SpanReach& reach : open) {
+        const auto [notPaid, values] = NotWhollyPaid(reach.span);
+        for (const ReachPart& part : reach.parts)
+            rows.push_back(RowsOf(part, notPaid, values));
+    }
+    if (!rows.empty()) {
+        const DaysSelect unpaid = DaysWhere(rows, QStringLiteral("not ") + PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl")));
         queued = db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) ") + unpaid.sql, unpaid.params);
     }
     GuardRuns(db, periods, after, change);

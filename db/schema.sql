@@ -387,6 +387,8 @@ CREATE TABLE TimeCardDetail (
     BeriUangMakan BIT
 );
 CREATE INDEX TimeCardDetail_Tanggal ON TimeCardDetail (Tanggal);
+-- The cards that name a shift, by their ids: the days a shift's save prices.
+CREATE INDEX TimeCardDetail_ShiftCode ON TimeCardDetail (ShiftCode, TCID);
 
 -- What an upgrade of the file left for the clerk, kept until a start of the desktop program
 -- has shown it, whichever program upgraded the file: each card the upgrade could not give

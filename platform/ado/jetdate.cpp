@@ -45,8 +45,41 @@ bool ParseTime(const QString& text, QTime* out)
 
 } // namespace
 
+bool ParseStorageText(const char* text, qsizetype size, DateTimeParts* out)
+{
+    // yyyy-MM-dd HH:mm:ss, every character in its place.
+    if (size != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+        return false;
+    const auto number = [text](int at, int digits, int* value) {
+        *value = 0;
+        for (int i = at; i < at + digits; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+            *value = *value * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    int y, mo, d, h, mi, sec;
+    if (!number(0, 4, &y) || !number(5, 2, &mo) || !number(8, 2, &d) || !number(11, 2, &h) || !number(14, 2, &mi)
+        || !number(17, 2, &sec))
+        return false;
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, sec);
+    if (!date.isValid() || !time.isValid())
+        return false;
+    if (out)
+        *out = DateTimeParts{date, time};
+    return true;
+}
+
 bool ParseDateText(const QString& input, DateTimeParts* out)
 {
+    // The storage form, the most common by far, without the general reading's patterns.
+    if (input.size() == 19) {
+        const QByteArray latin = input.toLatin1();
+        if (ParseStorageText(latin.constData(), latin.size(), out))
+            return true;
+    }
     const QString text = input.trimmed();
     static const QRegularExpression isoDate(QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})(?:[ T]+(.*))?$"));
     static const QRegularExpression usDate(QStringLiteral("^(\\d{1,2})[-/](\\d{1,2})[-/](\\d{4}|\\d{2})(?:\\s+(.*))?$"));

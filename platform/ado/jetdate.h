@@ -14,6 +14,9 @@ struct DateTimeParts {
     QTime time;        // 00:00:00 when the text held a date only
 };
 
+// Reads a date in the storage form only ("yyyy-MM-dd HH:mm:ss", `size` bytes at `text`);
+// false for any other text. The quick path of ParseDateText.
+bool ParseStorageText(const char* text, qsizetype size, DateTimeParts* out);
 // Reads a date in the storage form or one of the literal forms. Month before day in the
 // slash and dash forms (M/d/yyyy, M-d-yyyy); two-digit years 00-29 are 2000-2029, 30-99 are
 // 1930-1999. False for anything else, including impossible dates.

@@ -116,6 +116,11 @@ bool DateArg(sqlite3_context* ctx, sqlite3_value* v, DateTimeParts* out)
         }
         return true;
     }
+    if (type == SQLITE_TEXT) {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        if (bytes && ParseStorageText(bytes, sqlite3_value_bytes(v), out))
+            return true;
+    }
     if (!ParseDateText(Text(v), out)) {
         sqlite3_result_error(ctx, MismatchText, -1);
         return false;

@@ -491,6 +491,8 @@ QStringList PayCheckRunsRecorded()
                        "ORDER BY r.period")
             .arg(earlier),
         QStringLiteral("DROP TABLE temp.upgrade_paycheck_runs"),
+        QStringLiteral("DROP INDEX IF EXISTS TimeCardDetail_ShiftCode"),
+        QStringLiteral("CREATE INDEX TimeCardDetail_ShiftCode ON TimeCardDetail (ShiftCode, TCID)"),
     };
 }
 
@@ -564,7 +566,8 @@ const std::vector<Step>& Steps()
         {14, {}, {}, NipsMended() + WorkingDayNamesMended() + PayTypesMended()},
         // A pay check keeps its employee's name, a stopped run's pay checks are marked as its
         // own, and whether a period had its run is the run's record (PayCheckRunsRecorded); an
-        // employee's paid days are found by his pay checks' last day (Paycheck_Paid).
+        // employee's paid days are found by his pay checks' last day (Paycheck_Paid), and the
+        // cards that name a shift by its code (TimeCardDetail_ShiftCode).
         {15, {PayChecksBeforeRunsRecorded()}, {QStringLiteral("Paycheck")}, PayCheckRunsRecorded()},
     };
     return steps;
