@@ -22,6 +22,11 @@ void StoreMaritalCode(rekamor::BusinessBase& employee);
 // (cardstore::HireDateSaved). An EmpType typed is stored as the code it names, or the save is
 // refused in words (StorePayTypeCode: cardstore::PayTypeNamed).
 bool PayColumnsChanged(rekamor::BusinessBase& employee);
+// For the save of an employee's row (an Employee or an EmployeeMaster): every amount of his
+// (a wage, a rate, an allowance: the table's number columns) that the payroll run sums
+// holds no more than a pay check holds (variant::MostPayCheckAmount), or the save is
+// refused in words naming the box.
+void RefuseAmountsBeyondAPayCheck(rekamor::BusinessBase& employee);
 bool HireDateMoved(rekamor::BusinessBase& employee);
 void PriceEmployeeDays(const rekamor::BusinessBase& employee, bool hireMoved);
 void StorePayTypeCode(rekamor::BusinessBase& employee);

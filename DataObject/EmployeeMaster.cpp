@@ -156,6 +156,7 @@ void EmployeeMaster::PrepareSave()
 {
     m_pricesDays = PayColumnsChanged(*this);
     m_hireMoved = HireDateMoved(*this);
+    RefuseAmountsBeyondAPayCheck(*this);
     StoreMaritalCode(*this);
     StorePayTypeCode(*this);
 }
