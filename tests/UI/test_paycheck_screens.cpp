@@ -1487,7 +1487,7 @@ TEST_F(EveryPayType, AHandMadePayCheckOfEveryPayTypeEqualsTheRunsOfTheSameCards)
         const QString nip = QString::fromLatin1(typed).trimmed().toUpper();
         if (nip == QLatin1String("M07")) {
             EXPECT_EQ(qobject_cast<MaskEdBox*>(d->FieldControl(QStringLiteral("Salary")))->FormattedText(),
-                      QStringLiteral("1,428,576"));   // shown whole, held as the cards give it
+                      QStringLiteral("1,428,575.7143"));   // 10,000,030 / 7, shown as held to four places
         }
         PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(boxes.Count(), 0) << typed << ": " << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
