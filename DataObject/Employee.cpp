@@ -9,6 +9,7 @@
 #include "paycheckmatch.h"
 
 #include "ado/recordset.h"
+#include "variant/amount.h"
 
 void DeleteEmployeeRows(const rekamor::Variant& nip)
 {
@@ -74,6 +75,20 @@ void StorePayTypeCode(rekamor::BusinessBase& employee)
         employee.Put(type, rekamor::Variant(code));
 }
 
+void RefuseAmountsBeyondAPayCheck(rekamor::BusinessBase& employee)
+{
+    if (employee.IsDeleted())
+        return;
+    const rekamor::TableDef& def = employee.Def();
+    for (int field = 0; field < def.FieldCount(); ++field)
+        if (def.FieldAt(field).type == rekamor::FieldType::Double && variant::BeyondAPayCheck(employee.Value(field).toDouble()))
+            rekamor::RefuseSave(QStringLiteral("Karyawan NIP %1: %2")
+                                    .arg(employee.Value(def.IndexOf(QStringLiteral("NIP"))).toString(),
+                                         variant::AmountTooLarge(def.FieldAt(field).name, employee.Value(field).toDouble(),
+                                                                 variant::MostPayCheckAmount)),
+                                def.FieldAt(field).name);
+}
+
 bool PayColumnsChanged(rekamor::BusinessBase& employee)
 {
     // A deleted employee prices nothing: his cards all lie on paid days, which keep their prices.
@@ -111,6 +126,7 @@ void Employee::PrepareSave()
     if (IsDeleted())
         return;
     RefuseNipTypedOver(*this);
+    RefuseAmountsBeyondAPayCheck(*this);
     StoreMaritalCode(*this);
     StorePayTypeCode(*this);
 }

@@ -26,6 +26,11 @@ bool PayColumnsChanged(rekamor::BusinessBase& employee);
 // Employee or an EmployeeMaster, by its record or a grid) that changes it is refused in
 // words, nothing written ("NIP H05 tidak bisa diubah. Buat karyawan baru dengan NIP H95.").
 void RefuseNipTypedOver(rekamor::BusinessBase& employee);
+// For the save of an employee's row (an Employee or an EmployeeMaster): every amount of his
+// (a wage, a rate, an allowance: the table's number columns) that the payroll run sums
+// holds no more than a pay check holds (variant::MostPayCheckAmount), or the save is
+// refused in words naming the box.
+void RefuseAmountsBeyondAPayCheck(rekamor::BusinessBase& employee);
 bool HireDateMoved(rekamor::BusinessBase& employee);
 void PriceEmployeeDays(const rekamor::BusinessBase& employee, bool hireMoved, bool made = false);
 void StorePayTypeCode(rekamor::BusinessBase& employee);

@@ -157,6 +157,7 @@ void EmployeeMaster::PrepareSave()
     RefuseNipTypedOver(*this);
     m_pricesDays = PayColumnsChanged(*this);
     m_hireMoved = HireDateMoved(*this);
+    RefuseAmountsBeyondAPayCheck(*this);
     StoreMaritalCode(*this);
     StorePayTypeCode(*this);
 }

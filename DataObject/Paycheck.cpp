@@ -370,20 +370,16 @@ void RefuseTypedCardFigures(const Paycheck& pay)
                             changed.front());
 }
 
-// The most an amount of a pay check may be, either way: ten trillion rupiah less one, so
-// that its sums and its tax stay exact in the money the tax is worked in and show in full.
-constexpr double MostPayCheckAmount = 9999999999999.0;
-
 // An amount of a part beyond what a pay check holds is refused naming its box, before any
 // sum or tax is worked from it.
 void RefuseAmountsBeyondAPayCheck(const Paycheck& pay)
 {
     for (const PayCheckPart& part : PayCheckParts())
         if (part.IsAmount() && part.role != PartRole::Figure
-            && std::fabs(pay.Value(FieldOf(part)).toDouble()) > MostPayCheckAmount)
+            && variant::BeyondAPayCheck(pay.Value(FieldOf(part)).toDouble()))
             rekamor::RefuseSave(QStringLiteral("Slip gaji %1: %2")
                                     .arg(pay.PaycheckNo(), variant::AmountTooLarge(part.Column(), pay.Value(FieldOf(part)).toDouble(),
-                                                                                   MostPayCheckAmount)),
+                                                                                   variant::MostPayCheckAmount)),
                                 part.Column());
 }
 

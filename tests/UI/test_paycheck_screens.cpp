@@ -1223,9 +1223,9 @@ TEST_F(PaidMarch, AnEmployeeWithCardsAndNoPayCheckIsNamedAndPaid)
 // Salary "Rp 8.250.000" and Jamsostek "25.000,6", under a number of its own. " 1001", whom
 // the run paid in March, is refused as his second pay check of the month; "Q999" names nobody
 // and is refused. By hand, B50: gross 1,500,000 below the PTKP of 4,500,000, no tax; net
-// 1,500,000 - 25,000 = 1,475,000; B51: Jamsostek 25,001 as its box and the slip show it;
-// 8,250,000 - 4,500,000 = 3,750,000 taxed 5 % = 187,500; net 8,250,000 - 187,500 - 25,001 =
-// 8,037,499.
+// 1,500,000 - 25,000 = 1,475,000; B51: Jamsostek "25.000,50" is 25,000.50 as in every amount
+// box, held and shown so; 8,250,000 - 4,500,000 = 3,750,000 taxed 5 % = 187,500; net
+// 8,250,000 - 187,500 - 25,000.50 = 8,037,499.50.
 TEST_F(PaidMarch, AHandMadePayCheckNamesItsEmployeeAndTakesAmountsAsAClerkWritesThem)
 {
     Run("INSERT INTO Employee (NIP, Nama, Status, Dept, Divisi, EmpType, GP, TJabatan, TKesehatan, TLain, TTransport, "
@@ -1262,10 +1262,12 @@ TEST_F(PaidMarch, AHandMadePayCheckNamesItsEmployeeAndTakesAmountsAsAClerkWrites
     EXPECT_EQ(stored("Jamsostek", QStringLiteral("B50")).toDouble(), 25000);
     EXPECT_EQ(stored("NetIncome", QStringLiteral("B50")).toDouble(), 1475000);
     Click(QStringLiteral("Close"));
-    make(QStringLiteral("B51"), QStringLiteral("Rp 8.250.000"), QStringLiteral("25.000,6"));
+    make(QStringLiteral("B51"), QStringLiteral("Rp 8.250.000"), QStringLiteral("25.000,50"));
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
-    EXPECT_EQ(stored("Jamsostek", QStringLiteral("B51")).toDouble(), 25001);
-    EXPECT_EQ(stored("NetIncome", QStringLiteral("B51")).toDouble(), 8037499);
+    EXPECT_EQ(stored("Jamsostek", QStringLiteral("B51")).toDouble(), 25000.5);
+    EXPECT_EQ(stored("NetIncome", QStringLiteral("B51")).toDouble(), 8037499.5);
+    EXPECT_EQ(qobject_cast<MaskEdBox*>(d->FieldControl(QStringLiteral("Jamsostek")))->FormattedText(),
+              QStringLiteral("25,000.50"));
     EXPECT_NE(stored("PaycheckNo", QStringLiteral("B51")).toString(), stored("PaycheckNo", QStringLiteral("B50")).toString());
     Click(QStringLiteral("Close"));
 
@@ -1485,7 +1487,7 @@ TEST_F(EveryPayType, AHandMadePayCheckOfEveryPayTypeEqualsTheRunsOfTheSameCards)
         const QString nip = QString::fromLatin1(typed).trimmed().toUpper();
         if (nip == QLatin1String("M07")) {
             EXPECT_EQ(qobject_cast<MaskEdBox*>(d->FieldControl(QStringLiteral("Salary")))->FormattedText(),
-                      QStringLiteral("1,428,576"));   // shown whole, held as the cards give it
+                      QStringLiteral("1,428,575.7143"));   // 10,000,030 / 7, shown as held to four places
         }
         PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(boxes.Count(), 0) << typed << ": " << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
