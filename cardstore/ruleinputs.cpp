@@ -441,19 +441,7 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
     GuardRuns(db, periods, priced, change.what);
     if (int(priced.size()) > QueuedAbove) {
         // More than a moment's work: the days wait in the queue, priced in batches after the save.
-        constexpr size_t Rows = 2000;   // per statement
-        for (size_t at = 0; at < priced.size(); at += Rows) {
-            const size_t n = std::min(Rows, priced.size() - at);
-            ado::Parameters params;
-            QStringList values;
-            for (size_t i = at; i < at + n; ++i) {
-                values << QStringLiteral("(?,?)");
-                params.push_back(Variant(priced[i].nip));
-                params.push_back(Variant::fromDate(priced[i].day));
-            }
-            db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) values ") + values.join(QLatin1Char(',')),
-                       params);
-        }
+        QueueDays(db, priced);
         result.queued = int(priced.size());
     } else {
         for (const OrderedDay& d : priced) {

@@ -26,6 +26,12 @@ protected:
              "(2, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00'), "
              "(3, '202604', '2026-04-01 00:00:00', '2026-04-30 00:00:00')");
     }
+    // A case of a table begins on a file without employees, cards or pay checks.
+    void Forget()
+    {
+        for (const char* table : {"Paycheck", "TimeCardDetail", "TimeCardHeader", "Employee"})
+            Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    }
     // A daily (HRN) or monthly (BLN) employee with meal 15,000 and 20,000 an hour of overtime.
     void Hire(const QString& nip, const char* type, double gp, const char* hired = nullptr)
     {
@@ -104,10 +110,7 @@ TEST_F(PaidDoors, APayCheckDeletedFreesItsDaysToTodaysPrice)
 {
     for (const bool byList : {false, true}) {
         SCOPED_TRACE(byList ? "DeleteList" : "the record's delete");
-        Exec("DELETE FROM Paycheck");
-        Exec("DELETE FROM TimeCardDetail");
-        Exec("DELETE FROM TimeCardHeader");
-        Exec("DELETE FROM Employee");
+        Forget();
         for (const char* nip : {"P01", "P02"}) {
             Hire(nip, "HRN", 100000, "2025-06-02 00:00:00");
             for (int day = 2; day <= 6; ++day)
@@ -139,10 +142,7 @@ TEST_F(PaidDoors, APayCheckDeletedAndTheWageCorrectedInEitherOrderPaysTheCorrect
 {
     for (const bool wageFirst : {true, false}) {
         SCOPED_TRACE(wageFirst ? "wage first" : "delete first");
-        Exec("DELETE FROM Paycheck");
-        Exec("DELETE FROM TimeCardDetail");
-        Exec("DELETE FROM TimeCardHeader");
-        Exec("DELETE FROM Employee");
+        Forget();
         Hire("2004", "HRN", 130000, "2024-01-08 00:00:00");
         Hire("2005", "HRN", 130000, "2024-01-08 00:00:00");
         for (const char* nip : {"2004", "2005"}) {
