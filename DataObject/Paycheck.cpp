@@ -492,7 +492,7 @@ std::vector<cardstore::PayCheckDays> PaidDaysOfRows(const QString& tail, const s
 {
     std::vector<cardstore::PayCheckDays> paid;
     ado::Recordset rs;
-    rs.OpenForward(QStringLiteral("select EmployeeID, PeriodStart, PeriodEnd, RunUnfinished from Paycheck ") + tail,
+    rs.OpenForward(QStringLiteral("select EmployeeID, PeriodStart, PeriodEnd, RunUnfinished, PaycheckNo from Paycheck ") + tail,
                    *rekamor::SharedConnection(), params);
     for (; !rs.Eof(); rs.MoveNext()) {
         const rekamor::Variant unfinished = rs[3].Value();
@@ -502,7 +502,8 @@ std::vector<cardstore::PayCheckDays> PaidDaysOfRows(const QString& tail, const s
             const rekamor::Variant v = rs[column].Value();
             return v.type() == rekamor::Variant::Type::Date ? variant::WallDateTimeFromDate(v.toDate()).date() : QDate();
         };
-        paid.push_back({rekamor::IfNull(rs[0].Value(), rekamor::Variant(QString())).toString(), day(1), day(2)});
+        const auto text = [&rs](int column) { return rekamor::IfNull(rs[column].Value(), rekamor::Variant(QString())).toString(); };
+        paid.push_back({text(0), day(1), day(2), text(4)});
     }
     rs.Close();
     return paid;

@@ -541,6 +541,7 @@ Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before = 
 struct PayCheckDays {
     QString nip;
     QDate first, last;
+    QString number;   // its PaycheckNo, for the words
 };
 // The door of a pay check's delete (a clerk's on Daftar Slip Gaji, a DeleteList; the caller has
 // deleted the rows in its transaction). A pay check of a run that has not ended paid nothing
@@ -550,8 +551,10 @@ struct PayCheckDays {
 // QueuedAbove days they are queued for the pricing of queued days (`queued`), which the caller
 // runs once its transaction is over. Refused whole while a run holds a period of such a day
 // (variant::VbError ErrCardRefused, the run's words with "Hapus slip gaji ... tidak
-// disimpan."). An employee table Employee no longer holds has no day to price. Runs in the
-// caller's transaction.
+// disimpan."). The pay check of a leaver (a NIP table Employee no longer holds) that alone pays
+// cards of his is refused whole: no run can pay those days again ("Slip gaji 2603-L01 (NIP L01)
+// tidak bisa dihapus: NIP L01 sudah tidak ada di Daftar Karyawan, dan kartu absennya
+// T20260302L01 ... hanya dibayar slip gaji ini."). Runs in the caller's transaction.
 //
 //   db transaction: delete the pay check, then
 //   const cardstore::Pricing priced = cardstore::PayChecksDeleted(inputs, {{"P01", first, last}});

@@ -39,6 +39,30 @@ std::vector<QDate> UnpaidCardDays(ado::Connection& db, const QString& nip, const
     return days;
 }
 
+// A leaver's pay check that alone pays cards of his stays: no run pays a NIP table Employee
+// no longer holds.
+void RefuseLeaversLastPay(ado::Connection& db, const PayCheckDays& pay)
+{
+    const QString nip = pay.nip.trimmed();
+    if (nip.isEmpty())
+        return;
+    QStringList cards;
+    for (const QDate& day : UnpaidCardDays(db, nip, pay.first, pay.last))
+        for (const auto& row : Rows(db, QStringLiteral("select TCID from TimeCardHeader where NIP=? and TCID>=? and TCID<? "
+                                                       "order by TCID"),
+                                    {Variant(nip), Variant(cardrule::SheetId(day)), Variant(cardrule::SheetId(day.addDays(1)))}))
+            cards << TextOf(row[0]);
+    if (cards.isEmpty())
+        return;
+    QString named = cards.mid(0, 3).join(QStringLiteral(", "));
+    if (cards.size() > 3)
+        named += QStringLiteral(" dan %1 lagi").arg(cards.size() - 3);
+    throw variant::VbError(ErrCardRefused, QStringLiteral("Slip gaji %1 (NIP %2) tidak bisa dihapus: NIP %2 sudah tidak ada "
+                                                          "di Daftar Karyawan, dan kartu absennya %3 hanya dibayar slip "
+                                                          "gaji ini.")
+                                               .arg(pay.number.trimmed(), nip, named));
+}
+
 } // namespace
 
 Pricing PayChecksDeleted(Inputs& inputs, const std::vector<PayCheckDays>& deleted)
@@ -50,8 +74,10 @@ Pricing PayChecksDeleted(Inputs& inputs, const std::vector<PayCheckDays>& delete
         if (!pay.first.isValid() || !pay.last.isValid() || pay.last < pay.first)
             continue;
         const Employee& employee = inputs.EmployeeOf(pay.nip);
-        if (!employee.known)
+        if (!employee.known) {
+            RefuseLeaversLastPay(db, pay);
             continue;
+        }
         for (const QDate& day : UnpaidCardDays(db, employee.nip, pay.first, pay.last))
             if (!seen.contains({employee.nip.toUpper(), day.toJulianDay()})) {
                 seen.insert({employee.nip.toUpper(), day.toJulianDay()});

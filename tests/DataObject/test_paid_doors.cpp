@@ -135,6 +135,35 @@ TEST_F(PaidDoors, APayCheckDeletedFreesItsDaysToTodaysPrice)
     }
 }
 
+// L01 left after March's run paid him, and was taken off Daftar Karyawan (his days all paid).
+// His pay check is the only one that pays his five cards: its delete is refused in words and
+// it stays; the same through a list of rows.
+TEST_F(PaidDoors, ALeaversOnlyPayCheckOfHisCardsIsNotDeleted)
+{
+    Hire("L01", "HRN", 100000, "2024-09-02 00:00:00");
+    for (int day = 2; day <= 6; ++day)
+        ASSERT_TRUE(Presence("L01", QDate(2026, 3, day)));
+    PayMarch("L01");
+    {
+        Employee leaver;
+        ASSERT_TRUE(leaver.Load(Variant("L01")));
+        leaver.Delete();
+        ASSERT_TRUE(leaver.Save()) << Told().toStdString();
+    }
+    Told();
+    const QString words = "Slip gaji 202603-L01 (NIP L01) tidak bisa dihapus: NIP L01 sudah tidak ada di Daftar Karyawan, "
+                          "dan kartu absennya T20260302L01, T20260303L01, T20260304L01 dan 2 lagi hanya dibayar slip gaji ini.";
+    Paycheck pay;
+    ASSERT_TRUE(pay.Load(rekamor::GetSQLValue("select SalaryNo from Paycheck where PaycheckNo='202603-L01'"), false));
+    pay.Delete();
+    EXPECT_FALSE(pay.Save());
+    EXPECT_EQ(Told(), words);
+    EXPECT_FALSE(Paycheck().DeleteList("WHERE EmployeeID='L01'"));
+    EXPECT_EQ(Told(), words);
+    EXPECT_EQ(Count("Paycheck"), 1);
+    EXPECT_EQ(MarchCards("L01"), 5);
+}
+
 // 2004 (HRN, 130,000 a day) worked 26 days of March, paid. His wage is found wrong and
 // corrected to 135,000, his pay check deleted to be paid again, in either order: the run
 // again pays 26 x 135,000 = 3,510,000 (not 3,380,000).
@@ -146,9 +175,11 @@ TEST_F(PaidDoors, APayCheckDeletedAndTheWageCorrectedInEitherOrderPaysTheCorrect
         Hire("2004", "HRN", 130000, "2024-01-08 00:00:00");
         Hire("2005", "HRN", 130000, "2024-01-08 00:00:00");
         for (const char* nip : {"2004", "2005"}) {
-            for (int day = 1; day <= 31; ++day)
-                if (QDate(2026, 3, day).dayOfWeek() != Qt::Sunday)
+            for (int day = 1; day <= 31; ++day) {
+                if (QDate(2026, 3, day).dayOfWeek() != Qt::Sunday) {
                     ASSERT_TRUE(Presence(nip, QDate(2026, 3, day)));
+                }
+            }
             PayMarch(nip);
         }
         ASSERT_EQ(MarchCards("2004"), 26);
@@ -202,9 +233,11 @@ TEST_F(PaidDoors, ManyDaysFreedAtOnceAreQueuedAndPricedAfter)
 TEST_F(PaidDoors, ALeaveDayFollowsItsEmployeesPayTypeAndWage)
 {
     Hire("1003", "BLN", 3100000, "2022-07-01 00:00:00");
-    for (int day = 2; day <= 31; ++day)
-        if (day != 12 && day != 13)
+    for (int day = 2; day <= 31; ++day) {
+        if (day != 12 && day != 13) {
             ASSERT_TRUE(Presence("1003", QDate(2026, 3, day)));
+        }
+    }
     for (const char* leave : {"T202603121003 IJINP", "T202603131003 SKK"}) {
         const QStringList card = QString::fromLatin1(leave).split(' ');
         Exec("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, TotalUangMakan, "
