@@ -95,19 +95,25 @@ bool PayColumnsChanged(rekamor::BusinessBase& employee)
     return priceddays::RuleColumnsChanged(employee);
 }
 
-bool HireDateMoved(rekamor::BusinessBase& employee)
+std::optional<QDate> HireDateMoved(rekamor::BusinessBase& employee)
 {
-    return !employee.IsDeleted() && employee.HasStoredKey()
-        && employee.ChangedSinceLoad(employee.Def().IndexOf(QStringLiteral("HiredDate")));
+    const int hired = employee.Def().IndexOf(QStringLiteral("HiredDate"));
+    if (employee.IsDeleted() || !employee.HasStoredKey() || !employee.ChangedSinceLoad(hired))
+        return std::nullopt;
+    const rekamor::Variant read = employee.HasReadRow() ? employee.LoadedValue(hired) : rekamor::Variant();
+    if (read.type() != rekamor::Variant::Type::Date || variant::IsNoDay(read.toDate()))
+        return QDate();
+    return variant::WallDateTimeFromDate(read.toDate()).date();
 }
 
-void PriceEmployeeDays(const rekamor::BusinessBase& employee, bool hireMoved, bool made)
+void PriceEmployeeDays(const rekamor::BusinessBase& employee, const std::optional<QDate>& hireMoved, bool made)
 {
     const QString nip = employee.KeyValue().toString();
     // The cards the generator made before his hire date go first; then his days are priced.
     if (hireMoved) {
         cardstore::Inputs inputs(*rekamor::SharedConnection());
-        rekamor::TellAfterSave(cardstore::SavedWords(cardstore::HireDateSaved(inputs, nip)).join(QLatin1Char('\n')));
+        rekamor::TellAfterSave(
+            cardstore::SavedWords(cardstore::HireDateSaved(inputs, nip, *hireMoved)).join(QLatin1Char('\n')));
     }
     priceddays::PriceRuleInput(cardstore::RuleInputChange{nip, QStringLiteral("Gaji dan tarif karyawan NIP %1").arg(nip),
                                                           cardstore::RuleInputChange::Reach::Days, {}, {}, made});
@@ -136,7 +142,7 @@ void Employee::SaveChildren()
     if (IsDeleted() && HasStoredKey())
         DeleteEmployeeRows(OldKey());
     if (std::exchange(m_pricesDays, false))
-        PriceEmployeeDays(*this, std::exchange(m_hireMoved, false), std::exchange(m_made, false));
+        PriceEmployeeDays(*this, std::exchange(m_hireMoved, std::nullopt), std::exchange(m_made, false));
 }
 
 const automation::Members& Employee::DispatchMembers() const

@@ -167,7 +167,7 @@ void EmployeeMaster::SaveChildren()
     if (IsDeleted() && HasStoredKey())
         DeleteEmployeeRows(OldKey());
     if (std::exchange(m_pricesDays, false))
-        PriceEmployeeDays(*this, std::exchange(m_hireMoved, false));
+        PriceEmployeeDays(*this, std::exchange(m_hireMoved, std::nullopt));
 }
 
 std::function<void()> EmployeeMaster::ChildrenState() const
