@@ -144,6 +144,11 @@ TEST_F(PaidDoors, ALeaversOnlyPayCheckOfHisCardsIsNotDeleted)
     for (int day = 2; day <= 6; ++day)
         ASSERT_TRUE(Presence("L01", QDate(2026, 3, day)));
     PayMarch("L01");
+    // His pay check pays his cards as the run made it: 5 days at 100,000.
+    Exec("UPDATE Paycheck SET DayIN=5, DayAlpha=0, DayIjinP=0, DayIjinK=0, DaySDSK=0, DaySTSK=0, OTHour=0, "
+         "WageOverTime=0, TMakan=?, Salary=500000 WHERE PaycheckNo='202603-L01'",
+         {Variant(cardstore::EmployeeCardSums(*rekamor::SharedConnection(), "L01", "T20260301", "T20260331").meal)});
+    ASSERT_EQ(MarchWage("L01"), 500000);
     {
         Employee leaver;
         ASSERT_TRUE(leaver.Load(Variant("L01")));
