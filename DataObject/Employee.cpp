@@ -9,6 +9,7 @@
 #include "paycheckmatch.h"
 
 #include "ado/recordset.h"
+#include "variant/amount.h"
 
 void DeleteEmployeeRows(const rekamor::Variant& nip)
 {
@@ -74,25 +75,45 @@ void StorePayTypeCode(rekamor::BusinessBase& employee)
         employee.Put(type, rekamor::Variant(code));
 }
 
+void RefuseAmountsBeyondAPayCheck(rekamor::BusinessBase& employee)
+{
+    if (employee.IsDeleted())
+        return;
+    const rekamor::TableDef& def = employee.Def();
+    for (int field = 0; field < def.FieldCount(); ++field)
+        if (def.FieldAt(field).type == rekamor::FieldType::Double && variant::BeyondAPayCheck(employee.Value(field).toDouble()))
+            rekamor::RefuseSave(QStringLiteral("Karyawan NIP %1: %2")
+                                    .arg(employee.Value(def.IndexOf(QStringLiteral("NIP"))).toString(),
+                                         variant::AmountTooLarge(def.FieldAt(field).name, employee.Value(field).toDouble(),
+                                                                 variant::MostPayCheckAmount)),
+                                def.FieldAt(field).name);
+}
+
 bool PayColumnsChanged(rekamor::BusinessBase& employee)
 {
     // A deleted employee prices nothing: his cards all lie on paid days, which keep their prices.
     return priceddays::RuleColumnsChanged(employee);
 }
 
-bool HireDateMoved(rekamor::BusinessBase& employee)
+std::optional<QDate> HireDateMoved(rekamor::BusinessBase& employee)
 {
-    return !employee.IsDeleted() && employee.HasStoredKey()
-        && employee.ChangedSinceLoad(employee.Def().IndexOf(QStringLiteral("HiredDate")));
+    const int hired = employee.Def().IndexOf(QStringLiteral("HiredDate"));
+    if (employee.IsDeleted() || !employee.HasStoredKey() || !employee.ChangedSinceLoad(hired))
+        return std::nullopt;
+    const rekamor::Variant read = employee.HasReadRow() ? employee.LoadedValue(hired) : rekamor::Variant();
+    if (read.type() != rekamor::Variant::Type::Date || variant::IsNoDay(read.toDate()))
+        return QDate();
+    return variant::WallDateTimeFromDate(read.toDate()).date();
 }
 
-void PriceEmployeeDays(const rekamor::BusinessBase& employee, bool hireMoved, bool made)
+void PriceEmployeeDays(const rekamor::BusinessBase& employee, const std::optional<QDate>& hireMoved, bool made)
 {
     const QString nip = employee.KeyValue().toString();
     // The cards the generator made before his hire date go first; then his days are priced.
     if (hireMoved) {
         cardstore::Inputs inputs(*rekamor::SharedConnection());
-        rekamor::TellAfterSave(cardstore::SavedWords(cardstore::HireDateSaved(inputs, nip)).join(QLatin1Char('\n')));
+        rekamor::TellAfterSave(
+            cardstore::SavedWords(cardstore::HireDateSaved(inputs, nip, *hireMoved)).join(QLatin1Char('\n')));
     }
     priceddays::PriceRuleInput(cardstore::RuleInputChange{nip, QStringLiteral("Gaji dan tarif karyawan NIP %1").arg(nip),
                                                           cardstore::RuleInputChange::Reach::Days, {}, {}, made});
@@ -111,6 +132,7 @@ void Employee::PrepareSave()
     if (IsDeleted())
         return;
     RefuseNipTypedOver(*this);
+    RefuseAmountsBeyondAPayCheck(*this);
     StoreMaritalCode(*this);
     StorePayTypeCode(*this);
 }
@@ -120,7 +142,7 @@ void Employee::SaveChildren()
     if (IsDeleted() && HasStoredKey())
         DeleteEmployeeRows(OldKey());
     if (std::exchange(m_pricesDays, false))
-        PriceEmployeeDays(*this, std::exchange(m_hireMoved, false), std::exchange(m_made, false));
+        PriceEmployeeDays(*this, std::exchange(m_hireMoved, std::nullopt), std::exchange(m_made, false));
 }
 
 const automation::Members& Employee::DispatchMembers() const

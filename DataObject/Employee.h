@@ -5,6 +5,9 @@
 
 #include "BusinessList.h"
 
+#include <QDate>
+#include <optional>
+
 // For the save of an employee's row (an Employee or an EmployeeMaster) whose Status changed
 // since it was read: stores the marital-status code as table ptkp holds it; a code that
 // names no PTKP row refuses the save in words naming it. Empty stays empty (not known yet:
@@ -17,8 +20,9 @@ void StoreMaritalCode(rekamor::BusinessBase& employee);
 // PrepareSave; then PriceEmployeeDays from its SaveChildren prices, in the save's
 // transaction, his days of the open periods (cardstore::RuleInputSaved; a day on his pay
 // check keeps its price and the save says so).
-// A save whose hire date changed (HireDateMoved, from PrepareSave) first takes away the
-// cards the generator made before it in the days no pay check of his holds
+// A save whose hire date changed (HireDateMoved, from PrepareSave: the hire date as read, an
+// invalid date for none) first takes away the cards the generator made before it in the days
+// no pay check of his holds, and names the days a date moved earlier leaves without a card
 // (cardstore::HireDateSaved). An EmpType typed is stored as the code it names, or the save is
 // refused in words (StorePayTypeCode: cardstore::PayTypeNamed).
 bool PayColumnsChanged(rekamor::BusinessBase& employee);
@@ -26,8 +30,13 @@ bool PayColumnsChanged(rekamor::BusinessBase& employee);
 // Employee or an EmployeeMaster, by its record or a grid) that changes it is refused in
 // words, nothing written ("NIP H05 tidak bisa diubah. Buat karyawan baru dengan NIP H95.").
 void RefuseNipTypedOver(rekamor::BusinessBase& employee);
-bool HireDateMoved(rekamor::BusinessBase& employee);
-void PriceEmployeeDays(const rekamor::BusinessBase& employee, bool hireMoved, bool made = false);
+// For the save of an employee's row (an Employee or an EmployeeMaster): every amount of his
+// (a wage, a rate, an allowance: the table's number columns) that the payroll run sums
+// holds no more than a pay check holds (variant::MostPayCheckAmount), or the save is
+// refused in words naming the box.
+void RefuseAmountsBeyondAPayCheck(rekamor::BusinessBase& employee);
+std::optional<QDate> HireDateMoved(rekamor::BusinessBase& employee);
+void PriceEmployeeDays(const rekamor::BusinessBase& employee, const std::optional<QDate>& hireMoved, bool made = false);
 void StorePayTypeCode(rekamor::BusinessBase& employee);
 
 class EmployeeList;
@@ -88,8 +97,8 @@ protected:
 
 private:
     bool m_pricesDays = false;   // PayColumnsChanged, from PrepareSave to SaveChildren
-    bool m_hireMoved = false;    // HireDateMoved, the same
-    bool m_made = false;         // saved for the first time, the same
+    std::optional<QDate> m_hireMoved;   // HireDateMoved, the same
+    bool m_made = false;                // saved for the first time, the same
 };
 
 // What goes with an employee's row when it is deleted, inside the transaction of that

@@ -157,6 +157,7 @@ void EmployeeMaster::PrepareSave()
     RefuseNipTypedOver(*this);
     m_pricesDays = PayColumnsChanged(*this);
     m_hireMoved = HireDateMoved(*this);
+    RefuseAmountsBeyondAPayCheck(*this);
     StoreMaritalCode(*this);
     StorePayTypeCode(*this);
 }
@@ -166,7 +167,7 @@ void EmployeeMaster::SaveChildren()
     if (IsDeleted() && HasStoredKey())
         DeleteEmployeeRows(OldKey());
     if (std::exchange(m_pricesDays, false))
-        PriceEmployeeDays(*this, std::exchange(m_hireMoved, false));
+        PriceEmployeeDays(*this, std::exchange(m_hireMoved, std::nullopt));
 }
 
 std::function<void()> EmployeeMaster::ChildrenState() const

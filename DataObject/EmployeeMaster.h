@@ -107,7 +107,7 @@ protected:
 
 private:
     bool m_pricesDays = false;   // PayColumnsChanged, from PrepareSave to SaveChildren
-    bool m_hireMoved = false;    // HireDateMoved, the same
+    std::optional<QDate> m_hireMoved;   // HireDateMoved, the same
     friend class ::EmployeeMasterList;
     // The employee's pay checks, time cards (the TimeCardHeader rows whose NIP is vNIP) and
     // position history into the three lists, each replaced first.

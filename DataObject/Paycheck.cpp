@@ -2,6 +2,7 @@
 
 #include "Employee.h"
 #include "Globals.h"
+#include "PricedDays.h"
 #include "bpph21.h"
 #include "paycheckmatch.h"
 #include "paycheckparts.h"
@@ -370,20 +371,16 @@ void RefuseTypedCardFigures(const Paycheck& pay)
                             changed.front());
 }
 
-// The most an amount of a pay check may be, either way: ten trillion rupiah less one, so
-// that its sums and its tax stay exact in the money the tax is worked in and show in full.
-constexpr double MostPayCheckAmount = 9999999999999.0;
-
 // An amount of a part beyond what a pay check holds is refused naming its box, before any
 // sum or tax is worked from it.
 void RefuseAmountsBeyondAPayCheck(const Paycheck& pay)
 {
     for (const PayCheckPart& part : PayCheckParts())
         if (part.IsAmount() && part.role != PartRole::Figure
-            && std::fabs(pay.Value(FieldOf(part)).toDouble()) > MostPayCheckAmount)
+            && variant::BeyondAPayCheck(pay.Value(FieldOf(part)).toDouble()))
             rekamor::RefuseSave(QStringLiteral("Slip gaji %1: %2")
                                     .arg(pay.PaycheckNo(), variant::AmountTooLarge(part.Column(), pay.Value(FieldOf(part)).toDouble(),
-                                                                                   MostPayCheckAmount)),
+                                                                                   variant::MostPayCheckAmount)),
                                 part.Column());
 }
 
@@ -497,6 +494,39 @@ void NumberOwnPayCheck(Paycheck& pay)
     pay.SetPaycheckNo(QStringLiteral("%1-%2").arg(number).arg(n));
 }
 
+// The days the pay checks `tail` names (what follows "from Paycheck ") paid: each one's
+// employee and own dates, read before they go. A pay check of a run that has not ended paid
+// nothing.
+std::vector<cardstore::PayCheckDays> PaidDaysOfRows(const QString& tail, const std::vector<rekamor::Variant>& params)
+{
+    std::vector<cardstore::PayCheckDays> paid;
+    ado::Recordset rs;
+    rs.OpenForward(QStringLiteral("select EmployeeID, PeriodStart, PeriodEnd, RunUnfinished, PaycheckNo from Paycheck ") + tail,
+                   *rekamor::SharedConnection(), params);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const rekamor::Variant unfinished = rs[3].Value();
+        if (!unfinished.isNull() && !unfinished.isEmpty() && unfinished.toBool())
+            continue;
+        const auto day = [&rs](int column) {
+            const rekamor::Variant v = rs[column].Value();
+            return v.type() == rekamor::Variant::Type::Date ? variant::WallDateTimeFromDate(v.toDate()).date() : QDate();
+        };
+        const auto text = [&rs](int column) { return rekamor::IfNull(rs[column].Value(), rekamor::Variant(QString())).toString(); };
+        paid.push_back({text(0), day(1), day(2), text(4)});
+    }
+    rs.Close();
+    return paid;
+}
+
+// The days the deleted pay checks `freed` paid, priced now that they are gone; told after the save.
+void PriceFreedDays(const std::vector<cardstore::PayCheckDays>& freed)
+{
+    if (freed.empty())
+        return;
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    priceddays::TellPriced(cardstore::PayChecksDeleted(inputs, freed));
+}
+
 } // namespace
 
 void Paycheck::PrepareSave()
@@ -507,8 +537,10 @@ void Paycheck::PrepareSave()
     // The period the row was read with, and the one it is saved with.
     const QString stored = HasStoredKey() && !LoadedValue(payPeriod).isEmpty() ? LoadedValue(payPeriod).toString() : QString();
     RefuseStoppedRun(stored, PaycheckNo());
-    if (IsDeleted())
+    if (IsDeleted()) {
+        m_freed = PaidDaysOfRows(QStringLiteral("where SalaryNo=?"), {OldKey()});
         return;
+    }
     if (PayPeriod().compare(stored, Qt::CaseInsensitive) != 0)
         RefuseStoppedRun(PayPeriod(), PaycheckNo());
     const HeldPayPeriod* held = HeldPayPeriod::Of(PayPeriod());
@@ -573,6 +605,17 @@ void Paycheck::PrepareSave()
     RefuseAmountsBeyondAPayCheck(*this);
     addUp();
     RefuseNegativeNet(*this);
+}
+
+void Paycheck::SaveChildren()
+{
+    if (IsDeleted())
+        PriceFreedDays(std::exchange(m_freed, {}));
+}
+
+std::function<void()> Paycheck::RowsLeaving(const QString& clause)
+{
+    return [freed = PaidDaysOfRows(clause, {})] { PriceFreedDays(freed); };
 }
 
 REKAMOR_REGISTER(Paycheck);

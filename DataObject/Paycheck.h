@@ -21,7 +21,9 @@
 // payroll run that stores anything else there is refused, whatever else it changes.
 
 #include "BusinessList.h"
+#include "cardstore.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -164,6 +166,11 @@ protected:
     // A pay check pays a period of Daftar Periode: one whose PayPeriod no period carries is
     // refused, whatever path saves it.
     void PrepareSave() override;
+    // A pay check deleted frees the days it paid: those no other pay check of its employee
+    // pays are priced on today's records (cardstore::PayChecksDeleted), so a pay check made
+    // again pays today's price; by DeleteList too.
+    void SaveChildren() override;
+    std::function<void()> RowsLeaving(const QString& clause) override;
 
 private:
     // Marital read as the code it names (TaxTables::NamedCode), or the save refused naming it;
@@ -173,6 +180,7 @@ private:
     QString ReadName() const;
 
     QString m_taxNote;
+    std::vector<cardstore::PayCheckDays> m_freed;   // a delete's, from PrepareSave to SaveChildren
 };
 
 // The dates of the period a payroll run holds, as the run read them. The run holds the

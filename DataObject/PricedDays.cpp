@@ -53,7 +53,11 @@ void SetQueuePricing(std::function<QString()> pricing)
 void PriceRuleInput(const cardstore::RuleInputChange& change)
 {
     cardstore::Inputs inputs(*rekamor::SharedConnection());
-    const cardstore::Pricing priced = cardstore::RuleInputSaved(inputs, change);
+    TellPriced(cardstore::RuleInputSaved(inputs, change));
+}
+
+void TellPriced(const cardstore::Pricing& priced)
+{
     rekamor::TellAfterSave(cardstore::SavedWords(priced).join(QLatin1Char('\n')));
     if (priced.queued > 0 && QueuePricing())
         rekamor::WorkAfterSave(QueuePricing());

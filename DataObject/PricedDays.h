@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-namespace cardstore { struct OrderedDay; struct RuleInputChange; }
+namespace cardstore { struct OrderedDay; struct Pricing; struct RuleInputChange; }
 
 namespace priceddays {
 
@@ -40,6 +40,9 @@ std::function<void()> Leaving(const Columns& columns, const QString& clause);
 // changes (cardstore::RuleInputSaved) in the save's transaction, or queues them; what to tell
 // is shown once the save is over, after the queued days are priced (SetQueuePricing).
 void PriceRuleInput(const cardstore::RuleInputChange& change);
+// What a door's pricing leaves for the clerk, shown once the save is over (SavedWords), and
+// its queued days priced then (SetQueuePricing).
+void TellPriced(const cardstore::Pricing& priced);
 // Whether a save of `record` changes what the card rule reads of it, by the declaration of
 // what the rule reads (cardstore::RuleReads): a new row of a table it reads, or a stored row
 // one of whose declared columns changed since it was read. False for a table the rule does

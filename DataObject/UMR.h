@@ -1,7 +1,8 @@
 #pragma once
 // The minimum wages (table UMR), keyed by the amount in rupiah. An amount retyped on a
 // stored row is that row's new amount: the row moves to it, its code and description with
-// it, unless another row holds that amount already (refused in words).
+// it, unless another row holds that amount already (refused in words). The amount is whole
+// rupiah: a fraction typed is refused in words, never rounded.
 
 #include "BusinessList.h"
 

@@ -38,17 +38,27 @@ QDateTimeEdit* timePicker(QWidget* parent, const char* name, int left, int top)
     return p;
 }
 
-// The amount a box holds, read as every amount box reads it ("75.000" is 75,000); an empty
-// box holds 0. Nothing for a text that is no amount.
-std::optional<double> amountOf(const QLineEdit* box)
+// The amount of a box already found to hold one (AmountRefused), read as every amount box
+// reads it ("75.000" is 75,000).
+double amountIn(const QLineEdit* box) { return variant::ReadAmount(box->text()).value_or(0.0); }
+
+// Why box `name` holds no amount a card may hold, in the clerk's words; empty when it holds
+// one. A card's amount is what a pay check sums: nothing, a text that is no amount, an
+// amount below 0 or beyond what a pay check holds is refused; the supervisor types 0 for
+// a day without wage.
+QString AmountRefused(const QLineEdit* box, const QString& name)
 {
     if (box->text().trimmed().isEmpty())
-        return 0.0;
-    return variant::ReadAmount(box->text());
+        return QStringLiteral("%1 kosong.\r\nKetik jumlah rupiahnya (0 bila tanpa upah).").arg(name);
+    const std::optional<double> amount = variant::ReadAmount(box->text());
+    if (!amount)
+        return variant::AmountRefusal(name, box->text());
+    if (*amount < 0)
+        return variant::NegativeRefusal(name, *amount);
+    if (variant::BeyondAPayCheck(*amount))
+        return variant::AmountTooLarge(name, *amount, variant::MostPayCheckAmount, true);
+    return QString();
 }
-
-// The amount of a box already found to hold one (AmountsRead).
-double amountIn(const QLineEdit* box) { return amountOf(box).value_or(0.0); }
 
 bool SameAmounts(const std::pair<double, double>& a, const std::pair<double, double>& b)
 {
@@ -178,8 +188,8 @@ bool CardEditor::AmountsRead()
     const std::pair<QLineEdit*, QString> boxes[] = {{txtNAmount, QStringLiteral("Norm Amnt")},
                                                     {txtOTAmount, QStringLiteral("OT Amount")}};
     for (const auto& [box, name] : boxes)
-        if (!amountOf(box)) {
-            ui::MsgBox(variant::AmountRefusal(name, box->text()), ui::vbExclamation);
+        if (const QString refused = AmountRefused(box, name); !refused.isEmpty()) {
+            ui::MsgBox(refused, ui::vbExclamation);
             box->setFocus(Qt::OtherFocusReason);
             box->selectAll();
             return false;

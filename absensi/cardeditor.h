@@ -67,8 +67,8 @@ public:
     static QString HoursShown(const QString& decimalHours);
     // An amount as the amount boxes show it, read back as the same amount.
     static QString AmountText(double amount);
-    // Whether both amount boxes hold an amount (an empty box is 0); else says so in words naming
-    // the box, which gets the focus.
+    // Whether both amount boxes hold an amount a card may hold (not empty, not below 0, no more
+    // than a pay check holds); else says so in words naming the box, which gets the focus.
     bool AmountsRead();
 
     // The header's values into the hours, amounts, remark and status.

@@ -540,4 +540,21 @@ int CarrierOf(const std::vector<DayCard>& cards)
     return at;
 }
 
+bool IsLeave(const QString& status)
+{
+    return !Canonical(status).isEmpty() && !IsWorked(status) && !IsAbsent(status) && !IsAtWork(status);
+}
+
+std::optional<LeaveFigures> LeaveDay(const DayCard& held, bool mealFlag, const Employee& emp)
+{
+    if (!IsLeave(held.status))
+        return std::nullopt;
+    LeaveFigures f;
+    if (held.price > 0)
+        f.price = DayPrice(emp.type, emp.baseWage, emp.periodDays);
+    if (held.meal > 0 && mealFlag)
+        f.meal = emp.meal;
+    return f;
+}
+
 } // namespace cardrule

@@ -168,6 +168,8 @@ bool IsWorked(const QString& status);
 bool IsAtWork(const QString& status);
 // Absent: A and ALPHA; such a card carries nothing.
 bool IsAbsent(const QString& status);
+// A leave: any other status given (IJINP, SKK, SDSK ...); not an empty one.
+bool IsLeave(const QString& status);
 
 // ---- the day's price ------------------------------------------------------------------
 
@@ -288,5 +290,18 @@ struct DayCard {
 // a card that holds them under a status the rule leaves as it is (a leave given on a priced
 // card); else the first worked card. Every other card is priced without them.
 int CarrierOf(const std::vector<DayCard>& cards);
+
+// A leave day (a status the rule does not work out and that is neither absent nor still open:
+// IJINP, SKK, SDSK ...) on the card that carries the day (CarrierOf): a leave holding a day
+// price is a paid leave day and is paid the day price of the employee as he is paid now (his
+// pay type and wage, DayPrice), as his worked days are, never the figure of the pay type or
+// wage he had when the leave was given; one holding none is an unpaid leave and stays so. Its
+// meal likewise: the employee's meal where it holds one and its meal flag is ticked, else
+// none. None for any other status.
+//   const auto leave = LeaveDay({"IJINP", false, 100000, 0}, true, emp);   // emp HRN 150,000: 150,000
+struct LeaveFigures {
+    double price = 0, meal = 0;
+};
+std::optional<LeaveFigures> LeaveDay(const DayCard& held, bool mealFlag, const Employee& emp);
 
 } // namespace cardrule

@@ -567,8 +567,43 @@ QString PayTypeRefusal(ado::Connection& db, const QString& typed);
 // clock-time rows (DeleteCard: under the payroll's guard of each day), except on days one of
 // his pay checks holds (PeriodStart to PeriodEnd), which stay as they were paid; his other
 // cards before it (a punch, a supervisor's) stay and are named in `told`, and so is what was
-// deleted. Nothing for an employee without a hire date. Runs in the caller's transaction.
-Pricing HireDateSaved(Inputs& inputs, const QString& nip);
+// deleted. A hire date moved earlier than `before` (his hire date as read before the save;
+// invalid for none) leaves the days between without the presence run's cards: the days of
+// periods whose presence run was made (a period holding a card of Generate Data Absen) that
+// none of his pay checks holds and that hold no card of his are named in `told` per period,
+// with what to run: "Tanggal masuk NIP H10 10/03/2026 disimpan, lebih awal dari sebelumnya
+// (20/03/2026): 10 hari periode 202603 belum punya kartu absen NIP H10, jadi belum dibayar:
+// 10/03/2026 - 19/03/2026. Jalankan Generate Data Absen periode 202603 supaya kartunya dibuat
+// (kartu yang sudah ada tidak diubah), sebelum Generate Slip Gaji.". Nothing for an employee
+// without a hire date. Runs in the caller's transaction.
+Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before = QDate());
+
+// ---- a pay check's delete -----------------------------------------------------------------
+
+// A pay check as a delete takes it: its employee (EmployeeID) and its own days (PeriodStart
+// to PeriodEnd).
+struct PayCheckDays {
+    QString nip;
+    QDate first, last;
+    QString number;   // its PaycheckNo, for the words
+};
+// The door of a pay check's delete (a clerk's on Daftar Slip Gaji, a DeleteList; the caller has
+// deleted the rows in its transaction). A pay check of a run that has not ended paid nothing
+// and is not given here. The days of the employee's cards that a deleted pay check held and
+// that no pay check of his holds now (cardrule::PaidDaySql) are unpaid again: each is priced on
+// today's records (PriceDay), so the pay check made again pays today's price; above
+// QueuedAbove days they are queued for the pricing of queued days (`queued`), which the caller
+// runs once its transaction is over. Refused whole while a run holds a period of such a day
+// (variant::VbError ErrCardRefused, the run's words with "Hapus slip gaji ... tidak
+// disimpan."). The pay check of a leaver (a NIP table Employee no longer holds) that alone pays
+// cards of his is refused whole: no run can pay those days again ("Slip gaji 2603-L01 (NIP L01)
+// tidak bisa dihapus: NIP L01 sudah tidak ada di Daftar Karyawan, dan kartu absennya
+// T20260302L01 ... hanya dibayar slip gaji ini."). Runs in the caller's transaction.
+//
+//   db transaction: delete the pay check, then
+//   const cardstore::Pricing priced = cardstore::PayChecksDeleted(inputs, {{"P01", first, last}});
+//   after it: tell SavedWords(priced); price the queue when priced.queued
+Pricing PayChecksDeleted(Inputs& inputs, const std::vector<PayCheckDays>& deleted);
 
 // ---- the card tables' rules ----------------------------------------------------------
 

@@ -3,6 +3,9 @@
 
 #include "variant/variant.h"
 
+#include <QSet>
+#include <algorithm>
+
 namespace cardstore {
 
 using variant::Variant;
@@ -66,7 +69,71 @@ QString PayTypeRefusal(ado::Connection& db, const QString& typed)
 
 // ---- the hire date ------------------------------------------------------------------------
 
-Pricing HireDateSaved(Inputs& inputs, const QString& nip)
+namespace {
+
+// The days as the clerk reads them: each run of days that follow one another as "first -
+// last", a lone day alone.
+QString DayRuns(const std::vector<QDate>& days)
+{
+    QStringList runs;
+    for (size_t i = 0; i < days.size();) {
+        size_t j = i;
+        while (j + 1 < days.size() && days[j + 1] == days[j].addDays(1))
+            ++j;
+        runs << (i == j ? DayText(days[i]) : QStringLiteral("%1 - %2").arg(DayText(days[i]), DayText(days[j])));
+        i = j + 1;
+    }
+    return runs.join(QStringLiteral(", "));
+}
+
+// The words of the days from `hired` to the day before `before` that the presence run of their
+// period would have given employee `nip` a card, and that hold none and are not paid.
+QStringList DaysWithoutPresence(ado::Connection& db, const QString& nip, const QDate& hired, const QDate& before)
+{
+    QStringList words;
+    static const QString paid = QStringLiteral("select count(*) from Employee e where e.NIP=? and ")
+        + cardrule::PaidDaySql(QStringLiteral("e.NIP"), QStringLiteral("?"), QStringLiteral("?"));
+    for (const auto& row : Rows(db, QStringLiteral("select Ket, DateStart, DateEnd from PeriodID where DateEnd>=? and "
+                                                   "DateStart<? order by DateStart"),
+                                {Variant::fromDate(hired), Variant::fromDate(before)})) {
+        const std::optional<Moment> start = MomentOfField(row[1]), end = MomentOfField(row[2]);
+        if (!start || !end)
+            continue;
+        const QDate first = cardrule::DayOf(*start), last = cardrule::DayOf(*end);
+        const ado::Parameters sheets{Variant(cardrule::SheetId(first)), Variant(cardrule::SheetId(last.addDays(1)))};
+        // The period's presence run was made: it holds a card the generator made.
+        ado::Parameters generated = sheets;
+        generated.push_back(OriginField(cardrule::Origin::Generated));
+        if (Rows(db, QStringLiteral("select TCID from TimeCardHeader where TCID>=? and TCID<? and Origin=? limit 1"), generated)
+                .empty())
+            continue;
+        ado::Parameters his = sheets;
+        his.insert(his.begin(), Variant(nip));
+        QSet<qint64> carded;
+        for (const auto& card : Rows(db, QStringLiteral("select TCID from TimeCardHeader where NIP=? and TCID>=? and TCID<?"), his))
+            carded.insert(cardrule::DayOfId(TextOf(card[0])).toJulianDay());
+        std::vector<QDate> days;
+        for (QDate day = std::max(first, hired); day <= last && day < before; day = day.addDays(1))
+            if (!carded.contains(day.toJulianDay())
+                && Rows(db, paid, {Variant(nip), Variant::fromDate(day), Variant::fromDate(day.addDays(1))})[0][0].toLong() == 0)
+                days.push_back(day);
+        if (days.empty())
+            continue;
+        const QString code = TextOf(row[0]).trimmed();
+        words << QStringLiteral("Tanggal masuk NIP %1 %2 disimpan, lebih awal dari sebelumnya (%3): %4 hari periode %5 "
+                                "belum punya kartu absen NIP %1, jadi belum dibayar: %6. Jalankan Generate Data Absen "
+                                "periode %5 supaya kartunya dibuat (kartu yang sudah ada tidak diubah), sebelum Generate "
+                                "Slip Gaji.")
+                     .arg(nip, DayText(hired), DayText(before))
+                     .arg(days.size())
+                     .arg(code, DayRuns(days));
+    }
+    return words;
+}
+
+} // namespace
+
+Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before)
 {
     Pricing priced;
     const Employee& employee = inputs.EmployeeOf(nip);
@@ -115,6 +182,8 @@ Pricing HireDateSaved(Inputs& inputs, const QString& nip)
                                       "Data Absen: %3. Kartu itu tidak dihapus; periksa di Daftar Absensi Karyawan.")
                            .arg(own, hiredText, named);
     }
+    if (before.isValid() && hired < before)
+        priced.told << DaysWithoutPresence(db, own, hired, before);
     return priced;
 }
 

@@ -235,7 +235,17 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day, const std
             }
             continue;
         }
-        const CardPrice c = PriceOf(inputs, d, *it, anyCarrier && it == first);
+        const bool carrier = anyCarrier && it == first;
+        // A leave carrying the day is paid as the employee is paid now.
+        if (const auto leave = carrier ? cardrule::LeaveDay(dayCards[size_t(it - cards.begin())], it->mealFlag, d.pay)
+                                       : std::nullopt;
+            leave && (!Same(leave->price, it->normalAmount) || !Same(leave->meal, it->meal))) {
+            inputs.Db().Execute(QStringLiteral("update TimeCardHeader set NormalAmount=?, TotalUangMakan=? where TCID=?"),
+                                {Variant(leave->price), Variant(leave->meal), Variant(it->tcid)});
+            ++result.written;
+            continue;
+        }
+        const CardPrice c = PriceOf(inputs, d, *it, carrier);
         const cardrule::Priced& p = c.priced;
         if (p.outcome == cardrule::Outcome::ClockOutBeforeClockIn) {
             result.problems << lead()

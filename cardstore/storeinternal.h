@@ -48,6 +48,10 @@ bool LoneDetail(ado::Connection& db, const QString& tcid);
 // in one statement, without reading it first.
 void DropLoneDetail(ado::Connection& db, const QString& tcid);
 
+// Puts employee-days in the queue of days to price (table UpgradeReprice), for the pricing
+// of queued days (PriceUpgradedDays). Runs in the caller's transaction.
+void QueueDays(ado::Connection& db, const std::vector<OrderedDay>& days);
+
 // ---- stored cards ---------------------------------------------------------------------
 
 // The employee of a stored card: its NIP column, or the NIP its id ends with when the

@@ -109,6 +109,26 @@ private:
 
 } // namespace
 
+namespace detail {
+
+void QueueDays(ado::Connection& db, const std::vector<OrderedDay>& days)
+{
+    constexpr size_t PerStatement = 2000;
+    for (size_t at = 0; at < days.size(); at += PerStatement) {
+        const size_t n = std::min(PerStatement, days.size() - at);
+        ado::Parameters params;
+        QStringList values;
+        for (size_t i = at; i < at + n; ++i) {
+            values << QStringLiteral("(?,?)");
+            params.push_back(Variant(days[i].nip));
+            params.push_back(Variant::fromDate(days[i].day));
+        }
+        db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) values ") + values.join(QLatin1Char(',')), params);
+    }
+}
+
+} // namespace detail
+
 UpgradePricing PriceUpgradedDays(ado::Connection& db, const PricingPace& pace)
 {
     UpgradePricing result;

@@ -2,6 +2,10 @@
 
 #include "BusinessList.h"
 #include "Globals.h"
+#include "variant/amount.h"
+
+#include <cmath>
+#include <optional>
 
 namespace rekamor {
 
@@ -148,11 +152,25 @@ bool OfFieldType(FieldType type, const Variant& value)
     return value.type() == Types[int(type)];
 }
 
+// A fraction written to an amount of whole rupiah is refused in words, the field unchanged.
+void RefuseFraction(const FieldDef& field, const Variant& value)
+{
+    std::optional<double> amount;
+    if (value.isNumericType() && value.type() != Variant::Type::Boolean)
+        amount = value.toDouble();
+    else if (value.type() == Variant::Type::String)
+        amount = variant::ReadAmount(value.toString());
+    if (amount && std::fabs(*amount - std::round(*amount)) >= 5e-5)
+        RefuseSave(variant::FractionRefusal(field.name, *amount), field.name);
+}
+
 } // namespace
 
 void BusinessBase::Put(int index, const Variant& value)
 {
     const FieldDef& field = Def().FieldAt(index);
+    if (field.wholeRupiah)
+        RefuseFraction(field, value);
     Variant converted = OfFieldType(field.type, value) ? value : ConvertTo(field.type, value);
     if (field.trimmed)
         converted = Variant(converted.toString().trimmed());

@@ -42,6 +42,7 @@ struct FieldDef {
     bool databaseFilled = false;   // read by Load and LoadList, never written by Save
     bool required = false;         // Save refuses a record whose value here is empty text
     bool trimmed = false;          // held and stored without leading or trailing blanks
+    bool wholeRupiah = false;      // an amount of whole rupiah: a fraction written is refused
     bool owner = false;            // names what the row is or whose it is (see TableDef::Owner)
 };
 
@@ -70,6 +71,9 @@ public:
     // The last field (a text) is held without leading or trailing blanks, however it is
     // written: " E001" is the same number as "E001".
     TableDef& Trimmed();
+    // The last field (a whole number) is an amount in rupiah: a fraction written to it is
+    // refused in words (variant::FractionRefusal, error ErrSaveRefused), never rounded away.
+    TableDef& WholeRupiah();
     // The last field names what the row is or whose it is, beside its key (a card's id and
     // its employee): a save or delete of a record whose row holds another value here than it
     // read is refused as changed meanwhile, whatever its user changed, nothing written.

@@ -20,9 +20,11 @@
 #include "shell/global.h"
 #include "shell/statusbar.h"
 #include "ui/msgbox.h"
+#include "variant/amount.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QLocale>
 #include <QSet>
 #include <algorithm>
 #include <optional>
@@ -196,6 +198,64 @@ void RefuseUnpayable(const std::vector<Making>& makings, TaxTables& taxes)
                                      "Perbaiki data karyawan ini di Daftar Karyawan, atau tambahkan kodenya di tabel PTKP.")
                           .arg(named.size())
                           .arg(cardstore::NamedLines(named, QStringLiteral("karyawan")))};
+}
+
+// What the run would sum that no pay check holds, or a tax layer that would withhold more
+// than the income, stops it before anything is written, every one named in one box: a
+// stored amount beyond what a pay check holds (variant::MostPayCheckAmount) in the data of an
+// employee it makes a new pay check for or on a card of the period, and a PPh 21 layer whose
+// rate is beyond 1 (a percent taken for a factor: 5 would withhold 500 %).
+void RefuseBeyondAPayCheck(const std::vector<Making>& makings, const RunBasis& run)
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const auto amount = [&](double value) { return us.toString(value, 'f', 0); };
+    QStringList named;
+    const rekamor::TableDef& employee = Employee::Definition();
+    const std::vector<int>& fields = Paycheck::EmployeeFields();
+    for (const Making& m : makings) {
+        if (m.salaryNo != 0)
+            continue;
+        QStringList beyond;
+        for (size_t i = 0; i < fields.size() && i < m.employee.size(); ++i)
+            if (employee.FieldAt(fields[i]).type == rekamor::FieldType::Double
+                && variant::BeyondAPayCheck(m.employee[i].toDouble()))
+                beyond << QStringLiteral("%1 %2").arg(employee.FieldAt(fields[i]).name, amount(m.employee[i].toDouble()));
+        if (!beyond.isEmpty())
+            named << QStringLiteral("NIP %1 (%2): %3").arg(m.nip, m.nama, beyond.join(QStringLiteral(", ")));
+    }
+    ado::Recordset rs;
+    const double most = variant::MostPayCheckAmount;
+    rs.OpenForward(QStringLiteral("select TCID, NIP, NormalAmount, OTAmount from TimeCardHeader where TCID>=? and TCID<? "
+                                  "and (abs(NormalAmount)>? or abs(OTAmount)>?) order by TCID"),
+                   *rekamor::SharedConnection(),
+                   {Variant(run.firstCardDay), Variant(cardstore::AfterSheetDay(run.lastCardDay)), Variant(most), Variant(most)});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList beyond;
+        for (const char* column : {"NormalAmount", "OTAmount"})
+            if (const double value = rekamor::IfNull(rs[column].Value(), Variant(0.0)).toDouble(); variant::BeyondAPayCheck(value))
+                beyond << QStringLiteral("%1 %2").arg(QString::fromLatin1(column), amount(value));
+        named << QStringLiteral("kartu absen %1 (NIP %2): %3")
+                     .arg(rs[0].Value().toString(), rekamor::IfNull(rs[1].Value(), Variant(QString())).toString(),
+                          beyond.join(QStringLiteral(", ")));
+    }
+    rs.Close();
+    QStringList rates;
+    rs.OpenForward(QStringLiteral("select Kode, PercentValue from PPH where PercentValue>1 order by Kode"),
+                   *rekamor::SharedConnection());
+    for (; !rs.Eof(); rs.MoveNext())
+        rates << QStringLiteral("PPH %1: PercentValue %2").arg(rs[0].Value().toString(), rs[1].Value().toString());
+    rs.Close();
+    QStringList why;
+    if (!named.isEmpty())
+        why << QStringLiteral("Jumlah berikut lebih dari yang bisa ditampung slip gaji (paling banyak %1):\n%2\n"
+                              "Perbaiki jumlahnya di data karyawan atau di kartu absennya.")
+                   .arg(amount(most), cardstore::NamedLines(named, QStringLiteral("jumlah")));
+    if (!rates.isEmpty())
+        why << QStringLiteral("Tarif PPh 21 berikut lebih dari 1 (tarif diisi pecahan: 5 % diisi 0.05):\n%1\n"
+                              "Perbaiki tarifnya di tabel PPH.")
+                   .arg(rates.join(QLatin1Char('\n')));
+    if (!why.isEmpty())
+        throw RunStop{why.join(QStringLiteral("\n\n"))};
 }
 
 // Why a pay check's save failed: the programs' own words for the engine's error where they
@@ -752,6 +812,7 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
             makings.push_back(std::move(m));
     RunBasis run(period, code);
     RefuseUnpayable(makings, run.taxes);
+    RefuseBeyondAPayCheck(makings, run);
     // The period is this run's until it ends (hold): its pay checks take its dates as read.
     const HeldPayPeriod held(code, period.DateStart(), period.DateEnd(), &run.taxes);
     const int32_t count = int32_t(makings.size());

@@ -186,10 +186,6 @@ void frmPaycheck::AfterFormLoad()
     for (const char* name : {"OTHour", "DayAlpha", "DayIjinK", "DayIjinP", "DayIN", "DaySDSK", "DaySTSK"})
         if (auto* box = qobject_cast<QLineEdit*>(FieldControl(QString::fromLatin1(name))))
             box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // The amounts are whole rupiah, as the slip shows them.
-    for (const cardstore::PayCheckPart& part : cardstore::PayCheckParts())
-        if (auto* amount = qobject_cast<MaskEdBox*>(FieldControl(part.Column())); amount && part.IsAmount())
-            amount->SetWhole(true);
     // The key is the table's own number: hidden, and not to be typed in.
     if (QWidget* key = FieldControl(QStringLiteral("SalaryNo")))
         key->setEnabled(false);

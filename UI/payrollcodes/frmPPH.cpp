@@ -1,5 +1,7 @@
 #include "payrollcodes/frmPPH.h"
 
+#include "kit/screens/fieldcontrols.h"
+
 namespace {
 
 using screens::Editor;
@@ -38,5 +40,11 @@ const screens::ListSpec list{
 } // namespace
 
 frmPPH::frmPPH(QWidget* parent) : DetailScreen(detail, parent) {}
+
+void frmPPH::AfterFormLoad()
+{
+    if (auto* rate = qobject_cast<MaskEdBox*>(FieldControl(QStringLiteral("PercentValue"))))
+        rate->SetRate(true);
+}
 
 frmPPHList::frmPPHList(QWidget* parent) : ListScreen(list, parent) {}

@@ -9,6 +9,10 @@ class frmPPH : public DetailScreen {
     Q_OBJECT
 public:
     explicit frmPPH(QWidget* parent = nullptr);
+
+protected:
+    // The rate box takes a percent written with "%" as its factor ("5%" is 0.05).
+    void AfterFormLoad() override;
 };
 
 class frmPPHList : public ListScreen {

@@ -26,7 +26,7 @@ std::optional<QString> Ungrouped(const QString& digits, QChar mark)
 
 } // namespace
 
-std::optional<double> ReadAmount(const QString& text, const QString& format)
+std::optional<double> ReadAmount(const QString& text)
 {
     static const QRegularExpression written(
         QStringLiteral("^\\s*([-+]?)\\s*(?:[Rr][Pp]\\.?\\s*)?([-+]?)\\s*([0-9][0-9.,]*)\\s*$"));
@@ -70,15 +70,49 @@ std::optional<double> ReadAmount(const QString& text, const QString& format)
         return std::nullopt;
     if (m.captured(1) == QLatin1String("-") || m.captured(2) == QLatin1String("-"))
         value = -value;
-    // A box of whole amounts holds what it shows.
-    if (!format.isEmpty() && !format.contains(QLatin1Char('.'))) {
-        try {
-            if (const std::optional<double> shown = ReadAmount(Format(Variant(value), format)))
-                value = *shown;
-        } catch (const std::exception&) {
-        }
-    }
     return value;
+}
+
+std::optional<double> ReadRate(const QString& text)
+{
+    const QString written = text.trimmed();
+    if (!written.endsWith(QLatin1Char('%')))
+        return ReadAmount(written);
+    const QString number = written.chopped(1);
+    // A percent is a number: no "Rp" before it, no second "%".
+    if (number.contains(QLatin1Char('%')) || number.contains(QLatin1String("rp"), Qt::CaseInsensitive))
+        return std::nullopt;
+    if (const std::optional<double> percent = ReadAmount(number))
+        return *percent / 100.0;
+    return std::nullopt;
+}
+
+bool BeyondAPayCheck(double amount)
+{
+    return std::fabs(amount) > MostPayCheckAmount;
+}
+
+QString AmountShown(double amount, const QString& format)
+{
+    if (format.contains(QLatin1Char('.')) || std::fabs(amount - std::round(amount)) < 5e-5)
+        return Format(Variant(amount), format);
+    // The fraction as the money type keeps it: two places at least, four at most.
+    return Format(Variant(amount), format + QStringLiteral(".00##"));
+}
+
+QString FractionRefusal(const QString& field, double amount)
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    return QStringLiteral("%1: %2 bukan rupiah utuh; kolom ini tidak menyimpan sen.\r\nKetik jumlahnya tanpa sen "
+                          "(%3 atau %4). Tidak bisa disimpan.")
+        .arg(field, us.toString(amount, 'f', 2), us.toString(std::floor(amount), 'f', 0), us.toString(std::ceil(amount), 'f', 0));
+}
+
+QString NegativeRefusal(const QString& field, double amount)
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    return QStringLiteral("%1: jumlah %2 kurang dari 0; jumlah ini tidak boleh negatif.\r\nTidak bisa disimpan.")
+        .arg(field, us.toString(amount, 'f', 0));
 }
 
 QString AmountRefusal(const QString& field, const QString& text)
@@ -88,12 +122,13 @@ QString AmountRefusal(const QString& field, const QString& text)
         .arg(field, text.trimmed());
 }
 
-QString AmountTooLarge(const QString& field, double amount, std::optional<double> most)
+QString AmountTooLarge(const QString& field, double amount, std::optional<double> most, bool positiveOnly)
 {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QString either = positiveOnly ? QString() : QStringLiteral(" (atau -%1)");
     return QStringLiteral("%1: jumlah %2 terlalu besar%3.\r\nTidak bisa disimpan.")
         .arg(field, us.toString(amount, 'f', 0),
-             most ? QStringLiteral("; paling banyak %1 (atau -%1)").arg(us.toString(*most, 'f', 0)) : QString());
+             most ? (QStringLiteral("; paling banyak %1") + either).arg(us.toString(*most, 'f', 0)) : QString());
 }
 
 QString AmountText(double amount)

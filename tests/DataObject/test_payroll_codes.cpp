@@ -270,7 +270,8 @@ TEST_F(RekamorTest, UMRIsKeyedByARealRupiahAmount)
         int32_t expected;
         int error;
     };
-    for (const Case& c : std::vector<Case>{{Variant("2.5"), 2, 0}, {Variant("3.5"), 4, 0}, {Variant("32768"), 32768, 0},
+    for (const Case& c : std::vector<Case>{{Variant("2.5"), 0, rekamor::ErrSaveRefused}, {Variant(3.5), 0, rekamor::ErrSaveRefused},
+                                           {Variant("2.500,50"), 0, rekamor::ErrSaveRefused}, {Variant("32768"), 32768, 0},
                                            {Variant("abc"), 0, variant::ErrTypeMismatch},
                                            {Variant(""), 0, variant::ErrTypeMismatch},
                                            {Variant(5e9), 0, variant::ErrOverflow}}) {

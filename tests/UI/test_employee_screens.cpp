@@ -239,7 +239,7 @@ TEST_F(EmployeeScreens, AmountsAndRatesAreStoredAsTypedOrRefused)
         EXPECT_EQ(Field(d, c.field).toDouble(), c.held) << c.field << " " << c.typed.toStdString();
         EXPECT_EQ(c.box->Text(), c.typed) << c.field << " " << c.typed.toStdString();
     }
-    EXPECT_EQ(gp->FormattedText(), "1,234,567");
+    EXPECT_EQ(gp->FormattedText(), "1,234,567.25");   // shown as it is held, never rounded
     EXPECT_EQ(rate->text(), "1.5");   // a rate is shown as it is, never rounded
     EXPECT_EQ(boxes.Count(), 0);
 
@@ -257,6 +257,15 @@ TEST_F(EmployeeScreens, AmountsAndRatesAreStoredAsTypedOrRefused)
         EXPECT_EQ(d->EnableAttributes(), DetailDirty);
         EXPECT_EQ(Control(d, "NIP")->text(), "E001");
     }
+    // A wage no pay check can hold is refused in words at the save, nothing stored.
+    const QString beyond = QStringLiteral("Karyawan NIP E001: GP: jumlah 999,999,999,999,999 terlalu besar; paling banyak "
+                                          "9,999,999,999,999 (atau -9,999,999,999,999).\r\nTidak bisa disimpan.");
+    Enter(gp, QStringLiteral("999,999,999,999,999"));
+    boxes.ClearCalls();
+    Click(QStringLiteral("Save"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, beyond);
+    EXPECT_EQ(Stored("Employee", "GP", "NIP = 'E001'").toDouble(), 1500000.0);
     Enter(gp, QStringLiteral("1234567.25"));
     boxes.ClearCalls();
     Click(QStringLiteral("Save"));
@@ -269,7 +278,16 @@ TEST_F(EmployeeScreens, AmountsAndRatesAreStoredAsTypedOrRefused)
     auto* m = OpenRow<frmEmployeeMaster>(OpenList<frmEmployeeMasterList>("EmployeeMaster"), 1);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(Control<MaskEdBox>(m, "RateOT")->text(), "1.5");
+    // The employee master's door obeys the same bound.
+    Enter(Control<MaskEdBox>(m, "GP"), QStringLiteral("999.999.999.999.999"));
+    boxes.ClearCalls();
+    Click(QStringLiteral("Save"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, beyond);
+    EXPECT_EQ(Stored("Employee", "GP", "NIP = 'E001'").toDouble(), 1234567.25);
+    Enter(Control<MaskEdBox>(m, "GP"), QStringLiteral("1234567.25"));
     Enter(Control<MaskEdBox>(m, "RateOT"), QStringLiteral("45000"));
+    boxes.ClearCalls();
     Click(QStringLiteral("Save"));
     EXPECT_EQ(Stored("Employee", "RateOT", "NIP = 'E001'").toDouble(), 45000.0);
     // An overtime rate of 45000 lists like any other.

@@ -911,6 +911,54 @@ TEST_F(PaidMarch, DeletingPayChecksWithTypedValuesNamesThemFirst)
     EXPECT_EQ(Count(QStringLiteral("Paycheck")), 0);
 }
 
+// P01 and P02 (daily, 100,000) worked 2-6 March, and March's run paid both 500,000. Their
+// GP is raised to 150,000: the paid days keep their price. P01's pay check is deleted on
+// Daftar Slip Gaji (Del, Yes, Ctrl+S) to be made again: Generate Slip Gaji pays him today's
+// price, 5 x 150,000 = 750,000 (not 500,000); P02's pay check stays as it was paid.
+TEST_F(PaycheckScreens, APayCheckDeletedOnTheListIsMadeAgainAtTodaysPrice)
+{
+    RealSiteMarch("('P01', 'Putra', 'TK/0', 'PRD', 'D1', 'HRN', 100000, 0, 0, 0, 0, 0, 0, 15000),"
+                  "('P02', 'Purnama', 'TK/0', 'PRD', 'D1', 'HRN', 100000, 0, 0, 0, 0, 0, 0, 15000)");
+    {
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        for (const char* nip : {"P01", "P02"})
+            for (int day = 2; day <= 6; ++day)
+                ASSERT_TRUE(cardstore::MakeCard(inputs, cardstore::NewCard{nip, QDate(2026, 3, day), 8 * 3600, 17 * 3600, "", "OUT"}));
+    }
+    Generate(QStringLiteral("202603"));
+    ASSERT_EQ(StoredOf(QStringLiteral("Salary"), QStringLiteral("P01"), QStringLiteral("202603")).toDouble(), 500000);
+    for (const char* nip : {"P01", "P02"}) {
+        Employee e;
+        ASSERT_TRUE(e.Load(Variant(nip)));
+        e.SetGP(150000);
+        ASSERT_TRUE(e.Save());
+    }
+    const QStringList p02 = MarchRow(QStringLiteral("P02"));
+    boxes.ClearCalls();
+
+    frmPaycheckList* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    Click(QStringLiteral("Refresh"));
+    int row = 1;
+    while (row < list->grid()->Rows() && list->grid()->TextMatrix(row, 2) != QLatin1String("P01"))
+        ++row;
+    ASSERT_LT(row, list->grid()->Rows());
+    SelectRows(list->grid(), row, row);
+    list->grid()->FlexGrid()->setFocus();
+    boxes.Queue(ui::vbYes);
+    Press(Qt::Key_Delete);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(Count(QStringLiteral("Paycheck")), 1) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+
+    boxes.ClearCalls();
+    boxes.Queue(ui::vbYes);
+    Generate(QStringLiteral("202603"));
+    EXPECT_EQ(StoredOf(QStringLiteral("Salary"), QStringLiteral("P01"), QStringLiteral("202603")).toDouble(), 750000)
+        << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(StoredOf(QStringLiteral("TMakan"), QStringLiteral("P01"), QStringLiteral("202603")).toDouble(), 75000);
+    EXPECT_EQ(MarchRow(QStringLiteral("P02")), p02);
+}
+
 // Hadi's pay check made by hand on Daftar Slip Gaji (New, the period and his NIP typed, Save)
 // takes from his record and his cards what the payroll run takes, his job-cost deduction of
 // 250,000 with it: by hand, gross 6,000,000 + 500,000 + 300,000 + meals 75,000 + overtime
@@ -1223,9 +1271,9 @@ TEST_F(PaidMarch, AnEmployeeWithCardsAndNoPayCheckIsNamedAndPaid)
 // Salary "Rp 8.250.000" and Jamsostek "25.000,6", under a number of its own. " 1001", whom
 // the run paid in March, is refused as his second pay check of the month; "Q999" names nobody
 // and is refused. By hand, B50: gross 1,500,000 below the PTKP of 4,500,000, no tax; net
-// 1,500,000 - 25,000 = 1,475,000; B51: Jamsostek 25,001 as its box and the slip show it;
-// 8,250,000 - 4,500,000 = 3,750,000 taxed 5 % = 187,500; net 8,250,000 - 187,500 - 25,001 =
-// 8,037,499.
+// 1,500,000 - 25,000 = 1,475,000; B51: Jamsostek "25.000,50" is 25,000.50 as in every amount
+// box, held and shown so; 8,250,000 - 4,500,000 = 3,750,000 taxed 5 % = 187,500; net
+// 8,250,000 - 187,500 - 25,000.50 = 8,037,499.50.
 TEST_F(PaidMarch, AHandMadePayCheckNamesItsEmployeeAndTakesAmountsAsAClerkWritesThem)
 {
     Run("INSERT INTO Employee (NIP, Nama, Status, Dept, Divisi, EmpType, GP, TJabatan, TKesehatan, TLain, TTransport, "
@@ -1262,10 +1310,12 @@ TEST_F(PaidMarch, AHandMadePayCheckNamesItsEmployeeAndTakesAmountsAsAClerkWrites
     EXPECT_EQ(stored("Jamsostek", QStringLiteral("B50")).toDouble(), 25000);
     EXPECT_EQ(stored("NetIncome", QStringLiteral("B50")).toDouble(), 1475000);
     Click(QStringLiteral("Close"));
-    make(QStringLiteral("B51"), QStringLiteral("Rp 8.250.000"), QStringLiteral("25.000,6"));
+    make(QStringLiteral("B51"), QStringLiteral("Rp 8.250.000"), QStringLiteral("25.000,50"));
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
-    EXPECT_EQ(stored("Jamsostek", QStringLiteral("B51")).toDouble(), 25001);
-    EXPECT_EQ(stored("NetIncome", QStringLiteral("B51")).toDouble(), 8037499);
+    EXPECT_EQ(stored("Jamsostek", QStringLiteral("B51")).toDouble(), 25000.5);
+    EXPECT_EQ(stored("NetIncome", QStringLiteral("B51")).toDouble(), 8037499.5);
+    EXPECT_EQ(qobject_cast<MaskEdBox*>(d->FieldControl(QStringLiteral("Jamsostek")))->FormattedText(),
+              QStringLiteral("25,000.50"));
     EXPECT_NE(stored("PaycheckNo", QStringLiteral("B51")).toString(), stored("PaycheckNo", QStringLiteral("B50")).toString());
     Click(QStringLiteral("Close"));
 
@@ -1485,7 +1535,7 @@ TEST_F(EveryPayType, AHandMadePayCheckOfEveryPayTypeEqualsTheRunsOfTheSameCards)
         const QString nip = QString::fromLatin1(typed).trimmed().toUpper();
         if (nip == QLatin1String("M07")) {
             EXPECT_EQ(qobject_cast<MaskEdBox*>(d->FieldControl(QStringLiteral("Salary")))->FormattedText(),
-                      QStringLiteral("1,428,576"));   // shown whole, held as the cards give it
+                      QStringLiteral("1,428,575.7143"));   // 10,000,030 / 7, shown as held to four places
         }
         PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(boxes.Count(), 0) << typed << ": " << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());

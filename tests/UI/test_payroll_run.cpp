@@ -390,9 +390,22 @@ TEST_F(PayrollRun, ARunThatCannotFinishLeavesNoPayCheckAndNamesTheEmployee)
         {"a PTKP beyond an amount's range", "UPDATE PTKP SET ptkp = 1e15 WHERE marital = 'K/1'",
          "UPDATE PTKP SET ptkp = 1300000 WHERE marital = 'K/1'", "NIP E04 (Nama E04)",
          "Overflow: ptkp = 1E+15 in the PTKP of marital status 'K/1' (table ptkp)"},
-        {"a rate typed in the millions of millions: the tax of the first band beyond an amount's range",
-         "UPDATE PPH SET PercentValue = 1e15 WHERE Kode = '1'", "UPDATE PPH SET PercentValue = 0.05 WHERE Kode = '1'",
-         "NIP E01 (Nama E01)", "Overflow: the tax of its band in the PPh 21 bracket '1' (table pph)"},
+        // A rate beyond 1 is a percent taken for a factor: named before anyone is paid, never
+        // 500 % withheld.
+        {"a rate stored as a percent (5 for 5 %): nothing is begun", "UPDATE PPH SET PercentValue = 5 WHERE Kode = '1'",
+         "UPDATE PPH SET PercentValue = 0.05 WHERE Kode = '1'", "PPH 1: PercentValue 5",
+         "Tarif PPh 21 berikut lebih dari 1 (tarif diisi pecahan: 5 % diisi 0.05)"},
+        {"a rate typed in the millions of millions: nothing is begun", "UPDATE PPH SET PercentValue = 1e15 WHERE Kode = '1'",
+         "UPDATE PPH SET PercentValue = 0.05 WHERE Kode = '1'", "PPH 1: PercentValue", "Perbaiki tarifnya di tabel PPH"},
+        // An amount no pay check holds, stored before the doors refused it, is named before
+        // anyone is paid: a wage, and a card's amount.
+        {"a wage beyond what a pay check holds: nothing is begun",
+         "UPDATE Employee SET GP = 999999999999999 WHERE NIP = 'E05'", "UPDATE Employee SET GP = 2000000 WHERE NIP = 'E05'",
+         "NIP E05 (Nama E05): GP 999,999,999,999,999", "lebih dari yang bisa ditampung slip gaji (paling banyak 9,999,999,999,999)"},
+        {"a card's amount beyond what a pay check holds: nothing is begun",
+         "INSERT INTO TimeCardHeader (TCID, NIP, NormalAmount, OTAmount, Status) VALUES ('T20060510E03', 'E03', 1e17, 0, 'N')",
+         "DELETE FROM TimeCardHeader WHERE TCID = 'T20060510E03'",
+         "kartu absen T20060510E03 (NIP E03): NormalAmount 100,000,000,000,000,000", "Perbaiki jumlahnya"},
         {"an employee without a base wage: nothing is begun", "UPDATE Employee SET GP = NULL WHERE NIP = 'E05'",
          "UPDATE Employee SET GP = 2000000 WHERE NIP = 'E05'", "NIP E05 (Nama E05)", "GP"},
         // Stored before the employee record refused such a code: no pay check with a PTKP of 0.

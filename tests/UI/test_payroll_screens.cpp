@@ -161,7 +161,7 @@ TEST_F(PayrollScreens, FormatChangesOnlyWhatAnAmountBoxShows)
     Focus(ptkp);
     QTest::keyClicks(ptkp, QStringLiteral("2500000.4"));
     Focus(d->FieldControl(QStringLiteral("marital")));
-    EXPECT_EQ(ptkp->text(), "2,500,000");
+    EXPECT_EQ(ptkp->text(), "2,500,000.40");   // shown as held, its fraction with it
     Click(QStringLiteral("Save"));
     EXPECT_DOUBLE_EQ(Value(QStringLiteral("select ptkp from PTKP where marital = 'TK'")).toDouble(), 2500000.4);
     EXPECT_EQ(ptkp->Text(), "2500000.4");
@@ -173,27 +173,26 @@ TEST_F(PayrollScreens, FormatChangesOnlyWhatAnAmountBoxShows)
 }
 
 // An amount as a clerk writes it: thousands grouped by dots or by commas, "Rp" before it, a
-// fraction after the other mark; a box of whole amounts ("#,##0") holds it as it shows it
-// (a half rounds up). Whatever reads two ways or not at all is no amount.
+// fraction after the other mark, kept whatever box it is typed in. Whatever reads two ways or
+// not at all is no amount. A rate takes a percent written with "%" as its factor.
 TEST(AmountBox, ReadsAnAmountAsAClerkWritesIt)
 {
     const struct {
         const char* text;
-        const char* format;
         std::optional<double> amount;
     } cases[] = {
-        {"25.000", "", 25000}, {"1.500.000", "", 1500000}, {"1,500,000", "", 1500000}, {"Rp 100.000", "", 100000},
-        {"Rp. 100.000", "", 100000}, {"rp100,000", "", 100000}, {" -25.000 ", "", -25000}, {"4901798", "", 4901798},
-        {"0.05", "", 0.05}, {"0,05", "", 0.05}, {"2.5", "", 2.5}, {"0.125", "", 0.125}, {"1000.000", "", 1000},
-        {"10,000.5", "", 10000.5}, {"10.000,5", "", 10000.5}, {"10,000.5", "#,##0", 10001}, {"10.000,4", "#,##0", 10000},
-        {"1.50.000", "", std::nullopt}, {"25..000", "", std::nullopt}, {"1.500,000.00", "", std::nullopt},
-        {"Rp", "", std::nullopt}, {"", "", std::nullopt}, {"12a", "", std::nullopt}, {"--5", "", std::nullopt},
-        {"1e6", "", std::nullopt}, {"15O.000", "", std::nullopt}, {"tujuh", "", std::nullopt}, {"Rp 75.000x", "", std::nullopt},
-        {"Rp 75.000", "", 75000}, {"75.000", "", 75000},
+        {"25.000", 25000}, {"1.500.000", 1500000}, {"1,500,000", 1500000}, {"Rp 100.000", 100000},
+        {"Rp. 100.000", 100000}, {"rp100,000", 100000}, {" -25.000 ", -25000}, {"4901798", 4901798},
+        {"0.05", 0.05}, {"0,05", 0.05}, {"2.5", 2.5}, {"0.125", 0.125}, {"1000.000", 1000},
+        {"10,000.5", 10000.5}, {"10.000,5", 10000.5}, {"2.500,50", 2500.5}, {"2,500.50", 2500.5},
+        {"1.50.000", std::nullopt}, {"25..000", std::nullopt}, {"1.500,000.00", std::nullopt},
+        {"Rp", std::nullopt}, {"", std::nullopt}, {"12a", std::nullopt}, {"--5", std::nullopt},
+        {"1e6", std::nullopt}, {"15O.000", std::nullopt}, {"tujuh", std::nullopt}, {"Rp 75.000x", std::nullopt},
+        {"Rp 75.000", 75000}, {"75.000", 75000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const std::optional<double> read = variant::ReadAmount(QString::fromUtf8(c.text), QString::fromUtf8(c.format));
+        const std::optional<double> read = variant::ReadAmount(QString::fromUtf8(c.text));
         ASSERT_EQ(read.has_value(), c.amount.has_value());
         if (read) {
             EXPECT_DOUBLE_EQ(*read, *c.amount);
@@ -206,6 +205,19 @@ TEST(AmountBox, ReadsAnAmountAsAClerkWritesIt)
         const QString text = variant::AmountText(amount);
         EXPECT_FALSE(text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) << text.toStdString();
         EXPECT_EQ(variant::ReadAmount(text), std::optional<double>(amount)) << text.toStdString();
+    }
+    const struct {
+        const char* text;
+        std::optional<double> rate;
+    } rates[] = {{"0.05", 0.05}, {"5%", 0.05}, {" 5 % ", 0.05}, {"2,5%", 0.025}, {"5", 5}, {"5%%", std::nullopt},
+                 {"Rp 5%", std::nullopt}, {"%", std::nullopt}, {"lima%", std::nullopt}};
+    for (const auto& c : rates) {
+        SCOPED_TRACE(c.text);
+        const std::optional<double> read = variant::ReadRate(QString::fromUtf8(c.text));
+        ASSERT_EQ(read.has_value(), c.rate.has_value());
+        if (read) {
+            EXPECT_DOUBLE_EQ(*read, *c.rate);
+        }
     }
 }
 
@@ -461,16 +473,22 @@ TEST_F(PayrollScreens, PerPeriodKeyIsTypedAndADuplicateIsRefusedWithTheEditsKept
     EXPECT_EQ(boxes.Count(), 1);
 }
 
-TEST_F(PayrollScreens, MinimumWageRoundsAFractionAndRefusesAnAmountOutOfRange)
+// "2.500,50" reads 2500.5 in every amount box: the minimum wage, whose column holds whole
+// rupiah, refuses it in words naming the box rather than rounding it away.
+TEST_F(PayrollScreens, MinimumWageRefusesAFractionAndAnAmountOutOfRange)
 {
     DetailScreen* d = OpenDetail(OpenList(QStringLiteral("UMR")), 0);
     MaskEdBox* amount = Masked(d, "Amount");
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(amount->Text(), "0");
     Focus(amount);
-    Type(amount, QStringLiteral("2500.5"));
+    Type(amount, QStringLiteral("2.500,50"));
     Focus(d->FieldControl(QStringLiteral("Code")));
-    EXPECT_EQ(amount->text(), "2,500");   // halves go to the even number
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "Amount: 2,500.50 bukan rupiah utuh; kolom ini tidak menyimpan sen.\r\n"
+                                   "Ketik jumlahnya tanpa sen (2,500 atau 2,501). Tidak bisa disimpan.");
+    EXPECT_EQ(amount->text(), "2.500,50");   // kept as typed, never rounded
     Focus(amount);
     Type(amount, QStringLiteral("3000000000"));
     EXPECT_EQ(amount->Text(), "3000000000");   // never cut to 300000000
@@ -479,10 +497,10 @@ TEST_F(PayrollScreens, MinimumWageRoundsAFractionAndRefusesAnAmountOutOfRange)
     Focus(d->FieldControl(QStringLiteral("Code")));
     QApplication::processEvents();
     Fill(d, {{"Code", "X"}});
-    ASSERT_EQ(boxes.Count(), 1);
+    ASSERT_EQ(boxes.Count(), 2);
     EXPECT_EQ(boxes.Last().prompt, words);
     Click(QStringLiteral("Save"));
-    ASSERT_EQ(boxes.Count(), 2);
+    ASSERT_EQ(boxes.Count(), 3);
     EXPECT_EQ(boxes.Last().prompt, words);
     EXPECT_EQ(Count("UMR"), 0);
     EXPECT_EQ(amount->Text(), "3000000000");
@@ -490,7 +508,32 @@ TEST_F(PayrollScreens, MinimumWageRoundsAFractionAndRefusesAnAmountOutOfRange)
     Type(amount, QStringLiteral("300000000"));
     Click(QStringLiteral("Save"));
     EXPECT_EQ(Where("UMR", "Amount = 300000000 AND Code = 'X'"), 1);
-    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Count(), 3);
+}
+
+// A layer's rate is a plain factor: "5" typed for 5 % is refused in words at the save and
+// nothing stored; "5%" is read as its factor, 0.05.
+TEST_F(PayrollScreens, ATaxRateTypedAsAPercentIsRefusedOrReadAsItsFactor)
+{
+    Execute(QStringLiteral("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 50000000, 0.1)"));
+    DetailScreen* d = OpenStored(QStringLiteral("PPH"));
+    ASSERT_NE(d, nullptr);
+    MaskEdBox* rate = Masked(d, "PercentValue");
+    Focus(rate);
+    Type(rate, QStringLiteral("5"));
+    Focus(d->FieldControl(QStringLiteral("Kode")));
+    Click(QStringLiteral("Save"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "PPH 1: PercentValue 5 lebih dari 1; tarif diisi pecahan, bukan persen "
+                                   "(5 % diisi 0.05, atau diketik 5%).\r\nTidak bisa disimpan.");
+    EXPECT_EQ(Where("PPH", "Kode = '1' AND abs(PercentValue - 0.1) < 1e-6"), 1);
+    Focus(rate);
+    Type(rate, QStringLiteral("5%"));
+    Focus(d->FieldControl(QStringLiteral("Kode")));
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(boxes.Count(), 1) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Where("PPH", "Kode = '1' AND abs(PercentValue - 0.05) < 1e-6"), 1);
+    EXPECT_EQ(rate->text(), "0.05");
 }
 
 // The minimum wage of Bandung, 3,000,000, retyped 3.500.000: Save stores the row at its new

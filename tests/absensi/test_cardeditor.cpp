@@ -376,8 +376,9 @@ TEST_F(CardEditorTest, AnAmountTypedOnACardWithoutClockTimesIsSavedAsTyped)
 
 // An amount typed in the editor reads as in every amount box of the desktop: Budi's
 // 08:00-17:00 day (150,000) typed down to "75.000" is 75,000 stored, and the payroll run sums
-// 75,000 for his day; a text that is no amount is refused in words naming the box, the editor
-// stays open with it and the card keeps what it held.
+// 75,000 for his day. What no card may hold is refused in words naming the box, the editor
+// stays open with it and the card keeps what it held: a text that is no amount, an amount
+// beyond what a pay check holds, an amount below 0 and an emptied box.
 TEST_F(CardEditorTest, AnAmountTypedInTheEditorIsReadAsTheDesktopReadsIt)
 {
     const QDate day(2027, 11, 10);
@@ -385,12 +386,33 @@ TEST_F(CardEditorTest, AnAmountTypedInTheEditorIsReadAsTheDesktopReadsIt)
     Punch("N", QDateTime(day, QTime(17, 0)));
     ui::ScopedMsgBoxResponder boxes;
     ASSERT_EQ(Card(day, "NormalAmount"), QStringLiteral("150000"));
+    const QString noAmount = QStringLiteral("Norm Amnt: \"%1\" bukan jumlah rupiah.\r\nKetik angkanya saja; "
+                                            "ribuan boleh dipisah titik atau koma (25.000 atau 1,500,000).");
+    const QString tooLarge = QStringLiteral("Norm Amnt: jumlah %1 terlalu besar; paling banyak 9,999,999,999,999.\r\n"
+                                            "Tidak bisa disimpan.");
+    const QString negative = QStringLiteral("Norm Amnt: jumlah -75,000 kurang dari 0; jumlah ini tidak boleh negatif.\r\n"
+                                            "Tidak bisa disimpan.");
     const struct {
         const char* typed;
-        const char* stored;   // nullptr: refused
+        const char* stored;   // nullptr: refused with `said`
+        QString said;
     } cases[] = {
-        {"1.500.000", "1500000"}, {"Rp 75.000", "75000"}, {"80,000", "80000"}, {"tujuh", nullptr},
-        {"1e6", nullptr}, {"15O.000", nullptr}, {"75.000x", nullptr}, {"75.000", "75000"},
+        {"1.500.000", "1500000", {}},
+        {"Rp 75.000", "75000", {}},
+        {"80,000", "80000", {}},
+        {"tujuh", nullptr, noAmount.arg(QStringLiteral("tujuh"))},
+        {"1e6", nullptr, noAmount.arg(QStringLiteral("1e6"))},
+        {"15O.000", nullptr, noAmount.arg(QStringLiteral("15O.000"))},
+        {"75.000x", nullptr, noAmount.arg(QStringLiteral("75.000x"))},
+        // Seventeen nines are a hundred thousand trillion as a number holds them.
+        {"99.999.999.999.999.999", nullptr, tooLarge.arg(QStringLiteral("100,000,000,000,000,000"))},
+        {"99999999999999999", nullptr, tooLarge.arg(QStringLiteral("100,000,000,000,000,000"))},
+        {"10.000.000.000.000", nullptr, tooLarge.arg(QStringLiteral("10,000,000,000,000"))},
+        {"9.999.999.999.999", "9999999999999", {}},
+        {"-75.000", nullptr, negative},
+        {"Rp-75.000", nullptr, negative},
+        {"", nullptr, QStringLiteral("Norm Amnt kosong.\r\nKetik jumlah rupiahnya (0 bila tanpa upah).")},
+        {"75.000", "75000", {}},
     };
     QString held = QStringLiteral("150000");
     for (const auto& c : cases) {
@@ -399,7 +421,10 @@ TEST_F(CardEditorTest, AnAmountTypedInTheEditorIsReadAsTheDesktopReadsIt)
         const bool open = Edit(QDateTime(day, QTime(18, 0)), [&](CardEditor& e) {
             e.txtNAmount->setFocus();
             e.txtNAmount->selectAll();
-            TypeText(e.txtNAmount, QString::fromUtf8(c.typed));
+            if (*c.typed)
+                TypeText(e.txtNAmount, QString::fromUtf8(c.typed));
+            else
+                KeyClick(e.txtNAmount, Qt::Key_Delete);
             e.cmdSimpan->click();
         });
         if (c.stored) {
@@ -409,9 +434,7 @@ TEST_F(CardEditorTest, AnAmountTypedInTheEditorIsReadAsTheDesktopReadsIt)
         } else {
             EXPECT_TRUE(open);
             ASSERT_EQ(boxes.Count(), before + 1);
-            EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Norm Amnt: \"%1\" bukan jumlah rupiah.\r\nKetik angkanya saja; "
-                                                          "ribuan boleh dipisah titik atau koma (25.000 atau 1,500,000).")
-                                               .arg(QString::fromUtf8(c.typed)));
+            EXPECT_EQ(boxes.Last().prompt, c.said);
         }
         EXPECT_EQ(Card(day, "NormalAmount"), held);
     }

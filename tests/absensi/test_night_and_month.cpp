@@ -228,6 +228,8 @@ TEST_F(NightAndMonthTest, ADayTheMonthLacksIsRefusedWhereverItIsTypedOrComposed)
     CardEditor editor;
     editor.txtTCID->setText(QStringLiteral("T20261131E01"));
     editor.txtNIK->setText(QStringLiteral("E01"));
+    for (QLineEdit* amount : {editor.txtNAmount, editor.txtOTAmount})   // as the browser fills them
+        amount->setText(QStringLiteral("0"));
     editor.cmdSimpan->click();
     EXPECT_EQ(boxes.Count(), 5);
     EXPECT_EQ(boxes.Last().prompt, kNoSuchDay);

@@ -313,6 +313,8 @@ TEST_F(ScreenTest, CardEditorSavesDecimalNormalHoursAndOnlyTickedTimes)
     fresh.txtTCID->setText(QStringLiteral("T20240515E02"));
     fresh.txtNIK->setText(QStringLiteral("E02"));
     fresh.txtTanggal->setDate(QDate(2024, 5, 15));
+    for (QLineEdit* amount : {fresh.txtNAmount, fresh.txtOTAmount})   // as the browser fills a new card's
+        amount->setText(QStringLiteral("0"));
     fresh.chkTimeIO->setChecked(true);
     fresh.txtTIN->setDateTime(QDateTime(QDate(2024, 5, 15), QTime(8, 0)));
     fresh.txtTOUT->setDateTime(QDateTime(QDate(2024, 5, 15), QTime(15, 20)));
@@ -696,6 +698,8 @@ TEST_F(ScreenTest, ACardHasOneHeaderWhicheverPathWritesIt)
     editor.txtTCID->setText(QStringLiteral("T20240514E02"));
     editor.txtNIK->setText(QStringLiteral("E02"));
     editor.txtTanggal->setDate(QDate(2024, 5, 14));
+    for (QLineEdit* amount : {editor.txtNAmount, editor.txtOTAmount})   // as the browser fills a new card's
+        amount->setText(QStringLiteral("0"));
     editor.txtStatus->setEditText(QStringLiteral("OUT"));
     editor.cmdSimpan->click();
     EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardHeader where TCID='T20240514E02'")), QStringLiteral("1"));

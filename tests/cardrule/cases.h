@@ -25,7 +25,7 @@ struct HandCase {
     const char* plan = nullptr;          // a planned shift code
     bool meal = true;
     bool extension = false;              // the card of a further sheet of the day
-    // expected; nullptr as status: the card stays as it is
+    // expected; nullptr as status: the card stays as it is, but for a leave's price and meal
     const char* xStatus = "OUT";
     double xNormal = 9;
     int xOT = 0;
@@ -78,6 +78,8 @@ inline const HandCase kCases[] = {
     {.name = "SecondCardOfTheDay", .in = "2024-05-14 18:00", .out = "2024-05-14 21:00", .extension = true, .xNormal = 0,
      .xOT = 3, .xAmount = 0, .xMeal = 0, .xOTStart = "2024-05-14 18:00", .xOTEnd = "2024-05-14 21:00"},
     {.name = "StillClockedIn", .status = "IN", .out = "", .xStatus = nullptr},
+    // a leave holding a price is a paid leave day: the day price and meal of the employee as he
+    // is paid now (172,000 and 15,000); its hours, times and shift stay as given
     {.name = "SickLeave", .status = "SDSK", .in = "", .out = "", .xStatus = nullptr},
     // an order of no length (its times left equal) orders nothing, never 24 hours: 07:55-17:00
     // is 9 h 05 normal; 17:05 is not half an hour past the window

@@ -161,8 +161,11 @@ protected:
         const auto header = [&](const char* col) { return Field(QStringLiteral("TimeCardHeader"), tcid, col); };
         const auto detail = [&](const char* col) { return Field(QStringLiteral("TimeCardDetail"), tcid, col); };
         if (!c.xStatus) {
+            const bool leave = cardrule::IsLeave(QString::fromLatin1(c.status));
             EXPECT_EQ(header("Status").toString(), QString::fromLatin1(c.status));
-            EXPECT_EQ(header("NormalAmount").toDouble(), 777.0);
+            EXPECT_EQ(header("NormalAmount").toDouble(), leave ? c.xAmount : 777.0);
+            EXPECT_EQ(header("TotalUangMakan").toDouble(), leave ? c.xMeal : 777.0);
+            EXPECT_EQ(header("NormalHours").toDouble(), 777.0);
             EXPECT_EQ(detail("ShiftCode").toString(), QStringLiteral("X"));
             return;
         }

@@ -142,6 +142,44 @@ TEST(CardDay, OneCardCarriesTheDaysPriceAndMeal)
         EXPECT_EQ(CarrierOf(c.cards), c.carrier) << c.what;
 }
 
+TEST(CardDay, ALeaveCarryingTheDayIsPaidAsTheEmployeeIsPaidNow)
+{
+    // What a leave card holds as stored, the employee as he is paid now (his pay type and GP
+    // over a 31-day period, meal 15,000), and what the day then pays: a leave holding a price
+    // takes today's day price (HRN GP itself, MGN a seventh, BLN GP over the period's days); one
+    // holding none stays unpaid; the meal only where it holds one and its flag is ticked.
+    struct C {
+        const char* what;
+        DayCard held;
+        bool mealFlag;
+        const char* type;
+        double gp;
+        std::optional<std::pair<double, double>> pays;   // price, meal; none: not a leave
+    };
+    const C cases[] = {
+        {"monthly's IJINP, now daily", {"IJINP", false, 100000, 0}, true, "HRN", 150000, std::pair{150000.0, 0.0}},
+        {"typed-looking month on SKK, now daily", {"SKK", false, 3100000, 15000}, true, "HRN", 150000,
+         std::pair{150000.0, 15000.0}},
+        {"daily's SDSK, now monthly", {"SDSK", false, 150000, 15000}, true, "BLN", 3100000, std::pair{100000.0, 15000.0}},
+        {"weekly", {" ijinp ", false, 150000, 0}, true, "MGN", 700000, std::pair{100000.0, 0.0}},
+        {"unpaid leave stays unpaid", {"STSK", false, 0, 0}, true, "HRN", 150000, std::pair{0.0, 0.0}},
+        {"meal flag unticked", {"IJINP", false, 150000, 15000}, false, "HRN", 160000, std::pair{160000.0, 0.0}},
+        {"worked", {"OUT", false, 150000, 15000}, true, "HRN", 160000, std::nullopt},
+        {"absent", {"A", false, 150000, 0}, true, "HRN", 160000, std::nullopt},
+        {"still at work", {"IN", false, 150000, 0}, true, "HRN", 160000, std::nullopt},
+        {"no status", {"", false, 150000, 0}, true, "HRN", 160000, std::nullopt},
+    };
+    for (const C& c : cases) {
+        const std::optional<LeaveFigures> f =
+            LeaveDay(c.held, c.mealFlag, Employee{QString::fromLatin1(c.type), c.gp, 20000, 15000, 31});
+        ASSERT_EQ(f.has_value(), c.pays.has_value()) << c.what;
+        if (f) {
+            EXPECT_EQ(f->price, c.pays->first) << c.what;
+            EXPECT_EQ(f->meal, c.pays->second) << c.what;
+        }
+    }
+}
+
 TEST(CardIds, TheDayAnIdNames)
 {
     // The day read back from a sheet or card id, and whether the id is a sheet the terminal

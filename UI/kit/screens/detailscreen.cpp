@@ -534,6 +534,8 @@ void DetailScreen::FieldChanged(QWidget* control)
         auto* box = qobject_cast<MaskEdBox*>(control);
         if (box && e.number() == variant::ErrOverflow && box->Value())
             m_refused[control] = Refusal{0, variant::AmountTooLarge(name, box->Value()->toDouble())};
+        else if (e.number() == rekamor::ErrSaveRefused)   // the record's own words (a fraction of whole rupiah)
+            m_refused[control] = Refusal{0, e.description()};
         else
             m_refused[control] = Refusal{e.number(), e.description()};
     } catch (const std::exception& e) {

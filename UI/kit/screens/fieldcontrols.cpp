@@ -100,7 +100,7 @@ void MaskEdBox::SetFormat(const QString& format)
 
 std::optional<variant::Variant> MaskEdBox::Value() const
 {
-    if (const std::optional<double> amount = variant::ReadAmount(m_text, m_whole ? m_format : QString()))
+    if (const std::optional<double> amount = m_rate ? variant::ReadRate(m_text) : variant::ReadAmount(m_text))
         return variant::Variant(*amount);
     return std::nullopt;
 }
@@ -110,10 +110,10 @@ QString MaskEdBox::FormattedText() const
     if (m_format.isEmpty() || m_text.isEmpty())
         return m_text;
     try {
-        const std::optional<double> amount = variant::ReadAmount(m_text);
+        const std::optional<double> amount = m_rate ? variant::ReadRate(m_text) : variant::ReadAmount(m_text);
         if (!amount)
             return m_text;
-        return variant::Format(variant::Variant(*amount), m_format);
+        return variant::AmountShown(*amount, m_format);
     } catch (const std::exception&) {
         return m_text;
     }

@@ -11,12 +11,11 @@
 
 // A number box with a display format: it keeps every key typed, a text that is no amount
 // held as typed so that it can be refused in words. While it has the focus it shows and
-// edits its text as typed; without the focus it shows the amount read (ReadAmount) through Format
-// ("#,##0" shows 1234.5 as "1,235"). Text() is always the text as typed, Value() the amount
-// it holds: a box of whole rupiah (SetWhole: a pay check's amounts, whose slip shows them
-// whole) holds a fraction typed as it shows it, any other keeps it (a wage per hour). Change
-// is raised for every change of the text, typed or set, never for the switch between the
-// two views.
+// edits its text as typed; without the focus it shows the amount read (ReadAmount) through its
+// format, a fraction it holds shown too (AmountShown: "#,##0" shows 1234.5 as "1,234.50").
+// Text() is always the text as typed, Value() the amount it holds, its fraction kept (a
+// record whose column holds whole rupiah refuses it in words). Change is raised for every
+// change of the text, typed or set, never for the switch between the two views.
 class MaskEdBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -26,7 +25,8 @@ public:
     // The amount the text holds (ReadAmount); nothing for a text that is no amount, the
     // empty text too.
     std::optional<variant::Variant> Value() const;
-    void SetWhole(bool whole) { m_whole = whole; }
+    // A box of a rate: it reads its text as a rate (ReadRate: "5%" is 0.05).
+    void SetRate(bool rate) { m_rate = rate; }
     void SetText(const QString& text);
     QString Format() const { return m_format; }
     void SetFormat(const QString& format);
@@ -45,7 +45,7 @@ private:
     QString m_text;
     QString m_format;
     bool m_editing = false;   // the box shows the text as typed
-    bool m_whole = false;     // the box holds whole rupiah
+    bool m_rate = false;      // the box holds a rate (SetRate)
     int m_cursor = 0;         // where the cursor was in that text when the focus left
 };
 

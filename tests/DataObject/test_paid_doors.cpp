@@ -1,0 +1,324 @@
+// What changes whether a day is paid, and what a paid day's figures follow: a pay check's
+// delete frees its days to today's prices, a leave day is paid as its employee is paid now,
+// and a hire date moved earlier names the days the presence run has not given him.
+
+#include "fixture.h"
+
+#include "Employee.h"
+#include "EmployeeMaster.h"
+#include "Paycheck.h"
+
+#include "cardstore.h"
+#include "paycheckmatch.h"
+
+using rekamor::Variant;
+
+namespace {
+
+// A site's March 2026 (and April, not yet worked) in Daftar Periode; February paid long ago.
+class PaidDoors : public RekamorTest {
+protected:
+    void SetUp() override
+    {
+        RekamorTest::SetUp();
+        Exec("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
+             "(1, '202602', '2026-02-01 00:00:00', '2026-02-28 00:00:00'), "
+             "(2, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00'), "
+             "(3, '202604', '2026-04-01 00:00:00', '2026-04-30 00:00:00')");
+    }
+    // A case of a table begins on a file without employees, cards or pay checks.
+    void Forget()
+    {
+        for (const char* table : {"Paycheck", "TimeCardDetail", "TimeCardHeader", "Employee"})
+            Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    }
+    // A daily (HRN) or monthly (BLN) employee with meal 15,000 and 20,000 an hour of overtime.
+    void Hire(const QString& nip, const char* type, double gp, const char* hired = nullptr)
+    {
+        Exec("INSERT INTO Employee (NIP, Nama, Status, EmpType, GP, RateOT, TMakan, HiredDate) VALUES "
+             "(?, ?, 'TK/0', ?, ?, 20000, 15000, ?)",
+             {Variant(nip), Variant("Karyawan " + nip), Variant(type), Variant(gp), hired ? Variant(hired) : Variant::null()});
+    }
+    // The presence run's card of `nip` on `day`, 08:00-17:00 OUT, priced as the generator prices it.
+    static bool Presence(const QString& nip, const QDate& day)
+    {
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        return cardstore::MakeCard(inputs, cardstore::NewCard{nip, day, 8 * 3600, 17 * 3600, "", "OUT"});
+    }
+    // Generate Data Absen over March for `nip`, as the run makes an employee's days: none
+    // before his hire date, none on a day that has his card.
+    static void PresenceRun(const QString& nip, int month = 3)
+    {
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        const QDate hired = inputs.EmployeeOf(nip).hired;
+        for (QDate day(2026, month, 1); day.month() == month; day = day.addDays(1))
+            if (!hired.isValid() || day >= hired)
+                cardstore::MakeCard(inputs, cardstore::NewCard{nip, day, 8 * 3600, 17 * 3600, "", "OUT"});
+    }
+    void PayMarch(const QString& nip)
+    {
+        Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, Marital) VALUES "
+             "(?, ?, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 'TK/0')",
+             {Variant("202603-" + nip), Variant(nip)});
+    }
+    // What the payroll run sums of an employee's March cards: his wage of the days.
+    static double MarchWage(const QString& nip)
+    {
+        return cardstore::EmployeeCardSums(*rekamor::SharedConnection(), nip, "T20260301", "T20260331").salary;
+    }
+    static long long MarchCards(const QString& nip)
+    {
+        return rekamor::GetSQLValue("select count(*) from TimeCardHeader where NIP=? and TCID>='T20260301' and TCID<'T20260401'",
+                                    {Variant(nip)})
+            .toLong();
+    }
+    void SaveGP(const QString& nip, double gp, const char* type = nullptr)
+    {
+        Employee e;
+        ASSERT_TRUE(e.Load(Variant(nip)));
+        e.SetGP(gp);
+        if (type)
+            e.SetEmpType(QString::fromLatin1(type));
+        ASSERT_TRUE(e.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+    }
+    // The clerk's delete of pay check `number`, saved.
+    void DeletePayCheck(const char* number)
+    {
+        Paycheck pay;
+        ASSERT_TRUE(pay.Load(rekamor::GetSQLValue("select SalaryNo from Paycheck where PaycheckNo=?", {Variant(number)}), false));
+        pay.Delete();
+        ASSERT_TRUE(pay.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+    }
+    QString Told()
+    {
+        QStringList told;
+        for (const auto& call : m_boxes.Calls())
+            told << call.prompt;
+        m_boxes.ClearCalls();
+        return told.join(QLatin1Char('\n'));
+    }
+};
+
+} // namespace
+
+// P01 and P02 (HRN, 100,000 a day) worked 2-6 March, and March's run paid both. Their GP is
+// raised to 150,000: the paid days keep their price and the save says so. P01's pay check is
+// deleted to be made again: his five days are his to be paid again, at today's 150,000 each
+// (750,000, not 500,000), whether the clerk deletes the record or a list of rows; P02's pay
+// check still holds his days at the price they were paid.
+TEST_F(PaidDoors, APayCheckDeletedFreesItsDaysToTodaysPrice)
+{
+    for (const bool byList : {false, true}) {
+        SCOPED_TRACE(byList ? "DeleteList" : "the record's delete");
+        Forget();
+        for (const char* nip : {"P01", "P02"}) {
+            Hire(nip, "HRN", 100000, "2025-06-02 00:00:00");
+            for (int day = 2; day <= 6; ++day)
+                ASSERT_TRUE(Presence(nip, QDate(2026, 3, day)));
+            PayMarch(nip);
+        }
+        ASSERT_EQ(MarchWage("P01"), 500000);
+        SaveGP("P01", 150000);
+        SaveGP("P02", 150000);
+        EXPECT_TRUE(Told().contains(QLatin1String("sudah dibuat")));
+        ASSERT_EQ(MarchWage("P01"), 500000);
+
+        if (byList) {
+            EXPECT_TRUE(Paycheck().DeleteList("WHERE PaycheckNo='202603-P01'"));
+        } else {
+            DeletePayCheck("202603-P01");
+        }
+        EXPECT_EQ(Count("Paycheck"), 1);
+        EXPECT_EQ(MarchWage("P01"), 750000);
+        EXPECT_EQ(MarchWage("P02"), 500000);
+        EXPECT_EQ(Told(), QString());
+    }
+}
+
+// L01 left after March's run paid him, and was taken off Daftar Karyawan (his days all paid).
+// His pay check is the only one that pays his five cards: its delete is refused in words and
+// it stays; the same through a list of rows.
+TEST_F(PaidDoors, ALeaversOnlyPayCheckOfHisCardsIsNotDeleted)
+{
+    Hire("L01", "HRN", 100000, "2024-09-02 00:00:00");
+    for (int day = 2; day <= 6; ++day)
+        ASSERT_TRUE(Presence("L01", QDate(2026, 3, day)));
+    PayMarch("L01");
+    // His pay check pays his cards as the run made it: 5 days at 100,000.
+    Exec("UPDATE Paycheck SET DayIN=5, DayAlpha=0, DayIjinP=0, DayIjinK=0, DaySDSK=0, DaySTSK=0, OTHour=0, "
+         "WageOverTime=0, TMakan=?, Salary=500000 WHERE PaycheckNo='202603-L01'",
+         {Variant(cardstore::EmployeeCardSums(*rekamor::SharedConnection(), "L01", "T20260301", "T20260331").meal)});
+    ASSERT_EQ(MarchWage("L01"), 500000);
+    {
+        Employee leaver;
+        ASSERT_TRUE(leaver.Load(Variant("L01")));
+        leaver.Delete();
+        ASSERT_TRUE(leaver.Save()) << Told().toStdString();
+    }
+    Told();
+    const QString words = "Slip gaji 202603-L01 (NIP L01) tidak bisa dihapus: NIP L01 sudah tidak ada di Daftar Karyawan, "
+                          "dan kartu absennya T20260302L01, T20260303L01, T20260304L01 dan 2 lagi hanya dibayar slip gaji ini.";
+    Paycheck pay;
+    ASSERT_TRUE(pay.Load(rekamor::GetSQLValue("select SalaryNo from Paycheck where PaycheckNo='202603-L01'"), false));
+    pay.Delete();
+    EXPECT_FALSE(pay.Save());
+    EXPECT_EQ(Told(), words);
+    EXPECT_FALSE(Paycheck().DeleteList("WHERE EmployeeID='L01'"));
+    EXPECT_EQ(Told(), words);
+    EXPECT_EQ(Count("Paycheck"), 1);
+    EXPECT_EQ(MarchCards("L01"), 5);
+}
+
+// 2004 (HRN, 130,000 a day) worked 26 days of March, paid. His wage is found wrong and
+// corrected to 135,000, his pay check deleted to be paid again, in either order: the run
+// again pays 26 x 135,000 = 3,510,000 (not 3,380,000).
+TEST_F(PaidDoors, APayCheckDeletedAndTheWageCorrectedInEitherOrderPaysTheCorrectedWage)
+{
+    for (const bool wageFirst : {true, false}) {
+        SCOPED_TRACE(wageFirst ? "wage first" : "delete first");
+        Forget();
+        Hire("2004", "HRN", 130000, "2024-01-08 00:00:00");
+        Hire("2005", "HRN", 130000, "2024-01-08 00:00:00");
+        for (const char* nip : {"2004", "2005"}) {
+            for (int day = 1; day <= 31; ++day) {
+                if (QDate(2026, 3, day).dayOfWeek() != Qt::Sunday) {
+                    ASSERT_TRUE(Presence(nip, QDate(2026, 3, day)));
+                }
+            }
+            PayMarch(nip);
+        }
+        ASSERT_EQ(MarchCards("2004"), 26);
+        const auto remove = [this] { DeletePayCheck("202603-2004"); };
+        if (wageFirst) {
+            SaveGP("2004", 135000);
+            remove();
+        } else {
+            remove();
+            SaveGP("2004", 135000);
+        }
+        Told();
+        EXPECT_EQ(MarchWage("2004"), 3510000);
+        EXPECT_EQ(MarchWage("2005"), 3380000);
+    }
+}
+
+// Many days freed at once wait in the queue of days to price, priced right after the delete.
+TEST_F(PaidDoors, ManyDaysFreedAtOnceAreQueuedAndPricedAfter)
+{
+    // Twelve daily employees worked every day of March at 100,000, all paid; the raise to
+    // 120,000 is kept on the paid days. March's pay checks deleted at once: 12 x 31 days, more
+    // than a delete prices in its transaction, queued; priced, each is 31 x 120,000 = 3,720,000.
+    QStringList staff;
+    for (int i = 1; i <= 12; ++i)
+        staff << QString::number(7000 + i);
+    for (const QString& nip : staff) {
+        Hire(nip, "HRN", 100000, "2023-03-01 00:00:00");
+        PresenceRun(nip);
+        PayMarch(nip);
+        SaveGP(nip, 120000);
+    }
+    Told();
+    ASSERT_EQ(MarchWage("7001"), 3100000);
+    EXPECT_TRUE(Paycheck().DeleteList("WHERE PayPeriod='202603'"));
+    EXPECT_EQ(Count("UpgradeReprice"), 12 * 31);
+    EXPECT_EQ(MarchWage("7001"), 3100000);
+    const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(*rekamor::SharedConnection());
+    EXPECT_EQ(priced.left, 0);
+    EXPECT_EQ(Count("UpgradeReprice"), 0);
+    for (const QString& nip : staff)
+        EXPECT_EQ(MarchWage(nip), 3720000) << nip.toStdString();
+}
+
+// 1003 (monthly, 3,100,000) worked 28 days of March; 12 and 13 March are an IJINP and an SKK
+// as the earlier program left them (3,100,000 each, its run's wage over one day) and 1 March
+// a Sunday off. His pay type becomes daily at 150,000: his leave days are paid as his worked
+// days are, 30 x 150,000 = 4,500,000 (not 28 x 150,000 + 2 x 3,100,000 = 10,400,000); a
+// leave set on a priced day of a monthly employee (103,333: 3,100,000 over 30 days of the
+// period cut short) follows the same way.
+TEST_F(PaidDoors, ALeaveDayFollowsItsEmployeesPayTypeAndWage)
+{
+    Hire("1003", "BLN", 3100000, "2022-07-01 00:00:00");
+    for (int day = 2; day <= 31; ++day) {
+        if (day != 12 && day != 13) {
+            ASSERT_TRUE(Presence("1003", QDate(2026, 3, day)));
+        }
+    }
+    for (const char* leave : {"T202603121003 IJINP", "T202603131003 SKK"}) {
+        const QStringList card = QString::fromLatin1(leave).split(' ');
+        Exec("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, TotalUangMakan, "
+             "Origin, Keterangan) VALUES (?, '1003', ?, 8, 0, 3100000, 0, 0, 'Punched', 'AutoGenerated')",
+             {Variant(card[0]), Variant(card[1])});
+        Exec("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, BeriUangMakan) VALUES (?, ?, ?, ?, -1)",
+             {Variant(card[0]), Variant(QStringLiteral("2026-03-%1 00:00:00").arg(card[0].mid(7, 2))),
+              Variant(QStringLiteral("2026-03-%1 08:00:00").arg(card[0].mid(7, 2))),
+              Variant(QStringLiteral("2026-03-%1 17:00:00").arg(card[0].mid(7, 2)))});
+    }
+    ASSERT_EQ(MarchCards("1003"), 30);
+    SaveGP("1003", 150000, "HRN");
+    EXPECT_EQ(MarchWage("1003"), 4500000);
+    for (const char* tcid : {"T202603121003", "T202603131003"})
+        EXPECT_EQ(rekamor::GetSQLValue("select NormalAmount from TimeCardHeader where TCID=?", {Variant(tcid)}).toDouble(), 150000)
+            << tcid;
+
+    // Back to monthly: a status set on a priced worked day keeps the day, at the month's
+    // price; March cut to 30 days (the next period from 31 March) is 3,100,000 / 30 = 103,333.
+    Exec("UPDATE PeriodID SET DateEnd='2026-03-30 00:00:00' WHERE Ket='202603'");
+    Exec("UPDATE PeriodID SET DateStart='2026-03-31 00:00:00' WHERE Ket='202604'");
+    SaveGP("1003", 3100000, "BLN");
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    cardstore::Pricing priced;
+    ASSERT_EQ(cardstore::SetStatus(inputs, "T202603161003", "1003", QDate(2026, 3, 16), "IJINP", priced), "T202603161003");
+    EXPECT_EQ(rekamor::GetSQLValue("select NormalAmount from TimeCardHeader where TCID='T202603161003'").toDouble(), 103333);
+    SaveGP("1003", 160000, "HRN");
+    for (const char* tcid : {"T202603121003", "T202603161003"})
+        EXPECT_EQ(rekamor::GetSQLValue("select NormalAmount from TimeCardHeader where TCID=?", {Variant(tcid)}).toDouble(), 160000)
+            << tcid;
+}
+
+// H10 (daily, 150,000) hired 20 March: the presence run gave him 12 cards. His hire date is
+// corrected to 10 March: the save names the ten days without a card and what to run; run,
+// he is paid 22 days, 3,300,000. H11's hire date typed 15/04 took his 31 March cards away
+// (said); corrected to 15/03: the 17 days of March are named (April's presence run is not
+// made: its days are not), and the run pays 17 x 150,000 = 2,550,000.
+TEST_F(PaidDoors, AHireDateMovedEarlierNamesTheDaysWithoutPresenceCards)
+{
+    Hire("1001", "HRN", 150000, "2021-02-01 00:00:00");
+    Hire("H10", "HRN", 150000, "2026-03-20 00:00:00");
+    Hire("H11", "HRN", 150000, "2025-11-03 00:00:00");
+    for (const char* nip : {"1001", "H10", "H11"})
+        PresenceRun(nip);
+    ASSERT_EQ(MarchCards("H10"), 12);
+    ASSERT_EQ(MarchCards("H11"), 31);
+    const auto hireOn = [this](const char* nip, int month, int day) {
+        EmployeeMaster e;
+        ASSERT_TRUE(e.Load(Variant(nip)));
+        e.SetHiredDate(variant::DateSerial(2026, month, day));
+        ASSERT_TRUE(e.Save());
+    };
+
+    hireOn("H10", 3, 10);
+    EXPECT_EQ(Told(), "Tanggal masuk NIP H10 10/03/2026 disimpan, lebih awal dari sebelumnya (20/03/2026): 10 hari periode "
+                      "202603 belum punya kartu absen NIP H10, jadi belum dibayar: 10/03/2026 - 19/03/2026. Jalankan "
+                      "Generate Data Absen periode 202603 supaya kartunya dibuat (kartu yang sudah ada tidak diubah), "
+                      "sebelum Generate Slip Gaji.");
+    PresenceRun("H10");
+    EXPECT_EQ(MarchCards("H10"), 22);
+    EXPECT_EQ(MarchWage("H10"), 3300000);
+
+    hireOn("H11", 4, 15);
+    EXPECT_EQ(Told(), "Tanggal masuk NIP H11 15/04/2026 disimpan: 31 kartu buatan Generate Data Absen sebelum tanggal itu "
+                      "dihapus.");
+    hireOn("H11", 3, 15);
+    EXPECT_EQ(Told(), "Tanggal masuk NIP H11 15/03/2026 disimpan, lebih awal dari sebelumnya (15/04/2026): 17 hari periode "
+                      "202603 belum punya kartu absen NIP H11, jadi belum dibayar: 15/03/2026 - 31/03/2026. Jalankan "
+                      "Generate Data Absen periode 202603 supaya kartunya dibuat (kartu yang sudah ada tidak diubah), "
+                      "sebelum Generate Slip Gaji.");
+    PresenceRun("H11");
+    EXPECT_EQ(MarchWage("H11"), 2550000);
+
+    // Moved earlier into days his pay check holds: they stay as they were paid, nothing named.
+    PayMarch("H10");
+    hireOn("H10", 3, 5);
+    EXPECT_EQ(Told(), QString());
+    EXPECT_EQ(MarchCards("H10"), 22);
+}
