@@ -37,6 +37,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -294,6 +295,9 @@ struct CardToStore {
     std::optional<QDate> date{};         // its date (Tanggal), when the verb writes one
     std::optional<Moment> in{}, out{};   // its clock times, when the verb writes them
     Punch punch = Punch::None;       // a real punch of the employee writes it
+    // The amounts a supervisor typed (NormalAmount, OTAmount, TotalUangMakan), when the verb
+    // writes them.
+    std::optional<std::array<double, 3>> amounts{};
     const StoredCard* before = nullptr;   // the card as stored, for a punch
     const DayCards* read = nullptr;       // the employee's day as the caller has just read it
                                           // (ReadDay): his cards on the sheet are not read again
@@ -314,8 +318,15 @@ struct CardToStore {
 //   whatever its status ("Kartu T20271110E01 sudah dikoreksi supervisor, tidak bisa
 //   absen."); only the clock-out of a card he left clocked in closes it. A status he set on
 //   a day without clock times still takes the employee's clock-in.
+// - an amount he typed is one a pay check can hold: none below 0, none beyond
+//   variant::MostPayCheckAmount ("Kartu T20271110E01: Norm Amnt -75,000 ..."), in both
+//   programs (TypedAmountsRefusal).
 // Reads in the caller's transaction.
 QString CardRefusal(Inputs& inputs, const CardToStore& card);
+// The refusal of the amounts typed on card `tcid` (NormalAmount, OTAmount, TotalUangMakan,
+// named as the terminal's card editor names its boxes): empty when each is 0 or more and no
+// more than a pay check holds.
+QString TypedAmountsRefusal(const QString& tcid, const std::array<double, 3>& amounts);
 // The refusal of a NIP that names no employee, the one a card's NIP meets, for every record
 // that names an employee by NIP (an overtime order's line too): "NIP 9999 tidak ada di
 // Daftar Karyawan."; empty for an employee's NIP. Reads in the caller's transaction.

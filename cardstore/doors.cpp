@@ -110,6 +110,12 @@ Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorCha
         return Pricing{};
     const QString nip = NipOf(*card);
     Pricing priced;
+    // The amounts he typed are ones a pay check can hold, as the terminal's card editor asks.
+    if (change.amounts)
+        if (const QString why = TypedAmountsRefusal(tcid, {card->normalAmount, card->otAmount, card->meal}); !why.isEmpty()) {
+            priced.problems << why;
+            return priced;
+        }
     Guard(inputs, tcid, nip, cardrule::DayOfId(tcid), priced.told);
     if (correction) {
         // Typed amounts stand against every later pricing; any other correction is priced,
@@ -407,6 +413,8 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& typed)
         toStore.in = moves ? MovedClockTime(in, idDay, card.day) : in;
         toStore.out = moves ? MovedClockTime(out, idDay, card.day) : out;
     }
+    if (made || changed.amounts)
+        toStore.amounts = std::array<double, 3>{card.normalAmount, card.otAmount, 0.0};
     verdict.message = CardRefusal(inputs, toStore);
     if (!verdict.message.isEmpty())
         return verdict;

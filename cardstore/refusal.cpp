@@ -1,5 +1,7 @@
 #include "storeinternal.h"
 
+#include "variant/amount.h"
+
 #include "variant/variant.h"
 
 #include <algorithm>
@@ -141,6 +143,21 @@ QString CardRefusal(Inputs& inputs, const CardToStore& card)
         return OffDayRefusal(card.tcid, QStringLiteral("jam keluar"), TimeText(*out), day);
     if (card.before && UndoesCorrection(*card.before, day, card.punch))
         return CorrectedRefusal(card.before->tcid);
+    if (card.amounts)
+        return TypedAmountsRefusal(card.tcid, *card.amounts);
+    return QString();
+}
+
+QString TypedAmountsRefusal(const QString& tcid, const std::array<double, 3>& amounts)
+{
+    static const char* const names[] = {"Norm Amnt", "OT Amount", "Uang Makan"};
+    for (size_t i = 0; i < amounts.size(); ++i) {
+        const QString name = QString::fromLatin1(names[i]);
+        if (amounts[i] < 0)
+            return QStringLiteral("Kartu %1: %2").arg(tcid, variant::NegativeRefusal(name, amounts[i]));
+        if (variant::BeyondAPayCheck(amounts[i]))
+            return QStringLiteral("Kartu %1: %2").arg(tcid, variant::AmountTooLarge(name, amounts[i], variant::MostPayCheckAmount, true));
+    }
     return QString();
 }
 

@@ -189,6 +189,46 @@ TEST_F(TimeCardTest, FiguresTheCardRuleWorksOutAreRefusedWhenTypedAndNothingIsSt
     }
 }
 
+// An amount a supervisor types on a card is one a pay check can hold, as the terminal's card
+// editor asks: none below 0, none beyond 9,999,999,999,999; the card stays as it was.
+TEST_F(TimeCardTest, ATypedAmountBelowNothingOrBeyondAPayCheckIsRefusedInWordsAndTheCardKept)
+{
+    AddCard("T20060503A1", "A1", "OUT", 150000);
+    const auto stored = [this] {
+        return Value("select NormalAmount || ' ' || OTAmount || ' ' || TotalUangMakan from TimeCardHeader").toString();
+    };
+    const QString before = stored();
+    const struct {
+        const char* field;
+        double typed;
+        const char* named;   // in the refusal
+    } cases[] = {
+        {"NormalAmount", -75000, "Norm Amnt"},
+        {"NormalAmount", 1e17, "Norm Amnt"},
+        {"OTAmount", -1, "OT Amount"},
+        {"TotalUangMakan", 99999999999999, "Uang Makan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.typed));
+        m_boxes.ClearCalls();
+        TimeCardHeader card;
+        ASSERT_TRUE(card.LoadTCID(QStringLiteral("T20060503A1")));
+        card.SetDataByName(QString::fromLatin1(c.field), Variant(c.typed));
+        EXPECT_FALSE(card.Save());
+        ASSERT_FALSE(m_boxes.Calls().empty());
+        const QString told = m_boxes.Last().prompt;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Kartu T20060503A1: "))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String(c.named))) << told.toStdString();
+        EXPECT_EQ(stored(), before);
+    }
+    // 0 and the most a pay check holds are amounts.
+    TimeCardHeader card;
+    ASSERT_TRUE(card.LoadTCID(QStringLiteral("T20060503A1")));
+    card.SetDataByName(QStringLiteral("NormalAmount"), Variant(9999999999999.0));
+    card.SetDataByName(QStringLiteral("OTAmount"), Variant(0.0));
+    EXPECT_TRUE(card.Save());
+}
+
 TEST_F(TimeCardTest, ANewCardSavedUnderAStoredCardIdIsRefusedAndTheStoredCardKept)
 {
     // A card the terminal made; the library saves the same card as a new object it never
