@@ -386,7 +386,7 @@ QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip)
     if (const std::vector<StalePayCheck> stale = StalePayChecksOf(db, nip); !stale.empty()) {
         QStringList named;
         for (const StalePayCheck& s : stale)
-            named << s.number;
+            named << (s.number.isEmpty() ? QStringLiteral("(tanpa nomor)") : s.number);
         return QStringLiteral("Karyawan %1 tidak dapat dihapus: slip gaji %2 tidak sama dengan kartu absennya (kartu atau "
                               "tanggal periode diubah setelah slip gaji dibuat). Generate Slip Gaji periode slip gaji "
                               "itu lagi supaya dibuat ulang, lalu hapus karyawan ini.")
