@@ -282,7 +282,7 @@ int main(int argc, char** argv)
         // March's pay checks deleted to run it again: every paid day of March freed.
         bench::TerminalPunches deleteTerminal(path, nips.mid(8, 4));
         seconds = Timed([] { return Paycheck().DeleteList(QStringLiteral("WHERE PayPeriod='202603'")); }, &saved);
-        line("March's pay checks deleted (DeleteList, the freed days queued)", seconds, Count(queue));
+        line("March's pay checks deleted at once (freed days queued)", seconds, Count(queue));
         bench::PrintLatency("the delete of March's pay checks", deleteTerminal.Finish());
         bench::Clock freed;
         const cardstore::UpgradePricing repriced = cardstore::PriceUpgradedDays(*rekamor::SharedConnection());
