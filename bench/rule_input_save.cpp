@@ -7,12 +7,16 @@
 // day's JamAwal; one employee's wage. Beside them the bare engine's UPDATE of the same days
 // as S2's (one statement over the cards of the 20th to the 31st, one commit). The terminal's
 // punches during the saves and the pricing: how many, how many refused, their latency.
+// Last, March paid, its pay checks deleted at once to run it again (DeleteList, the freed
+// days queued) and the queue priced, beside the bare engine's DELETE of the same pay checks
+// and one INSERT ... SELECT of their days into the queue, one commit.
 //
 //   bench_rule_input_save [employees = 10000] [--years Y = 1] [--rounds N = 1]
 
 #include "Connect.h"
 #include "Employee.h"
 #include "Globals.h"
+#include "Paycheck.h"
 #include "PeriodId.h"
 #include "Shift.h"
 #include "history.h"
@@ -274,6 +278,25 @@ int main(int argc, char** argv)
             return 1;
         std::printf("  %-58s %7.3f s  (bare reference)\n", "bare INSERT of a period (no day to queue)", reference);
         bench::PrintLatency("the saves of the paid month", paidTerminal.Finish());
+
+        // March's pay checks deleted to run it again: every paid day of March freed.
+        bench::TerminalPunches deleteTerminal(path, nips.mid(8, 4));
+        seconds = Timed([] { return Paycheck().DeleteList(QStringLiteral("WHERE PayPeriod='202603'")); }, &saved);
+        line("March's pay checks deleted at once (freed days queued)", seconds, Count(queue));
+        bench::PrintLatency("the delete of March's pay checks", deleteTerminal.Finish());
+        bench::Clock freed;
+        const cardstore::UpgradePricing repriced = cardstore::PriceUpgradedDays(*rekamor::SharedConnection());
+        std::printf("  %-58s %7.3f s  %d left\n", "the freed days priced in batches", freed.Elapsed().wall, repriced.left);
+        if (!Bare(path, QByteArray("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, "
+                                   "RunUnfinished) SELECT '202603-' || NIP, NIP, '202603', '2026-03-01 00:00:00', "
+                                   "'2026-03-31 00:00:00', 0 FROM Employee WHERE NIP <> '" + late + "'").constData())
+            || !Bare(path,
+                     "BEGIN IMMEDIATE; DELETE FROM Paycheck WHERE PayPeriod = '202603'; INSERT INTO UpgradeReprice (NIP, "
+                     "Tanggal) SELECT DISTINCT h.NIP, d.Tanggal FROM TimeCardHeader h JOIN TimeCardDetail d ON d.TCID = "
+                     "h.TCID WHERE h.TCID >= 'T20260301' AND h.TCID < 'T20260401'; DELETE FROM UpgradeReprice; COMMIT",
+                     &reference))
+            return 1;
+        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare DELETE + INSERT of the freed days into the queue", reference);
         ui::SetMsgBoxResponder(nullptr);
     }
     return 0;

@@ -604,7 +604,9 @@ struct PayCheckDays {
 // that no pay check of his holds now (cardrule::PaidDaySql) are unpaid again: each is priced on
 // today's records (PriceDay), so the pay check made again pays today's price; above
 // QueuedAbove days they are queued for the pricing of queued days (`queued`), which the caller
-// runs once its transaction is over. Refused whole while a run holds a period of such a day
+// runs once its transaction is over. The days are found and put in the queue by a few
+// statements over every deleted pay check (a whole period's at once), each employee-day once,
+// and the runs asked once per period they lie in. Refused whole while a run holds a period of such a day
 // (variant::VbError ErrCardRefused, the run's words with "Hapus slip gaji ... tidak
 // disimpan."). The pay check of a leaver (a NIP table Employee no longer holds) that alone pays
 // cards of his is refused whole: no run can pay those days again ("Slip gaji 2603-L01 (NIP L01)

@@ -1,5 +1,9 @@
 // A pay check's delete as a door: the days it paid and no other pay check of the employee
 // pays are priced again on today's records.
+//
+// A whole period's pay checks go at once (a run made again), so the days are found by a few
+// statements over every deleted pay check, not pay check by pay check and day by day: the
+// delete holds the file's write lock meanwhile, and the terminal's punches wait for it.
 #include "payrollguard.h"
 #include "storeinternal.h"
 
@@ -7,6 +11,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <map>
 
 namespace cardstore {
 
@@ -15,46 +20,160 @@ using namespace detail;
 
 namespace {
 
-// The days of employee `nip`'s cards from `first` to `last` that no pay check of his holds.
-std::vector<QDate> UnpaidCardDays(ado::Connection& db, const QString& nip, const QDate& first, const QDate& last)
+// What one statement takes at most: NIPs bound, and spans of days (each a select of the
+// statement). An employee's pay checks are never split between statements, so that one
+// statement gives each of his days once.
+constexpr int NipsPerStatement = 2000;
+constexpr int SpansPerStatement = 100;
+
+// Deleted pay checks of the same days: their employees, as the pay checks name them.
+struct Span {
+    QDate first, last;
+    QStringList nips;
+};
+using Batch = std::vector<Span>;
+
+// The pay checks `pays` (each with its days and a NIP) in statements, by their days.
+std::vector<Batch> Batches(std::vector<PayCheckDays> pays)
 {
-    QSet<qint64> seen;
-    std::vector<QDate> days;
-    for (const auto& row : Rows(db, QStringLiteral("select TCID from TimeCardHeader where NIP=? and TCID>=? and TCID<? "
-                                                   "order by TCID"),
-                                {Variant(nip), Variant(cardrule::SheetId(first)), Variant(cardrule::SheetId(last.addDays(1)))})) {
-        const QDate day = cardrule::DayOfId(TextOf(row[0]));
-        if (day.isValid() && first <= day && day <= last && !seen.contains(day.toJulianDay())) {
-            seen.insert(day.toJulianDay());
-            days.push_back(day);
+    std::stable_sort(pays.begin(), pays.end(), [](const PayCheckDays& a, const PayCheckDays& b) {
+        return a.nip.trimmed().toUpper() < b.nip.trimmed().toUpper();
+    });
+    std::vector<Batch> batches;
+    std::map<std::pair<qint64, qint64>, size_t> spanOf;   // of the last batch, by its days
+    int nips = 0;
+    QString last;
+    for (const PayCheckDays& pay : pays) {
+        const QString nip = pay.nip.trimmed();
+        const bool another = nip.toUpper() != last;
+        if (batches.empty() || (another && (nips >= NipsPerStatement || int(batches.back().size()) >= SpansPerStatement))) {
+            batches.emplace_back();
+            spanOf.clear();
+            nips = 0;
         }
+        last = nip.toUpper();
+        Batch& batch = batches.back();
+        const std::pair<qint64, qint64> days{pay.first.toJulianDay(), pay.last.toJulianDay()};
+        auto at = spanOf.find(days);
+        if (at == spanOf.end()) {
+            at = spanOf.emplace(days, batch.size()).first;
+            batch.push_back(Span{pay.first, pay.last, {}});
+        }
+        batch[at->second].nips << nip;
+        ++nips;
     }
-    std::erase_if(days, [&](const QDate& day) { return DayPaid(db, nip, day); });
-    return days;
+    return batches;
+}
+
+// A statement with its values.
+struct Statement {
+    QString sql;
+    ado::Parameters params;
+};
+
+// The cards of a batch's employees on their pay checks' days (by the cards' ids) that no pay
+// check of the employee pays now: `columns` (NIP and Tgl, the card's day, among them) of
+// `from` (the cards h with their clock-time rows d), the employee the NIP `nip` names, as the
+// rows r of one select, each row once.
+Statement UnpaidCards(const Batch& batch, const QString& columns, const QString& from, const QString& nip)
+{
+    Statement s;
+    QStringList spans;
+    for (const Span& span : batch) {
+        spans << QStringLiteral("select %1 from %2 where %3 in (%4) and h.TCID >= ? and h.TCID < ?")
+                     .arg(columns, from, nip, QStringList(span.nips.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        for (const QString& n : span.nips)
+            s.params.push_back(Variant(n));
+        s.params.push_back(Variant(cardrule::SheetId(span.first)));
+        s.params.push_back(Variant(cardrule::SheetId(span.last.addDays(1))));
+    }
+    s.sql = QStringLiteral("select distinct r.* from (%1) r where not %2")
+                .arg(spans.join(QStringLiteral(" union all ")), PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl")));
+    return s;
+}
+
+// The NIPs of the pay checks `pays` that table Employee holds, as they are named (in capitals).
+QSet<QString> KnownNips(ado::Connection& db, const std::vector<PayCheckDays>& pays)
+{
+    QSet<QString> known;
+    for (const Batch& batch : Batches(pays)) {
+        QSet<QString> asked;
+        ado::Parameters params;
+        for (const Span& span : batch)
+            for (const QString& nip : span.nips)
+                if (!asked.contains(nip.toUpper())) {
+                    asked.insert(nip.toUpper());
+                    params.push_back(Variant(nip));
+                }
+        for (const auto& row : Rows(db,
+                                    QStringLiteral("select NIP from Employee where NIP in (%1)")
+                                        .arg(QStringList(params.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                                    params))
+            known.insert(TextOf(row[0]).toUpper());
+    }
+    return known;
 }
 
 // A leaver's pay check that alone pays cards of his stays: no run pays a NIP table Employee
-// no longer holds.
-void RefuseLeaversLastPay(ado::Connection& db, const PayCheckDays& pay)
+// no longer holds. Refuses the first of `leavers` (in the order given) whose days hold such a
+// card, naming them.
+void RefuseLeaversLastPay(ado::Connection& db, const std::vector<PayCheckDays>& leavers)
 {
-    const QString nip = pay.nip.trimmed();
-    if (nip.isEmpty())
-        return;
-    QStringList cards;
-    for (const QDate& day : UnpaidCardDays(db, nip, pay.first, pay.last))
-        for (const auto& row : Rows(db, QStringLiteral("select TCID from TimeCardHeader where NIP=? and TCID>=? and TCID<? "
-                                                       "order by TCID"),
-                                    {Variant(nip), Variant(cardrule::SheetId(day)), Variant(cardrule::SheetId(day.addDays(1)))}))
-            cards << TextOf(row[0]);
-    if (cards.isEmpty())
-        return;
-    QString named = cards.mid(0, 3).join(QStringLiteral(", "));
-    if (cards.size() > 3)
-        named += QStringLiteral(" dan %1 lagi").arg(cards.size() - 3);
-    throw variant::VbError(ErrCardRefused, QStringLiteral("Slip gaji %1 (NIP %2) tidak bisa dihapus: NIP %2 sudah tidak ada "
-                                                          "di Daftar Karyawan, dan kartu absennya %3 hanya dibayar slip "
-                                                          "gaji ini.")
-                                               .arg(pay.number.trimmed(), nip, named));
+    std::vector<std::pair<QString, QString>> unpaid;   // NIP, card: in id order
+    for (const Batch& batch : Batches(leavers)) {
+        Statement s = UnpaidCards(batch, QStringLiteral("h.NIP as NIP, h.TCID as TCID, DateValue(d.Tanggal) as Tgl"),
+                                  QStringLiteral("TimeCardHeader h inner join TimeCardDetail d on d.TCID = h.TCID"),
+                                  QStringLiteral("h.NIP"));
+        for (const auto& row : Rows(db, s.sql + QStringLiteral(" order by r.TCID"), s.params))
+            unpaid.emplace_back(TextOf(row[0]), TextOf(row[1]));
+    }
+    std::sort(unpaid.begin(), unpaid.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    for (const PayCheckDays& pay : leavers) {
+        const QString nip = pay.nip.trimmed();
+        QStringList cards;
+        for (const auto& [owner, tcid] : unpaid) {
+            const QDate day = cardrule::DayOfId(tcid);
+            if (owner.trimmed().compare(nip, Qt::CaseInsensitive) == 0 && day.isValid() && pay.first <= day && day <= pay.last
+                && !cards.contains(tcid))
+                cards << tcid;
+        }
+        if (cards.isEmpty())
+            continue;
+        QString named = cards.mid(0, 3).join(QStringLiteral(", "));
+        if (cards.size() > 3)
+            named += QStringLiteral(" dan %1 lagi").arg(cards.size() - 3);
+        throw variant::VbError(ErrCardRefused, QStringLiteral("Slip gaji %1 (NIP %2) tidak bisa dihapus: NIP %2 sudah tidak "
+                                                              "ada di Daftar Karyawan, dan kartu absennya %3 hanya dibayar "
+                                                              "slip gaji ini.")
+                                                   .arg(pay.number.trimmed(), nip, named));
+    }
+}
+
+// Refuses the delete whole while a run holds a period that holds one of the days it queued
+// (after `after`): asked once per period, found with the days by one statement.
+void GuardQueuedAgainstJobs(ado::Connection& db, long long after)
+{
+    const Variant mine{double(after)};
+    const QString within = QStringLiteral("left(p.DateStart,10) <= left(q.Tanggal,10) and left(p.DateEnd,10) >= "
+                                          "left(q.Tanggal,10)");
+    const auto periods = Rows(db,
+                              QStringLiteral("select distinct p.Ket from PeriodID p inner join (select distinct Tanggal "
+                                             "from UpgradeReprice where id > ?) q on %1 order by p.Ket")
+                                  .arg(within),
+                              {mine});
+    for (const auto& period : periods) {
+        const QString code = TextOf(period[0]).trimmed();
+        const QString run = code.isEmpty() ? QString() : RunHoldingPeriod(db, code);
+        if (run.isEmpty())
+            continue;
+        const auto first = Rows(db,
+                                QStringLiteral("select q.NIP from UpgradeReprice q inner join PeriodID p on %1 where q.id > ? "
+                                               "and p.Ket = ? order by q.id limit 1")
+                                    .arg(within),
+                                {mine, period[0]});
+        throw variant::VbError(ErrCardRefused, run + QStringLiteral("\nHapus slip gaji NIP %1 tidak disimpan.")
+                                                         .arg(first.empty() ? QString() : TextOf(first[0][0])));
+    }
 }
 
 } // namespace
@@ -62,42 +181,39 @@ void RefuseLeaversLastPay(ado::Connection& db, const PayCheckDays& pay)
 Pricing PayChecksDeleted(Inputs& inputs, const std::vector<PayCheckDays>& deleted)
 {
     ado::Connection& db = inputs.Db();
-    std::vector<OrderedDay> freed;
-    QSet<std::pair<QString, qint64>> seen;
-    for (const PayCheckDays& pay : deleted) {
-        if (!pay.first.isValid() || !pay.last.isValid() || pay.last < pay.first)
-            continue;
-        const Employee& employee = inputs.EmployeeOf(pay.nip);
-        if (!employee.known) {
-            RefuseLeaversLastPay(db, pay);
-            continue;
-        }
-        for (const QDate& day : UnpaidCardDays(db, employee.nip, pay.first, pay.last))
-            if (!seen.contains({employee.nip.toUpper(), day.toJulianDay()})) {
-                seen.insert({employee.nip.toUpper(), day.toJulianDay()});
-                freed.push_back(OrderedDay{employee.nip, day});
-            }
+    std::vector<PayCheckDays> pays;
+    for (const PayCheckDays& pay : deleted)
+        if (!pay.nip.trimmed().isEmpty() && pay.first.isValid() && pay.last.isValid() && pay.first <= pay.last)
+            pays.push_back(pay);
+    if (pays.empty())
+        return Pricing{};
+    const QSet<QString> known = KnownNips(db, pays);
+    std::vector<PayCheckDays> leavers;
+    std::copy_if(pays.begin(), pays.end(), std::back_inserter(leavers),
+                 [&known](const PayCheckDays& pay) { return !known.contains(pay.nip.trimmed().toUpper()); });
+    if (!leavers.empty())
+        RefuseLeaversLastPay(db, leavers);
+
+    // The freed days go into the queue of days to price, each employee's day once.
+    const long long after = LastQueued(db);
+    long long queued = 0;
+    for (const Batch& batch : Batches(pays)) {
+        const Statement s = UnpaidCards(batch, QStringLiteral("e.NIP as NIP, DateValue(d.Tanggal) as Tgl"),
+                                        QStringLiteral("Employee e inner join TimeCardHeader h on h.NIP = e.NIP inner join "
+                                                       "TimeCardDetail d on d.TCID = h.TCID"),
+                                        QStringLiteral("e.NIP"));
+        queued += db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) ") + s.sql, s.params);
     }
-    // No job that prices or sums these days goes on meanwhile: each calendar day asked once.
-    QSet<qint64> guarded;
-    for (const OrderedDay& d : freed)
-        if (!guarded.contains(d.day.toJulianDay())) {
-            guarded.insert(d.day.toJulianDay());
-            GuardDayAgainstJobs(db, d.day, QStringLiteral("Hapus slip gaji NIP %1").arg(d.nip));
-        }
-    Pricing result;
-    if (int(freed.size()) > QueuedAbove) {
-        QueueDays(db, freed);
-        result.queued = int(freed.size());
+    if (queued == 0)
+        return Pricing{};
+    GuardQueuedAgainstJobs(db, after);
+    if (queued > QueuedAbove) {
+        // More than a moment's work: the days wait in the queue, priced in batches after the delete.
+        Pricing result;
+        result.queued = int(queued);
         return result;
     }
-    for (const OrderedDay& d : freed) {
-        const Pricing day = PriceDay(inputs, d.nip, d.day);
-        result.written += day.written;
-        result.problems << day.problems;
-        result.notes << day.notes;
-    }
-    return result;
+    return PriceQueuedHere(inputs, after);
 }
 
 } // namespace cardstore

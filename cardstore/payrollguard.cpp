@@ -79,10 +79,16 @@ void GuardDayAgainstJobs(ado::Connection& db, const QDate& day, const QString& w
     if (!day.isValid())
         return;
     for (const QString& code : PeriodsOf(db, day))
-        for (const RunLock::Job job : {RunLock::Job::Payroll, RunLock::Job::Generator, RunLock::Job::Pricing})
-            if (RunLock::Running(db.DataSource(), code, job))
-                throw variant::VbError(ErrCardRefused,
-                                       RunLock::RunningMessage(code, job) + QStringLiteral("\n%1 tidak disimpan.").arg(what));
+        if (const QString run = RunHoldingPeriod(db, code); !run.isEmpty())
+            throw variant::VbError(ErrCardRefused, run + QStringLiteral("\n%1 tidak disimpan.").arg(what));
+}
+
+QString RunHoldingPeriod(ado::Connection& db, const QString& code)
+{
+    for (const RunLock::Job job : {RunLock::Job::Payroll, RunLock::Job::Generator, RunLock::Job::Pricing})
+        if (RunLock::Running(db.DataSource(), code, job))
+            return RunLock::RunningMessage(code, job);
+    return QString();
 }
 
 PaidDay PaidDayOf(ado::Connection& db, const QString& nip, const QDate& day)

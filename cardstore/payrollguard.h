@@ -44,6 +44,10 @@ QString GuardDayAgainstPayroll(Inputs& inputs, const QString& tcid, const QStrin
 // them would be overwritten (raises variant::VbError ErrCardRefused with the run's words and
 // "<what> tidak disimpan."). Reads in the caller's transaction.
 void GuardDayAgainstJobs(ado::Connection& db, const QDate& day, const QString& what);
+// The words of the run that holds period `code` now (a payroll run, the card generator, the
+// pricing of queued days, in any program: RunLock::RunningMessage); empty when none does. A
+// change of many days asks it once per period its days lie in.
+QString RunHoldingPeriod(ado::Connection& db, const QString& code);
 
 // The pay check that pays employee `nip`'s day `day` (DayPaid: his own finished pay check
 // holding it by its own dates, whatever Daftar Periode says of its period now): a record the

@@ -528,8 +528,7 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
     // An employee's paid day keeps its price; every other day of the reach waits in the queue,
     // put there by one statement, or is priced here when they are few. Only the employees not
     // wholly paid in a span have their days of it read.
-    const auto last = Rows(db, QStringLiteral("select max(id) from UpgradeReprice"));
-    const long long after = last.empty() ? 0 : static_cast<long long>(NumberOf(last[0][0]));
+    const long long after = LastQueued(db);
     long long queued = 0;
     std::vector<DaysSelect> rows;
     for (const SpanReach& reach : open) {
@@ -547,20 +546,7 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
         // More than a moment's work: the days wait in the queue, priced in batches after the save.
         result.queued = int(queued);
     } else if (queued > 0) {
-        const ado::Parameters mine{Variant(double(after))};
-        const auto rows = Rows(db, QStringLiteral("select NIP, Tanggal from UpgradeReprice where id > ? order by id"), mine);
-        db.Execute(QStringLiteral("delete from UpgradeReprice where id > ?"), mine);
-        for (const auto& row : rows) {
-            const std::optional<Moment> at = MomentOfField(row[1]);
-            const Employee& employee = inputs.EmployeeOf(TextOf(row[0]));
-            if (!at || !employee.known)
-                continue;
-            const QDate day = cardrule::DayOf(*at);
-            const Pricing priced = PriceDay(inputs, employee.nip, day, CardsOfDay(inputs, employee.nip, day));
-            result.written += priced.written;
-            result.problems << priced.problems;
-            result.notes << priced.notes;
-        }
+        result = PriceQueuedHere(inputs, after);
     }
     result.told << PaidWords(inputs, periods, change, open);
     return result;

@@ -48,9 +48,13 @@ bool LoneDetail(ado::Connection& db, const QString& tcid);
 // in one statement, without reading it first.
 void DropLoneDetail(ado::Connection& db, const QString& tcid);
 
-// Puts employee-days in the queue of days to price (table UpgradeReprice), for the pricing
-// of queued days (PriceUpgradedDays). Runs in the caller's transaction.
-void QueueDays(ado::Connection& db, const std::vector<OrderedDay>& days);
+// The id of the last day in the queue of days to price (table UpgradeReprice), 0 when it is
+// empty: the days a save puts in the queue after reading it are the save's own.
+long long LastQueued(ado::Connection& db);
+// The days queued after `after` (a save's own, LastQueued read before it queued them), priced
+// here (PriceDay, each employee-day once; a NIP table Employee does not hold is passed over)
+// and taken out of the queue. Runs in the caller's transaction.
+Pricing PriceQueuedHere(Inputs& inputs, long long after);
 
 // ---- stored cards ---------------------------------------------------------------------
 

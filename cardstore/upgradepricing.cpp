@@ -111,20 +111,35 @@ private:
 
 namespace detail {
 
-void QueueDays(ado::Connection& db, const std::vector<OrderedDay>& days)
+long long LastQueued(ado::Connection& db)
 {
-    constexpr size_t PerStatement = 2000;
-    for (size_t at = 0; at < days.size(); at += PerStatement) {
-        const size_t n = std::min(PerStatement, days.size() - at);
-        ado::Parameters params;
-        QStringList values;
-        for (size_t i = at; i < at + n; ++i) {
-            values << QStringLiteral("(?,?)");
-            params.push_back(Variant(days[i].nip));
-            params.push_back(Variant::fromDate(days[i].day));
-        }
-        db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) values ") + values.join(QLatin1Char(',')), params);
+    const auto last = Rows(db, QStringLiteral("select max(id) from UpgradeReprice"));
+    return last.empty() ? 0 : static_cast<long long>(NumberOf(last[0][0]));
+}
+
+Pricing PriceQueuedHere(Inputs& inputs, long long after)
+{
+    ado::Connection& db = inputs.Db();
+    const ado::Parameters mine{Variant(double(after))};
+    const auto rows = Rows(db, QStringLiteral("select NIP, Tanggal from UpgradeReprice where id > ? order by id"), mine);
+    db.Execute(QStringLiteral("delete from UpgradeReprice where id > ?"), mine);
+    Pricing result;
+    QSet<std::pair<QString, qint64>> priced;
+    for (const auto& row : rows) {
+        const std::optional<Moment> at = MomentOfField(row[1]);
+        const Employee& employee = inputs.EmployeeOf(TextOf(row[0]));
+        if (!at || !employee.known)
+            continue;
+        const QDate day = cardrule::DayOf(*at);
+        if (priced.contains({employee.nip.toUpper(), day.toJulianDay()}))
+            continue;
+        priced.insert({employee.nip.toUpper(), day.toJulianDay()});
+        const Pricing p = PriceDay(inputs, employee.nip, day, CardsOfDay(inputs, employee.nip, day));
+        result.written += p.written;
+        result.problems << p.problems;
+        result.notes << p.notes;
     }
+    return result;
 }
 
 } // namespace detail

@@ -10,6 +10,7 @@
 
 #include "cardstore.h"
 #include "paycheckmatch.h"
+#include "runlock.h"
 
 using rekamor::Variant;
 
@@ -167,6 +168,15 @@ TEST_F(PaidDoors, ALeaversOnlyPayCheckOfHisCardsIsNotDeleted)
     EXPECT_EQ(Told(), words);
     EXPECT_EQ(Count("Paycheck"), 1);
     EXPECT_EQ(MarchCards("L01"), 5);
+
+    // March's pay checks deleted at once, his among 1001's: the whole delete is refused.
+    Hire("1001", "HRN", 100000, "2021-02-01 00:00:00");
+    ASSERT_TRUE(Presence("1001", QDate(2026, 3, 2)));
+    PayMarch("1001");
+    EXPECT_FALSE(Paycheck().DeleteList("WHERE PayPeriod='202603'"));
+    EXPECT_EQ(Told(), words);
+    EXPECT_EQ(Count("Paycheck"), 2);
+    EXPECT_EQ(Count("UpgradeReprice"), 0);
 }
 
 // 2004 (HRN, 130,000 a day) worked 26 days of March, paid. His wage is found wrong and
@@ -227,6 +237,77 @@ TEST_F(PaidDoors, ManyDaysFreedAtOnceAreQueuedAndPricedAfter)
     EXPECT_EQ(Count("UpgradeReprice"), 0);
     for (const QString& nip : staff)
         EXPECT_EQ(MarchWage(nip), 3720000) << nip.toStdString();
+}
+
+// February's and March's pay checks deleted at once to run both again. Twelve daily employees
+// (7001-7012) worked every day of March at 100,000, raised to 120,000 since; their February
+// pay checks were made while February's period ran to 15 March, and hold 1-15 March too: each
+// day is queued once, 12 x 31. 7013's March pay check goes too, but his April pay check, made
+// while April's period began on 16 March, stays and still pays those 16 days: only his 15 days
+// of 1-15 March are freed. 372 + 15 = 387 days, queued; priced, 7001 is paid 31 x 120,000 =
+// 3,720,000 and 7013 15 x 120,000 + 16 x 100,000 = 3,400,000.
+TEST_F(PaidDoors, AWholePeriodDeletedAtOnceFreesEachDayOnceAndKeepsWhatAnotherPayCheckPays)
+{
+    QStringList staff;
+    for (int i = 1; i <= 13; ++i)
+        staff << QString::number(7000 + i);
+    for (const QString& nip : staff) {
+        Hire(nip, "HRN", 100000, "2023-03-01 00:00:00");
+        PresenceRun(nip);
+        PayMarch(nip);
+        const bool april = nip == "7013";
+        Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, Marital) VALUES "
+             "(?, ?, ?, ?, ?, 'TK/0')",
+             {Variant((april ? "202604-" : "202602-") + nip), Variant(nip), Variant(april ? "202604" : "202602"),
+              Variant(april ? "2026-03-16 00:00:00" : "2026-02-01 00:00:00"),
+              Variant(april ? "2026-04-30 00:00:00" : "2026-03-15 00:00:00")});
+        SaveGP(nip, 120000);
+    }
+    Told();
+    ASSERT_EQ(MarchWage("7013"), 3100000);
+    EXPECT_TRUE(Paycheck().DeleteList("WHERE PayPeriod IN ('202602', '202603')"));
+    EXPECT_EQ(Count("Paycheck"), 1);
+    EXPECT_EQ(Count("UpgradeReprice"), 12 * 31 + 15);
+    EXPECT_EQ(Value("select count(*) from UpgradeReprice where NIP='7013' and Tanggal >= '2026-03-16'").toLong(), 0);
+    const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(*rekamor::SharedConnection());
+    EXPECT_EQ(priced.left, 0) << priced.leftWhy.toStdString();
+    EXPECT_EQ(MarchWage("7001"), 3720000);
+    EXPECT_EQ(MarchWage("7012"), 3720000);
+    EXPECT_EQ(MarchWage("7013"), 3400000);
+}
+
+// The card generator runs over March (in another program). 7001's pay checks of February and
+// March deleted together: refused whole in the run's words, both stay and nothing is queued.
+// His February pay check alone goes (no run holds February): its five days are priced at his
+// wage of today, 5 x 120,000 = 600,000; March keeps 5 x 100,000.
+TEST_F(PaidDoors, APayCheckDeleteIsRefusedWholeWhileARunHoldsAPeriodOfItsDays)
+{
+    Hire("7001", "HRN", 100000, "2023-03-01 00:00:00");
+    for (int day = 2; day <= 6; ++day) {
+        ASSERT_TRUE(Presence("7001", QDate(2026, 2, day)));
+        ASSERT_TRUE(Presence("7001", QDate(2026, 3, day)));
+    }
+    Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, Marital) VALUES "
+         "('202602-7001', '7001', '202602', '2026-02-01 00:00:00', '2026-02-28 00:00:00', 'TK/0')");
+    PayMarch("7001");
+    SaveGP("7001", 120000);
+    Told();
+    const auto februaryWage = [] {
+        return cardstore::EmployeeCardSums(*rekamor::SharedConnection(), "7001", "T20260201", "T20260228").salary;
+    };
+    const RunLock run(rekamor::SharedConnection()->DataSource(), QStringLiteral("202603"), RunLock::Job::Generator);
+    ASSERT_TRUE(run.Held());
+    EXPECT_FALSE(Paycheck().DeleteList("WHERE EmployeeID='7001'"));
+    EXPECT_EQ(Told(), RunLock::RunningMessage("202603", RunLock::Job::Generator) + "\nHapus slip gaji NIP 7001 tidak disimpan.");
+    EXPECT_EQ(Count("Paycheck"), 2);
+    EXPECT_EQ(Count("UpgradeReprice"), 0);
+    EXPECT_EQ(februaryWage(), 500000);
+
+    DeletePayCheck("202602-7001");
+    EXPECT_EQ(Count("Paycheck"), 1);
+    EXPECT_EQ(Count("UpgradeReprice"), 0);
+    EXPECT_EQ(februaryWage(), 600000);
+    EXPECT_EQ(MarchWage("7001"), 500000);
 }
 
 // 1003 (monthly, 3,100,000) worked 28 days of March; 12 and 13 March are an IJINP and an SKK
