@@ -196,7 +196,7 @@ void Paycheck::AddUpChanges(TaxTables& tables)
         // Nothing a figure is worked from changed: every figure as read.
         for (const QString& figure : Figures())
             if (ChangedSinceLoad(FieldOf(figure)))
-                Put(FieldOf(figure), LoadedValue(FieldOf(figure)));
+                UndoChange(FieldOf(figure));
         return;
     }
     // What did not change is taken as the pay check was taxed: the PTKP of its Marital, and

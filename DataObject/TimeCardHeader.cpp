@@ -257,8 +257,10 @@ void TimeCardHeader::PrepareSave()
     const int origin = FieldIndex("Origin");
     if (HasReadRow()) {
         if (ChangedSinceLoad(origin)) {
-            const rekamor::Variant read = LoadedValue(origin);
-            Put(origin, read.isNull() ? rekamor::Variant(QString()) : read);
+            if (LoadedValue(origin).isNull())
+                Put(origin, rekamor::Variant(QString()));
+            else
+                UndoChange(origin);
         }
     } else {
         SetOrigin(stored.origin.isEmpty() ? cardrule::OriginText(cardrule::Origin::Corrected) : stored.origin);

@@ -93,13 +93,16 @@ void BusinessBase::setLoadedRow(RowValues row)
         return;
     }
     extras().loaded = std::move(row);
+    m_extras->putSinceLoad.clear();
     m_loadedState = Loaded::Apart;
 }
 
 void BusinessBase::clearLoaded()
 {
-    if (m_extras)
+    if (m_extras) {
         m_extras->loaded.clear();
+        m_extras->putSinceLoad.clear();
+    }
     m_loadedState = Loaded::None;
 }
 
@@ -175,7 +178,26 @@ void BusinessBase::Put(int index, const Variant& value)
     if (field.trimmed)
         converted = Variant(converted.toString().trimmed());
     setValueAt(index, std::move(converted));
+    if (hasLoaded()) {
+        std::vector<bool>& put = extras().putSinceLoad;
+        put.resize(size_t(Def().FieldCount()));
+        put[size_t(index)] = true;
+    }
     SetIsDirty(true);
+}
+
+bool BusinessBase::PutSinceLoad(int index) const
+{
+    return m_extras && size_t(index) < m_extras->putSinceLoad.size() && m_extras->putSinceLoad[size_t(index)];
+}
+
+void BusinessBase::UndoChange(int index)
+{
+    if (!hasLoaded())
+        return;
+    setValueAt(index, loadedAt(index));
+    if (PutSinceLoad(index))
+        m_extras->putSinceLoad[size_t(index)] = false;
 }
 
 QString BusinessBase::KeyTextOf(const TableDef& def, const Variant* values)
@@ -228,7 +250,8 @@ BusinessBase::SavedState BusinessBase::State() const
 {
     const bool same = m_loadedState == Loaded::Same;
     return SavedState{valuesRow(), oldKey(), oldKeyWith(), m_hasStoredKey, m_isNew, m_isDirty, m_isDeleted, same,
-                      same ? RowValues() : loadedRow(), ChildrenState()};
+                      same ? RowValues() : loadedRow(), m_extras ? m_extras->putSinceLoad : std::vector<bool>(),
+                      ChildrenState()};
 }
 
 void BusinessBase::RestoreState(const SavedState& state)
@@ -242,6 +265,8 @@ void BusinessBase::RestoreState(const SavedState& state)
     } else {
         setLoadedRow(state.loaded);   // the whole row as read, whatever it was
     }
+    if (!state.putSinceLoad.empty())
+        extras().putSinceLoad = state.putSinceLoad;
     setOldKeyValue(state.oldKey);
     setOldKeyWith(state.oldKeyWith);
     m_hasStoredKey = state.hasStoredKey;
@@ -355,6 +380,8 @@ std::shared_ptr<BusinessBase> BusinessBase::CopyBase()
     copy->SetIsNew(m_isNew);
     copy->SetIsDeleted(m_isDeleted);
     copy->setLoadedRow(loadedRow());
+    if (m_extras && !m_extras->putSinceLoad.empty())
+        copy->extras().putSinceLoad = m_extras->putSinceLoad;
     copy->setOldKeyValue(oldKey());
     copy->setOldKeyWith(oldKeyWith());
     copy->m_hasStoredKey = m_hasStoredKey;

@@ -102,6 +102,13 @@ public:
     bool ChangedSinceLoad(int index) const;
     // The value of a column as loaded or last saved; Empty for a record that has no such row.
     Variant LoadedValue(int index) const;
+    // Whether a value was put into a column since the row was loaded or last saved, even the
+    // value it was read with: the save counts it as the user's, and refuses it when another
+    // program changed the column meanwhile rather than leave the other value in silence.
+    bool PutSinceLoad(int index) const;
+    // Puts back the value a column was read with and forgets that one was put: the save leaves
+    // the stored column alone, whatever another program wrote there meanwhile.
+    void UndoChange(int index);
     bool IsValid() const { return !m_extras || !m_extras->rules || m_extras->rules->Count() == 0; }
 
     // The write-only old-key property ("Old" + key field): the key Save finds the row by.
@@ -169,6 +176,7 @@ public:
         bool hasStoredKey = false, isNew = true, isDirty = false, isDeleted = false;
         bool loadedSame = false;   // the row as read is the values themselves
         RowValues loaded;          // else the row as read; empty: none
+        std::vector<bool> putSinceLoad;
         std::function<void()> restoreChildren;
     };
     SavedState State() const;
@@ -317,6 +325,7 @@ private:
         Variant oldKey;            // held here only when it is not the loaded row's key
         bool holdsOldKey = false;
         RowValues loaded;          // the row as loaded, once the values differ from it
+        std::vector<bool> putSinceLoad;   // by field: put since the row was loaded; empty: none
         variant::Variant* apartValues = nullptr;   // the values of a record not made by NewObject
     };
     Extras& extras();

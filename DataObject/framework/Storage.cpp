@@ -486,7 +486,9 @@ bool BusinessBase::insertLettingGo()
 // A new row gets every column. A stored row that this record read gets only the columns
 // changed since, each one only while it still holds what was read: a column that another
 // program changed meanwhile refuses the save, and one this record left alone keeps
-// whatever the other program wrote there.
+// whatever the other program wrote there. A column put since the read is changed even when
+// it was given the value it was read with (a clerk who typed the rate he saw): over another
+// program's value it is refused as well, never left unwritten while the save succeeds.
 void BusinessBase::writeColumns(ado::Recordset& rs, bool found)
 {
     const bool onlyChanged = found && hasLoaded();
@@ -505,9 +507,13 @@ void BusinessBase::writeColumns(ado::Recordset& rs, bool found)
         const Variant& value = values()[i];
         if (onlyChanged) {
             const Variant& read = loadedAt(i);
-            if (variant::SameValue(value, read))
+            const bool changed = !variant::SameValue(value, read);
+            if (!changed && !PutSinceLoad(i))
                 continue;
             const Variant now = readStoredColumn(rs, f, at);
+            // A value put back as it was read and still stored so: nothing to write.
+            if (!changed && variant::SameValue(now, read))
+                continue;
             if (!variant::SameValue(now, read) && !variant::SameValue(now, value) && !WrittenBySameSave(def, old, f, now))
                 RefuseSave(ChangedMeanwhileWords());
         }

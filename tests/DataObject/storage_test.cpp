@@ -8,6 +8,7 @@
 #include "Employee.h"
 #include "Overtime.h"
 #include "OvertimeDetail.h"
+#include "PPH.h"
 #include "agama.h"
 #include "employee_level.h"
 #include "employee_status.h"
@@ -547,6 +548,70 @@ TEST_F(StorageTest, AColumnChangedMeanwhileIsRefusedInTheProgramsWords)
     ExpectRefusal("Data Departments PRD sudah diubah program lain; buka lagi.");
     EXPECT_EQ(Value("select DeptName from Departments").toString(), QStringLiteral("Pabrik"));
     EXPECT_EQ(d.DeptName(), QStringLiteral("Produksi 2"));
+}
+
+// A tax layer of 5 % (up to 50,000,000) read while another program changes the row: a
+// value put since the read is the user's even when it is the value he read, so it is
+// refused over the other program's change, never left unwritten while the save says it
+// saved; a column he left alone, or whose change he undid, keeps the other program's value.
+TEST_F(StorageTest, AValuePutAsReadOverAnotherProgramsChangeIsRefusedAndOneLeftAloneKeepsIt)
+{
+    enum class Put { RateAsRead, RateThereAndBack, RateAsReadNobodyChanged, BoundOnly, RateUndoneAndBound };
+    struct Case {
+        const char* name;
+        Put put;
+        const char* other;     // what the other program writes meanwhile
+        bool saved;
+        double storedRate;
+        long long storedHigh;
+        double rateAfter;      // the record's rate after the save
+    };
+    const Case cases[] = {
+        {"rate retyped as read", Put::RateAsRead, "PercentValue = 0.1", false, 0.1, 50000000, 0.05},
+        {"rate typed 15%, then back to 5%", Put::RateThereAndBack, "PercentValue = 0.1", false, 0.1, 50000000, 0.05},
+        {"rate retyped as read, the other program on the bound", Put::RateAsReadNobodyChanged, "HighValue = 55000000",
+         true, 0.05, 55000000, 0.05},
+        {"only the bound changed", Put::BoundOnly, "PercentValue = 0.1", true, 0.1, 60000000, 0.1},
+        {"rate put, undone, and the bound changed", Put::RateUndoneAndBound, "PercentValue = 0.1", true, 0.1, 60000000, 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.ClearCalls();
+        Exec("DELETE FROM PPH");
+        Exec("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 50000000, 0.05)");
+        PPH layer;
+        ASSERT_TRUE(layer.Load(Variant("1")));
+        OtherProgram(m_db.path()).Execute(QStringLiteral("UPDATE PPH SET %1 WHERE Kode = '1'").arg(c.other));
+        const int rate = 3, high = 0;
+        switch (c.put) {
+        case Put::RateAsRead:
+        case Put::RateAsReadNobodyChanged: layer.Put(rate, Variant(0.05)); break;
+        case Put::RateThereAndBack:
+            layer.Put(rate, Variant(0.15));
+            layer.Put(rate, Variant(0.05));
+            break;
+        case Put::BoundOnly: layer.Put(high, Variant(60000000.0)); break;
+        case Put::RateUndoneAndBound:
+            layer.Put(rate, Variant(0.05));
+            layer.UndoChange(rate);
+            layer.Put(high, Variant(60000000.0));
+            break;
+        }
+        const auto copy = layer.Copy();   // a screen's copy to go back to
+        EXPECT_EQ(layer.Save(), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(m_boxes.Count(), 0);
+        } else {
+            ExpectRefusal("Data PPH 1 sudah diubah program lain; buka lagi.");
+            // The refused save left the record as it was: saved again, or its copy, refused alike.
+            EXPECT_FALSE(layer.Save());
+            EXPECT_FALSE(copy->Save());
+            EXPECT_EQ(m_boxes.Count(), 3);
+        }
+        EXPECT_NEAR(Value("select PercentValue from PPH").toDouble(), c.storedRate, 1e-6);
+        EXPECT_EQ(Value("select HighValue from PPH").toLong(), c.storedHigh);
+        EXPECT_NEAR(layer.PercentValue(), c.rateAfter, 1e-6);
+    }
 }
 
 namespace {

@@ -536,6 +536,52 @@ TEST_F(PayrollScreens, ATaxRateTypedAsAPercentIsRefusedOrReadAsItsFactor)
     EXPECT_EQ(rate->text(), "0.05");
 }
 
+// A layer of 5 % is open when another program sets its rate to 10 %; the clerk types the
+// 5% he sees and saves: the save is refused in words with his 5% on screen, never told as
+// saved while the file keeps 10 %. Opened again he sees 10 %, and his 5% saves.
+TEST_F(PayrollScreens, ARateRetypedAsReadOverAnotherProgramsChangeIsRefusedNeverSavedInSilence)
+{
+    Execute(QStringLiteral("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 50000000, 0.05), "
+                           "('2', 50000000, 250000000, 0.15)"));
+    DetailScreen* d = OpenStored(QStringLiteral("PPH"));
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(Text(d, "Kode"), "1");
+    MaskEdBox* rate = Masked(d, "PercentValue");
+    ASSERT_EQ(rate->text(), "0.05");
+    ado::Connection other;
+    other.Open(db.connectionString());
+    other.Execute(QStringLiteral("UPDATE PPH SET PercentValue = 0.1 WHERE Kode = '1'"));
+    const auto typeFivePercentAndSave = [&] {
+        Focus(rate);
+        Type(rate, QStringLiteral("5%"));
+        Focus(d->FieldControl(QStringLiteral("Kode")));
+        Click(QStringLiteral("Save"));
+    };
+    const auto storedRate = [&](const char* kode, double percent) {
+        return Where("PPH", QStringLiteral("Kode = '%1' AND abs(PercentValue - %2) < 1e-6").arg(kode).arg(percent));
+    };
+
+    // Refused, and refused again while it stands so; nothing written, his 5% on screen.
+    for (int tries = 1; tries <= 2; ++tries) {
+        typeFivePercentAndSave();
+        ASSERT_EQ(boxes.Count(), tries);
+        EXPECT_EQ(boxes.Last().prompt, "Data PPH 1 sudah diubah program lain; buka lagi.");
+        EXPECT_EQ(storedRate("1", 0.1), 1);
+        EXPECT_EQ(rate->text(), "0.05");
+        EXPECT_EQ(d->EnableAttributes(), DetailDirty);
+    }
+
+    CancelChanges();
+    Click(QStringLiteral("Refresh"));
+    EXPECT_EQ(rate->text(), "0.1");
+    typeFivePercentAndSave();
+    EXPECT_EQ(boxes.Count(), 2) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(storedRate("1", 0.05), 1);
+    EXPECT_EQ(storedRate("2", 0.15), 1);
+    EXPECT_EQ(rate->text(), "0.05");
+    EXPECT_EQ(d->EnableAttributes(), DetailClean);
+}
+
 // The minimum wage of Bandung, 3,000,000, retyped 3.500.000: Save stores the row at its new
 // amount, its code and description with it, and shows it; retyped to the amount Jakarta's
 // row holds, it is refused in words, and both rows stay as they were.
