@@ -296,8 +296,13 @@ int RegisterIdFunctions(sqlite3* db)
 QString PaidDaySql(const QString& nip, const QString& day, const QString& dayAfter)
 {
     return QStringLiteral("EXISTS (SELECT 1 FROM Paycheck paid WHERE paid.EmployeeID = %1 AND paid.PeriodEnd >= %2 AND "
-                          "paid.PeriodStart < %3 AND (paid.RunUnfinished = 0 OR paid.RunUnfinished IS NULL))")
-        .arg(nip, day, dayAfter);
+                          "paid.PeriodStart < %3 AND %4)")
+        .arg(nip, day, dayAfter, FinishedPayCheckSql(QStringLiteral("paid")));
+}
+
+QString FinishedPayCheckSql(const QString& alias)
+{
+    return QStringLiteral("(%1.RunUnfinished = 0 OR %1.RunUnfinished IS NULL)").arg(alias);
 }
 
 // ---- how a card was made ----------------------------------------------------------------

@@ -130,6 +130,9 @@ int RegisterIdFunctions(sqlite3* db);
 // comparisons only, so it reads alike in the programs' dialect and in the engine's own.
 //   "select NIP from Employee e where " + cardrule::PaidDaySql("e.NIP", "?", "?")
 QString PaidDaySql(const QString& nip, const QString& day, const QString& dayAfter);
+// The condition that the pay check `alias` (a Paycheck row) pays days at all: no run that has
+// not ended made it. Every read of a period's or an employee's pay checks as paid asks it.
+QString FinishedPayCheckSql(const QString& alias);
 
 // ---- how a card was made ----------------------------------------------------------------
 

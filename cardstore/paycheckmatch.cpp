@@ -209,7 +209,7 @@ bool HadItsRun(ado::Connection& db, const QString& code)
         return false;
     // Deleting every pay check of a period gives it a first run again.
     ado::Recordset rs;
-    rs.Open(QStringLiteral("select count(*) from Paycheck where PayPeriod=? and (RunUnfinished=0 or RunUnfinished is null)"),
+    rs.Open(QStringLiteral("select count(*) from Paycheck p where p.PayPeriod=? and ") + cardrule::FinishedPayCheckSql(QStringLiteral("p")),
             db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
     return !rs.Eof() && rs[0].Value().toLong() != 0;
 }
@@ -278,27 +278,6 @@ QString LeftUnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& 
         .arg(code, NamedLines(named, QStringLiteral("karyawan")));
 }
 
-bool PaidDays::Holds(const QDate& day) const
-{
-    return day.isValid()
-        && std::any_of(spans.begin(), spans.end(), [&day](const auto& span) { return span.first <= day && day <= span.second; });
-}
-
-PaidDays PaidDaysOf(ado::Connection& db, const QString& nip)
-{
-    // The days of his finished pay checks, as cardrule::PaidDaySql reads a day paid: a pay
-    // check a run that has not ended made pays nothing yet.
-    PaidDays paid;
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select PeriodStart, PeriodEnd from Paycheck where EmployeeID=? and "
-                           "(RunUnfinished=0 or RunUnfinished is null)"),
-            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
-    for (; !rs.Eof(); rs.MoveNext())
-        if (const QDate first = DayOf(rs[0].Value()), last = DayOf(rs[1].Value()); first.isValid() && last.isValid())
-            paid.spans.emplace_back(first, last);
-    return paid;
-}
-
 namespace {
 
 // Whether a day of employee `nip` (as his pay checks name him) is paid, by the one reading
@@ -312,14 +291,8 @@ public:
             return false;
         if (const auto known = m_days.constFind(day); known != m_days.constEnd())
             return *known;
-        ado::Recordset rs;
-        // Read through his own pay checks: his row may be going in the caller's transaction,
-        // and without a pay check no day of his is paid.
-        rs.Open(QStringLiteral("select count(*) from Paycheck p where p.EmployeeID=? and ")
-                    + cardrule::PaidDaySql(QStringLiteral("p.EmployeeID"), QStringLiteral("?"), QStringLiteral("?")),
-                m_db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
-                {Variant(m_nip), Variant::fromDate(day), Variant::fromDate(day.addDays(1))});
-        const bool paid = !rs.Eof() && rs[0].Value().toLong() != 0;
+        // Read through his own pay checks: his row may be going in the caller's transaction.
+        const bool paid = DayPaid(m_db, m_nip, day);
         m_days.insert(day, paid);
         return paid;
     }
@@ -336,8 +309,8 @@ std::vector<StalePayCheck> StalePayChecksOf(ado::Connection& db, const QString& 
 {
     ado::Recordset rs;
     rs.Open(QStringLiteral("select PaycheckNo, EmployeeID, PayType, PayPeriod, PeriodStart, PeriodEnd, SalaryNo, %1 from "
-                           "Paycheck where EmployeeID=? and (RunUnfinished=0 or RunUnfinished is null) order by PaycheckNo")
-                .arg(CardColumns()),
+                           "Paycheck p where p.EmployeeID=? and %2 order by PaycheckNo")
+                .arg(CardColumns(), cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
             db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
     std::vector<StalePayCheck> found;
     for (; !rs.Eof(); rs.MoveNext()) {

@@ -136,14 +136,6 @@ std::vector<UnpaidEmployee> LeftUnpaid(ado::Connection& db, const QString& code,
 // and no hire date in it), and what to do; empty for none.
 QString LeftUnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& left);
 
-// The days an employee has been paid for: those of each finished pay check of his
-// (PeriodStart to PeriodEnd; one a payroll run that has not ended made pays nothing yet, as
-// cardrule::PaidDaySql reads it), whether or not table Employee still holds him.
-struct PaidDays {
-    std::vector<std::pair<QDate, QDate>> spans;
-    bool Holds(const QDate& day) const;
-};
-PaidDays PaidDaysOf(ado::Connection& db, const QString& nip);
 // A leaver is taken off by deleting his employee row once his last pay check is made: the
 // refusal of the delete of employee `nip` (as table Employee holds it), in words, while a
 // payroll run of any period goes on (it may be making or making again his pay check from his

@@ -97,8 +97,9 @@ PaidDay PaidDayOf(ado::Connection& db, const QString& nip, const QDate& day)
         return PaidDay{};
     // Named by the first of his finished pay checks holding the day.
     ado::Recordset rs;
-    rs.Open(QStringLiteral("select PaycheckNo, PayPeriod from Paycheck where EmployeeID=? and PeriodEnd>=? and PeriodStart<? "
-                           "and (RunUnfinished=0 or RunUnfinished is null) order by SalaryNo"),
+    rs.Open(QStringLiteral("select PaycheckNo, PayPeriod from Paycheck p where p.EmployeeID=? and p.PeriodEnd>=? and "
+                           "p.PeriodStart<? and %1 order by SalaryNo")
+                .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
             db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
             {Variant(nip.trimmed()), Variant::fromDate(day), Variant::fromDate(day.addDays(1))});
     if (rs.Eof())

@@ -170,22 +170,31 @@ ado::Parameters CardIdBounds(const Span& span)
     return {Variant(cardrule::SheetId(span.from)), Variant(cardrule::SheetId(span.to))};
 }
 
+// The condition that employee `e` is not paid for every day of `span` by one pay check of his
+// (the one reading, asked for the span's last day with the day after its first): the only
+// employees whose days of the span a save has to read one by one.
+std::pair<QString, ado::Parameters> NotWhollyPaid(const Span& span)
+{
+    return {QStringLiteral("not ") + cardrule::PaidDaySql(QStringLiteral("e.NIP"), QStringLiteral("?"), QStringLiteral("?")),
+            {Variant::fromDate(span.to.addDays(-1)), Variant::fromDate(span.from.addDays(1))}};
+}
+
 // Whether the days `first` to `last` hold an employee's day with a card or a plan row that is
 // not paid, in one statement: an employee one of whose pay checks holds every day of them
 // (the one reading with the last day for the day and the day after the first for the next)
 // is skipped by his pay checks' index; the days of each other are read one by one.
 bool HoldsUnpaidDay(ado::Connection& db, const QDate& first, const QDate& last)
 {
+    const Span span{first, last.addDays(1)};
+    const auto [notPaid, values] = NotWhollyPaid(span);
     const QString sql =
-        QStringLiteral("select e.NIP from Employee e where not %1 and (exists (select 1 from TimeCardHeader h inner join "
+        QStringLiteral("select e.NIP from Employee e where %1 and (exists (select 1 from TimeCardHeader h inner join "
                        "TimeCardDetail d on d.TCID = h.TCID where h.NIP = e.NIP and h.TCID >= ? and h.TCID < ? and not %2) "
                        "or exists (select 1 from ShiftEmployee p where p.NIP = e.NIP and p.Tgl >= ? and p.Tgl < ? and not "
                        "%3)) limit 1")
-            .arg(cardrule::PaidDaySql(QStringLiteral("e.NIP"), QStringLiteral("?"), QStringLiteral("?")),
-                 PaidDaysSql(QStringLiteral("e.NIP"), QStringLiteral("DateValue(d.Tanggal)")),
+            .arg(notPaid, PaidDaysSql(QStringLiteral("e.NIP"), QStringLiteral("DateValue(d.Tanggal)")),
                  PaidDaysSql(QStringLiteral("e.NIP"), QStringLiteral("DateValue(p.Tgl)")));
-    const Span span{first, last.addDays(1)};
-    ado::Parameters params{Variant::fromDate(last), Variant::fromDate(first.addDays(1))};
+    ado::Parameters params = values;
     for (const Variant& v : CardIdBounds(span))
         params.push_back(v);
     params.push_back(Variant::fromDate(span.from));
@@ -355,15 +364,6 @@ DaysSelect RowsOf(const ReachPart& part, const QString& employee = QString(), co
     return rows;
 }
 
-// The condition that employee `e` is not paid for every day of `span` by one pay check of his
-// (the one reading, asked for the span's last day with the day after its first): the only
-// employees whose days of the span a save has to read one by one.
-std::pair<QString, ado::Parameters> NotWhollyPaid(const Span& span)
-{
-    return {QStringLiteral("not ") + cardrule::PaidDaySql(QStringLiteral("e.NIP"), QStringLiteral("?"), QStringLiteral("?")),
-            {Variant::fromDate(span.to.addDays(-1)), Variant::fromDate(span.from.addDays(1))}};
-}
-
 // The rows of every part of every span as one select, aliased `r`, with a condition on them:
 // distinct (`union`) or as they come (`union all`).
 DaysSelect DaysWhere(const std::vector<DaysSelect>& rows, const QString& condition, bool distinct = true)
@@ -481,9 +481,8 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
         QStringList nips;
         for (const auto& row : Rows(db,
                                     QStringLiteral("select e.NIP from Employee e inner join Paycheck k on k.EmployeeID = e.NIP "
-                                                   "where k.PayPeriod = ? and (k.RunUnfinished = 0 or k.RunUnfinished is "
-                                                   "null) and (%1) order by e.NIP")
-                                        .arg(holds.join(QStringLiteral(" or "))),
+                                                   "where k.PayPeriod = ? and %1 and (%2) order by e.NIP")
+                                        .arg(cardrule::FinishedPayCheckSql(QStringLiteral("k")), holds.join(QStringLiteral(" or "))),
                                     params))
             nips << TextOf(row[0]).trimmed();
         QString who = nips.mid(0, NamedForWords).join(QStringLiteral(", "));
