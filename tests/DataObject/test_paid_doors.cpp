@@ -102,38 +102,45 @@ protected:
 
 } // namespace
 
-// P01 and P02 (HRN, 100,000 a day) worked 2-6 March, and March's run paid both. Their GP is
-// raised to 150,000: the paid days keep their price and the save says so. P01's pay check is
-// deleted to be made again: his five days are his to be paid again, at today's 150,000 each
-// (750,000, not 500,000), whether the clerk deletes the record or a list of rows; P02's pay
-// check still holds his days at the price they were paid.
+// P01 and P02 worked 2-6 March at 100,000 a day, and March's run paid both: daily (HRN GP
+// 100,000), weekly (MGN 700,000 over 7 days) or monthly (BLN 3,100,000 over March's 31 days).
+// Their GP is raised by half (150,000 a day: 150,000, 1,050,000 or 4,650,000): the paid days
+// keep their price and the save says so. P01's pay check is deleted to be made again: his
+// five days are his to be paid again, at today's 150,000 each (750,000, not 500,000),
+// whether the clerk deletes the record or a list of rows; P02's pay check still holds his
+// days at the price they were paid (500,000).
 TEST_F(PaidDoors, APayCheckDeletedFreesItsDaysToTodaysPrice)
 {
-    for (const bool byList : {false, true}) {
-        SCOPED_TRACE(byList ? "DeleteList" : "the record's delete");
-        Forget();
-        for (const char* nip : {"P01", "P02"}) {
-            Hire(nip, "HRN", 100000, "2025-06-02 00:00:00");
-            for (int day = 2; day <= 6; ++day)
-                ASSERT_TRUE(Presence(nip, QDate(2026, 3, day)));
-            PayMarch(nip);
-        }
-        ASSERT_EQ(MarchWage("P01"), 500000);
-        SaveGP("P01", 150000);
-        SaveGP("P02", 150000);
-        EXPECT_TRUE(Told().contains(QLatin1String("sudah dibuat")));
-        ASSERT_EQ(MarchWage("P01"), 500000);
+    const struct {
+        const char* type;
+        double gp, raised;
+    } payTypes[] = {{"HRN", 100000, 150000}, {"MGN", 700000, 1050000}, {"BLN", 3100000, 4650000}};
+    for (const auto& pay : payTypes)
+        for (const bool byList : {false, true}) {
+            SCOPED_TRACE(std::string(pay.type) + (byList ? " DeleteList" : " the record's delete"));
+            Forget();
+            for (const char* nip : {"P01", "P02"}) {
+                Hire(nip, pay.type, pay.gp, "2025-06-02 00:00:00");
+                for (int day = 2; day <= 6; ++day)
+                    ASSERT_TRUE(Presence(nip, QDate(2026, 3, day)));
+                PayMarch(nip);
+            }
+            ASSERT_EQ(MarchWage("P01"), 500000);
+            SaveGP("P01", pay.raised);
+            SaveGP("P02", pay.raised);
+            EXPECT_TRUE(Told().contains(QLatin1String("sudah dibuat")));
+            ASSERT_EQ(MarchWage("P01"), 500000);
 
-        if (byList) {
-            EXPECT_TRUE(Paycheck().DeleteList("WHERE PaycheckNo='202603-P01'"));
-        } else {
-            DeletePayCheck("202603-P01");
+            if (byList) {
+                EXPECT_TRUE(Paycheck().DeleteList("WHERE PaycheckNo='202603-P01'"));
+            } else {
+                DeletePayCheck("202603-P01");
+            }
+            EXPECT_EQ(Count("Paycheck"), 1);
+            EXPECT_EQ(MarchWage("P01"), 750000);
+            EXPECT_EQ(MarchWage("P02"), 500000);
+            EXPECT_EQ(Told(), QString());
         }
-        EXPECT_EQ(Count("Paycheck"), 1);
-        EXPECT_EQ(MarchWage("P01"), 750000);
-        EXPECT_EQ(MarchWage("P02"), 500000);
-        EXPECT_EQ(Told(), QString());
-    }
 }
 
 // L01 left after March's run paid him, and was taken off Daftar Karyawan (his days all paid).
