@@ -3,6 +3,7 @@
 // condition in the programs' own statements, and day_paid in the engine's SQL (the upgrade's
 // steps).
 #include "cardrule.h"
+#include "cardstore.h"
 #include "testdb.h"
 
 #include "ado/connection.h"
@@ -24,7 +25,8 @@ const char* const kPayChecks =
     "('202603-0002', '0042', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 0),"
     "('202603-0003', '1003', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', -1),"
     "('202603151230', '1004', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 0),"
-    "('202602-0007', '1005', '202602', '2026-02-01 00:00:00', '2026-02-25 00:00:00', NULL);";
+    "('202602-0007', '1005', '202602', '2026-02-01 00:00:00', '2026-02-25 00:00:00', NULL),"
+    "('202612-0001', '1001', '202612', '2026-12-01 00:00:00', '2026-12-31 00:00:00', 0);";
 
 struct PaidCase {
     const char* nip;
@@ -37,6 +39,8 @@ const PaidCase kCases[] = {
     {"1001", "2026-02-28", false}, {"0042", "2026-03-15", true},  {"42", "2026-03-15", false},
     {"1003", "2026-03-15", false}, {"1004", "2026-03-15", true},  {"1005", "2026-02-25", true},
     {"1005", "2026-02-26", false}, {"2001", "2026-03-15", false}, {"1001", "1899-12-30", false},
+    // The year's last day and the next year's first, across the change of year.
+    {"1001", "2026-12-31", true},  {"1001", "2027-01-01", false}, {"1001", "2026-11-30", false},
 };
 
 class PaidDay : public ::testing::Test {
@@ -69,6 +73,14 @@ TEST_F(PaidDay, IsHisOwnFinishedPayCheckHoldingTheDayReadAlikeByTheProgramsAndTh
                 {variant::Variant(QString::fromLatin1(c.nip)), variant::Variant::fromDate(day),
                  variant::Variant::fromDate(day.addDays(1))});
         EXPECT_EQ(rs[0].Value().toLong() != 0, c.paid) << "the programs' reading";
+        rs.Close();
+        // The card store's form for a day a statement reads (its next day worked out in SQL).
+        rs.Open(QStringLiteral("select count(*) from Paycheck where SalaryNo=1 and ")
+                    + cardstore::PaidDaysSql(QStringLiteral("?"), QStringLiteral("?")),
+                m_db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+                {variant::Variant(QString::fromLatin1(c.nip)), variant::Variant::fromDate(day), variant::Variant::fromDate(day),
+                 variant::Variant::fromDate(day), variant::Variant::fromDate(day)});   // the day, each time it is read
+        EXPECT_EQ(rs[0].Value().toLong() != 0, c.paid) << "the card store's reading of a day in SQL";
         sqlite3_reset(stmt);
         sqlite3_bind_text(stmt, 1, c.nip, -1, SQLITE_STATIC);
         const std::string stored = std::string(c.day) + " 00:00:00";
