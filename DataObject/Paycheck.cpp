@@ -436,6 +436,46 @@ void KeepEmployeeName(Paycheck& pay, bool namesAnew)
         pay.SetNama(name.toString());
 }
 
+// The day a date column holds; none for a value that is not a date.
+QDate DayOf(const rekamor::Variant& v)
+{
+    return v.type() == rekamor::Variant::Type::Date ? variant::WallDateTimeFromDate(v.toDate()).date() : QDate();
+}
+
+// A stored pay check pays its employee's cards of its days (the paid reading): given another
+// employee, period or dates it would free days it paid unpriced, and take others. Refused; the
+// clerk deletes it (the delete prices again the days it frees, and says so) and makes a new one.
+void RefuseMovedPayCheck(const Paycheck& pay)
+{
+    if (!pay.HasStoredKey())
+        return;
+    QStringList moved;
+    for (const char* name : {"EmployeeID", "PayPeriod"}) {
+        const int field = FieldOf(QString::fromLatin1(name));
+        if (pay.ChangedSinceLoad(field)
+            && pay.LoadedValue(field).toString().trimmed().compare(pay.Value(field).toString().trimmed(), Qt::CaseInsensitive) != 0)
+            moved << QString::fromLatin1(name);
+    }
+    // Dates that follow another period typed are named by the period.
+    for (const char* name : {"PeriodStart", "PeriodEnd"}) {
+        if (moved.contains(QStringLiteral("PayPeriod")))
+            break;
+        const int field = FieldOf(QString::fromLatin1(name));
+        if (pay.ChangedSinceLoad(field) && DayOf(pay.LoadedValue(field)) != DayOf(pay.Value(field)))
+            moved << QString::fromLatin1(name);
+    }
+    if (moved.isEmpty())
+        return;
+    rekamor::RefuseSave(QStringLiteral("Slip gaji %1 (NIP %2, periode %3) sudah dibuat dan membayar kartu absen NIP %2 "
+                                       "periode itu: %4 tidak bisa diubah. Kalau slip gaji ini salah karyawan atau "
+                                       "periode, hapus lalu buat baru. Tidak bisa disimpan.")
+                            .arg(pay.LoadedValue(FieldOf(QStringLiteral("PaycheckNo"))).toString().trimmed(),
+                                 pay.LoadedValue(FieldOf(QStringLiteral("EmployeeID"))).toString().trimmed(),
+                                 pay.LoadedValue(FieldOf(QStringLiteral("PayPeriod"))).toString().trimmed(),
+                                 moved.join(QStringLiteral(", "))),
+                        moved.front());
+}
+
 // Whether the pay check is new, or names another employee or period than it was read with.
 bool NamesAnew(const Paycheck& pay)
 {
@@ -507,10 +547,7 @@ std::vector<cardstore::PayCheckDays> PaidDaysOfRows(const QString& tail, const s
         const rekamor::Variant unfinished = rs[3].Value();
         if (!unfinished.isNull() && !unfinished.isEmpty() && unfinished.toBool())
             continue;
-        const auto day = [&rs](int column) {
-            const rekamor::Variant v = rs[column].Value();
-            return v.type() == rekamor::Variant::Type::Date ? variant::WallDateTimeFromDate(v.toDate()).date() : QDate();
-        };
+        const auto day = [&rs](int column) { return DayOf(rs[column].Value()); };
         const auto text = [&rs](int column) { return rekamor::IfNull(rs[column].Value(), rekamor::Variant(QString())).toString(); };
         paid.push_back({text(0), day(1), day(2), text(4)});
     }
@@ -518,13 +555,23 @@ std::vector<cardstore::PayCheckDays> PaidDaysOfRows(const QString& tail, const s
     return paid;
 }
 
-// The days the deleted pay checks `freed` paid, priced now that they are gone; told after the save.
+// The days the deleted pay checks `freed` paid, priced now that they are gone; told after the
+// save, with what the days paid before and pay now where a raise or another change since
+// reaches them (a pay check made again pays that). The figures after are read once the save
+// is over and the queued days are priced.
 void PriceFreedDays(const std::vector<cardstore::PayCheckDays>& freed)
 {
     if (freed.empty())
         return;
-    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    const std::shared_ptr<ado::Connection> db = rekamor::SharedConnection();
+    std::vector<cardstore::FreedPay> before = cardstore::FreedDaysPay(*db, freed);
+    cardstore::Inputs inputs(*db);
     priceddays::TellPriced(cardstore::PayChecksDeleted(inputs, freed));
+    if (before.empty())
+        return;
+    rekamor::WorkAfterSave([db, freed, before = std::move(before)] {
+        return cardstore::FreedDaysRepriced(before, cardstore::FreedDaysPay(*db, freed));
+    });
 }
 
 } // namespace
@@ -548,6 +595,7 @@ void Paycheck::PrepareSave()
     // employee is the one the text names, once a period, and the number the pay check's own.
     if (!held) {
         NameEmployee(*this);
+        RefuseMovedPayCheck(*this);
         KeepEmployeeName(*this, NamesAnew(*this));
         RefuseSecondPayCheck(*this);
         NumberOwnPayCheck(*this);

@@ -286,6 +286,7 @@ struct DayCard {
     QString status;
     bool typed = false;
     double price = 0, meal = 0;
+    double otHours = 0, otAmount = 0;   // the overtime it holds
 };
 // The card of the day (in the day's order: the main sheet's first, then the further sheets')
 // that carries the day's price and meal; -1 for none. A day is paid once, whatever its cards'
@@ -300,10 +301,12 @@ int CarrierOf(const std::vector<DayCard>& cards);
 // pay type and wage, DayPrice), as his worked days are, never the figure of the pay type or
 // wage he had when the leave was given; one holding none is an unpaid leave and stays so. Its
 // meal likewise: the employee's meal where it holds one and its meal flag is ticked, else
-// none. None for any other status.
+// none. A leave day works no overtime: whatever overtime the card held when it was a worked
+// day, its hours and amount are none (paid or unpaid leave alike). None for any other status.
 //   const auto leave = LeaveDay({"IJINP", false, 100000, 0}, true, emp);   // emp HRN 150,000: 150,000
 struct LeaveFigures {
     double price = 0, meal = 0;
+    double otHours = 0, otAmount = 0;
 };
 std::optional<LeaveFigures> LeaveDay(const DayCard& held, bool mealFlag, const Employee& emp);
 

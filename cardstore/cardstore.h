@@ -617,6 +617,20 @@ struct PayCheckDays {
 //   const cardstore::Pricing priced = cardstore::PayChecksDeleted(inputs, {{"P01", first, last}});
 //   after it: tell SavedWords(priced); price the queue when priced.queued
 Pricing PayChecksDeleted(Inputs& inputs, const std::vector<PayCheckDays>& deleted);
+// What the days deleted pay checks freed (those no pay check of the employee pays now) pay as
+// their cards stand, per employee in NIP order: his days and their wage, overtime and meal
+// summed. Read once the rows are deleted and before PayChecksDeleted prices the days, and
+// again once they are priced (the queued ones too): FreedDaysRepriced words the difference.
+struct FreedPay {
+    QString nip;
+    int days = 0;
+    double pay = 0;
+};
+std::vector<FreedPay> FreedDaysPay(ado::Connection& db, const std::vector<PayCheckDays>& deleted);
+// For the clerk, once the delete is over: the employees whose freed days now pay otherwise,
+// each with his days and the figure before and after ("NIP 003: 30 hari, 3,000,000 ->
+// 3,300,000"), a few named and the rest summed in one line; empty when none changed.
+QString FreedDaysRepriced(const std::vector<FreedPay>& before, const std::vector<FreedPay>& after);
 
 // ---- the card tables' rules ----------------------------------------------------------
 

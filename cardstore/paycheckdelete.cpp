@@ -9,8 +9,10 @@
 
 #include "variant/variant.h"
 
+#include <QLocale>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace cardstore {
@@ -176,15 +178,82 @@ void GuardQueuedAgainstJobs(ado::Connection& db, long long after)
     }
 }
 
-} // namespace
-
-Pricing PayChecksDeleted(Inputs& inputs, const std::vector<PayCheckDays>& deleted)
+// The pay checks of `deleted` that name an employee and hold days.
+std::vector<PayCheckDays> WithDays(const std::vector<PayCheckDays>& deleted)
 {
-    ado::Connection& db = inputs.Db();
     std::vector<PayCheckDays> pays;
     for (const PayCheckDays& pay : deleted)
         if (!pay.nip.trimmed().isEmpty() && pay.first.isValid() && pay.last.isValid() && pay.first <= pay.last)
             pays.push_back(pay);
+    return pays;
+}
+
+// How many employees the words of a repriced delete name one by one.
+constexpr int NamedInWords = 5;
+
+} // namespace
+
+std::vector<FreedPay> FreedDaysPay(ado::Connection& db, const std::vector<PayCheckDays>& deleted)
+{
+    std::vector<FreedPay> freed;
+    for (const Batch& batch : Batches(WithDays(deleted))) {
+        const Statement s = UnpaidCards(
+            batch,
+            QStringLiteral("e.NIP as NIP, h.TCID as TCID, DateValue(d.Tanggal) as Tgl, h.NormalAmount as Wage, "
+                           "h.OTAmount as Overtime, h.TotalUangMakan as Meal"),
+            QStringLiteral("Employee e inner join TimeCardHeader h on h.NIP = e.NIP inner join TimeCardDetail d on "
+                           "d.TCID = h.TCID"),
+            QStringLiteral("e.NIP"));
+        for (const auto& row : Rows(db,
+                                    QStringLiteral("select c.NIP, count(distinct c.Tgl), sum(c.Wage), sum(c.Overtime), "
+                                                   "sum(c.Meal) from (%1) c group by c.NIP")
+                                        .arg(s.sql),
+                                    s.params))
+            freed.push_back(FreedPay{TextOf(row[0]), int(NumberOf(row[1])), NumberOf(row[2]) + NumberOf(row[3]) + NumberOf(row[4])});
+    }
+    std::sort(freed.begin(), freed.end(), [](const FreedPay& a, const FreedPay& b) { return a.nip.toUpper() < b.nip.toUpper(); });
+    return freed;
+}
+
+QString FreedDaysRepriced(const std::vector<FreedPay>& before, const std::vector<FreedPay>& after)
+{
+    std::map<QString, const FreedPay*> now;
+    for (const FreedPay& pay : after)
+        now[pay.nip.toUpper()] = &pay;
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const auto amount = [&us](double v) { return us.toString(v, 'f', 0); };
+    QStringList named;
+    int others = 0, otherDays = 0;
+    double otherBefore = 0, otherAfter = 0;
+    for (const FreedPay& was : before) {
+        const auto it = now.find(was.nip.toUpper());
+        const double is = it == now.end() ? 0 : it->second->pay;
+        if (std::abs(is - was.pay) < 0.5)
+            continue;
+        if (named.size() < NamedInWords) {
+            named << QStringLiteral("NIP %1: %2 hari, %3 -> %4").arg(was.nip.trimmed()).arg(was.days).arg(amount(was.pay), amount(is));
+            continue;
+        }
+        ++others;
+        otherDays += was.days;
+        otherBefore += was.pay;
+        otherAfter += is;
+    }
+    if (named.isEmpty())
+        return QString();
+    if (others > 0)
+        named << QStringLiteral("dan %1 karyawan lain: %2 hari, %3 -> %4").arg(others).arg(otherDays).arg(amount(otherBefore),
+                                                                                                        amount(otherAfter));
+    return QStringLiteral("Slip gaji dihapus. Hari kartu absen yang dibayarnya dihitung ulang dengan gaji dan tarif hari ini "
+                          "(upah, lembur dan uang makan, sebelum -> sesudah):\n%1\nSlip gaji yang dibuat lagi membayar "
+                          "angka sesudahnya.")
+        .arg(named.join(QLatin1Char('\n')));
+}
+
+Pricing PayChecksDeleted(Inputs& inputs, const std::vector<PayCheckDays>& deleted)
+{
+    ado::Connection& db = inputs.Db();
+    const std::vector<PayCheckDays> pays = WithDays(deleted);
     if (pays.empty())
         return Pricing{};
     const QSet<QString> known = KnownNips(db, pays);

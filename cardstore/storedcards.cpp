@@ -218,7 +218,8 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day, const std
     // The day is paid once: the card rule names the card that carries its price and meal.
     std::vector<cardrule::DayCard> dayCards;
     for (const StoredCard& c : cards)
-        dayCards.push_back(cardrule::DayCard{c.status, c.origin == cardrule::Origin::Typed, c.normalAmount, c.meal});
+        dayCards.push_back(
+            cardrule::DayCard{c.status, c.origin == cardrule::Origin::Typed, c.normalAmount, c.meal, c.otHours, c.otAmount});
     const auto first = cards.begin() + std::max(0, cardrule::CarrierOf(dayCards));
     const bool anyCarrier = cardrule::CarrierOf(dayCards) >= 0;
     // What a problem's text starts with, made only for a problem.
@@ -236,13 +237,21 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day, const std
             continue;
         }
         const bool carrier = anyCarrier && it == first;
-        // A leave carrying the day is paid as the employee is paid now.
-        if (const auto leave = carrier ? cardrule::LeaveDay(dayCards[size_t(it - cards.begin())], it->mealFlag, d.pay)
-                                       : std::nullopt;
-            leave && (!Same(leave->price, it->normalAmount) || !Same(leave->meal, it->meal))) {
-            inputs.Db().Execute(QStringLiteral("update TimeCardHeader set NormalAmount=?, TotalUangMakan=? where TCID=?"),
-                                {Variant(leave->price), Variant(leave->meal), Variant(it->tcid)});
-            ++result.written;
+        // A leave carrying the day is paid as the employee is paid now; a leave works no
+        // overtime, carrying the day or not (another card of the day keeps its price and meal).
+        if (auto leave = cardrule::LeaveDay(dayCards[size_t(it - cards.begin())], it->mealFlag, d.pay)) {
+            if (!carrier) {
+                leave->price = it->normalAmount;
+                leave->meal = it->meal;
+            }
+            if (!Same(leave->price, it->normalAmount) || !Same(leave->meal, it->meal) || !Same(leave->otHours, it->otHours)
+                || !Same(leave->otAmount, it->otAmount)) {
+                inputs.Db().Execute(QStringLiteral("update TimeCardHeader set NormalAmount=?, TotalUangMakan=?, OTHours=?, "
+                                                   "OTAmount=? where TCID=?"),
+                                    {Variant(leave->price), Variant(leave->meal), Variant(leave->otHours),
+                                     Variant(leave->otAmount), Variant(it->tcid)});
+                ++result.written;
+            }
             continue;
         }
         const CardPrice c = PriceOf(inputs, d, *it, carrier);

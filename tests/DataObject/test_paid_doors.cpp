@@ -7,6 +7,7 @@
 #include "Employee.h"
 #include "EmployeeMaster.h"
 #include "Paycheck.h"
+#include "PricedDays.h"
 
 #include "cardstore.h"
 #include "paycheckmatch.h"
@@ -90,6 +91,14 @@ protected:
         pay.Delete();
         ASSERT_TRUE(pay.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
     }
+    // The words of a delete whose freed days now pay otherwise, naming `lines`.
+    static QString Repriced(const char* lines)
+    {
+        return QStringLiteral("Slip gaji dihapus. Hari kartu absen yang dibayarnya dihitung ulang dengan gaji dan tarif "
+                              "hari ini (upah, lembur dan uang makan, sebelum -> sesudah):\n%1\nSlip gaji yang dibuat "
+                              "lagi membayar angka sesudahnya.")
+            .arg(QString::fromUtf8(lines));
+    }
     QString Told()
     {
         QStringList told;
@@ -139,8 +148,125 @@ TEST_F(PaidDoors, APayCheckDeletedFreesItsDaysToTodaysPrice)
             EXPECT_EQ(Count("Paycheck"), 1);
             EXPECT_EQ(MarchWage("P01"), 750000);
             EXPECT_EQ(MarchWage("P02"), 500000);
-            EXPECT_EQ(Told(), QString());
+            // Told once the delete is over: his days with their meal, 575,000 -> 825,000.
+            EXPECT_EQ(Told(), Repriced("NIP P01: 5 hari, 575,000 -> 825,000"));
         }
+}
+
+// P01 and P02 worked 2-6 March at 100,000 a day and meal 15,000; March's pay check of P01
+// (hand-made) paid him, P02 has none yet. P01 is raised to 150,000 (his paid days keep
+// 100,000). His pay check given to P02, to April or other dates is refused in words telling
+// to delete it and make a new one, and stays as it was: his days stay paid at 500,000. Deleted
+// as told, his days are his to be paid again: 5 x 150,000 + 5 x 15,000 = 825,000 (not
+// 575,000), and the delete says so.
+TEST_F(PaidDoors, AStoredPayCheckGivenAnotherEmployeePeriodOrDatesIsRefused)
+{
+    for (const char* nip : {"P01", "P02"}) {
+        Hire(nip, "HRN", 100000, "2025-06-02 00:00:00");
+        for (int day = 2; day <= 6; ++day)
+            ASSERT_TRUE(Presence(nip, QDate(2026, 3, day)));
+    }
+    PayMarch("P01");
+    SaveGP("P01", 150000);
+    Told();
+    const QString stored = Value("select EmployeeID || ' ' || PayPeriod || ' ' || PeriodStart || ' ' || PeriodEnd "
+                                 "from Paycheck").toString();
+    const struct {
+        std::function<void(Paycheck&)> retype;
+        const char* named;
+    } retypes[] = {
+        {[](Paycheck& pay) { pay.SetEmployeeID("P02"); }, "EmployeeID"},
+        {[](Paycheck& pay) { pay.SetEmployeeID(" p02"); }, "EmployeeID"},
+        {[](Paycheck& pay) { pay.SetPayPeriod("202604"); }, "PayPeriod"},
+        {[](Paycheck& pay) { pay.SetPeriodEnd(variant::DateSerial(2026, 3, 4)); }, "PeriodEnd"},
+        {[](Paycheck& pay) { pay.SetEmployeeID("P02"), pay.SetPayPeriod("202604"); }, "EmployeeID, PayPeriod"},
+    };
+    for (const auto& c : retypes) {
+        SCOPED_TRACE(c.named);
+        Paycheck pay;
+        ASSERT_TRUE(pay.Load(Value("select SalaryNo from Paycheck"), false));
+        c.retype(pay);
+        EXPECT_FALSE(pay.Save());
+        EXPECT_EQ(Told(), QStringLiteral("Slip gaji 202603-P01 (NIP P01, periode 202603) sudah dibuat dan membayar kartu "
+                                         "absen NIP P01 periode itu: %1 tidak bisa diubah. Kalau slip gaji ini salah "
+                                         "karyawan atau periode, hapus lalu buat baru. Tidak bisa disimpan.")
+                              .arg(QLatin1String(c.named)));
+        EXPECT_EQ(Value("select EmployeeID || ' ' || PayPeriod || ' ' || PeriodStart || ' ' || PeriodEnd from Paycheck")
+                      .toString(),
+                  stored);
+        EXPECT_EQ(MarchWage("P01"), 500000);
+    }
+    DeletePayCheck("202603-P01");
+    EXPECT_EQ(Told(), Repriced("NIP P01: 5 hari, 575,000 -> 825,000"));
+    const cardstore::CardSums sums = cardstore::EmployeeCardSums(*rekamor::SharedConnection(), "P01", "T20260301", "T20260331");
+    EXPECT_EQ(sums.salary + sums.meal, 825000);
+}
+
+// 003, weekly at 700,000 (100,000 a day, no meal), worked every day of September, paid:
+// 3,000,000. Raised to 770,000 a week (110,000 a day), September kept. His pay check deleted
+// to be issued again: the delete tells, once it is over, that his 30 days now pay 3,300,000.
+// A delete of an employee not raised says nothing.
+TEST_F(PaidDoors, APayCheckDeleteThatRepricesItsDaysSaysWhoseDaysAndTheFigures)
+{
+    Exec("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES (9, '202609', '2026-09-01 00:00:00', "
+         "'2026-09-30 00:00:00')");
+    for (const char* nip : {"003", "004"}) {
+        Exec("INSERT INTO Employee (NIP, Nama, Status, EmpType, GP, RateOT, TMakan, HiredDate) VALUES "
+             "(?, ?, 'TK/0', 'MGN', 700000, 20000, 0, '2024-01-08 00:00:00')",
+             {Variant(nip), Variant(QStringLiteral("Karyawan %1").arg(QLatin1String(nip)))});
+        PresenceRun(nip, 9);
+        Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, Marital) VALUES "
+             "(?, ?, '202609', '2026-09-01 00:00:00', '2026-09-30 00:00:00', 'TK/0')",
+             {Variant(QStringLiteral("202609-%1").arg(QLatin1String(nip))), Variant(nip)});
+    }
+    const auto september = [](const char* nip) {
+        return cardstore::EmployeeCardSums(*rekamor::SharedConnection(), nip, "T20260901", "T20260930").salary;
+    };
+    ASSERT_EQ(september("003"), 3000000);
+    SaveGP("003", 770000);
+    EXPECT_TRUE(Told().contains(QLatin1String("sudah dibuat")));
+    ASSERT_EQ(september("003"), 3000000);
+
+    DeletePayCheck("202609-003");
+    EXPECT_EQ(Told(), Repriced("NIP 003: 30 hari, 3,000,000 -> 3,300,000"));
+    EXPECT_EQ(september("003"), 3300000);
+    DeletePayCheck("202609-004");
+    EXPECT_EQ(Told(), QString());
+    EXPECT_EQ(september("004"), 3000000);
+}
+
+// A month's pay checks deleted at once: twelve daily employees (7001-7012) worked every day of
+// March at 100,000 (meal 15,000), all paid, eleven raised to 120,000 since. 12 x 31 days are
+// more than a delete prices in its transaction: queued, priced once the delete is over, and
+// then told in one box: five employees named (31 days, 3,565,000 -> 4,185,000), the other six
+// raised summed (186 days, 21,390,000 -> 25,110,000); 7012, not raised, is not named.
+TEST_F(PaidDoors, AMonthsPayChecksDeletedAtOnceAreToldInOneBoxOfAFewLines)
+{
+    priceddays::SetQueuePricing([] {
+        cardstore::PriceUpgradedDays(*rekamor::SharedConnection());
+        return QString();
+    });
+    for (int i = 1; i <= 12; ++i) {
+        const QString nip = QString::number(7000 + i);
+        Hire(nip, "HRN", 100000, "2023-03-01 00:00:00");
+        PresenceRun(nip);
+        PayMarch(nip);
+        if (i < 12)
+            SaveGP(nip, 120000);
+    }
+    Told();
+    EXPECT_TRUE(Paycheck().DeleteList("WHERE PayPeriod='202603'"));
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(Told(), Repriced("NIP 7001: 31 hari, 3,565,000 -> 4,185,000\n"
+                               "NIP 7002: 31 hari, 3,565,000 -> 4,185,000\n"
+                               "NIP 7003: 31 hari, 3,565,000 -> 4,185,000\n"
+                               "NIP 7004: 31 hari, 3,565,000 -> 4,185,000\n"
+                               "NIP 7005: 31 hari, 3,565,000 -> 4,185,000\n"
+                               "dan 6 karyawan lain: 186 hari, 21,390,000 -> 25,110,000"));
+    EXPECT_EQ(Count("UpgradeReprice"), 0);
+    EXPECT_EQ(MarchWage("7011"), 3720000);
+    EXPECT_EQ(MarchWage("7012"), 3100000);
+    priceddays::SetQueuePricing({});
 }
 
 // L01 left after March's run paid him, and was taken off Daftar Karyawan (his days all paid).
@@ -409,4 +535,39 @@ TEST_F(PaidDoors, AHireDateMovedEarlierNamesTheDaysWithoutPresenceCards)
     hireOn("H10", 3, 5);
     EXPECT_EQ(Told(), QString());
     EXPECT_EQ(MarchCards("H10"), 22);
+}
+
+// 5004 (daily 150,000, overtime 27,500 an hour) worked 9 and 10 March 08:00-19:00: two hours
+// over the working day, 55,000 each. 9 March set to IJINP (a paid leave): the day at his price
+// of today, 150,000, and no overtime, a leave day works none. His RateOT raised to 30,000: 10
+// March's two hours are 60,000, the leave day still none; March's overtime is 60,000.
+TEST_F(PaidDoors, APaidLeaveSetOnAWorkedCardHoldsNoOvertime)
+{
+    Exec("INSERT INTO Employee (NIP, Nama, Status, EmpType, GP, RateOT, TMakan, HiredDate) VALUES "
+         "('5004', 'Karyawan 5004', 'TK/0', 'HRN', 150000, 27500, 15000, '2023-05-02 00:00:00')");
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    for (int day : {9, 10})
+        ASSERT_TRUE(cardstore::MakeCard(inputs, cardstore::NewCard{"5004", QDate(2026, 3, day), 8 * 3600, 19 * 3600, "", "OUT"}));
+    // A card's status, day price, overtime hours and amount.
+    const auto card = [this](const char* tcid) {
+        QStringList held;
+        for (const char* column : {"Status", "NormalAmount", "OTHours", "OTAmount"}) {
+            const Variant v = Value(QStringLiteral("select %1 from TimeCardHeader where TCID='%2'")
+                                        .arg(QLatin1String(column), QLatin1String(tcid)));
+            held << (v.type() == Variant::Type::String ? v.toString() : QString::number(v.toDouble(), 'f', 0));
+        }
+        return held.join(QLatin1Char(' '));
+    };
+    ASSERT_EQ(card("T202603095004"), "OUT 150000 2 55000");
+    cardstore::Pricing priced;
+    ASSERT_EQ(cardstore::SetStatus(inputs, "T202603095004", "5004", QDate(2026, 3, 9), "IJINP", priced), "T202603095004");
+    EXPECT_EQ(card("T202603095004"), "IJINP 150000 0 0");
+
+    Employee e;
+    ASSERT_TRUE(e.Load(Variant("5004")));
+    e.SetRateOT(30000);
+    ASSERT_TRUE(e.Save()) << Told().toStdString();
+    EXPECT_EQ(card("T202603095004"), "IJINP 150000 0 0");
+    EXPECT_EQ(card("T202603105004"), "OUT 150000 2 60000");
+    EXPECT_EQ(cardstore::EmployeeCardSums(*rekamor::SharedConnection(), "5004", "T20260301", "T20260331").overtimePay, 60000);
 }

@@ -663,12 +663,15 @@ TEST_F(PaycheckTest, AHandMadePayChecksEmployeeIsTheOneItsNipNamesOnceAPeriod)
         EXPECT_EQ(Count("Paycheck"), before);
         EXPECT_EQ(p->EmployeeID(), QString::fromLatin1(c.typed));
     }
-    // A stored pay check given to an employee paid already in its period: refused too.
+    // A stored pay check given to another employee (one paid already in its period too): refused,
+    // it pays B50's days.
     Paycheck b50;
     ASSERT_TRUE(b50.Load(Value("select SalaryNo from Paycheck where EmployeeID='B50'")));
     b50.SetEmployeeID(QStringLiteral("1001 "));
     EXPECT_FALSE(b50.Save());
-    ExpectRefusal(second("1001", "202401-0001"));
+    ExpectRefusal(QStringLiteral("Slip gaji 2401151430 (NIP B50, periode 202401) sudah dibuat dan membayar kartu absen "
+                                 "NIP B50 periode itu: EmployeeID tidak bisa diubah. Kalau slip gaji ini salah karyawan "
+                                 "atau periode, hapus lalu buat baru. Tidak bisa disimpan."));
 }
 
 // The pay-check screen numbers a new pay check by the minute it was begun: two begun in one
@@ -691,28 +694,30 @@ TEST_F(PaycheckTest, APayChecksNumberIsItsOwn)
 // What the cards give a pay check is never typed, whatever else the save changes: a monthly
 // pay check made a day worker's (HRN: salary, meal and days from his cards) with a meal
 // allowance of 999,999 typed in the same save, or given another employee with 22 days in;
-// both refused naming what the cards give otherwise (1001 has no card in January: they give
-// 0). The pay check stays as stored.
+// both refused (1001 has no card in January: they give 0; the pay check pays 1001's days and
+// is not given to another). The pay check stays as stored.
 TEST_F(PaycheckTest, TypedCardFiguresAreRefusedWhateverElseTheSaveChanges)
 {
     auto made = NewPaycheck("202401-0001", "1001");
     made->SetSalary(5000000);
     ASSERT_TRUE(made->Save());
     const Variant stored = Value("select NetIncome || ' ' || PayType from Paycheck");
-    const std::pair<std::function<void(Paycheck&)>, const char*> saves[] = {
-        {[](Paycheck& pay) { pay.SetPayType(QStringLiteral("HRN")), pay.SetTMakan(999999); }, "Salary, TMakan"},
-        {[](Paycheck& pay) { pay.SetEmployeeID(QStringLiteral("B50")), pay.SetDayIN(22); }, "DayIN"},
+    const std::pair<std::function<void(Paycheck&)>, QString> saves[] = {
+        {[](Paycheck& pay) { pay.SetPayType(QStringLiteral("HRN")), pay.SetTMakan(999999); },
+         QStringLiteral("Slip gaji 202401-0001: Salary, TMakan diambil dari kartu absen, tidak diketik di slip gaji.\n"
+                        "Koreksi kartu absennya, lalu Generate Slip Gaji periode 202401 lagi. Tidak bisa disimpan.")},
+        {[](Paycheck& pay) { pay.SetEmployeeID(QStringLiteral("B50")), pay.SetDayIN(22); },
+         QStringLiteral("Slip gaji 202401-0001 (NIP 1001, periode 202401) sudah dibuat dan membayar kartu absen NIP 1001 "
+                        "periode itu: EmployeeID tidak bisa diubah. Kalau slip gaji ini salah karyawan atau periode, "
+                        "hapus lalu buat baru. Tidak bisa disimpan.")},
     };
-    for (const auto& [change, named] : saves) {
-        SCOPED_TRACE(named);
+    for (const auto& [change, words] : saves) {
+        SCOPED_TRACE(words.toStdString());
         Paycheck pay;
         ASSERT_TRUE(pay.Load(Variant(made->SalaryNo())));
         change(pay);
         EXPECT_FALSE(pay.Save());
-        ExpectRefusal(QStringLiteral("Slip gaji 202401-0001: %1 diambil dari kartu absen, tidak diketik di slip gaji.\n"
-                                     "Koreksi kartu absennya, lalu Generate Slip Gaji periode 202401 lagi. Tidak bisa "
-                                     "disimpan.")
-                          .arg(QLatin1String(named)));
+        ExpectRefusal(words);
     }
     EXPECT_EQ(Value("select NetIncome || ' ' || PayType from Paycheck").toString(), stored.toString());
 }

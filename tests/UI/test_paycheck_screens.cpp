@@ -229,6 +229,37 @@ protected:
         ClickMenu(QStringLiteral("GenerateSlipGaji"));
         delete watch.data();
     }
+    // P01 and P02 (daily, 100,000, meal 15,000) worked 2-6 March, and March's run paid both
+    // 500,000 and meals 75,000; their GP raised to 150,000 since (the paid days keep their price).
+    void PaidP01AndP02Raised()
+    {
+        RealSiteMarch("('P01', 'Putra', 'TK/0', 'PRD', 'D1', 'HRN', 100000, 0, 0, 0, 0, 0, 0, 15000),"
+                      "('P02', 'Purnama', 'TK/0', 'PRD', 'D1', 'HRN', 100000, 0, 0, 0, 0, 0, 0, 15000)");
+        {
+            cardstore::Inputs inputs(*rekamor::SharedConnection());
+            for (const char* nip : {"P01", "P02"})
+                for (int day = 2; day <= 6; ++day)
+                    ASSERT_TRUE(
+                        cardstore::MakeCard(inputs, cardstore::NewCard{nip, QDate(2026, 3, day), 8 * 3600, 17 * 3600, "", "OUT"}));
+        }
+        Generate(QStringLiteral("202603"));
+        ASSERT_EQ(StoredOf(QStringLiteral("Salary"), QStringLiteral("P01"), QStringLiteral("202603")).toDouble(), 500000);
+        for (const char* nip : {"P01", "P02"}) {
+            Employee e;
+            ASSERT_TRUE(e.Load(Variant(nip)));
+            e.SetGP(150000);
+            ASSERT_TRUE(e.Save());
+        }
+        boxes.ClearCalls();
+    }
+    // The row of Daftar Slip Gaji that lists the pay check of `nip`; past the last when none does.
+    static int ListRowOf(frmPaycheckList* list, const QString& nip)
+    {
+        int row = 1;
+        while (row < list->grid()->Rows() && list->grid()->TextMatrix(row, 2) != nip)
+            ++row;
+        return row;
+    }
 };
 
 TEST_F(PaycheckScreens, GenerateFromTheMenuThenListAndOpenThePayChecks)
@@ -464,14 +495,16 @@ TEST_F(PaycheckScreens, TabbingThroughTheEmployeeBoxKeepsThePayChecksFigures)
     EXPECT_EQ(Text(d, "TMakan"), QStringLiteral("0"));
     tabThrough();
     EXPECT_EQ(Text(d, "Salary"), QStringLiteral("4000"));
+    // Saved, E01's pay check is not given to E04: it pays E01's May. The run's completion and
+    // the list's, then the refusal; E01's pay check stays as corrected.
     Click(QStringLiteral("Save"));
-    EXPECT_EQ(StoredOf(QStringLiteral("Salary"), QStringLiteral("E04")).toDouble(), 4000);
-    EXPECT_EQ(StoredOf(QStringLiteral("DayIN"), QStringLiteral("E04")).toLong(), 0);
-    // The run's completion and the list's, then the word that the salary's tax was worked out
-    // again (both employees TK).
     ASSERT_EQ(boxes.Count(), 3);
-    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("PPh 21 slip gaji 200605-0001 dihitung ulang dengan tabel PPH hari ini; "
-                                                  "PTKP tetap seperti saat dibayar."));
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Slip gaji 200605-0001 (NIP E01, periode 200605) sudah dibuat dan "
+                                                  "membayar kartu absen NIP E01 periode itu: EmployeeID tidak bisa diubah. "
+                                                  "Kalau slip gaji ini salah karyawan atau periode, hapus lalu buat baru. "
+                                                  "Tidak bisa disimpan."));
+    EXPECT_EQ(StoredOf(QStringLiteral("Salary"), QStringLiteral("E01")).toDouble(), 999);
+    EXPECT_EQ(Count(QStringLiteral("Paycheck where EmployeeID='E04'")), 0);
 }
 
 // A new pay check of a month whose period runs from the 21st before to the 20th takes
@@ -917,31 +950,12 @@ TEST_F(PaidMarch, DeletingPayChecksWithTypedValuesNamesThemFirst)
 // price, 5 x 150,000 = 750,000 (not 500,000); P02's pay check stays as it was paid.
 TEST_F(PaycheckScreens, APayCheckDeletedOnTheListIsMadeAgainAtTodaysPrice)
 {
-    RealSiteMarch("('P01', 'Putra', 'TK/0', 'PRD', 'D1', 'HRN', 100000, 0, 0, 0, 0, 0, 0, 15000),"
-                  "('P02', 'Purnama', 'TK/0', 'PRD', 'D1', 'HRN', 100000, 0, 0, 0, 0, 0, 0, 15000)");
-    {
-        cardstore::Inputs inputs(*rekamor::SharedConnection());
-        for (const char* nip : {"P01", "P02"})
-            for (int day = 2; day <= 6; ++day)
-                ASSERT_TRUE(cardstore::MakeCard(inputs, cardstore::NewCard{nip, QDate(2026, 3, day), 8 * 3600, 17 * 3600, "", "OUT"}));
-    }
-    Generate(QStringLiteral("202603"));
-    ASSERT_EQ(StoredOf(QStringLiteral("Salary"), QStringLiteral("P01"), QStringLiteral("202603")).toDouble(), 500000);
-    for (const char* nip : {"P01", "P02"}) {
-        Employee e;
-        ASSERT_TRUE(e.Load(Variant(nip)));
-        e.SetGP(150000);
-        ASSERT_TRUE(e.Save());
-    }
+    PaidP01AndP02Raised();
     const QStringList p02 = MarchRow(QStringLiteral("P02"));
-    boxes.ClearCalls();
-
     frmPaycheckList* list = OpenList();
     ASSERT_NE(list, nullptr);
     Click(QStringLiteral("Refresh"));
-    int row = 1;
-    while (row < list->grid()->Rows() && list->grid()->TextMatrix(row, 2) != QLatin1String("P01"))
-        ++row;
+    const int row = ListRowOf(list, QStringLiteral("P01"));
     ASSERT_LT(row, list->grid()->Rows());
     SelectRows(list->grid(), row, row);
     list->grid()->FlexGrid()->setFocus();
@@ -949,6 +963,13 @@ TEST_F(PaycheckScreens, APayCheckDeletedOnTheListIsMadeAgainAtTodaysPrice)
     Press(Qt::Key_Delete);
     Press(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(Count(QStringLiteral("Paycheck")), 1) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    // Once the delete is over, a box tells what his freed days pay now: with his meals,
+    // 5 x 115,000 = 575,000 then, 5 x 165,000 = 825,000 now.
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Slip gaji dihapus. Hari kartu absen yang dibayarnya dihitung ulang "
+                                                  "dengan gaji dan tarif hari ini (upah, lembur dan uang makan, sebelum "
+                                                  "-> sesudah):\nNIP P01: 5 hari, 575,000 -> 825,000\nSlip gaji yang "
+                                                  "dibuat lagi membayar angka sesudahnya."));
 
     boxes.ClearCalls();
     boxes.Queue(ui::vbYes);
@@ -957,6 +978,51 @@ TEST_F(PaycheckScreens, APayCheckDeletedOnTheListIsMadeAgainAtTodaysPrice)
         << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
     EXPECT_EQ(StoredOf(QStringLiteral("TMakan"), QStringLiteral("P01"), QStringLiteral("202603")).toDouble(), 75000);
     EXPECT_EQ(MarchRow(QStringLiteral("P02")), p02);
+}
+
+// The same March: P01's pay check opened from Daftar Slip Gaji, P02 typed over his NIP (Tab,
+// Ctrl+S), then the period 200606 typed over 202603: each refused in words telling to delete
+// it and make a new one, the clerk's text kept; the pay check and his paid days stay as they
+// were (5 x 100,000 + 5 x 15,000 = 575,000), P02's pay check too.
+TEST_F(PaycheckScreens, APaidPayCheckGivenAnotherEmployeeOrPeriodByKeysIsRefused)
+{
+    PaidP01AndP02Raised();
+    const QStringList p01 = MarchRow(QStringLiteral("P01")), p02 = MarchRow(QStringLiteral("P02"));
+    frmPaycheckList* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    Click(QStringLiteral("Refresh"));
+    frmPaycheck* d = OpenRow(list, ListRowOf(list, QStringLiteral("P01")));
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(Text(d, "EmployeeID"), QStringLiteral("P01"));
+    const QString number = Text(d, "PaycheckNo");
+    const auto refusal = [&number](const char* named) {
+        return QStringLiteral("Slip gaji %1 (NIP P01, periode 202603) sudah dibuat dan membayar kartu absen NIP P01 periode "
+                              "itu: %2 tidak bisa diubah. Kalau slip gaji ini salah karyawan atau periode, hapus lalu "
+                              "buat baru. Tidak bisa disimpan.")
+            .arg(number, QLatin1String(named));
+    };
+    auto* employee = qobject_cast<QComboBox*>(d->FieldControl(QStringLiteral("EmployeeID")));
+    employee->lineEdit()->setFocus();
+    Retype(employee->lineEdit(), QStringLiteral("P02"));
+    QTest::keyClick(employee->lineEdit(), Qt::Key_Tab);
+    QApplication::processEvents();
+    PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, refusal("EmployeeID"));
+    EXPECT_EQ(Text(d, "EmployeeID"), QStringLiteral("P02"));
+    CancelChanges();
+
+    boxes.ClearCalls();
+    Retype(d->FieldControl(QStringLiteral("PayPeriod")), QStringLiteral("200606"));
+    PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, refusal("PayPeriod"));
+    CancelChanges();
+
+    EXPECT_EQ(MarchRow(QStringLiteral("P01")), p01);
+    EXPECT_EQ(MarchRow(QStringLiteral("P02")), p02);
+    const cardstore::CardSums sums = cardstore::EmployeeCardSums(*rekamor::SharedConnection(), "P01", "T20260301", "T20260331");
+    EXPECT_EQ(sums.salary + sums.meal, 575000);
 }
 
 // Hadi's pay check made by hand on Daftar Slip Gaji (New, the period and his NIP typed, Save)

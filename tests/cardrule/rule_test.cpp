@@ -147,7 +147,9 @@ TEST(CardDay, ALeaveCarryingTheDayIsPaidAsTheEmployeeIsPaidNow)
     // What a leave card holds as stored, the employee as he is paid now (his pay type and GP
     // over a 31-day period, meal 15,000), and what the day then pays: a leave holding a price
     // takes today's day price (HRN GP itself, MGN a seventh, BLN GP over the period's days); one
-    // holding none stays unpaid; the meal only where it holds one and its flag is ticked.
+    // holding none stays unpaid; the meal only where it holds one and its flag is ticked. A
+    // leave works no overtime: a worked card of 2 h overtime at 27,500 (55,000) given a leave
+    // status holds none.
     struct C {
         const char* what;
         DayCard held;
@@ -164,6 +166,9 @@ TEST(CardDay, ALeaveCarryingTheDayIsPaidAsTheEmployeeIsPaidNow)
         {"weekly", {" ijinp ", false, 150000, 0}, true, "MGN", 700000, std::pair{100000.0, 0.0}},
         {"unpaid leave stays unpaid", {"STSK", false, 0, 0}, true, "HRN", 150000, std::pair{0.0, 0.0}},
         {"meal flag unticked", {"IJINP", false, 150000, 15000}, false, "HRN", 160000, std::pair{160000.0, 0.0}},
+        {"worked day with overtime given IJINP", {"IJINP", false, 150000, 15000, 2, 55000}, true, "HRN", 160000,
+         std::pair{160000.0, 15000.0}},
+        {"unpaid leave on a day with overtime", {"STSK", false, 0, 0, 2, 55000}, true, "HRN", 160000, std::pair{0.0, 0.0}},
         {"worked", {"OUT", false, 150000, 15000}, true, "HRN", 160000, std::nullopt},
         {"absent", {"A", false, 150000, 0}, true, "HRN", 160000, std::nullopt},
         {"still at work", {"IN", false, 150000, 0}, true, "HRN", 160000, std::nullopt},
@@ -176,6 +181,8 @@ TEST(CardDay, ALeaveCarryingTheDayIsPaidAsTheEmployeeIsPaidNow)
         if (f) {
             EXPECT_EQ(f->price, c.pays->first) << c.what;
             EXPECT_EQ(f->meal, c.pays->second) << c.what;
+            EXPECT_EQ(f->otHours, 0) << c.what;
+            EXPECT_EQ(f->otAmount, 0) << c.what;
         }
     }
 }
