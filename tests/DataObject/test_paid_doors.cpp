@@ -242,10 +242,17 @@ TEST_F(PaidDoors, APayCheckDeleteThatRepricesItsDaysSaysWhoseDaysAndTheFigures)
 // raised summed (186 days, 21,390,000 -> 25,110,000); 7012, not raised, is not named.
 TEST_F(PaidDoors, AMonthsPayChecksDeletedAtOnceAreToldInOneBoxOfAFewLines)
 {
-    priceddays::SetQueuePricing([] {
-        cardstore::PriceUpgradedDays(*rekamor::SharedConnection());
-        return QString();
-    });
+    // The queued days priced once the delete is over, as the desktop program prices them.
+    struct QueuePricing {
+        QueuePricing()
+        {
+            priceddays::SetQueuePricing([] {
+                cardstore::PriceUpgradedDays(*rekamor::SharedConnection());
+                return QString();
+            });
+        }
+        ~QueuePricing() { priceddays::SetQueuePricing({}); }
+    } pricing;
     for (int i = 1; i <= 12; ++i) {
         const QString nip = QString::number(7000 + i);
         Hire(nip, "HRN", 100000, "2023-03-01 00:00:00");
@@ -266,7 +273,6 @@ TEST_F(PaidDoors, AMonthsPayChecksDeletedAtOnceAreToldInOneBoxOfAFewLines)
     EXPECT_EQ(Count("UpgradeReprice"), 0);
     EXPECT_EQ(MarchWage("7011"), 3720000);
     EXPECT_EQ(MarchWage("7012"), 3100000);
-    priceddays::SetQueuePricing({});
 }
 
 // L01 left after March's run paid him, and was taken off Daftar Karyawan (his days all paid).
