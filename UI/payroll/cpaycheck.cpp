@@ -256,8 +256,9 @@ const PricingAmounts& PricingAmountsBelowZero()
 // would pay a negative salary or net; an amount beyond what a pay check holds
 // (variant::MostPayCheckAmount) in the data of an employee it makes a new pay check for or
 // on a card of the period; and a PPh 21 layer whose rate is beyond 1 (a percent taken for a
-// factor: 5 would withhold 500 %). Each table is read once, by one statement for the whole
-// run that gives only the rows in the wrong.
+// factor: 5 would withhold 500 %). Nothing is read per pay check: the employees' data and
+// cards as the run read them (Making), and for the whole run one statement per table that
+// gives only the rows in the wrong; a card is looked for only when its employee's sums are.
 void RefuseAmountsOutOfBounds(const std::vector<Making>& makings, const RunBasis& run)
 {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
