@@ -5,6 +5,7 @@
 #include "BusinessList.h"
 #include "BusinessObject.h"
 #include "Globals.h"
+#include "InsertedColumn.h"
 
 #include "ado/connection.h"
 #include "ado/errors.h"
@@ -170,7 +171,11 @@ struct InsertPlan {
     mutable ado::KeptStatement insert;   // its statement, kept by the connection
 };
 
-InsertPlan PlanInsert(ado::Connection& conn, const ado::ColumnSet& columns, const TableDef& def, const QString& table)
+// The field a plan's column takes for the InsertedColumn standing.
+constexpr int InsertedField = -2;
+
+InsertPlan PlanInsert(ado::Connection& conn, const ado::ColumnSet& columns, const TableDef& def, const QString& table,
+                      const InsertedColumn* inserted)
 {
     InsertPlan plan;
     const std::vector<int>& positions = columns.positionsFor(&def, [&] { return PositionsOf(columns, def); });
@@ -193,6 +198,8 @@ InsertPlan PlanInsert(ado::Connection& conn, const ado::ColumnSet& columns, cons
     for (int i = 0; i < def.FieldCount(); ++i)
         if (i != keyIndex && !def.FieldAt(i).databaseFilled && !write(positions[size_t(i)], i))
             return plan;
+    if (inserted && !write(columns.indexOf(inserted->column), InsertedField))
+        return plan;
     std::sort(written.begin(), written.end());
     for (const auto& [at, field] : written) {
         plan.written.push_back(at);
@@ -405,6 +412,8 @@ void BusinessBase::writeRow()
             rs.Fields().Item(key.column).setValue(KeyValue());
     }
     writeColumns(rs, found);
+    if (const InsertedColumn* inserted = InsertedColumn::For(def.TableName()); inserted && !found && t_lettingGo == this)
+        rs.Fields().Item(inserted->column).setValue(inserted->value);
     if (def.KeyKindOf() == KeyKind::K5) {
         const Variant current = rs.Fields().Item(key.column).Value();
         if (current.isNull() || current.isEmpty() || current.toLong() == 0)
@@ -459,7 +468,12 @@ bool BusinessBase::insertLettingGo()
     sqlite3_reset(p.stmt);
     if (found || p.table.isEmpty())
         return false;
-    const InsertPlan& plan = columns->keptFor(&def, [&] { return PlanInsert(conn, *columns, def, p.table); });
+    // A plan of its own for the rows that take an inserted column, kept under its own owner.
+    const InsertedColumn* inserted = InsertedColumn::For(def.TableName());
+    thread_local std::map<const TableDef*, char> withInserted;
+    const void* planOwner = inserted ? static_cast<const void*>(&withInserted[&def]) : &def;
+    const InsertPlan& plan =
+        columns->keptFor(planOwner, [&] { return PlanInsert(conn, *columns, def, p.table, inserted); });
     if (!plan.usable)
         return false;
     const FieldDef& key = def.Key();
@@ -469,7 +483,7 @@ bool BusinessBase::insertLettingGo()
     std::vector<const Variant*> row;
     row.reserve(plan.fields.size());
     for (const int field : plan.fields)
-        row.push_back(field == keyIndex ? &keyValue : &values()[field]);
+        row.push_back(field == keyIndex ? &keyValue : field == InsertedField ? &inserted->value : &values()[field]);
     conn.beginOperation(ado::SourceRecordset);
     const qint64 rowid = ado::InsertValues(conn, *columns, plan.sql, plan.insert, plan.written, row);
     const ado::StoredValue storedKey =
@@ -550,6 +564,29 @@ void BusinessBase::refuseOwnerChangedMeanwhile()
     rs.Close();
     if (changed)
         RefuseSave(ChangedMeanwhileWords());
+}
+
+namespace {
+thread_local const InsertedColumn* t_inserted = nullptr;
+} // namespace
+
+InsertedColumn::InsertedColumn(const QString& t, const QString& c, const variant::Variant& v)
+    : table(t), column(c), value(v), m_outer(t_inserted)
+{
+    t_inserted = this;
+}
+
+InsertedColumn::~InsertedColumn()
+{
+    t_inserted = m_outer;
+}
+
+const InsertedColumn* InsertedColumn::For(const QString& tableName)
+{
+    for (const InsertedColumn* c = t_inserted; c; c = c->m_outer)
+        if (c->table.compare(tableName, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
 }
 
 // A row as the refusals name it: its class and the key it was read under.

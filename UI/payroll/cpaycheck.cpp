@@ -15,6 +15,7 @@
 #include "bpph21.h"
 #include "paycheckmatch.h"
 #include "runlock.h"
+#include "InsertedColumn.h"
 #include "shell/frmmain.h"
 #include "kit/base/library.h"
 #include "shell/global.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QHash>
 #include <QLocale>
 #include <QSet>
 #include <algorithm>
@@ -67,6 +69,10 @@ struct Making {
     std::vector<Variant> employee;   // what a new pay check takes from him (Paycheck::EmployeeFields)
     QString number;
     int32_t salaryNo = 0;
+    // His cards of the period as the run read them before it wrote anything, and the ids of
+    // those whose TCID names another employee; none before.
+    std::optional<cardstore::CardSums> cards;
+    QStringList moved;
 
     // The employee's marital status, as a new pay check takes it.
     QString Status() const
@@ -81,29 +87,42 @@ struct Making {
 // The making of a pay check for the employee of record `emp`.
 Making MakingOf(const Employee& emp, const QString& number, int32_t salaryNo = 0)
 {
-    Making m{emp.NIP(), emp.Nama(), {}, number, salaryNo};
+    Making m{emp.NIP(), emp.Nama(), {}, number, salaryNo, {}, {}};
     for (const int field : Paycheck::EmployeeFields())
         m.employee.push_back(emp.Value(field));
     return m;
 }
 
+// What the cards of employee `nip` of the run's period give his pay check
+// (TimeCardDetail::NipCardSums); his cards whose TCID names another employee are added to
+// `moved`.
+cardstore::CardSums ReadCards(const QString& nip, RunBasis& run, QStringList& moved)
+{
+    QStringList movedHere;
+    const cardstore::CardSums sums = TimeCardDetail::NipCardSums(nip, run.firstCardDay, run.lastCardDay, &movedHere);
+    for (const QString& tcid : movedHere)
+        moved << QStringLiteral("%1 (NIP %2)").arg(tcid, nip);
+    return sums;
+}
+
 // Takes into the pay check what the employee's cards of the run's period give
 // (Paycheck::TakeCards: the six day counters, the overtime hours, the meal money, the
 // overtime pay and, for daily and weekly staff by the pay check's PayType, the salary); and
-// the period's days. The employee's cards whose TCID names another employee are added to
-// `moved`.
-void TakeCards(Paycheck& pay, RunBasis& run, QStringList& moved)
+// the period's days. The cards as `read` read them when it holds them, else read now. The
+// employee's cards whose TCID names another employee are added to `moved`.
+void TakeCards(Paycheck& pay, RunBasis& run, QStringList& moved, const Making* read = nullptr)
 {
-    const QString nip = pay.EmployeeID();
     pay.SetPeriodStart(run.period.DateStart());
     pay.SetPeriodEnd(run.period.DateEnd());
     // The attendance of the period. Daily and weekly staff are paid the day prices of their
     // cards (their base wage is the price of one day or one week); everyone else the
     // monthly base wage, which the cards leave alone.
-    QStringList movedHere;
-    pay.TakeCards(TimeCardDetail::NipCardSums(nip, run.firstCardDay, run.lastCardDay, &movedHere));
-    for (const QString& tcid : movedHere)
-        moved << QStringLiteral("%1 (NIP %2)").arg(tcid, nip);
+    if (read && read->cards) {
+        pay.TakeCards(*read->cards);
+        moved << read->moved;
+        return;
+    }
+    pay.TakeCards(ReadCards(pay.EmployeeID(), run, moved));
 }
 
 // Fills the new pay check of `m`'s employee, numbered as `m` says, from what his record gives
@@ -117,16 +136,16 @@ void BuildPaycheck(Paycheck& pay, const Making& m, RunBasis& run, QStringList& m
     pay.SetPayPeriod(run.code);
     pay.SetSignAccount(0);
     pay.TakeFromEmployee(m.employee);
-    TakeCards(pay, run, moved);
+    TakeCards(pay, run, moved, &m);
 }
 
 // Makes the stored pay check `pay` again from its employee's cards as they stand: only what
 // the cards give and the figures that follow from it change (its save under the run's
 // HeldPayPeriod adds it up); everything else (what the clerk typed, the allowances and the
 // employee's data as the pay check holds them) stands.
-void RemakePaycheck(Paycheck& pay, RunBasis& run, QStringList& moved)
+void RemakePaycheck(Paycheck& pay, RunBasis& run, QStringList& moved, const Making* read = nullptr)
 {
-    TakeCards(pay, run, moved);
+    TakeCards(pay, run, moved, read);
 }
 
 QString AlreadyGenerated()
@@ -200,56 +219,171 @@ void RefuseUnpayable(const std::vector<Making>& makings, TaxTables& taxes)
                           .arg(cardstore::NamedLines(named, QStringLiteral("karyawan")))};
 }
 
-// What the run would sum that no pay check holds, or a tax layer that would withhold more
-// than the income, stops it before anything is written, every one named in one box: a
-// stored amount beyond what a pay check holds (variant::MostPayCheckAmount) in the data of an
-// employee it makes a new pay check for or on a card of the period, and a PPh 21 layer whose
-// rate is beyond 1 (a percent taken for a factor: 5 would withhold 500 %).
-void RefuseBeyondAPayCheck(const std::vector<Making>& makings, const RunBasis& run)
+// The amounts of table Employee that a pay check does not take from him but his days are
+// priced with (the meal allowance, the overtime rate and the like), read for the whole run by
+// one statement that gives only the rows holding one below zero.
+struct PricingAmounts {
+    QString statement;
+    std::vector<int> fields;   // by their places in Employee::Definition()
+};
+
+const PricingAmounts& PricingAmountsBelowZero()
+{
+    static const PricingAmounts amounts = [] {
+        const rekamor::TableDef& def = Employee::Definition();
+        const std::vector<int>& taken = Paycheck::EmployeeFields();
+        PricingAmounts a;
+        QStringList columns, below;
+        for (int i = 0; i < def.FieldCount(); ++i) {
+            if (def.FieldAt(i).type != rekamor::FieldType::Double || std::find(taken.begin(), taken.end(), i) != taken.end())
+                continue;
+            const QString column = QStringLiteral("[%1]").arg(def.FieldAt(i).column);
+            a.fields.push_back(i);
+            columns << column;
+            below << column + QStringLiteral("<0");
+        }
+        a.statement = QStringLiteral("select NIP, %1 from Employee where %2").arg(columns.join(QStringLiteral(", ")),
+                                                                                 below.join(QStringLiteral(" or ")));
+        return a;
+    }();
+    return amounts;
+}
+
+// What the run would pay or sum that no pay check holds rightly stops it before anything
+// is written, every one named in one box, each with where to mend it: an amount below zero
+// (stored before the records refused one: a wage, an allowance or a rate of an employee it
+// makes a pay check for, new or again; a card of the period; a PTKP, UMR or PPH row), which
+// would pay a negative salary or net; an amount beyond what a pay check holds
+// (variant::MostPayCheckAmount) in the data of an employee it makes a new pay check for or
+// on a card of the period; and a PPh 21 layer whose rate is beyond 1 (a percent taken for a
+// factor: 5 would withhold 500 %). Nothing is read per pay check: the employees' data and
+// cards as the run read them (Making), and for the whole run one statement per table that
+// gives only the rows in the wrong; a card is looked for only when its employee's sums are.
+void RefuseAmountsOutOfBounds(const std::vector<Making>& makings, const RunBasis& run)
 {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     const auto amount = [&](double value) { return us.toString(value, 'f', 0); };
-    QStringList named;
-    const rekamor::TableDef& employee = Employee::Definition();
-    const std::vector<int>& fields = Paycheck::EmployeeFields();
-    for (const Making& m : makings) {
-        if (m.salaryNo != 0)
-            continue;
-        QStringList beyond;
-        for (size_t i = 0; i < fields.size() && i < m.employee.size(); ++i)
-            if (employee.FieldAt(fields[i]).type == rekamor::FieldType::Double
-                && variant::BeyondAPayCheck(m.employee[i].toDouble()))
-                beyond << QStringLiteral("%1 %2").arg(employee.FieldAt(fields[i]).name, amount(m.employee[i].toDouble()));
-        if (!beyond.isEmpty())
-            named << QStringLiteral("NIP %1 (%2): %3").arg(m.nip, m.nama, beyond.join(QStringLiteral(", ")));
+    ado::Connection& db = *rekamor::SharedConnection();
+    QStringList beyondNamed, negativeNamed;
+    QSet<QString> negativeNips;   // the employees named for an amount below zero
+    {
+        const rekamor::TableDef& employee = Employee::Definition();
+        const std::vector<int>& fields = Paycheck::EmployeeFields();
+        const PricingAmounts& pricing = PricingAmountsBelowZero();
+        QHash<QString, QStringList> pricedBelow;   // by NIP in upper case
+        ado::Recordset rs;
+        rs.OpenForward(pricing.statement, db);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList& his = pricedBelow[rekamor::IfNull(rs[0].Value(), Variant(QString())).toString().toUpper()];
+            for (size_t i = 0; i < pricing.fields.size(); ++i)
+                if (const double value = rekamor::IfNull(rs[int(i) + 1].Value(), Variant(0.0)).toDouble(); value < 0)
+                    his << QStringLiteral("%1 %2").arg(employee.FieldAt(pricing.fields[i]).name, amount(value));
+        }
+        rs.Close();
+        // What a pay check takes from him, as the run read it.
+        for (const Making& m : makings) {
+            QStringList below, beyond;
+            for (size_t i = 0; i < fields.size() && i < m.employee.size(); ++i) {
+                if (employee.FieldAt(fields[i]).type != rekamor::FieldType::Double)
+                    continue;
+                const double value = m.employee[i].toDouble();
+                if (value < 0)
+                    below << QStringLiteral("%1 %2").arg(employee.FieldAt(fields[i]).name, amount(value));
+                else if (m.salaryNo == 0 && variant::BeyondAPayCheck(value))
+                    beyond << QStringLiteral("%1 %2").arg(employee.FieldAt(fields[i]).name, amount(value));
+            }
+            if (!pricedBelow.isEmpty())
+                below << pricedBelow.value(m.nip.toUpper());
+            const QString who = QStringLiteral("NIP %1 (%2): ").arg(m.nip, m.nama);
+            if (!below.isEmpty()) {
+                negativeNamed << who + below.join(QStringLiteral(", "));
+                negativeNips.insert(m.nip.trimmed().toUpper());
+            }
+            if (!beyond.isEmpty())
+                beyondNamed << who + beyond.join(QStringLiteral(", "));
+        }
     }
-    ado::Recordset rs;
-    const double most = variant::MostPayCheckAmount;
-    rs.OpenForward(QStringLiteral("select TCID, NIP, NormalAmount, OTAmount from TimeCardHeader where TCID>=? and TCID<? "
-                                  "and (abs(NormalAmount)>? or abs(OTAmount)>?) order by TCID"),
-                   *rekamor::SharedConnection(),
-                   {Variant(run.firstCardDay), Variant(cardstore::AfterSheetDay(run.lastCardDay)), Variant(most), Variant(most)});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        QStringList beyond;
-        for (const char* column : {"NormalAmount", "OTAmount"})
-            if (const double value = rekamor::IfNull(rs[column].Value(), Variant(0.0)).toDouble(); variant::BeyondAPayCheck(value))
-                beyond << QStringLiteral("%1 %2").arg(QString::fromLatin1(column), amount(value));
-        named << QStringLiteral("kartu absen %1 (NIP %2): %3")
-                     .arg(rs[0].Value().toString(), rekamor::IfNull(rs[1].Value(), Variant(QString())).toString(),
-                          beyond.join(QStringLiteral(", ")));
+    // The cards: looked for one by one only when the sums the run read of them hold an amount
+    // below zero or beyond what a pay check holds (one such card makes its employee's sum so,
+    // but for another such card).
+    const auto outOfBounds = [](double sum) { return sum < 0 || variant::BeyondAPayCheck(sum); };
+    QStringList sumsNamed;
+    for (const Making& m : makings)
+        if (m.cards && (outOfBounds(m.cards->salary) || outOfBounds(m.cards->meal) || outOfBounds(m.cards->overtimePay)))
+            sumsNamed << QStringLiteral("kartu absen NIP %1 (%2) periode ini: jumlah %3, uang makan %4, upah lembur %5")
+                             .arg(m.nip, m.nama, amount(m.cards->salary), amount(m.cards->meal), amount(m.cards->overtimePay));
+    if (!sumsNamed.isEmpty()) {
+        // The cards of the period; those of an employee named for his own data are priced
+        // again once it is mended.
+        const qsizetype before = beyondNamed.size() + negativeNamed.size();
+        ado::Recordset rs;
+        const double most = variant::MostPayCheckAmount;
+        rs.OpenForward(QStringLiteral("select TCID, NIP, NormalAmount, OTAmount, TotalUangMakan from TimeCardHeader "
+                                      "where TCID>=? and TCID<? and (abs(NormalAmount)>? or abs(OTAmount)>? "
+                                      "or NormalAmount<0 or OTAmount<0 or TotalUangMakan<0) order by TCID"),
+                       db, {Variant(run.firstCardDay), Variant(cardstore::AfterSheetDay(run.lastCardDay)), Variant(most), Variant(most)});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString nip = rekamor::IfNull(rs[1].Value(), Variant(QString())).toString();
+            QStringList beyond, negative;
+            for (const char* column : {"NormalAmount", "OTAmount", "TotalUangMakan"}) {
+                const double value = rekamor::IfNull(rs[column].Value(), Variant(0.0)).toDouble();
+                const QString named = QStringLiteral("%1 %2").arg(QString::fromLatin1(column), amount(value));
+                if (value < 0)
+                    negative << named;
+                else if (variant::BeyondAPayCheck(value))
+                    beyond << named;
+            }
+            const QString card = QStringLiteral("kartu absen %1 (NIP %2): ").arg(rs[0].Value().toString(), nip);
+            if (!beyond.isEmpty())
+                beyondNamed << card + beyond.join(QStringLiteral(", "));
+            if (!negative.isEmpty() && !negativeNips.contains(nip.trimmed().toUpper()))
+                negativeNamed << card + negative.join(QStringLiteral(", "));
+        }
+        rs.Close();
+        // A sum no single card shows (a number stored as text): the sums are named.
+        if (beyondNamed.size() + negativeNamed.size() == before && negativeNips.isEmpty())
+            negativeNamed << sumsNamed;
     }
-    rs.Close();
-    QStringList rates;
-    rs.OpenForward(QStringLiteral("select Kode, PercentValue from PPH where PercentValue>1 order by Kode"),
-                   *rekamor::SharedConnection());
-    for (; !rs.Eof(); rs.MoveNext())
-        rates << QStringLiteral("PPH %1: PercentValue %2").arg(rs[0].Value().toString(), rs[1].Value().toString());
-    rs.Close();
+    QStringList rates, tables;
+    {
+        ado::Recordset rs;
+        rs.OpenForward(QStringLiteral("select Kode, PercentValue, LowValue, HighValue from PPH where PercentValue>1 "
+                                      "or PercentValue<0 or LowValue<0 or HighValue<0 order by Kode"),
+                       db);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString kode = rs[0].Value().toString();
+            if (const Variant rate = rs[1].Value(); !rate.isNull() && rate.toDouble() > 1)
+                rates << QStringLiteral("PPH %1: PercentValue %2").arg(kode, rate.toString());
+            QStringList below;
+            for (int i = 1; i <= 3; ++i)
+                if (const Variant v = rs[i].Value(); !v.isNull() && !v.isEmpty() && v.toDouble() < 0)
+                    below << QStringLiteral("%1 %2").arg(rs[i].Name(), i == 1 ? v.toString() : amount(v.toDouble()));
+            if (!below.isEmpty())
+                tables << QStringLiteral("PPH %1: %2").arg(kode, below.join(QStringLiteral(", ")));
+        }
+        rs.Close();
+        rs.OpenForward(QStringLiteral("select marital, ptkp from PTKP where ptkp<0 order by marital"), db);
+        for (; !rs.Eof(); rs.MoveNext())
+            tables << QStringLiteral("PTKP %1: ptkp %2").arg(rs[0].Value().toString(), amount(rs[1].Value().toDouble()));
+        rs.Close();
+        rs.OpenForward(QStringLiteral("select Code, Amount from UMR where Amount<0 order by Amount"), db);
+        for (; !rs.Eof(); rs.MoveNext())
+            tables << QStringLiteral("UMR %1: Amount %2")
+                          .arg(rekamor::IfNull(rs[0].Value(), Variant(QString())).toString(), amount(rs[1].Value().toDouble()));
+        rs.Close();
+    }
     QStringList why;
-    if (!named.isEmpty())
+    if (!negativeNamed.isEmpty() || !tables.isEmpty()) {
+        QStringList named = negativeNamed + tables;
+        why << QStringLiteral("Jumlah berikut kurang dari 0 (tidak boleh negatif: gaji, tunjangan, tarif, PTKP, UMR dan "
+                              "PPH tidak boleh di bawah 0):\n%1\nPerbaiki jumlahnya di Daftar Karyawan, di kartu absennya, "
+                              "atau di tabel PTKP, UMR atau PPH.")
+                   .arg(cardstore::NamedLines(named, QStringLiteral("jumlah")));
+    }
+    if (!beyondNamed.isEmpty())
         why << QStringLiteral("Jumlah berikut lebih dari yang bisa ditampung slip gaji (paling banyak %1):\n%2\n"
                               "Perbaiki jumlahnya di data karyawan atau di kartu absennya.")
-                   .arg(amount(most), cardstore::NamedLines(named, QStringLiteral("jumlah")));
+                   .arg(amount(variant::MostPayCheckAmount), cardstore::NamedLines(beyondNamed, QStringLiteral("jumlah")));
     if (!rates.isEmpty())
         why << QStringLiteral("Tarif PPh 21 berikut lebih dari 1 (tarif diisi pecahan: 5 % diisi 0.05):\n%1\n"
                               "Perbaiki tarifnya di tabel PPH.")
@@ -388,14 +522,32 @@ QString Overlapping(const QString& code, const QStringList& others)
 
 // The end of a run that made new pay checks, in the caller's transaction: its pay checks
 // count as paid from here on, the period's unfinished mark goes and, at a first run, the
-// period has had its run (RunLock::MarkRan), all at once.
-void EndRun(const QString& code, cardstore::RunKind kind)
+// period has had its run (RunLock::MarkRan), all at once. A pay check it made for an
+// employee deleted meanwhile (behind the doors' backs: they refuse it while the run holds
+// the period) is removed instead, its employee named in `gone`; a run whose every new pay
+// check went so made none. Answers the NIPs of those named.
+QStringList EndRun(const QString& code, cardstore::RunKind kind, QStringList& gone)
 {
     ado::Connection& db = *rekamor::SharedConnection();
-    db.Execute(QStringLiteral("UPDATE Paycheck SET RunUnfinished=0 WHERE PayPeriod=? AND RunUnfinished<>0"), {Variant(code)});
+    const long long paid = db.Execute(QStringLiteral("UPDATE Paycheck SET RunUnfinished=0 WHERE PayPeriod=? AND RunUnfinished<>0 "
+                                                     "AND EXISTS (SELECT 1 FROM Employee e WHERE e.NIP=Paycheck.EmployeeID)"),
+                                      {Variant(code)});
+    ado::Recordset rs;
+    rs.OpenForward(QStringLiteral("select EmployeeID, Nama from Paycheck where PayPeriod=? and RunUnfinished<>0 order by SalaryNo"),
+                   db, {Variant(code)});
+    const auto text = [&rs](int i) { return rekamor::IfNull(rs[i].Value(), Variant(QString())).toString(); };
+    QStringList nips;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        nips << text(0);
+        gone << QStringLiteral("NIP %1 (%2)").arg(text(0), text(1));
+    }
+    rs.Close();
+    if (!nips.isEmpty())
+        db.Execute(QStringLiteral("DELETE FROM Paycheck WHERE PayPeriod=? AND RunUnfinished<>0"), {Variant(code)});
     MarkUnfinished(code, false);
-    if (kind == cardstore::RunKind::First)
+    if (kind == cardstore::RunKind::First && paid != 0)
         RunLock::MarkRan(db, code);
+    return nips;
 }
 
 // Where a new pay check stands in its run: whether it claims the period (the first of a run
@@ -406,19 +558,19 @@ struct InRun {
     cardstore::RunKind kind = cardstore::RunKind::First;
 };
 
-// Saves one new pay check of the run in a write transaction of its own, marked as made by a
-// run that has not ended (RunUnfinished), so that until the run ends it pays nothing and a
-// run after a stopped one removes it. One that claims the period is saved only while the
-// period has no pay check and no period with pay checks meets its days, so a run in another
-// program that got there first leaves this one refused. An employee deleted since the run
-// read him gets none (`gone`). The run's last one ends it (EndRun) in its transaction, so the
-// period counts as finished exactly when its last pay check is stored. A refusal (its
-// message) writes nothing; a save that fails stops the run.
-QString SaveInRun(Paycheck& pay, const QString& code, const PeriodId& period, const InRun& step, bool& gone)
+// Saves one new pay check of the run in a write transaction of its own, marked in the same
+// insert as made by a run that has not ended (RunUnfinished), so that until the run ends it
+// pays nothing and a run after a stopped one removes it. One that claims the period is saved
+// only while the period has no pay check and no period with pay checks meets its days, so a
+// run in another program that got there first leaves this one refused. The run's last one
+// ends it (EndRun) in its transaction, so the period counts as finished exactly when its
+// last pay check is stored; the employees deleted while the run went on are added to
+// `gone`, their NIPs to `goneNips`. A refusal (its message) writes nothing; a save that fails stops the run.
+QString SaveInRun(Paycheck& pay, const QString& code, const PeriodId& period, const InRun& step, QStringList& gone,
+                  QStringList& goneNips)
 {
     ado::Connection& db = *rekamor::SharedConnection();
     bool othersPay = false;
-    gone = false;
     {
         ado::Transaction transaction(db);
         if (step.claims) {
@@ -427,17 +579,15 @@ QString SaveInRun(Paycheck& pay, const QString& code, const PeriodId& period, co
             othersPay = OtherPeriodsPay(code, period);
         }
         if (!othersPay) {
-            gone = CountOf(QStringLiteral("select count(*) from Employee where NIP=?"), {Variant(pay.EmployeeID())}) == 0;
-            if (!gone) {
-                if (step.first)
-                    MarkUnfinished(code, true);
+            if (step.first)
+                MarkUnfinished(code, true);
+            {
+                const rekamor::InsertedColumn mark(QStringLiteral("Paycheck"), QStringLiteral("RunUnfinished"), Variant(true));
                 if (!pay.SaveAndLetGo(false))
                     throw RunStop{SaveFailure()};
-                db.Execute(QStringLiteral("UPDATE Paycheck SET RunUnfinished=-1 WHERE SalaryNo=?"), {Variant(pay.SalaryNo())});
             }
-            // A run whose every new pay check went to employees deleted meanwhile made none.
-            if (step.last && !(gone && step.first))
-                EndRun(code, step.kind);
+            if (step.last)
+                goneNips = EndRun(code, step.kind, gone);
             transaction.Commit();
         }
     }
@@ -445,21 +595,37 @@ QString SaveInRun(Paycheck& pay, const QString& code, const PeriodId& period, co
     return othersPay ? Overlapping(code, PaidOverlapping(code, period)) : QString();
 }
 
+QString Rupiah(double amount)
+{
+    return variant::Format(Variant(amount), QStringLiteral("#,##0"));
+}
+
+// A pay check the run saved whose salary or net pay is below zero (its deductions beyond its
+// gross), named for the closing words: the run pays it as it adds up, never in silence.
+void NameNegative(const Paycheck& pay, QStringList& negative)
+{
+    if (pay.Salary() > -0.005 && pay.NetIncome() > -0.005)
+        return;
+    negative << QStringLiteral("%1 (NIP %2): gaji %3, gaji bersih %4")
+                    .arg(pay.PaycheckNo(), pay.EmployeeID(), Rupiah(pay.Salary()), Rupiah(pay.NetIncome()));
+}
+
 // Makes again, in a write transaction of its own, the stored pay check of `m`: read in the
 // transaction, so that what another program wrote on it before is kept as well. A pay check
 // deleted or given to another employee or period meanwhile is left alone: its words, else
 // empty. A save that fails stops the run.
-QString RemakeInRun(const Making& m, RunBasis& run, QStringList& moved)
+QString RemakeInRun(const Making& m, RunBasis& run, QStringList& moved, QStringList& negative)
 {
     ado::Transaction transaction(*rekamor::SharedConnection());
     Paycheck pay;
     if (!pay.Load(Variant(m.salaryNo), false) || pay.PayPeriod().compare(run.code, Qt::CaseInsensitive) != 0
         || pay.EmployeeID().trimmed().compare(m.nip.trimmed(), Qt::CaseInsensitive) != 0)
         return QStringLiteral("%1 (NIP %2): dihapus atau diubah di program lain, tidak dibuat ulang").arg(m.number, m.nip);
-    RemakePaycheck(pay, run, moved);
+    RemakePaycheck(pay, run, moved, &m);
     if (!pay.SaveAndLetGo(false))
         throw RunStop{SaveFailure()};
     transaction.Commit();
+    NameNegative(pay, negative);
     return QString();
 }
 
@@ -570,11 +736,6 @@ QString MadeAgain(const QString& code, const QStringList& remade, const QStringL
     if (!left.isEmpty())
         text += QStringLiteral("\n\nTidak dibuat ulang:\n") + cardstore::NamedLines(left, QStringLiteral("slip gaji"));
     return text;
-}
-
-QString Rupiah(double amount)
-{
-    return variant::Format(Variant(amount), QStringLiteral("#,##0"));
 }
 
 // The question before a paid period's pay checks that do not match their cards (`stale`)
@@ -716,7 +877,7 @@ std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period, c
                       .arg(ado::QuoteText(code)),
             [&](std::vector<Variant>& row) {
                 makings.push_back({row[0].toString(), row[1].toString(),
-                                   std::vector<Variant>(row.begin() + 2, row.end()), NumberOf(code, ++n)});
+                                   std::vector<Variant>(row.begin() + 2, row.end()), NumberOf(code, ++n), 0, {}, {}});
             });
     } catch (const variant::VbError& e) {
         throw RunStop{e.description()};
@@ -735,6 +896,7 @@ struct RunWork {
     QString nip, nama;              // the employee being worked on
     QStringList moved;              // cards counted for another employee than their TCID names
     QStringList gone;               // the employees deleted while the run went on, left without one
+    QStringList negative;           // the pay checks saved with a salary or net pay below zero
     bool ended = false;             // the run has ended: its new pay checks are paid
     ui::MsgBoxStyle style = ui::vbExclamation;
     QString removedBefore;          // what was removed of an earlier run that did not finish
@@ -812,11 +974,22 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
             makings.push_back(std::move(m));
     RunBasis run(period, code);
     RefuseUnpayable(makings, run.taxes);
-    RefuseBeyondAPayCheck(makings, run);
+    // Every employee's cards are read once, before anything is written, so that what they
+    // give no pay check rightly stops the run first.
+    for (Making& m : makings) {
+        work.nip = m.nip;
+        work.nama = m.nama;
+        m.cards = Quietly([&] { return ReadCards(m.nip, run, m.moved); });
+        bar.PaceEvents();
+    }
+    work.nip.clear();
+    work.nama.clear();
+    RefuseAmountsOutOfBounds(makings, run);
     // The period is this run's until it ends (hold): its pay checks take its dates as read.
     const HeldPayPeriod held(code, period.DateStart(), period.DateEnd(), &run.taxes);
     const int32_t count = int32_t(makings.size());
     int32_t n = 0;
+    QStringList goneNips;
     for (const Making& m : makings) {
         work.nip = m.nip;
         work.nama = m.nama;
@@ -824,7 +997,7 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
         bar.SetProgBarPos(Percent(n, count));
         QString refused;
         if (m.salaryNo != 0) {
-            if (const QString gone = Quietly([&] { return RemakeInRun(m, run, work.moved); }); gone.isEmpty())
+            if (const QString gone = Quietly([&] { return RemakeInRun(m, run, work.moved, work.negative); }); gone.isEmpty())
                 work.remade << QStringLiteral("%1 (NIP %2)").arg(m.number, m.nip);
             else
                 work.left << gone;
@@ -834,12 +1007,10 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
             // Only a run of a period without pay checks claims it; the last new pay check ends
             // the run.
             const InRun step{!work.remake && !unfinished && work.written.empty(), work.written.empty(), n == count, work.kind};
-            bool gone = false;
-            refused = Quietly([&] { return SaveInRun(pay, code, period, step, gone); });
-            work.ended = refused.isEmpty() && step.last && !(gone && step.first);
-            if (refused.isEmpty() && gone) {
-                work.gone << QStringLiteral("NIP %1 (%2)").arg(m.nip, m.nama);
-            } else if (refused.isEmpty()) {
+            refused = Quietly([&] { return SaveInRun(pay, code, period, step, work.gone, goneNips); });
+            work.ended = refused.isEmpty() && step.last;
+            if (refused.isEmpty()) {
+                NameNegative(pay, work.negative);
                 work.written.push_back(pay.SalaryNo());
                 if (work.remake)
                     work.made << QStringLiteral("%1 (NIP %2)").arg(m.number, m.nip);
@@ -856,10 +1027,13 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
     // A run whose last making was no new pay check ends here.
     if (!work.written.empty() && !work.ended) {
         ado::Transaction transaction(db);
-        EndRun(code, work.kind);
+        goneNips = EndRun(code, work.kind, work.gone);
         transaction.Commit();
         work.ended = true;
     }
+    // The employees deleted meanwhile got none.
+    for (const QString& nip : goneNips)
+        work.made.removeIf([&nip](const QString& made) { return made.endsWith(QStringLiteral("(NIP %1)").arg(nip)); });
     NormalPointer();
     bar.SetProgBarPos(0);
     // Every employee the run left without a pay check is named, with why.
@@ -870,6 +1044,13 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
         done += QStringLiteral("\n\n%1 karyawan dihapus dari data karyawan selama generate, tidak dibuatkan slip gaji:\n%2")
                     .arg(work.gone.size())
                     .arg(cardstore::NamedLines(work.gone, QStringLiteral("karyawan")));
+        work.style = ui::vbExclamation;
+    }
+    if (!work.negative.isEmpty()) {
+        done += QStringLiteral("\n\n%1 slip gaji bergaji atau bergaji bersih kurang dari 0 (potongannya lebih dari gaji "
+                               "kotornya):\n%2\nPeriksa potongannya di Daftar Slip Gaji.")
+                    .arg(work.negative.size())
+                    .arg(cardstore::NamedLines(work.negative, QStringLiteral("slip gaji")));
         work.style = ui::vbExclamation;
     }
     return left.isEmpty() ? done : done + QStringLiteral("\n\n") + left;
