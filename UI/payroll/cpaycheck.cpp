@@ -526,24 +526,34 @@ QString Overlapping(const QString& code, const QStringList& others)
 // employee deleted meanwhile (behind the doors' backs: they refuse it while the run holds
 // the period) is removed instead, its employee named in `gone`; a run whose every new pay
 // check went so made none. Answers the NIPs of those named.
+// The deleted employees are looked for first through the period's index of its pay checks'
+// employees alone (no pay check's row is read), so that the one statement that marks the
+// run's pay checks paid asks nothing of the employees.
 QStringList EndRun(const QString& code, cardstore::RunKind kind, QStringList& gone)
 {
     ado::Connection& db = *rekamor::SharedConnection();
-    const long long paid = db.Execute(QStringLiteral("UPDATE Paycheck SET RunUnfinished=0 WHERE PayPeriod=? AND RunUnfinished<>0 "
-                                                     "AND EXISTS (SELECT 1 FROM Employee e WHERE e.NIP=Paycheck.EmployeeID)"),
-                                      {Variant(code)});
-    ado::Recordset rs;
-    rs.OpenForward(QStringLiteral("select EmployeeID, Nama from Paycheck where PayPeriod=? and RunUnfinished<>0 order by SalaryNo"),
-                   db, {Variant(code)});
-    const auto text = [&rs](int i) { return rekamor::IfNull(rs[i].Value(), Variant(QString())).toString(); };
     QStringList nips;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        nips << text(0);
-        gone << QStringLiteral("NIP %1 (%2)").arg(text(0), text(1));
+    if (CountOf(QStringLiteral("select count(*) from Paycheck p where p.PayPeriod=? and not exists "
+                               "(select 1 from Employee e where e.NIP=p.EmployeeID)"),
+                {Variant(code)})
+        != 0) {
+        ado::Recordset rs;
+        rs.OpenForward(QStringLiteral("select EmployeeID, Nama from Paycheck p where p.PayPeriod=? and p.RunUnfinished<>0 "
+                                      "and not exists (select 1 from Employee e where e.NIP=p.EmployeeID) order by SalaryNo"),
+                       db, {Variant(code)});
+        const auto text = [&rs](int i) { return rekamor::IfNull(rs[i].Value(), Variant(QString())).toString(); };
+        for (; !rs.Eof(); rs.MoveNext()) {
+            nips << text(0);
+            gone << QStringLiteral("NIP %1 (%2)").arg(text(0), text(1));
+        }
+        rs.Close();
+        if (!nips.isEmpty())
+            db.Execute(QStringLiteral("DELETE FROM Paycheck WHERE PayPeriod=? AND RunUnfinished<>0 AND NOT EXISTS "
+                                      "(SELECT 1 FROM Employee e WHERE e.NIP=Paycheck.EmployeeID)"),
+                       {Variant(code)});
     }
-    rs.Close();
-    if (!nips.isEmpty())
-        db.Execute(QStringLiteral("DELETE FROM Paycheck WHERE PayPeriod=? AND RunUnfinished<>0"), {Variant(code)});
+    const long long paid =
+        db.Execute(QStringLiteral("UPDATE Paycheck SET RunUnfinished=0 WHERE PayPeriod=? AND RunUnfinished<>0"), {Variant(code)});
     MarkUnfinished(code, false);
     if (kind == cardstore::RunKind::First && paid != 0)
         RunLock::MarkRan(db, code);
@@ -876,8 +886,11 @@ std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period, c
                 + QStringLiteral(" and not exists (select 1 from Paycheck p where p.EmployeeID=a.NIP and p.PayPeriod=%1)")
                       .arg(ado::QuoteText(code)),
             [&](std::vector<Variant>& row) {
+                // The row's values are taken, not copied: the reader assigns every one anew.
                 makings.push_back({row[0].toString(), row[1].toString(),
-                                   std::vector<Variant>(row.begin() + 2, row.end()), NumberOf(code, ++n), 0, {}, {}});
+                                   std::vector<Variant>(std::make_move_iterator(row.begin() + 2),
+                                                        std::make_move_iterator(row.end())),
+                                   NumberOf(code, ++n), 0, {}, {}});
             });
     } catch (const variant::VbError& e) {
         throw RunStop{e.description()};
