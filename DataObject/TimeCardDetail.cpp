@@ -41,10 +41,10 @@ QString TimeCardDetail::AfterCardDay(const QString& cardDay)
 }
 
 cardstore::CardSums TimeCardDetail::NipCardSums(const QString& vNIP, const QString& firstDay, const QString& lastDay,
-                                                QStringList* moved)
+                                                QStringList* moved, bool isEmployee)
 {
     try {
-        return cardstore::EmployeeCardSums(*rekamor::SharedConnection(), vNIP, firstDay, lastDay, moved);
+        return cardstore::EmployeeCardSums(*rekamor::SharedConnection(), vNIP, firstDay, lastDay, moved, isEmployee);
     } catch (const variant::VbError& e) {
         // As the card list's load tells it: the library's box, then no list.
         rekamor::ReportError(e.number(), e.description(), QStringLiteral("TimeCardHeader"), QStringLiteral("LoadList"));

@@ -53,9 +53,10 @@ public:
     std::shared_ptr<Paycheck> LoadNipCardDays(const QString& vNIP, const QString& firstDay, const QString& lastDay,
                                               QStringList* moved = nullptr);
     // The sums of the cards LoadNipCardDays puts into its pay check (Paycheck::TakeCards);
-    // errors as there.
+    // errors as there. `isEmployee`: vNIP was just read from table Employee
+    // (cardstore::EmployeeCardSums).
     static cardstore::CardSums NipCardSums(const QString& vNIP, const QString& firstDay, const QString& lastDay,
-                                           QStringList* moved = nullptr);
+                                           QStringList* moved = nullptr, bool isEmployee = false);
     // A day as the TCID of its cards begins: "T" and the day as YYYYMMDD.
     static QString CardDay(const variant::Date& day);
     // The first text after every TCID whose first nine characters are `cardDay` (as CardDay

@@ -335,16 +335,21 @@ private:
 } // namespace
 
 CardSums EmployeeCardSums(ado::Connection& db, const QString& nip, const QString& firstDay, const QString& lastDay,
-                          QStringList* moved)
+                          QStringList* moved, bool isEmployee)
 {
     // One statement text for every employee and period, so a run reuses it; the employee's
     // cards of the days through his NIP and the days' ids together, in id order. A leaver's
     // count as PeriodCardSums counts them: his pay checks were made from them, and his delete
-    // asks them while his row goes.
-    static const QString statement = QStringLiteral("select ") + CardColumns
-        + QStringLiteral(" from TimeCardHeader where NIP=? and TCID>=? and TCID<? and (exists (select 1 from Employee e "
-                         "where e.NIP=?) or exists (select 1 from Paycheck p where p.EmployeeID=?)) order by NIP, TCID");
-    thread_local ado::KeptStatement kept;
+    // asks them while his row goes. An NIP the caller read from table Employee is one.
+    static const QString cards =
+        QStringLiteral("select ") + CardColumns + QStringLiteral(" from TimeCardHeader where NIP=? and TCID>=? and TCID<?");
+    static const QString order = QStringLiteral(" order by NIP, TCID");
+    static const QString statement = cards
+        + QStringLiteral(" and (exists (select 1 from Employee e where e.NIP=?) or exists (select 1 from Paycheck p "
+                         "where p.EmployeeID=?))")
+        + order;
+    static const QString employeeStatement = cards + order;
+    thread_local ado::KeptStatement kept, employeeKept;
     // The days as the employees of a run share them, worked out once for them all.
     struct Days {
         QString first, last;
@@ -355,7 +360,8 @@ CardSums EmployeeCardSums(ado::Connection& db, const QString& nip, const QString
     if (!days || days->first != firstDay || days->last != lastDay)
         days.emplace(Days{firstDay, lastDay, firstDay.toUtf8(), AfterSheetDay(lastDay).toUtf8(), DaySpan(firstDay, lastDay)});
     const QByteArray ownId = nip.toUtf8();   // his NIP as bound, and what his own card's id ends with
-    CardRows rows(db, statement, kept, {ownId, days->firstText, days->afterText, ownId, ownId});
+    CardRows rows = isEmployee ? CardRows(db, employeeStatement, employeeKept, {ownId, days->firstText, days->afterText})
+                               : CardRows(db, statement, kept, {ownId, days->firstText, days->afterText, ownId, ownId});
     CardSummer summer(nip);
     CardRow card;
     while (rows.Next(card)) {

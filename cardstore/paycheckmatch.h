@@ -47,9 +47,11 @@ struct CardSums {
 // his, when an employee or a pay check (a leaver's) has that NIP (else none), whatever NIP
 // their ids end with; the ids
 // of those whose id is not his card's (cardrule::IsCardOf), such as a card moved to him, are
-// added to `moved` when given. The payroll run's sum; errors reach the caller.
+// added to `moved` when given. The payroll run's sum; errors reach the caller. With
+// `isEmployee` the caller has just read him from table Employee (the run), and that is not
+// asked again.
 CardSums EmployeeCardSums(ado::Connection& db, const QString& nip, const QString& firstDay, const QString& lastDay,
-                          QStringList* moved = nullptr);
+                          QStringList* moved = nullptr, bool isEmployee = false);
 // The same for every employee with cards from `first` to `last`, by NIP in upper case, read
 // in one pass over the days' cards: what the finder of stale pay checks compares with.
 QHash<QString, CardSums> PeriodCardSums(ado::Connection& db, const QDate& first, const QDate& last);

@@ -95,11 +95,12 @@ Making MakingOf(const Employee& emp, const QString& number, int32_t salaryNo = 0
 
 // What the cards of employee `nip` of the run's period give his pay check
 // (TimeCardDetail::NipCardSums); his cards whose TCID names another employee are added to
-// `moved`.
-cardstore::CardSums ReadCards(const QString& nip, RunBasis& run, QStringList& moved)
+// `moved`. `isEmployee`: `nip` is as the run read it from table Employee.
+cardstore::CardSums ReadCards(const QString& nip, RunBasis& run, QStringList& moved, bool isEmployee = false)
 {
     QStringList movedHere;
-    const cardstore::CardSums sums = TimeCardDetail::NipCardSums(nip, run.firstCardDay, run.lastCardDay, &movedHere);
+    const cardstore::CardSums sums =
+        TimeCardDetail::NipCardSums(nip, run.firstCardDay, run.lastCardDay, &movedHere, isEmployee);
     for (const QString& tcid : movedHere)
         moved << QStringLiteral("%1 (NIP %2)").arg(tcid, nip);
     return sums;
@@ -879,12 +880,16 @@ std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period, c
     };
     std::vector<Making> makings;
     int32_t n = cardstore::LastRunNumber(*rekamor::SharedConnection(), code);
+    // Those with a pay check of the period are left out: asked of each employee only when the
+    // period holds one, counted by its index.
+    QString clause =
+        QStringLiteral("where ") + cardstore::RunPays(QStringLiteral("a"), day(period.DateStart()), day(period.DateEnd()), kind);
+    if (CountOf(QStringLiteral("select count(*) from Paycheck where PayPeriod=?"), {Variant(code)}) != 0)
+        clause += QStringLiteral(" and not exists (select 1 from Paycheck p where p.EmployeeID=a.NIP and p.PayPeriod=%1)")
+                      .arg(ado::QuoteText(code));
     try {
         rekamor::BusinessBase::ReadListedFields(
-            def, fields,
-            QStringLiteral("where ") + cardstore::RunPays(QStringLiteral("a"), day(period.DateStart()), day(period.DateEnd()), kind)
-                + QStringLiteral(" and not exists (select 1 from Paycheck p where p.EmployeeID=a.NIP and p.PayPeriod=%1)")
-                      .arg(ado::QuoteText(code)),
+            def, fields, clause,
             [&](std::vector<Variant>& row) {
                 // The row's values are taken, not copied: the reader assigns every one anew.
                 makings.push_back({row[0].toString(), row[1].toString(),
@@ -992,7 +997,7 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
     for (Making& m : makings) {
         work.nip = m.nip;
         work.nama = m.nama;
-        m.cards = Quietly([&] { return ReadCards(m.nip, run, m.moved); });
+        m.cards = Quietly([&] { return ReadCards(m.nip, run, m.moved, true); });
         bar.PaceEvents();
     }
     work.nip.clear();
