@@ -325,9 +325,10 @@ struct CardToStore {
 // Reads in the caller's transaction.
 QString CardRefusal(Inputs& inputs, const CardToStore& card);
 // The refusal of any change to stored card `card` (its fields, its clock-time row, a move, a
-// delete) when its NIP names no employee any more: a leaver's cards stay as his pay checks
-// paid them ("Kartu T20260302L01 milik NIP L01, yang sudah tidak ada di Daftar Karyawan:
-// ..."); empty for a card of an employee or without a NIP. Every verb that changes a stored
+// delete) when its NIP names no employee any more but a pay check of his: a leaver's cards
+// stay as his pay checks paid them ("Kartu T20260302L01 milik NIP L01, yang sudah tidak ada
+// di Daftar Karyawan: ..."); empty for a card of an employee, without a NIP, or of a NIP no
+// one was ever paid under (typed wrong, to be corrected). Every verb that changes a stored
 // card asks it first. Reads in the caller's transaction.
 QString LeaverCardRefusal(Inputs& inputs, const StoredCard& card);
 // The refusal of the amounts typed on card `tcid` (NormalAmount, OTAmount, TotalUangMakan,

@@ -97,8 +97,12 @@ Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorCha
     const std::optional<StoredCard> card = CardOf(inputs, tcid);
     if (!card)
         return Pricing{};
-    if (QString why = LeaverCardRefusal(inputs, *card); !why.isEmpty())
-        return Pricing{.problems = {why}, .refused = true};
+    if (QString why = LeaverCardRefusal(inputs, *card); !why.isEmpty()) {
+        Pricing refused;
+        refused.problems << why;
+        refused.refused = true;
+        return refused;
+    }
     // Every card has its clock-time row: a card made without one (a new row of the day
     // sheet) gets its day, and the meal the employee has a right to.
     const bool madeDetail = !card->hasDetail;

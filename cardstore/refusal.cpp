@@ -194,8 +194,11 @@ QString NipOrTyped(Inputs& inputs, const QString& typed)
 
 QString LeaverCardRefusal(Inputs& inputs, const StoredCard& card)
 {
+    // A leaver is one his pay checks name; a NIP no one was ever paid under is a NIP typed
+    // wrong, for the clerk to correct (UnknownNipRefusal where it is given).
     const QString nip = NipOf(card).trimmed();
-    if (nip.isEmpty() || inputs.EmployeeOf(nip).known)
+    if (nip.isEmpty() || inputs.EmployeeOf(nip).known
+        || Rows(inputs.Db(), QStringLiteral("select 1 from Paycheck where EmployeeID=? limit 1"), {Variant(nip)}).empty())
         return QString();
     return QStringLiteral("Kartu %1 milik NIP %2, yang sudah tidak ada di Daftar Karyawan: kartu karyawan yang sudah "
                           "dihapus tetap seperti saat dibayar, tidak bisa diubah, dipindah atau dihapus.")
