@@ -176,6 +176,7 @@ struct Pricing {
     QStringList told;       // for the user once the transaction is over: a pay check made already
                             // does not hold the change (GuardDayAgainstPayroll)
     int queued = 0;         // days left in the queue for the pricing of queued days (RuleInputSaved)
+    bool refused = false;   // the verb refused the change (problems say why) and wrote nothing
 };
 
 // Works out every card of employee `nip` on `day` by the card rule and writes those whose
@@ -323,6 +324,13 @@ struct CardToStore {
 //   programs (TypedAmountsRefusal).
 // Reads in the caller's transaction.
 QString CardRefusal(Inputs& inputs, const CardToStore& card);
+// The refusal of any change to stored card `card` (its fields, its clock-time row, a move, a
+// delete) when its NIP names no employee any more but a pay check of his: a leaver's cards
+// stay as his pay checks paid them ("Kartu T20260302L01 milik NIP L01, yang sudah tidak ada
+// di Daftar Karyawan: ..."); empty for a card of an employee, without a NIP, or of a NIP no
+// one was ever paid under (typed wrong, to be corrected). Every verb that changes a stored
+// card asks it first. Reads in the caller's transaction.
+QString LeaverCardRefusal(Inputs& inputs, const StoredCard& card);
 // The refusal of the amounts typed on card `tcid` (NormalAmount, OTAmount, TotalUangMakan,
 // named as the terminal's card editor names its boxes): empty when each is 0 or more and no
 // more than a pay check holds.
@@ -366,7 +374,8 @@ QString ClockTimeRowRefusal(Inputs& inputs, const ClockTimeRow& row);
 Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, const QString& to,
                  const SupervisorChange& change = {});
 // Deletes card `tcid` with its clock-time row and prices the remaining cards of its
-// employee's day, under the payroll's guard of that day.
+// employee's day, under the payroll's guard of that day. A leaver's card (LeaverCardRefusal)
+// is a problem, and nothing is deleted: the caller refuses.
 Pricing DeleteCard(Inputs& inputs, const QString& tcid);
 
 // An employee's day that a record the card rule reads names (a line of an overtime order, a

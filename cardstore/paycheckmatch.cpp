@@ -355,6 +355,42 @@ QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip)
         return QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode %2 sedang berjalan. Tunggu "
                               "sampai selesai, lalu hapus karyawan ini.")
             .arg(nip, running);
+    // A run that stopped holds its period for everyone it pays: his pay check of it (marked
+    // unfinished) is made again from his row when the run goes on, and a run that did not
+    // reach him still owes him his pay check (his row may be gone in the delete's own
+    // transaction already: only his pay checks are read).
+    {
+        QStringList stopped;
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select distinct PayPeriod from Paycheck p where p.EmployeeID=? and not ")
+                    + cardrule::FinishedPayCheckSql(QStringLiteral("p")) + QStringLiteral(" order by PayPeriod"),
+                db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
+        for (; !rs.Eof(); rs.MoveNext())
+            stopped << Text(rs[0].Value()).trimmed();
+        rs.Close();
+        rs.Open(QStringLiteral("select Ket from PeriodID order by Ket"), db, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        QStringList codes;
+        for (; !rs.Eof(); rs.MoveNext())
+            codes << Text(rs[0].Value()).trimmed();
+        rs.Close();
+        for (const QString& code : codes) {
+            if (code.isEmpty() || stopped.contains(code) || !RunLock::Unfinished(db, RunLock::Job::Payroll, code))
+                continue;
+            rs.Open(QStringLiteral("select count(*) from Paycheck p where p.EmployeeID=? and p.PayPeriod=? and ")
+                        + cardrule::FinishedPayCheckSql(QStringLiteral("p")),
+                    db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip), Variant(code)});
+            if (!rs.Eof() && rs[0].Value().toLong() == 0)
+                stopped << code;
+            rs.Close();
+        }
+        if (!stopped.isEmpty()) {
+            stopped.sort();
+            return QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode %2 berhenti sebelum selesai, "
+                                  "dan slip gajinya dari run itu belum jadi. Jalankan Generate Slip Gaji periode itu dulu "
+                                  "sampai selesai, lalu hapus karyawan ini.")
+                .arg(nip, Listed(stopped));
+        }
+    }
     // A pay check that no longer pays his cards is made again from his row.
     if (const std::vector<StalePayCheck> stale = StalePayChecksOf(db, nip); !stale.empty()) {
         QStringList named;

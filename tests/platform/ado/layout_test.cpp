@@ -636,9 +636,9 @@ INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, NetIncome) VALUES
 
 // A file of layout 14: March's run finished (its pay checks numbered 202603-0001 on), April
 // holds only an advance typed by hand, May's run was killed part way (its mark left in Sys
-// Variable), and January's run paid leaver 1003, deleted since. The pay checks keep their
-// employee's name where he is still there; May's pay checks are the stopped run's; only
-// March and January had their run.
+// Variable), June holds two advances, one typed 202606-0001, and January's run paid leaver
+// 1003, deleted since. The pay checks keep their employee's name where he is still there;
+// May's pay checks are the stopped run's; only March and January had their run.
 TEST(LayoutUpgrade, APeriodHadItsRunWhereItsRunFinishedAndAStoppedRunsPayChecksAreItsOwn)
 {
     QTemporaryDir dir;
@@ -648,7 +648,8 @@ INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, NetIncome) VALUES
     ('202601-0001', '1001', '202601', 6835250), ('202601-0002', '1003', '202601', 3342500),
     ('202603-0001', '1001', '202603', 6835250), ('202603-0002', '1002', '202603', 5000000),
     ('202604101415', 'H07', '202604', 1000000),
-    ('202605-0001', '1001', '202605', 6835250);
+    ('202605-0001', '1001', '202605', 6835250),
+    ('202606-0001', '1002', '202606', 1000000), ('202606101500', '1001', '202606', 1000000);
 INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES
     ('Generate slip gaji periode 202605 belum selesai', 'GenerateSlipGaji', '202605');
 )");
@@ -657,7 +658,7 @@ INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES
     EXPECT_EQ(Value(path, "SELECT group_concat(PaycheckNo || ' ' || coalesce(Nama, '-') || ' ' || RunUnfinished, ', ') "
                           "FROM (SELECT * FROM Paycheck ORDER BY PaycheckNo)"),
               "202601-0001 Hadi 0, 202601-0002 - 0, 202603-0001 Hadi 0, 202603-0002 Wati 0, 202604101415 Hendra 0, "
-              "202605-0001 Hadi -1");
+              "202605-0001 Hadi -1, 202606-0001 Wati 0, 202606101500 Hadi 0");
     EXPECT_EQ(Value(path, "SELECT group_concat(VarValue, ', ') FROM (SELECT VarValue FROM system_variable WHERE "
                           "VarName = 'GenerateSlipGajiSelesai' ORDER BY VarValue)"),
               "202601, 202603");
