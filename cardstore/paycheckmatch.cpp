@@ -9,7 +9,6 @@
 #include "variant/variant.h"
 
 #include <QHash>
-#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -475,7 +474,8 @@ QStringList LostTypedValues(const std::function<Variant(const QString&)>& stored
 
 QString NextRunWords(ado::Connection& db, const QString& code)
 {
-    if (RunLock::Unfinished(db, RunLock::Job::Payroll, code))
+    // Before the period's first run its pay checks are hand-made: the run pays everyone.
+    if (!RunLock::Ran(db, code) || RunLock::Unfinished(db, RunLock::Job::Payroll, code))
         return QString();
     const std::vector<UnpaidEmployee> next =
         WithoutPayCheck(db, code, HadItsRun(db, code) ? RunKind::Later : RunKind::First, true);
@@ -522,21 +522,18 @@ QString WithoutPresenceWords(ado::Connection& db, const QString& code, RunKind k
                                hired.isValid() && hired.year() > 1899 && hired > first ? hired : first});
         }
     rs.Close();
+    // One without a card since his hire was left out of it; days without a card among his
+    // cards are his absences.
     QStringList named;
     for (const Paid& p : byCards) {
-        QSet<qint64> carded;
-        rs.Open(QStringLiteral("select TCID from TimeCardHeader where NIP=? and TCID>=? and TCID<?"), db,
-                ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(p.nip), from, to});
-        for (; !rs.Eof(); rs.MoveNext())
-            carded.insert(cardrule::DayOfId(Text(rs[0].Value())).toJulianDay());
+        rs.Open(QStringLiteral("select count(*) from TimeCardHeader where NIP=? and TCID>=? and TCID<?"), db,
+                ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(p.nip), Variant(cardrule::SheetId(p.since)), to});
+        const bool carded = !rs.Eof() && rs[0].Value().toLong() != 0;
         rs.Close();
-        int missing = 0;
-        for (QDate day = p.since; day <= last; day = day.addDays(1))
-            missing += carded.contains(day.toJulianDay()) ? 0 : 1;
-        if (missing > 0)
+        if (!carded)
             named << QStringLiteral("NIP %1%2: %3 hari tanpa kartu absen sejak %4")
                          .arg(p.nip, p.nama.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(p.nama))
-                         .arg(missing)
+                         .arg(p.since.daysTo(last) + 1)
                          .arg(p.since.toString(QStringLiteral("dd/MM/yyyy")));
     }
     if (named.isEmpty())

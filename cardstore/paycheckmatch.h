@@ -109,11 +109,11 @@ QString RunPays(const QString& employee, const QString& code, const QDate& first
 void KeepWhomTheRunOwes(ado::Connection& db, const QString& code);
 // What the next Generate Slip Gaji of period `code` will do, for the words at a delete of its
 // pay checks: "Generate Slip Gaji periode 202604 akan membuat lagi slip gaji 39 karyawan yang
-// belum punya slip gaji periode ini (NIP ...)."; empty when it makes none. Reads; errors
-// reach the caller.
+// belum punya slip gaji periode ini (NIP ...)."; empty when it makes none, and before the
+// period's first run (its pay checks were made by hand). Reads; errors reach the caller.
 QString NextRunWords(ado::Connection& db, const QString& code);
 // The employees the next run of `kind` of period `code` pays without a pay check of it whose
-// pay is their cards' (daily and weekly staff) and who lack a card on a day of the period
+// pay is their cards' (daily and weekly staff) and who have no card on the period's days
 // since their hire, in a period whose presence run was made (it holds a card Generate Data
 // Absen made): entered after it, or left out of it. Named with their days and what to run;
 // empty for none. Reads; errors reach the caller.

@@ -891,6 +891,9 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
 bool AskedPastMissingPresence(const QString& code, bool paid)
 {
     ado::Connection& db = *rekamor::SharedConnection();
+    // A presence run going on or left unfinished refuses the run in its own words.
+    if (RunLock::Running(db.DataSource(), code, RunLock::Job::Generator) || !CardsNotComplete(code).isEmpty())
+        return true;
     const cardstore::RunKind kind = paid && cardstore::HadItsRun(db, code) ? cardstore::RunKind::Later : cardstore::RunKind::First;
     const QString missing = cardstore::WithoutPresenceWords(db, code, kind);
     return missing.isEmpty()
