@@ -511,10 +511,10 @@ TEST_F(PayrollAsPaid, AMonthMadeAgainOnTheListPaysEveryoneTheFirstRunPaid)
     Click(QStringLiteral("Save"));
     ASSERT_EQ(Count(QStringLiteral("Paycheck")), 1);
     EXPECT_EQ(Number(QStringLiteral("1002")), QStringLiteral("202603-0001"));
-    ASSERT_GE(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Last().prompt.contains(QLatin1String("Generate Slip Gaji periode 202603 akan membuat lagi slip gaji 2 "
-                                                           "karyawan yang belum punya slip gaji periode ini (NIP 1001, M77).")))
-        << boxes.Last().prompt.toStdString();
+    EXPECT_TRUE(boxes.Count() > 0
+                && boxes.Last().prompt.contains(QLatin1String("Generate Slip Gaji periode 202603 akan membuat lagi slip gaji "
+                                                              "2 karyawan yang belum punya slip gaji periode ini (NIP 1001, "
+                                                              "M77).")));
 
     boxes.ClearCalls();
     boxes.Queue(ui::vbYes);
