@@ -518,6 +518,16 @@ QStringList PayCheckRunsRecorded()
     };
 }
 
+// The runs of the earlier layouts kept only their record: a period that had its run owes the
+// employees its finished pay checks pay (the runs paid them, or a clerk before them).
+QStringList WhomRunsOwed()
+{
+    return {QStringLiteral("INSERT OR IGNORE INTO PayPeriodOwed (PayPeriod, NIP) SELECT DISTINCT p.PayPeriod, p.EmployeeID "
+                           "FROM Paycheck p WHERE coalesce(p.RunUnfinished, 0) = 0 AND p.PayPeriod IS NOT NULL AND p.EmployeeID IS NOT "
+                           "NULL AND EXISTS (SELECT 1 FROM system_variable v WHERE v.VarName = 'GenerateSlipGajiSelesai' "
+                           "AND v.VarValue = p.PayPeriod)")};
+}
+
 // The upgrade steps, oldest first; step N turns layout N-1 into layout N, and the newest
 // layout (db/schema.sql) is the last step's number. Layout 0 is every file made before the
 // file carried its layout number.
@@ -593,6 +603,9 @@ const std::vector<Step>& Steps()
         // employee's paid days are found by his pay checks' last day (Paycheck_Paid), and the
         // cards that name a shift by its code (TimeCardDetail_ShiftCode).
         {15, {PayChecksBeforeRunsRecorded()}, {QStringLiteral("Paycheck")}, PayCheckRunsRecorded(), StoppedRunsMarked()},
+        // Whom a period's run owes is kept per employee: a period that had its run owes the
+        // employees of its finished pay checks (WhomRunsOwed).
+        {16, {}, {QStringLiteral("PayPeriodOwed")}, WhomRunsOwed()},
     };
     return steps;
 }

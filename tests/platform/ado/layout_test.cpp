@@ -663,3 +663,24 @@ INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES
                           "VarName = 'GenerateSlipGajiSelesai' ORDER BY VarValue)"),
               "202601, 202603");
 }
+
+// A file of layout 15: March's run finished (its record kept; Wati has since left), April
+// holds only an advance typed by hand. The upgrade keeps whom March's run owes, the
+// employees of its pay checks, so a March made again pays them again; April owes no one.
+TEST(LayoutUpgrade, APeriodThatHadItsRunOwesTheEmployeesOfItsPayChecks)
+{
+    QTemporaryDir dir;
+    const QString path = OldFile(dir, "c28f089", R"(
+INSERT INTO Employee (NIP, Nama) VALUES ('1001', 'Hadi'), ('H07', 'Hendra');
+INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, NetIncome, RunUnfinished) VALUES
+    ('202603-0001', '1001', '202603', 6835250, 0), ('202603-0002', '1002', '202603', 5000000, 0),
+    ('202604-0001', 'H07', '202604', 1000000, 0);
+INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES
+    ('Generate slip gaji periode 202603 sudah selesai', 'GenerateSlipGajiSelesai', '202603');
+)");
+    ASSERT_TRUE(RunSql(path, "PRAGMA user_version = 15"));
+    EXPECT_EQ(OpenVerdict(path), QString());
+    EXPECT_EQ(Value(path, "SELECT group_concat(PayPeriod || ' ' || NIP, ', ') FROM (SELECT * FROM PayPeriodOwed "
+                          "ORDER BY PayPeriod, NIP)"),
+              "202603 1001, 202603 1002");
+}
