@@ -139,8 +139,8 @@ QStringList DaysWithoutPresence(ado::Connection& db, const QString& nip, const Q
             carded.insert(cardrule::DayOfId(TextOf(card[0])).toJulianDay());
         std::vector<QDate> days;
         QStringList payChecks;
-        for (QDate day = hired.isValid() ? std::max(period.first, hired) : period.first; day <= period.last && (!before.isValid() || day < before);
-             day = day.addDays(1)) {
+        const QDate from = hired.isValid() ? std::max(period.first, hired) : period.first;
+        for (QDate day = from; day <= period.last && (!before.isValid() || day < before); day = day.addDays(1)) {
             if (carded.contains(day.toJulianDay()))
                 continue;
             days.push_back(day);
@@ -152,9 +152,7 @@ QStringList DaysWithoutPresence(ado::Connection& db, const QString& nip, const Q
         QString text = QStringLiteral("%1: %2 hari periode %3 belum punya kartu absen NIP %4, jadi belum dibayar: %5. "
                                       "Jalankan Generate Data Absen periode %3 supaya kartunya dibuat (kartu yang sudah "
                                       "ada tidak diubah), sebelum Generate Slip Gaji.")
-                           .arg(lead)
-                           .arg(days.size())
-                           .arg(period.code, nip, DayRuns(days));
+                           .arg(lead, QString::number(days.size()), period.code, nip, DayRuns(days));
         if (!payChecks.isEmpty())
             text += QStringLiteral(" Slip gaji %1 sudah dibuat tanpa hari-hari itu: Generate Slip Gaji periode %2 lagi "
                                    "membuatnya ulang supaya hari-hari itu dibayar.")
@@ -175,11 +173,9 @@ std::vector<PeriodDays> PeriodsOwingANewcomer(ado::Connection& db, const QDate& 
     const std::vector<PeriodDays> reached = PeriodsFrom(db, hired.isValid() ? hired : QDate(1900, 1, 1), QDate());
     for (auto it = reached.rbegin(); it != reached.rend(); ++it) {
         const bool holdsHire = hired.isValid() && it->first <= hired && hired <= it->last;
-        if (!holdsHire
-            && !Rows(db, QStringLiteral("select 1 from Paycheck p where p.PayPeriod=? and ") + cardrule::FinishedPayCheckSql(QStringLiteral("p"))
-                             + QStringLiteral(" limit 1"),
-                     {Variant(it->code)})
-                    .empty())
+        static const QString made = QStringLiteral("select 1 from Paycheck p where p.PayPeriod=? and ")
+            + cardrule::FinishedPayCheckSql(QStringLiteral("p")) + QStringLiteral(" limit 1");
+        if (!holdsHire && !Rows(db, made, {Variant(it->code)}).empty())
             break;
         periods.insert(periods.begin(), *it);
     }
