@@ -115,6 +115,12 @@ void PriceEmployeeDays(const rekamor::BusinessBase& employee, const std::optiona
         rekamor::TellAfterSave(
             cardstore::SavedWords(cardstore::HireDateSaved(inputs, nip, *hireMoved)).join(QLatin1Char('\n')));
     }
+    // One entered after the presence run of a period he belongs to is told the days it has
+    // not given him and what to run, as a hire date moved earlier is.
+    if (made) {
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        rekamor::TellAfterSave(cardstore::NewEmployeeSaved(inputs, nip).join(QLatin1Char('\n')));
+    }
     priceddays::PriceRuleInput(cardstore::RuleInputChange{nip, QStringLiteral("Gaji dan tarif karyawan NIP %1").arg(nip),
                                                           cardstore::RuleInputChange::Reach::Days, {}, {}, made});
 }

@@ -590,13 +590,21 @@ QString PayTypeRefusal(ado::Connection& db, const QString& typed);
 // deleted. A hire date moved earlier than `before` (his hire date as read before the save;
 // invalid for none) leaves the days between without the presence run's cards: the days of
 // periods whose presence run was made (a period holding a card of Generate Data Absen) that
-// none of his pay checks holds and that hold no card of his are named in `told` per period,
-// with what to run: "Tanggal masuk NIP H10 10/03/2026 disimpan, lebih awal dari sebelumnya
-// (20/03/2026): 10 hari periode 202603 belum punya kartu absen NIP H10, jadi belum dibayar:
-// 10/03/2026 - 19/03/2026. Jalankan Generate Data Absen periode 202603 supaya kartunya dibuat
-// (kartu yang sudah ada tidak diubah), sebelum Generate Slip Gaji.". Nothing for an employee
-// without a hire date. Runs in the caller's transaction.
+// hold no card of his are named in `told` per period, with what to run: "Tanggal masuk NIP
+// H10 10/03/2026 disimpan, lebih awal dari sebelumnya (20/03/2026): 10 hari periode 202603
+// belum punya kartu absen NIP H10, jadi belum dibayar: 10/03/2026 - 19/03/2026. Jalankan
+// Generate Data Absen periode 202603 supaya kartunya dibuat (kartu yang sudah ada tidak
+// diubah), sebelum Generate Slip Gaji.". A day without a card is no paid day, whatever a pay
+// check's dates hold: a pay check of his holding such days is named too, for the run to make
+// it again once the generator has made their cards. Nothing for an employee without a hire
+// date. Runs in the caller's transaction.
 Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before = QDate());
+// The same words for employee `nip` just entered ("Karyawan baru NIP N05 disimpan (tanggal
+// masuk 01/03/2026): 31 hari periode 202603 ..."), over the periods the next payroll run pays
+// him in: from his hire date (or, without one, every period) on, newest first back to the
+// first period paid before he came (a period with a finished pay check that does not hold
+// his hire date), so a file's paid years are not read. Reads in the caller's transaction.
+QStringList NewEmployeeSaved(Inputs& inputs, const QString& nip);
 
 // ---- a pay check's delete -----------------------------------------------------------------
 

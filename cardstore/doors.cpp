@@ -321,9 +321,11 @@ Pricing OrderSaved(Inputs& inputs, const std::vector<OrderedDay>& touched)
             }
             if (changes)
                 priced.told << QStringLiteral("Perubahan NIP %1 %2 disimpan, tetapi slip gaji %3 periode %4 sudah dibuat: "
-                                              "kartunya tetap dengan harga lama dan tidak dihitung ulang.\nSupaya "
-                                              "terbayar: Generate Data Absen periode %4 lagi, lalu %5")
-                                   .arg(nip, DayText(ordered.day), paid.number, paid.period, RemakeAdvice(paid.period));
+                                              "kartunya tetap dengan harga lama dan tidak dihitung ulang (juga oleh "
+                                              "Generate Data Absen).\nSupaya terbayar: hapus slip gaji %3 di Daftar Slip "
+                                              "Gaji (hari-harinya dihitung lagi dengan data hari ini), lalu Generate Slip "
+                                              "Gaji periode %4 lagi.")
+                                   .arg(nip, DayText(ordered.day), paid.number, paid.period);
             continue;
         }
         const Pricing day = PriceDay(inputs, nip, ordered.day, cards);
