@@ -11,6 +11,7 @@
 #include "ado/fileerrors.h"
 #include "ado/recordset.h"
 #include "ado/transaction.h"
+#include "variant/amount.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -316,6 +317,7 @@ bool BusinessBase::Save(bool bolStartTran)
                 began = true;
             }
             refuseOwnerChangedMeanwhile();
+            refusePayAmountsOutOfBounds();
             PrepareSave();
             writeRow();
             SaveChildren();
@@ -550,6 +552,30 @@ void BusinessBase::refuseOwnerChangedMeanwhile()
     rs.Close();
     if (changed)
         RefuseSave(ChangedMeanwhileWords());
+}
+
+// Every amount declared PayAmount that this save writes anew lies between 0 and what a pay
+// check holds; the first that does not refuses the save in words naming its row and field.
+void BusinessBase::refusePayAmountsOutOfBounds() const
+{
+    if (m_isDeleted)
+        return;
+    const TableDef& def = Def();
+    for (int i = 0; i < def.FieldCount(); ++i) {
+        const FieldDef& f = def.FieldAt(i);
+        if (!f.payAmount || !ChangedSinceLoad(i))
+            continue;
+        const double amount = values()[i].toDouble();
+        QString why;
+        if (amount < 0)
+            why = variant::NegativeRefusal(f.name, amount);
+        else if (variant::BeyondAPayCheck(amount))
+            why = variant::AmountTooLarge(f.name, amount, variant::MostPayCheckAmount, true);
+        else
+            continue;
+        const QString row = def.RowWords().isEmpty() ? QString() : def.RowWords() + QLatin1Char(' ') + KeyValue().toString() + QStringLiteral(": ");
+        RefuseSave(row + why, f.name);
+    }
 }
 
 // A row as the refusals name it: its class and the key it was read under.
