@@ -406,9 +406,29 @@ TEST_F(RuleInputs, EveryNamedRowTheRulesGatheringReadsIsDeclared)
         // the working day) is read too.
         for (const int day : {4, 5, 6, 7, 8})
             workedcards::WorkedCard("1002", QDate(2026, 3, day).toString(Qt::ISODate));
+        // A row asked for by its name is noted too, whether the file holds it or not.
+        struct Asked {
+            QSet<QString>* read;
+        } asked{&read};
+        const auto traced = [](unsigned, void* context, void* statement, void*) -> int {
+            char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+            const QString text = QString::fromUtf8(sql);
+            sqlite3_free(sql);
+            for (const cardstore::RuleRead& declared : cardstore::RuleReads()) {
+                if (declared.nameColumn.isEmpty() || !text.contains(declared.table, Qt::CaseInsensitive))
+                    continue;
+                const QRegularExpression named(QStringLiteral("\\b%1\\]?\\s*=\\s*'([^']*)'").arg(declared.nameColumn),
+                                               QRegularExpression::CaseInsensitiveOption);
+                for (const QRegularExpressionMatch& m : named.globalMatch(text))
+                    static_cast<Asked*>(context)->read->insert((declared.table + QLatin1Char('.') + m.captured(1)).toLower());
+            }
+            return 0;
+        };
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, traced, &asked);
         cardstore::Inputs inputs(*rekamor::SharedConnection());
         for (int day = 2; day <= 8; ++day)
             cardstore::PriceDay(inputs, QStringLiteral("1002"), QDate(2026, 3, day));
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
     }
     for (const QString& view : views)
         sqlite3_exec(handle, QStringLiteral("drop view temp.[%1]").arg(view).toUtf8(), nullptr, nullptr, nullptr);
