@@ -573,7 +573,9 @@ void BusinessBase::refusePayAmountsOutOfBounds() const
             why = variant::AmountTooLarge(f.name, amount, variant::MostPayCheckAmount, true);
         else
             continue;
-        const QString row = def.RowWords().isEmpty() ? QString() : def.RowWords() + QLatin1Char(' ') + KeyValue().toString() + QStringLiteral(": ");
+        const QString row = def.RowWords().isEmpty()
+            ? QString()
+            : def.RowWords() + QLatin1Char(' ') + KeyValue().toString() + QStringLiteral(": ");
         RefuseSave(row + why, f.name);
     }
 }
