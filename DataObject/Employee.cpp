@@ -35,9 +35,11 @@ const rekamor::TableDef& Employee::Definition()
         .Date("TglLahir").Text("Agama").Text("IDKTPNo").Text("Perusahaan").Date("HiredDate")
         .Text("Dept").Text("Divisi").Text("Position").Text("Supervisor").Text("PathImage").Text("AccountInfo")
         .Text("EmpLevel").Text("EmpType").Text("PayPeriod").Text("Status")
-        .Double("GP").Double("TJabatan").Double("TMakan").Double("TTransport").Double("TKesehatan").Double("TLain")
-        .Double("BJabatanG").Double("BLain").Double("Incentive").Double("IuranTHT")
-        .Double("RateOT").Double("SC");
+        .Double("GP").PayAmount().Double("TJabatan").PayAmount().Double("TMakan").PayAmount()
+        .Double("TTransport").PayAmount().Double("TKesehatan").PayAmount().Double("TLain").PayAmount()
+        .Double("BJabatanG").PayAmount().Double("BLain").PayAmount().Double("Incentive").PayAmount()
+        .Double("IuranTHT").PayAmount().Double("RateOT").PayAmount().Double("SC").PayAmount()
+        .RowNamed(QStringLiteral("Karyawan NIP"));
     return def;
 }
 
@@ -73,20 +75,6 @@ void StorePayTypeCode(rekamor::BusinessBase& employee)
     const QString code = cardstore::PayTypeNamed(db, typed);
     if (code != typed)
         employee.Put(type, rekamor::Variant(code));
-}
-
-void RefuseAmountsBeyondAPayCheck(rekamor::BusinessBase& employee)
-{
-    if (employee.IsDeleted())
-        return;
-    const rekamor::TableDef& def = employee.Def();
-    for (int field = 0; field < def.FieldCount(); ++field)
-        if (def.FieldAt(field).type == rekamor::FieldType::Double && variant::BeyondAPayCheck(employee.Value(field).toDouble()))
-            rekamor::RefuseSave(QStringLiteral("Karyawan NIP %1: %2")
-                                    .arg(employee.Value(def.IndexOf(QStringLiteral("NIP"))).toString(),
-                                         variant::AmountTooLarge(def.FieldAt(field).name, employee.Value(field).toDouble(),
-                                                                 variant::MostPayCheckAmount)),
-                                def.FieldAt(field).name);
 }
 
 bool PayColumnsChanged(rekamor::BusinessBase& employee)
@@ -138,7 +126,6 @@ void Employee::PrepareSave()
     if (IsDeleted())
         return;
     RefuseNipTypedOver(*this);
-    RefuseAmountsBeyondAPayCheck(*this);
     StoreMaritalCode(*this);
     StorePayTypeCode(*this);
 }

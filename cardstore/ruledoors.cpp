@@ -12,11 +12,11 @@ namespace cardstore {
 using variant::Variant;
 using namespace detail;
 
-// ---- the working day's hours: one row each --------------------------------------------
+// ---- the settings the rule reads: one row each --------------------------------------------
 
 QString WorkingDaySecondRowRefusal(ado::Connection& db, const QString& name, const Variant& ownId)
 {
-    if (!IsWorkingDayVariable(name))
+    if (!IsDeclaredRow(QStringLiteral("system_variable"), name))
         return QString();
     const QString bare = name.trimmed();
     // The rule reads the first row by id: a row before this one (any, for a new one) has the name.

@@ -43,6 +43,7 @@ struct FieldDef {
     bool required = false;         // Save refuses a record whose value here is empty text
     bool trimmed = false;          // held and stored without leading or trailing blanks
     bool wholeRupiah = false;      // an amount of whole rupiah: a fraction written is refused
+    bool payAmount = false;        // an amount a day's price or a pay check comes from (TableDef::PayAmount)
     bool owner = false;            // names what the row is or whose it is (see TableDef::Owner)
 };
 
@@ -74,6 +75,15 @@ public:
     // The last field (a whole number) is an amount in rupiah: a fraction written to it is
     // refused in words (variant::FractionRefusal, error ErrSaveRefused), never rounded away.
     TableDef& WholeRupiah();
+    // The last field (a number) is an amount a day's price or a pay check comes from (a wage,
+    // an allowance, a rate, a tax table's amount): never below 0 and never beyond what a pay
+    // check holds (variant::MostPayCheckAmount). The save of a record whose value here changed
+    // since it was read (or a new one) is refused in words naming the field
+    // (variant::NegativeRefusal, variant::AmountTooLarge; error ErrSaveRefused), nothing written.
+    TableDef& PayAmount();
+    // A refusal of one of the record's values names its row by `words` and its key
+    // ("Karyawan NIP" names the row of NIP E001 "Karyawan NIP E001: ...").
+    TableDef& RowNamed(const QString& words);
     // The last field names what the row is or whose it is, beside its key (a card's id and
     // its employee): a save or delete of a record whose row holds another value here than it
     // read is refused as changed meanwhile, whatever its user changed, nothing written.
@@ -106,6 +116,7 @@ public:
     // What Load by key and Save's lookup append to their statement (empty, or " ORDER BY ...").
     const QString& KeyOrderText() const { return m_keyOrder; }
     const QString& NextKeyStatement() const { return m_nextKeySql; }
+    const QString& RowWords() const { return m_rowWords; }
     KeyKind KeyKindOf() const { return m_keyKind; }
     const QString& KeyField() const { return m_keyField; }
     int KeyIndex() const;                 // 0-based position of the key field
@@ -137,7 +148,7 @@ public:
 
 private:
     QString m_className, m_tableName, m_keyField, m_listClassName, m_listSource, m_listOrder, m_keyOrder, m_nextKeySql;
-    QString m_keyWith;
+    QString m_keyWith, m_rowWords;
     KeyKind m_keyKind;
     std::vector<FieldDef> m_fields;
     QStringList m_fieldNames;

@@ -110,9 +110,15 @@ QString FractionRefusal(const QString& field, double amount)
 
 QString NegativeRefusal(const QString& field, double amount)
 {
+    // A rate's fraction is shown as typed ("-0.05"), up to the four places the money type keeps.
     const QLocale us(QLocale::English, QLocale::UnitedStates);
+    QString shown = us.toString(amount, 'f', 4);
+    while (shown.endsWith(QLatin1Char('0')))
+        shown.chop(1);
+    if (shown.endsWith(QLatin1Char('.')))
+        shown.chop(1);
     return QStringLiteral("%1: jumlah %2 kurang dari 0; jumlah ini tidak boleh negatif.\r\nTidak bisa disimpan.")
-        .arg(field, us.toString(amount, 'f', 0));
+        .arg(field, shown);
 }
 
 QString AmountRefusal(const QString& field, const QString& text)
