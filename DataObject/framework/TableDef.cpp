@@ -87,12 +87,6 @@ TableDef& TableDef::Trimmed()
     return *this;
 }
 
-TableDef& TableDef::WholeRupiah()
-{
-    m_fields.back().wholeRupiah = true;
-    return *this;
-}
-
 TableDef& TableDef::ListSource(const QString& fromText)
 {
     m_listSource = fromText;
