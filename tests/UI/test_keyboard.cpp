@@ -754,6 +754,11 @@ TEST_F(Keyboard, AGridNumberCellRefusesATextThatIsNoAmountAndKeepsTheStoredValue
             // The clerk stays in the cell with what he typed; the cell shows what is stored.
             EXPECT_EQ(qobject_cast<QLineEdit*>(grid->ActiveEditor())->text(), typed);
             EXPECT_EQ(CurrentCell(list, amountCol), shown);
+            // Save waits too, with the same words, and writes nothing.
+            Press(Qt::Key_S, Qt::ControlModifier);
+            ASSERT_EQ(boxes.Count(), 2);
+            EXPECT_TRUE(boxes.Last().prompt.startsWith(QString::fromUtf8(words))) << boxes.Last().prompt.toStdString();
+            EXPECT_TRUE(grid->ActiveEditor()->isVisible());
             Press(Qt::Key_Escape);
             EXPECT_EQ(CurrentCell(list, amountCol), shown);
             Press(Qt::Key_S, Qt::ControlModifier);
