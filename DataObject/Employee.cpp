@@ -15,7 +15,7 @@ void DeleteEmployeeRows(const rekamor::Variant& nip)
 {
     if (const QString refused = cardstore::EmployeeDeleteRefusal(*rekamor::SharedConnection(), nip.toString());
         !refused.isEmpty())
-        throw variant::VbError(3200, refused);
+        rekamor::RefuseSave(refused);
     const auto connection = rekamor::SharedConnection();
     connection->Execute(QStringLiteral("DELETE FROM [RiwayatJabatan] WHERE [EmployeeID]=?"), {nip});
     connection->Execute(QStringLiteral("DELETE FROM [ShiftEmployee] WHERE [NIP]=?"), {nip});

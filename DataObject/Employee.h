@@ -100,8 +100,8 @@ private:
 
 // What goes with an employee's row when it is deleted, inside the transaction of that
 // delete: a leaver is taken off once his last pay check is made. While a card or shift plan
-// row of his lies on a day none of his pay checks pays, the delete is refused (error 3200,
-// naming them: cardstore::EmployeeDeleteRefusal); otherwise his position history and his
+// row of his lies on a day none of his pay checks pays, the delete is refused in words
+// (rekamor::RefuseSave, naming them: cardstore::EmployeeDeleteRefusal); otherwise his position history and his
 // shift plan are deleted with him, and his pay checks and cards stay as the history of the
 // months they paid. The employee and the employee master both delete through it.
 void DeleteEmployeeRows(const rekamor::Variant& nip);

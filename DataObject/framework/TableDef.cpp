@@ -88,12 +88,6 @@ TableDef& TableDef::Trimmed()
     return *this;
 }
 
-TableDef& TableDef::WholeRupiah()
-{
-    m_fields.back().wholeRupiah = true;
-    return *this;
-}
-
 TableDef& TableDef::PayAmount()
 {
     m_fields.back().payAmount = true;

@@ -42,7 +42,6 @@ struct FieldDef {
     bool databaseFilled = false;   // read by Load and LoadList, never written by Save
     bool required = false;         // Save refuses a record whose value here is empty text
     bool trimmed = false;          // held and stored without leading or trailing blanks
-    bool wholeRupiah = false;      // an amount of whole rupiah: a fraction written is refused
     bool payAmount = false;        // an amount a day's price or a pay check comes from (TableDef::PayAmount)
     bool owner = false;            // names what the row is or whose it is (see TableDef::Owner)
 };
@@ -53,7 +52,9 @@ public:
     TableDef(const TableDef& other);
     ~TableDef();
 
-    // Fields in field order.
+    // Fields in field order. A whole-number field (Integer, Long: a count, a year, an amount
+    // of whole rupiah) reads a text written to it as a clerk writes a number and refuses a
+    // fraction or a text that is no number in words (error ErrSaveRefused), never rounding.
     TableDef& Field(const QString& name, FieldType type);
     TableDef& Text(const QString& name) { return Field(name, FieldType::Text); }
     TableDef& Integer(const QString& name) { return Field(name, FieldType::Integer); }
@@ -72,9 +73,6 @@ public:
     // The last field (a text) is held without leading or trailing blanks, however it is
     // written: " E001" is the same number as "E001".
     TableDef& Trimmed();
-    // The last field (a whole number) is an amount in rupiah: a fraction written to it is
-    // refused in words (variant::FractionRefusal, error ErrSaveRefused), never rounded away.
-    TableDef& WholeRupiah();
     // The last field (a number) is an amount a day's price or a pay check comes from (a wage,
     // an allowance, a rate, a tax table's amount): never below 0 and never beyond what a pay
     // check holds (variant::MostPayCheckAmount). The save of a record whose value here changed

@@ -100,12 +100,20 @@ QString AmountShown(double amount, const QString& format)
     return Format(Variant(amount), format + QStringLiteral(".00##"));
 }
 
-QString FractionRefusal(const QString& field, double amount)
+QString WholeNumberRefusal(const QString& field, double number)
 {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
-    return QStringLiteral("%1: %2 bukan rupiah utuh; kolom ini tidak menyimpan sen.\r\nKetik jumlahnya tanpa sen "
-                          "(%3 atau %4). Tidak bisa disimpan.")
-        .arg(field, us.toString(amount, 'f', 2), us.toString(std::floor(amount), 'f', 0), us.toString(std::ceil(amount), 'f', 0));
+    return QStringLiteral("%1: %2 bukan bilangan bulat; kolom ini hanya menyimpan bilangan bulat.\r\nKetik %3 atau %4. "
+                          "Tidak bisa disimpan.")
+        .arg(field, QString::number(number, 'g', 15), us.toString(std::floor(number), 'f', 0),
+             us.toString(std::ceil(number), 'f', 0));
+}
+
+QString NotAWholeNumber(const QString& field, const QString& text)
+{
+    return QStringLiteral("%1: \"%2\" bukan angka.\r\nKetik bilangan bulat saja, tanpa huruf (misalnya 300). "
+                          "Tidak bisa disimpan.")
+        .arg(field, text.trimmed());
 }
 
 QString NegativeRefusal(const QString& field, double amount)

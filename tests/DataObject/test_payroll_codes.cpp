@@ -127,7 +127,7 @@ TEST_F(RekamorTest, PeriodSCStoresTheCallersKeyOnlyWhenItAddsTheRow)
     EXPECT_TRUE(twin.IsDirty());
     EXPECT_EQ(Value("select SCAmount from PeriodSC where PeriodID = 4").toString(), QStringLiteral("1500"));
 
-    ExpectVbError(variant::ErrTypeMismatch, [&] { twin.SetData(2, Variant("12abc")); });
+    ExpectVbError(rekamor::ErrSaveRefused, [&] { twin.SetData(2, Variant("12abc")); });   // no number: refused in words
     ExpectVbError(variant::ErrInvalidUseOfNull, [&] { twin.SetData(2, Variant::null()); });
     EXPECT_EQ(twin.PeriodID(), 4);
 }
@@ -272,7 +272,7 @@ TEST_F(RekamorTest, UMRIsKeyedByARealRupiahAmount)
     };
     for (const Case& c : std::vector<Case>{{Variant("2.5"), 0, rekamor::ErrSaveRefused}, {Variant(3.5), 0, rekamor::ErrSaveRefused},
                                            {Variant("2.500,50"), 0, rekamor::ErrSaveRefused}, {Variant("32768"), 32768, 0},
-                                           {Variant("abc"), 0, variant::ErrTypeMismatch},
+                                           {Variant("abc"), 0, rekamor::ErrSaveRefused},
                                            {Variant(""), 0, variant::ErrTypeMismatch},
                                            {Variant(5e9), 0, variant::ErrOverflow}}) {
         SCOPED_TRACE(c.value.toString().toStdString());

@@ -458,8 +458,8 @@ TEST_F(EmployeeScreens, ALeaverGoesOnceEveryDayOfHisIsPaidHisPayChecksAndCardsSt
     Click(QStringLiteral("Delete"));
     Click(QStringLiteral("Save"));
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Last().prompt.contains(
-        "Error Message:Karyawan E002 tidak dapat dihapus: masih ada 1 kartu absen (T20240201E002) pada hari yang belum "
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(
+        "Karyawan E002 tidak dapat dihapus: masih ada 1 kartu absen (T20240201E002) pada hari yang belum "
         "dibayar (belum ada slip gajinya)."))
         << boxes.Last().prompt.toStdString();
     EXPECT_EQ(Stored("Employee", "count(*)", "NIP = 'E002'").toLong(), 1);

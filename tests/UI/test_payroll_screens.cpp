@@ -473,8 +473,8 @@ TEST_F(PayrollScreens, PerPeriodKeyIsTypedAndADuplicateIsRefusedWithTheEditsKept
     EXPECT_EQ(boxes.Count(), 1);
 }
 
-// "2.500,50" reads 2500.5 in every amount box: the minimum wage, whose column holds whole
-// rupiah, refuses it in words naming the box rather than rounding it away.
+// "2.500,50" reads 2500.5 in every amount box: the minimum wage, a whole-number column,
+// refuses it in words naming the box rather than rounding it away.
 TEST_F(PayrollScreens, MinimumWageRefusesAFractionAndAnAmountOutOfRange)
 {
     DetailScreen* d = OpenDetail(OpenList(QStringLiteral("UMR")), 0);
@@ -486,8 +486,8 @@ TEST_F(PayrollScreens, MinimumWageRefusesAFractionAndAnAmountOutOfRange)
     Focus(d->FieldControl(QStringLiteral("Code")));
     QApplication::processEvents();
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().prompt, "Amount: 2,500.50 bukan rupiah utuh; kolom ini tidak menyimpan sen.\r\n"
-                                   "Ketik jumlahnya tanpa sen (2,500 atau 2,501). Tidak bisa disimpan.");
+    EXPECT_EQ(boxes.Last().prompt, "Amount: 2500.5 bukan bilangan bulat; kolom ini hanya menyimpan bilangan bulat.\r\n"
+                                   "Ketik 2,500 atau 2,501. Tidak bisa disimpan.");
     EXPECT_EQ(amount->text(), "2.500,50");   // kept as typed, never rounded
     Focus(amount);
     Type(amount, QStringLiteral("3000000000"));
