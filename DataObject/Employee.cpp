@@ -15,7 +15,7 @@ void DeleteEmployeeRows(const rekamor::Variant& nip)
 {
     if (const QString refused = cardstore::EmployeeDeleteRefusal(*rekamor::SharedConnection(), nip.toString());
         !refused.isEmpty())
-        throw variant::VbError(3200, refused);
+        rekamor::RefuseSave(refused);
     const auto connection = rekamor::SharedConnection();
     connection->Execute(QStringLiteral("DELETE FROM [RiwayatJabatan] WHERE [EmployeeID]=?"), {nip});
     connection->Execute(QStringLiteral("DELETE FROM [ShiftEmployee] WHERE [NIP]=?"), {nip});
@@ -35,9 +35,11 @@ const rekamor::TableDef& Employee::Definition()
         .Date("TglLahir").Text("Agama").Text("IDKTPNo").Text("Perusahaan").Date("HiredDate")
         .Text("Dept").Text("Divisi").Text("Position").Text("Supervisor").Text("PathImage").Text("AccountInfo")
         .Text("EmpLevel").Text("EmpType").Text("PayPeriod").Text("Status")
-        .Double("GP").Double("TJabatan").Double("TMakan").Double("TTransport").Double("TKesehatan").Double("TLain")
-        .Double("BJabatanG").Double("BLain").Double("Incentive").Double("IuranTHT")
-        .Double("RateOT").Double("SC");
+        .Double("GP").PayAmount().Double("TJabatan").PayAmount().Double("TMakan").PayAmount()
+        .Double("TTransport").PayAmount().Double("TKesehatan").PayAmount().Double("TLain").PayAmount()
+        .Double("BJabatanG").PayAmount().Double("BLain").PayAmount().Double("Incentive").PayAmount()
+        .Double("IuranTHT").PayAmount().Double("RateOT").PayAmount().Double("SC").PayAmount()
+        .RowNamed(QStringLiteral("Karyawan NIP"));
     return def;
 }
 
@@ -75,20 +77,6 @@ void StorePayTypeCode(rekamor::BusinessBase& employee)
         employee.Put(type, rekamor::Variant(code));
 }
 
-void RefuseAmountsBeyondAPayCheck(rekamor::BusinessBase& employee)
-{
-    if (employee.IsDeleted())
-        return;
-    const rekamor::TableDef& def = employee.Def();
-    for (int field = 0; field < def.FieldCount(); ++field)
-        if (def.FieldAt(field).type == rekamor::FieldType::Double && variant::BeyondAPayCheck(employee.Value(field).toDouble()))
-            rekamor::RefuseSave(QStringLiteral("Karyawan NIP %1: %2")
-                                    .arg(employee.Value(def.IndexOf(QStringLiteral("NIP"))).toString(),
-                                         variant::AmountTooLarge(def.FieldAt(field).name, employee.Value(field).toDouble(),
-                                                                 variant::MostPayCheckAmount)),
-                                def.FieldAt(field).name);
-}
-
 bool PayColumnsChanged(rekamor::BusinessBase& employee)
 {
     // A deleted employee prices nothing: his cards all lie on paid days, which keep their prices.
@@ -115,6 +103,12 @@ void PriceEmployeeDays(const rekamor::BusinessBase& employee, const std::optiona
         rekamor::TellAfterSave(
             cardstore::SavedWords(cardstore::HireDateSaved(inputs, nip, *hireMoved)).join(QLatin1Char('\n')));
     }
+    // One entered after the presence run of a period he belongs to is told the days it has
+    // not given him and what to run, as a hire date moved earlier is.
+    if (made) {
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        rekamor::TellAfterSave(cardstore::NewEmployeeSaved(inputs, nip).join(QLatin1Char('\n')));
+    }
     priceddays::PriceRuleInput(cardstore::RuleInputChange{nip, QStringLiteral("Gaji dan tarif karyawan NIP %1").arg(nip),
                                                           cardstore::RuleInputChange::Reach::Days, {}, {}, made});
 }
@@ -132,7 +126,6 @@ void Employee::PrepareSave()
     if (IsDeleted())
         return;
     RefuseNipTypedOver(*this);
-    RefuseAmountsBeyondAPayCheck(*this);
     StoreMaritalCode(*this);
     StorePayTypeCode(*this);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The employees (table Employee), one row per employee under the employee number NIP,
-// held and stored without leading or trailing blanks. Fields 9 and 11 are named "Agama" and "Perusahaan" in the field list and the table;
+// held and stored without leading or trailing blanks; his amounts (wage, allowances, rates:
+// every number column) never below 0 nor beyond what a pay check holds (TableDef::PayAmount).
+// Fields 9 and 11 are named "Agama" and "Perusahaan" in the field list and the table;
 // their properties are agama and perusahaan.
 
 #include "BusinessList.h"
@@ -30,11 +32,6 @@ bool PayColumnsChanged(rekamor::BusinessBase& employee);
 // Employee or an EmployeeMaster, by its record or a grid) that changes it is refused in
 // words, nothing written ("NIP H05 tidak bisa diubah. Buat karyawan baru dengan NIP H95.").
 void RefuseNipTypedOver(rekamor::BusinessBase& employee);
-// For the save of an employee's row (an Employee or an EmployeeMaster): every amount of his
-// (a wage, a rate, an allowance: the table's number columns) that the payroll run sums
-// holds no more than a pay check holds (variant::MostPayCheckAmount), or the save is
-// refused in words naming the box.
-void RefuseAmountsBeyondAPayCheck(rekamor::BusinessBase& employee);
 std::optional<QDate> HireDateMoved(rekamor::BusinessBase& employee);
 void PriceEmployeeDays(const rekamor::BusinessBase& employee, const std::optional<QDate>& hireMoved, bool made = false);
 void StorePayTypeCode(rekamor::BusinessBase& employee);
@@ -103,8 +100,8 @@ private:
 
 // What goes with an employee's row when it is deleted, inside the transaction of that
 // delete: a leaver is taken off once his last pay check is made. While a card or shift plan
-// row of his lies on a day none of his pay checks pays, the delete is refused (error 3200,
-// naming them: cardstore::EmployeeDeleteRefusal); otherwise his position history and his
+// row of his lies on a day none of his pay checks pays, the delete is refused in words
+// (rekamor::RefuseSave, naming them: cardstore::EmployeeDeleteRefusal); otherwise his position history and his
 // shift plan are deleted with him, and his pay checks and cards stay as the history of the
 // months they paid. The employee and the employee master both delete through it.
 void DeleteEmployeeRows(const rekamor::Variant& nip);

@@ -77,9 +77,11 @@ const rekamor::TableDef& EmployeeMaster::Definition()
         .Text("NIP").Required().Trimmed().Text("Nama").Date("TglLahir").Text("Agama").Text("Kelamin").Text("Status").Text("IDKTPNo")
         .Date("HiredDate").Text("EmpType").Text("Dept").Text("Divisi").Text("EmpLevel").Text("Position")
         .Text("Supervisor").Text("PayPeriod").Text("Alamat").Text("KodePos").Text("Telpon").Text("HP")
-        .Double("GP").Double("TJabatan").Double("TTransport").Double("TMakan").Double("Incentive").Double("SC")
-        .Double("RateOT").Double("TKesehatan").Double("TLain").Double("BJabatanG").Double("IuranTHT").Double("BLain")
-        .Text("Perusahaan").Text("PathImage").Text("AccountInfo");
+        .Double("GP").PayAmount().Double("TJabatan").PayAmount().Double("TTransport").PayAmount()
+        .Double("TMakan").PayAmount().Double("Incentive").PayAmount().Double("SC").PayAmount()
+        .Double("RateOT").PayAmount().Double("TKesehatan").PayAmount().Double("TLain").PayAmount()
+        .Double("BJabatanG").PayAmount().Double("IuranTHT").PayAmount().Double("BLain").PayAmount()
+        .Text("Perusahaan").Text("PathImage").Text("AccountInfo").RowNamed(QStringLiteral("Karyawan NIP"));
     return def;
 }
 
@@ -157,7 +159,6 @@ void EmployeeMaster::PrepareSave()
     RefuseNipTypedOver(*this);
     m_pricesDays = PayColumnsChanged(*this);
     m_hireMoved = HireDateMoved(*this);
-    RefuseAmountsBeyondAPayCheck(*this);
     StoreMaritalCode(*this);
     StorePayTypeCode(*this);
 }

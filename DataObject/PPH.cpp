@@ -5,7 +5,8 @@
 const rekamor::TableDef& PPH::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("PPH", "PPH", "Kode", rekamor::KeyKind::K1)
-        .Currency("HighValue").Text("Kode").Currency("LowValue").Single("PercentValue");
+        .Currency("HighValue").PayAmount().Text("Kode").Currency("LowValue").PayAmount().Single("PercentValue").PayAmount()
+        .RowNamed(QStringLiteral("PPH"));
     return def;
 }
 

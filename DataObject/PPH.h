@@ -2,7 +2,8 @@
 // The PPh 21 income-tax layers (table PPH). The payroll run reads them in the text order
 // of Kode and multiplies by PercentValue as it stands (0.05 for five per cent): a rate
 // beyond 1 (a percent typed as a factor, "5" for 5 %) is refused at the save in words
-// (RateRefusal), and the payroll run names a stored one before it pays anyone.
+// (RateRefusal), and the payroll run names a stored one before it pays anyone. A rate or a
+// bound below 0 is refused at the save in words too (TableDef::PayAmount).
 
 #include "BusinessList.h"
 

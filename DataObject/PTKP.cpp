@@ -3,7 +3,7 @@
 const rekamor::TableDef& PTKP::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("PTKP", "PTKP", "marital", rekamor::KeyKind::K1)
-        .Text("marital").Double("ptkp").Long("no").FilledByDatabase();
+        .Text("marital").Double("ptkp").PayAmount().Long("no").FilledByDatabase().RowNamed(QStringLiteral("PTKP"));
     return def;
 }
 

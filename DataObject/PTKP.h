@@ -1,6 +1,7 @@
 #pragma once
 // The non-taxable income amount of each marital status (table PTKP). The field names
-// are the lower-case columns; "no" is numbered by the database and only read.
+// are the lower-case columns; "no" is numbered by the database and only read. An amount below
+// 0 is refused at the save in words (TableDef::PayAmount).
 
 #include "BusinessList.h"
 

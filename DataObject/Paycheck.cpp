@@ -574,6 +574,28 @@ void PriceFreedDays(const std::vector<cardstore::PayCheckDays>& freed)
     });
 }
 
+// The periods of the pay checks `tail` names (what follows "from Paycheck "), read before
+// they go.
+QStringList PeriodsOfRows(const QString& tail, const std::vector<rekamor::Variant>& params)
+{
+    QStringList periods;
+    ado::Recordset rs;
+    rs.OpenForward(QStringLiteral("select distinct PayPeriod from Paycheck ") + tail, *rekamor::SharedConnection(), params);
+    for (; !rs.Eof(); rs.MoveNext())
+        if (const QString code = rekamor::IfNull(rs[0].Value(), rekamor::Variant(QString())).toString().trimmed(); !code.isEmpty())
+            periods << code;
+    rs.Close();
+    return periods;
+}
+
+// What the next run of each period of deleted pay checks will do (cardstore::NextRunWords);
+// told after the save.
+void TellNextRuns(const QStringList& periods)
+{
+    for (const QString& code : periods)
+        rekamor::TellAfterSave(cardstore::NextRunWords(*rekamor::SharedConnection(), code));
+}
+
 } // namespace
 
 void Paycheck::PrepareSave()
@@ -586,6 +608,7 @@ void Paycheck::PrepareSave()
     RefuseStoppedRun(stored, PaycheckNo());
     if (IsDeleted()) {
         m_freed = PaidDaysOfRows(QStringLiteral("where SalaryNo=?"), {OldKey()});
+        m_deletedPeriods = PeriodsOfRows(QStringLiteral("where SalaryNo=?"), {OldKey()});
         return;
     }
     if (PayPeriod().compare(stored, Qt::CaseInsensitive) != 0)
@@ -657,13 +680,18 @@ void Paycheck::PrepareSave()
 
 void Paycheck::SaveChildren()
 {
-    if (IsDeleted())
+    if (IsDeleted()) {
         PriceFreedDays(std::exchange(m_freed, {}));
+        TellNextRuns(std::exchange(m_deletedPeriods, {}));
+    }
 }
 
 std::function<void()> Paycheck::RowsLeaving(const QString& clause)
 {
-    return [freed = PaidDaysOfRows(clause, {})] { PriceFreedDays(freed); };
+    return [freed = PaidDaysOfRows(clause, {}), periods = PeriodsOfRows(clause, {})] {
+        PriceFreedDays(freed);
+        TellNextRuns(periods);
+    };
 }
 
 REKAMOR_REGISTER(Paycheck);

@@ -168,7 +168,8 @@ protected:
     void PrepareSave() override;
     // A pay check deleted frees the days it paid: those no other pay check of its employee
     // pays are priced on today's records (cardstore::PayChecksDeleted), so a pay check made
-    // again pays today's price; by DeleteList too.
+    // again pays today's price; by DeleteList too. What the period's next run will make is
+    // told (cardstore::NextRunWords).
     void SaveChildren() override;
     std::function<void()> RowsLeaving(const QString& clause) override;
 
@@ -181,6 +182,7 @@ private:
 
     QString m_taxNote;
     std::vector<cardstore::PayCheckDays> m_freed;   // a delete's, from PrepareSave to SaveChildren
+    QStringList m_deletedPeriods;                   // a delete's period, told what its next run does
 };
 
 // The dates of the period a payroll run holds, as the run read them. The run holds the

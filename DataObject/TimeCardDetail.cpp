@@ -93,8 +93,12 @@ void TimeCardDetail::PrepareSave()
     cardstore::Inputs inputs(*rekamor::SharedConnection());
     if (IsDeleted()) {
         // The card's clock times go with the card: both, and the day's other cards are priced again.
-        if (HasStoredKey())
-            rekamor::TellAfterSave(cardstore::DeleteCard(inputs, OldKey().toString()).told.join(QLatin1Char('\n')));
+        if (HasStoredKey()) {
+            const cardstore::Pricing priced = cardstore::DeleteCard(inputs, OldKey().toString());
+            if (priced.refused)
+                rekamor::RefuseSave(priced.problems.join(QLatin1Char('\n')));
+            rekamor::TellAfterSave(priced.told.join(QLatin1Char('\n')));
+        }
         return;
     }
     // The clock-time row is its card's: its TCID is the card's and moves only with it.

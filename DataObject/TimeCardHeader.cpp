@@ -215,8 +215,12 @@ void TimeCardHeader::PrepareSave()
     cardstore::Inputs inputs(*rekamor::SharedConnection());
     if (IsDeleted()) {
         // The card goes with its clock-time row; the day's other cards are priced again.
-        if (stored.found)
-            rekamor::TellAfterSave(cardstore::DeleteCard(inputs, stored.tcid).told.join(QLatin1Char('\n')));
+        if (stored.found) {
+            const cardstore::Pricing priced = cardstore::DeleteCard(inputs, stored.tcid);
+            if (priced.refused)
+                rekamor::RefuseSave(priced.problems.join(QLatin1Char('\n')));
+            rekamor::TellAfterSave(priced.told.join(QLatin1Char('\n')));
+        }
         return;
     }
     // The card this record read is gone (deleted by another program): the delete stands.

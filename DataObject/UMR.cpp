@@ -8,7 +8,7 @@
 const rekamor::TableDef& UMR::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("UMR", "UMR", "Amount", rekamor::KeyKind::K4)
-        .Long("Amount").WholeRupiah().Text("Code").Text("Description");
+        .Long("Amount").PayAmount().Text("Code").Text("Description");
     return def;
 }
 

@@ -2,7 +2,8 @@
 // The minimum wages (table UMR), keyed by the amount in rupiah. An amount retyped on a
 // stored row is that row's new amount: the row moves to it, its code and description with
 // it, unless another row holds that amount already (refused in words). The amount is whole
-// rupiah: a fraction typed is refused in words, never rounded.
+// rupiah: a fraction typed is refused in words, never rounded; an amount below 0 too
+// (TableDef::PayAmount).
 
 #include "BusinessList.h"
 

@@ -69,13 +69,16 @@ void system_variable::PrepareSave()
     const bool isRead = RuleReadsRow(VarName());
     if (!(isRead || wasRead) || !priceddays::RuleColumnsChanged(*this))
         return;
-    if (cardstore::IsWorkingDayVariable(VarName())) {
+    // A row the rule reads is one row of its name, holding what its declaration says it holds.
+    if (isRead) {
         if (const QString why = cardstore::WorkingDaySecondRowRefusal(*rekamor::SharedConnection(), VarName(),
                                                                       HasStoredKey() ? OldKey() : Variant());
             !why.isEmpty())
             rekamor::RefuseSave(why, QStringLiteral("VarName"));
         if (const QString why = cardstore::WorkingDayRefusal(VarName(), VarValue()); !why.isEmpty())
             rekamor::RefuseSave(why, QStringLiteral("VarValue"));
+    }
+    if (cardstore::IsWorkingDayVariable(VarName())) {
         // Stored as the time it names, as the rule reads it.
         const int seconds = *cardstore::TimeOfDayTyped(VarValue());
         const QString stored = QTime::fromMSecsSinceStartOfDay(seconds * 1000)

@@ -2,9 +2,10 @@
 // The named settings of the system (table system_variable), such as "JamAwal" and
 // "JamAkhir", the start and end of the working day. id is numbered by the database.
 // The card rule reads the working day's hours (cardstore::Inputs::WorkingDay): a value typed
-// for JamAwal or JamAkhir is a time of day ("19:00", "19.00", "7:00 PM"), stored as "HH:mm",
-// or the save is refused in words (cardstore::WorkingDayRefusal); each has one row (a second
-// is refused, naming the first: cardstore::WorkingDaySecondRowRefusal). A name is stored
+// for a row declared as a time of day (JamAwal, JamAkhir) is a time ("19:00", "19.00",
+// "7:00 PM"), stored as "HH:mm", and one declared as an amount is an amount, or the save is
+// refused in words (cardstore::WorkingDayRefusal); each row the rule reads has one row of its
+// name (a second is refused, naming the first: cardstore::WorkingDaySecondRowRefusal). A name is stored
 // without the blanks around it. The rows the rule reads are the ones its declaration names
 // (cardstore::RuleReads, cardstore::IsDeclaredRow): a save or delete of such a row, by its
 // name as stored before or as saved, that changes a column the rule reads prices the days it

@@ -550,6 +550,8 @@ void AttendanceBrowser::DeleteCurrentCard()
         return;
     }
     ShowCardProblems(priced.problems + QStringList(told));
+    if (priced.refused)
+        return;   // the card stays, and so does its row
     // A card beside another of his that day goes with its row; the day's last card leaves
     // the row as the employee's day, now without a card, and the cursor stays on it.
     const auto sameDay = [&](int other) {

@@ -66,9 +66,6 @@ public:
     ado::Connection& Db() { return m_db; }
 
     const std::vector<cardrule::Shift>& Shifts();
-    // JamAwal to JamAkhir from the system variables, 08:00 to 17:00 when unset (or stored as
-    // text that names no time, which WorkingDayProblems names to the clerk).
-    const cardrule::Shift& WorkingDay();
     const Employee& EmployeeOf(const QString& nip);
     // Days of the pay period that holds `day`, counted on the calendar; the month's days
     // when no period holds it.
@@ -78,9 +75,17 @@ public:
     std::optional<cardrule::Shift> PlannedOf(const QString& nip, const QDate& day, QString* unknownCode = nullptr);
     // The working window of employee `nip` on `day` (cardrule::WindowOf over the plan).
     cardrule::Window WindowOf(const QString& nip, const QDate& day, std::optional<Moment> clockIn);
+    // The working window on `day` of a day planned on `planned` (none: no shift planned). The
+    // one place the working day's hours reach the rule: every door, job and price asks here.
+    cardrule::Window WindowOn(const QDate& day, const std::optional<cardrule::Shift>& planned,
+                              std::optional<Moment> clockIn);
     std::optional<cardrule::Order> OrderOf(const QString& nip, const QDate& day);
 
 private:
+    // JamAwal to JamAkhir from the system variables, 08:00 to 17:00 when unset (or stored as
+    // text that names no time, which WorkingDayProblems names to the clerk).
+    const cardrule::Shift& WorkingDay();
+
     struct Period {
         QDate first, last;
     };
@@ -176,6 +181,7 @@ struct Pricing {
     QStringList told;       // for the user once the transaction is over: a pay check made already
                             // does not hold the change (GuardDayAgainstPayroll)
     int queued = 0;         // days left in the queue for the pricing of queued days (RuleInputSaved)
+    bool refused = false;   // the verb refused the change (problems say why) and wrote nothing
 };
 
 // Works out every card of employee `nip` on `day` by the card rule and writes those whose
@@ -323,6 +329,13 @@ struct CardToStore {
 //   programs (TypedAmountsRefusal).
 // Reads in the caller's transaction.
 QString CardRefusal(Inputs& inputs, const CardToStore& card);
+// The refusal of any change to stored card `card` (its fields, its clock-time row, a move, a
+// delete) when its NIP names no employee any more but a pay check of his: a leaver's cards
+// stay as his pay checks paid them ("Kartu T20260302L01 milik NIP L01, yang sudah tidak ada
+// di Daftar Karyawan: ..."); empty for a card of an employee, without a NIP, or of a NIP no
+// one was ever paid under (typed wrong, to be corrected). Every verb that changes a stored
+// card asks it first. Reads in the caller's transaction.
+QString LeaverCardRefusal(Inputs& inputs, const StoredCard& card);
 // The refusal of the amounts typed on card `tcid` (NormalAmount, OTAmount, TotalUangMakan,
 // named as the terminal's card editor names its boxes): empty when each is 0 or more and no
 // more than a pay check holds.
@@ -366,7 +379,8 @@ QString ClockTimeRowRefusal(Inputs& inputs, const ClockTimeRow& row);
 Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, const QString& to,
                  const SupervisorChange& change = {});
 // Deletes card `tcid` with its clock-time row and prices the remaining cards of its
-// employee's day, under the payroll's guard of that day.
+// employee's day, under the payroll's guard of that day. A leaver's card (LeaverCardRefusal)
+// is a problem, and nothing is deleted: the caller refuses.
 Pricing DeleteCard(Inputs& inputs, const QString& tcid);
 
 // An employee's day that a record the card rule reads names (a line of an overtime order, a
@@ -462,14 +476,27 @@ PlanVerdict SetPlannedShift(Inputs& inputs, const QString& nip, const QDate& day
 // rule reads as well, by the column that names a row: a row of another name is none of its
 // inputs, and its save prices nothing. Its door prices the save or delete of a row whose name,
 // as stored before or as saved, is declared (IsDeclaredRow), never by a list of its own.
+// Each row is declared with what its value is: a time of day (one of the working day's hours:
+// its save prices the days no shift is planned on, IsWorkingDayVariable) or an amount. A value
+// that is not one is refused at its save (WorkingDayRefusal), and so is a second row of a
+// declared name (WorkingDaySecondRowRefusal): the rule reads the first.
+enum class RowKind { TimeOfDay, Amount };
+struct DeclaredRow {
+    QString name;
+    RowKind kind;
+    QString fallback = {};   // what the rule reads while the row is missing or names nothing
+};
 struct RuleRead {
     QString table;
     QStringList columns;
     QStringList doors;   // the record classes over the table (an owner's lines are saved through them)
     QString nameColumn = {};   // a table of named rows: the column that names a row
-    QStringList rows = {};     // and the names of the rows the rule reads
+    std::vector<DeclaredRow> rows = {};   // and the rows the rule reads
 };
 const std::vector<RuleRead>& RuleReads();
+// The declaration of row `name` (blanks around it and its case aside) of `table`; none for a
+// row the rule does not read.
+const DeclaredRow* DeclaredRowOf(const QString& table, const QString& name);
 // Whether row `name` (blanks around it and its case aside) of `table` is one the rule reads:
 // a name declared among the table's rows. False for a table whose rows are not declared by
 // name (its doors price by its columns alone) and for an empty name.
@@ -478,7 +505,7 @@ bool IsDeclaredRow(const QString& table, const QString& name);
 // while the object lives.
 class DeclaredRowAdded {
 public:
-    DeclaredRowAdded(const QString& table, const QString& name);
+    DeclaredRowAdded(const QString& table, const QString& name, RowKind kind = RowKind::Amount);
     ~DeclaredRowAdded();
     DeclaredRowAdded(const DeclaredRowAdded&) = delete;
     DeclaredRowAdded& operator=(const DeclaredRowAdded&) = delete;
@@ -492,15 +519,18 @@ private:
 // midnight, none for text that names no time ("abc"; "1900" and "19" are refused too: a clerk
 // writes the hour and its minutes).
 std::optional<int> TimeOfDayTyped(const QString& text);
-// Whether system variable `name` is one of the working day's hours (JamAwal, JamAkhir): a value
-// that is a time of day. Which rows the rule reads is the declaration's (IsDeclaredRow).
+// Whether system variable `name` is one of the working day's hours (JamAwal, JamAkhir): a row
+// the rule reads declared as a time of day (RuleReads).
 bool IsWorkingDayVariable(const QString& name);
-// The refusal of a value typed for one of them that names no time: "JamAkhir 'abc' bukan jam.
-// Tulis jamnya seperti 17:00 atau 17.00."; empty for a time, and for any other variable.
+// The refusal of a value typed for a system variable the rule reads that is not what its
+// declaration says: a time of day that names no time ("JamAkhir 'abc' bukan jam. Tulis jamnya
+// seperti 17:00 atau 17.00."), an amount that is none (variant::AmountRefusal); empty for a
+// value that reads, and for any other variable.
 QString WorkingDayRefusal(const QString& name, const QString& text);
-// The working day's hours stored as text that names no time, in the clerk's words, for the
-// desktop program to name where it names stale pay checks: such a day is priced on the
-// default hours (08:00 or 17:00) until the value is mended. Empty when both read. Reads.
+// The working day's hours (every row declared as a time of day) stored as text that names no
+// time, in the clerk's words, for the desktop program to name where it names stale pay
+// checks: such a day is priced on the default hours (its declared fallback, 08:00 or 17:00)
+// until the value is mended. Empty when all read. Reads.
 QStringList WorkingDayProblems(ado::Connection& db);
 
 // A save of a record the card rule reads beside the cards: whose days it changes.
@@ -557,7 +587,7 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change);
 // periode yang belum dibayar. Ganti shift mereka dulu."; empty when none does.
 QString ShiftDeleteRefusal(Inputs& inputs, const QString& code);
 
-// The refusal of a row of the working day's hours named `name` (blanks around it aside) where
+// The refusal of a system variable the rule reads named `name` (blanks around it aside) where
 // a row before it holds that name already (the rule reads the first by id): "JamAkhir sudah
 // ada di Sys Variable (id 2, nilai 17:00). Ubah baris itu; satu nama satu baris."; `ownId` is
 // the row being saved (Null for a new one: every stored row is before it). Empty for any other
@@ -581,13 +611,21 @@ QString PayTypeRefusal(ado::Connection& db, const QString& typed);
 // deleted. A hire date moved earlier than `before` (his hire date as read before the save;
 // invalid for none) leaves the days between without the presence run's cards: the days of
 // periods whose presence run was made (a period holding a card of Generate Data Absen) that
-// none of his pay checks holds and that hold no card of his are named in `told` per period,
-// with what to run: "Tanggal masuk NIP H10 10/03/2026 disimpan, lebih awal dari sebelumnya
-// (20/03/2026): 10 hari periode 202603 belum punya kartu absen NIP H10, jadi belum dibayar:
-// 10/03/2026 - 19/03/2026. Jalankan Generate Data Absen periode 202603 supaya kartunya dibuat
-// (kartu yang sudah ada tidak diubah), sebelum Generate Slip Gaji.". Nothing for an employee
-// without a hire date. Runs in the caller's transaction.
+// hold no card of his are named in `told` per period, with what to run: "Tanggal masuk NIP
+// H10 10/03/2026 disimpan, lebih awal dari sebelumnya (20/03/2026): 10 hari periode 202603
+// belum punya kartu absen NIP H10, jadi belum dibayar: 10/03/2026 - 19/03/2026. Jalankan
+// Generate Data Absen periode 202603 supaya kartunya dibuat (kartu yang sudah ada tidak
+// diubah), sebelum Generate Slip Gaji.". A day without a card is no paid day, whatever a pay
+// check's dates hold: a pay check of his holding such days is named too, for the run to make
+// it again once the generator has made their cards. Nothing for an employee without a hire
+// date. Runs in the caller's transaction.
 Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before = QDate());
+// The same words for employee `nip` just entered ("Karyawan baru NIP N05 disimpan (tanggal
+// masuk 01/03/2026): 31 hari periode 202603 ..."), over the periods the next payroll run pays
+// him in: from his hire date (or, without one, every period) on, newest first back to the
+// first period paid before he came (a period with a finished pay check that does not hold
+// his hire date), so a file's paid years are not read. Reads in the caller's transaction.
+QStringList NewEmployeeSaved(Inputs& inputs, const QString& nip);
 
 // ---- a pay check's delete -----------------------------------------------------------------
 

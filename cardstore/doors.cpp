@@ -97,6 +97,12 @@ Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorCha
     const std::optional<StoredCard> card = CardOf(inputs, tcid);
     if (!card)
         return Pricing{};
+    if (QString why = LeaverCardRefusal(inputs, *card); !why.isEmpty()) {
+        Pricing refused;
+        refused.problems << why;
+        refused.refused = true;
+        return refused;
+    }
     // Every card has its clock-time row: a card made without one (a new row of the day
     // sheet) gets its day, and the meal the employee has a right to.
     const bool madeDetail = !card->hasDetail;
@@ -167,6 +173,10 @@ QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const
             priced.problems << ChangedMeanwhileRefusal(tcid);
             return tcid;
         }
+        if (QString why = LeaverCardRefusal(inputs, *stored); !why.isEmpty()) {
+            priced.problems << why;
+            return tcid;
+        }
         if (const QString why = CardRefusal(inputs, CardToStore{.tcid = tcid, .nip = NipOf(*stored), .self = tcid});
             !why.isEmpty()) {
             priced.problems << why;
@@ -189,6 +199,17 @@ Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, co
     std::optional<StoredCard> moved = CardOf(inputs, from);
     if (!moved)
         moved = CardOf(inputs, to);
+    // A leaver's card stays where his pay check paid it, whoever the door gave it to.
+    if (moved) {
+        StoredCard left = *moved;
+        left.tcid = from;
+        left.nip = fromNip;
+        if (QString why = LeaverCardRefusal(inputs, left); !why.isEmpty()) {
+            priced.problems << why;
+            priced.refused = true;
+            return priced;
+        }
+    }
     if (moved) {
         if (const QString why = CardRefusal(inputs, CardToStore{.tcid = to, .nip = NipOf(*moved), .self = moved->tcid});
             !why.isEmpty()) {
@@ -231,8 +252,14 @@ Pricing DeleteCard(Inputs& inputs, const QString& tcid)
     const std::optional<StoredCard> card = CardOf(inputs, tcid);
     const QDate day = cardrule::DayOfId(tcid);
     Pricing priced;
-    if (card)
+    if (card) {
+        if (QString why = LeaverCardRefusal(inputs, *card); !why.isEmpty()) {
+            priced.problems << why;
+            priced.refused = true;
+            return priced;
+        }
         Guard(inputs, tcid, NipOf(*card), day, priced.told);
+    }
     db.Execute(QStringLiteral("delete from TimeCardDetail where TCID=?"), {Variant(tcid)});
     db.Execute(QStringLiteral("delete from TimeCardHeader where TCID=?"), {Variant(tcid)});
     if (!card || !day.isValid())
@@ -294,9 +321,11 @@ Pricing OrderSaved(Inputs& inputs, const std::vector<OrderedDay>& touched)
             }
             if (changes)
                 priced.told << QStringLiteral("Perubahan NIP %1 %2 disimpan, tetapi slip gaji %3 periode %4 sudah dibuat: "
-                                              "kartunya tetap dengan harga lama dan tidak dihitung ulang.\nSupaya "
-                                              "terbayar: Generate Data Absen periode %4 lagi, lalu %5")
-                                   .arg(nip, DayText(ordered.day), paid.number, paid.period, RemakeAdvice(paid.period));
+                                              "kartunya tetap dengan harga lama dan tidak dihitung ulang (juga oleh "
+                                              "Generate Data Absen).\nSupaya terbayar: hapus slip gaji %3 di Daftar Slip "
+                                              "Gaji (hari-harinya dihitung lagi dengan data hari ini), lalu Generate Slip "
+                                              "Gaji periode %4 lagi.")
+                                   .arg(nip, DayText(ordered.day), paid.number, paid.period);
             continue;
         }
         const Pricing day = PriceDay(inputs, nip, ordered.day, cards);
@@ -372,6 +401,9 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& typed)
     EditedCard card = typed;
     card.nip = NipOrTyped(inputs, typed.nip);
     const std::optional<StoredCard> stored = CardOf(inputs, card.tcid);
+    if (stored)
+        if (verdict.message = LeaverCardRefusal(inputs, *stored); !verdict.message.isEmpty())
+            return verdict;
     const EditChanges changed = ChangesOf(card);
     if (card.opened && ChangedMeanwhile(card.opened->read, stored, changed)) {
         verdict.message = ChangedMeanwhileRefusal(card.tcid);

@@ -92,7 +92,12 @@ std::optional<cardrule::Shift> Inputs::PlannedOf(const QString& nip, const QDate
 
 cardrule::Window Inputs::WindowOf(const QString& nip, const QDate& day, std::optional<Moment> clockIn)
 {
-    const std::optional<cardrule::Shift> planned = PlannedOf(nip, day);
+    return WindowOn(day, PlannedOf(nip, day), clockIn);
+}
+
+cardrule::Window Inputs::WindowOn(const QDate& day, const std::optional<cardrule::Shift>& planned,
+                                  std::optional<Moment> clockIn)
+{
     return cardrule::WindowOf(day, planned ? &*planned : nullptr, Shifts(), WorkingDay(), clockIn);
 }
 

@@ -169,7 +169,7 @@ QString UnpaidEmployee::Name() const
     return nama.isEmpty() ? QStringLiteral("NIP %1").arg(nip) : QStringLiteral("NIP %1 (%2)").arg(nip, nama);
 }
 
-QString RunPays(const QString& employee, const QDate& first, const QDate& last, RunKind kind)
+QString RunPays(const QString& employee, const QString& code, const QDate& first, const QDate& last, RunKind kind)
 {
     // Stored dates compare as their text (all 19 characters): one hired on the last day is
     // before the day after it. Each employee's cards are found through his NIP and the
@@ -181,22 +181,41 @@ QString RunPays(const QString& employee, const QDate& first, const QDate& last, 
                                  .arg(employee, quoted(cardrule::SheetId(first)), quoted(cardrule::SheetId(last.addDays(1))),
                                       quoted(cardrule::SheetId(last)));
     if (kind == RunKind::Later)
-        return QStringLiteral("(%1 or (%2.HiredDate is not null and %2.HiredDate>=%3 and %2.HiredDate<%4))")
-            .arg(hasCards, employee, quoted(first.toString(QStringLiteral("yyyy-MM-dd"))), dayAfter);
+        return QStringLiteral("(exists (select 1 from PayPeriodOwed o where o.PayPeriod=%5 and o.NIP=%2.NIP) or %1 or "
+                              "(%2.HiredDate is not null and %2.HiredDate>=%3 and %2.HiredDate<%4))")
+            .arg(hasCards, employee, quoted(first.toString(QStringLiteral("yyyy-MM-dd"))), dayAfter, quoted(code));
     return QStringLiteral("(%1.HiredDate is null or %1.HiredDate<%2 or %3)").arg(employee, dayAfter, hasCards);
 }
 
-int32_t LastRunNumber(ado::Connection& db, const QString& code)
+void KeepWhomTheRunOwes(ado::Connection& db, const QString& code)
+{
+    db.Execute(QStringLiteral("DELETE FROM PayPeriodOwed WHERE PayPeriod=?"), {Variant(code)});
+    const auto [first, last] = PeriodDays(db, code);
+    if (!first.isValid() || last < first)
+        return;
+    db.Execute(QStringLiteral("INSERT INTO PayPeriodOwed (PayPeriod, NIP) SELECT ?, e.NIP FROM Employee e WHERE e.NIP IS NOT "
+                              "NULL AND ")
+                   + RunPays(QStringLiteral("e"), code, first, last, RunKind::First),
+               {Variant(code)});
+}
+
+int64_t LastRunNumber(ado::Connection& db, const QString& code)
 {
     ado::Recordset rs;
     rs.Open(QStringLiteral("select PaycheckNo from Paycheck where PayPeriod=?"), db, ado::adOpenForwardOnly,
             ado::adLockReadOnly, -1, {Variant(code)});
-    int32_t last = 0;
+    int64_t last = 0;
     const QString prefix = code + QLatin1Char('-');
+    // Eighteen digits at most: the next numbers stay within 64 bits.
+    constexpr qsizetype digits = 18;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString number = Text(rs[0].Value()).trimmed();
-        bool ok = false;
-        const int32_t n = number.startsWith(prefix, Qt::CaseInsensitive) ? number.mid(prefix.size()).toInt(&ok) : 0;
+        if (!number.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        const QString tail = number.mid(prefix.size());
+        bool ok = !tail.isEmpty() && tail.size() <= digits
+            && std::all_of(tail.begin(), tail.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        const int64_t n = ok ? tail.toLongLong(&ok) : 0;
         if (ok)
             last = std::max(last, n);
     }
@@ -227,7 +246,7 @@ std::vector<UnpaidEmployee> WithoutPayCheck(ado::Connection& db, const QString& 
     ado::Recordset rs;
     rs.Open(QStringLiteral("select e.NIP, e.Nama, e.HiredDate from Employee e where %1%2 and not exists (select 1 from "
                            "Paycheck p where p.EmployeeID=e.NIP and p.PayPeriod=?) order by e.NIP")
-                .arg(pays ? QString() : QStringLiteral("not "), RunPays(QStringLiteral("e"), first, last, kind)),
+                .arg(pays ? QString() : QStringLiteral("not "), RunPays(QStringLiteral("e"), code, first, last, kind)),
             db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
     for (; !rs.Eof(); rs.MoveNext()) {
         const QDate hired = DayOf(rs[2].Value());
@@ -355,6 +374,42 @@ QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip)
         return QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode %2 sedang berjalan. Tunggu "
                               "sampai selesai, lalu hapus karyawan ini.")
             .arg(nip, running);
+    // A run that stopped holds its period for everyone it pays: his pay check of it (marked
+    // unfinished) is made again from his row when the run goes on, and a run that did not
+    // reach him still owes him his pay check (his row may be gone in the delete's own
+    // transaction already: only his pay checks are read).
+    {
+        QStringList stopped;
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select distinct PayPeriod from Paycheck p where p.EmployeeID=? and not ")
+                    + cardrule::FinishedPayCheckSql(QStringLiteral("p")) + QStringLiteral(" order by PayPeriod"),
+                db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
+        for (; !rs.Eof(); rs.MoveNext())
+            stopped << Text(rs[0].Value()).trimmed();
+        rs.Close();
+        rs.Open(QStringLiteral("select Ket from PeriodID order by Ket"), db, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        QStringList codes;
+        for (; !rs.Eof(); rs.MoveNext())
+            codes << Text(rs[0].Value()).trimmed();
+        rs.Close();
+        for (const QString& code : codes) {
+            if (code.isEmpty() || stopped.contains(code) || !RunLock::Unfinished(db, RunLock::Job::Payroll, code))
+                continue;
+            rs.Open(QStringLiteral("select count(*) from Paycheck p where p.EmployeeID=? and p.PayPeriod=? and ")
+                        + cardrule::FinishedPayCheckSql(QStringLiteral("p")),
+                    db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip), Variant(code)});
+            if (!rs.Eof() && rs[0].Value().toLong() == 0)
+                stopped << code;
+            rs.Close();
+        }
+        if (!stopped.isEmpty()) {
+            stopped.sort();
+            return QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode %2 berhenti sebelum selesai, "
+                                  "dan slip gajinya dari run itu belum jadi. Jalankan Generate Slip Gaji periode itu dulu "
+                                  "sampai selesai, lalu hapus karyawan ini.")
+                .arg(nip, Listed(stopped));
+        }
+    }
     // A pay check that no longer pays his cards is made again from his row.
     if (const std::vector<StalePayCheck> stale = StalePayChecksOf(db, nip); !stale.empty()) {
         QStringList named;
@@ -451,6 +506,80 @@ QStringList LostTypedValues(const std::function<Variant(const QString&)>& stored
         }
     }
     return lost;
+}
+
+QString NextRunWords(ado::Connection& db, const QString& code)
+{
+    // Before the period's first run its pay checks are hand-made: the run pays everyone.
+    if (!RunLock::Ran(db, code) || RunLock::Unfinished(db, RunLock::Job::Payroll, code))
+        return QString();
+    const std::vector<UnpaidEmployee> next =
+        WithoutPayCheck(db, code, HadItsRun(db, code) ? RunKind::Later : RunKind::First, true);
+    if (next.empty())
+        return QString();
+    QStringList nips;
+    for (const UnpaidEmployee& u : next)
+        nips << u.nip;
+    return QStringLiteral("Generate Slip Gaji periode %1 akan membuat lagi slip gaji %2 karyawan yang belum punya slip "
+                          "gaji periode ini (NIP %3).")
+        .arg(code)
+        .arg(next.size())
+        .arg(Listed(nips));
+}
+
+QString WithoutPresenceWords(ado::Connection& db, const QString& code, RunKind kind)
+{
+    const auto [first, last] = PeriodDays(db, code);
+    if (!first.isValid() || last < first)
+        return QString();
+    const Variant from(cardrule::SheetId(first)), to(cardrule::SheetId(last.addDays(1)));
+    // The period's presence run was made: it holds a card Generate Data Absen made.
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select count(*) from (select 1 from TimeCardHeader where TCID>=? and TCID<? and Origin=? limit 1)"),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+            {from, to, Variant(cardrule::OriginText(cardrule::Origin::Generated))});
+    const bool presenceRun = !rs.Eof() && rs[0].Value().toLong() != 0;
+    rs.Close();
+    if (!presenceRun)
+        return QString();
+    struct Paid {
+        QString nip, nama;
+        QDate since;
+    };
+    std::vector<Paid> byCards;
+    rs.Open(QStringLiteral("select e.NIP, e.Nama, e.HiredDate, e.EmpType from Employee e where %1 and not exists (select 1 "
+                           "from Paycheck p where p.EmployeeID=e.NIP and p.PayPeriod=?) order by e.NIP")
+                .arg(RunPays(QStringLiteral("e"), code, first, last, kind)),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
+    for (; !rs.Eof(); rs.MoveNext())
+        if (cardrule::PaidByCards(Text(rs[3].Value()).trimmed())) {
+            const QDate hired = DayOf(rs[2].Value());
+            byCards.push_back({Text(rs[0].Value()).trimmed(), Text(rs[1].Value()).trimmed(),
+                               hired.isValid() && hired.year() > 1899 && hired > first ? hired : first});
+        }
+    rs.Close();
+    // One without a card since his hire was left out of it; days without a card among his
+    // cards are his absences.
+    QStringList named;
+    for (const Paid& p : byCards) {
+        rs.Open(QStringLiteral("select count(*) from TimeCardHeader where NIP=? and TCID>=? and TCID<?"), db,
+                ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(p.nip), Variant(cardrule::SheetId(p.since)), to});
+        const bool carded = !rs.Eof() && rs[0].Value().toLong() != 0;
+        rs.Close();
+        if (!carded)
+            named << QStringLiteral("NIP %1%2: %3 hari tanpa kartu absen sejak %4")
+                         .arg(p.nip, p.nama.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(p.nama))
+                         .arg(p.since.daysTo(last) + 1)
+                         .arg(p.since.toString(QStringLiteral("dd/MM/yyyy")));
+    }
+    if (named.isEmpty())
+        return QString();
+    return QStringLiteral("%1 karyawan yang dibayar dari kartu absennya belum punya kartu absen Generate Data Absen periode "
+                          "%2 sejak tanggal masuk kerjanya (dimasukkan setelah Generate Data Absen periode ini), jadi "
+                          "hari itu tidak dibayar:\n%3\n\nJalankan Generate Data Absen periode %2 untuk karyawan ini "
+                          "(kartu yang sudah ada tidak diubah), lalu Generate Slip Gaji periode %2.")
+        .arg(named.size())
+        .arg(code, NamedLines(named, QStringLiteral("karyawan")));
 }
 
 QString RemakeAdvice(const QString& code)

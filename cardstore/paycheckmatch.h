@@ -88,28 +88,50 @@ QString StaleWords(const QString& code, const std::vector<StalePayCheck>& stale,
 // lagi" for the rest.
 QString NamedLines(const QStringList& lines, const QString& what);
 
-// Who a payroll run of a period pays is decided once, at its first run. The first run (a
+// Who a payroll run of a period pays is decided once, at its first run, and kept per
+// employee with the run's record (table PayPeriodOwed: KeepWhomTheRunOwes). The first run (a
 // period with no pay check the run made: HadItsRun) pays every employee but one hired after
 // the period's last day who has no card on its days (a hire date left on the base day, or
 // none, is no hire date); hand-made pay checks before it do not make it a later one. A later
-// run newly pays only an employee with cards on the period's days or hired within them: any
-// other employee without a pay check of the period (a later hire saved without a hire date,
-// a leaver whose pay check was deleted) but one hired after it is named, not paid
+// run pays every employee the first run owed who has no pay check of the period (his pay
+// checks deleted to make the month again), and newly only an employee with cards on the
+// period's days or hired within them: any other employee without a pay check of the period
+// (a later hire saved without a hire date) but one hired after it is named, not paid
 // (LeftUnpaid).
 enum class RunKind { First, Later };
-// Those a run of `kind` over the period of days `first` to `last` pays, as a condition on the
-// row `employee` (an alias of table Employee) for a WHERE, its values quoted in it.
-QString RunPays(const QString& employee, const QDate& first, const QDate& last, RunKind kind = RunKind::First);
+// Those a run of `kind` of period `code` over its days `first` to `last` pays, as a condition
+// on the row `employee` (an alias of table Employee) for a WHERE, its values quoted in it.
+QString RunPays(const QString& employee, const QString& code, const QDate& first, const QDate& last,
+                RunKind kind = RunKind::First);
+// Keeps whom period `code`'s first run owes: every employee of table Employee its first run
+// pays (RunPays), in place of what an earlier first run of the period kept. Written by the
+// first run in the transaction of its end, beside its record (RunLock::MarkRan), so an
+// employee saved while it went on is owed too (and named at its end when it made him no pay
+// check). Errors reach the caller.
+void KeepWhomTheRunOwes(ado::Connection& db, const QString& code);
+// What the next Generate Slip Gaji of period `code` will do, for the words at a delete of its
+// pay checks: "Generate Slip Gaji periode 202604 akan membuat lagi slip gaji 39 karyawan yang
+// belum punya slip gaji periode ini (NIP ...)."; empty when it makes none, and before the
+// period's first run (its pay checks were made by hand). Reads; errors reach the caller.
+QString NextRunWords(ado::Connection& db, const QString& code);
+// The employees the next run of `kind` of period `code` pays without a pay check of it whose
+// pay is their cards' (daily and weekly staff) and who have no card on the period's days
+// since their hire, in a period whose presence run was made (it holds a card Generate Data
+// Absen made): entered after it, or left out of it. Named with their days and what to run;
+// empty for none. Reads; errors reach the caller.
+QString WithoutPresenceWords(ado::Connection& db, const QString& code, RunKind kind);
 
 // The highest running number among the numbers of the pay checks of period `code` written
 // in the run's pattern: the period code, "-" and the number (202603-0007); 0 when none is.
-// Only to number the run's new pay checks after them: whether the period had its run is
-// HadItsRun's. Reads; errors reach the caller.
-int32_t LastRunNumber(ado::Connection& db, const QString& code);
+// Counted in 64 bits; a number of more than 18 digits is no number of the pattern (the run's
+// next numbers never meet it). Only to number the run's new pay checks after them: whether
+// the period had its run is HadItsRun's. Reads; errors reach the caller.
+int64_t LastRunNumber(ado::Connection& db, const QString& code);
 // Whether period `code` had its run: the run's own record (RunLock::Ran), written when its
 // first run ended, while the period holds a pay check no unfinished run made. A pay check's
-// number decides nothing; a hand-made pay check, an advance, is no run; deleting every pay
-// check of the period gives it a first run again.
+// number decides nothing; a hand-made pay check, an advance, is no run: a later run pays
+// again whom the first run owed (KeepWhomTheRunOwes); deleting every pay check of the period
+// gives it a first run again.
 bool HadItsRun(ado::Connection& db, const QString& code);
 
 // An employee without a pay check of a period: one its next run pays (UnpaidEmployees), or
@@ -122,8 +144,8 @@ struct UnpaidEmployee {
 };
 // The employees of table Employee the next run of period `code` (as Daftar Periode holds
 // its days) pays who have no pay check of it, by NIP: before its first run (after hand-made
-// pay checks) everyone the first run pays, after it those with cards in the period or hired
-// within it; none while the period has no pay check or its payroll run has not finished
+// pay checks) everyone the first run pays, after it those its first run owed and those with
+// cards in the period or hired within it; none while the period has no pay check or its payroll run has not finished
 // (the run pays everyone). Reads; errors reach the caller.
 std::vector<UnpaidEmployee> UnpaidEmployees(ado::Connection& db, const QString& code);
 // The clerk's words naming them (the first twenty, then how many more), `notes` as with

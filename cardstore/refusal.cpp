@@ -121,8 +121,14 @@ QString CardRefusal(Inputs& inputs, const CardToStore& card)
 {
     // The card is the employee's its NIP names, whatever blanks or case it was typed with.
     const QString nip = NipNamed(inputs, card.nip);
-    if (nip.isEmpty())
+    if (nip.isEmpty()) {
+        // A leaver's stored card is refused as his, whatever the door does with it.
+        if (!card.self.isEmpty())
+            if (const std::optional<StoredCard> stored = CardOf(inputs, card.self))
+                if (QString why = LeaverCardRefusal(inputs, *stored); !why.isEmpty())
+                    return why;
         return UnknownNipRefusal(inputs, card.nip.trimmed());
+    }
     const QString sheet = OwnSheet(card.tcid, nip);
     if (sheet.isEmpty())
         return card.tcid.trimmed().isEmpty()
@@ -186,11 +192,26 @@ QString NipOrTyped(Inputs& inputs, const QString& typed)
 
 } // namespace detail
 
+QString LeaverCardRefusal(Inputs& inputs, const StoredCard& card)
+{
+    // A leaver is one his pay checks name; a NIP no one was ever paid under is a NIP typed
+    // wrong, for the clerk to correct (UnknownNipRefusal where it is given).
+    const QString nip = NipOf(card).trimmed();
+    if (nip.isEmpty() || inputs.EmployeeOf(nip).known
+        || Rows(inputs.Db(), QStringLiteral("select 1 from Paycheck where EmployeeID=? limit 1"), {Variant(nip)}).empty())
+        return QString();
+    return QStringLiteral("Kartu %1 milik NIP %2, yang sudah tidak ada di Daftar Karyawan: kartu karyawan yang sudah "
+                          "dihapus tetap seperti saat dibayar, tidak bisa diubah, dipindah atau dihapus.")
+        .arg(card.tcid, nip);
+}
+
 QString ClockTimeRowRefusal(Inputs& inputs, const ClockTimeRow& row)
 {
     const std::optional<StoredCard> card = CardOf(inputs, row.tcid);
     if (!card)
         return QStringLiteral("Kartu %1 belum ada: buat kartunya di Time Card Header dulu.").arg(row.tcid);
+    if (QString why = LeaverCardRefusal(inputs, *card); !why.isEmpty())
+        return why;
     const QString nip = NipOf(*card);
     if (row.made && card->hasDetail)
         return DuplicateWords(card->tcid, nip);

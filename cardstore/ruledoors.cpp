@@ -1,4 +1,5 @@
 #include "paycheckmatch.h"
+#include "payrollguard.h"
 #include "storeinternal.h"
 
 #include "variant/variant.h"
@@ -11,11 +12,11 @@ namespace cardstore {
 using variant::Variant;
 using namespace detail;
 
-// ---- the working day's hours: one row each --------------------------------------------
+// ---- the settings the rule reads: one row each --------------------------------------------
 
 QString WorkingDaySecondRowRefusal(ado::Connection& db, const QString& name, const Variant& ownId)
 {
-    if (!IsWorkingDayVariable(name))
+    if (!IsDeclaredRow(QStringLiteral("system_variable"), name))
         return QString();
     const QString bare = name.trimmed();
     // The rule reads the first row by id: a row before this one (any, for a new one) has the name.
@@ -86,21 +87,45 @@ QString DayRuns(const std::vector<QDate>& days)
     return runs.join(QStringLiteral(", "));
 }
 
-// The words of the days from `hired` to the day before `before` that the presence run of their
-// period would have given employee `nip` a card, and that hold none and are not paid.
-QStringList DaysWithoutPresence(ado::Connection& db, const QString& nip, const QDate& hired, const QDate& before)
+// A period of Daftar Periode as the presence run reads it: its code and its calendar days.
+struct PeriodDays {
+    QString code;
+    QDate first, last;
+};
+
+// The periods whose dates reach `from` or later and begin before `before` (every later one
+// when `before` is invalid), in date order; a period without two dates holds no day.
+std::vector<PeriodDays> PeriodsFrom(ado::Connection& db, const QDate& from, const QDate& before)
+{
+    std::vector<PeriodDays> periods;
+    ado::Parameters bounds{Variant::fromDate(from)};
+    if (before.isValid())
+        bounds.push_back(Variant::fromDate(before));
+    for (const auto& row : Rows(db,
+                                QStringLiteral("select Ket, DateStart, DateEnd from PeriodID where DateEnd>=?")
+                                    + (before.isValid() ? QStringLiteral(" and DateStart<?") : QString())
+                                    + QStringLiteral(" order by DateStart"),
+                                bounds)) {
+        const std::optional<Moment> start = MomentOfField(row[1]), end = MomentOfField(row[2]);
+        if (start && end)
+            periods.push_back(PeriodDays{TextOf(row[0]).trimmed(), cardrule::DayOf(*start), cardrule::DayOf(*end)});
+    }
+    return periods;
+}
+
+// The words of the days from `hired` to the day before `before` (every later day when
+// `before` is invalid) of `periods` whose presence run was made (a card of Generate Data
+// Absen among its days) that hold no card of employee `nip`, one text a period: `lead`
+// opens it. A day without a card is paid by no pay check, whatever days its dates hold: a
+// pay check of his that holds such a day (the paid reading) is named, for the run to make
+// it again once the cards are made.
+QStringList DaysWithoutPresence(ado::Connection& db, const QString& nip, const QDate& hired, const QDate& before,
+                                const std::vector<PeriodDays>& periods, const QString& lead)
 {
     QStringList words;
-    static const QString paid = QStringLiteral("select count(*) from Employee e where e.NIP=? and ")
-        + cardrule::PaidDaySql(QStringLiteral("e.NIP"), QStringLiteral("?"), QStringLiteral("?"));
-    for (const auto& row : Rows(db, QStringLiteral("select Ket, DateStart, DateEnd from PeriodID where DateEnd>=? and "
-                                                   "DateStart<? order by DateStart"),
-                                {Variant::fromDate(hired), Variant::fromDate(before)})) {
-        const std::optional<Moment> start = MomentOfField(row[1]), end = MomentOfField(row[2]);
-        if (!start || !end)
-            continue;
-        const QDate first = cardrule::DayOf(*start), last = cardrule::DayOf(*end);
-        const ado::Parameters sheets{Variant(cardrule::SheetId(first)), Variant(cardrule::SheetId(last.addDays(1)))};
+    for (const PeriodDays& period : periods) {
+        const ado::Parameters sheets{Variant(cardrule::SheetId(period.first)),
+                                     Variant(cardrule::SheetId(period.last.addDays(1)))};
         // The period's presence run was made: it holds a card the generator made.
         ado::Parameters generated = sheets;
         generated.push_back(OriginField(cardrule::Origin::Generated));
@@ -113,22 +138,48 @@ QStringList DaysWithoutPresence(ado::Connection& db, const QString& nip, const Q
         for (const auto& card : Rows(db, QStringLiteral("select TCID from TimeCardHeader where NIP=? and TCID>=? and TCID<?"), his))
             carded.insert(cardrule::DayOfId(TextOf(card[0])).toJulianDay());
         std::vector<QDate> days;
-        for (QDate day = std::max(first, hired); day <= last && day < before; day = day.addDays(1))
-            if (!carded.contains(day.toJulianDay())
-                && Rows(db, paid, {Variant(nip), Variant::fromDate(day), Variant::fromDate(day.addDays(1))})[0][0].toLong() == 0)
-                days.push_back(day);
+        QStringList payChecks;
+        const QDate from = hired.isValid() ? std::max(period.first, hired) : period.first;
+        for (QDate day = from; day <= period.last && (!before.isValid() || day < before); day = day.addDays(1)) {
+            if (carded.contains(day.toJulianDay()))
+                continue;
+            days.push_back(day);
+            if (const PaidDay paid = PaidDayOf(db, nip, day); !paid.number.isEmpty() && !payChecks.contains(paid.number))
+                payChecks << paid.number;
+        }
         if (days.empty())
             continue;
-        const QString code = TextOf(row[0]).trimmed();
-        words << QStringLiteral("Tanggal masuk NIP %1 %2 disimpan, lebih awal dari sebelumnya (%3): %4 hari periode %5 "
-                                "belum punya kartu absen NIP %1, jadi belum dibayar: %6. Jalankan Generate Data Absen "
-                                "periode %5 supaya kartunya dibuat (kartu yang sudah ada tidak diubah), sebelum Generate "
-                                "Slip Gaji.")
-                     .arg(nip, DayText(hired), DayText(before))
-                     .arg(days.size())
-                     .arg(code, DayRuns(days));
+        QString text = QStringLiteral("%1: %2 hari periode %3 belum punya kartu absen NIP %4, jadi belum dibayar: %5. "
+                                      "Jalankan Generate Data Absen periode %3 supaya kartunya dibuat (kartu yang sudah "
+                                      "ada tidak diubah), sebelum Generate Slip Gaji.")
+                           .arg(lead, QString::number(days.size()), period.code, nip, DayRuns(days));
+        if (!payChecks.isEmpty())
+            text += QStringLiteral(" Slip gaji %1 sudah dibuat tanpa hari-hari itu: Generate Slip Gaji periode %2 lagi "
+                                   "membuatnya ulang supaya hari-hari itu dibayar.")
+                        .arg(payChecks.join(QStringLiteral(", ")), period.code);
+        words << text;
     }
     return words;
+}
+
+// The periods a new employee hired on `hired` (invalid: no hire date) belongs to that the
+// next payroll run pays him in: from the newest back, those none of whose pay checks is
+// made (a first run pays everyone hired by then) and the one his hire date lies in (a later
+// run pays one hired within it); the periods paid before he came owe him nothing. Asks one
+// period at a time, newest first, so a file's years of paid months are not read.
+std::vector<PeriodDays> PeriodsOwingANewcomer(ado::Connection& db, const QDate& hired)
+{
+    std::vector<PeriodDays> periods;
+    const std::vector<PeriodDays> reached = PeriodsFrom(db, hired.isValid() ? hired : QDate(1900, 1, 1), QDate());
+    for (auto it = reached.rbegin(); it != reached.rend(); ++it) {
+        const bool holdsHire = hired.isValid() && it->first <= hired && hired <= it->last;
+        static const QString made = QStringLiteral("select 1 from Paycheck p where p.PayPeriod=? and ")
+            + cardrule::FinishedPayCheckSql(QStringLiteral("p")) + QStringLiteral(" limit 1");
+        if (!holdsHire && !Rows(db, made, {Variant(it->code)}).empty())
+            break;
+        periods.insert(periods.begin(), *it);
+    }
+    return periods;
 }
 
 } // namespace
@@ -183,8 +234,22 @@ Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before)
                            .arg(own, hiredText, named);
     }
     if (before.isValid() && hired < before)
-        priced.told << DaysWithoutPresence(db, own, hired, before);
+        priced.told << DaysWithoutPresence(db, own, hired, before, PeriodsFrom(db, hired, before),
+                                           QStringLiteral("Tanggal masuk NIP %1 %2 disimpan, lebih awal dari sebelumnya (%3)")
+                                               .arg(own, hiredText, DayText(before)));
     return priced;
+}
+
+QStringList NewEmployeeSaved(Inputs& inputs, const QString& nip)
+{
+    const Employee& employee = inputs.EmployeeOf(nip);
+    if (!employee.known)
+        return {};
+    ado::Connection& db = inputs.Db();
+    const QString lead = employee.hired.isValid()
+        ? QStringLiteral("Karyawan baru NIP %1 disimpan (tanggal masuk %2)").arg(employee.nip, DayText(employee.hired))
+        : QStringLiteral("Karyawan baru NIP %1 disimpan (tanpa tanggal masuk)").arg(employee.nip);
+    return DaysWithoutPresence(db, employee.nip, employee.hired, QDate(), PeriodsOwingANewcomer(db, employee.hired), lead);
 }
 
 } // namespace cardstore

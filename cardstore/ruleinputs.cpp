@@ -5,6 +5,7 @@
 
 #include "ado/recordset.h"
 #include "ado/transaction.h"
+#include "variant/amount.h"
 #include "variant/variant.h"
 
 #include <QRegularExpression>
@@ -28,7 +29,9 @@ std::vector<RuleRead>& Declared()
          {QStringLiteral("Shift")}},
         // The working day's hours, read by their names (Inputs::WorkingDay).
         {QStringLiteral("system_variable"), {QStringLiteral("VarName"), QStringLiteral("VarValue")},
-         {QStringLiteral("system_variable")}, QStringLiteral("VarName"), {QStringLiteral("JamAwal"), QStringLiteral("JamAkhir")}},
+         {QStringLiteral("system_variable")}, QStringLiteral("VarName"),
+         {{QStringLiteral("JamAwal"), RowKind::TimeOfDay, QStringLiteral("08:00")},
+          {QStringLiteral("JamAkhir"), RowKind::TimeOfDay, QStringLiteral("17:00")}}},
         {QStringLiteral("Employee"),
          {QStringLiteral("NIP"), QStringLiteral("EmpType"), QStringLiteral("GP"), QStringLiteral("RateOT"),
           QStringLiteral("TMakan"), QStringLiteral("HiredDate")},
@@ -58,23 +61,33 @@ const std::vector<RuleRead>& RuleReads()
     return Declared();
 }
 
-bool IsDeclaredRow(const QString& table, const QString& name)
+const DeclaredRow* DeclaredRowOf(const QString& table, const QString& name)
 {
     const RuleRead* read = DeclaredTable(table);
     const QString bare = name.trimmed();
-    return read && !bare.isEmpty() && read->rows.contains(bare, Qt::CaseInsensitive);
+    if (!read || bare.isEmpty())
+        return nullptr;
+    for (const DeclaredRow& row : read->rows)
+        if (row.name.compare(bare, Qt::CaseInsensitive) == 0)
+            return &row;
+    return nullptr;
 }
 
-DeclaredRowAdded::DeclaredRowAdded(const QString& table, const QString& name) : m_table(table), m_name(name)
+bool IsDeclaredRow(const QString& table, const QString& name)
+{
+    return DeclaredRowOf(table, name) != nullptr;
+}
+
+DeclaredRowAdded::DeclaredRowAdded(const QString& table, const QString& name, RowKind kind) : m_table(table), m_name(name)
 {
     if (RuleRead* read = DeclaredTable(table))
-        read->rows << name;
+        read->rows.push_back(DeclaredRow{name, kind});
 }
 
 DeclaredRowAdded::~DeclaredRowAdded()
 {
     if (RuleRead* read = DeclaredTable(m_table))
-        read->rows.removeOne(m_name);
+        std::erase_if(read->rows, [this](const DeclaredRow& row) { return row.name == m_name; });
 }
 
 // ---- the working day's hours ------------------------------------------------------------
@@ -115,16 +128,30 @@ std::optional<int> TimeOfDayTyped(const QString& text)
     return hour * 3600 + minute * 60 + second;
 }
 
+namespace {
+
+const QString& SettingsTable()
+{
+    static const QString table = QStringLiteral("system_variable");
+    return table;
+}
+
+} // namespace
+
 bool IsWorkingDayVariable(const QString& name)
 {
-    const QString n = name.trimmed();
-    return n.compare(QLatin1String("JamAwal"), Qt::CaseInsensitive) == 0
-        || n.compare(QLatin1String("JamAkhir"), Qt::CaseInsensitive) == 0;
+    const DeclaredRow* row = DeclaredRowOf(SettingsTable(), name);
+    return row && row->kind == RowKind::TimeOfDay;
 }
 
 QString WorkingDayRefusal(const QString& name, const QString& text)
 {
-    if (!IsWorkingDayVariable(name) || TimeOfDayTyped(text))
+    const DeclaredRow* row = DeclaredRowOf(SettingsTable(), name);
+    if (!row)
+        return QString();
+    if (row->kind == RowKind::Amount)
+        return variant::ReadAmount(text) ? QString() : variant::AmountRefusal(name.trimmed(), text);
+    if (TimeOfDayTyped(text))
         return QString();
     return QStringLiteral("%1 '%2' bukan jam. Tulis jamnya seperti 17:00 atau 17.00.").arg(name.trimmed(), text.trimmed());
 }
@@ -132,17 +159,20 @@ QString WorkingDayRefusal(const QString& name, const QString& text)
 QStringList WorkingDayProblems(ado::Connection& db)
 {
     QStringList found;
-    for (const auto& [name, fallback] : {std::pair{"JamAwal", "08:00"}, std::pair{"JamAkhir", "17:00"}})
+    for (const DeclaredRow& hour : DeclaredTable(SettingsTable())->rows) {
+        if (hour.kind != RowKind::TimeOfDay)
+            continue;
         for (const auto& row : Rows(db, QStringLiteral("select VarValue from system_variable where VarName=? order by id"),
-                                    {Variant(QString::fromLatin1(name))})) {
+                                    {Variant(hour.name)})) {
             const QString value = TextOf(row[0]);
             if (!TimeOfDayTyped(value))
                 found << QStringLiteral("Jam kerja %1 di Sys Variable berisi '%2', bukan jam: kartu tanpa shift dihitung "
                                         "dengan jam %3. Perbaiki nilainya (mis. 17:00), kartu periode yang belum dibayar "
                                         "dihitung ulang saat disimpan.")
-                             .arg(QString::fromLatin1(name), value, QString::fromLatin1(fallback));
+                             .arg(hour.name, value, hour.fallback);
             break;   // the first row is the one the rule reads
         }
+    }
     return found;
 }
 

@@ -193,8 +193,7 @@ CardPrice PriceOf(Inputs& inputs, Day& d, const StoredCard& stored, bool first)
     c.card.firstOfDay = first;
     // The clock times on the card's day (a time typed alone is put on it).
     c.card.in = cardrule::ClockTime(stored.in, d.day);
-    const cardrule::Window window =
-        cardrule::WindowOf(d.day, d.planned ? &*d.planned : nullptr, inputs.Shifts(), inputs.WorkingDay(), c.card.in);
+    const cardrule::Window window = inputs.WindowOn(d.day, d.planned, c.card.in);
     c.card.out = cardrule::ClockOutOnWindow(c.card.in, cardrule::ClockTime(stored.out, d.day), window);
     if (worked && !d.order)
         d.order = inputs.OrderOf(d.nip, d.day);

@@ -568,6 +568,15 @@ INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES
     ('Jam mulai kerja', 'JamAwal', '08:00'),
     ('Jam selesai kerja', 'JamAkhir', '17:00');
 
+-- Whom a pay period's payroll run owes: every employee its first run paid, kept with the
+-- run's record (system_variable GenerateSlipGajiSelesai); a later run pays again whoever of
+-- them has no pay check of the period.
+CREATE TABLE PayPeriodOwed (
+    PayPeriod   TEXT COLLATE NOCASE NOT NULL,
+    NIP         TEXT COLLATE NOCASE NOT NULL,
+    PRIMARY KEY (PayPeriod, NIP)
+);
+
 CREATE TABLE SystemID (
     id            INTEGER PRIMARY KEY AUTOINCREMENT,
     Code          TEXT COLLATE NOCASE NOT NULL UNIQUE,

@@ -19,12 +19,22 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${JOBS:-$(nproc)}"
 
+# The example's screens carry a caption of their own, not the table's name, so that the tests
+# are seen to read each screen's own caption.
+own_caption() {
+  if ! grep -q '\.caption = "Golongan Gaji"' "$1/UI/payrollcodes/frmGolongan.cpp"; then
+    echo "guide-check: the guide's screen pair no longer carries a caption of its own (\"Golongan Gaji\")." >&2
+    exit 1
+  fi
+}
+
 if [ "${1:-}" = "--in-place" ]; then
   if [ -n "$(git status --porcelain)" ]; then
     echo "guide-check --in-place: the tree holds changes not committed; run it without --in-place." >&2
     exit 2
   fi
   perl scripts/guide-apply.pl README.md "$PWD"
+  own_caption "$PWD"
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build -j"$jobs"
   cd build
@@ -47,6 +57,7 @@ else
 fi
 
 perl scripts/guide-apply.pl README.md "$tree"
+own_caption "$tree"
 
 # A compiler cache, where one is set up, serves a later check from an earlier one's
 # objects: paths inside the copy are taken as relative to it.

@@ -155,16 +155,25 @@ bool OfFieldType(FieldType type, const Variant& value)
     return value.type() == Types[int(type)];
 }
 
-// A fraction written to an amount of whole rupiah is refused in words, the field unchanged.
-void RefuseFraction(const FieldDef& field, const Variant& value)
+// A whole-number column (Integer or Long) reads what is written to it as a number, whole:
+// a text as a clerk writes an amount (ReadAmount: "1.500" is 1500, "1e6" no number), a
+// fraction refused in words, never rounded away; a text that is no number refused in words.
+// An empty text is left to the type's own conversion.
+Variant ReadWholeNumber(const FieldDef& field, const Variant& value)
 {
-    std::optional<double> amount;
-    if (value.isNumericType() && value.type() != Variant::Type::Boolean)
-        amount = value.toDouble();
-    else if (value.type() == Variant::Type::String)
-        amount = variant::ReadAmount(value.toString());
-    if (amount && std::fabs(*amount - std::round(*amount)) >= 5e-5)
-        RefuseSave(variant::FractionRefusal(field.name, *amount), field.name);
+    std::optional<double> number;
+    if (value.isNumericType() && value.type() != Variant::Type::Boolean) {
+        number = value.toDouble();
+    } else if (value.type() == Variant::Type::String && !value.toString().trimmed().isEmpty()) {
+        number = variant::ReadAmount(value.toString());
+        if (!number)
+            RefuseSave(variant::NotAWholeNumber(field.name, value.toString()), field.name);
+    }
+    if (!number)
+        return value;
+    if (std::fabs(*number - std::round(*number)) >= 5e-5)
+        RefuseSave(variant::WholeNumberRefusal(field.name, *number), field.name);
+    return value.type() == Variant::Type::String ? Variant(std::round(*number)) : value;
 }
 
 } // namespace
@@ -172,9 +181,9 @@ void RefuseFraction(const FieldDef& field, const Variant& value)
 void BusinessBase::Put(int index, const Variant& value)
 {
     const FieldDef& field = Def().FieldAt(index);
-    if (field.wholeRupiah)
-        RefuseFraction(field, value);
-    Variant converted = OfFieldType(field.type, value) ? value : ConvertTo(field.type, value);
+    const bool whole = field.type == FieldType::Integer || field.type == FieldType::Long;
+    const Variant& read = whole ? ReadWholeNumber(field, value) : value;
+    Variant converted = OfFieldType(field.type, read) ? read : ConvertTo(field.type, read);
     if (field.trimmed)
         converted = Variant(converted.toString().trimmed());
     setValueAt(index, std::move(converted));

@@ -305,6 +305,8 @@ private:
     std::vector<Variant> storedKeyParams() const;
     // Refuses the save (RefuseSave) when the row read holds other owner values now.
     void refuseOwnerChangedMeanwhile();
+    // Refuses the save (RefuseSave) of an amount declared PayAmount out of its bounds.
+    void refusePayAmountsOutOfBounds() const;
     void writeRow();                 // the body of Save between the transaction brackets
     bool insertLettingGo();
     void writeColumns(ado::Recordset& rs, bool found);

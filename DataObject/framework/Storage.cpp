@@ -12,6 +12,7 @@
 #include "ado/fileerrors.h"
 #include "ado/recordset.h"
 #include "ado/transaction.h"
+#include "variant/amount.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -323,6 +324,7 @@ bool BusinessBase::Save(bool bolStartTran)
                 began = true;
             }
             refuseOwnerChangedMeanwhile();
+            refusePayAmountsOutOfBounds();
             PrepareSave();
             writeRow();
             SaveChildren();
@@ -587,6 +589,32 @@ const InsertedColumn* InsertedColumn::For(const QString& tableName)
         if (c->table.compare(tableName, Qt::CaseInsensitive) == 0)
             return c;
     return nullptr;
+}
+
+// Every amount declared PayAmount that this save writes anew lies between 0 and what a pay
+// check holds; the first that does not refuses the save in words naming its row and field.
+void BusinessBase::refusePayAmountsOutOfBounds() const
+{
+    if (m_isDeleted)
+        return;
+    const TableDef& def = Def();
+    for (int i = 0; i < def.FieldCount(); ++i) {
+        const FieldDef& f = def.FieldAt(i);
+        if (!f.payAmount || !ChangedSinceLoad(i))
+            continue;
+        const double amount = values()[i].toDouble();
+        QString why;
+        if (amount < 0)
+            why = variant::NegativeRefusal(f.name, amount);
+        else if (variant::BeyondAPayCheck(amount))
+            why = variant::AmountTooLarge(f.name, amount, variant::MostPayCheckAmount, true);
+        else
+            continue;
+        const QString row = def.RowWords().isEmpty()
+            ? QString()
+            : def.RowWords() + QLatin1Char(' ') + KeyValue().toString() + QStringLiteral(": ");
+        RefuseSave(row + why, f.name);
+    }
 }
 
 // A row as the refusals name it: its class and the key it was read under.

@@ -31,6 +31,7 @@ TableDef::TableDef(const TableDef& other)
     , m_keyOrder(other.m_keyOrder)
     , m_nextKeySql(other.m_nextKeySql)
     , m_keyWith(other.m_keyWith)
+    , m_rowWords(other.m_rowWords)
     , m_keyKind(other.m_keyKind)
     , m_fields(other.m_fields)
     , m_fieldNames(other.m_fieldNames)
@@ -87,9 +88,15 @@ TableDef& TableDef::Trimmed()
     return *this;
 }
 
-TableDef& TableDef::WholeRupiah()
+TableDef& TableDef::PayAmount()
 {
-    m_fields.back().wholeRupiah = true;
+    m_fields.back().payAmount = true;
+    return *this;
+}
+
+TableDef& TableDef::RowNamed(const QString& words)
+{
+    m_rowWords = words;
     return *this;
 }
 

@@ -42,7 +42,7 @@ struct FieldDef {
     bool databaseFilled = false;   // read by Load and LoadList, never written by Save
     bool required = false;         // Save refuses a record whose value here is empty text
     bool trimmed = false;          // held and stored without leading or trailing blanks
-    bool wholeRupiah = false;      // an amount of whole rupiah: a fraction written is refused
+    bool payAmount = false;        // an amount a day's price or a pay check comes from (TableDef::PayAmount)
     bool owner = false;            // names what the row is or whose it is (see TableDef::Owner)
 };
 
@@ -52,7 +52,9 @@ public:
     TableDef(const TableDef& other);
     ~TableDef();
 
-    // Fields in field order.
+    // Fields in field order. A whole-number field (Integer, Long: a count, a year, an amount
+    // of whole rupiah) reads a text written to it as a clerk writes a number and refuses a
+    // fraction or a text that is no number in words (error ErrSaveRefused), never rounding.
     TableDef& Field(const QString& name, FieldType type);
     TableDef& Text(const QString& name) { return Field(name, FieldType::Text); }
     TableDef& Integer(const QString& name) { return Field(name, FieldType::Integer); }
@@ -71,9 +73,15 @@ public:
     // The last field (a text) is held without leading or trailing blanks, however it is
     // written: " E001" is the same number as "E001".
     TableDef& Trimmed();
-    // The last field (a whole number) is an amount in rupiah: a fraction written to it is
-    // refused in words (variant::FractionRefusal, error ErrSaveRefused), never rounded away.
-    TableDef& WholeRupiah();
+    // The last field (a number) is an amount a day's price or a pay check comes from (a wage,
+    // an allowance, a rate, a tax table's amount): never below 0 and never beyond what a pay
+    // check holds (variant::MostPayCheckAmount). The save of a record whose value here changed
+    // since it was read (or a new one) is refused in words naming the field
+    // (variant::NegativeRefusal, variant::AmountTooLarge; error ErrSaveRefused), nothing written.
+    TableDef& PayAmount();
+    // A refusal of one of the record's values names its row by `words` and its key
+    // ("Karyawan NIP" names the row of NIP E001 "Karyawan NIP E001: ...").
+    TableDef& RowNamed(const QString& words);
     // The last field names what the row is or whose it is, beside its key (a card's id and
     // its employee): a save or delete of a record whose row holds another value here than it
     // read is refused as changed meanwhile, whatever its user changed, nothing written.
@@ -106,6 +114,7 @@ public:
     // What Load by key and Save's lookup append to their statement (empty, or " ORDER BY ...").
     const QString& KeyOrderText() const { return m_keyOrder; }
     const QString& NextKeyStatement() const { return m_nextKeySql; }
+    const QString& RowWords() const { return m_rowWords; }
     KeyKind KeyKindOf() const { return m_keyKind; }
     const QString& KeyField() const { return m_keyField; }
     int KeyIndex() const;                 // 0-based position of the key field
@@ -137,7 +146,7 @@ public:
 
 private:
     QString m_className, m_tableName, m_keyField, m_listClassName, m_listSource, m_listOrder, m_keyOrder, m_nextKeySql;
-    QString m_keyWith;
+    QString m_keyWith, m_rowWords;
     KeyKind m_keyKind;
     std::vector<FieldDef> m_fields;
     QStringList m_fieldNames;

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QStringList>
 
 using variant::Date;
@@ -68,14 +69,16 @@ void Run::Day(const QString& nip, const QDate& day)
         return;
     ado::Transaction transaction(m_inputs.Db());
     // A day with a card of the employee on any sheet gets no further card.
-    // A card made is written with its figures; a day that had cards is worked out again.
-    // The day is read once for both.
+    // A card made is written with its figures, on today's records; a day that had cards is
+    // worked out again unless a pay check of his pays it: a paid day keeps the figures it
+    // was paid with. A card made on a day his pay check holds is new: the pay check no
+    // longer matches his cards and the run's end names it. The day is read once for both.
     const cardstore::DayCards read = cardstore::ReadDay(m_inputs, nip, day);
     cardstore::Pricing priced;
     if (cardstore::MakeCard(m_inputs, cardstore::NewCard{nip, day, m_timeIn, m_timeOut, m_gen.Shift(), m_gen.Status()},
                             read, &priced))
         ++m_made;
-    else
+    else if (!read.cards.empty() && !cardstore::DayPaid(m_inputs.Db(), nip, day))
         priced = cardstore::PriceDay(m_inputs, nip, day, read.cards);
     transaction.Commit();
     m_changed += priced.written;
@@ -224,40 +227,52 @@ Outcome GenerateHeld(const CAbsen& gen, const QString& code, QDate& at, bool& ho
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     hourglass = true;
 
-    const QStringList staff = StaffOf(gen.Criteria());
-    const int count = int(staff.size());
+    QStringList staff = StaffOf(gen.Criteria());
+    int count = int(staff.size());
     // Until a run reaches its end its employees' cards are not complete: the payroll run
     // refuses the period meanwhile, and after a run that stopped. A run that takes no one
     // leaves the marks as they are.
-    const auto mark = [&](bool begin) {
+    const auto mark = [&](const QStringList& whom, bool begin) {
         ado::Transaction transaction(db);
         if (begin)
-            RunLock::BeginEmployees(db, code, staff);
+            RunLock::BeginEmployees(db, code, whom);
         else
-            RunLock::FinishEmployees(db, code, staff);
+            RunLock::FinishEmployees(db, code, whom);
         transaction.Commit();
     };
-    if (count > 0)
-        mark(true);
 
     // The period's days on the calendar, whatever time of day its dates were stored at.
     const QDate first = variant::WallDateTimeFromDate(period.DateStart()).date();
     const QDate last = variant::WallDateTimeFromDate(period.DateEnd()).date();
     Run run(gen, db);
     Progress progress(bar);
-    for (QDate day = first; count > 0 && day.isValid() && day <= last; day = day.addDays(1)) {
-        at = day;
-        MakeSheet(db, cardrule::SheetId(day));
-        int j = 0;
-        for (const QString& nip : staff) {
-            ++j;
-            progress.Show(j, count);
-            run.Day(nip, day);
+    // An employee saved while the run goes on (in this program or another) is not among
+    // those it read at its start: once its days are done it reads its staff again and makes
+    // the cards of those it finds new in the same way, until it finds none.
+    QSet<QString> taken;
+    for (QStringList whom = staff; !whom.isEmpty();) {
+        for (const QString& nip : whom)
+            taken.insert(nip.toUpper());
+        mark(whom, true);
+        for (QDate day = first; day.isValid() && day <= last; day = day.addDays(1)) {
+            at = day;
+            MakeSheet(db, cardrule::SheetId(day));
+            int j = 0;
+            for (const QString& nip : whom) {
+                ++j;
+                progress.Show(j, int(whom.size()));
+                run.Day(nip, day);
+            }
         }
+        at = QDate();
+        mark(whom, false);
+        whom.clear();
+        for (const QString& nip : StaffOf(gen.Criteria()))
+            if (!taken.contains(nip.toUpper()))
+                whom << nip;
+        staff << whom;
     }
-    at = QDate();
-    if (count > 0)
-        mark(false);
+    count = int(staff.size());
 
     QApplication::restoreOverrideCursor();
     hourglass = false;

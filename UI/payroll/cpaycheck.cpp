@@ -556,8 +556,10 @@ QStringList EndRun(const QString& code, cardstore::RunKind kind, QStringList& go
     const long long paid =
         db.Execute(QStringLiteral("UPDATE Paycheck SET RunUnfinished=0 WHERE PayPeriod=? AND RunUnfinished<>0"), {Variant(code)});
     MarkUnfinished(code, false);
-    if (kind == cardstore::RunKind::First && paid != 0)
+    if (kind == cardstore::RunKind::First && paid != 0) {
         RunLock::MarkRan(db, code);
+        cardstore::KeepWhomTheRunOwes(db, code);
+    }
     return nips;
 }
 
@@ -838,7 +840,7 @@ std::vector<Making> StillStale(const QString& code, const std::vector<int32_t>& 
     return makings;
 }
 
-QString NumberOf(const QString& code, int32_t n)
+QString NumberOf(const QString& code, int64_t n)
 {
     return code + QLatin1Char('-') + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
 }
@@ -848,7 +850,7 @@ QString NumberOf(const QString& code, int32_t n)
 std::vector<Making> NewMakings(const QString& code, const std::vector<cardstore::UnpaidEmployee>& unpaid)
 {
     std::vector<Making> makings;
-    int32_t n = cardstore::LastRunNumber(*rekamor::SharedConnection(), code);
+    int64_t n = cardstore::LastRunNumber(*rekamor::SharedConnection(), code);
     for (const cardstore::UnpaidEmployee& u : unpaid) {
         Employee emp;
         if (Quietly([&] { return emp.Load(Variant(u.nip), false); }))
@@ -879,11 +881,11 @@ std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period, c
         return QDate::fromString(PeriodId::DayText(d), QStringLiteral("yyyy-MM-dd"));
     };
     std::vector<Making> makings;
-    int32_t n = cardstore::LastRunNumber(*rekamor::SharedConnection(), code);
+    int64_t n = cardstore::LastRunNumber(*rekamor::SharedConnection(), code);
     // Those with a pay check of the period are left out: asked of each employee only when the
     // period holds one, counted by its index.
-    QString clause =
-        QStringLiteral("where ") + cardstore::RunPays(QStringLiteral("a"), day(period.DateStart()), day(period.DateEnd()), kind);
+    QString clause = QStringLiteral("where ")
+        + cardstore::RunPays(QStringLiteral("a"), code, day(period.DateStart()), day(period.DateEnd()), kind);
     if (CountOf(QStringLiteral("select count(*) from Paycheck where PayPeriod=?"), {Variant(code)}) != 0)
         clause += QStringLiteral(" and not exists (select 1 from Paycheck p where p.EmployeeID=a.NIP and p.PayPeriod=%1)")
                       .arg(ado::QuoteText(code));
@@ -1055,7 +1057,15 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
     NormalPointer();
     bar.SetProgBarPos(0);
     // Every employee the run left without a pay check is named, with why.
-    const QString left = cardstore::LeftUnpaidWords(code, cardstore::LeftUnpaid(db, code, work.kind));
+    QString left = cardstore::LeftUnpaidWords(code, cardstore::LeftUnpaid(db, code, work.kind));
+    // An employee saved while the run went on, after it read its staff, is owed and named:
+    // the next run pays him.
+    if (const QString since = cardstore::UnpaidWords(code, cardstore::UnpaidEmployees(db, code)); !since.isEmpty())
+        left = since
+            + QStringLiteral("\nDisimpan di Daftar Karyawan selama generate berjalan. Generate Slip Gaji periode %1 lagi "
+                             "untuk membuat slip gajinya.")
+                  .arg(code)
+            + (left.isEmpty() ? QString() : QStringLiteral("\n\n") + left);
     work.style = left.isEmpty() ? ui::vbInformation : ui::vbExclamation;
     QString done = Finished(work.remake ? MadeAgain(code, work.remade, work.made, work.left) : MadeNew(), work.moved);
     if (!work.gone.isEmpty()) {
@@ -1072,6 +1082,25 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
         work.style = ui::vbExclamation;
     }
     return left.isEmpty() ? done : done + QStringLiteral("\n\n") + left;
+}
+
+// Before a run that makes a pay check for every employee it pays: those paid by their cards
+// whose days lack the presence run's cards (cardstore::WithoutPresenceWords) are named, and
+// the run goes on only when the clerk says so; asked while nothing is held.
+bool AskedPastMissingPresence(const QString& code, bool paid)
+{
+    ado::Connection& db = *rekamor::SharedConnection();
+    // A presence run going on or left unfinished refuses the run in its own words.
+    if (RunLock::Running(db.DataSource(), code, RunLock::Job::Generator) || !CardsNotComplete(code).isEmpty())
+        return true;
+    const cardstore::RunKind kind = paid && cardstore::HadItsRun(db, code) ? cardstore::RunKind::Later : cardstore::RunKind::First;
+    const QString missing = cardstore::WithoutPresenceWords(db, code, kind);
+    return missing.isEmpty()
+        || ui::MsgBox(missing + QStringLiteral("\n\nTeruskan generate slip gaji sekarang? Slip gajinya dibuat tanpa hari "
+                                               "itu; setelah Generate Data Absen, Generate Slip Gaji lagi membuat ulang "
+                                               "slip gajinya dari kartunya."),
+                      ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2)
+        == ui::vbYes;
 }
 
 } // namespace
@@ -1114,8 +1143,9 @@ void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
                 work.kind = cardstore::RunKind::Later;
             const std::vector<cardstore::StalePayCheck> stale = cardstore::StalePayChecks(db, code);
             std::vector<cardstore::UnpaidEmployee> unpaid = cardstore::UnpaidEmployees(db, code);
-            // Those the run leaves without a pay check are named with the question, not paid.
-            const QString left = cardstore::LeftUnpaidWords(code, cardstore::LeftUnpaid(db, code, work.kind));
+            // Those the run leaves without a pay check are named with the question, not paid;
+            // so are those it pays whose days lack the presence run's cards.
+            QString left = cardstore::LeftUnpaidWords(code, cardstore::LeftUnpaid(db, code, work.kind));
             if (stale.empty() && unpaid.empty()) {
                 ui::MsgBox(left.isEmpty() ? AlreadyGenerated() : AlreadyGenerated() + QStringLiteral("\n\n") + left,
                            ui::vbExclamation);
@@ -1131,6 +1161,8 @@ void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
                 TaxTables taxes;
                 RefuseUnpayable(made, taxes);
             }
+            if (const QString missing = cardstore::WithoutPresenceWords(db, code, work.kind); !missing.isEmpty())
+                left = left.isEmpty() ? missing : left + QStringLiteral("\n\n") + missing;
             const QString question = RemakeQuestion(code, stale, unpaid, Nets(code, stale, made), left);
             if (ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes)
                 return;
@@ -1139,6 +1171,8 @@ void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
             for (const cardstore::UnpaidEmployee& u : unpaid)
                 work.unpaid << u.nip;
             work.remake = &asked;
+        } else if (!AskedPastMissingPresence(code, paid)) {
+            return;
         }
         told = Run(code, paid, work);
         // The working day's hours stored as no time priced the cards on a default: named.

@@ -30,6 +30,8 @@ struct Step {
     QStringList before;   // run first, on the file as it is: renames, clean-ups the new keys need
     QStringList tables;   // rebuilt as db/schema.sql declares them, keeping every same-named column
     QStringList after;    // run last, on the newest layout: values for new columns
+    QStringList marks = {};   // run right after the rebuilds, before any step's `after`: the
+                              // values of new columns that an earlier step's `after` reads
 };
 
 // The cards the earlier generator made ahead, found in a file whose cards all read as a
@@ -457,11 +459,16 @@ QStringList PayTypesMended()
 // A pay check keeps the name of the employee it was made for (his slips after he leaves), and
 // whether a payroll run made it and has not ended is a column of its own: a file of an earlier
 // layout reads the periods its stopped runs marked (the GenerateSlipGaji rows of Sys Variable;
-// such a run began on a period without pay checks, so all of them are its own). Whether a
-// period had its run is the run's own record beside that mark (GenerateSlipGajiSelesai), which
-// the runs of this layout write as they end; the earlier runs wrote none, so a period of the
-// file had its run where it holds a pay check numbered as the run numbered its own (the period,
-// "-" and digits) and its run is not marked unfinished, as the earlier programs read it.
+// such a run began on a period without pay checks, so all of them are its own). They are
+// marked right after the rebuild (StoppedRunsMarked), before any step reads which days are
+// paid (day_paid), so no step takes a stopped run's pay checks as paying. Whether a period had
+// its run is the run's own record beside that mark (GenerateSlipGajiSelesai), which the runs
+// of this layout write as they end; the earlier runs wrote none, so a period of the file had
+// its run where it holds what a run leaves: the run's first pay check (the period, "-" and
+// 0001) and at least one more numbered in that pattern, none of a run marked unfinished. A
+// lone pay check so numbered is a clerk's (an advance typed 202605-0001), and the period
+// keeps its first run; a stopped run's mark stays as the record of that run, which the next
+// run finishes.
 // Whether the file's pay checks are of a layout before the run's marks and names: read
 // before the step's rebuild (PayCheckRunsRecorded); a file of the newest layout that only
 // lacks its number keeps its values.
@@ -471,29 +478,54 @@ QString PayChecksBeforeRunsRecorded()
                           "pragma_table_info('Paycheck') WHERE name = 'RunUnfinished') AS earlier");
 }
 
+QString EarlierPayChecks()
+{
+    return QStringLiteral("(SELECT earlier FROM temp.upgrade_paycheck_runs)");
+}
+
+QStringList StoppedRunsMarked()
+{
+    return {
+        QStringLiteral("UPDATE Paycheck SET RunUnfinished = CASE WHEN EXISTS (SELECT 1 FROM system_variable v WHERE "
+                       "v.VarName = 'GenerateSlipGaji' AND v.VarValue = Paycheck.PayPeriod) THEN -1 ELSE 0 END WHERE %1")
+            .arg(EarlierPayChecks()),
+    };
+}
+
 QStringList PayCheckRunsRecorded()
 {
-    const QString earlier = QStringLiteral("(SELECT earlier FROM temp.upgrade_paycheck_runs)");
+    const QString earlier = EarlierPayChecks();
+    // The running number of a pay check numbered in the run's pattern (the period, "-" and
+    // four digits or more); Null for any other number.
+    const QString number = QStringLiteral("substr(trim(PaycheckNo), length(PayPeriod) + 2)");
+    const QString runNumber = QStringLiteral("CASE WHEN substr(trim(PaycheckNo), 1, length(PayPeriod) + 1) = PayPeriod || '-' "
+                                             "AND %1 GLOB '[0-9][0-9][0-9][0-9]*' AND NOT %1 GLOB '*[^0-9]*' THEN "
+                                             "CAST(%1 AS INTEGER) END")
+                                  .arg(number);
     return {
         QStringLiteral("UPDATE Paycheck SET Nama = (SELECT e.Nama FROM Employee e WHERE e.NIP = Paycheck.EmployeeID) "
                        "WHERE Nama IS NULL AND %1")
             .arg(earlier),
-        QStringLiteral("UPDATE Paycheck SET RunUnfinished = CASE WHEN EXISTS (SELECT 1 FROM system_variable v WHERE "
-                       "v.VarName = 'GenerateSlipGaji' AND v.VarValue = Paycheck.PayPeriod) THEN -1 ELSE 0 END WHERE %1")
-            .arg(earlier),
         QStringLiteral("INSERT INTO system_variable (Keterangan, VarName, VarValue) SELECT 'Generate slip gaji periode ' || "
-                       "r.period || ' sudah selesai', 'GenerateSlipGajiSelesai', r.period FROM (SELECT DISTINCT PayPeriod "
-                       "AS period FROM Paycheck WHERE %1 AND RunUnfinished = 0 AND substr(trim(PaycheckNo), 1, "
-                       "length(PayPeriod) + 1) = PayPeriod || '-' AND substr(trim(PaycheckNo), length(PayPeriod) + 2) GLOB "
-                       "'[0-9]*' AND NOT substr(trim(PaycheckNo), length(PayPeriod) + 2) GLOB '*[^0-9]*' AND "
-                       "CAST(substr(trim(PaycheckNo), length(PayPeriod) + 2) AS INTEGER) > 0) r WHERE NOT EXISTS (SELECT "
-                       "1 FROM system_variable v WHERE v.VarName = 'GenerateSlipGajiSelesai' AND v.VarValue = r.period) "
-                       "ORDER BY r.period")
-            .arg(earlier),
+                       "r.period || ' sudah selesai', 'GenerateSlipGajiSelesai', r.period FROM (SELECT PayPeriod AS period "
+                       "FROM Paycheck WHERE %1 AND %2 > 0 GROUP BY PayPeriod HAVING count(*) > 1 AND max(%2 = 1) = 1 "
+                       "AND min(RunUnfinished = 0) = 1) r WHERE NOT EXISTS (SELECT 1 FROM system_variable v WHERE "
+                       "v.VarName = 'GenerateSlipGajiSelesai' AND v.VarValue = r.period) ORDER BY r.period")
+            .arg(earlier, runNumber),
         QStringLiteral("DROP TABLE temp.upgrade_paycheck_runs"),
         QStringLiteral("DROP INDEX IF EXISTS TimeCardDetail_ShiftCode"),
         QStringLiteral("CREATE INDEX TimeCardDetail_ShiftCode ON TimeCardDetail (ShiftCode, TCID)"),
     };
+}
+
+// The runs of the earlier layouts kept only their record: a period that had its run owes the
+// employees its finished pay checks pay (the runs paid them, or a clerk before them).
+QStringList WhomRunsOwed()
+{
+    return {QStringLiteral("INSERT OR IGNORE INTO PayPeriodOwed (PayPeriod, NIP) SELECT DISTINCT p.PayPeriod, p.EmployeeID "
+                           "FROM Paycheck p WHERE coalesce(p.RunUnfinished, 0) = 0 AND p.PayPeriod IS NOT NULL AND p.EmployeeID IS NOT "
+                           "NULL AND EXISTS (SELECT 1 FROM system_variable v WHERE v.VarName = 'GenerateSlipGajiSelesai' "
+                           "AND v.VarValue = p.PayPeriod)")};
 }
 
 // The upgrade steps, oldest first; step N turns layout N-1 into layout N, and the newest
@@ -506,7 +538,9 @@ QStringList PayCheckRunsRecorded()
 // db/schema.sql declares it (table and indexes), and rebuilt otherwise: the rows are copied
 // into the new declaration by column name, counters kept; a column the new declaration
 // lacks is dropped, a new one takes its default. Every step due runs in one transaction:
-// the `before` of each in order, then the rebuilds, then the `after` of each in order. An
+// the `before` of each in order, then the rebuilds, then the `marks` of each (so no step's
+// `after` reads a rebuilt table's new column before its values are set), then the `after` of
+// each in order. An
 // upgraded file must then read exactly as db/schema.sql, else nothing is kept.
 const std::vector<Step>& Steps()
 {
@@ -568,7 +602,10 @@ const std::vector<Step>& Steps()
         // own, and whether a period had its run is the run's record (PayCheckRunsRecorded); an
         // employee's paid days are found by his pay checks' last day (Paycheck_Paid), and the
         // cards that name a shift by its code (TimeCardDetail_ShiftCode).
-        {15, {PayChecksBeforeRunsRecorded()}, {QStringLiteral("Paycheck")}, PayCheckRunsRecorded()},
+        {15, {PayChecksBeforeRunsRecorded()}, {QStringLiteral("Paycheck")}, PayCheckRunsRecorded(), StoppedRunsMarked()},
+        // Whom a period's run owes is kept per employee: a period that had its run owes the
+        // employees of its finished pay checks (WhomRunsOwed).
+        {16, {}, {QStringLiteral("PayPeriodOwed")}, WhomRunsOwed()},
     };
     return steps;
 }
@@ -1054,6 +1091,9 @@ std::optional<ErrorEntry> BringToNewestLayout(sqlite3* handle, const QString& pa
         }
         for (const QString& t : rebuilt)
             Rebuild(file, want, t);
+        for (const Step* step : due)
+            for (const QString& sql : step->marks)
+                file.exec(sql);
         for (const Step* step : due)
             for (const QString& sql : step->after)
                 file.exec(sql);

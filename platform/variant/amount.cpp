@@ -100,19 +100,33 @@ QString AmountShown(double amount, const QString& format)
     return Format(Variant(amount), format + QStringLiteral(".00##"));
 }
 
-QString FractionRefusal(const QString& field, double amount)
+QString WholeNumberRefusal(const QString& field, double number)
 {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
-    return QStringLiteral("%1: %2 bukan rupiah utuh; kolom ini tidak menyimpan sen.\r\nKetik jumlahnya tanpa sen "
-                          "(%3 atau %4). Tidak bisa disimpan.")
-        .arg(field, us.toString(amount, 'f', 2), us.toString(std::floor(amount), 'f', 0), us.toString(std::ceil(amount), 'f', 0));
+    return QStringLiteral("%1: %2 bukan bilangan bulat; kolom ini hanya menyimpan bilangan bulat.\r\nKetik %3 atau %4. "
+                          "Tidak bisa disimpan.")
+        .arg(field, QString::number(number, 'g', 15), us.toString(std::floor(number), 'f', 0),
+             us.toString(std::ceil(number), 'f', 0));
+}
+
+QString NotAWholeNumber(const QString& field, const QString& text)
+{
+    return QStringLiteral("%1: \"%2\" bukan angka.\r\nKetik bilangan bulat saja, tanpa huruf (misalnya 300). "
+                          "Tidak bisa disimpan.")
+        .arg(field, text.trimmed());
 }
 
 QString NegativeRefusal(const QString& field, double amount)
 {
+    // A rate's fraction is shown as typed ("-0.05"), up to the four places the money type keeps.
     const QLocale us(QLocale::English, QLocale::UnitedStates);
+    QString shown = us.toString(amount, 'f', 4);
+    while (shown.endsWith(QLatin1Char('0')))
+        shown.chop(1);
+    if (shown.endsWith(QLatin1Char('.')))
+        shown.chop(1);
     return QStringLiteral("%1: jumlah %2 kurang dari 0; jumlah ini tidak boleh negatif.\r\nTidak bisa disimpan.")
-        .arg(field, us.toString(amount, 'f', 0));
+        .arg(field, shown);
 }
 
 QString AmountRefusal(const QString& field, const QString& text)

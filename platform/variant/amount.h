@@ -11,8 +11,8 @@ namespace variant {
 // that may be grouped by thousands with dots or with commas ("25.000", "1,500,000",
 // "Rp 100.000"), with a fraction after the other mark ("10,000.5", "10.000,5") or after a
 // lone mark not followed by a group of three digits ("2.5", "0.125"). The fraction is kept
-// in every box alike ("2.500,50" is 2500.5); a box of whole rupiah refuses it in words
-// (FractionRefusal), never rounds it. Nothing for a text that is no amount ("1.50.000",
+// in every box alike ("2.500,50" is 2500.5); a whole-number column refuses it in words
+// (WholeNumberRefusal), never rounds it. Nothing for a text that is no amount ("1.50.000",
 // "25..0", "1e6", "15O.000", "tujuh", ""): a letter other than the leading "Rp" is never dropped.
 std::optional<double> ReadAmount(const QString& text);
 // A rate as a clerk writes it: a plain factor read as ReadAmount reads it ("0.05"), or a
@@ -32,8 +32,12 @@ bool BeyondAPayCheck(double amount);
 QString AmountShown(double amount, const QString& format);
 // The clerk's words refusing a text of box `field` that ReadAmount cannot read.
 QString AmountRefusal(const QString& field, const QString& text);
-// The clerk's words refusing a fraction typed into box `field`, whose column holds whole rupiah.
-QString FractionRefusal(const QString& field, double amount);
+// The clerk's words refusing a fraction written to `field`, a whole-number column (a count,
+// a year, an amount of whole rupiah).
+QString WholeNumberRefusal(const QString& field, double number);
+// The clerk's words refusing a text written to `field`, a whole-number column, that is no
+// number at all (ReadAmount reads none from it).
+QString NotAWholeNumber(const QString& field, const QString& text);
 // The clerk's words refusing an amount below nothing in box `field`, which holds none.
 QString NegativeRefusal(const QString& field, double amount);
 // The clerk's words refusing an amount of box `field` beyond what its column holds; `most`,

@@ -84,8 +84,16 @@ TEST(BusinessTemplate, SetDataConvertsMatchesNamesExactlyAndFailsWithoutChange)
     s.SetDataByName("id", Variant());
     EXPECT_EQ(s.id(), 0);
     EXPECT_TRUE(s.IsDirty());
-    s.SetData(1, Variant(2.5));   // half to even
-    EXPECT_EQ(s.id(), 2);
+    // A whole-number column refuses a fraction in words, never rounding it; the value stays.
+    try {
+        s.SetData(1, Variant(2.5));
+        FAIL();
+    } catch (const variant::VbError& e) {
+        EXPECT_EQ(e.number(), rekamor::ErrSaveRefused);
+    }
+    EXPECT_EQ(s.id(), 0);
+    s.SetData(1, Variant(3.0));
+    EXPECT_EQ(s.id(), 3);
 
     employee_level level;
     EXPECT_THROW(level.SetDataByName("CreationDate", Variant("")), variant::VbError);

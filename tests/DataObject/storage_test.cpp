@@ -54,11 +54,25 @@ public:
     REKAMOR_TEXT(Nama, 1)
 };
 
+// A contributor's code table with a whole-number column: a site's coverage radius in metres.
+class RadiusRow : public rekamor::Business<RadiusRow, rekamor::BusinessList<RadiusRow>> {
+public:
+    static const rekamor::TableDef& Definition()
+    {
+        static const rekamor::TableDef def =
+            rekamor::TableDef("RadiusRow", "t_radius", "Kode", rekamor::KeyKind::K1).Text("Kode").Long("Radius");
+        return def;
+    }
+    REKAMOR_TEXT(Kode, 0)
+    REKAMOR_LONG(Radius, 1)
+};
+
 class StorageTest : public RekamorTest {
 protected:
     void SetUp() override
     {
         RekamorTest::SetUp();
+        Exec("CREATE TABLE t_radius (Kode TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, Radius INTEGER)");
         Exec("CREATE TABLE t_k3 (id INTEGER PRIMARY KEY AUTOINCREMENT, Nama TEXT COLLATE NOCASE)");
         Exec("CREATE TABLE t_k4 (Nomor INTEGER NOT NULL PRIMARY KEY, Nama TEXT COLLATE NOCASE)");
         Exec("CREATE TABLE t_k5 (Nomor INTEGER NOT NULL DEFAULT 0 UNIQUE, Nama TEXT COLLATE NOCASE)");
@@ -66,6 +80,52 @@ protected:
 };
 
 } // namespace
+
+// A whole-number column takes a whole number as a clerk writes it and refuses a fraction or
+// a text that is no number in words, by its kind alone: nothing is rounded, the record and
+// its stored row keep their value.
+TEST_F(StorageTest, AWholeNumberColumnRefusesAFractionInWordsAndNeverRoundsIt)
+{
+    Exec("INSERT INTO t_radius (Kode, Radius) VALUES ('K1', 250)");
+    const struct {
+        Variant typed;
+        long long taken;           // 0: refused
+        const char* words;
+    } cases[] = {
+        {Variant("300"), 300, ""},
+        {Variant("1.500"), 1500, ""},
+        {Variant(" 2,000 "), 2000, ""},
+        {Variant(400.0), 400, ""},
+        {Variant("300.7"), 0,
+         "Radius: 300.7 bukan bilangan bulat; kolom ini hanya menyimpan bilangan bulat.\r\nKetik 300 atau 301. "
+         "Tidak bisa disimpan."},
+        {Variant(300.5), 0,
+         "Radius: 300.5 bukan bilangan bulat; kolom ini hanya menyimpan bilangan bulat.\r\nKetik 300 atau 301. "
+         "Tidak bisa disimpan."},
+        {Variant("1e6"), 0,
+         "Radius: \"1e6\" bukan angka.\r\nKetik bilangan bulat saja, tanpa huruf (misalnya 300). Tidak bisa disimpan."},
+        {Variant("tiga ratus"), 0,
+         "Radius: \"tiga ratus\" bukan angka.\r\nKetik bilangan bulat saja, tanpa huruf (misalnya 300). "
+         "Tidak bisa disimpan."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toString().toStdString());
+        RadiusRow row;
+        ASSERT_TRUE(row.Load(Variant("K1")));
+        try {
+            row.SetDataByName(QStringLiteral("Radius"), c.typed);
+            EXPECT_NE(c.taken, 0) << "taken as " << row.Radius();
+        } catch (const variant::VbError& e) {
+            EXPECT_EQ(c.taken, 0);
+            EXPECT_EQ(e.number(), rekamor::ErrSaveRefused);
+            EXPECT_EQ(e.description(), QLatin1String(c.words));
+        }
+        EXPECT_EQ(row.Radius(), c.taken ? c.taken : 250);
+        ASSERT_TRUE(row.Save());
+        EXPECT_EQ(Value("select Radius from t_radius where Kode = 'K1'").toLong(), c.taken ? c.taken : 250);
+        Exec("UPDATE t_radius SET Radius = 250");
+    }
+}
 
 TEST_F(StorageTest, K1TextKeyInsertsUpdatesAndNeverMovesTheRow)
 {

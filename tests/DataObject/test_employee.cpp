@@ -329,9 +329,8 @@ TEST_F(EmployeeTest, ALeaverPaidForEveryDayHeHasGoesHisPayChecksAndCardsStay)
                 EXPECT_EQ(m_boxes.Count(), 0);
                 continue;
             }
-            ExpectErrorBox(prototype->ClassName(), list ? "DeleteList" : "Save");
-            EXPECT_EQ(BoxLines()[0], "Error Number:3200");
-            EXPECT_EQ(BoxLines()[1], QStringLiteral("Error Message:") + QLatin1String(c.refusal) + QLatin1String(tail));
+            // Said in the system's words, without the error frame.
+            ExpectRefusal(QLatin1String(c.refusal) + QLatin1String(tail));
             EXPECT_TRUE(list || e->IsDeleted());   // still marked: a later save tries again
         }
     }

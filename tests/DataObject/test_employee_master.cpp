@@ -278,7 +278,11 @@ TEST_F(EmployeeMasterTest, DeleteMarksTheOwnRowsAndSaveDeletesThem)
 
     // His pay check and card hold him: nothing goes, and the record stays marked.
     EXPECT_FALSE(m.Save());
-    ExpectErrorBox("EmployeeMaster", "Save");
+    // Said in the record's words, without the error frame.
+    ExpectRefusal(QStringLiteral("Karyawan E01 tidak dapat dihapus: masih ada 1 kartu absen (T20240101E01) pada hari "
+                                 "yang belum dibayar (belum ada slip gajinya). Buat slip gajinya dulu (Generate Slip "
+                                 "Gaji), atau hapus kartu dan rencana shift itu bila salah, lalu hapus karyawan ini. "
+                                 "Slip gaji dan kartu absen hari yang sudah dibayar tetap disimpan."));
     EXPECT_EQ(Count("Employee"), 1);
     EXPECT_TRUE(m.IsDeleted());
     EXPECT_EQ(m.EmployeeMasterList()->Count(), 1);

@@ -536,11 +536,64 @@ TEST_F(PaidDoors, AHireDateMovedEarlierNamesTheDaysWithoutPresenceCards)
     PresenceRun("H11");
     EXPECT_EQ(MarchWage("H11"), 2550000);
 
-    // Moved earlier into days his pay check holds: they stay as they were paid, nothing named.
+    // Moved earlier into days his pay check holds: a day without a card is no paid day, so the
+    // days are named, and so is the pay check the run makes again once their cards are made.
     PayMarch("H10");
     hireOn("H10", 3, 5);
-    EXPECT_EQ(Told(), QString());
+    EXPECT_EQ(Told(), "Tanggal masuk NIP H10 05/03/2026 disimpan, lebih awal dari sebelumnya (10/03/2026): 5 hari periode "
+                      "202603 belum punya kartu absen NIP H10, jadi belum dibayar: 05/03/2026 - 09/03/2026. Jalankan "
+                      "Generate Data Absen periode 202603 supaya kartunya dibuat (kartu yang sudah ada tidak diubah), "
+                      "sebelum Generate Slip Gaji. Slip gaji 202603-H10 sudah dibuat tanpa hari-hari itu: Generate Slip "
+                      "Gaji periode 202603 lagi membuatnya ulang supaya hari-hari itu dibayar.");
     EXPECT_EQ(MarchCards("H10"), 22);
+    PresenceRun("H10");
+    EXPECT_EQ(MarchCards("H10"), 27);
+    EXPECT_EQ(MarchWage("H10"), 27 * 150000);
+}
+
+// March's presence run is made (1001's cards), its run not yet. An employee entered after it
+// is told the days of March without his cards and what to run, as a hire date moved earlier
+// is: N05 (daily, 150,000, hired 1 March) the 31 days, N06 hired 16 March the 16 from then,
+// one without a hire date the 31; April's presence run is not made, so none of its days.
+// Run as the words say, N05 is paid 31 x 150,000 = 4,650,000 and N06 16 x 150,000 =
+// 2,400,000. Once March is paid, one hired within it is still told (the run pays him);
+// one without a hire date is not: a paid month owes him nothing.
+TEST_F(PaidDoors, AnEmployeeEnteredAfterThePresenceRunIsToldTheDaysWithoutHisCards)
+{
+    Hire("1001", "HRN", 150000, "2021-02-01 00:00:00");
+    PresenceRun("1001");
+    const auto enter = [this](const char* nip, int hiredDay) {
+        Employee e;
+        e.SetNIP(QString::fromLatin1(nip));
+        e.SetNama(QStringLiteral("Karyawan ") + QLatin1String(nip));
+        e.SetEmpType(QStringLiteral("HRN"));
+        e.SetGP(150000);
+        if (hiredDay > 0)
+            e.SetHiredDate(variant::DateSerial(2026, 3, hiredDay));
+        EXPECT_TRUE(e.Save()) << nip;
+        return Told();
+    };
+    const QString rest = QStringLiteral(" belum punya kartu absen NIP %1, jadi belum dibayar: %2. Jalankan Generate Data "
+                                        "Absen periode 202603 supaya kartunya dibuat (kartu yang sudah ada tidak diubah), "
+                                        "sebelum Generate Slip Gaji.");
+    EXPECT_EQ(enter("N05", 1), QStringLiteral("Karyawan baru NIP N05 disimpan (tanggal masuk 01/03/2026): 31 hari periode "
+                                              "202603")
+                                   + rest.arg("N05", "01/03/2026 - 31/03/2026"));
+    EXPECT_EQ(enter("N06", 16), QStringLiteral("Karyawan baru NIP N06 disimpan (tanggal masuk 16/03/2026): 16 hari periode "
+                                               "202603")
+                                    + rest.arg("N06", "16/03/2026 - 31/03/2026"));
+    EXPECT_EQ(enter("N00", 0), QStringLiteral("Karyawan baru NIP N00 disimpan (tanpa tanggal masuk): 31 hari periode 202603")
+                                   + rest.arg("N00", "01/03/2026 - 31/03/2026"));
+    for (const char* nip : {"N05", "N06"})
+        PresenceRun(nip);
+    EXPECT_EQ(MarchWage("N05"), 4650000);
+    EXPECT_EQ(MarchWage("N06"), 2400000);
+
+    PayMarch("1001");
+    EXPECT_EQ(enter("N07", 16), QStringLiteral("Karyawan baru NIP N07 disimpan (tanggal masuk 16/03/2026): 16 hari periode "
+                                               "202603")
+                                    + rest.arg("N07", "16/03/2026 - 31/03/2026"));
+    EXPECT_EQ(enter("N08", 0), QString());
 }
 
 // 5004 (daily 150,000, overtime 27,500 an hour) worked 9 and 10 March 08:00-19:00: two hours

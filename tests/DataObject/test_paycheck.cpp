@@ -144,8 +144,9 @@ TEST(PaycheckRecord, DataSourceWritesConvertByTheColumnsType)
         Variant stored;
     };
     const std::vector<Case> cases = {
-        {"DayAlpha", Variant(2.5), 0, Variant(int32_t(2))},
-        {"DayAlpha", Variant(3.5), 0, Variant(int32_t(4))},
+        // A count of days is a whole number: a fraction is refused in words, never rounded.
+        {"DayAlpha", Variant(2.5), rekamor::ErrSaveRefused, Variant()},
+        {"DayAlpha", Variant(3.0), 0, Variant(int32_t(3))},
         {"OTHour", Variant("12"), 0, Variant(int32_t(12))},
         {"OTHour", Variant(int32_t(40000)), 0, Variant(int32_t(40000))},   // a period's overtime sum of any size
         {"DayIN", Variant(2147483648.0), variant::ErrOverflow, Variant()},

@@ -73,8 +73,8 @@ TEST(TempRecord, DataSourceWritesConvertByTheColumnsType)
         {"Salary", Variant("1234"), 0, Variant(1234.0)},
         {"Salary", Variant(int32_t(4500000)), 0, Variant(4500000.0)},   // an amount holds its full value
         {"Salary", Variant::null(), variant::ErrInvalidUseOfNull, Variant()},
-        {"DayIN", Variant(2.5), 0, Variant(int16_t(2))},   // a count of days rounds half to even
-        {"DayIN", Variant(3.5), 0, Variant(int16_t(4))},
+        {"DayIN", Variant(2.5), rekamor::ErrSaveRefused, Variant()},   // a count of days is never rounded
+        {"DayIN", Variant(4.0), 0, Variant(int16_t(4))},
         {"DayIN", Variant(int32_t(40000)), variant::ErrOverflow, Variant()},
         {"GrossIncome", Variant(40000.75), 0, Variant(40000.75)},
         {"SalaryNo", Variant("12"), 0, Variant(int32_t(12))},

@@ -127,7 +127,7 @@ TEST_F(RekamorTest, PeriodSCStoresTheCallersKeyOnlyWhenItAddsTheRow)
     EXPECT_TRUE(twin.IsDirty());
     EXPECT_EQ(Value("select SCAmount from PeriodSC where PeriodID = 4").toString(), QStringLiteral("1500"));
 
-    ExpectVbError(variant::ErrTypeMismatch, [&] { twin.SetData(2, Variant("12abc")); });
+    ExpectVbError(rekamor::ErrSaveRefused, [&] { twin.SetData(2, Variant("12abc")); });   // no number: refused in words
     ExpectVbError(variant::ErrInvalidUseOfNull, [&] { twin.SetData(2, Variant::null()); });
     EXPECT_EQ(twin.PeriodID(), 4);
 }
@@ -272,7 +272,7 @@ TEST_F(RekamorTest, UMRIsKeyedByARealRupiahAmount)
     };
     for (const Case& c : std::vector<Case>{{Variant("2.5"), 0, rekamor::ErrSaveRefused}, {Variant(3.5), 0, rekamor::ErrSaveRefused},
                                            {Variant("2.500,50"), 0, rekamor::ErrSaveRefused}, {Variant("32768"), 32768, 0},
-                                           {Variant("abc"), 0, variant::ErrTypeMismatch},
+                                           {Variant("abc"), 0, rekamor::ErrSaveRefused},
                                            {Variant(""), 0, variant::ErrTypeMismatch},
                                            {Variant(5e9), 0, variant::ErrOverflow}}) {
         SCOPED_TRACE(c.value.toString().toStdString());
@@ -285,4 +285,70 @@ TEST_F(RekamorTest, UMRIsKeyedByARealRupiahAmount)
         }
         EXPECT_EQ(u.Amount(), c.expected);
     }
+}
+
+// No amount a day's price or a pay check comes from goes below zero, whichever record writes
+// it: the save is refused in the words the card editor uses, naming the row and the field,
+// and the stored row stays as it was. 0 is an amount; a negative an older file holds is named
+// by the payroll run, and a save that leaves it as it was is not refused for it.
+TEST_F(RekamorTest, AnAmountADaysPriceOrAPayCheckComesFromIsRefusedBelowZero)
+{
+    Exec("insert into Employee (NIP, Nama, EmpType, GP, TMakan, RateOT) values ('1001', 'Budi', 'BLN', 150000, 25000, 30000)");
+    Exec("insert into PTKP (marital, ptkp) values ('TK/0', 54000000)");
+    Exec("insert into UMR (Amount, Code) values (3500000, 'BDG')");
+    Exec("insert into PPH (Kode, LowValue, HighValue, PercentValue) values ('1', 0, 60000000, 0.05)");
+    const auto refused = [](const char* row, const char* field, const char* amount) {
+        return QStringLiteral("%1%2: jumlah %3 kurang dari 0; jumlah ini tidak boleh negatif.\r\nTidak bisa disimpan.")
+            .arg(QString::fromLatin1(row), QString::fromLatin1(field), QString::fromLatin1(amount));
+    };
+    const QString stored = "select (select GP || ' ' || TMakan || ' ' || RateOT from Employee) || ' ' || "
+                           "(select ptkp from PTKP) || ' ' || (select Amount from UMR) || ' ' || "
+                           "(select LowValue || ' ' || HighValue || ' ' || PercentValue from PPH)";
+    const QString before = Value(stored).toString();
+    const struct {
+        const char* className;
+        Variant key;   // Empty: a new record
+        const char* field;
+        Variant typed;
+        QString words;
+    } cases[] = {
+        {"Employee", Variant("1001"), "GP", Variant(-150000.0), refused("Karyawan NIP 1001: ", "GP", "-150,000")},
+        {"EmployeeMaster", Variant("1001"), "GP", Variant(-150000.0), refused("Karyawan NIP 1001: ", "GP", "-150,000")},
+        {"EmployeeMaster", Variant("1001"), "TMakan", Variant(-25000.0), refused("Karyawan NIP 1001: ", "TMakan", "-25,000")},
+        {"Employee", Variant("1001"), "RateOT", Variant(-30000.0), refused("Karyawan NIP 1001: ", "RateOT", "-30,000")},
+        {"EmployeeMaster", Variant("1001"), "RateOT", Variant(-0.5), refused("Karyawan NIP 1001: ", "RateOT", "-0.5")},
+        {"PTKP", Variant("TK/0"), "ptkp", Variant(-5000.0), refused("PTKP TK/0: ", "ptkp", "-5,000")},
+        {"UMR", Variant(int32_t(3500000)), "Amount", Variant(-5000.0), refused("", "Amount", "-5,000")},
+        {"UMR", Variant(), "Amount", Variant(-5000.0), refused("", "Amount", "-5,000")},
+        {"PPH", Variant("1"), "PercentValue", Variant(-0.05), refused("PPH 1: ", "PercentValue", "-0.05")},
+        {"PPH", Variant("1"), "LowValue", Variant(-5000.0), refused("PPH 1: ", "LowValue", "-5,000")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.className) + " " + c.field);
+        auto record = CreateRecord(QString::fromLatin1(c.className));
+        ASSERT_TRUE(record);
+        if (!c.key.isEmpty())
+            ASSERT_TRUE(record->Load(c.key));
+        else
+            record->SetDataByName(QStringLiteral("Code"), Variant("BARU"));
+        record->SetDataByName(QString::fromLatin1(c.field), c.typed);
+        m_boxes.ClearCalls();
+        EXPECT_FALSE(record->Save());
+        ExpectRefusal(c.words);
+        EXPECT_EQ(Value(stored).toString(), before);
+        EXPECT_EQ(Count("UMR"), 1);
+    }
+
+    // 0 is stored; a negative the file already holds does not stop a save of another column.
+    auto employee = CreateRecord(QStringLiteral("EmployeeMaster"));
+    ASSERT_TRUE(employee->Load(Variant("1001")));
+    employee->SetDataByName(QStringLiteral("TMakan"), Variant(0.0));
+    EXPECT_TRUE(employee->Save());
+    Exec("update PPH set LowValue = -1 where Kode = '1'");
+    auto layer = CreateRecord(QStringLiteral("PPH"));
+    ASSERT_TRUE(layer->Load(Variant("1")));
+    layer->SetDataByName(QStringLiteral("PercentValue"), Variant(0.0));
+    EXPECT_TRUE(layer->Save());
+    EXPECT_EQ(Value("select TMakan from Employee where NIP = '1001'").toDouble(), 0.0);
+    EXPECT_EQ(Value("select PercentValue from PPH where Kode = '1'").toDouble(), 0.0);
 }

@@ -204,8 +204,8 @@ TEST(PeriodConversions, DataSourceWritesConvertLeniently)
         {"PeriodID", Variant("12abc"), Variant(int32_t(12))},
         {"PeriodID", Variant(""), Variant(int32_t(0))},
         {"PeriodID", null, Variant(int32_t(0))},
-        {"PeriodID", Variant("2.5"), Variant(int32_t(2))},
-        {"PeriodID", Variant("3.5"), Variant(int32_t(4))},
+        {"PeriodID", Variant("2.5"), Variant(), rekamor::ErrSaveRefused},   // a whole number, never rounded
+        {"PeriodID", Variant("3.0"), Variant(int32_t(3))},
         {"PeriodID", Variant(" 1 2\t3\n"), Variant(int32_t(123))},
         {"PeriodID", Variant("-7 days"), Variant(int32_t(-7))},
         {"PeriodID", Variant("1e3"), Variant(int32_t(1000))},

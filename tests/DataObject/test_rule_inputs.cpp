@@ -21,6 +21,7 @@
 #include "testdb.h"
 
 #include "automation/factory.h"
+#include "variant/amount.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -400,10 +401,34 @@ TEST_F(RuleInputs, EveryNamedRowTheRulesGatheringReadsIsDeclared)
     }
     ASSERT_FALSE(views.isEmpty());
     {
-        // 3 March is planned on no shift: the working day's hours are read for it.
+        // A worked card on every day of a week, Monday 2 March to Sunday 8 March; only 2 March
+        // is planned on a shift: a setting read on one day of the week alone (Friday's end of
+        // the working day) is read too.
+        for (const int day : {4, 5, 6, 7, 8})
+            workedcards::WorkedCard("1002", QDate(2026, 3, day).toString(Qt::ISODate));
+        // A row asked for by its name is noted too, whether the file holds it or not.
+        struct Asked {
+            QSet<QString>* read;
+        } asked{&read};
+        const auto traced = [](unsigned, void* context, void* statement, void*) -> int {
+            char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+            const QString text = QString::fromUtf8(sql);
+            sqlite3_free(sql);
+            for (const cardstore::RuleRead& declared : cardstore::RuleReads()) {
+                if (declared.nameColumn.isEmpty() || !text.contains(declared.table, Qt::CaseInsensitive))
+                    continue;
+                const QRegularExpression named(QStringLiteral("\\b%1\\]?\\s*=\\s*'([^']*)'").arg(declared.nameColumn),
+                                               QRegularExpression::CaseInsensitiveOption);
+                for (const QRegularExpressionMatch& m : named.globalMatch(text))
+                    static_cast<Asked*>(context)->read->insert((declared.table + QLatin1Char('.') + m.captured(1)).toLower());
+            }
+            return 0;
+        };
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, traced, &asked);
         cardstore::Inputs inputs(*rekamor::SharedConnection());
-        for (const int day : {2, 3})
+        for (int day = 2; day <= 8; ++day)
             cardstore::PriceDay(inputs, QStringLiteral("1002"), QDate(2026, 3, day));
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
     }
     for (const QString& view : views)
         sqlite3_exec(handle, QStringLiteral("drop view temp.[%1]").arg(view).toUtf8(), nullptr, nullptr, nullptr);
@@ -891,7 +916,7 @@ TEST_F(RuleInputs, ASettingRowDeclaredAsReadPricesTheDaysWhenItsSavedOrDeletedAn
     const Case cases[] = {
         {"its value", edit("UangMakanLibur", "VarValue", "25000"), true},
         {"renamed to a name the rule does not read", edit("UangMakanLibur", "VarName", "UangMakanLama"), true},
-        {"a row of another name renamed to it", edit("NamaPerusahaan", "VarName", " uangmakanlibur "), true},
+        {"a row of another name renamed to it", edit("UangMakanLama", "VarName", " uangmakanlibur "), true},
         {"its description only", edit("UangMakanLibur", "Keterangan", "Uang makan hari libur"), false},
         {"deleted", removed("UangMakanLibur"), true},
         {"deleted in a list", [] { return system_variable().DeleteList("WHERE VarName='UangMakanLibur'"); }, true},
@@ -911,8 +936,11 @@ TEST_F(RuleInputs, ASettingRowDeclaredAsReadPricesTheDaysWhenItsSavedOrDeletedAn
         Exec("DELETE FROM system_variable WHERE VarName IN ('UangMakanLibur', 'UangMakanLama', 'NamaPerusahaan')");
         Exec("INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES ('Uang makan libur', 'UangMakanLibur', "
              "'20000'), ('Nama perusahaan', 'NamaPerusahaan', 'PT Sinar Jaya')");
+        // The rule reads the first row of a name: a second one is refused (below).
         if (QLatin1String(c.what).startsWith(QLatin1String("a new row")))
             Exec("DELETE FROM system_variable WHERE VarName='UangMakanLibur'");
+        if (QLatin1String(c.what).startsWith(QLatin1String("a row of another name renamed")))
+            Exec("UPDATE system_variable SET VarName='UangMakanLama' WHERE VarName='UangMakanLibur'");
         Exec("UPDATE TimeCardHeader SET NormalAmount=1 WHERE TCID IN ('T202603021002', 'T202603031002')");
         m_boxes.ClearCalls();
         ASSERT_TRUE(c.save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : "");
@@ -920,6 +948,32 @@ TEST_F(RuleInputs, ASettingRowDeclaredAsReadPricesTheDaysWhenItsSavedOrDeletedAn
         EXPECT_EQ(Value("select NormalAmount from TimeCardHeader where TCID='T202603021002'").toDouble(), wage);
         EXPECT_EQ(Value("select NormalAmount from TimeCardHeader where TCID='T202603031002'").toDouble(), wage);
     }
+
+    // Declared an amount, its value is one or refused in words, a row renamed to it too; a
+    // second row of its name is refused, naming the first; nothing is stored.
+    Exec("INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES ('Nama perusahaan', 'NamaPerusahaan', "
+         "'PT Sinar Jaya')");
+    const auto stored = [this] {
+        return Value("select count(*) from system_variable").toString() + ' '
+            + Value("select VarValue from system_variable where VarName='UangMakanLibur'").toString() + ' '
+            + Value("select VarName from system_variable where VarValue='PT Sinar Jaya'").toString();
+    };
+    const QString before = stored();
+    m_boxes.ClearCalls();
+    EXPECT_FALSE(edit("UangMakanLibur", "VarValue", "dua puluh ribu")());
+    ExpectRefusal(variant::AmountRefusal(QStringLiteral("UangMakanLibur"), QStringLiteral("dua puluh ribu")));
+    EXPECT_FALSE(edit("NamaPerusahaan", "VarName", "UangMakanLibur")());
+    ExpectRefusal(QStringLiteral("UangMakanLibur sudah ada di Sys Variable (id %1, nilai 20000). Ubah baris itu; satu nama "
+                                 "satu baris.")
+                      .arg(row("UangMakanLibur").toString()));
+    system_variable second;
+    second.SetVarName("UangMakanLibur");
+    second.SetVarValue("30000");
+    EXPECT_FALSE(second.Save());
+    ExpectRefusal(QStringLiteral("UangMakanLibur sudah ada di Sys Variable (id %1, nilai 20000). Ubah baris itu; satu nama "
+                                 "satu baris.")
+                      .arg(row("UangMakanLibur").toString()));
+    EXPECT_EQ(stored(), before);
 }
 
 TEST_F(RuleInputs, APayTypeIsStoredAsTheCodeItNamesOrRefused)

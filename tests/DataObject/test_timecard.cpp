@@ -988,3 +988,75 @@ TEST_F(TimeCardTest, ASaveNeverStoresAnOriginPutOnTheCard)
     ASSERT_TRUE(made.Save());
     EXPECT_EQ(Value("select Origin from TimeCardHeader where TCID = 'T20300117A3'").toString(), "Corrected");
 }
+
+// March paid: L01 (daily, 110,000 a day) worked 2 and 3 March, and his March pay check
+// paid both days, 220,000; he has been deleted as a leaver since. Every door of his cards
+// (the card, its clock-time row, a move to another employee, a delete) refuses in words,
+// and the cards stay as they were paid.
+TEST_F(TimeCardTest, ALeaversPaidCardsStayAsTheyWerePaidAtEveryDoor)
+{
+    for (const char* tcid : {"T20260302L01", "T20260303L01"}) {
+        const QString day = QStringLiteral("%1-%2-%3").arg(QLatin1String(tcid).mid(1, 4), QLatin1String(tcid).mid(5, 2),
+                                                           QLatin1String(tcid).mid(7, 2));
+        Exec("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, NormalAmount, Origin) "
+             "VALUES (?, 'L01', 'OUT', 9, 110000, 'Punched')",
+             {Variant(tcid)});
+        Exec("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, BeriUangMakan) VALUES (?, ?, ?, ?, 0)",
+             {Variant(tcid), Variant(day + QStringLiteral(" 00:00:00")), Variant(day + QStringLiteral(" 08:00:00")),
+              Variant(day + QStringLiteral(" 17:00:00"))});
+    }
+    Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, Nama, PayPeriod, PayType, PeriodStart, PeriodEnd, Salary, DayIN, "
+         "GrossIncome, NetIncome) VALUES ('202603-0001', 'L01', 'Lukas', '202603', 'HRN', '2026-03-01 00:00:00', "
+         "'2026-03-31 00:00:00', 220000, 2, 220000, 220000)");
+    // His two cards as paid: status, price, clock-out, no meal.
+    const auto asPaid = [this] {
+        return Value("select count(*) from TimeCardHeader h inner join TimeCardDetail d on d.TCID = h.TCID where "
+                     "h.NIP = 'L01' and h.Status = 'OUT' and h.NormalAmount = 110000 and h.Keterangan is null and "
+                     "d.BeriUangMakan = 0 and d.TimeOut in ('2026-03-02 17:00:00', '2026-03-03 17:00:00')")
+            .toLong();
+    };
+    ASSERT_EQ(asPaid(), 2);
+    const int32_t id = Value("select id from TimeCardHeader where TCID = 'T20260302L01'").toLong();
+    const auto header = [id](const std::function<void(TimeCardHeader&)>& change) {
+        TimeCardHeader card;
+        if (!card.Load(Variant(id)))
+            return true;
+        change(card);
+        return card.Save();
+    };
+    const auto detail = [](const std::function<void(TimeCardDetail&)>& change) {
+        TimeCardDetail row;
+        if (!row.Load(Variant(QStringLiteral("T20260302L01"))))
+            return true;
+        change(row);
+        return row.Save();
+    };
+    const struct {
+        const char* door;
+        std::function<bool()> save;
+    } doors[] = {
+        {"status ALPHA", [&] { return header([](TimeCardHeader& c) { c.SetStatus(QStringLiteral("ALPHA")); }); }},
+        {"a remark", [&] { return header([](TimeCardHeader& c) { c.SetKeterangan(QStringLiteral("keluar")); }); }},
+        {"given to A1", [&] { return header([](TimeCardHeader& c) { c.SetNIP(QStringLiteral("A1")); }); }},
+        {"put on 4 March", [&] { return header([](TimeCardHeader& c) { c.SetTCID(QStringLiteral("T20260304L01")); }); }},
+        {"deleted", [&] { return header([](TimeCardHeader& c) { c.Delete(); }); }},
+        {"clock-out 15:00",
+         [&] {
+             return detail([](TimeCardDetail& d) {
+                 d.SetDataByName(QStringLiteral("TimeOut"), Variant::fromDateTime(QDateTime(QDate(2026, 3, 2), QTime(15, 0))));
+             });
+         }},
+        {"meal flag", [&] { return detail([](TimeCardDetail& d) { d.SetDataByName(QStringLiteral("BeriUangMakan"), Variant(true)); }); }},
+        {"clock-time row deleted", [&] { return detail([](TimeCardDetail& d) { d.Delete(); }); }},
+    };
+    for (const auto& d : doors) {
+        SCOPED_TRACE(d.door);
+        m_boxes.ClearCalls();
+        EXPECT_FALSE(d.save());
+        ExpectRefusal(QStringLiteral("Kartu T20260302L01 milik NIP L01, yang sudah tidak ada di Daftar Karyawan: kartu "
+                                     "karyawan yang sudah dihapus tetap seperti saat dibayar, tidak bisa diubah, dipindah "
+                                     "atau dihapus."));
+        EXPECT_EQ(asPaid(), 2);
+        EXPECT_EQ(Count("TimeCardHeader"), 2);
+    }
+}

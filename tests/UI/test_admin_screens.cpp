@@ -155,7 +155,7 @@ TEST_F(AdminScreens, LogEntryDateIsPickedAndItsNumberComesFromTheDatabase)
     Fill(d, {{"Computer", "PC7"}});
     Click(QStringLiteral("Save"));
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Last().prompt.contains(QStringLiteral("Type mismatch: id = a"))) << boxes.Last().prompt.toStdString();
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("id: \"a\" bukan angka."))) << boxes.Last().prompt.toStdString();
     EXPECT_EQ(Where("SysLog", "Computer = 'PC7'"), 0);
     boxes.ClearCalls();
     Type(d->FieldControl(QStringLiteral("id")), QStringLiteral("0"));
@@ -192,9 +192,9 @@ TEST_F(AdminScreens, StoredGridRowConvertsEveryKeystrokeAndKeepsItsKey)
     Focus(d->FieldControl(QStringLiteral("ColStr1")));
     EXPECT_EQ(Text(d, "ColNum1"), "1000");
 
-    // The key: halves go to the even neighbour; beyond the key's range the box keeps what
-    // was typed (the save refuses it until it is mended).
-    const struct { const char* typed; const char* shown; } keys[] = {{"2.5", "2"}, {"3.5", "4"}, {"3000000000", "3000000000"}};
+    // The key is a whole number: a fraction, and a number beyond the key's range, stay in
+    // the box as typed (the save refuses them until they are mended), never rounded.
+    const struct { const char* typed; const char* shown; } keys[] = {{"2.5", "2.5"}, {"3.5", "3.5"}, {"3000000000", "3000000000"}};
     for (const auto& k : keys) {
         Focus(key);
         Type(key, QString::fromLatin1(k.typed));

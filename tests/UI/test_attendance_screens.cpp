@@ -11,6 +11,7 @@
 #include "cardfigures.h"
 #include "cardrule.h"
 #include "cardstore.h"
+#include "Employee.h"
 #include "kit/screens/fieldcontrols.h"
 #include "kit/screens/masterscreen.h"
 #include "kit/toolbar/findsubtools.h"
@@ -2407,4 +2408,62 @@ TEST_F(CardIdentity, TheOriginOfACardIsShownOnTheDaySheetAndNeverTyped)
     EXPECT_FALSE(in.written);
     EXPECT_EQ(in.message, "Kartu T2030011711 sudah dikoreksi supervisor, tidak bisa absen.");
     EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T2030011711' and TimeIn = '2030-01-17 08:00:00'"), 1);
+}
+
+// March paid: L01 (HRN, 110,000 a day) worked 2 and 3 March, paid 220,000 by his March pay
+// check; he is deleted as a leaver. On the day sheet of 2 March the clerk types ALPHA over
+// his card's status and saves; on System > Time Card Header he deletes his 3 March card
+// (Del, Yes, Save). Both refused in words; his cards stay as they were paid.
+TEST_F(CardIdentity, ALeaversPaidCardIsRefusedOnTheDaySheetAndTimeCardHeader)
+{
+    Execute("INSERT INTO PeriodID (PeriodID, Tanggal, DateStart, DateEnd, Status, Ket) VALUES "
+            "(2, '2026-03-31 00:00:00', '2026-03-01 00:00:00', '2026-03-31 00:00:00', '1', '202603')");
+    Person("L01", "HRN", 110000, 0);
+    Person("H1", "HRN", 150000, 0);
+    Sheet("T20260302");
+    Card("T20260302L01", "L01", "OUT", 110000, 0, "08:00", "17:00");
+    Card("T20260302H1", "H1", "OUT", 150000, 0, "08:00", "17:00");
+    Card("T20260303L01", "L01", "OUT", 110000, 0, "08:00", "17:00");
+    Execute("UPDATE TimeCardDetail SET BeriUangMakan = 0");
+    Execute("INSERT INTO Paycheck (PaycheckNo, EmployeeID, Nama, PayPeriod, PayType, Marital, PeriodStart, PeriodEnd, "
+            "Salary, DayIN, GrossIncome, NetIncome) VALUES ('202603-0001', 'L01', 'L01', '202603', 'HRN', 'TK', "
+            "'2026-03-01 00:00:00', '2026-03-31 00:00:00', 220000, 2, 220000, 220000)");
+    ui::ScopedMsgBoxResponder boxes;
+    {
+        ::Employee leaver;
+        ASSERT_TRUE(leaver.Load(Variant(QStringLiteral("L01"))));
+        leaver.Delete();
+        ASSERT_TRUE(leaver.Save()) << Said(boxes);
+    }
+    // His two cards as paid: OUT, 110,000, their clock-time rows.
+    const auto asPaid = [this] {
+        return Where("TimeCardHeader", "NIP = 'L01' and Status = 'OUT' and NormalAmount = 110000 and TCID in "
+                                       "(select TCID from TimeCardDetail)");
+    };
+    const int paid = 2;
+    ASSERT_EQ(asPaid(), paid);
+    const auto refusal = [](const char* tcid) {
+        return QStringLiteral("Kartu %1 milik NIP L01, yang sudah tidak ada di Daftar Karyawan: kartu karyawan yang sudah "
+                              "dihapus tetap seperti saat dibayar, tidak bisa diubah, dipindah atau dihapus.")
+            .arg(QLatin1String(tcid));
+    };
+
+    DataEditGrid* cards = OpenSheet("T20260302");
+    ASSERT_NE(cards, nullptr);
+    const int row = SheetRow(cards, "L01");
+    ASSERT_GT(row, 0);
+    RetypeCell(cards, row, 8, "ALPHA");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_GE(boxes.Count(), 1) << Said(boxes);
+    EXPECT_TRUE(boxes.Last().prompt.contains(refusal("T20260302L01"))) << Said(boxes);
+    EXPECT_EQ(asPaid(), paid);
+    CloseAll();
+
+    const int before = boxes.Count();
+    DeleteFromList("TimeCardHeader", "T20260303L01", boxes);
+    ASSERT_GT(boxes.Count(), before + 1) << Said(boxes);
+    EXPECT_TRUE(boxes.Last().prompt.contains(refusal("T20260303L01"))) << Said(boxes);
+    EXPECT_EQ(asPaid(), paid);
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20260303L01'"), 1);
+    CloseAll();
 }

@@ -259,7 +259,7 @@ TEST_F(EmployeeScreens, AmountsAndRatesAreStoredAsTypedOrRefused)
     }
     // A wage no pay check can hold is refused in words at the save, nothing stored.
     const QString beyond = QStringLiteral("Karyawan NIP E001: GP: jumlah 999,999,999,999,999 terlalu besar; paling banyak "
-                                          "9,999,999,999,999 (atau -9,999,999,999,999).\r\nTidak bisa disimpan.");
+                                          "9,999,999,999,999.\r\nTidak bisa disimpan.");
     Enter(gp, QStringLiteral("999,999,999,999,999"));
     boxes.ClearCalls();
     Click(QStringLiteral("Save"));
@@ -294,6 +294,49 @@ TEST_F(EmployeeScreens, AmountsAndRatesAreStoredAsTypedOrRefused)
     CloseAll();
     EXPECT_EQ(OpenList<frmEmployeeList>("Employee")->grid()->Rows(), 3);
     EXPECT_EQ(boxes.Count(), 0);
+}
+
+// A wage, a meal allowance or an overtime rate typed below zero in Employee Master's form is
+// refused at the save in the words the card editor uses, the stored amounts kept and what was
+// typed left in its box; mended, it saves.
+TEST_F(EmployeeScreens, AWageAllowanceOrRateTypedBelowZeroIsRefusedInWordsNothingStored)
+{
+    auto* m = OpenRow<frmEmployeeMaster>(OpenList<frmEmployeeMasterList>("EmployeeMaster"), 1);
+    ASSERT_NE(m, nullptr);
+    const QString stored = QStringLiteral("select GP || ' ' || TMakan || ' ' || RateOT from Employee where NIP = 'E001'");
+    const QString before = Value(stored).toString();
+    const struct {
+        const char* field;
+        QString typed;
+        QString words;
+    } cases[] = {
+        {"GP", QStringLiteral("-150.000"), QStringLiteral("GP: jumlah -150,000")},
+        {"TMakan", QStringLiteral("-25.000"), QStringLiteral("TMakan: jumlah -25,000")},
+        {"RateOT", QStringLiteral("-30.000"), QStringLiteral("RateOT: jumlah -30,000")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto* box = Control<MaskEdBox>(m, c.field);
+        ASSERT_NE(box, nullptr);
+        const QString held = box->Text();
+        Enter(box, c.typed);
+        boxes.ClearCalls();
+        Click(QStringLiteral("Save"));
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Karyawan NIP E001: ") + c.words
+                                           + QStringLiteral(" kurang dari 0; jumlah ini tidak boleh negatif.\r\n"
+                                                            "Tidak bisa disimpan."));
+        EXPECT_EQ(Value(stored).toString(), before);
+        EXPECT_EQ(box->Text(), c.typed);
+        EXPECT_EQ(m->EnableAttributes(), DetailDirty);
+        Enter(box, held);
+    }
+    Enter(Control<MaskEdBox>(m, "TMakan"), QStringLiteral("0"));
+    boxes.ClearCalls();
+    Click(QStringLiteral("Save"));
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(Stored("Employee", "TMakan", "NIP = 'E001'").toDouble(), 0.0);
+    EXPECT_EQ(Stored("Employee", "GP", "NIP = 'E001'").toDouble(), 1500000.0);
 }
 
 TEST_F(EmployeeScreens, DailyWageTypedOnThePositionHistoryIsStoredInFull)
@@ -415,8 +458,8 @@ TEST_F(EmployeeScreens, ALeaverGoesOnceEveryDayOfHisIsPaidHisPayChecksAndCardsSt
     Click(QStringLiteral("Delete"));
     Click(QStringLiteral("Save"));
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Last().prompt.contains(
-        "Error Message:Karyawan E002 tidak dapat dihapus: masih ada 1 kartu absen (T20240201E002) pada hari yang belum "
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(
+        "Karyawan E002 tidak dapat dihapus: masih ada 1 kartu absen (T20240201E002) pada hari yang belum "
         "dibayar (belum ada slip gajinya)."))
         << boxes.Last().prompt.toStdString();
     EXPECT_EQ(Stored("Employee", "count(*)", "NIP = 'E002'").toLong(), 1);

@@ -76,16 +76,24 @@ TEST_F(GridEdit, ARefusedValueLeavesTheListsValueInTheCell)
     click(1, 2);
     dirty = 0;
     QTest::keyClicks(textEditor(), "1x");
-    // "1" is taken; "1x" is no number: the list keeps 1 and so does the cell, while the
-    // editor keeps the typed text, marked as refused.
-    EXPECT_EQ(list->value(2, 1).toDouble(), 1.0);
-    EXPECT_EQ(text(1, 2), "1");
+    // "1" is taken; "1x" is no number: the list and the cell get back 10, the value from
+    // before the edit, never the 1 typed on the way, while the editor keeps the typed text,
+    // marked as refused.
+    EXPECT_EQ(list->value(2, 1).toDouble(), 10.0);
+    EXPECT_EQ(text(1, 2), "10");
     EXPECT_EQ(textEditor()->text(), "1x");
     EXPECT_TRUE(grid->EditorRefused());
     EXPECT_EQ(dirty, 1);
+    // Enter says why in a box and leaves the clerk in the cell.
+    QTest::keyClick(textEditor(), Qt::Key_Return);
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(textEditor()->isVisible());
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(list->value(2, 1).toDouble(), 10.0);
     QTest::keyClick(textEditor(), Qt::Key_Backspace);  // "1" again: accepted
     EXPECT_FALSE(grid->EditorRefused());
-    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(list->value(2, 1).toDouble(), 1.0);
+    EXPECT_EQ(boxes.Count(), 1);
 }
 
 TEST_F(GridEdit, TypingADotPassesZeroDot)

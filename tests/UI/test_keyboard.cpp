@@ -6,6 +6,8 @@
 #include "test_screens_support.h"
 
 #include "attendance/frmAbsenGen.h"
+#include "Employee.h"
+#include "payroll/cpaycheck.h"
 #include "cardstore.h"
 #include "paycheckmatch.h"
 #include "kit/find/frmFind.h"
@@ -624,6 +626,180 @@ TEST_F(Keyboard, DelAndRecordDeleteAskTheSameQuestionAndEscCancelsAMarkedDeletio
     EXPECT_FALSE(current.isEmpty());
 }
 
+// Employee Master opened from the tree by Enter opens on its rows, with no cell editor open:
+// Down moves to the second row, Del asks about that row by its NIP; Enter opens the row's
+// form; a list's own save keeps the row the clerk was on current, so the next Del asks
+// about him again.
+TEST_F(Keyboard, AListOpensOnItsRowsWhereDownAndDelAreTheRowsKeys)
+{
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP) VALUES ('1031', 'Ani', 'HRN', 120000), "
+                           "('1033', 'Budi', 'HRN', 150000), ('1035', 'Cici', 'HRN', 160000)"));
+    OpenFromTree(QStringLiteral("EmployeeMaster"));
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    DataEditGrid* grid = list->grid();
+    QWidget* editor = grid->ActiveEditor();
+    EXPECT_FALSE(editor && editor->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), grid->FlexGrid());
+    ASSERT_EQ(CurrentCell(list, 1), "1031");
+
+    Press(Qt::Key_Down);
+    ASSERT_EQ(CurrentCell(list, 1), "1033");
+    boxes.Queue(ui::vbNo);
+    Press(Qt::Key_Delete);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Hapus 1 baris yang dipilih: 1033?")))
+        << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Column(list, 1), (QStringList{"1031", "1033", "1035", ""}));
+    EXPECT_EQ(list->EnableAttributes() & tbSave, 0);
+
+    // Enter opens his form; closed, the list is on his row still.
+    Press(Qt::Key_Return);
+    auto* d = Active<DetailScreen>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(Shown(d, "NIP"), "1033");
+    Press(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(Active<ListScreen>(), list);
+    EXPECT_EQ(CurrentCell(list, 1), "1033");
+
+    // His name typed in the grid and saved: the list stays on his row.
+    Press(Qt::Key_Right);
+    Keys(QStringLiteral("B"));
+    Keys(QStringLiteral("udiman"));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("Employee"), QStringLiteral("NIP = '1033' AND Nama = 'Budiman'")), 1);
+    EXPECT_EQ(CurrentCell(list, 1), "1033");
+    grid->FlexGrid()->setFocus();
+    boxes.Queue(ui::vbNo);
+    Press(Qt::Key_Delete);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Hapus 1 baris yang dipilih: 1033?")))
+        << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("Employee")), 3);
+}
+
+// A number cell reads what the clerk typed whole, as the forms do: a text that is no amount
+// ("15O.000" with a letter O, "1e6") is refused in words at Enter, and the cell and the file
+// keep the stored value, never the part typed before the letter; a whole-number column refuses
+// a fraction. A text that reads is stored as the amount it names.
+TEST_F(Keyboard, AGridNumberCellRefusesATextThatIsNoAmountAndKeepsTheStoredValue)
+{
+    const struct {
+        const char* screen;
+        const char* rows;
+        const char* keyColumn;
+        const char* key;
+        const char* column;
+        std::vector<std::pair<const char*, const char*>> refused;   // typed, the words' start
+        const char* typed;    // a text that reads
+        const char* kept;     // the row as stored, before and after every refusal
+        const char* stored;   // the row once the text that reads is saved
+    } cases[] = {
+        {"EmployeeMaster",
+         "INSERT INTO Employee (NIP, Nama, EmpType, GP) VALUES ('H04', 'Ani', 'HRN', 120000), "
+         "('H05', 'Budi', 'HRN', 150000), ('H06', 'Cici', 'HRN', 160000)",
+         "NIP", "H05", "GP",
+         {{"15O.000", "GP: \"15O.000\" bukan jumlah rupiah."}, {"1e6", "GP: \"1e6\" bukan jumlah rupiah."}},
+         "4.500.000", "NIP = 'H05' AND GP = 150000", "NIP = 'H05' AND GP = 4500000"},
+        {"PTKP", "INSERT INTO PTKP (marital, ptkp) VALUES ('K/0', 58500000), ('TK/0', 54000000)", "Marital", "TK/0",
+         "Ptkp",
+         {{"4.5OO.000", "Ptkp: \"4.5OO.000\" bukan jumlah rupiah."}, {"1e6", "Ptkp: \"1e6\" bukan jumlah rupiah."}},
+         "4.500.000", "marital = 'TK/0' AND ptkp = 54000000", "marital = 'TK/0' AND ptkp = 4500000"},
+        {"UMR", "INSERT INTO UMR (Amount, Code, Description) VALUES (4901798, 'JKT', 'Jakarta'), (5067381, 'BKS', 'Bekasi')",
+         "Code", "JKT", "Amount",
+         {{"15O.000", "Amount: \"15O.000\" bukan jumlah rupiah."},
+          {"1e6", "Amount: \"1e6\" bukan jumlah rupiah."},
+          {"300.7", "Amount: 300.7 bukan bilangan bulat; kolom ini hanya menyimpan bilangan bulat."}},
+         "5.396.761", "Code = 'JKT' AND Amount = 4901798", "Code = 'JKT' AND Amount = 5396761"},
+    };
+    const auto column = [](ListScreen* list, const char* caption) {
+        for (int c = 1; c <= list->grid()->FlexGrid()->model()->columnCount(); ++c)
+            if (list->grid()->TextMatrix(0, c) == QLatin1String(caption))
+                return c;
+        return 0;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        Execute(QLatin1String(c.rows));
+        OpenFromTree(QLatin1String(c.screen));
+        auto* list = Active<ListScreen>();
+        ASSERT_NE(list, nullptr);
+        DataEditGrid* grid = list->grid();
+        const int keyCol = column(list, c.keyColumn), amountCol = column(list, c.column);
+        ASSERT_GT(keyCol, 0);
+        ASSERT_GT(amountCol, 0);
+        // The arrow keys to the row's amount cell.
+        const auto toTheCell = [&] {
+            grid->FlexGrid()->setFocus();
+            for (int i = 0; i < 10 && CurrentCell(list, keyCol) != QLatin1String(c.key); ++i)
+                Press(Qt::Key_Down);
+            ASSERT_EQ(CurrentCell(list, keyCol), c.key);
+            for (int i = 0; i < 40 && grid->FlexGrid()->currentIndex().column() != amountCol - 1; ++i)
+                Press(grid->FlexGrid()->currentIndex().column() < amountCol - 1 ? Qt::Key_Right : Qt::Key_Left);
+            ASSERT_EQ(grid->FlexGrid()->currentIndex().column(), amountCol - 1);
+        };
+        toTheCell();
+        const QString shown = CurrentCell(list, amountCol);
+
+        for (const auto& [typed, words] : c.refused) {
+            SCOPED_TRACE(typed);
+            toTheCell();
+            boxes.ClearCalls();
+            // Typed on the cell: the first key opens its editor, the others go into it.
+            for (const QChar ch : QString::fromUtf8(typed))
+                Keys(QString(ch));
+            ASSERT_TRUE(grid->ActiveEditor() && grid->ActiveEditor()->isVisible());
+            EXPECT_EQ(CurrentCell(list, amountCol), shown);
+            Press(Qt::Key_Return);
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_TRUE(boxes.Last().prompt.startsWith(QString::fromUtf8(words))) << boxes.Last().prompt.toStdString();
+            // The clerk stays in the cell with what he typed; the cell shows what is stored.
+            EXPECT_EQ(qobject_cast<QLineEdit*>(grid->ActiveEditor())->text(), typed);
+            EXPECT_EQ(CurrentCell(list, amountCol), shown);
+            // Save waits too, with the same words, and writes nothing.
+            Press(Qt::Key_S, Qt::ControlModifier);
+            ASSERT_EQ(boxes.Count(), 2);
+            EXPECT_TRUE(boxes.Last().prompt.startsWith(QString::fromUtf8(words))) << boxes.Last().prompt.toStdString();
+            EXPECT_TRUE(grid->ActiveEditor()->isVisible());
+            Press(Qt::Key_Escape);
+            EXPECT_EQ(CurrentCell(list, amountCol), shown);
+            Press(Qt::Key_S, Qt::ControlModifier);
+            EXPECT_EQ(Where(QLatin1String(c.screen == std::string("EmployeeMaster") ? "Employee" : c.screen),
+                            QLatin1String(c.kept)),
+                      1);
+        }
+        toTheCell();
+        boxes.ClearCalls();
+        for (const QChar ch : QString::fromUtf8(c.typed))
+            Keys(QString(ch));
+        Press(Qt::Key_Return);
+        Press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+        EXPECT_EQ(Where(QLatin1String(c.screen == std::string("EmployeeMaster") ? "Employee" : c.screen),
+                        QLatin1String(c.stored)),
+                  1);
+    }
+}
+
+// Letters typed into Sys Variable's id box are refused in the system's words when the box is
+// left, never as an error number.
+TEST_F(Keyboard, LettersInANumberBoxAreRefusedInWords)
+{
+    OpenFromTree(QStringLiteral("system_variable"));
+    Press(Qt::Key_N, Qt::ControlModifier);
+    auto* d = Active<DetailScreen>();
+    ASSERT_NE(d, nullptr);
+    TabTo(d, QStringLiteral("id"));
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Keys(QStringLiteral("abc"));
+    Press(Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt,
+              "id: \"abc\" bukan angka.\r\nKetik bilangan bulat saja, tanpa huruf (misalnya 300). Tidak bisa disimpan.");
+    EXPECT_EQ(FocusedField(d), "id");
+}
+
 // In a list that edits in place, Esc first puts back the cell being typed in; the next Esc
 // asks, and Yes drops the list's changes.
 TEST_F(Keyboard, EscInACellBeingEditedPutsTheCellBackBeforeTheListIsCancelled)
@@ -1227,6 +1403,79 @@ TEST_F(Keyboard, TheWizardsDefaultsRunAMonthAtASiteWithoutShiftG)
                     QStringLiteral("Status = 'OUT' AND NormalHours = 9 AND OTHours = 1 AND NormalAmount = 100000")),
               6);
     EXPECT_EQ(Where(QStringLiteral("TimeCardDetail"), QStringLiteral("Nz(ShiftCode, '') = ''")), 6);
+}
+
+// April 2024 paid: 1003 and 1004 (daily, 150,000) worked its 30 days, 08:00-17:00, and
+// April's run paid each 30 x 150,000 = 4,500,000. 1003 is raised to 200,000 after it (the
+// paid month keeps its price). Generate Data Absen of April again, by keys in the wizard:
+// the paid days keep the figures they were paid with, his 30 cards stay at 150,000 and his
+// pay check still matches them; the run says it changed nothing.
+TEST_F(Keyboard, GenerateDataAbsenAgainOverAPaidMonthKeepsThePaidCards)
+{
+    Execute(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('G', '1899-12-30 08:00:00', "
+                           "'1899-12-30 17:00:00')"));
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
+                           "(1, '202404', '2024-04-01 00:00:00', '2024-04-30 00:00:00')"));
+    Execute(QStringLiteral("INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 54000000)"));
+    Execute(QStringLiteral("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 1e12, 0.05)"));
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, Status, EmpType, GP, RateOT, TMakan) VALUES "
+                           "('1003', 'Budi', 'TK', 'HRN', 150000, 0, 0), ('1004', 'Sari', 'TK', 'HRN', 150000, 0, 0)"));
+    ui::ScopedMsgBoxResponder boxes;
+    QString chosen;
+    // The wizard by keys: April 2024, its defaults (Masuk, shift G, 08:00-17:00), Proses.
+    const auto generateApril = [&] {
+        MainWindowInFront();
+        WhenWizardShows(ClickByKeys, [&](frmAbsenGenStep2* s2) {
+            QLineEdit* year = s2->txtTahun->lineEdit();
+            year->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(year, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(year, QStringLiteral("2024"));
+            s2->txtBulan->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < 12; ++i)
+                QTest::keyClick(s2->txtBulan, Qt::Key_Up);
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(s2->txtBulan, Qt::Key_Down);
+            chosen = s2->txtTahun->currentText() + QLatin1Char('/') + QString::number(s2->txtBulan->currentIndex() + 1);
+            ClickByKeys(s2->cmdNext);   // &Proses
+        });
+        RunWizard();
+    };
+    const auto cardsAt = [this](const char* nip, double amount) {
+        return Where(QStringLiteral("TimeCardHeader"),
+                     QStringLiteral("NIP = '%1' AND Status = 'OUT' AND NormalAmount = %2").arg(QLatin1String(nip)).arg(amount));
+    };
+    const auto salary = [](const char* nip) {
+        return rekamor::GetSQLValue("select Salary from Paycheck where EmployeeID=? and PayPeriod='202404'", {rekamor::Variant(nip)})
+            .toDouble();
+    };
+
+    generateApril();
+    ASSERT_EQ(chosen, "2024/4");
+    ASSERT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Selesai di generate"))) << boxes.Last().prompt.toStdString();
+    ASSERT_EQ(cardsAt("1003", 150000), 30);
+    CPayCheck().AutoGenerated(QStringLiteral("202404"));
+    ASSERT_EQ(salary("1003"), 4500000);
+    ASSERT_EQ(salary("1004"), 4500000);
+
+    Employee raised;
+    ASSERT_TRUE(raised.Load(rekamor::Variant(QStringLiteral("1003"))));
+    raised.SetGP(200000);
+    ASSERT_TRUE(raised.Save());
+    boxes.ClearCalls();
+
+    generateApril();
+    ASSERT_EQ(chosen, "2024/4");
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "Tidak ada kartu yang dibuat atau diubah: semua kartu periode 202404 sudah ada dan "
+                                   "sudah dihitung.");
+    EXPECT_EQ(cardsAt("1003", 150000), 30);
+    EXPECT_EQ(cardsAt("1004", 150000), 30);
+    EXPECT_TRUE(cardstore::MismatchedPayChecks(*rekamor::SharedConnection(), QStringLiteral("202404")).isEmpty());
+    EXPECT_EQ(salary("1003"), 4500000);
+    EXPECT_EQ(cardstore::EmployeeCardSums(*rekamor::SharedConnection(), QStringLiteral("1003"), QStringLiteral("T20240401"),
+                                          QStringLiteral("T20240430"))
+                  .salary,
+              4500000);
 }
 
 // The day sheet's grid by keys: reached by Tab it shows its current cell on a visible

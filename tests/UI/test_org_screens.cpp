@@ -169,7 +169,7 @@ TEST_F(OrgScreens, EveryPairAddsSavesReloadsEditsAndDeletesFromItsMenuNode)
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->objectName(), "frm" + c.key + "List");
         EXPECT_EQ(gToolbar->ActiveKey(), list->objectName());
-        EXPECT_EQ(list->captionBar()->Caption(), "Record list of " + c.key);
+        EXPECT_EQ(list->captionBar()->Caption(), list->Spec().caption);   // the screen's own caption
         EXPECT_EQ(list->grid()->Rows(), 2);
         EXPECT_EQ(list->EnableAttributes(), ListClean);
         EXPECT_EQ(FindOptions().join(QLatin1Char('|')), c.findOptions.join(QLatin1Char('|')));
@@ -181,7 +181,8 @@ TEST_F(OrgScreens, EveryPairAddsSavesReloadsEditsAndDeletesFromItsMenuNode)
         DetailScreen* d = OpenNew(list);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->objectName(), "frm" + c.key);
-        EXPECT_EQ(d->captionBar()->Caption(), c.key);
+        EXPECT_EQ(d->captionBar()->Caption(), d->Spec().caption);
+        EXPECT_EQ(list->Spec().caption, "Record list of " + d->Spec().caption);
         Fill(d, c.typed);
         EXPECT_EQ(d->EnableAttributes(), DetailDirty);
         Click(QStringLiteral("Save"));

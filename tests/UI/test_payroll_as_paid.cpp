@@ -488,3 +488,43 @@ TEST_F(PayrollAsPaid, ALeaverWhosePayCheckNoLongerMatchesHisCardsGoesOnlyOnceItI
     EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from Employee where NIP='L04'")).toLong(), 0);
     ExpectFigures(QStringLiteral("L04"), {{"NetIncome", 870000}});
 }
+
+// Sari's March advance typed by hand as 202603-0001, then the run; the run's two pay checks
+// deleted on Daftar Slip Gaji (rows marked, Delete, Save) to make the month again: the delete
+// says what the next run makes, and Generate Slip Gaji pays Hadi and the director, who has
+// no card, as the first run did (by hand above: nets 6,835,250 and 19,268,750).
+TEST_F(PayrollAsPaid, AMonthMadeAgainOnTheListPaysEveryoneTheFirstRunPaid)
+{
+    MakeByHand(QStringLiteral("1002"), QStringLiteral("202603-0001"));
+    ASSERT_EQ(boxes.Count(), 0) << Prompt(0).toStdString();
+    boxes.Queue(ui::vbYes);
+    Generate();
+    ASSERT_EQ(Count(QStringLiteral("Paycheck")), 3);
+
+    ClickMenu(QStringLiteral("DaftarSlipGaji"));
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    Click(QStringLiteral("Refresh"));
+    SelectRows(list->grid(), 2, 3);
+    Click(QStringLiteral("Delete"));
+    boxes.ClearCalls();
+    Click(QStringLiteral("Save"));
+    ASSERT_EQ(Count(QStringLiteral("Paycheck")), 1);
+    EXPECT_EQ(Number(QStringLiteral("1002")), QStringLiteral("202603-0001"));
+    EXPECT_TRUE(boxes.Count() > 0
+                && boxes.Last().prompt.contains(QLatin1String("Generate Slip Gaji periode 202603 akan membuat lagi slip gaji "
+                                                              "2 karyawan yang belum punya slip gaji periode ini (NIP 1001, "
+                                                              "M77).")));
+
+    boxes.ClearCalls();
+    boxes.Queue(ui::vbYes);
+    Generate();
+    ASSERT_EQ(boxes.Count(), 2) << Prompt(0).toStdString();
+    EXPECT_TRUE(Prompt(0).contains(QLatin1String("2 karyawan belum punya slip gaji periode 202603 (belum dibayar):\n"
+                                                 "NIP 1001 (Hadi): slip gaji baru, gaji bersih 6,835,250\nNIP M77 "
+                                                 "(Mulyadi): slip gaji baru, gaji bersih 19,268,750\n\n")))
+        << Prompt(0).toStdString();
+    ExpectFigures(QStringLiteral("1001"), {{"NetIncome", 6835250}});
+    ExpectFigures(QStringLiteral("M77"), {{"Salary", 20000000}, {"NetIncome", 19268750}});
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 3);
+}

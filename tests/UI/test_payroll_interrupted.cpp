@@ -6,6 +6,7 @@
 #include "test_payroll_program.h"
 #include "test_screens_support.h"
 
+#include "Employee.h"
 #include "Paycheck.h"
 #include "ado/recordset.h"
 #include "payroll/cpaycheck.h"
@@ -146,6 +147,21 @@ protected:
         auto p = StartPayrollProgram(db.path(), GoFile());
         EXPECT_TRUE(WaitUntilReady(*p));
         return p;
+    }
+    // Another program's run of the period, killed once it has written `payChecks` pay checks.
+    void KillRunAt(int payChecks)
+    {
+        QFile::remove(GoFile());
+        auto program =
+            StartPayrollProgram(db.path(), GoFile(), QStringLiteral("PayrollInterrupted.DISABLED_RunOfAnotherProgramAgreeing"));
+        ASSERT_TRUE(WaitUntilReady(*program));
+        Go();
+        QElapsedTimer waited;
+        waited.start();
+        while (PayChecks() < payChecks && program->state() == QProcess::Running && waited.elapsed() < 30000)
+            QThread::usleep(200);
+        program->kill();
+        ASSERT_TRUE(program->waitForFinished(10000));
     }
     QString GoFile() const { return QDir(db.folder()).filePath(QStringLiteral("go")); }
     void Go() { QFile(GoFile()).open(QIODevice::WriteOnly); }
@@ -401,16 +417,7 @@ TEST_F(PayrollInterrupted, AFirstRunBesideAnAdvanceKilledPartWayIsRunAgainAsAFir
     Execute(QStringLiteral("INSERT INTO Paycheck (PaycheckNo, EmployeeID, Nama, PayPeriod, PeriodStart, PeriodEnd, PayDate, "
                            "Salary, GrossIncome, NetIncome) VALUES ('200605-0001', 'E07', 'Nama E07', '200605', "
                            "'2006-05-01 00:00:00', '2006-05-31 00:00:00', '2006-05-10 00:00:00', 1000000, 1000000, 1000000)"));
-    QFile::remove(GoFile());
-    auto program = StartPayrollProgram(db.path(), GoFile(), QStringLiteral("PayrollInterrupted.DISABLED_RunOfAnotherProgramAgreeing"));
-    ASSERT_TRUE(WaitUntilReady(*program));
-    Go();
-    QElapsedTimer waited;
-    waited.start();
-    while (PayChecks() < 21 && program->state() == QProcess::Running && waited.elapsed() < 30000)
-        QThread::usleep(200);
-    program->kill();
-    ASSERT_TRUE(program->waitForFinished(10000));
+    KillRunAt(21);
     const int left = PayChecks() - 1;
     ASSERT_TRUE(Marked());
     ASSERT_GT(left, 0);
@@ -435,6 +442,41 @@ TEST_F(PayrollInterrupted, AFirstRunBesideAnAdvanceKilledPartWayIsRunAgainAsAFir
     EXPECT_EQ(Value(QStringLiteral("select PaycheckNo from Paycheck where EmployeeID='E07'")).toString(), "200605-0001");
     EXPECT_EQ(Value(QStringLiteral("select NetIncome from Paycheck where EmployeeID='E120'")).toDouble(), 4045000.0);
     EXPECT_EQ(Value(QStringLiteral("select NetIncome from Paycheck where EmployeeID='E01'")).toDouble(), 2947750.0);
+}
+
+// The first run killed part way: E01 has a pay check of the killed run, E40 none yet. Each
+// one's delete (Employee Master's record) is refused in words naming the stopped run and
+// what to do, and nothing of him goes; once the run is done again, E01, paid whole
+// (2,947,750), may go.
+TEST_F(PayrollInterrupted, ALeaverOfAStoppedRunIsHeldUntilTheRunIsWhole)
+{
+    Staff(40);
+    KillRunAt(3);
+    ASSERT_TRUE(Marked());
+    ASSERT_LT(PayChecks(), 40);
+    ASSERT_EQ(Value(QStringLiteral("select RunUnfinished from Paycheck where EmployeeID='E01'")).toLong(), -1);
+    ASSERT_EQ(Value(QStringLiteral("select count(*) from Paycheck where EmployeeID='E40'")).toLong(), 0);
+
+    for (const char* nip : {"E01", "E40"}) {
+        SCOPED_TRACE(nip);
+        boxes.ClearCalls();
+        Employee leaver;
+        ASSERT_TRUE(leaver.Load(Variant(QString::fromLatin1(nip))));
+        leaver.Delete();
+        EXPECT_FALSE(leaver.Save());
+        ASSERT_GE(boxes.Count(), 1);
+        EXPECT_TRUE(boxes.Last().prompt.contains(
+            QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode 200605 berhenti sebelum selesai, dan "
+                           "slip gajinya dari run itu belum jadi. Jalankan Generate Slip Gaji periode itu dulu sampai "
+                           "selesai, lalu hapus karyawan ini.")
+                .arg(QLatin1String(nip))))
+            << boxes.Last().prompt.toStdString();
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from Employee where NIP='%1'").arg(QLatin1String(nip))).toLong(), 1);
+    }
+
+    RunAgain();
+    ExpectWholePeriod();
+    EXPECT_EQ(cardstore::EmployeeDeleteRefusal(*gConnect->ConnnectionObject(), QStringLiteral("E01")), QString());
 }
 
 // While the run goes on, another connection asks to delete E05: refused in words. Deleted

@@ -473,8 +473,8 @@ TEST_F(PayrollScreens, PerPeriodKeyIsTypedAndADuplicateIsRefusedWithTheEditsKept
     EXPECT_EQ(boxes.Count(), 1);
 }
 
-// "2.500,50" reads 2500.5 in every amount box: the minimum wage, whose column holds whole
-// rupiah, refuses it in words naming the box rather than rounding it away.
+// "2.500,50" reads 2500.5 in every amount box: the minimum wage, a whole-number column,
+// refuses it in words naming the box rather than rounding it away.
 TEST_F(PayrollScreens, MinimumWageRefusesAFractionAndAnAmountOutOfRange)
 {
     DetailScreen* d = OpenDetail(OpenList(QStringLiteral("UMR")), 0);
@@ -486,8 +486,8 @@ TEST_F(PayrollScreens, MinimumWageRefusesAFractionAndAnAmountOutOfRange)
     Focus(d->FieldControl(QStringLiteral("Code")));
     QApplication::processEvents();
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().prompt, "Amount: 2,500.50 bukan rupiah utuh; kolom ini tidak menyimpan sen.\r\n"
-                                   "Ketik jumlahnya tanpa sen (2,500 atau 2,501). Tidak bisa disimpan.");
+    EXPECT_EQ(boxes.Last().prompt, "Amount: 2500.5 bukan bilangan bulat; kolom ini hanya menyimpan bilangan bulat.\r\n"
+                                   "Ketik 2,500 atau 2,501. Tidak bisa disimpan.");
     EXPECT_EQ(amount->text(), "2.500,50");   // kept as typed, never rounded
     Focus(amount);
     Type(amount, QStringLiteral("3000000000"));
@@ -534,6 +534,48 @@ TEST_F(PayrollScreens, ATaxRateTypedAsAPercentIsRefusedOrReadAsItsFactor)
     EXPECT_EQ(boxes.Count(), 1) << boxes.Last().prompt.toStdString();
     EXPECT_EQ(Where("PPH", "Kode = '1' AND abs(PercentValue - 0.05) < 1e-6"), 1);
     EXPECT_EQ(rate->text(), "0.05");
+}
+
+// A PTKP, a minimum wage or a tax rate typed below zero is refused at the save in words, the
+// stored row kept: "-5%" is read as its factor and refused as "-0.05" is.
+TEST_F(PayrollScreens, ATaxTableAmountOrRateTypedBelowZeroIsRefusedInWordsNothingStored)
+{
+    Execute(QStringLiteral("INSERT INTO PTKP (marital, ptkp) VALUES ('TK/0', 54000000)"));
+    Execute(QStringLiteral("INSERT INTO UMR (Amount, Code) VALUES (3500000, 'BDG')"));
+    Execute(QStringLiteral("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 60000000, 0.05)"));
+    const QString stored = QStringLiteral(
+        "select (select ptkp from PTKP) || ' ' || (select Amount || Code from UMR) || ' ' || "
+        "(select LowValue || ' ' || HighValue || ' ' || PercentValue from PPH)");
+    const QString before = Value(stored).toString();
+    const struct {
+        const char* table;
+        const char* field;
+        const char* other;   // a box to leave to
+        QString typed;
+        QString words;
+    } cases[] = {
+        {"PTKP", "ptkp", "marital", QStringLiteral("-5.000"), QStringLiteral("PTKP TK/0: ptkp: jumlah -5,000")},
+        {"UMR", "Amount", "Code", QStringLiteral("-5.000"), QStringLiteral("Amount: jumlah -5,000")},
+        {"PPH", "PercentValue", "Kode", QStringLiteral("-0.05"), QStringLiteral("PPH 1: PercentValue: jumlah -0.05")},
+        {"PPH", "PercentValue", "Kode", QStringLiteral("-5%"), QStringLiteral("PPH 1: PercentValue: jumlah -0.05")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        DetailScreen* d = OpenStored(QString::fromLatin1(c.table));
+        ASSERT_NE(d, nullptr);
+        MaskEdBox* box = Masked(d, c.field);
+        ASSERT_NE(box, nullptr);
+        Focus(box);
+        Type(box, c.typed);
+        Focus(d->FieldControl(QString::fromLatin1(c.other)));
+        boxes.ClearCalls();
+        Click(QStringLiteral("Save"));
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().prompt,
+                  c.words + QStringLiteral(" kurang dari 0; jumlah ini tidak boleh negatif.\r\nTidak bisa disimpan."));
+        EXPECT_EQ(Value(stored).toString(), before);
+        CloseAll();
+    }
 }
 
 // A layer of 5 % is open when another program sets its rate to 10 %; the clerk types the

@@ -347,16 +347,26 @@ TEST_F(AttendanceTypeScreens, RefusedValueStaysAsTypedAndTheRecordKeepsItsOwn)
     EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("id")).toLong(), 1234);
     EXPECT_EQ(boxes.Count(), 0);
 
-    // Leaving a field shows the value as the record holds it (a whole number here).
+    // Leaving a field shows the value as the record holds it; a fraction in a whole-number
+    // box is refused in words as it is left and stays as typed, never rounded.
     QApplication::setActiveWindow(gMainForm);
     id->setFocus();
     ASSERT_TRUE(id->hasFocus());
     id->selectAll();
-    QTest::keyClicks(id, QStringLiteral("12.6"));
-    EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("id")).toLong(), 13);
+    QTest::keyClicks(id, QStringLiteral("13"));
     d->FieldControl(QStringLiteral("DeptName"))->setFocus();
+    EXPECT_EQ(d->Record()->GetDataByName(QStringLiteral("id")).toLong(), 13);
     EXPECT_EQ(id->Text(), "13");
     EXPECT_EQ(id->text(), "13");
+    id->setFocus();
+    id->selectAll();
+    QTest::keyClicks(id, QStringLiteral("12.6"));
+    d->FieldControl(QStringLiteral("DeptName"))->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "id: 12.6 bukan bilangan bulat; kolom ini hanya menyimpan bilangan bulat.\r\n"
+                                   "Ketik 12 atau 13. Tidak bisa disimpan.");
+    EXPECT_EQ(id->Text(), "12.6");
     id->setFocus();
     id->selectAll();
     QTest::keyClicks(id, QStringLiteral("1234"));

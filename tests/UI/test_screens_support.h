@@ -249,7 +249,7 @@ using Fields = std::vector<std::pair<QString, QString>>;
 
 // One case of a table of screen pairs: what the pair shows and what it stores.
 struct PairCase {
-    QString table;          // = menu key, library class and caption
+    QString table;          // = menu key and library class (the captions are the screens' own)
     bool onMenu;            // a node of the tree carries the key
     QString seed;           // SQL that stores one row
     QStringList headers;    // the visible grid columns
@@ -392,7 +392,9 @@ protected:
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->objectName(), "frm" + c.table + "List");
         EXPECT_EQ(gToolbar->ActiveKey(), list->objectName());
-        EXPECT_EQ(list->captionBar()->Caption(), "Record list of " + c.table);
+        // The caption band shows the screen's own caption; the list's names what its form names.
+        EXPECT_EQ(list->captionBar()->Caption(), list->Spec().caption);
+        EXPECT_TRUE(list->Spec().caption.startsWith(QStringLiteral("Record list of "))) << list->Spec().caption.toStdString();
         EXPECT_EQ(list->grid()->Rows(), before + 1);
         EXPECT_EQ(Joined(Headers(list)), Joined(c.headers));
         EXPECT_EQ(Joined(FindEntries()), Joined(c.findEntries));
@@ -421,7 +423,9 @@ protected:
         DetailScreen* d = OpenDetail(list, 0);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->objectName(), "frm" + c.table);
-        EXPECT_EQ(d->captionBar()->Caption(), c.table);
+        EXPECT_EQ(d->captionBar()->Caption(), d->Spec().caption);
+        EXPECT_FALSE(d->Spec().caption.isEmpty());
+        EXPECT_EQ(list->Spec().caption, "Record list of " + d->Spec().caption);
         EXPECT_EQ(Joined(Labels(d)), Joined(c.labels));
         EXPECT_EQ(Joined(TabWalk(d)), Joined(c.tabOrder));
         Fill(d, c.typed);

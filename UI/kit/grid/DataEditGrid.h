@@ -111,6 +111,9 @@ public:
     QString TextMatrix(int row, int col) const;   // grid row and column (1 = first data)
     bool IsLoading() const { return m_Loading; }
     bool EditorRefused() const { return m_Refused; }
+    // When the open editor holds a text its cell refused: says why in a box, keeps the clerk
+    // in the editor and answers true (a save or a move waits until he mends or Escapes it).
+    bool TellRefusal();
     int16_t SortType() const { return m_SortType; }
     int16_t SortCol() const { return m_SortCol; }
 
@@ -177,6 +180,7 @@ private:
     void hideActiveEditor();
     void endSession();
     void setRefused(bool refused, const QString& why = QString());
+    void refuseEdit(const QString& why);
     bool gridKeyPress(QKeyEvent* e);
     bool editorKeyPress(QKeyEvent* e);
     void moveCurrent(int row, int col);
@@ -243,6 +247,8 @@ private:
         bool hadRecord = false;
         rekamor::Variant original;
         bool appended = false;
+        bool committed = false;    // a value of this edit reached the list
     } m_Edit;
     bool m_Refused = false;
+    QString m_RefusedWhy;          // the words of the editor's refusal
 };

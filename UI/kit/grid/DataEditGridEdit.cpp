@@ -4,6 +4,8 @@
 
 #include "kit/grid/GridShell.h"
 #include "kit/screens/fieldcontrols.h"
+#include "ui/msgbox.h"
+#include "variant/amount.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -305,6 +307,7 @@ void DataEditGrid::setRefused(bool refused, const QString& why)
     if (m_Refused == refused && !refused)
         return;
     m_Refused = refused;
+    m_RefusedWhy = refused ? why : QString();
     for (QWidget* w : std::initializer_list<QWidget*>{Text1, Check1, DTPicker1}) {
         w->setPalette(QPalette());
         w->setToolTip(QString());
@@ -336,9 +339,8 @@ void DataEditGrid::commit(const Variant* value, const QString& text, const QStri
     if (r < 0 || r >= m_Model->rows() || c < 0 || c >= m_Model->columns())
         return;
     if (!value) {
-        // Nothing can be taken from the editor: the cell keeps what the list holds.
-        m_Model->setText(r, c, listCellText(r, c));
-        setRefused(true, refusal.isEmpty() ? QStringLiteral("Invalid value") : refusal);
+        // Nothing can be taken from the editor: the cell and the list keep what they held.
+        refuseEdit(refusal.isEmpty() ? QStringLiteral("Invalid value") : refusal);
         return;
     }
     int32_t rec = m_Model->record(r);
@@ -360,15 +362,49 @@ void DataEditGrid::commit(const Variant* value, const QString& text, const QStri
             m_Model->setRecord(r, 0);
         }
         const auto* vb = dynamic_cast<const VbError*>(&e);
-        m_Model->setText(r, c, listCellText(r, c));
-        setRefused(true, vb ? vb->description() : QString::fromUtf8(e.what()));
+        refuseEdit(vb ? vb->description() : QString::fromUtf8(e.what()));
         return;
     }
     if (appendedNow)
         m_Edit.appended = true;
+    m_Edit.committed = true;
     m_Model->setText(r, c, text);
     setRefused(false);
     emit Dirty();
+}
+
+// A text the list refuses is never half taken: the list gets back the value it held before
+// this edit (what an earlier keystroke passed was only a part of what the clerk is typing;
+// an item picked from a combo is whole and stays), and the cell shows it, while the editor
+// keeps the typed text, marked, until the clerk types a value that reads or leaves it.
+void DataEditGrid::refuseEdit(const QString& why)
+{
+    const int r = m_Edit.row, c = m_Edit.col;
+    const int32_t rec = m_Model->record(r);
+    const bool typedOnly = qobject_cast<QLineEdit*>(m_ActiveEditor) != nullptr;
+    if (typedOnly && m_Edit.committed && rec > 0) {
+        try {
+            m_DataSource->SetData(c + 1, rec, m_Edit.hadRecord ? m_Edit.original : Variant());
+        } catch (const std::exception&) {
+        }
+        m_Edit.committed = false;
+    }
+    m_Model->setText(r, c, m_Edit.hadRecord || !typedOnly ? listCellText(r, c) : QString());
+    setRefused(true, why);
+}
+
+// A key that would leave a refused editor says why in a box and keeps the clerk in it, so
+// no text that is not the value it shows is left behind in silence; Escape puts the cell
+// back.
+bool DataEditGrid::TellRefusal()
+{
+    if (!m_Refused || !m_Edit.active)
+        return false;
+    QWidget* editor = m_ActiveEditor;
+    ui::MsgBox(m_RefusedWhy, ui::vbExclamation + ui::vbOKOnly);
+    if (editor && editor->isVisible())
+        editor->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void DataEditGrid::textEdited(const QString& text)
@@ -383,8 +419,9 @@ void DataEditGrid::maskEdited(QLineEdit* box)
 {
     if (m_SettingEditor || m_ActiveEditor != box)
         return;
-    // A number column takes an amount as a clerk writes it (ReadAmount): a text typed for
-    // another column ("OUT") is refused in the cell, which keeps the list's value.
+    // A number column takes an amount as a clerk writes it (ReadAmount), read whole: a text
+    // that is no amount ("15O.000", "1e6", "OUT") is refused, and the cell and the list keep
+    // the value from before the edit, never the last part of the text that read.
     if (box->text().trimmed().isEmpty()) {
         const Variant value(box->text());
         commit(&value, box->text());
@@ -392,7 +429,7 @@ void DataEditGrid::maskEdited(QLineEdit* box)
         const Variant value(*amount);
         commit(&value, box->text());
     } else {
-        commit(nullptr, box->text(), QStringLiteral("Kolom ini hanya menerima angka (ribuan boleh dipisah titik atau koma)."));
+        commit(nullptr, box->text(), variant::AmountRefusal(m_Model->caption(m_Edit.col), box->text()));
     }
 }
 
@@ -411,7 +448,9 @@ void DataEditGrid::comboEdited(QComboBox* box)
         const Variant value(box->currentText());
         commit(&value, box->currentText());
     } else {
-        commit(nullptr, box->currentText());
+        commit(nullptr, box->currentText(),
+               QStringLiteral("%1: \"%2\" tidak ada dalam daftar.\r\nKetik atau pilih salah satu isi daftar.")
+                   .arg(m_Model->caption(m_Edit.col), box->currentText().trimmed()));
     }
 }
 
@@ -557,6 +596,21 @@ bool DataEditGrid::editorKeyPress(QKeyEvent* e)
     const int R = rowOf(cur) + 1;   // grid rows count the caption row
     const int C = cur.column();
     const int gridRows = m_Model->rows() + 1;
+    switch (e->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp:
+        if (TellRefusal())
+            return true;
+        break;
+    default:
+        break;
+    }
     switch (e->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:

@@ -169,12 +169,17 @@ bool ListScreen::Save()
     if (IsBusy())
         return false;
     BusyScope busy(this);
+    if (DataEditGrid1->TellRefusal())
+        return false;
+    const std::vector<Variant> current = RowKey(DataEditGrid1->Row());
     const bool ok = DataEditGrid1->Save();
     // A save that failed keeps the changes on screen (and the Save button), so that the
     // user can mend them or cancel; only a complete save shows the table as stored (the
-    // grid reads the rows it shows again).
-    if (ok)
+    // grid reads the rows it shows again), the row the clerk was on still current.
+    if (ok) {
         SetEditMode(false);
+        ShowKey(current);
+    }
     return ok;
 }
 
@@ -295,9 +300,31 @@ void ListScreen::ShowSaved(automation::Dispatch& record)
         if (focus && QApplication::focusWidget() != focus)
             focus->setFocus(Qt::OtherFocusReason);
     }
+    ShowKey(key);
+}
+
+std::vector<Variant> ListScreen::RowKey(int row) const
+{
+    std::vector<Variant> key;
+    try {
+        const int32_t r = DataEditGrid1->RowData(row);
+        auto item = r > 0 && m_ListObject ? ObjectOf(m_ListObject->Call(QStringLiteral("Item"), {Variant(r)})) : nullptr;
+        if (!item || (m_List && m_List->IsDeleted(r)))
+            return {};
+        key.push_back(item->GetProperty(m_decl.keyProperty));
+        if (!m_decl.keyWithProperty.isEmpty())
+            key.push_back(item->GetProperty(m_decl.keyWithProperty));
+    } catch (...) {
+        return {};
+    }
+    return key;
+}
+
+void ListScreen::ShowKey(const std::vector<Variant>& key)
+{
     // The record's row, found by the engine in the list's order.
     auto* window = dynamic_cast<rekamor::ListWindow*>(m_ListObject.get());
-    if (!window)
+    if (!window || key.empty())
         return;
     QStringList fields{m_decl.keyProperty};
     if (!m_decl.keyWithProperty.isEmpty())

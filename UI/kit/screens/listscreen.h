@@ -79,6 +79,11 @@ protected:
     virtual QString RowName(int row) const;
     // Reloads and makes current the row of the record; see RecordSaved.
     void ShowSaved(automation::Dispatch& record);
+    // The key of grid row `row`'s record (with its second key field, where it has one);
+    // empty for the new-record row or a record marked deleted.
+    std::vector<variant::Variant> RowKey(int row) const;
+    // Makes current the row whose record holds `key`, where the list holds one.
+    void ShowKey(const std::vector<variant::Variant>& key);
     void LoadFormView();
     // Binds the list that LoadList gives for a clause; true when the library gave one.
     void BindList(const QString& clause);

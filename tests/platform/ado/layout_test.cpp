@@ -636,9 +636,9 @@ INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, NetIncome) VALUES
 
 // A file of layout 14: March's run finished (its pay checks numbered 202603-0001 on), April
 // holds only an advance typed by hand, May's run was killed part way (its mark left in Sys
-// Variable), and January's run paid leaver 1003, deleted since. The pay checks keep their
-// employee's name where he is still there; May's pay checks are the stopped run's; only
-// March and January had their run.
+// Variable), June holds two advances, one typed 202606-0001, and January's run paid leaver
+// 1003, deleted since. The pay checks keep their employee's name where he is still there;
+// May's pay checks are the stopped run's; only March and January had their run.
 TEST(LayoutUpgrade, APeriodHadItsRunWhereItsRunFinishedAndAStoppedRunsPayChecksAreItsOwn)
 {
     QTemporaryDir dir;
@@ -648,7 +648,8 @@ INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, NetIncome) VALUES
     ('202601-0001', '1001', '202601', 6835250), ('202601-0002', '1003', '202601', 3342500),
     ('202603-0001', '1001', '202603', 6835250), ('202603-0002', '1002', '202603', 5000000),
     ('202604101415', 'H07', '202604', 1000000),
-    ('202605-0001', '1001', '202605', 6835250);
+    ('202605-0001', '1001', '202605', 6835250),
+    ('202606-0001', '1002', '202606', 1000000), ('202606101500', '1001', '202606', 1000000);
 INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES
     ('Generate slip gaji periode 202605 belum selesai', 'GenerateSlipGaji', '202605');
 )");
@@ -657,8 +658,29 @@ INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES
     EXPECT_EQ(Value(path, "SELECT group_concat(PaycheckNo || ' ' || coalesce(Nama, '-') || ' ' || RunUnfinished, ', ') "
                           "FROM (SELECT * FROM Paycheck ORDER BY PaycheckNo)"),
               "202601-0001 Hadi 0, 202601-0002 - 0, 202603-0001 Hadi 0, 202603-0002 Wati 0, 202604101415 Hendra 0, "
-              "202605-0001 Hadi -1");
+              "202605-0001 Hadi -1, 202606-0001 Wati 0, 202606101500 Hadi 0");
     EXPECT_EQ(Value(path, "SELECT group_concat(VarValue, ', ') FROM (SELECT VarValue FROM system_variable WHERE "
                           "VarName = 'GenerateSlipGajiSelesai' ORDER BY VarValue)"),
               "202601, 202603");
+}
+
+// A file of layout 15: March's run finished (its record kept; Wati has since left), April
+// holds only an advance typed by hand. The upgrade keeps whom March's run owes, the
+// employees of its pay checks, so a March made again pays them again; April owes no one.
+TEST(LayoutUpgrade, APeriodThatHadItsRunOwesTheEmployeesOfItsPayChecks)
+{
+    QTemporaryDir dir;
+    const QString path = OldFile(dir, "c28f089", R"(
+INSERT INTO Employee (NIP, Nama) VALUES ('1001', 'Hadi'), ('H07', 'Hendra');
+INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, NetIncome, RunUnfinished) VALUES
+    ('202603-0001', '1001', '202603', 6835250, 0), ('202603-0002', '1002', '202603', 5000000, 0),
+    ('202604-0001', 'H07', '202604', 1000000, 0);
+INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES
+    ('Generate slip gaji periode 202603 sudah selesai', 'GenerateSlipGajiSelesai', '202603');
+)");
+    ASSERT_TRUE(RunSql(path, "PRAGMA user_version = 15"));
+    EXPECT_EQ(OpenVerdict(path), QString());
+    EXPECT_EQ(Value(path, "SELECT group_concat(PayPeriod || ' ' || NIP, ', ') FROM (SELECT * FROM PayPeriodOwed "
+                          "ORDER BY PayPeriod, NIP)"),
+              "202603 1001, 202603 1002");
 }
