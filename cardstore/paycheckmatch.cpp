@@ -533,8 +533,17 @@ QString WithoutPresenceWords(ado::Connection& db, const QString& code, RunKind k
     if (!first.isValid() || last < first)
         return QString();
     const Variant from(cardrule::SheetId(first)), to(cardrule::SheetId(last.addDays(1)));
-    // The period's presence run was made: it holds a card Generate Data Absen made.
     ado::Recordset rs;
+    // Only those paid by their cards are named (cardrule::PaidByCards): a file whose types
+    // hold none has none to name, and its period's cards are not looked through.
+    bool anyByCards = false;
+    rs.OpenForward(QStringLiteral("select distinct EmpType from Employee"), db);
+    for (; !rs.Eof() && !anyByCards; rs.MoveNext())
+        anyByCards = cardrule::PaidByCards(Text(rs[0].Value()));
+    rs.Close();
+    if (!anyByCards)
+        return QString();
+    // The period's presence run was made: it holds a card Generate Data Absen made.
     rs.Open(QStringLiteral("select count(*) from (select 1 from TimeCardHeader where TCID>=? and TCID<? and Origin=? limit 1)"),
             db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
             {from, to, Variant(cardrule::OriginText(cardrule::Origin::Generated))});
