@@ -589,11 +589,18 @@ QStringList PeriodsOfRows(const QString& tail, const std::vector<rekamor::Varian
 }
 
 // What the next run of each period of deleted pay checks will do (cardstore::NextRunWords);
-// told after the save.
+// told after the save, below what the freed days pay now.
 void TellNextRuns(const QStringList& periods)
 {
-    for (const QString& code : periods)
-        rekamor::TellAfterSave(cardstore::NextRunWords(*rekamor::SharedConnection(), code));
+    if (periods.isEmpty())
+        return;
+    rekamor::WorkAfterSave([periods] {
+        QStringList words;
+        for (const QString& code : periods)
+            if (const QString said = cardstore::NextRunWords(*rekamor::SharedConnection(), code); !said.isEmpty())
+                words << said;
+        return words.join(QStringLiteral("\n\n"));
+    });
 }
 
 } // namespace

@@ -966,10 +966,13 @@ TEST_F(PaycheckScreens, APayCheckDeletedOnTheListIsMadeAgainAtTodaysPrice)
     // Once the delete is over, a box tells what his freed days pay now: with his meals,
     // 5 x 115,000 = 575,000 then, 5 x 165,000 = 825,000 now.
     ASSERT_EQ(boxes.Count(), 2);
+    // and, below it, that the next run makes his pay check again.
     EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Slip gaji dihapus. Hari kartu absen yang dibayarnya dihitung ulang "
                                                   "dengan gaji dan tarif hari ini (upah, lembur dan uang makan, sebelum "
                                                   "-> sesudah):\nNIP P01: 5 hari, 575,000 -> 825,000\nSlip gaji yang "
-                                                  "dibuat lagi membayar angka sesudahnya."));
+                                                  "dibuat lagi membayar angka sesudahnya.\n\nGenerate Slip Gaji periode 202603 "
+                                                  "akan membuat lagi slip gaji 1 karyawan yang belum punya slip gaji "
+                                                  "periode ini (NIP P01)."));
 
     boxes.ClearCalls();
     boxes.Queue(ui::vbYes);
