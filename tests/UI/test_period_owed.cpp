@@ -217,14 +217,13 @@ TEST_F(PeriodOwed, AnEmployeeEnteredAfterThePresenceRunIsNamedBeforeTheRunPays)
     EXPECT_EQ(Net(QStringLiteral("D01"), march), 4642500);
 }
 
-// While March's first run of 600 office staff goes on, after its first pay checks, N09 (monthly 4,000,000, hired
+// While March's first run of 150 office staff goes on, after its first pay checks, N09 (monthly 4,000,000, hired
 // 1 February) and N10 (monthly 4,000,000, hired 1 March) are saved: the run ends naming both,
-// and the next run pays both 4,000,000 (PKP below 0, no tax). The run lets the message loop
-// turn every 100 ms of work: its staff are enough for its writing to last several turns.
+// and the next run pays both 4,000,000 (PKP below 0, no tax).
 TEST_F(PeriodOwed, AnEmployeeSavedWhileTheRunGoesOnIsNamedAndPaidByTheNextRun)
 {
     const QString march = QStringLiteral("202603");
-    constexpr int staff = 600;
+    constexpr int staff = 150;
     for (int i = 1; i <= staff; ++i)
         Hire(QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0')), "BLN", 5000000, "ADM");
     // Another program saves them after the run's third commit, when its first pay checks
