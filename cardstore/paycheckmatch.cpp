@@ -228,7 +228,8 @@ bool HadItsRun(ado::Connection& db, const QString& code)
         return false;
     // Deleting every pay check of a period gives it a first run again.
     ado::Recordset rs;
-    rs.Open(QStringLiteral("select count(*) from Paycheck p where p.PayPeriod=? and ") + cardrule::FinishedPayCheckSql(QStringLiteral("p")),
+    rs.Open(QStringLiteral("select exists (select 1 from Paycheck p where p.PayPeriod=? and %1)")
+                .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
             db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
     return !rs.Eof() && rs[0].Value().toLong() != 0;
 }
@@ -243,10 +244,20 @@ std::vector<UnpaidEmployee> WithoutPayCheck(ado::Connection& db, const QString& 
     const auto [first, last] = PeriodDays(db, code);
     if (!first.isValid() || last < first)
         return found;
+    // Those the run pays: one pass of the employees' key index against the period's index of
+    // its pay checks' employees (w); only an employee without a pay check has his row read and
+    // is asked the run's question (e), so a period that paid everyone costs a look in an index
+    // each. Those it does not pay: the run's question first, which most employees answer from
+    // their hire date alone.
+    const QString runPays = RunPays(QStringLiteral("e"), code, first, last, kind);
     ado::Recordset rs;
-    rs.Open(QStringLiteral("select e.NIP, e.Nama, e.HiredDate from Employee e where %1%2 and not exists (select 1 from "
-                           "Paycheck p where p.EmployeeID=e.NIP and p.PayPeriod=?) order by e.NIP")
-                .arg(pays ? QString() : QStringLiteral("not "), RunPays(QStringLiteral("e"), code, first, last, kind)),
+    rs.Open(pays ? QStringLiteral("select e.NIP, e.Nama, e.HiredDate from Employee w cross join Employee e on e.NIP=w.NIP "
+                                  "where not exists (select 1 from Paycheck p where p.PayPeriod=? and p.EmployeeID=w.NIP) "
+                                  "and %1 order by w.NIP")
+                       .arg(runPays)
+                 : QStringLiteral("select e.NIP, e.Nama, e.HiredDate from Employee e where not %1 and not exists (select 1 "
+                                  "from Paycheck p where p.EmployeeID=e.NIP and p.PayPeriod=?) order by e.NIP")
+                       .arg(runPays),
             db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
     for (; !rs.Eof(); rs.MoveNext()) {
         const QDate hired = DayOf(rs[2].Value());
@@ -260,7 +271,7 @@ std::vector<UnpaidEmployee> WithoutPayCheck(ado::Connection& db, const QString& 
 std::vector<UnpaidEmployee> UnpaidEmployees(ado::Connection& db, const QString& code)
 {
     ado::Recordset paid;
-    paid.Open(QStringLiteral("select count(*) from Paycheck where PayPeriod=?"), db, ado::adOpenForwardOnly,
+    paid.Open(QStringLiteral("select exists (select 1 from Paycheck where PayPeriod=?)"), db, ado::adOpenForwardOnly,
               ado::adLockReadOnly, -1, {Variant(code)});
     if (paid.Eof() || paid[0].Value().toLong() == 0)
         return {};
