@@ -251,6 +251,16 @@ std::vector<UnpaidEmployee> WithoutPayCheck(ado::Connection& db, const QString& 
     // their hire date alone.
     const QString runPays = RunPays(QStringLiteral("e"), code, first, last, kind);
     ado::Recordset rs;
+    if (pays) {
+        // One pay check per employee and period: as many of the period's pay checks with their
+        // employee as there are employees is everyone paid, counted through the two indexes.
+        rs.Open(QStringLiteral("select (select count(*) from Employee) = (select count(*) from Paycheck p where "
+                               "p.PayPeriod=? and exists (select 1 from Employee e where e.NIP=p.EmployeeID))"),
+                db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
+        if (!rs.Eof() && rs[0].Value().toLong() != 0)
+            return found;
+        rs.Close();
+    }
     rs.Open(pays ? QStringLiteral("select e.NIP, e.Nama, e.HiredDate from Employee w cross join Employee e on e.NIP=w.NIP "
                                   "where not exists (select 1 from Paycheck p where p.PayPeriod=? and p.EmployeeID=w.NIP) "
                                   "and %1 order by w.NIP")
