@@ -530,7 +530,11 @@ constexpr int QueuedAbove = 300;
 // days of its reach on the open days: the days of every period holding an employee-day with a
 // card or a plan row that is not paid (DayPaid: an advance, a hand-made pay check or a later
 // hire's pay check closes nothing for anyone else), and the days after the last period; the
-// history before, between and in wholly paid periods keeps its prices. Of those, an
+// history before, between and in wholly paid periods keeps its prices. A period is judged
+// only where the change reaches a day of it (found by the reach's own indexes: a wage his
+// days, a shift the days that name it, a period its own dates), and its verdict is kept in
+// table PaidPeriod until a pay check, card, plan row or employee of its days is written, so
+// a save does not read the history again. Of those, an
 // employee's paid day keeps its price; every other is found, joined with the paid reading, by
 // one statement that puts it in the queue (table UpgradeReprice): above QueuedAbove days they
 // wait there for the pricing of queued days, which the caller runs once its transaction is
@@ -538,7 +542,8 @@ constexpr int QueuedAbove = 300;
 // Refused whole while a run holds a period the change touches (variant::VbError
 // ErrCardRefused, the run's words with "<what> tidak disimpan."): a payroll run or the pricing
 // of queued days a period holding a day it prices; the card generator any period of its
-// run, unless the record is new (`made`) and its reach holds no day of that period. `told`
+// run, unless the record is new (`made`) and its reach holds no day of that period (a pay
+// period's save: unless its dates hold none of that period's days). `told`
 // names the days kept: the wholly paid periods holding days of its reach (the three newest,
 // older ones named as "periode sebelumnya"): "Shift S1 disimpan. Periode 202602 sudah dibayar
 // (slip gajinya sudah dibuat): kartunya tetap dengan harga lama dan tidak dihitung ulang.";
