@@ -230,7 +230,10 @@ int main(int argc, char** argv)
         };
         if (!reference("bare S2 UPDATE + INSERT of its 120,000 days into the queue",
                        BareWithDays(path, "UPDATE Shift SET TimeOut = TimeOut WHERE Code = 'S2'",
-                                    "SELECT NIP, Tgl FROM ShiftEmployee WHERE ShiftCode = 'S2' AND Tgl >= '2026-03-01'")))
+                                    "SELECT p.NIP, p.Tgl FROM ShiftEmployee p WHERE p.ShiftCode = 'S2' AND p.Tgl >= "
+                                    "'2026-03-01' AND NOT EXISTS (SELECT 1 FROM Paycheck k WHERE k.EmployeeID = p.NIP AND "
+                                    "k.PeriodEnd >= p.Tgl AND k.PeriodStart <= p.Tgl AND (k.RunUnfinished = 0 OR "
+                                    "k.RunUnfinished IS NULL))")))
             return 1;
 
         seconds = Timed(

@@ -182,6 +182,17 @@ std::pair<QString, ado::Parameters> NotWhollyPaid(const Span& span)
             {Variant::fromDate(span.to.addDays(-1)), Variant::fromDate(span.from.addDays(1))}};
 }
 
+// Whether a finished pay check holds a day of `span`: without one no day of it is paid, and
+// its days are read without asking each employee's pay checks.
+bool PaysIn(ado::Connection& db, const Span& span)
+{
+    return !Rows(db,
+                 QStringLiteral("select 1 from Paycheck k where k.PeriodEnd >= ? and k.PeriodStart < ? and %1 limit 1")
+                     .arg(cardrule::FinishedPayCheckSql(QStringLiteral("k"))),
+                 {Variant::fromDate(span.from), Variant::fromDate(span.to)})
+                .empty();
+}
+
 // Whether the days `first` to `last` hold an employee's day with a card or a plan row that is
 // not paid, in one statement: an employee one of whose pay checks holds every day of them
 // (the one reading with the last day for the day and the day after the first for the next)
@@ -519,8 +530,9 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
     }
     std::vector<DaysSelect> rows;
     for (const SpanReach& reach : open)
-        for (const ReachPart& part : reach.parts)
-            rows.push_back(RowsOf(part));
+        if (PaysIn(db, reach.span))
+            for (const ReachPart& part : reach.parts)
+                rows.push_back(RowsOf(part));
     if (rows.empty())
         return words;
     DaysSelect sample = DaysWhere(rows, PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl")), false);
@@ -601,16 +613,25 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
     // wholly paid in a span have their days of it read.
     const long long after = LastQueued(db);
     long long queued = 0;
-    std::vector<DaysSelect> rows;
+    // A span no finished pay check holds a day of is read as it is.
+    std::vector<DaysSelect> asked, asIs;
     for (const SpanReach& reach : open) {
+        const bool pays = PaysIn(db, reach.span);
         const auto [notPaid, values] = NotWhollyPaid(reach.span);
         for (const ReachPart& part : reach.parts)
-            rows.push_back(RowsOf(part, notPaid, values));
+            (pays ? asked : asIs).push_back(pays ? RowsOf(part, notPaid, values) : RowsOf(part));
     }
-    if (!rows.empty()) {
-        const DaysSelect unpaid = DaysWhere(rows, QStringLiteral("not ") + PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl")));
+    DaysSelect unpaid;
+    for (const DaysSelect& days :
+         {asked.empty() ? DaysSelect{} : DaysWhere(asked, QStringLiteral("not ") + PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl"))),
+          asIs.empty() ? DaysSelect{} : DaysWhere(asIs, QStringLiteral("1 = 1"))}) {
+        if (days.sql.isEmpty())
+            continue;
+        unpaid.sql += (unpaid.sql.isEmpty() ? QString() : QStringLiteral(" union ")) + days.sql;
+        unpaid.params.insert(unpaid.params.end(), days.params.begin(), days.params.end());
+    }
+    if (!unpaid.sql.isEmpty())
         queued = db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) ") + unpaid.sql, unpaid.params);
-    }
     GuardRuns(db, periods, after, change);
     Pricing result;
     if (queued > QueuedAbove) {
