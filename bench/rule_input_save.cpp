@@ -251,8 +251,15 @@ int main(int argc, char** argv)
                                           "'1899-12-30 06:00:00')", QByteArray())))
             return 1;
 
-        // The first save that reaches every period finds whether each is wholly paid, once:
-        // kept from then on until a pay check, card, plan row or employee of its days is written.
+        // The desktop program's start finds whether each period is wholly paid, one transaction
+        // a period, kept from then on until a pay check, card, plan row or employee of its days
+        // is written.
+        {
+            bench::Clock found;
+            const int periods = cardstore::KeepPaidVerdicts(*rekamor::SharedConnection());
+            std::printf("  %-58s %7.3f s  (processor %.3f s) %d periods\n", "the start finds each period wholly paid or not",
+                        found.Elapsed().wall, found.Elapsed().cpu, periods);
+        }
         seconds = Timed(
             [] {
                 system_variable start;
@@ -260,7 +267,7 @@ int main(int argc, char** argv)
                     && (start.SetVarValue(QStringLiteral("07:30")), start.Save());
             },
             &saved);
-        line("JamAwal 08:00 -> 07:30 saved (first to reach every period)", seconds, Count(queue));
+        line("JamAwal 08:00 -> 07:30 saved (the unplanned days queued)", seconds, Count(queue));
         Bare(path, "DELETE FROM UpgradeReprice");
 
         seconds = Timed(

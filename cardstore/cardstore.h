@@ -556,6 +556,13 @@ constexpr int QueuedAbove = 300;
 //   const cardstore::Pricing priced = cardstore::RuleInputSaved(inputs, {QString(), "Shift S1", Reach::Shifts, {"S1"}});
 //   after it: tell SavedWords(priced); price the queue when priced.queued
 Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change);
+// Finds, for every pay period whose verdict is not kept yet (table PaidPeriod: after the
+// upgrade to the layout that keeps it, or after its days were written), whether it is wholly
+// paid, and keeps it: one transaction a period, so that a save of a record the rule reads
+// later reads it instead of the period's days. `step` is asked before each period with how
+// many are done of how many; false stops (the rest is found by the saves that need it).
+// Gives how many were found.
+int KeepPaidVerdicts(ado::Connection& db, const std::function<bool(int done, int total)>& step = {});
 // The refusal of a shift's delete while plan rows or cards of a period whose payroll is not
 // made name it (blanks and case aside), naming the first of them: "Shift N1 tidak bisa
 // dihapus: dipakai di rencana shift NIP H01 02/03/2026 ... dan kartu T20260302H01 ... pada

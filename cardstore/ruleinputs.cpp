@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace cardstore {
@@ -601,6 +602,29 @@ void GuardRuns(ado::Connection& db, const std::vector<HeldPeriod>& periods, long
 }
 
 } // namespace
+
+int KeepPaidVerdicts(ado::Connection& db, const std::function<bool(int done, int total)>& step)
+{
+    std::vector<HeldPeriod> unjudged;
+    for (const HeldPeriod& p : HeldPeriods(db))
+        if (p.keeps && !p.judged)
+            unjudged.push_back(p);
+    int done = 0;
+    for (HeldPeriod& p : unjudged) {
+        if (step && !step(done, int(unjudged.size())))
+            break;
+        ado::Transaction transaction(db);
+        // A save may have found it meanwhile.
+        if (Rows(db, QStringLiteral("select 1 from PaidPeriod where DayFirst = ? and DayAfter = ?"),
+                 {Variant(StoredDay(p.first)), Variant(StoredDay(p.last.addDays(1)))})
+                .empty()) {
+            Closed(db, p);
+            transaction.Commit();
+        }
+        ++done;
+    }
+    return done;
+}
 
 Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
 {
