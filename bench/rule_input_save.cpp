@@ -62,6 +62,30 @@ bool Bare(const QString& path, const char* sql, double* seconds = nullptr)
     return ok;
 }
 
+// The bare reference of a save: the record's statement `sql` plus one INSERT ... SELECT of the
+// same days (`days`, a select of NIP and day; none when empty) into the queue, one commit;
+// the queue emptied after, untimed.
+double BareWithDays(const QString& path, const QByteArray& sql, const QByteArray& days)
+{
+    double seconds = -1;
+    QByteArray all = "BEGIN IMMEDIATE; " + sql + "; ";
+    if (!days.isEmpty())
+        all += "INSERT INTO UpgradeReprice (NIP, Tanggal) " + days + "; ";
+    all += "COMMIT";
+    if (!Bare(path, all.constData(), &seconds) || !Bare(path, "DELETE FROM UpgradeReprice"))
+        return -1;
+    return seconds;
+}
+
+// March's cards (h, d) of the employees `which` keeps that no finished pay check of theirs pays.
+QByteArray MarchDaysWhere(const QByteArray& which)
+{
+    return "SELECT h.NIP, d.Tanggal FROM TimeCardHeader h JOIN TimeCardDetail d ON d.TCID = h.TCID WHERE h.TCID >= "
+           "'T20260301' AND h.TCID < 'T20260401' AND " + which + " AND NOT EXISTS (SELECT 1 FROM Paycheck k WHERE "
+           "k.EmployeeID = h.NIP AND k.PeriodEnd >= d.Tanggal AND k.PeriodStart <= d.Tanggal AND (k.RunUnfinished = 0 OR "
+           "k.RunUnfinished IS NULL))";
+}
+
 // The employees, the shifts, and S2 planned for everyone from 20 to 31 March.
 bool AddSite(const QString& path, const QStringList& nips)
 {
@@ -75,14 +99,19 @@ bool AddSite(const QString& path, const QStringList& nips)
     sqlite3_stmt* employee = nullptr;
     sqlite3_stmt* plan = nullptr;
     ok = ok
-        && sqlite3_prepare_v2(db, "INSERT INTO Employee (NIP, Nama, Status, GP, RateOT, TMakan, EmpType, Dept) VALUES "
-                                  "(?, ?, 'TK', 150000, 20000, 15000, 'HRN', 'PRD')",
+        && sqlite3_prepare_v2(db, "INSERT INTO Employee (NIP, Nama, Status, GP, RateOT, TMakan, EmpType, Dept, HiredDate) "
+                                  "VALUES (?, ?, 'TK', 150000, 20000, 15000, 'HRN', 'PRD', NULLIF(?, ''))",
                               -1, &employee, nullptr) == SQLITE_OK
         && sqlite3_prepare_v2(db, "INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES (?, ?, 'S2')", -1, &plan, nullptr)
             == SQLITE_OK;
     for (const QString& n : nips) {
+        // The first employee saved without a hire date, the last hired on 20 March 2026, the
+        // others years ago.
         const QByteArray nip = n.toUtf8(), name = "Karyawan " + nip;
-        ok = ok && bench::history::Step(db, employee, {nip, name});
+        const QByteArray hired = n == nips.first() ? QByteArray()
+            : n == nips.last()                     ? QByteArray("2026-03-20 00:00:00")
+                                                   : QByteArray("2018-01-08 00:00:00");
+        ok = ok && bench::history::Step(db, employee, {nip, name, hired});
         for (int day = 20; ok && day <= 31; ++day)
             ok = bench::history::Step(db, plan, {nip, bench::history::Stored(QDate(2026, 3, day))});
     }
@@ -93,11 +122,16 @@ bool AddSite(const QString& path, const QStringList& nips)
     return ok;
 }
 
+// The processor time of the last save Timed, beside its wall time.
+double g_cpu = 0;
+
 double Timed(const std::function<bool()>& save, bool* saved)
 {
     bench::Clock clock;
     *saved = save();
-    return clock.Elapsed().wall;
+    const bench::Span spent = clock.Elapsed();
+    g_cpu = spent.cpu;
+    return spent.wall;
 }
 
 long long Count(const QString& sql)
@@ -116,7 +150,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (bench::IsTerminalChild(argc, argv))
         return bench::RunTerminal(argv);
-    const auto [employees, years, rounds] = bench::ParseSiteArguments(argc, argv, {10000, 1, 1});
+    const auto [employees, years, rounds] = bench::ParseSiteArguments(argc, argv, {10000, 7, 1});
     bench::PrintLoad();
     QStringList nips;
     for (int i = 0; i < employees; ++i)
@@ -126,8 +160,16 @@ int main(int argc, char** argv)
         const QString path = bench::FreshDatabase(dir, "bench_rule_input_save");
         const QDate march(2026, 3, 1);
         // The years before March paid, March's cards made and not yet paid.
+        bench::Clock made;
         if (path.isEmpty() || !AddSite(path, nips) || !bench::AddHistory(path, nips, march.addYears(-years), march.addMonths(1))
             || !Bare(path, "DELETE FROM Paycheck WHERE PayPeriod='202603'"))
+            return 1;
+        std::printf("the file made in %.0f s\n", made.Elapsed().wall);
+        // The late joiner's cards from his hire date on only.
+        const QByteArray late = nips.last().toUtf8(), undated = nips.first().toUtf8();
+        if (!Bare(path, QByteArray("BEGIN IMMEDIATE; DELETE FROM TimeCardDetail WHERE TCID >= 'T20260301' AND TCID < "
+                                   "'T20260320' AND TCID LIKE '%" + late + "'; DELETE FROM TimeCardHeader WHERE TCID >= "
+                                   "'T20260301' AND TCID < 'T20260320' AND NIP = '" + late + "'; COMMIT").constData()))
             return 1;
         rekamor::Connect connect;
         if (!connect.Connect(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=Share Deny None;").arg(path)))
@@ -137,13 +179,17 @@ int main(int argc, char** argv)
             told << call.prompt;
             return int(ui::vbOK);
         });
-        std::printf("round %d: %d employees, March 2026 open (%d cards), %d year(s) paid before it, %.0f MB in %s\n", round,
-                    employees, employees * 31, years, QFileInfo(path).size() / 1048576.0, qPrintable(dir.path()));
+        std::printf("round %d: %d employees, March 2026 open (%lld cards), %d year(s) paid before it (%lld periods in all), "
+                    "%s hired 20 March, %s without a hire date, %.0f MB in %s\n",
+                    round, employees, Count(QStringLiteral("SELECT count(*) FROM TimeCardHeader WHERE TCID >= 'T20260301'")),
+                    years, Count(QStringLiteral("SELECT count(*) FROM PeriodID")), late.constData(), undated.constData(),
+                    QFileInfo(path).size() / 1048576.0, qPrintable(dir.path()));
 
         bench::TerminalPunches terminal(path, nips.mid(0, 4));
         bool saved = false;
         const auto line = [&](const char* what, double seconds, long long queued) {
-            std::printf("  %-58s %7.3f s  %s, %lld days queued\n", what, seconds, saved ? "saved" : "NOT SAVED", queued);
+            std::printf("  %-58s %7.3f s  (processor %.3f s) %s, %lld days queued\n", what, seconds, g_cpu,
+                        saved ? "saved" : "NOT SAVED", queued);
             for (const QString& box : told)
                 std::printf("    box: %s\n", qPrintable(QString(box).replace(QLatin1Char('\n'), QLatin1Char(' '))));
             told.clear();
@@ -169,6 +215,27 @@ int main(int argc, char** argv)
                     Count(QStringLiteral("SELECT count(*) FROM TimeCardHeader WHERE TCID >= 'T20260320' AND "
                                          "TCID < 'T20260401' AND OTHours = 0")));
 
+        // The bare engine: one UPDATE of the same days as S2's save, one commit.
+        double bare = 0;
+        if (!Bare(path,
+                  "BEGIN IMMEDIATE; UPDATE TimeCardHeader SET OTAmount = OTAmount + 0 WHERE TCID >= 'T20260320' AND "
+                  "TCID < 'T20260401'; COMMIT",
+                  &bare))
+            return 1;
+        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare UPDATE of the cards of 20-31 March", bare);
+        const auto reference = [&](const char* what, double seconds) {
+            std::printf("  %-58s %7.3f s  (bare reference)\n", what, seconds);
+            std::fflush(stdout);
+            return seconds >= 0;
+        };
+        if (!reference("bare S2 UPDATE + INSERT of its 120,000 days into the queue",
+                       BareWithDays(path, "UPDATE Shift SET TimeOut = TimeOut WHERE Code = 'S2'",
+                                    "SELECT p.NIP, p.Tgl FROM ShiftEmployee p WHERE p.ShiftCode = 'S2' AND p.Tgl >= "
+                                    "'2026-03-01' AND NOT EXISTS (SELECT 1 FROM Paycheck k WHERE k.EmployeeID = p.NIP AND "
+                                    "k.PeriodEnd >= p.Tgl AND k.PeriodStart <= p.Tgl AND (k.RunUnfinished = 0 OR "
+                                    "k.RunUnfinished IS NULL))")))
+            return 1;
+
         seconds = Timed(
             [] {
                 Shift n9;
@@ -179,7 +246,20 @@ int main(int argc, char** argv)
             },
             &saved);
         line("a new shift N9 saved (no day names it)", seconds, Count(queue));
+        if (!reference("bare INSERT of a shift (no day to queue)",
+                       BareWithDays(path, "INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('N8', '1899-12-30 22:00:00', "
+                                          "'1899-12-30 06:00:00')", QByteArray())))
+            return 1;
 
+        // The desktop program's start finds whether each period is wholly paid, one transaction
+        // a period, kept from then on until a pay check, card, plan row or employee of its days
+        // is written.
+        {
+            bench::Clock found;
+            const int periods = cardstore::KeepPaidVerdicts(*rekamor::SharedConnection());
+            std::printf("  %-58s %7.3f s  (processor %.3f s) %d periods\n", "the start finds each period wholly paid or not",
+                        found.Elapsed().wall, found.Elapsed().cpu, periods);
+        }
         seconds = Timed(
             [] {
                 system_variable start;
@@ -188,7 +268,22 @@ int main(int argc, char** argv)
             },
             &saved);
         line("JamAwal 08:00 -> 07:30 saved (the unplanned days queued)", seconds, Count(queue));
-        cardstore::PriceUpgradedDays(*rekamor::SharedConnection());
+        Bare(path, "DELETE FROM UpgradeReprice");
+
+        seconds = Timed(
+            [] {
+                system_variable end;
+                return end.LoadByVarName(QStringLiteral("JamAkhir"))
+                    && (end.SetVarValue(QStringLiteral("16:00")), end.Save());
+            },
+            &saved);
+        line("JamAkhir 17:00 -> 16:00 saved (the unplanned days queued)", seconds, Count(queue));
+        Bare(path, "DELETE FROM UpgradeReprice");
+        if (!reference("bare JamAkhir UPDATE + INSERT of the same days",
+                       BareWithDays(path, "UPDATE system_variable SET VarValue = VarValue WHERE VarName = 'JamAkhir'",
+                                    MarchDaysWhere("NOT EXISTS (SELECT 1 FROM ShiftEmployee p JOIN Shift s ON s.Code = "
+                                                   "p.ShiftCode WHERE p.NIP = h.NIP AND p.Tgl = d.Tanggal)"))))
+            return 1;
 
         seconds = Timed(
             [] {
@@ -197,36 +292,73 @@ int main(int argc, char** argv)
             },
             &saved);
         line("employee E00007's wage raised (his 31 days priced)", seconds, Count(queue));
-
-        const bench::PunchLatency punches = terminal.Finish();
-        bench::PrintLatency("the saves and the pricing", punches);
-
-        // The bare engine: one UPDATE of the same days as S2's save, one commit.
-        double bare = 0;
-        if (!Bare(path,
-                  "BEGIN IMMEDIATE; UPDATE TimeCardHeader SET OTAmount = OTAmount + 0 WHERE TCID >= 'T20260320' AND "
-                  "TCID < 'T20260401'; COMMIT",
-                  &bare))
+        if (!reference("bare wage UPDATE + INSERT of his 31 days",
+                       BareWithDays(path, "UPDATE Employee SET GP = 160000 WHERE NIP = 'E00007'",
+                                    MarchDaysWhere("h.NIP = 'E00007'"))))
             return 1;
-        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare UPDATE of the cards of 20-31 March", bare);
-        if (!Bare(path,
-                  "BEGIN IMMEDIATE; UPDATE Shift SET TimeOut = TimeOut WHERE Code = 'S2'; INSERT INTO UpgradeReprice (NIP, "
-                  "Tanggal) SELECT NIP, Tgl FROM ShiftEmployee WHERE ShiftCode = 'S2'; DELETE FROM UpgradeReprice; COMMIT",
-                  &bare))
-            return 1;
-        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare S2 UPDATE + INSERT of its 120,000 days into the queue", bare);
 
-        // March paid for all but a late joiner (hired 20 March, his cards from then on) and
-        // one employee saved without a hire date, who is paid; everyone else hired in 2020.
-        const QByteArray late = nips.last().toUtf8(), undated = nips.first().toUtf8();
-        if (!Bare(path, QByteArray("BEGIN IMMEDIATE; UPDATE Employee SET HiredDate = '2020-01-06 00:00:00' WHERE NIP <> '"
-                                   + undated + "'; UPDATE Employee SET HiredDate = '2026-03-20 00:00:00' WHERE NIP = '" + late
-                                   + "'; DELETE FROM TimeCardDetail WHERE TCID >= 'T20260301' AND TCID < 'T20260320' AND "
-                                     "TCID LIKE '%" + late + "'; DELETE FROM TimeCardHeader WHERE TCID >= 'T20260301' AND "
-                                     "TCID < 'T20260320' AND NIP = '" + late + "'; INSERT INTO Paycheck (PaycheckNo, "
-                                     "EmployeeID, PayPeriod, PeriodStart, PeriodEnd, RunUnfinished) SELECT '202603-' || NIP, "
-                                     "NIP, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 0 FROM Employee WHERE NIP "
-                                     "<> '" + late + "'; COMMIT").constData()))
+        seconds = Timed(
+            [] {
+                Employee e;
+                e.SetNIP(QStringLiteral("N0001"));
+                e.SetNama(QStringLiteral("Karyawan Baru"));
+                e.SetEmpType(QStringLiteral("HRN"));
+                e.SetGP(150000);
+                e.SetHiredDate(variant::DateSerial(2026, 4, 1));
+                return e.Save();
+            },
+            &saved);
+        line("a new employee N0001 saved (no day of his yet)", seconds, Count(queue));
+        if (!reference("bare INSERT of an employee (no day to queue)",
+                       BareWithDays(path, "INSERT INTO Employee (NIP, Nama, EmpType, GP, HiredDate) VALUES ('N0002', "
+                                          "'Karyawan Baru', 'HRN', 150000, '2026-04-01 00:00:00')", QByteArray())))
+            return 1;
+
+        seconds = Timed(
+            [] {
+                PeriodId june;
+                june.SetPeriodID(june.NextId());
+                june.SetKet(QStringLiteral("202606"));
+                june.SetDateStart(variant::DateSerial(2026, 6, 1));
+                june.SetDateEnd(variant::DateSerial(2026, 6, 30));
+                return june.Save();
+            },
+            &saved);
+        line("a new period 202606 saved (no card in its days)", seconds, Count(queue));
+        if (!reference("bare INSERT of a period (no day to queue)",
+                       BareWithDays(path, "INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) SELECT max(PeriodID) + 1, "
+                                          "'202607', '2026-07-01 00:00:00', '2026-07-31 00:00:00' FROM PeriodID", QByteArray())))
+            return 1;
+
+        // Ten rows of Daftar Karyawan's grid: ten wages raised, saved at once as the grid saves.
+        QStringList ten;
+        for (int i = 10; i < 20 && i < nips.size(); ++i)
+            ten << nips[i];
+        seconds = Timed(
+            [&ten] {
+                const auto list = Employee().LoadList(QStringLiteral("WHERE NIP IN ('%1')").arg(ten.join(QStringLiteral("', '"))));
+                if (!list || list->Count() != ten.size())
+                    return false;
+                const int gp = Employee::Definition().IndexOf(QStringLiteral("GP"));
+                for (int row = 1; row <= list->Count(); ++row)
+                    list->SetData(gp + 1, row, Variant(170000));   // the grid's columns count from 1
+                return list->Save();
+            },
+            &saved);
+        line("ten wages raised in the employees' grid, saved at once", seconds, Count(queue));
+        const QByteArray tenIn = "('" + ten.join(QStringLiteral("', '")).toUtf8() + "')";
+        if (!reference("bare ten wage UPDATEs + INSERT of their 310 days",
+                       BareWithDays(path, "UPDATE Employee SET GP = 170000 WHERE NIP IN " + tenIn,
+                                    MarchDaysWhere("h.NIP IN " + tenIn))))
+            return 1;
+
+        bench::PrintLatency("the saves and the pricing", terminal.Finish());
+
+        // March paid for all but the late joiner; the employee without a hire date is paid.
+        if (!Bare(path, QByteArray("BEGIN IMMEDIATE; INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, "
+                                   "PeriodEnd, RunUnfinished) SELECT '202603-' || NIP, NIP, '202603', '2026-03-01 00:00:00', "
+                                   "'2026-03-31 00:00:00', 0 FROM Employee WHERE NIP <> '" + late + "' AND NIP LIKE 'E%'; "
+                                   "COMMIT").constData()))
             return 1;
         std::printf("March paid for all but %s (hired 20 March), %s without a hire date\n", late.constData(),
                     undated.constData());
@@ -240,43 +372,43 @@ int main(int argc, char** argv)
             &saved);
         line("Shift S2 TimeOut saved (the late joiner's days priced)", seconds, Count(queue));
         cardstore::PriceUpgradedDays(*rekamor::SharedConnection());
-        double reference = 0;
+        double bareSeconds = 0;
         if (!Bare(path, QByteArray("BEGIN IMMEDIATE; UPDATE Shift SET TimeOut = TimeOut WHERE Code = 'S2'; INSERT INTO "
                                    "UpgradeReprice (NIP, Tanggal) SELECT NIP, Tgl FROM ShiftEmployee WHERE ShiftCode = 'S2' "
                                    "AND NIP = '" + late + "'; DELETE FROM UpgradeReprice; COMMIT").constData(),
-                  &reference))
+                  &bareSeconds))
             return 1;
-        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare S2 UPDATE + INSERT of the same days", reference);
+        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare S2 UPDATE + INSERT of the same days", bareSeconds);
 
         seconds = Timed(
             [] {
                 system_variable end;
                 return end.LoadByVarName(QStringLiteral("JamAkhir"))
-                    && (end.SetVarValue(QStringLiteral("16:00")), end.Save());
+                    && (end.SetVarValue(QStringLiteral("17:00")), end.Save());
             },
             &saved);
-        line("JamAkhir 17:00 -> 16:00 saved (no unpaid unplanned day)", seconds, Count(queue));
+        line("JamAkhir 16:00 -> 17:00 saved (no unpaid unplanned day)", seconds, Count(queue));
         if (!Bare(path, "BEGIN IMMEDIATE; UPDATE system_variable SET VarValue = VarValue WHERE VarName = 'JamAkhir'; COMMIT",
-                  &reference))
+                  &bareSeconds))
             return 1;
-        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare JamAkhir UPDATE (no day to queue)", reference);
+        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare JamAkhir UPDATE (no day to queue)", bareSeconds);
 
         seconds = Timed(
             [] {
-                PeriodId june;
-                june.SetPeriodID(june.NextId());
-                june.SetKet(QStringLiteral("202606"));
-                june.SetDateStart(variant::DateSerial(2026, 6, 1));
-                june.SetDateEnd(variant::DateSerial(2026, 6, 30));
-                return june.Save();
+                PeriodId august;
+                august.SetPeriodID(august.NextId());
+                august.SetKet(QStringLiteral("202608"));
+                august.SetDateStart(variant::DateSerial(2026, 8, 1));
+                august.SetDateEnd(variant::DateSerial(2026, 8, 31));
+                return august.Save();
             },
             &saved);
-        line("a new period 202606 saved (no card in its days)", seconds, Count(queue));
+        line("a new period 202608 saved (no card in its days)", seconds, Count(queue));
         if (!Bare(path, "BEGIN IMMEDIATE; INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) SELECT max(PeriodID) + 1, "
-                        "'202607', '2026-07-01 00:00:00', '2026-07-31 00:00:00' FROM PeriodID; COMMIT",
-                  &reference))
+                        "'202609', '2026-09-01 00:00:00', '2026-09-30 00:00:00' FROM PeriodID; COMMIT",
+                  &bareSeconds))
             return 1;
-        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare INSERT of a period (no day to queue)", reference);
+        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare INSERT of a period (no day to queue)", bareSeconds);
         bench::PrintLatency("the saves of the paid month", paidTerminal.Finish());
 
         // March's pay checks deleted to run it again: every paid day of March freed.
@@ -289,14 +421,14 @@ int main(int argc, char** argv)
         std::printf("  %-58s %7.3f s  %d left\n", "the freed days priced in batches", freed.Elapsed().wall, repriced.left);
         if (!Bare(path, QByteArray("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, "
                                    "RunUnfinished) SELECT '202603-' || NIP, NIP, '202603', '2026-03-01 00:00:00', "
-                                   "'2026-03-31 00:00:00', 0 FROM Employee WHERE NIP <> '" + late + "'").constData())
+                                   "'2026-03-31 00:00:00', 0 FROM Employee WHERE NIP <> '" + late + "' AND NIP LIKE 'E%'").constData())
             || !Bare(path,
                      "BEGIN IMMEDIATE; DELETE FROM Paycheck WHERE PayPeriod = '202603'; INSERT INTO UpgradeReprice (NIP, "
                      "Tanggal) SELECT DISTINCT h.NIP, d.Tanggal FROM TimeCardHeader h JOIN TimeCardDetail d ON d.TCID = "
                      "h.TCID WHERE h.TCID >= 'T20260301' AND h.TCID < 'T20260401'; DELETE FROM UpgradeReprice; COMMIT",
-                     &reference))
+                     &bareSeconds))
             return 1;
-        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare DELETE + INSERT of the freed days into the queue", reference);
+        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare DELETE + INSERT of the freed days into the queue", bareSeconds);
         ui::SetMsgBoxResponder(nullptr);
     }
     return 0;

@@ -560,7 +560,11 @@ constexpr int QueuedAbove = 300;
 // days of its reach on the open days: the days of every period holding an employee-day with a
 // card or a plan row that is not paid (DayPaid: an advance, a hand-made pay check or a later
 // hire's pay check closes nothing for anyone else), and the days after the last period; the
-// history before, between and in wholly paid periods keeps its prices. Of those, an
+// history before, between and in wholly paid periods keeps its prices. A period is judged
+// only where the change reaches a day of it (found by the reach's own indexes: a wage his
+// days, a shift the days that name it, a period its own dates), and its verdict is kept in
+// table PaidPeriod until a pay check, card, plan row or employee of its days is written, so
+// a save does not read the history again. Of those, an
 // employee's paid day keeps its price; every other is found, joined with the paid reading, by
 // one statement that puts it in the queue (table UpgradeReprice): above QueuedAbove days they
 // wait there for the pricing of queued days, which the caller runs once its transaction is
@@ -568,7 +572,8 @@ constexpr int QueuedAbove = 300;
 // Refused whole while a run holds a period the change touches (variant::VbError
 // ErrCardRefused, the run's words with "<what> tidak disimpan."): a payroll run or the pricing
 // of queued days a period holding a day it prices; the card generator any period of its
-// run, unless the record is new (`made`) and its reach holds no day of that period. `told`
+// run, unless the record is new (`made`) and its reach holds no day of that period (a pay
+// period's save: unless its dates hold none of that period's days). `told`
 // names the days kept: the wholly paid periods holding days of its reach (the three newest,
 // older ones named as "periode sebelumnya"): "Shift S1 disimpan. Periode 202602 sudah dibayar
 // (slip gajinya sudah dibuat): kartunya tetap dengan harga lama dan tidak dihitung ulang.";
@@ -581,6 +586,13 @@ constexpr int QueuedAbove = 300;
 //   const cardstore::Pricing priced = cardstore::RuleInputSaved(inputs, {QString(), "Shift S1", Reach::Shifts, {"S1"}});
 //   after it: tell SavedWords(priced); price the queue when priced.queued
 Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change);
+// Finds, for every pay period whose verdict is not kept yet (table PaidPeriod: after the
+// upgrade to the layout that keeps it, or after its days were written), whether it is wholly
+// paid, and keeps it: one transaction a period, so that a save of a record the rule reads
+// later reads it instead of the period's days. `step` is asked before each period with how
+// many are done of how many; false stops (the rest is found by the saves that need it).
+// Gives how many were found.
+int KeepPaidVerdicts(ado::Connection& db, const std::function<bool(int done, int total)>& step = {});
 // The refusal of a shift's delete while plan rows or cards of a period whose payroll is not
 // made name it (blanks and case aside), naming the first of them: "Shift N1 tidak bisa
 // dihapus: dipakai di rencana shift NIP H01 02/03/2026 ... dan kartu T20260302H01 ... pada

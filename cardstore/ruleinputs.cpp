@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace cardstore {
@@ -192,6 +193,9 @@ struct HeldPeriod {
     QString code;
     QDate first, last;
     bool closed = false;
+    bool judged = false;   // `closed` read from the kept verdict or found
+    bool keeps = false;    // a verdict found is kept (table PaidPeriod)
+    bool passed = false;   // not judged: no day of it is one the change reaches
 };
 
 // The bounds of the card ids of a span's days, for the card tables' key.
@@ -207,6 +211,17 @@ std::pair<QString, ado::Parameters> NotWhollyPaid(const Span& span)
 {
     return {QStringLiteral("not ") + cardrule::PaidDaySql(QStringLiteral("e.NIP"), QStringLiteral("?"), QStringLiteral("?")),
             {Variant::fromDate(span.to.addDays(-1)), Variant::fromDate(span.from.addDays(1))}};
+}
+
+// Whether a finished pay check holds a day of `span`: without one no day of it is paid, and
+// its days are read without asking each employee's pay checks.
+bool PaysIn(ado::Connection& db, const Span& span)
+{
+    return !Rows(db,
+                 QStringLiteral("select 1 from Paycheck k where k.PeriodEnd >= ? and k.PeriodStart < ? and %1 limit 1")
+                     .arg(cardrule::FinishedPayCheckSql(QStringLiteral("k"))),
+                 {Variant::fromDate(span.from), Variant::fromDate(span.to)})
+                .empty();
 }
 
 // Whether the days `first` to `last` hold an employee's day with a card or a plan row that is
@@ -232,18 +247,62 @@ bool HoldsUnpaidDay(ado::Connection& db, const QDate& first, const QDate& last)
     return !Rows(db, sql, params).empty();
 }
 
+// The verdicts table PaidPeriod keeps (db/schema.sql): trusted only while every trigger that
+// takes a verdict out when its days are written stands.
+constexpr int KeepingTriggers = 15;
+
+bool VerdictsKept(ado::Connection& db)
+{
+    const auto rows = Rows(db, QStringLiteral("select count(*) from sqlite_master where type = 'trigger' and "
+                                              "left(name, 11) = 'PaidPeriod_'"));
+    return !rows.empty() && rows[0][0].toLong() == KeepingTriggers;
+}
+
+QString StoredDay(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// Every pay period as Daftar Periode holds it, with the verdicts kept of their dates.
 std::vector<HeldPeriod> HeldPeriods(ado::Connection& db)
 {
     std::vector<HeldPeriod> periods;
+    const bool kept = VerdictsKept(db);
+    std::map<std::pair<QString, QString>, bool> verdicts;
+    if (kept)
+        for (const auto& row : Rows(db, QStringLiteral("select DayFirst, DayAfter, Closed from PaidPeriod")))
+            verdicts[{TextOf(row[0]), TextOf(row[1])}] = row[2].toLong() != 0;
     for (const auto& row : Rows(db, QStringLiteral("select Ket, DateStart, DateEnd from PeriodID"))) {
         const std::optional<Moment> first = MomentOfField(row[1]), last = MomentOfField(row[2]);
         if (!first || !last || cardrule::DayOf(*last) < cardrule::DayOf(*first))
             continue;
-        HeldPeriod p{TextOf(row[0]).trimmed(), cardrule::DayOf(*first), cardrule::DayOf(*last), false};
-        p.closed = !HoldsUnpaidDay(db, p.first, p.last);
+        HeldPeriod p{TextOf(row[0]).trimmed(), cardrule::DayOf(*first), cardrule::DayOf(*last)};
+        p.keeps = kept;
+        if (const auto v = verdicts.find({StoredDay(p.first), StoredDay(p.last.addDays(1))}); v != verdicts.end()) {
+            p.judged = true;
+            p.closed = v->second;
+        }
         periods.push_back(p);
     }
     return periods;
+}
+
+// Whether period `p` is closed: its kept verdict, or found now (HoldsUnpaidDay) and kept.
+bool Closed(ado::Connection& db, HeldPeriod& p)
+{
+    if (p.judged)
+        return p.closed;
+    p.closed = !HoldsUnpaidDay(db, p.first, p.last);
+    p.judged = true;
+    if (p.keeps) {
+        const Span span{p.first, p.last.addDays(1)};
+        const ado::Parameters ids = CardIdBounds(span);
+        const ado::Parameters days{Variant(StoredDay(span.from)), Variant(StoredDay(span.to))};
+        db.Execute(QStringLiteral("delete from PaidPeriod where DayFirst = ? and DayAfter = ?"), days);
+        db.Execute(QStringLiteral("insert into PaidPeriod (DayFirst, DayAfter, IdFirst, IdAfter, Closed) values (?, ?, ?, ?, ?)"),
+                   {days[0], days[1], ids[0], ids[1], Variant(p.closed ? -1 : 0)});
+    }
+    return p.closed;
 }
 
 // The open days, as spans: the days of every period not closed, and the days after the last
@@ -254,7 +313,7 @@ std::vector<Span> OpenSpans(ado::Connection& db, const std::vector<HeldPeriod>& 
     std::vector<Span> spans;
     QDate after;
     for (const HeldPeriod& p : periods) {
-        if (!p.closed)
+        if (!p.closed && !p.passed)
             spans.push_back(Span{p.first, p.last.addDays(1)});
         after = after.isValid() ? std::max(after, p.last.addDays(1)) : p.last.addDays(1);
     }
@@ -409,16 +468,34 @@ DaysSelect DaysWhere(const std::vector<DaysSelect>& rows, const QString& conditi
     return all;
 }
 
-// Whether `span` holds a day of the change's reach, by the parts' own indexes.
-bool HoldsReach(ado::Connection& db, const Span& span, const RuleInputChange& change)
+// Whether `span` holds a day of the change's reach, by the parts' own indexes (of a shift's,
+// with `plansOnly` the days planned on it only).
+bool HoldsReach(ado::Connection& db, const Span& span, const RuleInputChange& change, bool plansOnly = true)
 {
-    for (const ReachPart& part : ReachOf(span, change, true))
+    for (const ReachPart& part : ReachOf(span, change, plansOnly))
         if (!Rows(db, QStringLiteral("select 1 from %1 inner join Employee e on e.NIP = %2 where %3 limit 1")
                           .arg(part.from, part.nip, part.Where(false)),
                   part.params)
                  .empty())
             return true;
     return false;
+}
+
+// Each period judged closed or not where the change reaches a day of it; a period whose days
+// within the change it reaches none of is passed over unjudged: the save reads the history of
+// its reach by the reach's own rows, and a period's verdict only where those rows lie, the
+// verdicts kept (table PaidPeriod) read instead of found again.
+void Judge(ado::Connection& db, std::vector<HeldPeriod>& periods, const RuleInputChange& change)
+{
+    for (HeldPeriod& p : periods) {
+        if (p.judged)
+            continue;
+        const std::vector<Span> within = WithinChange({Span{p.first, p.last.addDays(1)}}, change);
+        if (std::any_of(within.begin(), within.end(), [&](const Span& span) { return HoldsReach(db, span, change, false); }))
+            Closed(db, p);
+        else
+            p.passed = true;
+    }
 }
 
 std::vector<OrderedDay> DaysRead(ado::Connection& db, const DaysSelect& days)
@@ -484,8 +561,9 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
     }
     std::vector<DaysSelect> rows;
     for (const SpanReach& reach : open)
-        for (const ReachPart& part : reach.parts)
-            rows.push_back(RowsOf(part));
+        if (PaysIn(db, reach.span))
+            for (const ReachPart& part : reach.parts)
+                rows.push_back(RowsOf(part));
     if (rows.empty())
         return words;
     DaysSelect sample = DaysWhere(rows, PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl")), false);
@@ -529,7 +607,8 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
 // from `after` on in UpgradeReprice): the payroll run sums the day, the pricing of queued days
 // prices it with what it reads of these records. The card generator reads these records once
 // for its run, every employee's and shift's it may make a card with: only a record saved for
-// the first time whose reach holds no day of its period goes beside it.
+// the first time whose reach holds no day of its period goes beside it, and a pay period whose
+// dates hold none of its days.
 void GuardRuns(ado::Connection& db, const std::vector<HeldPeriod>& periods, long long after, const RuleInputChange& change)
 {
     for (const HeldPeriod& p : periods)
@@ -541,7 +620,12 @@ void GuardRuns(ado::Connection& db, const std::vector<HeldPeriod>& periods, long
                                                       "Tanggal < ? limit 1"),
                                        {Variant(double(after)), Variant::fromDate(p.first), Variant::fromDate(p.last.addDays(1))})
                                       .empty();
-            if (touched || (job == RunLock::Job::Generator && !change.made))
+            // A pay period's save (its dates: the days it held and holds) reaches the job's
+            // period only where those dates meet its days.
+            const bool meets = std::any_of(change.spans.begin(), change.spans.end(), [&](const auto& span) {
+                return span.first <= p.last && p.first <= span.second;
+            });
+            if (touched || meets || (job == RunLock::Job::Generator && !change.made && change.spans.empty()))
                 throw variant::VbError(ErrCardRefused, RunLock::RunningMessage(p.code, job)
                                                            + QStringLiteral("\n%1 tidak disimpan.").arg(change.what));
         }
@@ -549,26 +633,59 @@ void GuardRuns(ado::Connection& db, const std::vector<HeldPeriod>& periods, long
 
 } // namespace
 
+int KeepPaidVerdicts(ado::Connection& db, const std::function<bool(int done, int total)>& step)
+{
+    std::vector<HeldPeriod> unjudged;
+    for (const HeldPeriod& p : HeldPeriods(db))
+        if (p.keeps && !p.judged)
+            unjudged.push_back(p);
+    int done = 0;
+    for (HeldPeriod& p : unjudged) {
+        if (step && !step(done, int(unjudged.size())))
+            break;
+        ado::Transaction transaction(db);
+        // A save may have found it meanwhile.
+        if (Rows(db, QStringLiteral("select 1 from PaidPeriod where DayFirst = ? and DayAfter = ?"),
+                 {Variant(StoredDay(p.first)), Variant(StoredDay(p.last.addDays(1)))})
+                .empty()) {
+            Closed(db, p);
+            transaction.Commit();
+        }
+        ++done;
+    }
+    return done;
+}
+
 Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
 {
     ado::Connection& db = inputs.Db();
-    const std::vector<HeldPeriod> periods = HeldPeriods(db);
+    std::vector<HeldPeriod> periods = HeldPeriods(db);
+    Judge(db, periods, change);
     const std::vector<SpanReach> open = ReachOfSpans(WithinChange(OpenSpans(db, periods), change), change);
     // An employee's paid day keeps its price; every other day of the reach waits in the queue,
     // put there by one statement, or is priced here when they are few. Only the employees not
     // wholly paid in a span have their days of it read.
     const long long after = LastQueued(db);
     long long queued = 0;
-    std::vector<DaysSelect> rows;
+    // A span no finished pay check holds a day of is read as it is.
+    std::vector<DaysSelect> asked, asIs;
     for (const SpanReach& reach : open) {
+        const bool pays = PaysIn(db, reach.span);
         const auto [notPaid, values] = NotWhollyPaid(reach.span);
         for (const ReachPart& part : reach.parts)
-            rows.push_back(RowsOf(part, notPaid, values));
+            (pays ? asked : asIs).push_back(pays ? RowsOf(part, notPaid, values) : RowsOf(part));
     }
-    if (!rows.empty()) {
-        const DaysSelect unpaid = DaysWhere(rows, QStringLiteral("not ") + PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl")));
+    DaysSelect unpaid;
+    for (const DaysSelect& days :
+         {asked.empty() ? DaysSelect{} : DaysWhere(asked, QStringLiteral("not ") + PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl"))),
+          asIs.empty() ? DaysSelect{} : DaysWhere(asIs, QStringLiteral("1 = 1"))}) {
+        if (days.sql.isEmpty())
+            continue;
+        unpaid.sql += (unpaid.sql.isEmpty() ? QString() : QStringLiteral(" union ")) + days.sql;
+        unpaid.params.insert(unpaid.params.end(), days.params.begin(), days.params.end());
+    }
+    if (!unpaid.sql.isEmpty())
         queued = db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) ") + unpaid.sql, unpaid.params);
-    }
     GuardRuns(db, periods, after, change);
     Pricing result;
     if (queued > QueuedAbove) {
@@ -589,7 +706,9 @@ QString ShiftDeleteRefusal(Inputs& inputs, const QString& code)
         return QString();
     QStringList plans, cards;
     int planCount = 0, cardCount = 0;
-    for (const Span& span : OpenSpans(db, HeldPeriods(db))) {
+    std::vector<HeldPeriod> periods = HeldPeriods(db);
+    Judge(db, periods, RuleInputChange{QString(), QString(), RuleInputChange::Reach::Shifts, {shift}});
+    for (const Span& span : OpenSpans(db, periods)) {
         for (const auto& row : Rows(db,
                                     QStringLiteral("select NIP, Tgl from ShiftEmployee where ShiftCode=? and Tgl>=? and "
                                                    "Tgl<? order by Tgl, LineNumber"),

@@ -436,6 +436,86 @@ CREATE TABLE ShiftEmployee (
 CREATE INDEX ShiftEmployee_NIP_Tgl ON ShiftEmployee (NIP, Tgl);
 CREATE INDEX ShiftEmployee_ShiftCode ON ShiftEmployee (ShiftCode, Tgl);
 
+-- Whether a pay period's days hold an employee's day with a card or a plan row that no
+-- finished pay check of his pays (Closed 0) or not (Closed -1), as the desktop program found
+-- it, by the period's dates: a save of a record the card rule reads leaves a closed period's
+-- days as they were paid without reading them again. A row stands only until a pay check, a
+-- card, a plan row or an employee of its days is written: the triggers below take it out,
+-- whichever program writes, and the next save that needs it finds it again.
+CREATE TABLE PaidPeriod (
+    DayFirst    TEXT COLLATE NOCASE NOT NULL,
+    DayAfter    TEXT COLLATE NOCASE NOT NULL,
+    IdFirst     TEXT COLLATE NOCASE NOT NULL,
+    IdAfter     TEXT COLLATE NOCASE NOT NULL,
+    Closed      BIT NOT NULL DEFAULT 0
+);
+CREATE INDEX PaidPeriod_DayAfter ON PaidPeriod (DayAfter, DayFirst);
+CREATE INDEX PaidPeriod_IdAfter ON PaidPeriod (IdAfter, IdFirst);
+CREATE TRIGGER PaidPeriod_PayCheckMade AFTER INSERT ON Paycheck BEGIN
+    DELETE FROM PaidPeriod WHERE DayAfter > substr(new.PeriodStart, 1, 10) AND DayFirst <= substr(new.PeriodEnd, 1, 10);
+END;
+CREATE TRIGGER PaidPeriod_PayCheckChanged AFTER UPDATE OF EmployeeID, PeriodStart, PeriodEnd, RunUnfinished ON Paycheck
+WHEN new.EmployeeID IS NOT old.EmployeeID OR new.PeriodStart IS NOT old.PeriodStart OR new.PeriodEnd IS NOT old.PeriodEnd
+    OR new.RunUnfinished IS NOT old.RunUnfinished BEGIN
+    DELETE FROM PaidPeriod WHERE DayAfter > substr(old.PeriodStart, 1, 10) AND DayFirst <= substr(old.PeriodEnd, 1, 10);
+    DELETE FROM PaidPeriod WHERE DayAfter > substr(new.PeriodStart, 1, 10) AND DayFirst <= substr(new.PeriodEnd, 1, 10);
+END;
+CREATE TRIGGER PaidPeriod_PayCheckDeleted AFTER DELETE ON Paycheck BEGIN
+    DELETE FROM PaidPeriod WHERE DayAfter > substr(old.PeriodStart, 1, 10) AND DayFirst <= substr(old.PeriodEnd, 1, 10);
+END;
+CREATE TRIGGER PaidPeriod_CardMade AFTER INSERT ON TimeCardHeader BEGIN
+    DELETE FROM PaidPeriod WHERE IdAfter > new.TCID AND IdFirst <= new.TCID;
+END;
+CREATE TRIGGER PaidPeriod_CardChanged AFTER UPDATE OF TCID, NIP ON TimeCardHeader
+WHEN new.TCID IS NOT old.TCID OR new.NIP IS NOT old.NIP BEGIN
+    DELETE FROM PaidPeriod WHERE IdAfter > old.TCID AND IdFirst <= old.TCID;
+    DELETE FROM PaidPeriod WHERE IdAfter > new.TCID AND IdFirst <= new.TCID;
+END;
+CREATE TRIGGER PaidPeriod_CardDeleted AFTER DELETE ON TimeCardHeader BEGIN
+    DELETE FROM PaidPeriod WHERE IdAfter > old.TCID AND IdFirst <= old.TCID;
+END;
+CREATE TRIGGER PaidPeriod_CardDayMade AFTER INSERT ON TimeCardDetail BEGIN
+    DELETE FROM PaidPeriod WHERE IdAfter > new.TCID AND IdFirst <= new.TCID;
+    DELETE FROM PaidPeriod WHERE DayAfter > substr(new.Tanggal, 1, 10) AND DayFirst <= substr(new.Tanggal, 1, 10);
+END;
+CREATE TRIGGER PaidPeriod_CardDayChanged AFTER UPDATE OF TCID, Tanggal ON TimeCardDetail
+WHEN new.TCID IS NOT old.TCID OR new.Tanggal IS NOT old.Tanggal BEGIN
+    DELETE FROM PaidPeriod WHERE IdAfter > old.TCID AND IdFirst <= old.TCID;
+    DELETE FROM PaidPeriod WHERE DayAfter > substr(old.Tanggal, 1, 10) AND DayFirst <= substr(old.Tanggal, 1, 10);
+    DELETE FROM PaidPeriod WHERE IdAfter > new.TCID AND IdFirst <= new.TCID;
+    DELETE FROM PaidPeriod WHERE DayAfter > substr(new.Tanggal, 1, 10) AND DayFirst <= substr(new.Tanggal, 1, 10);
+END;
+CREATE TRIGGER PaidPeriod_CardDayDeleted AFTER DELETE ON TimeCardDetail BEGIN
+    DELETE FROM PaidPeriod WHERE IdAfter > old.TCID AND IdFirst <= old.TCID;
+    DELETE FROM PaidPeriod WHERE DayAfter > substr(old.Tanggal, 1, 10) AND DayFirst <= substr(old.Tanggal, 1, 10);
+END;
+CREATE TRIGGER PaidPeriod_PlanMade AFTER INSERT ON ShiftEmployee BEGIN
+    DELETE FROM PaidPeriod WHERE DayAfter > substr(new.Tgl, 1, 10) AND DayFirst <= substr(new.Tgl, 1, 10);
+END;
+CREATE TRIGGER PaidPeriod_PlanChanged AFTER UPDATE OF NIP, Tgl ON ShiftEmployee
+WHEN new.NIP IS NOT old.NIP OR new.Tgl IS NOT old.Tgl BEGIN
+    DELETE FROM PaidPeriod WHERE DayAfter > substr(old.Tgl, 1, 10) AND DayFirst <= substr(old.Tgl, 1, 10);
+    DELETE FROM PaidPeriod WHERE DayAfter > substr(new.Tgl, 1, 10) AND DayFirst <= substr(new.Tgl, 1, 10);
+END;
+CREATE TRIGGER PaidPeriod_PlanDeleted AFTER DELETE ON ShiftEmployee BEGIN
+    DELETE FROM PaidPeriod WHERE DayAfter > substr(old.Tgl, 1, 10) AND DayFirst <= substr(old.Tgl, 1, 10);
+END;
+CREATE TRIGGER PaidPeriod_EmployeeMade AFTER INSERT ON Employee BEGIN
+    DELETE FROM PaidPeriod WHERE EXISTS (SELECT 1 FROM TimeCardHeader h WHERE h.NIP = new.NIP AND h.TCID >= PaidPeriod.IdFirst
+        AND h.TCID < PaidPeriod.IdAfter) OR EXISTS (SELECT 1 FROM ShiftEmployee p WHERE p.NIP = new.NIP
+        AND p.Tgl >= PaidPeriod.DayFirst AND p.Tgl < PaidPeriod.DayAfter);
+END;
+CREATE TRIGGER PaidPeriod_EmployeeChanged AFTER UPDATE OF NIP ON Employee WHEN new.NIP IS NOT old.NIP BEGIN
+    DELETE FROM PaidPeriod WHERE EXISTS (SELECT 1 FROM TimeCardHeader h WHERE h.NIP IN (old.NIP, new.NIP)
+        AND h.TCID >= PaidPeriod.IdFirst AND h.TCID < PaidPeriod.IdAfter) OR EXISTS (SELECT 1 FROM ShiftEmployee p
+        WHERE p.NIP IN (old.NIP, new.NIP) AND p.Tgl >= PaidPeriod.DayFirst AND p.Tgl < PaidPeriod.DayAfter);
+END;
+CREATE TRIGGER PaidPeriod_EmployeeDeleted AFTER DELETE ON Employee BEGIN
+    DELETE FROM PaidPeriod WHERE EXISTS (SELECT 1 FROM TimeCardHeader h WHERE h.NIP = old.NIP AND h.TCID >= PaidPeriod.IdFirst
+        AND h.TCID < PaidPeriod.IdAfter) OR EXISTS (SELECT 1 FROM ShiftEmployee p WHERE p.NIP = old.NIP
+        AND p.Tgl >= PaidPeriod.DayFirst AND p.Tgl < PaidPeriod.DayAfter);
+END;
+
 -- The free-standing attendance log.
 CREATE TABLE Absen (
     No          INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -6,7 +6,8 @@ namespace {
 
 using screens::Editor;
 
-// The rate box has no display format: "#,##0" would show a rate of 0.05 as 0.
+// The rate box has no display format: "#,##0" would show a rate of 0.05 as 0; the list
+// shows it as a percent ("5.00%"), and its cell reads "5%" as its box does.
 const screens::DetailSpec detail{
     .formName = "frmPPH",
     .className = "PPH",
@@ -32,7 +33,7 @@ const screens::ListSpec list{
         {.field = "HighValue", .controlType = 2, .comboMaskList = "#,##0", .alignment = 1},
         {.field = "Kode"},
         {.field = "LowValue", .controlType = 2, .comboMaskList = "#,##0", .alignment = 1},
-        {.field = "PercentValue", .controlType = 2, .comboMaskList = "#,##0", .alignment = 1},
+        {.field = "PercentValue", .controlType = 2, .comboMaskList = "0.00%", .alignment = 1},
     },
     .newDetail = [] { return static_cast<DetailScreen*>(new frmPPH); },
 };

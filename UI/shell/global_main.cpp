@@ -71,6 +71,13 @@ cardstore::UpgradePricing PriceUpgradedDaysShown(ado::Connection& db, QString& f
     cardstore::UpgradePricing priced;
     try {
         priced = cardstore::PriceUpgradedDays(db, pace);
+        // Whether each pay period is wholly paid, found once where it is not kept yet.
+        cardstore::KeepPaidVerdicts(db, [&](int done, int total) {
+            status(QStringLiteral("Memeriksa periode yang sudah dibayar: %1 dari %2...").arg(done).arg(total));
+            bar->SetProgBarPos(qint16(qint64(done) * 100 / qMax(total, 1)));
+            bar->PaceEvents();
+            return open();
+        });
     } catch (...) {
         failed = ErrorOf(std::current_exception()).description;
     }

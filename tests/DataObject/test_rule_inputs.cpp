@@ -718,6 +718,68 @@ TEST_F(RuleInputs, ANewPeriodPricesOnlyItsOwnDaysAndANewEmployeeGoesBesideTheGen
                   + "\nGaji dan tarif karyawan NIP 5001 tidak disimpan.");
 }
 
+TEST_F(RuleInputs, AWhollyPaidPeriodIsReadAgainOnceAnotherProgramWritesItsPayChecksOrCards)
+{
+    // S1 to 19:00: February is wholly paid (1002's pay check) and keeps its price.
+    Shift s1;
+    ASSERT_TRUE(s1.LoadCode("S1"));
+    s1.SetTimeOut(TimeOfDay(19));
+    ASSERT_TRUE(s1.Save());
+    EXPECT_EQ(Figures("2026-02-02"), Before);
+    ExpectTold("Periode 202602 sudah dibayar");
+
+    // Another program deletes his February pay check: S1 to 18:00 prices 2 February now,
+    // 07:55-18:00 = 10.0833 normal hours and 18:00-20:05 2 hours of overtime, 40,000.
+    Exec("DELETE FROM Paycheck WHERE PaycheckNo='P202602-1002'");
+    ASSERT_TRUE(s1.LoadCode("S1"));
+    s1.SetTimeOut(TimeOfDay(18));
+    ASSERT_TRUE(s1.Save());
+    EXPECT_EQ(Figures("2026-02-02"), "10.0833 h, 2 h 40000, 150000 15000");
+    EXPECT_EQ(m_boxes.Count(), 0);
+
+    // His pay check made again by another program: S1 back to 17:00 keeps February's price.
+    Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES "
+         "('P202602-1002', '1002', '202602', '2026-02-01 00:00:00', '2026-02-28 00:00:00')");
+    ASSERT_TRUE(s1.LoadCode("S1"));
+    s1.SetTimeOut(TimeOfDay(17));
+    ASSERT_TRUE(s1.Save());
+    EXPECT_EQ(Figures("2026-02-02"), "10.0833 h, 2 h 40000, 150000 15000");
+    ExpectTold("Periode 202602 sudah dibayar");
+
+    // Another program adds a card of 1003, who has no pay check, on 3 February: the working
+    // day's end at 19:00 prices it (07:55-19:00, 11.0833 h; 19:00-20:05 1 hour, 20,000),
+    // and 1002's paid day keeps its price.
+    workedcards::Staff({"1003"});
+    workedcards::WorkedCard("1003", "2026-02-03");
+    system_variable end;
+    ASSERT_TRUE(end.LoadByVarName("JamAkhir"));
+    end.SetVarValue("19:00");
+    ASSERT_TRUE(end.Save());
+    EXPECT_EQ(Figures("1003", "2026-02-03"), "11.0833 h, 1 h 20000, 150000 15000");
+    EXPECT_EQ(Figures("2026-02-02"), "10.0833 h, 2 h 40000, 150000 15000");
+}
+
+TEST_F(RuleInputs, ANewPeriodOutsideTheGeneratorsDaysGoesBesideItAndAWageItReadsDoesNot)
+{
+    // The generator runs over March: May, whose dates hold none of March's days, is saved.
+    const RunLock run(rekamor::SharedConnection()->DataSource(), QStringLiteral("202603"), RunLock::Job::Generator);
+    ASSERT_TRUE(run.Held());
+    PeriodId may;
+    may.SetPeriodID(3);
+    may.SetKet("202605");
+    may.SetDateStart(variant::DateSerial(2026, 5, 1));
+    may.SetDateEnd(variant::DateSerial(2026, 5, 31));
+    EXPECT_TRUE(may.Save());
+    EXPECT_EQ(Value("select count(*) from PeriodID where Ket='202605'").toLong(), 1);
+    // A wage of an employee the generator reads is still refused whole.
+    Employee e;
+    ASSERT_TRUE(e.Load(Variant("1002")));
+    e.SetGP(160000);
+    EXPECT_FALSE(e.Save());
+    ExpectRefusal(RunLock::RunningMessage(QStringLiteral("202603"), RunLock::Job::Generator)
+                  + "\nGaji dan tarif karyawan NIP 1002 tidak disimpan.");
+}
+
 TEST(RuleReadsDeclared, EveryWriterOfAColumnTheCardRuleReadsIsADoor)
 {
     // Every record class over a table the rule reads that declares one of its columns is

@@ -711,6 +711,12 @@ TEST_F(Keyboard, AGridNumberCellRefusesATextThatIsNoAmountAndKeepsTheStoredValue
           {"1e6", "Amount: \"1e6\" bukan jumlah rupiah."},
           {"300.7", "Amount: 300.7 bukan bilangan bulat; kolom ini hanya menyimpan bilangan bulat."}},
          "5.396.761", "Code = 'JKT' AND Amount = 4901798", "Code = 'JKT' AND Amount = 5396761"},
+        // A rate's cell reads "15%" as its form's box does: 0.15.
+        {"PPH", "INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 50000000, 0.05), "
+                "('2', 50000000, 250000000, 0.15)",
+         "Kode", "1", "PercentValue",
+         {{"5O%", "PercentValue: \"5O%\" bukan jumlah rupiah."}, {"1e6", "PercentValue: \"1e6\" bukan jumlah rupiah."}},
+         "15%", "Kode = '1' AND PercentValue = 0.05", "Kode = '1' AND PercentValue = 0.15"},
     };
     const auto column = [](ListScreen* list, const char* caption) {
         for (int c = 1; c <= list->grid()->FlexGrid()->model()->columnCount(); ++c)

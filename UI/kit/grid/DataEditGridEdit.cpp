@@ -421,11 +421,13 @@ void DataEditGrid::maskEdited(QLineEdit* box)
         return;
     // A number column takes an amount as a clerk writes it (ReadAmount), read whole: a text
     // that is no amount ("15O.000", "1e6", "OUT") is refused, and the cell and the list keep
-    // the value from before the edit, never the last part of the text that read.
+    // the value from before the edit, never the last part of the text that read. A column
+    // shown as a percent holds a rate, read as its form reads it (ReadRate: "5%" is 0.05).
+    const bool rate = m_Columns.at(size_t(m_Edit.col)).ComboMaskList.contains(QLatin1Char('%'));
     if (box->text().trimmed().isEmpty()) {
         const Variant value(box->text());
         commit(&value, box->text());
-    } else if (const std::optional<double> amount = variant::ReadAmount(box->text())) {
+    } else if (const std::optional<double> amount = rate ? variant::ReadRate(box->text()) : variant::ReadAmount(box->text())) {
         const Variant value(*amount);
         commit(&value, box->text());
     } else {
