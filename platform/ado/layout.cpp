@@ -1118,6 +1118,11 @@ std::optional<ErrorEntry> BringToNewestLayout(sqlite3* handle, const QString& pa
         for (const Step* step : due)
             for (const QString& sql : step->after)
                 file.exec(sql);
+        // A table rebuilt loses its triggers: those of the newest layout the file lacks now are
+        // made again, whichever step rebuilt their table.
+        for (const QStringList& t : want.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' ORDER BY name")))
+            if (file.rows(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = %1").arg(QuoteText(t[0]))).empty())
+                file.exec(t[1]);
         file.exec(QStringLiteral("DROP TABLE temp.upgrade_from"));
         file.exec(QStringLiteral("UPDATE UpgradeNotice SET Backup = %1 WHERE Backup IS NULL").arg(QuoteText(backup)));
         if (const QString difference = Difference(file, layout); !difference.isEmpty()) {

@@ -683,4 +683,10 @@ INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES
     EXPECT_EQ(Value(path, "SELECT group_concat(PayPeriod || ' ' || NIP, ', ') FROM (SELECT * FROM PayPeriodOwed "
                           "ORDER BY PayPeriod, NIP)"),
               "202603 1001, 202603 1002");
+    // Every trigger of the newest layout is there, whatever later step rebuilt its table.
+    const QString fresh = dir.filePath("fresh.mdb");
+    ASSERT_TRUE(RunSql(fresh, FileText(TempDatabase::schemaPath())));
+    const char* triggers = "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE type = 'trigger' ORDER BY name)";
+    EXPECT_FALSE(Value(fresh, triggers).isEmpty());
+    EXPECT_EQ(Value(path, triggers), Value(fresh, triggers));
 }
