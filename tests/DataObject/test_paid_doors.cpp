@@ -596,37 +596,53 @@ TEST_F(PaidDoors, AnEmployeeEnteredAfterThePresenceRunIsToldTheDaysWithoutHisCar
     EXPECT_EQ(enter("N08", 0), QString());
 }
 
-// 5004 (daily 150,000, overtime 27,500 an hour) worked 9 and 10 March 08:00-19:00: two hours
-// over the working day, 55,000 each. 9 March set to IJINP (a paid leave): the day at his price
-// of today, 150,000, and no overtime, a leave day works none. His RateOT raised to 30,000: 10
-// March's two hours are 60,000, the leave day still none; March's overtime is 60,000.
+// Each pay type worked 9 and 10 March 08:00-19:00 at 27,500 an hour of overtime: two hours
+// over the working day, 55,000 each. 5004 is daily at 150,000; 5005 monthly at 3,100,000 over
+// March's 31 days, 100,000 a day; 5006 weekly at 700,000 / 7 = 100,000 a day. 9 March set to
+// IJINP (a paid leave): the day at his price of today and no overtime, a leave day works none.
+// His RateOT raised to 30,000: 10 March's two hours are 60,000, the leave day still none;
+// March's overtime is 60,000.
 TEST_F(PaidDoors, APaidLeaveSetOnAWorkedCardHoldsNoOvertime)
 {
-    Exec("INSERT INTO Employee (NIP, Nama, Status, EmpType, GP, RateOT, TMakan, HiredDate) VALUES "
-         "('5004', 'Karyawan 5004', 'TK/0', 'HRN', 150000, 27500, 15000, '2023-05-02 00:00:00')");
-    cardstore::Inputs inputs(*rekamor::SharedConnection());
-    for (int day : {9, 10})
-        ASSERT_TRUE(cardstore::MakeCard(inputs, cardstore::NewCard{"5004", QDate(2026, 3, day), 8 * 3600, 19 * 3600, "", "OUT"}));
-    // A card's status, day price, overtime hours and amount.
-    const auto card = [this](const char* tcid) {
-        QStringList held;
-        for (const char* column : {"Status", "NormalAmount", "OTHours", "OTAmount"}) {
-            const Variant v = Value(QStringLiteral("select %1 from TimeCardHeader where TCID='%2'")
-                                        .arg(QLatin1String(column), QLatin1String(tcid)));
-            held << (v.type() == Variant::Type::String ? v.toString() : QString::number(v.toDouble(), 'f', 0));
-        }
-        return held.join(QLatin1Char(' '));
+    struct PayType {
+        const char* nip;
+        const char* type;
+        const char* gp;
+        const char* price;
     };
-    ASSERT_EQ(card("T202603095004"), "OUT 150000 2 55000");
-    cardstore::Pricing priced;
-    ASSERT_EQ(cardstore::SetStatus(inputs, "T202603095004", "5004", QDate(2026, 3, 9), "IJINP", priced), "T202603095004");
-    EXPECT_EQ(card("T202603095004"), "IJINP 150000 0 0");
+    for (const PayType& p : {PayType{"5004", "HRN", "150000", "150000"}, PayType{"5005", "BLN", "3100000", "100000"},
+                             PayType{"5006", "MGN", "700000", "100000"}}) {
+        SCOPED_TRACE(p.type);
+        const QString nip = QLatin1String(p.nip), price = QLatin1String(p.price);
+        Exec(QStringLiteral("INSERT INTO Employee (NIP, Nama, Status, EmpType, GP, RateOT, TMakan, HiredDate) VALUES "
+                            "('%1', 'Karyawan %1', 'TK/0', '%2', %3, 27500, 15000, '2023-05-02 00:00:00')")
+                 .arg(nip, QLatin1String(p.type), QLatin1String(p.gp)));
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        for (int day : {9, 10})
+            ASSERT_TRUE(cardstore::MakeCard(inputs, cardstore::NewCard{nip, QDate(2026, 3, day), 8 * 3600, 19 * 3600, "", "OUT"}));
+        // A card's status, day price, overtime hours and amount.
+        const auto card = [&](int day) {
+            const QString tcid = QStringLiteral("T202603%1%2").arg(day, 2, 10, QLatin1Char('0')).arg(nip);
+            QStringList held;
+            for (const char* column : {"Status", "NormalAmount", "OTHours", "OTAmount"}) {
+                const Variant v = Value(QStringLiteral("select %1 from TimeCardHeader where TCID='%2'")
+                                            .arg(QLatin1String(column), tcid));
+                held << (v.type() == Variant::Type::String ? v.toString() : QString::number(v.toDouble(), 'f', 0));
+            }
+            return held.join(QLatin1Char(' '));
+        };
+        ASSERT_EQ(card(9), QStringLiteral("OUT %1 2 55000").arg(price));
+        cardstore::Pricing priced;
+        const QString leave = QStringLiteral("T20260309") + nip;
+        ASSERT_EQ(cardstore::SetStatus(inputs, leave, nip, QDate(2026, 3, 9), "IJINP", priced), leave);
+        EXPECT_EQ(card(9), QStringLiteral("IJINP %1 0 0").arg(price));
 
-    Employee e;
-    ASSERT_TRUE(e.Load(Variant("5004")));
-    e.SetRateOT(30000);
-    ASSERT_TRUE(e.Save()) << Told().toStdString();
-    EXPECT_EQ(card("T202603095004"), "IJINP 150000 0 0");
-    EXPECT_EQ(card("T202603105004"), "OUT 150000 2 60000");
-    EXPECT_EQ(cardstore::EmployeeCardSums(*rekamor::SharedConnection(), "5004", "T20260301", "T20260331").overtimePay, 60000);
+        Employee e;
+        ASSERT_TRUE(e.Load(Variant(nip)));
+        e.SetRateOT(30000);
+        ASSERT_TRUE(e.Save()) << Told().toStdString();
+        EXPECT_EQ(card(9), QStringLiteral("IJINP %1 0 0").arg(price));
+        EXPECT_EQ(card(10), QStringLiteral("OUT %1 2 60000").arg(price));
+        EXPECT_EQ(cardstore::EmployeeCardSums(*rekamor::SharedConnection(), nip, "T20260301", "T20260331").overtimePay, 60000);
+    }
 }
