@@ -534,25 +534,33 @@ void NumberOwnPayCheck(Paycheck& pay)
     pay.SetPaycheckNo(QStringLiteral("%1-%2").arg(number).arg(n));
 }
 
-// The days the pay checks `tail` names (what follows "from Paycheck ") paid: each one's
-// employee and own dates, read before they go. A pay check of a run that has not ended paid
-// nothing.
-std::vector<cardstore::PayCheckDays> PaidDaysOfRows(const QString& tail, const std::vector<rekamor::Variant>& params)
+// What the pay checks `tail` names (what follows "from Paycheck ") leave behind, read before
+// they go: the days they paid, each one's employee and own dates (a pay check of a run that
+// has not ended paid nothing), and the periods they belong to.
+struct LeavingRows {
+    std::vector<cardstore::PayCheckDays> freed;
+    QStringList periods;
+};
+
+LeavingRows ReadLeavingRows(const QString& tail, const std::vector<rekamor::Variant>& params)
 {
-    std::vector<cardstore::PayCheckDays> paid;
+    LeavingRows leaving;
     ado::Recordset rs;
-    rs.OpenForward(QStringLiteral("select EmployeeID, PeriodStart, PeriodEnd, RunUnfinished, PaycheckNo from Paycheck ") + tail,
+    rs.OpenForward(QStringLiteral("select EmployeeID, PeriodStart, PeriodEnd, RunUnfinished, PaycheckNo, PayPeriod from Paycheck ")
+                       + tail,
                    *rekamor::SharedConnection(), params);
     for (; !rs.Eof(); rs.MoveNext()) {
+        const auto text = [&rs](int column) { return rekamor::IfNull(rs[column].Value(), rekamor::Variant(QString())).toString(); };
+        if (const QString code = text(5).trimmed(); !code.isEmpty() && !leaving.periods.contains(code))
+            leaving.periods << code;
         const rekamor::Variant unfinished = rs[3].Value();
         if (!unfinished.isNull() && !unfinished.isEmpty() && unfinished.toBool())
             continue;
         const auto day = [&rs](int column) { return DayOf(rs[column].Value()); };
-        const auto text = [&rs](int column) { return rekamor::IfNull(rs[column].Value(), rekamor::Variant(QString())).toString(); };
-        paid.push_back({text(0), day(1), day(2), text(4)});
+        leaving.freed.push_back({text(0), day(1), day(2), text(4)});
     }
     rs.Close();
-    return paid;
+    return leaving;
 }
 
 // The days the deleted pay checks `freed` paid, priced now that they are gone; told after the
@@ -572,20 +580,6 @@ void PriceFreedDays(const std::vector<cardstore::PayCheckDays>& freed)
     rekamor::WorkAfterSave([db, freed, before = std::move(before)] {
         return cardstore::FreedDaysRepriced(before, cardstore::FreedDaysPay(*db, freed));
     });
-}
-
-// The periods of the pay checks `tail` names (what follows "from Paycheck "), read before
-// they go.
-QStringList PeriodsOfRows(const QString& tail, const std::vector<rekamor::Variant>& params)
-{
-    QStringList periods;
-    ado::Recordset rs;
-    rs.OpenForward(QStringLiteral("select distinct PayPeriod from Paycheck ") + tail, *rekamor::SharedConnection(), params);
-    for (; !rs.Eof(); rs.MoveNext())
-        if (const QString code = rekamor::IfNull(rs[0].Value(), rekamor::Variant(QString())).toString().trimmed(); !code.isEmpty())
-            periods << code;
-    rs.Close();
-    return periods;
 }
 
 // What the next run of each period of deleted pay checks will do (cardstore::NextRunWords);
@@ -614,8 +608,9 @@ void Paycheck::PrepareSave()
     const QString stored = HasStoredKey() && !LoadedValue(payPeriod).isEmpty() ? LoadedValue(payPeriod).toString() : QString();
     RefuseStoppedRun(stored, PaycheckNo());
     if (IsDeleted()) {
-        m_freed = PaidDaysOfRows(QStringLiteral("where SalaryNo=?"), {OldKey()});
-        m_deletedPeriods = PeriodsOfRows(QStringLiteral("where SalaryNo=?"), {OldKey()});
+        LeavingRows leaving = ReadLeavingRows(QStringLiteral("where SalaryNo=?"), {OldKey()});
+        m_freed = std::move(leaving.freed);
+        m_deletedPeriods = std::move(leaving.periods);
         return;
     }
     if (PayPeriod().compare(stored, Qt::CaseInsensitive) != 0)
@@ -695,9 +690,9 @@ void Paycheck::SaveChildren()
 
 std::function<void()> Paycheck::RowsLeaving(const QString& clause)
 {
-    return [freed = PaidDaysOfRows(clause, {}), periods = PeriodsOfRows(clause, {})] {
-        PriceFreedDays(freed);
-        TellNextRuns(periods);
+    return [leaving = ReadLeavingRows(clause, {})] {
+        PriceFreedDays(leaving.freed);
+        TellNextRuns(leaving.periods);
     };
 }
 

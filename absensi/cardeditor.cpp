@@ -53,11 +53,7 @@ QString AmountRefused(const QLineEdit* box, const QString& name)
     const std::optional<double> amount = variant::ReadAmount(box->text());
     if (!amount)
         return variant::AmountRefusal(name, box->text());
-    if (*amount < 0)
-        return variant::NegativeRefusal(name, *amount);
-    if (variant::BeyondAPayCheck(*amount))
-        return variant::AmountTooLarge(name, *amount, variant::MostPayCheckAmount, true);
-    return QString();
+    return variant::PayAmountRefusal(name, *amount);
 }
 
 bool SameAmounts(const std::pair<double, double>& a, const std::pair<double, double>& b)

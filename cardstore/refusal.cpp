@@ -158,11 +158,8 @@ QString TypedAmountsRefusal(const QString& tcid, const std::array<double, 3>& am
 {
     static const char* const names[] = {"Norm Amnt", "OT Amount", "Uang Makan"};
     for (size_t i = 0; i < amounts.size(); ++i) {
-        const QString name = QString::fromLatin1(names[i]);
-        if (amounts[i] < 0)
-            return QStringLiteral("Kartu %1: %2").arg(tcid, variant::NegativeRefusal(name, amounts[i]));
-        if (variant::BeyondAPayCheck(amounts[i]))
-            return QStringLiteral("Kartu %1: %2").arg(tcid, variant::AmountTooLarge(name, amounts[i], variant::MostPayCheckAmount, true));
+        if (const QString why = variant::PayAmountRefusal(QString::fromLatin1(names[i]), amounts[i]); !why.isEmpty())
+            return QStringLiteral("Kartu %1: %2").arg(tcid, why);
     }
     return QString();
 }

@@ -602,13 +602,8 @@ void BusinessBase::refusePayAmountsOutOfBounds() const
         const FieldDef& f = def.FieldAt(i);
         if (!f.payAmount || !ChangedSinceLoad(i))
             continue;
-        const double amount = values()[i].toDouble();
-        QString why;
-        if (amount < 0)
-            why = variant::NegativeRefusal(f.name, amount);
-        else if (variant::BeyondAPayCheck(amount))
-            why = variant::AmountTooLarge(f.name, amount, variant::MostPayCheckAmount, true);
-        else
+        const QString why = variant::PayAmountRefusal(f.name, values()[i].toDouble());
+        if (why.isEmpty())
             continue;
         const QString row = def.RowWords().isEmpty()
             ? QString()

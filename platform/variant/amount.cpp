@@ -145,6 +145,15 @@ QString AmountTooLarge(const QString& field, double amount, std::optional<double
              most ? (QStringLiteral("; paling banyak %1") + either).arg(us.toString(*most, 'f', 0)) : QString());
 }
 
+QString PayAmountRefusal(const QString& field, double amount)
+{
+    if (amount < 0)
+        return NegativeRefusal(field, amount);
+    if (BeyondAPayCheck(amount))
+        return AmountTooLarge(field, amount, MostPayCheckAmount, true);
+    return QString();
+}
+
 QString AmountText(double amount)
 {
     QString text = QString::number(amount, 'g', 15);

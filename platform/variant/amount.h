@@ -40,6 +40,10 @@ QString WholeNumberRefusal(const QString& field, double number);
 QString NotAWholeNumber(const QString& field, const QString& text);
 // The clerk's words refusing an amount below nothing in box `field`, which holds none.
 QString NegativeRefusal(const QString& field, double amount);
+// The clerk's words refusing `amount` of box `field`, an amount a pay check sums, when it lies
+// below 0 (NegativeRefusal) or beyond what a pay check holds (AmountTooLarge with
+// MostPayCheckAmount); empty when it lies between.
+QString PayAmountRefusal(const QString& field, double amount);
 // The clerk's words refusing an amount of box `field` beyond what its column holds; `most`,
 // when given, the most it holds, either way unless `positiveOnly`.
 QString AmountTooLarge(const QString& field, double amount, std::optional<double> most = std::nullopt,
