@@ -220,9 +220,10 @@ void RefuseUnpayable(const std::vector<Making>& makings, TaxTables& taxes)
                           .arg(cardstore::NamedLines(named, QStringLiteral("karyawan")))};
 }
 
-// The amounts of table Employee that a pay check does not take from him but his days are
-// priced with (the meal allowance, the overtime rate and the like), read for the whole run by
-// one statement that gives only the rows holding one below zero.
+// The pay amounts of table Employee (TableDef::PayAmount) that a pay check does not take
+// from him but his days are priced with (the meal allowance, the overtime rate and the
+// like), read for the whole run by one statement that gives only the rows holding one below
+// zero.
 struct PricingAmounts {
     QString statement;
     std::vector<int> fields;   // by their places in Employee::Definition()
@@ -236,7 +237,7 @@ const PricingAmounts& PricingAmountsBelowZero()
         PricingAmounts a;
         QStringList columns, below;
         for (int i = 0; i < def.FieldCount(); ++i) {
-            if (def.FieldAt(i).type != rekamor::FieldType::Double || std::find(taken.begin(), taken.end(), i) != taken.end())
+            if (!def.FieldAt(i).payAmount || std::find(taken.begin(), taken.end(), i) != taken.end())
                 continue;
             const QString column = QStringLiteral("[%1]").arg(def.FieldAt(i).column);
             a.fields.push_back(i);
@@ -285,7 +286,7 @@ void RefuseAmountsOutOfBounds(const std::vector<Making>& makings, const RunBasis
         for (const Making& m : makings) {
             QStringList below, beyond;
             for (size_t i = 0; i < fields.size() && i < m.employee.size(); ++i) {
-                if (employee.FieldAt(fields[i]).type != rekamor::FieldType::Double)
+                if (!employee.FieldAt(fields[i]).payAmount)
                     continue;
                 const double value = m.employee[i].toDouble();
                 if (value < 0)
