@@ -470,10 +470,12 @@ bool BusinessBase::insertLettingGo()
     sqlite3_reset(p.stmt);
     if (found || p.table.isEmpty())
         return false;
-    // A plan of its own for the rows that take an inserted column, kept under its own owner.
+    // A plan of its own for the rows that take an inserted column, kept under its own owner:
+    // one for each column inserted so (its text shared, not copied).
     const InsertedColumn* inserted = InsertedColumn::For(def.TableName());
-    thread_local std::map<const TableDef*, char> withInserted;
-    const void* planOwner = inserted ? static_cast<const void*>(&withInserted[&def]) : &def;
+    thread_local std::map<std::pair<const TableDef*, QString>, char> withInserted;
+    const void* planOwner =
+        inserted ? static_cast<const void*>(&withInserted[{&def, inserted->column}]) : &def;
     const InsertPlan& plan =
         columns->keptFor(planOwner, [&] { return PlanInsert(conn, *columns, def, p.table, inserted); });
     if (!plan.usable)
