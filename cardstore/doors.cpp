@@ -182,10 +182,7 @@ QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const
             priced.problems << ChangedMeanwhileRefusal(tcid);
             return tcid;
         }
-        if (QString why = LeaverCardRefusal(inputs, *stored); !why.isEmpty()) {
-            priced.problems << why;
-            return tcid;
-        }
+        // A leaver's card is refused as his (CardRefusal asks LeaverCardRefusal).
         if (const QString why = CardRefusal(inputs, CardToStore{.tcid = tcid, .nip = NipOf(*stored), .self = tcid});
             !why.isEmpty()) {
             priced.problems << why;
