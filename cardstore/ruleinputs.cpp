@@ -675,17 +675,15 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
         for (const ReachPart& part : reach.parts)
             (reach.pays ? asked : asIs).push_back(reach.pays ? RowsOf(part, notPaid, values) : RowsOf(part));
     }
-    DaysSelect unpaid;
-    for (const DaysSelect& days :
-         {asked.empty() ? DaysSelect{} : DaysWhere(asked, QStringLiteral("not ") + PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl"))),
-          asIs.empty() ? DaysSelect{} : DaysWhere(asIs, QStringLiteral("1 = 1"))}) {
-        if (days.sql.isEmpty())
-            continue;
-        unpaid.sql += (unpaid.sql.isEmpty() ? QString() : QStringLiteral(" union ")) + days.sql;
-        unpaid.params.insert(unpaid.params.end(), days.params.begin(), days.params.end());
+    std::vector<DaysSelect> unpaid;
+    if (!asked.empty())
+        unpaid.push_back(DaysWhere(asked, QStringLiteral("not ") + PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl"))));
+    if (!asIs.empty())
+        unpaid.push_back(DaysWhere(asIs, QStringLiteral("1 = 1")));
+    if (!unpaid.empty()) {
+        const DaysSelect days = DaysWhere(unpaid, QStringLiteral("1 = 1"));
+        queued = db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) ") + days.sql, days.params);
     }
-    if (!unpaid.sql.isEmpty())
-        queued = db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) ") + unpaid.sql, unpaid.params);
     GuardRuns(db, periods, after, change);
     Pricing result;
     if (queued > QueuedAbove) {
