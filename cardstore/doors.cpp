@@ -89,6 +89,19 @@ void Merge(Pricing& into, const Pricing& from)
     into.told.removeDuplicates();
 }
 
+// The refusal of a change to a leaver's card (LeaverCardRefusal), nothing written; none for
+// any other card.
+std::optional<Pricing> LeaverRefused(Inputs& inputs, const StoredCard& card)
+{
+    QString why = LeaverCardRefusal(inputs, card);
+    if (why.isEmpty())
+        return std::nullopt;
+    Pricing refused;
+    refused.problems << why;
+    refused.refused = true;
+    return refused;
+}
+
 } // namespace
 
 Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorChange& change)
@@ -97,12 +110,8 @@ Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorCha
     const std::optional<StoredCard> card = CardOf(inputs, tcid);
     if (!card)
         return Pricing{};
-    if (QString why = LeaverCardRefusal(inputs, *card); !why.isEmpty()) {
-        Pricing refused;
-        refused.problems << why;
-        refused.refused = true;
-        return refused;
-    }
+    if (std::optional<Pricing> refused = LeaverRefused(inputs, *card))
+        return *refused;
     // Every card has its clock-time row: a card made without one (a new row of the day
     // sheet) gets its day, and the meal the employee has a right to.
     const bool madeDetail = !card->hasDetail;
@@ -173,10 +182,7 @@ QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const
             priced.problems << ChangedMeanwhileRefusal(tcid);
             return tcid;
         }
-        if (QString why = LeaverCardRefusal(inputs, *stored); !why.isEmpty()) {
-            priced.problems << why;
-            return tcid;
-        }
+        // A leaver's card is refused as his (CardRefusal asks LeaverCardRefusal).
         if (const QString why = CardRefusal(inputs, CardToStore{.tcid = tcid, .nip = NipOf(*stored), .self = tcid});
             !why.isEmpty()) {
             priced.problems << why;
@@ -204,11 +210,8 @@ Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, co
         StoredCard left = *moved;
         left.tcid = from;
         left.nip = fromNip;
-        if (QString why = LeaverCardRefusal(inputs, left); !why.isEmpty()) {
-            priced.problems << why;
-            priced.refused = true;
-            return priced;
-        }
+        if (std::optional<Pricing> refused = LeaverRefused(inputs, left))
+            return *refused;
     }
     if (moved) {
         if (const QString why = CardRefusal(inputs, CardToStore{.tcid = to, .nip = NipOf(*moved), .self = moved->tcid});
@@ -253,11 +256,8 @@ Pricing DeleteCard(Inputs& inputs, const QString& tcid)
     const QDate day = cardrule::DayOfId(tcid);
     Pricing priced;
     if (card) {
-        if (QString why = LeaverCardRefusal(inputs, *card); !why.isEmpty()) {
-            priced.problems << why;
-            priced.refused = true;
-            return priced;
-        }
+        if (std::optional<Pricing> refused = LeaverRefused(inputs, *card))
+            return *refused;
         Guard(inputs, tcid, NipOf(*card), day, priced.told);
     }
     db.Execute(QStringLiteral("delete from TimeCardDetail where TCID=?"), {Variant(tcid)});

@@ -424,13 +424,14 @@ std::vector<ReachPart> ReachOf(const Span& span, const RuleInputChange& change, 
 struct SpanReach {
     Span span;
     std::vector<ReachPart> parts;
+    bool pays = false;   // a finished pay check holds a day of it (PaysIn)
 };
 
-std::vector<SpanReach> ReachOfSpans(const std::vector<Span>& spans, const RuleInputChange& change)
+std::vector<SpanReach> ReachOfSpans(ado::Connection& db, const std::vector<Span>& spans, const RuleInputChange& change)
 {
     std::vector<SpanReach> reach;
     for (const Span& span : spans)
-        reach.push_back({span, ReachOf(span, change)});
+        reach.push_back({span, ReachOf(span, change), PaysIn(db, span)});
     return reach;
 }
 
@@ -561,7 +562,7 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
     }
     std::vector<DaysSelect> rows;
     for (const SpanReach& reach : open)
-        if (PaysIn(db, reach.span))
+        if (reach.pays)
             for (const ReachPart& part : reach.parts)
                 rows.push_back(RowsOf(part));
     if (rows.empty())
@@ -661,7 +662,7 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
     ado::Connection& db = inputs.Db();
     std::vector<HeldPeriod> periods = HeldPeriods(db);
     Judge(db, periods, change);
-    const std::vector<SpanReach> open = ReachOfSpans(WithinChange(OpenSpans(db, periods), change), change);
+    const std::vector<SpanReach> open = ReachOfSpans(db, WithinChange(OpenSpans(db, periods), change), change);
     // An employee's paid day keeps its price; every other day of the reach waits in the queue,
     // put there by one statement, or is priced here when they are few. Only the employees not
     // wholly paid in a span have their days of it read.
@@ -670,22 +671,19 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
     // A span no finished pay check holds a day of is read as it is.
     std::vector<DaysSelect> asked, asIs;
     for (const SpanReach& reach : open) {
-        const bool pays = PaysIn(db, reach.span);
         const auto [notPaid, values] = NotWhollyPaid(reach.span);
         for (const ReachPart& part : reach.parts)
-            (pays ? asked : asIs).push_back(pays ? RowsOf(part, notPaid, values) : RowsOf(part));
+            (reach.pays ? asked : asIs).push_back(reach.pays ? RowsOf(part, notPaid, values) : RowsOf(part));
     }
-    DaysSelect unpaid;
-    for (const DaysSelect& days :
-         {asked.empty() ? DaysSelect{} : DaysWhere(asked, QStringLiteral("not ") + PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl"))),
-          asIs.empty() ? DaysSelect{} : DaysWhere(asIs, QStringLiteral("1 = 1"))}) {
-        if (days.sql.isEmpty())
-            continue;
-        unpaid.sql += (unpaid.sql.isEmpty() ? QString() : QStringLiteral(" union ")) + days.sql;
-        unpaid.params.insert(unpaid.params.end(), days.params.begin(), days.params.end());
+    std::vector<DaysSelect> unpaid;
+    if (!asked.empty())
+        unpaid.push_back(DaysWhere(asked, QStringLiteral("not ") + PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl"))));
+    if (!asIs.empty())
+        unpaid.push_back(DaysWhere(asIs, QStringLiteral("1 = 1")));
+    if (!unpaid.empty()) {
+        const DaysSelect days = DaysWhere(unpaid, QStringLiteral("1 = 1"));
+        queued = db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) ") + days.sql, days.params);
     }
-    if (!unpaid.sql.isEmpty())
-        queued = db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) ") + unpaid.sql, unpaid.params);
     GuardRuns(db, periods, after, change);
     Pricing result;
     if (queued > QueuedAbove) {

@@ -228,7 +228,6 @@ Outcome GenerateHeld(const CAbsen& gen, const QString& code, QDate& at, bool& ho
     hourglass = true;
 
     QStringList staff = StaffOf(gen.Criteria());
-    int count = int(staff.size());
     // Until a run reaches its end its employees' cards are not complete: the payroll run
     // refuses the period meanwhile, and after a run that stopped. A run that takes no one
     // leaves the marks as they are.
@@ -272,7 +271,7 @@ Outcome GenerateHeld(const CAbsen& gen, const QString& code, QDate& at, bool& ho
                 whom << nip;
         staff << whom;
     }
-    count = int(staff.size());
+    const int count = int(staff.size());
 
     QApplication::restoreOverrideCursor();
     hourglass = false;

@@ -528,23 +528,6 @@ QStringList WhomRunsOwed()
                            "AND v.VarValue = p.PayPeriod)")};
 }
 
-// The triggers of db/schema.sql that keep table PaidPeriod, as it declares them.
-const QStringList& PaidPeriodKept()
-{
-    static const QStringList statements = [] {
-        QStringList found;
-        static const QRegularExpression trigger(QStringLiteral("CREATE TRIGGER (PaidPeriod_\\w+).*?\\nEND;"),
-                                                QRegularExpression::DotMatchesEverythingOption);
-        const QString schema = QString::fromUtf8(NewestSchemaText());
-        for (auto it = trigger.globalMatch(schema); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            found << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(m.captured(1)) << m.captured(0);
-        }
-        return found;
-    }();
-    return statements;
-}
-
 // The upgrade steps, oldest first; step N turns layout N-1 into layout N, and the newest
 // layout (db/schema.sql) is the last step's number. Layout 0 is every file made before the
 // file carried its layout number.
@@ -625,8 +608,8 @@ const std::vector<Step>& Steps()
         {16, {}, {QStringLiteral("PayPeriodOwed")}, WhomRunsOwed()},
         // Whether a pay period is wholly paid is kept with its dates, and taken out by the
         // triggers whenever a pay check, card, plan row or employee of its days is written
-        // (PaidPeriodKept).
-        {17, {}, {QStringLiteral("PaidPeriod")}, PaidPeriodKept()},
+        // (made as every trigger of the newest layout the file lacks, after the steps).
+        {17, {}, {QStringLiteral("PaidPeriod")}, {}},
     };
     return steps;
 }
