@@ -10,11 +10,13 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -540,9 +542,13 @@ QStringList WhomRunsOwed()
 // lacks is dropped, a new one takes its default. Every step due runs in one transaction:
 // the `before` of each in order, then the rebuilds, then the `marks` of each (so no step's
 // `after` reads a rebuilt table's new column before its values are set), then the `after` of
-// each in order. An
-// upgraded file must then read exactly as db/schema.sql, else nothing is kept.
-const std::vector<Step>& Steps()
+// each in order. The triggers are the newest layout's throughout: those the file holds
+// otherwise are dropped before the steps, and every one the file lacks at their end (a
+// rebuilt table loses its own) is made again from db/schema.sql; the kept verdicts of paid
+// periods are emptied when a trigger was made again or a table they read was rebuilt, and
+// found again at the desktop program's next start. An upgraded file must then read exactly
+// as db/schema.sql (tables, indexes and triggers), else nothing is kept.
+const std::vector<Step>& ProgramSteps()
 {
     static const std::vector<Step> steps = {
         // One pay check per employee and period, one card per id, one right per group and
@@ -612,6 +618,24 @@ const std::vector<Step>& Steps()
         {17, {}, {QStringLiteral("PaidPeriod")}, {}},
     };
     return steps;
+}
+
+// A layout the tests try in place of the program's own (TryNextLayout): its schema, its steps
+// and its triggers.
+struct TriedLayout {
+    QByteArray schema;
+    std::vector<Step> steps;
+};
+
+std::optional<TriedLayout>& Tried()
+{
+    static std::optional<TriedLayout> tried;
+    return tried;
+}
+
+const std::vector<Step>& Steps()
+{
+    return Tried() ? Tried()->steps : ProgramSteps();
 }
 
 QString Quoted(const QString& name)
@@ -707,13 +731,13 @@ public:
     Newest& operator=(const Newest&) = delete;
     Db db() const { return Db(m_db); }
 
-    // Every table and index as (type, name) -> normalized declaration.
+    // Every table, index and trigger as (type, name) -> normalized declaration.
     QHash<QString, QString> objects(const Db& of) const
     {
         QHash<QString, QString> all;
         for (const QStringList& r : of.rows(QStringLiteral(
-                 "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND type IN ('table', 'index') "
-                 "AND name NOT LIKE 'sqlite_%'")))
+                 "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND type IN ('table', 'index', "
+                 "'trigger') AND name NOT LIKE 'sqlite_%'")))
             all.insert(r[0] + QLatin1Char(' ') + r[1].toLower(), Normalized(r[2]));
         return all;
     }
@@ -721,6 +745,149 @@ public:
 private:
     sqlite3* m_db = nullptr;
 };
+
+// The table of the kept verdicts of paid periods, which the newest layout's triggers keep
+// true: whatever stood in it while a trigger was missing or broken may be false.
+const QString& KeptVerdicts()
+{
+    static const QString table = QStringLiteral("PaidPeriod");
+    return table;
+}
+
+// The newest layout's triggers, and the tables they are on or read.
+struct NewestTriggerSet {
+    std::vector<LayoutTrigger> triggers;
+    QStringList tables;
+};
+
+NewestTriggerSet ReadNewestTriggers(const QByteArray& schema)
+{
+    NewestTriggerSet set;
+    sqlite3* memory = nullptr;
+    sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const Db db(memory);
+    try {
+        db.exec(QString::fromUtf8(schema));
+        for (const QStringList& r : db.rows(QStringLiteral("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = "
+                                                           "'trigger' ORDER BY name")))
+            set.triggers.push_back({r[0], r[1], r[2]});
+        for (const QStringList& r : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                                           "name NOT LIKE 'sqlite_%' ORDER BY name"))) {
+            const QRegularExpression named(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(r[0])),
+                                           QRegularExpression::CaseInsensitiveOption);
+            for (const LayoutTrigger& t : set.triggers)
+                if (t.table.compare(r[0], Qt::CaseInsensitive) == 0 || named.match(t.sql).hasMatch()) {
+                    set.tables << r[0];
+                    break;
+                }
+        }
+    } catch (const Failed&) {
+    }
+    sqlite3_close(memory);
+    return set;
+}
+
+const NewestTriggerSet& NewestTriggerSetNow()
+{
+    static const NewestTriggerSet program = ReadNewestTriggers(QByteArray(NewestSchemaText()));
+    if (!Tried())
+        return program;
+    static NewestTriggerSet tried;
+    static QByteArray triedSchema;
+    if (triedSchema != Tried()->schema) {
+        tried = ReadNewestTriggers(Tried()->schema);
+        triedSchema = Tried()->schema;
+    }
+    return tried;
+}
+
+// The triggers the file holds, by name without case: (name, declaration).
+QHash<QString, QStringList> FileTriggers(const Db& file)
+{
+    QHash<QString, QStringList> held;
+    for (const QStringList& r : file.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger'")))
+        held.insert(r[0].toLower(), r);
+    return held;
+}
+
+// See TriggersAwry (layout.h). A trigger is named as the layout names its own when its name
+// begins as one of the newest layout's does, up to its first "_" (PaidPeriod_).
+QStringList Awry(const Db& file)
+{
+    const std::vector<LayoutTrigger>& newest = NewestTriggerSetNow().triggers;
+    QHash<QString, QStringList> held = FileTriggers(file);
+    QStringList awry;
+    QStringList families;
+    for (const LayoutTrigger& t : newest) {
+        const auto it = held.constFind(t.name.toLower());
+        if (it == held.constEnd() || Normalized(it.value()[1]) != Normalized(t.sql))
+            awry << t.name;
+        held.remove(t.name.toLower());
+        if (const int cut = t.name.indexOf(QLatin1Char('_')); cut > 0 && !families.contains(t.name.left(cut + 1), Qt::CaseInsensitive))
+            families << t.name.left(cut + 1);
+    }
+    QStringList foreign;
+    for (const QStringList& t : std::as_const(held))
+        for (const QString& family : families)
+            if (t[0].startsWith(family, Qt::CaseInsensitive)) {
+                foreign << t[0];
+                break;
+            }
+    foreign.sort();
+    return awry + foreign;
+}
+
+// Drops the triggers of the file that are not as the newest layout declares them (Awry); the
+// names of those it held.
+QStringList DropTriggersAwry(const Db& file)
+{
+    const QHash<QString, QStringList> held = FileTriggers(file);
+    QStringList dropped;
+    for (const QString& name : Awry(file))
+        if (held.contains(name.toLower())) {
+            file.exec(QStringLiteral("DROP TRIGGER %1").arg(Quoted(held.value(name.toLower())[0])));
+            dropped << name;
+        }
+    return dropped;
+}
+
+// Makes the file's triggers the newest layout's: the awry ones dropped and every one missing
+// made from db/schema.sql. The names of the triggers made or dropped, none when all stood.
+QStringList MakeTriggersWhole(const Db& file)
+{
+    const QStringList awry = Awry(file);
+    DropTriggersAwry(file);
+    for (const LayoutTrigger& t : NewestTriggerSetNow().triggers)
+        if (awry.contains(t.name, Qt::CaseInsensitive))
+            file.exec(t.sql);
+    return awry;
+}
+
+// The file's triggers made whole at the newest layout, the kept verdicts emptied with them,
+// and the clerk told at the desktop program's next start (UpgradeNotice): a trigger dropped
+// or changed by another tool, or by a step of an earlier build, took no verdict out meanwhile.
+void MendTriggers(const Db& file)
+{
+    const QStringList mended = MakeTriggersWhole(file);
+    if (mended.isEmpty())
+        return;
+    file.exec(QStringLiteral("DELETE FROM %1").arg(Quoted(KeptVerdicts())));
+    QStringList made, dropped;
+    for (const QString& name : mended) {
+        const bool declared = std::any_of(NewestTriggerSetNow().triggers.begin(), NewestTriggerSetNow().triggers.end(),
+                                          [&name](const LayoutTrigger& t) { return t.name.compare(name, Qt::CaseInsensitive) == 0; });
+        (declared ? made : dropped) << name;
+    }
+    QStringList words;
+    if (!made.isEmpty())
+        words << QStringLiteral("Pemicu %1 di file data hilang atau berubah, jadi dibuat lagi").arg(made.join(QStringLiteral(", ")));
+    if (!dropped.isEmpty())
+        words << QStringLiteral("pemicu %1 tidak dikenal, jadi dihapus").arg(dropped.join(QStringLiteral(", ")));
+    words.first()[0] = words.first()[0].toUpper();
+    file.exec(QStringLiteral("INSERT INTO UpgradeNotice (Note) VALUES (%1)")
+                  .arg(QuoteText(words.join(QStringLiteral("; "))
+                                 + QStringLiteral("; status periode yang sudah dibayar akan dihitung ulang."))));
+}
 
 // Whether the file's table and its indexes read as the newest layout declares them.
 bool AsDeclared(const Db& file, const Db& newest, const QString& table)
@@ -807,8 +974,18 @@ void Rebuild(const Db& file, const Db& newest, const QString& table)
             : QString();
         for (const QStringList& index : file.indexes(table))
             file.exec(QStringLiteral("DROP INDEX %1").arg(Quoted(index[0])));
+        // The rename leaves the other tables' triggers as they read (the engine would point
+        // those that name the table at the copy about to be dropped); the table's own go with
+        // the copy, and all are made again from db/schema.sql after the steps.
         const QString old = table + QStringLiteral("__before_upgrade");
-        file.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quoted(table), Quoted(old)));
+        file.exec(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+        try {
+            file.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quoted(table), Quoted(old)));
+        } catch (const Failed&) {
+            file.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+            throw;
+        }
+        file.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
         file.exec(declared);
         QStringList common;
         for (const QString& c : file.columns(table))
@@ -1001,7 +1178,35 @@ std::vector<int> LayoutStepNumbers()
 const QByteArray& NewestSchema()
 {
     static const QByteArray text(NewestSchemaText());
-    return text;
+    return Tried() ? Tried()->schema : text;
+}
+
+const std::vector<LayoutTrigger>& NewestTriggers()
+{
+    return NewestTriggerSetNow().triggers;
+}
+
+QStringList TriggersAwry(sqlite3* db)
+{
+    try {
+        return Awry(Db(db));
+    } catch (const Failed&) {
+        QStringList all;
+        for (const LayoutTrigger& t : NewestTriggers())
+            all << t.name;
+        return all;
+    }
+}
+
+void TryNextLayout(const QByteArray& schema, const QStringList& tables)
+{
+    if (schema.isEmpty()) {
+        Tried().reset();
+        return;
+    }
+    std::vector<Step> steps = ProgramSteps();
+    steps.push_back({steps.back().to + 1, {}, tables, {}});
+    Tried() = TriedLayout{schema, std::move(steps)};
 }
 
 std::optional<ErrorEntry> BringToNewestLayout(sqlite3* handle, const QString& path, const QString& shown, QString* backupMade)
@@ -1012,16 +1217,18 @@ std::optional<ErrorEntry> BringToNewestLayout(sqlite3* handle, const QString& pa
     bool begun = false;
     try {
         int version = file.version();
-        if (version == newest)
+        if (version == newest && Awry(file).isEmpty())
             return std::nullopt;
         if (version > newest)
             return FileError(FileProblem::NewerLayout, shown,
                              QStringLiteral("layout %1; this version knows layouts up to %2").arg(version).arg(newest));
         file.exec(QStringLiteral("BEGIN IMMEDIATE"));
         begun = true;
-        // Another program may have upgraded it meanwhile.
+        // Another program may have upgraded it meanwhile, or made its triggers whole.
         version = file.version();
         if (version >= newest) {
+            if (version == newest)
+                MendTriggers(file);
             file.exec(QStringLiteral("COMMIT"));
             return std::nullopt;
         }
@@ -1078,6 +1285,10 @@ std::optional<ErrorEntry> BringToNewestLayout(sqlite3* handle, const QString& pa
             if (const int rc = Registrar()(handle); rc != SQLITE_OK)
                 throw Failed{rc};
         file.exec(QStringLiteral("CREATE TEMP TABLE upgrade_from AS SELECT %1 AS layout").arg(version));
+        // A trigger the newest layout declares otherwise (or not at all, named as its own) is
+        // dropped before any step writes: one an earlier build left reading a table no longer
+        // there would refuse the steps' writes.
+        const bool triggersAwry = !DropTriggersAwry(file).isEmpty();
         for (const Step* step : due)
             for (const QString& sql : step->before)
                 file.exec(sql);
@@ -1101,11 +1312,16 @@ std::optional<ErrorEntry> BringToNewestLayout(sqlite3* handle, const QString& pa
         for (const Step* step : due)
             for (const QString& sql : step->after)
                 file.exec(sql);
-        // A table rebuilt loses its triggers: those of the newest layout the file lacks now are
-        // made again, whichever step rebuilt their table.
-        for (const QStringList& t : want.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' ORDER BY name")))
-            if (file.rows(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = %1").arg(QuoteText(t[0]))).empty())
-                file.exec(t[1]);
+        // A table rebuilt loses its triggers: every trigger of the newest layout the file lacks
+        // now is made again from db/schema.sql, whichever step rebuilt its table. The kept
+        // verdicts stand only where every trigger stood all along and no table they read was
+        // rebuilt (its rows copied with no trigger watching); else they are found again.
+        const bool triggersMade = !MakeTriggersWhole(file).isEmpty();
+        const QStringList& read = NewestTriggerSetNow().tables;
+        const bool verdictsRead = std::any_of(rebuilt.begin(), rebuilt.end(),
+                                              [&read](const QString& t) { return read.contains(t, Qt::CaseInsensitive); });
+        if (triggersAwry || triggersMade || verdictsRead)
+            file.exec(QStringLiteral("DELETE FROM %1").arg(Quoted(KeptVerdicts())));
         file.exec(QStringLiteral("DROP TABLE temp.upgrade_from"));
         file.exec(QStringLiteral("UPDATE UpgradeNotice SET Backup = %1 WHERE Backup IS NULL").arg(QuoteText(backup)));
         if (const QString difference = Difference(file, layout); !difference.isEmpty()) {

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,29 @@ int NewestLayout();
 std::vector<int> LayoutStepNumbers();
 // The text of db/schema.sql that this program was built with.
 const QByteArray& NewestSchema();
+
+// A trigger of the newest layout: its name, the table it is on, its declaration as
+// db/schema.sql gives it.
+struct LayoutTrigger {
+    QString name;
+    QString table;
+    QString sql;
+};
+// Every trigger of the newest layout, by name. They keep the verdicts of paid periods (table
+// PaidPeriod) true: a verdict is trusted only while each of them stands in the file as
+// declared (TriggersAwry empty).
+const std::vector<LayoutTrigger>& NewestTriggers();
+// The triggers of the open database `db` that are not the newest layout's: the name of each
+// of NewestTriggers() the file lacks or declares otherwise (blanks aside), then of each other
+// trigger it holds named as the layout names its own (its name begins as one of theirs does,
+// up to the first "_": PaidPeriod_...). Empty when every trigger stands whole; every name of
+// NewestTriggers() when the file's triggers cannot be read.
+QStringList TriggersAwry(sqlite3* db);
+
+// For the tests of the upgrade: the program takes `schema` as its newest layout, reached by
+// one step more than its own that rebuilds `tables`, as a contributor appends one. An empty
+// `schema` goes back to the program's own layout.
+void TryNextLayout(const QByteArray& schema, const QStringList& tables);
 
 // Functions the upgrade steps call in their SQL that the layers above the platform define:
 // the card rule's reading and building of card ids (card_sheet(tcid, nip), card_of(tcid, nip),
@@ -40,6 +64,11 @@ int RegisterUpgradeFunctions(sqlite3* db);
 // backup copy beside the file, when it is older; an error and the file untouched when it
 // is later, holds rows that a new unique key would refuse, or is no layout of this suite; the
 // programs' own words when another program holds the file meanwhile (its upgrade under way).
+// A file of the newest layout whose triggers are not all as it declares them (TriggersAwry:
+// dropped or changed by another tool) has them made whole, in one transaction that also
+// empties the kept verdicts of paid periods and leaves the clerk a note (UpgradeNotice); an
+// upgrade makes every trigger again likewise, and empties the verdicts when it made one again
+// or rebuilt a table they read.
 // One update leaves one copy: a copy of the file's layout beside it (left by an upgrade that
 // was stopped) gives way to this upgrade's once that is whole; a copy of another layout stays.
 // A step reads the layout the file had in temp.upgrade_from (its column layout); what the

@@ -14,6 +14,7 @@
 #include <QMap>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -689,4 +690,171 @@ INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES
     const char* triggers = "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE type = 'trigger' ORDER BY name)";
     EXPECT_FALSE(Value(fresh, triggers).isEmpty());
     EXPECT_EQ(Value(path, triggers), Value(fresh, triggers));
+}
+
+// ---- the triggers that keep the verdicts of paid periods --------------------------------
+
+namespace {
+
+// A site's March 2026, paid and kept wholly paid: Budi (1001) and Sari (1002), each with a
+// card and a plan row of 16 March and a finished pay check of 202603, and the verdict of the
+// period's days (1 March up to 1 April), written last as the desktop program keeps it.
+const char* const PaidMarch = R"(
+INSERT INTO Employee (NIP, Nama, GP) VALUES ('1001', 'Budi Santoso', 4500000), ('1002', 'Sari', 4650000);
+INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES (1, '2026-03-01 00:00:00', '2026-03-31 00:00:00', '202603');
+INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalAmount, Origin) VALUES
+    ('T202603161001', '1001', 'OUT', 150000, 'Punched'), ('T202603161002', '1002', 'OUT', 155000, 'Punched');
+INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut) VALUES
+    ('T202603161001', '2026-03-16 00:00:00', '2026-03-16 08:00:00', '2026-03-16 17:00:00'),
+    ('T202603161002', '2026-03-16 00:00:00', '2026-03-16 08:02:00', '2026-03-16 17:00:00');
+INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('1001', '2026-03-16 00:00:00', 'P'), ('1002', '2026-03-16 00:00:00', 'P');
+INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, NetIncome, RunUnfinished) VALUES
+    ('202603-0001', '1001', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 4500000, 0),
+    ('202603-0002', '1002', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 4650000, 0);
+INSERT INTO PaidPeriod (DayFirst, DayAfter, IdFirst, IdAfter, Closed) VALUES ('2026-03-01', '2026-04-01', 'T20260301', 'T20260401', -1);
+)";
+
+// The triggers a schema declares, each "name: declaration" with blanks folded, by name.
+QStringList DeclaredTriggers(const QByteArray& schema)
+{
+    QStringList out;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_open(":memory:", &db);
+    sqlite3_exec(db, schema.constData(), nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(db, "SELECT name || ': ' || sql FROM sqlite_master WHERE type = 'trigger' ORDER BY name", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).simplified();
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+QStringList FileTriggers(const QString& path)
+{
+    QStringList out;
+    for (const QString& line : Layout(path))
+        if (line.startsWith("trigger "))
+            out << line.mid(8);
+    return out;
+}
+
+// db/schema.sql with one more column at the end of `table`, as the contributor guide adds one.
+QByteArray WithOneMoreColumn(const QString& table)
+{
+    QString schema = QString::fromUtf8(NewestSchema());
+    const int start = schema.indexOf("CREATE TABLE " + table + " (");
+    const int end = start < 0 ? -1 : schema.indexOf("\n);", start);
+    if (end < 0)
+        return {};
+    schema.insert(end, ",\n    Tambahan    INTEGER DEFAULT 0");
+    return schema.toUtf8();
+}
+
+// The program's own layout again when the test ends, however it ends.
+struct TriedLayout {
+    TriedLayout(const QByteArray& schema, const QStringList& tables) { TryNextLayout(schema, tables); }
+    ~TriedLayout() { TryNextLayout({}, {}); }
+};
+
+// What a statement run through the programs' connection says: empty when it ran.
+QString Statement(ado::Connection& conn, const QString& sql)
+{
+    try {
+        conn.Execute(sql);
+    } catch (const ado::Error& e) {
+        return e.description();
+    }
+    return QString();
+}
+
+} // namespace
+
+// The next column a contributor adds by the guide's recipe to a table the verdicts read: a
+// file of the layout before it, holding a paid March, is upgraded by a step rebuilding that
+// table. Every trigger then reads as the new schema declares it (none left reading the copy
+// the rebuild dropped), a new employee and a leaver's delete are taken, and the verdict of
+// March, kept while no trigger watched the copied rows, is gone (found again at the next
+// start): 1 row before, 0 after.
+TEST(LayoutUpgrade, AStepRebuildingATableTheVerdictsReadKeepsEveryTriggerWholeAndEmptiesThem)
+{
+    const int layout = NewestLayout();
+    for (const QString table : {"ShiftEmployee", "TimeCardHeader", "TimeCardDetail", "Paycheck", "Employee", "PaidPeriod"}) {
+        SCOPED_TRACE(table.toStdString());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("DATA.mdb");
+        ASSERT_EQ(WriteEarlierFile(path, TempDatabase::schemaPath(), PaidMarch, layout).toStdString(), "");
+        ASSERT_EQ(Value(path, "SELECT count(*) FROM PaidPeriod"), "1");
+        const QByteArray schema = WithOneMoreColumn(table);
+        ASSERT_FALSE(schema.isEmpty());
+        const TriedLayout next(schema, {table});
+
+        ado::Connection conn;
+        ASSERT_NO_THROW(conn.Open(ado::JetConnectionString(path)));
+        EXPECT_EQ(Value(path, "PRAGMA user_version"), QString::number(layout + 1));
+        EXPECT_EQ(Value(path, "SELECT count(*) FROM pragma_table_info('" + table + "') WHERE name = 'Tambahan'"), "1");
+        EXPECT_EQ(FileTriggers(path).join("\n").toStdString(), DeclaredTriggers(schema).join("\n").toStdString());
+        EXPECT_EQ(Value(path, "SELECT count(*) FROM PaidPeriod"), "0");
+        EXPECT_EQ(Statement(conn, "INSERT INTO Employee (NIP, Nama, GP) VALUES ('1003', 'Dewi', 4200000)"), QString());
+        EXPECT_EQ(Statement(conn, "DELETE FROM Employee WHERE NIP = '1002'"), QString());
+        EXPECT_EQ(Statement(conn, "INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('1003', '2026-04-01 00:00:00', 'P')"),
+                  QString());
+        EXPECT_EQ(Value(path, "SELECT group_concat(NIP, ' ') FROM (SELECT NIP FROM Employee ORDER BY NIP)"), "1001 1003");
+    }
+}
+
+// A trigger of the verdicts dropped, changed or planted beside them by another tool: the next
+// open of the file (of the newest layout: the start of any program), or an upgrade that
+// rebuilds only a table they never read, makes the triggers as declared and empties the
+// verdicts in the same transaction; the open leaves the clerk a note naming the trigger. In
+// the first case Sari's pay check was deleted while the trigger was missing, and March's
+// verdict outlived it (1 row): it is gone after (0). An open that finds them whole again
+// keeps a verdict found since and says nothing more.
+TEST(LayoutUpgrade, ATriggerNotAsDeclaredIsMadeAsDeclaredAndTheVerdictsKeptBesideItEmptied)
+{
+    struct Case {
+        const char* change;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"DROP TRIGGER PaidPeriod_PayCheckDeleted; DELETE FROM Paycheck WHERE EmployeeID = '1002';",
+         "Pemicu PaidPeriod_PayCheckDeleted di file data hilang atau berubah, jadi dibuat lagi; status periode yang "
+         "sudah dibayar akan dihitung ulang."},
+        {"DROP TRIGGER PaidPeriod_CardMade; CREATE TRIGGER PaidPeriod_CardMade AFTER INSERT ON TimeCardHeader BEGIN "
+         "SELECT 1; END;",
+         "Pemicu PaidPeriod_CardMade di file data hilang atau berubah, jadi dibuat lagi; status periode yang sudah "
+         "dibayar akan dihitung ulang."},
+        {"CREATE TRIGGER PaidPeriod_Kept AFTER DELETE ON Paycheck BEGIN INSERT INTO PaidPeriod SELECT '2026-03-01', "
+         "'2026-04-01', 'T20260301', 'T20260401', -1; END;",
+         "Pemicu PaidPeriod_Kept tidak dikenal, jadi dihapus; status periode yang sudah dibayar akan dihitung ulang."},
+    };
+    const int layout = NewestLayout();
+    const QStringList declared = DeclaredTriggers(NewestSchema());
+    ASSERT_FALSE(declared.isEmpty());
+    for (const Case& c : cases) {
+        for (const bool upgrade : {false, true}) {
+            SCOPED_TRACE(std::string(c.change) + (upgrade ? " (upgrade)" : " (open)"));
+            QTemporaryDir dir;
+            const QString path = dir.filePath("DATA.mdb");
+            ASSERT_EQ(WriteEarlierFile(path, TempDatabase::schemaPath(), PaidMarch, layout).toStdString(), "");
+            ASSERT_TRUE(RunSql(path, c.change));
+            ASSERT_EQ(Value(path, "SELECT count(*) FROM PaidPeriod"), "1");
+            std::optional<TriedLayout> next;
+            if (upgrade)
+                next.emplace(WithOneMoreColumn("Departments"), QStringList{"Departments"});
+
+            EXPECT_EQ(OpenVerdict(path), QString());
+            EXPECT_EQ(FileTriggers(path).join("\n").toStdString(),
+                      (upgrade ? DeclaredTriggers(NewestSchema()) : declared).join("\n").toStdString());
+            EXPECT_EQ(Value(path, "SELECT count(*) FROM PaidPeriod"), "0");
+            // An upgrade tells the clerk of itself; the note is the open's.
+            EXPECT_EQ(Value(path, "SELECT group_concat(Note, ' | ') FROM UpgradeNotice"), upgrade ? QString() : c.note);
+
+            ASSERT_TRUE(RunSql(path, "INSERT INTO PaidPeriod (DayFirst, DayAfter, IdFirst, IdAfter, Closed) VALUES "
+                                     "('2026-03-01', '2026-04-01', 'T20260301', 'T20260401', -1)"));
+            EXPECT_EQ(OpenVerdict(path), QString());
+            EXPECT_EQ(Value(path, "SELECT count(*) FROM PaidPeriod"), "1");
+            EXPECT_EQ(Value(path, "SELECT count(*) FROM UpgradeNotice"), upgrade ? "0" : "1");
+        }
+    }
 }
