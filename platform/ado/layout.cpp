@@ -14,9 +14,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -620,8 +620,8 @@ const std::vector<Step>& ProgramSteps()
     return steps;
 }
 
-// A layout the tests try in place of the program's own (TryNextLayout): its schema, its steps
-// and its triggers.
+// A layout the tests try in place of the program's own (TryNextLayout): its schema and its
+// steps.
 struct TriedLayout {
     QByteArray schema;
     std::vector<Step> steps;
@@ -810,6 +810,14 @@ QHash<QString, QStringList> FileTriggers(const Db& file)
     return held;
 }
 
+// Whether the newest layout declares a trigger of that name.
+bool Declared(const QString& trigger)
+{
+    const std::vector<LayoutTrigger>& newest = NewestTriggerSetNow().triggers;
+    return std::any_of(newest.begin(), newest.end(),
+                       [&trigger](const LayoutTrigger& t) { return t.name.compare(trigger, Qt::CaseInsensitive) == 0; });
+}
+
 // See TriggersAwry (layout.h). A trigger is named as the layout names its own when its name
 // begins as one of the newest layout's does, up to its first "_" (PaidPeriod_).
 QStringList Awry(const Db& file)
@@ -873,11 +881,8 @@ void MendTriggers(const Db& file)
         return;
     file.exec(QStringLiteral("DELETE FROM %1").arg(Quoted(KeptVerdicts())));
     QStringList made, dropped;
-    for (const QString& name : mended) {
-        const bool declared = std::any_of(NewestTriggerSetNow().triggers.begin(), NewestTriggerSetNow().triggers.end(),
-                                          [&name](const LayoutTrigger& t) { return t.name.compare(name, Qt::CaseInsensitive) == 0; });
-        (declared ? made : dropped) << name;
-    }
+    for (const QString& name : mended)
+        (Declared(name) ? made : dropped) << name;
     QStringList words;
     if (!made.isEmpty())
         words << QStringLiteral("Pemicu %1 di file data hilang atau berubah, jadi dibuat lagi").arg(made.join(QStringLiteral(", ")));

@@ -377,6 +377,52 @@ TEST_F(StartUp, CardsAnUpgradeByTheTerminalCouldNotRenameAreNamedAtTheDesktopsNe
     EXPECT_EQ(told.size(), 1u);
 }
 
+// March 2026 paid and kept wholly paid, then the trigger that takes the verdict out when a pay
+// check is deleted dropped with another tool, and Sari's pay check deleted meanwhile: the
+// verdict outlived it. Salvora's start makes the trigger again from the newest layout, the
+// verdict kept beside it gone, and tells the clerk once, with no transaction open and the
+// file free, that the paid periods are worked out again; the next start says nothing.
+TEST_F(StartUp, AVerdictsTriggerMissingIsMadeAgainAtTheStartAndTheClerkToldOnce)
+{
+    TempDatabase db;
+    ASSERT_EQ(WriteEarlierFile(db.path(), TempDatabase::schemaPath(), R"(
+INSERT INTO Employee (NIP, Nama, GP) VALUES ('1001', 'Budi Santoso', 4500000), ('1002', 'Sari', 4650000);
+INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES (1, '2026-03-01 00:00:00', '2026-03-31 00:00:00', '202603');
+INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, NetIncome, RunUnfinished) VALUES
+    ('202603-0001', '1001', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 4500000, 0),
+    ('202603-0002', '1002', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 4650000, 0);
+INSERT INTO PaidPeriod (DayFirst, DayAfter, IdFirst, IdAfter, Closed) VALUES ('2026-03-01', '2026-04-01', 'T20260301', 'T20260401', -1);
+DROP TRIGGER PaidPeriod_PayCheckDeleted;
+DELETE FROM Paycheck WHERE EmployeeID = '1002';
+)",
+                               ado::NewestLayout())
+                  .toStdString(),
+              "");
+    std::vector<StartBox> told;
+    const ui::MsgBoxResponder before = RecordBoxes(told, db.path());
+    SetProgramFolder(db.folder());
+    RunMain();
+
+    ASSERT_TRUE(gConnect->IsConnected());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_FALSE(told[0].inTransaction);
+    EXPECT_TRUE(told[0].fileFree);
+    EXPECT_TRUE(told[0].prompt.contains("Pemicu PaidPeriod_PayCheckDeleted di file data hilang atau berubah, jadi dibuat "
+                                        "lagi; status periode yang sudah dibayar akan dihitung ulang."))
+        << told[0].prompt.toStdString();
+    ado::Recordset rs;
+    rs.Open("select count(*) from sqlite_master where type = 'trigger' and name = 'PaidPeriod_PayCheckDeleted'",
+            *gConnect->ConnnectionObject(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+    EXPECT_EQ(rs[0].Value().toString(), "1");
+    rs.Close();
+
+    CloseProgram();
+    RunMain();
+    ASSERT_TRUE(gConnect->IsConnected());
+    EXPECT_EQ(told.size(), 1u);
+    ui::SetMsgBoxResponder(before);
+}
+
 // ---- the days an upgrade queued, priced at the start ----------------------------------
 
 // A file of layout 7 as the previous programs left it, paid for the period of 1-10 May 2006
