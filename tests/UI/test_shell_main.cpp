@@ -109,6 +109,17 @@ protected:
             return int(ui::vbOK);
         });
     }
+    // Salvora's start on `db`, its boxes recorded in `told` (RecordBoxes): it shows one, with no
+    // transaction open and the file free for another program's write.
+    void StartTellingOnce(const TempDatabase& db, const std::vector<StartBox>& told)
+    {
+        SetProgramFolder(db.folder());
+        RunMain();
+        ASSERT_TRUE(gConnect->IsConnected());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_FALSE(told[0].inTransaction);
+        EXPECT_TRUE(told[0].fileFree);
+    }
     void SetUp() override
     {
         QApplication::setQuitOnLastWindowClosed(false);
@@ -293,13 +304,7 @@ TEST_F(StartUp, CardsAnUpgradeCouldNotRenameAreNamedToTheClerkOnceAfterTheTransa
     ASSERT_EQ(WriteEarlierFile(db.path(), layout3, kMovedCardRows, 3).toStdString(), "");
     std::vector<StartBox> told;
     const ui::MsgBoxResponder before = RecordBoxes(told, db.path());
-    SetProgramFolder(db.folder());
-    RunMain();
-
-    ASSERT_TRUE(gConnect->IsConnected());
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_FALSE(told[0].inTransaction);
-    EXPECT_TRUE(told[0].fileFree);
+    ASSERT_NO_FATAL_FAILURE(StartTellingOnce(db, told));
     EXPECT_EQ(told[0].buttons & 0x70, ui::vbExclamation);
     const QString& prompt = told[0].prompt;
     EXPECT_TRUE(prompt.contains("\r\nT20260311H01 (NIP M02)\r\n")) << prompt.toStdString();
@@ -400,13 +405,7 @@ DELETE FROM Paycheck WHERE EmployeeID = '1002';
               "");
     std::vector<StartBox> told;
     const ui::MsgBoxResponder before = RecordBoxes(told, db.path());
-    SetProgramFolder(db.folder());
-    RunMain();
-
-    ASSERT_TRUE(gConnect->IsConnected());
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_FALSE(told[0].inTransaction);
-    EXPECT_TRUE(told[0].fileFree);
+    ASSERT_NO_FATAL_FAILURE(StartTellingOnce(db, told));
     EXPECT_TRUE(told[0].prompt.contains("Pemicu PaidPeriod_PayCheckDeleted di file data hilang atau berubah, jadi dibuat "
                                         "lagi; status periode yang sudah dibayar akan dihitung ulang."))
         << told[0].prompt.toStdString();
