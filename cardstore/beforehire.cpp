@@ -99,9 +99,10 @@ QStringList PaidBeforeHire(ado::Connection& db, const QString& nip, const QDate&
         // His cards on the pay check's days before his hire date (and from `from`).
         const QDate cardsFrom = from.isValid() ? std::max(periodFirst, from) : periodFirst;
         const QDate cardsBefore = std::min(periodLast.addDays(1), hired);
-        const qint64 cards = Rows(db, QStringLiteral("select count(*) from TimeCardHeader where NIP=? and TCID>=? and TCID<?"),
-                                  {Variant(nip), Variant(cardrule::SheetId(cardsFrom)), Variant(cardrule::SheetId(cardsBefore))})[0][0]
-                                 .toLong();
+        const qint64 cards =
+            Rows(db, QStringLiteral("select count(*) from TimeCardHeader where NIP=? and TCID>=? and TCID<?"),
+                 {Variant(nip), Variant(cardrule::SheetId(cardsFrom)), Variant(cardrule::SheetId(cardsBefore))})[0][0]
+                .toLong();
         const QString stays = cards > 0 ? QStringLiteral("slip itu dan %1 kartu absennya di hari-hari itu tetap seperti dibayar")
                                               .arg(cards)
                                         : QStringLiteral("slip itu tetap seperti dibayar");
