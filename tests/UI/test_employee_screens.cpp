@@ -120,6 +120,16 @@ protected:
         else
             QTest::keyClicks(box, text);
     }
+    // Pay period `code` from `first` to `last`, and the presence run's card of employee `nip` on
+    // each of its days, 08:00-17:00 OUT, as Generate Data Absen makes it.
+    void PresenceRun(const char* nip, const char* code, const QDate& first, const QDate& last)
+    {
+        Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES (1, ?, ?, ?)"),
+                {Variant(code), Variant(first.toString("yyyy-MM-dd 00:00:00")), Variant(last.toString("yyyy-MM-dd 00:00:00"))});
+        cardstore::Inputs inputs(*gConnect->ConnnectionObject());
+        for (QDate day = first; day <= last; day = day.addDays(1))
+            ASSERT_TRUE(cardstore::MakeCard(inputs, cardstore::NewCard{nip, day, 8 * 3600, 17 * 3600, "", "OUT"}));
+    }
     static void Focus(QWidget* control)
     {
         QApplication::setActiveWindow(gMainForm);
@@ -950,14 +960,7 @@ TEST_F(EmployeeScreens, AHireDateTypedAfterThePresenceRunTakesAwayItsCardsBefore
     // 31 cards of March 2026, 08:00-17:00 each: 4,650,000 + 465,000 meal.
     Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan) VALUES "
                            "('H10', 'Hendra', 'HRN', 150000, 20000, 15000)"));
-    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
-                           "(1, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00')"));
-    {
-        cardstore::Inputs inputs(*gConnect->ConnnectionObject());
-        for (int day = 1; day <= 31; ++day)
-            ASSERT_TRUE(cardstore::MakeCard(
-                inputs, cardstore::NewCard{"H10", QDate(2026, 3, day), 8 * 3600, 17 * 3600, "", "OUT"}));
-    }
+    PresenceRun("H10", "202603", QDate(2026, 3, 1), QDate(2026, 3, 31));
     const auto march = [] {
         const cardstore::CardSums sums =
             cardstore::EmployeeCardSums(*gConnect->ConnnectionObject(), "H10", "T20260301", "T20260331");
@@ -992,16 +995,9 @@ TEST_F(EmployeeScreens, AHireDateTypedAfterThePresenceRunTakesAwayItsCardsBefore
 // 4,200,000 the run would otherwise leave unpaid.
 TEST_F(EmployeeScreens, ALateHireIsToldHisDaysWithoutCardsWhicheverDoorEntersHim)
 {
-    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
-                           "(1, '202611', '2026-11-01 00:00:00', '2026-11-30 00:00:00')"));
     Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan, HiredDate) VALUES "
                            "('H01', 'Hadi', 'HRN', 140000, 20000, 15000, '2019-04-01 00:00:00')"));
-    {
-        cardstore::Inputs inputs(*gConnect->ConnnectionObject());
-        for (int day = 1; day <= 30; ++day)
-            ASSERT_TRUE(cardstore::MakeCard(
-                inputs, cardstore::NewCard{"H01", QDate(2026, 11, day), 8 * 3600, 17 * 3600, "", "OUT"}));
-    }
+    PresenceRun("H01", "202611", QDate(2026, 11, 1), QDate(2026, 11, 30));
     const auto told = [this](const char* nip) {
         QStringList prompts;
         for (const auto& call : boxes.Calls())
