@@ -49,11 +49,13 @@ QString Employee::GetNIPList()
     return rekamor::LookupText(source, QStringLiteral("NIP"));
 }
 
+namespace {
+
 void StoreMaritalCode(rekamor::BusinessBase& employee)
 {
     const int status = employee.Def().IndexOf(QStringLiteral("Status"));
     const QString typed = employee.Value(status).toString();
-    if (employee.IsDeleted() || !employee.ChangedSinceLoad(status))
+    if (!employee.ChangedSinceLoad(status))
         return;
     const QString nip = employee.Value(employee.Def().IndexOf(QStringLiteral("NIP"))).toString();
     const QString code = MaritalReading(typed).isEmpty()
@@ -66,7 +68,7 @@ void StoreMaritalCode(rekamor::BusinessBase& employee)
 void StorePayTypeCode(rekamor::BusinessBase& employee)
 {
     const int type = employee.Def().IndexOf(QStringLiteral("EmpType"));
-    if (employee.IsDeleted() || !employee.ChangedSinceLoad(type))
+    if (!employee.ChangedSinceLoad(type))
         return;
     ado::Connection& db = *rekamor::SharedConnection();
     const QString typed = employee.Value(type).toString();
@@ -77,16 +79,12 @@ void StorePayTypeCode(rekamor::BusinessBase& employee)
         employee.Put(type, rekamor::Variant(code));
 }
 
-bool PayColumnsChanged(rekamor::BusinessBase& employee)
-{
-    // A deleted employee prices nothing: his cards all lie on paid days, which keep their prices.
-    return priceddays::RuleColumnsChanged(employee);
-}
-
+// The hire date as read before this save (an invalid date for none), when the save changes
+// a stored row's hire date.
 std::optional<QDate> HireDateMoved(rekamor::BusinessBase& employee)
 {
     const int hired = employee.Def().IndexOf(QStringLiteral("HiredDate"));
-    if (employee.IsDeleted() || !employee.HasStoredKey() || !employee.ChangedSinceLoad(hired))
+    if (!employee.HasStoredKey() || !employee.ChangedSinceLoad(hired))
         return std::nullopt;
     const rekamor::Variant read = employee.HasReadRow() ? employee.LoadedValue(hired) : rekamor::Variant();
     if (read.type() != rekamor::Variant::Type::Date || variant::IsNoDay(read.toDate()))
@@ -94,8 +92,29 @@ std::optional<QDate> HireDateMoved(rekamor::BusinessBase& employee)
     return variant::WallDateTimeFromDate(read.toDate()).date();
 }
 
-void PriceEmployeeDays(const rekamor::BusinessBase& employee, const std::optional<QDate>& hireMoved, bool made)
+} // namespace
+
+void EmployeeSave::Prepare(rekamor::BusinessBase& employee)
 {
+    // A deleted employee prices nothing: his cards all lie on paid days, which keep their prices.
+    m_pricesDays = priceddays::RuleColumnsChanged(employee);
+    m_made = !employee.IsDeleted() && !employee.HasStoredKey();
+    m_hireMoved = employee.IsDeleted() ? std::nullopt : HireDateMoved(employee);
+    if (employee.IsDeleted())
+        return;
+    rekamor::RefuseKeyTypedOver(employee, QStringLiteral("NIP"), QStringLiteral("karyawan"));
+    StoreMaritalCode(employee);
+    StorePayTypeCode(employee);
+}
+
+void EmployeeSave::Finish(rekamor::BusinessBase& employee)
+{
+    if (employee.IsDeleted() && employee.HasStoredKey())
+        DeleteEmployeeRows(employee.OldKey());
+    const std::optional<QDate> hireMoved = std::exchange(m_hireMoved, std::nullopt);
+    const bool made = std::exchange(m_made, false);
+    if (!std::exchange(m_pricesDays, false))
+        return;
     const QString nip = employee.KeyValue().toString();
     // The cards the generator made before his hire date go first; then his days are priced.
     if (hireMoved) {
@@ -113,29 +132,14 @@ void PriceEmployeeDays(const rekamor::BusinessBase& employee, const std::optiona
                                                           cardstore::RuleInputChange::Reach::Days, {}, {}, made});
 }
 
-void RefuseNipTypedOver(rekamor::BusinessBase& employee)
-{
-    rekamor::RefuseKeyTypedOver(employee, QStringLiteral("NIP"), QStringLiteral("karyawan"));
-}
-
 void Employee::PrepareSave()
 {
-    m_pricesDays = PayColumnsChanged(*this);
-    m_hireMoved = HireDateMoved(*this);
-    m_made = !IsDeleted() && !HasStoredKey();
-    if (IsDeleted())
-        return;
-    RefuseNipTypedOver(*this);
-    StoreMaritalCode(*this);
-    StorePayTypeCode(*this);
+    m_save.Prepare(*this);
 }
 
 void Employee::SaveChildren()
 {
-    if (IsDeleted() && HasStoredKey())
-        DeleteEmployeeRows(OldKey());
-    if (std::exchange(m_pricesDays, false))
-        PriceEmployeeDays(*this, std::exchange(m_hireMoved, std::nullopt), std::exchange(m_made, false));
+    m_save.Finish(*this);
 }
 
 const automation::Members& Employee::DispatchMembers() const

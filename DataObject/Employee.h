@@ -10,31 +10,36 @@
 #include <QDate>
 #include <optional>
 
-// For the save of an employee's row (an Employee or an EmployeeMaster) whose Status changed
-// since it was read: stores the marital-status code as table ptkp holds it; a code that
-// names no PTKP row refuses the save in words naming it. Empty stays empty (not known yet:
-// the payroll run names him before it pays anyone).
-void StoreMaritalCode(rekamor::BusinessBase& employee);
+// The save of an employee's row, one path for every record of table Employee (an Employee,
+// an EmployeeMaster) whatever door saves it (System > Employee, Employee Master, the
+// master list's grid), so each door refuses, stores and tells the same:
+// - Prepare, from the record's PrepareSave: a NIP typed over is refused in words, nothing
+//   written ("NIP H05 tidak bisa diubah. Buat karyawan baru dengan NIP H95."): it is his key,
+//   and his cards' and pay checks'; a marital status (Status) changed since it was read is
+//   stored as the code table ptkp holds, or refused in words naming it (empty stays empty:
+//   not known yet, the payroll run names him before it pays anyone); an EmpType changed is
+//   stored as the code it names, or refused in words (cardstore::PayTypeNamed); and it keeps
+//   for Finish whether the row is new, whether a column the card rule reads (pay type, wage,
+//   overtime rate, meal allowance, hire date: cardstore::RuleReads) is new or changed since it
+//   was read, and the hire date as read when that changed (an invalid date for none).
+// - Finish, from the record's SaveChildren, in the save's transaction: a deleted row takes
+//   his rows along (DeleteEmployeeRows); a hire date changed first takes away the cards the
+//   generator made before it on days no finished pay check of his holds, names what stays and
+//   the days a date moved earlier leaves without a card (cardstore::HireDateSaved); a new
+//   employee is told the days of the periods the next run pays him in that their presence run
+//   gave no card (cardstore::NewEmployeeSaved); then his days of the open periods are priced
+//   (cardstore::RuleInputSaved; a day on his pay check keeps its price and the save says so).
+//   What it tells is shown once the transaction is over (rekamor::TellAfterSave).
+class EmployeeSave {
+public:
+    void Prepare(rekamor::BusinessBase& employee);
+    void Finish(rekamor::BusinessBase& employee);
 
-// The card rule reads an employee's pay type, wage, overtime rate, meal allowance and hire
-// date (cardstore::RuleReads): for the save of an employee's row (an Employee or an
-// EmployeeMaster), whether it is new or one of them changed since it was read, from its
-// PrepareSave; then PriceEmployeeDays from its SaveChildren prices, in the save's
-// transaction, his days of the open periods (cardstore::RuleInputSaved; a day on his pay
-// check keeps its price and the save says so).
-// A save whose hire date changed (HireDateMoved, from PrepareSave: the hire date as read, an
-// invalid date for none) first takes away the cards the generator made before it in the days
-// no pay check of his holds, and names the days a date moved earlier leaves without a card
-// (cardstore::HireDateSaved). An EmpType typed is stored as the code it names, or the save is
-// refused in words (StorePayTypeCode: cardstore::PayTypeNamed).
-bool PayColumnsChanged(rekamor::BusinessBase& employee);
-// An employee's NIP is his key, and his cards' and pay checks': the save of his row (an
-// Employee or an EmployeeMaster, by its record or a grid) that changes it is refused in
-// words, nothing written ("NIP H05 tidak bisa diubah. Buat karyawan baru dengan NIP H95.").
-void RefuseNipTypedOver(rekamor::BusinessBase& employee);
-std::optional<QDate> HireDateMoved(rekamor::BusinessBase& employee);
-void PriceEmployeeDays(const rekamor::BusinessBase& employee, const std::optional<QDate>& hireMoved, bool made = false);
-void StorePayTypeCode(rekamor::BusinessBase& employee);
+private:
+    bool m_pricesDays = false;          // a column the card rule reads is new or changed
+    std::optional<QDate> m_hireMoved;   // the hire date as read, when it changed
+    bool m_made = false;                // saved for the first time
+};
 
 class EmployeeList;
 
@@ -86,16 +91,13 @@ public:
 protected:
     const automation::Members& DispatchMembers() const override;
     void SaveChildren() override;
-    // A NIP typed over is refused (RefuseNipTypedOver). Its Status is stored by
-    // StoreMaritalCode.
+    // The employee's save (EmployeeSave).
     void PrepareSave() override;
     // A DeleteList of employees goes as each one's delete goes (DeleteEmployeeRows).
     std::function<void()> RowsLeaving(const QString& clause) override { return EmployeeRowsLeaving(clause); }
 
 private:
-    bool m_pricesDays = false;   // PayColumnsChanged, from PrepareSave to SaveChildren
-    std::optional<QDate> m_hireMoved;   // HireDateMoved, the same
-    bool m_made = false;                // saved for the first time, the same
+    EmployeeSave m_save;
 };
 
 // What goes with an employee's row when it is deleted, inside the transaction of that
@@ -105,11 +107,5 @@ private:
 // shift plan are deleted with him, and his pay checks and cards stay as the history of the
 // months they paid. The employee and the employee master both delete through it.
 void DeleteEmployeeRows(const rekamor::Variant& nip);
-
-// For the save of an employee's row (an Employee or an EmployeeMaster) whose Status changed
-// since it was read: stores the marital-status code as table ptkp holds it; a code that
-// names no PTKP row refuses the save in words naming it. Empty stays empty (not known yet:
-// the payroll run names him before it pays anyone).
-void StoreMaritalCode(rekamor::BusinessBase& employee);
 
 class EmployeeList : public rekamor::BusinessList<Employee> {};

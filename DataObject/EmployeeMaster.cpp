@@ -156,19 +156,12 @@ bool EmployeeMaster::SaveLines()
 
 void EmployeeMaster::PrepareSave()
 {
-    RefuseNipTypedOver(*this);
-    m_pricesDays = PayColumnsChanged(*this);
-    m_hireMoved = HireDateMoved(*this);
-    StoreMaritalCode(*this);
-    StorePayTypeCode(*this);
+    m_save.Prepare(*this);
 }
 
 void EmployeeMaster::SaveChildren()
 {
-    if (IsDeleted() && HasStoredKey())
-        DeleteEmployeeRows(OldKey());
-    if (std::exchange(m_pricesDays, false))
-        PriceEmployeeDays(*this, std::exchange(m_hireMoved, std::nullopt));
+    m_save.Finish(*this);
 }
 
 std::function<void()> EmployeeMaster::ChildrenState() const

@@ -97,17 +97,14 @@ protected:
     void CopyChildrenTo(rekamor::BusinessBase& copy) const override;
     void SaveChildren() override;
     bool SaveLines() override;
-    // A NIP typed over is refused (RefuseNipTypedOver); its Status is stored by
-    // StoreMaritalCode; a change of his pay columns prices his days (PayColumnsChanged,
-    // PriceEmployeeDays).
+    // The employee's save, as an Employee's (EmployeeSave).
     void PrepareSave() override;
     // A DeleteList of employees goes as each one's delete goes (DeleteEmployeeRows).
     std::function<void()> RowsLeaving(const QString& clause) override { return EmployeeRowsLeaving(clause); }
     std::function<void()> ChildrenState() const override;
 
 private:
-    bool m_pricesDays = false;   // PayColumnsChanged, from PrepareSave to SaveChildren
-    std::optional<QDate> m_hireMoved;   // HireDateMoved, the same
+    EmployeeSave m_save;
     friend class ::EmployeeMasterList;
     // The employee's pay checks, time cards (the TimeCardHeader rows whose NIP is vNIP) and
     // position history into the three lists, each replaced first.

@@ -615,13 +615,35 @@ QString PayTypeNamed(ado::Connection& db, const QString& typed);
 // Daftar Employee Type. ..."; empty for a code and for a blank. Reads.
 QString PayTypeRefusal(ado::Connection& db, const QString& typed);
 
-// The door of an employee's hire date (table Employee as the caller has just written it): the
-// cards the generator made for him (Origin Generated) on days before it are deleted with their
-// clock-time rows (DeleteCard: under the payroll's guard of each day), except on days one of
-// his pay checks holds (PeriodStart to PeriodEnd), which stay as they were paid; his other
-// cards before it (a punch, a supervisor's) stay and are named in `told`, and so is what was
-// deleted. A hire date moved earlier than `before` (his hire date as read before the save;
-// invalid for none) leaves the days between without the presence run's cards: the days of
+// The door of employee `nip`'s days before his hire date, as table Employee holds it now (a
+// hire date moved later, a pay check's delete that freed such days): his cards that Generate
+// Data Absen made (Origin Generated) on the days from `first` to `last` (an invalid `first`:
+// from his earliest card; an invalid `last`: to the day before his hire date) that lie before
+// his hire date and that no finished pay check of his holds (DayPaid) are deleted with their
+// clock-time rows (DeleteCard: under the payroll's guard of each day; a run holding one of
+// them refuses the caller's change whole), so no run pays them; his other cards there (a
+// punch, a supervisor's) stay. `told` names both, each text opened by `lead` (empty: "Tanggal
+// masuk NIP N22 01/04/2026"): "...: 31 kartu buatan Generate Data Absen sebelum tanggal itu
+// dihapus (01/03/2026 - 31/03/2026); Generate Slip Gaji tidak membayar hari-hari itu." and
+// "NIP N22 punya kartu absen sebelum tanggal masuknya (01/04/2026) yang bukan buatan Generate
+// Data Absen: T20260316N22. Kartu itu tidak dihapus; ...". Nothing for an employee not in the
+// file, one without a hire date, or days all on or after it. Runs in the caller's
+// transaction, after its own rows are written (a deleted pay check's days are then unpaid).
+//   cardstore::Inputs inputs(db);
+//   const cardstore::Pricing gone = cardstore::RemoveCardsBeforeHire(inputs, "N22", march1, march31);
+Pricing RemoveCardsBeforeHire(Inputs& inputs, const QString& nip, const QDate& first, const QDate& last,
+                              const QString& lead = QString());
+// The door of an employee's hire date (table Employee as the caller has just written it): his
+// cards before it go or stay as RemoveCardsBeforeHire says, over every day before it, opened
+// by "Tanggal masuk NIP H10 15/03/2026 disimpan". A hire date moved later than `before` (his
+// hire date as read before the save; invalid for none) past days a finished pay check of his
+// holds names each such pay check: it and his cards there stay as paid, what its delete does
+// (his generated cards before the hire date go with it) and what Generate Slip Gaji then pays
+// ("Slip gaji P202603-N22 periode 202603 (01/03/2026 - 31/03/2026) NIP N22 sudah dibuat dan
+// memegang hari sebelum tanggal masuknya (01/04/2026): slip itu dan 31 kartu absennya di
+// hari-hari itu tetap seperti dibayar. Bila ia belum bekerja di hari-hari itu, hapus slip gaji
+// ..."). A hire date moved earlier than `before`
+// leaves the days between without the presence run's cards: the days of
 // periods whose presence run was made (a period holding a card of Generate Data Absen) that
 // hold no card of his are named in `told` per period, with what to run: "Tanggal masuk NIP
 // H10 10/03/2026 disimpan, lebih awal dari sebelumnya (20/03/2026): 10 hari periode 202603

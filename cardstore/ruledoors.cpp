@@ -72,21 +72,6 @@ QString PayTypeRefusal(ado::Connection& db, const QString& typed)
 
 namespace {
 
-// The days as the clerk reads them: each run of days that follow one another as "first -
-// last", a lone day alone.
-QString DayRuns(const std::vector<QDate>& days)
-{
-    QStringList runs;
-    for (size_t i = 0; i < days.size();) {
-        size_t j = i;
-        while (j + 1 < days.size() && days[j + 1] == days[j].addDays(1))
-            ++j;
-        runs << (i == j ? DayText(days[i]) : QStringLiteral("%1 - %2").arg(DayText(days[i]), DayText(days[j])));
-        i = j + 1;
-    }
-    return runs.join(QStringLiteral(", "));
-}
-
 // A period of Daftar Periode as the presence run reads it: its code and its calendar days.
 struct PeriodDays {
     QString code;
@@ -186,57 +171,21 @@ std::vector<PeriodDays> PeriodsOwingANewcomer(ado::Connection& db, const QDate& 
 
 Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before)
 {
-    Pricing priced;
     const Employee& employee = inputs.EmployeeOf(nip);
     if (!employee.known || !employee.hired.isValid())
-        return priced;
+        return Pricing();
     const QString own = employee.nip;
     const QDate hired = employee.hired;
     ado::Connection& db = inputs.Db();
-    // His cards of the days before it, through his NIP and the ids of those days.
-    const auto cards = Rows(db,
-                            QStringLiteral("select TCID, Origin from TimeCardHeader where NIP=? and TCID>=? and TCID<? "
-                                           "order by TCID"),
-                            {Variant(own), Variant(QStringLiteral("T")), Variant(cardrule::SheetId(hired))});
-    int removed = 0;
-    QStringList kept;
-    for (const auto& row : cards) {
-        const QString tcid = TextOf(row[0]);
-        const QDate day = cardrule::DayOfId(tcid);
-        if (!day.isValid() || day >= hired)
-            continue;
-        // A day his pay check holds stays as it was paid.
-        if (DayPaid(db, own, day))
-            continue;
-        if (cardrule::OriginOf(TextOf(row[1])) != cardrule::Origin::Generated) {
-            kept << tcid;
-            continue;
-        }
-        const Pricing gone = DeleteCard(inputs, tcid);
-        ++removed;
-        priced.written += gone.written;
-        priced.problems << gone.problems;
-        priced.notes << gone.notes;
-        priced.told << gone.told;
-    }
-    const QString hiredText = DayText(hired);
-    if (removed > 0)
-        priced.told << QStringLiteral("Tanggal masuk NIP %1 %2 disimpan: %3 kartu buatan Generate Data Absen sebelum "
-                                      "tanggal itu dihapus.")
-                           .arg(own, hiredText)
-                           .arg(removed);
-    if (!kept.isEmpty()) {
-        QString named = kept.mid(0, 3).join(QStringLiteral(", "));
-        if (kept.size() > 3)
-            named += QStringLiteral(" dan %1 lagi").arg(kept.size() - 3);
-        priced.told << QStringLiteral("NIP %1 punya kartu absen sebelum tanggal masuknya (%2) yang bukan buatan Generate "
-                                      "Data Absen: %3. Kartu itu tidak dihapus; periksa di Daftar Absensi Karyawan.")
-                           .arg(own, hiredText, named);
-    }
+    Pricing priced = RemoveCardsBeforeHire(inputs, own, QDate(), QDate(),
+                                           QStringLiteral("Tanggal masuk NIP %1 %2 disimpan").arg(own, DayText(hired)));
+    // A date moved later (or given for the first time) past days a pay check of his paid.
+    if (!before.isValid() || before < hired)
+        priced.told << PaidBeforeHire(db, own, hired, before);
     if (before.isValid() && hired < before)
         priced.told << DaysWithoutPresence(db, own, hired, before, PeriodsFrom(db, hired, before),
                                            QStringLiteral("Tanggal masuk NIP %1 %2 disimpan, lebih awal dari sebelumnya (%3)")
-                                               .arg(own, hiredText, DayText(before)));
+                                               .arg(own, DayText(hired), DayText(before)));
     return priced;
 }
 

@@ -146,6 +146,19 @@ QString DayText(const QDate& day)
     return day.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+QString DayRuns(const std::vector<QDate>& days)
+{
+    QStringList runs;
+    for (size_t i = 0; i < days.size();) {
+        size_t j = i;
+        while (j + 1 < days.size() && days[j + 1] == days[j].addDays(1))
+            ++j;
+        runs << (i == j ? DayText(days[i]) : QStringLiteral("%1 - %2").arg(DayText(days[i]), DayText(days[j])));
+        i = j + 1;
+    }
+    return runs.join(QStringLiteral(", "));
+}
+
 QString TimeText(Moment m)
 {
     return cardrule::DateTimeOf(m).toString(QStringLiteral("dd/MM/yyyy HH:mm"));

@@ -35,6 +35,9 @@ bool Same(double a, double b);
 const QString& CardColumns();
 StoredCard CardOfRow(const std::vector<Variant>& r);
 QString DayText(const QDate& day);
+// Days in order as the clerk reads them: each run of days that follow one another as "first -
+// last", a lone day alone, joined by ", ".
+QString DayRuns(const std::vector<QDate>& days);
 QString TimeText(Moment m);
 Variant OriginField(cardrule::Origin origin);
 // A card the employee is clocked in on, or has worked.
@@ -97,5 +100,10 @@ CardPrice PriceOf(Inputs& inputs, Day& d, const StoredCard& stored, bool first);
 QString StatusRefusal(const StoredCard& card, const QString& given);
 // PriceCardDay of the stored card `card` of id `tcid`.
 Pricing PriceDayOfCard(Inputs& inputs, const QString& tcid, const StoredCard& card);
+// The words on employee `nip`'s finished pay checks that hold days before his hire date
+// `hired` (and on or after `from`, when valid: his hire date before it moved later): each of
+// the first three named with what stays (the slip and his cards there, as paid), what a
+// delete of it does and what Generate Slip Gaji then pays; how many more, after them. Reads.
+QStringList PaidBeforeHire(ado::Connection& db, const QString& nip, const QDate& hired, const QDate& from);
 
 } // namespace cardstore::detail

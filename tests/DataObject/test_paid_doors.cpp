@@ -527,7 +527,7 @@ TEST_F(PaidDoors, AHireDateMovedEarlierNamesTheDaysWithoutPresenceCards)
 
     hireOn("H11", 4, 15);
     EXPECT_EQ(Told(), "Tanggal masuk NIP H11 15/04/2026 disimpan: 31 kartu buatan Generate Data Absen sebelum tanggal itu "
-                      "dihapus.");
+                      "dihapus (01/03/2026 - 31/03/2026); Generate Slip Gaji tidak membayar hari-hari itu.");
     hireOn("H11", 3, 15);
     EXPECT_EQ(Told(), "Tanggal masuk NIP H11 15/03/2026 disimpan, lebih awal dari sebelumnya (15/04/2026): 17 hari periode "
                       "202603 belum punya kartu absen NIP H11, jadi belum dibayar: 15/03/2026 - 31/03/2026. Jalankan "
@@ -549,6 +549,91 @@ TEST_F(PaidDoors, AHireDateMovedEarlierNamesTheDaysWithoutPresenceCards)
     PresenceRun("H10");
     EXPECT_EQ(MarchCards("H10"), 27);
     EXPECT_EQ(MarchWage("H10"), 27 * 150000);
+}
+
+// Hire dates typed wrong, 1 March, and March's presence run and run made on them: N22 and N23
+// daily at 150,000 (31 cards, 31 x 150,000 = 4,650,000 each), N20 monthly at 4,000,000 without
+// cards. Each is then corrected to a later date. Which order the clerk takes, no generated card
+// before the hire date is left on a day no finished pay check holds:
+// - N22 to 1 April while 202603-N22 stands: its 31 cards stay as paid, and the words name the
+//   pay check, what its delete does and that March's run then pays him nothing; the pay check
+//   deleted, its door takes the 31 cards away (RemoveCardsBeforeHire over its days: March's 31
+//   days, all before 1 April).
+// - N23 to 16 March while 202603-N23 stands: 1-15 March (15 cards, 2,250,000) stay as paid;
+//   once it is deleted they go, and 16-31 March (16 x 150,000 = 2,400,000) stay his.
+// - N20 to 1 April: his pay check is named, without cards.
+// - N24 the other way round: 202603-N24 deleted first, then his hire date 1 April: the save
+//   takes the 31 cards away.
+TEST_F(PaidDoors, AHireDateMovedLaterLeavesNoGeneratedCardBeforeItOnADayNoFinishedPayCheckHolds)
+{
+    for (const char* nip : {"N22", "N23", "N24"}) {
+        Hire(nip, "HRN", 150000, "2026-03-01 00:00:00");
+        PresenceRun(nip);
+        ASSERT_EQ(MarchWage(nip), 4650000) << nip;
+        PayMarch(nip);
+    }
+    Hire("N20", "BLN", 4000000, "2026-03-01 00:00:00");
+    PayMarch("N20");
+    const auto hireOn = [this](const char* nip, int month, int day) {
+        Employee e;
+        ASSERT_TRUE(e.Load(Variant(nip)));
+        e.SetHiredDate(variant::DateSerial(2026, month, day));
+        ASSERT_TRUE(e.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+    };
+    const QString deleteIt = QStringLiteral(" Bila ia belum bekerja di hari-hari itu, hapus slip gaji 202603-%1 di Daftar "
+                                            "Slip Gaji: kartu buatan Generate Data Absen sebelum tanggal masuknya ikut "
+                                            "dihapus, dan Generate Slip Gaji periode 202603 lalu ");
+    // The save's words open with these; the pricing's words on his paid days follow.
+    const auto ExpectToldFirst = [this](const QString& words) {
+        const QString told = Told();
+        EXPECT_TRUE(told.startsWith(words)) << told.toStdString() << "\n" << words.toStdString();
+    };
+    // The door of a pay check's delete, once its row is gone: his days it held.
+    const auto payCheckGone = [](const char* nip) {
+        rekamor::SharedConnection()->Execute(QStringLiteral("DELETE FROM Paycheck WHERE EmployeeID=?"), {Variant(nip)});
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        return cardstore::SavedWords(cardstore::RemoveCardsBeforeHire(inputs, QString::fromLatin1(nip), QDate(2026, 3, 1),
+                                                                      QDate(2026, 3, 31)))
+            .join(QLatin1Char('\n'));
+    };
+
+    hireOn("N22", 4, 1);
+    ExpectToldFirst((QStringLiteral("Slip gaji 202603-N22 periode 202603 (01/03/2026 - 31/03/2026) NIP N22 sudah dibuat dan "
+                                     "memegang hari sebelum tanggal masuknya (01/04/2026): slip itu dan 31 kartu absennya di "
+                                     "hari-hari itu tetap seperti dibayar.")
+                          + deleteIt.arg("N22")
+                          + QStringLiteral("tidak membayarnya (tanggal masuknya setelah periode itu).")));
+    EXPECT_EQ(MarchWage("N22"), 4650000);
+    EXPECT_EQ(payCheckGone("N22"), "Tanggal masuk NIP N22 01/04/2026: 31 kartu buatan Generate Data Absen sebelum tanggal "
+                                   "itu dihapus (01/03/2026 - 31/03/2026); Generate Slip Gaji tidak membayar hari-hari itu.");
+    EXPECT_EQ(MarchCards("N22"), 0);
+    EXPECT_EQ(rekamor::GetSQLValue("select count(*) from TimeCardDetail where TCID like 'T202603%N22'").toLong(), 0);
+
+    hireOn("N23", 3, 16);
+    ExpectToldFirst(QStringLiteral("Slip gaji 202603-N23 periode 202603 (01/03/2026 - 31/03/2026) NIP N23 sudah dibuat dan "
+                                     "memegang hari sebelum tanggal masuknya (16/03/2026): slip itu dan 15 kartu absennya di "
+                                     "hari-hari itu tetap seperti dibayar.")
+                          + deleteIt.arg("N23") + QStringLiteral("membayarnya hanya sejak tanggal masuknya."));
+    EXPECT_EQ(MarchCards("N23"), 31);
+    EXPECT_EQ(payCheckGone("N23"), "Tanggal masuk NIP N23 16/03/2026: 15 kartu buatan Generate Data Absen sebelum tanggal "
+                                   "itu dihapus (01/03/2026 - 15/03/2026); Generate Slip Gaji tidak membayar hari-hari itu.");
+    EXPECT_EQ(MarchCards("N23"), 16);
+    EXPECT_EQ(MarchWage("N23"), 2400000);
+    // A span on or after his hire date holds nothing to take away.
+    EXPECT_EQ(payCheckGone("N23"), QString());
+
+    hireOn("N20", 4, 1);
+    ExpectToldFirst(QStringLiteral("Slip gaji 202603-N20 periode 202603 (01/03/2026 - 31/03/2026) NIP N20 sudah dibuat dan "
+                                     "memegang hari sebelum tanggal masuknya (01/04/2026): slip itu tetap seperti dibayar.")
+                          + deleteIt.arg("N20")
+                          + QStringLiteral("tidak membayarnya (tanggal masuknya setelah periode itu)."));
+
+    DeletePayCheck("202603-N24");
+    Told();
+    hireOn("N24", 4, 1);
+    EXPECT_EQ(Told(), "Tanggal masuk NIP N24 01/04/2026 disimpan: 31 kartu buatan Generate Data Absen sebelum tanggal itu "
+                      "dihapus (01/03/2026 - 31/03/2026); Generate Slip Gaji tidak membayar hari-hari itu.");
+    EXPECT_EQ(MarchCards("N24"), 0);
 }
 
 // March's presence run is made (1001's cards), its run not yet. An employee entered after it

@@ -882,7 +882,14 @@ TEST_F(RuleInputs, AHireDateSavedAfterThePresenceRunTakesAwayTheGeneratedCardsBe
     EXPECT_EQ(Value("select count(*) from TimeCardHeader where NIP='H10' and TCID<'T20260315'").toLong(), 1);
     EXPECT_EQ(Value("select count(*) from TimeCardDetail where TCID like 'T202603%H10' and TCID<'T20260315'").toLong(), 0);
     EXPECT_EQ(Value("select count(*) from TimeCardHeader where TCID='T20260227H10'").toLong(), 1);
-    ExpectTold("Tanggal masuk NIP H10 15/03/2026 disimpan: 14 kartu buatan Generate Data Absen sebelum tanggal itu dihapus.");
+    // February's pay check holds days before the date now typed: named, it and its card stay.
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_TRUE(m_boxes.Last().prompt.contains(
+        "Slip gaji P202602-H10 periode 202602 (01/02/2026 - 28/02/2026) NIP H10 sudah dibuat dan memegang hari sebelum "
+        "tanggal masuknya (15/03/2026): slip itu dan 1 kartu absennya di hari-hari itu tetap seperti dibayar."))
+        << m_boxes.Last().prompt.toStdString();
+    ExpectTold("Tanggal masuk NIP H10 15/03/2026 disimpan: 14 kartu buatan Generate Data Absen sebelum tanggal itu dihapus "
+               "(01/03/2026 - 14/03/2026); Generate Slip Gaji tidak membayar hari-hari itu.");
 
     // His card of 16 March is one he punched; then his hire date is found to be the 17th: the
     // run's card of the 15th goes, the punched one stays and is named.
@@ -891,7 +898,8 @@ TEST_F(RuleInputs, AHireDateSavedAfterThePresenceRunTakesAwayTheGeneratedCardsBe
     workedcards::WorkedCard("H10", "2026-03-16");
     h10.SetHiredDate(variant::DateSerial(2026, 3, 17));
     ASSERT_TRUE(h10.Save());
-    ExpectTold("Tanggal masuk NIP H10 17/03/2026 disimpan: 1 kartu buatan Generate Data Absen sebelum tanggal itu dihapus.\n"
+    ExpectTold("Tanggal masuk NIP H10 17/03/2026 disimpan: 1 kartu buatan Generate Data Absen sebelum tanggal itu dihapus "
+               "(15/03/2026); Generate Slip Gaji tidak membayar hari-hari itu.\n"
                "NIP H10 punya kartu absen sebelum tanggal masuknya (17/03/2026) yang bukan buatan Generate Data Absen: "
                "T20260316H10. Kartu itu tidak dihapus; periksa di Daftar Absensi Karyawan.");
     EXPECT_EQ(Value("select count(*) from TimeCardHeader where NIP='H10' and TCID>='T20260301' and TCID<'T20260317'").toLong(), 1);

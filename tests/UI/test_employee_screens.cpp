@@ -120,6 +120,16 @@ protected:
         else
             QTest::keyClicks(box, text);
     }
+    // Pay period `code` from `first` to `last`, and the presence run's card of employee `nip` on
+    // each of its days, 08:00-17:00 OUT, as Generate Data Absen makes it.
+    void PresenceRun(const char* nip, const char* code, const QDate& first, const QDate& last)
+    {
+        Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES (1, ?, ?, ?)"),
+                {Variant(code), Variant(first.toString("yyyy-MM-dd 00:00:00")), Variant(last.toString("yyyy-MM-dd 00:00:00"))});
+        cardstore::Inputs inputs(*gConnect->ConnnectionObject());
+        for (QDate day = first; day <= last; day = day.addDays(1))
+            ASSERT_TRUE(cardstore::MakeCard(inputs, cardstore::NewCard{nip, day, 8 * 3600, 17 * 3600, "", "OUT"}));
+    }
     static void Focus(QWidget* control)
     {
         QApplication::setActiveWindow(gMainForm);
@@ -950,14 +960,7 @@ TEST_F(EmployeeScreens, AHireDateTypedAfterThePresenceRunTakesAwayItsCardsBefore
     // 31 cards of March 2026, 08:00-17:00 each: 4,650,000 + 465,000 meal.
     Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan) VALUES "
                            "('H10', 'Hendra', 'HRN', 150000, 20000, 15000)"));
-    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
-                           "(1, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00')"));
-    {
-        cardstore::Inputs inputs(*gConnect->ConnnectionObject());
-        for (int day = 1; day <= 31; ++day)
-            ASSERT_TRUE(cardstore::MakeCard(
-                inputs, cardstore::NewCard{"H10", QDate(2026, 3, day), 8 * 3600, 17 * 3600, "", "OUT"}));
-    }
+    PresenceRun("H10", "202603", QDate(2026, 3, 1), QDate(2026, 3, 31));
     const auto march = [] {
         const cardstore::CardSums sums =
             cardstore::EmployeeCardSums(*gConnect->ConnnectionObject(), "H10", "T20260301", "T20260331");
@@ -977,10 +980,94 @@ TEST_F(EmployeeScreens, AHireDateTypedAfterThePresenceRunTakesAwayItsCardsBefore
     Press(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().prompt, "Tanggal masuk NIP H10 15/03/2026 disimpan: 14 kartu buatan Generate Data Absen sebelum "
-                                   "tanggal itu dihapus.");
+                                   "tanggal itu dihapus (01/03/2026 - 14/03/2026); Generate Slip Gaji tidak membayar "
+                                   "hari-hari itu.");
     EXPECT_EQ(Stored("Employee", "HiredDate", "NIP = 'H10'").toStorageDateText(), "2026-03-15 00:00:00");
     EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader where NIP = 'H10'")).toLong(), 17);
     EXPECT_EQ(march(), "2550000 + meal 255000");
+}
+
+// November 2026's presence run is made (H01's cards, by Generate Data Absen), its payroll
+// run not yet. Three late hires, daily at 140,000 and hired 1 November, are entered at the
+// three doors that make an employee: 5005 by keys in Employee Master, 5006 in System >
+// Employee, 5007 in the Employee Master list's blank row. Each save names his 30 days of
+// November (1-30 November) that have no card yet, in the same words: 30 x 140,000 =
+// 4,200,000 the run would otherwise leave unpaid.
+TEST_F(EmployeeScreens, ALateHireIsToldHisDaysWithoutCardsWhicheverDoorEntersHim)
+{
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan, HiredDate) VALUES "
+                           "('H01', 'Hadi', 'HRN', 140000, 20000, 15000, '2019-04-01 00:00:00')"));
+    PresenceRun("H01", "202611", QDate(2026, 11, 1), QDate(2026, 11, 30));
+    const auto told = [this](const char* nip) {
+        QStringList prompts;
+        for (const auto& call : boxes.Calls())
+            prompts << call.prompt;
+        boxes.ClearCalls();
+        const QString all = prompts.join(QLatin1Char('\n'));
+        EXPECT_EQ(prompts.size(), 1) << all.toStdString();
+        EXPECT_TRUE(all.startsWith(QStringLiteral("Karyawan baru NIP %1 disimpan (tanggal masuk 01/11/2026): 30 hari periode "
+                                                  "202611 belum punya kartu absen NIP %1, jadi belum dibayar: 01/11/2026 - "
+                                                  "30/11/2026.")
+                                       .arg(QLatin1String(nip))))
+            << all.toStdString();
+        const QByteArray his = QStringLiteral("NIP = '%1'").arg(QLatin1String(nip)).toLatin1();
+        EXPECT_EQ(Stored("Employee", "EmpType || ' ' || GP", his.constData()).toString(), "HRN 140000.0");
+    };
+
+    // Employee Master, as the clerk types: NIP, name, down to the hire date and pay type, then
+    // the wage on its page.
+    OpenList<frmEmployeeMasterList>("EmployeeMaster");
+    QApplication::setActiveWindow(gMainForm);
+    Press(Qt::Key_N, Qt::ControlModifier);
+    auto* master = Active<frmEmployeeMaster>();
+    ASSERT_NE(master, nullptr);
+    ASSERT_EQ(FocusedField(master), "NIP");
+    Keys(QStringLiteral("5005"));
+    Press(Qt::Key_Tab);
+    Keys(QStringLiteral("Joko"));
+    for (int i = 0; i < 20 && FocusedField(master) != "HiredDate"; ++i)
+        Press(Qt::Key_Tab);
+    ASSERT_EQ(FocusedField(master), "HiredDate");
+    Keys(QStringLiteral("11/1/2026"));
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(FocusedField(master), "EmpType");
+    Keys(QStringLiteral("HRN"));
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(FocusedField(master), "GP");
+    Keys(QStringLiteral("140000"));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    told("5005");
+    EXPECT_EQ(Stored("Employee", "HiredDate", "NIP = '5005'").toStorageDateText(), "2026-11-01 00:00:00");
+
+    // System > Employee.
+    frmEmployee* employee = NewEmployee();
+    ASSERT_NE(employee, nullptr);
+    Type(Control(employee, "NIP"), QStringLiteral("5006"));
+    Type(Control(employee, "Nama"), QStringLiteral("Tono"));
+    Type(Control<QComboBox>(employee, "EmpType")->lineEdit(), QStringLiteral("HRN"));
+    Type(Control<MaskEdBox>(employee, "GP"), QStringLiteral("140000"));
+    Control<QDateTimeEdit>(employee, "HiredDate")->setDate(QDate(2026, 11, 1));
+    Click(QStringLiteral("Save"));
+    told("5006");
+
+    // The master list's blank row.
+    auto* list = OpenList<frmEmployeeMasterList>("EmployeeMaster");
+    DataEditGrid* grid = list->grid();
+    const int blank = grid->Rows() - 1;
+    TypeInCell(grid, blank, Column(grid, "NIP"), QStringLiteral("5007"));
+    TypeInCell(grid, blank, Column(grid, "Nama"), QStringLiteral("Wawan"));
+    TypeInCell(grid, blank, Column(grid, "EmpType"), QStringLiteral("HRN"));
+    TypeInCell(grid, blank, Column(grid, "GP"), QStringLiteral("140000"));
+    QTableView* view = grid->FlexGrid();
+    const QModelIndex hired = view->model()->index(blank - 1, Column(grid, "HiredDate") - 1);
+    view->scrollTo(hired);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(hired).center());
+    auto* picker = qobject_cast<QDateTimeEdit*>(grid->ActiveEditor());
+    ASSERT_NE(picker, nullptr);
+    QTest::keyClicks(picker, QStringLiteral("11/1/2026"));
+    Click(QStringLiteral("Save"));
+    told("5007");
 }
 
 TEST_F(EmployeeScreens, MasterScreenPicture)

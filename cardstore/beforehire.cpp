@@ -1,0 +1,127 @@
+#include "payrollguard.h"
+#include "storeinternal.h"
+
+#include "variant/variant.h"
+
+namespace cardstore {
+
+using variant::Variant;
+using namespace detail;
+
+Pricing RemoveCardsBeforeHire(Inputs& inputs, const QString& nip, const QDate& first, const QDate& last, const QString& lead)
+{
+    Pricing priced;
+    const Employee& employee = inputs.EmployeeOf(nip);
+    if (!employee.known || !employee.hired.isValid())
+        return priced;
+    const QString own = employee.nip;
+    const QDate hired = employee.hired;
+    const QDate end = last.isValid() ? std::min(last, hired.addDays(-1)) : hired.addDays(-1);
+    if (first.isValid() && end < first)
+        return priced;
+    ado::Connection& db = inputs.Db();
+    // His cards of those days, through his NIP and the ids of the days.
+    const auto cards = Rows(db,
+                            QStringLiteral("select TCID, Origin from TimeCardHeader where NIP=? and TCID>=? and TCID<? "
+                                           "order by TCID"),
+                            {Variant(own), Variant(first.isValid() ? cardrule::SheetId(first) : QStringLiteral("T")),
+                             Variant(cardrule::SheetId(end.addDays(1)))});
+    std::vector<QDate> removed;   // the days, each once
+    int removedCards = 0;
+    QStringList kept;
+    for (const auto& row : cards) {
+        const QString tcid = TextOf(row[0]);
+        const QDate day = cardrule::DayOfId(tcid);
+        if (!day.isValid() || day > end || (first.isValid() && day < first))
+            continue;
+        // A day a finished pay check of his holds stays as it was paid.
+        if (DayPaid(db, own, day))
+            continue;
+        if (cardrule::OriginOf(TextOf(row[1])) != cardrule::Origin::Generated) {
+            kept << tcid;
+            continue;
+        }
+        const Pricing gone = DeleteCard(inputs, tcid);
+        ++removedCards;
+        if (removed.empty() || removed.back() != day)
+            removed.push_back(day);
+        priced.written += gone.written;
+        priced.problems << gone.problems;
+        priced.notes << gone.notes;
+        priced.told << gone.told;
+    }
+    const QString hiredText = DayText(hired);
+    const QString opening = lead.isEmpty() ? QStringLiteral("Tanggal masuk NIP %1 %2").arg(own, hiredText) : lead;
+    if (!removed.empty())
+        priced.told << QStringLiteral("%1: %2 kartu buatan Generate Data Absen sebelum tanggal itu dihapus (%3); "
+                                      "Generate Slip Gaji tidak membayar hari-hari itu.")
+                           .arg(opening)
+                           .arg(removedCards)
+                           .arg(DayRuns(removed));
+    if (!kept.isEmpty()) {
+        QString named = kept.mid(0, 3).join(QStringLiteral(", "));
+        if (kept.size() > 3)
+            named += QStringLiteral(" dan %1 lagi").arg(kept.size() - 3);
+        priced.told << QStringLiteral("NIP %1 punya kartu absen sebelum tanggal masuknya (%2) yang bukan buatan Generate "
+                                      "Data Absen: %3. Kartu itu tidak dihapus; periksa di Daftar Absensi Karyawan.")
+                           .arg(own, hiredText, named);
+    }
+    return priced;
+}
+
+} // namespace cardstore
+
+namespace cardstore::detail {
+
+QStringList PaidBeforeHire(ado::Connection& db, const QString& nip, const QDate& hired, const QDate& from)
+{
+    QStringList words;
+    if (!hired.isValid())
+        return words;
+    ado::Parameters bounds{Variant(nip), Variant::fromDate(hired)};
+    if (from.isValid())
+        bounds.push_back(Variant::fromDate(from));
+    const auto payChecks = Rows(db,
+                                QStringLiteral("select p.PaycheckNo, p.PayPeriod, p.PeriodStart, p.PeriodEnd from Paycheck p "
+                                               "where p.EmployeeID=? and p.PeriodStart<?")
+                                    + (from.isValid() ? QStringLiteral(" and p.PeriodEnd>=?") : QString())
+                                    + QStringLiteral(" and ") + cardrule::FinishedPayCheckSql(QStringLiteral("p"))
+                                    + QStringLiteral(" order by p.PeriodStart"),
+                                bounds);
+    constexpr int named = 3;
+    for (size_t i = 0; i < payChecks.size() && i < size_t(named); ++i) {
+        const auto& row = payChecks[i];
+        const std::optional<Moment> start = MomentOfField(row[2]), end = MomentOfField(row[3]);
+        if (!start || !end)
+            continue;
+        const QDate periodFirst = cardrule::DayOf(*start), periodLast = cardrule::DayOf(*end);
+        const QString number = TextOf(row[0]).trimmed(), period = TextOf(row[1]).trimmed();
+        // His cards on the pay check's days before his hire date (and from `from`).
+        const QDate cardsFrom = from.isValid() ? std::max(periodFirst, from) : periodFirst;
+        const QDate cardsBefore = std::min(periodLast.addDays(1), hired);
+        const qint64 cards =
+            Rows(db, QStringLiteral("select count(*) from TimeCardHeader where NIP=? and TCID>=? and TCID<?"),
+                 {Variant(nip), Variant(cardrule::SheetId(cardsFrom)), Variant(cardrule::SheetId(cardsBefore))})[0][0]
+                .toLong();
+        const QString stays = cards > 0 ? QStringLiteral("slip itu dan %1 kartu absennya di hari-hari itu tetap seperti dibayar")
+                                              .arg(cards)
+                                        : QStringLiteral("slip itu tetap seperti dibayar");
+        const QString run = periodLast < hired
+            ? QStringLiteral("Generate Slip Gaji periode %1 lalu tidak membayarnya (tanggal masuknya setelah periode itu)")
+                  .arg(period)
+            : QStringLiteral("Generate Slip Gaji periode %1 lalu membayarnya hanya sejak tanggal masuknya").arg(period);
+        words << QStringLiteral("Slip gaji %1 periode %2 (%3 - %4) NIP %5 sudah dibuat dan memegang hari sebelum tanggal "
+                                "masuknya (%6): %7. Bila ia belum bekerja di hari-hari itu, hapus slip gaji %1 di Daftar "
+                                "Slip Gaji: kartu buatan Generate Data Absen sebelum tanggal masuknya ikut dihapus, dan %8.")
+                     .arg(number, period, DayText(periodFirst), DayText(periodLast), nip, DayText(hired), stays, run);
+    }
+    if (payChecks.size() > size_t(named))
+        words << QStringLiteral("NIP %1 punya %2 slip gaji lagi sebelum tanggal masuknya (%3); semuanya tetap seperti "
+                                "dibayar.")
+                     .arg(nip)
+                     .arg(payChecks.size() - size_t(named))
+                     .arg(DayText(hired));
+    return words;
+}
+
+} // namespace cardstore::detail
