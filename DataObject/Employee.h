@@ -25,7 +25,9 @@ void StoreMaritalCode(rekamor::BusinessBase& employee);
 // A save whose hire date changed (HireDateMoved, from PrepareSave: the hire date as read, an
 // invalid date for none) first takes away the cards the generator made before it in the days
 // no pay check of his holds, and names the days a date moved earlier leaves without a card
-// (cardstore::HireDateSaved). An EmpType typed is stored as the code it names, or the save is
+// (cardstore::HireDateSaved); the salary of his pay checks paid by the month whose days the
+// move decides follows it where it is what the old hire date gave, and one the clerk typed
+// stays (cardstore::SalariesAHireDateMoves), each named. An EmpType typed is stored as the code it names, or the save is
 // refused in words (StorePayTypeCode: cardstore::PayTypeNamed).
 bool PayColumnsChanged(rekamor::BusinessBase& employee);
 // An employee's NIP is his key, and his cards' and pay checks': the save of his row (an
