@@ -244,6 +244,7 @@ bool frmPaycheck::eventFilter(QObject* watched, QEvent* event)
 void frmPaycheck::LoadExtras()
 {
     m_employeeShown = m_Obj ? m_Obj->GetDataByName(QStringLiteral("EmployeeID")).toString() : QString();
+    m_employedDaysTaken.clear();
     ShowWhatIsTyped();
 }
 
@@ -329,17 +330,17 @@ void frmPaycheck::EmployeeIDLeft()
     // Leaving the box on the same employee keeps the pay check's own figures.
     if (nip.compare(m_employeeShown, Qt::CaseInsensitive) == 0)
         return;
+    Employee emp;
+    if (!emp.Load(Variant(nip), false))
+        return;
     m_employeeShown = nip;
     // What the payroll run takes from the employee, then from his cards of the pay check's days.
-    TakeFromEmployee(false);
+    TakeFromEmployee(emp, false);
     TakeCards();
 }
 
-void frmPaycheck::TakeFromEmployee(bool employedDaysOnly)
+void frmPaycheck::TakeFromEmployee(const Employee& emp, bool employedDaysOnly)
 {
-    Employee emp;
-    if (!m_Obj || m_employeeShown.isEmpty() || !emp.Load(Variant(m_employeeShown), false))
-        return;
     const Paycheck::Values values =
         Paycheck::FromEmployee(emp, ControlValue(FieldControl(QStringLiteral("PeriodStart"))).toDate(),
                                ControlValue(FieldControl(QStringLiteral("PeriodEnd"))).toDate());
@@ -390,7 +391,9 @@ void frmPaycheck::ShowPeriodDays()
     Put(QStringLiteral("PeriodStart"), Variant(period.DateStart()));
     Put(QStringLiteral("PeriodEnd"), Variant(period.DateEnd()));
     Step([&] {
-        TakeFromEmployee(true);
+        // A salary of the days he was employed follows the period's days.
+        if (Employee emp; !m_employedDaysTaken.empty() && emp.Load(Variant(m_employeeShown), false))
+            TakeFromEmployee(emp, true);
         TakeCards();
     });
 }

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+class Employee;
+
 class frmPaycheck : public DetailScreen {
     Q_OBJECT
 public:
@@ -47,10 +49,10 @@ private:
     // too), and what the employee's cards give for them; a salary the employee's record gave
     // for the days he was employed, not typed over since, follows the new days.
     void ShowPeriodDays();
-    // Puts what the employee shown gives the pay check for its days (Paycheck::FromEmployee):
+    // Puts what employee `emp` gives the pay check for its days (Paycheck::FromEmployee):
     // every part, or with `employedDaysOnly` those paid for the days he was employed that
     // still hold what he gave them.
-    void TakeFromEmployee(bool employedDaysOnly);
+    void TakeFromEmployee(const Employee& emp, bool employedDaysOnly);
     // Works out the pay check's figures from its parts as they stand and shows them.
     void ShowFigures();
     // Lets the clerk type the parts he may type, and only shows the others: the figures
