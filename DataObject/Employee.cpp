@@ -2,11 +2,14 @@
 
 #include "Globals.h"
 #include "LookupText.h"
+#include "Paycheck.h"
 #include "PricedDays.h"
 #include "bpph21.h"
 
 #include "cardstore.h"
 #include "paycheckmatch.h"
+#include "paycheckparts.h"
+#include "payrollguard.h"
 
 #include "ado/recordset.h"
 #include "variant/amount.h"
@@ -92,6 +95,35 @@ std::optional<QDate> HireDateMoved(rekamor::BusinessBase& employee)
     return variant::WallDateTimeFromDate(read.toDate()).date();
 }
 
+// A hire date moved makes again the salary of his pay checks paid by the month whose days it
+// decides (cardstore::SalariesAHireDateMoves): one that holds what the old hire date gave
+// takes what the new one gives, its totals and tax following as a clerk's correction's do
+// (Paycheck::AddUpChanges), refused whole while a run holds its period; one the clerk typed
+// stays. Each is told after the save.
+void RemakeEmployedDaysSalaries(const rekamor::BusinessBase& employee, const QDate& before)
+{
+    ado::Connection& db = *rekamor::SharedConnection();
+    const QString nip = employee.KeyValue().toString();
+    const rekamor::Variant stored = employee.Value(employee.Def().IndexOf(QStringLiteral("HiredDate")));
+    const QDate hired = stored.type() == rekamor::Variant::Type::Date && !variant::IsNoDay(stored.toDate())
+        ? variant::WallDateTimeFromDate(stored.toDate()).date()
+        : QDate();
+    for (const cardstore::SalaryOfAHireDate& moved : cardstore::SalariesAHireDateMoves(db, nip, before, hired)) {
+        if (moved.made) {
+            if (const QString run = cardstore::RunHoldingPeriod(db, moved.period); !run.isEmpty())
+                rekamor::RefuseSave(run + QStringLiteral("\nTanggal masuk NIP %1 tidak disimpan: slip gaji %2 mengikutinya.")
+                                              .arg(nip, moved.number));
+            Paycheck pay;
+            if (!pay.Load(rekamor::Variant(moved.salaryNo), false))
+                continue;
+            pay.SetSalary(moved.anew);
+            if (!pay.Save())
+                rekamor::RefuseSave(rekamor::LastErrDescription());
+        }
+        rekamor::TellAfterSave(moved.words);
+    }
+}
+
 } // namespace
 
 void EmployeeSave::Prepare(rekamor::BusinessBase& employee)
@@ -121,6 +153,7 @@ void EmployeeSave::Finish(rekamor::BusinessBase& employee)
         cardstore::Inputs inputs(*rekamor::SharedConnection());
         rekamor::TellAfterSave(
             cardstore::SavedWords(cardstore::HireDateSaved(inputs, nip, *hireMoved)).join(QLatin1Char('\n')));
+        RemakeEmployedDaysSalaries(employee, *hireMoved);
     }
     // One entered after the presence run of a period he belongs to is told the days it has
     // not given him and what to run, as a hire date moved earlier is.

@@ -27,7 +27,9 @@
 //   generator made before it on days no finished pay check of his holds, names what stays and
 //   the days a date moved earlier leaves without a card (cardstore::HireDateSaved); a new
 //   employee is told the days of the periods the next run pays him in that their presence run
-//   gave no card (cardstore::NewEmployeeSaved); then his days of the open periods are priced
+//   gave no card (cardstore::NewEmployeeSaved); the salary of his pay checks paid by the month
+//   whose days a moved hire date decides follows it where it is what the old date gave, and one
+//   the clerk typed stays (cardstore::SalariesAHireDateMoves), each named; then his days of the open periods are priced
 //   (cardstore::RuleInputSaved; a day on his pay check keeps its price and the save says so).
 //   What it tells is shown once the transaction is over (rekamor::TellAfterSave).
 class EmployeeSave {

@@ -83,16 +83,21 @@ int FieldOf(const QString& column)
     return Paycheck::Definition().IndexOf(column);
 }
 
-// The place of each part of the declaration among the fields of `def`, by its column in the
-// pay check (`employee` false) or its employee's column (true; -1 for a part without one):
-// looked up once, by the part's place in the declaration.
-std::vector<int> PartFields(const rekamor::TableDef& def, bool employee)
+// What a part's field is looked up by: its column in the pay check, its employee's column,
+// or his column of the hire date it is paid from.
+enum class PartColumn { Own, Employee, EmployedSince };
+
+// The place of each part of the declaration among the fields of `def`, by `column` (-1 for a
+// part without one): looked up once, by the part's place in the declaration.
+std::vector<int> PartFields(const rekamor::TableDef& def, PartColumn column)
 {
     std::vector<int> fields;
-    for (const PayCheckPart& part : PayCheckParts())
-        fields.push_back(!employee                ? def.IndexOf(part.Column())
-                             : part.employeeColumn ? def.IndexOf(QString::fromLatin1(part.employeeColumn))
-                                                   : -1);
+    for (const PayCheckPart& part : PayCheckParts()) {
+        const char* name = column == PartColumn::Own        ? part.column
+                         : column == PartColumn::Employee ? part.employeeColumn
+                                                          : part.employedSince;
+        fields.push_back(name ? def.IndexOf(QString::fromLatin1(name)) : -1);
+    }
     return fields;
 }
 
@@ -103,14 +108,25 @@ size_t PlaceOf(const PayCheckPart& part)
 
 int FieldOf(const PayCheckPart& part)
 {
-    static const std::vector<int> fields = PartFields(Paycheck::Definition(), false);
+    static const std::vector<int> fields = PartFields(Paycheck::Definition(), PartColumn::Own);
     return fields[PlaceOf(part)];
 }
 
 int EmployeeFieldOf(const PayCheckPart& part)
 {
-    static const std::vector<int> fields = PartFields(Employee::Definition(), true);
+    static const std::vector<int> fields = PartFields(Employee::Definition(), PartColumn::Employee);
     return fields[PlaceOf(part)];
+}
+
+int EmployedSinceFieldOf(const PayCheckPart& part)
+{
+    static const std::vector<int> fields = PartFields(Employee::Definition(), PartColumn::EmployedSince);
+    return fields[PlaceOf(part)];
+}
+
+QDate DayOfDate(const variant::Date& d)
+{
+    return variant::IsNoDay(d) ? QDate() : variant::WallDateTimeFromDate(d).date();
 }
 
 } // namespace
@@ -243,12 +259,15 @@ void Paycheck::NameMaritalRow(TaxTables& taxes)
         SetMarital(code);
 }
 
-Paycheck::Values Paycheck::FromEmployee(const Employee& emp)
+Paycheck::Values Paycheck::FromEmployee(const Employee& emp, const variant::Date& first, const variant::Date& last)
 {
     Values values;
     for (const PayCheckPart& part : PayCheckParts())
         if (part.employeeColumn)
-            values.emplace_back(part.Column(), emp.Value(EmployeeFieldOf(part)));
+            values.emplace_back(part.Column(),
+                                part.FromEmployee(emp.Value(EmployeeFieldOf(part)),
+                                                  part.employedSince ? emp.Value(EmployedSinceFieldOf(part)) : variant::Variant(),
+                                                  DayOfDate(first), DayOfDate(last)));
     return values;
 }
 
@@ -257,19 +276,29 @@ const std::vector<int>& Paycheck::EmployeeFields()
     static const std::vector<int> fields = [] {
         std::vector<int> f;
         for (const PayCheckPart& part : PayCheckParts())
-            if (part.employeeColumn)
+            if (part.employeeColumn) {
                 f.push_back(EmployeeFieldOf(part));
+                if (part.employedSince)
+                    f.push_back(EmployedSinceFieldOf(part));
+            }
         return f;
     }();
     return fields;
 }
 
-void Paycheck::TakeFromEmployee(const std::vector<variant::Variant>& employee)
+void Paycheck::TakeFromEmployee(const std::vector<variant::Variant>& employee, const variant::Date& first,
+                                const variant::Date& last)
 {
     size_t k = 0;
-    for (const PayCheckPart& part : PayCheckParts())
-        if (part.employeeColumn && k < employee.size())
-            Put(FieldOf(part), employee[k++]);
+    for (const PayCheckPart& part : PayCheckParts()) {
+        if (!part.employeeColumn)
+            continue;
+        const size_t at = k++;
+        const size_t hired = part.employedSince ? k++ : at;
+        if (hired < employee.size())
+            Put(FieldOf(part), part.FromEmployee(employee[at], part.employedSince ? employee[hired] : variant::Variant(),
+                                                 DayOfDate(first), DayOfDate(last)));
+    }
 }
 
 Paycheck::Values Paycheck::FromCards(const Paycheck& attendance, const QString& payType)

@@ -138,20 +138,23 @@ public:
 
     // Values by column, to be put into a pay check in this order.
     using Values = std::vector<std::pair<QString, variant::Variant>>;
-    // What a pay check takes from its employee's record when it is made, the payroll run's
-    // and the pay-check screen's alike: every part whose source is the employee.
-    static Values FromEmployee(const Employee& emp);
+    // What a pay check of the days `first` to `last` takes from its employee's record when it
+    // is made, the payroll run's and the pay-check screen's alike: every part whose source is
+    // the employee, the salary of one paid by the month for the days he was employed
+    // (cardstore::PayCheckPart::FromEmployee).
+    static Values FromEmployee(const Employee& emp, const variant::Date& first, const variant::Date& last);
     // What a pay check of pay type `payType` takes from its employee's cards, as
     // `attendance` (TimeCardDetail::LoadNipCardDays) sums them: every part the cards give.
     static Values FromCards(const Paycheck& attendance, const QString& payType);
     // Puts the values into their columns.
     void Take(const Values& values);
     // The fields of table Employee a new pay check takes (FromEmployee), by their places in
-    // Employee::Definition(), in the declaration's order.
+    // Employee::Definition(), in the declaration's order (a part's hire date after its own).
     static const std::vector<int>& EmployeeFields();
-    // Puts into their columns what FromEmployee gives, without naming them, from those
-    // fields' values as the employee's record reads them, in that order.
-    void TakeFromEmployee(const std::vector<variant::Variant>& employee);
+    // Puts into their columns what FromEmployee gives for the days `first` to `last`, without
+    // naming them, from those fields' values as the employee's record reads them, in that order.
+    void TakeFromEmployee(const std::vector<variant::Variant>& employee, const variant::Date& first,
+                          const variant::Date& last);
     // The value the cards give a part from their sums (cardstore::EmployeeCardSums), as the
     // pay check holds it: an amount as its sum, a count of days whole, the overtime hours
     // their sum rounded once.

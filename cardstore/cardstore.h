@@ -809,7 +809,9 @@ struct PunchVerdict {
 // no employee (a terminal login of nobody on the payroll), on a card clocked in or worked
 // that holds a real clock-in already, and, unless typed, on a card a supervisor corrected
 // that holds clock times of the day or whose amounts he typed, whatever its status
-// (CardRefusal): the card stays as he left it. Its own transaction, ended before it returns.
+// (CardRefusal): the card stays as he left it. On a day a finished pay check of his holds
+// (DayPaid) a card that carried a day price or a meal keeps them: the day keeps the price it
+// was paid with. Its own transaction, ended before it returns.
 PunchVerdict ClockIn(Inputs& inputs, const Punch& punch);
 // A clock-out belongs to the sheet it is punched on: the sheet of the punch's day (the sheet
 // shown, or the day's sheet for a dialog left open across midnight). It closes the employee's
@@ -828,7 +830,13 @@ PunchVerdict ClockIn(Inputs& inputs, const Punch& punch);
 // on those sheets ("Belum isi absen masuk.\nAtau beda lembaran.\nHubungi petugas absen
 // sekarang.!!!"), after more than 16 hours and, unless typed, on a card a supervisor
 // corrected (CardRefusal), also when his status took the day's card off the clock (an A over
-// a worked day). The card is priced. Its own transaction, ended before it returns.
+// a worked day). The card is priced; on a day a finished pay check of his holds (DayPaid),
+// every card of the day keeps the day price and meal it carried when the punch came, and only
+// what the clock-out adds (its hours, the overtime of a late one, at the overtime rate as the
+// employee's record holds it now) is priced: the pay check then no longer matches its cards
+// and is named by the finder of stale pay checks (StalePayChecks) for the clerk's re-make, a
+// raise given since never reaching the paid day's price. Its own transaction, ended before it
+// returns.
 PunchVerdict ClockOut(Inputs& inputs, const Punch& punch);
 // The time a supervisor is offered for a punch on the sheet `sheet`: the window's start
 // for a clock-in; for a clock-out the end of the window the card's clock-in gives.

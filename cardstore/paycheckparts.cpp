@@ -2,6 +2,8 @@
 
 #include "cardrule.h"
 
+#include <cmath>
+
 namespace cardstore {
 
 namespace {
@@ -36,7 +38,8 @@ const std::vector<PayCheckPart>& PayCheckParts()
         {"AccountNo", R::Data, S::Employee, "AccountInfo", C::None, "Rekening"},
         {"Marital", R::Data, S::Employee, "Status"},
         // The earnings, counted into GrossIncome.
-        {"Salary", R::Earning, S::EmployeeOrCards, "GP", C::Wage, "Gaji pokok", nullptr, 1},
+        // A monthly employee hired within the period is paid the days from his hire date.
+        {"Salary", R::Earning, S::EmployeeOrCards, "GP", C::Wage, "Gaji pokok", nullptr, 1, nullptr, "HiredDate"},
         {"TJabatan", R::Earning, S::Employee, "TJabatan", C::None, "Tunjangan jabatan", Allowances, 3, "tunjangan"},
         {"TKesehatan", R::Earning, S::Employee, "TKesehatan", C::None, "Tunjangan kesehatan", Allowances, 3, "tunjangan"},
         {"TTransport", R::Earning, S::Employee, "TTransport", C::None, "Tunjangan transport", Allowances, 3, "tunjangan"},
@@ -90,6 +93,39 @@ bool PayCheckPart::Typeable(const QString& payType) const
     default:
         return false;
     }
+}
+
+int EmployedDays(const QDate& hired, const QDate& first, const QDate& last)
+{
+    const int days = cardrule::DaysOf(first, last);
+    if (!hired.isValid() || hired.year() <= 1899 || hired <= first)
+        return days;
+    return hired > last ? 0 : cardrule::DaysOf(hired, last);
+}
+
+double MonthlySalary(double baseWage, const QDate& hired, const QDate& first, const QDate& last)
+{
+    const int days = cardrule::DaysOf(first, last);
+    const int employed = EmployedDays(hired, first, last);
+    if (days <= 0 || employed >= days)
+        return baseWage;
+    // The wage of the days first, then its share: 3,100,000 x 12 is exact in a double.
+    return std::nearbyint(baseWage * double(employed) / double(days));
+}
+
+variant::Variant PayCheckPart::FromEmployee(const variant::Variant& value, const variant::Variant& hired, const QDate& first,
+                                            const QDate& last) const
+{
+    if (!employedSince || value.isNull() || value.isEmpty() || !first.isValid() || !last.isValid())
+        return value;
+    QDate day;
+    try {
+        if (!hired.isNull() && !hired.isEmpty() && !variant::IsNoDay(hired.toDate()))
+            day = variant::WallDateTimeFromDate(hired.toDate()).date();
+    } catch (const std::exception&) {
+        // A hire date that reads as no date is none.
+    }
+    return variant::Variant(MonthlySalary(value.toDouble(), day, first, last));
 }
 
 const PayCheckPart* PayCheckPartOf(const QString& column)

@@ -4,15 +4,21 @@
 // the pay-check screen and the PPh 21 worksheet show it. Everything that treats a part by
 // what it is reads it here: the sum (Paycheck::AddUp), the pay-check screens (which boxes
 // are typed, which only shown), the payroll run's and the hand-made pay check's copy from
-// the employee, the run's take from the cards and the finder of pay checks that no longer
+// the employee (a monthly employee's salary for the days he was employed), the run's take
+// from the cards and the finder of pay checks that no longer
 // match their cards, the delete's question about typed values, the pay slip and the
 // pay-slip list, and the worksheet.
 //
 // A typed allowance is one line in the table (PayCheckParts), its column in the record
 // and the file, and the layout step that gives the pay checks made before it 0.
 
+#include "ado/connection.h"
+#include "variant/variant.h"
+
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 namespace cardstore {
@@ -62,8 +68,21 @@ struct PayCheckPart {
     // The formula field of the pay-slip list that adds it with others ("tunjangan",
     // "insentif", "potongan"); none for an amount with a column of its own.
     const char* listSum = nullptr;
+    // Employee: the column of table Employee holding his hire date, for a part an employee
+    // paid by the month is paid for the days he was employed (the salary); none for a part
+    // copied whole.
+    const char* employedSince = nullptr;
 
     QString Column() const { return QString::fromLatin1(column); }
+    // What a pay check of the days `first` to `last` takes for it from its employee's `value`
+    // (of employeeColumn): the value, or for a part paid for the days he was employed, the
+    // part of it for the days from his hire date `hired` (of employedSince; Null, Empty or the
+    // base day for none) to the last (MonthlySalary): 3,100,000 of 1-31 March hired
+    // on 20 March is 1,200,000. The run's new pay check, a hand-made one, the hire date's
+    // door and the delete's question about typed values all take it here. A Null value
+    // stays Null.
+    variant::Variant FromEmployee(const variant::Variant& value, const variant::Variant& hired, const QDate& first,
+                                  const QDate& last) const;
     // Whether the pay check of pay type `payType` takes it from the cards.
     bool FromCards(const QString& payType) const;
     // Whether the clerk types it on the pay-check screen: the employee's data and amounts
@@ -80,5 +99,49 @@ const PayCheckPart* PayCheckPartOf(const QString& column);
 // The columns of the parts of a role, or of a source, in the declaration's order.
 QStringList PayCheckColumns(PartRole role);
 QStringList PayCheckColumns(PartSource source);
+
+// ---- the salary of the days employed ------------------------------------------------------
+
+// The salary of the pay period `first` to `last` of an employee paid by the month (not
+// cardrule::PaidByCards): his base wage; hired within the period (after its first day), the
+// base wage for the period's days from his hire date to its last day over the period's days,
+// rounded once as a day's price is (cardrule::DayPrice: whole rupiah, a half to the even
+// neighbour): the price his own cards carry. Hired on 20 March, 3,100,000 of 1-31 March is
+// 3,100,000 x 12 / 31 = 1,200,000. No hire date (invalid, or the base day 1899-12-30), or one
+// on or before the first day, is the whole base wage; one after the last day is 0 (he was
+// employed no day of it). The one rule of it: the salary part's copy from the employee
+// (PayCheckPart::FromEmployee), the hire date's door and the words all work it out here.
+double MonthlySalary(double baseWage, const QDate& hired, const QDate& first, const QDate& last);
+// The days of the period `first` to `last` an employee hired on `hired` was employed, as
+// MonthlySalary counts them: every day without a hire date or hired on or before the first.
+int EmployedDays(const QDate& hired, const QDate& first, const QDate& last);
+
+// The clerk's words of the salary of an employee paid by the month hired within the period
+// `first` to `last` (cardrule::MonthlySalary): "3,100,000 x 12/31 hari sejak tanggal masuk
+// 20/03/2026"; empty when he is paid his whole base wage.
+QString EmployedDaysWords(double baseWage, const QDate& hired, const QDate& first, const QDate& last);
+
+// A finished pay check of an employee paid by the month whose salary his hire date decides,
+// as a hire date moved finds it.
+struct SalaryOfAHireDate {
+    int32_t salaryNo = 0;
+    QString number, period;
+    double salary = 0;   // what the pay check holds
+    double anew = 0;     // what the new hire date gives it
+    // The pay check holds what the old hire date gave it (the run's or the copy's figure on
+    // his base wage of today): it takes `anew`. Else the clerk typed it, or it was paid on
+    // another base wage: it stays, and `words` say what the new hire date would give.
+    bool made = false;
+    QString words;       // for the clerk, after the save
+};
+// The finished pay checks of employee `nip`, paid by the month (as table Employee holds his
+// pay type, and as the pay check's PayType says), whose own days hold his hire date as it
+// was (`before`) or as it is now (`hired`; invalid or the base day for none), where the move
+// changes what the salary of their days is (MonthlySalary on his base wage as table
+// Employee holds it), in date order. A pay
+// check of a period wholly before or after both dates is not one of them. Reads in the
+// caller's transaction; errors reach the caller.
+std::vector<SalaryOfAHireDate> SalariesAHireDateMoves(ado::Connection& db, const QString& nip, const QDate& before,
+                                                      const QDate& hired);
 
 } // namespace cardstore

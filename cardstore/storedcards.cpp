@@ -210,6 +210,35 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day)
 
 Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards)
 {
+    return PriceDayKeeping(inputs, nip, day, cards, {});
+}
+
+namespace detail {
+
+std::vector<StoredCard> PaidBaseOf(Inputs& inputs, const QString& nip, const QDate& day)
+{
+    if (!DayPaid(inputs.Db(), nip, day))
+        return {};
+    std::vector<StoredCard> carried = CardsOfDay(inputs, nip, day);
+    std::erase_if(carried, [](const StoredCard& card) { return !CarriesBase(card); });
+    return carried;
+}
+
+bool CarriesBase(const StoredCard& card)
+{
+    return !Same(card.normalAmount, 0) || !Same(card.meal, 0);
+}
+
+Pricing PriceDayKeeping(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards,
+                        const std::vector<StoredCard>& paid)
+{
+    // The day price and meal a card of a paid day carried when the punch came.
+    const auto paidBase = [&paid](const QString& tcid) -> const StoredCard* {
+        const auto was = std::find_if(paid.begin(), paid.end(), [&tcid](const StoredCard& card) {
+            return card.tcid.compare(tcid, Qt::CaseInsensitive) == 0;
+        });
+        return was == paid.end() ? nullptr : &*was;
+    };
     Pricing result;
     if (cards.empty())
         return result;
@@ -268,15 +297,18 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day, const std
         if (p.outcome != cardrule::Outcome::Priced)
             continue;
         priced = true;
-        if (Write(inputs.Db(), *it, c.card.in, c.card.out, p))
+        cardrule::Priced kept = p;
+        if (const StoredCard* was = paidBase(it->tcid)) {
+            kept.normalAmount = was->normalAmount;
+            kept.meal = was->meal;
+        }
+        if (Write(inputs.Db(), *it, c.card.in, c.card.out, kept))
             ++result.written;
     }
     if (priced && !d.unknownCode.isEmpty())
         result.notes << UnknownCodeNote(nip, day, d.unknownCode);
     return result;
 }
-
-namespace detail {
 
 // The refusal of a status a supervisor gave that the card's clock times do not bear (PC on
 // a full day): the card rule gives `given` instead.

@@ -106,4 +106,17 @@ Pricing PriceDayOfCard(Inputs& inputs, const QString& tcid, const StoredCard& ca
 // delete of it does and what Generate Slip Gaji then pays; how many more, after them. Reads.
 QStringList PaidBeforeHire(ado::Connection& db, const QString& nip, const QDate& hired, const QDate& from);
 
+// A punch on a day a finished pay check of his holds (DayPaid) keeps the day's paid price:
+// the cards of the day that carried a day price or a meal when it came (PaidBaseOf, read
+// before the punch writes; none for a day not paid) keep them through its pricing
+// (PriceDayKeeping), and only what the punch adds (the hours, the overtime of a late
+// clock-out) is worked out on today's records. A card that carried nothing (clocked in, absent,
+// made by the punch) is priced as any.
+std::vector<StoredCard> PaidBaseOf(Inputs& inputs, const QString& nip, const QDate& day);
+// Whether a stored card carries a day price or a meal.
+bool CarriesBase(const StoredCard& card);
+// PriceDay of the cards `cards` of the day, each card of `paid` keeping its day price and meal.
+Pricing PriceDayKeeping(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards,
+                        const std::vector<StoredCard>& paid);
+
 } // namespace cardstore::detail

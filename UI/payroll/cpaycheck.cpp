@@ -14,6 +14,7 @@
 #include "kit/progbar/cprogbar32.h"
 #include "bpph21.h"
 #include "paycheckmatch.h"
+#include "paycheckparts.h"
 #include "runlock.h"
 #include "InsertedColumn.h"
 #include "shell/frmmain.h"
@@ -74,15 +75,37 @@ struct Making {
     std::optional<cardstore::CardSums> cards;
     QStringList moved;
 
-    // The employee's marital status, as a new pay check takes it.
-    QString Status() const
+    // The value of his column `column` a new pay check takes; Empty when it takes none.
+    Variant Taken(const QString& column) const
     {
-        static const int status = Employee::Definition().IndexOf(QStringLiteral("Status"));
+        const int field = Employee::Definition().IndexOf(column);
         const std::vector<int>& fields = Paycheck::EmployeeFields();
-        const size_t at = size_t(std::find(fields.begin(), fields.end(), status) - fields.begin());
-        return at < employee.size() ? rekamor::IfNull(employee[at], Variant(QString())).toString() : QString();
+        const size_t at = size_t(std::find(fields.begin(), fields.end(), field) - fields.begin());
+        return at < employee.size() ? employee[at] : Variant();
     }
+    // The employee's marital status, as a new pay check takes it.
+    QString Status() const { return rekamor::IfNull(Taken(QStringLiteral("Status")), Variant(QString())).toString(); }
 };
+
+// The words of a new pay check of a monthly employee hired within the run's period, paid
+// his base wage for the days from his hire date (cardstore::EmployedDaysWords): "NIP M10
+// (Nama): gaji pokok 1,200,000 = 3,100,000 x 12/31 hari sejak tanggal masuk 20/03/2026";
+// empty for any other.
+QString EmployedDaysLine(const Paycheck& pay, const Making& m, const RunBasis& run)
+{
+    if (cardrule::PaidByCards(pay.PayType()))
+        return QString();
+    const Variant hired = m.Taken(QStringLiteral("HiredDate"));
+    if (hired.type() != Variant::Type::Date || variant::IsNoDay(hired.toDate()))
+        return QString();
+    const auto day = [](const variant::Date& d) { return variant::WallDateTimeFromDate(d).date(); };
+    const QString words = cardstore::EmployedDaysWords(rekamor::IfNull(m.Taken(QStringLiteral("GP")), Variant(0.0)).toDouble(),
+                                                       day(hired.toDate()), day(run.period.DateStart()),
+                                                       day(run.period.DateEnd()));
+    return words.isEmpty() ? QString()
+                           : QStringLiteral("NIP %1 (%2): gaji pokok %3 = %4")
+                                 .arg(m.nip, m.nama, variant::Format(Variant(pay.Salary()), QStringLiteral("#,##0")), words);
+}
 
 // The making of a pay check for the employee of record `emp`.
 Making MakingOf(const Employee& emp, const QString& number, int32_t salaryNo = 0)
@@ -136,7 +159,7 @@ void BuildPaycheck(Paycheck& pay, const Making& m, RunBasis& run, QStringList& m
     pay.SetPayDate(run.period.DateEnd());
     pay.SetPayPeriod(run.code);
     pay.SetSignAccount(0);
-    pay.TakeFromEmployee(m.employee);
+    pay.TakeFromEmployee(m.employee, run.period.DateStart(), run.period.DateEnd());
     TakeCards(pay, run, moved, &m);
 }
 
@@ -924,6 +947,7 @@ struct RunWork {
     QStringList moved;              // cards counted for another employee than their TCID names
     QStringList gone;               // the employees deleted while the run went on, left without one
     QStringList negative;           // the pay checks saved with a salary or net pay below zero
+    QStringList employedDays;       // the monthly employees hired within the period (EmployedDaysLine)
     bool ended = false;             // the run has ended: its new pay checks are paid
     ui::MsgBoxStyle style = ui::vbExclamation;
     QString removedBefore;          // what was removed of an earlier run that did not finish
@@ -1038,6 +1062,8 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
             work.ended = refused.isEmpty() && step.last;
             if (refused.isEmpty()) {
                 NameNegative(pay, work.negative);
+                if (const QString line = EmployedDaysLine(pay, m, run); !line.isEmpty())
+                    work.employedDays << line;
                 work.written.push_back(pay.SalaryNo());
                 if (work.remake)
                     work.made << QStringLiteral("%1 (NIP %2)").arg(m.number, m.nip);
@@ -1081,6 +1107,11 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
                     .arg(cardstore::NamedLines(work.gone, QStringLiteral("karyawan")));
         work.style = ui::vbExclamation;
     }
+    if (!work.employedDays.isEmpty())
+        done += QStringLiteral("\n\n%1 karyawan bulanan masuk di tengah periode, dibayar gaji pokok hari kerjanya sejak "
+                               "tanggal masuk:\n%2")
+                    .arg(work.employedDays.size())
+                    .arg(cardstore::NamedLines(work.employedDays, QStringLiteral("karyawan")));
     if (!work.negative.isEmpty()) {
         done += QStringLiteral("\n\n%1 slip gaji bergaji atau bergaji bersih kurang dari 0 (potongannya lebih dari gaji "
                                "kotornya):\n%2\nPeriksa potongannya di Daftar Slip Gaji.")

@@ -244,6 +244,7 @@ bool frmPaycheck::eventFilter(QObject* watched, QEvent* event)
 void frmPaycheck::LoadExtras()
 {
     m_employeeShown = m_Obj ? m_Obj->GetDataByName(QStringLiteral("EmployeeID")).toString() : QString();
+    m_employedDaysTaken.clear();
     ShowWhatIsTyped();
 }
 
@@ -330,13 +331,41 @@ void frmPaycheck::EmployeeIDLeft()
     if (nip.compare(m_employeeShown, Qt::CaseInsensitive) == 0)
         return;
     Employee emp;
-    if (!emp.Load(Variant(nip), true))
+    if (!emp.Load(Variant(nip), false))
         return;
     m_employeeShown = nip;
     // What the payroll run takes from the employee, then from his cards of the pay check's days.
-    for (const auto& [column, value] : Paycheck::FromEmployee(emp))
-        Put(column, value);
+    TakeFromEmployee(emp, false);
     TakeCards();
+}
+
+void frmPaycheck::TakeFromEmployee(const Employee& emp, bool employedDaysOnly)
+{
+    const Paycheck::Values values =
+        Paycheck::FromEmployee(emp, ControlValue(FieldControl(QStringLiteral("PeriodStart"))).toDate(),
+                               ControlValue(FieldControl(QStringLiteral("PeriodEnd"))).toDate());
+    const auto taken = [this](const QString& column) {
+        return std::find_if(m_employedDaysTaken.begin(), m_employedDaysTaken.end(),
+                            [&column](const auto& kept) { return kept.first == column; });
+    };
+    for (const auto& [column, value] : values) {
+        const cardstore::PayCheckPart* part = cardstore::PayCheckPartOf(column);
+        const bool employedDays = part && part->employedSince;
+        if (employedDaysOnly) {
+            // Only what the employee gave it, not a value typed over it since.
+            const auto kept = taken(column);
+            if (!employedDays || kept == m_employedDaysTaken.end()
+                || !variant::SameValue(kept->second, m_Obj->GetDataByName(column)))
+                continue;
+        }
+        Put(column, value);
+        if (!employedDays)
+            continue;
+        if (const auto kept = taken(column); kept != m_employedDaysTaken.end())
+            kept->second = value;
+        else
+            m_employedDaysTaken.emplace_back(column, value);
+    }
 }
 
 void frmPaycheck::TakeCards()
@@ -361,7 +390,12 @@ void frmPaycheck::ShowPeriodDays()
         return;
     Put(QStringLiteral("PeriodStart"), Variant(period.DateStart()));
     Put(QStringLiteral("PeriodEnd"), Variant(period.DateEnd()));
-    Step([&] { TakeCards(); });
+    Step([&] {
+        // A salary of the days he was employed follows the period's days.
+        if (Employee emp; !m_employedDaysTaken.empty() && emp.Load(Variant(m_employeeShown), false))
+            TakeFromEmployee(emp, true);
+        TakeCards();
+    });
 }
 
 frmPaycheckList::frmPaycheckList(QWidget* parent) : ListScreen(ListDecl(), parent) {}
@@ -433,7 +467,8 @@ void frmPaycheckList::delete_()
         Employee emp;
         const QString nip = pay->GetProperty(QStringLiteral("EmployeeID")).toString();
         if (rekamor::ErrorBoxesHeld held; emp.Load(Variant(nip), false))
-            for (auto& [column, value] : Paycheck::FromEmployee(emp))
+            for (auto& [column, value] : Paycheck::FromEmployee(emp, pay->GetProperty(QStringLiteral("PeriodStart")).toDate(),
+                                                                 pay->GetProperty(QStringLiteral("PeriodEnd")).toDate()))
                 anew[column] = value;
         const QStringList values = cardstore::LostTypedValues(
             [&pay](const QString& column) { return pay->GetProperty(column); },

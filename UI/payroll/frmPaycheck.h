@@ -14,6 +14,10 @@
 #include "kit/screens/listscreen.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
+
+class Employee;
 
 class frmPaycheck : public DetailScreen {
     Q_OBJECT
@@ -42,8 +46,13 @@ private:
     // Takes what the cards of the employee shown give for the pay check's days.
     void TakeCards();
     // Shows the days of the period typed, as Daftar Periode holds them (a save takes them
-    // too), and what the employee's cards give for them.
+    // too), and what the employee's cards give for them; a salary the employee's record gave
+    // for the days he was employed, not typed over since, follows the new days.
     void ShowPeriodDays();
+    // Puts what employee `emp` gives the pay check for its days (Paycheck::FromEmployee):
+    // every part, or with `employedDaysOnly` those paid for the days he was employed that
+    // still hold what he gave them.
+    void TakeFromEmployee(const Employee& emp, bool employedDaysOnly);
     // Works out the pay check's figures from its parts as they stand and shows them.
     void ShowFigures();
     // Lets the clerk type the parts he may type, and only shows the others: the figures
@@ -54,6 +63,8 @@ private:
     bool SaveTelling(const std::function<bool()>& save);
 
     QString m_employeeShown;   // the employee whose figures the pay check holds
+    // What the employee gave the parts paid for the days he was employed, by column.
+    std::vector<std::pair<QString, variant::Variant>> m_employedDaysTaken;
 };
 
 class frmPaycheckList : public ListScreen {

@@ -135,6 +135,33 @@ TEST(PaycheckRecord, EveryColumnIsDeclaredOnceAsAPartOfThePayCheck)
     EXPECT_EQ(declared, columns);
 }
 
+// A monthly employee hired within the period is paid the days he was employed, rounded once
+// as a day's price rounds (cardrule::DayPrice); by hand: 3,100,000 over 31 days is 100,000 a day.
+TEST(PaycheckSalary, AMonthlyEmployeeIsPaidTheDaysFromHisHireDate)
+{
+    const QDate march1(2026, 3, 1), march31(2026, 3, 31), april1(2026, 4, 1), april30(2026, 4, 30);
+    struct C { double gp; QDate hired, first, last; double salary; int days; };
+    for (const C& c : {
+             C{3100000, QDate(2026, 3, 20), march1, march31, 1200000, 12},    // 3,100,000 x 12 / 31
+             C{3100000, QDate(2026, 3, 10), march1, march31, 2200000, 22},    // x 22 / 31
+             C{3100000, QDate(2026, 4, 25), april1, april30, 620000, 6},      // x 6 / 30
+             C{3100000, QDate(2026, 3, 31), march1, march31, 100000, 1},      // his last day only
+             C{3100000, march1, march1, march31, 3100000, 31},                // hired on the first day
+             C{3100000, QDate(2019, 7, 1), march1, march31, 3100000, 31},     // hired years before
+             C{3100000, QDate(), march1, march31, 3100000, 31},               // no hire date
+             C{3100000, QDate(1899, 12, 30), march1, march31, 3100000, 31},   // the base day: none
+             C{3100000, april1, march1, march31, 0, 0},                       // hired after the period
+             C{4500000, QDate(2026, 3, 20), march1, march31, 1741935, 12},    // 54,000,000 / 31 = 1,741,935.48
+             C{45, QDate(2026, 3, 2), march1, QDate(2026, 3, 2), 22, 1},      // 22.5: to the even neighbour
+             C{47, QDate(2026, 3, 2), march1, QDate(2026, 3, 2), 24, 1},      // 23.5
+             // A period across two months, 21 March - 20 April (31 days), hired 10 April: 11 days.
+             C{3100000, QDate(2026, 4, 10), QDate(2026, 3, 21), QDate(2026, 4, 20), 1100000, 11},
+         }) {
+        EXPECT_EQ(cardstore::MonthlySalary(c.gp, c.hired, c.first, c.last), c.salary) << c.gp << " " << c.hired.toString().toStdString();
+        EXPECT_EQ(cardstore::EmployedDays(c.hired, c.first, c.last), c.days) << c.hired.toString().toStdString();
+    }
+}
+
 TEST(PaycheckRecord, DataSourceWritesConvertByTheColumnsType)
 {
     struct Case {

@@ -1434,7 +1434,8 @@ TEST_F(PaidMarch, TheWorksheetEqualsThePayCheck)
     pay.SetPayPeriod(QStringLiteral("202603"));
     Employee emp;
     ASSERT_TRUE(emp.Load(Variant(QStringLiteral("B50"))));
-    pay.Take(Paycheck::FromEmployee(emp));
+    pay.Take(Paycheck::FromEmployee(emp, Variant(QStringLiteral("2026-03-01 00:00:00")).toDate(),
+                                    Variant(QStringLiteral("2026-03-31 00:00:00")).toDate()));
     pay.TakeCards(TimeCardDetail::NipCardSums(QStringLiteral("B50"), QStringLiteral("T20260301"), QStringLiteral("T20260331")));
     pay.SetUnpaidLeave(150000);
     pay.SetJamsostek(142500);

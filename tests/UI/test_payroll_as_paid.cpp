@@ -183,20 +183,21 @@ TEST_F(PayrollAsPaid, AHandMadePayCheckBeforeTheRunLeavesNoOneUnpaid)
                              "Proses ini belum membuat slip gaji, periode bisa di generate lagi setelah diperbaiki."));
     EXPECT_EQ(Count(QStringLiteral("Paycheck")), 3);
 
-    // Mended, he is paid. By hand: 5,000,000 + 300,000 = 5,300,000; PKP 5,300,000 - 250,000
-    // - 4,500,000 = 550,000, tax 27,500; net 5,272,500.
+    // Mended, he is paid. By hand: hired 16 March, his salary is 16 of March's 31 days,
+    // 5,000,000 x 16 / 31 = 2,580,645.16, 2,580,645; + 300,000 = 2,880,645; PKP 2,880,645 -
+    // 250,000 - 4,500,000 = -1,869,355, no tax; net 2,880,645.
     Execute(QStringLiteral("UPDATE Employee SET Status='TK/0' WHERE NIP='1050'"));
     boxes.ClearCalls();
     boxes.Queue(ui::vbYes);
     Generate();
     ASSERT_EQ(boxes.Count(), 2);
     EXPECT_TRUE(Prompt(0).contains(QLatin1String("1 karyawan belum punya slip gaji periode 202603 (belum dibayar):\n"
-                                                 "NIP 1050 (Nanda): slip gaji baru, gaji bersih 5,272,500\n")))
+                                                 "NIP 1050 (Nanda): slip gaji baru, gaji bersih 2,880,645\n")))
         << Prompt(0).toStdString();
     EXPECT_TRUE(Prompt(1).startsWith(QLatin1String("1 slip gaji periode 202603 dibuat untuk karyawan yang belum punya:\n"
                                                    "202603-0003 (NIP 1050)")))
         << Prompt(1).toStdString();
-    ExpectFigures(QStringLiteral("1050"), {{"PTKP", 4500000}, {"PKP", 550000}, {"NetIncome", 5272500}});
+    ExpectFigures(QStringLiteral("1050"), {{"Salary", 2580645}, {"PTKP", 4500000}, {"PKP", -1869355}, {"NetIncome", 2880645}});
 
     // Everyone paid: refused as before.
     boxes.ClearCalls();
@@ -367,8 +368,9 @@ TEST_F(PayrollAsPaid, WhoARunPaysIsDecidedAtTheFirstRunAndEveryoneLeftIsNamed)
                            "WHERE TCID='T202603041001'"));
 
     // By hand. Hadi, one meal of 25,000 less: gross 6,920,000; PKP 2,170,000, tax 108,500;
-    // net 6,811,500. Nanda: 5,000,000 + 300,000 = 5,300,000; PKP 5,300,000 - 250,000 -
-    // 4,500,000 = 550,000, tax 27,500; net 5,272,500. Nurdin: not paid, named.
+    // net 6,811,500. Nanda, hired 16 March: 5,000,000 x 16 / 31 = 2,580,645 (2,580,645.16) +
+    // 300,000 = 2,880,645; PKP 2,880,645 - 250,000 - 4,500,000 below 0, no tax; net 2,880,645.
+    // Nurdin: not paid, named.
     const QString hadi = Number(QStringLiteral("1001"));
     const QString nurdin = QStringLiteral("NIP N01 (Nurdin): tidak punya kartu absen dan tanggal masuk kerja di periode ini");
     boxes.ClearCalls();
@@ -377,7 +379,7 @@ TEST_F(PayrollAsPaid, WhoARunPaysIsDecidedAtTheFirstRunAndEveryoneLeftIsNamed)
     ASSERT_EQ(boxes.Count(), 2);
     EXPECT_TRUE(Prompt(0).contains(QStringLiteral("\n%1 (NIP 1001): gaji bersih 6,835,250 menjadi 6,811,500\n\n1 karyawan "
                                                   "belum punya slip gaji periode 202603 (belum dibayar):\nNIP 1050 (Nanda): "
-                                                  "slip gaji baru, gaji bersih 5,272,500\n\n1 karyawan tidak dibayar generate "
+                                                  "slip gaji baru, gaji bersih 2,880,645\n\n1 karyawan tidak dibayar generate "
                                                   "slip gaji periode 202603 (tidak ada slip gajinya):\n%2\n\n")
                                        .arg(hadi, nurdin)))
         << Prompt(0).toStdString();
@@ -393,7 +395,7 @@ TEST_F(PayrollAsPaid, WhoARunPaysIsDecidedAtTheFirstRunAndEveryoneLeftIsNamed)
         << Prompt(1).toStdString();
     EXPECT_TRUE(Prompt(1).contains(nurdin)) << Prompt(1).toStdString();
     ExpectFigures(QStringLiteral("1001"), {{"DayAlpha", 1}, {"GrossIncome", 6920000}, {"NetIncome", 6811500}});
-    ExpectFigures(QStringLiteral("1050"), {{"PKP", 550000}, {"NetIncome", 5272500}});
+    ExpectFigures(QStringLiteral("1050"), {{"Salary", 2580645}, {"PKP", -1869355}, {"NetIncome", 2880645}});
     EXPECT_EQ(Number(QStringLiteral("N01")), QString());
 
     // Nothing left to make: refused, Nurdin named again.

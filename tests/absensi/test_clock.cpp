@@ -3,6 +3,7 @@
 
 #include "cardstore.h"
 #include "clockdialog.h"
+#include "paycheckmatch.h"
 #include "timecard.h"
 #include "ui/msgbox.h"
 
@@ -811,6 +812,66 @@ TEST_F(PunchMomentTest, AClockInOfATimeOfDayAloneIsClockedOut)
     EXPECT_EQ(CardValue(card, "TimeOUT", "TimeCardDetail"), QStringLiteral("10/12/2027 5:05:00 PM"));
     // 07:55-17:00 is 9 h 05 = 9.0833.
     EXPECT_NEAR(LeadingNumber(CardValue(card, "NormalHours")), 9.0833, 1e-4);
+}
+
+// A punch on a day his April pay check paid keeps the day's paid price. 1003 (daily, 150,000
+// a day, meal 15,000, RateOT 20,000) was paid 10 April by its generated card 08:00-17:00
+// (150,000 + meal 15,000); then his wage is raised to 200,000 and his overtime rate to 25,000.
+// A clock-out at 18:30 on 10 April, alone or after a clock-in at 08:20: the card keeps
+// 150,000 and the meal, and the overtime the punch adds (18:30 is 90 minutes past 17:00: one
+// whole hour) is priced at the rate of today, 1 x 25,000; the pay check no longer matches its
+// cards and the finder of stale pay checks names it.
+TEST_F(PunchMomentTest, APunchOnAPaidDayKeepsItsPaidPriceAndPricesOnlyItsOvertime)
+{
+    AddEmployee(QStringLiteral("1003"), QStringLiteral("Dedi"), QStringLiteral("PRD"), QStringLiteral("V1"), 150000, 20000, 15000,
+                QStringLiteral("HRN"));
+    AddUser(QStringLiteral("1003"), QStringLiteral("budi1"), false);
+    Exec(QStringLiteral("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES "
+                        "(1, '2027-04-01 00:00:00', '2027-04-30 00:00:00', '202704')"));
+    const QDate day(2027, 4, 10);
+    const QString card = cardrule::CardId(day, QStringLiteral("1003"));
+    struct Case {
+        const char* name;
+        bool clockIn;
+    };
+    for (const Case& c : {Case{"clock-out", false}, Case{"clock-in and clock-out", true}}) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("DELETE FROM Paycheck"));
+        Exec(QStringLiteral("DELETE FROM TimeCardDetail"));
+        Exec(QStringLiteral("DELETE FROM TimeCardHeader"));
+        Exec(QStringLiteral("UPDATE Employee SET GP=150000, RateOT=20000 WHERE NIP='1003'"));
+        {
+            cardstore::Inputs inputs(Db());
+            cardstore::MakeCard(inputs, cardstore::NewCard{QStringLiteral("1003"), day, 8 * 3600, 17 * 3600, QStringLiteral("O"),
+                                                           QStringLiteral("OUT")});
+            cardstore::PriceDay(inputs, QStringLiteral("1003"), day);
+        }
+        ASSERT_EQ(CardValue(card, "NormalAmount"), QStringLiteral("150000"));
+        // April paid: his pay check holds what the card gave it.
+        Exec(QStringLiteral("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PayType, PeriodStart, PeriodEnd, Salary, "
+                            "TMakan, WageOverTime, DayIN, OTHour, RunUnfinished) VALUES ('202704-0001', '1003', '202704', "
+                            "'HRN', '2027-04-01 00:00:00', '2027-04-30 00:00:00', 150000, 15000, 0, 1, 0, 0)"));
+        ASSERT_TRUE(cardstore::StalePayChecks(Db(), QStringLiteral("202704")).empty());
+        Exec(QStringLiteral("UPDATE Employee SET GP=200000, RateOT=25000 WHERE NIP='1003'"));
+
+        ui::ScopedMsgBoxResponder boxes;
+        if (c.clockIn) {
+            PunchLate("IN", QDateTime(day, QTime(8, 19)), QDateTime(day, QTime(8, 20)), day, QStringLiteral("1003"));
+            EXPECT_EQ(CardValue(card, "Status"), QStringLiteral("IN"));
+            EXPECT_EQ(CardValue(card, "NormalAmount"), QStringLiteral("150000"));   // the paid day's price stays
+        }
+        PunchLate("N", QDateTime(day, QTime(18, 29)), QDateTime(day, QTime(18, 30)), day, QStringLiteral("1003"));
+        EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+        EXPECT_EQ(CardValue(card, "Status"), QStringLiteral("OUT"));
+        EXPECT_EQ(CardValue(card, "TimeOUT", "TimeCardDetail"), QStringLiteral("4/10/2027 6:30:00 PM"));
+        EXPECT_EQ(CardValue(card, "NormalAmount"), QStringLiteral("150000"));
+        EXPECT_EQ(CardValue(card, "TotalUangMakan"), QStringLiteral("15000"));
+        EXPECT_EQ(CardValue(card, "OTHours"), QStringLiteral("1"));
+        EXPECT_EQ(CardValue(card, "OTAmount"), QStringLiteral("25000"));
+        const std::vector<cardstore::StalePayCheck> stale = cardstore::StalePayChecks(Db(), QStringLiteral("202704"));
+        ASSERT_EQ(stale.size(), 1u);
+        EXPECT_EQ(stale[0].Name(), QStringLiteral("202704-0001 (NIP 1003)"));
+    }
 }
 
 TEST_F(PunchMomentTest, ANikTypedWithBlanksIsTheEmployees)
