@@ -364,6 +364,8 @@ int main(int argc, char** argv)
             return 1;
 
 
+        bench::PrintLatency("the saves and the pricing", terminal.Finish());
+
         // The saves beside their bare writes in every state of the kept verdicts: every one
         // kept; after a leaver's delete; just after an update (none found yet); one trigger
         // that keeps them missing. No save judges a period: the verdicts' rows after each
@@ -435,6 +437,7 @@ int main(int argc, char** argv)
             std::printf("  verdicts kept before the saves %lld, after them %lld\n", before, Count(verdicts));
             return true;
         };
+        bench::TerminalPunches statesTerminal(path, nips.mid(12, 4));
         {
             bench::Clock found;
             const int periods = cardstore::KeepPaidVerdicts(*rekamor::SharedConnection());
@@ -465,7 +468,7 @@ int main(int argc, char** argv)
                         mended.Elapsed().wall, periods, words.isEmpty() ? "nothing told" : "told");
         }
         Bare(path, "DELETE FROM UpgradeReprice");
-        bench::PrintLatency("the saves and the pricing", terminal.Finish());
+        bench::PrintLatency("the saves in every state of the verdicts", statesTerminal.Finish());
 
         // March paid for all but the late joiner; the employee without a hire date is paid.
         if (!Bare(path, QByteArray("BEGIN IMMEDIATE; INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, "

@@ -463,6 +463,7 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
             tried[day.period.isEmpty() ? QStringLiteral("?") : day.period].push_back(d);
     // One employee's change (his pay columns, his hire date) reads his pay checks only.
     const bool oneEmployee = change.reach == RuleInputChange::Reach::Days && !change.nip.isEmpty();
+    std::vector<std::pair<QString, QStringList>> paidBy;   // the employees named, and the periods of their pay checks
     for (const auto& [code, days] : tried) {
         if (!WouldChange(inputs, days))
             continue;
@@ -498,9 +499,18 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
         QString who = nips.mid(0, NamedForWords).join(QStringLiteral(", "));
         if (nips.size() > NamedForWords)
             who += QStringLiteral(" dan %1 lagi").arg(nips.size() - NamedForWords);
+        const auto same = std::find_if(paidBy.begin(), paidBy.end(), [&](const auto& named) { return named.first == who; });
+        (same == paidBy.end() ? paidBy.emplace_back(who, QStringList()).second : same->second) << code;
+    }
+    // The periods whose pay checks name the same employees in one line, the newest three.
+    for (auto& [who, codes] : paidBy) {
+        std::sort(codes.begin(), codes.end(), std::greater<>());
+        QString periodsText = codes.mid(0, 3).join(QStringLiteral(", "));
+        if (codes.size() > 3)
+            periodsText += QStringLiteral(" dan periode sebelumnya");
         words << QStringLiteral("%1 disimpan. Slip gaji periode %2 NIP %3 sudah dibuat: kartunya pada hari slip gaji itu "
                                 "tetap dengan harga lama dan tidak dihitung ulang.")
-                     .arg(change.what, code, who);
+                     .arg(change.what, periodsText, who);
     }
     return words;
 }
