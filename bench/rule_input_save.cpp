@@ -7,6 +7,10 @@
 // day's JamAwal; one employee's wage. Beside them the bare engine's UPDATE of the same days
 // as S2's (one statement over the cards of the 20th to the 31st, one commit). The terminal's
 // punches during the saves and the pricing: how many, how many refused, their latency.
+// Then a wage, a hire date, a new employee, a new shift, a new period and ten grid rows, each
+// beside its bare write, in every state of the kept verdicts of the paid periods: every one
+// kept, after a leaver's delete, just after an update (none found yet) and with one trigger
+// that keeps them missing (then made again by the start's mending, and found again).
 // Last, March paid, its pay checks deleted at once to run it again (DeleteList, the freed
 // days queued) and the queue priced, beside the bare engine's DELETE of the same pay checks
 // and one INSERT ... SELECT of their days into the queue, one commit.
@@ -141,6 +145,50 @@ long long Count(const QString& sql)
     return rs.Eof() ? 0 : rs[0].Value().toLong();
 }
 
+// The saves as the screens make them: a new employee (hired 1 April 2026, no day of his yet),
+// a new night shift no day names, a new period of 2027 with no card in its days, and ten
+// wages raised in Daftar Karyawan's grid, saved at once.
+bool NewEmployee(const QString& nip)
+{
+    Employee e;
+    e.SetNIP(nip);
+    e.SetNama(QStringLiteral("Karyawan Baru"));
+    e.SetEmpType(QStringLiteral("HRN"));
+    e.SetGP(150000);
+    e.SetHiredDate(variant::DateSerial(2026, 4, 1));
+    return e.Save();
+}
+
+bool NewShift(const QString& code)
+{
+    Shift shift;
+    shift.SetCode(code);
+    shift.SetTimeIn(Variant::fromStorageDateText(QStringLiteral("1899-12-30 22:00:00")).toDate());
+    shift.SetTimeOut(Variant::fromStorageDateText(QStringLiteral("1899-12-30 06:00:00")).toDate());
+    return shift.Save();
+}
+
+bool NewPeriod(int year, int month)
+{
+    PeriodId period;
+    period.SetPeriodID(period.NextId());
+    period.SetKet(QStringLiteral("%1%2").arg(year).arg(month, 2, 10, QLatin1Char('0')));
+    period.SetDateStart(variant::DateSerial(year, month, 1));
+    period.SetDateEnd(variant::DateSerial(year, month, QDate(year, month, 1).daysInMonth()));
+    return period.Save();
+}
+
+bool TenWages(const QStringList& ten, double gp)
+{
+    const auto list = Employee().LoadList(QStringLiteral("WHERE NIP IN ('%1')").arg(ten.join(QStringLiteral("', '"))));
+    if (!list || list->Count() != ten.size())
+        return false;
+    const int column = Employee::Definition().IndexOf(QStringLiteral("GP"));
+    for (int row = 1; row <= list->Count(); ++row)
+        list->SetData(column + 1, row, Variant(gp));   // the grid's columns count from 1
+    return list->Save();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -236,15 +284,7 @@ int main(int argc, char** argv)
                                     "k.RunUnfinished IS NULL))")))
             return 1;
 
-        seconds = Timed(
-            [] {
-                Shift n9;
-                n9.SetCode(QStringLiteral("N9"));
-                n9.SetTimeIn(Variant::fromStorageDateText(QStringLiteral("1899-12-30 22:00:00")).toDate());
-                n9.SetTimeOut(Variant::fromStorageDateText(QStringLiteral("1899-12-30 06:00:00")).toDate());
-                return n9.Save();
-            },
-            &saved);
+        seconds = Timed([] { return NewShift(QStringLiteral("N9")); }, &saved);
         line("a new shift N9 saved (no day names it)", seconds, Count(queue));
         if (!reference("bare INSERT of a shift (no day to queue)",
                        BareWithDays(path, "INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('N8', '1899-12-30 22:00:00', "
@@ -297,33 +337,14 @@ int main(int argc, char** argv)
                                     MarchDaysWhere("h.NIP = 'E00007'"))))
             return 1;
 
-        seconds = Timed(
-            [] {
-                Employee e;
-                e.SetNIP(QStringLiteral("N0001"));
-                e.SetNama(QStringLiteral("Karyawan Baru"));
-                e.SetEmpType(QStringLiteral("HRN"));
-                e.SetGP(150000);
-                e.SetHiredDate(variant::DateSerial(2026, 4, 1));
-                return e.Save();
-            },
-            &saved);
+        seconds = Timed([] { return NewEmployee(QStringLiteral("N0001")); }, &saved);
         line("a new employee N0001 saved (no day of his yet)", seconds, Count(queue));
         if (!reference("bare INSERT of an employee (no day to queue)",
                        BareWithDays(path, "INSERT INTO Employee (NIP, Nama, EmpType, GP, HiredDate) VALUES ('N0002', "
                                           "'Karyawan Baru', 'HRN', 150000, '2026-04-01 00:00:00')", QByteArray())))
             return 1;
 
-        seconds = Timed(
-            [] {
-                PeriodId june;
-                june.SetPeriodID(june.NextId());
-                june.SetKet(QStringLiteral("202606"));
-                june.SetDateStart(variant::DateSerial(2026, 6, 1));
-                june.SetDateEnd(variant::DateSerial(2026, 6, 30));
-                return june.Save();
-            },
-            &saved);
+        seconds = Timed([] { return NewPeriod(2026, 6); }, &saved);
         line("a new period 202606 saved (no card in its days)", seconds, Count(queue));
         if (!reference("bare INSERT of a period (no day to queue)",
                        BareWithDays(path, "INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) SELECT max(PeriodID) + 1, "
@@ -334,17 +355,7 @@ int main(int argc, char** argv)
         QStringList ten;
         for (int i = 10; i < 20 && i < nips.size(); ++i)
             ten << nips[i];
-        seconds = Timed(
-            [&ten] {
-                const auto list = Employee().LoadList(QStringLiteral("WHERE NIP IN ('%1')").arg(ten.join(QStringLiteral("', '"))));
-                if (!list || list->Count() != ten.size())
-                    return false;
-                const int gp = Employee::Definition().IndexOf(QStringLiteral("GP"));
-                for (int row = 1; row <= list->Count(); ++row)
-                    list->SetData(gp + 1, row, Variant(170000));   // the grid's columns count from 1
-                return list->Save();
-            },
-            &saved);
+        seconds = Timed([&ten] { return TenWages(ten, 170000); }, &saved);
         line("ten wages raised in the employees' grid, saved at once", seconds, Count(queue));
         const QByteArray tenIn = "('" + ten.join(QStringLiteral("', '")).toUtf8() + "')";
         if (!reference("bare ten wage UPDATEs + INSERT of their 310 days",
@@ -352,7 +363,112 @@ int main(int argc, char** argv)
                                     MarchDaysWhere("h.NIP IN " + tenIn))))
             return 1;
 
+
         bench::PrintLatency("the saves and the pricing", terminal.Finish());
+
+        // The saves beside their bare writes in every state of the kept verdicts: every one
+        // kept; after a leaver's delete; just after an update (none found yet); one trigger
+        // that keeps them missing. No save judges a period: the verdicts' rows after each
+        // state's saves are as before them.
+        const QString verdicts = QStringLiteral("SELECT count(*) FROM PaidPeriod");
+        const auto states = [&](int k, const char* state) {
+            std::printf(" %s: %lld verdicts kept\n", state, Count(verdicts));
+            const QByteArray wageNip = Nip(20 + k).toUtf8(), hiredNip = Nip(30 + k).toUtf8();
+            const long long before = Count(verdicts);
+            // One employee's column saved (`set` on his record), beside the bare UPDATE of it
+            // and the INSERT of his March days.
+            const auto employeeSave = [&](const char* what, const char* bareWhat, const QByteArray& nip, const char* column,
+                                          const std::function<void(Employee&)>& set) {
+                seconds = Timed(
+                    [&] {
+                        Employee e;
+                        return e.Load(Variant(QString::fromUtf8(nip))) && (set(e), e.Save());
+                    },
+                    &saved);
+                line(what, seconds, Count(queue));
+                return reference(bareWhat, BareWithDays(path,
+                                                        QByteArray("UPDATE Employee SET ") + column + " = " + column
+                                                            + " WHERE NIP = '" + nip + "'",
+                                                        MarchDaysWhere("h.NIP = '" + nip + "'")));
+            };
+            if (!employeeSave("  a wage raised (his 31 days priced)", "  bare wage UPDATE + INSERT of his 31 days", wageNip,
+                              "GP", [k](Employee& e) { e.SetGP(160000 + 1000 * k); })
+                || !employeeSave("  a hire date moved (his 31 days priced)", "  bare hire date UPDATE + INSERT of his 31 days",
+                                 hiredNip, "HiredDate",
+                                 [k](Employee& e) { e.SetHiredDate(variant::DateSerial(2018, 1, 1 + k)); }))
+                return false;
+            seconds = Timed([k] { return NewEmployee(QStringLiteral("N1%1").arg(k, 3, 10, QLatin1Char('0'))); }, &saved);
+            line("  a new employee saved (no day of his yet)", seconds, Count(queue));
+            if (!reference("  bare INSERT of an employee",
+                           BareWithDays(path, QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP, HiredDate) VALUES "
+                                                             "('N2%1', 'Karyawan Baru', 'HRN', 150000, '2026-04-01 00:00:00')")
+                                                  .arg(k, 3, 10, QLatin1Char('0'))
+                                                  .toUtf8(),
+                                        QByteArray())))
+                return false;
+            seconds = Timed([k] { return NewShift(QStringLiteral("M%1").arg(k)); }, &saved);
+            line("  a new shift saved (no day names it)", seconds, Count(queue));
+            if (!reference("  bare INSERT of a shift",
+                           BareWithDays(path, QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('B%1', "
+                                                             "'1899-12-30 22:00:00', '1899-12-30 06:00:00')")
+                                                  .arg(k)
+                                                  .toUtf8(),
+                                        QByteArray())))
+                return false;
+            seconds = Timed([k] { return NewPeriod(2027, 2 * k + 1); }, &saved);
+            line("  a new period saved (no card in its days)", seconds, Count(queue));
+            if (!reference("  bare INSERT of a period",
+                           BareWithDays(path, QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) SELECT "
+                                                             "max(PeriodID) + 1, '20270%1', '2027-0%1-01 00:00:00', "
+                                                             "'2027-0%1-28 00:00:00' FROM PeriodID")
+                                                  .arg(2 * k + 2)
+                                                  .toUtf8(),
+                                        QByteArray())))
+                return false;
+            QStringList rows;
+            for (int i = 40 + 10 * k; i < 50 + 10 * k && i < nips.size(); ++i)
+                rows << nips[i];
+            seconds = Timed([&rows, k] { return TenWages(rows, 170000 + 1000 * k); }, &saved);
+            line("  ten wages raised in the employees' grid, saved at once", seconds, Count(queue));
+            const QByteArray in = "('" + rows.join(QStringLiteral("', '")).toUtf8() + "')";
+            if (!reference("  bare ten wage UPDATEs + INSERT of their 310 days",
+                           BareWithDays(path, "UPDATE Employee SET GP = GP WHERE NIP IN " + in, MarchDaysWhere("h.NIP IN " + in))))
+                return false;
+            std::printf("  verdicts kept before the saves %lld, after them %lld\n", before, Count(verdicts));
+            return true;
+        };
+        bench::TerminalPunches statesTerminal(path, nips.mid(12, 4));
+        {
+            bench::Clock found;
+            const int periods = cardstore::KeepPaidVerdicts(*rekamor::SharedConnection());
+            std::printf("  %-58s %7.3f s  %d periods\n", "the start finds the periods not kept", found.Elapsed().wall, periods);
+        }
+        if (!states(0, "every verdict kept"))
+            return 1;
+        // A leaver (every pay check of his made) deleted, as Daftar Karyawan deletes him.
+        const QByteArray leaver = nips[employees - 2].toUtf8();
+        if (!Bare(path, "DELETE FROM UpgradeReprice") || !Bare(path, QByteArray("DELETE FROM Employee WHERE NIP = '" + leaver + "'").constData(), &seconds))
+            return 1;
+        std::printf("  %-58s %7.3f s\n", "the leaver's employee row deleted", seconds);
+        if (!states(1, "after the leaver's delete"))
+            return 1;
+        // Just after an update: the verdicts not yet found again.
+        if (!Bare(path, "DELETE FROM PaidPeriod") || !states(2, "just after an update (no verdict found yet)"))
+            return 1;
+        // One trigger missing (another tool dropped it): the saves keep none, and the start
+        // makes it again and finds every period from none.
+        {
+            cardstore::KeepPaidVerdicts(*rekamor::SharedConnection());
+            if (!Bare(path, "DROP TRIGGER PaidPeriod_PlanMade") || !states(3, "one trigger missing (PaidPeriod_PlanMade)"))
+                return 1;
+            bench::Clock mended;
+            const QString words = cardstore::MendPaidVerdictTriggers(*rekamor::SharedConnection());
+            const int periods = cardstore::KeepPaidVerdicts(*rekamor::SharedConnection());
+            std::printf("  %-58s %7.3f s  %d periods (%s)\n", "the start makes it again and finds the periods",
+                        mended.Elapsed().wall, periods, words.isEmpty() ? "nothing told" : "told");
+        }
+        Bare(path, "DELETE FROM UpgradeReprice");
+        bench::PrintLatency("the saves in every state of the verdicts", statesTerminal.Finish());
 
         // March paid for all but the late joiner; the employee without a hire date is paid.
         if (!Bare(path, QByteArray("BEGIN IMMEDIATE; INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, "
@@ -393,16 +509,7 @@ int main(int argc, char** argv)
             return 1;
         std::printf("  %-58s %7.3f s  (bare reference)\n", "bare JamAkhir UPDATE (no day to queue)", bareSeconds);
 
-        seconds = Timed(
-            [] {
-                PeriodId august;
-                august.SetPeriodID(august.NextId());
-                august.SetKet(QStringLiteral("202608"));
-                august.SetDateStart(variant::DateSerial(2026, 8, 1));
-                august.SetDateEnd(variant::DateSerial(2026, 8, 31));
-                return august.Save();
-            },
-            &saved);
+        seconds = Timed([] { return NewPeriod(2026, 8); }, &saved);
         line("a new period 202608 saved (no card in its days)", seconds, Count(queue));
         if (!Bare(path, "BEGIN IMMEDIATE; INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) SELECT max(PeriodID) + 1, "
                         "'202609', '2026-09-01 00:00:00', '2026-09-30 00:00:00' FROM PeriodID; COMMIT",

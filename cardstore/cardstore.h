@@ -560,11 +560,12 @@ constexpr int QueuedAbove = 300;
 // days of its reach on the open days: the days of every period holding an employee-day with a
 // card or a plan row that is not paid (DayPaid: an advance, a hand-made pay check or a later
 // hire's pay check closes nothing for anyone else), and the days after the last period; the
-// history before, between and in wholly paid periods keeps its prices. A period is judged
-// only where the change reaches a day of it (found by the reach's own indexes: a wage his
-// days, a shift the days that name it, a period its own dates), and its verdict is kept in
-// table PaidPeriod until a pay check, card, plan row or employee of its days is written, so
-// a save does not read the history again. Of those, an
+// history before, between and in wholly paid periods keeps its prices. Whether a period is
+// wholly paid is read from its verdict kept in table PaidPeriod (paidverdicts.cpp: trusted
+// only while the triggers that take it out stand whole), never judged here: a period without
+// a trusted verdict is open for the days its change reaches (a wage his days, a shift the
+// days that name it, a period its own dates), each employee's paid day kept by his own pay
+// checks; KeepPaidVerdicts finds it again outside any save. Of those, an
 // employee's paid day keeps its price; every other is found, joined with the paid reading, by
 // one statement that puts it in the queue (table UpgradeReprice): above QueuedAbove days they
 // wait there for the pricing of queued days, which the caller runs once its transaction is
@@ -586,13 +587,23 @@ constexpr int QueuedAbove = 300;
 //   const cardstore::Pricing priced = cardstore::RuleInputSaved(inputs, {QString(), "Shift S1", Reach::Shifts, {"S1"}});
 //   after it: tell SavedWords(priced); price the queue when priced.queued
 Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change);
-// Finds, for every pay period whose verdict is not kept yet (table PaidPeriod: after the
-// upgrade to the layout that keeps it, or after its days were written), whether it is wholly
-// paid, and keeps it: one transaction a period, so that a save of a record the rule reads
-// later reads it instead of the period's days. `step` is asked before each period with how
-// many are done of how many; false stops (the rest is found by the saves that need it).
-// Gives how many were found.
+// Finds, for every pay period whose verdict is not kept yet (table PaidPeriod: after an
+// update of the file, after its days were written, after the verdicts were emptied because a
+// trigger that keeps them was missing, changed or added), whether it is wholly paid, and
+// keeps it: one transaction a period, so that a save of a record the rule reads later reads
+// it instead of the period's days. Nothing is kept while those triggers are not whole (see
+// MendPaidVerdictTriggers). `step` is asked before each period with how many are done of how
+// many; false stops (the rest waits for the next start; the saves meanwhile read those
+// periods as open). Gives how many were judged.
 int KeepPaidVerdicts(ado::Connection& db, const std::function<bool(int done, int total)>& step = {});
+// Makes the triggers that keep the verdicts (named PaidPeriod_*) stand as the newest layout
+// (db/schema.sql) declares them, in one transaction: a missing one made again, a changed one
+// made again as declared, one added beside them dropped, and table PaidPeriod emptied, so
+// the verdicts are found again from none (KeepPaidVerdicts). The words for the clerk, naming
+// them: "Pemicu (trigger) penjaga periode yang sudah dibayar di file data tidak utuh: yang
+// hilang dibuat lagi (PaidPeriod_PayCheckDeleted). Catatan periode ..."; empty when they
+// stood whole. The desktop program's start calls it before KeepPaidVerdicts.
+QString MendPaidVerdictTriggers(ado::Connection& db);
 // The refusal of a shift's delete while plan rows or cards of a period whose payroll is not
 // made name it (blanks and case aside), naming the first of them: "Shift N1 tidak bisa
 // dihapus: dipakai di rencana shift NIP H01 02/03/2026 ... dan kartu T20260302H01 ... pada

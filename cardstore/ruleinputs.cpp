@@ -1,3 +1,4 @@
+#include "paidverdicts.h"
 #include "storeinternal.h"
 
 #include "payrollguard.h"
@@ -181,38 +182,6 @@ QStringList WorkingDayProblems(ado::Connection& db)
 
 namespace {
 
-// Days from `from` up to `to` (not included).
-struct Span {
-    QDate from, to;
-};
-
-// A pay period as Daftar Periode holds it, and whether it is history a save leaves as it is:
-// every employee-day with a card or a shift plan row in it is paid (an advance, a hand-made
-// pay check or a later hire's pay check closes nothing for anyone else).
-struct HeldPeriod {
-    QString code;
-    QDate first, last;
-    bool closed = false;
-    bool judged = false;   // `closed` read from the kept verdict or found
-    bool keeps = false;    // a verdict found is kept (table PaidPeriod)
-    bool passed = false;   // not judged: no day of it is one the change reaches
-};
-
-// The bounds of the card ids of a span's days, for the card tables' key.
-ado::Parameters CardIdBounds(const Span& span)
-{
-    return {Variant(cardrule::SheetId(span.from)), Variant(cardrule::SheetId(span.to))};
-}
-
-// The condition that employee `e` is not paid for every day of `span` by one pay check of his
-// (the one reading, asked for the span's last day with the day after its first): the only
-// employees whose days of the span a save has to read one by one.
-std::pair<QString, ado::Parameters> NotWhollyPaid(const Span& span)
-{
-    return {QStringLiteral("not ") + cardrule::PaidDaySql(QStringLiteral("e.NIP"), QStringLiteral("?"), QStringLiteral("?")),
-            {Variant::fromDate(span.to.addDays(-1)), Variant::fromDate(span.from.addDays(1))}};
-}
-
 // Whether a finished pay check holds a day of `span`: without one no day of it is paid, and
 // its days are read without asking each employee's pay checks.
 bool PaysIn(ado::Connection& db, const Span& span)
@@ -224,96 +193,17 @@ bool PaysIn(ado::Connection& db, const Span& span)
                 .empty();
 }
 
-// Whether the days `first` to `last` hold an employee's day with a card or a plan row that is
-// not paid, in one statement: an employee one of whose pay checks holds every day of them
-// (the one reading with the last day for the day and the day after the first for the next)
-// is skipped by his pay checks' index; the days of each other are read one by one.
-bool HoldsUnpaidDay(ado::Connection& db, const QDate& first, const QDate& last)
-{
-    const Span span{first, last.addDays(1)};
-    const auto [notPaid, values] = NotWhollyPaid(span);
-    const QString sql =
-        QStringLiteral("select e.NIP from Employee e where %1 and (exists (select 1 from TimeCardHeader h inner join "
-                       "TimeCardDetail d on d.TCID = h.TCID where h.NIP = e.NIP and h.TCID >= ? and h.TCID < ? and not %2) "
-                       "or exists (select 1 from ShiftEmployee p where p.NIP = e.NIP and p.Tgl >= ? and p.Tgl < ? and not "
-                       "%3)) limit 1")
-            .arg(notPaid, PaidDaysSql(QStringLiteral("e.NIP"), QStringLiteral("DateValue(d.Tanggal)")),
-                 PaidDaysSql(QStringLiteral("e.NIP"), QStringLiteral("DateValue(p.Tgl)")));
-    ado::Parameters params = values;
-    for (const Variant& v : CardIdBounds(span))
-        params.push_back(v);
-    params.push_back(Variant::fromDate(span.from));
-    params.push_back(Variant::fromDate(span.to));
-    return !Rows(db, sql, params).empty();
-}
-
-// The verdicts table PaidPeriod keeps (db/schema.sql): trusted only while every trigger that
-// takes a verdict out when its days are written stands.
-constexpr int KeepingTriggers = 15;
-
-bool VerdictsKept(ado::Connection& db)
-{
-    const auto rows = Rows(db, QStringLiteral("select count(*) from sqlite_master where type = 'trigger' and "
-                                              "left(name, 11) = 'PaidPeriod_'"));
-    return !rows.empty() && rows[0][0].toLong() == KeepingTriggers;
-}
-
-QString StoredDay(const QDate& day)
-{
-    return day.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-// Every pay period as Daftar Periode holds it, with the verdicts kept of their dates.
-std::vector<HeldPeriod> HeldPeriods(ado::Connection& db)
-{
-    std::vector<HeldPeriod> periods;
-    const bool kept = VerdictsKept(db);
-    std::map<std::pair<QString, QString>, bool> verdicts;
-    if (kept)
-        for (const auto& row : Rows(db, QStringLiteral("select DayFirst, DayAfter, Closed from PaidPeriod")))
-            verdicts[{TextOf(row[0]), TextOf(row[1])}] = row[2].toLong() != 0;
-    for (const auto& row : Rows(db, QStringLiteral("select Ket, DateStart, DateEnd from PeriodID"))) {
-        const std::optional<Moment> first = MomentOfField(row[1]), last = MomentOfField(row[2]);
-        if (!first || !last || cardrule::DayOf(*last) < cardrule::DayOf(*first))
-            continue;
-        HeldPeriod p{TextOf(row[0]).trimmed(), cardrule::DayOf(*first), cardrule::DayOf(*last)};
-        p.keeps = kept;
-        if (const auto v = verdicts.find({StoredDay(p.first), StoredDay(p.last.addDays(1))}); v != verdicts.end()) {
-            p.judged = true;
-            p.closed = v->second;
-        }
-        periods.push_back(p);
-    }
-    return periods;
-}
-
-// Whether period `p` is closed: its kept verdict, or found now (HoldsUnpaidDay) and kept.
-bool Closed(ado::Connection& db, HeldPeriod& p)
-{
-    if (p.judged)
-        return p.closed;
-    p.closed = !HoldsUnpaidDay(db, p.first, p.last);
-    p.judged = true;
-    if (p.keeps) {
-        const Span span{p.first, p.last.addDays(1)};
-        const ado::Parameters ids = CardIdBounds(span);
-        const ado::Parameters days{Variant(StoredDay(span.from)), Variant(StoredDay(span.to))};
-        db.Execute(QStringLiteral("delete from PaidPeriod where DayFirst = ? and DayAfter = ?"), days);
-        db.Execute(QStringLiteral("insert into PaidPeriod (DayFirst, DayAfter, IdFirst, IdAfter, Closed) values (?, ?, ?, ?, ?)"),
-                   {days[0], days[1], ids[0], ids[1], Variant(p.closed ? -1 : 0)});
-    }
-    return p.closed;
-}
-
-// The open days, as spans: the days of every period not closed, and the days after the last
-// period (after the last pay check's days on a file without periods). The days before the
-// first period, between periods and of closed periods are history a save leaves as it is.
+// The open days, as spans: the days of every period not closed (a period without a trusted
+// verdict is open: its employees' paid days are kept by their own pay checks), and the days
+// after the last period (after the last pay check's days on a file without periods). The days
+// before the first period, between periods and of closed periods are history a save leaves as
+// it is.
 std::vector<Span> OpenSpans(ado::Connection& db, const std::vector<HeldPeriod>& periods)
 {
     std::vector<Span> spans;
     QDate after;
     for (const HeldPeriod& p : periods) {
-        if (!p.closed && !p.passed)
+        if (!p.closed)
             spans.push_back(Span{p.first, p.last.addDays(1)});
         after = after.isValid() ? std::max(after, p.last.addDays(1)) : p.last.addDays(1);
     }
@@ -482,23 +372,6 @@ bool HoldsReach(ado::Connection& db, const Span& span, const RuleInputChange& ch
     return false;
 }
 
-// Each period judged closed or not where the change reaches a day of it; a period whose days
-// within the change it reaches none of is passed over unjudged: the save reads the history of
-// its reach by the reach's own rows, and a period's verdict only where those rows lie, the
-// verdicts kept (table PaidPeriod) read instead of found again.
-void Judge(ado::Connection& db, std::vector<HeldPeriod>& periods, const RuleInputChange& change)
-{
-    for (HeldPeriod& p : periods) {
-        if (p.judged)
-            continue;
-        const std::vector<Span> within = WithinChange({Span{p.first, p.last.addDays(1)}}, change);
-        if (std::any_of(within.begin(), within.end(), [&](const Span& span) { return HoldsReach(db, span, change, false); }))
-            Closed(db, p);
-        else
-            p.passed = true;
-    }
-}
-
 std::vector<OrderedDay> DaysRead(ado::Connection& db, const DaysSelect& days)
 {
     std::vector<OrderedDay> read;
@@ -525,6 +398,10 @@ bool WouldChange(Inputs& inputs, const std::vector<OrderedDay>& days)
 // employees named, then how many more.
 constexpr int TriedForWords = 60;
 constexpr int NamedForWords = 5;
+// The parts of the days one statement reads or queues at most: a save of a file whose
+// periods are open for years reads them in several (the engine takes a few hundred selects
+// in one union).
+constexpr int PartsAStatement = 100;
 
 // The words of the paid days the change keeps, newest period first: the three newest closed
 // periods holding days of its reach (older ones as "periode sebelumnya"), then, by the period
@@ -560,46 +437,80 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
                                 "dengan harga lama dan tidak dihitung ulang.")
                      .arg(change.what, periodsText);
     }
+    // The paid days tried, the newest spans' first: a sample of at most TriedForWords.
+    std::vector<OrderedDay> sampled;
     std::vector<DaysSelect> rows;
-    for (const SpanReach& reach : open)
-        if (reach.pays)
-            for (const ReachPart& part : reach.parts)
+    const auto readSample = [&] {
+        if (rows.empty() || int(sampled.size()) >= TriedForWords)
+            return;
+        DaysSelect sample = DaysWhere(rows, PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl")), false);
+        sample.sql += QStringLiteral(" limit %1").arg(TriedForWords - int(sampled.size()));
+        for (const OrderedDay& d : DaysRead(db, sample))
+            sampled.push_back(d);
+        rows.clear();
+    };
+    for (auto reach = open.rbegin(); reach != open.rend(); ++reach)
+        if (reach->pays)
+            for (const ReachPart& part : reach->parts) {
                 rows.push_back(RowsOf(part));
-    if (rows.empty())
-        return words;
-    DaysSelect sample = DaysWhere(rows, PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl")), false);
-    sample.sql += QStringLiteral(" limit %1").arg(TriedForWords);
+                if (int(rows.size()) == PartsAStatement)
+                    readSample();
+            }
+    readSample();
     std::map<QString, std::vector<OrderedDay>> tried;   // by the period of the pay check holding the day
-    for (const OrderedDay& d : DaysRead(db, sample))
+    for (const OrderedDay& d : sampled)
         if (const PaidDay day = PaidDayOf(db, d.nip, d.day); !day.number.isEmpty())
             tried[day.period.isEmpty() ? QStringLiteral("?") : day.period].push_back(d);
+    // One employee's change (his pay columns, his hire date) reads his pay checks only.
+    const bool oneEmployee = change.reach == RuleInputChange::Reach::Days && !change.nip.isEmpty();
+    std::vector<std::pair<QString, QStringList>> paidBy;   // the employees named, and the periods of their pay checks
     for (const auto& [code, days] : tried) {
         if (!WouldChange(inputs, days))
             continue;
+        // The days of the period a pay check of it holds: the open spans that meet its dates
+        // (every open span for a pay check of no period Daftar Periode holds).
+        const auto period = std::find_if(periods.begin(), periods.end(), [&](const HeldPeriod& p) { return p.code == code; });
         // The employees whose finished pay check of the period holds a day of the reach: per
         // employee his pay check of the period, then his first such day.
         QStringList holds;
         ado::Parameters params{Variant(code)};
-        for (const SpanReach& reach : open)
+        if (oneEmployee)
+            params.push_back(Variant(change.nip));
+        for (const SpanReach& reach : open) {
+            if (period != periods.end() && (reach.span.to <= period->first || reach.span.from > period->last))
+                continue;
             for (const ReachPart& part : reach.parts) {
                 holds << QStringLiteral("exists (select 1 from %1 where %2 = e.NIP and %3 and %4 >= k.PeriodStart and %4 <= "
                                         "k.PeriodEnd)")
                              .arg(part.from, part.nip, part.Where(true), part.day);
                 params.insert(params.end(), part.params.begin(), part.params.end());
             }
+        }
+        if (holds.isEmpty())
+            continue;
         QStringList nips;
         for (const auto& row : Rows(db,
                                     QStringLiteral("select e.NIP from Employee e inner join Paycheck k on k.EmployeeID = e.NIP "
-                                                   "where k.PayPeriod = ? and %1 and (%2) order by e.NIP")
-                                        .arg(cardrule::FinishedPayCheckSql(QStringLiteral("k")), holds.join(QStringLiteral(" or "))),
+                                                   "where k.PayPeriod = ? %1and %2 and (%3) order by e.NIP")
+                                        .arg(oneEmployee ? QStringLiteral("and k.EmployeeID = ? ") : QString(),
+                                             cardrule::FinishedPayCheckSql(QStringLiteral("k")), holds.join(QStringLiteral(" or "))),
                                     params))
             nips << TextOf(row[0]).trimmed();
         QString who = nips.mid(0, NamedForWords).join(QStringLiteral(", "));
         if (nips.size() > NamedForWords)
             who += QStringLiteral(" dan %1 lagi").arg(nips.size() - NamedForWords);
+        const auto same = std::find_if(paidBy.begin(), paidBy.end(), [&](const auto& named) { return named.first == who; });
+        (same == paidBy.end() ? paidBy.emplace_back(who, QStringList()).second : same->second) << code;
+    }
+    // The periods whose pay checks name the same employees in one line, the newest three.
+    for (auto& [who, codes] : paidBy) {
+        std::sort(codes.begin(), codes.end(), std::greater<>());
+        QString periodsText = codes.mid(0, 3).join(QStringLiteral(", "));
+        if (codes.size() > 3)
+            periodsText += QStringLiteral(" dan periode sebelumnya");
         words << QStringLiteral("%1 disimpan. Slip gaji periode %2 NIP %3 sudah dibuat: kartunya pada hari slip gaji itu "
                                 "tetap dengan harga lama dan tidak dihitung ulang.")
-                     .arg(change.what, code, who);
+                     .arg(change.what, periodsText, who);
     }
     return words;
 }
@@ -634,56 +545,41 @@ void GuardRuns(ado::Connection& db, const std::vector<HeldPeriod>& periods, long
 
 } // namespace
 
-int KeepPaidVerdicts(ado::Connection& db, const std::function<bool(int done, int total)>& step)
-{
-    std::vector<HeldPeriod> unjudged;
-    for (const HeldPeriod& p : HeldPeriods(db))
-        if (p.keeps && !p.judged)
-            unjudged.push_back(p);
-    int done = 0;
-    for (HeldPeriod& p : unjudged) {
-        if (step && !step(done, int(unjudged.size())))
-            break;
-        ado::Transaction transaction(db);
-        // A save may have found it meanwhile.
-        if (Rows(db, QStringLiteral("select 1 from PaidPeriod where DayFirst = ? and DayAfter = ?"),
-                 {Variant(StoredDay(p.first)), Variant(StoredDay(p.last.addDays(1)))})
-                .empty()) {
-            Closed(db, p);
-            transaction.Commit();
-        }
-        ++done;
-    }
-    return done;
-}
-
 Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
 {
     ado::Connection& db = inputs.Db();
-    std::vector<HeldPeriod> periods = HeldPeriods(db);
-    Judge(db, periods, change);
+    // The verdicts kept are read, none judged: a period without one is open here.
+    const std::vector<HeldPeriod> periods = HeldPeriods(db);
     const std::vector<SpanReach> open = ReachOfSpans(db, WithinChange(OpenSpans(db, periods), change), change);
     // An employee's paid day keeps its price; every other day of the reach waits in the queue,
-    // put there by one statement, or is priced here when they are few. Only the employees not
-    // wholly paid in a span have their days of it read.
+    // put there by one statement per PartsAStatement parts, or is priced here when they are
+    // few. Only the employees not wholly paid in a span have their days of it read. The spans
+    // share no day: each statement's days are its own.
     const long long after = LastQueued(db);
     long long queued = 0;
-    // A span no finished pay check holds a day of is read as it is.
-    std::vector<DaysSelect> asked, asIs;
+    std::vector<DaysSelect> asked, asIs;   // a span no finished pay check holds a day of is read as it is
+    const auto queue = [&] {
+        std::vector<DaysSelect> unpaid;
+        if (!asked.empty())
+            unpaid.push_back(
+                DaysWhere(asked, QStringLiteral("not ") + PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl"))));
+        if (!asIs.empty())
+            unpaid.push_back(DaysWhere(asIs, QStringLiteral("1 = 1")));
+        if (!unpaid.empty()) {
+            const DaysSelect days = DaysWhere(unpaid, QStringLiteral("1 = 1"));
+            queued += db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) ") + days.sql, days.params);
+        }
+        asked.clear();
+        asIs.clear();
+    };
     for (const SpanReach& reach : open) {
+        if (int(asked.size() + asIs.size() + reach.parts.size()) > PartsAStatement)
+            queue();
         const auto [notPaid, values] = NotWhollyPaid(reach.span);
         for (const ReachPart& part : reach.parts)
             (reach.pays ? asked : asIs).push_back(reach.pays ? RowsOf(part, notPaid, values) : RowsOf(part));
     }
-    std::vector<DaysSelect> unpaid;
-    if (!asked.empty())
-        unpaid.push_back(DaysWhere(asked, QStringLiteral("not ") + PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl"))));
-    if (!asIs.empty())
-        unpaid.push_back(DaysWhere(asIs, QStringLiteral("1 = 1")));
-    if (!unpaid.empty()) {
-        const DaysSelect days = DaysWhere(unpaid, QStringLiteral("1 = 1"));
-        queued = db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) ") + days.sql, days.params);
-    }
+    queue();
     GuardRuns(db, periods, after, change);
     Pricing result;
     if (queued > QueuedAbove) {
@@ -704,12 +600,14 @@ QString ShiftDeleteRefusal(Inputs& inputs, const QString& code)
         return QString();
     QStringList plans, cards;
     int planCount = 0, cardCount = 0;
-    std::vector<HeldPeriod> periods = HeldPeriods(db);
-    Judge(db, periods, RuleInputChange{QString(), QString(), RuleInputChange::Reach::Shifts, {shift}});
+    // The verdicts kept are read, none judged: in a period without one, a plan row or card of
+    // a day its employee's pay check holds is history and names the shift in no open day.
+    const std::vector<HeldPeriod> periods = HeldPeriods(db);
     for (const Span& span : OpenSpans(db, periods)) {
         for (const auto& row : Rows(db,
-                                    QStringLiteral("select NIP, Tgl from ShiftEmployee where ShiftCode=? and Tgl>=? and "
-                                                   "Tgl<? order by Tgl, LineNumber"),
+                                    QStringLiteral("select NIP, Tgl from ShiftEmployee p where ShiftCode=? and Tgl>=? and "
+                                                   "Tgl<? and not %1 order by Tgl, LineNumber")
+                                        .arg(PaidDaysSql(QStringLiteral("p.NIP"), QStringLiteral("DateValue(p.Tgl)"))),
                                     {Variant(shift), Variant::fromDate(span.from), Variant::fromDate(span.to)})) {
             if (++planCount <= 3)
                 if (const std::optional<Moment> day = MomentOfField(row[1]))
@@ -717,8 +615,11 @@ QString ShiftDeleteRefusal(Inputs& inputs, const QString& code)
         }
         ado::Parameters params = CardIdBounds(span);
         params.insert(params.begin(), Variant(shift));
-        for (const auto& row : Rows(db, QStringLiteral("select TCID from TimeCardDetail where ShiftCode=? and TCID>=? and "
-                                                       "TCID<? order by TCID"),
+        for (const auto& row : Rows(db,
+                                    QStringLiteral("select d.TCID from TimeCardDetail d inner join TimeCardHeader h on h.TCID = "
+                                                   "d.TCID where d.ShiftCode=? and d.TCID>=? and d.TCID<? and not %1 order by "
+                                                   "d.TCID")
+                                        .arg(PaidDaysSql(QStringLiteral("h.NIP"), QStringLiteral("DateValue(d.Tanggal)"))),
                                     params))
             if (++cardCount <= 3)
                 cards << TextOf(row[0]);

@@ -441,7 +441,12 @@ CREATE INDEX ShiftEmployee_ShiftCode ON ShiftEmployee (ShiftCode, Tgl);
 -- it, by the period's dates: a save of a record the card rule reads leaves a closed period's
 -- days as they were paid without reading them again. A row stands only until a pay check, a
 -- card, a plan row or an employee of its days is written: the triggers below take it out,
--- whichever program writes, and the next save that needs it finds it again.
+-- whichever program writes, and the desktop program's start finds it again. A delete of an
+-- employee, a card or a plan row only takes unpaid days away: it takes out an open verdict
+-- (the period may be wholly paid now) and keeps a closed one. The rows are trusted only while
+-- every trigger PaidPeriod_* stands as declared here, and stood all the while since
+-- PaidPeriodSchema.SchemaVersion (the file's PRAGMA schema_version when they were last
+-- trusted); else they are emptied.
 CREATE TABLE PaidPeriod (
     DayFirst    TEXT COLLATE NOCASE NOT NULL,
     DayAfter    TEXT COLLATE NOCASE NOT NULL,
@@ -451,6 +456,9 @@ CREATE TABLE PaidPeriod (
 );
 CREATE INDEX PaidPeriod_DayAfter ON PaidPeriod (DayAfter, DayFirst);
 CREATE INDEX PaidPeriod_IdAfter ON PaidPeriod (IdAfter, IdFirst);
+CREATE TABLE PaidPeriodSchema (
+    SchemaVersion INTEGER NOT NULL
+);
 CREATE TRIGGER PaidPeriod_PayCheckMade AFTER INSERT ON Paycheck BEGIN
     DELETE FROM PaidPeriod WHERE DayAfter > substr(new.PeriodStart, 1, 10) AND DayFirst <= substr(new.PeriodEnd, 1, 10);
 END;
@@ -472,7 +480,7 @@ WHEN new.TCID IS NOT old.TCID OR new.NIP IS NOT old.NIP BEGIN
     DELETE FROM PaidPeriod WHERE IdAfter > new.TCID AND IdFirst <= new.TCID;
 END;
 CREATE TRIGGER PaidPeriod_CardDeleted AFTER DELETE ON TimeCardHeader BEGIN
-    DELETE FROM PaidPeriod WHERE IdAfter > old.TCID AND IdFirst <= old.TCID;
+    DELETE FROM PaidPeriod WHERE Closed = 0 AND IdAfter > old.TCID AND IdFirst <= old.TCID;
 END;
 CREATE TRIGGER PaidPeriod_CardDayMade AFTER INSERT ON TimeCardDetail BEGIN
     DELETE FROM PaidPeriod WHERE IdAfter > new.TCID AND IdFirst <= new.TCID;
@@ -486,8 +494,8 @@ WHEN new.TCID IS NOT old.TCID OR new.Tanggal IS NOT old.Tanggal BEGIN
     DELETE FROM PaidPeriod WHERE DayAfter > substr(new.Tanggal, 1, 10) AND DayFirst <= substr(new.Tanggal, 1, 10);
 END;
 CREATE TRIGGER PaidPeriod_CardDayDeleted AFTER DELETE ON TimeCardDetail BEGIN
-    DELETE FROM PaidPeriod WHERE IdAfter > old.TCID AND IdFirst <= old.TCID;
-    DELETE FROM PaidPeriod WHERE DayAfter > substr(old.Tanggal, 1, 10) AND DayFirst <= substr(old.Tanggal, 1, 10);
+    DELETE FROM PaidPeriod WHERE Closed = 0 AND IdAfter > old.TCID AND IdFirst <= old.TCID;
+    DELETE FROM PaidPeriod WHERE Closed = 0 AND DayAfter > substr(old.Tanggal, 1, 10) AND DayFirst <= substr(old.Tanggal, 1, 10);
 END;
 CREATE TRIGGER PaidPeriod_PlanMade AFTER INSERT ON ShiftEmployee BEGIN
     DELETE FROM PaidPeriod WHERE DayAfter > substr(new.Tgl, 1, 10) AND DayFirst <= substr(new.Tgl, 1, 10);
@@ -498,7 +506,7 @@ WHEN new.NIP IS NOT old.NIP OR new.Tgl IS NOT old.Tgl BEGIN
     DELETE FROM PaidPeriod WHERE DayAfter > substr(new.Tgl, 1, 10) AND DayFirst <= substr(new.Tgl, 1, 10);
 END;
 CREATE TRIGGER PaidPeriod_PlanDeleted AFTER DELETE ON ShiftEmployee BEGIN
-    DELETE FROM PaidPeriod WHERE DayAfter > substr(old.Tgl, 1, 10) AND DayFirst <= substr(old.Tgl, 1, 10);
+    DELETE FROM PaidPeriod WHERE Closed = 0 AND DayAfter > substr(old.Tgl, 1, 10) AND DayFirst <= substr(old.Tgl, 1, 10);
 END;
 CREATE TRIGGER PaidPeriod_EmployeeMade AFTER INSERT ON Employee BEGIN
     DELETE FROM PaidPeriod WHERE EXISTS (SELECT 1 FROM TimeCardHeader h WHERE h.NIP = new.NIP AND h.TCID >= PaidPeriod.IdFirst
@@ -511,9 +519,9 @@ CREATE TRIGGER PaidPeriod_EmployeeChanged AFTER UPDATE OF NIP ON Employee WHEN n
         WHERE p.NIP IN (old.NIP, new.NIP) AND p.Tgl >= PaidPeriod.DayFirst AND p.Tgl < PaidPeriod.DayAfter);
 END;
 CREATE TRIGGER PaidPeriod_EmployeeDeleted AFTER DELETE ON Employee BEGIN
-    DELETE FROM PaidPeriod WHERE EXISTS (SELECT 1 FROM TimeCardHeader h WHERE h.NIP = old.NIP AND h.TCID >= PaidPeriod.IdFirst
-        AND h.TCID < PaidPeriod.IdAfter) OR EXISTS (SELECT 1 FROM ShiftEmployee p WHERE p.NIP = old.NIP
-        AND p.Tgl >= PaidPeriod.DayFirst AND p.Tgl < PaidPeriod.DayAfter);
+    DELETE FROM PaidPeriod WHERE Closed = 0 AND (EXISTS (SELECT 1 FROM TimeCardHeader h WHERE h.NIP = old.NIP
+        AND h.TCID >= PaidPeriod.IdFirst AND h.TCID < PaidPeriod.IdAfter) OR EXISTS (SELECT 1 FROM ShiftEmployee p
+        WHERE p.NIP = old.NIP AND p.Tgl >= PaidPeriod.DayFirst AND p.Tgl < PaidPeriod.DayAfter));
 END;
 
 -- The free-standing attendance log.

@@ -37,8 +37,9 @@ QString& ProgramFolderOverride()
 // while the window goes on taking clicks. Closing the main window, or asking it to close
 // while the save that queued the days goes on (frmMain::PricingShown), stops the pricing at
 // its next batch: the days not yet written stay queued for the next start. An error ends it
-// with what was written kept; its words are given back in `failed`.
-cardstore::UpgradePricing PriceUpgradedDaysShown(ado::Connection& db, QString& failed)
+// with what was written kept; its words are given back in `failed`. The triggers that keep
+// the paid periods' verdicts are made whole first, their words given back in `mended`.
+cardstore::UpgradePricing PriceUpgradedDaysShown(ado::Connection& db, QString& failed, QString& mended)
 {
     const frmMain::PricingShown shown(gMainForm);
     const auto open = [] { return gMainForm && gMainForm->isVisible() && !gMainForm->CloseAsked(); };
@@ -71,7 +72,9 @@ cardstore::UpgradePricing PriceUpgradedDaysShown(ado::Connection& db, QString& f
     cardstore::UpgradePricing priced;
     try {
         priced = cardstore::PriceUpgradedDays(db, pace);
-        // Whether each pay period is wholly paid, found once where it is not kept yet.
+        // Whether each pay period is wholly paid, found once where it is not kept yet, on
+        // the triggers that keep it made whole.
+        mended = cardstore::MendPaidVerdictTriggers(db);
         cardstore::KeepPaidVerdicts(db, [&](int done, int total) {
             status(QStringLiteral("Memeriksa periode yang sudah dibayar: %1 dari %2...").arg(done).arg(total));
             bar->SetProgBarPos(qint16(qint64(done) * 100 / qMax(total, 1)));
@@ -93,9 +96,11 @@ QString PriceSavedDays()
 {
     if (!gConnect || !gConnect->IsConnected())
         return QString();
-    QString failed;
-    const cardstore::UpgradePricing priced = PriceUpgradedDaysShown(*gConnect->ConnnectionObject(), failed);
+    QString failed, mended;
+    const cardstore::UpgradePricing priced = PriceUpgradedDaysShown(*gConnect->ConnnectionObject(), failed, mended);
     QStringList words = priced.told;
+    if (!mended.isEmpty())
+        words << mended;
     for (const QString& problem : priced.problems)
         words << problem + QStringLiteral("; kartu tidak dihitung ulang");
     if (priced.left > 0 || !failed.isEmpty())
@@ -128,8 +133,8 @@ void TellMisnamedCards()
     const std::shared_ptr<ado::Connection> connection = gConnect->ConnnectionObject();
     // The days whose cards, overtime lines or plan rows the upgrade gave their employee's NIP
     // are paid as they now read; a card that cannot be worked out is named with the notice.
-    QString failed;
-    const cardstore::UpgradePricing priced = PriceUpgradedDaysShown(*connection, failed);
+    QString failed, mended;
+    const cardstore::UpgradePricing priced = PriceUpgradedDaysShown(*connection, failed, mended);
     if (!gMainForm || !gMainForm->isVisible() || gMainForm->CloseAsked())
         return;   // closed meanwhile: the next start tells it all
     const cardstore::UpgradeNotice notice = cardstore::ReadUpgradeNotice(*connection);
@@ -137,7 +142,7 @@ void TellMisnamedCards()
     const QStringList& unpriced = priced.problems;
     const QString backup = notice.backup.isEmpty() ? connection->UpgradeBackup() : notice.backup;
     if (cards.isEmpty() && unpriced.isEmpty() && notice.notes.isEmpty() && notice.payChecks.isEmpty()
-        && priced.told.isEmpty() && priced.left == 0 && failed.isEmpty()) {
+        && priced.told.isEmpty() && priced.left == 0 && failed.isEmpty() && mended.isEmpty()) {
         if (notice.last)
             cardstore::ClearUpgradeNotice(*connection, notice);
         return;
@@ -188,6 +193,8 @@ void TellMisnamedCards()
                          : priced.leftWhy.isEmpty() ? QString()
                                                     : QStringLiteral(": ") + priced.leftWhy,
                          queuedCards);
+    if (!mended.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + mended;
     while (text.startsWith(QLatin1String("\r\n")))
         text.remove(0, 2);
     ui::MsgBox(text, ui::vbExclamation | ui::vbOKOnly);

@@ -616,6 +616,17 @@ const std::vector<Step>& ProgramSteps()
         // triggers whenever a pay check, card, plan row or employee of its days is written
         // (made as every trigger of the newest layout the file lacks, after the steps).
         {17, {}, {QStringLiteral("PaidPeriod")}, {}},
+        // A delete of an employee, a card or a plan row keeps a wholly paid period's verdict:
+        // those triggers are dropped and made again as the newest layout declares them, and
+        // the verdicts are found again from none, under the schema version they were found
+        // under (PaidPeriodSchema).
+        {18,
+         {},
+         {QStringLiteral("PaidPeriodSchema")},
+         {QStringLiteral("DROP TRIGGER IF EXISTS PaidPeriod_CardDeleted"),
+          QStringLiteral("DROP TRIGGER IF EXISTS PaidPeriod_CardDayDeleted"),
+          QStringLiteral("DROP TRIGGER IF EXISTS PaidPeriod_PlanDeleted"),
+          QStringLiteral("DROP TRIGGER IF EXISTS PaidPeriod_EmployeeDeleted"), QStringLiteral("DELETE FROM PaidPeriod")}},
     };
     return steps;
 }

@@ -63,6 +63,8 @@ protected:
         }
         Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES "
              "('P202602-1002', '1002', '202602', '2026-02-01 00:00:00', '2026-02-28 00:00:00')");
+        // The desktop program's start has found February wholly paid and March open.
+        cardstore::KeepPaidVerdicts(*rekamor::SharedConnection());
         m_boxes.ClearCalls();
     }
     static QString Figures(const QString& nip, const QString& day)
@@ -186,8 +188,10 @@ TEST_F(RuleInputs, TheWorkingDaysHoursTakeATimeOfDayAndPriceTheUnplannedDays)
         EXPECT_EQ(cardstore::TimeOfDayTyped(QString::fromUtf8(c.typed)).value_or(-1), c.seconds);
     }
 
-    // He worked 3 February too, without a plan, in the paid period.
+    // He worked 3 February too, without a plan, in the paid period (found wholly paid again at
+    // the next start).
     workedcards::WorkedCard("1002", "2026-02-03");
+    cardstore::KeepPaidVerdicts(*rekamor::SharedConnection());
     system_variable end;
     ASSERT_TRUE(end.LoadByVarName("JamAkhir"));
     end.SetVarValue("abc");
@@ -737,14 +741,15 @@ TEST_F(RuleInputs, AWhollyPaidPeriodIsReadAgainOnceAnotherProgramWritesItsPayChe
     EXPECT_EQ(Figures("2026-02-02"), "10.0833 h, 2 h 40000, 150000 15000");
     EXPECT_EQ(m_boxes.Count(), 0);
 
-    // His pay check made again by another program: S1 back to 17:00 keeps February's price.
+    // His pay check made again by another program: S1 back to 17:00 keeps February's price,
+    // by his pay check (February is found wholly paid again at the next start).
     Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES "
          "('P202602-1002', '1002', '202602', '2026-02-01 00:00:00', '2026-02-28 00:00:00')");
     ASSERT_TRUE(s1.LoadCode("S1"));
     s1.SetTimeOut(TimeOfDay(17));
     ASSERT_TRUE(s1.Save());
     EXPECT_EQ(Figures("2026-02-02"), "10.0833 h, 2 h 40000, 150000 15000");
-    ExpectTold("Periode 202602 sudah dibayar");
+    ExpectTold("Slip gaji periode 202602 NIP 1002 sudah dibuat");
 
     // Another program adds a card of 1003, who has no pay check, on 3 February: the working
     // day's end at 19:00 prices it (07:55-19:00, 11.0833 h; 19:00-20:05 1 hour, 20,000),

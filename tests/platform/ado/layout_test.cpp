@@ -858,3 +858,25 @@ TEST(LayoutUpgrade, ATriggerNotAsDeclaredIsMadeAsDeclaredAndTheVerdictsKeptBesid
         }
     }
 }
+
+// A file of layout 17 whose verdicts were kept: March 2026 wholly paid. The upgrade makes the
+// delete triggers as the newest layout declares them (a delete of an employee, a card or a
+// plan row keeps a wholly paid period's verdict), every trigger reads as a fresh file's, and
+// the verdicts are emptied, to be found again under the new triggers.
+TEST(LayoutUpgrade, TheVerdictsTriggersAreMadeAsTheNewestLayoutDeclaresThemAndTheVerdictsFoundAgain)
+{
+    QTemporaryDir dir;
+    const QString path = OldFile(dir, "faf0dfd", R"(
+INSERT INTO PaidPeriod (DayFirst, DayAfter, IdFirst, IdAfter, Closed) VALUES
+    ('2026-03-01', '2026-04-01', 'T20260301', 'T20260401', -1);
+)");
+    ASSERT_TRUE(RunSql(path, "PRAGMA user_version = 17"));
+    EXPECT_EQ(OpenVerdict(path), QString());
+    EXPECT_EQ(Value(path, "SELECT count(*) FROM PaidPeriod"), "0");
+    const QString fresh = dir.filePath("fresh.mdb");
+    ASSERT_TRUE(RunSql(fresh, FileText(TempDatabase::schemaPath())));
+    const char* triggers = "SELECT group_concat(name || ': ' || sql, ' | ') FROM (SELECT name, sql FROM sqlite_master WHERE "
+                           "type = 'trigger' ORDER BY name)";
+    EXPECT_TRUE(Value(fresh, triggers).contains("WHERE Closed = 0 AND (EXISTS"));
+    EXPECT_EQ(Value(path, triggers), Value(fresh, triggers));
+}

@@ -1,0 +1,299 @@
+// The kept verdicts of table PaidPeriod: whether a pay period is wholly paid, when that may
+// be trusted, and its judging.
+//
+// A verdict stands in the file until a write that could change it takes it out: the
+// triggers named PaidPeriod_* of db/schema.sql do that, whichever program writes. So a
+// verdict is trusted only while every one of those triggers stands as the newest layout
+// declares it (by name and text, none missing and none added beside them), and only if they
+// stood all the while since the verdicts were last seen trusted: table PaidPeriodSchema keeps
+// the file's schema version (PRAGMA schema_version, moved by every trigger made or dropped)
+// as it was then. Any doubt empties table PaidPeriod: a verdict kept while a trigger was
+// missing is never trusted again. The judging itself (HoldsUnpaidDay) runs only in
+// KeepPaidVerdicts, one period a step; a save reads the verdicts and judges none.
+
+#include "paidverdicts.h"
+
+#include "ado/layout.h"
+#include "ado/transaction.h"
+
+#include <QHash>
+#include <QSet>
+#include <map>
+#include <sqlite3.h>
+
+namespace cardstore {
+
+using namespace detail;
+
+namespace detail {
+
+ado::Parameters CardIdBounds(const Span& span)
+{
+    return {Variant(cardrule::SheetId(span.from)), Variant(cardrule::SheetId(span.to))};
+}
+
+std::pair<QString, ado::Parameters> NotWhollyPaid(const Span& span)
+{
+    return {QStringLiteral("not ") + cardrule::PaidDaySql(QStringLiteral("e.NIP"), QStringLiteral("?"), QStringLiteral("?")),
+            {Variant::fromDate(span.to.addDays(-1)), Variant::fromDate(span.from.addDays(1))}};
+}
+
+} // namespace detail
+
+namespace {
+
+// ---- the triggers that keep the verdicts --------------------------------------------------
+
+// Whether a trigger is one of those that keep the verdicts: named PaidPeriod_*, or on table
+// PaidPeriod itself (as SQL, over sqlite_master's columns).
+const char* const KeepingTrigger =
+    "type = 'trigger' and (lower(substr(name, 1, 11)) = 'paidperiod_' or lower(tbl_name) = 'paidperiod')";
+
+QString Normalized(const QString& sql)
+{
+    return sql.simplified();
+}
+
+// A trigger as stored: its name and its text.
+struct Trigger {
+    QString name, sql;
+};
+
+// Every trigger of `db` that keeps the verdicts, by its name in lower case (the engine's
+// names know no case).
+QHash<QString, Trigger> KeepingTriggers(sqlite3* db)
+{
+    QHash<QString, Trigger> found;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QByteArray("select name, sql from sqlite_master where ") + KeepingTrigger;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        return found;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const Trigger t{QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))};
+        found.insert(t.name.toLower(), t);
+    }
+    sqlite3_finalize(st);
+    return found;
+}
+
+// The newest layout's triggers that keep the verdicts, from the db/schema.sql this program
+// was built with (made in memory once): their number is never counted by hand.
+const QHash<QString, Trigger>& NewestTriggers()
+{
+    static const QHash<QString, Trigger> triggers = [] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_exec(db, ado::NewestSchema().constData(), nullptr, nullptr, nullptr);
+        QHash<QString, Trigger> found = KeepingTriggers(db);
+        sqlite3_close(db);
+        return found;
+    }();
+    return triggers;
+}
+
+// How the file's keeping triggers differ from the newest layout's.
+struct TriggerDifference {
+    QStringList missing, changed, added;   // by name as the newest layout (or the file) spells it
+    bool Whole() const { return missing.isEmpty() && changed.isEmpty() && added.isEmpty(); }
+};
+
+TriggerDifference DifferenceOf(ado::Connection& db)
+{
+    TriggerDifference d;
+    const QHash<QString, Trigger> have = KeepingTriggers(db.handle());
+    const QHash<QString, Trigger>& want = NewestTriggers();
+    for (auto it = want.begin(); it != want.end(); ++it) {
+        const auto there = have.constFind(it.key());
+        if (there == have.constEnd())
+            d.missing << it->name;
+        else if (Normalized(there->sql) != Normalized(it->sql))
+            d.changed << it->name;
+    }
+    for (auto it = have.begin(); it != have.end(); ++it)
+        if (!want.contains(it.key()))
+            d.added << it->name;
+    // Not even the newest layout's own: then nothing keeps the verdicts.
+    if (want.isEmpty())
+        d.missing << QStringLiteral("PaidPeriod_*");
+    for (QStringList* names : {&d.missing, &d.changed, &d.added})
+        names->sort();
+    return d;
+}
+
+long long SchemaVersion(ado::Connection& db)
+{
+    const QString sql = QStringLiteral("PRAGMA schema_version");
+    sqlite3_stmt* st = db.prepareNative(sql);
+    const long long version = db.step(st, sql) ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_reset(st);
+    return version;
+}
+
+// Whether the kept verdicts may be trusted: the triggers are whole and stood all the while
+// since the verdicts were last trusted. When not, table PaidPeriod is emptied; when the
+// triggers are whole, the file's schema version is kept with the (now empty) table, and the
+// verdicts found from now on are trusted. In the caller's transaction.
+bool VerdictsTrusted(ado::Connection& db)
+{
+    const bool whole = DifferenceOf(db).Whole();
+    const long long version = SchemaVersion(db);
+    const auto kept = Rows(db, QStringLiteral("select SchemaVersion from PaidPeriodSchema"));
+    if (whole && kept.size() == 1 && kept[0][0].toDouble() == double(version))
+        return true;
+    if (!Rows(db, QStringLiteral("select 1 from PaidPeriod limit 1")).empty())
+        db.Execute(QStringLiteral("delete from PaidPeriod"));
+    if (whole) {
+        db.Execute(QStringLiteral("delete from PaidPeriodSchema"));
+        db.Execute(QStringLiteral("insert into PaidPeriodSchema (SchemaVersion) values (?)"), {Variant(double(version))});
+    }
+    return whole;
+}
+
+QString StoredDay(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// ---- the judging ------------------------------------------------------------------------
+
+// Whether the days `first` to `last` hold an employee's day with a card or a plan row that is
+// not paid, in one statement: an employee one of whose pay checks holds every day of them
+// (the one reading with the last day for the day and the day after the first for the next)
+// is skipped by his pay checks' index; the days of each other are read one by one. It reads
+// only employees table Employee holds and their cards and plan rows: a delete of any of those
+// only takes unpaid days away, so it cannot make a wholly paid period unpaid (the delete
+// triggers keep a closed verdict).
+bool HoldsUnpaidDay(ado::Connection& db, const QDate& first, const QDate& last)
+{
+    const Span span{first, last.addDays(1)};
+    const auto [notPaid, values] = NotWhollyPaid(span);
+    const QString sql =
+        QStringLiteral("select e.NIP from Employee e where %1 and (exists (select 1 from TimeCardHeader h inner join "
+                       "TimeCardDetail d on d.TCID = h.TCID where h.NIP = e.NIP and h.TCID >= ? and h.TCID < ? and not %2) "
+                       "or exists (select 1 from ShiftEmployee p where p.NIP = e.NIP and p.Tgl >= ? and p.Tgl < ? and not "
+                       "%3)) limit 1")
+            .arg(notPaid, PaidDaysSql(QStringLiteral("e.NIP"), QStringLiteral("DateValue(d.Tanggal)")),
+                 PaidDaysSql(QStringLiteral("e.NIP"), QStringLiteral("DateValue(p.Tgl)")));
+    ado::Parameters params = values;
+    for (const Variant& v : CardIdBounds(span))
+        params.push_back(v);
+    params.push_back(Variant::fromDate(span.from));
+    params.push_back(Variant::fromDate(span.to));
+    return !Rows(db, sql, params).empty();
+}
+
+// Judges period `p` and keeps its verdict. In the caller's transaction, which holds the
+// write lock from before the reading (so no write lands between the judging and the keeping).
+void JudgeAndKeep(ado::Connection& db, HeldPeriod& p)
+{
+    p.closed = !HoldsUnpaidDay(db, p.first, p.last);
+    p.judged = true;
+    const Span span{p.first, p.last.addDays(1)};
+    const ado::Parameters ids = CardIdBounds(span);
+    const ado::Parameters days{Variant(StoredDay(span.from)), Variant(StoredDay(span.to))};
+    db.Execute(QStringLiteral("delete from PaidPeriod where DayFirst = ? and DayAfter = ?"), days);
+    db.Execute(QStringLiteral("insert into PaidPeriod (DayFirst, DayAfter, IdFirst, IdAfter, Closed) values (?, ?, ?, ?, ?)"),
+               {days[0], days[1], ids[0], ids[1], Variant(p.closed ? -1 : 0)});
+}
+
+// The pay periods of Daftar Periode, with the verdicts of `verdicts` (by their days).
+std::vector<HeldPeriod> Periods(ado::Connection& db, const std::map<std::pair<QString, QString>, bool>& verdicts)
+{
+    std::vector<HeldPeriod> periods;
+    for (const auto& row : Rows(db, QStringLiteral("select Ket, DateStart, DateEnd from PeriodID"))) {
+        const std::optional<Moment> first = MomentOfField(row[1]), last = MomentOfField(row[2]);
+        if (!first || !last || cardrule::DayOf(*last) < cardrule::DayOf(*first))
+            continue;
+        HeldPeriod p{TextOf(row[0]).trimmed(), cardrule::DayOf(*first), cardrule::DayOf(*last)};
+        if (const auto v = verdicts.find({StoredDay(p.first), StoredDay(p.last.addDays(1))}); v != verdicts.end()) {
+            p.judged = true;
+            p.closed = v->second;
+        }
+        periods.push_back(p);
+    }
+    return periods;
+}
+
+} // namespace
+
+namespace detail {
+
+std::vector<HeldPeriod> HeldPeriods(ado::Connection& db)
+{
+    std::map<std::pair<QString, QString>, bool> verdicts;
+    if (VerdictsTrusted(db))
+        for (const auto& row : Rows(db, QStringLiteral("select DayFirst, DayAfter, Closed from PaidPeriod")))
+            verdicts[{TextOf(row[0]), TextOf(row[1])}] = row[2].toLong() != 0;
+    return Periods(db, verdicts);
+}
+
+} // namespace detail
+
+int KeepPaidVerdicts(ado::Connection& db, const std::function<bool(int done, int total)>& step)
+{
+    std::vector<HeldPeriod> unjudged;
+    {
+        ado::Transaction transaction(db);
+        for (const HeldPeriod& p : HeldPeriods(db))
+            if (!p.judged)
+                unjudged.push_back(p);
+        // Nothing is kept while a trigger that keeps them is missing, changed or added.
+        if (!DifferenceOf(db).Whole())
+            unjudged.clear();
+        transaction.Commit();
+    }
+    int done = 0;
+    for (HeldPeriod& p : unjudged) {
+        if (step && !step(done, int(unjudged.size())))
+            break;
+        ado::Transaction transaction(db);
+        // A trigger may have gone meanwhile, or another program found it meanwhile.
+        if (VerdictsTrusted(db)
+            && Rows(db, QStringLiteral("select 1 from PaidPeriod where DayFirst = ? and DayAfter = ?"),
+                    {Variant(StoredDay(p.first)), Variant(StoredDay(p.last.addDays(1)))})
+                   .empty()) {
+            JudgeAndKeep(db, p);
+        }
+        transaction.Commit();
+        ++done;
+    }
+    return done;
+}
+
+QString MendPaidVerdictTriggers(ado::Connection& db)
+{
+    ado::Transaction transaction(db);
+    const TriggerDifference d = DifferenceOf(db);
+    if (d.Whole()) {
+        transaction.Commit();
+        return QString();
+    }
+    const auto exec = [&db](const QString& sql) {
+        const QByteArray text = sql.toUtf8();
+        if (const int rc = sqlite3_exec(db.handle(), text.constData(), nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            db.raiseEngine(rc, sql);
+    };
+    db.Execute(QStringLiteral("delete from PaidPeriod"));
+    for (const QString& name : d.changed + d.added)
+        exec(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(QString(name).replace(QLatin1Char('"'), QLatin1String("\"\""))));
+    for (const QString& name : d.missing + d.changed)
+        if (const auto made = NewestTriggers().constFind(name.toLower()); made != NewestTriggers().constEnd())
+            exec(made->sql);
+    VerdictsTrusted(db);   // from the empty table on, under the file's new schema version
+    transaction.Commit();
+    QStringList what;
+    const auto named = [](const QStringList& names) { return names.join(QStringLiteral(", ")); };
+    if (!d.missing.isEmpty())
+        what << QStringLiteral("yang hilang dibuat lagi (%1)").arg(named(d.missing));
+    if (!d.changed.isEmpty())
+        what << QStringLiteral("yang berubah dibuat lagi seperti aslinya (%1)").arg(named(d.changed));
+    if (!d.added.isEmpty())
+        what << QStringLiteral("tambahan yang bukan milik Salvora dihapus (%1)").arg(named(d.added));
+    return QStringLiteral("Pemicu (trigger) penjaga periode yang sudah dibayar di file data tidak utuh: %1. Catatan "
+                          "periode yang sudah dibayar dikosongkan dan diperiksa ulang dari awal; sampai selesai, "
+                          "penyimpanan data membaca hari-hari periode itu satu per satu.")
+        .arg(what.join(QStringLiteral("; ")));
+}
+
+} // namespace cardstore

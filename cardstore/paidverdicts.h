@@ -1,0 +1,46 @@
+#pragma once
+// Whether a pay period is wholly paid, kept in table PaidPeriod (db/schema.sql) so that a
+// save of a record the card rule reads leaves a paid period's days as they were paid without
+// reading them again. The verdicts, the rule that says when they may be trusted and their
+// judging live in paidverdicts.cpp; the doors (ruleinputs.cpp) only read them. Not for
+// callers outside the store.
+
+#include "storeinternal.h"
+
+#include <QDate>
+#include <utility>
+#include <vector>
+
+namespace cardstore::detail {
+
+// Days from `from` up to `to` (not included).
+struct Span {
+    QDate from, to;
+};
+
+// The bounds of the card ids of a span's days, for the card tables' key.
+ado::Parameters CardIdBounds(const Span& span);
+
+// The condition that employee `e` is not paid for every day of `span` by one pay check of his
+// (the one reading, asked for the span's last day with the day after its first): the only
+// employees whose days of the span a save has to read one by one.
+std::pair<QString, ado::Parameters> NotWhollyPaid(const Span& span);
+
+// A pay period as Daftar Periode holds it, and whether it is history a save leaves as it is:
+// every employee-day with a card or a shift plan row in it is paid (an advance, a hand-made
+// pay check or a later hire's pay check closes nothing for anyone else).
+struct HeldPeriod {
+    QString code;
+    QDate first, last;
+    bool closed = false;   // its kept verdict, trusted, says wholly paid
+    bool judged = false;   // a trusted verdict is kept for it
+};
+
+// Every pay period as Daftar Periode holds it, with its verdict where one is kept and may be
+// trusted (VerdictsTrusted). A period without one is open to a save: the save reads the days
+// its change reaches there and keeps each employee's paid day by his own pay checks; the
+// judging is never done inside a save's write (KeepPaidVerdicts does it, in steps of its own).
+// Empties the verdicts when they may not be trusted: call it in the caller's transaction.
+std::vector<HeldPeriod> HeldPeriods(ado::Connection& db);
+
+} // namespace cardstore::detail

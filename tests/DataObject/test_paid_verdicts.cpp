@@ -1,0 +1,204 @@
+// The kept verdicts of the paid periods (table PaidPeriod): a save reads them and judges no
+// period; a delete that cannot make a paid period unpaid keeps its verdict; and a verdict is
+// trusted only while every trigger that keeps it stands as the newest layout declares it,
+// and stood all the while since it was found.
+
+#include "fixture.h"
+#include "worked_cards.h"
+
+#include "Employee.h"
+#include "Paycheck.h"
+
+#include "ado/layout.h"
+#include "cardstore.h"
+#include "paycheckmatch.h"
+
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+using rekamor::Variant;
+
+namespace {
+
+// Two years of a site's paid months: April 2024 to March 2026 in Daftar Periode, each paid
+// by its run (a finished pay check per employee), and April 2026 open. H01, H02 and the
+// leaver L09 are daily (HRN 150,000 a day, workedcards): each worked the 2nd and 3rd of every
+// month; H01 and H02 worked every day of March 2026 (31 cards, 31 x 150,000 = 4,650,000), and
+// H01 the 1st and 2nd of April 2026. The desktop program's start has found every paid month
+// wholly paid (24 verdicts, KeepPaidVerdicts); April, which holds his unpaid days, is open.
+class PaidVerdicts : public RekamorTest {
+protected:
+    void SetUp() override
+    {
+        RekamorTest::SetUp();
+        workedcards::Staff({"H01", "H02", "L09"});
+        int id = 0;
+        for (QDate month(2024, 4, 1); month <= QDate(2026, 4, 1); month = month.addMonths(1)) {
+            const QString code = month.toString(QStringLiteral("yyyyMM"));
+            const QString first = month.toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+            const QString last = month.addMonths(1).addDays(-1).toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+            Exec("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES (?, ?, ?, ?)",
+                 {Variant(++id), Variant(code), Variant(first), Variant(last)});
+            if (month == QDate(2026, 4, 1))
+                break;
+            for (const char* nip : {"H01", "H02", "L09"}) {
+                const bool everyDay = month == QDate(2026, 3, 1) && QLatin1String(nip) != QLatin1String("L09");
+                for (QDate day = month; day.month() == month.month(); day = day.addDays(1))
+                    if (everyDay || day.day() == 2 || day.day() == 3)
+                        workedcards::WorkedCard(nip, day.toString(Qt::ISODate));
+                Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES (?, ?, ?, ?, ?)",
+                     {Variant(code + "-" + nip), Variant(nip), Variant(code), Variant(first), Variant(last)});
+            }
+        }
+        for (const char* day : {"2026-04-01", "2026-04-02"})
+            workedcards::WorkedCard("H01", day);
+        ASSERT_EQ(cardstore::KeepPaidVerdicts(*rekamor::SharedConnection()), 25);
+        ASSERT_EQ(Verdicts(), 24);
+        m_boxes.ClearCalls();
+    }
+    // The verdicts kept that say "wholly paid".
+    long long Verdicts() { return Value("select count(*) from PaidPeriod where Closed <> 0").toLong(); }
+    // Every verdict as kept, with its row id: a verdict found again is a new row.
+    QString VerdictRows()
+    {
+        return ToolValue("select group_concat(r, ' ') from (select rowid || ':' || DayFirst || ':' || Closed as r from "
+                         "PaidPeriod order by rowid)");
+    }
+    // What the payroll run sums of an employee's cards of a month: his wage of the days.
+    static double Wage(const QString& nip, const QDate& month)
+    {
+        return cardstore::EmployeeCardSums(*rekamor::SharedConnection(), nip, "T" + month.toString("yyyyMM") + "01",
+                                           "T" + month.addMonths(1).addDays(-1).toString("yyyyMMdd"))
+            .salary;
+    }
+    void SaveGP(const QString& nip, double gp)
+    {
+        Employee e;
+        ASSERT_TRUE(e.Load(Variant(nip)));
+        e.SetGP(gp);
+        ASSERT_TRUE(e.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+        m_boxes.ClearCalls();
+    }
+    // SQL of another tool, on a connection of its own.
+    void Tool(const QString& sql)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(m_db.path()).constData(), &db), SQLITE_OK);
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+        const std::string message = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << message;
+    }
+    // The first value of a query of another tool's, as text.
+    QString ToolValue(const QString& sql)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* st = nullptr;
+        QString value;
+        if (sqlite3_open(QFile::encodeName(m_db.path()).constData(), &db) == SQLITE_OK
+            && sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return value;
+    }
+    // A trigger's statement as db/schema.sql declares it.
+    static QString DeclaredTrigger(const QString& name)
+    {
+        const QString schema = QString::fromUtf8(ado::NewestSchema());
+        const QRegularExpression statement(QStringLiteral("CREATE TRIGGER %1 .*?\\bEND;").arg(name),
+                                           QRegularExpression::DotMatchesEverythingOption);
+        return statement.match(schema).captured(0);
+    }
+    // The triggers of the file, by name and text.
+    QString Triggers()
+    {
+        return ToolValue("select group_concat(name || ': ' || sql, ' | ') from (select name, sql from sqlite_master where "
+                         "type = 'trigger' order by name)");
+    }
+};
+
+} // namespace
+
+// The leaver L09 is deleted (every pay check of his made): no paid month holds an unpaid day
+// more than before, and all 24 verdicts stay. Another program then adds H01's card of
+// 10 June 2025, which his June pay check pays (1 to 30 June): June's verdict is taken out. H01's
+// wage is saved (150,000 -> 160,000): the save judges no period, so the verdicts are as they
+// were, row for row, and June is still without one (the next start finds it). June is open
+// to the save, yet his card of 10 June keeps 150,000 (his own pay check holds it), every paid
+// month keeps 2 x 150,000 = 300,000, and April's two unpaid days take 2 x 160,000 = 320,000.
+TEST_F(PaidVerdicts, ALeaversDeleteKeepsTheVerdictsAndTheNextWageJudgesNoPeriod)
+{
+    Exec("DELETE FROM Employee WHERE NIP='L09'");
+    EXPECT_EQ(Verdicts(), 24);
+    workedcards::WorkedCard("H01", "2025-06-10");
+    EXPECT_EQ(Verdicts(), 23);
+    const QString kept = VerdictRows();
+
+    SaveGP("H01", 160000);
+    EXPECT_EQ(VerdictRows(), kept);
+    EXPECT_EQ(Value("select NormalAmount from TimeCardHeader where TCID='T20250610H01'").toDouble(), 150000);
+    EXPECT_EQ(Wage("H01", QDate(2025, 6, 1)), 3 * 150000);
+    EXPECT_EQ(Wage("H01", QDate(2025, 11, 1)), 300000);
+    EXPECT_EQ(Wage("H01", QDate(2026, 3, 1)), 4650000);
+    EXPECT_EQ(Wage("H01", QDate(2026, 4, 1)), 320000);
+}
+
+// March is paid and kept wholly paid. Another tool drops PaidPeriod_PayCheckDeleted; H02's
+// March pay check is deleted in Daftar Slip Gaji (the verdict stays: nothing took it out);
+// the tool makes the trigger again from db/schema.sql. The verdict was kept while the
+// trigger was missing, so it is not trusted: H02's GP saved 150,000 -> 180,000 prices his 31
+// freed March days at 180,000, and the next run pays him 31 x 180,000 = 5,580,000 (not the
+// old 4,650,000); H01, still paid by his pay check, keeps 4,650,000.
+TEST_F(PaidVerdicts, AVerdictKeptWhileATriggerWasMissingIsNotTrustedOnceItIsMadeAgain)
+{
+    Tool("DROP TRIGGER PaidPeriod_PayCheckDeleted");
+    EXPECT_TRUE(Paycheck().DeleteList("WHERE PaycheckNo='202603-H02'"));
+    ASSERT_EQ(Value("select count(*) from Paycheck where EmployeeID='H02' and PayPeriod='202603'").toLong(), 0);
+    ASSERT_FALSE(DeclaredTrigger("PaidPeriod_PayCheckDeleted").isEmpty());
+    Tool(DeclaredTrigger("PaidPeriod_PayCheckDeleted"));
+
+    SaveGP("H02", 180000);
+    EXPECT_EQ(Wage("H02", QDate(2026, 3, 1)), 5580000);
+    EXPECT_EQ(Wage("H01", QDate(2026, 3, 1)), 4650000);
+}
+
+// A trigger that keeps the verdicts missing, changed, or a trigger named like them added
+// beside them: the next save trusts no verdict and empties them, and none is kept while it
+// stands (the start's finding keeps none). The start makes the triggers whole again, as the
+// newest layout declares them, names what it did, and the paid months are found again (24).
+TEST_F(PaidVerdicts, ATriggerMissingChangedOrAddedEmptiesTheVerdictsUntilTheStartMendsIt)
+{
+    const QString whole = Triggers();
+    const struct {
+        const char* tool;
+        const char* told;
+    } cases[] = {
+        {"DROP TRIGGER PaidPeriod_PlanMade", "yang hilang dibuat lagi (PaidPeriod_PlanMade)"},
+        {"DROP TRIGGER PaidPeriod_CardMade; CREATE TRIGGER PaidPeriod_CardMade AFTER INSERT ON TimeCardHeader BEGIN "
+         "SELECT 1; END;",
+         "yang berubah dibuat lagi seperti aslinya (PaidPeriod_CardMade)"},
+        {"CREATE TRIGGER PaidPeriod_X AFTER INSERT ON Absen BEGIN SELECT 1; END;",
+         "tambahan yang bukan milik Salvora dihapus (PaidPeriod_X)"},
+    };
+    ado::Connection& db = *rekamor::SharedConnection();
+    int raised = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        ASSERT_EQ(Verdicts(), 24);
+        Tool(QString::fromUtf8(c.tool));
+        SaveGP("H01", 160000 + 10000 * raised++);
+        EXPECT_EQ(Count("PaidPeriod"), 0);
+        cardstore::KeepPaidVerdicts(db);
+        EXPECT_EQ(Count("PaidPeriod"), 0);
+
+        const QString told = cardstore::MendPaidVerdictTriggers(db);
+        EXPECT_TRUE(told.contains(QString::fromUtf8(c.told))) << told;
+        EXPECT_EQ(Triggers(), whole);
+        EXPECT_EQ(cardstore::MendPaidVerdictTriggers(db), QString());
+        cardstore::KeepPaidVerdicts(db);
+    }
+    EXPECT_EQ(Verdicts(), 24);
+}
