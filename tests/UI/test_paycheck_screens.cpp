@@ -2326,8 +2326,8 @@ TEST_F(PaidMarch, APayCheckChangedOrMadeAnewByAnotherOfficeIsAskedOrRefusedNever
 // 1003 (monthly, meal 20,000) worked 1-19 April and clocked in on the 20th. His April pay
 // check typed by hand (Ctrl+N, period 202604, NIP 1003: DayIN 19 shown, meals 380,000), an
 // incentive of 100,000 typed; the terminal completes his 20 April meanwhile (its own
-// connection). Ctrl+S stores the pay check as his cards stand: DayIN 20, meals 20 x 20,000 =
-// 400,000, the incentive as typed; no box.
+// connection). Ctrl+S stores the pay check as his cards stand, and the screen shows it: DayIN
+// 20, meals 20 x 20,000 = 400,000, the incentive as typed; no box.
 TEST_F(PaycheckScreens, AHandMadePayCheckTakesTheCardsAsTheyStandWhenItIsSaved)
 {
     RealSiteMarch("('1003', 'Joko', 'TK/0', 'PRD', 'D1', 'BLN', 4000000, 0, 0, 0, 0, 0, 0, 20000)");
@@ -2371,4 +2371,5 @@ TEST_F(PaycheckScreens, AHandMadePayCheckTakesTheCardsAsTheyStandWhenItIsSaved)
     EXPECT_EQ(StoredOf(QStringLiteral("DayIN"), QStringLiteral("1003"), QStringLiteral("202604")).toLong(), 20);
     EXPECT_EQ(StoredOf(QStringLiteral("TMakan"), QStringLiteral("1003"), QStringLiteral("202604")).toDouble(), 400000);
     EXPECT_EQ(StoredOf(QStringLiteral("Incentive"), QStringLiteral("1003"), QStringLiteral("202604")).toDouble(), 100000);
+    EXPECT_EQ(Text(d, "DayIN"), QStringLiteral("20"));
 }
