@@ -658,3 +658,28 @@ TEST_F(PaidDoors, APaidLeaveSetOnAWorkedCardHoldsNoOvertime)
         EXPECT_EQ(cardstore::EmployeeCardSums(*rekamor::SharedConnection(), nip, "T20260301", "T20260331").overtimePay, 60000);
     }
 }
+
+// While March's payroll run goes on (its lock held, here by this program), none of March's
+// pay checks is deleted, by the record or by a DeleteList: refused in the run's words, both
+// stay.
+TEST_F(PaidDoors, NoPayCheckIsDeletedWhileItsPeriodsRunGoesOn)
+{
+    for (const char* nip : {"P01", "P02"}) {
+        Hire(nip, "HRN", 100000, "2025-06-02 00:00:00");
+        ASSERT_TRUE(Presence(nip, QDate(2026, 3, 2)));
+        PayMarch(nip);
+    }
+    Told();
+    const RunLock run(rekamor::SharedConnection()->DataSource(), QStringLiteral("202603"), RunLock::Job::Payroll);
+    ASSERT_TRUE(run.Held());
+    const QString refused = QStringLiteral("Generate slip gaji periode 202603 sedang berjalan di program lain. Tunggu "
+                                           "sampai selesai.\nSlip gaji periode 202603 tidak dihapus.");
+    Paycheck pay;
+    ASSERT_TRUE(pay.Load(Value("select SalaryNo from Paycheck where EmployeeID='P01'"), false));
+    pay.Delete();
+    EXPECT_FALSE(pay.Save());
+    EXPECT_EQ(Told(), refused);
+    EXPECT_FALSE(Paycheck().DeleteList(QStringLiteral("WHERE PayPeriod='202603'")));
+    EXPECT_EQ(Told(), refused);
+    EXPECT_EQ(Count("Paycheck"), 2);
+}
