@@ -191,10 +191,6 @@ std::vector<PayCheckDays> WithDays(const std::vector<PayCheckDays>& deleted)
 // How many employees the words of a repriced delete name one by one.
 constexpr int NamedInWords = 5;
 
-} // namespace
-
-namespace {
-
 // What the next run pays an employee for his freed days, from his cards' sums: a monthly
 // employee's salary (his GP, once for each pay check deleted: the run pays it whatever his
 // cards' day prices) beside his cards' overtime and meal; the cards' wage too for staff paid
