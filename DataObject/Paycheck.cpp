@@ -334,6 +334,7 @@ variant::Variant Paycheck::OfCards(const cardstore::CardSums& sums, cardstore::C
 
 void Paycheck::TakeCards(const cardstore::CardSums& sums)
 {
+    m_cardsTaken = std::make_shared<const cardstore::CardSums>(sums);
     const QString payType = PayType();
     for (const PayCheckPart& part : PayCheckParts())
         if (part.FromCards(payType))
@@ -356,24 +357,27 @@ void Paycheck::Take(const Values& values)
 namespace {
 
 // A pay check of a period whose payroll run stopped before it finished is the next run's
-// to remove: a value typed on it, or a delete, would be lost unnamed. Refused until the run
-// has been made whole (the run itself saves under its HeldPayPeriod).
+// to remove or make again: a value typed on it would be lost unnamed. Refused until the run
+// has been made whole (the run itself saves under its HeldPayPeriod); a delete is taken
+// (FreeStoppedRuns).
 void RefuseStoppedRun(const QString& code, const QString& number)
 {
     if (code.isEmpty() || HeldPayPeriod::Of(code))
         return;
     if (RunLock::Unfinished(*rekamor::SharedConnection(), RunLock::Job::Payroll, code))
         rekamor::RefuseSave(QStringLiteral("Generate slip gaji periode %1 belum selesai; jalankan lagi dulu "
-                                           "(Generate Slip Gaji periode %1).\nSlip gaji %2 tidak bisa disimpan atau "
-                                           "dihapus sebelum generate periode ini selesai.")
+                                           "(Generate Slip Gaji periode %1).\nSlip gaji %2 tidak bisa disimpan sebelum "
+                                           "generate periode ini selesai.")
                                 .arg(code, number));
 }
 
 // What the cards give a pay check follows its cards: a save outside the payroll run that
 // changes it is refused, whatever else the save changes. A pay check whose employee, days or
 // pay type are not those it was read with (a new one too) holds what the cards give it as
-// it now stands, or is refused naming what it holds otherwise.
-void RefuseTypedCardFigures(const Paycheck& pay)
+// they stand at the save, read inside its transaction: a figure still as it was last taken
+// from the cards (`taken`: a punch completed a day while the clerk typed) takes the cards' as
+// they stand now; one that is neither is refused, naming it.
+void TakeCardFiguresAtSave(Paycheck& pay, const cardstore::CardSums* taken)
 {
     bool made = !pay.HasReadRow();
     for (const char* column : {"EmployeeID", "PeriodStart", "PeriodEnd", "PayType"})
@@ -383,13 +387,25 @@ void RefuseTypedCardFigures(const Paycheck& pay)
         sums = cardstore::EmployeeCardSums(*rekamor::SharedConnection(), pay.EmployeeID(),
                                            TimeCardDetail::CardDay(pay.PeriodStart()),
                                            TimeCardDetail::CardDay(pay.PeriodEnd()));
+    const auto differs = [](const variant::Variant& a, const variant::Variant& b) {
+        return std::abs(a.toDouble() - b.toDouble()) >= 0.005;
+    };
     QStringList changed;
     for (const PayCheckPart& part : PayCheckParts()) {
         if (!part.FromCards(pay.PayType()))
             continue;
         const int field = FieldOf(part);
-        if (sums ? std::abs(pay.Value(field).toDouble() - Paycheck::OfCards(*sums, part.card).toDouble()) >= 0.005
-                 : pay.ChangedSinceLoad(field))
+        if (!sums) {
+            if (pay.ChangedSinceLoad(field))
+                changed << part.Column();
+            continue;
+        }
+        const variant::Variant now = Paycheck::OfCards(*sums, part.card);
+        if (!differs(pay.Value(field), now))
+            continue;
+        if (taken && !differs(pay.Value(field), Paycheck::OfCards(*taken, part.card)))
+            pay.Put(field, now);
+        else
             changed << part.Column();
     }
     if (!changed.isEmpty())
@@ -563,51 +579,133 @@ void NumberOwnPayCheck(Paycheck& pay)
     pay.SetPaycheckNo(QStringLiteral("%1-%2").arg(number).arg(n));
 }
 
+} // namespace
+
 // What the pay checks `tail` names (what follows "from Paycheck ") leave behind, read before
 // they go: the days they paid, each one's employee and own dates (a pay check of a run that
-// has not ended paid nothing), and the periods they belong to.
+// has not ended paid nothing), what each of those paid its employee for his days (its wage,
+// overtime and meal, as its own columns hold them), the periods they belong to, and those of
+// them a stopped run left.
 struct LeavingRows {
     std::vector<cardstore::PayCheckDays> freed;
-    QStringList periods;
+    std::vector<cardstore::FreedPay> paid;
+    QStringList periods, stopped;
 };
+
+namespace {
 
 LeavingRows ReadLeavingRows(const QString& tail, const std::vector<rekamor::Variant>& params)
 {
     LeavingRows leaving;
+    std::map<QString, size_t> paidOf;   // by NIP in capitals
     ado::Recordset rs;
-    rs.OpenForward(QStringLiteral("select EmployeeID, PeriodStart, PeriodEnd, RunUnfinished, PaycheckNo, PayPeriod from Paycheck ")
+    rs.OpenForward(QStringLiteral("select EmployeeID, PeriodStart, PeriodEnd, RunUnfinished, PaycheckNo, PayPeriod, "
+                                  "Salary, WageOverTime, TMakan from Paycheck ")
                        + tail,
                    *rekamor::SharedConnection(), params);
     for (; !rs.Eof(); rs.MoveNext()) {
         const auto text = [&rs](int column) { return rekamor::IfNull(rs[column].Value(), rekamor::Variant(QString())).toString(); };
-        if (const QString code = text(5).trimmed(); !code.isEmpty() && !leaving.periods.contains(code))
+        const QString code = text(5).trimmed();
+        if (!code.isEmpty() && !leaving.periods.contains(code))
             leaving.periods << code;
         const rekamor::Variant unfinished = rs[3].Value();
-        if (!unfinished.isNull() && !unfinished.isEmpty() && unfinished.toBool())
+        if (!unfinished.isNull() && !unfinished.isEmpty() && unfinished.toBool()) {
+            if (!code.isEmpty() && !leaving.stopped.contains(code))
+                leaving.stopped << code;
             continue;
+        }
         const auto day = [&rs](int column) { return DayOf(rs[column].Value()); };
         leaving.freed.push_back({text(0), day(1), day(2), text(4)});
+        const auto amount = [&rs](int column) { return rekamor::IfNull(rs[column].Value(), rekamor::Variant(0.0)).toDouble(); };
+        const QString nip = text(0).trimmed();
+        auto [at, added] = paidOf.try_emplace(nip.toUpper(), leaving.paid.size());
+        if (added)
+            leaving.paid.push_back(cardstore::FreedPay{nip, 0, 0});
+        leaving.paid[at->second].pay += amount(6) + amount(7) + amount(8);
     }
     rs.Close();
     return leaving;
 }
 
-// The days the deleted pay checks `freed` paid, priced now that they are gone; told after the
-// save, with what the days paid before and pay now where a raise or another change since
-// reaches them (a pay check made again pays that). The figures after are read once the save
-// is over and the queued days are priced.
-void PriceFreedDays(const std::vector<cardstore::PayCheckDays>& freed)
+// A pay check of a period whose payroll run goes on now is that run's: refused whole while it
+// runs, in this program or another.
+void RefuseDeleteWhileRunning(const QStringList& periods)
+{
+    const QString file = rekamor::SharedConnection()->DataSource();
+    for (const QString& code : periods)
+        if (!HeldPayPeriod::Of(code) && RunLock::Running(file, code, RunLock::Job::Payroll))
+            rekamor::RefuseSave(RunLock::RunningMessage(code, RunLock::Job::Payroll)
+                                + QStringLiteral("\nSlip gaji periode %1 tidak dihapus.").arg(code));
+}
+
+// The pay checks a stopped run left are deleted as any other (they paid nothing, so free no
+// day): once none of a period's is left, the period is free of that run, as the next run
+// would leave it after removing them.
+void FreeStoppedRuns(const QStringList& stopped)
+{
+    ado::Connection& db = *rekamor::SharedConnection();
+    for (const QString& code : stopped)
+        if (RunLock::Unfinished(db, RunLock::Job::Payroll, code)
+            && rekamor::GetSQLValue(QStringLiteral("select exists (select 1 from Paycheck where PayPeriod=? and "
+                                                   "RunUnfinished<>0)"),
+                                    {rekamor::Variant(code)})
+                       .toLong()
+                == 0)
+            RunLock::MarkUnfinished(db, RunLock::Job::Payroll, code, false);
+}
+
+// A delete takes the rows its records read: a struck pay check that another program changed
+// since it was read (a deduction typed in the other office), deleted, or deleted and made
+// anew for the same employee and period, refuses the delete whole, named; nothing goes.
+void RefuseStruckRowsChanged(const std::vector<const Paycheck*>& struck)
+{
+    QStringList words;
+    for (const Paycheck* read : struck) {
+        if (!read->HasReadRow())
+            continue;
+        Paycheck now;
+        if (now.Load(read->OldKey(), false)) {
+            QStringList changed;
+            for (int i = 0; i < Paycheck::Definition().FieldCount(); ++i)
+                if (!variant::SameValue(now.Value(i), read->LoadedValue(i)))
+                    changed << Paycheck::Definition().FieldAt(i).name;
+            if (!changed.isEmpty())
+                words << QStringLiteral("Slip gaji %1 sudah diubah program lain (%2); buka lagi.")
+                             .arg(read->ReadName(), changed.join(QStringLiteral(", ")));
+            continue;
+        }
+        const auto readText = [read](const char* column) {
+            return read->LoadedValue(FieldOf(QString::fromLatin1(column))).toString().trimmed();
+        };
+        const rekamor::Variant anew = rekamor::GetSQLValue(
+            QStringLiteral("select PaycheckNo from Paycheck where EmployeeID=? and PayPeriod=? order by SalaryNo desc"),
+            {rekamor::Variant(readText("EmployeeID")), rekamor::Variant(readText("PayPeriod"))});
+        if (anew.isNull() || anew.isEmpty())
+            words << read->GoneMeanwhileWords();
+        else
+            words << QStringLiteral("Slip gaji %1 sudah dihapus program lain, dan slip gaji %2 dibuat lagi untuk NIP %3 "
+                                    "periode %4; buka lagi.")
+                         .arg(read->ReadName(), anew.toString().trimmed(), readText("EmployeeID"), readText("PayPeriod"));
+    }
+    if (!words.isEmpty())
+        rekamor::RefuseSave(cardstore::NamedLines(words, QStringLiteral("slip gaji"))
+                            + QStringLiteral("\nTidak ada slip gaji yang dihapus."));
+}
+
+// The days the deleted pay checks paid, priced now that they are gone (or queued, priced once
+// the delete is over); told after the save, with what each employee's deleted pay checks paid
+// him for them (`paid`, their own columns) and what the next run pays him for them now, where
+// the two differ. That figure is read once the delete is over and its queued days are priced,
+// outside its write lock.
+void PriceFreedDays(const std::vector<cardstore::PayCheckDays>& freed, std::vector<cardstore::FreedPay> paid)
 {
     if (freed.empty())
         return;
     const std::shared_ptr<ado::Connection> db = rekamor::SharedConnection();
-    std::vector<cardstore::FreedPay> before = cardstore::FreedDaysPay(*db, freed);
     cardstore::Inputs inputs(*db);
     priceddays::TellPriced(cardstore::PayChecksDeleted(inputs, freed));
-    if (before.empty())
-        return;
-    rekamor::WorkAfterSave([db, freed, before = std::move(before)] {
-        return cardstore::FreedDaysRepriced(before, cardstore::FreedDaysPay(*db, freed));
+    rekamor::WorkAfterSave([db, freed, paid = std::move(paid)] {
+        return cardstore::FreedDaysRepriced(paid, cardstore::FreedDaysPay(*db, freed));
     });
 }
 
@@ -635,13 +733,13 @@ void Paycheck::PrepareSave()
     static const int periodEnd = Definition().IndexOf(QStringLiteral("PeriodEnd"));
     // The period the row was read with, and the one it is saved with.
     const QString stored = HasStoredKey() && !LoadedValue(payPeriod).isEmpty() ? LoadedValue(payPeriod).toString() : QString();
-    RefuseStoppedRun(stored, PaycheckNo());
     if (IsDeleted()) {
-        LeavingRows leaving = ReadLeavingRows(QStringLiteral("where SalaryNo=?"), {OldKey()});
-        m_freed = std::move(leaving.freed);
-        m_deletedPeriods = std::move(leaving.periods);
+        RefuseStruckRowsChanged({this});
+        m_leaving = std::make_shared<LeavingRows>(ReadLeavingRows(QStringLiteral("where SalaryNo=?"), {OldKey()}));
+        RefuseDeleteWhileRunning(m_leaving->periods);
         return;
     }
+    RefuseStoppedRun(stored, PaycheckNo());
     if (PayPeriod().compare(stored, Qt::CaseInsensitive) != 0)
         RefuseStoppedRun(PayPeriod(), PaycheckNo());
     const HeldPayPeriod* held = HeldPayPeriod::Of(PayPeriod());
@@ -703,26 +801,62 @@ void Paycheck::PrepareSave()
             if (const rekamor::Variant date = rs[column].Value(); !date.isNull() && !date.isEmpty())
                 Put(field, rekamor::Variant(date.toDate()));
     rs.Close();
-    RefuseTypedCardFigures(*this);
+    TakeCardFiguresAtSave(*this, m_cardsTaken.get());
     RefuseAmountsBeyondAPayCheck(*this);
     addUp();
     RefuseNegativeNet(*this);
 }
 
+namespace {
+
+// What a delete does once the rows `leaving` are gone, in its transaction.
+void Left(LeavingRows leaving)
+{
+    FreeStoppedRuns(leaving.stopped);
+    PriceFreedDays(leaving.freed, std::move(leaving.paid));
+    TellNextRuns(leaving.periods);
+}
+
+} // namespace
+
 void Paycheck::SaveChildren()
 {
-    if (IsDeleted()) {
-        PriceFreedDays(std::exchange(m_freed, {}));
-        TellNextRuns(std::exchange(m_deletedPeriods, {}));
-    }
+    if (IsDeleted() && m_leaving)
+        Left(std::move(*std::exchange(m_leaving, nullptr)));
 }
 
 std::function<void()> Paycheck::RowsLeaving(const QString& clause)
 {
-    return [leaving = ReadLeavingRows(clause, {})] {
-        PriceFreedDays(leaving.freed);
-        TellNextRuns(leaving.periods);
-    };
+    RefuseStruckRowsChanged(std::exchange(m_struck, {}));
+    LeavingRows leaving = ReadLeavingRows(clause, {});
+    RefuseDeleteWhileRunning(leaving.periods);
+    return [leaving = std::move(leaving)]() mutable { Left(std::move(leaving)); };
+}
+
+bool PayCheckList::Save()
+{
+    // The struck pay checks go by one delete: one transaction, their freed days priced
+    // together and told in one box; the rest as every list saves them.
+    std::vector<std::shared_ptr<Paycheck>> struck;
+    QStringList keys;
+    for (int32_t i = 1; i <= Count(); ++i)
+        if (auto pay = std::dynamic_pointer_cast<Paycheck>(ItemBase(rekamor::Variant(i)));
+            pay && pay->IsDeleted() && pay->IsDirty() && !pay->IsNew() && pay->HasStoredKey()) {
+            keys << QString::number(pay->OldKey().toLong());
+            struck.push_back(std::move(pay));
+        }
+    if (!struck.empty()) {
+        Paycheck deleting;
+        for (const auto& pay : struck)
+            deleting.m_struck.push_back(pay.get());
+        if (!deleting.DeleteList(QStringLiteral("WHERE SalaryNo IN (%1)").arg(keys.join(QLatin1Char(',')))))
+            return false;
+        for (const auto& pay : struck) {
+            pay->SetIsDirty(false);
+            pay->SetIsNew(false);
+        }
+    }
+    return RelatedList<Paycheck>::Save();
 }
 
 REKAMOR_REGISTER(Paycheck);

@@ -14,21 +14,27 @@
 // whatever spelling another holds; its number is its own (a new one whose number another
 // holds takes the first free one after it). Its Marital is stored as table ptkp holds the
 // code and must name a row there when the pay check is made or its Marital changed. A pay
-// check of a period whose payroll run stopped before
-// it finished is neither saved nor deleted until the run is done. What the cards give a
-// pay check (its days, overtime hours, meal money, overtime pay and, for staff paid by their
-// cards, its salary) is what the cards of its employee and days give it: a save outside the
-// payroll run that stores anything else there is refused, whatever else it changes.
+// check of a period whose payroll run stopped before it finished is not saved until the run
+// is done; it may be deleted (by its record or a DeleteList alike), and once none of the
+// stopped run's pay checks is left the period is free of it. No pay check is deleted while a
+// payroll run of its period goes on. A delete takes the row as its record read it: one
+// another program changed or deleted meanwhile (or deleted and made anew) is refused, named.
+// What the cards give a pay check (its days, overtime hours, meal money, overtime pay and,
+// for staff paid by their cards, its salary) is what the cards of its employee and days give
+// it: a save outside the payroll run that stores anything else there is refused, whatever
+// else it changes; a new pay check takes them as the cards stand at its save.
 
 #include "BusinessList.h"
 #include "cardstore.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class Employee;
 class PayCheckList;
+struct LeavingRows;
 namespace cardstore {
 struct CardSums;
 enum class CardValue;
@@ -135,6 +141,13 @@ public:
     // was read with.
     QString ChangedMeanwhileWords() const override;
     QString GoneMeanwhileWords() const override;
+    // "<PaycheckNo> (NIP <EmployeeID>)" of the row as read.
+    QString ReadName() const;
+
+    // The row as stored now becomes the one the pay check read (another program may have
+    // changed it since): what a delete's question reads, and what the delete then takes.
+    // Nothing for a row gone. Errors reach the caller.
+    void ReadStoredRow() { TakeStoredRow(); }
 
     // Values by column, to be put into a pay check in this order.
     using Values = std::vector<std::pair<QString, variant::Variant>>;
@@ -160,7 +173,10 @@ public:
     // their sum rounded once.
     static variant::Variant OfCards(const cardstore::CardSums& sums, cardstore::CardValue value);
     // Puts into their columns the parts the pay check takes from the cards by its PayType,
-    // worked out from the sums of its employee's cards (what FromCards takes from them).
+    // worked out from the sums of its employee's cards (what FromCards takes from them). A
+    // new pay check (or one given another employee, days or pay type) whose figures are
+    // still those taken so when it is saved takes them again from the cards as they stand
+    // then; one typed otherwise is refused.
     void TakeCards(const cardstore::CardSums& sums);
     // Puts every part the cards give, whatever the pay type: the attendance summary.
     void PutEveryCardValue(const cardstore::CardSums& sums);
@@ -171,8 +187,10 @@ protected:
     void PrepareSave() override;
     // A pay check deleted frees the days it paid: those no other pay check of its employee
     // pays are priced on today's records (cardstore::PayChecksDeleted), so a pay check made
-    // again pays today's price; by DeleteList too. What the period's next run will make is
-    // told (cardstore::NextRunWords).
+    // again pays today's price; by DeleteList too. Told once the delete is over: what the
+    // deleted pay checks paid for those days (their own columns) beside what the next run
+    // pays for them (cardstore::FreedDaysRepriced), and what the period's next run will make
+    // (cardstore::NextRunWords).
     void SaveChildren() override;
     std::function<void()> RowsLeaving(const QString& clause) override;
 
@@ -180,12 +198,12 @@ private:
     // Marital read as the code it names (TaxTables::NamedCode), or the save refused naming it;
     // a code the pay check was read with is only respelled as its row holds it, when one does.
     void NameMaritalRow(TaxTables& taxes);
-    // "<PaycheckNo> (NIP <EmployeeID>)" of the row as read.
-    QString ReadName() const;
 
     QString m_taxNote;
-    std::vector<cardstore::PayCheckDays> m_freed;   // a delete's, from PrepareSave to SaveChildren
-    QStringList m_deletedPeriods;                   // a delete's period, told what its next run does
+    std::shared_ptr<LeavingRows> m_leaving;        // a delete's, from PrepareSave to SaveChildren
+    std::vector<const Paycheck*> m_struck;         // a list's struck pay checks, as read, for RowsLeaving
+    std::shared_ptr<const cardstore::CardSums> m_cardsTaken;   // the sums TakeCards last put
+    friend class PayCheckList;
 };
 
 // The dates of the period a payroll run holds, as the run read them. The run holds the
@@ -216,4 +234,8 @@ public:
     // Replaces the items by the stored pay checks of the employee vNIP, narrowed by the
     // clause; each stays new and clean under ":" + SalaryNo. False after the error box.
     bool LoadRelated(const QString& vNIP, const QString& SQLWhereClause = QString()) override;
+    // Saves as every list does, but the stored pay checks marked deleted go at once, by one
+    // DeleteList: their freed days priced together and told in one box, each refused whole
+    // when another program changed or deleted it since it was read (Paycheck::RowsLeaving).
+    bool Save() override;
 };

@@ -700,20 +700,24 @@ struct PayCheckDays {
 //   const cardstore::Pricing priced = cardstore::PayChecksDeleted(inputs, {{"P01", first, last}});
 //   after it: tell SavedWords(priced); price the queue when priced.queued
 Pricing PayChecksDeleted(Inputs& inputs, const std::vector<PayCheckDays>& deleted);
-// What the days deleted pay checks freed (those no pay check of the employee pays now) pay as
-// their cards stand, per employee in NIP order: his days and their wage, overtime and meal
-// summed. Read once the rows are deleted and before PayChecksDeleted prices the days, and
-// again once they are priced (the queued ones too): FreedDaysRepriced words the difference.
+// What the next payroll run pays for the days deleted pay checks freed (those no pay check of
+// the employee pays now), per employee in NIP order: his days, and their overtime and meal as
+// his cards now price them beside his wage as the run pays it (his cards' wage for staff paid
+// by their cards, his GP once per deleted pay check for monthly staff). Read once the delete
+// is over and its queued days are priced, outside its write lock.
+// FreedDaysRepriced words the difference with what the deleted pay checks paid (`pay` the sum
+// of their Salary, WageOverTime and TMakan, read from their own rows before they went).
 struct FreedPay {
     QString nip;
     int days = 0;
     double pay = 0;
 };
 std::vector<FreedPay> FreedDaysPay(ado::Connection& db, const std::vector<PayCheckDays>& deleted);
-// For the clerk, once the delete is over: the employees whose freed days now pay otherwise,
-// each with his days and the figure before and after ("NIP 003: 30 hari, 3,000,000 ->
-// 3,300,000"), a few named and the rest summed in one line; empty when none changed.
-QString FreedDaysRepriced(const std::vector<FreedPay>& before, const std::vector<FreedPay>& after);
+// For the clerk, once the delete is over: the employees whose freed days the next run pays
+// otherwise than their deleted pay checks paid (`paid`, by NIP), each with his days and the
+// figure before and after ("NIP 003: 30 hari, 3,000,000 -> 3,300,000"), a few named and the
+// rest summed in one line; empty when none changed.
+QString FreedDaysRepriced(const std::vector<FreedPay>& paid, const std::vector<FreedPay>& freed);
 
 // ---- the card tables' rules ----------------------------------------------------------
 

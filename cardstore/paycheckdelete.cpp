@@ -191,53 +191,69 @@ std::vector<PayCheckDays> WithDays(const std::vector<PayCheckDays>& deleted)
 // How many employees the words of a repriced delete name one by one.
 constexpr int NamedInWords = 5;
 
+// What the next run pays an employee for his freed days, from his cards' sums: a monthly
+// employee's salary (his GP, once for each pay check deleted: the run pays it whatever his
+// cards' day prices) beside his cards' overtime and meal; the cards' wage too for staff paid
+// by their cards.
+double RunPays(const QString& empType, double gp, int payChecks, double wage, double overtime, double meal)
+{
+    return (cardrule::PaidByCards(empType) ? wage : gp * payChecks) + overtime + meal;
+}
+
 } // namespace
 
 std::vector<FreedPay> FreedDaysPay(ado::Connection& db, const std::vector<PayCheckDays>& deleted)
 {
+    const std::vector<PayCheckDays> pays = WithDays(deleted);
+    std::map<QString, int> payChecks;   // by NIP in capitals
+    for (const PayCheckDays& pay : pays)
+        ++payChecks[pay.nip.trimmed().toUpper()];
     std::vector<FreedPay> freed;
-    for (const Batch& batch : Batches(WithDays(deleted))) {
+    for (const Batch& batch : Batches(pays)) {
         const Statement s = UnpaidCards(
             batch,
             QStringLiteral("e.NIP as NIP, h.TCID as TCID, DateValue(d.Tanggal) as Tgl, h.NormalAmount as Wage, "
-                           "h.OTAmount as Overtime, h.TotalUangMakan as Meal"),
+                           "h.OTAmount as Overtime, h.TotalUangMakan as Meal, e.EmpType as EmpType, e.GP as GP"),
             QStringLiteral("Employee e inner join TimeCardHeader h on h.NIP = e.NIP inner join TimeCardDetail d on "
                            "d.TCID = h.TCID"),
             QStringLiteral("e.NIP"));
         for (const auto& row : Rows(db,
                                     QStringLiteral("select c.NIP, count(distinct c.Tgl), sum(c.Wage), sum(c.Overtime), "
-                                                   "sum(c.Meal) from (%1) c group by c.NIP")
+                                                   "sum(c.Meal), max(c.EmpType), max(c.GP) from (%1) c group by c.NIP")
                                         .arg(s.sql),
-                                    s.params))
-            freed.push_back(FreedPay{TextOf(row[0]), int(NumberOf(row[1])), NumberOf(row[2]) + NumberOf(row[3]) + NumberOf(row[4])});
+                                    s.params)) {
+            const QString nip = TextOf(row[0]);
+            freed.push_back(FreedPay{nip, int(NumberOf(row[1])),
+                                     RunPays(TextOf(row[5]), NumberOf(row[6]), payChecks[nip.trimmed().toUpper()],
+                                             NumberOf(row[2]), NumberOf(row[3]), NumberOf(row[4]))});
+        }
     }
     std::sort(freed.begin(), freed.end(), [](const FreedPay& a, const FreedPay& b) { return a.nip.toUpper() < b.nip.toUpper(); });
     return freed;
 }
 
-QString FreedDaysRepriced(const std::vector<FreedPay>& before, const std::vector<FreedPay>& after)
+QString FreedDaysRepriced(const std::vector<FreedPay>& paid, const std::vector<FreedPay>& freed)
 {
-    std::map<QString, const FreedPay*> now;
-    for (const FreedPay& pay : after)
-        now[pay.nip.toUpper()] = &pay;
+    std::map<QString, double> was;
+    for (const FreedPay& pay : paid)
+        was[pay.nip.trimmed().toUpper()] += pay.pay;
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     const auto amount = [&us](double v) { return us.toString(v, 'f', 0); };
     QStringList named;
     int others = 0, otherDays = 0;
     double otherBefore = 0, otherAfter = 0;
-    for (const FreedPay& was : before) {
-        const auto it = now.find(was.nip.toUpper());
-        const double is = it == now.end() ? 0 : it->second->pay;
-        if (std::abs(is - was.pay) < 0.5)
+    for (const FreedPay& is : freed) {
+        const auto it = was.find(is.nip.trimmed().toUpper());
+        if (it == was.end() || std::abs(is.pay - it->second) < 0.5)
             continue;
         if (named.size() < NamedInWords) {
-            named << QStringLiteral("NIP %1: %2 hari, %3 -> %4").arg(was.nip.trimmed()).arg(was.days).arg(amount(was.pay), amount(is));
+            named << QStringLiteral("NIP %1: %2 hari, %3 -> %4").arg(is.nip.trimmed()).arg(is.days).arg(amount(it->second), amount(is.pay));
             continue;
         }
         ++others;
-        otherDays += was.days;
-        otherBefore += was.pay;
-        otherAfter += is;
+        otherDays += is.days;
+        otherBefore += it->second;
+        otherAfter += is.pay;
     }
     if (named.isEmpty())
         return QString();

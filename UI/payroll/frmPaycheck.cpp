@@ -372,13 +372,18 @@ void frmPaycheck::TakeCards()
 {
     if (!m_Obj || m_employeeShown.isEmpty())
         return;
+    auto* pay = dynamic_cast<Paycheck*>(m_Obj.get());
+    if (!pay)
+        return;
     const Variant start = ControlValue(FieldControl(QStringLiteral("PeriodStart")));
     const Variant end = ControlValue(FieldControl(QStringLiteral("PeriodEnd")));
-    const std::shared_ptr<Paycheck> attendance = TimeCardDetail().LoadNipCardDays(
-        m_employeeShown, TimeCardDetail::CardDay(start.toDate()), TimeCardDetail::CardDay(end.toDate()));
-    for (const auto& [column, value] :
-         Paycheck::FromCards(*attendance, m_Obj->GetDataByName(QStringLiteral("PayType")).toString()))
-        Put(column, value);
+    // Taken by the record, so that its save takes them again as the cards stand then.
+    pay->TakeCards(TimeCardDetail::NipCardSums(m_employeeShown, TimeCardDetail::CardDay(start.toDate()),
+                                               TimeCardDetail::CardDay(end.toDate())));
+    const QString payType = pay->PayType();
+    for (const cardstore::PayCheckPart& part : cardstore::PayCheckParts())
+        if (part.FromCards(payType))
+            Put(part.Column(), pay->GetDataByName(part.Column()));
 }
 
 void frmPaycheck::ShowPeriodDays()
@@ -462,6 +467,10 @@ void frmPaycheckList::delete_()
         const auto pay = PayCheckOn(row);
         if (!pay)
             continue;
+        // Asked of the pay check as stored now, which the delete then takes: another office
+        // may have typed on it since the list read it.
+        if (auto* record = dynamic_cast<Paycheck*>(pay.get()); record && record->HasReadRow())
+            record->ReadStoredRow();
         // What Generate Slip Gaji would give the employee's pay check anew: his record's values.
         std::map<QString, Variant> anew;
         Employee emp;

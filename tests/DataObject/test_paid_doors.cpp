@@ -57,11 +57,18 @@ protected:
             if (!hired.isValid() || day >= hired)
                 cardstore::MakeCard(inputs, cardstore::NewCard{nip, day, 8 * 3600, 17 * 3600, "", "OUT"});
     }
+    // March's pay check of `nip` as the run makes it: his cards' meal and overtime, and his
+    // wage from his cards (his GP for monthly staff).
     void PayMarch(const QString& nip)
     {
-        Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, Marital) VALUES "
-             "(?, ?, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 'TK/0')",
-             {Variant("202603-" + nip), Variant(nip)});
+        const cardstore::CardSums cards =
+            cardstore::EmployeeCardSums(*rekamor::SharedConnection(), nip, "T20260301", "T20260331");
+        const bool monthly = Value(QStringLiteral("select EmpType from Employee where NIP='%1'").arg(nip)).toString() == "BLN";
+        const double wage = monthly ? Value(QStringLiteral("select GP from Employee where NIP='%1'").arg(nip)).toDouble()
+                                    : cards.salary;
+        Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, Marital, Salary, TMakan, "
+             "WageOverTime) VALUES (?, ?, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 'TK/0', ?, ?, ?)",
+             {Variant("202603-" + nip), Variant(nip), Variant(wage), Variant(cards.meal), Variant(cards.overtimePay)});
     }
     // What the payroll run sums of an employee's March cards: his wage of the days.
     static double MarchWage(const QString& nip)
@@ -117,13 +124,19 @@ protected:
 // keep their price and the save says so. P01's pay check is deleted to be made again: his
 // five days are his to be paid again, at today's 150,000 each (750,000, not 500,000),
 // whether the clerk deletes the record or a list of rows; P02's pay check still holds his
-// days at the price they were paid (500,000).
+// days at the price they were paid (500,000). The delete tells what the next run pays him
+// beside what his pay check paid: daily and weekly his days with their meal, 5 x 115,000 =
+// 575,000 then, 5 x 165,000 = 825,000 now; monthly his GP with his meals, 3,100,000 + 75,000
+// = 3,175,000 then, 4,650,000 + 75,000 = 4,725,000 now.
 TEST_F(PaidDoors, APayCheckDeletedFreesItsDaysToTodaysPrice)
 {
     const struct {
         const char* type;
         double gp, raised;
-    } payTypes[] = {{"HRN", 100000, 150000}, {"MGN", 700000, 1050000}, {"BLN", 3100000, 4650000}};
+        const char* told;
+    } payTypes[] = {{"HRN", 100000, 150000, "NIP P01: 5 hari, 575,000 -> 825,000"},
+                    {"MGN", 700000, 1050000, "NIP P01: 5 hari, 575,000 -> 825,000"},
+                    {"BLN", 3100000, 4650000, "NIP P01: 5 hari, 3,175,000 -> 4,725,000"}};
     for (const auto& pay : payTypes)
         for (const bool byList : {false, true}) {
             SCOPED_TRACE(std::string(pay.type) + (byList ? " DeleteList" : " the record's delete"));
@@ -148,8 +161,7 @@ TEST_F(PaidDoors, APayCheckDeletedFreesItsDaysToTodaysPrice)
             EXPECT_EQ(Count("Paycheck"), 1);
             EXPECT_EQ(MarchWage("P01"), 750000);
             EXPECT_EQ(MarchWage("P02"), 500000);
-            // Told once the delete is over: his days with their meal, 575,000 -> 825,000.
-            EXPECT_EQ(Told(), Repriced("NIP P01: 5 hari, 575,000 -> 825,000"));
+            EXPECT_EQ(Told(), Repriced(pay.told));
         }
 }
 
@@ -215,8 +227,8 @@ TEST_F(PaidDoors, APayCheckDeleteThatRepricesItsDaysSaysWhoseDaysAndTheFigures)
              "(?, ?, 'TK/0', 'MGN', 700000, 20000, 0, '2024-01-08 00:00:00')",
              {Variant(nip), Variant(QStringLiteral("Karyawan %1").arg(QLatin1String(nip)))});
         PresenceRun(nip, 9);
-        Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, Marital) VALUES "
-             "(?, ?, '202609', '2026-09-01 00:00:00', '2026-09-30 00:00:00', 'TK/0')",
+        Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, Marital, Salary) VALUES "
+             "(?, ?, '202609', '2026-09-01 00:00:00', '2026-09-30 00:00:00', 'TK/0', 3000000)",
              {Variant(QStringLiteral("202609-%1").arg(QLatin1String(nip))), Variant(nip)});
     }
     const auto september = [](const char* nip) {
@@ -730,4 +742,29 @@ TEST_F(PaidDoors, APaidLeaveSetOnAWorkedCardHoldsNoOvertime)
         EXPECT_EQ(card(10), QStringLiteral("OUT %1 2 60000").arg(price));
         EXPECT_EQ(cardstore::EmployeeCardSums(*rekamor::SharedConnection(), nip, "T20260301", "T20260331").overtimePay, 60000);
     }
+}
+
+// While March's payroll run goes on (its lock held, here by this program), none of March's
+// pay checks is deleted, by the record or by a DeleteList: refused in the run's words, both
+// stay.
+TEST_F(PaidDoors, NoPayCheckIsDeletedWhileItsPeriodsRunGoesOn)
+{
+    for (const char* nip : {"P01", "P02"}) {
+        Hire(nip, "HRN", 100000, "2025-06-02 00:00:00");
+        ASSERT_TRUE(Presence(nip, QDate(2026, 3, 2)));
+        PayMarch(nip);
+    }
+    Told();
+    const RunLock run(rekamor::SharedConnection()->DataSource(), QStringLiteral("202603"), RunLock::Job::Payroll);
+    ASSERT_TRUE(run.Held());
+    const QString refused = QStringLiteral("Generate slip gaji periode 202603 sedang berjalan di program lain. Tunggu "
+                                           "sampai selesai.\nSlip gaji periode 202603 tidak dihapus.");
+    Paycheck pay;
+    ASSERT_TRUE(pay.Load(Value("select SalaryNo from Paycheck where EmployeeID='P01'"), false));
+    pay.Delete();
+    EXPECT_FALSE(pay.Save());
+    EXPECT_EQ(Told(), refused);
+    EXPECT_FALSE(Paycheck().DeleteList(QStringLiteral("WHERE PayPeriod='202603'")));
+    EXPECT_EQ(Told(), refused);
+    EXPECT_EQ(Count("Paycheck"), 2);
 }

@@ -2191,3 +2191,186 @@ TEST_F(PaycheckScreens, ASlipPrintsUnderTheDepartmentItWasPaidInWithTheNameItWas
     EXPECT_TRUE(text.contains(QLatin1String("Budi")));
     EXPECT_FALSE(text.contains(QLatin1String("Ani")));
 }
+
+// Five of March's pay checks struck on Daftar Slip Gaji, one Del at a time, and saved once:
+// one box. P01, P02 and P03 (daily, 100,000 a day, meal 15,000) and M01 and M02 (monthly,
+// GP 4,000,000, meal 15,000) worked 2-6 March; March's run paid each daily employee
+// 5 x 115,000 = 575,000, each monthly one his GP and meals, 4,000,000 + 75,000 = 4,075,000.
+// Raised since: P01 and P02 to 150,000 a day, M01 to 4,400,000. The box names what the next
+// run pays those three for their freed days: P01 and P02 5 x (150,000 + 15,000) = 825,000;
+// M01 his GP 4,400,000 + 75,000 = 4,475,000, as the run pays a monthly employee (not his
+// cards' day prices). P03 and M02 are paid as before and not named.
+TEST_F(PaycheckScreens, FiveStruckPayChecksSavedAreToldInOneBoxWithWhatTheNextRunPays)
+{
+    RealSiteMarch("('P01', 'Putra', 'TK/0', 'PRD', 'D1', 'HRN', 100000, 0, 0, 0, 0, 0, 0, 15000),"
+                  "('P02', 'Purnama', 'TK/0', 'PRD', 'D1', 'HRN', 100000, 0, 0, 0, 0, 0, 0, 15000),"
+                  "('P03', 'Prapti', 'TK/0', 'PRD', 'D1', 'HRN', 100000, 0, 0, 0, 0, 0, 0, 15000),"
+                  "('M01', 'Made', 'TK/0', 'ADM', 'D2', 'BLN', 4000000, 0, 0, 0, 0, 0, 0, 15000),"
+                  "('M02', 'Mira', 'TK/0', 'ADM', 'D2', 'BLN', 4000000, 0, 0, 0, 0, 0, 0, 15000)");
+    {
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        for (const char* nip : {"P01", "P02", "P03", "M01", "M02"})
+            for (int day = 2; day <= 6; ++day)
+                ASSERT_TRUE(
+                    cardstore::MakeCard(inputs, cardstore::NewCard{nip, QDate(2026, 3, day), 8 * 3600, 17 * 3600, "", "OUT"}));
+    }
+    Generate(QStringLiteral("202603"));
+    ASSERT_EQ(Count(QStringLiteral("Paycheck")), 5);
+    ASSERT_EQ(StoredOf(QStringLiteral("Salary + TMakan + WageOverTime"), QStringLiteral("M01"), QStringLiteral("202603")).toDouble(),
+              4075000);
+    for (const auto& [nip, gp] : {std::pair{"P01", 150000.0}, std::pair{"P02", 150000.0}, std::pair{"M01", 4400000.0}}) {
+        Employee e;
+        ASSERT_TRUE(e.Load(Variant(nip)));
+        e.SetGP(gp);
+        ASSERT_TRUE(e.Save());
+    }
+    frmPaycheckList* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    Click(QStringLiteral("Refresh"));
+    ASSERT_EQ(list->grid()->Rows(), 6);
+    list->grid()->FlexGrid()->setFocus();
+    boxes.ClearCalls();
+    // Yes to each Del's question; M01's row is asked again, for the salary his raise makes
+    // one the run would not give.
+    for (int row = 1; row <= 5; ++row) {
+        SelectRows(list->grid(), row, row);
+        boxes.Queue(ui::vbYes);
+        if (row == ListRowOf(list, QStringLiteral("M01")))
+            boxes.Queue(ui::vbYes);
+        Press(Qt::Key_Delete);
+    }
+    const int asked = boxes.Count();
+    ASSERT_EQ(asked, 6);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 0);
+    ASSERT_EQ(boxes.Count(), asked + 1);
+    EXPECT_EQ(boxes.Last().prompt,
+              QStringLiteral("Slip gaji dihapus. Hari kartu absen yang dibayarnya dihitung ulang dengan gaji dan tarif hari "
+                             "ini (upah, lembur dan uang makan, sebelum -> sesudah):\nNIP M01: 5 hari, 4,075,000 -> 4,475,000\n"
+                             "NIP P01: 5 hari, 575,000 -> 825,000\nNIP P02: 5 hari, 575,000 -> 825,000\nSlip gaji yang dibuat "
+                             "lagi membayar angka sesudahnya.\n\nGenerate Slip Gaji periode 202603 akan membuat lagi slip gaji "
+                             "5 karyawan yang belum punya slip gaji periode ini (NIP M01, M02, P01, P02, P03)."));
+}
+
+// Two offices on March's pay checks. Office A has Daftar Slip Gaji open; office B types
+// PotonganLain 100,000 on Hadi's pay check and saves (by hand: deductions 109,750 + 100,000 =
+// 209,750, net 6,945,000 - 209,750 = 6,735,250). A's Del on Hadi's row asks about B's
+// deduction as a fresh list would; No keeps it. Struck, then changed by B again (Jamsostek
+// 50,000) before A's Save: refused, named. Sari's pay check deleted by B and made anew by the
+// run under another number while A's list shows the old one: A's delete names it, and
+// deletes nothing.
+TEST_F(PaidMarch, APayCheckChangedOrMadeAnewByAnotherOfficeIsAskedOrRefusedNeverDeletedSilently)
+{
+    ado::Connection officeB;
+    officeB.Open(db.connectionString());
+    const QString hadi = StoredOf(QStringLiteral("PaycheckNo"), QStringLiteral("1001"), QStringLiteral("202603")).toString();
+    const QString sari = StoredOf(QStringLiteral("PaycheckNo"), QStringLiteral("1002"), QStringLiteral("202603")).toString();
+    frmPaycheckList* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    Click(QStringLiteral("Refresh"));
+    const int hadiRow = ListRowOf(list, QStringLiteral("1001"));
+    ASSERT_LT(hadiRow, list->grid()->Rows());
+    officeB.Execute(QStringLiteral("UPDATE Paycheck SET PotonganLain=100000, TotalPotongan=209750, NetIncome=6735250 "
+                                   "WHERE EmployeeID='1001'"));
+
+    const auto strike = [&](int row, int typedAnswer) {
+        boxes.ClearCalls();
+        SelectRows(list->grid(), row, row);
+        list->grid()->FlexGrid()->setFocus();
+        boxes.Queue(ui::vbYes);
+        boxes.Queue(typedAnswer);
+        Press(Qt::Key_Delete);
+    };
+    strike(hadiRow, ui::vbNo);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().prompt,
+              QStringLiteral("1 slip gaji yang dipilih memuat nilai yang diketik, yang hilang bila slip gajinya dihapus:\n"
+                             "%1 (NIP 1001): PotonganLain 100,000\n\nHapus juga?")
+                  .arg(hadi));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Stored("PotonganLain", QStringLiteral("1001")), 100000);
+
+    strike(hadiRow, ui::vbYes);
+    officeB.Execute(QStringLiteral("UPDATE Paycheck SET Jamsostek=50000, TotalPotongan=259750, NetIncome=6685250 "
+                                   "WHERE EmployeeID='1001'"));
+    boxes.ClearCalls();
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Slip gaji %1 (NIP 1001) sudah diubah program lain (Jamsostek, "
+                                                  "NetIncome, TotalPotongan); buka lagi.\nTidak ada slip gaji yang dihapus.")
+                                       .arg(hadi))
+        << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 2);
+    EXPECT_EQ(Stored("NetIncome", QStringLiteral("1001")), 6685250);
+
+    // Escape drops the struck row; the list shows the file again.
+    CancelChanges();
+    const int sariRow = ListRowOf(list, QStringLiteral("1002"));
+    ASSERT_LT(sariRow, list->grid()->Rows());
+    officeB.Execute(QStringLiteral("DELETE FROM Paycheck WHERE EmployeeID='1002'"));
+    officeB.Execute(QStringLiteral("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, Salary) "
+                                   "VALUES ('202603-0003', '1002', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', "
+                                   "5000000)"));
+    strike(sariRow, ui::vbYes);
+    boxes.ClearCalls();
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Slip gaji %1 (NIP 1002) sudah dihapus program lain, dan slip gaji "
+                                                  "202603-0003 dibuat lagi untuk NIP 1002 periode 202603; buka lagi.\n"
+                                                  "Tidak ada slip gaji yang dihapus.")
+                                       .arg(sari))
+        << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 2);
+    EXPECT_EQ(Stored("Salary", QStringLiteral("1002")), 5000000);
+}
+
+// 1003 (monthly, meal 20,000) worked 1-19 April and clocked in on the 20th. His April pay
+// check typed by hand (Ctrl+N, period 202604, NIP 1003: DayIN 19 shown, meals 380,000), an
+// incentive of 100,000 typed; the terminal completes his 20 April meanwhile (its own
+// connection). Ctrl+S stores the pay check as his cards stand, and the screen shows it: DayIN
+// 20, meals 20 x 20,000 = 400,000, the incentive as typed; no box.
+TEST_F(PaycheckScreens, AHandMadePayCheckTakesTheCardsAsTheyStandWhenItIsSaved)
+{
+    RealSiteMarch("('1003', 'Joko', 'TK/0', 'PRD', 'D1', 'BLN', 4000000, 0, 0, 0, 0, 0, 0, 20000)");
+    Run("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES (4, '2026-04-01 00:00:00', "
+        "'2026-04-30 00:00:00', '202604')");
+    {
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        for (int day = 1; day <= 19; ++day)
+            ASSERT_TRUE(cardstore::MakeCard(
+                inputs, cardstore::NewCard{"1003", QDate(2026, 4, day), 8 * 3600, 17 * 3600, "", "OUT"}));
+    }
+    ado::Connection terminal;
+    terminal.Open(db.connectionString());
+    cardstore::Inputs atTheGate(terminal);
+    const auto punch = [&](bool in, int hour) {
+        const cardstore::Punch p{QStringLiteral("1003"), cardrule::SheetId(QDate(2026, 4, 20)),
+                                 cardrule::MomentOf(QDateTime(QDate(2026, 4, 20), QTime(hour, 0))), false};
+        const cardstore::PunchVerdict v = in ? cardstore::ClockIn(atTheGate, p) : cardstore::ClockOut(atTheGate, p);
+        EXPECT_TRUE(v.written) << v.message.toStdString();
+    };
+    punch(true, 8);
+
+    frmPaycheck* d = NewByKeys();
+    ASSERT_NE(d, nullptr);
+    Retype(d->FieldControl(QStringLiteral("PayPeriod")), QStringLiteral("202604"));
+    auto* employee = qobject_cast<QComboBox*>(d->FieldControl(QStringLiteral("EmployeeID")));
+    employee->lineEdit()->setFocus();
+    Retype(employee->lineEdit(), QStringLiteral("1003"));
+    QTest::keyClick(employee->lineEdit(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(Text(d, "DayIN"), QStringLiteral("19"));
+    QWidget* incentive = d->FieldControl(QStringLiteral("Incentive"));
+    incentive->setFocus();
+    Retype(incentive, QStringLiteral("100.000"));
+    QTest::keyClick(incentive, Qt::Key_Tab);
+
+    punch(false, 17);
+    boxes.ClearCalls();
+    PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(StoredOf(QStringLiteral("DayIN"), QStringLiteral("1003"), QStringLiteral("202604")).toLong(), 20);
+    EXPECT_EQ(StoredOf(QStringLiteral("TMakan"), QStringLiteral("1003"), QStringLiteral("202604")).toDouble(), 400000);
+    EXPECT_EQ(StoredOf(QStringLiteral("Incentive"), QStringLiteral("1003"), QStringLiteral("202604")).toDouble(), 100000);
+    EXPECT_EQ(Text(d, "DayIN"), QStringLiteral("20"));
+}

@@ -236,10 +236,11 @@ TEST_F(PayrollInterrupted, ARunKilledAtAnyMomentIsFollowedByACleanWholeRun)
 }
 
 // The run of another program is killed after its first twenty pay checks. A deduction typed
-// on one of them, and its delete, are refused with what to do: the next run removes them, so
-// nothing typed on them is lost unsaid. Once the run again has paid the period whole, the
-// same pay check takes the values.
-TEST_F(PayrollInterrupted, APayCheckOfAStoppedRunIsNotEditedUntilTheRunIsWhole)
+// on one of them is refused with what to do: the next run removes them, so nothing typed on
+// them is lost unsaid. Its delete is taken, by its record as by a DeleteList: once none of
+// the stopped run's pay checks is left, the period is free of it (no mark left) and the next
+// run pays it whole. Then the same employee's pay check takes the values.
+TEST_F(PayrollInterrupted, APayCheckOfAStoppedRunIsNotEditedButIsDeletedAsByADeleteList)
 {
     Staff(120);
     auto program = ReadyProgram();
@@ -252,10 +253,11 @@ TEST_F(PayrollInterrupted, APayCheckOfAStoppedRunIsNotEditedUntilTheRunIsWhole)
     ASSERT_TRUE(program->waitForFinished(10000));
     ASSERT_EQ(WhatIsLeft(), Left::Unfinished);
     const int left = PayChecks();
+    ASSERT_GE(left, 2);
     const int32_t first = Value(QStringLiteral("select min(SalaryNo) from Paycheck")).toLong();
     const QString refused = QStringLiteral("Generate slip gaji periode 200605 belum selesai; jalankan lagi dulu (Generate "
-                                           "Slip Gaji periode 200605).\nSlip gaji 200605-0001 tidak bisa disimpan atau "
-                                           "dihapus sebelum generate periode ini selesai.");
+                                           "Slip Gaji periode 200605).\nSlip gaji 200605-0001 tidak bisa disimpan sebelum "
+                                           "generate periode ini selesai.");
     boxes.ClearCalls();
     Paycheck typed;
     ASSERT_TRUE(typed.Load(Variant(first)));
@@ -269,12 +271,14 @@ TEST_F(PayrollInterrupted, APayCheckOfAStoppedRunIsNotEditedUntilTheRunIsWhole)
     Paycheck deleted;
     ASSERT_TRUE(deleted.Load(Variant(first)));
     deleted.Delete();
-    EXPECT_FALSE(deleted.Save());
-    EXPECT_EQ(boxes.Last().prompt, refused);
-    EXPECT_EQ(PayChecks(), left);
+    EXPECT_TRUE(deleted.Save());
+    EXPECT_EQ(PayChecks(), left - 1);
+    EXPECT_EQ(WhatIsLeft(), Left::Unfinished);
+    EXPECT_TRUE(Paycheck().DeleteList(QStringLiteral("WHERE PayPeriod='200605'")));
+    EXPECT_EQ(WhatIsLeft(), Left::Nothing);
 
-    // The run again removes what the stopped one left and pays everyone.
-    ExpectCleanRerun(Left::Unfinished, left);
+    // The run again pays everyone.
+    ExpectCleanRerun(Left::Nothing, 0);
     Paycheck again;
     ASSERT_TRUE(again.Load(Variant(Value(QStringLiteral("select SalaryNo from Paycheck where EmployeeID='E01'")).toLong())));
     again.SetJamsostek(123000);
