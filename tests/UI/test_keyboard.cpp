@@ -1507,6 +1507,31 @@ TEST_F(Keyboard, GenerateDataAbsenAgainOverAPaidMonthKeepsThePaidCards)
     }
 }
 
+// Days named in step 2 are for one employee's days only (their missing cards are made even
+// inside his paid pay check): without a NIP in step 1, Proses is refused in words, the
+// wizard stays open with the day, and nothing is made.
+TEST_F(Keyboard, TheWizardsDaysWithoutANipAreRefused)
+{
+    SeedThreeDaysOfTwo();
+    ui::ScopedMsgBoxResponder boxes;
+    QString focused;
+    WhenWizardShows(ClickByKeys, [&](frmAbsenGenStep2* s2) {
+        s2->txtTglAwal->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(s2->txtTglAwal, QStringLiteral("12/2/2026"));
+        QTest::keyClick(s2->txtTglAwal, Qt::Key_Tab);
+        ClickByKeys(s2->cmdNext);   // &Proses
+        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        ClickByKeys(s2->cmdCancel);
+    });
+    RunWizard();
+
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "Tanggal hanya untuk satu karyawan: isi NIP-nya di langkah 1 (Back), atau kosongkan "
+                                   "tanggalnya untuk seluruh periode.");
+    EXPECT_EQ(focused, "txtTglAwal");
+    EXPECT_EQ(Count(QStringLiteral("TimeCardHeader")), 0);
+}
+
 // March 2026 paid: H07 and H08 (daily, 150,000) were present every day, and H07's card of
 // 10 March was deleted (an absence): 30 x 150,000 = 4,500,000 paid to H07, 31 x 150,000 =
 // 4,650,000 to H08. N30 (daily, 140,000) hired 16 March is entered; his words name the run for
