@@ -14,6 +14,10 @@
 // made by then, writing what the first round's generator wrote, so that a disk that changes
 // speed, even for a few seconds, favours neither. The bare engine's time inside the
 // generator's run is taken off the generator's.
+// Beside the recompute, the card store's pricing of queued days (as the desktop program runs
+// it after a save) over the same employee-days, on a copy of the file as the recompute found
+// it: the generator's work per day is the store's, plus its reading of what is paid and a
+// commit per employee-day where the queue commits a batch.
 // Last, one more first run on a fresh file while the attendance terminal, in a second
 // process, punches on it: the terminal's punch latency is printed beside that run's speed;
 // then the file's turn is removed while the terminal runs and the generator runs again: the
@@ -29,6 +33,7 @@
 #include "ado/connection.h"
 #include "attendance/cabsen.h"
 #include "cardrule.h"
+#include "cardstore.h"
 #include "automation/factory.h"
 #include "desktop_window.h"
 #include "history.h"
@@ -415,8 +420,30 @@ void Check(const QString& path, const Stored& generated)
 // The times of one round, on a fresh file.
 struct Times {
     Span create, recompute, bareCreate, bareRecompute;
+    Span queue;   // the queue's pricing of the days the recompute works, on a copy as it found them
     long moved = 0;
 };
+
+// The pricing of queued days as the desktop program runs it after a save (in batches, each
+// day priced by the card store), over every employee-day of the month the recompute works,
+// on `copy` (the file as the recompute found it): the same days' pricing by the store's other
+// job, what the recompute is held to.
+Span QueuePricing(const QString& copy, int days)
+{
+    ado::Connection db;
+    db.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=Share Deny None;").arg(copy));
+    db.BeginTrans();
+    db.Execute(QStringLiteral("INSERT INTO UpgradeReprice (NIP, Tanggal) SELECT h.NIP, d.Tanggal FROM TimeCardHeader h "
+                              "JOIN TimeCardDetail d ON d.TCID = h.TCID WHERE h.TCID >= ? AND h.TCID < ?"),
+               {Variant(cardrule::SheetId(QDate(2024, 1, 1))), Variant(cardrule::SheetId(QDate(2024, 1, 1).addDays(days)))});
+    db.CommitTrans();
+    const Clock clock;
+    const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(db);
+    const Span span = clock.Elapsed();
+    if (priced.left > 0)
+        std::fprintf(stderr, "the queue's pricing left %d days\n", priced.left);
+    return span;
+}
 
 // A fresh DATA.mdb in `dir` with the staff, plan and overtime orders, connected as
 // gConnect; its path, or an empty text when it cannot be made.
@@ -566,6 +593,8 @@ bool Round(int employees, int days, int years, bool interleaved, Written* writte
         }
     }
     const bare::Stored found = bare::Stored::Of(path);
+    const QString queued = dir.filePath(QStringLiteral("queue.mdb"));
+    CopyDatabase(path, queued);
     if (interleaved) {
         Interleaved(copy, employees, days, written->found, written->recomputed, &times->recompute, &times->bareRecompute);
     } else {
@@ -574,6 +603,7 @@ bool Round(int employees, int days, int years, bool interleaved, Written* writte
     const bare::Stored recomputed = bare::Stored::Of(path);
     if (!interleaved)
         times->bareRecompute = BareRun(copy, days, found, recomputed);
+    times->queue = QueuePricing(queued, days);
     if (written->known) {
         Compare(created, written->created);
         Compare(recomputed, written->recomputed);
@@ -603,11 +633,13 @@ bool Rounds(int employees, int days, int rounds, int years, Times* bestOut)
         if (!Round(employees, days, years, interleaved, &written, &t))
             return false;
         std::printf("  round %d (%s): create %.2fx (processor %.2fx), recompute %.2fx (processor %.2fx); "
-                    "seconds create %.2f vs %.2f, recompute %.2f vs %.2f\n",
+                    "seconds create %.2f vs %.2f, recompute %.2f vs %.2f; the queue's pricing of the same days %.2f s "
+                    "(processor %.2f), recompute against it %.2fx (processor %.2fx)\n",
                     r + 1, interleaved ? "interleaved" : "one after the other", t.create.wall / t.bareCreate.wall,
                     t.create.cpu / t.bareCreate.cpu, t.recompute.wall / t.bareRecompute.wall,
                     t.recompute.cpu / t.bareRecompute.cpu, t.create.wall, t.bareCreate.wall, t.recompute.wall,
-                    t.bareRecompute.wall);
+                    t.bareRecompute.wall, t.queue.wall, t.queue.cpu, t.recompute.wall / t.queue.wall,
+                    t.recompute.cpu / t.queue.cpu);
         std::fflush(stdout);
         if (r == 1 || rounds == 1)
             ratios[0].clear(), ratios[1].clear(), ratios[2].clear(), ratios[3].clear();
@@ -623,6 +655,7 @@ bool Rounds(int employees, int days, int rounds, int years, Times* bestOut)
         keep(best.recompute, t.recompute);
         keep(best.bareCreate, t.bareCreate);
         keep(best.bareRecompute, t.bareRecompute);
+        keep(best.queue, t.queue);
         best.moved = t.moved;
     }
 
@@ -641,6 +674,12 @@ bool Rounds(int employees, int days, int rounds, int years, Times* bestOut)
     };
     perCard("create", best.create, best.bareCreate);
     perCard("recompute", best.recompute, best.bareRecompute);
+    // The recompute beside the store's other pricing job over the same days: the queue commits
+    // in batches, the generator every employee-day, so the wall time shows the commits apart.
+    std::printf("  recompute %.2f s (processor %.2f) against the queue's pricing of the same days %.2f s (processor "
+                "%.2f): %.2fx (processor %.2fx)\n",
+                best.recompute.wall, best.recompute.cpu, best.queue.wall, best.queue.cpu,
+                best.recompute.wall / best.queue.wall, best.recompute.cpu / best.queue.cpu);
     const auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;

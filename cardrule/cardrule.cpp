@@ -295,9 +295,13 @@ int RegisterIdFunctions(sqlite3* db)
 
 QString PaidDaySql(const QString& nip, const QString& day, const QString& dayAfter)
 {
-    return QStringLiteral("EXISTS (SELECT 1 FROM Paycheck paid WHERE paid.EmployeeID = %1 AND paid.PeriodEnd >= %2 AND "
-                          "paid.PeriodStart < %3 AND %4)")
-        .arg(nip, day, dayAfter, FinishedPayCheckSql(QStringLiteral("paid")));
+    return QStringLiteral("EXISTS (SELECT 1 FROM %1)").arg(PaidChecksSql(nip, day, dayAfter));
+}
+
+QString PaidChecksSql(const QString& nip, const QString& first, const QString& dayAfterLast)
+{
+    return QStringLiteral("Paycheck paid WHERE paid.EmployeeID = %1 AND paid.PeriodEnd >= %2 AND paid.PeriodStart < %3 AND %4")
+        .arg(nip, first, dayAfterLast, FinishedPayCheckSql(QStringLiteral("paid")));
 }
 
 QString FinishedPayCheckSql(const QString& alias)

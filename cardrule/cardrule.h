@@ -130,6 +130,13 @@ int RegisterIdFunctions(sqlite3* db);
 // comparisons only, so it reads alike in the programs' dialect and in the engine's own.
 //   "select NIP from Employee e where " + cardrule::PaidDaySql("e.NIP", "?", "?")
 QString PaidDaySql(const QString& nip, const QString& day, const QString& dayAfter);
+// The same reading's pay checks over a span of days, for a reader that tests many days of one
+// employee against their dates (PeriodStart, PeriodEnd) at once: the source after FROM of his
+// finished pay checks (alias `paid`) that hold a day from `first` to the day before
+// `dayAfterLast`; a day is paid when one of them has PeriodEnd >= the day and PeriodStart < the
+// next day, compared as the stored texts compare.
+//   "select paid.PeriodStart, paid.PeriodEnd from " + cardrule::PaidChecksSql("?", "?", "?")
+QString PaidChecksSql(const QString& nip, const QString& first, const QString& dayAfterLast);
 // The condition that the pay check `alias` (a Paycheck row) pays days at all: no run that has
 // not ended made it. Every read of a period's or an employee's pay checks as paid asks it.
 QString FinishedPayCheckSql(const QString& alias);

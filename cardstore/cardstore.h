@@ -162,6 +162,24 @@ bool DayPaid(ado::Connection& db, const QString& nip, const QDate& day);
 //   "insert into UpgradeReprice (NIP, Tanggal) select r.NIP, r.Tgl from (...) r where not "
 //       + cardstore::PaidDaysSql("r.NIP", "r.Tgl")
 QString PaidDaysSql(const QString& nip, const QString& day);
+// The days from `first` to `last` that employee `nip`'s finished pay checks hold, by the same
+// reading as DayPaid, asked once: his pay checks that reach those days are read in one
+// statement (the paid reading's own conditions over the days' bounds), and each day is then
+// tested against their dates. A job over many days of one employee (the generator) asks it
+// once per employee and period. Reads in the caller's transaction; errors reach the caller.
+//
+//   const cardstore::PaidDays paid = cardstore::PaidDaysOf(db, "1006", start, end);
+//   if (paid.Holds(day)) ...   // the day stays as it was paid
+class PaidDays {
+public:
+    bool Holds(const QDate& day) const;
+
+private:
+    friend PaidDays PaidDaysOf(ado::Connection& db, const QString& nip, const QDate& first, const QDate& last);
+    QDate m_first;
+    std::vector<bool> m_paid;   // from m_first on
+};
+PaidDays PaidDaysOf(ado::Connection& db, const QString& nip, const QDate& first, const QDate& last);
 
 // An employee's day as the generator reads it, in one read: his cards of the day (as
 // CardsOfDay gives them) and whether the id of his card on the day's main sheet is taken

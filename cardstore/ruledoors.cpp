@@ -101,9 +101,10 @@ std::vector<PeriodDays> PeriodsFrom(ado::Connection& db, const QDate& from, cons
 // The words of the days from `hired` to the day before `before` (every later day when
 // `before` is invalid) of `periods` whose presence run was made (a card of Generate Data
 // Absen among its days) that hold no card of employee `nip`, one text a period: `lead`
-// opens it. A day without a card is paid by no pay check, whatever days its dates hold: a
-// pay check of his that holds such a day (the paid reading) is named, for the run to make
-// it again once the cards are made.
+// opens it, and the run of Generate Data Absen for him alone over those days follows. Such a
+// day before his hire date as it stood was no day of his employment: a pay check of his
+// that holds it (the paid reading) did not pay it, and is named, for the run to make it
+// again once the cards are made.
 QStringList DaysWithoutPresence(ado::Connection& db, const QString& nip, const QDate& hired, const QDate& before,
                                 const std::vector<PeriodDays>& periods, const QString& lead)
 {
@@ -134,10 +135,14 @@ QStringList DaysWithoutPresence(ado::Connection& db, const QString& nip, const Q
         }
         if (days.empty())
             continue;
+        // The run that makes them is his alone, over his days: a run of the whole staff would
+        // fill the paid absences (days without a card in a paid pay check) of everyone else.
         QString text = QStringLiteral("%1: %2 hari periode %3 belum punya kartu absen NIP %4, jadi belum dibayar: %5. "
-                                      "Jalankan Generate Data Absen periode %3 supaya kartunya dibuat (kartu yang sudah "
-                                      "ada tidak diubah), sebelum Generate Slip Gaji.")
-                           .arg(lead, QString::number(days.size()), period.code, nip, DayRuns(days));
+                                      "Jalankan Generate Data Absen periode %3 untuk NIP %4 saja (langkah 1: NIP %4; "
+                                      "langkah 2: tanggal %6 s/d %7) supaya kartunya dibuat, sebelum Generate Slip Gaji; "
+                                      "kartu karyawan lain dan kartu yang sudah ada tidak diubah.")
+                           .arg(lead, QString::number(days.size()), period.code, nip, DayRuns(days),
+                                DayText(days.front()), DayText(days.back()));
         if (!payChecks.isEmpty())
             text += QStringLiteral(" Slip gaji %1 sudah dibuat tanpa hari-hari itu: Generate Slip Gaji periode %2 lagi "
                                    "membuatnya ulang supaya hari-hari itu dibayar.")

@@ -393,4 +393,37 @@ QString PaidDaysSql(const QString& nip, const QString& day)
     return cardrule::PaidDaySql(nip, day, QStringLiteral("DateSerial(Year(%1), Month(%1), Day(%1) + 1)").arg(day));
 }
 
+bool PaidDays::Holds(const QDate& day) const
+{
+    if (!m_first.isValid() || !day.isValid())
+        return false;
+    const qint64 i = m_first.daysTo(day);
+    return i >= 0 && i < qint64(m_paid.size()) && m_paid[size_t(i)];
+}
+
+PaidDays PaidDaysOf(ado::Connection& db, const QString& nip, const QDate& first, const QDate& last)
+{
+    PaidDays paid;
+    if (!first.isValid() || !last.isValid() || last < first || nip.trimmed().isEmpty())
+        return paid;
+    paid.m_first = first;
+    paid.m_paid.assign(size_t(first.daysTo(last) + 1), false);
+    // His pay checks that hold any of the days, their dates as stored; each day then by the
+    // reading's own comparisons of the stored texts with the day's and the next day's.
+    const auto stored = [](const QDate& day) { return day.toString(QStringLiteral("yyyy-MM-dd 00:00:00")); };
+    const auto checks = Rows(db,
+                             QStringLiteral("select paid.PeriodStart & '', paid.PeriodEnd & '' from ")
+                                 + cardrule::PaidChecksSql(QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")),
+                             {Variant(nip.trimmed()), Variant::fromDate(first), Variant::fromDate(last.addDays(1))});
+    for (const auto& check : checks) {
+        const QString start = TextOf(check[0]), end = TextOf(check[1]);
+        for (size_t i = 0; i < paid.m_paid.size(); ++i) {
+            const QDate day = first.addDays(qint64(i));
+            if (end >= stored(day) && start < stored(day.addDays(1)))
+                paid.m_paid[i] = true;
+        }
+    }
+    return paid;
+}
+
 } // namespace cardstore

@@ -40,14 +40,19 @@ int TimeOfDay(Date d)
 // One run over the period's days and the chosen employees, by the card store.
 class Run {
 public:
-    Run(const CAbsen& gen, ado::Connection& db)
-        : m_gen(gen), m_inputs(db), m_timeIn(TimeOfDay(gen.TimeIn())), m_timeOut(TimeOfDay(gen.TimeOut()))
+    Run(const CAbsen& gen, ado::Connection& db, bool named)
+        : m_gen(gen), m_inputs(db), m_timeIn(TimeOfDay(gen.TimeIn())), m_timeOut(TimeOfDay(gen.TimeOut())), m_named(named)
     {
     }
 
-    // Makes the card of employee `nip` on `day` when he has none on any sheet of the day,
-    // and works out his cards of the day again; each employee-day in its own transaction.
-    void Day(const QString& nip, const QDate& day);
+    // The days from `first` to `last` that each of `whom` has paid, read once per employee
+    // before his first day. The period is held, so no payroll run of it goes on meanwhile; a
+    // pay check a clerk makes by hand meanwhile is named at the run's end if its cards moved.
+    void ReadPaid(const QStringList& whom, const QDate& first, const QDate& last);
+    // Makes the card of employee `nip` (the `j`th of those read) on `day` when he has none on
+    // any sheet of the day, and works out his cards of the day again; each employee-day in its
+    // own transaction.
+    void Day(int j, const QString& nip, const QDate& day);
     const QStringList& Notes() const { return m_notes; }
     // Cards made, and cards whose figures the run changed.
     int Made() const { return m_made; }
@@ -57,28 +62,44 @@ private:
     const CAbsen& m_gen;
     cardstore::Inputs m_inputs;
     const int m_timeIn, m_timeOut;   // the new cards' times of day
+    const bool m_named;              // the clerk named the days: their missing cards are made
+    std::vector<cardstore::PaidDays> m_paid;
     QStringList m_notes;
     int m_made = 0, m_changed = 0;
 };
 
-void Run::Day(const QString& nip, const QDate& day)
+void Run::ReadPaid(const QStringList& whom, const QDate& first, const QDate& last)
+{
+    m_paid.clear();
+    m_paid.reserve(size_t(whom.size()));
+    for (const QString& nip : whom)
+        m_paid.push_back(cardstore::PaidDaysOf(m_inputs.Db(), nip, first, last));
+}
+
+void Run::Day(int j, const QString& nip, const QDate& day)
 {
     // No card for a day before the employee was hired.
     const QDate hired = m_inputs.EmployeeOf(nip).hired;
     if (hired.isValid() && day < hired)
         return;
+    // A day a finished pay check of his holds stays as it was paid: its cards keep every
+    // figure and their status, and a day without a card there was paid as an absence, so no
+    // card is made on it. Only a day the clerk named for the run (the days a hire date moved
+    // earlier or a late hire brought, for that employee alone) gets its missing card there:
+    // the pay check no longer matches his cards and the run's end names it.
+    const bool paid = m_paid[size_t(j)].Holds(day);
+    if (paid && !m_named)
+        return;
     ado::Transaction transaction(m_inputs.Db());
-    // A day with a card of the employee on any sheet gets no further card.
-    // A card made is written with its figures, on today's records; a day that had cards is
-    // worked out again unless a pay check of his pays it: a paid day keeps the figures it
-    // was paid with. A card made on a day his pay check holds is new: the pay check no
-    // longer matches his cards and the run's end names it. The day is read once for both.
+    // A day with a card of the employee on any sheet gets no further card. A card made is
+    // written with its figures, on today's records; a day that had cards is worked out again
+    // unless it is paid. The day is read once for both.
     const cardstore::DayCards read = cardstore::ReadDay(m_inputs, nip, day);
     cardstore::Pricing priced;
     if (cardstore::MakeCard(m_inputs, cardstore::NewCard{nip, day, m_timeIn, m_timeOut, m_gen.Shift(), m_gen.Status()},
                             read, &priced))
         ++m_made;
-    else if (!read.cards.empty() && !cardstore::DayPaid(m_inputs.Db(), nip, day))
+    else if (!read.cards.empty() && !paid)
         priced = cardstore::PriceDay(m_inputs, nip, day, read.cards);
     transaction.Commit();
     m_changed += priced.written;
@@ -177,6 +198,21 @@ QString Stopped(const QString& code, const QDate& at, const QString& why)
         .arg(code, at.toString(QStringLiteral("dd/MM/yyyy")), why);
 }
 
+// The refusal of the days `gen` names when they do not lie within period `code`'s days
+// `first` to `last`, or the last comes before the first; empty when they do.
+QString NamedDaysRefusal(const CAbsen& gen, const QString& code, const QDate& first, const QDate& last)
+{
+    const auto text = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+    if (gen.LastDay() < gen.FirstDay())
+        return QStringLiteral("Tanggal %1 s/d %2: tanggal akhir sebelum tanggal awal. Tidak ada kartu yang dibuat.")
+            .arg(text(gen.FirstDay()), text(gen.LastDay()));
+    if (gen.FirstDay() < first || gen.LastDay() > last)
+        return QStringLiteral("Tanggal %1 s/d %2 tidak di dalam periode %3 (%4 s/d %5). Pilih tanggal periode itu, atau "
+                              "kosongkan tanggalnya untuk seluruh periode. Tidak ada kartu yang dibuat.")
+            .arg(text(gen.FirstDay()), text(gen.LastDay()), code, text(first), text(last));
+    return QString();
+}
+
 // Holds the run's flag for the length of the run.
 struct RunningFlag {
     RunningFlag() { g_running = true; }
@@ -220,6 +256,19 @@ Outcome GenerateHeld(const CAbsen& gen, const QString& code, QDate& at, bool& ho
         out.refused = true;
         return out;
     }
+    // The period's days on the calendar, whatever time of day its dates were stored at; the
+    // days the clerk named, when he named them, lie within them.
+    const QDate periodFirst = variant::WallDateTimeFromDate(period.DateStart()).date();
+    const QDate periodLast = variant::WallDateTimeFromDate(period.DateEnd()).date();
+    const bool named = gen.FirstDay().isValid();
+    if (named) {
+        if (const QString why = NamedDaysRefusal(gen, code, periodFirst, periodLast); !why.isEmpty()) {
+            out.told = why;
+            out.style = ui::vbExclamation;
+            out.refused = true;
+            return out;
+        }
+    }
     CProgBar32 bar;
     ShowStatusProgress(bar);
     SetStatusText(QStringLiteral("Loading Data..."));
@@ -230,20 +279,31 @@ Outcome GenerateHeld(const CAbsen& gen, const QString& code, QDate& at, bool& ho
     QStringList staff = StaffOf(gen.Criteria());
     // Until a run reaches its end its employees' cards are not complete: the payroll run
     // refuses the period meanwhile, and after a run that stopped. A run that takes no one
-    // leaves the marks as they are.
+    // leaves the marks as they are. A run over named days makes no one's period whole: at
+    // its end it clears only the marks it made, and an employee an earlier run left
+    // unfinished stays so.
+    bool everyoneLeft = false;
+    QSet<QString> left;
+    if (named)
+        for (const QString& nip : RunLock::UnfinishedEmployees(db, code, &everyoneLeft))
+            left.insert(nip.toUpper());
     const auto mark = [&](const QStringList& whom, bool begin) {
         ado::Transaction transaction(db);
-        if (begin)
+        if (begin) {
             RunLock::BeginEmployees(db, code, whom);
-        else
-            RunLock::FinishEmployees(db, code, whom);
+        } else if (!everyoneLeft) {
+            QStringList done;
+            for (const QString& nip : whom)
+                if (!left.contains(nip.toUpper()))
+                    done << nip;
+            RunLock::FinishEmployees(db, code, done);
+        }
         transaction.Commit();
     };
 
-    // The period's days on the calendar, whatever time of day its dates were stored at.
-    const QDate first = variant::WallDateTimeFromDate(period.DateStart()).date();
-    const QDate last = variant::WallDateTimeFromDate(period.DateEnd()).date();
-    Run run(gen, db);
+    const QDate first = named ? gen.FirstDay() : periodFirst;
+    const QDate last = named ? gen.LastDay() : periodLast;
+    Run run(gen, db, named);
     Progress progress(bar);
     // An employee saved while the run goes on (in this program or another) is not among
     // those it read at its start: once its days are done it reads its staff again and makes
@@ -253,14 +313,13 @@ Outcome GenerateHeld(const CAbsen& gen, const QString& code, QDate& at, bool& ho
         for (const QString& nip : whom)
             taken.insert(nip.toUpper());
         mark(whom, true);
+        run.ReadPaid(whom, first, last);
         for (QDate day = first; day.isValid() && day <= last; day = day.addDays(1)) {
             at = day;
             MakeSheet(db, cardrule::SheetId(day));
-            int j = 0;
-            for (const QString& nip : whom) {
-                ++j;
-                progress.Show(j, int(whom.size()));
-                run.Day(nip, day);
+            for (int j = 0; j < int(whom.size()); ++j) {
+                progress.Show(j + 1, int(whom.size()));
+                run.Day(j, whom[j], day);
             }
         }
         at = QDate();
@@ -285,8 +344,8 @@ Outcome GenerateHeld(const CAbsen& gen, const QString& code, QDate& at, bool& ho
         out.notes << QStringLiteral("Kartu masih IN (sudah absen masuk, belum absen keluar):") << Screenful(open);
     // What the run did, or why it did nothing.
     if (count == 0) {
-        out.told = QStringLiteral("Tidak ada kartu yang dibuat: tidak ada karyawan yang sesuai dengan departemen, tipe dan "
-                                  "level yang dipilih.");
+        out.told = QStringLiteral("Tidak ada kartu yang dibuat: tidak ada karyawan yang sesuai dengan departemen, tipe, "
+                                  "level dan NIP yang dipilih.");
         out.style = ui::vbExclamation;
     } else if (!first.isValid() || !last.isValid() || last < first) {
         out.told = QStringLiteral("Tidak ada kartu yang dibuat: periode %1 tidak punya hari.").arg(code);

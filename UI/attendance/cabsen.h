@@ -16,6 +16,10 @@
 // The cards are made, read and worked out by the card store (cardstore.h): a day that has
 // any card of the employee, on any sheet, gets no further card; no card is made for a day
 // before the employee's hire date; the day's price and meal go on its first worked card.
+// A day a finished pay check of the employee holds (cardstore::PaidDaysOf, read once per
+// employee and run) stays as it was paid: its cards keep every figure and their status, and
+// a day without a card there was paid as an absence, so no card is made on it (unless the
+// clerk named the day, SetDays).
 // Cards with a status a supervisor gave (anything but OUT, OU, PC and A) are left as they
 // are. A card that cannot be worked out (clock-out before clock-in, hours out of range) is
 // skipped and named in a message at the end of the run; the rest of the run goes on.
@@ -30,6 +34,7 @@
 
 #include "variant/variant.h"
 
+#include <QDate>
 #include <QString>
 
 class CAbsen {
@@ -48,6 +53,20 @@ public:
     void SetStatus(const QString& v) { m_Status = v; }
     QString Criteria() const { return m_Criteria; }
     void SetCriteria(const QString& v) { m_Criteria = v; }
+    // The days of the period the run works, from `first` to `last` (both invalid, as at the
+    // start: every day of it). Days a clerk names (a late hire's, those a hire date moved
+    // earlier brought, as the employee's save names them) get their missing cards also where
+    // a pay check of the employee already holds them; the run's end names that pay check.
+    // Days named outside the period, or the last before the first, refuse the run before it
+    // writes anything. A run over named days leaves unfinished every employee an earlier run
+    // left so.
+    QDate FirstDay() const { return m_firstDay; }
+    QDate LastDay() const { return m_lastDay; }
+    void SetDays(const QDate& first, const QDate& last)
+    {
+        m_firstDay = first;
+        m_lastDay = last;
+    }
 
     // Runs the generation for the pay period whose code (yyyymm) is sPeriodYYYYMM. Tells
     // the user by message boxes what it did, or why it did nothing (no employee chosen, a
@@ -66,4 +85,5 @@ private:
     variant::Date m_TimeIn{0.0};
     QString m_Status = QStringLiteral("A");
     QString m_Criteria;
+    QDate m_firstDay, m_lastDay;
 };

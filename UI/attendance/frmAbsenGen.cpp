@@ -164,6 +164,25 @@ QDateTimeEdit* TimePicker(QWidget* form, const char* name, int hour, double left
     return picker;
 }
 
+// A day box, empty at first (the value for no date), taking a date typed as the program's
+// other date boxes do.
+QDateTimeEdit* DayPicker(QWidget* form, const char* name, double left, double top)
+{
+    auto* picker = new DateBox(form);
+    picker->setObjectName(QString::fromLatin1(name));
+    picker->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    picker->setDateTime(QDateTime(QDate(1899, 12, 30), QTime(12, 0)));
+    Place(picker, left, top, 1335, 315);
+    return picker;
+}
+
+// The day a day box holds; invalid when it is empty.
+QDate DayOf(const QDateTimeEdit* picker)
+{
+    const QDate day = picker->date();
+    return day == QDate(1899, 12, 30) ? QDate() : day;
+}
+
 // The time of day of a picker's value, its date dropped.
 variant::Date TimeOfDay(const QDateTimeEdit* picker)
 {
@@ -184,6 +203,10 @@ frmAbsenGenStep1::frmAbsenGenStep1(QWidget* parent) : QDialog(parent)
     Banner(this, width);
     Caption(this, QStringLiteral("Label1"), QStringLiteral("Pilih karyawan yang akan dibuat data absensi"), 240,
             1020, 6000);
+    Caption(this, QStringLiteral("lblNIP"), QStringLiteral("NIP"), 6600, 1020, 1300);
+    txtNIP = new QLineEdit(this);
+    txtNIP->setObjectName(QStringLiteral("txtNIP"));
+    Place(txtNIP, 7900, 980, 1200, 315);
     Caption(this, QStringLiteral("lblDept"), QStringLiteral("Departement"), 240, 1440, 1500);
     txtDept = Combo(this, "txtDept", 1800, 1400, 1800);
     Caption(this, QStringLiteral("lblType"), QStringLiteral("Kelompok "), 3800, 1440, 1100);
@@ -191,6 +214,8 @@ frmAbsenGenStep1::frmAbsenGenStep1(QWidget* parent) : QDialog(parent)
     Caption(this, QStringLiteral("lblLevel"), QStringLiteral("Level Jabatan"), 6600, 1440, 1300);
     txtLevel = Combo(this, "txtLevel", 7900, 1400, 1200);
     cmdRefresh = Button(this, "cmdRefresh", QStringLiteral("&Refresh"), 9200, 1370);
+    setTabOrder(txtLevel, txtNIP);
+    setTabOrder(txtNIP, cmdRefresh);
     cmdRefresh->setFixedWidth(ui::TwipsToPixelsX(1100));
 
     DataGrid1 = new QTableView(this);
@@ -288,6 +313,8 @@ QString frmAbsenGenStep1::ShownFilter() const
     add(QStringLiteral("Dept"), txtDept->currentText());
     add(QStringLiteral("EmpType"), txtType->currentText());
     add(QStringLiteral("EmpLevel"), txtLevel->currentText());
+    // A NIP as typed, its blanks aside (the column compares without case).
+    add(QStringLiteral("NIP"), txtNIP->text().trimmed());
     return f;
 }
 
@@ -327,7 +354,7 @@ frmAbsenGenStep2::frmAbsenGenStep2(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmAbsenGenStep2"));
     setWindowTitle(QStringLiteral("Generate Data Absensi Otomatis - Step 2"));
     const double width = 7800;
-    setFixedSize(ui::TwipsToPixelsX(width), ui::TwipsToPixelsY(5400));
+    setFixedSize(ui::TwipsToPixelsX(width), ui::TwipsToPixelsY(5800));
     Banner(this, width);
     Caption(this, QStringLiteral("Label1"), QStringLiteral("Isi parameter untuk nilai default"), 240, 1020, 6000);
     Caption(this, QStringLiteral("lblPeriode"), QStringLiteral("Pilih Periode Penggajian:"), 480, 1440, 3000);
@@ -352,10 +379,15 @@ frmAbsenGenStep2::frmAbsenGenStep2(QWidget* parent) : QDialog(parent)
     Caption(this, QStringLiteral("lblJamAkhir"), QStringLiteral("Jam Keluar"), 480, 3760, 3000);
     txtAbsenJamAkhir = TimePicker(this, "txtAbsenJamAkhir", 18, 3600, 3720);
 
-    cmdHelp = Button(this, "cmdHelp", QStringLiteral("&Help"), 240, 4800);
-    cmdBack = Button(this, "cmdBack", QStringLiteral("&Back"), 2900, 4800);
-    cmdNext = Button(this, "cmdNext", QStringLiteral("&Proses"), 4200, 4800);
-    cmdCancel = Button(this, "cmdCancel", QStringLiteral("&Cancel"), 5800, 4800);
+    Caption(this, QStringLiteral("lblTanggal"), QStringLiteral("Hanya tanggal (kosong: seluruh periode)"), 480, 4160, 3000);
+    txtTglAwal = DayPicker(this, "txtTglAwal", 3600, 4120);
+    Caption(this, QStringLiteral("lblSampai"), QStringLiteral("s/d"), 5040, 4160, 400);
+    txtTglAkhir = DayPicker(this, "txtTglAkhir", 5520, 4120);
+
+    cmdHelp = Button(this, "cmdHelp", QStringLiteral("&Help"), 240, 5200);
+    cmdBack = Button(this, "cmdBack", QStringLiteral("&Back"), 2900, 5200);
+    cmdNext = Button(this, "cmdNext", QStringLiteral("&Proses"), 4200, 5200);
+    cmdCancel = Button(this, "cmdCancel", QStringLiteral("&Cancel"), 5800, 5200);
 
     connect(cmdNext, &QPushButton::clicked, this, [this] { Running r; cmdNext_Click(); });
     connect(cmdBack, &QPushButton::clicked, this, [this] { Running r; cmdBack_Click(); });
@@ -450,6 +482,27 @@ bool frmAbsenGenStep2::PeriodRegistered()
     return false;
 }
 
+bool frmAbsenGenStep2::NamedDays(QDate* first, QDate* last)
+{
+    *first = DayOf(txtTglAwal);
+    *last = DayOf(txtTglAkhir);
+    if (!first->isValid())
+        *first = *last;
+    if (!last->isValid())
+        *last = *first;
+    if (!first->isValid())
+        return true;
+    // Named days get their missing cards even where a pay check already holds them: that is
+    // for the one employee whose days his save named, never for a whole staff's paid absences.
+    if (g_step1 && !g_step1->txtNIP->text().trimmed().isEmpty())
+        return true;
+    ui::MsgBox(QStringLiteral("Tanggal hanya untuk satu karyawan: isi NIP-nya di langkah 1 (Back), atau kosongkan "
+                              "tanggalnya untuk seluruh periode."),
+               ui::vbExclamation);
+    txtTglAwal->setFocus();
+    return false;
+}
+
 void frmAbsenGenStep2::cmdNext_Click()
 {
     if (CAbsen::IsRunning())
@@ -463,7 +516,11 @@ void frmAbsenGenStep2::cmdNext_Click()
         if (!PeriodRegistered())
             return;
         const QString period = PeriodCode();
+        QDate first, last;
+        if (!NamedDays(&first, &last))
+            return;
         CAbsen gen;
+        gen.SetDays(first, last);
         // The employees that step 1's boxes show now, whether or not "&Refresh" was clicked.
         const QString filter = g_step1 ? g_step1->ShownFilter() : QString();
         if (!filter.isEmpty())

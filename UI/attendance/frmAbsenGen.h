@@ -1,14 +1,16 @@
 #pragma once
 // The two-step wizard that runs the time-card generator. Step 1 lists the employees and
-// narrows the list by department, employee type and position level ("&Refresh"); step 2
-// takes the pay period and the defaults of new cards and runs CAbsen ("&Proses") for the
-// employees that step 1's boxes show when "&Proses" is pressed. Step 2 opens on the
+// narrows the list by department, employee type, position level and NIP ("&Refresh"); step 2
+// takes the pay period, the days of it to work (none: the whole period; named days only for
+// one NIP, as an employee's save names his days) and the defaults of new cards and runs
+// CAbsen ("&Proses") for the employees that step 1's boxes show when "&Proses" is pressed. Step 2 opens on the
 // latest registered pay period; a month without a period, and a period the generator
 // refuses (a run of it going on, a period it cannot run), is refused with a message and the
 // wizard stays open with what the clerk chose. While the run goes on step 2's buttons and the menu command are
 // off. The menu opens it with
 // ShowGenerationWizard, which returns when the wizard is closed.
 
+#include <QDate>
 #include <QDialog>
 #include <QString>
 #include <memory>
@@ -37,6 +39,7 @@ public:
     QComboBox* txtDept = nullptr;
     QComboBox* txtType = nullptr;
     QComboBox* txtLevel = nullptr;
+    QLineEdit* txtNIP = nullptr;
     QPushButton* cmdRefresh = nullptr;
     QTableView* DataGrid1 = nullptr;
     QPushButton* cmdNext = nullptr;
@@ -67,6 +70,9 @@ public:
     QLineEdit* txtAbsenShift = nullptr;
     QDateTimeEdit* txtAbsenJamAwal = nullptr;
     QDateTimeEdit* txtAbsenJamAkhir = nullptr;
+    // The days of the period to work, from and to (empty: the whole period; one alone: that day).
+    QDateTimeEdit* txtTglAwal = nullptr;
+    QDateTimeEdit* txtTglAkhir = nullptr;
     QPushButton* cmdNext = nullptr;
     QPushButton* cmdBack = nullptr;
     QPushButton* cmdCancel = nullptr;
@@ -79,6 +85,9 @@ public:
 private:
     // False, after saying so, when the chosen year and month name no registered period.
     bool PeriodRegistered();
+    // False, after saying so, when days are named but step 1 names no one NIP; else the
+    // days named in `first` and `last` (invalid: none).
+    bool NamedDays(QDate* first, QDate* last);
     void cmdNext_Click();
     void cmdBack_Click();
     void cmdCancel_Click();

@@ -531,8 +531,9 @@ TEST_F(PaidDoors, AHireDateMovedEarlierNamesTheDaysWithoutPresenceCards)
     hireOn("H10", 3, 10);
     EXPECT_EQ(Told(), "Tanggal masuk NIP H10 10/03/2026 disimpan, lebih awal dari sebelumnya (20/03/2026): 10 hari periode "
                       "202603 belum punya kartu absen NIP H10, jadi belum dibayar: 10/03/2026 - 19/03/2026. Jalankan "
-                      "Generate Data Absen periode 202603 supaya kartunya dibuat (kartu yang sudah ada tidak diubah), "
-                      "sebelum Generate Slip Gaji.");
+                      "Generate Data Absen periode 202603 untuk NIP H10 saja (langkah 1: NIP H10; langkah 2: tanggal "
+                      "10/03/2026 s/d 19/03/2026) supaya kartunya dibuat, sebelum Generate Slip Gaji; kartu karyawan lain "
+                      "dan kartu yang sudah ada tidak diubah.");
     PresenceRun("H10");
     EXPECT_EQ(MarchCards("H10"), 22);
     EXPECT_EQ(MarchWage("H10"), 3300000);
@@ -543,8 +544,9 @@ TEST_F(PaidDoors, AHireDateMovedEarlierNamesTheDaysWithoutPresenceCards)
     hireOn("H11", 3, 15);
     EXPECT_EQ(Told(), "Tanggal masuk NIP H11 15/03/2026 disimpan, lebih awal dari sebelumnya (15/04/2026): 17 hari periode "
                       "202603 belum punya kartu absen NIP H11, jadi belum dibayar: 15/03/2026 - 31/03/2026. Jalankan "
-                      "Generate Data Absen periode 202603 supaya kartunya dibuat (kartu yang sudah ada tidak diubah), "
-                      "sebelum Generate Slip Gaji.");
+                      "Generate Data Absen periode 202603 untuk NIP H11 saja (langkah 1: NIP H11; langkah 2: tanggal "
+                      "15/03/2026 s/d 31/03/2026) supaya kartunya dibuat, sebelum Generate Slip Gaji; kartu karyawan lain "
+                      "dan kartu yang sudah ada tidak diubah.");
     PresenceRun("H11");
     EXPECT_EQ(MarchWage("H11"), 2550000);
 
@@ -554,9 +556,10 @@ TEST_F(PaidDoors, AHireDateMovedEarlierNamesTheDaysWithoutPresenceCards)
     hireOn("H10", 3, 5);
     EXPECT_EQ(Told(), "Tanggal masuk NIP H10 05/03/2026 disimpan, lebih awal dari sebelumnya (10/03/2026): 5 hari periode "
                       "202603 belum punya kartu absen NIP H10, jadi belum dibayar: 05/03/2026 - 09/03/2026. Jalankan "
-                      "Generate Data Absen periode 202603 supaya kartunya dibuat (kartu yang sudah ada tidak diubah), "
-                      "sebelum Generate Slip Gaji. Slip gaji 202603-H10 sudah dibuat tanpa hari-hari itu: Generate Slip "
-                      "Gaji periode 202603 lagi membuatnya ulang supaya hari-hari itu dibayar.");
+                      "Generate Data Absen periode 202603 untuk NIP H10 saja (langkah 1: NIP H10; langkah 2: tanggal "
+                      "05/03/2026 s/d 09/03/2026) supaya kartunya dibuat, sebelum Generate Slip Gaji; kartu karyawan lain "
+                      "dan kartu yang sudah ada tidak diubah. Slip gaji 202603-H10 sudah dibuat tanpa hari-hari itu: "
+                      "Generate Slip Gaji periode 202603 lagi membuatnya ulang supaya hari-hari itu dibayar.");
     EXPECT_EQ(MarchCards("H10"), 22);
     PresenceRun("H10");
     EXPECT_EQ(MarchCards("H10"), 27);
@@ -670,17 +673,22 @@ TEST_F(PaidDoors, AnEmployeeEnteredAfterThePresenceRunIsToldTheDaysWithoutHisCar
         EXPECT_TRUE(e.Save()) << nip;
         return Told();
     };
-    const QString rest = QStringLiteral(" belum punya kartu absen NIP %1, jadi belum dibayar: %2. Jalankan Generate Data "
-                                        "Absen periode 202603 supaya kartunya dibuat (kartu yang sudah ada tidak diubah), "
-                                        "sebelum Generate Slip Gaji.");
+    // The run for him alone over his days, from his first day to the period's last.
+    const auto rest = [](const char* nip, const char* first) {
+        return QStringLiteral(" belum punya kartu absen NIP %1, jadi belum dibayar: %2 - 31/03/2026. Jalankan Generate "
+                              "Data Absen periode 202603 untuk NIP %1 saja (langkah 1: NIP %1; langkah 2: tanggal %2 s/d "
+                              "31/03/2026) supaya kartunya dibuat, sebelum Generate Slip Gaji; kartu karyawan lain dan "
+                              "kartu yang sudah ada tidak diubah.")
+            .arg(QLatin1String(nip), QLatin1String(first));
+    };
     EXPECT_EQ(enter("N05", 1), QStringLiteral("Karyawan baru NIP N05 disimpan (tanggal masuk 01/03/2026): 31 hari periode "
                                               "202603")
-                                   + rest.arg("N05", "01/03/2026 - 31/03/2026"));
+                                   + rest("N05", "01/03/2026"));
     EXPECT_EQ(enter("N06", 16), QStringLiteral("Karyawan baru NIP N06 disimpan (tanggal masuk 16/03/2026): 16 hari periode "
                                                "202603")
-                                    + rest.arg("N06", "16/03/2026 - 31/03/2026"));
+                                    + rest("N06", "16/03/2026"));
     EXPECT_EQ(enter("N00", 0), QStringLiteral("Karyawan baru NIP N00 disimpan (tanpa tanggal masuk): 31 hari periode 202603")
-                                   + rest.arg("N00", "01/03/2026 - 31/03/2026"));
+                                   + rest("N00", "01/03/2026"));
     for (const char* nip : {"N05", "N06"})
         PresenceRun(nip);
     EXPECT_EQ(MarchWage("N05"), 4650000);
@@ -689,7 +697,7 @@ TEST_F(PaidDoors, AnEmployeeEnteredAfterThePresenceRunIsToldTheDaysWithoutHisCar
     PayMarch("1001");
     EXPECT_EQ(enter("N07", 16), QStringLiteral("Karyawan baru NIP N07 disimpan (tanggal masuk 16/03/2026): 16 hari periode "
                                                "202603")
-                                    + rest.arg("N07", "16/03/2026 - 31/03/2026"));
+                                    + rest("N07", "16/03/2026"));
     EXPECT_EQ(enter("N08", 0), QString());
 }
 

@@ -279,8 +279,8 @@ TEST_F(Generator, CriteriaSelectsTheEmployeesAndNobodyStillMakesTheSheets)
     // A run that matches nobody says so; a run over cards already made and worked out too.
     Generate("202401", " where Dept='nobody'");
     EXPECT_EQ(Count("TimeCardMaster"), 2);
-    EXPECT_EQ(boxes.Last().prompt, "Tidak ada kartu yang dibuat: tidak ada karyawan yang sesuai dengan departemen, tipe "
-                                   "dan level yang dipilih.");
+    EXPECT_EQ(boxes.Last().prompt, "Tidak ada kartu yang dibuat: tidak ada karyawan yang sesuai dengan departemen, tipe, "
+                                   "level dan NIP yang dipilih.");
     Generate("202401", " where  Dept='PRD'");
     EXPECT_EQ(boxes.Last().prompt, "Tidak ada kartu yang dibuat atau diubah: semua kartu periode 202401 sudah ada dan "
                                    "sudah dihitung.");

@@ -5,7 +5,9 @@
 
 #include "test_screens_support.h"
 
+#include "attendance/cabsen.h"
 #include "attendance/frmAbsenGen.h"
+#include "ado/transaction.h"
 #include "Employee.h"
 #include "payroll/cpaycheck.h"
 #include "cardstore.h"
@@ -215,6 +217,17 @@ protected:
                                "(1, '202612', '2026-12-01 00:00:00', '2026-12-03 00:00:00')"));
         Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP) VALUES "
                                "('E001', 'Budi', 'HRN', 100000), ('E002', 'Sari', 'HRN', 100000)"));
+    }
+    // A month to generate and pay: the general shift G (08:00-17:00), period `code` from `first`
+    // to `last` (yyyy-MM-dd), PTKP TK 54,000,000 (no tax at these wages), 5 % above it.
+    void SeedMonthToPay(const QString& code, const QString& first, const QString& last)
+    {
+        Execute(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('G', '1899-12-30 08:00:00', "
+                               "'1899-12-30 17:00:00')"));
+        Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES (1, ?, ?, ?)"),
+                {code, first + QStringLiteral(" 00:00:00"), last + QStringLiteral(" 00:00:00")});
+        Execute(QStringLiteral("INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 54000000)"));
+        Execute(QStringLiteral("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 1e12, 0.05)"));
     }
     // The cards from `in` to `out` (hh:mm) of their own day.
     int CardsFromTo(const QString& in, const QString& out)
@@ -1421,12 +1434,7 @@ TEST_F(Keyboard, TheWizardsDefaultsRunAMonthAtASiteWithoutShiftG)
 // changed nothing.
 TEST_F(Keyboard, GenerateDataAbsenAgainOverAPaidMonthKeepsThePaidCards)
 {
-    Execute(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('G', '1899-12-30 08:00:00', "
-                           "'1899-12-30 17:00:00')"));
-    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
-                           "(1, '202404', '2024-04-01 00:00:00', '2024-04-30 00:00:00')"));
-    Execute(QStringLiteral("INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 54000000)"));
-    Execute(QStringLiteral("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 1e12, 0.05)"));
+    SeedMonthToPay(QStringLiteral("202404"), QStringLiteral("2024-04-01"), QStringLiteral("2024-04-30"));
     Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, Status, EmpType, GP, RateOT, TMakan) VALUES "
                            "('1003', 'Budi', 'TK', 'HRN', 150000, 0, 0), ('1004', 'Sari', 'TK', 'HRN', 150000, 0, 0), "
                            "('1005', 'Dewi', 'TK', 'BLN', 3000000, 0, 0), ('1006', 'Agus', 'TK', 'MGN', 700000, 0, 0)"));
@@ -1497,6 +1505,125 @@ TEST_F(Keyboard, GenerateDataAbsenAgainOverAPaidMonthKeepsThePaidCards)
                   paid)
             << nip;
     }
+}
+
+// Days named in step 2 are for one employee's days only (their missing cards are made even
+// inside his paid pay check): without a NIP in step 1, Proses is refused in words, the
+// wizard stays open with the day, and nothing is made.
+TEST_F(Keyboard, TheWizardsDaysWithoutANipAreRefused)
+{
+    SeedThreeDaysOfTwo();
+    ui::ScopedMsgBoxResponder boxes;
+    QString focused;
+    WhenWizardShows(ClickByKeys, [&](frmAbsenGenStep2* s2) {
+        s2->txtTglAwal->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(s2->txtTglAwal, QStringLiteral("12/2/2026"));
+        QTest::keyClick(s2->txtTglAwal, Qt::Key_Tab);
+        ClickByKeys(s2->cmdNext);   // &Proses
+        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        ClickByKeys(s2->cmdCancel);
+    });
+    RunWizard();
+
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "Tanggal hanya untuk satu karyawan: isi NIP-nya di langkah 1 (Back), atau kosongkan "
+                                   "tanggalnya untuk seluruh periode.");
+    EXPECT_EQ(focused, "txtTglAwal");
+    EXPECT_EQ(Count(QStringLiteral("TimeCardHeader")), 0);
+}
+
+// March 2026 paid: H07 and H08 (daily, 150,000) were present every day, and H07's card of
+// 10 March was deleted (an absence): 30 x 150,000 = 4,500,000 paid to H07, 31 x 150,000 =
+// 4,650,000 to H08. N30 (daily, 140,000) hired 16 March is entered; his words name the run for
+// him alone over 16-31 March. The clerk follows them by keys: step 1 NIP "n30 " (blanks and
+// case do not count), step 2 on March (the latest period), days 3/16/2026 to 3/31/2026,
+// Proses. N30 gets his 16 cards; H07's 10 March stays without a card and every pay check
+// still matches its cards. The run then pays N30 16 x 140,000 = 2,240,000; H07 keeps
+// 4,500,000.
+TEST_F(Keyboard, ALateHiresDaysAreMadeByTheWizardForHimAloneAndAPaidAbsenceStaysAbsent)
+{
+    SeedMonthToPay(QStringLiteral("202603"), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"));
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, Status, EmpType, GP, RateOT, TMakan, HiredDate) VALUES "
+                           "('H07', 'Budi', 'TK', 'HRN', 150000, 0, 0, '2020-01-06 00:00:00'), "
+                           "('H08', 'Sari', 'TK', 'HRN', 150000, 0, 0, '2020-01-06 00:00:00')"));
+    ui::ScopedMsgBoxResponder boxes;
+    const QString march = QStringLiteral("202603");
+    {
+        CAbsen presence;
+        presence.SetTimeIn(variant::TimeSerial(8, 0, 0));
+        presence.SetTimeOut(variant::TimeSerial(17, 0, 0));
+        presence.SetStatus(QStringLiteral("OUT"));
+        presence.AutoGenerated(march);
+    }
+    {
+        ado::Transaction transaction(*rekamor::SharedConnection());
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        ASSERT_FALSE(cardstore::DeleteCard(inputs, QStringLiteral("T20260310H07")).refused);
+        transaction.Commit();
+    }
+    const auto paid = [](const char* nip) {
+        return rekamor::GetSQLValue("select Salary from Paycheck where EmployeeID=? and PayPeriod='202603'",
+                                    {rekamor::Variant(nip)})
+            .toDouble();
+    };
+    const auto cards = [this](const char* nip) {
+        return Where(QStringLiteral("TimeCardHeader"), QStringLiteral("NIP = '%1'").arg(QLatin1String(nip)));
+    };
+    CPayCheck().AutoGenerated(march);
+    ASSERT_EQ(paid("H07"), 4500000);
+    ASSERT_EQ(paid("H08"), 4650000);
+    Employee n30;
+    n30.SetNIP(QStringLiteral("N30"));
+    n30.SetNama(QStringLiteral("Dewi"));
+    n30.SetStatus(QStringLiteral("TK"));
+    n30.SetEmpType(QStringLiteral("HRN"));
+    n30.SetGP(140000);
+    n30.SetHiredDate(variant::DateSerial(2026, 3, 16));
+    ASSERT_TRUE(n30.Save());
+    ASSERT_TRUE(boxes.Last().prompt.contains(QStringLiteral("untuk NIP N30 saja (langkah 1: NIP N30; langkah 2: tanggal "
+                                                            "16/03/2026 s/d 31/03/2026)")))
+        << boxes.Last().prompt.toStdString();
+    boxes.ClearCalls();
+
+    MainWindowInFront();
+    QString chosen;
+    WhenWizardShows(
+        [](QAbstractButton* next) {
+            auto* step1 = qobject_cast<frmAbsenGenStep1*>(next->window());
+            step1->txtNIP->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(step1->txtNIP, QStringLiteral("n30 "));
+            ClickByKeys(next);
+        },
+        [&](frmAbsenGenStep2* s2) {
+            chosen = s2->PeriodCode();
+            s2->txtTglAwal->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(s2->txtTglAwal, QStringLiteral("3/16/2026"));
+            QTest::keyClick(s2->txtTglAwal, Qt::Key_Tab);
+            s2->txtTglAkhir->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(s2->txtTglAkhir, QStringLiteral("3/31/2026"));
+            QTest::keyClick(s2->txtTglAkhir, Qt::Key_Tab);
+            ClickByKeys(s2->cmdNext);   // &Proses
+        });
+    RunWizard();
+
+    ASSERT_EQ(chosen, march);
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Selesai di generate"))) << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(cards("N30"), 16);
+    EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("NIP = 'N30' AND TCID >= 'T20260316' AND Status = 'OUT' "
+                                                                     "AND NormalAmount = 140000")),
+              16);
+    EXPECT_EQ(cards("H07"), 30);
+    EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("TCID = 'T20260310H07'")), 0);
+    EXPECT_EQ(cards("H08"), 31);
+    EXPECT_TRUE(cardstore::MismatchedPayChecks(*rekamor::SharedConnection(), march).isEmpty());
+
+    boxes.ClearCalls();
+    boxes.Queue(ui::vbYes);
+    CPayCheck().AutoGenerated(march);
+    EXPECT_EQ(paid("N30"), 2240000);
+    EXPECT_EQ(paid("H07"), 4500000);
+    EXPECT_EQ(paid("H08"), 4650000);
 }
 
 // The day sheet's grid by keys: reached by Tab it shows its current cell on a visible
