@@ -32,7 +32,8 @@ public:
     bool LoadNipTanggal(const QString& vNIP, const variant::Date& vTanggal);
 
     // By number (the order screen's grid): Tanggal goes through its text first, and a Null
-    // TimeIn or TimeOut is the time 00:00. By name the plain conversions apply.
+    // TimeIn or TimeOut is no time (refused at the save), never 00:00. By name the plain
+    // conversions apply.
     void SetData(int32_t Field, const rekamor::Variant& newData) override;
     void SetDataByName(const QString& FieldName, const rekamor::Variant& newData) override;
     // By number, a new line's TimeIn or TimeOut that no one has given yet reads as Null: the
@@ -44,8 +45,8 @@ public:
     static std::vector<cardstore::OrderedDay> StoredDays(const QString& condition, const std::vector<rekamor::Variant>& params);
 
 protected:
-    // A line of an employee is a window of time: a line with a NIP whose TimeIn or TimeOut
-    // was never given, or whose two times are equal, is refused in words naming it
+    // A line is a window of time: a line, with its NIP or without one yet, whose TimeIn or
+    // TimeOut was never given, or whose two times are equal, is refused in words naming it
     // (cardstore::OrderLineRefusal), whatever was changed on it. A NIP typed on a line is
     // stored as the employee it names (blanks and tabs around it do not count, his NIP as
     // table Employee holds it; a line without one is kept as typed), or refused: "NIP 9999
