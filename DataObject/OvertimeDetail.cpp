@@ -31,8 +31,7 @@ void OvertimeDetail::SetData(int32_t Field, const rekamor::Variant& newData)
         break;
     case 5:   // TimeIn, TimeOut
     case 6:
-        // A Null time is no time (refused at the save), never midnight.
-        Put(Field - 1, newData.isNull() ? Variant::null() : newData);
+        Put(Field - 1, newData.isNull() ? Variant(Variant("00:00").toDate()) : newData);
         m_timesGiven |= uint8_t(1 << (Field - 5));
         break;
     default:

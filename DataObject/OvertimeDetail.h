@@ -32,8 +32,7 @@ public:
     bool LoadNipTanggal(const QString& vNIP, const variant::Date& vTanggal);
 
     // By number (the order screen's grid): Tanggal goes through its text first, and a Null
-    // TimeIn or TimeOut is no time (refused at the save), never 00:00. By name the plain
-    // conversions apply.
+    // TimeIn or TimeOut is the time 00:00. By name the plain conversions apply.
     void SetData(int32_t Field, const rekamor::Variant& newData) override;
     void SetDataByName(const QString& FieldName, const rekamor::Variant& newData) override;
     // By number, a new line's TimeIn or TimeOut that no one has given yet reads as Null: the

@@ -270,8 +270,23 @@ TEST_F(AttendanceScreens, NewOvertimeOrderProposesTodayAndSavesItsLines)
 
     TypeCell(lines, 1, 8, "Budi");     // a line without NIP, the supervisor typed
     EXPECT_EQ(lines->Rows() - 1, 2);
+    // A line is a window of time, with its NIP or without one yet: refused until its times
+    // are typed, nothing stored.
     Click("Save");
-    EXPECT_EQ(boxes.Count(), 0);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "Baris lembur tanpa NIP: jam mulai (TimeIn) dan jam selesai (TimeOut) harus diisi.");
+    EXPECT_EQ(Count("OvertimeDetail"), 0);
+    MainWindowInFront();
+    QTableView* view = lines->FlexGrid();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 4)).center());
+    for (const QChar ch : QStringLiteral("17:00"))
+        Keys(QString(ch));
+    Press(Qt::Key_Tab);
+    for (const QChar ch : QStringLiteral("19:00"))
+        Keys(QString(ch));
+    Press(Qt::Key_Tab);
+    Click("Save");
+    EXPECT_EQ(boxes.Count(), 1) << boxes.Last().prompt.toStdString();
     const QString key = "O" + today.toString("yyyyMMdd");
     EXPECT_EQ(Where("OvertimeDetail", "HeaderId = ? and Supervisor = 'Budi'", {key}), 1);
     EXPECT_EQ(lines->Rows() - 1, 2);   // reloaded: the stored line and the append row

@@ -314,6 +314,7 @@ struct PairCase {
     QString edited;         // finds the row after that save
     QStringList findEntries = {};   // the Find drop-down
     bool keyMoves = false;  // the key retyped (99) is the row's new key (a minimum wage's amount)
+    QString keyRefused = {};   // the key retyped (99) is refused in these words, nothing stored, until typed back
 };
 
 class TableScreens : public ScreenFixture {
@@ -504,6 +505,16 @@ protected:
         Fill(e, {{c.keyField, QStringLiteral("99")}});
         Fill(e, c.edit);
         Click(QStringLiteral("Save"));
+        if (!c.keyRefused.isEmpty()) {
+            // A number the library gives, typed over: refused in words, nothing stored; typed
+            // back, the rest is stored.
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_EQ(boxes.Last().prompt.toStdString(), c.keyRefused.toStdString());
+            EXPECT_EQ(Where(c.table, c.edited), 0);
+            boxes.ClearCalls();
+            Fill(e, {{c.keyField, key}});
+            Click(QStringLiteral("Save"));
+        }
         EXPECT_EQ(Where(c.table, c.edited), 1);
         EXPECT_EQ(Count(c.table), before + 2);
         EXPECT_EQ(Text(e, c.keyField).toStdString(), key.toStdString());
