@@ -44,8 +44,8 @@ public:
     static std::vector<cardstore::OrderedDay> StoredDays(const QString& condition, const std::vector<rekamor::Variant>& params);
 
 protected:
-    // A line of an employee is a window of time: a line with a NIP whose TimeIn or TimeOut
-    // was never given, or whose two times are equal, is refused in words naming it
+    // A line is a window of time: a line, with its NIP or without one yet, whose TimeIn or
+    // TimeOut was never given, or whose two times are equal, is refused in words naming it
     // (cardstore::OrderLineRefusal), whatever was changed on it. A NIP typed on a line is
     // stored as the employee it names (blanks and tabs around it do not count, his NIP as
     // table Employee holds it; a line without one is kept as typed), or refused: "NIP 9999

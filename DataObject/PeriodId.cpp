@@ -542,6 +542,13 @@ void PeriodId::PrepareSave()
             m_pricedDays = DaysRepriced(*this);
         return;
     }
+    // The library numbers the periods: a number typed over a stored period's is refused in
+    // words, never stored and never dropped without one.
+    if (HasStoredKey() && ChangedSinceLoad(0))
+        rekamor::RefuseSave(QStringLiteral("PeriodID periode %1 adalah %2, nomor yang diberikan program; nomor %3 yang "
+                                           "diketik tidak disimpan.\nKembalikan ke %2 atau batalkan dengan Cancel (Esc).")
+                                .arg(Ket(), OldKey().toString(), QString::number(PeriodID())),
+                            QStringLiteral("PeriodID"));
     if (const Refusal refusal = RefusalOf(*this); !refusal.why.isEmpty())
         rekamor::RefuseSave(refusal.why, refusal.field);
     CheckRunsOfPeriod(*this);

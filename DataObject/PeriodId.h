@@ -3,7 +3,8 @@
 // row whose key reads 0 the next free key. A period is also found by its code Ket
 // (yyyymm), and the data-source writes convert leniently (see SetDataByName).
 //
-// A period is paid by its code and its days, so Save refuses, whatever path saves it (the
+// A stored period keeps the number the library gave it: Save refuses one typed over it in
+// words. A period is paid by its code and its days, so Save refuses, whatever path saves it (the
 // detail screen, the grid, a caller of the library), a period whose code is no yyyymm,
 // whose code another period carries, that lacks its first or last day, that ends before
 // it starts, whose days another period covers, or whose new dates give up days with cards

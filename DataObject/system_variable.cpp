@@ -39,8 +39,9 @@ bool RuleReadsRow(const QString& name)
     return cardstore::IsDeclaredRow(system_variable::Definition().TableName(), name);
 }
 
-// The days a change of the rows `names` the rule reads touches: of the working day's hours,
-// the days without a shift planned; of any other row, every day.
+// The days a change of the rows `names` the rule reads touches, as each is declared to reach:
+// of the working day's hours, the days without a shift planned; of any other row, whatever
+// its kind, every day.
 cardstore::RuleInputChange RowsChanged(const QStringList& names)
 {
     const bool hours = std::all_of(names.begin(), names.end(), cardstore::IsWorkingDayVariable);
@@ -78,8 +79,9 @@ void system_variable::PrepareSave()
         if (const QString why = cardstore::WorkingDayRefusal(VarName(), VarValue()); !why.isEmpty())
             rekamor::RefuseSave(why, QStringLiteral("VarValue"));
     }
-    if (cardstore::IsWorkingDayVariable(VarName())) {
-        // Stored as the time it names, as the rule reads it.
+    if (const cardstore::DeclaredRow* row = cardstore::DeclaredRowOf(Definition().TableName(), VarName());
+        row && row->kind == cardstore::RowKind::TimeOfDay) {
+        // A time of day is stored as the time it names, as the rule reads it.
         const int seconds = *cardstore::TimeOfDayTyped(VarValue());
         const QString stored = QTime::fromMSecsSinceStartOfDay(seconds * 1000)
                                    .toString(seconds % 60 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));

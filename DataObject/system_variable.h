@@ -9,8 +9,9 @@
 // without the blanks around it. The rows the rule reads are the ones its declaration names
 // (cardstore::RuleReads, cardstore::IsDeclaredRow): a save or delete of such a row, by its
 // name as stored before or as saved, that changes a column the rule reads prices the days it
-// can touch in the open periods (the working day's hours: the days with no shift planned;
-// any other row: every day), by cardstore::RuleInputSaved, in its transaction or queued when
+// can touch in the open periods, as the row's declared reach says (the working day's hours:
+// the days with no shift planned; any other row, whatever its kind: every day), by
+// cardstore::RuleInputSaved, in its transaction or queued when
 // they are many; a day on an employee's pay check keeps its price and the save says so. A
 // row of another name prices nothing.
 

@@ -431,8 +431,9 @@ Pricing OrderSaved(Inputs& inputs, const std::vector<OrderedDay>& touched);
 // is none) and not the same time of day:
 //   "Baris lembur NIP H01: jam mulai (TimeIn) dan jam selesai (TimeOut) harus diisi."
 //   "Baris lembur NIP H01: jam mulai dan jam selesai sama (00:00); lembur harus punya lama."
-// An order ending before it starts runs over midnight and is sound. Empty for a sound line
-// and for a line without a NIP (it orders nothing).
+// A line without a NIP yet is refused alike, named "Baris lembur tanpa NIP": a NIP typed on
+// it later must not find a time nobody typed. An order ending before it starts runs over
+// midnight and is sound. Empty for a sound line.
 QString OrderLineRefusal(const QString& nip, const variant::Variant& timeIn, const variant::Variant& timeOut);
 // What a door of such a record tells once its transaction is over: the pay checks that do
 // not hold the change (priced.told), then each card that could not be worked out again
@@ -494,14 +495,18 @@ PlanVerdict SetPlannedShift(Inputs& inputs, const QString& nip, const QDate& day
 // rule reads as well, by the column that names a row: a row of another name is none of its
 // inputs, and its save prices nothing. Its door prices the save or delete of a row whose name,
 // as stored before or as saved, is declared (IsDeclaredRow), never by a list of its own.
-// Each row is declared with what its value is: a time of day (one of the working day's hours:
-// its save prices the days no shift is planned on, IsWorkingDayVariable) or an amount. A value
-// that is not one is refused at its save (WorkingDayRefusal), and so is a second row of a
-// declared name (WorkingDaySecondRowRefusal): the rule reads the first.
+// Each row is declared with what its value is, a time of day (stored as "HH:mm") or an
+// amount, and apart from that with its reach, the days the rule reads it on: the working
+// day's hours (read for the days no shift is planned on alone: its save prices those,
+// IsWorkingDayVariable) or every day (its save prices every day). A value that is not of its
+// kind is refused at its save (WorkingDayRefusal), and so is a second row of a declared name
+// (WorkingDaySecondRowRefusal): the rule reads the first.
 enum class RowKind { TimeOfDay, Amount };
+enum class RowReach { WorkingDay, EveryDay };
 struct DeclaredRow {
     QString name;
     RowKind kind;
+    RowReach reach = RowReach::EveryDay;
     QString fallback = {};   // what the rule reads while the row is missing or names nothing
 };
 struct RuleRead {
@@ -523,13 +528,26 @@ bool IsDeclaredRow(const QString& table, const QString& name);
 // while the object lives.
 class DeclaredRowAdded {
 public:
-    DeclaredRowAdded(const QString& table, const QString& name, RowKind kind = RowKind::Amount);
+    DeclaredRowAdded(const QString& table, const QString& name, RowKind kind = RowKind::Amount,
+                     RowReach reach = RowReach::EveryDay);
     ~DeclaredRowAdded();
     DeclaredRowAdded(const DeclaredRowAdded&) = delete;
     DeclaredRowAdded& operator=(const DeclaredRowAdded&) = delete;
 
 private:
     QString m_table, m_name;
+};
+// For tests: while the object lives, Inputs::WindowOn reads system variable `name` too, on
+// every day, planned or not, and the window it gives is `shape`'s answer to the window and
+// the time of day the row names (none while it is missing or names no time): a setting read
+// where the working day's hours are read, for a test of what its save prices.
+class WindowReadAdded {
+public:
+    using Shape = std::function<cardrule::Window(const cardrule::Window&, std::optional<int> secondsOfDay)>;
+    WindowReadAdded(const QString& name, Shape shape);
+    ~WindowReadAdded();
+    WindowReadAdded(const WindowReadAdded&) = delete;
+    WindowReadAdded& operator=(const WindowReadAdded&) = delete;
 };
 
 // A time of day as a clerk types one for the working day's hours: "19:00", "19.00", "7:00 PM",
@@ -538,7 +556,7 @@ private:
 // writes the hour and its minutes).
 std::optional<int> TimeOfDayTyped(const QString& text);
 // Whether system variable `name` is one of the working day's hours (JamAwal, JamAkhir): a row
-// the rule reads declared as a time of day (RuleReads).
+// the rule reads declared with the working day's reach (RuleReads), whatever its kind.
 bool IsWorkingDayVariable(const QString& name);
 // The refusal of a value typed for a system variable the rule reads that is not what its
 // declaration says: a time of day that names no time ("JamAkhir 'abc' bukan jam. Tulis jamnya

@@ -95,10 +95,44 @@ cardrule::Window Inputs::WindowOf(const QString& nip, const QDate& day, std::opt
     return WindowOn(day, PlannedOf(nip, day), clockIn);
 }
 
+namespace {
+
+// A setting a test has WindowOn read beside the working day's hours (WindowReadAdded).
+struct WindowRead {
+    QString name;
+    WindowReadAdded::Shape shape;
+};
+std::optional<WindowRead>& AddedWindowRead()
+{
+    static std::optional<WindowRead> read;
+    return read;
+}
+
+} // namespace
+
+WindowReadAdded::WindowReadAdded(const QString& name, Shape shape)
+{
+    AddedWindowRead() = WindowRead{name, std::move(shape)};
+}
+
+WindowReadAdded::~WindowReadAdded()
+{
+    AddedWindowRead().reset();
+}
+
 cardrule::Window Inputs::WindowOn(const QDate& day, const std::optional<cardrule::Shift>& planned,
                                   std::optional<Moment> clockIn)
 {
-    return cardrule::WindowOf(day, planned ? &*planned : nullptr, Shifts(), WorkingDay(), clockIn);
+    // A planned day is its shift's: the working day's hours are read for the days without
+    // one alone, as their declared reach says.
+    cardrule::Window window = planned ? cardrule::WindowOf(day, &*planned, {}, *planned, clockIn)
+                                      : cardrule::WindowOf(day, nullptr, Shifts(), WorkingDay(), clockIn);
+    if (const std::optional<WindowRead>& added = AddedWindowRead()) {
+        const auto rows = Rows(m_db, QStringLiteral("select VarValue from system_variable where VarName=? order by id"),
+                               {Variant(added->name)});
+        window = added->shape(window, rows.empty() ? std::nullopt : TimeOfDayTyped(TextOf(rows[0][0])));
+    }
+    return window;
 }
 
 std::optional<cardrule::Order> Inputs::OrderOf(const QString& nip, const QDate& day)

@@ -32,8 +32,8 @@ std::vector<RuleRead>& Declared()
         // The working day's hours, read by their names (Inputs::WorkingDay).
         {QStringLiteral("system_variable"), {QStringLiteral("VarName"), QStringLiteral("VarValue")},
          {QStringLiteral("system_variable")}, QStringLiteral("VarName"),
-         {{QStringLiteral("JamAwal"), RowKind::TimeOfDay, QStringLiteral("08:00")},
-          {QStringLiteral("JamAkhir"), RowKind::TimeOfDay, QStringLiteral("17:00")}}},
+         {{QStringLiteral("JamAwal"), RowKind::TimeOfDay, RowReach::WorkingDay, QStringLiteral("08:00")},
+          {QStringLiteral("JamAkhir"), RowKind::TimeOfDay, RowReach::WorkingDay, QStringLiteral("17:00")}}},
         {QStringLiteral("Employee"),
          {QStringLiteral("NIP"), QStringLiteral("EmpType"), QStringLiteral("GP"), QStringLiteral("RateOT"),
           QStringLiteral("TMakan"), QStringLiteral("HiredDate")},
@@ -80,10 +80,11 @@ bool IsDeclaredRow(const QString& table, const QString& name)
     return DeclaredRowOf(table, name) != nullptr;
 }
 
-DeclaredRowAdded::DeclaredRowAdded(const QString& table, const QString& name, RowKind kind) : m_table(table), m_name(name)
+DeclaredRowAdded::DeclaredRowAdded(const QString& table, const QString& name, RowKind kind, RowReach reach)
+    : m_table(table), m_name(name)
 {
     if (RuleRead* read = DeclaredTable(table))
-        read->rows.push_back(DeclaredRow{name, kind});
+        read->rows.push_back(DeclaredRow{name, kind, reach});
 }
 
 DeclaredRowAdded::~DeclaredRowAdded()
@@ -143,7 +144,7 @@ const QString& SettingsTable()
 bool IsWorkingDayVariable(const QString& name)
 {
     const DeclaredRow* row = DeclaredRowOf(SettingsTable(), name);
-    return row && row->kind == RowKind::TimeOfDay;
+    return row && row->reach == RowReach::WorkingDay;
 }
 
 QString WorkingDayRefusal(const QString& name, const QString& text)

@@ -399,6 +399,14 @@ TEST_F(OvertimeTest, LineFieldsByNumberAndByName)
     other.SetData(7, Variant("1.5"));
     EXPECT_EQ(other.TimeTotal(), 1.5f);
 
+    // A line without a NIP yet is a window of time too: refused without its times, nothing
+    // stored (its empty start would read as 12:00 once a NIP is typed on it).
+    EXPECT_FALSE(other.Save());
+    ExpectRefusal("Baris lembur tanpa NIP: jam mulai (TimeIn) dan jam selesai (TimeOut) harus diisi.");
+    EXPECT_EQ(Value("select count(*) from OvertimeDetail").toLong(), 0);
+    other.SetData(5, Variant("17:00"));
+    other.SetData(6, Variant("18:30"));
+
     // The caller's id never reaches the row.
     other.Setid(7);
     ASSERT_TRUE(other.Save());

@@ -77,14 +77,22 @@ TEST_F(PeriodTest, SaveNumbersANewPeriodWhateverKeyTheCallerWrote)
     EXPECT_EQ(p.OldKey().toLong(), 13);
     EXPECT_EQ(Value("select Ket from PeriodID where PeriodID = 13").toString(), QStringLiteral("202402"));
 
-    // The same object again: the row it added is updated, an edited key reverts.
+    // The same object again: a number written over the stored one is refused in words, nothing
+    // written; given its number back, the row it added is updated.
     p.SetPeriodID(99);
     p.SetStatus("1");
+    EXPECT_FALSE(p.Save());
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Last().prompt, "PeriodID periode 202402 adalah 13, nomor yang diberikan program; nomor 99 yang "
+                                     "diketik tidak disimpan.\nKembalikan ke 13 atau batalkan dengan Cancel (Esc).");
+    EXPECT_EQ(Keys(), (QList<int>{12, 13}));
+    EXPECT_EQ(Value("select count(*) from PeriodID where Status = '1'").toLong(), 0);
+    p.SetPeriodID(13);
     ASSERT_TRUE(p.Save());
     EXPECT_EQ(p.PeriodID(), 13);
     EXPECT_EQ(Keys(), (QList<int>{12, 13}));
     EXPECT_EQ(Value("select Status from PeriodID where PeriodID = 13").toString(), QStringLiteral("1"));
-    EXPECT_EQ(m_boxes.Count(), 0);
+    EXPECT_EQ(m_boxes.Count(), 1);
 }
 
 TEST_F(PeriodTest, ARowStoredUnderKeyZeroIsNumberedAtItsNextSaveAndNeverTakenOverByANewPeriod)

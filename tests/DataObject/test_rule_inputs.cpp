@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <map>
 #include <sqlite3.h>
 
 using rekamor::Variant;
@@ -955,6 +956,61 @@ TEST_F(RuleInputs, AWorkingDayHourIsOneRowReadByItsNameWithoutBlanks)
     read.SetVarValue("17:00");
     ASSERT_TRUE(read.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : "");
     EXPECT_EQ(Figures("2026-03-03"), Before);
+}
+
+// Every row of system_variable the rule reads, saved with a new value through its door, leaves
+// no day the rule reads it on with the price of its old value: 1002's 2 March (planned on S1,
+// 08:00-17:00) and 3 March (no plan), both worked 07:55-20:05, stand after the save as a fresh
+// pricing gives them. Beside the working day's hours, JamIstirahat (a break's start; here for
+// the test alone) is declared a time of day read every day and read by WindowOn on every day,
+// planned or not: a break set takes its hour off the window's end. By hand: the window ends at
+// 16:00, so each day is 07:55-16:00, 8.0833 normal hours, and 16:00-20:05 4 hours of overtime,
+// 80,000 (the 9.0833 h and 3 h, 60,000 of the 17:00 end before).
+TEST_F(RuleInputs, EachDeclaredRowSavedPricesEveryDayItIsReadOn)
+{
+    const cardstore::DeclaredRowAdded declared(QStringLiteral("system_variable"), QStringLiteral("JamIstirahat"),
+                                               cardstore::RowKind::TimeOfDay, cardstore::RowReach::EveryDay);
+    const cardstore::WindowReadAdded read(QStringLiteral("JamIstirahat"),
+                                          [](const cardrule::Window& w, std::optional<int> breakStart) {
+                                              cardrule::Window shorter = w;
+                                              if (breakStart)
+                                                  shorter.end -= 3600;
+                                              return shorter;
+                                          });
+    Exec("INSERT INTO system_variable (Keterangan, VarName, VarValue) VALUES ('Jam istirahat', 'JamIstirahat', '')");
+    {
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        for (const int day : {2, 3})
+            cardstore::PriceDay(inputs, QStringLiteral("1002"), QDate(2026, 3, day));
+    }
+    ASSERT_EQ(Figures("2026-03-02"), Before);
+    ASSERT_EQ(Figures("2026-03-03"), Before);
+
+    // A value for each declared row that changes what a day it reaches is priced at.
+    const std::map<QString, const char*> values = {{"JamAwal", "06:00"}, {"JamAkhir", "16:00"}, {"JamIstirahat", "12:00"}};
+    for (const cardstore::RuleRead& table : cardstore::RuleReads()) {
+        if (table.table != QLatin1String("system_variable"))
+            continue;
+        for (const cardstore::DeclaredRow& row : table.rows) {
+            SCOPED_TRACE(row.name.toStdString());
+            ASSERT_TRUE(values.count(row.name)) << "a declared row without a case here";
+            system_variable v;
+            if (!v.LoadByVarName(row.name)) {
+                v.SetKeterangan(row.name);
+                v.SetVarName(row.name);
+            }
+            v.SetVarValue(QString::fromLatin1(values.at(row.name)));
+            ASSERT_TRUE(v.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : "");
+            const QString saved = Figures("2026-03-02") + " | " + Figures("2026-03-03");
+            {
+                cardstore::Inputs inputs(*rekamor::SharedConnection());
+                for (const int day : {2, 3})
+                    cardstore::PriceDay(inputs, QStringLiteral("1002"), QDate(2026, 3, day));
+            }
+            EXPECT_EQ(saved, Figures("2026-03-02") + " | " + Figures("2026-03-03"));
+        }
+    }
+    EXPECT_EQ(Figures("2026-03-02"), "8.0833 h, 4 h 80000, 150000 15000");
 }
 
 TEST_F(RuleInputs, ASettingRowDeclaredAsReadPricesTheDaysWhenItsSavedOrDeletedAndNoOtherRowDoes)

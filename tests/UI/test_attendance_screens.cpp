@@ -270,8 +270,23 @@ TEST_F(AttendanceScreens, NewOvertimeOrderProposesTodayAndSavesItsLines)
 
     TypeCell(lines, 1, 8, "Budi");     // a line without NIP, the supervisor typed
     EXPECT_EQ(lines->Rows() - 1, 2);
+    // A line is a window of time, with its NIP or without one yet: refused until its times
+    // are typed, nothing stored.
     Click("Save");
-    EXPECT_EQ(boxes.Count(), 0);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "Baris lembur tanpa NIP: jam mulai (TimeIn) dan jam selesai (TimeOut) harus diisi.");
+    EXPECT_EQ(Count("OvertimeDetail"), 0);
+    MainWindowInFront();
+    QTableView* view = lines->FlexGrid();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 4)).center());
+    for (const QChar ch : QStringLiteral("17:00"))
+        Keys(QString(ch));
+    Press(Qt::Key_Tab);
+    for (const QChar ch : QStringLiteral("19:00"))
+        Keys(QString(ch));
+    Press(Qt::Key_Tab);
+    Click("Save");
+    EXPECT_EQ(boxes.Count(), 1) << boxes.Last().prompt.toStdString();
     const QString key = "O" + today.toString("yyyyMMdd");
     EXPECT_EQ(Where("OvertimeDetail", "HeaderId = ? and Supervisor = 'Budi'", {key}), 1);
     EXPECT_EQ(lines->Rows() - 1, 2);   // reloaded: the stored line and the append row
@@ -2021,6 +2036,71 @@ TEST_F(CardDoors, AnOvertimeLineWithItsTimeCellsLeftAsTheyOpenedIsRefusedAndNoth
         << Stored("select Salary || ' ' || WageOverTime from Paycheck where EmployeeID = 'H01'").toStdString();
     EXPECT_EQ(Where("Paycheck", "EmployeeID = 'H04' and Salary = 200000 and WageOverTime = 20000"), 1)
         << Stored("select Salary || ' ' || WageOverTime from Paycheck where EmployeeID = 'H04'").toStdString();
+}
+
+TEST_F(CardDoors, AnOvertimeLineWithoutItsStartIsRefusedWithOrWithoutItsNipAndNoNoonIsStored)
+{
+    // 55 (HRN 150,000, overtime 15,000 an hour) worked 15 October 2026 08:00-18:00, priced on
+    // the working day 08:00-17:00: 1 hour of overtime, 15,000. On Daftar Over Time the clerk
+    // types a line 55, no start, 18:00: refused naming 55. He clears the NIP and saves: the
+    // line is refused all the same (stored, its empty start would read as 12:00 once 55 is
+    // typed again: 12:00-18:00, 6 h, 90,000). 55 typed again: refused; nothing stored, the
+    // card still 1 h, 15,000.
+    Person("55", "HRN", 150000, 15000, 15000);
+    Card("T2026101555", "55", "OUT", 150000, 15000, "08:00", "18:00");
+    {
+        cardstore::Inputs inputs(*gConnect->ConnnectionObject());
+        cardstore::PriceDay(inputs, QStringLiteral("55"), QDate(2026, 10, 15));
+    }
+    const auto overtime = [this] {
+        return Stored("select OTHours || ' h ' || OTAmount from TimeCardHeader where TCID = 'T2026101555'");
+    };
+    ASSERT_EQ(overtime(), "1 h 15000.0");
+    ui::ScopedMsgBoxResponder boxes;
+    DataEditGrid* lines = NewOrderByKeys("10/15/2026");
+    ASSERT_NE(lines, nullptr);
+    QTableView* view = lines->FlexGrid();
+    const int nip = 4, timeIn = 5;   // grid columns from 1, the hidden ones counted
+    ASSERT_EQ(view->currentIndex().column(), nip - 1);
+    const auto type = [](const char* text) {
+        for (const char* c = text; *c; ++c)
+            Keys(QString(QLatin1Char(*c)));
+    };
+    const auto cell = [&](int col) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, col - 1)).center());
+    };
+    type("55");
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    type("18:00");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(lines->TextMatrix(1, timeIn), "");
+    const QString missing = "Baris lembur %1: jam mulai (TimeIn) dan jam selesai (TimeOut) harus diisi.";
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1) << Said(boxes);
+    EXPECT_EQ(boxes.Last().prompt, missing.arg("NIP 55"));
+
+    cell(nip);
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(lines->TextMatrix(1, nip), "");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 2) << Said(boxes);
+    EXPECT_EQ(boxes.Last().prompt, missing.arg("tanpa NIP"));
+    EXPECT_EQ(Count("OvertimeDetail"), 0);
+    EXPECT_EQ(lines->TextMatrix(1, timeIn), "");
+
+    cell(nip);
+    type("55");
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 3) << Said(boxes);
+    EXPECT_EQ(boxes.Last().prompt, missing.arg("NIP 55"));
+    EXPECT_EQ(Count("OvertimeHeader"), 0);
+    EXPECT_EQ(Count("OvertimeDetail"), 0);
+    EXPECT_EQ(Where("OvertimeDetail", "TimeIn like '%12:00:00'"), 0);
+    EXPECT_EQ(overtime(), "1 h 15000.0");
 }
 
 TEST_F(CardDoors, APlanRowTypedOnDaftarShiftKaryawanPricesTheDayAtItsSaveAndItsDeletePricesItBack)

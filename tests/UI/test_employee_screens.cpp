@@ -146,6 +146,25 @@ protected:
 
 // --- the employee list and record screens ---
 
+// Employee Master, four employees with numeric NIPs and nothing of theirs stored: the first
+// three selected by Shift+Down twice, Del, Yes in the box shown for real (the focus leaves the
+// grid and comes back), Ctrl+S: the three named are deleted, 7 stays.
+TEST_F(EmployeeScreens, DelOnThreeSelectedRowsDeletesTheThreeItsQuestionNamed)
+{
+    Execute(QStringLiteral("DELETE FROM Employee"));
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama) VALUES ('5', 'Lima'), ('55', 'Lima Lima'), "
+                           "('005', 'Nol Nol Lima'), ('7', 'Tujuh')"));
+    auto* list = OpenList<frmEmployeeMasterList>("EmployeeMaster");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->grid()->TextMatrix(1, 1) + ' ' + list->grid()->TextMatrix(2, 1) + ' ' + list->grid()->TextMatrix(3, 1),
+              "5 55 005");
+    const QStringList said = DeleteFirstThreeRowsByKeys(list);
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.front().startsWith("Hapus 3 baris yang dipilih: 5, 55, 005?")) << said.front().toStdString();
+    EXPECT_EQ(Value("select count(*) from Employee").toLong(), 1) << said.join('|').toStdString();
+    EXPECT_EQ(Value("select count(*) from Employee where NIP = '7'").toLong(), 1);
+}
+
 TEST_F(EmployeeScreens, EmployeeListShowsEveryFieldReadOnlyAndOpensTheRecord)
 {
     auto* list = OpenList<frmEmployeeList>("Employee");

@@ -694,7 +694,9 @@ TEST_F(Keyboard, AListOpensOnItsRowsWhereDownAndDelAreTheRowsKeys)
 // A number cell reads what the clerk typed whole, as the forms do: a text that is no amount
 // ("15O.000" with a letter O, "1e6") is refused in words at Enter, and the cell and the file
 // keep the stored value, never the part typed before the letter; a whole-number column refuses
-// a fraction. A text that reads is stored as the amount it names.
+// a fraction; a cell emptied (5 typed, then Backspace) and an amount beyond the column (13
+// nines for UMR) are refused in words too, never as "Type mismatch" or "Overflow". A text that
+// reads is stored as the amount it names. A rate shows as a percent (0.05 as "5.00%").
 TEST_F(Keyboard, AGridNumberCellRefusesATextThatIsNoAmountAndKeepsTheStoredValue)
 {
     const struct {
@@ -707,12 +709,14 @@ TEST_F(Keyboard, AGridNumberCellRefusesATextThatIsNoAmountAndKeepsTheStoredValue
         const char* typed;    // a text that reads
         const char* kept;     // the row as stored, before and after every refusal
         const char* stored;   // the row once the text that reads is saved
+        const char* shownAs = nullptr;   // the stored amount as its cell shows it, where checked
     } cases[] = {
         {"EmployeeMaster",
          "INSERT INTO Employee (NIP, Nama, EmpType, GP) VALUES ('H04', 'Ani', 'HRN', 120000), "
          "('H05', 'Budi', 'HRN', 150000), ('H06', 'Cici', 'HRN', 160000)",
          "NIP", "H05", "GP",
-         {{"15O.000", "GP: \"15O.000\" bukan jumlah rupiah."}, {"1e6", "GP: \"1e6\" bukan jumlah rupiah."}},
+         {{"15O.000", "GP: \"15O.000\" bukan jumlah rupiah."}, {"1e6", "GP: \"1e6\" bukan jumlah rupiah."},
+          {"5\b", "GP: kosong.\r\nKetik angkanya; 0 bila tidak ada."}},
          "4.500.000", "NIP = 'H05' AND GP = 150000", "NIP = 'H05' AND GP = 4500000"},
         {"PTKP", "INSERT INTO PTKP (marital, ptkp) VALUES ('K/0', 58500000), ('TK/0', 54000000)", "Marital", "TK/0",
          "Ptkp",
@@ -722,14 +726,16 @@ TEST_F(Keyboard, AGridNumberCellRefusesATextThatIsNoAmountAndKeepsTheStoredValue
          "Code", "JKT", "Amount",
          {{"15O.000", "Amount: \"15O.000\" bukan jumlah rupiah."},
           {"1e6", "Amount: \"1e6\" bukan jumlah rupiah."},
-          {"300.7", "Amount: 300.7 bukan bilangan bulat; kolom ini hanya menyimpan bilangan bulat."}},
+          {"300.7", "Amount: 300.7 bukan bilangan bulat; kolom ini hanya menyimpan bilangan bulat."},
+          {"5\b", "Amount: kosong.\r\nKetik angkanya; 0 bila tidak ada."},
+          {"9999999999999", "Amount: jumlah 9,999,999,999,999 terlalu besar."}},
          "5.396.761", "Code = 'JKT' AND Amount = 4901798", "Code = 'JKT' AND Amount = 5396761"},
         // A rate's cell reads "15%" as its form's box does: 0.15.
         {"PPH", "INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 50000000, 0.05), "
                 "('2', 50000000, 250000000, 0.15)",
          "Kode", "1", "PercentValue",
          {{"5O%", "PercentValue: \"5O%\" bukan jumlah rupiah."}, {"1e6", "PercentValue: \"1e6\" bukan jumlah rupiah."}},
-         "15%", "Kode = '1' AND PercentValue = 0.05", "Kode = '1' AND PercentValue = 0.15"},
+         "15%", "Kode = '1' AND PercentValue = 0.05", "Kode = '1' AND PercentValue = 0.15", "5.00%"},
     };
     const auto column = [](ListScreen* list, const char* caption) {
         for (int c = 1; c <= list->grid()->FlexGrid()->model()->columnCount(); ++c)
@@ -759,21 +765,33 @@ TEST_F(Keyboard, AGridNumberCellRefusesATextThatIsNoAmountAndKeepsTheStoredValue
         };
         toTheCell();
         const QString shown = CurrentCell(list, amountCol);
+        if (c.shownAs) {
+            EXPECT_EQ(shown, c.shownAs);
+        }
 
         for (const auto& [typed, words] : c.refused) {
             SCOPED_TRACE(typed);
             toTheCell();
             boxes.ClearCalls();
-            // Typed on the cell: the first key opens its editor, the others go into it.
-            for (const QChar ch : QString::fromUtf8(typed))
-                Keys(QString(ch));
+            // Typed on the cell: the first key opens its editor, the others go into it ("\b"
+            // is Backspace).
+            QString left;
+            for (const QChar ch : QString::fromUtf8(typed)) {
+                if (ch == QLatin1Char('\b')) {
+                    Press(Qt::Key_Backspace);
+                    left.chop(1);
+                } else {
+                    Keys(QString(ch));
+                    left += ch;
+                }
+            }
             ASSERT_TRUE(grid->ActiveEditor() && grid->ActiveEditor()->isVisible());
             EXPECT_EQ(CurrentCell(list, amountCol), shown);
             Press(Qt::Key_Return);
             ASSERT_EQ(boxes.Count(), 1);
             EXPECT_TRUE(boxes.Last().prompt.startsWith(QString::fromUtf8(words))) << boxes.Last().prompt.toStdString();
             // The clerk stays in the cell with what he typed; the cell shows what is stored.
-            EXPECT_EQ(qobject_cast<QLineEdit*>(grid->ActiveEditor())->text(), typed);
+            EXPECT_EQ(qobject_cast<QLineEdit*>(grid->ActiveEditor())->text(), left);
             EXPECT_EQ(CurrentCell(list, amountCol), shown);
             // Save waits too, with the same words, and writes nothing.
             Press(Qt::Key_S, Qt::ControlModifier);
@@ -1149,6 +1167,29 @@ TEST_F(Keyboard, APeriodWithPayChecksIsNotDeletedAndARunWithoutPeriodsSaysSo)
 // staying hidden in the question. A save that deletes a period whose days hold cards says
 // how many cards and sheets stay and asks: No deletes nothing and keeps the mark, Yes
 // deletes the period alone. A period without cards goes without that question.
+// Daftar Periode: 202611's number (7, given by the program) typed over as 9 in its grid,
+// Ctrl+S: refused in words naming both numbers; the period stays 7, nothing else stored.
+TEST_F(Keyboard, APeriodsNumberTypedInItsGridIsRefusedInWords)
+{
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
+                           "(7, '202611', '2026-11-01 00:00:00', '2026-11-30 00:00:00')"));
+    OpenFromTree(QStringLiteral("PeriodID"));
+    auto* list = Active<ListScreen>();
+    ASSERT_NE(list, nullptr);
+    list->grid()->FlexGrid()->setFocus();
+    ASSERT_EQ(list->grid()->FlexGrid()->currentIndex().column(), 0);
+    ASSERT_EQ(CurrentCell(list, 1), "7");
+    Keys(QStringLiteral("9"));
+    Press(Qt::Key_Return);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "PeriodID periode 202611 adalah 7, nomor yang diberikan program; nomor 9 yang diketik "
+                                   "tidak disimpan.\nKembalikan ke 7 atau batalkan dengan Cancel (Esc).");
+    EXPECT_EQ(Count(QStringLiteral("PeriodID")), 1);
+    EXPECT_EQ(Where(QStringLiteral("PeriodID"), QStringLiteral("PeriodID = 7 AND Ket = '202611'")), 1);
+    EXPECT_EQ(list->EnableAttributes(), screentest::ListDirty);
+}
+
 TEST_F(Keyboard, DeletingAPeriodNamesItsCodeAndAsksWhenItsCardsStay)
 {
     Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "

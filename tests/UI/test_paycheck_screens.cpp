@@ -944,6 +944,37 @@ TEST_F(PaidMarch, DeletingPayChecksWithTypedValuesNamesThemFirst)
     EXPECT_EQ(Count(QStringLiteral("Paycheck")), 0);
 }
 
+// March's run made four pay checks (005, 5, 55, 7, each worked 2 March). On Daftar Slip
+// Gaji the first three are selected by Shift+Down twice, Del, Yes in the box shown for real
+// (the focus leaves the grid and comes back), Ctrl+S, every box after answered Yes or OK: the
+// three pay checks named are deleted, the fourth stays.
+TEST_F(PaycheckScreens, DelOnThreeSelectedPayChecksDeletesTheThreeItsQuestionNamed)
+{
+    RealSiteMarch("('005', 'Adi', 'TK/0', 'PRD', 'D1', 'BLN', 5000000, 0, 0, 0, 0, 0, 0, 25000),"
+                  "('5', 'Budi', 'TK/0', 'PRD', 'D1', 'BLN', 5000000, 0, 0, 0, 0, 0, 0, 25000),"
+                  "('55', 'Citra', 'TK/0', 'PRD', 'D1', 'BLN', 5000000, 0, 0, 0, 0, 0, 0, 25000),"
+                  "('7', 'Dewi', 'TK/0', 'PRD', 'D1', 'BLN', 5000000, 0, 0, 0, 0, 0, 0, 25000)");
+    for (const char* nip : {"005", "5", "55", "7"})
+        Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, NormalAmount, Status, TotalUangMakan) "
+                               "VALUES (?, ?, 8, 227273, 'OUT', 25000)"),
+                {QStringLiteral("T20260302") + QLatin1String(nip), QString::fromLatin1(nip)});
+    Generate(QStringLiteral("202603"));
+    ASSERT_EQ(Count(QStringLiteral("Paycheck")), 4) << (boxes.Count() ? boxes.Last().prompt.toStdString() : "");
+    frmPaycheckList* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    Click(QStringLiteral("Refresh"));
+    QStringList named, kept;
+    for (int row = 1; row <= 4; ++row)
+        (row <= 3 ? named : kept) << list->grid()->TextMatrix(row, 2);
+    const QStringList said = DeleteFirstThreeRowsByKeys(list);
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.front().startsWith(QStringLiteral("Hapus 3 baris yang dipilih: "))) << said.front().toStdString();
+    for (const QString& nip : named)
+        EXPECT_TRUE(said.front().contains(QStringLiteral("(NIP %1)").arg(nip))) << said.front().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 1) << said.join('|').toStdString();
+    EXPECT_EQ(Where(QStringLiteral("Paycheck"), QStringLiteral("EmployeeID = '%1'").arg(kept.front())), 1);
+}
+
 // P01 and P02 (daily, 100,000) worked 2-6 March, and March's run paid both 500,000. Their
 // GP is raised to 150,000: the paid days keep their price. P01's pay check is deleted on
 // Daftar Slip Gaji (Del, Yes, Ctrl+S) to be made again: Generate Slip Gaji pays him today's

@@ -45,7 +45,9 @@ const std::vector<PairCase>& Pairs()
          {{"Ket", "202402"}, {"DateStart", "2/1/2024"}, {"DateEnd", "2/29/2024"}, {"Status", "2"}},
          "PeriodID = 6 AND Ket = '202402' AND Status = '2' AND DateStart = '2024-02-01 00:00:00' AND "
          "DateEnd = '2024-02-29 00:00:00'",
-         "PeriodID", {{"Status", "3"}}, "PeriodID = 6 AND Status = '3'"},
+         "PeriodID", {{"Status", "3"}}, "PeriodID = 6 AND Status = '3'", {}, false,
+         "PeriodID periode 202402 adalah 6, nomor yang diberikan program; nomor 99 yang diketik tidak disimpan.\n"
+         "Kembalikan ke 6 atau batalkan dengan Cancel (Esc)."},
         {"PeriodSC", true,
          "INSERT INTO PeriodSC (PeriodID, PeriodYear, PeriodMonth, PeriodStart, PeriodEnd, SCAmount) VALUES "
          "(1, '2024', '01', '1', '31', '100000')",
@@ -65,7 +67,7 @@ const std::vector<PairCase>& Pairs()
         {"PPH", true, "INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 50000000, 0.05)",
          {"HighValue", "Kode", "LowValue", "PercentValue"}, {"Kode", "LowValue", "HighValue", "PercentValue"},
          {"Kode", "LowValue", "HighValue", "PercentValue"},
-         {{"Kode", "2"}, {"LowValue", "50000000"}, {"HighValue", "250000000"}, {"PercentValue", "0.15"}},
+         {{"Kode", "2"}, {"LowValue", "50000000"}, {"PercentValue", "0.15"}, {"HighValue", "250000000"}},
          "Kode = '2' AND LowValue = 50000000 AND HighValue = 250000000 AND abs(PercentValue - 0.15) < 1e-6",
          "Kode", {{"HighValue", "240000000"}}, "Kode = '2' AND HighValue = 240000000"},
         {"PTKP", true, "INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 15840000)",
@@ -166,9 +168,9 @@ TEST_F(PayrollScreens, FormatChangesOnlyWhatAnAmountBoxShows)
     EXPECT_DOUBLE_EQ(Value(QStringLiteral("select ptkp from PTKP where marital = 'TK'")).toDouble(), 2500000.4);
     EXPECT_EQ(ptkp->Text(), "2500000.4");
 
-    // A rate of 0.05 reads 0.05 in the grid too.
+    // The list shows a rate of 0.05 as its percent.
     ListScreen* list = OpenList(QStringLiteral("PPH"));
-    EXPECT_EQ(list->grid()->TextMatrix(1, 4), "0.05");
+    EXPECT_EQ(list->grid()->TextMatrix(1, 4), "5.00%");
     EXPECT_EQ(boxes.Count(), 0);
 }
 

@@ -35,6 +35,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -64,6 +66,37 @@ inline QPointer<QTimer> WhenDialogShows(std::function<void(QWidget*)> act)
     timer->start();
     return timer;
 }
+
+// Every box shown for real while it lives (the recording responder set aside), as the clerk
+// sees it: the focus leaves the window for the box and comes back when it closes. Each box is
+// answered by its Yes button, or by OK where it has no Yes; Said() lists their texts in turn.
+class RealBoxes {
+public:
+    RealBoxes() : m_recording(ui::SetMsgBoxResponder({}))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box == m_answered)
+                return;
+            m_answered = box;
+            m_said << box->text();
+            QAbstractButton* yes = box->button(QMessageBox::Yes);
+            (yes ? yes : box->button(QMessageBox::Ok))->click();
+        });
+        m_timer.start();
+    }
+    ~RealBoxes() { ui::SetMsgBoxResponder(m_recording); }
+    RealBoxes(const RealBoxes&) = delete;
+    RealBoxes& operator=(const RealBoxes&) = delete;
+    const QStringList& Said() const { return m_said; }
+
+private:
+    ui::MsgBoxResponder m_recording;
+    QTimer m_timer;
+    QPointer<QMessageBox> m_answered;
+    QStringList m_said;
+};
 
 // What the screens enable (EnableAttributes): a list and a detail screen with nothing
 // changed, a list and a detail screen with changes not yet stored.
@@ -203,6 +236,25 @@ protected:
         QTest::keyClicks(line, text);
     }
 
+    // On the list in the active main window, by keys from its first row: Shift+Down twice
+    // (three rows selected), Del, and every box shown for real and answered Yes (or OK); then
+    // Ctrl+S, its boxes answered alike. The boxes' texts, in turn.
+    static QStringList DeleteFirstThreeRowsByKeys(ListScreen* list)
+    {
+        MainWindowInFront();
+        gMainForm->BringToFront(list);
+        QTableView* view = list->grid()->FlexGrid();
+        view->setFocus(Qt::OtherFocusReason);
+        list->grid()->GotoRow(1);
+        Press(Qt::Key_Down, Qt::ShiftModifier);
+        Press(Qt::Key_Down, Qt::ShiftModifier);
+        EXPECT_EQ(list->grid()->SelectedRows(), (std::vector<int>{1, 2, 3}));
+        RealBoxes boxes;
+        Press(Qt::Key_Delete);
+        Press(Qt::Key_S, Qt::ControlModifier);
+        return boxes.Said();
+    }
+
     // Selects grid rows first..last (1 = first data row) with first as the current row.
     static void SelectRows(DataEditGrid* grid, int first, int last)
     {
@@ -262,6 +314,7 @@ struct PairCase {
     QString edited;         // finds the row after that save
     QStringList findEntries = {};   // the Find drop-down
     bool keyMoves = false;  // the key retyped (99) is the row's new key (a minimum wage's amount)
+    QString keyRefused = {};   // the key retyped (99) is refused in these words, nothing stored, until typed back
 };
 
 class TableScreens : public ScreenFixture {
@@ -452,6 +505,16 @@ protected:
         Fill(e, {{c.keyField, QStringLiteral("99")}});
         Fill(e, c.edit);
         Click(QStringLiteral("Save"));
+        if (!c.keyRefused.isEmpty()) {
+            // A number the library gives, typed over: refused in words, nothing stored; typed
+            // back, the rest is stored.
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_EQ(boxes.Last().prompt.toStdString(), c.keyRefused.toStdString());
+            EXPECT_EQ(Where(c.table, c.edited), 0);
+            boxes.ClearCalls();
+            Fill(e, {{c.keyField, key}});
+            Click(QStringLiteral("Save"));
+        }
         EXPECT_EQ(Where(c.table, c.edited), 1);
         EXPECT_EQ(Count(c.table), before + 2);
         EXPECT_EQ(Text(e, c.keyField).toStdString(), key.toStdString());

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 using rekamor::Variant;
 using variant::VbError;
@@ -348,6 +349,12 @@ QString DataEditGrid::cellText(const ColumnSetup& col, const Variant& value) con
         return col.ComboMaskList.isEmpty() ? value.toString() : variant::Format(value, col.ComboMaskList);
     case ctTime:
         return variant::Format(value, QStringLiteral("HH:nn"));
+    case ctMask:
+        // A column shown as a percent holds a rate: 0.05 shows as "5.00%", which its cell reads
+        // back as the same rate.
+        if (col.ComboMaskList.contains(QLatin1Char('%')))
+            return variant::Format(value, col.ComboMaskList);
+        return value.toString();
     default:
         return value.toString();
     }
@@ -611,6 +618,8 @@ int DataEditGrid::SelectedRowCount() const
 
 std::vector<int> DataEditGrid::SelectedRows() const
 {
+    if (m_HeldRows)
+        return *m_HeldRows;
     std::vector<int> rows;
     int first = 0;
     int last = -1;
@@ -620,23 +629,38 @@ std::vector<int> DataEditGrid::SelectedRows() const
     return rows;
 }
 
+DataEditGrid::HeldRows::HeldRows(DataEditGrid& grid, std::vector<int> rows)
+    : m_grid(&grid), m_before(std::exchange(grid.m_HeldRows, std::move(rows)))
+{
+}
+
+DataEditGrid::HeldRows::~HeldRows()
+{
+    if (m_grid)
+        m_grid->m_HeldRows = std::move(m_before);
+}
+
 void DataEditGrid::Delete()
 {
     if (m_Loading || m_Model->rows() == 0)
         return;
-    int first = 0;
-    int last = -1;
-    if (!selectedRows(first, last))
+    // The rows read once: every row the selection (or the question before) named.
+    std::vector<int> rows;
+    for (const int row : SelectedRows())
+        if (row >= 1 && row <= m_Model->rows())
+            rows.push_back(row - 1);
+    if (rows.empty())
         return;
 
     bool marked = false;
     {
         PaintingOff painting(MSHFlexGrid1);
         try {
-            m_Model->setStruck(first, last);
+            for (const int r : rows)
+                m_Model->setStruck(r, r);
             if (!m_DataSource)
                 throw VbError::make(variant::ErrObjectVariableNotSet);
-            for (int r = first; r <= last; ++r) {
+            for (const int r : rows) {
                 m_DataSource->Delete(m_Model->record(r));
                 marked = true;
             }

@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -79,11 +80,26 @@ public:
     bool Save();
     // The number of rows Delete would mark: the selection's, or the current row.
     int SelectedRowCount() const;
-    // Those rows, as grid rows (1 = first data row), top to bottom.
+    // Those rows, as grid rows (1 = first data row), top to bottom; while rows are held
+    // (HeldRows), the rows held.
     std::vector<int> SelectedRows() const;
-    // Marks the selected rows and deletes their records in the list; raises Dirty.
-    // (The template's `delete`.) Ignored while a load is running.
+    // Marks the selected rows (SelectedRows) and deletes their records in the list; raises
+    // Dirty. (The template's `delete`.) Ignored while a load is running.
     void Delete();
+    // The rows a question named, taken as the selection (SelectedRows, Delete) while the
+    // object lives, whatever happens to the selection shown meanwhile (a box that asks more
+    // takes the focus from the grid and gives it back).
+    class HeldRows {
+    public:
+        HeldRows(DataEditGrid& grid, std::vector<int> rows);
+        ~HeldRows();
+        HeldRows(const HeldRows&) = delete;
+        HeldRows& operator=(const HeldRows&) = delete;
+
+    private:
+        QPointer<DataEditGrid> m_grid;
+        std::optional<std::vector<int>> m_before;
+    };
     // Sorts the data rows by the last sort column and mode and shades them again. A
     // windowed list is sorted by the engine; while it holds unsaved changes it is not, and
     // the clerk is told to save or cancel first.
@@ -195,6 +211,7 @@ private:
     // Commits: the value for the list (none when no value can be taken: refused in the cell,
     // `refusal` saying why) and the cell text.
     void commit(const rekamor::Variant* value, const QString& text, const QString& refusal = QString());
+    QString NumberCellWords(const variant::VbError& e, const rekamor::Variant& value, const QString& text) const;
     void textEdited(const QString& text);
     void maskEdited(QLineEdit* box);
     void comboEdited(QComboBox* box);
@@ -229,6 +246,9 @@ private:
     int32_t m_LastRow = -1;
     bool m_AllowAddNew = false;
     bool m_AllowUpdate = false;
+
+    // The rows a Delete question named (HeldRows).
+    std::optional<std::vector<int>> m_HeldRows;
 
     // The load running now, and the list bound while it ran (loaded next).
     bool m_Loading = false;

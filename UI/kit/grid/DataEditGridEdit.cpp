@@ -362,7 +362,7 @@ void DataEditGrid::commit(const Variant* value, const QString& text, const QStri
             m_Model->setRecord(r, 0);
         }
         const auto* vb = dynamic_cast<const VbError*>(&e);
-        refuseEdit(vb ? vb->description() : QString::fromUtf8(e.what()));
+        refuseEdit(vb ? NumberCellWords(*vb, *value, text) : QString::fromUtf8(e.what()));
         return;
     }
     if (appendedNow)
@@ -371,6 +371,24 @@ void DataEditGrid::commit(const Variant* value, const QString& text, const QStri
     m_Model->setText(r, c, text);
     setRefused(false);
     emit Dirty();
+}
+
+// What a number cell's refusal says: an emptied cell or an amount beyond what the column
+// holds in the clerk's words (as the amount reader refuses a text), never the runtime's
+// "Type mismatch" or "Overflow"; any other refusal in the list's own words.
+QString DataEditGrid::NumberCellWords(const VbError& e, const Variant& value, const QString& text) const
+{
+    const int c = m_Edit.col;
+    if (c < 0 || c >= int(m_Columns.size()) || m_Columns[size_t(c)].ControlType != ctMask)
+        return e.description();
+    const QString field = m_Model->caption(c);
+    if (e.number() == variant::ErrOverflow && value.isNumericType())
+        return variant::AmountTooLarge(field, value.toDouble());
+    if (e.number() == variant::ErrTypeMismatch && text.trimmed().isEmpty())
+        return QStringLiteral("%1: kosong.\r\nKetik angkanya; 0 bila tidak ada.").arg(field);
+    if (e.number() == variant::ErrTypeMismatch)
+        return variant::AmountRefusal(field, text);
+    return e.description();
 }
 
 // A text the list refuses is never half taken: the list gets back the value it held before
@@ -764,9 +782,14 @@ bool DataEditGrid::eventFilter(QObject* watched, QEvent* event)
     if (watched == MSHFlexGrid1) {
         if (event->type() == QEvent::KeyPress)
             return gridKeyPress(static_cast<QKeyEvent*>(event));
-        // A click makes the clicked cell current itself.
-        if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
-            showCurrentCell();
+        // A click makes the clicked cell current itself; the focus coming back to the window
+        // (a box closed) or from a popup finds the rows selected as it left them.
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            const bool back = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+            if (reason != Qt::MouseFocusReason && !(back && isStop(MSHFlexGrid1->currentIndex().column())))
+                showCurrentCell();
+        }
         return QWidget::eventFilter(watched, event);
     }
     QWidget* editor = m_ActiveEditor;

@@ -216,9 +216,13 @@ void ListScreen::DeleteByKey()
                                             "Penghapusan disimpan dengan Save (Ctrl+S) atau dibatalkan dengan Cancel.")
                                  .arg(rows.size())
                                  .arg(names.join(QStringLiteral(", ")));
-    // No is the default: a second Enter or Del does not delete by itself.
-    if (ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) == ui::vbYes)
-        delete_();
+    // No is the default: a second Enter or Del does not delete by itself. Yes deletes the
+    // rows named, as the toolbar's Delete deletes the rows selected: whatever the box did to
+    // the selection shown, the rows read before it are the selection while they are deleted.
+    if (ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes)
+        return;
+    const DataEditGrid::HeldRows asked(*DataEditGrid1, rows);
+    delete_();
 }
 
 QString ListScreen::RowName(int row) const
