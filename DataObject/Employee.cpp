@@ -11,9 +11,9 @@
 #include "ado/recordset.h"
 #include "variant/amount.h"
 
-void DeleteEmployeeRows(const rekamor::Variant& nip)
+void DeleteEmployeeRows(const rekamor::Variant& nip, const std::optional<rekamor::Variant>& hired)
 {
-    if (const QString refused = cardstore::EmployeeDeleteRefusal(*rekamor::SharedConnection(), nip.toString());
+    if (const QString refused = cardstore::EmployeeDeleteRefusal(*rekamor::SharedConnection(), nip.toString(), hired);
         !refused.isEmpty())
         rekamor::RefuseSave(refused);
     const auto connection = rekamor::SharedConnection();
@@ -132,8 +132,9 @@ void Employee::PrepareSave()
 
 void Employee::SaveChildren()
 {
+    static const int hiredDate = Definition().IndexOf(QStringLiteral("HiredDate"));
     if (IsDeleted() && HasStoredKey())
-        DeleteEmployeeRows(OldKey());
+        DeleteEmployeeRows(OldKey(), LoadedValue(hiredDate));
     if (std::exchange(m_pricesDays, false))
         PriceEmployeeDays(*this, std::exchange(m_hireMoved, std::nullopt), std::exchange(m_made, false));
 }

@@ -165,8 +165,9 @@ void EmployeeMaster::PrepareSave()
 
 void EmployeeMaster::SaveChildren()
 {
+    static const int hiredDate = Definition().IndexOf(QStringLiteral("HiredDate"));
     if (IsDeleted() && HasStoredKey())
-        DeleteEmployeeRows(OldKey());
+        DeleteEmployeeRows(OldKey(), LoadedValue(hiredDate));
     if (std::exchange(m_pricesDays, false))
         PriceEmployeeDays(*this, std::exchange(m_hireMoved, std::nullopt));
 }

@@ -7,6 +7,7 @@
 #include "paycheckmatch.h"
 #include "paycheckparts.h"
 #include "TimeCardDetail.h"
+#include "cardrule.h"
 #include "cardstore.h"
 #include "runlock.h"
 #include "ado/connection.h"
@@ -327,16 +328,16 @@ void Paycheck::Take(const Values& values)
 namespace {
 
 // A pay check of a period whose payroll run stopped before it finished is the next run's
-// to remove: a value typed on it, or a delete, would be lost unnamed. Refused until the run
-// has been made whole (the run itself saves under its HeldPayPeriod).
+// to remove: a value typed on it would be lost unnamed. Its save is refused until the run
+// has been made whole (the run itself saves under its HeldPayPeriod); its delete is taken.
 void RefuseStoppedRun(const QString& code, const QString& number)
 {
     if (code.isEmpty() || HeldPayPeriod::Of(code))
         return;
     if (RunLock::Unfinished(*rekamor::SharedConnection(), RunLock::Job::Payroll, code))
         rekamor::RefuseSave(QStringLiteral("Generate slip gaji periode %1 belum selesai; jalankan lagi dulu "
-                                           "(Generate Slip Gaji periode %1).\nSlip gaji %2 tidak bisa disimpan atau "
-                                           "dihapus sebelum generate periode ini selesai.")
+                                           "(Generate Slip Gaji periode %1).\nSlip gaji %2 tidak bisa disimpan sebelum "
+                                           "generate periode ini selesai.")
                                 .arg(code, number));
 }
 
@@ -582,6 +583,27 @@ void PriceFreedDays(const std::vector<cardstore::PayCheckDays>& freed)
     });
 }
 
+// The periods of deleted pay checks whose payroll run stopped before it finished and no
+// longer holds a pay check it made: the stopped run holds nothing more, and its mark goes
+// in the delete's transaction, so the period is free (its next run is a run of its own).
+void FreeStoppedRuns(const QStringList& periods)
+{
+    ado::Connection& db = *rekamor::SharedConnection();
+    for (const QString& code : periods) {
+        if (HeldPayPeriod::Of(code) || !RunLock::Unfinished(db, RunLock::Job::Payroll, code)
+            || RunLock::Running(db.DataSource(), code, RunLock::Job::Payroll))
+            continue;
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select exists (select 1 from Paycheck p where p.PayPeriod=? and not %1)")
+                    .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
+                db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {rekamor::Variant(code)});
+        const bool left = !rs.Eof() && rs[0].Value().toLong() != 0;
+        rs.Close();
+        if (!left)
+            RunLock::MarkUnfinished(db, RunLock::Job::Payroll, code, false);
+    }
+}
+
 // What the next run of each period of deleted pay checks will do (cardstore::NextRunWords);
 // told after the save, below what the freed days pay now.
 void TellNextRuns(const QStringList& periods)
@@ -606,13 +628,15 @@ void Paycheck::PrepareSave()
     static const int periodEnd = Definition().IndexOf(QStringLiteral("PeriodEnd"));
     // The period the row was read with, and the one it is saved with.
     const QString stored = HasStoredKey() && !LoadedValue(payPeriod).isEmpty() ? LoadedValue(payPeriod).toString() : QString();
-    RefuseStoppedRun(stored, PaycheckNo());
     if (IsDeleted()) {
+        // A stopped run's pay check pays nothing and its next run removes it: its delete is
+        // taken, as DeleteList takes it (FreeStoppedRuns).
         LeavingRows leaving = ReadLeavingRows(QStringLiteral("where SalaryNo=?"), {OldKey()});
         m_freed = std::move(leaving.freed);
         m_deletedPeriods = std::move(leaving.periods);
         return;
     }
+    RefuseStoppedRun(stored, PaycheckNo());
     if (PayPeriod().compare(stored, Qt::CaseInsensitive) != 0)
         RefuseStoppedRun(PayPeriod(), PaycheckNo());
     const HeldPayPeriod* held = HeldPayPeriod::Of(PayPeriod());
@@ -683,6 +707,7 @@ void Paycheck::PrepareSave()
 void Paycheck::SaveChildren()
 {
     if (IsDeleted()) {
+        FreeStoppedRuns(m_deletedPeriods);
         PriceFreedDays(std::exchange(m_freed, {}));
         TellNextRuns(std::exchange(m_deletedPeriods, {}));
     }
@@ -691,6 +716,7 @@ void Paycheck::SaveChildren()
 std::function<void()> Paycheck::RowsLeaving(const QString& clause)
 {
     return [leaving = ReadLeavingRows(clause, {})] {
+        FreeStoppedRuns(leaving.periods);
         PriceFreedDays(leaving.freed);
         TellNextRuns(leaving.periods);
     };

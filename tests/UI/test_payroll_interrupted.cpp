@@ -236,9 +236,10 @@ TEST_F(PayrollInterrupted, ARunKilledAtAnyMomentIsFollowedByACleanWholeRun)
 }
 
 // The run of another program is killed after its first twenty pay checks. A deduction typed
-// on one of them, and its delete, are refused with what to do: the next run removes them, so
-// nothing typed on them is lost unsaid. Once the run again has paid the period whole, the
-// same pay check takes the values.
+// on one of them is refused with what to do: the next run removes them, so nothing typed on
+// them is lost unsaid. Its delete is taken, as Daftar Slip Gaji's delete of several takes
+// it: it paid nothing, and the run again makes it anew. Once the run again has paid the
+// period whole, the same employee's pay check takes the values.
 TEST_F(PayrollInterrupted, APayCheckOfAStoppedRunIsNotEditedUntilTheRunIsWhole)
 {
     Staff(120);
@@ -254,8 +255,8 @@ TEST_F(PayrollInterrupted, APayCheckOfAStoppedRunIsNotEditedUntilTheRunIsWhole)
     const int left = PayChecks();
     const int32_t first = Value(QStringLiteral("select min(SalaryNo) from Paycheck")).toLong();
     const QString refused = QStringLiteral("Generate slip gaji periode 200605 belum selesai; jalankan lagi dulu (Generate "
-                                           "Slip Gaji periode 200605).\nSlip gaji 200605-0001 tidak bisa disimpan atau "
-                                           "dihapus sebelum generate periode ini selesai.");
+                                           "Slip Gaji periode 200605).\nSlip gaji 200605-0001 tidak bisa disimpan sebelum "
+                                           "generate periode ini selesai.");
     boxes.ClearCalls();
     Paycheck typed;
     ASSERT_TRUE(typed.Load(Variant(first)));
@@ -269,12 +270,12 @@ TEST_F(PayrollInterrupted, APayCheckOfAStoppedRunIsNotEditedUntilTheRunIsWhole)
     Paycheck deleted;
     ASSERT_TRUE(deleted.Load(Variant(first)));
     deleted.Delete();
-    EXPECT_FALSE(deleted.Save());
-    EXPECT_EQ(boxes.Last().prompt, refused);
-    EXPECT_EQ(PayChecks(), left);
+    EXPECT_TRUE(deleted.Save());
+    EXPECT_EQ(PayChecks(), left - 1);
+    EXPECT_TRUE(Marked());
 
     // The run again removes what the stopped one left and pays everyone.
-    ExpectCleanRerun(Left::Unfinished, left);
+    ExpectCleanRerun(Left::Unfinished, left - 1);
     Paycheck again;
     ASSERT_TRUE(again.Load(Variant(Value(QStringLiteral("select SalaryNo from Paycheck where EmployeeID='E01'")).toLong())));
     again.SetJamsostek(123000);
@@ -477,6 +478,37 @@ TEST_F(PayrollInterrupted, ALeaverOfAStoppedRunIsHeldUntilTheRunIsWhole)
     RunAgain();
     ExpectWholePeriod();
     EXPECT_EQ(cardstore::EmployeeDeleteRefusal(*gConnect->ConnnectionObject(), QStringLiteral("E01")), QString());
+}
+
+// May's first run killed after its first pay checks. E99, entered by mistake with a hire
+// date of 1 September 2006, may go at once: no run of May pays him. L01, a leaver paid in
+// full for April (no card in May), is held while the stopped run's pay checks stand: the run
+// again pays him May. Those pay checks deleted in Daftar Slip Gaji (they paid nothing), the
+// period is free: its mark goes, and L01 may go.
+TEST_F(PayrollInterrupted, AStoppedRunHoldsOnlyThoseItPaysWhileItsPayChecksStand)
+{
+    Staff(40);
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, Status, GP, HiredDate) VALUES "
+                           "('L01', 'Nama L01', 'TK', 3000000, '2005-01-03 00:00:00'), "
+                           "('E99', 'Nama E99', 'TK', 3000000, '2006-09-01 00:00:00')"));
+    KillRunAt(3);
+    ASSERT_TRUE(Marked());
+    ASSERT_EQ(Value(QStringLiteral("select count(*) from Paycheck where EmployeeID in ('L01','E99')")).toLong(), 0);
+    const auto deleted = [this](const char* nip) {
+        boxes.ClearCalls();
+        Employee e;
+        EXPECT_TRUE(e.Load(Variant(QString::fromLatin1(nip))));
+        e.Delete();
+        const bool taken = e.Save();
+        return taken ? QString() : boxes.Count() ? boxes.Last().prompt : QStringLiteral("refused, no box");
+    };
+    EXPECT_EQ(deleted("E99"), QString());
+    EXPECT_TRUE(deleted("L01").contains(QLatin1String("periode 200605 berhenti sebelum selesai")));
+
+    ASSERT_TRUE(Paycheck().DeleteList(QStringLiteral("WHERE PayPeriod='200605'")));
+    EXPECT_FALSE(Marked());
+    EXPECT_EQ(deleted("L01"), QString());
+    EXPECT_EQ(Count(QStringLiteral("Employee")), 40);
 }
 
 // While the run goes on, another connection asks to delete E05: refused in words. Deleted
