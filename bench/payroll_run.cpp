@@ -261,15 +261,19 @@ void Generate(ado::Connection& c, int employees, int rounds)
                              "('3', 250000000, 500000000, 0.25), ('4', 500000000, 1000000000000, 0.3)"));
     // Every status names a PTKP row: the run names an employee whose status names none.
     const char* status[] = {"TK", "K/0", "K/1", "TK"};
+    // Every second employee is paid by the day (his cards' prices), the others by the month;
+    // the period's cards are the presence run's, so the run asks whether any employee it
+    // pays by his cards lacks them.
     for (int i = 0; i < employees; ++i) {
         const QString nip = Nip(i);
-        c.Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, Status, GP, TJabatan, TTransport, Dept) VALUES (?,?,?,?,?,?,?)"),
+        c.Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, Status, GP, TJabatan, TTransport, Dept, EmpType) VALUES "
+                                 "(?,?,?,?,?,?,?,?)"),
                   {nip, QStringLiteral("Karyawan %1").arg(i), QString::fromLatin1(status[i % 4]), 2000000.0 + i * 1000.0,
-                   250000.0, 100000.0, QStringLiteral("D%1").arg(i % 7)});
+                   250000.0, 100000.0, QStringLiteral("D%1").arg(i % 7), QString::fromLatin1(i % 2 ? "HRN" : "BLN")});
         for (int r = 0; r < rounds; ++r) {
             for (int day = 1; day <= 22; ++day)
                 c.Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, OTAmount, "
-                                         "Status, TotalUangMakan) VALUES (?,?,8,?,100000,?,?,15000)"),
+                                         "Status, TotalUangMakan, Origin) VALUES (?,?,8,?,100000,?,?,15000,'Generated')"),
                           {QStringLiteral("T%1%2").arg(Period(r)).arg(day, 2, 10, QLatin1Char('0')) + nip, nip,
                            int32_t(day % 3), double(day % 3) * 20000.0, QString::fromLatin1(day % 11 == 0 ? "A" : "OUT")});
         }

@@ -201,7 +201,8 @@ QString RunPays(const QString& employee, const QString& code, const QDate& first
         QStringLiteral("(%1.HiredDate is null or %1.HiredDate<%2)").arg(employee, quoted(last.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))));
     if (kind == RunKind::First)
         return hiredBy;
-    return QStringLiteral("(%1 and (%2 or %3.HiredDate>=%4))")
+    // Never Null (its negation names those it does not pay): a missing hire date is none.
+    return QStringLiteral("(%1 and (%2 or (%3.HiredDate is not null and %3.HiredDate>=%4)))")
         .arg(hiredBy, ClaimsPeriod(employee, code, first, last), employee,
              quoted(first.toString(QStringLiteral("yyyy-MM-dd"))));
 }
@@ -652,30 +653,27 @@ QString WithoutPresenceWords(ado::Connection& db, const QString& code, RunKind k
     rs.Close();
     if (!presenceRun)
         return QString();
-    // Those the run pays without a pay check of the period whose pay is their cards', each
-    // with his first card of the period and whether the presence run made any card of his,
-    // in one statement: the first card through his (NIP, TCID) index, the presence run's mark
-    // from his first card it made.
+    // Those the run pays without a pay check of the period whose pay is their cards and none
+    // of whose cards of the period the presence run made (one it made a card for was in it:
+    // a day without a card among his days is an absence, which a site may record by deleting
+    // the day's card), each with his first card of the period (the first entry of his (NIP,
+    // TCID) index in it): one statement, which asks most employees two looks in an index.
     QStringList byCards;
     for (const QString& type : cardTypes)
         byCards << ado::QuoteText(type);
-    rs.Open(QStringLiteral("select e.NIP, e.Nama, e.HiredDate, (select min(t.TCID) from TimeCardHeader t where "
-                           "t.NIP=e.NIP and t.TCID>=? and t.TCID<?), exists (select 1 from TimeCardHeader t where "
-                           "t.NIP=e.NIP and t.TCID>=? and t.TCID<? and t.Origin=?) from Employee e where e.EmpType in (%1) "
-                           "and %2 and not exists (select 1 from Paycheck p where p.EmployeeID=e.NIP and p.PayPeriod=?) "
-                           "order by e.NIP")
+    rs.Open(QStringLiteral("select e.NIP, e.Nama, e.HiredDate, (select t.TCID from TimeCardHeader t where t.NIP=e.NIP and "
+                           "t.TCID>=? and t.TCID<? order by t.TCID limit 1) from Employee e where e.EmpType in (%1) and "
+                           "%2 and not exists (select 1 from Paycheck p where p.EmployeeID=e.NIP and p.PayPeriod=?) and "
+                           "not exists (select 1 from TimeCardHeader t where t.NIP=e.NIP and t.TCID>=? and t.TCID<? and "
+                           "t.Origin=?) order by e.NIP")
                 .arg(byCards.join(QLatin1Char(',')), RunPays(QStringLiteral("e"), code, first, last, kind)),
-            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {from, to, from, to, generated, Variant(code)});
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {from, to, Variant(code), from, to, generated});
     struct Missing {
         QString nip, nama;
         QDate since, firstCard;   // his first card on or after `since`; invalid for none
     };
     std::vector<Missing> missing;
     for (; !rs.Eof(); rs.MoveNext()) {
-        // One the presence run made a card for was in it: a day without a card among his
-        // days is an absence (a site may record one by deleting the day's card).
-        if (rs[4].Value().toLong() != 0)
-            continue;
         const QDate hired = DayOf(rs[2].Value());
         const QDate since = hired.isValid() && hired.year() > 1899 && hired > first ? hired : first;
         // None is named for days outside his employment.
