@@ -14,9 +14,9 @@
 #include "ado/recordset.h"
 #include "variant/amount.h"
 
-void DeleteEmployeeRows(const rekamor::Variant& nip)
+void DeleteEmployeeRows(const rekamor::Variant& nip, const std::optional<rekamor::Variant>& hired)
 {
-    if (const QString refused = cardstore::EmployeeDeleteRefusal(*rekamor::SharedConnection(), nip.toString());
+    if (const QString refused = cardstore::EmployeeDeleteRefusal(*rekamor::SharedConnection(), nip.toString(), hired);
         !refused.isEmpty())
         rekamor::RefuseSave(refused);
     const auto connection = rekamor::SharedConnection();
@@ -142,7 +142,7 @@ void EmployeeSave::Prepare(rekamor::BusinessBase& employee)
 void EmployeeSave::Finish(rekamor::BusinessBase& employee)
 {
     if (employee.IsDeleted() && employee.HasStoredKey())
-        DeleteEmployeeRows(employee.OldKey());
+        DeleteEmployeeRows(employee.OldKey(), employee.LoadedValue(employee.Def().IndexOf(QStringLiteral("HiredDate"))));
     const std::optional<QDate> hireMoved = std::exchange(m_hireMoved, std::nullopt);
     const bool made = std::exchange(m_made, false);
     if (!std::exchange(m_pricesDays, false))

@@ -107,7 +107,8 @@ private:
 // row of his lies on a day none of his pay checks pays, the delete is refused in words
 // (rekamor::RefuseSave, naming them: cardstore::EmployeeDeleteRefusal); otherwise his position history and his
 // shift plan are deleted with him, and his pay checks and cards stay as the history of the
-// months they paid. The employee and the employee master both delete through it.
-void DeleteEmployeeRows(const rekamor::Variant& nip);
+// months they paid. The employee and the employee master both delete through it; `hired`, his
+// hire date as his row was read, is given once his row is gone in the delete's transaction.
+void DeleteEmployeeRows(const rekamor::Variant& nip, const std::optional<rekamor::Variant>& hired = std::nullopt);
 
 class EmployeeList : public rekamor::BusinessList<Employee> {};

@@ -7,6 +7,7 @@
 #include "paycheckmatch.h"
 #include "paycheckparts.h"
 #include "TimeCardDetail.h"
+#include "cardrule.h"
 #include "cardstore.h"
 #include "runlock.h"
 #include "ado/connection.h"
@@ -638,22 +639,6 @@ void RefuseDeleteWhileRunning(const QStringList& periods)
                                 + QStringLiteral("\nSlip gaji periode %1 tidak dihapus.").arg(code));
 }
 
-// The pay checks a stopped run left are deleted as any other (they paid nothing, so free no
-// day): once none of a period's is left, the period is free of that run, as the next run
-// would leave it after removing them.
-void FreeStoppedRuns(const QStringList& stopped)
-{
-    ado::Connection& db = *rekamor::SharedConnection();
-    for (const QString& code : stopped)
-        if (RunLock::Unfinished(db, RunLock::Job::Payroll, code)
-            && rekamor::GetSQLValue(QStringLiteral("select exists (select 1 from Paycheck where PayPeriod=? and "
-                                                   "RunUnfinished<>0)"),
-                                    {rekamor::Variant(code)})
-                       .toLong()
-                == 0)
-            RunLock::MarkUnfinished(db, RunLock::Job::Payroll, code, false);
-}
-
 // A delete takes the rows its records read: a struck pay check that another program changed
 // since it was read (a deduction typed in the other office), deleted, or deleted and made
 // anew for the same employee and period, refuses the delete whole, named; nothing goes.
@@ -707,6 +692,27 @@ void PriceFreedDays(const std::vector<cardstore::PayCheckDays>& freed, std::vect
     rekamor::WorkAfterSave([db, freed, paid = std::move(paid)] {
         return cardstore::FreedDaysRepriced(paid, cardstore::FreedDaysPay(*db, freed));
     });
+}
+
+// The periods of deleted pay checks whose payroll run stopped before it finished and no
+// longer holds a pay check it made: the stopped run holds nothing more, and its mark goes
+// in the delete's transaction, so the period is free (its next run is a run of its own).
+void FreeStoppedRuns(const QStringList& periods)
+{
+    ado::Connection& db = *rekamor::SharedConnection();
+    for (const QString& code : periods) {
+        if (HeldPayPeriod::Of(code) || !RunLock::Unfinished(db, RunLock::Job::Payroll, code)
+            || RunLock::Running(db.DataSource(), code, RunLock::Job::Payroll))
+            continue;
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select exists (select 1 from Paycheck p where p.PayPeriod=? and not %1)")
+                    .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
+                db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {rekamor::Variant(code)});
+        const bool left = !rs.Eof() && rs[0].Value().toLong() != 0;
+        rs.Close();
+        if (!left)
+            RunLock::MarkUnfinished(db, RunLock::Job::Payroll, code, false);
+    }
 }
 
 // What the next run of each period of deleted pay checks will do (cardstore::NextRunWords);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace cardstore {
 
@@ -169,22 +170,41 @@ QString UnpaidEmployee::Name() const
     return nama.isEmpty() ? QStringLiteral("NIP %1").arg(nip) : QStringLiteral("NIP %1 (%2)").arg(nip, nama);
 }
 
+namespace {
+
+// Whether the row `employee` (an alias of table Employee) has a claim on period `code` over
+// its days `first` to `last` beside his hire date: the period's first run owed him
+// (PayPeriodOwed), or he has cards on its days. As a condition for a WHERE or a select
+// list, its values quoted in it.
+QString ClaimsPeriod(const QString& employee, const QString& code, const QDate& first, const QDate& last)
+{
+    const auto quoted = [](const QString& text) { return ado::QuoteText(text); };
+    // Each employee's cards are found through his NIP and the span's ids.
+    return QStringLiteral("(exists (select 1 from PayPeriodOwed o where o.PayPeriod=%1 and o.NIP=%2.NIP) or exists "
+                          "(select 1 from TimeCardHeader t where t.NIP=%2.NIP and t.TCID>=%3 and t.TCID<%4 and "
+                          "left(t.TCID,9) between %3 and %5))")
+        .arg(quoted(code), employee, quoted(cardrule::SheetId(first)), quoted(cardrule::SheetId(last.addDays(1))),
+             quoted(cardrule::SheetId(last)));
+}
+
+} // namespace
+
 QString RunPays(const QString& employee, const QString& code, const QDate& first, const QDate& last, RunKind kind)
 {
     // Stored dates compare as their text (all 19 characters): one hired on the last day is
-    // before the day after it. Each employee's cards are found through his NIP and the
-    // span's ids.
+    // before the day after it. His hire date as it stands today decides first: no run pays
+    // a period that ended before he was hired, whatever the period kept of him (an owed row
+    // of a hire date typed wrong, or of a leaver whose NIP a new hire took) or whatever cards
+    // he has on its days.
     const auto quoted = [](const QString& text) { return ado::QuoteText(text); };
-    const QString dayAfter = quoted(last.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
-    const QString hasCards = QStringLiteral("exists (select 1 from TimeCardHeader t where t.NIP=%1.NIP and t.TCID>=%2 and "
-                                            "t.TCID<%3 and left(t.TCID,9) between %2 and %4)")
-                                 .arg(employee, quoted(cardrule::SheetId(first)), quoted(cardrule::SheetId(last.addDays(1))),
-                                      quoted(cardrule::SheetId(last)));
-    if (kind == RunKind::Later)
-        return QStringLiteral("(exists (select 1 from PayPeriodOwed o where o.PayPeriod=%5 and o.NIP=%2.NIP) or %1 or "
-                              "(%2.HiredDate is not null and %2.HiredDate>=%3 and %2.HiredDate<%4))")
-            .arg(hasCards, employee, quoted(first.toString(QStringLiteral("yyyy-MM-dd"))), dayAfter, quoted(code));
-    return QStringLiteral("(%1.HiredDate is null or %1.HiredDate<%2 or %3)").arg(employee, dayAfter, hasCards);
+    const QString hiredBy =
+        QStringLiteral("(%1.HiredDate is null or %1.HiredDate<%2)").arg(employee, quoted(last.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))));
+    if (kind == RunKind::First)
+        return hiredBy;
+    // Never Null (its negation names those it does not pay): a missing hire date is none.
+    return QStringLiteral("(%1 and (%2 or (%3.HiredDate is not null and %3.HiredDate>=%4)))")
+        .arg(hiredBy, ClaimsPeriod(employee, code, first, last), employee,
+             quoted(first.toString(QStringLiteral("yyyy-MM-dd"))));
 }
 
 void KeepWhomTheRunOwes(ado::Connection& db, const QString& code)
@@ -265,13 +285,14 @@ std::vector<UnpaidEmployee> WithoutPayCheck(ado::Connection& db, const QString& 
                                   "where not exists (select 1 from Paycheck p where p.PayPeriod=? and p.EmployeeID=w.NIP) "
                                   "and %1 order by w.NIP")
                        .arg(runPays)
-                 : QStringLiteral("select e.NIP, e.Nama, e.HiredDate from Employee e where not %1 and not exists (select 1 "
-                                  "from Paycheck p where p.EmployeeID=e.NIP and p.PayPeriod=?) order by e.NIP")
-                       .arg(runPays),
+                 : QStringLiteral("select e.NIP, e.Nama, e.HiredDate, %2 from Employee e where not %1 and not exists "
+                                  "(select 1 from Paycheck p where p.EmployeeID=e.NIP and p.PayPeriod=?) order by e.NIP")
+                       .arg(runPays, ClaimsPeriod(QStringLiteral("e"), code, first, last)),
             db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
     for (; !rs.Eof(); rs.MoveNext()) {
         const QDate hired = DayOf(rs[2].Value());
-        found.push_back({Text(rs[0].Value()).trimmed(), Text(rs[1].Value()).trimmed(), hired > last ? hired : QDate()});
+        found.push_back({Text(rs[0].Value()).trimmed(), Text(rs[1].Value()).trimmed(), hired > last ? hired : QDate(),
+                         !pays && rs[3].Value().toLong() != 0});
     }
     return found;
 }
@@ -295,9 +316,11 @@ std::vector<UnpaidEmployee> LeftUnpaid(ado::Connection& db, const QString& code,
 {
     std::vector<UnpaidEmployee> left = WithoutPayCheck(db, code, kind, false);
     // The first run named those hired after the period; a later one names only those whose
-    // hire date does not tell why they have no pay check.
+    // hire date does not tell why they have no pay check, and those hired after it whom the
+    // period owed or who have cards on its days: his hire date was moved after it, or his NIP
+    // is a leaver's taken again.
     if (kind == RunKind::Later)
-        std::erase_if(left, [](const UnpaidEmployee& u) { return u.hiredAfter.isValid(); });
+        std::erase_if(left, [](const UnpaidEmployee& u) { return u.hiredAfter.isValid() && !u.claimed; });
     return left;
 }
 
@@ -388,17 +411,51 @@ QString PayrollRunning(ado::Connection& db)
 
 } // namespace
 
-QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip)
+QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired)
 {
     // A run going on may be making his pay check, or make one again: it reads his row.
     if (const QString running = PayrollRunning(db); !running.isEmpty())
         return QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode %2 sedang berjalan. Tunggu "
                               "sampai selesai, lalu hapus karyawan ini.")
             .arg(nip, running);
-    // A run that stopped holds its period for everyone it pays: his pay check of it (marked
-    // unfinished) is made again from his row when the run goes on, and a run that did not
-    // reach him still owes him his pay check (his row may be gone in the delete's own
-    // transaction already: only his pay checks are read).
+    // His hire date as it stands: his row may be gone in the delete's own transaction
+    // already, when the caller gives it.
+    Variant hiredDate;
+    if (hired) {
+        hiredDate = *hired;
+    } else {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select HiredDate from Employee where NIP=?"), db, ado::adOpenForwardOnly,
+                ado::adLockReadOnly, -1, {Variant(nip)});
+        if (!rs.Eof())
+            hiredDate = rs[0].Value();
+    }
+    if (hiredDate.isEmpty())
+        hiredDate = Variant::null();
+    QStringList codes;   // the periods of Daftar Periode
+    {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select Ket from PeriodID order by Ket"), db, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        for (; !rs.Eof(); rs.MoveNext())
+            if (const QString code = Text(rs[0].Value()).trimmed(); !code.isEmpty())
+                codes << code;
+    }
+    // Whether a run of `kind` of period `code` pays him (RunPays), asked of his row as the
+    // caller gave it.
+    const auto runPays = [&](const QString& code, RunKind kind) {
+        const auto [first, last] = PeriodDays(db, code);
+        if (!first.isValid() || last < first)
+            return false;
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select exists (select 1 from (select ? as NIP, ? as HiredDate) e where %1)")
+                    .arg(RunPays(QStringLiteral("e"), code, first, last, kind)),
+                db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip), hiredDate});
+        return !rs.Eof() && rs[0].Value().toLong() != 0;
+    };
+    // A run that stopped holds its period, while its pay checks remain, for everyone it pays:
+    // his pay check of it (marked unfinished) is made again from his row when the run goes
+    // on, and a run that did not reach him still owes him his pay check. Once the stopped
+    // run's pay checks are gone (deleted: they paid nothing) the period holds no one.
     {
         QStringList stopped;
         ado::Recordset rs;
@@ -408,20 +465,18 @@ QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip)
         for (; !rs.Eof(); rs.MoveNext())
             stopped << Text(rs[0].Value()).trimmed();
         rs.Close();
-        rs.Open(QStringLiteral("select Ket from PeriodID order by Ket"), db, ado::adOpenForwardOnly, ado::adLockReadOnly);
-        QStringList codes;
-        for (; !rs.Eof(); rs.MoveNext())
-            codes << Text(rs[0].Value()).trimmed();
-        rs.Close();
         for (const QString& code : codes) {
-            if (code.isEmpty() || stopped.contains(code) || !RunLock::Unfinished(db, RunLock::Job::Payroll, code))
+            if (stopped.contains(code) || !RunLock::Unfinished(db, RunLock::Job::Payroll, code))
                 continue;
-            rs.Open(QStringLiteral("select count(*) from Paycheck p where p.EmployeeID=? and p.PayPeriod=? and ")
-                        + cardrule::FinishedPayCheckSql(QStringLiteral("p")),
-                    db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip), Variant(code)});
-            if (!rs.Eof() && rs[0].Value().toLong() == 0)
-                stopped << code;
+            rs.Open(QStringLiteral("select exists (select 1 from Paycheck p where p.PayPeriod=? and not %1), exists "
+                                   "(select 1 from Paycheck p where p.EmployeeID=? and p.PayPeriod=? and %1)")
+                        .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
+                    db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code), Variant(nip), Variant(code)});
+            const bool runLeft = !rs.Eof() && rs[0].Value().toLong() != 0;
+            const bool paid = !rs.Eof() && rs[1].Value().toLong() != 0;
             rs.Close();
+            if (runLeft && !paid && runPays(code, HadItsRun(db, code) ? RunKind::Later : RunKind::First))
+                stopped << code;
         }
         if (!stopped.isEmpty()) {
             stopped.sort();
@@ -430,6 +485,31 @@ QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip)
                                   "sampai selesai, lalu hapus karyawan ini.")
                 .arg(nip, Listed(stopped));
         }
+    }
+    // A period whose run owes him and holds no finished pay check of his pays him at its
+    // next run: he is not dropped without a word. One his hire date today puts after the
+    // period is owed nothing (RunPays).
+    {
+        QStringList owed;
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select pr.Ket from PeriodID pr cross join PayPeriodOwed o on o.PayPeriod=pr.Ket and o.NIP=? "
+                               "where not exists (select 1 from Paycheck p where p.EmployeeID=o.NIP and "
+                               "p.PayPeriod=o.PayPeriod and %1) order by pr.Ket")
+                    .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
+                db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
+        QStringList unpaid;
+        for (; !rs.Eof(); rs.MoveNext())
+            unpaid << Text(rs[0].Value()).trimmed();
+        rs.Close();
+        for (const QString& code : unpaid)
+            if (runPays(code, RunKind::Later))
+                owed << code;
+        if (!owed.isEmpty())
+            return QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode %2 membayarnya, dan ia belum "
+                                  "punya slip gaji periode itu (slip gajinya dihapus). Buat slip gajinya dulu (Generate "
+                                  "Slip Gaji periode itu, atau di Daftar Slip Gaji bila gajinya diketik), lalu hapus "
+                                  "karyawan ini.")
+                .arg(nip, Listed(owed));
     }
     // A pay check that no longer pays his cards is made again from his row.
     if (const std::vector<StalePayCheck> stale = StalePayChecksOf(db, nip); !stale.empty()) {
@@ -557,50 +637,70 @@ QString WithoutPresenceWords(ado::Connection& db, const QString& code, RunKind k
     ado::Recordset rs;
     // Only those paid by their cards are named (cardrule::PaidByCards): a file whose types
     // hold none has none to name, and its period's cards are not looked through.
-    bool anyByCards = false;
+    QStringList cardTypes;   // the pay types as stored
     rs.OpenForward(QStringLiteral("select distinct EmpType from Employee"), db);
-    for (; !rs.Eof() && !anyByCards; rs.MoveNext())
-        anyByCards = cardrule::PaidByCards(Text(rs[0].Value()));
+    for (; !rs.Eof(); rs.MoveNext())
+        if (const QString type = Text(rs[0].Value()); cardrule::PaidByCards(type.trimmed()))
+            cardTypes << type;
     rs.Close();
-    if (!anyByCards)
+    if (cardTypes.isEmpty())
         return QString();
     // The period's presence run was made: it holds a card Generate Data Absen made.
+    const Variant generated(cardrule::OriginText(cardrule::Origin::Generated));
     rs.Open(QStringLiteral("select count(*) from (select 1 from TimeCardHeader where TCID>=? and TCID<? and Origin=? limit 1)"),
-            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
-            {from, to, Variant(cardrule::OriginText(cardrule::Origin::Generated))});
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {from, to, generated});
     const bool presenceRun = !rs.Eof() && rs[0].Value().toLong() != 0;
     rs.Close();
     if (!presenceRun)
         return QString();
-    struct Paid {
+    // Those the run pays without a pay check of the period whose pay is their cards and none
+    // of whose cards of the period the presence run made (one it made a card for was in it:
+    // a day without a card among his days is an absence, which a site may record by deleting
+    // the day's card), each with his first card of the period (the first entry of his (NIP,
+    // TCID) index in it): one statement, which asks most employees two looks in an index.
+    QStringList byCards;
+    for (const QString& type : cardTypes)
+        byCards << ado::QuoteText(type);
+    rs.Open(QStringLiteral("select e.NIP, e.Nama, e.HiredDate, (select t.TCID from TimeCardHeader t where t.NIP=e.NIP and "
+                           "t.TCID>=? and t.TCID<? order by t.TCID limit 1) from Employee e where e.EmpType in (%1) and "
+                           "%2 and not exists (select 1 from Paycheck p where p.EmployeeID=e.NIP and p.PayPeriod=?) and "
+                           "not exists (select 1 from TimeCardHeader t where t.NIP=e.NIP and t.TCID>=? and t.TCID<? and "
+                           "t.Origin=?) order by e.NIP")
+                .arg(byCards.join(QLatin1Char(',')), RunPays(QStringLiteral("e"), code, first, last, kind)),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {from, to, Variant(code), from, to, generated});
+    struct Missing {
         QString nip, nama;
-        QDate since;
+        QDate since, firstCard;   // his first card on or after `since`; invalid for none
     };
-    std::vector<Paid> byCards;
-    rs.Open(QStringLiteral("select e.NIP, e.Nama, e.HiredDate, e.EmpType from Employee e where %1 and not exists (select 1 "
-                           "from Paycheck p where p.EmployeeID=e.NIP and p.PayPeriod=?) order by e.NIP")
-                .arg(RunPays(QStringLiteral("e"), code, first, last, kind)),
-            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
-    for (; !rs.Eof(); rs.MoveNext())
-        if (cardrule::PaidByCards(Text(rs[3].Value()).trimmed())) {
-            const QDate hired = DayOf(rs[2].Value());
-            byCards.push_back({Text(rs[0].Value()).trimmed(), Text(rs[1].Value()).trimmed(),
-                               hired.isValid() && hired.year() > 1899 && hired > first ? hired : first});
-        }
+    std::vector<Missing> missing;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QDate hired = DayOf(rs[2].Value());
+        const QDate since = hired.isValid() && hired.year() > 1899 && hired > first ? hired : first;
+        // None is named for days outside his employment.
+        if (since > last)
+            continue;
+        missing.push_back({Text(rs[0].Value()).trimmed(), Text(rs[1].Value()).trimmed(), since,
+                           cardrule::DayOfId(Text(rs[3].Value()))});
+    }
     rs.Close();
-    // One without a card since his hire was left out of it; days without a card among his
-    // cards are his absences.
     QStringList named;
-    for (const Paid& p : byCards) {
-        rs.Open(QStringLiteral("select count(*) from TimeCardHeader where NIP=? and TCID>=? and TCID<?"), db,
-                ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(p.nip), Variant(cardrule::SheetId(p.since)), to});
-        const bool carded = !rs.Eof() && rs[0].Value().toLong() != 0;
-        rs.Close();
-        if (!carded)
-            named << QStringLiteral("NIP %1%2: %3 hari tanpa kartu absen sejak %4")
-                         .arg(p.nip, p.nama.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(p.nama))
-                         .arg(p.since.daysTo(last) + 1)
-                         .arg(p.since.toString(QStringLiteral("dd/MM/yyyy")));
+    for (Missing& m : missing) {
+        // A card before his hire date: his first card since it is looked for (seldom).
+        if (m.firstCard.isValid() && m.firstCard < m.since) {
+            rs.Open(QStringLiteral("select min(TCID) from TimeCardHeader where NIP=? and TCID>=? and TCID<?"), db,
+                    ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(m.nip), Variant(cardrule::SheetId(m.since)), to});
+            m.firstCard = rs.Eof() ? QDate() : cardrule::DayOfId(Text(rs[0].Value()));
+            rs.Close();
+        }
+        // The days from his hire (or the period's start) to the day before his first card,
+        // or to the period's end when he has none.
+        const QDate until = m.firstCard.isValid() ? m.firstCard.addDays(-1) : last;
+        if (until < m.since)
+            continue;
+        named << QStringLiteral("NIP %1%2: %3 hari tanpa kartu absen, %4 s/d %5")
+                     .arg(m.nip, m.nama.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(m.nama))
+                     .arg(m.since.daysTo(until) + 1)
+                     .arg(m.since.toString(QStringLiteral("dd/MM/yyyy")), until.toString(QStringLiteral("dd/MM/yyyy")));
     }
     if (named.isEmpty())
         return QString();

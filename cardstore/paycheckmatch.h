@@ -24,6 +24,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace cardstore {
@@ -89,15 +90,17 @@ QString StaleWords(const QString& code, const std::vector<StalePayCheck>& stale,
 QString NamedLines(const QStringList& lines, const QString& what);
 
 // Who a payroll run of a period pays is decided once, at its first run, and kept per
-// employee with the run's record (table PayPeriodOwed: KeepWhomTheRunOwes). The first run (a
-// period with no pay check the run made: HadItsRun) pays every employee but one hired after
-// the period's last day who has no card on its days (a hire date left on the base day, or
-// none, is no hire date); hand-made pay checks before it do not make it a later one. A later
-// run pays every employee the first run owed who has no pay check of the period (his pay
-// checks deleted to make the month again), and newly only an employee with cards on the
-// period's days or hired within them: any other employee without a pay check of the period
-// (a later hire saved without a hire date) but one hired after it is named, not paid
-// (LeftUnpaid).
+// employee with the run's record (table PayPeriodOwed: KeepWhomTheRunOwes). No run pays an
+// employee for a period that ends before his hire date as it stands today, whatever the
+// period owes him or whatever cards he has on its days (a hire date typed wrong and
+// corrected after the run; a leaver's NIP taken by a new hire): he is named (LeftUnpaid). The
+// first run (a period with no pay check the run made: HadItsRun) pays every other employee
+// (a hire date left on the base day, or none, is no hire date); hand-made pay checks before
+// it do not make it a later one. A later run pays every employee the first run owed who has
+// no pay check of the period (his pay checks deleted to make the month again), and newly
+// only an employee with cards on the period's days or hired within them: any other employee
+// without a pay check of the period (a later hire saved without a hire date) is named, not
+// paid (LeftUnpaid).
 enum class RunKind { First, Later };
 // Those a run of `kind` of period `code` over its days `first` to `last` pays, as a condition
 // on the row `employee` (an alias of table Employee) for a WHERE, its values quoted in it.
@@ -115,10 +118,12 @@ void KeepWhomTheRunOwes(ado::Connection& db, const QString& code);
 // period's first run (its pay checks were made by hand). Reads; errors reach the caller.
 QString NextRunWords(ado::Connection& db, const QString& code);
 // The employees the next run of `kind` of period `code` pays without a pay check of it whose
-// pay is their cards' (daily and weekly staff) and who have no card on the period's days
-// since their hire, in a period whose presence run was made (it holds a card Generate Data
-// Absen made): entered after it, or left out of it. Named with their days and what to run;
-// empty for none. Reads; errors reach the caller.
+// pay is their cards' (daily and weekly staff) and whose days from their hire (or the
+// period's start) to their first card of the period, or to its end when they have none,
+// lack the presence run's cards, in a period whose presence run was made (it holds a card
+// Generate Data Absen made) and made none of theirs: entered after it, or left out of it.
+// Each named with those days (at least one, all within his employment) and what to run;
+// empty for none. Reads, in one statement over the employees; errors reach the caller.
 QString WithoutPresenceWords(ado::Connection& db, const QString& code, RunKind kind);
 
 // The highest running number among the numbers of the pay checks of period `code` written
@@ -139,6 +144,7 @@ bool HadItsRun(ado::Connection& db, const QString& code);
 struct UnpaidEmployee {
     QString nip, nama;
     QDate hiredAfter;   // his hire date when it lies after the period's last day
+    bool claimed = false;   // of LeftUnpaid: the period's first run owed him, or he has cards on its days
     // "NIP <nip> (<nama>)", as the clerk's words name him.
     QString Name() const;
 };
@@ -153,7 +159,8 @@ std::vector<UnpaidEmployee> UnpaidEmployees(ado::Connection& db, const QString& 
 QString UnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& unpaid, const QStringList& notes = {});
 // The employees of table Employee without a pay check of period `code` whom a run of `kind`
 // does not pay, by NIP: of a first run, those hired after the period; of a later one, the
-// others (one hired after the period was named by the first run and is no part of it).
+// others (one hired after the period was named by the first run and is no part of it, unless
+// the period owes him or he has cards on its days).
 // Reads; errors reach the caller.
 std::vector<UnpaidEmployee> LeftUnpaid(ado::Connection& db, const QString& code, RunKind kind);
 // The clerk's words naming them, each with why (his hire date after the period, or no card
@@ -166,8 +173,14 @@ QString LeftUnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& 
 // row), while a pay check of his no longer matches his cards (named: its re-make needs his
 // row), and while a card, a shift plan row or an overtime line of his lies on a day not paid
 // (cardrule::PaidDaySql), naming them; empty when none holds him (his pay checks and the
-// cards of their days stay, as the history of those months). Reads; errors reach the caller.
-QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip);
+// cards of their days stay, as the history of those months). A run that stopped holds him
+// only while its pay checks remain and only when it pays him; a period whose run owes him
+// (PayPeriodOwed) and holds no finished pay check of his holds him while its next run pays
+// him (his hire date within or before it), named. `hired`: his hire date as his row holds
+// it, given when the row is gone in the caller's transaction; else read from table Employee.
+// Reads; errors reach the caller.
+QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip,
+                              const std::optional<variant::Variant>& hired = std::nullopt);
 
 // What a delete of a pay check of pay type `payType` loses of what the clerk typed on it:
 // each part he types (cardstore::PayCheckParts) whose value, read by `stored`, is not what a

@@ -528,6 +528,34 @@ TEST_F(EmployeeScreens, ALeaverGoesOnceEveryDayOfHisIsPaidHisPayChecksAndCardsSt
     EXPECT_EQ(Count(QStringLiteral("RiwayatJabatan")), 2);
 }
 
+// March 2026's run owed B01 (monthly, 4,500,000); his March pay check was deleted to make
+// the month again. Marked in Employee Master's list and saved: refused in one box naming
+// March, and he stays for the next run to pay him. E001, who holds March's pay check, is
+// owed nothing more by it.
+TEST_F(EmployeeScreens, AnEmployeeAMonthOwesWithoutHisPayCheckStaysInTheMasterList)
+{
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES "
+                           "(27, '2026-03-01 00:00:00', '2026-03-31 00:00:00', '202603')"));
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, Dept, GP, EmpType, HiredDate) VALUES "
+                           "('B01', 'Bayu', 'FIN', 4500000, 'BLN', '2019-07-01 00:00:00')"));
+    Execute(QStringLiteral("INSERT INTO PayPeriodOwed (PayPeriod, NIP) VALUES ('202603', 'B01'), ('202603', 'E001')"));
+    Execute(QStringLiteral("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, NetIncome) "
+                           "VALUES ('202603-0001', 'E001', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 1500000)"));
+    auto* master = OpenList<frmEmployeeMasterList>("EmployeeMaster");
+    SelectRows(master->grid(), 3, 3);
+    ASSERT_EQ(master->grid()->TextMatrix(3, 1), "B01");
+    Click(QStringLiteral("Delete"));
+    Click(QStringLiteral("Save"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(
+        "Karyawan B01 tidak dapat dihapus: generate slip gaji periode 202603 membayarnya, dan ia belum punya slip gaji "
+        "periode itu"))
+        << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Stored("Employee", "count(*)", "NIP = 'B01'").toLong(), 1);
+    EXPECT_EQ(cardstore::EmployeeDeleteRefusal(*gConnect->ConnnectionObject(), QStringLiteral("E001")).contains("202603"),
+              false);
+}
+
 TEST_F(EmployeeScreens, EmployeeNumbersAreStoredWithoutBlanks)
 {
     // Typed with blanks into the record screen: stored and shown without them.

@@ -483,6 +483,37 @@ TEST_F(PayrollInterrupted, ALeaverOfAStoppedRunIsHeldUntilTheRunIsWhole)
     EXPECT_EQ(cardstore::EmployeeDeleteRefusal(*gConnect->ConnnectionObject(), QStringLiteral("E01")), QString());
 }
 
+// May's first run killed after its first pay checks. E99, entered by mistake with a hire
+// date of 1 September 2006, may go at once: no run of May pays him. L01, a leaver paid in
+// full for April (no card in May), is held while the stopped run's pay checks stand: the run
+// again pays him May. Those pay checks deleted in Daftar Slip Gaji (they paid nothing), the
+// period is free: its mark goes, and L01 may go.
+TEST_F(PayrollInterrupted, AStoppedRunHoldsOnlyThoseItPaysWhileItsPayChecksStand)
+{
+    Staff(40);
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, Status, GP, HiredDate) VALUES "
+                           "('L01', 'Nama L01', 'TK', 3000000, '2005-01-03 00:00:00'), "
+                           "('E99', 'Nama E99', 'TK', 3000000, '2006-09-01 00:00:00')"));
+    KillRunAt(3);
+    ASSERT_TRUE(Marked());
+    ASSERT_EQ(Value(QStringLiteral("select count(*) from Paycheck where EmployeeID in ('L01','E99')")).toLong(), 0);
+    const auto deleted = [this](const char* nip) {
+        boxes.ClearCalls();
+        Employee e;
+        EXPECT_TRUE(e.Load(Variant(QString::fromLatin1(nip))));
+        e.Delete();
+        const bool taken = e.Save();
+        return taken ? QString() : boxes.Count() ? boxes.Last().prompt : QStringLiteral("refused, no box");
+    };
+    EXPECT_EQ(deleted("E99"), QString());
+    EXPECT_TRUE(deleted("L01").contains(QLatin1String("periode 200605 berhenti sebelum selesai")));
+
+    ASSERT_TRUE(Paycheck().DeleteList(QStringLiteral("WHERE PayPeriod='200605'")));
+    EXPECT_FALSE(Marked());
+    EXPECT_EQ(deleted("L01"), QString());
+    EXPECT_EQ(Count(QStringLiteral("Employee")), 40);
+}
+
 // While the run goes on, another connection asks to delete E05: refused in words. Deleted
 // behind the run's back all the same (another tool), he gets no pay check and is named.
 TEST_F(PayrollInterrupted, AnEmployeeDeletedWhileTheRunGoesOnIsRefusedOrLeftOutAndNamed)
