@@ -677,6 +677,37 @@ void RefuseStruckRowsChanged(const std::vector<const Paycheck*>& struck)
                             + QStringLiteral("\nTidak ada slip gaji yang dihapus."));
 }
 
+// The freed days of a deleted pay check that lie before its employee's hire date as it stands
+// now (a hire date corrected after the month was paid) were never days of his: the cards
+// Generate Data Absen made there go with the pay check (cardstore::RemoveCardsBeforeHire), so
+// no run pays them. Only the few employees hired after the first freed day are asked.
+void RemoveFreedCardsBeforeHire(cardstore::Inputs& inputs, const std::vector<cardstore::PayCheckDays>& freed)
+{
+    QDate earliest;
+    for (const cardstore::PayCheckDays& pay : freed)
+        if (pay.first.isValid() && (!earliest.isValid() || pay.first < earliest))
+            earliest = pay.first;
+    if (!earliest.isValid())
+        return;
+    std::map<QString, QDate> hired;   // by NIP in capitals: those hired after the first freed day
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select NIP, HiredDate from Employee where HiredDate > ?"), inputs.Db(), ado::adOpenForwardOnly,
+            ado::adLockReadOnly, -1, {rekamor::Variant::fromDate(earliest)});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const rekamor::Variant day = rs[1].Value();
+        if (day.type() == rekamor::Variant::Type::Date && !variant::IsNoDay(day.toDate()))
+            hired[rs[0].Value().toString().trimmed().toUpper()] = variant::WallDateTimeFromDate(day.toDate()).date();
+    }
+    rs.Close();
+    for (const cardstore::PayCheckDays& pay : freed) {
+        const auto it = hired.find(pay.nip.trimmed().toUpper());
+        if (it == hired.end() || !pay.first.isValid() || pay.first >= it->second)
+            continue;
+        priceddays::TellPriced(
+            cardstore::RemoveCardsBeforeHire(inputs, pay.nip, pay.first, std::min(pay.last, it->second.addDays(-1))));
+    }
+}
+
 // The days the deleted pay checks paid, priced now that they are gone (or queued, priced once
 // the delete is over); told after the save, with what each employee's deleted pay checks paid
 // him for them (`paid`, their own columns) and what the next run pays him for them now, where
@@ -688,6 +719,7 @@ void PriceFreedDays(const std::vector<cardstore::PayCheckDays>& freed, std::vect
         return;
     const std::shared_ptr<ado::Connection> db = rekamor::SharedConnection();
     cardstore::Inputs inputs(*db);
+    RemoveFreedCardsBeforeHire(inputs, freed);
     priceddays::TellPriced(cardstore::PayChecksDeleted(inputs, freed));
     rekamor::WorkAfterSave([db, freed, paid = std::move(paid)] {
         return cardstore::FreedDaysRepriced(paid, cardstore::FreedDaysPay(*db, freed));

@@ -88,6 +88,11 @@ std::vector<SalaryOfAHireDate> SalariesAHireDateMoves(ado::Connection& db, const
         const auto holds = [&](const QDate& d) { return d.isValid() && first <= d && d <= last; };
         if (!holds(was) && !holds(now))
             continue;
+        // A hire date moved past the pay check's days (a typo corrected after the month was
+        // paid) leaves it as paid: it is no salary of his days but a pay check he should not
+        // have, which the hire date's door names for the clerk to delete (HireDateSaved).
+        if (now.isValid() && now > last)
+            continue;
         SalaryOfAHireDate s;
         s.salaryNo = int32_t(row[0].toLong());
         s.number = TextOf(row[1]).trimmed();

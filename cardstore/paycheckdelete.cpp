@@ -4,6 +4,7 @@
 // A whole period's pay checks go at once (a run made again), so the days are found by a few
 // statements over every deleted pay check, not pay check by pay check and day by day: the
 // delete holds the file's write lock meanwhile, and the terminal's punches wait for it.
+#include "paycheckparts.h"
 #include "payrollguard.h"
 #include "storeinternal.h"
 
@@ -192,12 +193,18 @@ std::vector<PayCheckDays> WithDays(const std::vector<PayCheckDays>& deleted)
 constexpr int NamedInWords = 5;
 
 // What the next run pays an employee for his freed days, from his cards' sums: a monthly
-// employee's salary (his GP, once for each pay check deleted: the run pays it whatever his
-// cards' day prices) beside his cards' overtime and meal; the cards' wage too for staff paid
-// by their cards.
-double RunPays(const QString& empType, double gp, int payChecks, double wage, double overtime, double meal)
+// employee's salary (for each pay check deleted, his GP over the days he was employed of its
+// span, MonthlySalary: the run pays it whatever his cards' day prices) beside his cards'
+// overtime and meal; the cards' wage too for staff paid by their cards.
+double RunPays(const QString& empType, double gp, const QDate& hired, const std::vector<std::pair<QDate, QDate>>& spans,
+               double wage, double overtime, double meal)
 {
-    return (cardrule::PaidByCards(empType) ? wage : gp * payChecks) + overtime + meal;
+    if (cardrule::PaidByCards(empType))
+        return wage + overtime + meal;
+    double salary = 0;
+    for (const auto& [first, last] : spans)
+        salary += MonthlySalary(gp, hired, first, last);
+    return salary + overtime + meal;
 }
 
 } // namespace
@@ -205,27 +212,30 @@ double RunPays(const QString& empType, double gp, int payChecks, double wage, do
 std::vector<FreedPay> FreedDaysPay(ado::Connection& db, const std::vector<PayCheckDays>& deleted)
 {
     const std::vector<PayCheckDays> pays = WithDays(deleted);
-    std::map<QString, int> payChecks;   // by NIP in capitals
+    std::map<QString, std::vector<std::pair<QDate, QDate>>> spans;   // each deleted pay check's, by NIP in capitals
     for (const PayCheckDays& pay : pays)
-        ++payChecks[pay.nip.trimmed().toUpper()];
+        spans[pay.nip.trimmed().toUpper()].emplace_back(pay.first, pay.last);
     std::vector<FreedPay> freed;
     for (const Batch& batch : Batches(pays)) {
         const Statement s = UnpaidCards(
             batch,
             QStringLiteral("e.NIP as NIP, h.TCID as TCID, DateValue(d.Tanggal) as Tgl, h.NormalAmount as Wage, "
-                           "h.OTAmount as Overtime, h.TotalUangMakan as Meal, e.EmpType as EmpType, e.GP as GP"),
+                           "h.OTAmount as Overtime, h.TotalUangMakan as Meal, e.EmpType as EmpType, e.GP as GP, "
+                           "e.HiredDate as Hired"),
             QStringLiteral("Employee e inner join TimeCardHeader h on h.NIP = e.NIP inner join TimeCardDetail d on "
                            "d.TCID = h.TCID"),
             QStringLiteral("e.NIP"));
         for (const auto& row : Rows(db,
                                     QStringLiteral("select c.NIP, count(distinct c.Tgl), sum(c.Wage), sum(c.Overtime), "
-                                                   "sum(c.Meal), max(c.EmpType), max(c.GP) from (%1) c group by c.NIP")
+                                                   "sum(c.Meal), max(c.EmpType), max(c.GP), max(c.Hired) from (%1) c group by c.NIP")
                                         .arg(s.sql),
                                     s.params)) {
             const QString nip = TextOf(row[0]);
+            const std::optional<Moment> hired = MomentOfField(row[7]);
             freed.push_back(FreedPay{nip, int(NumberOf(row[1])),
-                                     RunPays(TextOf(row[5]), NumberOf(row[6]), payChecks[nip.trimmed().toUpper()],
-                                             NumberOf(row[2]), NumberOf(row[3]), NumberOf(row[4]))});
+                                     RunPays(TextOf(row[5]), NumberOf(row[6]), hired ? cardrule::DayOf(*hired) : QDate(),
+                                             spans[nip.trimmed().toUpper()], NumberOf(row[2]), NumberOf(row[3]),
+                                             NumberOf(row[4]))});
         }
     }
     std::sort(freed.begin(), freed.end(), [](const FreedPay& a, const FreedPay& b) { return a.nip.toUpper() < b.nip.toUpper(); });

@@ -10,6 +10,7 @@
 #include "PricedDays.h"
 
 #include "cardstore.h"
+#include "paycheckparts.h"
 #include "paycheckmatch.h"
 #include "runlock.h"
 
@@ -64,7 +65,13 @@ protected:
         const cardstore::CardSums cards =
             cardstore::EmployeeCardSums(*rekamor::SharedConnection(), nip, "T20260301", "T20260331");
         const bool monthly = Value(QStringLiteral("select EmpType from Employee where NIP='%1'").arg(nip)).toString() == "BLN";
-        const double wage = monthly ? Value(QStringLiteral("select GP from Employee where NIP='%1'").arg(nip)).toDouble()
+        // A monthly employee is paid his GP over the days he was employed of March, as the run pays him.
+        const Variant hired = Value(QStringLiteral("select HiredDate from Employee where NIP='%1'").arg(nip));
+        const double wage = monthly ? cardstore::MonthlySalary(
+                                          Value(QStringLiteral("select GP from Employee where NIP='%1'").arg(nip)).toDouble(),
+                                          hired.type() == Variant::Type::Date ? variant::WallDateTimeFromDate(hired.toDate()).date()
+                                                                              : QDate(),
+                                          QDate(2026, 3, 1), QDate(2026, 3, 31))
                                     : cards.salary;
         Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, Marital, Salary, TMakan, "
              "WageOverTime) VALUES (?, ?, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 'TK/0', ?, ?, ?)",
@@ -127,22 +134,26 @@ protected:
 // days at the price they were paid (500,000). The delete tells what the next run pays him
 // beside what his pay check paid: daily and weekly his days with their meal, 5 x 115,000 =
 // 575,000 then, 5 x 165,000 = 825,000 now; monthly his GP with his meals, 3,100,000 + 75,000
-// = 3,175,000 then, 4,650,000 + 75,000 = 4,725,000 now.
+// = 3,175,000 then, 4,650,000 + 75,000 = 4,725,000 now; hired on 2 March, his GP over the 30
+// of March's 31 days he was employed: 3,000,000 + 75,000 = 3,075,000 then, 4,650,000 x 30 / 31
+// = 4,500,000 + 75,000 = 4,575,000 now.
 TEST_F(PaidDoors, APayCheckDeletedFreesItsDaysToTodaysPrice)
 {
     const struct {
         const char* type;
         double gp, raised;
+        const char* hired;
         const char* told;
-    } payTypes[] = {{"HRN", 100000, 150000, "NIP P01: 5 hari, 575,000 -> 825,000"},
-                    {"MGN", 700000, 1050000, "NIP P01: 5 hari, 575,000 -> 825,000"},
-                    {"BLN", 3100000, 4650000, "NIP P01: 5 hari, 3,175,000 -> 4,725,000"}};
+    } payTypes[] = {{"HRN", 100000, 150000, "2025-06-02 00:00:00", "NIP P01: 5 hari, 575,000 -> 825,000"},
+                    {"MGN", 700000, 1050000, "2025-06-02 00:00:00", "NIP P01: 5 hari, 575,000 -> 825,000"},
+                    {"BLN", 3100000, 4650000, "2025-06-02 00:00:00", "NIP P01: 5 hari, 3,175,000 -> 4,725,000"},
+                    {"BLN", 3100000, 4650000, "2026-03-02 00:00:00", "NIP P01: 5 hari, 3,075,000 -> 4,575,000"}};
     for (const auto& pay : payTypes)
         for (const bool byList : {false, true}) {
-            SCOPED_TRACE(std::string(pay.type) + (byList ? " DeleteList" : " the record's delete"));
+            SCOPED_TRACE(std::string(pay.type) + " " + pay.hired + (byList ? " DeleteList" : " the record's delete"));
             Forget();
             for (const char* nip : {"P01", "P02"}) {
-                Hire(nip, pay.type, pay.gp, "2025-06-02 00:00:00");
+                Hire(nip, pay.type, pay.gp, pay.hired);
                 for (int day = 2; day <= 6; ++day)
                     ASSERT_TRUE(Presence(nip, QDate(2026, 3, day)));
                 PayMarch(nip);
@@ -603,13 +614,14 @@ TEST_F(PaidDoors, AHireDateMovedLaterLeavesNoGeneratedCardBeforeItOnADayNoFinish
         const QString told = Told();
         EXPECT_TRUE(told.startsWith(words)) << told.toStdString() << "\n" << words.toStdString();
     };
-    // The door of a pay check's delete, once its row is gone: his days it held.
-    const auto payCheckGone = [](const char* nip) {
-        rekamor::SharedConnection()->Execute(QStringLiteral("DELETE FROM Paycheck WHERE EmployeeID=?"), {Variant(nip)});
-        cardstore::Inputs inputs(*rekamor::SharedConnection());
-        return cardstore::SavedWords(cardstore::RemoveCardsBeforeHire(inputs, QString::fromLatin1(nip), QDate(2026, 3, 1),
-                                                                      QDate(2026, 3, 31)))
-            .join(QLatin1Char('\n'));
+    // His March pay check deleted by its door, as Daftar Slip Gaji deletes it: what it told.
+    const auto payCheckGone = [this](const char* nip) {
+        Told();
+        DeletePayCheck(QStringLiteral("202603-%1").arg(QString::fromLatin1(nip)).toLatin1().constData());
+        return Told();
+    };
+    const auto ExpectTold = [](const QString& told, const QString& words) {
+        EXPECT_TRUE(told.contains(words)) << told.toStdString() << "\n" << words.toStdString();
     };
 
     hireOn("N22", 4, 1);
@@ -619,7 +631,7 @@ TEST_F(PaidDoors, AHireDateMovedLaterLeavesNoGeneratedCardBeforeItOnADayNoFinish
                           + deleteIt.arg("N22")
                           + QStringLiteral("tidak membayarnya (tanggal masuknya setelah periode itu).")));
     EXPECT_EQ(MarchWage("N22"), 4650000);
-    EXPECT_EQ(payCheckGone("N22"), "Tanggal masuk NIP N22 01/04/2026: 31 kartu buatan Generate Data Absen sebelum tanggal "
+    ExpectTold(payCheckGone("N22"), "Tanggal masuk NIP N22 01/04/2026: 31 kartu buatan Generate Data Absen sebelum tanggal "
                                    "itu dihapus (01/03/2026 - 31/03/2026); Generate Slip Gaji tidak membayar hari-hari itu.");
     EXPECT_EQ(MarchCards("N22"), 0);
     EXPECT_EQ(rekamor::GetSQLValue("select count(*) from TimeCardDetail where TCID like 'T202603%N22'").toLong(), 0);
@@ -630,12 +642,16 @@ TEST_F(PaidDoors, AHireDateMovedLaterLeavesNoGeneratedCardBeforeItOnADayNoFinish
                                      "hari-hari itu tetap seperti dibayar.")
                           + deleteIt.arg("N23") + QStringLiteral("membayarnya hanya sejak tanggal masuknya."));
     EXPECT_EQ(MarchCards("N23"), 31);
-    EXPECT_EQ(payCheckGone("N23"), "Tanggal masuk NIP N23 16/03/2026: 15 kartu buatan Generate Data Absen sebelum tanggal "
+    ExpectTold(payCheckGone("N23"), "Tanggal masuk NIP N23 16/03/2026: 15 kartu buatan Generate Data Absen sebelum tanggal "
                                    "itu dihapus (01/03/2026 - 15/03/2026); Generate Slip Gaji tidak membayar hari-hari itu.");
     EXPECT_EQ(MarchCards("N23"), 16);
     EXPECT_EQ(MarchWage("N23"), 2400000);
     // A span on or after his hire date holds nothing to take away.
-    EXPECT_EQ(payCheckGone("N23"), QString());
+    {
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        EXPECT_TRUE(cardstore::SavedWords(cardstore::RemoveCardsBeforeHire(inputs, "N23", QDate(2026, 3, 1), QDate(2026, 3, 31)))
+                        .isEmpty());
+    }
 
     hireOn("N20", 4, 1);
     ExpectToldFirst(QStringLiteral("Slip gaji 202603-N20 periode 202603 (01/03/2026 - 31/03/2026) NIP N20 sudah dibuat dan "
