@@ -1,7 +1,9 @@
 #include "BusinessList.h"
 
 #include "Globals.h"
+#include "ado/connection.h"
 
+#include <optional>
 #include <utility>
 
 namespace rekamor {
@@ -174,6 +176,16 @@ void ListBase::Delete(int32_t Record)
 
 bool ListBase::Save()
 {
+    // Saved by itself (no transaction of a caller around it), each record's save commits on
+    // its own; what they tell is shown in one box once the last is saved. A record refused
+    // drops only its own words (its refusal is shown), so those of the records saved before
+    // it are kept aside after each save and told with the box.
+    const bool alone = !HasSharedConnection() || SharedConnection()->TransactionLevel() == 0;
+    std::optional<ToldInOneBox> oneBox;
+    if (alone)
+        oneBox.emplace();
+    QStringList told;
+    bool saved = true;
     int32_t i = 1;
     while (i <= Count()) {
         ItemPtr item = made(m_items.Item(int(i)));
@@ -181,11 +193,18 @@ bool ListBase::Save()
             m_items.Remove(int(i));
             continue;
         }
-        if (!item->Save(true))
-            return false;
+        if (!item->Save(true)) {
+            saved = false;
+            break;
+        }
+        if (alone)
+            if (const QString words = TakeToldAfterSave(); !words.isEmpty())
+                told << words;
         ++i;
     }
-    return true;
+    for (const QString& words : told)
+        TellAfterSave(words);
+    return saved;
 }
 
 bool ListBase::IsDeleted(int32_t Record)

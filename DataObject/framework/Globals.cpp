@@ -22,6 +22,7 @@ struct ThreadState {
     QString lastErrDescription;
     bool connected = false;
     int boxesHeld = 0;   // ErrorBoxesHeld alive
+    int toldHeld = 0;    // ToldInOneBox alive
     QString refusedField;
     QStringList told;    // TellAfterSave, not shown yet
     std::vector<std::function<QString()>> after;   // WorkAfterSave, not run yet
@@ -218,9 +219,20 @@ void RunWorkAfterSave()
 void ShowToldAfterSave()
 {
     RunWorkAfterSave();
-    if (State().told.isEmpty() || State().boxesHeld > 0)
+    if (State().told.isEmpty() || State().boxesHeld > 0 || State().toldHeld > 0)
         return;
     ui::MsgBox(TakeToldAfterSave(), ui::vbExclamation | ui::vbOKOnly);
+}
+
+ToldInOneBox::ToldInOneBox()
+{
+    ++State().toldHeld;
+}
+
+ToldInOneBox::~ToldInOneBox()
+{
+    if (--State().toldHeld == 0)
+        ShowToldAfterSave();
 }
 
 void DropToldAfterSave()

@@ -84,6 +84,16 @@ void WorkAfterSave(std::function<QString()> work);
 void ShowToldAfterSave();
 void DropToldAfterSave();
 QString TakeToldAfterSave();
+// While one lives on a thread, what the saves there tell waits (ShowToldAfterSave shows
+// nothing); when the last goes, what they told is shown in one box: one save of a list of
+// records tells one box, however many of its records tell something.
+class ToldInOneBox {
+public:
+    ToldInOneBox();
+    ~ToldInOneBox();
+    ToldInOneBox(const ToldInOneBox&) = delete;
+    ToldInOneBox& operator=(const ToldInOneBox&) = delete;
+};
 
 // While one lives on a thread, the library's boxes (ShowError, ShowRequiredFields) stay
 // unshown there and the error is only recorded in LastErrNumber / LastErrDescription: for

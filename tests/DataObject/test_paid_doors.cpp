@@ -792,3 +792,44 @@ TEST_F(PaidDoors, NoPayCheckIsDeletedWhileItsPeriodsRunGoesOn)
     EXPECT_EQ(Told(), refused);
     EXPECT_EQ(Count("Paycheck"), 2);
 }
+
+// P01, P02 and P03 worked 2-6 March at 100,000 a day and were paid for March. Their wages are
+// raised to 150,000 in one list and saved at once, as the employees' grid saves: each save
+// tells that his paid days keep 100,000, and the clerk gets those words in one box, not one
+// box an employee. A refused row shows its refusal; the words of the rows saved before it
+// still come, once.
+TEST_F(PaidDoors, AListOfWagesSavedAtOnceTellsOneBox)
+{
+    for (const char* nip : {"P01", "P02", "P03"}) {
+        Hire(nip, "HRN", 100000, "2025-06-02 00:00:00");
+        for (int day = 2; day <= 6; ++day)
+            ASSERT_TRUE(Presence(nip, QDate(2026, 3, day)));
+        PayMarch(nip);
+    }
+    Told();
+    const auto raised = [](const std::shared_ptr<rekamor::ListBase>& list, int i, double gp) {
+        auto e = std::dynamic_pointer_cast<Employee>(list->ItemBase(Variant(i)));
+        ASSERT_TRUE(e);
+        e->SetGP(gp);
+    };
+    auto list = Employee().LoadListBase(QStringLiteral("WHERE a.NIP IN ('P01', 'P02', 'P03') ORDER BY a.NIP"));
+    ASSERT_EQ(list->Count(), 3);
+    for (int i = 1; i <= 3; ++i)
+        raised(list, i, 150000);
+    ASSERT_TRUE(list->Save());
+    ASSERT_EQ(m_boxes.Count(), 1) << Told().toStdString();
+    const QString told = Told();
+    for (const char* nip : {"P01", "P02", "P03"})
+        EXPECT_TRUE(told.contains(QStringLiteral("NIP %1").arg(QString::fromLatin1(nip)))) << told.toStdString();
+    for (const char* nip : {"P01", "P02", "P03"})
+        EXPECT_EQ(MarchWage(nip), 500000) << nip;
+
+    // The second row refused (a wage below zero): its refusal, then the first row's words.
+    list = Employee().LoadListBase(QStringLiteral("WHERE a.NIP IN ('P01', 'P02', 'P03') ORDER BY a.NIP"));
+    raised(list, 1, 160000);
+    raised(list, 2, -1);
+    EXPECT_FALSE(list->Save());
+    ASSERT_EQ(m_boxes.Count(), 2) << Told().toStdString();
+    EXPECT_TRUE(m_boxes.Calls()[0].prompt.contains(QStringLiteral("negatif"))) << Told().toStdString();
+    EXPECT_TRUE(m_boxes.Calls()[1].prompt.contains(QStringLiteral("NIP P01"))) << Told().toStdString();
+}
