@@ -612,8 +612,9 @@ long long MarkRunPaid(ado::Connection& db, const QString& code, const QString& f
 }
 
 // The end of a run that made new pay checks (`made` of them saved), in the caller's
-// transaction: its pay checks count as paid from here on (MarkRunPaid), the period's unfinished mark goes and, at a first run, the
-// period has had its run (RunLock::MarkRan), all at once. A pay check it made for an
+// transaction: its pay checks count as paid from here on (MarkRunPaid), the period's
+// unfinished mark goes and, at a first run, the period has had its run (RunLock::MarkRan),
+// all at once. A pay check it made for an
 // employee deleted meanwhile (behind the doors' backs: they refuse it while the run holds
 // the period) is removed instead, its employee named in `gone`; a run whose every new pay
 // check went so made none. Answers the NIPs of those named.
@@ -640,8 +641,8 @@ QStringList EndRun(const QString& code, cardstore::RunKind kind, QStringList& go
         rs.Close();
         if (!nips.isEmpty())
             made -= db.Execute(QStringLiteral("DELETE FROM Paycheck WHERE PayPeriod=? AND RunUnfinished<>0 AND NOT EXISTS "
-                                      "(SELECT 1 FROM Employee e WHERE e.NIP=Paycheck.EmployeeID)"),
-                       {Variant(code)});
+                                              "(SELECT 1 FROM Employee e WHERE e.NIP=Paycheck.EmployeeID)"),
+                               {Variant(code)});
     }
     const HeldPayPeriod* held = HeldPayPeriod::Of(code);
     const long long paid = MarkRunPaid(db, code, held ? PeriodId::DayText(held->start) : QString(),
