@@ -458,12 +458,10 @@ void TakeEmployedDaysAtSave(Paycheck& pay, const Paycheck::Values* taken)
     }
     if (!changed.isEmpty()) {
         const rekamor::Variant hired = emp.HiredDate();
+        const QDate day = hired.type() == rekamor::Variant::Type::Date ? DayOfDate(hired.toDate()) : QDate();
         rekamor::TellAfterSave(QStringLiteral("Slip gaji %1: %2, menurut tanggal masuk NIP %3 sekarang (%4).")
                                    .arg(pay.PaycheckNo(), changed.join(QStringLiteral(", ")), pay.EmployeeID(),
-                                        hired.type() == rekamor::Variant::Type::Date && !variant::IsNoDay(hired.toDate())
-                                            ? variant::WallDateTimeFromDate(hired.toDate()).date().toString(
-                                                  QStringLiteral("dd/MM/yyyy"))
-                                            : QStringLiteral("kosong")));
+                                        day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("kosong")));
     }
 }
 

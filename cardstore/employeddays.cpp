@@ -88,8 +88,9 @@ std::vector<SalaryOfAHireDate> SalariesAHireDateMoves(ado::Connection& db, const
             employeeColumns << QString::fromLatin1(part.employeeColumn);
             payColumns << part.Column();
         }
-    const auto employee = Rows(db, QStringLiteral("select NIP, %1 from Employee where NIP=?").arg(employeeColumns.join(QStringLiteral(", "))),
-                               {Variant(nip.trimmed())});
+    const auto employee =
+        Rows(db, QStringLiteral("select NIP, EmpType, %1 from Employee where NIP=?").arg(employeeColumns.join(QStringLiteral(", "))),
+             {Variant(nip.trimmed())});
     if (employee.empty())
         return moved;
     const QString own = TextOf(employee[0][0]);
@@ -125,10 +126,11 @@ std::vector<SalaryOfAHireDate> SalariesAHireDateMoves(ado::Connection& db, const
         QStringList follows, stays;
         for (size_t i = 0; i < parts.size(); ++i) {
             const PayCheckPart& part = *parts[i];
-            // The salary of staff paid by their cards is their cards'.
-            if (part.FromCards(payType))
+            // The salary of staff paid by their cards is their cards', as he is paid now or as
+            // the pay check was made.
+            if (part.FromCards(payType) || part.FromCards(TextOf(employee[0][1])))
                 continue;
-            const double paid = amount(row[6 + i]), today = amount(employee[0][1 + i]);
+            const double paid = amount(row[6 + i]), today = amount(employee[0][2 + i]);
             const QString label = QString::fromLatin1(part.slipLabel).toLower();
             const double given = EmployedShare(today, was, first, last);
             // What the old hire date gave it is the run's (or the copy's) figure: it follows

@@ -142,8 +142,8 @@ struct SalaryOfAHireDate {
 // (`before`) or as it is now (`hired`; invalid or the base day for none), where the move
 // changes what a part paid for the days employed is (EmployedShare on his record as table
 // Employee holds it, or for a part that stays, on the amount its own period paid), in date
-// order: the salary only of a pay check paid by the month (its PayType), the allowances of
-// every one. A pay check of a period wholly before or after both dates is not one of them,
+// order: the salary only of an employee paid by the month (table Employee and the pay check's
+// PayType say so), the allowances of every one. A pay check of a period wholly before or after both dates is not one of them,
 // nor one whose days all lie before the new hire date (a pay check he should not have, named
 // by HireDateSaved). The amount a part's period paid is the one that gives what the pay check
 // holds by the old hire date: his record's of today, else the one the pay check's figure
