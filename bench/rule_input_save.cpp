@@ -8,7 +8,8 @@
 // trigger that keeps them missing; just after a payroll run (March paid for all but the late
 // joiner), the saves, each through its record as the screens save it: a wage, a hire date, a
 // new employee, a new shift, a new period, ten grid rows, S2's clock-out, the working day's
-// JamAwal and JamAkhir, and March's period's end. Each is timed from its Save to its return
+// JamAwal and JamAkhir, and March's period's end (31 March to 1 April and back: a day no
+// card holds, so no carded day is given up). Each is timed from its Save to its return
 // and, of that, its longest write lock (BEGIN IMMEDIATE to COMMIT), wall and processor, with
 // the short transactions before it (the judging of the periods it reaches), beside its bare
 // write in the same run: the record's statement plus one INSERT ... SELECT of the same days
@@ -524,12 +525,12 @@ int main(int argc, char** argv)
                                             unplanned);
                     })
                 && timed(
-                    even ? "March's period ends 31 -> 30 March (its days)" : "March's period ends 30 -> 31 March (its days)",
+                    even ? "March's period ends 31 March -> 1 April (its days)" : "March's period ends 1 April -> 31 March (its days)",
                     [even] {
                         PeriodId march;
                         if (!march.LoadByKode(QStringLiteral("202603")))
                             return false;
-                        march.SetDateEnd(variant::DateSerial(2026, 3, even ? 30 : 31));
+                        march.SetDateEnd(even ? variant::DateSerial(2026, 4, 1) : variant::DateSerial(2026, 3, 31));
                         return march.Save();
                     },
                     [&] {

@@ -217,8 +217,8 @@ TEST_F(PaidVerdicts, ATriggerMissingChangedOrAddedEmptiesTheVerdictsUntilTheStar
 // is 1 h of overtime after 19:00, 20,000; back on 17:00, 3 h, 60,000.
 TEST_F(PaidVerdicts, WithTheVerdictsEmptiedTheWorkingDaysHoursReadNoPaidMonthInTheSave)
 {
-    const char* const paid = "select count(*) || ' ' || sum(NormalAmount) || ' ' || sum(OTHours) || ' ' || sum(OTAmount) "
-                             "from TimeCardHeader where TCID < 'T20260401'";
+    const char* const paid = "select count(*) || ' ' || cast(sum(NormalAmount) as integer) || ' ' || cast(sum(OTHours) as "
+                             "integer) || ' ' || cast(sum(OTAmount) as integer) from TimeCardHeader where TCID < 'T20260401'";
     ASSERT_EQ(ToolValue(paid), "202 30300000 606 12120000");
     const struct {
         const char* tool;
@@ -235,20 +235,23 @@ TEST_F(PaidVerdicts, WithTheVerdictsEmptiedTheWorkingDaysHoursReadNoPaidMonthInT
         Tool(QString::fromUtf8(c.tool));
         ASSERT_NE(ToolValue("PRAGMA schema_version"), version);
 
-        // The statements the connection runs inside a transaction, as run (values bound).
+        // The statements the connection runs inside each of its transactions, as run (values
+        // bound); the save's own is the last.
         struct Traced {
             sqlite3* db;
-            QStringList inside;
+            std::vector<QStringList> transactions;
         } traced{handle, {}};
         sqlite3_trace_v2(
             handle, SQLITE_TRACE_STMT,
             [](unsigned, void* context, void* statement, void*) {
                 auto* t = static_cast<Traced*>(context);
-                if (sqlite3_get_autocommit(t->db))
-                    return 0;
                 char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-                t->inside << QString::fromUtf8(sql).simplified();
+                const QString text = QString::fromUtf8(sql).simplified();
                 sqlite3_free(sql);
+                if (text.startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive))
+                    t->transactions.emplace_back();
+                else if (!sqlite3_get_autocommit(t->db) && !t->transactions.empty())
+                    t->transactions.back() << text;
                 return 0;
             },
             &traced);
@@ -260,13 +263,15 @@ TEST_F(PaidVerdicts, WithTheVerdictsEmptiedTheWorkingDaysHoursReadNoPaidMonthInT
         ASSERT_TRUE(saved) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
 
         EXPECT_EQ(Verdicts(), 24);
-        ASSERT_FALSE(traced.inside.isEmpty());
+        // The periods judged first, each in a short transaction of its own.
+        EXPECT_GT(traced.transactions.size(), 24u);
         static const QRegularExpression paidMonth(QStringLiteral("'(T2024|T2025|T20260[1-3]|2024-|2025-|2026-0[1-3]-)"));
-        for (const QString& sql : traced.inside)
+        for (const QString& sql : traced.transactions.back())
             if (paidMonth.match(sql).hasMatch())
                 EXPECT_TRUE(sql.endsWith(QLatin1String("limit 1"), Qt::CaseInsensitive)) << sql.toStdString();
         EXPECT_EQ(ToolValue(paid), "202 30300000 606 12120000");
-        EXPECT_EQ(ToolValue("select sum(OTHours) || ' ' || sum(OTAmount) from TimeCardHeader where TCID in "
+        EXPECT_EQ(ToolValue("select cast(sum(OTHours) as integer) || ' ' || cast(sum(OTAmount) as integer) from "
+                            "TimeCardHeader where TCID in "
                             "('T20260401H01', 'T20260402H01')"),
                   QString::fromUtf8(c.april));
         m_boxes.ClearCalls();
