@@ -137,6 +137,19 @@ private:
     std::optional<bench::Clock> m_open;
 };
 
+// The program's connection to the file `path`, the boxes it would show kept in `boxes`
+// (answered OK).
+bool OpenAsAClerk(rekamor::Connect& connect, const QString& path, QStringList& boxes)
+{
+    if (!connect.Connect(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=Share Deny None;").arg(path)))
+        return false;
+    ui::SetMsgBoxResponder([&boxes](const ui::MsgBoxCall& call) {
+        boxes << call.prompt;
+        return int(ui::vbOK);
+    });
+    return true;
+}
+
 // A second clerk at another desk (the benchmark program itself, started with --second-clerk):
 // saves one employee's wage through the record every 300 ms until told to stop, and says how
 // many saves it made, how many were refused (with the first refusal's words) and the slowest.
@@ -150,13 +163,9 @@ int RunSecondClerk(char** argv)
     const QString path = QString::fromLocal8Bit(argv[2]), stop = QString::fromLocal8Bit(argv[3]);
     const QString nip = QString::fromLocal8Bit(argv[4]);
     rekamor::Connect connect;
-    if (!connect.Connect(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=Share Deny None;").arg(path)))
-        return 1;
     QStringList boxes;
-    ui::SetMsgBoxResponder([&boxes](const ui::MsgBoxCall& call) {
-        boxes << call.prompt;
-        return int(ui::vbOK);
-    });
+    if (!OpenAsAClerk(connect, path, boxes))
+        return 1;
     std::printf("READY\n");
     std::fflush(stdout);
     int saves = 0, refused = 0;
@@ -370,13 +379,9 @@ int main(int argc, char** argv)
             std::printf("the file copied from %s in %.0f s\n", qPrintable(kept), copied.Elapsed().wall);
         }
         rekamor::Connect connect;
-        if (!connect.Connect(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=Share Deny None;").arg(path)))
-            return 1;
         QStringList told;
-        ui::SetMsgBoxResponder([&told](const ui::MsgBoxCall& call) {
-            told << call.prompt;
-            return int(ui::vbOK);
-        });
+        if (!OpenAsAClerk(connect, path, told))
+            return 1;
         std::printf("round %d: %d employees, March 2026 open (%lld cards), %d year(s) paid before it (%lld periods in all), "
                     "%s hired 20 March, %s without a hire date, %.0f MB in %s\n",
                     round, employees, Count(QStringLiteral("SELECT count(*) FROM TimeCardHeader WHERE TCID >= 'T20260301'")),
@@ -450,6 +455,23 @@ int main(int argc, char** argv)
                                             MarchDaysWhere("h.NIP = '" + nip + "'"));
                     });
             };
+            // A working day's hour (`name`) typed as `value`, beside the bare UPDATE of it and the
+            // INSERT of March's days without a plan row.
+            const auto hourSave = [&](const char* what, const char* name, const char* value) {
+                return timed(
+                    what,
+                    [&] {
+                        system_variable hour;
+                        return hour.LoadByVarName(QString::fromUtf8(name))
+                            && (hour.SetVarValue(QString::fromUtf8(value)), hour.Save());
+                    },
+                    [&] {
+                        return BareWithDays(path,
+                                            QByteArray("UPDATE system_variable SET VarValue = VarValue WHERE VarName = '") + name
+                                                + "'",
+                                            unplanned);
+                    });
+            };
             const bool even = k % 2 == 0;
             QStringList rows;
             for (int i = 40 + 10 * k; i < 50 + 10 * k && i < nips.size(); ++i)
@@ -502,28 +524,10 @@ int main(int argc, char** argv)
                                 s2.Save());
                     },
                     [&] { return BareWithDays(path, "UPDATE Shift SET TimeOut = TimeOut WHERE Code = 'S2'", s2Days); })
-                && timed(
-                    even ? "JamAwal 08:00 -> 07:30 (unplanned days queued)" : "JamAwal 07:30 -> 08:00 (unplanned days queued)",
-                    [even] {
-                        system_variable start;
-                        return start.LoadByVarName(QStringLiteral("JamAwal"))
-                            && (start.SetVarValue(even ? QStringLiteral("07:30") : QStringLiteral("08:00")), start.Save());
-                    },
-                    [&] {
-                        return BareWithDays(path, "UPDATE system_variable SET VarValue = VarValue WHERE VarName = 'JamAwal'",
-                                            unplanned);
-                    })
-                && timed(
-                    even ? "JamAkhir 17:00 -> 16:00 (unplanned days queued)" : "JamAkhir 16:00 -> 17:00 (unplanned days queued)",
-                    [even] {
-                        system_variable end;
-                        return end.LoadByVarName(QStringLiteral("JamAkhir"))
-                            && (end.SetVarValue(even ? QStringLiteral("16:00") : QStringLiteral("17:00")), end.Save());
-                    },
-                    [&] {
-                        return BareWithDays(path, "UPDATE system_variable SET VarValue = VarValue WHERE VarName = 'JamAkhir'",
-                                            unplanned);
-                    })
+                && hourSave(even ? "JamAwal 08:00 -> 07:30 (unplanned days queued)" : "JamAwal 07:30 -> 08:00 (unplanned days queued)",
+                            "JamAwal", even ? "07:30" : "08:00")
+                && hourSave(even ? "JamAkhir 17:00 -> 16:00 (unplanned days queued)" : "JamAkhir 16:00 -> 17:00 (unplanned days queued)",
+                            "JamAkhir", even ? "16:00" : "17:00")
                 && timed(
                     even ? "March's period ends 31 March -> 1 April (its days)" : "March's period ends 1 April -> 31 March (its days)",
                     [even] {
