@@ -14,12 +14,42 @@
 #include "ado/recordset.h"
 #include "variant/amount.h"
 
-void DeleteEmployeeRows(const rekamor::Variant& nip, const std::optional<rekamor::Variant>& hired)
+void DeleteEmployeeRows(const rekamor::Variant& nip, const std::optional<rekamor::Variant>& hired, bool answered)
 {
-    if (const QString refused = cardstore::EmployeeDeleteRefusal(*rekamor::SharedConnection(), nip.toString(), hired);
+    if (const QString refused = cardstore::EmployeeDeleteRefusal(*rekamor::SharedConnection(), nip.toString(), hired, answered);
         !refused.isEmpty())
         rekamor::RefuseSave(refused);
     const auto connection = rekamor::SharedConnection();
+    if (answered) {
+        // The clerk's Yes: what of his lies on a day no pay check of his paid goes with him.
+        ado::Connection& db = *connection;
+        const QString own = nip.toString().trimmed();
+        const auto unpaidRows = [&](const QString& select, const QString& remove, const auto& dayOf) {
+            QStringList gone;
+            ado::Recordset rs;
+            rs.Open(select, db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {nip});
+            for (; !rs.Eof(); rs.MoveNext())
+                if (const QDate day = dayOf(rs[0].Value()); !day.isValid() || !cardstore::DayPaid(db, own, day))
+                    gone << rs[0].Value().toString();
+            rs.Close();
+            for (const QString& key : gone)
+                db.Execute(remove, {rekamor::Variant(key)});
+        };
+        unpaidRows(QStringLiteral("select TCID from TimeCardHeader where NIP=?"),
+                   QStringLiteral("DELETE FROM TimeCardDetail WHERE TCID=?"),
+                   [](const rekamor::Variant& id) { return cardrule::DayOfId(id.toString()); });
+        db.Execute(QStringLiteral("DELETE FROM TimeCardHeader WHERE NIP=? AND NOT EXISTS (SELECT 1 FROM TimeCardDetail d "
+                                  "WHERE d.TCID=TimeCardHeader.TCID)"),
+                   {nip});
+        unpaidRows(QStringLiteral("select ID, Tanggal from OvertimeDetail where NIP=?"),
+                   QStringLiteral("DELETE FROM OvertimeDetail WHERE ID=?"), [&db](const rekamor::Variant& id) {
+                       const rekamor::Variant day = rekamor::GetSQLValue(
+                           QStringLiteral("select Tanggal from OvertimeDetail where ID=?"), {id});
+                       return day.type() == rekamor::Variant::Type::Date && !variant::IsNoDay(day.toDate())
+                           ? variant::WallDateTimeFromDate(day.toDate()).date()
+                           : QDate();
+                   });
+    }
     connection->Execute(QStringLiteral("DELETE FROM [RiwayatJabatan] WHERE [EmployeeID]=?"), {nip});
     connection->Execute(QStringLiteral("DELETE FROM [ShiftEmployee] WHERE [NIP]=?"), {nip});
 }
@@ -141,8 +171,12 @@ void EmployeeSave::Prepare(rekamor::BusinessBase& employee)
 
 void EmployeeSave::Finish(rekamor::BusinessBase& employee)
 {
+    // The clerk's answers hold for this save alone.
+    const bool m_cardsGo = std::exchange(this->m_cardsGo, false);
+    const bool m_deleteAnswered = std::exchange(this->m_deleteAnswered, false);
     if (employee.IsDeleted() && employee.HasStoredKey())
-        DeleteEmployeeRows(employee.OldKey(), employee.LoadedValue(employee.Def().IndexOf(QStringLiteral("HiredDate"))));
+        DeleteEmployeeRows(employee.OldKey(), employee.LoadedValue(employee.Def().IndexOf(QStringLiteral("HiredDate"))),
+                           m_deleteAnswered);
     const std::optional<QDate> hireMoved = std::exchange(m_hireMoved, std::nullopt);
     const bool made = std::exchange(m_made, false);
     if (!std::exchange(m_pricesDays, false))
@@ -151,8 +185,8 @@ void EmployeeSave::Finish(rekamor::BusinessBase& employee)
     // The cards the generator made before his hire date go first; then his days are priced.
     if (hireMoved) {
         cardstore::Inputs inputs(*rekamor::SharedConnection());
-        rekamor::TellAfterSave(
-            cardstore::SavedWords(cardstore::HireDateSaved(inputs, nip, *hireMoved)).join(QLatin1Char('\n')));
+        rekamor::TellAfterSave(cardstore::SavedWords(cardstore::HireDateSaved(inputs, nip, *hireMoved, m_cardsGo))
+                                   .join(QLatin1Char('\n')));
         RemakeEmployedDaysSalaries(employee, *hireMoved);
     }
     // One entered after the presence run of a period he belongs to is told the days it has

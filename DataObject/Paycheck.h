@@ -180,6 +180,10 @@ public:
     void TakeCards(const cardstore::CardSums& sums);
     // Puts every part the cards give, whatever the pay type: the attendance summary.
     void PutEveryCardValue(const cardstore::CardSums& sums);
+    // The clerk's Yes to the delete's question (cardstore::PayCheckDeleteQuestions): its
+    // employee's cards before his hire date on its days go with it, and so do the cards a
+    // deleted employee's pay check alone paid. Without it, they stay.
+    void SetCardsGoWithDelete(bool yes) { m_cardsGo = yes; }
 
 protected:
     // A pay check pays a period of Daftar Periode: one whose PayPeriod no period carries is
@@ -203,6 +207,7 @@ private:
     std::shared_ptr<LeavingRows> m_leaving;        // a delete's, from PrepareSave to SaveChildren
     std::vector<const Paycheck*> m_struck;         // a list's struck pay checks, as read, for RowsLeaving
     std::shared_ptr<const cardstore::CardSums> m_cardsTaken;   // the sums TakeCards last put
+    bool m_cardsGo = false;                        // SetCardsGoWithDelete
     friend class PayCheckList;
 };
 

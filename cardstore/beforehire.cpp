@@ -45,10 +45,10 @@ Pricing RemoveCardsBeforeHire(Inputs& inputs, const QString& nip, const QDate& f
         ++removedCards;
         if (removed.empty() || removed.back() != day)
             removed.push_back(day);
+        // What each card's delete would tell of its own day is no word of a removal: the
+        // removal is told once below, with its count and days.
         priced.written += gone.written;
         priced.problems << gone.problems;
-        priced.notes << gone.notes;
-        priced.told << gone.told;
     }
     const QString hiredText = DayText(hired);
     const QString opening = lead.isEmpty() ? QStringLiteral("Tanggal masuk NIP %1 %2").arg(own, hiredText) : lead;

@@ -1,6 +1,10 @@
 #include "employee/frmEmployeeMaster.h"
 
 #include "employee/employeelayout.h"
+#include "employee/employeequestions.h"
+
+#include "automation/dispatch.h"
+#include "kit/grid/DataEditGrid.h"
 
 namespace {
 
@@ -120,3 +124,24 @@ frmEmployeeMaster::frmEmployeeMaster(QWidget* parent)
 }
 
 frmEmployeeMasterList::frmEmployeeMasterList(QWidget* parent) : ListScreen(ListDeclaration(), parent) {}
+
+bool frmEmployeeMaster::AskBeforeSave()
+{
+    return employeequestions::AskHireDate(dynamic_cast<automation::Dispatch*>(m_Obj.get()));
+}
+
+void frmEmployeeMasterList::delete_()
+{
+    if (IsBusy())
+        return;
+    std::vector<std::shared_ptr<automation::Dispatch>> records;
+    for (const int row : DataEditGrid1->SelectedRows())
+        if (const int32_t r = DataEditGrid1->RowData(row); r > 0 && m_ListObject) {
+            const variant::Variant item = m_ListObject->Call(QStringLiteral("Item"), {variant::Variant(r)});
+            if (item.isObject())
+                records.push_back(item.toObject());
+        }
+    if (!employeequestions::AskDelete(records))
+        return;
+    ListScreen::delete_();
+}

@@ -1112,6 +1112,12 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
                                "tanggal masuk:\n%2")
                     .arg(work.employedDays.size())
                     .arg(cardstore::NamedLines(work.employedDays, QStringLiteral("karyawan")));
+    // Cards kept from an earlier employment under the same NIP are paid as they stand, named.
+    if (const QStringList before = cardstore::PaidBeforeHireLines(db, code, work.written); !before.isEmpty())
+        done += QStringLiteral("\n\n%1 karyawan dibayar kartu absennya sebelum tanggal masuknya (kartu yang disimpan di "
+                               "periode ini, seperti tertulis di kartu):\n%2")
+                    .arg(before.size())
+                    .arg(cardstore::NamedLines(before, QStringLiteral("karyawan")));
     if (!work.negative.isEmpty()) {
         done += QStringLiteral("\n\n%1 slip gaji bergaji atau bergaji bersih kurang dari 0 (potongannya lebih dari gaji "
                                "kotornya):\n%2\nPeriksa potongannya di Daftar Slip Gaji.")
