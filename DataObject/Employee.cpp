@@ -21,8 +21,10 @@ void DeleteEmployeeRows(const rekamor::Variant& nip, const std::optional<rekamor
         rekamor::RefuseSave(refused);
     const auto connection = rekamor::SharedConnection();
     if (answered) {
-        // The clerk's Yes: what of his lies on a day no pay check of his paid goes with him.
+        // The clerk's Yes: what of his lies on a day no pay check of his paid goes with him,
+        // and the periods that owed him name him at their next run.
         ado::Connection& db = *connection;
+        cardstore::KeepOwedOfRemoved(db, nip.toString().trimmed(), hired);
         const QString own = nip.toString().trimmed();
         const auto unpaidRows = [&](const QString& select, const QString& remove, const auto& dayOf) {
             QStringList gone;
@@ -172,11 +174,11 @@ void EmployeeSave::Prepare(rekamor::BusinessBase& employee)
 void EmployeeSave::Finish(rekamor::BusinessBase& employee)
 {
     // The clerk's answers hold for this save alone.
-    const bool m_cardsGo = std::exchange(this->m_cardsGo, false);
-    const bool m_deleteAnswered = std::exchange(this->m_deleteAnswered, false);
+    const bool cardsGo = std::exchange(m_cardsGo, false);
+    const bool deleteAnswered = std::exchange(m_deleteAnswered, false);
     if (employee.IsDeleted() && employee.HasStoredKey())
         DeleteEmployeeRows(employee.OldKey(), employee.LoadedValue(employee.Def().IndexOf(QStringLiteral("HiredDate"))),
-                           m_deleteAnswered);
+                           deleteAnswered);
     const std::optional<QDate> hireMoved = std::exchange(m_hireMoved, std::nullopt);
     const bool made = std::exchange(m_made, false);
     if (!std::exchange(m_pricesDays, false))
@@ -185,7 +187,7 @@ void EmployeeSave::Finish(rekamor::BusinessBase& employee)
     // The cards the generator made before his hire date go first; then his days are priced.
     if (hireMoved) {
         cardstore::Inputs inputs(*rekamor::SharedConnection());
-        rekamor::TellAfterSave(cardstore::SavedWords(cardstore::HireDateSaved(inputs, nip, *hireMoved, m_cardsGo))
+        rekamor::TellAfterSave(cardstore::SavedWords(cardstore::HireDateSaved(inputs, nip, *hireMoved, cardsGo))
                                    .join(QLatin1Char('\n')));
         RemakeEmployedDaysSalaries(employee, *hireMoved);
     }

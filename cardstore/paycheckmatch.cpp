@@ -191,7 +191,7 @@ QString ClaimsPeriod(const QString& employee, const QString& code, const QDate& 
 // Whether the row `employee` is paid by his cards (cardrule::PaidByCards), as SQL.
 QString PaidByCardsSql(const QString& employee)
 {
-    return QStringLiteral("upper(trim(coalesce(%1.EmpType,''))) in ('HRN','MGN')").arg(employee);
+    return QStringLiteral("UCase(Trim(Nz(%1.EmpType,''))) in ('HRN','MGN')").arg(employee);
 }
 
 // Whether the row `employee` holds a card on the days `first` to `last`, as SQL.
@@ -229,7 +229,9 @@ QString RunPays(const QString& employee, const QString& code, const QDate& first
 
 void KeepWhomTheRunOwes(ado::Connection& db, const QString& code)
 {
-    db.Execute(QStringLiteral("DELETE FROM PayPeriodOwed WHERE PayPeriod=?"), {Variant(code)});
+    // A man removed while the period owed him stays owed, for every run of it to name him.
+    db.Execute(QStringLiteral("DELETE FROM PayPeriodOwed WHERE PayPeriod=? AND NIP IN (SELECT NIP FROM Employee)"),
+               {Variant(code)});
     const auto [first, last] = PeriodDays(db, code);
     if (!first.isValid() || last < first)
         return;
@@ -700,6 +702,34 @@ DeleteHolds HoldsOfDelete(ado::Connection& db, const QString& nip, const std::op
 }
 
 } // namespace
+
+void KeepOwedOfRemoved(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired)
+{
+    for (const QString& code : HoldsOfDelete(db, nip, hired).owed)
+        db.Execute(QStringLiteral("INSERT INTO PayPeriodOwed (PayPeriod, NIP) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM "
+                                  "PayPeriodOwed WHERE PayPeriod=? AND NIP=?)"),
+                   {Variant(code), Variant(nip), Variant(code), Variant(nip)});
+}
+
+QString OwedAndRemovedWords(ado::Connection& db, const QString& code)
+{
+    QStringList named;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select o.NIP from PayPeriodOwed o where o.PayPeriod=? and not exists (select 1 from Employee e "
+                           "where e.NIP=o.NIP) and not exists (select 1 from Paycheck p where p.EmployeeID=o.NIP and "
+                           "p.PayPeriod=o.PayPeriod and %1) order by o.NIP")
+                .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
+    for (; !rs.Eof(); rs.MoveNext())
+        named << QStringLiteral("NIP %1").arg(Text(rs[0].Value()).trimmed());
+    rs.Close();
+    if (named.isEmpty())
+        return QString();
+    return QStringLiteral("%1 karyawan yang dibayar periode %2 sudah dihapus dari Daftar Karyawan tanpa slip gaji periode "
+                          "itu, dan tidak dibayar generate ini:\n%3")
+        .arg(named.size())
+        .arg(code, NamedLines(named, QStringLiteral("karyawan")));
+}
 
 QString UnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& unpaid, const QStringList& notes)
 {

@@ -196,6 +196,16 @@ QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip,
 // asked (nothing holds him, or a refusal holds him whatever the answer). Reads.
 QString EmployeeDeleteQuestion(ado::Connection& db, const QString& nip);
 
+// The periods EmployeeDeleteQuestion names for employee `nip` (his row gone in the caller's
+// transaction: `hired` his hire date as it held it) are kept as owing him, so that their next
+// run names him (OwedAndRemovedWords). Runs in the caller's transaction.
+void KeepOwedOfRemoved(ado::Connection& db, const QString& nip, const std::optional<variant::Variant>& hired);
+// The words of a run of period `code` naming the employees it owed who were deleted without
+// a pay check of it ("1 karyawan yang dibayar periode 202603 sudah dihapus dari Daftar
+// Karyawan tanpa slip gaji periode itu, dan tidak dibayar generate ini:\nNIP B01"); empty for
+// none. Reads.
+QString OwedAndRemovedWords(ado::Connection& db, const QString& code);
+
 // What a delete of a pay check of pay type `payType` loses of what the clerk typed on it:
 // each part he types (cardstore::PayCheckParts) whose value, read by `stored`, is not what a
 // pay check made anew would take, read by `anew` (the employee's value; Empty for a part the
