@@ -23,34 +23,8 @@ void DeleteEmployeeRows(const rekamor::Variant& nip, const std::optional<rekamor
     if (answered) {
         // The clerk's Yes: what of his lies on a day no pay check of his paid goes with him,
         // and the periods that owed him name him at their next run.
-        ado::Connection& db = *connection;
-        cardstore::KeepOwedOfRemoved(db, nip.toString().trimmed(), hired);
-        const QString own = nip.toString().trimmed();
-        const auto unpaidRows = [&](const QString& select, const QString& remove, const auto& dayOf) {
-            QStringList gone;
-            ado::Recordset rs;
-            rs.Open(select, db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {nip});
-            for (; !rs.Eof(); rs.MoveNext())
-                if (const QDate day = dayOf(rs[0].Value()); !day.isValid() || !cardstore::DayPaid(db, own, day))
-                    gone << rs[0].Value().toString();
-            rs.Close();
-            for (const QString& key : gone)
-                db.Execute(remove, {rekamor::Variant(key)});
-        };
-        unpaidRows(QStringLiteral("select TCID from TimeCardHeader where NIP=?"),
-                   QStringLiteral("DELETE FROM TimeCardDetail WHERE TCID=?"),
-                   [](const rekamor::Variant& id) { return cardrule::DayOfId(id.toString()); });
-        db.Execute(QStringLiteral("DELETE FROM TimeCardHeader WHERE NIP=? AND NOT EXISTS (SELECT 1 FROM TimeCardDetail d "
-                                  "WHERE d.TCID=TimeCardHeader.TCID)"),
-                   {nip});
-        unpaidRows(QStringLiteral("select ID, Tanggal from OvertimeDetail where NIP=?"),
-                   QStringLiteral("DELETE FROM OvertimeDetail WHERE ID=?"), [&db](const rekamor::Variant& id) {
-                       const rekamor::Variant day = rekamor::GetSQLValue(
-                           QStringLiteral("select Tanggal from OvertimeDetail where ID=?"), {id});
-                       return day.type() == rekamor::Variant::Type::Date && !variant::IsNoDay(day.toDate())
-                           ? variant::WallDateTimeFromDate(day.toDate()).date()
-                           : QDate();
-                   });
+        cardstore::KeepOwedOfRemoved(*connection, nip.toString().trimmed(), hired);
+        cardstore::RemoveUnpaidDaysOfRemoved(*connection, nip.toString().trimmed());
     }
     connection->Execute(QStringLiteral("DELETE FROM [RiwayatJabatan] WHERE [EmployeeID]=?"), {nip});
     connection->Execute(QStringLiteral("DELETE FROM [ShiftEmployee] WHERE [NIP]=?"), {nip});

@@ -505,6 +505,14 @@ QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip, const std
     const DeleteHolds holds = HoldsOfDelete(db, nip, hired);
     if (!holds.refusal.isEmpty() || answered)
         return holds.refusal;
+    if (!holds.held.isEmpty())
+        return QStringLiteral("Karyawan %1 tidak dapat dihapus: masih ada %2 pada hari yang belum dibayar (belum ada slip "
+                              "gajinya). Buat slip gajinya dulu (Generate Slip Gaji), atau hapus %3 itu bila salah, lalu "
+                              "hapus karyawan ini. Slip gaji dan kartu absen hari yang sudah dibayar tetap disimpan.")
+            .arg(nip, holds.held.join(QStringLiteral(" dan ")),
+                 holds.held.last().contains(QLatin1String("perintah lembur"))
+                     ? QStringLiteral("kartu, rencana shift dan perintah lembur")
+                     : QStringLiteral("kartu dan rencana shift"));
     if (!holds.owed.isEmpty())
         return QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode %2 membayarnya, dan ia belum "
                               "punya slip gaji periode itu. Buat slip gajinya dulu (Generate Slip Gaji periode itu, atau di "
@@ -513,13 +521,7 @@ QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip, const std
                               "ia dihapus bersama kartu absen, rencana shift dan perintah lembur di hari yang belum "
                               "dibayar.")
             .arg(nip, Listed(holds.owed));
-    if (holds.held.isEmpty())
-        return QString();
-    return QStringLiteral("Karyawan %1 tidak dapat dihapus: masih ada %2 pada hari yang belum dibayar (belum ada slip "
-                          "gajinya). Buat slip gajinya dulu (Generate Slip Gaji), lalu hapus karyawan ini; atau, bila "
-                          "ia tidak bekerja di hari-hari itu, hapus karyawan ini di Daftar Karyawan dan jawab Ya: "
-                          "semuanya ikut dihapus. Slip gaji dan kartu absen hari yang sudah dibayar tetap disimpan.")
-        .arg(nip, holds.held.join(QStringLiteral(" dan ")));
+    return QString();
 }
 
 QString EmployeeDeleteQuestion(ado::Connection& db, const QString& nip)
@@ -709,6 +711,32 @@ void KeepOwedOfRemoved(ado::Connection& db, const QString& nip, const std::optio
         db.Execute(QStringLiteral("INSERT INTO PayPeriodOwed (PayPeriod, NIP) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM "
                                   "PayPeriodOwed WHERE PayPeriod=? AND NIP=?)"),
                    {Variant(code), Variant(nip), Variant(code), Variant(nip)});
+}
+
+void RemoveUnpaidDaysOfRemoved(ado::Connection& db, const QString& nip)
+{
+    PaidDayReader paid(db, nip);
+    QStringList cards;
+    QStringList lines;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select TCID from TimeCardHeader where NIP=?"), db, ado::adOpenForwardOnly, ado::adLockReadOnly,
+            -1, {Variant(nip)});
+    for (; !rs.Eof(); rs.MoveNext())
+        if (const QString tcid = Text(rs[0].Value()); !paid.Paid(cardrule::DayOfId(tcid)))
+            cards << tcid;
+    rs.Close();
+    rs.Open(QStringLiteral("select id, Tanggal from OvertimeDetail where NIP=?"), db, ado::adOpenForwardOnly,
+            ado::adLockReadOnly, -1, {Variant(nip)});
+    for (; !rs.Eof(); rs.MoveNext())
+        if (!paid.Paid(DayOf(rs[1].Value())))
+            lines << Text(rs[0].Value());
+    rs.Close();
+    for (const QString& tcid : cards) {
+        db.Execute(QStringLiteral("DELETE FROM TimeCardDetail WHERE TCID=?"), {Variant(tcid)});
+        db.Execute(QStringLiteral("DELETE FROM TimeCardHeader WHERE TCID=?"), {Variant(tcid)});
+    }
+    for (const QString& id : lines)
+        db.Execute(QStringLiteral("DELETE FROM OvertimeDetail WHERE id=?"), {Variant(id)});
 }
 
 QString OwedAndRemovedWords(ado::Connection& db, const QString& code)

@@ -200,6 +200,11 @@ QString EmployeeDeleteQuestion(ado::Connection& db, const QString& nip);
 // transaction: `hired` his hire date as it held it) are kept as owing him, so that their next
 // run names him (OwedAndRemovedWords). Runs in the caller's transaction.
 void KeepOwedOfRemoved(ado::Connection& db, const QString& nip, const std::optional<variant::Variant>& hired);
+// What of employee `nip` (his row gone in the caller's transaction, with the clerk's Yes) lies
+// on a day no finished pay check of his holds goes with him: his cards with their clock-time
+// rows and his overtime lines there. No day is priced: a removed employee has none. Runs in
+// the caller's transaction.
+void RemoveUnpaidDaysOfRemoved(ado::Connection& db, const QString& nip);
 // The words of a run of period `code` naming the employees it owed who were deleted without
 // a pay check of it ("1 karyawan yang dibayar periode 202603 sudah dihapus dari Daftar
 // Karyawan tanpa slip gaji periode itu, dan tidak dibayar generate ini:\nNIP B01"); empty for
