@@ -739,7 +739,7 @@ void RemoveUnpaidDaysOfRemoved(ado::Connection& db, const QString& nip)
         db.Execute(QStringLiteral("DELETE FROM OvertimeDetail WHERE id=?"), {Variant(id)});
 }
 
-QString OwedAndRemovedWords(ado::Connection& db, const QString& code)
+QString OwedAndRemovedWords(ado::Connection& db, const QString& code, bool forget)
 {
     QStringList named;
     ado::Recordset rs;
@@ -753,6 +753,10 @@ QString OwedAndRemovedWords(ado::Connection& db, const QString& code)
     rs.Close();
     if (named.isEmpty())
         return QString();
+    if (forget)
+        db.Execute(QStringLiteral("DELETE FROM PayPeriodOwed WHERE PayPeriod=? AND NOT EXISTS (SELECT 1 FROM Employee e "
+                                  "WHERE e.NIP=PayPeriodOwed.NIP)"),
+                   {Variant(code)});
     return QStringLiteral("%1 karyawan yang dibayar periode %2 sudah dihapus dari Daftar Karyawan tanpa slip gaji periode "
                           "itu, dan tidak dibayar generate ini:\n%3")
         .arg(named.size())

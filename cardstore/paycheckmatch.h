@@ -208,8 +208,8 @@ void RemoveUnpaidDaysOfRemoved(ado::Connection& db, const QString& nip);
 // The words of a run of period `code` naming the employees it owed who were deleted without
 // a pay check of it ("1 karyawan yang dibayar periode 202603 sudah dihapus dari Daftar
 // Karyawan tanpa slip gaji periode itu, dan tidak dibayar generate ini:\nNIP B01"); empty for
-// none. Reads.
-QString OwedAndRemovedWords(ado::Connection& db, const QString& code);
+// none. `forget`: a run that ends names them once; the period owes them no more. Else reads.
+QString OwedAndRemovedWords(ado::Connection& db, const QString& code, bool forget = false);
 
 // What a delete of a pay check of pay type `payType` loses of what the clerk typed on it:
 // each part he types (cardstore::PayCheckParts) whose value, read by `stored`, is not what a

@@ -355,11 +355,15 @@ TEST_F(PayrollAsPaid, WhoARunPaysIsDecidedAtTheFirstRunAndEveryoneLeftIsNamed)
     EXPECT_EQ(Count(QStringLiteral("Paycheck")), 4);
     EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from Employee where NIP='L01'")).toLong(), 0);
 
-    // March's first run pays Hadi, Sari and the director; not Lukas, and Bambang is named.
+    // March's first run pays Hadi, Sari and the director; not Lukas, named once as removed
+    // while March owed him, and Bambang is named.
     boxes.ClearCalls();
     Generate();
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(Prompt(0).contains(bambang)) << Prompt(0).toStdString();
+    EXPECT_TRUE(Prompt(0).contains(QLatin1String("sudah dihapus dari Daftar Karyawan tanpa slip gaji periode itu, dan tidak "
+                                                 "dibayar generate ini:\nNIP L01")))
+        << Prompt(0).toStdString();
     EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from Paycheck where PayPeriod='202603'")).toLong(), 3);
     EXPECT_EQ(Number(QStringLiteral("L01")), QString());
 

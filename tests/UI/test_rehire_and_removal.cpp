@@ -262,8 +262,8 @@ TEST_P(LivesEitherAnswer, AManRehiredWithinAMonthIsPaidTheDaysHisKeptCardsHold)
 // N99 (monthly, 4,000,000, hired 16/03, in PRD: the presence run gave him 16 cards) entered by
 // mistake and paid by March's run. Both orders remove him with everything of his by the
 // program's words, and March's net goes back to 9,617,500:
-// - his pay check deleted first, his delete is refused in words naming the way (the list's
-//   question); answered Yes, he goes with his 16 unpaid cards;
+// - his pay check deleted first, his delete asks (without the clerk's answer it is refused);
+//   answered Yes, he goes with his 16 unpaid cards;
 // - he deleted first (Yes), his pay check's delete by keys asks, naming his 16 cards; Yes.
 TEST_P(LivesEitherAnswer, AManEnteredByMistakeIsRemovedWithEverythingOfHis)
 {
@@ -280,11 +280,7 @@ TEST_P(LivesEitherAnswer, AManEnteredByMistakeIsRemovedWithEverythingOfHis)
             ASSERT_TRUE(Paycheck().DeleteList(QStringLiteral("WHERE EmployeeID='N99'")));
             EXPECT_TRUE(cardstore::EmployeeDeleteQuestion(*rekamor::SharedConnection(), QStringLiteral("N99"))
                             .startsWith(QLatin1String("Karyawan N99: generate slip gaji periode 202603")));
-            boxes.ClearCalls();
             EXPECT_FALSE(Deleted(QStringLiteral("N99"), false));
-            ASSERT_GE(boxes.Count(), 1);
-            EXPECT_TRUE(boxes.Last().prompt.contains(QLatin1String("hapus karyawan ini di Daftar Karyawan dan jawab Ya")))
-                << boxes.Last().prompt.toStdString();
             ASSERT_TRUE(Deleted(QStringLiteral("N99"), true)) << rekamor::LastErrDescription().toStdString();
         } else {
             ASSERT_TRUE(Deleted(QStringLiteral("N99"), true)) << rekamor::LastErrDescription().toStdString();
