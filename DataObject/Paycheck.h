@@ -184,6 +184,12 @@ public:
     // employee's cards before his hire date on its days go with it, and so do the cards a
     // deleted employee's pay check alone paid. Without it, they stay.
     void SetCardsGoWithDelete(bool yes) { m_cardsGo = yes; }
+    // Keeps what the employee's record gave the parts paid for the days he was employed
+    // (FromEmployee: the salary, the allowances) as they were put. A new pay check (or one
+    // given another employee, days or pay type) whose part still holds that when it is saved
+    // takes it again from his record as it stands then (a hire date another office moved
+    // meanwhile), and the save tells the change; a part typed otherwise stays.
+    void TookFromEmployee(const Values& employedDays);
 
 protected:
     // A pay check pays a period of Daftar Periode: one whose PayPeriod no period carries is
@@ -208,6 +214,7 @@ private:
     std::vector<const Paycheck*> m_struck;         // a list's struck pay checks, as read, for RowsLeaving
     std::shared_ptr<const cardstore::CardSums> m_cardsTaken;   // the sums TakeCards last put
     bool m_cardsGo = false;                        // SetCardsGoWithDelete
+    std::shared_ptr<const Values> m_employedDaysTaken;         // what TookFromEmployee last kept
     friend class PayCheckList;
 };
 
