@@ -7,6 +7,7 @@
 #include "paycheckmatch.h"
 
 #include "automation/dispatch.h"
+#include "kit/grid/DataEditGrid.h"
 #include "ui/msgbox.h"
 #include "variant/variant.h"
 
@@ -30,6 +31,18 @@ EmployeeSave* SaveRulesOf(automation::Dispatch* record)
     if (auto* m = dynamic_cast<EmployeeMaster*>(record))
         return &m->SaveRules();
     return nullptr;
+}
+
+std::vector<std::shared_ptr<automation::Dispatch>> SelectedRecords(DataEditGrid& grid, automation::Dispatch* list)
+{
+    std::vector<std::shared_ptr<automation::Dispatch>> records;
+    for (const int row : grid.SelectedRows())
+        if (const int32_t r = grid.RowData(row); r > 0 && list) {
+            const variant::Variant item = list->Call(QStringLiteral("Item"), {variant::Variant(r)});
+            if (item.isObject())
+                records.push_back(item.toObject());
+        }
+    return records;
 }
 
 bool AskDelete(const std::vector<std::shared_ptr<automation::Dispatch>>& records)

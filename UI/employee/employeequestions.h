@@ -6,14 +6,16 @@
 #include <memory>
 #include <vector>
 
+class DataEditGrid;
 class EmployeeSave;
-class ListScreen;
 namespace automation { class Dispatch; }
 
 namespace employeequestions {
 
 // The save rules of `record` (an Employee or an EmployeeMaster); nullptr for any other.
 EmployeeSave* SaveRulesOf(automation::Dispatch* record);
+// The records of `list` on the rows selected in `grid`.
+std::vector<std::shared_ptr<automation::Dispatch>> SelectedRecords(DataEditGrid& grid, automation::Dispatch* list);
 // Before `records` are marked deleted: each one a run would still pay, or with cards, plan rows
 // or overtime lines on unpaid days, is asked of (cardstore::EmployeeDeleteQuestion), default
 // No. False: the clerk said No to one of them, and nothing is marked.

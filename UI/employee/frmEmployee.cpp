@@ -3,8 +3,8 @@
 #include "employee/employeelayout.h"
 #include "employee/employeequestions.h"
 
+#include "ZIDUDDataSource.h"
 #include "automation/dispatch.h"
-#include "kit/grid/DataEditGrid.h"
 
 namespace {
 
@@ -100,16 +100,6 @@ bool frmEmployee::AskBeforeSave()
 
 void frmEmployeeList::delete_()
 {
-    if (IsBusy())
-        return;
-    std::vector<std::shared_ptr<automation::Dispatch>> records;
-    for (const int row : DataEditGrid1->SelectedRows())
-        if (const int32_t r = DataEditGrid1->RowData(row); r > 0 && m_ListObject) {
-            const variant::Variant item = m_ListObject->Call(QStringLiteral("Item"), {variant::Variant(r)});
-            if (item.isObject())
-                records.push_back(item.toObject());
-        }
-    if (!employeequestions::AskDelete(records))
-        return;
-    ListScreen::delete_();
+    if (!IsBusy() && employeequestions::AskDelete(employeequestions::SelectedRecords(*DataEditGrid1, m_ListObject.get())))
+        ListScreen::delete_();
 }
