@@ -14,12 +14,18 @@
 #include "ado/recordset.h"
 #include "variant/amount.h"
 
-void DeleteEmployeeRows(const rekamor::Variant& nip, const std::optional<rekamor::Variant>& hired)
+void DeleteEmployeeRows(const rekamor::Variant& nip, const std::optional<rekamor::Variant>& hired, bool answered)
 {
-    if (const QString refused = cardstore::EmployeeDeleteRefusal(*rekamor::SharedConnection(), nip.toString(), hired);
+    if (const QString refused = cardstore::EmployeeDeleteRefusal(*rekamor::SharedConnection(), nip.toString(), hired, answered);
         !refused.isEmpty())
         rekamor::RefuseSave(refused);
     const auto connection = rekamor::SharedConnection();
+    if (answered) {
+        // The clerk's Yes: what of his lies on a day no pay check of his paid goes with him,
+        // and the periods that owed him name him at their next run.
+        cardstore::KeepOwedOfRemoved(*connection, nip.toString().trimmed(), hired);
+        cardstore::RemoveUnpaidDaysOfRemoved(*connection, nip.toString().trimmed());
+    }
     connection->Execute(QStringLiteral("DELETE FROM [RiwayatJabatan] WHERE [EmployeeID]=?"), {nip});
     connection->Execute(QStringLiteral("DELETE FROM [ShiftEmployee] WHERE [NIP]=?"), {nip});
 }
@@ -157,8 +163,12 @@ void EmployeeSave::Prepare(rekamor::BusinessBase& employee)
 
 void EmployeeSave::Finish(rekamor::BusinessBase& employee)
 {
+    // The clerk's answers hold for this save alone.
+    const bool cardsGo = std::exchange(m_cardsGo, false);
+    const bool deleteAnswered = std::exchange(m_deleteAnswered, false);
     if (employee.IsDeleted() && employee.HasStoredKey())
-        DeleteEmployeeRows(employee.OldKey(), employee.LoadedValue(employee.Def().IndexOf(QStringLiteral("HiredDate"))));
+        DeleteEmployeeRows(employee.OldKey(), employee.LoadedValue(employee.Def().IndexOf(QStringLiteral("HiredDate"))),
+                           deleteAnswered);
     const std::optional<QDate> hireMoved = std::exchange(m_hireMoved, std::nullopt);
     const bool made = std::exchange(m_made, false);
     if (!std::exchange(m_pricesDays, false))
@@ -167,8 +177,8 @@ void EmployeeSave::Finish(rekamor::BusinessBase& employee)
     // The cards the generator made before his hire date go first; then his days are priced.
     if (hireMoved) {
         cardstore::Inputs inputs(*rekamor::SharedConnection());
-        rekamor::TellAfterSave(
-            cardstore::SavedWords(cardstore::HireDateSaved(inputs, nip, *hireMoved)).join(QLatin1Char('\n')));
+        rekamor::TellAfterSave(cardstore::SavedWords(cardstore::HireDateSaved(inputs, nip, *hireMoved, cardsGo))
+                                   .join(QLatin1Char('\n')));
         RemakeEmployedDaysSalaries(employee, *hireMoved);
     }
     // One entered after the presence run of a period he belongs to is told the days it has

@@ -39,8 +39,16 @@ class EmployeeSave {
 public:
     void Prepare(rekamor::BusinessBase& employee);
     void Finish(rekamor::BusinessBase& employee);
+    // The clerk's Yes to the hire date's question (cardstore::CardsBeforeHire): his cards
+    // before it were never his and go. Without it they stay. Good for the next save alone.
+    void AnswerCardsBeforeHire(bool yes) { m_cardsGo = yes; }
+    // The clerk's Yes to the delete's question (cardstore::EmployeeDeleteQuestion): he goes
+    // with what a run would have paid him, named by the next run. Good for the next save alone.
+    void AnswerDelete(bool yes) { m_deleteAnswered = yes; }
 
 private:
+    bool m_cardsGo = false;
+    bool m_deleteAnswered = false;
     bool m_pricesDays = false;          // a column the card rule reads is new or changed
     std::optional<QDate> m_hireMoved;   // the hire date as read, when it changed
     bool m_made = false;                // saved for the first time
@@ -101,6 +109,9 @@ protected:
     // A DeleteList of employees goes as each one's delete goes (DeleteEmployeeRows).
     std::function<void()> RowsLeaving(const QString& clause) override { return EmployeeRowsLeaving(clause); }
 
+public:
+    EmployeeSave& SaveRules() { return m_save; }
+
 private:
     EmployeeSave m_save;
 };
@@ -112,6 +123,9 @@ private:
 // shift plan are deleted with him, and his pay checks and cards stay as the history of the
 // months they paid. The employee and the employee master both delete through it; `hired`, his
 // hire date as his row was read, is given once his row is gone in the delete's transaction.
-void DeleteEmployeeRows(const rekamor::Variant& nip, const std::optional<rekamor::Variant>& hired = std::nullopt);
+// `answered`: the clerk said Yes to cardstore::EmployeeDeleteQuestion; his cards and overtime
+// lines on unpaid days go with him.
+void DeleteEmployeeRows(const rekamor::Variant& nip, const std::optional<rekamor::Variant>& hired = std::nullopt,
+                        bool answered = false);
 
 class EmployeeList : public rekamor::BusinessList<Employee> {};

@@ -103,6 +103,9 @@ protected:
     std::function<void()> RowsLeaving(const QString& clause) override { return EmployeeRowsLeaving(clause); }
     std::function<void()> ChildrenState() const override;
 
+public:
+    EmployeeSave& SaveRules() { return m_save; }
+
 private:
     EmployeeSave m_save;
     friend class ::EmployeeMasterList;

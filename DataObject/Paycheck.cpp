@@ -666,7 +666,7 @@ LeavingRows ReadLeavingRows(const QString& tail, const std::vector<rekamor::Vari
             continue;
         }
         const auto day = [&rs](int column) { return DayOf(rs[column].Value()); };
-        leaving.freed.push_back({text(0), day(1), day(2), text(4)});
+        leaving.freed.push_back({text(0), day(1), day(2), text(4), code});
         const auto amount = [&rs](int column) { return rekamor::IfNull(rs[column].Value(), rekamor::Variant(0.0)).toDouble(); };
         const QString nip = text(0).trimmed();
         auto [at, added] = paidOf.try_emplace(nip.toUpper(), leaving.paid.size());
@@ -728,9 +728,16 @@ void RefuseStruckRowsChanged(const std::vector<const Paycheck*>& struck)
 }
 
 // The freed days of a deleted pay check that lie before its employee's hire date as it stands
-// now (a hire date corrected after the month was paid) were never days of his: the cards
-// Generate Data Absen made there go with the pay check (cardstore::RemoveCardsBeforeHire), so
-// no run pays them. Only the few employees hired after the first freed day are asked.
+// now (a hire date corrected after the month was paid, or an earlier employment under the
+// same NIP): where the clerk answered Yes they were never days of his, and the cards Generate
+// Data Absen made there go with the pay check (cardstore::RemoveCardsBeforeHire), so no run
+// pays them; else they stay, told, and the run pays them as they stand. Only the few
+// employees hired after the first freed day are asked.
+QString DayWords(const QDate& day)
+{
+    return day.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
 void RemoveFreedCardsBeforeHire(cardstore::Inputs& inputs, const std::vector<cardstore::PayCheckDays>& freed)
 {
     QDate earliest;
@@ -753,8 +760,28 @@ void RemoveFreedCardsBeforeHire(cardstore::Inputs& inputs, const std::vector<car
         const auto it = hired.find(pay.nip.trimmed().toUpper());
         if (it == hired.end() || !pay.first.isValid() || pay.first >= it->second)
             continue;
-        priceddays::TellPriced(
-            cardstore::RemoveCardsBeforeHire(inputs, pay.nip, pay.first, std::min(pay.last, it->second.addDays(-1))));
+        const QDate before = std::min(pay.last, it->second.addDays(-1));
+        if (pay.cardsGo) {
+            priceddays::TellPriced(cardstore::RemoveCardsBeforeHire(
+                inputs, pay.nip, pay.first, before,
+                QStringLiteral("Slip gaji %1 dihapus; tanggal masuk NIP %2 %3")
+                    .arg(pay.number.trimmed(), pay.nip.trimmed(), DayWords(it->second))));
+            continue;
+        }
+        const long cards = rekamor::GetSQLValue(QStringLiteral("select count(*) from TimeCardHeader where NIP=? and TCID>=? "
+                                                               "and TCID<?"),
+                                                {rekamor::Variant(pay.nip.trimmed()),
+                                                 rekamor::Variant(cardrule::SheetId(pay.first)),
+                                                 rekamor::Variant(cardrule::SheetId(before.addDays(1)))})
+                                .toLong();
+        if (cards > 0)
+            rekamor::TellAfterSave(QStringLiteral("Slip gaji %1 dihapus; %2 kartu absen NIP %3 sebelum tanggal masuknya (%4) "
+                                                  "tetap (%5 - %6): Generate Slip Gaji periode %7 membayarnya seperti "
+                                                  "tertulis di kartu.")
+                                       .arg(pay.number.trimmed())
+                                       .arg(cards)
+                                       .arg(pay.nip.trimmed(), DayWords(it->second), DayWords(pay.first),
+                                            DayWords(before), pay.period.trimmed()));
     }
 }
 
@@ -824,6 +851,8 @@ void Paycheck::PrepareSave()
     if (IsDeleted()) {
         RefuseStruckRowsChanged({this});
         m_leaving = std::make_shared<LeavingRows>(ReadLeavingRows(QStringLiteral("where SalaryNo=?"), {OldKey()}));
+        for (cardstore::PayCheckDays& pay : m_leaving->freed)
+            pay.cardsGo = m_cardsGo;
         RefuseDeleteWhileRunning(m_leaving->periods);
         return;
     }
@@ -916,8 +945,14 @@ void Paycheck::SaveChildren()
 
 std::function<void()> Paycheck::RowsLeaving(const QString& clause)
 {
-    RefuseStruckRowsChanged(std::exchange(m_struck, {}));
+    const std::vector<const Paycheck*> struck = std::exchange(m_struck, {});
+    RefuseStruckRowsChanged(struck);
     LeavingRows leaving = ReadLeavingRows(clause, {});
+    // The clerk's Yes of each struck pay check's question goes with its days.
+    for (cardstore::PayCheckDays& pay : leaving.freed)
+        for (const Paycheck* read : struck)
+            if (read->m_cardsGo && read->PaycheckNo().trimmed().compare(pay.number.trimmed(), Qt::CaseInsensitive) == 0)
+                pay.cardsGo = true;
     RefuseDeleteWhileRunning(leaving.periods);
     return [leaving = std::move(leaving)]() mutable { Left(std::move(leaving)); };
 }

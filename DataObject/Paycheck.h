@@ -180,6 +180,10 @@ public:
     void TakeCards(const cardstore::CardSums& sums);
     // Puts every part the cards give, whatever the pay type: the attendance summary.
     void PutEveryCardValue(const cardstore::CardSums& sums);
+    // The clerk's Yes to the delete's question (cardstore::PayCheckDeleteQuestions): its
+    // employee's cards before his hire date on its days go with it, and so do the cards a
+    // deleted employee's pay check alone paid. Without it, they stay.
+    void SetCardsGoWithDelete(bool yes) { m_cardsGo = yes; }
     // Keeps what the employee's record gave the parts paid for the days he was employed
     // (FromEmployee: the salary, the allowances) as they were put. A new pay check (or one
     // given another employee, days or pay type) whose part still holds that when it is saved
@@ -209,6 +213,7 @@ private:
     std::shared_ptr<LeavingRows> m_leaving;        // a delete's, from PrepareSave to SaveChildren
     std::vector<const Paycheck*> m_struck;         // a list's struck pay checks, as read, for RowsLeaving
     std::shared_ptr<const cardstore::CardSums> m_cardsTaken;   // the sums TakeCards last put
+    bool m_cardsGo = false;                        // SetCardsGoWithDelete
     std::shared_ptr<const Values> m_employedDaysTaken;         // what TookFromEmployee last kept
     friend class PayCheckList;
 };

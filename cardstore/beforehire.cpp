@@ -46,10 +46,10 @@ Pricing RemoveCardsBeforeHire(Inputs& inputs, const QString& nip, const QDate& f
         ++removedCards;
         if (removed.empty() || removed.back() != day)
             removed.push_back(day);
+        // What each card's delete would tell of its own day is no word of a removal: the
+        // removal is told once below, with its count and days.
         priced.written += gone.written;
         priced.problems << gone.problems;
-        priced.notes << gone.notes;
-        priced.told << gone.told;
     }
     const QString hiredText = DayText(hired);
     const QString opening = lead.isEmpty() ? QStringLiteral("Tanggal masuk NIP %1 %2").arg(own, hiredText) : lead;
@@ -120,7 +120,8 @@ QStringList PaidBeforeHire(ado::Connection& db, const QString& nip, const QDate&
             : QStringLiteral("Generate Slip Gaji periode %1 lalu membayarnya hanya sejak tanggal masuknya").arg(period);
         words << QStringLiteral("Slip gaji %1 periode %2 (%3 - %4) NIP %5 sudah dibuat dan memegang hari sebelum tanggal "
                                 "masuknya (%6): %7. Bila ia belum bekerja di hari-hari itu, hapus slip gaji %1 di Daftar "
-                                "Slip Gaji: kartu buatan Generate Data Absen sebelum tanggal masuknya ikut dihapus, dan %8.")
+                                "Slip Gaji dan jawab Ya: kartu buatan Generate Data Absen sebelum tanggal masuknya ikut "
+                                "dihapus, dan %8.")
                      .arg(number, period, DayText(periodFirst), DayText(periodLast), nip, DayText(hired), stays, run);
     }
     if (payChecks.size() > size_t(named))

@@ -713,7 +713,14 @@ Pricing RemoveCardsBeforeHire(Inputs& inputs, const QString& nip, const QDate& f
 // check's dates hold: a pay check of his holding such days is named too, for the run to make
 // it again once the generator has made their cards. Nothing for an employee without a hire
 // date. Runs in the caller's transaction.
-Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before = QDate());
+// His cards before it go only with the clerk's Yes (`cardsGo`, asked first: CardsBeforeHire);
+// without it they stay, told with their count and days, and the run pays them as they stand.
+Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before = QDate(), bool cardsGo = false);
+// The question a hire date's save asks before it is saved: employee `nip`'s cards before the
+// hire date `hired` (typed, not yet saved) that no finished pay check of his holds, with their
+// count and days: "NIP L02: 10 kartu sebelum tanggal masuk 20/03/2026 belum dibayar slip gaji:
+// 01/03/2026 - 10/03/2026"; empty when there are none. Reads.
+QString CardsBeforeHire(ado::Connection& db, const QString& nip, const QDate& hired);
 // The same words for employee `nip` just entered ("Karyawan baru NIP N05 disimpan (tanggal
 // masuk 01/03/2026): 31 hari periode 202603 ..."), over the periods the next payroll run pays
 // him in: from his hire date (or, without one, every period) on, newest first back to the
@@ -729,7 +736,26 @@ struct PayCheckDays {
     QString nip;
     QDate first, last;
     QString number;   // its PaycheckNo, for the words
+    QString period;   // its PayPeriod
+    // The clerk's Yes to the delete's question (PayCheckDeleteQuestions): his cards before his
+    // hire date on its days go with it, and so do a deleted employee's cards that it alone
+    // paid. Without it they stay.
+    bool cardsGo = false;
 };
+// What a pay check's delete asks the clerk before it marks the pay checks `pays` deleted,
+// one line per pay check, each empty when nothing is asked. `beforeHire`: those paying cards
+// of their employee before his hire date as it stands (an earlier employment under the same
+// NIP, or a hire date typed wrong): "Slip gaji 202603-0021 (NIP L01): 31 kartu sebelum
+// tanggal masuknya (01/06/2026): 01/03/2026 - 31/03/2026"; the default keeps the cards, and
+// the run pays them. `noRun`: those no run will make again once deleted (their employee no
+// longer in the file, or one the period's next run does not pay), naming what goes with
+// them: "Slip gaji 202603-0036 (NIP N99): NIP N99 sudah tidak ada di Daftar Karyawan; 16
+// kartu absennya di hari-hari slip itu (16/03/2026 - 31/03/2026) ikut dihapus". Reads.
+struct PayCheckDeleteAsks {
+    QStringList beforeHire, noRun;
+    std::vector<size_t> beforeHireOf, noRunOf;   // the index in `pays` of each line
+};
+PayCheckDeleteAsks PayCheckDeleteQuestions(ado::Connection& db, const std::vector<PayCheckDays>& pays);
 // The door of a pay check's delete (a clerk's on Daftar Slip Gaji, a DeleteList; the caller has
 // deleted the rows in its transaction). A pay check of a run that has not ended paid nothing
 // and is not given here. The days of the employee's cards that a deleted pay check held and

@@ -4,6 +4,7 @@
 // A whole period's pay checks go at once (a run made again), so the days are found by a few
 // statements over every deleted pay check, not pay check by pay check and day by day: the
 // delete holds the file's write lock meanwhile, and the terminal's punches wait for it.
+#include "paycheckmatch.h"
 #include "paycheckparts.h"
 #include "payrollguard.h"
 #include "storeinternal.h"
@@ -117,11 +118,37 @@ QSet<QString> KnownNips(ado::Connection& db, const std::vector<PayCheckDays>& pa
     return known;
 }
 
-// A leaver's pay check that alone pays cards of his stays: no run pays a NIP table Employee
-// no longer holds. Refuses the first of `leavers` (in the order given) whose days hold such a
-// card, naming them.
-void RefuseLeaversLastPay(ado::Connection& db, const std::vector<PayCheckDays>& leavers)
+// The cards (with their clock-time rows) of `nip` on the days `first` to `last` that no finished
+// pay check of his holds: a deleted employee's, which no run pays and no door may change.
+// Gives how many went.
+int RemoveCardsOnUnpaidDays(ado::Connection& db, const QString& nip, const QDate& first, const QDate& last)
 {
+    int removed = 0;
+    for (const auto& row : Rows(db, QStringLiteral("select TCID from TimeCardHeader where NIP=? and TCID>=? and TCID<?"),
+                                {Variant(nip), Variant(cardrule::SheetId(first)), Variant(cardrule::SheetId(last.addDays(1)))})) {
+        const QString tcid = TextOf(row[0]);
+        const QDate day = cardrule::DayOfId(tcid);
+        if (!day.isValid() || day < first || day > last || DayPaid(db, nip, day))
+            continue;
+        db.Execute(QStringLiteral("delete from TimeCardDetail where TCID=?"), {Variant(tcid)});
+        db.Execute(QStringLiteral("delete from TimeCardHeader where TCID=?"), {Variant(tcid)});
+        ++removed;
+    }
+    return removed;
+}
+
+// A leaver's pay check that alone pays cards of his stays, unless the clerk answered Yes to
+// its question: no run pays a NIP table Employee no longer holds. Refuses the first of
+// `leavers` (in the order given) whose days hold such a card, naming them and the way.
+void RefuseLeaversLastPay(ado::Connection& db, std::vector<PayCheckDays> leavers)
+{
+    // Those the clerk answered Yes go with the cards they alone paid: no run pays them.
+    for (const PayCheckDays& pay : leavers)
+        if (pay.cardsGo)
+            RemoveCardsOnUnpaidDays(db, pay.nip.trimmed(), pay.first, pay.last);
+    std::erase_if(leavers, [](const PayCheckDays& pay) { return pay.cardsGo; });
+    if (leavers.empty())
+        return;
     std::vector<std::pair<QString, QString>> unpaid;   // NIP, card: in id order
     for (const Batch& batch : Batches(leavers)) {
         Statement s = UnpaidCards(batch, QStringLiteral("h.NIP as NIP, h.TCID as TCID, DateValue(d.Tanggal) as Tgl"),
@@ -147,7 +174,8 @@ void RefuseLeaversLastPay(ado::Connection& db, const std::vector<PayCheckDays>& 
             named += QStringLiteral(" dan %1 lagi").arg(cards.size() - 3);
         throw variant::VbError(ErrCardRefused, QStringLiteral("Slip gaji %1 (NIP %2) tidak bisa dihapus: NIP %2 sudah tidak "
                                                               "ada di Daftar Karyawan, dan kartu absennya %3 hanya dibayar "
-                                                              "slip gaji ini.")
+                                                              "slip gaji ini. Hapus slip gaji itu di Daftar Slip Gaji dan "
+                                                              "jawab Ya: kartunya ikut dihapus.")
                                                    .arg(pay.number.trimmed(), nip, named));
     }
 }
@@ -208,6 +236,84 @@ double RunPays(const QString& empType, double gp, const QDate& hired, const std:
 }
 
 } // namespace
+
+PayCheckDeleteAsks PayCheckDeleteQuestions(ado::Connection& db, const std::vector<PayCheckDays>& pays)
+{
+    PayCheckDeleteAsks asks;
+    for (size_t i = 0; i < pays.size(); ++i) {
+        const PayCheckDays& pay = pays[i];
+        const QString nip = pay.nip.trimmed();
+        if (nip.isEmpty() || !pay.first.isValid() || !pay.last.isValid() || pay.last < pay.first)
+            continue;
+        const QString named = QStringLiteral("Slip gaji %1 (NIP %2)").arg(pay.number.trimmed(), nip);
+        const auto employee = Rows(db, QStringLiteral("select NIP, HiredDate, EmpType from Employee where NIP=?"), {Variant(nip)});
+        // His cards on the pay check's days up to `before`, by their days.
+        const auto cardsUpTo = [&](const QDate& before, std::vector<QDate>& days) {
+            int cards = 0;
+            for (const auto& row : Rows(db, QStringLiteral("select TCID from TimeCardHeader where NIP=? and TCID>=? and "
+                                                           "TCID<? order by TCID"),
+                                        {Variant(nip), Variant(cardrule::SheetId(pay.first)),
+                                         Variant(cardrule::SheetId(before.addDays(1)))})) {
+                const QDate day = cardrule::DayOfId(TextOf(row[0]));
+                if (!day.isValid() || day < pay.first || day > before)
+                    continue;
+                ++cards;
+                if (days.empty() || days.back() != day)
+                    days.push_back(day);
+            }
+            return cards;
+        };
+        if (employee.empty()) {
+            std::vector<QDate> days;
+            const int cards = cardsUpTo(pay.last, days);
+            asks.noRun << named + QStringLiteral(": NIP %1 sudah tidak ada di Daftar Karyawan; ").arg(nip)
+                    + (cards > 0 ? QStringLiteral("%1 kartu absennya di hari-hari slip itu (%2) ikut dihapus")
+                                       .arg(cards)
+                                       .arg(DayRuns(days))
+                                 : QStringLiteral("ia tidak punya kartu absen di hari-hari slip itu"));
+            asks.noRunOf.push_back(i);
+            continue;
+        }
+        const std::optional<Moment> hiredAt = MomentOfField(employee[0][1]);
+        const QDate hired = hiredAt ? cardrule::DayOf(*hiredAt) : QDate();
+        if (hired.isValid() && hired > pay.first) {
+            std::vector<QDate> days;
+            if (const int cards = cardsUpTo(std::min(pay.last, hired.addDays(-1)), days); cards > 0) {
+                asks.beforeHire << named + QStringLiteral(": %1 kartu sebelum tanggal masuknya (%2): %3")
+                                               .arg(cards)
+                                               .arg(DayText(hired), DayRuns(days));
+                asks.beforeHireOf.push_back(i);
+                continue;
+            }
+        }
+        // Whether the period's next run pays him, asked of his row as it stands.
+        if (pay.period.trimmed().isEmpty())
+            continue;
+        const auto periodDays = Rows(db, QStringLiteral("select DateStart, DateEnd from PeriodID where Ket=?"),
+                                     {Variant(pay.period.trimmed())});
+        if (periodDays.empty())
+            continue;
+        const std::optional<Moment> start = MomentOfField(periodDays[0][0]), end = MomentOfField(periodDays[0][1]);
+        if (!start || !end)
+            continue;
+        const QDate first = cardrule::DayOf(*start), last = cardrule::DayOf(*end);
+        const auto paidByRun = Rows(db,
+                               QStringLiteral("select 1 from Employee e where e.NIP=? and ")
+                                   + RunPays(QStringLiteral("e"), pay.period.trimmed(), first, last, RunKind::Later),
+                               {Variant(nip)});
+        if (paidByRun.empty()) {
+            asks.noRun << named
+                    + QStringLiteral(": Generate Slip Gaji periode %1 tidak membuatnya lagi%2")
+                          .arg(pay.period.trimmed(),
+                               hired.isValid() && hired > last
+                                   ? QStringLiteral(" (tanggal masuknya %1, setelah periode itu)").arg(DayText(hired))
+                                   : QStringLiteral(" (periode itu tidak berutang gaji kepadanya dan ia tidak punya kartu "
+                                                    "absen di periode itu)"));
+            asks.noRunOf.push_back(i);
+        }
+    }
+    return asks;
+}
 
 std::vector<FreedPay> FreedDaysPay(ado::Connection& db, const std::vector<PayCheckDays>& deleted)
 {

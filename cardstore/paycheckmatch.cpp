@@ -5,11 +5,13 @@
 #include "cardstore.h"
 #include "paycheckparts.h"
 #include "runlock.h"
+#include "storeinternal.h"
 
 #include "ado/recordset.h"
 #include "variant/variant.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -173,18 +175,33 @@ QString UnpaidEmployee::Name() const
 
 namespace {
 
+QString CardsInPeriodSql(const QString& employee, const QDate& first, const QDate& last);
+QString PaidByCardsSql(const QString& employee);
+
 // Whether the row `employee` (an alias of table Employee) has a claim on period `code` over
 // its days `first` to `last` beside his hire date: the period's first run owed him
 // (PayPeriodOwed), or he has cards on its days. As a condition for a WHERE or a select
 // list, its values quoted in it.
 QString ClaimsPeriod(const QString& employee, const QString& code, const QDate& first, const QDate& last)
 {
-    const auto quoted = [](const QString& text) { return ado::QuoteText(text); };
     // Each employee's cards are found through his NIP and the span's ids.
-    return QStringLiteral("(exists (select 1 from PayPeriodOwed o where o.PayPeriod=%1 and o.NIP=%2.NIP) or exists "
-                          "(select 1 from TimeCardHeader t where t.NIP=%2.NIP and t.TCID>=%3 and t.TCID<%4 and "
-                          "left(t.TCID,9) between %3 and %5))")
-        .arg(quoted(code), employee, quoted(cardrule::SheetId(first)), quoted(cardrule::SheetId(last.addDays(1))),
+    return QStringLiteral("(exists (select 1 from PayPeriodOwed o where o.PayPeriod=%1 and o.NIP=%2.NIP) or %3)")
+        .arg(ado::QuoteText(code), employee, CardsInPeriodSql(employee, first, last));
+}
+
+// Whether the row `employee` is paid by his cards (cardrule::PaidByCards), as SQL.
+QString PaidByCardsSql(const QString& employee)
+{
+    return QStringLiteral("UCase(Trim(Nz(%1.EmpType,''))) in ('HRN','MGN')").arg(employee);
+}
+
+// Whether the row `employee` holds a card on the days `first` to `last`, as SQL.
+QString CardsInPeriodSql(const QString& employee, const QDate& first, const QDate& last)
+{
+    const auto quoted = [](const QString& text) { return ado::QuoteText(text); };
+    return QStringLiteral("exists (select 1 from TimeCardHeader t where t.NIP=%1.NIP and t.TCID>=%2 and t.TCID<%3 and "
+                          "left(t.TCID,9) between %2 and %4)")
+        .arg(employee, quoted(cardrule::SheetId(first)), quoted(cardrule::SheetId(last.addDays(1))),
              quoted(cardrule::SheetId(last)));
 }
 
@@ -194,12 +211,15 @@ QString RunPays(const QString& employee, const QString& code, const QDate& first
 {
     // Stored dates compare as their text (all 19 characters): one hired on the last day is
     // before the day after it. His hire date as it stands today decides first: no run pays
-    // a period that ended before he was hired, whatever the period kept of him (an owed row
-    // of a hire date typed wrong, or of a leaver whose NIP a new hire took) or whatever cards
-    // he has on its days.
+    // a monthly employee for a period that ended before he was hired, whatever the period
+    // kept of him (an owed row of a hire date typed wrong, or of a leaver whose NIP a new
+    // hire took). One paid by his cards is paid the cards he holds in the period, also those
+    // before his hire date (an earlier employment under the same NIP, kept by the clerk).
     const auto quoted = [](const QString& text) { return ado::QuoteText(text); };
     const QString hiredBy =
-        QStringLiteral("(%1.HiredDate is null or %1.HiredDate<%2)").arg(employee, quoted(last.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))));
+        QStringLiteral("(%1.HiredDate is null or %1.HiredDate<%2 or (%3 and %4))")
+            .arg(employee, quoted(last.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))), PaidByCardsSql(employee),
+                 CardsInPeriodSql(employee, first, last));
     if (kind == RunKind::First)
         return hiredBy;
     // Never Null (its negation names those it does not pay): a missing hire date is none.
@@ -210,7 +230,9 @@ QString RunPays(const QString& employee, const QString& code, const QDate& first
 
 void KeepWhomTheRunOwes(ado::Connection& db, const QString& code)
 {
-    db.Execute(QStringLiteral("DELETE FROM PayPeriodOwed WHERE PayPeriod=?"), {Variant(code)});
+    // A man removed while the period owed him stays owed, for every run of it to name him.
+    db.Execute(QStringLiteral("DELETE FROM PayPeriodOwed WHERE PayPeriod=? AND NIP IN (SELECT NIP FROM Employee)"),
+               {Variant(code)});
     const auto [first, last] = PeriodDays(db, code);
     if (!first.isValid() || last < first)
         return;
@@ -412,13 +434,128 @@ QString PayrollRunning(ado::Connection& db)
 
 } // namespace
 
-QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired)
+QStringList PaidBeforeHireLines(ado::Connection& db, const QString& code, const std::vector<int32_t>& salaryNos)
 {
+    QStringList lines;
+    const auto [first, last] = PeriodDays(db, code);
+    if (!first.isValid() || last < first || salaryNos.empty())
+        return lines;
+    // Only those hired after the period's first day can hold such a card: a few rows.
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select p.SalaryNo, e.NIP, e.Nama, e.HiredDate from Paycheck p inner join Employee e on "
+                           "e.NIP=p.EmployeeID where p.PayPeriod=? and e.HiredDate>? and %1 order by e.NIP")
+                .arg(PaidByCardsSql(QStringLiteral("e"))),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+            {Variant(code), Variant(first.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"))});
+    struct Hire {
+        QString nip, nama;
+        QDate hired;
+    };
+    std::vector<Hire> hires;
+    const QSet<int32_t> paid(salaryNos.begin(), salaryNos.end());
+    for (; !rs.Eof(); rs.MoveNext())
+        if (paid.contains(int32_t(rs[0].Value().toLong())))
+            hires.push_back({Text(rs[1].Value()).trimmed(), Text(rs[2].Value()).trimmed(), DayOf(rs[3].Value())});
+    rs.Close();
+    for (const Hire& h : hires) {
+        if (!h.hired.isValid())
+            continue;
+        const QDate before = std::min(last, h.hired.addDays(-1));
+        std::vector<QDate> days;
+        rs.Open(QStringLiteral("select TCID from TimeCardHeader where NIP=? and TCID>=? and TCID<? order by TCID"), db,
+                ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+                {Variant(h.nip), Variant(cardrule::SheetId(first)), Variant(cardrule::SheetId(before.addDays(1)))});
+        int cards = 0;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QDate day = cardrule::DayOfId(Text(rs[0].Value()));
+            if (!day.isValid() || day < first || day > before)
+                continue;
+            ++cards;
+            if (days.empty() || days.back() != day)
+                days.push_back(day);
+        }
+        rs.Close();
+        if (cards > 0)
+            lines << QStringLiteral("%1: %2 kartu sebelum tanggal masuknya (%3): %4")
+                         .arg(h.nama.isEmpty() ? QStringLiteral("NIP %1").arg(h.nip)
+                                               : QStringLiteral("NIP %1 (%2)").arg(h.nip, h.nama))
+                         .arg(cards)
+                         .arg(detail::DayText(h.hired), detail::DayRuns(days));
+    }
+    return lines;
+}
+
+namespace {
+
+// The words of an employee delete: `refusal` what refuses it whatever the clerk answers (a
+// run going on or stopped, a stale pay check); else `owed` the periods a run would pay him
+// and nothing has paid, and `held` his cards, plan rows and overtime lines on unpaid days,
+// which a Yes takes with him.
+struct DeleteHolds {
+    QString refusal;
+    QStringList owed;
+    QStringList held;
+};
+
+DeleteHolds HoldsOfDelete(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired);
+
+} // namespace
+
+QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired, bool answered)
+{
+    const DeleteHolds holds = HoldsOfDelete(db, nip, hired);
+    if (!holds.refusal.isEmpty() || answered)
+        return holds.refusal;
+    if (!holds.held.isEmpty())
+        return QStringLiteral("Karyawan %1 tidak dapat dihapus: masih ada %2 pada hari yang belum dibayar (belum ada slip "
+                              "gajinya). Buat slip gajinya dulu (Generate Slip Gaji), atau hapus %3 itu bila salah, lalu "
+                              "hapus karyawan ini. Slip gaji dan kartu absen hari yang sudah dibayar tetap disimpan.")
+            .arg(nip, holds.held.join(QStringLiteral(" dan ")),
+                 holds.held.last().contains(QLatin1String("perintah lembur"))
+                     ? QStringLiteral("kartu, rencana shift dan perintah lembur")
+                     : QStringLiteral("kartu dan rencana shift"));
+    if (!holds.owed.isEmpty())
+        return QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode %2 membayarnya, dan ia belum "
+                              "punya slip gaji periode itu. Buat slip gajinya dulu (Generate Slip Gaji periode itu, atau di "
+                              "Daftar Slip Gaji bila gajinya diketik), lalu hapus karyawan ini; atau, bila ia tidak "
+                              "dibayar (dimasukkan karena salah), hapus karyawan ini di Daftar Karyawan dan jawab Ya: "
+                              "ia dihapus bersama kartu absen, rencana shift dan perintah lembur di hari yang belum "
+                              "dibayar.")
+            .arg(nip, Listed(holds.owed));
+    return QString();
+}
+
+QString EmployeeDeleteQuestion(ado::Connection& db, const QString& nip)
+{
+    const DeleteHolds holds = HoldsOfDelete(db, nip, std::nullopt);
+    if (!holds.refusal.isEmpty() || (holds.owed.isEmpty() && holds.held.isEmpty()))
+        return QString();
+    QStringList why;
+    if (!holds.owed.isEmpty())
+        why << QStringLiteral("generate slip gaji periode %1 membayarnya, dan ia belum punya slip gaji periode itu; "
+                              "setelah ia dihapus tidak ada generate yang membayarnya")
+                   .arg(Listed(holds.owed));
+    if (!holds.held.isEmpty())
+        why << QStringLiteral("masih ada %1 pada hari yang belum dibayar").arg(holds.held.join(QStringLiteral(" dan ")));
+    return QStringLiteral("Karyawan %1: %2.\n\nYa: karyawan %1 dihapus bersama kartu absen, rencana shift dan perintah "
+                          "lembur di hari yang belum dibayar; Generate Slip Gaji berikutnya menyebutnya (berutang gaji, "
+                          "dihapus). Slip gaji dan kartu absen hari yang sudah dibayar tetap disimpan.\nTidak: ia tetap "
+                          "di Daftar Karyawan.\n\nHapus karyawan %1?")
+        .arg(nip, why.join(QStringLiteral("; ")));
+}
+
+namespace {
+
+DeleteHolds HoldsOfDelete(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired)
+{
+    DeleteHolds holds;
     // A run going on may be making his pay check, or make one again: it reads his row.
-    if (const QString running = PayrollRunning(db); !running.isEmpty())
-        return QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode %2 sedang berjalan. Tunggu "
+    if (const QString running = PayrollRunning(db); !running.isEmpty()) {
+        holds.refusal = QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode %2 sedang berjalan. Tunggu "
                               "sampai selesai, lalu hapus karyawan ini.")
             .arg(nip, running);
+        return holds;
+    }
     // His hire date as it stands: his row may be gone in the delete's own transaction
     // already, when the caller gives it.
     Variant hiredDate;
@@ -448,9 +585,10 @@ QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip, const std
         if (!first.isValid() || last < first)
             return false;
         ado::Recordset rs;
-        rs.Open(QStringLiteral("select exists (select 1 from (select ? as NIP, ? as HiredDate) e where %1)")
+        rs.Open(QStringLiteral("select exists (select 1 from (select ? as NIP, ? as HiredDate, (select EmpType from Employee "
+                               "where NIP=?) as EmpType) e where %1)")
                     .arg(RunPays(QStringLiteral("e"), code, first, last, kind)),
-                db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip), hiredDate});
+                db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip), hiredDate, Variant(nip)});
         return !rs.Eof() && rs[0].Value().toLong() != 0;
     };
     // A run that stopped holds its period, while its pay checks remain, for everyone it pays:
@@ -481,10 +619,11 @@ QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip, const std
         }
         if (!stopped.isEmpty()) {
             stopped.sort();
-            return QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode %2 berhenti sebelum selesai, "
+            holds.refusal = QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode %2 berhenti sebelum selesai, "
                                   "dan slip gajinya dari run itu belum jadi. Jalankan Generate Slip Gaji periode itu dulu "
                                   "sampai selesai, lalu hapus karyawan ini.")
                 .arg(nip, Listed(stopped));
+            return holds;
         }
     }
     // A period whose run owes him and holds no finished pay check of his pays him at its
@@ -505,22 +644,38 @@ QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip, const std
         for (const QString& code : unpaid)
             if (runPays(code, RunKind::Later))
                 owed << code;
-        if (!owed.isEmpty())
-            return QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode %2 membayarnya, dan ia belum "
-                                  "punya slip gaji periode itu (slip gajinya dihapus). Buat slip gajinya dulu (Generate "
-                                  "Slip Gaji periode itu, atau di Daftar Slip Gaji bila gajinya diketik), lalu hapus "
-                                  "karyawan ini.")
-                .arg(nip, Listed(owed));
+        holds.owed = owed;
+    }
+    // A period whose first run is not made yet, begun by today and after every period paid,
+    // pays everyone employed in it at its first run: a monthly employee without cards too.
+    {
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select pr.Ket from PeriodID pr where left(pr.DateStart,10)<=? and not exists (select 1 "
+                               "from Paycheck p where p.PayPeriod=pr.Ket and %1) and not exists (select 1 from PeriodID "
+                               "q inner join Paycheck p on p.PayPeriod=q.Ket where q.DateStart>=pr.DateStart and %1) "
+                               "order by pr.Ket")
+                    .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
+                db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(today)});
+        QStringList open;
+        for (; !rs.Eof(); rs.MoveNext())
+            open << Text(rs[0].Value()).trimmed();
+        rs.Close();
+        for (const QString& code : open)
+            if (!code.isEmpty() && !holds.owed.contains(code) && runPays(code, RunKind::First))
+                holds.owed << code;
+        holds.owed.sort();
     }
     // A pay check that no longer pays his cards is made again from his row.
     if (const std::vector<StalePayCheck> stale = StalePayChecksOf(db, nip); !stale.empty()) {
         QStringList named;
         for (const StalePayCheck& s : stale)
             named << (s.number.isEmpty() ? QStringLiteral("(tanpa nomor)") : s.number);
-        return QStringLiteral("Karyawan %1 tidak dapat dihapus: slip gaji %2 tidak sama dengan kartu absennya (kartu atau "
+        holds.refusal = QStringLiteral("Karyawan %1 tidak dapat dihapus: slip gaji %2 tidak sama dengan kartu absennya (kartu atau "
                               "tanggal periode diubah setelah slip gaji dibuat). Generate Slip Gaji periode slip gaji "
                               "itu lagi supaya dibuat ulang, lalu hapus karyawan ini.")
             .arg(nip, Listed(named));
+        return holds;
     }
     PaidDayReader paid(db, nip);
     QStringList cards, plans, overtime;
@@ -540,20 +695,73 @@ QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip, const std
     };
     unpaidDays(QStringLiteral("select Tgl from ShiftEmployee where NIP=? order by Tgl"), plans);
     unpaidDays(QStringLiteral("select Tanggal from OvertimeDetail where NIP=? order by Tanggal"), overtime);
-    if (cards.isEmpty() && plans.isEmpty() && overtime.isEmpty())
-        return QString();
-    QStringList held;
     if (!cards.isEmpty())
-        held << QStringLiteral("%1 kartu absen (%2)").arg(cards.size()).arg(Listed(cards));
+        holds.held << QStringLiteral("%1 kartu absen (%2)").arg(cards.size()).arg(Listed(cards));
     if (!plans.isEmpty())
-        held << QStringLiteral("%1 rencana shift (%2)").arg(plans.size()).arg(Listed(plans));
+        holds.held << QStringLiteral("%1 rencana shift (%2)").arg(plans.size()).arg(Listed(plans));
     if (!overtime.isEmpty())
-        held << QStringLiteral("%1 perintah lembur (%2)").arg(overtime.size()).arg(Listed(overtime));
-    return QStringLiteral("Karyawan %1 tidak dapat dihapus: masih ada %2 pada hari yang belum dibayar (belum ada slip "
-                          "gajinya). Buat slip gajinya dulu (Generate Slip Gaji), atau hapus %3 itu bila salah, lalu hapus "
-                          "karyawan ini. Slip gaji dan kartu absen hari yang sudah dibayar tetap disimpan.")
-        .arg(nip, held.join(QStringLiteral(" dan ")),
-             overtime.isEmpty() ? QStringLiteral("kartu dan rencana shift") : QStringLiteral("kartu, rencana shift dan perintah lembur"));
+        holds.held << QStringLiteral("%1 perintah lembur (%2)").arg(overtime.size()).arg(Listed(overtime));
+    return holds;
+}
+
+} // namespace
+
+void KeepOwedOfRemoved(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired)
+{
+    for (const QString& code : HoldsOfDelete(db, nip, hired).owed)
+        db.Execute(QStringLiteral("INSERT INTO PayPeriodOwed (PayPeriod, NIP) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM "
+                                  "PayPeriodOwed WHERE PayPeriod=? AND NIP=?)"),
+                   {Variant(code), Variant(nip), Variant(code), Variant(nip)});
+}
+
+void RemoveUnpaidDaysOfRemoved(ado::Connection& db, const QString& nip)
+{
+    PaidDayReader paid(db, nip);
+    QStringList cards;
+    QStringList lines;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select TCID from TimeCardHeader where NIP=?"), db, ado::adOpenForwardOnly, ado::adLockReadOnly,
+            -1, {Variant(nip)});
+    for (; !rs.Eof(); rs.MoveNext())
+        if (const QString tcid = Text(rs[0].Value()); !paid.Paid(cardrule::DayOfId(tcid)))
+            cards << tcid;
+    rs.Close();
+    rs.Open(QStringLiteral("select id, Tanggal from OvertimeDetail where NIP=?"), db, ado::adOpenForwardOnly,
+            ado::adLockReadOnly, -1, {Variant(nip)});
+    for (; !rs.Eof(); rs.MoveNext())
+        if (!paid.Paid(DayOf(rs[1].Value())))
+            lines << Text(rs[0].Value());
+    rs.Close();
+    for (const QString& tcid : cards) {
+        db.Execute(QStringLiteral("DELETE FROM TimeCardDetail WHERE TCID=?"), {Variant(tcid)});
+        db.Execute(QStringLiteral("DELETE FROM TimeCardHeader WHERE TCID=?"), {Variant(tcid)});
+    }
+    for (const QString& id : lines)
+        db.Execute(QStringLiteral("DELETE FROM OvertimeDetail WHERE id=?"), {Variant(id)});
+}
+
+QString OwedAndRemovedWords(ado::Connection& db, const QString& code, bool forget)
+{
+    QStringList named;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select o.NIP from PayPeriodOwed o where o.PayPeriod=? and not exists (select 1 from Employee e "
+                           "where e.NIP=o.NIP) and not exists (select 1 from Paycheck p where p.EmployeeID=o.NIP and "
+                           "p.PayPeriod=o.PayPeriod and %1) order by o.NIP")
+                .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
+    for (; !rs.Eof(); rs.MoveNext())
+        named << QStringLiteral("NIP %1").arg(Text(rs[0].Value()).trimmed());
+    rs.Close();
+    if (named.isEmpty())
+        return QString();
+    if (forget)
+        db.Execute(QStringLiteral("DELETE FROM PayPeriodOwed WHERE PayPeriod=? AND NOT EXISTS (SELECT 1 FROM Employee e "
+                                  "WHERE e.NIP=PayPeriodOwed.NIP)"),
+                   {Variant(code)});
+    return QStringLiteral("%1 karyawan yang dibayar periode %2 sudah dihapus dari Daftar Karyawan tanpa slip gaji periode "
+                          "itu, dan tidak dibayar generate ini:\n%3")
+        .arg(named.size())
+        .arg(code, NamedLines(named, QStringLiteral("karyawan")));
 }
 
 QString UnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& unpaid, const QStringList& notes)

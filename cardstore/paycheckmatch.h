@@ -167,6 +167,12 @@ std::vector<UnpaidEmployee> LeftUnpaid(ado::Connection& db, const QString& code,
 // and no hire date in it), and what to do; empty for none.
 QString LeftUnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& left);
 
+// The employees paid by their cards whose pay checks `salaryNos` (of period `code`) pay cards
+// of theirs before their hire date as it stands (an earlier employment under the same NIP,
+// kept by the clerk), one line each naming the cards by their days: "NIP L02 (Nama L02): 10
+// kartu sebelum tanggal masuknya (20/03/2026): 01/03/2026 - 10/03/2026". Reads.
+QStringList PaidBeforeHireLines(ado::Connection& db, const QString& code, const std::vector<int32_t>& salaryNos);
+
 // A leaver is taken off by deleting his employee row once his last pay check is made: the
 // refusal of the delete of employee `nip` (as table Employee holds it), in words, while a
 // payroll run of any period goes on (it may be making or making again his pay check from his
@@ -179,8 +185,31 @@ QString LeftUnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& 
 // him (his hire date within or before it), named. `hired`: his hire date as his row holds
 // it, given when the row is gone in the caller's transaction; else read from table Employee.
 // Reads; errors reach the caller.
+// `answered`: the clerk said Yes to EmployeeDeleteQuestion; only what refuses whatever he
+// answers refuses then (a run going on or stopped, a stale pay check).
 QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip,
-                              const std::optional<variant::Variant>& hired = std::nullopt);
+                              const std::optional<variant::Variant>& hired = std::nullopt, bool answered = false);
+// The question an employee's delete asks before it is marked (No the default), naming the
+// periods a run would pay him that nothing has paid (an owed period, or an open period not
+// yet run that he is employed in: a monthly employee without cards too) and his cards, plan
+// rows and overtime lines on unpaid days, and what Yes and No do; empty when nothing is
+// asked (nothing holds him, or a refusal holds him whatever the answer). Reads.
+QString EmployeeDeleteQuestion(ado::Connection& db, const QString& nip);
+
+// The periods EmployeeDeleteQuestion names for employee `nip` (his row gone in the caller's
+// transaction: `hired` his hire date as it held it) are kept as owing him, so that their next
+// run names him (OwedAndRemovedWords). Runs in the caller's transaction.
+void KeepOwedOfRemoved(ado::Connection& db, const QString& nip, const std::optional<variant::Variant>& hired);
+// What of employee `nip` (his row gone in the caller's transaction, with the clerk's Yes) lies
+// on a day no finished pay check of his holds goes with him: his cards with their clock-time
+// rows and his overtime lines there. No day is priced: a removed employee has none. Runs in
+// the caller's transaction.
+void RemoveUnpaidDaysOfRemoved(ado::Connection& db, const QString& nip);
+// The words of a run of period `code` naming the employees it owed who were deleted without
+// a pay check of it ("1 karyawan yang dibayar periode 202603 sudah dihapus dari Daftar
+// Karyawan tanpa slip gaji periode itu, dan tidak dibayar generate ini:\nNIP B01"); empty for
+// none. `forget`: a run that ends names them once; the period owes them no more. Else reads.
+QString OwedAndRemovedWords(ado::Connection& db, const QString& code, bool forget = false);
 
 // What a delete of a pay check of pay type `payType` loses of what the clerk typed on it:
 // each part he types (cardstore::PayCheckParts) whose value, read by `stored`, is not what a

@@ -174,7 +174,30 @@ std::vector<PeriodDays> PeriodsOwingANewcomer(ado::Connection& db, const QDate& 
 
 } // namespace
 
-Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before)
+QString CardsBeforeHire(ado::Connection& db, const QString& nip, const QDate& hired)
+{
+    if (!hired.isValid())
+        return QString();
+    std::vector<QDate> days;
+    int cards = 0;
+    for (const auto& row : Rows(db, QStringLiteral("select TCID from TimeCardHeader where NIP=? and TCID<? order by TCID"),
+                                {Variant(nip.trimmed()), Variant(cardrule::SheetId(hired))})) {
+        const QDate day = cardrule::DayOfId(TextOf(row[0]));
+        if (!day.isValid() || day >= hired || DayPaid(db, nip.trimmed(), day))
+            continue;
+        ++cards;
+        if (days.empty() || days.back() != day)
+            days.push_back(day);
+    }
+    if (cards == 0)
+        return QString();
+    return QStringLiteral("NIP %1: %2 kartu sebelum tanggal masuk %3 belum dibayar slip gaji: %4")
+        .arg(nip.trimmed())
+        .arg(cards)
+        .arg(DayText(hired), DayRuns(days));
+}
+
+Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before, bool cardsGo)
 {
     const Employee& employee = inputs.EmployeeOf(nip);
     if (!employee.known || !employee.hired.isValid())
@@ -182,8 +205,13 @@ Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before)
     const QString own = employee.nip;
     const QDate hired = employee.hired;
     ado::Connection& db = inputs.Db();
-    Pricing priced = RemoveCardsBeforeHire(inputs, own, QDate(), QDate(),
-                                           QStringLiteral("Tanggal masuk NIP %1 %2 disimpan").arg(own, DayText(hired)));
+    const QString lead = QStringLiteral("Tanggal masuk NIP %1 %2 disimpan").arg(own, DayText(hired));
+    Pricing priced;
+    if (cardsGo)
+        priced = RemoveCardsBeforeHire(inputs, own, QDate(), QDate(), lead);
+    else if (const QString kept = CardsBeforeHire(db, own, hired); !kept.isEmpty())
+        priced.told << lead + QStringLiteral("; kartu absennya tetap (") + kept
+                + QStringLiteral("): Generate Slip Gaji membayarnya seperti tertulis di kartu.");
     // A date moved later (or given for the first time) past days a pay check of his paid.
     if (!before.isValid() || before < hired)
         priced.told << PaidBeforeHire(db, own, hired, before);

@@ -1,6 +1,10 @@
 #include "employee/frmEmployee.h"
 
 #include "employee/employeelayout.h"
+#include "employee/employeequestions.h"
+
+#include "ZIDUDDataSource.h"
+#include "automation/dispatch.h"
 
 namespace {
 
@@ -88,3 +92,14 @@ const screens::ListSpec& ListDeclaration()
 frmEmployee::frmEmployee(QWidget* parent) : DetailScreen(DetailDeclaration(), parent) {}
 
 frmEmployeeList::frmEmployeeList(QWidget* parent) : ListScreen(ListDeclaration(), parent) {}
+
+bool frmEmployee::AskBeforeSave()
+{
+    return employeequestions::AskHireDate(dynamic_cast<automation::Dispatch*>(m_Obj.get()));
+}
+
+void frmEmployeeList::delete_()
+{
+    if (!IsBusy() && employeequestions::AskDelete(employeequestions::SelectedRecords(*DataEditGrid1, m_ListObject.get())))
+        ListScreen::delete_();
+}

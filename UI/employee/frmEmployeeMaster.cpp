@@ -1,6 +1,10 @@
 #include "employee/frmEmployeeMaster.h"
 
 #include "employee/employeelayout.h"
+#include "employee/employeequestions.h"
+
+#include "ZIDUDDataSource.h"
+#include "automation/dispatch.h"
 
 namespace {
 
@@ -120,3 +124,14 @@ frmEmployeeMaster::frmEmployeeMaster(QWidget* parent)
 }
 
 frmEmployeeMasterList::frmEmployeeMasterList(QWidget* parent) : ListScreen(ListDeclaration(), parent) {}
+
+bool frmEmployeeMaster::AskBeforeSave()
+{
+    return employeequestions::AskHireDate(dynamic_cast<automation::Dispatch*>(m_Obj.get()));
+}
+
+void frmEmployeeMasterList::delete_()
+{
+    if (!IsBusy() && employeequestions::AskDelete(employeequestions::SelectedRecords(*DataEditGrid1, m_ListObject.get())))
+        ListScreen::delete_();
+}

@@ -11,10 +11,17 @@ class frmEmployeeMaster : public MasterScreen {
     Q_OBJECT
 public:
     explicit frmEmployeeMaster(QWidget* parent = nullptr);
+
+protected:
+    // A hire date that leaves cards of his before it asks first (employeequestions::AskHireDate).
+    bool AskBeforeSave() override;
 };
 
 class frmEmployeeMasterList : public ListScreen {
     Q_OBJECT
 public:
     explicit frmEmployeeMasterList(QWidget* parent = nullptr);
+    // Marks the selected employees deleted, each one a run would still pay asked of first
+    // (employeequestions::AskDelete): No marks none.
+    void delete_() override;
 };

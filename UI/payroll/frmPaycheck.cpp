@@ -475,7 +475,9 @@ void frmPaycheckList::delete_()
         // may have typed on it since the list read it.
         if (auto* record = dynamic_cast<Paycheck*>(pay.get()); record && record->HasReadRow())
             record->ReadStoredRow();
-        // What Generate Slip Gaji would give the employee's pay check anew: his record's values.
+        // What Generate Slip Gaji would give the employee's pay check anew: his record's values
+        // as they stand today. A pay check of an employee no longer in the file is asked of
+        // below, with what goes with it.
         std::map<QString, Variant> anew;
         Employee emp;
         const QString nip = pay->GetProperty(QStringLiteral("EmployeeID")).toString();
@@ -483,6 +485,8 @@ void frmPaycheckList::delete_()
             for (auto& [column, value] : Paycheck::FromEmployee(emp, pay->GetProperty(QStringLiteral("PeriodStart")).toDate(),
                                                                  pay->GetProperty(QStringLiteral("PeriodEnd")).toDate()))
                 anew[column] = value;
+        else
+            continue;
         const QStringList values = cardstore::LostTypedValues(
             [&pay](const QString& column) { return pay->GetProperty(column); },
             [&anew](const QString& column) { return anew.count(column) ? anew.at(column) : Variant(); },
@@ -491,13 +495,73 @@ void frmPaycheckList::delete_()
             typed << RowName(row) + QStringLiteral(": ") + values.join(QStringLiteral(", "));
     }
     if (!typed.isEmpty()) {
-        const QString question = QStringLiteral("%1 slip gaji yang dipilih memuat nilai yang diketik, yang hilang bila "
-                                                "slip gajinya dihapus:\n%2\n\nHapus juga?")
+        const QString question = QStringLiteral("%1 slip gaji yang dipilih memuat nilai yang berbeda dari yang dibuat "
+                                                "Generate Slip Gaji dari data karyawan hari ini (nilai yang diketik, atau "
+                                                "data karyawan yang berubah sejak slip dibuat), yang hilang bila slip "
+                                                "gajinya dihapus:\n%2\n\nHapus juga?")
                                      .arg(typed.size())
                                      .arg(cardstore::NamedLines(typed, QStringLiteral("slip gaji")));
         // No is the default: nothing is marked.
         if (ui::MsgBox(question, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2) != ui::vbYes)
             return;
     }
+    if (!AskWhatGoesWithThem())
+        return;
     ListScreen::delete_();
+}
+
+bool frmPaycheckList::AskWhatGoesWithThem()
+{
+    std::vector<cardstore::PayCheckDays> days;
+    std::vector<Paycheck*> records;
+    for (const int row : DataEditGrid1->SelectedRows()) {
+        auto* record = dynamic_cast<Paycheck*>(PayCheckOn(row).get());
+        if (!record || !record->HasReadRow())
+            continue;
+        const auto day = [record](const char* column) {
+            return variant::WallDateTimeFromDate(record->GetProperty(QString::fromLatin1(column)).toDate()).date();
+        };
+        record->SetCardsGoWithDelete(false);
+        days.push_back({record->GetProperty(QStringLiteral("EmployeeID")).toString().trimmed(), day("PeriodStart"),
+                        day("PeriodEnd"), record->PaycheckNo(), record->GetProperty(QStringLiteral("PayPeriod")).toString()});
+        records.push_back(record);
+    }
+    cardstore::PayCheckDeleteAsks asks;
+    {
+        rekamor::ErrorBoxesHeld held;
+        try {
+            asks = cardstore::PayCheckDeleteQuestions(*rekamor::SharedConnection(), days);
+        } catch (const variant::VbError&) {
+            return true;   // the delete itself reads again and refuses in words
+        }
+    }
+    // No is the default of both: nothing is marked, and no card goes.
+    if (!asks.noRun.isEmpty()) {
+        const QString question =
+            QStringLiteral("%1 slip gaji yang dipilih tidak dibuat lagi oleh Generate Slip Gaji bila dihapus:\n%2\n\n"
+                           "Ya: slip gaji itu dihapus, bersama kartu absen yang disebut.\nTidak: tidak ada yang dihapus.")
+                .arg(asks.noRun.size())
+                .arg(cardstore::NamedLines(asks.noRun, QStringLiteral("slip gaji")));
+        if (ui::MsgBox(question, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2) != ui::vbYes)
+            return false;
+        for (const size_t i : asks.noRunOf)
+            records[i]->SetCardsGoWithDelete(true);
+    }
+    if (!asks.beforeHire.isEmpty()) {
+        const QString question =
+            QStringLiteral("%1 slip gaji yang dipilih membayar kartu absen sebelum tanggal masuk karyawannya:\n%2\n\n"
+                           "Ya: hari-hari itu bukan hari kerjanya; kartunya ikut dihapus, dan Generate Slip Gaji tidak "
+                           "membayarnya.\nTidak: kartunya tetap (masa kerja sebelumnya dengan NIP yang sama), dan "
+                           "Generate Slip Gaji membayarnya lagi seperti tertulis di kartu.\nCancel: tidak ada yang "
+                           "dihapus.")
+                .arg(asks.beforeHire.size())
+                .arg(cardstore::NamedLines(asks.beforeHire, QStringLiteral("slip gaji")));
+        const int answer = ui::MsgBox(question, ui::vbYesNoCancel + ui::vbQuestion + ui::vbDefaultButton2);
+        if (answer == ui::vbCancel)
+            return false;
+        if (answer == ui::vbYes)
+            for (const size_t i : asks.beforeHireOf)
+                records[i]->SetCardsGoWithDelete(true);
+    }
+    return true;
 }

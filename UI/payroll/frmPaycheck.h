@@ -87,4 +87,9 @@ protected:
 private:
     // The pay check on grid row `row`; nullptr for a row without one.
     std::shared_ptr<automation::Dispatch> PayCheckOn(int row) const;
+    // Before the selected pay checks are marked deleted: those no run makes again and those
+    // paying cards before their employee's hire date are named (cardstore::
+    // PayCheckDeleteQuestions), each with what Yes and No do; No (the default) keeps the
+    // cards, and marks nothing where no run makes the pay check again. False: nothing is marked.
+    bool AskWhatGoesWithThem();
 };

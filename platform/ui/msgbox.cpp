@@ -1,7 +1,10 @@
 #include "ui/msgbox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QPointer>
 #include <QPushButton>
 #include <algorithm>
@@ -50,6 +53,41 @@ QString shownTitle(const QString& title)
     return QCoreApplication::instance() ? QCoreApplication::applicationName() : QString();
 }
 
+// A text taller than the screen would push the box's buttons off it: the box shows what fits
+// (its opening lines and its last, which most often says what to do or asks), and the whole
+// text scrolls in its details, the buttons always in view.
+void FitOnScreen(QMessageBox& box, const QString& prompt, QWidget* owner)
+{
+    const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QFontMetrics metrics(box.font());
+    // Half the screen for the text: the title, the icon's margin and the buttons take the rest.
+    const int fit = std::max(8, screen->availableGeometry().height() / 2 / std::max(1, metrics.lineSpacing()));
+    const int wrapAt = 90;   // characters a shown line holds before it wraps, about
+    QStringList lines = prompt.split(QLatin1Char('\n'));
+    int shown = 0;
+    for (const QString& line : lines)
+        shown += 1 + int(line.size()) / wrapAt;
+    if (shown <= fit)
+        return;
+    QStringList head;
+    int used = 0;
+    const QString last = lines.takeLast();
+    const int lastLines = 1 + int(last.size()) / wrapAt;
+    for (const QString& line : lines) {
+        const int take = 1 + int(line.size()) / wrapAt;
+        if (used + take > fit - lastLines - 2)
+            break;
+        head << line;
+        used += take;
+    }
+    const int left = int(lines.size()) - int(head.size());
+    box.setText(head.join(QLatin1Char('\n'))
+                + QStringLiteral("\n... dan %1 baris lagi (lihat Show Details)\n").arg(left) + last);
+    box.setDetailedText(prompt);
+}
+
 int showBox(const MsgBoxCall& call)
 {
     const std::vector<int> answers = MsgBoxAnswers(call.buttons);
@@ -57,6 +95,7 @@ int showBox(const MsgBoxCall& call)
     const QPointer<QWidget> owner = QApplication::activeWindow();
     const QPointer<QWidget> field = QApplication::focusWidget();
     QMessageBox box(icon(call.buttons), shownTitle(call.title), call.prompt, QMessageBox::NoButton, owner);
+    FitOnScreen(box, call.prompt, owner);
     std::vector<std::pair<QAbstractButton*, int>> shown;
     for (int answer : answers) {
         QPushButton* button = box.addButton(standardButton(answer));

@@ -98,10 +98,12 @@ protected:
         ASSERT_TRUE(e.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
     }
     // The clerk's delete of pay check `number`, saved.
-    void DeletePayCheck(const char* number)
+    // `cardsGo`: the clerk's Yes to the delete's question (his cards before his hire date go).
+    void DeletePayCheck(const char* number, bool cardsGo = false)
     {
         Paycheck pay;
         ASSERT_TRUE(pay.Load(rekamor::GetSQLValue("select SalaryNo from Paycheck where PaycheckNo=?", {Variant(number)}), false));
+        pay.SetCardsGoWithDelete(cardsGo);
         pay.Delete();
         ASSERT_TRUE(pay.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
     }
@@ -313,14 +315,17 @@ TEST_F(PaidDoors, ALeaversOnlyPayCheckOfHisCardsIsNotDeleted)
          {Variant(cardstore::EmployeeCardSums(*rekamor::SharedConnection(), "L01", "T20260301", "T20260331").meal)});
     ASSERT_EQ(MarchWage("L01"), 500000);
     {
+        // April, not yet run, would pay him: the clerk answered its question Yes.
         Employee leaver;
         ASSERT_TRUE(leaver.Load(Variant("L01")));
         leaver.Delete();
+        leaver.SaveRules().AnswerDelete(true);
         ASSERT_TRUE(leaver.Save()) << Told().toStdString();
     }
     Told();
     const QString words = "Slip gaji 202603-L01 (NIP L01) tidak bisa dihapus: NIP L01 sudah tidak ada di Daftar Karyawan, "
-                          "dan kartu absennya T20260302L01, T20260303L01, T20260304L01 dan 2 lagi hanya dibayar slip gaji ini.";
+                          "dan kartu absennya T20260302L01, T20260303L01, T20260304L01 dan 2 lagi hanya dibayar slip gaji ini. Hapus "
+                          "slip gaji itu di Daftar Slip Gaji dan jawab Ya: kartunya ikut dihapus.";
     Paycheck pay;
     ASSERT_TRUE(pay.Load(rekamor::GetSQLValue("select SalaryNo from Paycheck where PaycheckNo='202603-L01'"), false));
     pay.Delete();
@@ -532,10 +537,12 @@ TEST_F(PaidDoors, AHireDateMovedEarlierNamesTheDaysWithoutPresenceCards)
         PresenceRun(nip);
     ASSERT_EQ(MarchCards("H10"), 12);
     ASSERT_EQ(MarchCards("H11"), 31);
+    // A date typed wrong: the clerk answers the question of the cards before it Yes.
     const auto hireOn = [this](const char* nip, int month, int day) {
         EmployeeMaster e;
         ASSERT_TRUE(e.Load(Variant(nip)));
         e.SetHiredDate(variant::DateSerial(2026, month, day));
+        e.SaveRules().AnswerCardsBeforeHire(true);
         ASSERT_TRUE(e.Save());
     };
 
@@ -579,8 +586,9 @@ TEST_F(PaidDoors, AHireDateMovedEarlierNamesTheDaysWithoutPresenceCards)
 
 // Hire dates typed wrong, 1 March, and March's presence run and run made on them: N22 and N23
 // daily at 150,000 (31 cards, 31 x 150,000 = 4,650,000 each), N20 monthly at 4,000,000 without
-// cards. Each is then corrected to a later date. Which order the clerk takes, no generated card
-// before the hire date is left on a day no finished pay check holds:
+// cards. Each is then corrected to a later date, the clerk answering Yes to each question of
+// the cards before it (typed wrong: the days were never theirs). Which order the clerk takes,
+// no generated card before the hire date is left on a day no finished pay check holds:
 // - N22 to 1 April while 202603-N22 stands: its 31 cards stay as paid, and the words name the
 //   pay check, what its delete does and that March's run then pays him nothing; the pay check
 //   deleted, its door takes the 31 cards away (RemoveCardsBeforeHire over its days: March's 31
@@ -600,15 +608,17 @@ TEST_F(PaidDoors, AHireDateMovedLaterLeavesNoGeneratedCardBeforeItOnADayNoFinish
     }
     Hire("N20", "BLN", 4000000, "2026-03-01 00:00:00");
     PayMarch("N20");
+    // Dates typed wrong: the clerk answers the questions of the cards before them Yes.
     const auto hireOn = [this](const char* nip, int month, int day) {
         Employee e;
         ASSERT_TRUE(e.Load(Variant(nip)));
         e.SetHiredDate(variant::DateSerial(2026, month, day));
+        e.SaveRules().AnswerCardsBeforeHire(true);
         ASSERT_TRUE(e.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
     };
     const QString deleteIt = QStringLiteral(" Bila ia belum bekerja di hari-hari itu, hapus slip gaji 202603-%1 di Daftar "
-                                            "Slip Gaji: kartu buatan Generate Data Absen sebelum tanggal masuknya ikut "
-                                            "dihapus, dan Generate Slip Gaji periode 202603 lalu ");
+                                            "Slip Gaji dan jawab Ya: kartu buatan Generate Data Absen sebelum tanggal "
+                                            "masuknya ikut dihapus, dan Generate Slip Gaji periode 202603 lalu ");
     // The save's words open with these; the pricing's words on his paid days follow.
     const auto ExpectToldFirst = [this](const QString& words) {
         const QString told = Told();
@@ -617,7 +627,7 @@ TEST_F(PaidDoors, AHireDateMovedLaterLeavesNoGeneratedCardBeforeItOnADayNoFinish
     // His March pay check deleted by its door, as Daftar Slip Gaji deletes it: what it told.
     const auto payCheckGone = [this](const char* nip) {
         Told();
-        DeletePayCheck(QStringLiteral("202603-%1").arg(QString::fromLatin1(nip)).toLatin1().constData());
+        DeletePayCheck(QStringLiteral("202603-%1").arg(QString::fromLatin1(nip)).toLatin1().constData(), true);
         return Told();
     };
     const auto ExpectTold = [](const QString& told, const QString& words) {
@@ -631,7 +641,7 @@ TEST_F(PaidDoors, AHireDateMovedLaterLeavesNoGeneratedCardBeforeItOnADayNoFinish
                           + deleteIt.arg("N22")
                           + QStringLiteral("tidak membayarnya (tanggal masuknya setelah periode itu).")));
     EXPECT_EQ(MarchWage("N22"), 4650000);
-    ExpectTold(payCheckGone("N22"), "Tanggal masuk NIP N22 01/04/2026: 31 kartu buatan Generate Data Absen sebelum tanggal "
+    ExpectTold(payCheckGone("N22"), "Slip gaji 202603-N22 dihapus; tanggal masuk NIP N22 01/04/2026: 31 kartu buatan Generate Data Absen sebelum tanggal "
                                    "itu dihapus (01/03/2026 - 31/03/2026); Generate Slip Gaji tidak membayar hari-hari itu.");
     EXPECT_EQ(MarchCards("N22"), 0);
     EXPECT_EQ(rekamor::GetSQLValue("select count(*) from TimeCardDetail where TCID like 'T202603%N22'").toLong(), 0);
@@ -642,7 +652,7 @@ TEST_F(PaidDoors, AHireDateMovedLaterLeavesNoGeneratedCardBeforeItOnADayNoFinish
                                      "hari-hari itu tetap seperti dibayar.")
                           + deleteIt.arg("N23") + QStringLiteral("membayarnya hanya sejak tanggal masuknya."));
     EXPECT_EQ(MarchCards("N23"), 31);
-    ExpectTold(payCheckGone("N23"), "Tanggal masuk NIP N23 16/03/2026: 15 kartu buatan Generate Data Absen sebelum tanggal "
+    ExpectTold(payCheckGone("N23"), "Slip gaji 202603-N23 dihapus; tanggal masuk NIP N23 16/03/2026: 15 kartu buatan Generate Data Absen sebelum tanggal "
                                    "itu dihapus (01/03/2026 - 15/03/2026); Generate Slip Gaji tidak membayar hari-hari itu.");
     EXPECT_EQ(MarchCards("N23"), 16);
     EXPECT_EQ(MarchWage("N23"), 2400000);

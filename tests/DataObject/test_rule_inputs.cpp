@@ -827,6 +827,9 @@ TEST(RuleReadsDeclared, EveryWriterOfAColumnTheCardRuleReadsIsADoor)
         "DataObject/Overtime.cpp OvertimeDetail",
         // an employee deleted has no card: his plan rows go with him and price nothing
         "DataObject/Employee.cpp ShiftEmployee",
+        // an employee deleted with the clerk's Yes: his overtime lines on unpaid days go with his
+        // cards there, and price nothing (cardstore::RemoveUnpaidDaysOfRemoved)
+        "cardstore/paycheckmatch.cpp OvertimeDetail",
         // the run marks, system variables of their own names that the rule does not read
         "cardstore/runlock.cpp system_variable",
     };
@@ -878,11 +881,13 @@ TEST_F(RuleInputs, AHireDateSavedAfterThePresenceRunTakesAwayTheGeneratedCardsBe
     };
     ASSERT_EQ(march(), "4650000 + meal 465000");
 
-    // Hired on 15 March: the cards of 1-14 March go; 15-31 March is 17 days, 17 x 150,000 =
-    // 2,550,000 and 17 x 15,000 = 255,000 meal. February's card stays as it was paid.
+    // Hired on 15 March, the clerk answering Yes to the question of the days before it: the
+    // cards of 1-14 March go; 15-31 March is 17 days, 17 x 150,000 = 2,550,000 and 17 x 15,000
+    // = 255,000 meal. February's card stays as it was paid.
     EmployeeMaster h10;
     ASSERT_TRUE(h10.Load(Variant("H10")));
     h10.SetHiredDate(variant::DateSerial(2026, 3, 15));
+    h10.SaveRules().AnswerCardsBeforeHire(true);
     ASSERT_TRUE(h10.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : "");
     EXPECT_EQ(march(), "2550000 + meal 255000");
     EXPECT_EQ(Value("select count(*) from TimeCardHeader where NIP='H10' and TCID<'T20260315'").toLong(), 1);
@@ -903,6 +908,7 @@ TEST_F(RuleInputs, AHireDateSavedAfterThePresenceRunTakesAwayTheGeneratedCardsBe
     Exec("DELETE FROM TimeCardHeader WHERE TCID='T20260316H10'");
     workedcards::WorkedCard("H10", "2026-03-16");
     h10.SetHiredDate(variant::DateSerial(2026, 3, 17));
+    h10.SaveRules().AnswerCardsBeforeHire(true);
     ASSERT_TRUE(h10.Save());
     ExpectTold("Tanggal masuk NIP H10 17/03/2026 disimpan: 1 kartu buatan Generate Data Absen sebelum tanggal itu dihapus "
                "(15/03/2026); Generate Slip Gaji tidak membayar hari-hari itu.\n"

@@ -481,22 +481,20 @@ TEST_F(EmployeeScreens, ALeaverGoesOnceEveryDayOfHisIsPaidHisPayChecksAndCardsSt
     Execute(QStringLiteral("UPDATE Paycheck SET DayAlpha=1 WHERE EmployeeID='E002'"));
     Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20240201E002', 'E002', 'OUT')"));
 
-    // Her February card is not paid: the delete is refused naming it, and nothing goes.
+    // Her February card is not paid: the delete asks, naming it, No the default; nothing is
+    // marked, and nothing goes.
     auto* list = OpenList<frmEmployeeList>("Employee");
     SelectRows(list->grid(), 2, 2);
     Click(QStringLiteral("Delete"));
-    Click(QStringLiteral("Save"));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Last().prompt.startsWith(
-        "Karyawan E002 tidak dapat dihapus: masih ada 1 kartu absen (T20240201E002) pada hari yang belum "
-        "dibayar (belum ada slip gajinya)."))
+        "Karyawan E002: masih ada 1 kartu absen (T20240201E002) pada hari yang belum dibayar.\n\nYa: karyawan E002 "
+        "dihapus bersama kartu absen, rencana shift dan perintah lembur di hari yang belum dibayar"))
         << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(boxes.Last().buttons, int(ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2));
     EXPECT_EQ(Stored("Employee", "count(*)", "NIP = 'E002'").toLong(), 1);
     EXPECT_EQ(Stored("RiwayatJabatan", "count(*)", "EmployeeID = 'E002'").toLong(), 1);
     EXPECT_EQ(Stored("ShiftEmployee", "count(*)", "NIP = 'E002'").toLong(), 1);
-    // The list keeps the marked row until the clerk cancels.
-    EXPECT_EQ(list->EnableAttributes(), ListDirty);
-    CancelChanges();
     EXPECT_EQ(list->grid()->Rows(), 4);
     EXPECT_EQ(list->EnableAttributes(), ListClean);
 
@@ -529,8 +527,8 @@ TEST_F(EmployeeScreens, ALeaverGoesOnceEveryDayOfHisIsPaidHisPayChecksAndCardsSt
 }
 
 // March 2026's run owed B01 (monthly, 4,500,000); his March pay check was deleted to make
-// the month again. Marked in Employee Master's list and saved: refused in one box naming
-// March, and he stays for the next run to pay him. E001, who holds March's pay check, is
+// the month again. Delete in Employee Master's list asks, naming March, No the default: he
+// stays for the next run to pay him. E001, who holds March's pay check, is
 // owed nothing more by it.
 TEST_F(EmployeeScreens, AnEmployeeAMonthOwesWithoutHisPayCheckStaysInTheMasterList)
 {
@@ -545,12 +543,12 @@ TEST_F(EmployeeScreens, AnEmployeeAMonthOwesWithoutHisPayCheckStaysInTheMasterLi
     SelectRows(master->grid(), 3, 3);
     ASSERT_EQ(master->grid()->TextMatrix(3, 1), "B01");
     Click(QStringLiteral("Delete"));
-    Click(QStringLiteral("Save"));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Last().prompt.startsWith(
-        "Karyawan B01 tidak dapat dihapus: generate slip gaji periode 202603 membayarnya, dan ia belum punya slip gaji "
-        "periode itu"))
+        "Karyawan B01: generate slip gaji periode 202603 membayarnya, dan ia belum punya slip gaji periode itu; setelah "
+        "ia dihapus tidak ada generate yang membayarnya."))
         << boxes.Last().prompt.toStdString();
+    EXPECT_EQ(master->EnableAttributes(), ListClean);
     EXPECT_EQ(Stored("Employee", "count(*)", "NIP = 'B01'").toLong(), 1);
     EXPECT_EQ(cardstore::EmployeeDeleteRefusal(*gConnect->ConnnectionObject(), QStringLiteral("E001")).contains("202603"),
               false);
@@ -1015,8 +1013,8 @@ TEST_F(EmployeeScreens, AHireDateTypedAfterThePresenceRunTakesAwayItsCardsBefore
     };
     ASSERT_EQ(march(), "4650000 + meal 465000");
 
-    // His hire date typed, 15 March, and saved: 15-31 March is 17 days, 17 x 150,000 =
-    // 2,550,000 and 255,000 meal; the cards of 1-14 March are gone.
+    // His hire date typed, 15 March, and saved with the clerk's Yes: 15-31 March is 17 days,
+    // 17 x 150,000 = 2,550,000 and 255,000 meal; the cards of 1-14 March are gone.
     auto* d = OpenRow<frmEmployee>(OpenList<frmEmployeeList>("Employee"), 3);
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(Field(d, "NIP").toString(), "H10");
@@ -1024,8 +1022,17 @@ TEST_F(EmployeeScreens, AHireDateTypedAfterThePresenceRunTakesAwayItsCardsBefore
     Focus(picker);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3/15/2026"));
+    // The question names the 14 days before it, No the default; the clerk answers Yes: the
+    // days were never his.
+    boxes.Queue(ui::vbYes);
     Press(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(boxes.Count(), 1);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Calls()[0].prompt,
+              "NIP H10: 14 kartu sebelum tanggal masuk 15/03/2026 belum dibayar slip gaji: 01/03/2026 - 14/03/2026.\n\n"
+              "Ya: hari-hari itu bukan hari kerjanya; kartu buatan Generate Data Absen di hari-hari itu dihapus, dan "
+              "Generate Slip Gaji tidak membayarnya.\nTidak: kartunya tetap (masa kerja sebelumnya dengan NIP yang sama), "
+              "dan Generate Slip Gaji membayarnya seperti tertulis di kartu.\nCancel: tanggal masuk tidak disimpan.");
+    EXPECT_EQ(boxes.Calls()[0].buttons, int(ui::vbYesNoCancel + ui::vbQuestion + ui::vbDefaultButton2));
     EXPECT_EQ(boxes.Last().prompt, "Tanggal masuk NIP H10 15/03/2026 disimpan: 14 kartu buatan Generate Data Absen sebelum "
                                    "tanggal itu dihapus (01/03/2026 - 14/03/2026); Generate Slip Gaji tidak membayar "
                                    "hari-hari itu.");

@@ -925,7 +925,9 @@ TEST_F(PaidMarch, DeletingPayChecksWithTypedValuesNamesThemFirst)
                              "Save (Ctrl+S) atau dibatalkan dengan Cancel.")
                   .arg(first, second));
     EXPECT_EQ(boxes.Calls()[1].prompt,
-              QStringLiteral("1 slip gaji yang dipilih memuat nilai yang diketik, yang hilang bila slip gajinya dihapus:\n"
+              QStringLiteral("1 slip gaji yang dipilih memuat nilai yang berbeda dari yang dibuat Generate Slip Gaji dari data "
+                             "karyawan hari ini (nilai yang diketik, atau data karyawan yang berubah sejak slip dibuat), yang "
+                             "hilang bila slip gajinya dihapus:\n"
                              "%1 (NIP 1002): TLain 40,000, Incentive 750,000, BJabatanG 20,000, Jamsostek 50,000, "
                              "PotonganLain 25,000\n\nHapus juga?")
                   .arg(second));
@@ -939,7 +941,7 @@ TEST_F(PaidMarch, DeletingPayChecksWithTypedValuesNamesThemFirst)
     boxes.Queue(ui::vbYes);
     Click(QStringLiteral("Delete"));
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("1 slip gaji yang dipilih memuat nilai yang diketik")));
+    EXPECT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("1 slip gaji yang dipilih memuat nilai yang berbeda")));
     Click(QStringLiteral("Save"));
     EXPECT_EQ(Count(QStringLiteral("Paycheck")), 0);
 }
@@ -2315,7 +2317,9 @@ TEST_F(PaidMarch, APayCheckChangedOrMadeAnewByAnotherOfficeIsAskedOrRefusedNever
     strike(hadiRow, ui::vbNo);
     ASSERT_EQ(boxes.Count(), 2);
     EXPECT_EQ(boxes.Last().prompt,
-              QStringLiteral("1 slip gaji yang dipilih memuat nilai yang diketik, yang hilang bila slip gajinya dihapus:\n"
+              QStringLiteral("1 slip gaji yang dipilih memuat nilai yang berbeda dari yang dibuat Generate Slip Gaji dari data "
+                             "karyawan hari ini (nilai yang diketik, atau data karyawan yang berubah sejak slip dibuat), yang "
+                             "hilang bila slip gajinya dihapus:\n"
                              "%1 (NIP 1001): PotonganLain 100,000\n\nHapus juga?")
                   .arg(hadi));
     Press(Qt::Key_S, Qt::ControlModifier);

@@ -7,6 +7,7 @@
 #include "test_screens_support.h"
 
 #include "Employee.h"
+#include "paycheckmatch.h"
 #include "kit/pick/frmPilihan.h"
 #include "payroll/frmPaycheck.h"
 
@@ -337,28 +338,33 @@ TEST_F(PayrollAsPaid, WhoARunPaysIsDecidedAtTheFirstRunAndEveryoneLeftIsNamed)
     // Lukas leaves. A card of 2 March is his, and March is not paid: his delete is refused,
     // naming it. Once the card goes (he did not come), every day of his is paid, so his row
     // goes; February's pay check stays.
+    // March, not yet run, would pay him: the clerk answers its question Yes.
     const auto leave = [this] {
         boxes.ClearCalls();
         Employee lukas;
         EXPECT_TRUE(lukas.Load(Variant("L01")));
         lukas.Delete();
+        lukas.SaveRules().AnswerDelete(true);
         return lukas.Save();
     };
     Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20260302L01', 'L01', 'A')"));
-    EXPECT_FALSE(leave());
-    EXPECT_TRUE(Prompt(0).contains(QLatin1String("Karyawan L01 tidak dapat dihapus: masih ada 1 kartu absen (T20260302L01) "
-                                                 "pada hari yang belum dibayar")))
-        << Prompt(0).toStdString();
+    EXPECT_TRUE(cardstore::EmployeeDeleteRefusal(*rekamor::SharedConnection(), QStringLiteral("L01"))
+                    .startsWith(QLatin1String("Karyawan L01 tidak dapat dihapus: masih ada 1 kartu absen (T20260302L01) "
+                                              "pada hari yang belum dibayar")));
     Execute(QStringLiteral("DELETE FROM TimeCardHeader WHERE TCID='T20260302L01'"));
     ASSERT_TRUE(leave()) << Prompt(0).toStdString();
     EXPECT_EQ(Count(QStringLiteral("Paycheck")), 4);
     EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from Employee where NIP='L01'")).toLong(), 0);
 
-    // March's first run pays Hadi, Sari and the director; not Lukas, and Bambang is named.
+    // March's first run pays Hadi, Sari and the director; not Lukas, named once as removed
+    // while March owed him, and Bambang is named.
     boxes.ClearCalls();
     Generate();
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(Prompt(0).contains(bambang)) << Prompt(0).toStdString();
+    EXPECT_TRUE(Prompt(0).contains(QLatin1String("sudah dihapus dari Daftar Karyawan tanpa slip gaji periode itu, dan tidak "
+                                                 "dibayar generate ini:\nNIP L01")))
+        << Prompt(0).toStdString();
     EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from Paycheck where PayPeriod='202603'")).toLong(), 3);
     EXPECT_EQ(Number(QStringLiteral("L01")), QString());
 

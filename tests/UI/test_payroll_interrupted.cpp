@@ -497,11 +497,13 @@ TEST_F(PayrollInterrupted, AStoppedRunHoldsOnlyThoseItPaysWhileItsPayChecksStand
     KillRunAt(3);
     ASSERT_TRUE(Marked());
     ASSERT_EQ(Value(QStringLiteral("select count(*) from Paycheck where EmployeeID in ('L01','E99')")).toLong(), 0);
-    const auto deleted = [this](const char* nip) {
+    // `answered`: the clerk's Yes to the delete's question (a period not yet run would pay him).
+    const auto deleted = [this](const char* nip, bool answered = false) {
         boxes.ClearCalls();
         Employee e;
         EXPECT_TRUE(e.Load(Variant(QString::fromLatin1(nip))));
         e.Delete();
+        e.SaveRules().AnswerDelete(answered);
         const bool taken = e.Save();
         return taken ? QString() : boxes.Count() ? boxes.Last().prompt : QStringLiteral("refused, no box");
     };
@@ -510,7 +512,9 @@ TEST_F(PayrollInterrupted, AStoppedRunHoldsOnlyThoseItPaysWhileItsPayChecksStand
 
     ASSERT_TRUE(Paycheck().DeleteList(QStringLiteral("WHERE PayPeriod='200605'")));
     EXPECT_FALSE(Marked());
-    EXPECT_EQ(deleted("L01"), QString());
+    // The period's first run, made again, would pay him: asked, and taken with the clerk's Yes.
+    EXPECT_TRUE(deleted("L01").contains(QLatin1String("generate slip gaji periode 200605 membayarnya")));
+    EXPECT_EQ(deleted("L01", true), QString());
     EXPECT_EQ(Count(QStringLiteral("Employee")), 40);
 }
 

@@ -675,6 +675,8 @@ bool DetailScreen::SaveRecord()
         return false;
     }
     rekamor::LastRefusedField().clear();
+    if (!AskBeforeSave())
+        return false;
     if (m_Obj->Save())
         return true;
     // A save rule of the record refused it, or a field that must be filled is empty: the

@@ -63,6 +63,9 @@ protected:
     // Runs after the record took a value typed into field `name` (figures that follow from
     // it shown at once, say).
     virtual void FieldTaken(const QString& name) { (void)name; }
+    // Before the record is saved, outside any transaction: a screen's question whose answer
+    // the save takes; false saves nothing.
+    virtual bool AskBeforeSave() { return true; }
 
     // Makes a combo box a lookup box: it takes a typed text that is one of its items in any
     // letter case (the record gets the item as the list writes it) or the empty text, and

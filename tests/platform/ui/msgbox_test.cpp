@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -120,4 +121,33 @@ TEST(MsgBox, TheFocusReturnsToTheFieldItHadBeforeTheBox)
     EXPECT_EQ(QApplication::focusWidget(), field);
     EXPECT_EQ(QApplication::activeWindow(), &window);
     EXPECT_FALSE(first->hasFocus());
+}
+
+// A box whose text is taller than the screen (a removal's words for a site's 300 cards) shows
+// what fits, its last line (the question) among it, and the whole text in its details: the
+// box stays on the screen, its buttons in view.
+TEST(MsgBox, ABoxLongerThanTheScreenKeepsItsButtonsInView)
+{
+    QStringList lines;
+    for (int i = 1; i <= 300; ++i)
+        lines << QStringLiteral("Kartu T202603%1L01 dihapus.").arg(i, 3, 10, QLatin1Char('0'));
+    lines << QStringLiteral("Hapus juga?");
+    const QString prompt = lines.join(QLatin1Char('\n'));
+    int height = 0, screenHeight = 0;
+    QString shown, details;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        height = box->frameGeometry().height();
+        screenHeight = box->screen()->availableGeometry().height();
+        shown = box->text();
+        details = box->detailedText();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+    });
+    EXPECT_EQ(MsgBox(prompt, vbYesNo + vbDefaultButton2), vbNo);
+    EXPECT_LE(height, screenHeight);
+    EXPECT_TRUE(shown.startsWith(QLatin1String("Kartu T202603001L01 dihapus.\n"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QLatin1String("baris lagi (lihat Show Details)\nHapus juga?"))) << shown.toStdString();
+    EXPECT_EQ(details, prompt);
 }
