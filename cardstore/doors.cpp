@@ -220,8 +220,12 @@ Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, co
             return priced;
         }
     }
-    // The day it leaves is guarded for the employee it leaves, before anything is written.
+    // The day it leaves is guarded for the employee it leaves, before anything is written;
+    // paid, it keeps what its cards carried as paid.
     Guard(inputs, from, fromNip, fromDay, priced.told);
+    const bool priceFrom = fromDay.isValid() && !fromNip.trimmed().isEmpty() && inputs.EmployeeOf(fromNip).known;
+    const std::vector<StoredCard> fromBefore = priceFrom ? CardsOfDay(inputs, fromNip, fromDay) : std::vector<StoredCard>{};
+    const PaidBase fromPaid = priceFrom ? PaidBaseOf(inputs, fromNip, fromDay, fromBefore) : PaidBase{};
     if (from.compare(to, Qt::CaseSensitive) != 0) {
         db.Execute(QStringLiteral("update TimeCardHeader set TCID=? where TCID=?"), {Variant(to), Variant(from)});
         const bool ownDetail =
@@ -244,8 +248,8 @@ Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, co
     SupervisorChange there = change;
     there.priced = true;
     Merge(priced, SupervisorSaved(inputs, to, there));
-    if (fromDay.isValid() && !fromNip.trimmed().isEmpty() && inputs.EmployeeOf(fromNip).known)
-        Merge(priced, PriceDay(inputs, fromNip, fromDay));
+    if (priceFrom)
+        Merge(priced, PriceDayKeeping(inputs, fromNip, fromDay, CardsOfDay(inputs, fromNip, fromDay), fromPaid, &fromBefore));
     return priced;
 }
 
@@ -260,15 +264,17 @@ Pricing DeleteCard(Inputs& inputs, const QString& tcid)
             return *refused;
         Guard(inputs, tcid, NipOf(*card), day, priced.told);
     }
+    // The day's cards before the delete: a paid day keeps what they carried as paid.
+    const QString nip = card ? NipOf(*card) : QString();
+    const bool priceDay = card && day.isValid() && !nip.isEmpty() && inputs.EmployeeOf(nip).known;
+    const std::vector<StoredCard> before = priceDay ? CardsOfDay(inputs, nip, day) : std::vector<StoredCard>{};
+    const PaidBase paid = priceDay ? PaidBaseOf(inputs, nip, day, before) : PaidBase{};
     db.Execute(QStringLiteral("delete from TimeCardDetail where TCID=?"), {Variant(tcid)});
     db.Execute(QStringLiteral("delete from TimeCardHeader where TCID=?"), {Variant(tcid)});
-    if (!card || !day.isValid())
+    if (!priceDay)
         return priced;
     // The day's remaining cards: another may now carry its price and meal.
-    const QString nip = NipOf(*card);
-    if (nip.isEmpty() || !inputs.EmployeeOf(nip).known)
-        return priced;
-    Merge(priced, PriceDay(inputs, nip, day));
+    Merge(priced, PriceDayKeeping(inputs, nip, day, CardsOfDay(inputs, nip, day), paid, &before));
     return priced;
 }
 
@@ -317,7 +323,7 @@ Pricing OrderSaved(Inputs& inputs, const std::vector<OrderedDay>& touched)
             bool changes = false;
             {
                 const ado::Transaction undone(inputs.Db());
-                changes = PriceDay(inputs, nip, ordered.day).written > 0;
+                changes = PriceDayOnToday(inputs, nip, ordered.day).written > 0;
             }
             if (changes)
                 priced.told << QStringLiteral("Perubahan NIP %1 %2 disimpan, tetapi slip gaji %3 periode %4 sudah dibuat: "
