@@ -761,10 +761,12 @@ TEST_F(CardEditorTest, APaidDayKeepsItsPaidPriceAtTheEditorAndTheBrowsersDelete)
         cardstore::Inputs inputs(Db());
         cardstore::PriceDay(inputs, QStringLiteral("E01"), twoSheets);
     }
+    // Day price, overtime and meal.
     const auto figures = [this](const QString& tcid) {
-        return Value(QStringLiteral("select NormalAmount || ' ' || OTAmount || ' ' || TotalUangMakan from TimeCardHeader "
-                                    "where TCID=?"),
-                     {Variant(tcid)});
+        QStringList shown;
+        for (const char* column : {"NormalAmount", "OTAmount", "TotalUangMakan"})
+            shown << Value(QStringLiteral("select %1 from TimeCardHeader where TCID=?").arg(QLatin1String(column)), {Variant(tcid)});
+        return shown.join(QLatin1Char(' '));
     };
     const QString main13 = cardrule::CardId(twoSheets, QStringLiteral("E01"));
     ASSERT_EQ(figures(cardrule::CardId(worked, QStringLiteral("E01"))), QStringLiteral("150000 0 15000"));
