@@ -1707,7 +1707,7 @@ TEST_F(Keyboard, ADeletedPaidDayMadeAgainByTheWizardTakesThePricePaid)
     boxes.ClearCalls();
 
     MainWindowInFront();
-    QString chosen;
+    QString chosen, jamAkhir;
     WhenWizardShows(
         [](QAbstractButton* next) {
             auto* step1 = qobject_cast<frmAbsenGenStep1*>(next->window());
@@ -1723,11 +1723,17 @@ TEST_F(Keyboard, ADeletedPaidDayMadeAgainByTheWizardTakesThePricePaid)
             s2->txtTglAkhir->setFocus(Qt::TabFocusReason);
             QTest::keyClicks(s2->txtTglAkhir, QStringLiteral("11/1/2026"));
             QTest::keyClick(s2->txtTglAkhir, Qt::Key_Tab);
+            // His day as the others: 08:00 to 17:00.
+            s2->txtAbsenJamAkhir->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(s2->txtAbsenJamAkhir, QStringLiteral("17:00"));
+            QTest::keyClick(s2->txtAbsenJamAkhir, Qt::Key_Tab);
+            jamAkhir = HoursMinutes(s2->txtAbsenJamAkhir);
             ClickByKeys(s2->cmdNext);   // &Proses
         });
     RunWizard();
 
     ASSERT_EQ(chosen, november);
+    ASSERT_EQ(jamAkhir, "17:00");
     ASSERT_GE(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Selesai di generate"))) << boxes.Last().prompt.toStdString();
     EXPECT_EQ(Value(QStringLiteral("select NormalAmount from TimeCardHeader where TCID='T202611016'")).toDouble(), 150000);
