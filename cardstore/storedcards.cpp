@@ -427,7 +427,7 @@ QString StatusRefusal(const StoredCard& card, const QString& given)
 }
 
 // PriceCardDay of the stored card `card` of id `tcid`.
-Pricing PriceDayOfCard(Inputs& inputs, const QString& tcid, const StoredCard& card)
+Pricing PriceDayOfCard(Inputs& inputs, const QString& tcid, const StoredCard& card, const PaidBase* paid)
 {
     Pricing result;
     const QDate day = cardrule::DayOfId(tcid);
@@ -448,6 +448,8 @@ Pricing PriceDayOfCard(Inputs& inputs, const QString& tcid, const StoredCard& ca
     const QString named = inputs.EmployeeOf(nip).nip;
     if (named.compare(card.nip, Qt::CaseSensitive) != 0)
         inputs.Db().Execute(QStringLiteral("update TimeCardHeader set NIP=? where TCID=?"), {Variant(named), Variant(tcid)});
+    if (paid)
+        return PriceDayKeeping(inputs, named, day, CardsOfDay(inputs, named, day), *paid);
     return PriceDay(inputs, named, day);
 }
 

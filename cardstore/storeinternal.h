@@ -98,8 +98,10 @@ QString UnknownCodeNote(const QString& nip, const QDate& day, const QString& cod
 CardPrice PriceOf(Inputs& inputs, Day& d, const StoredCard& stored, bool first);
 // The refusal of a status a supervisor gave that the card's clock times do not bear.
 QString StatusRefusal(const StoredCard& card, const QString& given);
-// PriceCardDay of the stored card `card` of id `tcid`.
-Pricing PriceDayOfCard(Inputs& inputs, const QString& tcid, const StoredCard& card);
+// PriceCardDay of the stored card `card` of id `tcid`; a paid day keeps `paid` when given
+// (what the day's cards carried before a card came to it from another day or employee).
+struct PaidBase;
+Pricing PriceDayOfCard(Inputs& inputs, const QString& tcid, const StoredCard& card, const PaidBase* paid = nullptr);
 // The words on employee `nip`'s finished pay checks that hold days before his hire date
 // `hired` (and on or after `from`, when valid: his hire date before it moved later): each of
 // the first three named with what stays (the slip and his cards there, as paid), what a

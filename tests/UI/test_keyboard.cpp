@@ -201,6 +201,14 @@ protected:
             QApplication::processEvents();
     }
     static QString HoursMinutes(const QDateTimeEdit* box) { return box->time().toString(QStringLiteral("HH:mm")); }
+    // The wizard by keys for one employee's days: step 1 `nip` typed, step 2 the days `first`
+    // to `last` (M/d/yyyy) and, when given, the clock-out `out` (HH:mm), then Proses. Gives
+    // back the period step 2 chose and the clock-out it showed.
+    struct WizardRun {
+        QString period, out;
+    };
+    static WizardRun RunWizardForOne(const QString& nip, const QString& first, const QString& last,
+                                     const QString& out = QString());
     // A button pressed by keys: the focus put on it, then Space.
     static void ClickByKeys(QAbstractButton* button)
     {
@@ -969,6 +977,34 @@ void WhenWizardShows(const std::function<void(QAbstractButton*)>& next, const st
 
 } // namespace
 
+Keyboard::WizardRun Keyboard::RunWizardForOne(const QString& nip, const QString& first, const QString& last, const QString& out)
+{
+    WizardRun run;
+    WhenWizardShows(
+        [nip](QAbstractButton* next) {
+            auto* step1 = qobject_cast<frmAbsenGenStep1*>(next->window());
+            step1->txtNIP->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(step1->txtNIP, nip);
+            ClickByKeys(next);
+        },
+        [&](frmAbsenGenStep2* s2) {
+            run.period = s2->PeriodCode();
+            const auto type = [](QWidget* box, const QString& text) {
+                box->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(box, text);
+                QTest::keyClick(box, Qt::Key_Tab);
+            };
+            type(s2->txtTglAwal, first);
+            type(s2->txtTglAkhir, last);
+            if (!out.isEmpty())
+                type(s2->txtAbsenJamAkhir, out);
+            run.out = HoursMinutes(s2->txtAbsenJamAkhir);
+            ClickByKeys(s2->cmdNext);   // &Proses
+        });
+    RunWizard();
+    return run;
+}
+
 // The wizard, opened from the tree: after "belum terdaftar" the month box has the focus, so
 // the clerk's Up picks the month before and leaves the year.
 TEST_F(Keyboard, TheWizardsMonthBoxHasTheFocusAfterAMonthWithoutAPeriodIsRefused)
@@ -1627,27 +1663,7 @@ TEST_F(Keyboard, ALateHiresDaysAreMadeByTheWizardForHimAloneAndAPaidAbsenceStays
     boxes.ClearCalls();
 
     MainWindowInFront();
-    QString chosen;
-    WhenWizardShows(
-        [](QAbstractButton* next) {
-            auto* step1 = qobject_cast<frmAbsenGenStep1*>(next->window());
-            step1->txtNIP->setFocus(Qt::TabFocusReason);
-            QTest::keyClicks(step1->txtNIP, QStringLiteral("n30 "));
-            ClickByKeys(next);
-        },
-        [&](frmAbsenGenStep2* s2) {
-            chosen = s2->PeriodCode();
-            s2->txtTglAwal->setFocus(Qt::TabFocusReason);
-            QTest::keyClicks(s2->txtTglAwal, QStringLiteral("3/16/2026"));
-            QTest::keyClick(s2->txtTglAwal, Qt::Key_Tab);
-            s2->txtTglAkhir->setFocus(Qt::TabFocusReason);
-            QTest::keyClicks(s2->txtTglAkhir, QStringLiteral("3/31/2026"));
-            QTest::keyClick(s2->txtTglAkhir, Qt::Key_Tab);
-            ClickByKeys(s2->cmdNext);   // &Proses
-        });
-    RunWizard();
-
-    ASSERT_EQ(chosen, march);
+    ASSERT_EQ(RunWizardForOne(QStringLiteral("n30 "), QStringLiteral("3/16/2026"), QStringLiteral("3/31/2026")).period, march);
     ASSERT_GE(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Selesai di generate"))) << boxes.Last().prompt.toStdString();
     EXPECT_EQ(cards("N30"), 16);
@@ -1707,33 +1723,11 @@ TEST_F(Keyboard, ADeletedPaidDayMadeAgainByTheWizardTakesThePricePaid)
     boxes.ClearCalls();
 
     MainWindowInFront();
-    QString chosen, jamAkhir;
-    WhenWizardShows(
-        [](QAbstractButton* next) {
-            auto* step1 = qobject_cast<frmAbsenGenStep1*>(next->window());
-            step1->txtNIP->setFocus(Qt::TabFocusReason);
-            QTest::keyClicks(step1->txtNIP, QStringLiteral("6"));
-            ClickByKeys(next);
-        },
-        [&](frmAbsenGenStep2* s2) {
-            chosen = s2->PeriodCode();
-            s2->txtTglAwal->setFocus(Qt::TabFocusReason);
-            QTest::keyClicks(s2->txtTglAwal, QStringLiteral("11/1/2026"));
-            QTest::keyClick(s2->txtTglAwal, Qt::Key_Tab);
-            s2->txtTglAkhir->setFocus(Qt::TabFocusReason);
-            QTest::keyClicks(s2->txtTglAkhir, QStringLiteral("11/1/2026"));
-            QTest::keyClick(s2->txtTglAkhir, Qt::Key_Tab);
-            // His day as the others: 08:00 to 17:00.
-            s2->txtAbsenJamAkhir->setFocus(Qt::TabFocusReason);
-            QTest::keyClicks(s2->txtAbsenJamAkhir, QStringLiteral("17:00"));
-            QTest::keyClick(s2->txtAbsenJamAkhir, Qt::Key_Tab);
-            jamAkhir = HoursMinutes(s2->txtAbsenJamAkhir);
-            ClickByKeys(s2->cmdNext);   // &Proses
-        });
-    RunWizard();
-
-    ASSERT_EQ(chosen, november);
-    ASSERT_EQ(jamAkhir, "17:00");
+    // His day as the others: 08:00 to 17:00.
+    const WizardRun run = RunWizardForOne(QStringLiteral("6"), QStringLiteral("11/1/2026"), QStringLiteral("11/1/2026"),
+                                          QStringLiteral("17:00"));
+    ASSERT_EQ(run.period, november);
+    ASSERT_EQ(run.out, "17:00");
     ASSERT_GE(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Last().prompt.startsWith(QStringLiteral("Selesai di generate"))) << boxes.Last().prompt.toStdString();
     EXPECT_EQ(Value(QStringLiteral("select NormalAmount from TimeCardHeader where TCID='T202611016'")).toDouble(), 150000);
