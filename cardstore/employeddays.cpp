@@ -4,7 +4,6 @@
 #include "cardrule.h"
 #include "variant/variant.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -14,11 +13,6 @@ using variant::Variant;
 using namespace detail;
 
 namespace {
-
-QString Rupiah(double amount)
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(amount, 'f', 0);
-}
 
 // The day a stored date holds; invalid for none (Null, the base day, not a date).
 QDate StoredDay(const Variant& v)
@@ -37,7 +31,7 @@ QDate StoredDay(const Variant& v)
 QString HowWorkedOut(double baseWage, const QDate& hired, const QDate& first, const QDate& last)
 {
     const QString words = EmployedDaysWords(baseWage, hired, first, last);
-    return words.isEmpty() ? QStringLiteral("gaji pokok sebulan penuh %1").arg(Rupiah(baseWage)) : words;
+    return words.isEmpty() ? QStringLiteral("gaji pokok sebulan penuh %1").arg(RupiahText(baseWage)) : words;
 }
 
 } // namespace
@@ -49,7 +43,7 @@ QString EmployedDaysWords(double baseWage, const QDate& hired, const QDate& firs
     if (employed >= days)
         return QString();
     return QStringLiteral("%1 x %2/%3 hari sejak tanggal masuk %4")
-        .arg(Rupiah(baseWage))
+        .arg(RupiahText(baseWage))
         .arg(employed)
         .arg(days)
         .arg(DayText(hired));
@@ -107,12 +101,12 @@ std::vector<SalaryOfAHireDate> SalariesAHireDateMoves(ado::Connection& db, const
         s.made = std::fabs(s.salary - given) < 0.005;
         const QString name = QStringLiteral("Slip gaji %1 (NIP %2) periode %3").arg(s.number, own, s.period);
         const QString how = HowWorkedOut(baseWage, now, first, last);
-        s.words = s.made ? QStringLiteral("%1: gaji pokok %2 menjadi %3 (%4).").arg(name, Rupiah(s.salary), Rupiah(s.anew), how)
+        s.words = s.made ? QStringLiteral("%1: gaji pokok %2 menjadi %3 (%4).").arg(name, RupiahText(s.salary), RupiahText(s.anew), how)
                          : QStringLiteral("%1: gaji pokok %2 tidak diubah (diketik di slip gaji, atau dibayar dengan gaji "
                                           "pokok lain); menurut tanggal masuk %3 gaji pokoknya %4 (%5). Koreksi di slip "
                                           "gajinya bila perlu.")
-                                  .arg(name, Rupiah(s.salary), now.isValid() ? DayText(now) : QStringLiteral("(kosong)"),
-                                       Rupiah(s.anew), how);
+                                  .arg(name, RupiahText(s.salary), now.isValid() ? DayText(now) : QStringLiteral("(kosong)"),
+                                       RupiahText(s.anew), how);
         moved.push_back(s);
     }
     return moved;

@@ -132,6 +132,7 @@ Pricing PriceDayKeeping(Inputs& inputs, const QString& nip, const QDate& day, co
 // PriceDay on today's records as though no pay check held the day: what a change would give
 // a paid day, priced only to be undone.
 Pricing PriceDayOnToday(Inputs& inputs, const QString& nip, const QDate& day);
+// An amount as the clerk's words show it: whole rupiah, thousands by commas (1,155,996).
 QString RupiahText(double amount);
 
 } // namespace cardstore::detail
