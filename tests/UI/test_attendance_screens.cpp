@@ -47,6 +47,20 @@ protected:
         ClickMenu(key);
         return Active<ListScreen>();
     }
+    // The first card's clock-out typed whole on the Time Card Detail screen (`typed` as
+    // "7:00 PM"), then Save.
+    void SaveClockOut(const char* typed, const QTime& reads)
+    {
+        DetailScreen* d = OpenDetail(OpenList("TimeCardDetail"), 1);
+        ASSERT_NE(d, nullptr);
+        auto* out = qobject_cast<QDateTimeEdit*>(d->FieldControl("TimeOut"));
+        ASSERT_NE(out, nullptr);
+        out->setFocus();
+        out->setSelectedSection(QDateTimeEdit::HourSection);
+        QTest::keyClicks(out, QString::fromLatin1(typed));
+        EXPECT_EQ(out->time(), reads);
+        Click("Save");
+    }
     static void Fill(DetailScreen* d, const Fields& fields)
     {
         for (const auto& [field, value] : fields) {
@@ -407,20 +421,12 @@ TEST_F(AttendanceScreens, TheSystemMenusCardScreensPriceTheDayTheySave)
     Execute("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, BeriUangMakan) VALUES "
             "('T20271012H1', '2027-10-12 00:00:00', '2027-10-12 08:00:00', '2027-10-12 17:00:00', 0)");
     ui::ScopedMsgBoxResponder boxes;
-    DetailScreen* d = OpenDetail(OpenList("TimeCardDetail"), 1);
-    ASSERT_NE(d, nullptr);
-    auto* out = qobject_cast<QDateTimeEdit*>(d->FieldControl("TimeOut"));
-    ASSERT_NE(out, nullptr);
-    out->setFocus();
-    out->setSelectedSection(QDateTimeEdit::HourSection);
-    QTest::keyClicks(out, "7:00 PM");   // the box showed 5:00:00 PM; the time is typed whole
-    EXPECT_EQ(out->time(), QTime(19, 0));
-    Click("Save");
+    SaveClockOut("7:00 PM", QTime(19, 0));   // the box showed 5:00:00 PM; the time is typed whole
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20271012H1' and Status = 'OUT' and NormalAmount = 203000 and OTHours = 2 "
                                       "and OTAmount = 40000 and Origin = 'Corrected'"), 1);
 
-    d = OpenDetail(OpenList("TimeCardHeader"), 1);
+    DetailScreen* d = OpenDetail(OpenList("TimeCardHeader"), 1);
     ASSERT_NE(d, nullptr);
     Retype(d->FieldControl("Status"), "A");
     Click("Save");
@@ -449,15 +455,7 @@ TEST_F(AttendanceScreens, APaidDayCorrectedOnTheCardScreensKeepsThePricePaid)
             "'2026-04-01 00:00:00', '2026-04-30 00:00:00', 150000, 15000, 0, 1, 0, 0)");
     Execute("UPDATE Employee SET GP=200000, RateOT=25000 WHERE NIP='E1'");
     ui::ScopedMsgBoxResponder boxes;
-    DetailScreen* d = OpenDetail(OpenList("TimeCardDetail"), 1);
-    ASSERT_NE(d, nullptr);
-    auto* out = qobject_cast<QDateTimeEdit*>(d->FieldControl("TimeOut"));
-    ASSERT_NE(out, nullptr);
-    out->setFocus();
-    out->setSelectedSection(QDateTimeEdit::HourSection);
-    QTest::keyClicks(out, "6:45 PM");
-    EXPECT_EQ(out->time(), QTime(18, 45));
-    Click("Save");
+    SaveClockOut("6:45 PM", QTime(18, 45));
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20260412E1' and Status = 'OUT' and NormalAmount = 150000 and OTHours = 1 "
                                       "and OTAmount = 25000 and TotalUangMakan = 15000"), 1);
     ASSERT_EQ(boxes.Count(), 1);
@@ -467,7 +465,7 @@ TEST_F(AttendanceScreens, APaidDayCorrectedOnTheCardScreensKeepsThePricePaid)
         << boxes.Last().prompt.toStdString();
     CloseAll();
 
-    d = OpenDetail(OpenList("TimeCardManager"), 1);
+    DetailScreen* d = OpenDetail(OpenList("TimeCardManager"), 1);
     ASSERT_NE(d, nullptr);
     DataEditGrid* cards = qobject_cast<MasterScreen*>(d)->ChildGrid(0);
     ASSERT_EQ(cards->TextMatrix(1, 3), "E1");
