@@ -102,9 +102,28 @@ std::optional<Pricing> LeaverRefused(Inputs& inputs, const StoredCard& card)
     return refused;
 }
 
+// What employee `nip`'s day `day` was paid, read from his cards of it other than `card`
+// (one coming to the day from another day or employee carries what it was priced at there).
+PaidBase PaidBaseWithout(Inputs& inputs, const QString& nip, const QDate& day, const QString& card)
+{
+    std::vector<StoredCard> cards = CardsOfDay(inputs, nip, day);
+    std::erase_if(cards, [&card](const StoredCard& c) { return c.tcid.compare(card, Qt::CaseInsensitive) == 0; });
+    return PaidBaseOf(inputs, nip, day, cards);
+}
+
+// SupervisorSaved, a paid day keeping `paid` when given (PriceDayOfCard).
+Pricing SupervisorSavedKeeping(Inputs& inputs, const QString& tcid, const SupervisorChange& change, const PaidBase* paid);
+
 } // namespace
 
 Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorChange& change)
+{
+    return SupervisorSavedKeeping(inputs, tcid, change, nullptr);
+}
+
+namespace {
+
+Pricing SupervisorSavedKeeping(Inputs& inputs, const QString& tcid, const SupervisorChange& change, const PaidBase* paid)
 {
     const bool correction = change.status || change.times || change.amounts;
     const std::optional<StoredCard> card = CardOf(inputs, tcid);
@@ -143,7 +162,7 @@ Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorCha
     // A card of no employee is paid to nobody: there is no day to work out.
     if (nip.isEmpty() || !inputs.EmployeeOf(nip).known)
         return priced;
-    Merge(priced, PriceDayOfCard(inputs, tcid, *card));
+    Merge(priced, PriceDayOfCard(inputs, tcid, *card, paid));
     // The status the supervisor gave stays as he gave it, or the save is refused.
     if (change.status && priced.problems.isEmpty()) {
         const std::optional<StoredCard> after = CardOf(inputs, tcid);
@@ -152,6 +171,8 @@ Pricing SupervisorSaved(Inputs& inputs, const QString& tcid, const SupervisorCha
     }
     return priced;
 }
+
+} // namespace
 
 QString SetStatus(Inputs& inputs, const QString& tcid, const QString& nip, const QDate& day, const QString& status,
                   Pricing& priced, const std::optional<QString>& shown)
@@ -220,8 +241,17 @@ Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, co
             return priced;
         }
     }
-    // The day it leaves is guarded for the employee it leaves, before anything is written.
+    // A card coming to another day or employee: that day, paid, keeps what his own cards of it
+    // carried.
+    const bool elsewhere =
+        moved && (toDay != fromDay || NipOf(*moved).trimmed().compare(fromNip.trimmed(), Qt::CaseInsensitive) != 0);
+    const PaidBase toPaid = elsewhere ? PaidBaseWithout(inputs, NipOf(*moved), toDay, moved->tcid) : PaidBase{};
+    // The day it leaves is guarded for the employee it leaves, before anything is written;
+    // paid, it keeps what its cards carried as paid.
     Guard(inputs, from, fromNip, fromDay, priced.told);
+    const bool priceFrom = fromDay.isValid() && !fromNip.trimmed().isEmpty() && inputs.EmployeeOf(fromNip).known;
+    const std::vector<StoredCard> fromBefore = priceFrom ? CardsOfDay(inputs, fromNip, fromDay) : std::vector<StoredCard>{};
+    const PaidBase fromPaid = priceFrom ? PaidBaseOf(inputs, fromNip, fromDay, fromBefore) : PaidBase{};
     if (from.compare(to, Qt::CaseSensitive) != 0) {
         db.Execute(QStringLiteral("update TimeCardHeader set TCID=? where TCID=?"), {Variant(to), Variant(from)});
         const bool ownDetail =
@@ -243,9 +273,9 @@ Pricing MoveCard(Inputs& inputs, const QString& from, const QString& fromNip, co
     // prices it), then the day it left, for the employee it left.
     SupervisorChange there = change;
     there.priced = true;
-    Merge(priced, SupervisorSaved(inputs, to, there));
-    if (fromDay.isValid() && !fromNip.trimmed().isEmpty() && inputs.EmployeeOf(fromNip).known)
-        Merge(priced, PriceDay(inputs, fromNip, fromDay));
+    Merge(priced, SupervisorSavedKeeping(inputs, to, there, elsewhere ? &toPaid : nullptr));
+    if (priceFrom)
+        Merge(priced, PriceDayKeeping(inputs, fromNip, fromDay, CardsOfDay(inputs, fromNip, fromDay), fromPaid, &fromBefore));
     return priced;
 }
 
@@ -260,15 +290,17 @@ Pricing DeleteCard(Inputs& inputs, const QString& tcid)
             return *refused;
         Guard(inputs, tcid, NipOf(*card), day, priced.told);
     }
+    // The day's cards before the delete: a paid day keeps what they carried as paid.
+    const QString nip = card ? NipOf(*card) : QString();
+    const bool priceDay = card && day.isValid() && !nip.isEmpty() && inputs.EmployeeOf(nip).known;
+    const std::vector<StoredCard> before = priceDay ? CardsOfDay(inputs, nip, day) : std::vector<StoredCard>{};
+    const PaidBase paid = priceDay ? PaidBaseOf(inputs, nip, day, before) : PaidBase{};
     db.Execute(QStringLiteral("delete from TimeCardDetail where TCID=?"), {Variant(tcid)});
     db.Execute(QStringLiteral("delete from TimeCardHeader where TCID=?"), {Variant(tcid)});
-    if (!card || !day.isValid())
+    if (!priceDay)
         return priced;
     // The day's remaining cards: another may now carry its price and meal.
-    const QString nip = NipOf(*card);
-    if (nip.isEmpty() || !inputs.EmployeeOf(nip).known)
-        return priced;
-    Merge(priced, PriceDay(inputs, nip, day));
+    Merge(priced, PriceDayKeeping(inputs, nip, day, CardsOfDay(inputs, nip, day), paid, &before));
     return priced;
 }
 
@@ -317,7 +349,7 @@ Pricing OrderSaved(Inputs& inputs, const std::vector<OrderedDay>& touched)
             bool changes = false;
             {
                 const ado::Transaction undone(inputs.Db());
-                changes = PriceDay(inputs, nip, ordered.day).written > 0;
+                changes = PriceDayOnToday(inputs, nip, ordered.day).written > 0;
             }
             if (changes)
                 priced.told << QStringLiteral("Perubahan NIP %1 %2 disimpan, tetapi slip gaji %3 periode %4 sudah dibuat: "
@@ -494,7 +526,9 @@ EditVerdict SaveEditedCard(Inputs& inputs, const EditedCard& typed)
     } else {
         if (stored && (changed.nip || changed.day))
             Guard(inputs, at, NipOf(*stored), cardrule::DayOfId(at), priced.told);
-        Merge(priced, SupervisorSaved(inputs, id, change));
+        // A card given to another employee is priced on his day as he was paid it.
+        const PaidBase hisPaid = changed.nip ? PaidBaseWithout(inputs, card.nip, cardrule::DayOfId(id), id) : PaidBase{};
+        Merge(priced, SupervisorSavedKeeping(inputs, id, change, changed.nip ? &hisPaid : nullptr));
         // A card whose id named its new employee already leaves a day of the one it was.
         if (changed.nip && stored) {
             const QString before = NipOf(*stored);

@@ -4,7 +4,6 @@
 #include "cardrule.h"
 #include "variant/variant.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -14,11 +13,6 @@ using variant::Variant;
 using namespace detail;
 
 namespace {
-
-QString Rupiah(double amount)
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(amount, 'f', 0);
-}
 
 // The day a stored date holds; invalid for none (Null, the base day, not a date).
 QDate StoredDay(const Variant& v)
@@ -38,7 +32,7 @@ QDate StoredDay(const Variant& v)
 QString HowWorkedOut(const QString& label, double amount, const QDate& hired, const QDate& first, const QDate& last)
 {
     const QString words = EmployedDaysWords(amount, hired, first, last);
-    return words.isEmpty() ? QStringLiteral("%1 sebulan penuh %2").arg(label, Rupiah(amount)) : words;
+    return words.isEmpty() ? QStringLiteral("%1 sebulan penuh %2").arg(label, RupiahText(amount)) : words;
 }
 
 // The month's amount of a part a pay check of the days `first` to `last` paid `paid` by the
@@ -65,7 +59,7 @@ QString EmployedDaysWords(double baseWage, const QDate& hired, const QDate& firs
     if (employed >= days)
         return QString();
     return QStringLiteral("%1 x %2/%3 hari sejak tanggal masuk %4")
-        .arg(Rupiah(baseWage))
+        .arg(RupiahText(baseWage))
         .arg(employed)
         .arg(days)
         .arg(DayText(hired));
@@ -141,7 +135,7 @@ std::vector<SalaryOfAHireDate> SalariesAHireDateMoves(ado::Connection& db, const
                     continue;
                 s.takes.emplace_back(part.Column(), anew);
                 follows << QStringLiteral("%1 %2 menjadi %3 (%4)")
-                               .arg(label, Rupiah(paid), Rupiah(anew), HowWorkedOut(label, today, now, first, last));
+                               .arg(label, RupiahText(paid), RupiahText(anew), HowWorkedOut(label, today, now, first, last));
                 continue;
             }
             const double month = PeriodAmount(paid, today, was, first, last);
@@ -150,8 +144,8 @@ std::vector<SalaryOfAHireDate> SalariesAHireDateMoves(ado::Connection& db, const
                 continue;
             stays << QStringLiteral("%1: %2 %3 tidak diubah (diketik di slip gaji, atau dibayar dengan %2 lain); menurut "
                                     "tanggal masuk %4 %2nya %5 (%6). Koreksi di slip gajinya bila perlu.")
-                         .arg(name, label, Rupiah(paid), now.isValid() ? DayText(now) : QStringLiteral("(kosong)"),
-                              Rupiah(anew), HowWorkedOut(label, month, now, first, last));
+                         .arg(name, label, RupiahText(paid), now.isValid() ? DayText(now) : QStringLiteral("(kosong)"),
+                              RupiahText(anew), HowWorkedOut(label, month, now, first, last));
         }
         if (follows.isEmpty() && stays.isEmpty())
             continue;

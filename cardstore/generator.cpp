@@ -40,10 +40,16 @@ bool MakeCard(Inputs& inputs, const NewCard& card, const DayCards& read, Pricing
         made.shiftCode = card.shiftCode.trimmed();
     // The day has no other card: this one is its first, written with its figures at once.
     Day d = GatherDay(inputs, card.nip, card.day);
-    const cardrule::Priced p = PriceOf(inputs, d, made, true).priced;
+    cardrule::Priced p = PriceOf(inputs, d, made, true).priced;
     const bool worked = p.outcome == cardrule::Outcome::Priced;
+    // A day a pay check of his holds (a day the clerk named) takes the price and meal that
+    // pay check paid his other days, or is named when the file no longer shows them.
+    QStringList told;
+    if (worked)
+        KeepPaid(PaidBaseOf(inputs, card.nip, card.day, {}), card.nip, card.day, p.normalAmount, p.meal, told);
     if (priced) {
         *priced = Pricing{};
+        priced->told = told;
         if (worked && !d.unknownCode.isEmpty())
             priced->notes << UnknownCodeNote(card.nip, card.day, d.unknownCode);
     }

@@ -115,7 +115,7 @@ PaidDay PaidDayOf(ado::Connection& db, const QString& nip, const QDate& day)
         return PaidDay{};
     // Named by the first of his finished pay checks holding the day.
     ado::Recordset rs;
-    rs.Open(QStringLiteral("select PaycheckNo, PayPeriod from Paycheck p where p.EmployeeID=? and p.PeriodEnd>=? and "
+    rs.Open(QStringLiteral("select PaycheckNo, PayPeriod, PeriodStart & '', PeriodEnd & '' from Paycheck p where p.EmployeeID=? and p.PeriodEnd>=? and "
                            "p.PeriodStart<? and %1 order by SalaryNo")
                 .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
             db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
@@ -123,7 +123,9 @@ PaidDay PaidDayOf(ado::Connection& db, const QString& nip, const QDate& day)
     if (rs.Eof())
         return PaidDay{};
     const QString number = Text(rs[0].Value()).trimmed();
-    return PaidDay{number.isEmpty() ? QStringLiteral("(tanpa nomor)") : number, Text(rs[1].Value()).trimmed()};
+    const auto date = [](const QString& stored) { return QDate::fromString(stored.left(10), QStringLiteral("yyyy-MM-dd")); };
+    return PaidDay{number.isEmpty() ? QStringLiteral("(tanpa nomor)") : number, Text(rs[1].Value()).trimmed(),
+                   date(Text(rs[2].Value())), date(Text(rs[3].Value()))};
 }
 
 } // namespace cardstore

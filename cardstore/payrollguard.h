@@ -64,6 +64,7 @@ QString RunHoldingPeriod(ado::Connection& db, const QString& code);
 // Reads in the caller's transaction.
 struct PaidDay {
     QString number, period;
+    QDate first, last;   // the pay check's own dates
 };
 PaidDay PaidDayOf(ado::Connection& db, const QString& nip, const QDate& day);
 

@@ -215,11 +215,11 @@ PunchVerdict ClockIn(Inputs& inputs, const Punch& punch)
     }
     const Variant origin = OriginField(punch.typed ? cardrule::Origin::Corrected : cardrule::Origin::Punched);
     // A day his pay check holds keeps the price it was paid with.
-    const std::vector<StoredCard> paid = PaidBaseOf(inputs, nip, day);
+    const bool paid = DayPaid(db, nip, day);
     if (!card) {
         db.Execute(QStringLiteral("insert into TimeCardHeader (TCID, NIP, Status, Origin) values (?,?,?,?)"),
                    {Variant(verdict.card), Variant(nip), Variant(cardrule::StatusIn), origin});
-    } else if (std::any_of(paid.begin(), paid.end(), [&](const StoredCard& was) { return was.tcid == card->tcid; })) {
+    } else if (paid && (card->normalAmount > 0.005 || card->meal > 0.005)) {
         // A card of a paid day takes the clock-in and keeps the day price and meal it was
         // paid with; its hours and overtime are the clock-out's to give.
         db.Execute(QStringLiteral("update TimeCardHeader set NIP=?, Status=?, NormalHours=0, OTHours=0, OTAmount=0, "
@@ -243,7 +243,7 @@ PunchVerdict ClockIn(Inputs& inputs, const Punch& punch)
         db.Execute(QStringLiteral("insert into TimeCardDetail (TCID, Tanggal, TimeIN, BeriUangMakan) values (?,?,?,?)"),
                    {Variant(verdict.card), Variant::fromDate(day), FieldOf(punch.at), Variant(true)});
     // Another card of the day may now be the day's first worked one.
-    PriceDayKeeping(inputs, nip, day, CardsOfDay(inputs, nip, day), paid);
+    PriceDay(inputs, nip, day);
     transaction.Commit();
     verdict.written = true;
     return verdict;
@@ -281,11 +281,10 @@ PunchVerdict ClockOut(Inputs& inputs, const Punch& punch)
         verdict.message = TooLongMessage(verdict.card, found->in);
         return verdict;
     }
-    // A day his pay check holds keeps the price it was paid with: only what the clock-out
-    // adds (its hours, the overtime of a late one) is priced, on today's records.
+    // A day his pay check holds keeps the price it was paid with (PriceDay): only what the
+    // clock-out adds (its hours, the overtime of a late one) is priced, on today's records.
     const QString owner = found->card.nip.isEmpty() ? nip : found->card.nip;
     const QDate day = cardrule::DayOfId(verdict.card);
-    const std::vector<StoredCard> paid = PaidBaseOf(inputs, owner, day);
     db.Execute(QStringLiteral("update TimeCardDetail set TimeOUT=? where TCID=?"), {FieldOf(out), Variant(verdict.card)});
     // The generator's card becomes the employee's own with his punch.
     const cardrule::Origin origin = punch.typed ? cardrule::Origin::Corrected
@@ -293,7 +292,7 @@ PunchVerdict ClockOut(Inputs& inputs, const Punch& punch)
                                                       : found->card.origin;
     db.Execute(QStringLiteral("update TimeCardHeader set Status=?, Origin=? where TCID=?"),
                {Variant(cardrule::StatusOut), OriginField(origin), Variant(verdict.card)});
-    const Pricing priced = PriceDayKeeping(inputs, owner, day, CardsOfDay(inputs, owner, day), paid);
+    const Pricing priced = PriceDay(inputs, owner, day);
     transaction.Commit();
     verdict.written = true;
     verdict.message = priced.problems.join(QLatin1Char('\n'));

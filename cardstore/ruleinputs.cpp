@@ -389,7 +389,7 @@ bool WouldChange(Inputs& inputs, const std::vector<OrderedDay>& days)
     const ado::Transaction undone(inputs.Db());
     for (const OrderedDay& d : days) {
         const Employee& employee = inputs.EmployeeOf(d.nip);
-        if (employee.known && PriceDay(inputs, employee.nip, d.day).written > 0)
+        if (employee.known && PriceDayOnToday(inputs, employee.nip, d.day).written > 0)
             return true;
     }
     return false;

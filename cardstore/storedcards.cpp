@@ -7,6 +7,7 @@
 #include "variant/variant.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace cardstore {
 
@@ -210,35 +211,135 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day)
 
 Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards)
 {
-    return PriceDayKeeping(inputs, nip, day, cards, {});
+    return PriceDayKeeping(inputs, nip, day, cards, PaidBaseOf(inputs, nip, day, cards));
 }
 
 namespace detail {
 
-std::vector<StoredCard> PaidBaseOf(Inputs& inputs, const QString& nip, const QDate& day)
+Pricing PriceDayOnToday(Inputs& inputs, const QString& nip, const QDate& day)
 {
-    if (!DayPaid(inputs.Db(), nip, day))
-        return {};
-    std::vector<StoredCard> carried = CardsOfDay(inputs, nip, day);
-    std::erase_if(carried, [](const StoredCard& card) { return !CarriesBase(card); });
-    return carried;
+    return PriceDayKeeping(inputs, nip, day, CardsOfDay(inputs, nip, day), {});
 }
 
-bool CarriesBase(const StoredCard& card)
+namespace {
+
+// The figure most of `figures` are (the latest of those as many); none for none.
+std::optional<double> MostOf(const std::vector<double>& figures)
 {
-    return !Same(card.normalAmount, 0) || !Same(card.meal, 0);
+    std::optional<double> most;
+    int mostCount = 0;
+    for (const double figure : figures) {
+        const int count = int(std::count_if(figures.begin(), figures.end(), [figure](double f) { return Same(f, figure); }));
+        if (count >= mostCount) {
+            most = figure;
+            mostCount = count;
+        }
+    }
+    return most;
 }
+
+} // namespace
+
+PaidBase PaidBaseOf(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards)
+{
+    PaidBase base;
+    const PaidDay paid = PaidDayOf(inputs.Db(), nip, day);
+    if (paid.number.isEmpty())
+        return base;
+    base.number = paid.number;
+    base.period = paid.period;
+    // The card of the day that carried them (the day is paid once).
+    for (const StoredCard& card : cards) {
+        if (!base.price && card.normalAmount > 0.005)
+            base.price = card.normalAmount;
+        if (!base.meal && card.meal > 0.005)
+            base.meal = card.meal;
+    }
+    if ((base.price && base.meal) || !paid.first.isValid() || !paid.last.isValid())
+        return base;
+    // Else what the same pay check paid his other days that carry a day price: the price
+    // most of them carry, and the meal most of them carry with it (none when none did).
+    std::vector<double> prices, meals;
+    for (const auto& row : Rows(inputs.Db(),
+                                QStringLiteral("select h.NormalAmount, h.TotalUangMakan from TimeCardHeader h where ")
+                                    + kDayCardsWhere
+                                    + QStringLiteral(" and h.NormalAmount>0 and not (h.TCID>=? and h.TCID<?) order by h.TCID"),
+                                {Variant(nip), Variant(cardrule::SheetId(paid.first)),
+                                 Variant(cardrule::SheetId(paid.last.addDays(1))), Variant(cardrule::SheetId(day)),
+                                 Variant(cardrule::SheetId(day.addDays(1)))})) {
+        prices.push_back(NumberOf(row[0]));
+        meals.push_back(NumberOf(row[1]));
+    }
+    if (!base.price)
+        base.price = MostOf(prices);
+    if (!base.meal)
+        base.meal = MostOf(meals);
+    return base;
+}
+
+void KeepPaid(const PaidBase& base, const QString& nip, const QDate& day, double& price, double& meal, QStringList& words)
+{
+    if (!base.Paid())
+        return;
+    QStringList unknown;
+    const auto keep = [&unknown](const std::optional<double>& paid, double& figure, const QString& what) {
+        if (Same(figure, 0))
+            figure = 0;
+        else if (paid)
+            figure = *paid;
+        else
+            unknown << QStringLiteral("%1 hari ini %2").arg(what, RupiahText(figure));
+    };
+    keep(base.price, price, QStringLiteral("upah"));
+    keep(base.meal, meal, QStringLiteral("uang makan"));
+    if (!unknown.isEmpty())
+        words << QStringLiteral("NIP %1, %2: hari ini sudah dibayar slip gaji %3 periode %4, tetapi harga yang dibayarnya "
+                                "(upah dan uang makan sehari) tidak tercatat lagi di kartu mana pun; kartu dihitung dengan "
+                                "%5 (bisa lebih dari yang dibayar). Periksa kartunya dan slip gaji %3 sebelum Generate "
+                                "Slip Gaji.")
+                     .arg(nip, DayText(day), base.number, base.period, unknown.join(QStringLiteral(", ")));
+}
+
+namespace {
+
+// The figures of a day's cards the pay check sums: day price, overtime and meal.
+struct DayFigures {
+    double price = 0, overtime = 0, meal = 0;
+    explicit DayFigures(const std::vector<StoredCard>& cards)
+    {
+        for (const StoredCard& card : cards) {
+            price += card.normalAmount;
+            overtime += card.otAmount;
+            meal += card.meal;
+        }
+    }
+    double Sum() const { return price + overtime + meal; }
+    QString Text() const
+    {
+        return QStringLiteral("upah %1, lembur %2, uang makan %3").arg(RupiahText(price), RupiahText(overtime), RupiahText(meal));
+    }
+};
+
+// The words on a paid day whose figures a change moved: its pay check, the day, its figures
+// before and after, and what the pay check made again pays for it; none when they did not move.
+QString PaidDayChanged(const PaidBase& paid, const QString& nip, const QDate& day, const std::vector<StoredCard>& before,
+                       const std::vector<StoredCard>& after)
+{
+    const DayFigures was(before), is(after);
+    if (Same(was.price, is.price) && Same(was.overtime, is.overtime) && Same(was.meal, is.meal))
+        return QString();
+    const double more = is.Sum() - was.Sum();
+    return QStringLiteral("Slip gaji %1 periode %2 membayar NIP %3 tanggal %4: %5 -> %6. Slip gaji yang dibuat lagi "
+                          "membayar hari itu %7 (%8%9).")
+        .arg(paid.number, paid.period, nip, DayText(day), was.Text(), is.Text(), RupiahText(is.Sum()),
+             more < 0 ? QStringLiteral("-") : QStringLiteral("+"), RupiahText(std::abs(more)));
+}
+
+} // namespace
 
 Pricing PriceDayKeeping(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards,
-                        const std::vector<StoredCard>& paid)
+                        const PaidBase& paid, const std::vector<StoredCard>* before)
 {
-    // The day price and meal a card of a paid day carried when the punch came.
-    const auto paidBase = [&paid](const QString& tcid) -> const StoredCard* {
-        const auto was = std::find_if(paid.begin(), paid.end(), [&tcid](const StoredCard& card) {
-            return card.tcid.compare(tcid, Qt::CaseInsensitive) == 0;
-        });
-        return was == paid.end() ? nullptr : &*was;
-    };
     Pricing result;
     if (cards.empty())
         return result;
@@ -271,6 +372,8 @@ Pricing PriceDayKeeping(Inputs& inputs, const QString& nip, const QDate& day, co
             if (!carrier) {
                 leave->price = it->normalAmount;
                 leave->meal = it->meal;
+            } else {
+                KeepPaid(paid, nip, day, leave->price, leave->meal, result.told);
             }
             if (!Same(leave->price, it->normalAmount) || !Same(leave->meal, it->meal) || !Same(leave->otHours, it->otHours)
                 || !Same(leave->otAmount, it->otAmount)) {
@@ -297,16 +400,18 @@ Pricing PriceDayKeeping(Inputs& inputs, const QString& nip, const QDate& day, co
         if (p.outcome != cardrule::Outcome::Priced)
             continue;
         priced = true;
+        // A paid day keeps its price and meal as paid; only the overtime is today's.
         cardrule::Priced kept = p;
-        if (const StoredCard* was = paidBase(it->tcid)) {
-            kept.normalAmount = was->normalAmount;
-            kept.meal = was->meal;
-        }
+        if (carrier)
+            KeepPaid(paid, nip, day, kept.normalAmount, kept.meal, result.told);
         if (Write(inputs.Db(), *it, c.card.in, c.card.out, kept))
             ++result.written;
     }
     if (priced && !d.unknownCode.isEmpty())
         result.notes << UnknownCodeNote(nip, day, d.unknownCode);
+    if (paid.Paid() && result.written > 0)
+        if (const QString told = PaidDayChanged(paid, nip, day, before ? *before : cards, CardsOfDay(inputs, nip, day)); !told.isEmpty())
+            result.told << told;
     return result;
 }
 
@@ -322,7 +427,7 @@ QString StatusRefusal(const StoredCard& card, const QString& given)
 }
 
 // PriceCardDay of the stored card `card` of id `tcid`.
-Pricing PriceDayOfCard(Inputs& inputs, const QString& tcid, const StoredCard& card)
+Pricing PriceDayOfCard(Inputs& inputs, const QString& tcid, const StoredCard& card, const PaidBase* paid)
 {
     Pricing result;
     const QDate day = cardrule::DayOfId(tcid);
@@ -343,6 +448,8 @@ Pricing PriceDayOfCard(Inputs& inputs, const QString& tcid, const StoredCard& ca
     const QString named = inputs.EmployeeOf(nip).nip;
     if (named.compare(card.nip, Qt::CaseSensitive) != 0)
         inputs.Db().Execute(QStringLiteral("update TimeCardHeader set NIP=? where TCID=?"), {Variant(named), Variant(tcid)});
+    if (paid)
+        return PriceDayKeeping(inputs, named, day, CardsOfDay(inputs, named, day), *paid);
     return PriceDay(inputs, named, day);
 }
 

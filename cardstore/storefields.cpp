@@ -1,5 +1,7 @@
 #include "storeinternal.h"
 
+#include <QLocale>
+
 #include "ado/recordset.h"
 #include "ado/transaction.h"
 #include "variant/variant.h"
@@ -157,6 +159,11 @@ QString DayRuns(const std::vector<QDate>& days)
         i = j + 1;
     }
     return runs.join(QStringLiteral(", "));
+}
+
+QString RupiahText(double amount)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(amount, 'f', 0);
 }
 
 QString TimeText(Moment m)

@@ -98,25 +98,41 @@ QString UnknownCodeNote(const QString& nip, const QDate& day, const QString& cod
 CardPrice PriceOf(Inputs& inputs, Day& d, const StoredCard& stored, bool first);
 // The refusal of a status a supervisor gave that the card's clock times do not bear.
 QString StatusRefusal(const StoredCard& card, const QString& given);
-// PriceCardDay of the stored card `card` of id `tcid`.
-Pricing PriceDayOfCard(Inputs& inputs, const QString& tcid, const StoredCard& card);
+// PriceCardDay of the stored card `card` of id `tcid`; a paid day keeps `paid` when given
+// (what the day's cards carried before a card came to it from another day or employee).
+struct PaidBase;
+Pricing PriceDayOfCard(Inputs& inputs, const QString& tcid, const StoredCard& card, const PaidBase* paid = nullptr);
 // The words on employee `nip`'s finished pay checks that hold days before his hire date
 // `hired` (and on or after `from`, when valid: his hire date before it moved later): each of
 // the first three named with what stays (the slip and his cards there, as paid), what a
 // delete of it does and what Generate Slip Gaji then pays; how many more, after them. Reads.
 QStringList PaidBeforeHire(ado::Connection& db, const QString& nip, const QDate& hired, const QDate& from);
 
-// A punch on a day a finished pay check of his holds (DayPaid) keeps the day's paid price:
-// the cards of the day that carried a day price or a meal when it came (PaidBaseOf, read
-// before the punch writes; none for a day not paid) keep them through its pricing
-// (PriceDayKeeping), and only what the punch adds (the hours, the overtime of a late
-// clock-out) is worked out on today's records. A card that carried nothing (clocked in, absent,
-// made by the punch) is priced as any.
-std::vector<StoredCard> PaidBaseOf(Inputs& inputs, const QString& nip, const QDate& day);
-// Whether a stored card carries a day price or a meal.
-bool CarriesBase(const StoredCard& card);
-// PriceDay of the cards `cards` of the day, each card of `paid` keeping its day price and meal.
+// What a finished pay check of his paid for employee `nip`'s day `day` (DayPaid, the one
+// reading): the pay check, and the day price and meal it paid, read from the day's cards
+// `cards` as they stood before the change (the card that carried them), else from the price
+// and meal the same pay check's other days carry (a card deleted, set absent or never made);
+// none where nothing in the file shows them any longer. Nothing for a day not paid.
+struct PaidBase {
+    QString number, period;   // the pay check holding the day; empty when the day is not paid
+    std::optional<double> price, meal;
+    bool Paid() const { return !number.isEmpty(); }
+};
+PaidBase PaidBaseOf(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards);
+// The day price and meal of the card carrying a paid day (`price`, `meal` as today's rule
+// gives them): where the rule pays one, the figure as paid; where it pays none (absent, an
+// unpaid leave, an unticked meal), none. A figure the file no longer shows stays today's and
+// `words` name it, for the clerk. Nothing changes on a day not paid.
+void KeepPaid(const PaidBase& base, const QString& nip, const QDate& day, double& price, double& meal, QStringList& words);
+// PriceDay of the cards `cards` of the day, a paid day keeping the base `paid` (KeepPaid);
+// what the change did to a paid day's figures (from `before`, the day's cards before it, or
+// `cards`) is told, with its pay check.
 Pricing PriceDayKeeping(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards,
-                        const std::vector<StoredCard>& paid);
+                        const PaidBase& paid, const std::vector<StoredCard>* before = nullptr);
+// PriceDay on today's records as though no pay check held the day: what a change would give
+// a paid day, priced only to be undone.
+Pricing PriceDayOnToday(Inputs& inputs, const QString& nip, const QDate& day);
+// An amount as the clerk's words show it: whole rupiah, thousands by commas (1,155,996).
+QString RupiahText(double amount);
 
 } // namespace cardstore::detail

@@ -105,7 +105,7 @@ void Run::Day(int j, const QString& nip, const QDate& day)
     m_changed += priced.written;
     for (const QString& problem : priced.problems)
         m_notes << problem + QStringLiteral("; kartu tidak diproses");
-    m_notes << priced.notes;
+    m_notes << priced.notes << priced.told;
 }
 
 // The run's progress on the bar, set as a person follows it: every 50 ms of the run and at

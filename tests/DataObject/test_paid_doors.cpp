@@ -8,6 +8,8 @@
 #include "EmployeeMaster.h"
 #include "Paycheck.h"
 #include "PricedDays.h"
+#include "TimeCardDetail.h"
+#include "TimeCardHeader.h"
 
 #include "cardstore.h"
 #include "paycheckparts.h"
@@ -842,4 +844,198 @@ TEST_F(PaidDoors, AListOfWagesSavedAtOnceTellsOneBox)
     ASSERT_EQ(m_boxes.Count(), 2) << Told().toStdString();
     EXPECT_TRUE(m_boxes.Calls()[0].prompt.contains(QStringLiteral("negatif"))) << Told().toStdString();
     EXPECT_TRUE(m_boxes.Calls()[1].prompt.contains(QStringLiteral("NIP P01"))) << Told().toStdString();
+}
+
+namespace {
+
+// E1's April: three days worked 08:00-17:00 (10-12 April) and April paid by a finished pay
+// check; then his GP and overtime rate are raised. `type` his pay type at `gp`.
+class PaidDayDoors : public PaidDoors {
+protected:
+    static constexpr const char* kNip = "E1";
+    const QDate m_day{2026, 4, 12};
+
+    QString Card() const { return cardrule::CardId(m_day, kNip); }
+    QString ExtensionCard() const { return cardrule::CardId(cardrule::SheetId(m_day) + "-1", kNip); }
+
+    // `extension`: 12 April on two sheets instead, the main card 08:00-12:00 carrying the day
+    // and the -1 card 13:00-17:00.
+    void WorkAndPayApril(const char* type, double gp, bool extension, int days = 3)
+    {
+        Forget();
+        Hire(kNip, type, gp, "2019-07-01 00:00:00");
+        for (int day = 13 - days; day <= 12; ++day)
+            ASSERT_TRUE(Presence(kNip, QDate(2026, 4, day)));
+        if (extension) {
+            Exec("UPDATE TimeCardDetail SET TimeOUT='2026-04-12 12:00:00' WHERE TCID=?", {Variant(Card())});
+            Exec("INSERT INTO TimeCardHeader (TCID, NIP, Status, Origin) VALUES (?, ?, 'OUT', 'Punched')",
+                 {Variant(ExtensionCard()), Variant(kNip)});
+            Exec("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIN, TimeOUT, BeriUangMakan) VALUES "
+                 "(?, '2026-04-12 00:00:00', '2026-04-12 13:00:00', '2026-04-12 17:00:00', 1)",
+                 {Variant(ExtensionCard())});
+            cardstore::Inputs inputs(*rekamor::SharedConnection());
+            cardstore::PriceDay(inputs, kNip, m_day);
+        }
+        const cardstore::CardSums sums = cardstore::EmployeeCardSums(*rekamor::SharedConnection(), kNip, "T20260401", "T20260430");
+        Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PayType, PeriodStart, PeriodEnd, Marital, Salary, "
+             "TMakan, WageOverTime, RunUnfinished) VALUES ('202604-0001', ?, '202604', ?, '2026-04-01 00:00:00', "
+             "'2026-04-30 00:00:00', 'TK/0', ?, ?, ?, 0)",
+             {Variant(kNip), Variant(type), Variant(sums.salary), Variant(sums.meal), Variant(sums.overtimePay)});
+    }
+    void Raise(double gp) { Exec("UPDATE Employee SET GP=?, RateOT=25000 WHERE NIP=?", {Variant(gp), Variant(kNip)}); }
+
+    // Day price, overtime and meal of card `tcid`.
+    static std::array<double, 3> Figures(const QString& tcid)
+    {
+        const auto value = [&tcid](const char* column) {
+            return rekamor::GetSQLValue(QStringLiteral("select %1 from TimeCardHeader where TCID=?").arg(QLatin1String(column)),
+                                        {Variant(tcid)})
+                .toDouble();
+        };
+        return {value("NormalAmount"), value("OTAmount"), value("TotalUangMakan")};
+    }
+    static double AprilPay()
+    {
+        const cardstore::CardSums sums = cardstore::EmployeeCardSums(*rekamor::SharedConnection(), kNip, "T20260401", "T20260430");
+        return sums.salary + sums.overtimePay + sums.meal;
+    }
+};
+
+const cardrule::Moment kAt1845 = cardrule::MomentOf(QDate(2026, 4, 12), 18 * 3600 + 45 * 60);
+
+} // namespace
+
+// Every door that prices a card, over E1's paid 12 April after his raise (GP as below, RateOT
+// 20,000 -> 25,000, meal 15,000 kept): daily 150,000 -> 200,000 a day; weekly (MGN, a
+// seventh of GP) 1,155,996 -> 1,162,996, 165,142 -> 166,142 a day; monthly (BLN, GP over
+// April's 30 days) 3,000,000 -> 4,500,000, 100,000 -> 150,000 a day. The day keeps the price
+// and meal it was paid:
+// - clock-out 18:45 (the terminal's punch, its card editor's Simpan, the desktop's Time Card
+//   Detail record): the price and meal as paid, and the overtime it adds at today's rate
+//   (1 h 45 past 17:00 is one whole hour: 1 x 25,000); April's pay grows by 25,000 only;
+// - status S or IJINP (Time Card Header record): as paid, no overtime; status A: nothing;
+// - the main card deleted beside its -1 card (13:00-17:00): the -1 card carries the day as paid;
+// - the card deleted and made again by Generate Data Absen on the named day: as paid.
+TEST_F(PaidDayDoors, EveryDoorKeepsAPaidDaysPriceAfterARaise)
+{
+    const struct {
+        const char* type;
+        double gp, raised, price;
+    } payTypes[] = {{"HRN", 150000, 200000, 150000}, {"MGN", 1155996, 1162996, 165142}, {"BLN", 3000000, 4500000, 100000}};
+    enum class Door { Punch, Editor, Detail, StatusS, StatusIjinp, StatusA, DeleteBesideExtension, DeleteAndGenerate };
+    const struct {
+        const char* name;
+        Door door;
+        bool keeps;       // the day is paid (not absent)
+        double overtime;  // what the change adds
+    } doors[] = {{"the terminal's clock-out 18:45", Door::Punch, true, 25000},
+                 {"the card editor's Simpan, clock-out 18:45", Door::Editor, true, 25000},
+                 {"Time Card Detail record, clock-out 18:45", Door::Detail, true, 25000},
+                 {"Time Card Header status S", Door::StatusS, true, 0},
+                 {"Time Card Header status IJINP", Door::StatusIjinp, true, 0},
+                 {"Time Card Header status A", Door::StatusA, false, 0},
+                 {"the main card deleted beside its -1 card", Door::DeleteBesideExtension, true, 0},
+                 {"deleted and made again by Generate Data Absen", Door::DeleteAndGenerate, true, 0}};
+    for (const auto& pay : payTypes)
+        for (const auto& door : doors) {
+            SCOPED_TRACE(std::string(pay.type) + ": " + door.name);
+            const bool extension = door.door == Door::DeleteBesideExtension;
+            WorkAndPayApril(pay.type, pay.gp, extension);
+            ASSERT_EQ(Figures(Card()), (std::array<double, 3>{pay.price, 0, 15000}));
+            const double paid = AprilPay();
+            ASSERT_EQ(paid, 3 * (pay.price + 15000));
+            Raise(pay.raised);
+            Told();
+
+            cardstore::Inputs inputs(*rekamor::SharedConnection());
+            QString carrier = Card();
+            switch (door.door) {
+            case Door::Punch:
+                ASSERT_TRUE(cardstore::ClockOut(inputs, cardstore::Punch{kNip, cardrule::SheetId(m_day), kAt1845, false}).written);
+                break;
+            case Door::Editor: {
+                const std::optional<cardstore::StoredCard> read = cardstore::CardOf(inputs, Card());
+                ASSERT_TRUE(read);
+                cardstore::EditedCard edited;
+                static_cast<cardstore::CardFields&>(edited) =
+                    cardstore::CardFields{kNip, "OUT", "", m_day, read->in, read->out, {}, {}, read->normalAmount, read->otAmount, true};
+                edited.tcid = Card();
+                edited.opened = cardstore::EditedCard::Reading{edited, read};
+                edited.out = kAt1845;
+                const cardstore::EditVerdict verdict = cardstore::SaveEditedCard(inputs, edited);
+                ASSERT_TRUE(verdict.written) << verdict.message.toStdString();
+                EXPECT_TRUE(verdict.told.join("\n").contains("202604-0001")) << verdict.told.join("\n").toStdString();
+                break;
+            }
+            case Door::Detail: {
+                TimeCardDetail detail;
+                ASSERT_TRUE(detail.Load(Variant(Card())));
+                detail.SetTimeOut(Variant("4/12/2026 18:45").toDate());
+                ASSERT_TRUE(detail.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+                break;
+            }
+            case Door::StatusS:
+            case Door::StatusIjinp:
+            case Door::StatusA: {
+                TimeCardHeader header;
+                ASSERT_TRUE(header.LoadTCID(Card()));
+                header.SetStatus(door.door == Door::StatusS ? "S" : door.door == Door::StatusA ? "A" : "IJINP");
+                ASSERT_TRUE(header.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+                break;
+            }
+            case Door::DeleteBesideExtension:
+                carrier = ExtensionCard();
+                [[fallthrough]];
+            case Door::DeleteAndGenerate: {
+                TimeCardDetail detail;
+                ASSERT_TRUE(detail.Load(Variant(Card())));
+                detail.Delete();
+                ASSERT_TRUE(detail.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+                if (door.door == Door::DeleteAndGenerate)
+                    ASSERT_TRUE(Presence(kNip, m_day));
+                break;
+            }
+            }
+            const std::array<double, 3> expected =
+                door.keeps ? std::array<double, 3>{pay.price, door.overtime, 15000} : std::array<double, 3>{0, 0, 0};
+            EXPECT_EQ(Figures(carrier), expected);
+            // What Generate Slip Gaji pays April again: as paid, with the added overtime only.
+            EXPECT_EQ(AprilPay(), door.keeps ? paid + door.overtime : paid - pay.price - 15000);
+        }
+}
+
+// A change that moves a paid day's figures names the pay check holding it, the day, its
+// figures before and after and what the pay check made again pays for the day: E1's paid
+// 12 April set absent (A) after his raise to 200,000 takes the day to nothing.
+TEST_F(PaidDayDoors, AChangeToAPaidDayNamesItsPayCheckAndFigures)
+{
+    WorkAndPayApril("HRN", 150000, false);
+    Raise(200000);
+    Told();
+    TimeCardHeader header;
+    ASSERT_TRUE(header.LoadTCID(Card()));
+    header.SetStatus("A");
+    ASSERT_TRUE(header.Save());
+    EXPECT_TRUE(Told().contains("Slip gaji 202604-0001 periode 202604 membayar NIP E1 tanggal 12/04/2026: upah 150,000, "
+                                "lembur 0, uang makan 15,000 -> upah 0, lembur 0, uang makan 0. Slip gaji yang dibuat lagi "
+                                "membayar hari itu 0 (-165,000)."));
+}
+
+// E1's April pay check held 12 April alone: his card deleted and made again after his raise
+// to 200,000 finds no card that shows what the day was paid. The generator's card takes
+// today's 200,000 + 15,000 and says so, naming the pay check: never a raise paid silently.
+TEST_F(PaidDayDoors, ACardMadeOnAPaidDayThatNoCardShowsTheFigureOfIsNamed)
+{
+    WorkAndPayApril("HRN", 150000, false, 1);
+    Raise(200000);
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    ASSERT_TRUE(cardstore::DeleteCard(inputs, Card()).problems.isEmpty());
+    cardstore::Pricing priced;
+    ASSERT_TRUE(cardstore::MakeCard(inputs, cardstore::NewCard{kNip, m_day, 8 * 3600, 17 * 3600, "", "OUT"}, &priced));
+    EXPECT_EQ(Figures(Card()), (std::array<double, 3>{200000, 0, 15000}));
+    EXPECT_EQ(priced.told,
+              QStringList{"NIP E1, 12/04/2026: hari ini sudah dibayar slip gaji 202604-0001 periode 202604, tetapi harga yang "
+                          "dibayarnya (upah dan uang makan sehari) tidak tercatat lagi di kartu mana pun; kartu dihitung dengan "
+                          "upah hari ini 200,000, uang makan hari ini 15,000 (bisa lebih dari yang dibayar). Periksa kartunya "
+                          "dan slip gaji 202604-0001 sebelum Generate Slip Gaji."});
 }

@@ -47,6 +47,20 @@ protected:
         ClickMenu(key);
         return Active<ListScreen>();
     }
+    // The first card's clock-out typed whole on the Time Card Detail screen (`typed` as
+    // "7:00 PM"), then Save.
+    void SaveClockOut(const char* typed, const QTime& reads)
+    {
+        DetailScreen* d = OpenDetail(OpenList("TimeCardDetail"), 1);
+        ASSERT_NE(d, nullptr);
+        auto* out = qobject_cast<QDateTimeEdit*>(d->FieldControl("TimeOut"));
+        ASSERT_NE(out, nullptr);
+        out->setFocus();
+        out->setSelectedSection(QDateTimeEdit::HourSection);
+        QTest::keyClicks(out, QString::fromLatin1(typed));
+        EXPECT_EQ(out->time(), reads);
+        Click("Save");
+    }
     static void Fill(DetailScreen* d, const Fields& fields)
     {
         for (const auto& [field, value] : fields) {
@@ -407,25 +421,59 @@ TEST_F(AttendanceScreens, TheSystemMenusCardScreensPriceTheDayTheySave)
     Execute("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, BeriUangMakan) VALUES "
             "('T20271012H1', '2027-10-12 00:00:00', '2027-10-12 08:00:00', '2027-10-12 17:00:00', 0)");
     ui::ScopedMsgBoxResponder boxes;
-    DetailScreen* d = OpenDetail(OpenList("TimeCardDetail"), 1);
-    ASSERT_NE(d, nullptr);
-    auto* out = qobject_cast<QDateTimeEdit*>(d->FieldControl("TimeOut"));
-    ASSERT_NE(out, nullptr);
-    out->setFocus();
-    out->setSelectedSection(QDateTimeEdit::HourSection);
-    QTest::keyClicks(out, "7:00 PM");   // the box showed 5:00:00 PM; the time is typed whole
-    EXPECT_EQ(out->time(), QTime(19, 0));
-    Click("Save");
+    SaveClockOut("7:00 PM", QTime(19, 0));   // the box showed 5:00:00 PM; the time is typed whole
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20271012H1' and Status = 'OUT' and NormalAmount = 203000 and OTHours = 2 "
                                       "and OTAmount = 40000 and Origin = 'Corrected'"), 1);
 
-    d = OpenDetail(OpenList("TimeCardHeader"), 1);
+    DetailScreen* d = OpenDetail(OpenList("TimeCardHeader"), 1);
     ASSERT_NE(d, nullptr);
     Retype(d->FieldControl("Status"), "A");
     Click("Save");
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20271012H1' and Status = 'A' and NormalAmount = 0 and OTAmount = 0"), 1);
+}
+
+// E1 (HRN, 150,000 a day, 20,000 an overtime hour, meal 15,000) punched 08:00-17:00 on 12
+// April 2026 (150,000 + 15,000), paid by April's pay check; then raised to 200,000 and 25,000 an
+// hour. The clerk sets the clock-out to 18:45 on the Time Card Detail screen: the day keeps
+// 150,000 and the meal as paid, and 17:00-18:45 adds one whole overtime hour at today's
+// 25,000; the box names the pay check and the day's figures. Then status S on the day sheet's
+// grid: a paid sick day keeps 150,000 and the meal, and works no overtime.
+TEST_F(AttendanceScreens, APaidDayCorrectedOnTheCardScreensKeepsThePricePaid)
+{
+    Execute("INSERT INTO PeriodID (PeriodID, Tanggal, DateStart, DateEnd, Status, Ket) VALUES "
+            "(1, '2026-04-30 00:00:00', '2026-04-01 00:00:00', '2026-04-30 00:00:00', '1', '202604')");
+    Execute("INSERT INTO Employee (NIP, Nama, GP, RateOT, EmpType, TMakan) VALUES ('E1', 'E1', 150000, 20000, 'HRN', 15000)");
+    Execute("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20260412', '0')");
+    Execute("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, OTAmount, Status, TotalUangMakan, "
+            "Origin) VALUES ('T20260412E1', 'E1', 9, 0, 150000, 0, 'OUT', 15000, 'Punched')");
+    Execute("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, BeriUangMakan) VALUES "
+            "('T20260412E1', '2026-04-12 00:00:00', '2026-04-12 08:00:00', '2026-04-12 17:00:00', 1)");
+    Execute("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PayType, PeriodStart, PeriodEnd, Salary, TMakan, "
+            "WageOverTime, DayIN, OTHour, RunUnfinished) VALUES ('202604-0001', 'E1', '202604', 'HRN', "
+            "'2026-04-01 00:00:00', '2026-04-30 00:00:00', 150000, 15000, 0, 1, 0, 0)");
+    Execute("UPDATE Employee SET GP=200000, RateOT=25000 WHERE NIP='E1'");
+    ui::ScopedMsgBoxResponder boxes;
+    SaveClockOut("6:45 PM", QTime(18, 45));
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20260412E1' and Status = 'OUT' and NormalAmount = 150000 and OTHours = 1 "
+                                      "and OTAmount = 25000 and TotalUangMakan = 15000"), 1);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.contains("Slip gaji 202604-0001 periode 202604 membayar NIP E1 tanggal 12/04/2026: upah "
+                                             "150,000, lembur 0, uang makan 15,000 -> upah 150,000, lembur 25,000, uang makan "
+                                             "15,000. Slip gaji yang dibuat lagi membayar hari itu 190,000 (+25,000)."))
+        << boxes.Last().prompt.toStdString();
+    CloseAll();
+
+    DetailScreen* d = OpenDetail(OpenList("TimeCardManager"), 1);
+    ASSERT_NE(d, nullptr);
+    DataEditGrid* cards = qobject_cast<MasterScreen*>(d)->ChildGrid(0);
+    ASSERT_EQ(cards->TextMatrix(1, 3), "E1");
+    RetypeCell(cards, 1, 8, "S");
+    Click("Save");
+    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20260412E1' and Status = 'S' and NormalAmount = 150000 and OTAmount = 0 "
+                                      "and TotalUangMakan = 15000"), 1);
 }
 
 TEST_F(AttendanceScreens, ACardTheDayCannotBePricedWithIsRefusedAfterTheSheetsTransaction)

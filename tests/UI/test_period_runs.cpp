@@ -854,7 +854,10 @@ TEST_F(PeriodRuns, ACardCorrectedAfterThePayrollIsKeptAndTheBoxNamesThePayCheckI
               QStringLiteral("Perubahan kartu T20060503E3 (NIP E3, 03/05/2006) disimpan, tetapi slip gaji %1 periode 200605 sudah "
                              "dibuat dan tidak memuat perubahan ini.\nSupaya terbayar: Generate Slip Gaji periode 200605 lagi. Hanya slip gaji yang tidak sama dengan kartunya yang "
                              "dibuat ulang (hanya angka dari kartu absen dan totalnya yang berubah; nilai lain yang ada di slip "
-                             "gaji tetap), dan karyawan yang belum punya slip gaji dibuatkan.")
+                             "gaji tetap), dan karyawan yang belum punya slip gaji dibuatkan.\n"
+                             "Slip gaji %1 periode 200605 membayar NIP E3 tanggal 03/05/2006: upah 100,000, lembur 0, uang "
+                             "makan 0 -> upah 0, lembur 0, uang makan 0. Slip gaji yang dibuat lagi membayar hari itu 0 "
+                             "(-100,000).")
                   .arg(payCheck));
 
     // A card deleted in the desktop program is told the same way.

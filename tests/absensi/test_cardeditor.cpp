@@ -733,3 +733,83 @@ TEST_F(CardEditorTest, ADateChangedInTheEditorMovesTheCardToThatDaysSheet)
     EXPECT_EQ(Card(eleventh, "TimeIN", "TimeCardDetail"), QStringLiteral("11/11/2027 8:00:00 AM"));
     EXPECT_EQ(Card(eleventh, "NormalAmount"), QStringLiteral("150000"));
 }
+
+// E01 (daily, 150,000, RateOT 20,000, meal 15,000) worked 12 November 2027 08:00-17:00 and
+// 13 November on two sheets (08:00-12:00 on the day's sheet, carrying the day, 13:00-17:00 on
+// its -1 sheet); November is paid by a finished pay check, then his GP is raised to 200,000
+// and his RateOT to 25,000. The supervisor sets the 12th's clock-out to 18:45 in the card
+// editor (the amount box still showing 150,000) and presses Simpan: the day keeps 150,000 and
+// the meal, and the overtime the clock-out adds (1 h 45 past 17:00: one whole hour) is priced
+// at today's rate, 1 x 25,000; the box names the pay check and the day's figures. In the
+// browser he deletes the 13th's main card (Del, Yes): the -1 card now carries the day as it
+// was paid, 150,000 + 15,000.
+TEST_F(CardEditorTest, APaidDayKeepsItsPaidPriceAtTheEditorAndTheBrowsersDelete)
+{
+    const QDate worked(2027, 11, 12), twoSheets(2027, 11, 13);
+    ui::ScopedMsgBoxResponder boxes;
+    Punch("IN", QDateTime(worked, QTime(8, 0)));
+    Punch("N", QDateTime(worked, QTime(17, 0)));
+    Punch("IN", QDateTime(twoSheets, QTime(8, 0)));
+    Punch("N", QDateTime(twoSheets, QTime(12, 0)));
+    const QString extension = cardrule::CardId(cardrule::SheetId(twoSheets) + QStringLiteral("-1"), QStringLiteral("E01"));
+    Exec(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status, Origin) VALUES (?, 'E01', 'OUT', 'Punched')"),
+         {Variant(extension)});
+    Exec(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIN, TimeOUT, BeriUangMakan) VALUES "
+                        "(?, '2027-11-13 00:00:00', '2027-11-13 13:00:00', '2027-11-13 17:00:00', 1)"),
+         {Variant(extension)});
+    {
+        cardstore::Inputs inputs(Db());
+        cardstore::PriceDay(inputs, QStringLiteral("E01"), twoSheets);
+    }
+    // Day price, overtime and meal.
+    const auto figures = [this](const QString& tcid) {
+        QStringList shown;
+        for (const char* column : {"NormalAmount", "OTAmount", "TotalUangMakan"})
+            shown << Value(QStringLiteral("select %1 from TimeCardHeader where TCID=?").arg(QLatin1String(column)), {Variant(tcid)});
+        return shown.join(QLatin1Char(' '));
+    };
+    const QString main13 = cardrule::CardId(twoSheets, QStringLiteral("E01"));
+    ASSERT_EQ(figures(cardrule::CardId(worked, QStringLiteral("E01"))), QStringLiteral("150000 0 15000"));
+    ASSERT_EQ(figures(main13), QStringLiteral("150000 0 15000"));
+    ASSERT_EQ(figures(extension), QStringLiteral("0 0 0"));
+    Exec(QStringLiteral("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES "
+                        "(1, '2027-11-01 00:00:00', '2027-11-30 00:00:00', '202711')"));
+    Exec(QStringLiteral("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PayType, PeriodStart, PeriodEnd, Salary, "
+                        "TMakan, WageOverTime, DayIN, OTHour, RunUnfinished) VALUES ('202711-0001', 'E01', '202711', 'HRN', "
+                        "'2027-11-01 00:00:00', '2027-11-30 00:00:00', 300000, 30000, 0, 2, 0, 0)"));
+    Exec(QStringLiteral("UPDATE Employee SET GP=200000, RateOT=25000 WHERE NIP='E01'"));
+    boxes.ClearCalls();
+
+    EXPECT_FALSE(Edit(QDateTime(worked, QTime(19, 0)), [](CardEditor& e) {
+        EXPECT_EQ(e.txtNAmount->text(), QStringLiteral("150000"));
+        if (!e.chkTimeIO->isChecked())
+            Tick(e.chkTimeIO);
+        TypeTime(e.txtTOUT, "18", "45");
+        e.cmdSimpan->click();
+    }));
+    EXPECT_EQ(Card(worked, "TimeOUT", "TimeCardDetail"), QStringLiteral("11/12/2027 6:45:00 PM"));
+    EXPECT_EQ(figures(cardrule::CardId(worked, QStringLiteral("E01"))), QStringLiteral("150000 25000 15000"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().prompt.contains(
+        QStringLiteral("Slip gaji 202711-0001 periode 202711 membayar NIP E01 tanggal 12/11/2027: upah 150,000, lembur 0, "
+                       "uang makan 15,000 -> upah 150,000, lembur 25,000, uang makan 15,000. Slip gaji yang dibuat lagi "
+                       "membayar hari itu 190,000 (+25,000).")))
+        << boxes.Last().prompt.toStdString();
+
+    boxes.ClearCalls();
+    AttendanceBrowser b;
+    b.show();
+    b.txtDate1->setDate(twoSheets);
+    b.txtDate2->setDate(twoSheets);
+    b.RefreshRecord();
+    const int row = BrowserRowOf(b, QStringLiteral("E01"));
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(b.grid->item(row, 10)->text(), main13);
+    boxes.Queue(ui::vbYes);
+    b.grid->setCurrentCell(row, 1);
+    KeyClick(b.grid, Qt::Key_Delete);
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Calls().front().prompt, QStringLiteral("Hapus kartu %1 (E01, 11/13/2027) ?").arg(main13));
+    EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardHeader where TCID=?"), {Variant(main13)}), QStringLiteral("0"));
+    EXPECT_EQ(figures(extension), QStringLiteral("150000 0 15000"));
+}
