@@ -554,7 +554,7 @@ void ShowGenerationWizard()
         g_wizard->activateWindow();
         return;
     }
-    QPointer<frmAbsenGen> wizard = new frmAbsenGen(gMainForm);
+    QPointer<frmAbsenGen> wizard = new frmAbsenGen;
     g_wizard = wizard;
     wizard->exec();
     g_wizard = nullptr;

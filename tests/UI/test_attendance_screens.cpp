@@ -57,6 +57,10 @@ protected:
                 QTest::keyClicks(combo->lineEdit(), value);
             } else if (qobject_cast<MaskEdBox*>(box)) {
                 Type(box, value);
+            } else if (auto* time = qobject_cast<QDateTimeEdit*>(box)) {
+                time->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(time, value);
+                QTest::keyClick(time, Qt::Key_Tab);
             } else {
                 Retype(box, value);
             }
@@ -182,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
         Pair{"TimeCardDetail", "frmTimeCardDetailList", "Record list of TimeCardDetail", "TimeCardDetail",
              "TimeCardDetail", {{"TCID", "T20240101E1"}}},
         Pair{"Absen", "frmAbsenList", "Record list of Absen", "Absen", "Absen", {{"Employee", "E1"}, {"Total", "8"}}},
-        Pair{"Shift", "frmShiftList", "Record list of Shift", "Shift", "Shift", {{"Code", "P"}}},
+        Pair{"Shift", "frmShiftList", "Record list of Shift", "Shift", "Shift",
+             {{"Code", "P"}, {"TimeIn", "7:00"}, {"TimeOut", "15:00"}}},
         Pair{"ShiftEmployee", "frmShiftEmployeeList", "Record list of ShiftEmployee", "ShiftEmployee",
              "ShiftEmployee", {{"Keterangan", "pagi"}, {"NIP", "E1"}, {"ShiftCode", "P"}, {"TcID", "T20240101E1"}}},
         Pair{"Leaves", "frmLeavesList", "Record list of Leaves", "Leaves", "Leaves",

@@ -1183,14 +1183,18 @@ TEST_F(Keyboard, TabRunsDownEachColumnLeftToRightOnEveryDetailScreen)
             const bool right = pb.x() >= pa.x() + 40;
             EXPECT_TRUE(down || right) << walk[int(i - 1)].toStdString() << " -> " << walk[int(i)].toStdString();
         }
-        // Every box a clerk types into on the page shown is on the walk; none the database fills.
+        // Every box a clerk types into on the page shown is on the walk; none the database
+        // fills, none shown only (read only).
         for (int i = 1; d->Label(i); ++i) {
             const QString name = d->Spec().fields[size_t(i - 1)].name;
             QWidget* c = d->FieldControl(name);
             if (!c || !c->isVisible())
                 continue;
             const bool automatic = d->Label(i)->text().endsWith(QLatin1String("(Auto)"));
-            EXPECT_EQ(walk.contains(name), !automatic) << name.toStdString();
+            auto* line = qobject_cast<QLineEdit*>(c);
+            auto* spin = qobject_cast<QAbstractSpinBox*>(c);
+            const bool readOnly = (line && line->isReadOnly()) || (spin && spin->isReadOnly());
+            EXPECT_EQ(walk.contains(name), !automatic && !readOnly) << name.toStdString();
         }
     }
     EXPECT_GE(screens, 30);
@@ -1900,6 +1904,7 @@ TEST_F(Keyboard, ATimeBoxTakesATypedTimeWhereverItsCursorIs)
             continue;
         }
         EXPECT_EQ(FocusedField(d), "TimeOut");
+        Keys(QStringLiteral("23:00"));   // a shift is both its times
         Press(Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(Where(QStringLiteral("Shift"), QStringLiteral("Code = 'S%1' AND Mid(TimeIn, 12) = '%2'")
                                                      .arg(code)
