@@ -127,7 +127,7 @@ int EmployedSinceFieldOf(const PayCheckPart& part)
 
 QDate DayOfDate(const variant::Date& d)
 {
-    return variant::IsNoDay(d) ? QDate() : variant::WallDateTimeFromDate(d).date();
+    return variant::IsNoDay(d) ? QDate() : variant::DayOfDate(d, nullptr);
 }
 
 } // namespace
@@ -263,12 +263,13 @@ void Paycheck::NameMaritalRow(TaxTables& taxes)
 Paycheck::Values Paycheck::FromEmployee(const Employee& emp, const variant::Date& first, const variant::Date& last)
 {
     Values values;
+    const QDate firstDay = DayOfDate(first), lastDay = DayOfDate(last);
     for (const PayCheckPart& part : PayCheckParts())
         if (part.employeeColumn)
             values.emplace_back(part.Column(),
                                 part.FromEmployee(emp.Value(EmployeeFieldOf(part)),
                                                   part.employedSince ? emp.Value(EmployedSinceFieldOf(part)) : variant::Variant(),
-                                                  DayOfDate(first), DayOfDate(last)));
+                                                  firstDay, lastDay));
     return values;
 }
 
@@ -291,6 +292,7 @@ void Paycheck::TakeFromEmployee(const std::vector<variant::Variant>& employee, c
                                 const variant::Date& last)
 {
     size_t k = 0;
+    const QDate firstDay = DayOfDate(first), lastDay = DayOfDate(last);
     for (const PayCheckPart& part : PayCheckParts()) {
         if (!part.employeeColumn)
             continue;
@@ -298,7 +300,7 @@ void Paycheck::TakeFromEmployee(const std::vector<variant::Variant>& employee, c
         const size_t hired = part.employedSince ? k++ : at;
         if (hired < employee.size())
             Put(FieldOf(part), part.FromEmployee(employee[at], part.employedSince ? employee[hired] : variant::Variant(),
-                                                 DayOfDate(first), DayOfDate(last)));
+                                                 firstDay, lastDay));
     }
 }
 

@@ -531,6 +531,17 @@ std::vector<std::pair<QDate, QDate>> DaysRepriced(const PeriodId& period)
 
 } // namespace
 
+void PeriodId::BeforeTransaction()
+{
+    // The days it held and holds: the pay periods holding them judged before the save's
+    // transaction.
+    if (IsDeleted() ? !HasStoredKey() : !priceddays::RuleColumnsChanged(*this))
+        return;
+    if (std::vector<std::pair<QDate, QDate>> spans = DaysRepriced(*this); !spans.empty())
+        priceddays::JudgeBeforeSave(cardstore::RuleInputChange{QString(), QStringLiteral("Periode %1").arg(Ket()),
+                                                               cardstore::RuleInputChange::Reach::Days, {}, std::move(spans)});
+}
+
 void PeriodId::PrepareSave()
 {
     m_pricesDays = false;

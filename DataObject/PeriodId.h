@@ -78,6 +78,9 @@ public:
 protected:
     const automation::Members& DispatchMembers() const override;
     void PrepareSave() override;
+    // Its dates changed or its delete: the pay periods holding the days it held and holds
+    // judged wholly paid or not before the save's transaction (priceddays::JudgeBeforeSave).
+    void BeforeTransaction() override;
     // The cards of the periods not paid yet are priced again when the period's dates changed
     // or it was deleted: a monthly wage's day is the period's share of it.
     void SaveChildren() override;

@@ -50,6 +50,11 @@ void SetQueuePricing(std::function<QString()> pricing)
     QueuePricing() = std::move(pricing);
 }
 
+void JudgeBeforeSave(const cardstore::RuleInputChange& change)
+{
+    rekamor::TellAfterSave(cardstore::JudgeBeforeSave(*rekamor::SharedConnection(), change));
+}
+
 void PriceRuleInput(const cardstore::RuleInputChange& change)
 {
     cardstore::Inputs inputs(*rekamor::SharedConnection());

@@ -36,12 +36,25 @@ void Price(const std::vector<cardstore::OrderedDay>& touched);
 // RowsLeaving): their days, read before they go, priced.
 std::function<void()> Leaving(const Columns& columns, const QString& clause);
 
+// Who judges whether a pay period is wholly paid, and when (the verdicts a save reads instead
+// of a paid period's days; never judged inside a save's write): a record's save whose change
+// reaches several employees' days, before its transaction (JudgeBeforeSave, the records'
+// BeforeTransaction); the desktop program's start; and the work after a save that queued
+// more than cardstore::QueuedAbove days (SetQueuePricing: the desktop program's pricing of the
+// queue, which then finds the periods still without a verdict).
+//
+// Before the transaction of a save of a shift, the working day's hours or a pay period's
+// dates: the pay periods `change` reaches judged where no verdict is kept, the triggers that
+// keep the verdicts made whole first (cardstore::JudgeBeforeSave); what the mend says is told
+// with the save.
+void JudgeBeforeSave(const cardstore::RuleInputChange& change);
 // Prices the days a save of a shift, the working day's hours or an employee's pay columns
 // changes (cardstore::RuleInputSaved) in the save's transaction, or queues them; what to tell
 // is shown once the save is over, after the queued days are priced (SetQueuePricing).
 void PriceRuleInput(const cardstore::RuleInputChange& change);
 // What a door's pricing leaves for the clerk, shown once the save is over (SavedWords), and
-// its queued days priced then (SetQueuePricing).
+// its queued days priced then (SetQueuePricing), which judges the periods still without a
+// verdict once the queue is priced.
 void TellPriced(const cardstore::Pricing& priced);
 // Whether a save of `record` changes what the card rule reads of it, by the declaration of
 // what the rule reads (cardstore::RuleReads): a new row of a table it reads, or a stored row

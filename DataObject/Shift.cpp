@@ -7,10 +7,15 @@
 
 namespace {
 
+cardstore::RuleInputChange ShiftDays(const QStringList& codes, bool made = false)
+{
+    return cardstore::RuleInputChange{QString(), QStringLiteral("Shift %1").arg(codes.join(QStringLiteral(", "))),
+                                      cardstore::RuleInputChange::Reach::Shifts, codes, {}, made};
+}
+
 void PriceShiftDays(const QStringList& codes, bool made = false)
 {
-    priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), QStringLiteral("Shift %1").arg(codes.join(QStringLiteral(", "))),
-                                                          cardstore::RuleInputChange::Reach::Shifts, codes, {}, made});
+    priceddays::PriceRuleInput(ShiftDays(codes, made));
 }
 
 } // namespace
@@ -30,6 +35,14 @@ bool Shift::Load(const QString& vCode, bool GetChildren)
 bool Shift::LoadCode(const QString& vCode)
 {
     return LoadWhere(QStringLiteral("a.[Code] = ?"), {rekamor::Variant(vCode)}, true);
+}
+
+void Shift::BeforeTransaction()
+{
+    // A new shift names no day yet; a stored one's times or its delete reach the days planned
+    // on it and the cards naming it.
+    if (HasStoredKey() && (IsDeleted() || priceddays::RuleColumnsChanged(*this)))
+        priceddays::JudgeBeforeSave(ShiftDays({OldKey().toString()}));
 }
 
 void Shift::PrepareSave()

@@ -53,6 +53,21 @@ cardstore::RuleInputChange RowsChanged(const QStringList& names)
 
 } // namespace
 
+void system_variable::BeforeTransaction()
+{
+    // A row the rule reads (by the name it had or has) changed or deleted: the pay periods
+    // holding the days it reaches judged before the save's transaction.
+    const int name = Definition().IndexOf(QStringLiteral("VarName"));
+    const QString before = HasReadRow() ? LoadedValue(name).toString().trimmed() : QString();
+    const QString now = IsDeleted() ? QString() : VarName().trimmed();
+    QStringList read;
+    for (const QString& n : {before, now})
+        if (RuleReadsRow(n) && !read.contains(n, Qt::CaseInsensitive))
+            read << n;
+    if (!read.isEmpty() && (IsDeleted() || priceddays::RuleColumnsChanged(*this)))
+        priceddays::JudgeBeforeSave(RowsChanged(read));
+}
+
 void system_variable::PrepareSave()
 {
     m_priced.clear();

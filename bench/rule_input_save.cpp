@@ -1,21 +1,23 @@
-// The saves of the records the card rule reads at a site's size, with the terminal punching
+// The saves of the records the card rule reads at a site's size, in every state of the kept
+// verdicts of the paid periods, with the terminal punching and a second clerk saving a wage
 // meanwhile: an open month of every employee's cards (31 days, a card each day), shift S2
-// planned for everyone from the 20th to the 31st, and the years before it paid. Timed, each
-// from the record's Save to its return (what the clerk waits for): S2's clock-out moved,
-// which queues the days planned on it; the pricing of that queue in batches (as the desktop
-// program runs it after the save, with its progress); a new shift no day names; the working
-// day's JamAwal; one employee's wage. Beside them the bare engine's UPDATE of the same days
-// as S2's (one statement over the cards of the 20th to the 31st, one commit). The terminal's
-// punches during the saves and the pricing: how many, how many refused, their latency.
-// Then a wage, a hire date, a new employee, a new shift, a new period and ten grid rows, each
-// beside its bare write, in every state of the kept verdicts of the paid periods: every one
-// kept, after a leaver's delete, just after an update (none found yet) and with one trigger
-// that keeps them missing (then made again by the start's mending, and found again).
-// Last, March paid, its pay checks deleted at once to run it again (DeleteList, the freed
-// days queued) and the queue priced, beside the bare engine's DELETE of the same pay checks
-// and one INSERT ... SELECT of their days into the queue, one commit.
+// planned for everyone from the 20th to the 31st, and the years before it paid. After the
+// desktop program's start (the triggers made whole, each period found wholly paid or not),
+// in each state: every verdict kept; after a leaver's delete; just after an update (the
+// verdicts emptied); after an index made by another tool (the schema version moved); one
+// trigger that keeps them missing; just after a payroll run (March paid for all but the late
+// joiner), the saves, each through its record as the screens save it: a wage, a hire date, a
+// new employee, a new shift, a new period, ten grid rows, S2's clock-out, the working day's
+// JamAwal and JamAkhir, and March's period's end (31 March to 1 April and back: a day no
+// card holds, so no carded day is given up). Each is timed from its Save to its return
+// and, of that, its longest write lock (BEGIN IMMEDIATE to COMMIT), wall and processor, with
+// the short transactions before it (the judging of the periods it reaches), beside its bare
+// write in the same run: the record's statement plus one INSERT ... SELECT of the same days
+// (March's cards of its reach no finished pay check pays) into the queue, one commit. The
+// queue each save leaves is emptied, untimed. Last, March's pay checks deleted at once to run
+// it again (DeleteList), beside the bare DELETE and INSERT of the freed days.
 //
-//   bench_rule_input_save [employees = 10000] [--years Y = 1] [--rounds N = 1]
+//   bench_rule_input_save [employees = 10000] [--years Y = 7] [--rounds N = 1] [--file SITE.mdb]
 
 #include "Connect.h"
 #include "Employee.h"
@@ -38,8 +40,13 @@
 #include <QApplication>
 #include <QDate>
 #include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <optional>
 #include <cstdio>
+#include <cstring>
 #include <sqlite3.h>
+#include <vector>
 
 using rekamor::Variant;
 
@@ -50,7 +57,7 @@ QString Nip(int i)
     return QStringLiteral("E%1").arg(i, 5, 10, QLatin1Char('0'));
 }
 
-bool Bare(const QString& path, const char* sql, double* seconds = nullptr)
+bool Bare(const QString& path, const char* sql, bench::Span* spent = nullptr)
 {
     sqlite3* db = nullptr;
     bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK;
@@ -58,8 +65,8 @@ bool Bare(const QString& path, const char* sql, double* seconds = nullptr)
     bench::Clock clock;
     ok = ok && sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) == SQLITE_OK
         && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (seconds)
-        *seconds = clock.Elapsed().wall;
+    if (spent)
+        *spent = clock.Elapsed();
     if (!ok)
         std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
     sqlite3_close(db);
@@ -68,18 +75,149 @@ bool Bare(const QString& path, const char* sql, double* seconds = nullptr)
 
 // The bare reference of a save: the record's statement `sql` plus one INSERT ... SELECT of the
 // same days (`days`, a select of NIP and day; none when empty) into the queue, one commit;
-// the queue emptied after, untimed.
-double BareWithDays(const QString& path, const QByteArray& sql, const QByteArray& days)
+// the queue emptied after, untimed. Wall -1 when it failed.
+bench::Span BareWithDays(const QString& path, const QByteArray& sql, const QByteArray& days)
 {
-    double seconds = -1;
+    bench::Span spent{-1, -1};
     QByteArray all = "BEGIN IMMEDIATE; " + sql + "; ";
     if (!days.isEmpty())
         all += "INSERT INTO UpgradeReprice (NIP, Tanggal) " + days + "; ";
     all += "COMMIT";
-    if (!Bare(path, all.constData(), &seconds) || !Bare(path, "DELETE FROM UpgradeReprice"))
-        return -1;
-    return seconds;
+    if (!Bare(path, all.constData(), &spent) || !Bare(path, "DELETE FROM UpgradeReprice"))
+        return bench::Span{-1, -1};
+    return spent;
 }
+
+using Bench = std::function<bench::Span()>;
+
+// The write locks the program's connection takes while it is watched: each from its BEGIN
+// IMMEDIATE to its COMMIT or ROLLBACK, the longest of them kept.
+class LockWatch {
+public:
+    struct Held {
+        int count = 0;
+        bench::Span longest;
+    };
+    explicit LockWatch(sqlite3* db) : m_db(db) {}
+    ~LockWatch() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    LockWatch(const LockWatch&) = delete;
+    LockWatch& operator=(const LockWatch&) = delete;
+    void Start()
+    {
+        m_held = Held{};
+        m_open.reset();
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &Traced, this);
+    }
+    Held Stop()
+    {
+        sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+        return m_held;
+    }
+
+private:
+    static int Traced(unsigned, void* context, void*, void* text)
+    {
+        auto* watch = static_cast<LockWatch*>(context);
+        const char* sql = static_cast<const char*>(text);
+        if (!sql)
+            return 0;
+        if (std::strncmp(sql, "BEGIN IMMEDIATE", 15) == 0) {
+            watch->m_open.emplace();
+        } else if (watch->m_open && (std::strncmp(sql, "COMMIT", 6) == 0 || std::strcmp(sql, "ROLLBACK") == 0)) {
+            const bench::Span held = watch->m_open->Elapsed();
+            ++watch->m_held.count;
+            if (held.wall > watch->m_held.longest.wall)
+                watch->m_held.longest = held;
+            watch->m_open.reset();
+        }
+        return 0;
+    }
+    sqlite3* m_db;
+    Held m_held;
+    std::optional<bench::Clock> m_open;
+};
+
+// The program's connection to the file `path`, the boxes it would show kept in `boxes`
+// (answered OK).
+bool OpenAsAClerk(rekamor::Connect& connect, const QString& path, QStringList& boxes)
+{
+    if (!connect.Connect(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=Share Deny None;").arg(path)))
+        return false;
+    ui::SetMsgBoxResponder([&boxes](const ui::MsgBoxCall& call) {
+        boxes << call.prompt;
+        return int(ui::vbOK);
+    });
+    return true;
+}
+
+// A second clerk at another desk (the benchmark program itself, started with --second-clerk):
+// saves one employee's wage through the record every 300 ms until told to stop, and says how
+// many saves it made, how many were refused (with the first refusal's words) and the slowest.
+bool IsSecondClerk(int argc, char** argv)
+{
+    return argc == 5 && std::strcmp(argv[1], "--second-clerk") == 0;
+}
+
+int RunSecondClerk(char** argv)
+{
+    const QString path = QString::fromLocal8Bit(argv[2]), stop = QString::fromLocal8Bit(argv[3]);
+    const QString nip = QString::fromLocal8Bit(argv[4]);
+    rekamor::Connect connect;
+    QStringList boxes;
+    if (!OpenAsAClerk(connect, path, boxes))
+        return 1;
+    std::printf("READY\n");
+    std::fflush(stdout);
+    int saves = 0, refused = 0;
+    double slowest = 0;
+    QString first;
+    while (!QFile::exists(stop)) {
+        QElapsedTimer t;
+        t.start();
+        Employee e;
+        const bool ok = e.Load(Variant(nip)) && (e.SetGP(150000 + 1000 * (saves % 2)), e.Save());
+        slowest = std::max(slowest, t.nsecsElapsed() / 1e9);
+        ++saves;
+        if (!ok) {
+            ++refused;
+            if (first.isEmpty())
+                first = boxes.isEmpty() ? QStringLiteral("(no box)") : boxes.last();
+        }
+        boxes.clear();
+        QThread::msleep(300);
+    }
+    std::printf("CLERK %d saves, %d refused, the slowest %.2f s%s%s\n", saves, refused, slowest,
+                first.isEmpty() ? "" : ", first refusal: ", qPrintable(first.replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    std::fflush(stdout);
+    ui::SetMsgBoxResponder(nullptr);
+    return 0;
+}
+
+class SecondClerk {
+public:
+    SecondClerk(const QString& path, const QString& nip)
+        : m_stop(QFileInfo(path).absolutePath() + QStringLiteral("/clerk.stop"))
+    {
+        QFile::remove(m_stop);
+        m_child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second-clerk"), path, m_stop, nip});
+        while (m_child.waitForReadyRead(60000))
+            if (m_child.readAll().contains("READY"))
+                break;
+    }
+    void Finish()
+    {
+        QFile(m_stop).open(QIODevice::WriteOnly);
+        m_child.waitForFinished(-1);
+        std::printf("  second clerk meanwhile: %s", m_child.readAllStandardOutput().constData());
+        std::fflush(stdout);
+        QFile::remove(m_stop);
+    }
+
+private:
+    QString m_stop;
+    QProcess m_child;
+};
 
 // March's cards (h, d) of the employees `which` keeps that no finished pay check of theirs pays.
 QByteArray MarchDaysWhere(const QByteArray& which)
@@ -124,18 +262,6 @@ bool AddSite(const QString& path, const QStringList& nips)
     ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
-}
-
-// The processor time of the last save Timed, beside its wall time.
-double g_cpu = 0;
-
-double Timed(const std::function<bool()>& save, bool* saved)
-{
-    bench::Clock clock;
-    *saved = save();
-    const bench::Span spent = clock.Elapsed();
-    g_cpu = spent.cpu;
-    return spent.wall;
 }
 
 long long Count(const QString& sql)
@@ -198,344 +324,270 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (bench::IsTerminalChild(argc, argv))
         return bench::RunTerminal(argv);
-    const auto [employees, years, rounds] = bench::ParseSiteArguments(argc, argv, {10000, 7, 1});
+    if (IsSecondClerk(argc, argv))
+        return RunSecondClerk(argv);
+    // "--file PATH": the site made once at PATH (when no file is there yet) and each round run
+    // on a copy of it, so that a second run spares the making.
+    QString kept;
+    std::vector<char*> site;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--file") == 0 && i + 1 < argc)
+            kept = QString::fromLocal8Bit(argv[++i]);
+        else
+            site.push_back(argv[i]);
+    }
+    const auto [employees, years, rounds] = bench::ParseSiteArguments(int(site.size()), site.data(), {10000, 7, 1});
     bench::PrintLoad();
     QStringList nips;
     for (int i = 0; i < employees; ++i)
         nips << Nip(i);
-    for (int round = 1; round <= rounds; ++round) {
-        QTemporaryDir dir;
-        const QString path = bench::FreshDatabase(dir, "bench_rule_input_save");
+    const QByteArray late = nips.last().toUtf8(), undated = nips.first().toUtf8();
+    // The years before March paid, March's cards made and not yet paid; the late joiner's
+    // cards from his hire date on only.
+    const auto makeSite = [&](const QString& path) {
         const QDate march(2026, 3, 1);
-        // The years before March paid, March's cards made and not yet paid.
         bench::Clock made;
-        if (path.isEmpty() || !AddSite(path, nips) || !bench::AddHistory(path, nips, march.addYears(-years), march.addMonths(1))
-            || !Bare(path, "DELETE FROM Paycheck WHERE PayPeriod='202603'"))
-            return 1;
+        if (!AddSite(path, nips) || !bench::AddHistory(path, nips, march.addYears(-years), march.addMonths(1))
+            || !Bare(path, "DELETE FROM Paycheck WHERE PayPeriod='202603'")
+            || !Bare(path, QByteArray("BEGIN IMMEDIATE; DELETE FROM TimeCardDetail WHERE TCID >= 'T20260301' AND TCID < "
+                                      "'T20260320' AND TCID LIKE '%" + late + "'; DELETE FROM TimeCardHeader WHERE TCID >= "
+                                      "'T20260301' AND TCID < 'T20260320' AND NIP = '" + late + "'; COMMIT").constData()))
+            return false;
         std::printf("the file made in %.0f s\n", made.Elapsed().wall);
-        // The late joiner's cards from his hire date on only.
-        const QByteArray late = nips.last().toUtf8(), undated = nips.first().toUtf8();
-        if (!Bare(path, QByteArray("BEGIN IMMEDIATE; DELETE FROM TimeCardDetail WHERE TCID >= 'T20260301' AND TCID < "
-                                   "'T20260320' AND TCID LIKE '%" + late + "'; DELETE FROM TimeCardHeader WHERE TCID >= "
-                                   "'T20260301' AND TCID < 'T20260320' AND NIP = '" + late + "'; COMMIT").constData()))
+        std::fflush(stdout);
+        return true;
+    };
+    if (!kept.isEmpty() && !QFileInfo::exists(kept)) {
+        QTemporaryDir making(QFileInfo(kept).absolutePath() + QStringLiteral("/making-XXXXXX"));
+        const QString path = bench::FreshDatabase(making, "bench_rule_input_save");
+        if (path.isEmpty() || !makeSite(path) || !QFile::rename(path, kept))
             return 1;
+    }
+    for (int round = 1; round <= rounds; ++round) {
+        QTemporaryDir dir(kept.isEmpty() ? QDir::tempPath() + QStringLiteral("/bench-XXXXXX")
+                                         : QFileInfo(kept).absolutePath() + QStringLiteral("/round-XXXXXX"));
+        QString path;
+        if (kept.isEmpty()) {
+            path = bench::FreshDatabase(dir, "bench_rule_input_save");
+            if (path.isEmpty() || !makeSite(path))
+                return 1;
+        } else {
+            bench::Clock copied;
+            path = dir.filePath(QStringLiteral("DATA.mdb"));
+            if (!QFile::copy(kept, path))
+                return 1;
+            std::printf("the file copied from %s in %.0f s\n", qPrintable(kept), copied.Elapsed().wall);
+        }
         rekamor::Connect connect;
-        if (!connect.Connect(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Mode=Share Deny None;").arg(path)))
-            return 1;
         QStringList told;
-        ui::SetMsgBoxResponder([&told](const ui::MsgBoxCall& call) {
-            told << call.prompt;
-            return int(ui::vbOK);
-        });
+        if (!OpenAsAClerk(connect, path, told))
+            return 1;
         std::printf("round %d: %d employees, March 2026 open (%lld cards), %d year(s) paid before it (%lld periods in all), "
                     "%s hired 20 March, %s without a hire date, %.0f MB in %s\n",
                     round, employees, Count(QStringLiteral("SELECT count(*) FROM TimeCardHeader WHERE TCID >= 'T20260301'")),
                     years, Count(QStringLiteral("SELECT count(*) FROM PeriodID")), late.constData(), undated.constData(),
                     QFileInfo(path).size() / 1048576.0, qPrintable(dir.path()));
-
-        bench::TerminalPunches terminal(path, nips.mid(0, 4));
+        const QString queue = QStringLiteral("SELECT count(*) FROM UpgradeReprice");
+        const QString verdicts = QStringLiteral("SELECT count(*) FROM PaidPeriod");
+        LockWatch locks(rekamor::SharedConnection()->handle());
         bool saved = false;
-        const auto line = [&](const char* what, double seconds, long long queued) {
-            std::printf("  %-58s %7.3f s  (processor %.3f s) %s, %lld days queued\n", what, seconds, g_cpu,
-                        saved ? "saved" : "NOT SAVED", queued);
+        // A save beside its bare write: the save from its Save to its return, and of it the
+        // longest write lock it held (BEGIN IMMEDIATE to COMMIT) and the short transactions
+        // before it (the judging of the periods it reaches), wall and processor.
+        const auto timed = [&](const char* what, const std::function<bool()>& save, const Bench& bare) {
+            locks.Start();
+            bench::Clock clock;
+            saved = save();
+            const bench::Span spent = clock.Elapsed();
+            const LockWatch::Held held = locks.Stop();
+            const long long queued = Count(queue);
+            const bench::Span b = bare();
+            std::printf("  %-44s %7.3f s (processor %6.3f s), its write lock %7.3f s (processor %6.3f s; %2d short "
+                        "transaction(s) before it), bare %7.3f s (processor %6.3f s): lock %5.2fx in processor, %s, %lld "
+                        "days queued\n",
+                        what, spent.wall, spent.cpu, held.longest.wall, held.longest.cpu, held.count - 1, b.wall, b.cpu,
+                        b.cpu > 0 ? held.longest.cpu / b.cpu : 0.0, saved ? "saved" : "NOT SAVED", queued);
             for (const QString& box : told)
                 std::printf("    box: %s\n", qPrintable(QString(box).replace(QLatin1Char('\n'), QLatin1Char(' '))));
             told.clear();
             std::fflush(stdout);
+            // The queue emptied (untimed), as the pricing after the save would leave it.
+            Bare(path, "DELETE FROM UpgradeReprice");
+            return saved && b.wall >= 0;
         };
-        const QString queue = QStringLiteral("SELECT count(*) FROM UpgradeReprice");
 
-        // S2's clock-out 15:00 -> 20:00: its 12 planned days of every employee are queued.
-        double seconds = Timed(
-            [] {
-                Shift s2;
-                return s2.LoadCode(QStringLiteral("S2"))
-                    && (s2.SetTimeOut(Variant::fromStorageDateText(QStringLiteral("1899-12-30 20:00:00")).toDate()), s2.Save());
-            },
-            &saved);
-        line("Shift S2 TimeOut saved (its days queued)", seconds, Count(queue));
-
-        // The queue priced in batches, as the desktop program does after the save.
-        bench::Clock pricing;
-        const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(*rekamor::SharedConnection());
-        std::printf("  %-58s %7.3f s  %d left, %lld cards of 20-31 March without overtime\n",
-                    "the queued days priced in batches", pricing.Elapsed().wall, priced.left,
-                    Count(QStringLiteral("SELECT count(*) FROM TimeCardHeader WHERE TCID >= 'T20260320' AND "
-                                         "TCID < 'T20260401' AND OTHours = 0")));
-
-        // The bare engine: one UPDATE of the same days as S2's save, one commit.
-        double bare = 0;
-        if (!Bare(path,
-                  "BEGIN IMMEDIATE; UPDATE TimeCardHeader SET OTAmount = OTAmount + 0 WHERE TCID >= 'T20260320' AND "
-                  "TCID < 'T20260401'; COMMIT",
-                  &bare))
-            return 1;
-        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare UPDATE of the cards of 20-31 March", bare);
-        const auto reference = [&](const char* what, double seconds) {
-            std::printf("  %-58s %7.3f s  (bare reference)\n", what, seconds);
-            std::fflush(stdout);
-            return seconds >= 0;
-        };
-        if (!reference("bare S2 UPDATE + INSERT of its 120,000 days into the queue",
-                       BareWithDays(path, "UPDATE Shift SET TimeOut = TimeOut WHERE Code = 'S2'",
-                                    "SELECT p.NIP, p.Tgl FROM ShiftEmployee p WHERE p.ShiftCode = 'S2' AND p.Tgl >= "
-                                    "'2026-03-01' AND NOT EXISTS (SELECT 1 FROM Paycheck k WHERE k.EmployeeID = p.NIP AND "
-                                    "k.PeriodEnd >= p.Tgl AND k.PeriodStart <= p.Tgl AND (k.RunUnfinished = 0 OR "
-                                    "k.RunUnfinished IS NULL))")))
-            return 1;
-
-        seconds = Timed([] { return NewShift(QStringLiteral("N9")); }, &saved);
-        line("a new shift N9 saved (no day names it)", seconds, Count(queue));
-        if (!reference("bare INSERT of a shift (no day to queue)",
-                       BareWithDays(path, "INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('N8', '1899-12-30 22:00:00', "
-                                          "'1899-12-30 06:00:00')", QByteArray())))
-            return 1;
-
-        // The desktop program's start finds whether each period is wholly paid, one transaction
-        // a period, kept from then on until a pay check, card, plan row or employee of its days
-        // is written.
+        // The desktop program's start: the triggers made whole and each period found wholly
+        // paid or not, one transaction a period.
         {
             bench::Clock found;
+            cardstore::MendPaidVerdictTriggers(*rekamor::SharedConnection());
             const int periods = cardstore::KeepPaidVerdicts(*rekamor::SharedConnection());
-            std::printf("  %-58s %7.3f s  (processor %.3f s) %d periods\n", "the start finds each period wholly paid or not",
-                        found.Elapsed().wall, found.Elapsed().cpu, periods);
+            const bench::Span spent = found.Elapsed();
+            std::printf("  %-44s %7.3f s (processor %6.3f s) %d periods\n", "the start finds each period wholly paid or not",
+                        spent.wall, spent.cpu, periods);
         }
-        seconds = Timed(
-            [] {
-                system_variable start;
-                return start.LoadByVarName(QStringLiteral("JamAwal"))
-                    && (start.SetVarValue(QStringLiteral("07:30")), start.Save());
-            },
-            &saved);
-        line("JamAwal 08:00 -> 07:30 saved (the unplanned days queued)", seconds, Count(queue));
-        Bare(path, "DELETE FROM UpgradeReprice");
 
-        seconds = Timed(
-            [] {
-                system_variable end;
-                return end.LoadByVarName(QStringLiteral("JamAkhir"))
-                    && (end.SetVarValue(QStringLiteral("16:00")), end.Save());
-            },
-            &saved);
-        line("JamAkhir 17:00 -> 16:00 saved (the unplanned days queued)", seconds, Count(queue));
-        Bare(path, "DELETE FROM UpgradeReprice");
-        if (!reference("bare JamAkhir UPDATE + INSERT of the same days",
-                       BareWithDays(path, "UPDATE system_variable SET VarValue = VarValue WHERE VarName = 'JamAkhir'",
-                                    MarchDaysWhere("NOT EXISTS (SELECT 1 FROM ShiftEmployee p JOIN Shift s ON s.Code = "
-                                                   "p.ShiftCode WHERE p.NIP = h.NIP AND p.Tgl = d.Tanggal)"))))
-            return 1;
-
-        seconds = Timed(
-            [] {
-                Employee e;
-                return e.Load(Variant(QStringLiteral("E00007"))) && (e.SetGP(160000), e.Save());
-            },
-            &saved);
-        line("employee E00007's wage raised (his 31 days priced)", seconds, Count(queue));
-        if (!reference("bare wage UPDATE + INSERT of his 31 days",
-                       BareWithDays(path, "UPDATE Employee SET GP = 160000 WHERE NIP = 'E00007'",
-                                    MarchDaysWhere("h.NIP = 'E00007'"))))
-            return 1;
-
-        seconds = Timed([] { return NewEmployee(QStringLiteral("N0001")); }, &saved);
-        line("a new employee N0001 saved (no day of his yet)", seconds, Count(queue));
-        if (!reference("bare INSERT of an employee (no day to queue)",
-                       BareWithDays(path, "INSERT INTO Employee (NIP, Nama, EmpType, GP, HiredDate) VALUES ('N0002', "
-                                          "'Karyawan Baru', 'HRN', 150000, '2026-04-01 00:00:00')", QByteArray())))
-            return 1;
-
-        seconds = Timed([] { return NewPeriod(2026, 6); }, &saved);
-        line("a new period 202606 saved (no card in its days)", seconds, Count(queue));
-        if (!reference("bare INSERT of a period (no day to queue)",
-                       BareWithDays(path, "INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) SELECT max(PeriodID) + 1, "
-                                          "'202607', '2026-07-01 00:00:00', '2026-07-31 00:00:00' FROM PeriodID", QByteArray())))
-            return 1;
-
-        // Ten rows of Daftar Karyawan's grid: ten wages raised, saved at once as the grid saves.
-        QStringList ten;
-        for (int i = 10; i < 20 && i < nips.size(); ++i)
-            ten << nips[i];
-        seconds = Timed([&ten] { return TenWages(ten, 170000); }, &saved);
-        line("ten wages raised in the employees' grid, saved at once", seconds, Count(queue));
-        const QByteArray tenIn = "('" + ten.join(QStringLiteral("', '")).toUtf8() + "')";
-        if (!reference("bare ten wage UPDATEs + INSERT of their 310 days",
-                       BareWithDays(path, "UPDATE Employee SET GP = 170000 WHERE NIP IN " + tenIn,
-                                    MarchDaysWhere("h.NIP IN " + tenIn))))
-            return 1;
-
-
-        bench::PrintLatency("the saves and the pricing", terminal.Finish());
-
-        // The saves beside their bare writes in every state of the kept verdicts: every one
-        // kept; after a leaver's delete; just after an update (none found yet); one trigger
-        // that keeps them missing. No save judges a period: the verdicts' rows after each
-        // state's saves are as before them.
-        const QString verdicts = QStringLiteral("SELECT count(*) FROM PaidPeriod");
+        // S2's planned days, March's cards without a plan row and all March's cards, each
+        // where no finished pay check pays them: the days the costly saves queue.
+        const QByteArray s2Days = "SELECT p.NIP, p.Tgl FROM ShiftEmployee p WHERE p.ShiftCode = 'S2' AND p.Tgl >= "
+                                  "'2026-03-01' AND NOT EXISTS (SELECT 1 FROM Paycheck k WHERE k.EmployeeID = p.NIP AND "
+                                  "k.PeriodEnd >= p.Tgl AND k.PeriodStart <= p.Tgl AND (k.RunUnfinished = 0 OR "
+                                  "k.RunUnfinished IS NULL))";
+        const QByteArray unplanned = MarchDaysWhere("NOT EXISTS (SELECT 1 FROM ShiftEmployee p JOIN Shift s ON s.Code = "
+                                                    "p.ShiftCode WHERE p.NIP = h.NIP AND p.Tgl = d.Tanggal)");
+        // Each save of every state, beside its bare write, with the terminal punching and a
+        // second clerk saving a wage meanwhile.
         const auto states = [&](int k, const char* state) {
             std::printf(" %s: %lld verdicts kept\n", state, Count(verdicts));
             const QByteArray wageNip = Nip(20 + k).toUtf8(), hiredNip = Nip(30 + k).toUtf8();
-            const long long before = Count(verdicts);
-            // One employee's column saved (`set` on his record), beside the bare UPDATE of it
-            // and the INSERT of his March days.
-            const auto employeeSave = [&](const char* what, const char* bareWhat, const QByteArray& nip, const char* column,
+            const auto employeeSave = [&](const char* what, const QByteArray& nip, const char* column,
                                           const std::function<void(Employee&)>& set) {
-                seconds = Timed(
+                return timed(
+                    what,
                     [&] {
                         Employee e;
                         return e.Load(Variant(QString::fromUtf8(nip))) && (set(e), e.Save());
                     },
-                    &saved);
-                line(what, seconds, Count(queue));
-                return reference(bareWhat, BareWithDays(path,
-                                                        QByteArray("UPDATE Employee SET ") + column + " = " + column
-                                                            + " WHERE NIP = '" + nip + "'",
-                                                        MarchDaysWhere("h.NIP = '" + nip + "'")));
+                    [&] {
+                        return BareWithDays(path,
+                                            QByteArray("UPDATE Employee SET ") + column + " = " + column + " WHERE NIP = '"
+                                                + nip + "'",
+                                            MarchDaysWhere("h.NIP = '" + nip + "'"));
+                    });
             };
-            if (!employeeSave("  a wage raised (his 31 days priced)", "  bare wage UPDATE + INSERT of his 31 days", wageNip,
-                              "GP", [k](Employee& e) { e.SetGP(160000 + 1000 * k); })
-                || !employeeSave("  a hire date moved (his 31 days priced)", "  bare hire date UPDATE + INSERT of his 31 days",
-                                 hiredNip, "HiredDate",
-                                 [k](Employee& e) { e.SetHiredDate(variant::DateSerial(2018, 1, 1 + k)); }))
-                return false;
-            seconds = Timed([k] { return NewEmployee(QStringLiteral("N1%1").arg(k, 3, 10, QLatin1Char('0'))); }, &saved);
-            line("  a new employee saved (no day of his yet)", seconds, Count(queue));
-            if (!reference("  bare INSERT of an employee",
-                           BareWithDays(path, QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP, HiredDate) VALUES "
-                                                             "('N2%1', 'Karyawan Baru', 'HRN', 150000, '2026-04-01 00:00:00')")
-                                                  .arg(k, 3, 10, QLatin1Char('0'))
-                                                  .toUtf8(),
-                                        QByteArray())))
-                return false;
-            seconds = Timed([k] { return NewShift(QStringLiteral("M%1").arg(k)); }, &saved);
-            line("  a new shift saved (no day names it)", seconds, Count(queue));
-            if (!reference("  bare INSERT of a shift",
-                           BareWithDays(path, QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('B%1', "
-                                                             "'1899-12-30 22:00:00', '1899-12-30 06:00:00')")
-                                                  .arg(k)
-                                                  .toUtf8(),
-                                        QByteArray())))
-                return false;
-            seconds = Timed([k] { return NewPeriod(2027, 2 * k + 1); }, &saved);
-            line("  a new period saved (no card in its days)", seconds, Count(queue));
-            if (!reference("  bare INSERT of a period",
-                           BareWithDays(path, QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) SELECT "
-                                                             "max(PeriodID) + 1, '20270%1', '2027-0%1-01 00:00:00', "
-                                                             "'2027-0%1-28 00:00:00' FROM PeriodID")
-                                                  .arg(2 * k + 2)
-                                                  .toUtf8(),
-                                        QByteArray())))
-                return false;
+            // A working day's hour (`name`) typed as `value`, beside the bare UPDATE of it and the
+            // INSERT of March's days without a plan row.
+            const auto hourSave = [&](const char* what, const char* name, const char* value) {
+                return timed(
+                    what,
+                    [&] {
+                        system_variable hour;
+                        return hour.LoadByVarName(QString::fromUtf8(name))
+                            && (hour.SetVarValue(QString::fromUtf8(value)), hour.Save());
+                    },
+                    [&] {
+                        return BareWithDays(path,
+                                            QByteArray("UPDATE system_variable SET VarValue = VarValue WHERE VarName = '") + name
+                                                + "'",
+                                            unplanned);
+                    });
+            };
+            const bool even = k % 2 == 0;
             QStringList rows;
             for (int i = 40 + 10 * k; i < 50 + 10 * k && i < nips.size(); ++i)
                 rows << nips[i];
-            seconds = Timed([&rows, k] { return TenWages(rows, 170000 + 1000 * k); }, &saved);
-            line("  ten wages raised in the employees' grid, saved at once", seconds, Count(queue));
             const QByteArray in = "('" + rows.join(QStringLiteral("', '")).toUtf8() + "')";
-            if (!reference("  bare ten wage UPDATEs + INSERT of their 310 days",
-                           BareWithDays(path, "UPDATE Employee SET GP = GP WHERE NIP IN " + in, MarchDaysWhere("h.NIP IN " + in))))
-                return false;
-            std::printf("  verdicts kept before the saves %lld, after them %lld\n", before, Count(verdicts));
-            return true;
+            const QString n = QString::number(k);
+            const bool ok =
+                employeeSave("a wage raised (his 31 days priced)", wageNip, "GP", [k](Employee& e) { e.SetGP(160000 + 1000 * k); })
+                && employeeSave("a hire date moved (his 31 days priced)", hiredNip, "HiredDate",
+                                [k](Employee& e) { e.SetHiredDate(variant::DateSerial(2018, 1, 1 + k)); })
+                && timed(
+                    "a new employee (no day of his yet)", [&] { return NewEmployee(QStringLiteral("N1%1").arg(k, 3, 10, QLatin1Char('0'))); },
+                    [&] {
+                        return BareWithDays(path, QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP, HiredDate) VALUES "
+                                                                 "('N2%1', 'Karyawan Baru', 'HRN', 150000, '2026-04-01 00:00:00')")
+                                                      .arg(k, 3, 10, QLatin1Char('0'))
+                                                      .toUtf8(),
+                                            QByteArray());
+                    })
+                && timed(
+                    "a new shift (no day names it)", [&] { return NewShift(QStringLiteral("M") + n); },
+                    [&] {
+                        return BareWithDays(path, QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('B%1', "
+                                                                 "'1899-12-30 22:00:00', '1899-12-30 06:00:00')")
+                                                      .arg(k)
+                                                      .toUtf8(),
+                                            QByteArray());
+                    })
+                && timed(
+                    "a new period (no card in its days)", [&] { return NewPeriod(2027, 2 * k + 1); },
+                    [&] {
+                        return BareWithDays(path, QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) SELECT "
+                                                                 "max(PeriodID) + 1, '2028%1', '2028-%1-01 00:00:00', "
+                                                                 "'2028-%1-28 00:00:00' FROM PeriodID")
+                                                      .arg(k + 1, 2, 10, QLatin1Char('0'))
+                                                      .toUtf8(),
+                                            QByteArray());
+                    })
+                && timed(
+                    "ten wages in the employees' grid, at once", [&] { return TenWages(rows, 170000 + 1000 * k); },
+                    [&] { return BareWithDays(path, "UPDATE Employee SET GP = GP WHERE NIP IN " + in, MarchDaysWhere("h.NIP IN " + in)); })
+                && timed(
+                    even ? "S2 TimeOut 15:00 -> 20:00 (its days queued)" : "S2 TimeOut 20:00 -> 15:00 (its days queued)",
+                    [even] {
+                        Shift s2;
+                        return s2.LoadCode(QStringLiteral("S2"))
+                            && (s2.SetTimeOut(Variant::fromStorageDateText(even ? QStringLiteral("1899-12-30 20:00:00")
+                                                                                : QStringLiteral("1899-12-30 15:00:00"))
+                                                  .toDate()),
+                                s2.Save());
+                    },
+                    [&] { return BareWithDays(path, "UPDATE Shift SET TimeOut = TimeOut WHERE Code = 'S2'", s2Days); })
+                && hourSave(even ? "JamAwal 08:00 -> 07:30 (unplanned days queued)" : "JamAwal 07:30 -> 08:00 (unplanned days queued)",
+                            "JamAwal", even ? "07:30" : "08:00")
+                && hourSave(even ? "JamAkhir 17:00 -> 16:00 (unplanned days queued)" : "JamAkhir 16:00 -> 17:00 (unplanned days queued)",
+                            "JamAkhir", even ? "16:00" : "17:00")
+                && timed(
+                    even ? "March's period ends 31 March -> 1 April (its days)" : "March's period ends 1 April -> 31 March (its days)",
+                    [even] {
+                        PeriodId march;
+                        if (!march.LoadByKode(QStringLiteral("202603")))
+                            return false;
+                        march.SetDateEnd(even ? variant::DateSerial(2026, 4, 1) : variant::DateSerial(2026, 3, 31));
+                        return march.Save();
+                    },
+                    [&] {
+                        return BareWithDays(path, "UPDATE PeriodID SET DateEnd = DateEnd WHERE Ket = '202603'",
+                                            MarchDaysWhere("1 = 1"));
+                    });
+            std::printf("  verdicts kept after the state's saves: %lld\n", Count(verdicts));
+            return ok;
         };
-        bench::TerminalPunches statesTerminal(path, nips.mid(12, 4));
-        {
-            bench::Clock found;
-            const int periods = cardstore::KeepPaidVerdicts(*rekamor::SharedConnection());
-            std::printf("  %-58s %7.3f s  %d periods\n", "the start finds the periods not kept", found.Elapsed().wall, periods);
-        }
-        if (!states(0, "every verdict kept"))
-            return 1;
-        // A leaver (every pay check of his made) deleted, as Daftar Karyawan deletes him.
-        const QByteArray leaver = nips[employees - 2].toUtf8();
-        if (!Bare(path, "DELETE FROM UpgradeReprice") || !Bare(path, QByteArray("DELETE FROM Employee WHERE NIP = '" + leaver + "'").constData(), &seconds))
-            return 1;
-        std::printf("  %-58s %7.3f s\n", "the leaver's employee row deleted", seconds);
-        if (!states(1, "after the leaver's delete"))
-            return 1;
-        // Just after an update: the verdicts not yet found again.
-        if (!Bare(path, "DELETE FROM PaidPeriod") || !states(2, "just after an update (no verdict found yet)"))
-            return 1;
-        // One trigger missing (another tool dropped it): the saves keep none, and the start
-        // makes it again and finds every period from none.
-        {
-            cardstore::KeepPaidVerdicts(*rekamor::SharedConnection());
-            if (!Bare(path, "DROP TRIGGER PaidPeriod_PlanMade") || !states(3, "one trigger missing (PaidPeriod_PlanMade)"))
-                return 1;
-            bench::Clock mended;
-            const QString words = cardstore::MendPaidVerdictTriggers(*rekamor::SharedConnection());
-            const int periods = cardstore::KeepPaidVerdicts(*rekamor::SharedConnection());
-            std::printf("  %-58s %7.3f s  %d periods (%s)\n", "the start makes it again and finds the periods",
-                        mended.Elapsed().wall, periods, words.isEmpty() ? "nothing told" : "told");
-        }
-        Bare(path, "DELETE FROM UpgradeReprice");
-        bench::PrintLatency("the saves in every state of the verdicts", statesTerminal.Finish());
 
+        bench::TerminalPunches terminal(path, nips.mid(12, 4));
+        SecondClerk clerk(path, Nip(9));
+        const QByteArray leaver = nips[employees - 2].toUtf8();
+        bench::Span took;
+        if (!states(0, "every verdict kept")
+            // A leaver (every pay check of his made) deleted, as Daftar Karyawan deletes him.
+            || !Bare(path, QByteArray("DELETE FROM Employee WHERE NIP = '" + leaver + "'").constData())
+            || !states(1, "after a leaver's delete")
+            // Just after an update of the file: the verdicts emptied.
+            || !Bare(path, "DELETE FROM PaidPeriod") || !states(2, "just after an update (the verdicts emptied)")
+            // Another tool makes an index: the schema version moves, no verdict is trusted.
+            || !Bare(path, "CREATE INDEX zz_other_tool ON Employee (Nama, Dept)")
+            || !states(3, "after an index made by another tool (schema version moved)")
+            // Another tool drops a trigger that keeps the verdicts.
+            || !Bare(path, "DROP TRIGGER PaidPeriod_PlanMade") || !states(4, "one trigger missing (PaidPeriod_PlanMade)"))
+            return 1;
         // March paid for all but the late joiner; the employee without a hire date is paid.
         if (!Bare(path, QByteArray("BEGIN IMMEDIATE; INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, "
                                    "PeriodEnd, RunUnfinished) SELECT '202603-' || NIP, NIP, '202603', '2026-03-01 00:00:00', "
                                    "'2026-03-31 00:00:00', 0 FROM Employee WHERE NIP <> '" + late + "' AND NIP LIKE 'E%'; "
-                                   "COMMIT").constData()))
+                                   "COMMIT").constData())
+            || !states(5, "just after a payroll run (March paid for all but the late joiner)"))
             return 1;
-        std::printf("March paid for all but %s (hired 20 March), %s without a hire date\n", late.constData(),
-                    undated.constData());
-        bench::TerminalPunches paidTerminal(path, nips.mid(4, 4));   // others than before: no second clock-in
-        seconds = Timed(
-            [] {
-                Shift s2;
-                return s2.LoadCode(QStringLiteral("S2"))
-                    && (s2.SetTimeOut(Variant::fromStorageDateText(QStringLiteral("1899-12-30 15:00:00")).toDate()), s2.Save());
-            },
-            &saved);
-        line("Shift S2 TimeOut saved (the late joiner's days priced)", seconds, Count(queue));
-        cardstore::PriceUpgradedDays(*rekamor::SharedConnection());
-        double bareSeconds = 0;
-        if (!Bare(path, QByteArray("BEGIN IMMEDIATE; UPDATE Shift SET TimeOut = TimeOut WHERE Code = 'S2'; INSERT INTO "
-                                   "UpgradeReprice (NIP, Tanggal) SELECT NIP, Tgl FROM ShiftEmployee WHERE ShiftCode = 'S2' "
-                                   "AND NIP = '" + late + "'; DELETE FROM UpgradeReprice; COMMIT").constData(),
-                  &bareSeconds))
-            return 1;
-        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare S2 UPDATE + INSERT of the same days", bareSeconds);
-
-        seconds = Timed(
-            [] {
-                system_variable end;
-                return end.LoadByVarName(QStringLiteral("JamAkhir"))
-                    && (end.SetVarValue(QStringLiteral("17:00")), end.Save());
-            },
-            &saved);
-        line("JamAkhir 16:00 -> 17:00 saved (no unpaid unplanned day)", seconds, Count(queue));
-        if (!Bare(path, "BEGIN IMMEDIATE; UPDATE system_variable SET VarValue = VarValue WHERE VarName = 'JamAkhir'; COMMIT",
-                  &bareSeconds))
-            return 1;
-        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare JamAkhir UPDATE (no day to queue)", bareSeconds);
-
-        seconds = Timed([] { return NewPeriod(2026, 8); }, &saved);
-        line("a new period 202608 saved (no card in its days)", seconds, Count(queue));
-        if (!Bare(path, "BEGIN IMMEDIATE; INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) SELECT max(PeriodID) + 1, "
-                        "'202609', '2026-09-01 00:00:00', '2026-09-30 00:00:00' FROM PeriodID; COMMIT",
-                  &bareSeconds))
-            return 1;
-        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare INSERT of a period (no day to queue)", bareSeconds);
-        bench::PrintLatency("the saves of the paid month", paidTerminal.Finish());
+        bench::PrintLatency("the saves in every state of the verdicts", terminal.Finish());
+        clerk.Finish();
 
         // March's pay checks deleted to run it again: every paid day of March freed.
         bench::TerminalPunches deleteTerminal(path, nips.mid(8, 4));
-        seconds = Timed([] { return Paycheck().DeleteList(QStringLiteral("WHERE PayPeriod='202603'")); }, &saved);
-        line("March's pay checks deleted at once (freed days queued)", seconds, Count(queue));
-        bench::PrintLatency("the delete of March's pay checks", deleteTerminal.Finish());
-        bench::Clock freed;
-        const cardstore::UpgradePricing repriced = cardstore::PriceUpgradedDays(*rekamor::SharedConnection());
-        std::printf("  %-58s %7.3f s  %d left\n", "the freed days priced in batches", freed.Elapsed().wall, repriced.left);
-        if (!Bare(path, QByteArray("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, "
-                                   "RunUnfinished) SELECT '202603-' || NIP, NIP, '202603', '2026-03-01 00:00:00', "
-                                   "'2026-03-31 00:00:00', 0 FROM Employee WHERE NIP <> '" + late + "' AND NIP LIKE 'E%'").constData())
-            || !Bare(path,
-                     "BEGIN IMMEDIATE; DELETE FROM Paycheck WHERE PayPeriod = '202603'; INSERT INTO UpgradeReprice (NIP, "
-                     "Tanggal) SELECT DISTINCT h.NIP, d.Tanggal FROM TimeCardHeader h JOIN TimeCardDetail d ON d.TCID = "
-                     "h.TCID WHERE h.TCID >= 'T20260301' AND h.TCID < 'T20260401'; DELETE FROM UpgradeReprice; COMMIT",
-                     &bareSeconds))
+        const QByteArray payMarch = "INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, "
+                                    "RunUnfinished) SELECT '202603-' || NIP, NIP, '202603', '2026-03-01 00:00:00', "
+                                    "'2026-03-31 00:00:00', 0 FROM Employee WHERE NIP <> '" + late + "' AND NIP LIKE 'E%'";
+        if (!timed(
+                "March's pay checks deleted at once (freed days)",
+                [] { return Paycheck().DeleteList(QStringLiteral("WHERE PayPeriod='202603'")); },
+                [&] {
+                    if (!Bare(path, payMarch.constData()))
+                        return bench::Span{-1, -1};
+                    return BareWithDays(path, "DELETE FROM Paycheck WHERE PayPeriod = '202603'",
+                                        "SELECT DISTINCT h.NIP, d.Tanggal FROM TimeCardHeader h JOIN TimeCardDetail d ON d.TCID = "
+                                        "h.TCID WHERE h.TCID >= 'T20260301' AND h.TCID < 'T20260401'");
+                }))
             return 1;
-        std::printf("  %-58s %7.3f s  (bare reference)\n", "bare DELETE + INSERT of the freed days into the queue", bareSeconds);
+        bench::PrintLatency("the delete of March's pay checks", deleteTerminal.Finish());
         ui::SetMsgBoxResponder(nullptr);
     }
     return 0;

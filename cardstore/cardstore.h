@@ -601,7 +601,8 @@ constexpr int QueuedAbove = 300;
 // only while the triggers that take it out stand whole), never judged here: a period without
 // a trusted verdict is open for the days its change reaches (a wage his days, a shift the
 // days that name it, a period its own dates), each employee's paid day kept by his own pay
-// checks; KeepPaidVerdicts finds it again outside any save. Of those, an
+// checks; JudgeBeforeSave, run before the save's transaction, has judged those the change
+// reaches (KeepPaidVerdicts finds the others outside any save). Of those, an
 // employee's paid day keeps its price; every other is found, joined with the paid reading, by
 // one statement that puts it in the queue (table UpgradeReprice): above QueuedAbove days they
 // wait there for the pricing of queued days, which the caller runs once its transaction is
@@ -623,6 +624,17 @@ constexpr int QueuedAbove = 300;
 //   const cardstore::Pricing priced = cardstore::RuleInputSaved(inputs, {QString(), "Shift S1", Reach::Shifts, {"S1"}});
 //   after it: tell SavedWords(priced); price the queue when priced.queued
 Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change);
+// Before a save of a record the rule reads begins its transaction (none of the caller's
+// open): whether each pay period its change reaches is wholly paid, judged where no verdict
+// is kept (KeepPaidVerdicts' steps, one short transaction a period, other programs' writes
+// going between them), the triggers that keep the verdicts made whole first where they are
+// not (MendPaidVerdictTriggers), so that the save's write reads no paid period's days, in
+// whatever state the verdicts were (emptied by an update, a VACUUM or an index another tool
+// made, a trigger missing). A change of one employee's days judges nothing: the save reads
+// his own pay checks, a few reads a period. The mend's words for the clerk, empty when the
+// triggers stood; a judging stopped by the file being busy leaves those periods to the save,
+// read as open.
+QString JudgeBeforeSave(ado::Connection& db, const RuleInputChange& change);
 // Finds, for every pay period whose verdict is not kept yet (table PaidPeriod: after an
 // update of the file, after its days were written, after the verdicts were emptied because a
 // trigger that keeps them was missing, changed or added), whether it is wholly paid, and
@@ -632,13 +644,14 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change);
 // many; false stops (the rest waits for the next start; the saves meanwhile read those
 // periods as open). Gives how many were judged.
 int KeepPaidVerdicts(ado::Connection& db, const std::function<bool(int done, int total)>& step = {});
-// Makes the triggers that keep the verdicts (named PaidPeriod_*) stand as the newest layout
-// (db/schema.sql) declares them, in one transaction: a missing one made again, a changed one
-// made again as declared, one added beside them dropped, and table PaidPeriod emptied, so
-// the verdicts are found again from none (KeepPaidVerdicts). The words for the clerk, naming
-// them: "Pemicu (trigger) penjaga periode yang sudah dibayar di file data tidak utuh: yang
-// hilang dibuat lagi (PaidPeriod_PayCheckDeleted). Catatan periode ..."; empty when they
-// stood whole. The desktop program's start calls it before KeepPaidVerdicts.
+// Makes the triggers that keep the verdicts stand as the newest layout (db/schema.sql)
+// declares them, by the layout module's one rule (ado::MendTriggersAwry: a missing or changed
+// one made again as declared, one meddling beside them dropped), in one transaction that
+// empties table PaidPeriod, so the verdicts are found again from none (KeepPaidVerdicts). The
+// words for the clerk, the same the open of the file leaves: "Pemicu PaidPeriod_PlanMade di
+// file data hilang atau berubah, jadi dibuat lagi; status periode yang sudah dibayar akan
+// dihitung ulang."; empty when they stood whole. The desktop program's start, the work after
+// a save that queued days and JudgeBeforeSave call it before judging.
 QString MendPaidVerdictTriggers(ado::Connection& db);
 // The refusal of a shift's delete while plan rows or cards of a period whose payroll is not
 // made name it (blanks and case aside), naming the first of them: "Shift N1 tidak bisa

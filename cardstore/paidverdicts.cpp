@@ -2,22 +2,24 @@
 // be trusted, and its judging.
 //
 // A verdict stands in the file until a write that could change it takes it out: the
-// triggers named PaidPeriod_* of db/schema.sql do that, whichever program writes. So a
-// verdict is trusted only while every one of those triggers stands as the newest layout
-// declares it (by name and text, none missing and none added beside them), and only if they
-// stood all the while since the verdicts were last seen trusted: table PaidPeriodSchema keeps
-// the file's schema version (PRAGMA schema_version, moved by every trigger made or dropped)
-// as it was then. Any doubt empties table PaidPeriod: a verdict kept while a trigger was
-// missing is never trusted again. The judging itself (HoldsUnpaidDay) runs only in
-// KeepPaidVerdicts, one period a step; a save reads the verdicts and judges none.
+// triggers of db/schema.sql do that, whichever program writes. So a verdict is trusted only
+// while every one of those triggers stands as the newest layout declares it, none missing and
+// none meddling beside them (the layout module's rule, ado::TriggersAwry, read here and at
+// every program's open), and only if they stood all the while since the verdicts were last
+// seen trusted: table PaidPeriodSchema keeps the file's schema version (PRAGMA
+// schema_version, moved by every trigger made or dropped, every index made, a VACUUM) as it
+// was then. Any doubt empties table PaidPeriod: a verdict kept while a trigger was missing is
+// never trusted again. The judging itself (HoldsUnpaidDay) runs only here, one period a
+// transaction, never inside a save's write: at the desktop program's start and in the work
+// after a save that queued days (KeepPaidVerdicts), and before a save of a record the rule
+// reads begins its transaction, for the periods its change reaches (JudgeBeforeSave); the
+// save's transaction reads the verdicts and judges none.
 
 #include "paidverdicts.h"
 
 #include "ado/layout.h"
 #include "ado/transaction.h"
 
-#include <QHash>
-#include <QSet>
 #include <map>
 #include <sqlite3.h>
 
@@ -42,83 +44,13 @@ std::pair<QString, ado::Parameters> NotWhollyPaid(const Span& span)
 
 namespace {
 
-// ---- the triggers that keep the verdicts --------------------------------------------------
+// ---- the trust ---------------------------------------------------------------------------
 
-// Whether a trigger is one of those that keep the verdicts: named PaidPeriod_*, or on table
-// PaidPeriod itself (as SQL, over sqlite_master's columns).
-const char* const KeepingTrigger =
-    "type = 'trigger' and (lower(substr(name, 1, 11)) = 'paidperiod_' or lower(tbl_name) = 'paidperiod')";
-
-QString Normalized(const QString& sql)
+// Whether the triggers that keep the verdicts stand as the newest layout declares them, none
+// missing and none meddling beside them: the layout module's one rule (ado::TriggersAwry).
+bool TriggersWhole(ado::Connection& db)
 {
-    return sql.simplified();
-}
-
-// A trigger as stored: its name and its text.
-struct Trigger {
-    QString name, sql;
-};
-
-// Every trigger of `db` that keeps the verdicts, by its name in lower case (the engine's
-// names know no case).
-QHash<QString, Trigger> KeepingTriggers(sqlite3* db)
-{
-    QHash<QString, Trigger> found;
-    sqlite3_stmt* st = nullptr;
-    const QByteArray sql = QByteArray("select name, sql from sqlite_master where ") + KeepingTrigger;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
-        return found;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const Trigger t{QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
-                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))};
-        found.insert(t.name.toLower(), t);
-    }
-    sqlite3_finalize(st);
-    return found;
-}
-
-// The newest layout's triggers that keep the verdicts, from the db/schema.sql this program
-// was built with (made in memory once): their number is never counted by hand.
-const QHash<QString, Trigger>& NewestTriggers()
-{
-    static const QHash<QString, Trigger> triggers = [] {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        sqlite3_exec(db, ado::NewestSchema().constData(), nullptr, nullptr, nullptr);
-        QHash<QString, Trigger> found = KeepingTriggers(db);
-        sqlite3_close(db);
-        return found;
-    }();
-    return triggers;
-}
-
-// How the file's keeping triggers differ from the newest layout's.
-struct TriggerDifference {
-    QStringList missing, changed, added;   // by name as the newest layout (or the file) spells it
-    bool Whole() const { return missing.isEmpty() && changed.isEmpty() && added.isEmpty(); }
-};
-
-TriggerDifference DifferenceOf(ado::Connection& db)
-{
-    TriggerDifference d;
-    const QHash<QString, Trigger> have = KeepingTriggers(db.handle());
-    const QHash<QString, Trigger>& want = NewestTriggers();
-    for (auto it = want.begin(); it != want.end(); ++it) {
-        const auto there = have.constFind(it.key());
-        if (there == have.constEnd())
-            d.missing << it->name;
-        else if (Normalized(there->sql) != Normalized(it->sql))
-            d.changed << it->name;
-    }
-    for (auto it = have.begin(); it != have.end(); ++it)
-        if (!want.contains(it.key()))
-            d.added << it->name;
-    // Not even the newest layout's own: then nothing keeps the verdicts.
-    if (want.isEmpty())
-        d.missing << QStringLiteral("PaidPeriod_*");
-    for (QStringList* names : {&d.missing, &d.changed, &d.added})
-        names->sort();
-    return d;
+    return ado::TriggersAwry(db.handle()).isEmpty();
 }
 
 long long SchemaVersion(ado::Connection& db)
@@ -136,7 +68,7 @@ long long SchemaVersion(ado::Connection& db)
 // verdicts found from now on are trusted. In the caller's transaction.
 bool VerdictsTrusted(ado::Connection& db)
 {
-    const bool whole = DifferenceOf(db).Whole();
+    const bool whole = TriggersWhole(db);
     const long long version = SchemaVersion(db);
     const auto kept = Rows(db, QStringLiteral("select SchemaVersion from PaidPeriodSchema"));
     if (whole && kept.size() == 1 && kept[0][0].toDouble() == double(version))
@@ -230,7 +162,10 @@ std::vector<HeldPeriod> HeldPeriods(ado::Connection& db)
 
 } // namespace detail
 
-int KeepPaidVerdicts(ado::Connection& db, const std::function<bool(int done, int total)>& step)
+namespace detail {
+
+int JudgePeriods(ado::Connection& db, const std::function<bool(int done, int total)>& step,
+                 const std::function<bool(const HeldPeriod&)>& wanted)
 {
     std::vector<HeldPeriod> unjudged;
     {
@@ -239,10 +174,12 @@ int KeepPaidVerdicts(ado::Connection& db, const std::function<bool(int done, int
             if (!p.judged)
                 unjudged.push_back(p);
         // Nothing is kept while a trigger that keeps them is missing, changed or added.
-        if (!DifferenceOf(db).Whole())
+        if (!TriggersWhole(db))
             unjudged.clear();
         transaction.Commit();
     }
+    if (wanted)
+        std::erase_if(unjudged, [&wanted](const HeldPeriod& p) { return !wanted(p); });
     int done = 0;
     for (HeldPeriod& p : unjudged) {
         if (step && !step(done, int(unjudged.size())))
@@ -261,39 +198,24 @@ int KeepPaidVerdicts(ado::Connection& db, const std::function<bool(int done, int
     return done;
 }
 
+} // namespace detail
+
+int KeepPaidVerdicts(ado::Connection& db, const std::function<bool(int done, int total)>& step)
+{
+    return JudgePeriods(db, step, {});
+}
+
 QString MendPaidVerdictTriggers(ado::Connection& db)
 {
-    ado::Transaction transaction(db);
-    const TriggerDifference d = DifferenceOf(db);
-    if (d.Whole()) {
-        transaction.Commit();
+    if (TriggersWhole(db))
         return QString();
-    }
-    const auto exec = [&db](const QString& sql) {
-        const QByteArray text = sql.toUtf8();
-        if (const int rc = sqlite3_exec(db.handle(), text.constData(), nullptr, nullptr, nullptr); rc != SQLITE_OK)
-            db.raiseEngine(rc, sql);
-    };
-    db.Execute(QStringLiteral("delete from PaidPeriod"));
-    for (const QString& name : d.changed + d.added)
-        exec(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(QString(name).replace(QLatin1Char('"'), QLatin1String("\"\""))));
-    for (const QString& name : d.missing + d.changed)
-        if (const auto made = NewestTriggers().constFind(name.toLower()); made != NewestTriggers().constEnd())
-            exec(made->sql);
+    ado::Transaction transaction(db);
+    QString note;
+    if (const int rc = ado::MendTriggersAwry(db.handle(), &note); rc != SQLITE_OK)
+        db.raiseEngine(rc, QStringLiteral("CREATE TRIGGER"));
     VerdictsTrusted(db);   // from the empty table on, under the file's new schema version
     transaction.Commit();
-    QStringList what;
-    const auto named = [](const QStringList& names) { return names.join(QStringLiteral(", ")); };
-    if (!d.missing.isEmpty())
-        what << QStringLiteral("yang hilang dibuat lagi (%1)").arg(named(d.missing));
-    if (!d.changed.isEmpty())
-        what << QStringLiteral("yang berubah dibuat lagi seperti aslinya (%1)").arg(named(d.changed));
-    if (!d.added.isEmpty())
-        what << QStringLiteral("tambahan yang bukan milik Salvora dihapus (%1)").arg(named(d.added));
-    return QStringLiteral("Pemicu (trigger) penjaga periode yang sudah dibayar di file data tidak utuh: %1. Catatan "
-                          "periode yang sudah dibayar dikosongkan dan diperiksa ulang dari awal; sampai selesai, "
-                          "penyimpanan data membaca hari-hari periode itu satu per satu.")
-        .arg(what.join(QStringLiteral("; ")));
+    return note;
 }
 
 } // namespace cardstore

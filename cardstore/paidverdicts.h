@@ -8,6 +8,7 @@
 #include "storeinternal.h"
 
 #include <QDate>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -42,5 +43,12 @@ struct HeldPeriod {
 // judging is never done inside a save's write (KeepPaidVerdicts does it, in steps of its own).
 // Empties the verdicts when they may not be trusted: call it in the caller's transaction.
 std::vector<HeldPeriod> HeldPeriods(ado::Connection& db);
+
+// Judges each pay period without a trusted verdict that `wanted` keeps (all when none; asked
+// outside any transaction) and keeps its verdict, one transaction a period, none while the
+// triggers that keep them are not whole (KeepPaidVerdicts). Outside any transaction of the
+// caller. Gives how many were judged.
+int JudgePeriods(ado::Connection& db, const std::function<bool(int done, int total)>& step,
+                 const std::function<bool(const HeldPeriod&)>& wanted);
 
 } // namespace cardstore::detail

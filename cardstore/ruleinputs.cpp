@@ -549,7 +549,9 @@ void GuardRuns(ado::Connection& db, const std::vector<HeldPeriod>& periods, long
 Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
 {
     ado::Connection& db = inputs.Db();
-    // The verdicts kept are read, none judged: a period without one is open here.
+    // The verdicts kept are read, none judged: the periods the change reaches were judged
+    // before the save's transaction (JudgeBeforeSave); one without a verdict still (written
+    // meanwhile, or the change one employee's) is open here.
     const std::vector<HeldPeriod> periods = HeldPeriods(db);
     const std::vector<SpanReach> open = ReachOfSpans(db, WithinChange(OpenSpans(db, periods), change), change);
     // An employee's paid day keeps its price; every other day of the reach waits in the queue,
@@ -591,6 +593,27 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
     }
     result.told << PaidWords(inputs, periods, change, open);
     return result;
+}
+
+QString JudgeBeforeSave(ado::Connection& db, const RuleInputChange& change)
+{
+    // Inside a transaction of the caller's the judging would hold its write lock; one
+    // employee's days are read by his own pay checks in the save, a few reads a period.
+    if (db.TransactionLevel() > 0 || !change.nip.isEmpty())
+        return QString();
+    QString note;
+    try {
+        note = MendPaidVerdictTriggers(db);
+        JudgePeriods(db, {}, [&](const HeldPeriod& p) {
+            const std::vector<Span> within = WithinChange({Span{p.first, p.last.addDays(1)}}, change);
+            return std::any_of(within.begin(), within.end(),
+                               [&](const Span& span) { return HoldsReach(db, span, change, false); });
+        });
+    } catch (const variant::VbError&) {
+        // The file busy past the gate's wait, or another program's write: the periods left
+        // without a verdict are read by the save as open, each paid day kept by its pay check.
+    }
+    return note;
 }
 
 QString ShiftDeleteRefusal(Inputs& inputs, const QString& code)

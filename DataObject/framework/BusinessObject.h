@@ -238,6 +238,10 @@ protected:
     // Runs inside Save's transaction just before the row is written, only when the record
     // is changed; an exception fails the Save (values prepared for storage go in here).
     virtual void PrepareSave() {}
+    // Runs before Save begins its own transaction (none of a caller's around it), only when
+    // the record is changed: what the save's write would otherwise have to read under the
+    // write lock is read here, in short steps of its own. Changes nothing of the record.
+    virtual void BeforeTransaction() {}
     // The lines of an owner that writes them with itself whether or not the owner changed.
     // Runs after the owner's row, inside the transaction that Save began for a changed
     // owner, and alone (no transaction) for an unchanged one. False: a line failed and has

@@ -321,6 +321,8 @@ bool BusinessBase::Save(bool bolStartTran)
         };
         try {
             if (bolStartTran) {
+                if (connection->TransactionLevel() == 0)
+                    BeforeTransaction();
                 connection->BeginTrans();
                 began = true;
             }

@@ -9,6 +9,7 @@
 #include "cardstore.h"
 #include "ado/connection.h"
 #include "ado/fileerrors.h"
+#include "ado/layout.h"
 #include "ado/recordset.h"
 #include "ado/transaction.h"
 #include "kit/progbar/cprogbar32.h"
@@ -566,12 +567,17 @@ QString Overlapping(const QString& code, const QStringList& others)
 long long MarkRunPaid(ado::Connection& db, const QString& code, const QString& first, const QString& last, long long made)
 {
     long long paid = 0;
-    bool onlyVerdicts = true;
-    {
+    // Which triggers keep the verdicts, and whether they stand as declared, is the layout
+    // module's to say; the rows change without them only while the file's triggers on Paycheck
+    // are exactly those and whole.
+    bool onlyVerdicts = ado::TriggersAwry(db.handle()).isEmpty();
+    if (onlyVerdicts) {
+        QStringList verdicts;
+        for (const ado::LayoutTrigger& t : ado::NewestTriggers())
+            if (t.table.compare(QLatin1String("Paycheck"), Qt::CaseInsensitive) == 0)
+                verdicts << t.name;
         ado::Recordset rs;
         rs.OpenForward(QStringLiteral("select name, tbl_name from sqlite_master where type='trigger'"), db);
-        const QStringList verdicts = {QStringLiteral("PaidPeriod_PayCheckMade"), QStringLiteral("PaidPeriod_PayCheckChanged"),
-                                      QStringLiteral("PaidPeriod_PayCheckDeleted")};
         for (; !rs.Eof(); rs.MoveNext())
             if (rs[1].Value().toString().compare(QLatin1String("Paycheck"), Qt::CaseInsensitive) == 0
                 && !verdicts.contains(rs[0].Value().toString(), Qt::CaseInsensitive))

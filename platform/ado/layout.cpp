@@ -765,6 +765,15 @@ const QString& KeptVerdicts()
     return table;
 }
 
+// The tables of the kept verdicts: the verdicts and the schema version they were last
+// trusted under. A trigger of another tool on one of them, or writing one, could put back a
+// verdict a trigger of ours took out.
+const QStringList& VerdictTables()
+{
+    static const QStringList tables = {KeptVerdicts(), QStringLiteral("PaidPeriodSchema")};
+    return tables;
+}
+
 // The newest layout's triggers, and the tables they are on or read.
 struct NewestTriggerSet {
     std::vector<LayoutTrigger> triggers;
@@ -812,11 +821,11 @@ const NewestTriggerSet& NewestTriggerSetNow()
     return tried;
 }
 
-// The triggers the file holds, by name without case: (name, declaration).
+// The triggers the file holds, by name without case: (name, declaration, table it is on).
 QHash<QString, QStringList> FileTriggers(const Db& file)
 {
     QHash<QString, QStringList> held;
-    for (const QStringList& r : file.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger'")))
+    for (const QStringList& r : file.rows(QStringLiteral("SELECT name, sql, tbl_name FROM sqlite_master WHERE type = 'trigger'")))
         held.insert(r[0].toLower(), r);
     return held;
 }
@@ -829,8 +838,26 @@ bool Declared(const QString& trigger)
                        [&trigger](const LayoutTrigger& t) { return t.name.compare(trigger, Qt::CaseInsensitive) == 0; });
 }
 
-// See TriggersAwry (layout.h). A trigger is named as the layout names its own when its name
-// begins as one of the newest layout's does, up to its first "_" (PaidPeriod_).
+// Whether a trigger the newest layout does not declare meddles with the kept verdicts: named
+// as the layout names its own (its name begins as one of theirs does, up to the first "_":
+// PaidPeriod_...), on a table of the verdicts, or naming one in its statement.
+bool MeddlesWithVerdicts(const QStringList& trigger, const QStringList& families)
+{
+    for (const QString& family : families)
+        if (trigger[0].startsWith(family, Qt::CaseInsensitive))
+            return true;
+    for (const QString& table : VerdictTables()) {
+        if (trigger[2].compare(table, Qt::CaseInsensitive) == 0)
+            return true;
+        const QRegularExpression named(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(table)),
+                                       QRegularExpression::CaseInsensitiveOption);
+        if (named.match(trigger[1]).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+// See TriggersAwry (layout.h).
 QStringList Awry(const Db& file)
 {
     const std::vector<LayoutTrigger>& newest = NewestTriggerSetNow().triggers;
@@ -847,11 +874,8 @@ QStringList Awry(const Db& file)
     }
     QStringList foreign;
     for (const QStringList& t : std::as_const(held))
-        for (const QString& family : families)
-            if (t[0].startsWith(family, Qt::CaseInsensitive)) {
-                foreign << t[0];
-                break;
-            }
+        if (MeddlesWithVerdicts(t, families))
+            foreign << t[0];
     foreign.sort();
     return awry + foreign;
 }
@@ -882,14 +906,15 @@ QStringList MakeTriggersWhole(const Db& file)
     return awry;
 }
 
-// The file's triggers made whole at the newest layout, the kept verdicts emptied with them,
-// and the clerk told at the desktop program's next start (UpgradeNotice): a trigger dropped
-// or changed by another tool, or by a step of an earlier build, took no verdict out meanwhile.
-void MendTriggers(const Db& file)
+// The file's triggers made whole at the newest layout and the kept verdicts emptied with
+// them, in the caller's transaction: a trigger dropped or changed by another tool, or by a
+// step of an earlier build, took no verdict out meanwhile. The clerk's note naming what was
+// made or dropped; empty when every trigger stood.
+QString MendTriggersTold(const Db& file)
 {
     const QStringList mended = MakeTriggersWhole(file);
     if (mended.isEmpty())
-        return;
+        return QString();
     file.exec(QStringLiteral("DELETE FROM %1").arg(Quoted(KeptVerdicts())));
     QStringList made, dropped;
     for (const QString& name : mended)
@@ -900,9 +925,15 @@ void MendTriggers(const Db& file)
     if (!dropped.isEmpty())
         words << QStringLiteral("pemicu %1 tidak dikenal, jadi dihapus").arg(dropped.join(QStringLiteral(", ")));
     words.first()[0] = words.first()[0].toUpper();
-    file.exec(QStringLiteral("INSERT INTO UpgradeNotice (Note) VALUES (%1)")
-                  .arg(QuoteText(words.join(QStringLiteral("; "))
-                                 + QStringLiteral("; status periode yang sudah dibayar akan dihitung ulang."))));
+    return words.join(QStringLiteral("; ")) + QStringLiteral("; status periode yang sudah dibayar akan dihitung ulang.");
+}
+
+// As MendTriggersTold, the note left for the clerk at the desktop program's next start
+// (UpgradeNotice): the open of any program mends them.
+void MendTriggers(const Db& file)
+{
+    if (const QString note = MendTriggersTold(file); !note.isEmpty())
+        file.exec(QStringLiteral("INSERT INTO UpgradeNotice (Note) VALUES (%1)").arg(QuoteText(note)));
 }
 
 // Whether the file's table and its indexes read as the newest layout declares them.
@@ -1211,6 +1242,18 @@ QStringList TriggersAwry(sqlite3* db)
         for (const LayoutTrigger& t : NewestTriggers())
             all << t.name;
         return all;
+    }
+}
+
+int MendTriggersAwry(sqlite3* db, QString* note)
+{
+    try {
+        const QString told = MendTriggersTold(Db(db));
+        if (note)
+            *note = told;
+        return SQLITE_OK;
+    } catch (const Failed& f) {
+        return f.rc;
     }
 }
 

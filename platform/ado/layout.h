@@ -34,12 +34,22 @@ struct LayoutTrigger {
 // PaidPeriod) true: a verdict is trusted only while each of them stands in the file as
 // declared (TriggersAwry empty).
 const std::vector<LayoutTrigger>& NewestTriggers();
-// The triggers of the open database `db` that are not the newest layout's: the name of each
-// of NewestTriggers() the file lacks or declares otherwise (blanks aside), then of each other
-// trigger it holds named as the layout names its own (its name begins as one of theirs does,
-// up to the first "_": PaidPeriod_...). Empty when every trigger stands whole; every name of
-// NewestTriggers() when the file's triggers cannot be read.
+// The one rule of whether the kept verdicts may be trusted, as far as the triggers go: the
+// triggers of the open database `db` that are not the newest layout's. The name of each of
+// NewestTriggers() the file lacks or declares otherwise (blanks aside), then of each other
+// trigger that meddles with the verdicts: named as the layout names its own (its name begins
+// as one of theirs does, up to the first "_": PaidPeriod_...), on a table of the verdicts
+// (PaidPeriod, PaidPeriodSchema) or naming one in its statement. Empty when every trigger
+// stands whole; every name of NewestTriggers() when the file's triggers cannot be read.
 QStringList TriggersAwry(sqlite3* db);
+// Makes the triggers of `db` whole (TriggersAwry empty after): each awry one dropped, each
+// of NewestTriggers() missing made from db/schema.sql, and the kept verdicts emptied with
+// them, in the caller's transaction. `note` is set to the clerk's words naming what was made
+// or dropped ("Pemicu PaidPeriod_PlanMade di file data hilang atau berubah, jadi dibuat lagi;
+// status periode yang sudah dibayar akan dihitung ulang."), empty when every trigger stood;
+// the open of a file leaves the same words for the desktop program's next start. Gives the
+// engine's code.
+int MendTriggersAwry(sqlite3* db, QString* note);
 
 // For the tests of the upgrade: the program takes `schema` as its newest layout, reached by
 // one step more than its own that rebuilds `tables`, as a contributor appends one. An empty

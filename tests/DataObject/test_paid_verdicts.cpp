@@ -8,6 +8,7 @@
 
 #include "Employee.h"
 #include "Paycheck.h"
+#include "system_variable.h"
 
 #include "ado/layout.h"
 #include "cardstore.h"
@@ -176,12 +177,13 @@ TEST_F(PaidVerdicts, ATriggerMissingChangedOrAddedEmptiesTheVerdictsUntilTheStar
         const char* tool;
         const char* told;
     } cases[] = {
-        {"DROP TRIGGER PaidPeriod_PlanMade", "yang hilang dibuat lagi (PaidPeriod_PlanMade)"},
+        {"DROP TRIGGER PaidPeriod_PlanMade", "Pemicu PaidPeriod_PlanMade di file data hilang atau berubah, jadi dibuat lagi"},
         {"DROP TRIGGER PaidPeriod_CardMade; CREATE TRIGGER PaidPeriod_CardMade AFTER INSERT ON TimeCardHeader BEGIN "
          "SELECT 1; END;",
-         "yang berubah dibuat lagi seperti aslinya (PaidPeriod_CardMade)"},
+         "Pemicu PaidPeriod_CardMade di file data hilang atau berubah, jadi dibuat lagi"},
         {"CREATE TRIGGER PaidPeriod_X AFTER INSERT ON Absen BEGIN SELECT 1; END;",
-         "tambahan yang bukan milik Salvora dihapus (PaidPeriod_X)"},
+         "Pemicu PaidPeriod_X tidak dikenal, jadi dihapus"},
+        {"CREATE TRIGGER zz_log AFTER DELETE ON PaidPeriod BEGIN SELECT 1; END;", "Pemicu zz_log tidak dikenal, jadi dihapus"},
     };
     ado::Connection& db = *rekamor::SharedConnection();
     int raised = 0;
@@ -195,10 +197,83 @@ TEST_F(PaidVerdicts, ATriggerMissingChangedOrAddedEmptiesTheVerdictsUntilTheStar
         EXPECT_EQ(Count("PaidPeriod"), 0);
 
         const QString told = cardstore::MendPaidVerdictTriggers(db);
-        EXPECT_TRUE(told.contains(QString::fromUtf8(c.told))) << told;
+        EXPECT_EQ(told, QString::fromUtf8(c.told) + "; status periode yang sudah dibayar akan dihitung ulang.");
         EXPECT_EQ(Triggers(), whole);
         EXPECT_EQ(cardstore::MendPaidVerdictTriggers(db), QString());
         cardstore::KeepPaidVerdicts(db);
     }
     EXPECT_EQ(Verdicts(), 24);
+}
+
+// Another tool empties the verdicts while the desktop program is open (a VACUUM, an index of
+// its own: the schema version moves, no verdict kept is trusted), then the working day's end
+// is saved: 17:00 -> 19:00, then back. The periods its days reach are judged before the
+// save's transaction (the 24 paid months found wholly paid again), so the transaction reads no
+// paid month's cards: every statement in it naming a card or a day of the paid months
+// (April 2024 to March 2026) stops at its first row (the words' "Periode 202603, 202602,
+// 202601 dan periode sebelumnya sudah dibayar"). Every paid card keeps its figures: 202 of
+// them (23 months x 3 employees x 2 days, and March's 31 + 31 + 2), 150,000 and 3 h of
+// overtime, 60,000, each. H01's 1 and 2 April (no plan) are priced on the new end: 07:55-20:05
+// is 1 h of overtime after 19:00, 20,000; back on 17:00, 3 h, 60,000.
+TEST_F(PaidVerdicts, WithTheVerdictsEmptiedTheWorkingDaysHoursReadNoPaidMonthInTheSave)
+{
+    const char* const paid = "select count(*) || ' ' || cast(sum(NormalAmount) as integer) || ' ' || cast(sum(OTHours) as "
+                             "integer) || ' ' || cast(sum(OTAmount) as integer) from TimeCardHeader where TCID < 'T20260401'";
+    ASSERT_EQ(ToolValue(paid), "202 30300000 606 12120000");
+    const struct {
+        const char* tool;
+        const char* end;
+        const char* april;   // H01's 1 and 2 April: hours and amount of overtime
+    } cases[] = {
+        {"VACUUM", "19:00", "2 40000"},
+        {"CREATE INDEX zz_card_nip ON TimeCardHeader (NIP)", "17:00", "6 120000"},
+    };
+    sqlite3* handle = rekamor::SharedConnection()->handle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        const QString version = ToolValue("PRAGMA schema_version");
+        Tool(QString::fromUtf8(c.tool));
+        ASSERT_NE(ToolValue("PRAGMA schema_version"), version);
+
+        // The statements the connection runs inside each of its transactions, as run (values
+        // bound); the save's own is the last.
+        struct Traced {
+            sqlite3* db;
+            std::vector<QStringList> transactions;
+        } traced{handle, {}};
+        sqlite3_trace_v2(
+            handle, SQLITE_TRACE_STMT,
+            [](unsigned, void* context, void* statement, void*) {
+                auto* t = static_cast<Traced*>(context);
+                char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+                const QString text = QString::fromUtf8(sql).simplified();
+                sqlite3_free(sql);
+                if (text.startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive))
+                    t->transactions.emplace_back();
+                else if (!sqlite3_get_autocommit(t->db) && !t->transactions.empty())
+                    t->transactions.back() << text;
+                return 0;
+            },
+            &traced);
+        system_variable end;
+        ASSERT_TRUE(end.LoadByVarName("JamAkhir"));
+        end.SetVarValue(QString::fromUtf8(c.end));
+        const bool saved = end.Save();
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        ASSERT_TRUE(saved) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+
+        EXPECT_EQ(Verdicts(), 24);
+        // The periods judged first, each in a short transaction of its own.
+        EXPECT_GT(traced.transactions.size(), 24u);
+        static const QRegularExpression paidMonth(QStringLiteral("'(T2024|T2025|T20260[1-3]|2024-|2025-|2026-0[1-3]-)"));
+        for (const QString& sql : traced.transactions.back())
+            if (paidMonth.match(sql).hasMatch())
+                EXPECT_TRUE(sql.endsWith(QLatin1String("limit 1"), Qt::CaseInsensitive)) << sql.toStdString();
+        EXPECT_EQ(ToolValue(paid), "202 30300000 606 12120000");
+        EXPECT_EQ(ToolValue("select cast(sum(OTHours) as integer) || ' ' || cast(sum(OTAmount) as integer) from "
+                            "TimeCardHeader where TCID in "
+                            "('T20260401H01', 'T20260402H01')"),
+                  QString::fromUtf8(c.april));
+        m_boxes.ClearCalls();
+    }
 }

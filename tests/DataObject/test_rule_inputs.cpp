@@ -742,15 +742,15 @@ TEST_F(RuleInputs, AWhollyPaidPeriodIsReadAgainOnceAnotherProgramWritesItsPayChe
     EXPECT_EQ(Figures("2026-02-02"), "10.0833 h, 2 h 40000, 150000 15000");
     EXPECT_EQ(m_boxes.Count(), 0);
 
-    // His pay check made again by another program: S1 back to 17:00 keeps February's price,
-    // by his pay check (February is found wholly paid again at the next start).
+    // His pay check made again by another program: S1 back to 17:00 keeps February's price
+    // (February is found wholly paid again before the save's transaction).
     Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES "
          "('P202602-1002', '1002', '202602', '2026-02-01 00:00:00', '2026-02-28 00:00:00')");
     ASSERT_TRUE(s1.LoadCode("S1"));
     s1.SetTimeOut(TimeOfDay(17));
     ASSERT_TRUE(s1.Save());
     EXPECT_EQ(Figures("2026-02-02"), "10.0833 h, 2 h 40000, 150000 15000");
-    ExpectTold("Slip gaji periode 202602 NIP 1002 sudah dibuat");
+    ExpectTold("Periode 202602 sudah dibayar");
 
     // Another program adds a card of 1003, who has no pay check, on 3 February: the working
     // day's end at 19:00 prices it (07:55-19:00, 11.0833 h; 19:00-20:05 1 hour, 20,000),

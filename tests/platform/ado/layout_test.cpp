@@ -803,7 +803,8 @@ TEST(LayoutUpgrade, AStepRebuildingATableTheVerdictsReadKeepsEveryTriggerWholeAn
     }
 }
 
-// A trigger of the verdicts dropped, changed or planted beside them by another tool: the next
+// A trigger of the verdicts dropped, changed or planted beside them by another tool (named
+// as ours, or on the verdicts' table under a name of its own): the next
 // open of the file (of the newest layout: the start of any program), or an upgrade that
 // rebuilds only a table they never read, makes the triggers as declared and empties the
 // verdicts in the same transaction; the open leaves the clerk a note naming the trigger. In
@@ -827,6 +828,10 @@ TEST(LayoutUpgrade, ATriggerNotAsDeclaredIsMadeAsDeclaredAndTheVerdictsKeptBesid
         {"CREATE TRIGGER PaidPeriod_Kept AFTER DELETE ON Paycheck BEGIN INSERT INTO PaidPeriod SELECT '2026-03-01', "
          "'2026-04-01', 'T20260301', 'T20260401', -1; END;",
          "Pemicu PaidPeriod_Kept tidak dikenal, jadi dihapus; status periode yang sudah dibayar akan dihitung ulang."},
+        // Named as no trigger of ours, but on the verdicts' own table.
+        {"CREATE TRIGGER zz_log AFTER DELETE ON PaidPeriod BEGIN INSERT INTO PaidPeriod SELECT old.DayFirst, "
+         "old.DayAfter, old.IdFirst, old.IdAfter, old.Closed; END;",
+         "Pemicu zz_log tidak dikenal, jadi dihapus; status periode yang sudah dibayar akan dihitung ulang."},
     };
     const int layout = NewestLayout();
     const QStringList declared = DeclaredTriggers(NewestSchema());
