@@ -5,7 +5,7 @@
 const rekamor::TableDef& Leaves::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("Leaves", "Leaves", "id", rekamor::KeyKind::K2)
-        .Long("id").Text("NIP").Date("DateStart").Date("TimeStart").Date("DateEnd").Date("TimeEnd")
+        .Long("id").Text("NIP").Date("DateStart").Date("TimeStart").TimeOfDay().Date("DateEnd").Date("TimeEnd").TimeOfDay()
         .Text("LeaveType").Text("LeaveDay");
     return def;
 }

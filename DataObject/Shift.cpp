@@ -23,7 +23,7 @@ void PriceShiftDays(const QStringList& codes, bool made = false)
 const rekamor::TableDef& Shift::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("Shift", "Shift", "Code", rekamor::KeyKind::K1)
-        .Text("Code").Date("TimeIn").Date("TimeOut");
+        .Text("Code").Date("TimeIn").TimeOfDay().Date("TimeOut").TimeOfDay();
     return def;
 }
 
@@ -68,6 +68,11 @@ void Shift::PrepareSave()
         if (code != Code())
             SetCode(code);
     }
+    // A shift is its two times: one never typed is no time (never the noon an empty box held).
+    for (const auto& [field, words] : {std::pair{QStringLiteral("TimeIn"), QStringLiteral("jam masuk")},
+                                       std::pair{QStringLiteral("TimeOut"), QStringLiteral("jam keluar")}})
+        if (Value(Definition().IndexOf(field)).isNull())
+            rekamor::RefuseSave(QStringLiteral("Shift %1: %2 (%3) harus diisi.").arg(Code().trimmed(), words, field), field);
     m_pricesDays = priceddays::RuleColumnsChanged(*this);
 }
 

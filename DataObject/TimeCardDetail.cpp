@@ -20,7 +20,7 @@ const rekamor::TableDef& TimeCardDetail::Definition()
 {
     static const rekamor::TableDef def = rekamor::TableDef("TimeCardDetail", "TimeCardDetail", "TCID", rekamor::KeyKind::K1)
         .Boolean("BeriUangMakan").Long("id").FilledByDatabase().Text("ShiftCode").Date("Tanggal").Text("TCID")
-        .Date("TimeIn").Date("TimeInOT").Date("TimeOut").Date("TimeOutOT");
+        .Date("TimeIn").TimeOfDay().Date("TimeInOT").TimeOfDay().Date("TimeOut").TimeOfDay().Date("TimeOutOT").TimeOfDay();
     return def;
 }
 
@@ -86,6 +86,16 @@ std::optional<cardrule::Moment> ClockTimeOf(const Variant& v)
 }
 
 } // namespace
+
+Variant TimeCardDetail::GetDataByName(const QString& FieldName)
+{
+    Variant value = Business::GetDataByName(FieldName);
+    for (const char* clock : {"TimeIn", "TimeInOT", "TimeOut", "TimeOutOT"})
+        if (FieldName.compare(QLatin1String(clock), Qt::CaseInsensitive) == 0 && value.type() == Variant::Type::Date
+            && !ClockTimeOf(value))
+            return Variant::null();
+    return value;
+}
 
 void TimeCardDetail::PrepareSave()
 {

@@ -183,7 +183,10 @@ void BusinessBase::Put(int index, const Variant& value)
     const FieldDef& field = Def().FieldAt(index);
     const bool whole = field.type == FieldType::Integer || field.type == FieldType::Long;
     const Variant& read = whole ? ReadWholeNumber(field, value) : value;
-    Variant converted = OfFieldType(field.type, read) ? read : ConvertTo(field.type, read);
+    // A time of day left empty is no time.
+    const bool noTime = field.timeOfDay
+        && (read.isNull() || read.isEmpty() || (read.type() == Variant::Type::String && read.toString().trimmed().isEmpty()));
+    Variant converted = noTime ? Variant::null() : OfFieldType(field.type, read) ? read : ConvertTo(field.type, read);
     if (field.trimmed)
         converted = Variant(converted.toString().trimmed());
     setValueAt(index, std::move(converted));

@@ -91,9 +91,9 @@ Variant readStoredColumn(ado::Recordset& rs, const FieldDef& field, int position
                     return Variant(d);
             }
             if (rs.ReadsNull(position))
-                return NullReadValue(field.type);
+                return NullReadValue(field);
         }
-        return readColumn(rs, position, field, NullReadValue(field.type));
+        return readColumn(rs, position, field, NullReadValue(field));
     } catch (const variant::VbError& e) {
         throw variant::VbError(e.number(), e.description() + QStringLiteral(" (column ") + field.column + QLatin1Char(')'),
                                e.source());

@@ -68,6 +68,13 @@ TableDef& TableDef::Required()
     return *this;
 }
 
+TableDef& TableDef::TimeOfDay()
+{
+    m_fields.back().timeOfDay = true;
+    m_emptyRow.back() = Variant::null();
+    return *this;
+}
+
 TableDef& TableDef::Owner()
 {
     m_fields.back().owner = true;
@@ -208,6 +215,11 @@ Variant NullReadValue(FieldType type)
     if (type == FieldType::Date)
         return Variant(variant::Date{0.0});
     return EmptyValue(type);
+}
+
+Variant NullReadValue(const FieldDef& field)
+{
+    return field.timeOfDay ? Variant::null() : NullReadValue(field.type);
 }
 
 Variant ConvertTo(FieldType type, const Variant& value)

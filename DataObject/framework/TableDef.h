@@ -44,6 +44,7 @@ struct FieldDef {
     bool trimmed = false;          // held and stored without leading or trailing blanks
     bool payAmount = false;        // an amount a day's price or a pay check comes from (TableDef::PayAmount)
     bool owner = false;            // names what the row is or whose it is (see TableDef::Owner)
+    bool timeOfDay = false;        // a time of day alone, none being Null (TableDef::TimeOfDay)
 };
 
 class TableDef {
@@ -70,6 +71,12 @@ public:
     TableDef& FilledByDatabase();
     // The last field must be filled: Save refuses the record while its text is empty.
     TableDef& Required();
+    // The last field (a date) holds a time: a time of day alone (on 30 December 1899) or a
+    // clock time on its day. A new record holds no time there (Null) until one is put, a Null
+    // column is read as no time, and no time is stored as Null, never as a time (the value
+    // for no date is noon). Null, Empty or an empty text put is no time. A stored 12:00 is
+    // noon, as typed.
+    TableDef& TimeOfDay();
     // The last field (a text) is held without leading or trailing blanks, however it is
     // written: " E001" is the same number as "E001".
     TableDef& Trimmed();
@@ -172,6 +179,8 @@ const std::vector<AccessorDecl>& DeclaredAccessors();
 Variant EmptyValue(FieldType type);
 // The value a Null column is read as by Load and LoadList: as EmptyValue, but date 0.
 Variant NullReadValue(FieldType type);
+// The same for one field: Null for a time of day (TableDef::TimeOfDay).
+Variant NullReadValue(const FieldDef& field);
 // The platform's conversion of a value to a column's type; raises variant::VbError.
 Variant ConvertTo(FieldType type, const Variant& value);
 

@@ -347,6 +347,7 @@ Outcome GenerateHeld(const CAbsen& gen, const QString& code, QDate& at, bool& ho
         out.told = QStringLiteral("Tidak ada kartu yang dibuat: tidak ada karyawan yang sesuai dengan departemen, tipe, "
                                   "level dan NIP yang dipilih.");
         out.style = ui::vbExclamation;
+        out.refused = true;   // the clerk mends his choice: the wizard keeps it
     } else if (!first.isValid() || !last.isValid() || last < first) {
         out.told = QStringLiteral("Tidak ada kartu yang dibuat: periode %1 tidak punya hari.").arg(code);
         out.style = ui::vbExclamation;

@@ -26,7 +26,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QApplication>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidgetItem>
@@ -64,45 +66,12 @@ QDate LatestPeriod()
     return latest;
 }
 
-QPointer<frmAbsenGenStep1> g_step1;
-QPointer<frmAbsenGenStep2> g_step2;
+// The open wizard: one at a time.
+QPointer<frmAbsenGen> g_wizard;
 
-// Windows are unloaded by hiding them and deleted only once no handler of the wizard is
-// running: "&Proses" unloads step 1 from inside step 1's own "&Next" click.
-int g_running = 0;
-std::vector<QPointer<QDialog>> g_unloaded;
-
-struct Running {
-    Running() { ++g_running; }
-    ~Running() { --g_running; }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-};
-
-void Sweep()
-{
-    if (g_running > 0) {
-        QTimer::singleShot(20, Sweep);
-        return;
-    }
-    auto windows = std::move(g_unloaded);
-    g_unloaded.clear();
-    for (const QPointer<QDialog>& w : windows)
-        delete w.data();
-}
-
-void Unload(QDialog* window)
-{
-    if (!window)
-        return;
-    if (window == g_step1)
-        g_step1 = nullptr;
-    if (window == g_step2)
-        g_step2 = nullptr;
-    window->hide();
-    g_unloaded.emplace_back(window);
-    QTimer::singleShot(0, Sweep);
-}
+// The sizes of the steps' pages, in twips.
+constexpr double Step1Width = 10500, Step1Height = 7200;
+constexpr double Step2Width = 7800, Step2Height = 5800;
 
 void Place(QWidget* w, double left, double top, double width, double height)
 {
@@ -194,12 +163,12 @@ variant::Date TimeOfDay(const QDateTimeEdit* picker)
 
 // ---- step 1 -------------------------------------------------------------------------
 
-frmAbsenGenStep1::frmAbsenGenStep1(QWidget* parent) : QDialog(parent)
+frmAbsenGenStep1::frmAbsenGenStep1(frmAbsenGen* wizard) : QWidget(wizard)
 {
     setObjectName(QStringLiteral("frmAbsenGenStep1"));
     setWindowTitle(QStringLiteral("Generate Data Absensi Otomatis - Step 1"));
-    const double width = 10500;
-    setFixedSize(ui::TwipsToPixelsX(width), ui::TwipsToPixelsY(7200));
+    const double width = Step1Width;
+    setFixedSize(ui::TwipsToPixelsX(width), ui::TwipsToPixelsY(Step1Height));
     Banner(this, width);
     Caption(this, QStringLiteral("Label1"), QStringLiteral("Pilih karyawan yang akan dibuat data absensi"), 240,
             1020, 6000);
@@ -233,9 +202,9 @@ frmAbsenGenStep1::frmAbsenGenStep1(QWidget* parent) : QDialog(parent)
     cmdCancel = Button(this, "cmdCancel", QStringLiteral("&Cancel"), 8600, 6600);
     cmdBack->setEnabled(false);
 
-    connect(cmdRefresh, &QPushButton::clicked, this, [this] { Running r; cmdRefresh_Click(); });
-    connect(cmdNext, &QPushButton::clicked, this, [this] { Running r; cmdNext_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Running r; cmdCancel_Click(); });
+    connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
+    connect(cmdNext, &QPushButton::clicked, wizard, [wizard] { wizard->ShowStep(2); });
+    connect(cmdCancel, &QPushButton::clicked, wizard, &QDialog::reject);
 
     Form_Load();
 }
@@ -333,28 +302,14 @@ void frmAbsenGenStep1::cmdRefresh_Click()
     }
 }
 
-void frmAbsenGenStep1::cmdNext_Click()
-{
-    hide();
-    if (!g_step2)
-        g_step2 = new frmAbsenGenStep2;
-    QPointer<frmAbsenGenStep2> step2 = g_step2;
-    step2->exec();
-}
-
-void frmAbsenGenStep1::cmdCancel_Click()
-{
-    Unload(this);
-}
-
 // ---- step 2 -------------------------------------------------------------------------
 
-frmAbsenGenStep2::frmAbsenGenStep2(QWidget* parent) : QDialog(parent)
+frmAbsenGenStep2::frmAbsenGenStep2(frmAbsenGen* wizard) : QWidget(wizard), m_wizard(wizard)
 {
     setObjectName(QStringLiteral("frmAbsenGenStep2"));
     setWindowTitle(QStringLiteral("Generate Data Absensi Otomatis - Step 2"));
-    const double width = 7800;
-    setFixedSize(ui::TwipsToPixelsX(width), ui::TwipsToPixelsY(5800));
+    const double width = Step2Width;
+    setFixedSize(ui::TwipsToPixelsX(width), ui::TwipsToPixelsY(Step2Height));
     Banner(this, width);
     Caption(this, QStringLiteral("Label1"), QStringLiteral("Isi parameter untuk nilai default"), 240, 1020, 6000);
     Caption(this, QStringLiteral("lblPeriode"), QStringLiteral("Pilih Periode Penggajian:"), 480, 1440, 3000);
@@ -389,9 +344,9 @@ frmAbsenGenStep2::frmAbsenGenStep2(QWidget* parent) : QDialog(parent)
     cmdNext = Button(this, "cmdNext", QStringLiteral("&Proses"), 4200, 5200);
     cmdCancel = Button(this, "cmdCancel", QStringLiteral("&Cancel"), 5800, 5200);
 
-    connect(cmdNext, &QPushButton::clicked, this, [this] { Running r; cmdNext_Click(); });
-    connect(cmdBack, &QPushButton::clicked, this, [this] { Running r; cmdBack_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Running r; cmdCancel_Click(); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
+    connect(cmdBack, &QPushButton::clicked, wizard, [wizard] { wizard->ShowStep(1); });
+    connect(cmdCancel, &QPushButton::clicked, wizard, &QDialog::reject);
 
     // Form_Load: the years around this one; the latest registered period chosen (this
     // month while none is registered).
@@ -494,7 +449,7 @@ bool frmAbsenGenStep2::NamedDays(QDate* first, QDate* last)
         return true;
     // Named days get their missing cards even where a pay check already holds them: that is
     // for the one employee whose days his save named, never for a whole staff's paid absences.
-    if (g_step1 && !g_step1->txtNIP->text().trimmed().isEmpty())
+    if (!m_wizard->Step1()->txtNIP->text().trimmed().isEmpty())
         return true;
     ui::MsgBox(QStringLiteral("Tanggal hanya untuk satu karyawan: isi NIP-nya di langkah 1 (Back), atau kosongkan "
                               "tanggalnya untuk seluruh periode."),
@@ -522,7 +477,7 @@ void frmAbsenGenStep2::cmdNext_Click()
         CAbsen gen;
         gen.SetDays(first, last);
         // The employees that step 1's boxes show now, whether or not "&Refresh" was clicked.
-        const QString filter = g_step1 ? g_step1->ShownFilter() : QString();
+        const QString filter = m_wizard->Step1()->ShownFilter();
         if (!filter.isEmpty())
             gen.SetCriteria(QStringLiteral(" where ") + filter);
         gen.SetShift(txtAbsenShift->text());
@@ -535,27 +490,57 @@ void frmAbsenGenStep2::cmdNext_Click()
             CommandsOff off(this);
             ran = gen.AutoGenerated(period);
         }
-        // A period the generator refused keeps the wizard open with what the clerk chose.
-        if (!ran)
-            return;
-        Unload(g_step1);
-        Unload(this);
+        // A period the generator refused, or a choice that takes no one, keeps the wizard
+        // open with what the clerk chose.
+        if (ran)
+            m_wizard->accept();
     } catch (const std::exception&) {
         ReportDatabaseError(QStringLiteral("Lumora"));
     }
 }
 
-void frmAbsenGenStep2::cmdBack_Click()
+// ---- the wizard's window -----------------------------------------------------------
+
+frmAbsenGen::frmAbsenGen(QWidget* parent) : QDialog(parent)
 {
-    hide();
-    if (g_step1)
-        g_step1->show();
+    setObjectName(QStringLiteral("frmAbsenGen"));
+    m_pages = new QStackedWidget(this);
+    m_step1 = new frmAbsenGenStep1(this);
+    m_step2 = new frmAbsenGenStep2(this);
+    m_pages->addWidget(m_step1);
+    m_pages->addWidget(m_step2);
+    ShowStep(1);
 }
 
-void frmAbsenGenStep2::cmdCancel_Click()
+int frmAbsenGen::CurrentStep() const
 {
-    Unload(g_step1);
-    Unload(this);
+    return m_pages->currentWidget() == m_step2 ? 2 : 1;
+}
+
+void frmAbsenGen::ShowStep(int step)
+{
+    QWidget* leaving = m_pages->currentWidget();
+    QWidget* page = step == 2 ? static_cast<QWidget*>(m_step2) : static_cast<QWidget*>(m_step1);
+    // A page shown again gives the focus back where the clerk left it (the Next pressed);
+    // a page shown the first time to its first box.
+    if (QWidget* focus = QApplication::focusWidget(); focus && leaving && leaving->isAncestorOf(focus))
+        leaving->setProperty("lastFocus", QVariant::fromValue(static_cast<QObject*>(focus)));
+    m_pages->setCurrentWidget(page);
+    setWindowTitle(page->windowTitle());
+    m_pages->setFixedSize(page->size());
+    setFixedSize(page->size());
+    auto* back = qobject_cast<QWidget*>(page->property("lastFocus").value<QObject*>());
+    QWidget* first = step == 2 ? static_cast<QWidget*>(m_step2->txtTahun) : static_cast<QWidget*>(m_step1->txtNIP);
+    (back && back->isEnabled() ? back : first)->setFocus(Qt::OtherFocusReason);
+}
+
+void frmAbsenGen::reject()
+{
+    // Nothing closes the window while its run goes on (Escape, the window's close): the run
+    // ends, tells, and closes it.
+    if (CAbsen::IsRunning())
+        return;
+    QDialog::reject();
 }
 
 // ---- the menu's entry ---------------------------------------------------------------
@@ -564,20 +549,29 @@ void ShowGenerationWizard()
 {
     if (CAbsen::IsRunning())
         return;   // the command is off while a run goes on
-    if (g_step1)
-        Unload(g_step1);
-    QPointer<frmAbsenGenStep1> step1 = new frmAbsenGenStep1;
-    g_step1 = step1;
-    Running r;
-    step1->exec();
+    if (g_wizard) {
+        g_wizard->raise();
+        g_wizard->activateWindow();
+        return;
+    }
+    QPointer<frmAbsenGen> wizard = new frmAbsenGen;
+    g_wizard = wizard;
+    wizard->exec();
+    g_wizard = nullptr;
+    delete wizard.data();
+}
+
+frmAbsenGen* AbsenGenWizard()
+{
+    return g_wizard.data();
 }
 
 frmAbsenGenStep1* AbsenGenStep1()
 {
-    return g_step1.data();
+    return g_wizard ? g_wizard->Step1() : nullptr;
 }
 
 frmAbsenGenStep2* AbsenGenStep2()
 {
-    return g_step2.data();
+    return g_wizard ? g_wizard->Step2() : nullptr;
 }

@@ -74,8 +74,8 @@ const screens::ListSpec& LeavesListDecl()
 {
     static const screens::ListSpec decl{
         .formName = "frmLeavesList", .className = "Leaves", .caption = "Record list of Leaves", .keyProperty = "id",
-        .columns = {KeyCol("id"), TextCol("NIP"), DateCol("DateStart"), DateCol("TimeStart"), DateCol("DateEnd"),
-                    DateCol("TimeEnd"), TextCol("LeaveType"), TextCol("LeaveDay")},
+        .columns = {KeyCol("id"), TextCol("NIP"), DateCol("DateStart"), TimeCol("TimeStart"), DateCol("DateEnd"),
+                    TimeCol("TimeEnd"), TextCol("LeaveType"), TextCol("LeaveDay")},
         .newDetail = [] { return static_cast<DetailScreen*>(new frmLeaves); }};
     return decl;
 }

@@ -472,7 +472,7 @@ TEST_F(TimeCardTest, ClockTimesAreStoredUnderTheCardsTCIDWhichIsNeverRewritten)
     ASSERT_TRUE(detail->Save());
     EXPECT_EQ(detail->id(), 77);
     EXPECT_EQ(Value("select TimeIn from TimeCardDetail").toStorageDateText(), QStringLiteral("1899-12-30 08:05:00"));
-    EXPECT_EQ(Value("select TimeOutOT from TimeCardDetail").toStorageDateText(), kNoDate);
+    EXPECT_TRUE(Value("select TimeOutOT from TimeCardDetail").isNull());   // never given: no time
     EXPECT_EQ(Value("select BeriUangMakan from TimeCardDetail").toLong(), -1);
 
     TimeCardDetail loaded;

@@ -74,6 +74,12 @@ TEST_F(ShiftTest, ShiftTimesAreTimesOfDayAndTheCodeOfAStoredShiftStays)
     EXPECT_EQ(shift.TimeIn(), variant::TimeSerial(8, 0, 0));
     ExpectVbError(variant::ErrTypeMismatch, [&] { shift.SetDataByName("TimeIn", Variant("abc")); });
     EXPECT_EQ(shift.TimeIn(), variant::TimeSerial(8, 0, 0));
+    // A shift is both its times: one never given is no time, refused in words, never noon.
+    EXPECT_FALSE(shift.Save());
+    ExpectRefusal("Shift P: jam keluar (TimeOut) harus diisi.");
+    EXPECT_EQ(Count("Shift"), 0);
+    m_boxes.ClearCalls();
+    shift.SetDataByName("TimeOut", Variant("12:00"));   // a real noon
     ASSERT_TRUE(shift.Save());
     EXPECT_EQ(Value("select TimeOut from Shift").toStorageDateText(), kNoDate);
 

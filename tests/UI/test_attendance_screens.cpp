@@ -71,6 +71,10 @@ protected:
                 QTest::keyClicks(combo->lineEdit(), value);
             } else if (qobject_cast<MaskEdBox*>(box)) {
                 Type(box, value);
+            } else if (auto* time = qobject_cast<QDateTimeEdit*>(box)) {
+                time->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(time, value);
+                QTest::keyClick(time, Qt::Key_Tab);
             } else {
                 Retype(box, value);
             }
@@ -196,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
         Pair{"TimeCardDetail", "frmTimeCardDetailList", "Record list of TimeCardDetail", "TimeCardDetail",
              "TimeCardDetail", {{"TCID", "T20240101E1"}}},
         Pair{"Absen", "frmAbsenList", "Record list of Absen", "Absen", "Absen", {{"Employee", "E1"}, {"Total", "8"}}},
-        Pair{"Shift", "frmShiftList", "Record list of Shift", "Shift", "Shift", {{"Code", "P"}}},
+        Pair{"Shift", "frmShiftList", "Record list of Shift", "Shift", "Shift",
+             {{"Code", "P"}, {"TimeIn", "7:00"}, {"TimeOut", "15:00"}}},
         Pair{"ShiftEmployee", "frmShiftEmployeeList", "Record list of ShiftEmployee", "ShiftEmployee",
              "ShiftEmployee", {{"Keterangan", "pagi"}, {"NIP", "E1"}, {"ShiftCode", "P"}, {"TcID", "T20240101E1"}}},
         Pair{"Leaves", "frmLeavesList", "Record list of Leaves", "Leaves", "Leaves",
@@ -649,19 +654,18 @@ protected:
         Execute("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('G', '1899-12-30 08:00:00', '1899-12-30 17:00:00')");
     }
     // Runs the wizard from the menu; `step1` acts on step 1 (the last thing it does is
-    // a click), `step2` on step 2 when it shows.
+    // a click), `step2` on step 2 when Next turned to it. The wizard still open after them
+    // is closed.
     void RunWizard(std::function<void(frmAbsenGenStep1*)> step1, std::function<void(frmAbsenGenStep2*)> step2)
     {
         WhenDialogShows([step1, step2](QWidget* w) {
-            auto* s1 = qobject_cast<frmAbsenGenStep1*>(w);
-            ASSERT_NE(s1, nullptr);
-            if (step2)
-                WhenDialogShows([step2](QWidget* w2) {
-                    auto* s2 = qobject_cast<frmAbsenGenStep2*>(w2);
-                    ASSERT_NE(s2, nullptr);
-                    step2(s2);
-                });
-            step1(s1);
+            QPointer<frmAbsenGen> wizard = qobject_cast<frmAbsenGen*>(w);
+            ASSERT_NE(wizard, nullptr);
+            step1(wizard->Step1());
+            if (step2 && wizard && wizard->isVisible() && wizard->CurrentStep() == 2)
+                step2(wizard->Step2());
+            if (wizard && wizard->isVisible())
+                wizard->close();
         });
         ClickMenu("GenerateAbsensi");
         for (int i = 0; i < 5; ++i)
@@ -795,34 +799,44 @@ TEST_F(Wizard, ARunningGenerationTakesNoSecondStart)
     EXPECT_FALSE(CAbsen::IsRunning());
 }
 
-TEST_F(Wizard, BackKeepsStepTwoWithItsValues)
+// Back turns to step 1 with what was typed there, Next to step 2 with what was typed there;
+// Cancel on either step closes the wizard, nothing made, and the next one opens anew.
+TEST_F(Wizard, BackAndNextKeepBothStepsValuesAndCancelClosesTheWizard)
 {
     ui::ScopedMsgBoxResponder boxes;
-    RunWizard([](frmAbsenGenStep1* s1) { s1->cmdNext->click(); },
-              [](frmAbsenGenStep2* s2) {
-                  s2->txtAbsenShift->setText("N");
-                  s2->cmdBack->click();
-              });
-    frmAbsenGenStep1* s1 = AbsenGenStep1();
-    ASSERT_NE(s1, nullptr);
-    EXPECT_TRUE(s1->isVisible());
-    ASSERT_NE(AbsenGenStep2(), nullptr);
-    // Cancel in step 1 unloads step 1 only; step 2 keeps its values for the next time.
-    s1->cmdCancel->click();
-    QApplication::processEvents();
-    EXPECT_EQ(AbsenGenStep1(), nullptr);
-    ASSERT_NE(AbsenGenStep2(), nullptr);
-    EXPECT_EQ(AbsenGenStep2()->txtAbsenShift->text(), "N");
-
-    // Cancel in step 2 unloads both.
-    RunWizard([](frmAbsenGenStep1* st1) { st1->cmdNext->click(); },
-              [](frmAbsenGenStep2* s2) {
-                  EXPECT_EQ(s2->txtAbsenShift->text(), "N");
-                  s2->cmdCancel->click();
-              });
-    EXPECT_EQ(Count("TimeCardMaster"), 0);
+    QString deptAfterBack, shiftAfterNext, title;
+    bool step1Shown = false;
+    RunWizard(
+        [](frmAbsenGenStep1* s1) {
+            s1->txtDept->setEditText("ADM");
+            s1->cmdNext->click();
+        },
+        [&](frmAbsenGenStep2* s2) {
+            s2->txtAbsenShift->setText("N");
+            s2->cmdBack->click();
+            frmAbsenGenStep1* s1 = AbsenGenStep1();
+            step1Shown = s1->isVisible() && !s2->isVisible();
+            title = s1->window()->windowTitle();
+            deptAfterBack = s1->txtDept->currentText();
+            s1->cmdNext->click();
+            shiftAfterNext = s2->txtAbsenShift->text();
+            s2->cmdCancel->click();
+        });
+    EXPECT_TRUE(step1Shown);
+    EXPECT_EQ(title, "Generate Data Absensi Otomatis - Step 1");
+    EXPECT_EQ(deptAfterBack, "ADM");
+    EXPECT_EQ(shiftAfterNext, "N");
     EXPECT_EQ(AbsenGenStep1(), nullptr);
     EXPECT_EQ(AbsenGenStep2(), nullptr);
+
+    RunWizard([](frmAbsenGenStep1* s1) {
+                  EXPECT_EQ(s1->txtDept->currentText(), "");
+                  s1->cmdCancel->click();
+              },
+              {});
+    EXPECT_EQ(Count("TimeCardMaster"), 0);
+    EXPECT_EQ(AbsenGenStep1(), nullptr);
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 TEST_F(Wizard, AMonthWithoutAPeriodIsRefusedAndTheWizardStaysOpenWithItsChoices)

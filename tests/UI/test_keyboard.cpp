@@ -16,10 +16,13 @@
 #include "kit/pick/frmPilihan.h"
 #include "kit/toolbar/commandkeys.h"
 #include "kit/screens/masterscreen.h"
+#include "payroll/frmPaycheck.h"
 #include "payroll/frmRinciPph21.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QListWidget>
 #include <QMenuBar>
@@ -951,36 +954,23 @@ TEST_F(Keyboard, CommandsThatCannotActAreOffAndTheLastScreenClosedLeavesTheFocus
 
 namespace {
 
-// Works the wizard about to be opened: each step once its window is the active one, step 1
-// by `next` on its Next button, step 2 by `onStep2`; a step that is not the one awaited is
-// closed, so the test fails rather than waits, and a step still open afterwards is closed.
+// Works the wizard about to be opened once its window is the active one: step 1 by `next`
+// on its Next button, step 2, once Next turned to it, by `onStep2`; a window that is not the
+// wizard is closed, so the test fails rather than waits, and the wizard still open afterwards
+// is closed.
 void WhenWizardShows(const std::function<void(QAbstractButton*)>& next, const std::function<void(frmAbsenGenStep2*)>& onStep2)
 {
-    const auto active = [](QWidget* w) {
-        w->activateWindow();
-        return QTest::qWaitForWindowActive(w);
-    };
     screentest::WhenDialogShows([=](QWidget* w) {
-        auto* s1 = qobject_cast<frmAbsenGenStep1*>(w);
-        if (!s1 || !active(s1)) {
+        QPointer<frmAbsenGen> wizard = qobject_cast<frmAbsenGen*>(w);
+        if (!wizard || (wizard->activateWindow(), !QTest::qWaitForWindowActive(wizard))) {
             w->close();
             return;
         }
-        screentest::WhenDialogShows([=](QWidget* w2) {
-            auto* s2 = qobject_cast<frmAbsenGenStep2*>(w2);
-            if (!s2 || !active(s2)) {
-                w2->close();
-                return;
-            }
-            QPointer<frmAbsenGenStep2> step2 = s2;
-            onStep2(s2);
-            if (step2 && step2->isVisible())
-                step2->close();
-        });
-        QPointer<frmAbsenGenStep1> step1 = s1;
-        next(s1->cmdNext);
-        if (step1 && step1->isVisible())
-            step1->close();
+        next(wizard->Step1()->cmdNext);
+        if (wizard && wizard->isVisible() && wizard->CurrentStep() == 2)
+            onStep2(wizard->Step2());
+        if (wizard && wizard->isVisible())
+            wizard->close();
     });
 }
 
@@ -991,7 +981,7 @@ Keyboard::WizardRun Keyboard::RunWizardForOne(const QString& nip, const QString&
     WizardRun run;
     WhenWizardShows(
         [nip](QAbstractButton* next) {
-            auto* step1 = qobject_cast<frmAbsenGenStep1*>(next->window());
+            frmAbsenGenStep1* step1 = AbsenGenStep1();
             step1->txtNIP->setFocus(Qt::TabFocusReason);
             QTest::keyClicks(step1->txtNIP, nip);
             ClickByKeys(next);
@@ -1051,6 +1041,161 @@ TEST_F(Keyboard, TheWizardsMonthBoxHasTheFocusAfterAMonthWithoutAPeriodIsRefused
     EXPECT_EQ(Count(QStringLiteral("TimeCardMaster")), 0);
 }
 
+namespace {
+
+// A key or a look at the modal window in front, taken once the window's title ends with
+// `step` ("Step 1", "Step 2", "P i l i h a n: ..."): keys go through the window system, as
+// a clerk's do, to whatever has the focus in that window.
+struct WizardKey {
+    QString step;
+    int key = 0;                                          // 0: `look` instead
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    std::function<void(QWidget*)> look = {};
+};
+
+// Works the keys one by one on the modal windows as they come, then waits for the last
+// modal window to close; gives up (ending every dialog, so the test fails rather than hangs)
+// when a window awaited does not come, or does not close, within 10 seconds. True when every
+// key was taken and the windows closed by themselves.
+bool KeysToModalWindows(const std::vector<WizardKey>& keys)
+{
+    size_t next = 0;
+    bool over = false, gaveUp = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer driver;
+    driver.setInterval(5);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (over)
+            return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (waited.elapsed() > 10000) {
+            // Every dialog ends, a hidden one whose loop still runs too.
+            gaveUp = over = true;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QDialog*>(w))
+                    dialog->done(QDialog::Rejected);
+            return;
+        }
+        if (next >= keys.size()) {
+            over = !modal;
+            return;
+        }
+        if (!modal || !modal->isVisible() || !modal->windowTitle().endsWith(keys[next].step) || !modal->windowHandle())
+            return;
+        const WizardKey& k = keys[next++];
+        waited.restart();
+        if (k.key == 0)
+            k.look(modal);
+        else
+            QTest::keyClick(modal->windowHandle(), Qt::Key(k.key), k.modifiers);
+    });
+    driver.start();
+    QTest::qWaitFor([&] { return over; }, 15000);
+    return over && !gaveUp && next >= keys.size();
+}
+
+// A key pressed on the main window through the window system: a window left modal in front
+// of it keeps the key from it.
+void KeyToMainWindow(int key)
+{
+    QTest::keyClick(gMainForm->windowHandle(), Qt::Key(key));
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+} // namespace
+
+// Generate Data Absen and Generate Slip Gaji by keys, along every path a clerk takes through
+// them: Next, Back, Proses, Cancel, Escape, the window's close, a run refused for a choice
+// that takes no one. After each the main window takes keys again: F6, the arrows and Enter
+// on the tree open Daftar Slip Gaji. Three days of two employees: a run makes 6 cards.
+TEST_F(Keyboard, EveryPathThroughTheGeneratorsGivesTheMainWindowBack)
+{
+    SeedThreeDaysOfTwo();
+    Execute(QStringLiteral("UPDATE Employee SET Status = 'TK'"));
+    Execute(QStringLiteral("INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 54000000)"));
+    const auto alt = [](const char* step, int key) { return WizardKey{QString::fromLatin1(step), key, Qt::AltModifier}; };
+    const auto press = [](const char* step, int key) { return WizardKey{QString::fromLatin1(step), key}; };
+    const auto typed = [](const char* step, const QString& text) {
+        std::vector<WizardKey> keys;
+        for (const QChar c : text)
+            keys.push_back({QString::fromLatin1(step), c.isDigit() ? Qt::Key_0 + c.digitValue() : int(c.toUpper().unicode())});
+        return keys;
+    };
+    QString nipKept = QStringLiteral("(not seen)");
+    const WizardKey lookAtNip{QStringLiteral("Step 1"), 0, Qt::NoModifier,
+                              [&](QWidget*) { nipKept = AbsenGenStep1() ? AbsenGenStep1()->txtNIP->text() : QString(); }};
+    const WizardKey closeStep2{QStringLiteral("Step 2"), 0, Qt::NoModifier, [](QWidget* w) { w->close(); }};
+    std::vector<WizardKey> refused = typed("Step 1", QStringLiteral("9999"));
+    for (const WizardKey& k : {alt("Step 1", Qt::Key_N), alt("Step 2", Qt::Key_P), alt("Step 2", Qt::Key_B), lookAtNip,
+                               press("Step 1", Qt::Key_Escape)})
+        refused.push_back(k);
+    struct Path {
+        const char* name;
+        const char* menu;
+        std::vector<WizardKey> keys;
+        int cards;          // the cards it made
+        const char* said;   // the start of the last box, empty: none
+    };
+    const std::vector<Path> paths = {
+        {"Back, Next, Proses", "GenerateAbsensi",
+         {alt("Step 1", Qt::Key_N), alt("Step 2", Qt::Key_B), alt("Step 1", Qt::Key_N), alt("Step 2", Qt::Key_P)}, 6,
+         "Selesai di generate"},
+        {"Back, Cancel", "GenerateAbsensi", {alt("Step 1", Qt::Key_N), alt("Step 2", Qt::Key_B), alt("Step 1", Qt::Key_C)}, 0,
+         ""},
+        {"Next, Cancel", "GenerateAbsensi", {alt("Step 1", Qt::Key_N), alt("Step 2", Qt::Key_C)}, 0, ""},
+        {"Next, Escape", "GenerateAbsensi", {alt("Step 1", Qt::Key_N), press("Step 2", Qt::Key_Escape)}, 0, ""},
+        {"Escape", "GenerateAbsensi", {press("Step 1", Qt::Key_Escape)}, 0, ""},
+        {"Next, Back, Next, the window closed", "GenerateAbsensi",
+         {alt("Step 1", Qt::Key_N), alt("Step 2", Qt::Key_B), alt("Step 1", Qt::Key_N), closeStep2}, 0, ""},
+        {"a NIP nobody has, Proses refused, Back, Escape", "GenerateAbsensi", refused, 0,
+         "Tidak ada kartu yang dibuat: tidak ada karyawan yang sesuai"},
+        {"Generate Slip Gaji, Escape on the pick", "GenerateSlipGaji", {press("slip gajinya dibuat", Qt::Key_Escape)}, 0, ""},
+        {"Generate Slip Gaji, its period picked by Enter: the run pays the cards made above", "GenerateSlipGaji",
+         {press("slip gajinya dibuat", Qt::Key_Return)}, 0, ""},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        CloseAll();
+        MainWindowInFront();
+        ui::ScopedMsgBoxResponder boxes;
+        const int cardsBefore = Count(QStringLiteral("TimeCardDetail"));
+        nipKept = QStringLiteral("(not seen)");
+        TreeView* tree = gMainForm->mtMenus->MenuTreeView();
+        tree->setCurrentItem(tree->Node(QString::fromLatin1(path.menu)));
+        tree->setFocus(Qt::OtherFocusReason);
+        QTimer::singleShot(0, [] { KeyToMainWindow(Qt::Key_Return); });
+        const bool allKeysTaken = KeysToModalWindows(path.keys);
+        EXPECT_TRUE(allKeysTaken);
+        // The window system gives the main window the keys again, as it does when a window in
+        // front of it closes (a window still modal keeps them from it).
+        gMainForm->activateWindow();
+        (void)QTest::qWaitForWindowActive(gMainForm, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 3000));
+        EXPECT_EQ(AbsenGenStep1(), nullptr);
+        EXPECT_EQ(Count(QStringLiteral("TimeCardDetail")) - cardsBefore, path.cards);
+        if (*path.said) {
+            ASSERT_GE(boxes.Count(), 1);
+            EXPECT_TRUE(boxes.Last().prompt.startsWith(QString::fromUtf8(path.said))) << boxes.Last().prompt.toStdString();
+        }
+        if (path.keys.size() > 3 && path.keys[3].key == 0 && path.keys[3].step == QLatin1String("Step 1")) {
+            EXPECT_EQ(nipKept, "9999");
+        }
+
+        // The tree by keys: F6, Home, down to Daftar Slip Gaji, Enter.
+        KeyToMainWindow(Qt::Key_F6);
+        EXPECT_TRUE(TreeHasFocus());
+        KeyToMainWindow(Qt::Key_Home);
+        for (int i = 0; i < 200 && TreeView::NodeKey(tree->currentItem()) != QLatin1String("DaftarSlipGaji"); ++i)
+            KeyToMainWindow(tree->currentItem()->childCount() > 0 && !tree->currentItem()->isExpanded() ? Qt::Key_Right
+                                                                                                      : Qt::Key_Down);
+        KeyToMainWindow(Qt::Key_Return);
+        EXPECT_NE(Active<frmPaycheckList>(), nullptr);
+    }
+    EXPECT_EQ(Count(QStringLiteral("Paycheck")), 2);
+}
+
 // Every detail screen: the Tab key goes down each column and the columns left to right,
 // page by page, past no box the database fills; Tab leaves a multi-line box.
 TEST_F(Keyboard, TabRunsDownEachColumnLeftToRightOnEveryDetailScreen)
@@ -1083,14 +1228,18 @@ TEST_F(Keyboard, TabRunsDownEachColumnLeftToRightOnEveryDetailScreen)
             const bool right = pb.x() >= pa.x() + 40;
             EXPECT_TRUE(down || right) << walk[int(i - 1)].toStdString() << " -> " << walk[int(i)].toStdString();
         }
-        // Every box a clerk types into on the page shown is on the walk; none the database fills.
+        // Every box a clerk types into on the page shown is on the walk; none the database
+        // fills, none shown only (read only).
         for (int i = 1; d->Label(i); ++i) {
             const QString name = d->Spec().fields[size_t(i - 1)].name;
             QWidget* c = d->FieldControl(name);
             if (!c || !c->isVisible())
                 continue;
             const bool automatic = d->Label(i)->text().endsWith(QLatin1String("(Auto)"));
-            EXPECT_EQ(walk.contains(name), !automatic) << name.toStdString();
+            auto* line = qobject_cast<QLineEdit*>(c);
+            auto* spin = qobject_cast<QAbstractSpinBox*>(c);
+            const bool readOnly = (line && line->isReadOnly()) || (spin && spin->isReadOnly());
+            EXPECT_EQ(walk.contains(name), !automatic && !readOnly) << name.toStdString();
         }
     }
     EXPECT_GE(screens, 30);
@@ -1820,6 +1969,7 @@ TEST_F(Keyboard, ATimeBoxTakesATypedTimeWhereverItsCursorIs)
             continue;
         }
         EXPECT_EQ(FocusedField(d), "TimeOut");
+        Keys(QStringLiteral("23:00"));   // a shift is both its times
         Press(Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(Where(QStringLiteral("Shift"), QStringLiteral("Code = 'S%1' AND Mid(TimeIn, 12) = '%2'")
                                                      .arg(code)
@@ -1972,6 +2122,122 @@ TEST_F(Keyboard, TheTimeCardDetailsTimeBoxesRefuseATimeWithAStrayLetter)
                     QStringLiteral("TCID = 'T202612011001' AND TimeOut = '2026-12-01 16:30:00'")),
               1);
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+}
+
+// The Time Card Detail form by keys: TimeInOT and TimeOutOT, worked out by the rule, take no
+// key. Tab passes them by, a click does not put the cursor in them, and a time typed after
+// the click goes nowhere: the card keeps its 17:00 overtime start.
+TEST_F(Keyboard, TheTimeCardDetailsOvertimeTimesTakeNoTyping)
+{
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, GP, RateOT, EmpType, TMakan) VALUES "
+                           "('1001', 'Budi', 203000, 20000, 'HRN', 0)"));
+    Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, OTAmount, "
+                           "Status, TotalUangMakan, Origin) VALUES ('T202612011001', '1001', 9, 1, 203000, 20000, "
+                           "'OUT', 0, 'Punched')"));
+    Execute(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeINOT, TimeOutOT, BeriUangMakan) "
+                           "VALUES ('T202612011001', '2026-12-01 00:00:00', '2026-12-01 08:00:00', '2026-12-01 18:00:00', "
+                           "'2026-12-01 17:00:00', '2026-12-01 18:00:00', 0)"));
+    OpenFromTree(QStringLiteral("TimeCardDetail"));
+    ASSERT_NE(Active<ListScreen>(), nullptr);
+    Active<ListScreen>()->grid()->FlexGrid()->setFocus();
+    Press(Qt::Key_Return);
+    auto* d = Active<DetailScreen>();
+    ASSERT_NE(d, nullptr);
+    TabTo(d, QStringLiteral("TCID"));
+    const QStringList walk = TabWalk(d);
+    EXPECT_TRUE(walk.contains(QStringLiteral("TimeIn")) && walk.contains(QStringLiteral("TimeOut"))) << walk.join('|').toStdString();
+    EXPECT_FALSE(walk.contains(QStringLiteral("TimeInOT"))) << walk.join('|').toStdString();
+    EXPECT_FALSE(walk.contains(QStringLiteral("TimeOutOT"))) << walk.join('|').toStdString();
+
+    auto* otStart = qobject_cast<QDateTimeEdit*>(d->FieldControl(QStringLiteral("TimeInOT")));
+    ASSERT_NE(otStart, nullptr);
+    TabTo(d, QStringLiteral("TimeIn"));
+    QTest::mouseClick(otStart->findChild<QLineEdit*>(), Qt::LeftButton);
+    EXPECT_EQ(FocusedField(d), "TimeIn");
+    Keys(QStringLiteral("9:00 PM"));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(otStart->text(), "5:00:00 PM");
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(Where(QStringLiteral("TimeCardDetail"), QStringLiteral("TimeINOT = '2026-12-01 17:00:00'")), 1);
+}
+
+// Master Data > Shift, a new shift by keys. Its time boxes open empty. S3 with only its
+// TimeIn typed (07:00) is refused in words naming TimeOut, nothing stored, the cursor in
+// TimeOut; 15:00 typed there, Ctrl+S stores 07:00-15:00. 66 (daily 120,000, 15,000 an hour of
+// overtime) was planned on S3 on 2 March and punched 08:00-18:00: the save prices his day on
+// the window 07:00-15:00: 08:00-15:00 is 7 normal hours, 15:00-18:00 three whole hours of
+// overtime past its end, 3 x 15,000 = 45,000, his day 120,000 (on the noon an empty box
+// stored it was 4 hours and 6 of overtime, 90,000). A real 12:00 typed is 12:00 (S4, 12:00-20:00).
+TEST_F(Keyboard, ANewShiftsTimesAreOnlyWhatWasTyped)
+{
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
+                           "(1, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00')"));
+    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan) VALUES "
+                           "('66', 'Rahmat', 'HRN', 120000, 15000, 0)"));
+    Execute(QStringLiteral("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('66', '2026-03-02 00:00:00', 'S3')"));
+    Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, "
+                           "TotalUangMakan, Origin) VALUES ('T2026030266', '66', 'OUT', 10, 0, 120000, 0, 0, 'Punched')"));
+    Execute(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, ShiftCode, BeriUangMakan) VALUES "
+                           "('T2026030266', '2026-03-02 00:00:00', '2026-03-02 08:00:00', '2026-03-02 18:00:00', 'S3', 0)"));
+    const auto newShift = [this](const QString& code) -> DetailScreen* {
+        menudispatch::Dispatch(QStringLiteral("Shift"));
+        auto* list = Active<ListScreen>();
+        if (!list)
+            return nullptr;
+        list->grid()->FlexGrid()->setFocus();
+        Press(Qt::Key_N, Qt::ControlModifier);
+        auto* d = Active<DetailScreen>();
+        if (d && FocusedField(d) == QLatin1String("Code"))
+            Keys(code);
+        return d;
+    };
+    const auto timeShown = [](DetailScreen* d, const char* field) {
+        auto* box = qobject_cast<QDateTimeEdit*>(d->FieldControl(QString::fromLatin1(field)));
+        return box ? box->findChild<QLineEdit*>()->text() : QStringLiteral("<none>");
+    };
+    DetailScreen* d = newShift(QStringLiteral("S3"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(timeShown(d, "TimeIn"), "");
+    EXPECT_EQ(timeShown(d, "TimeOut"), "");
+    TabTo(d, QStringLiteral("TimeIn"));
+    Keys(QStringLiteral("07:00"));
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, "Shift S3: jam keluar (TimeOut) harus diisi.");
+    EXPECT_EQ(Where(QStringLiteral("Shift"), QStringLiteral("Code = 'S3'")), 0);
+    EXPECT_EQ(FocusedField(d), "TimeOut");
+    EXPECT_EQ(timeShown(d, "TimeIn"), "7:00:00 AM");
+    EXPECT_EQ(timeShown(d, "TimeOut"), "");
+    boxes.ClearCalls();
+
+    TabTo(d, QStringLiteral("TimeOut"));
+    Keys(QStringLiteral("15:00"));
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("Shift"), QStringLiteral("Code = 'S3' AND TimeIn = '1899-12-30 07:00:00' AND "
+                                                            "TimeOut = '1899-12-30 15:00:00'")),
+              1);
+    EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("NIP = '66' AND NormalHours = 7 AND OTHours = 3 AND "
+                                                                     "OTAmount = 45000 AND NormalAmount = 120000")),
+              1);
+    const cardstore::CardSums sums = cardstore::EmployeeCardSums(*rekamor::SharedConnection(), QStringLiteral("66"),
+                                                                 QStringLiteral("T20260301"), QStringLiteral("T20260331"));
+    EXPECT_EQ(sums.overtimePay, 45000);
+    EXPECT_EQ(sums.salary + sums.overtimePay, 165000);
+
+    CloseAll();
+    d = newShift(QStringLiteral("S4"));
+    ASSERT_NE(d, nullptr);
+    TabTo(d, QStringLiteral("TimeIn"));
+    Keys(QStringLiteral("12:00"));
+    Press(Qt::Key_Tab);
+    Keys(QStringLiteral("20:00"));
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Where(QStringLiteral("Shift"), QStringLiteral("Code = 'S4' AND TimeIn = '1899-12-30 12:00:00' AND "
+                                                            "TimeOut = '1899-12-30 20:00:00'")),
+              1);
 }
 
 // A list opened from the tree whose first column is hidden (System > Time Card Header)
@@ -2315,6 +2581,11 @@ TEST_F(Keyboard, TabStopsOnlyWhereKeysAreTakenOnEveryScreen)
         QWidget* screen = w;
         while (screen && !qobject_cast<ScreenBase*>(screen))
             screen = screen->parentWidget();
+        // A box read only takes no key: it is no stop either.
+        if (auto* box = qobject_cast<QLineEdit*>(w); box && box->isReadOnly())
+            return false;
+        if (auto* box = qobject_cast<QAbstractSpinBox*>(w); box && box->isReadOnly())
+            return false;
         return qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w)
                || qobject_cast<QAbstractItemView*>(w) || qobject_cast<QAbstractButton*>(w)
                || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractScrollArea*>(w)   // a page scrolled by keys

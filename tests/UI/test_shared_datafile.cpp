@@ -153,8 +153,9 @@ TEST_P(SharedDataFile, TheOtherProgramsCloseLeavesTheDesktopsLogAndNoSaveIsLost)
     }
     case Second::Wizard:
         WhenDialogShows([&](QWidget* w) {
-            auto* step1 = qobject_cast<frmAbsenGenStep1*>(w);
-            ASSERT_NE(step1, nullptr);
+            auto* wizard = qobject_cast<frmAbsenGen*>(w);
+            ASSERT_NE(wizard, nullptr);
+            frmAbsenGenStep1* step1 = wizard->Step1();
             otherClosed = OtherProgramOpensAndCloses();
             QTest::mouseClick(step1->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
         });

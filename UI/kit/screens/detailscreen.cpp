@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QAbstractSpinBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -64,6 +65,37 @@ QString AmountBoxText(const Variant& value)
 bool IsAutomatic(const screens::FieldSpec& field)
 {
     return field.label.endsWith(QLatin1String("(Auto)"));
+}
+
+// A box read only takes no key: it is no stop of the Tab key and a click does not put the
+// cursor in it, so nothing is typed there to be dropped. It takes keys again once it may be
+// typed in (the focus policy it had is kept in the property).
+const char* const TypingPolicy = "salvoraTypingPolicy";
+
+bool IsReadOnly(const QWidget* control)
+{
+    if (auto* box = qobject_cast<const QLineEdit*>(control))
+        return box->isReadOnly();
+    if (auto* box = qobject_cast<const QAbstractSpinBox*>(control))
+        return box->isReadOnly();
+    if (auto* box = qobject_cast<const QPlainTextEdit*>(control))
+        return box->isReadOnly();
+    return false;
+}
+
+void FollowReadOnly(QWidget* control)
+{
+    QList<QWidget*> parts = control->findChildren<QWidget*>();
+    parts.prepend(control);
+    const bool readOnly = IsReadOnly(control);
+    for (QWidget* part : parts) {
+        if (!part->property(TypingPolicy).isValid()) {
+            if (!readOnly)
+                continue;
+            part->setProperty(TypingPolicy, int(part->focusPolicy()));
+        }
+        part->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::FocusPolicy(part->property(TypingPolicy).toInt()));
+    }
 }
 
 // Controls whose left edges lie closer than this stand in one column (twips).
@@ -164,6 +196,7 @@ QWidget* DetailScreen::MakeControl(const screens::FieldSpec& field, QWidget* hol
         inner->setProperty(ControlProperty, QVariant::fromValue(static_cast<QObject*>(control)));
         inner->installEventFilter(this);
     }
+    FollowReadOnly(control);
     return control;
 }
 
@@ -337,7 +370,7 @@ Variant DetailScreen::ControlValue(QWidget* control)
     if (auto* box = qobject_cast<QCheckBox*>(control))
         return Variant(int16_t(box->checkState() == Qt::Checked ? 1 : box->checkState() == Qt::PartiallyChecked ? 2 : 0));
     if (auto* box = qobject_cast<DateBox*>(control))
-        return Variant::fromDateTime(box->Value());
+        return box->IsNone() ? Variant::null() : Variant::fromDateTime(box->Value());
     if (auto* picker = qobject_cast<QDateTimeEdit*>(control))
         return Variant::fromDateTime(picker->dateTime());
     return Variant();
@@ -379,6 +412,16 @@ bool DetailScreen::ShowValue(QWidget* control, const Variant& value)
             if (v != 0 && v != 1 && v != 2)
                 return false;
             box->setCheckState(state);
+        } else if (auto* box = qobject_cast<DateBox*>(control)) {
+            // A time nobody gave shows as an empty box, never as a time.
+            if (value.isNull() || value.isEmpty()) {
+                box->SetNone();
+                return true;
+            }
+            const QDateTime dt = variant::DateTimeFromDate(value.toDate());
+            if (!dt.isValid())
+                return false;
+            box->SetValue(dt);
         } else if (auto* picker = qobject_cast<QDateTimeEdit*>(control)) {
             const QDateTime dt = variant::DateTimeFromDate(value.toDate());
             if (!dt.isValid())
@@ -594,6 +637,11 @@ void DetailScreen::FieldLeft(QWidget* control, bool toAnotherField)
 
 bool DetailScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ReadOnlyChange) {
+        auto* control = qobject_cast<QWidget*>(watched->property(ControlProperty).value<QObject*>());
+        if (control && control == watched)
+            FollowReadOnly(control);
+    }
     if (event->type() == QEvent::FocusOut) {
         auto* control = qobject_cast<QWidget*>(watched->property(ControlProperty).value<QObject*>());
         // Focus moving between the parts of one control (a combo's text and its list) is

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <utility>
 
 namespace {
 // The day of the value for no date.
@@ -149,15 +150,68 @@ DateBox::DateBox(QWidget* parent) : QDateTimeEdit(parent)
 {
     setMinimumDateTime(QDateTime(QDate(100, 1, 1), QTime(0, 0)));
     setMaximumDateTime(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
-    // A date put in from outside (the record shown again) ends what was being typed.
+    // A date put in from outside, or stepped by an arrow key, ends what was being typed and
+    // is the box's value (an empty box holds it from then on).
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
-        if (!m_taking)
-            endTyping();
+        if (m_taking)
+            return;
+        endTyping();
+        if (std::exchange(m_none, false))
+            showDate();
     });
+}
+
+void DateBox::SetNone()
+{
+    endTyping();
+    m_none = true;
+    // Under the empty box lies the day of the value for no date: a time typed there is a
+    // time of day alone.
+    {
+        const QSignalBlocker quiet(this);
+        setDateTime(QDateTime(kNoDay, QTime(0, 0)));
+    }
+    showDate();
+}
+
+void DateBox::SetValue(const QDateTime& value)
+{
+    const bool wasNone = std::exchange(m_none, false);
+    if (value != dateTime())
+        setDateTime(value);
+    else if (wasNone)
+        showDate();
+}
+
+void DateBox::noneAfterTyping()
+{
+    // The box that held no value before the typing holds none again; whoever follows the
+    // box hears it.
+    if (m_none)
+        return;
+    m_none = true;
+    m_taking = true;
+    emit dateTimeChanged(dateTime());
+    m_taking = false;
+}
+
+void DateBox::takenAfterNone(const QDateTime& at)
+{
+    // A value typed into an empty box is the box's value even where it equals the value
+    // hidden under it (a 12:00 typed): whoever follows the box hears it.
+    if (!std::exchange(m_none, false))
+        return;
+    if (at == dateTime()) {
+        m_taking = true;
+        emit dateTimeChanged(at);
+        m_taking = false;
+    }
 }
 
 void DateBox::restoreHeld()
 {
+    if (m_heldNone)
+        noneAfterTyping();
     if (!m_held.isValid() || m_held == dateTime())
         return;
     m_taking = true;
@@ -247,6 +301,7 @@ void DateBox::take(const QDate& date)
     // A date box holds days: a typed date is its day from midnight, whatever time of day
     // the value held (noon for no date, or a date stored with a time).
     const QDateTime day(date, QTime(0, 0));
+    takenAfterNone(day);
     if (day == dateTime())
         return;
     m_taking = true;
@@ -257,6 +312,7 @@ void DateBox::take(const QDate& date)
 void DateBox::takeTime(const QTime& time)
 {
     const QDateTime at(date(), time);
+    takenAfterNone(at);
     if (at == dateTime())
         return;
     m_taking = true;
@@ -266,6 +322,8 @@ void DateBox::takeTime(const QTime& time)
 
 QDateTime DateBox::Value() const
 {
+    if (m_none)
+        return QDateTime();
     const QDateTime shown = dateTime();
     // A date box's value is its day at midnight; the value for no date stays as it is.
     if (!takesTypedDates() || shown.date() == kNoDay)
@@ -275,8 +333,9 @@ QDateTime DateBox::Value() const
 
 QString DateBox::textFromDateTime(const QDateTime& dateTime) const
 {
-    // The value for no date (on 30 December 1899) shows as an empty box.
-    if (takesTypedDates() && dateTime.date() == kNoDay)
+    // No value, and the value for no date (on 30 December 1899) in a date box, show as an
+    // empty box.
+    if (m_none || (takesTypedDates() && dateTime.date() == kNoDay))
         return QString();
     return QDateTimeEdit::textFromDateTime(dateTime);
 }
@@ -381,14 +440,25 @@ void DateBox::keyPressEvent(QKeyEvent* event)
         if (text.size() == 1 && typesPart(text[0])) {
             // After a whole date or time, a digit starts the next one.
             const bool again = m_complete && text[0].isDigit();
-            if (!m_typing || again)
+            if (!m_typing || again) {
                 m_held = dateTime();
+                m_heldNone = m_none;
+            }
             type((m_typing && !again ? m_typed : QString()) + text);
             event->accept();
             return;
         }
         if (m_typing && event->key() == Qt::Key_Backspace) {
             type(m_typed.left(m_typed.size() - 1));
+            event->accept();
+            return;
+        }
+        // Delete on a time box empties it: no time.
+        if (!m_typing && takesTypedTimes() && event->key() == Qt::Key_Delete && !m_none) {
+            SetNone();
+            m_taking = true;
+            emit dateTimeChanged(dateTime());
+            m_taking = false;
             event->accept();
             return;
         }

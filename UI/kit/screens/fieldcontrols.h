@@ -72,7 +72,7 @@ public:
     // Whether a typed text is being collected.
     bool Typing() const { return m_typing; }
     // The value to store: the date at midnight in a date box, the date and time as shown in
-    // a box that shows a time, the value for no date as it is.
+    // a box that shows a time, the value for no date as it is; invalid for no value (SetNone).
     QDateTime Value() const;
     // Ends a typed text: takes it when it is a date, else says so and shows the date held
     // again. False after the message.
@@ -80,6 +80,13 @@ public:
     // Ends the typing in every date box of a window before a command reads their values:
     // false, the focus left in the box, when one refused its text.
     static bool FinishTypingIn(QWidget* window);
+    // No value at all (a time nobody typed): the box shows empty and its Value is invalid
+    // until a time or date is typed or put in. Delete on a box that shows a time alone
+    // empties it too (the record says whether it may stay so).
+    void SetNone();
+    bool IsNone() const { return m_none; }
+    // Puts a value in (the record shown): the box holds and shows it.
+    void SetValue(const QDateTime& value);
 
 protected:
     bool event(QEvent* event) override;
@@ -102,11 +109,15 @@ private:
     void showDate();
     void endTyping();
     void restoreHeld();   // back to the value held when the typing began
+    void noneAfterTyping();
+    void takenAfterNone(const QDateTime& at);
     bool m_typing = false;
     bool m_complete = false;   // what was typed is a whole date, taken
     bool m_taking = false;     // the box takes a typed date (not one put in from outside)
     QString m_typed;
     QDateTime m_held;   // the value when the typing began
+    bool m_none = false;       // no value (SetNone)
+    bool m_heldNone = false;   // the box held no value when the typing began
 };
 
 // A date picker: a date (and time of day) value shown in the short date form or in a

@@ -18,11 +18,6 @@
 #include <algorithm>
 #include <iterator>
 
-namespace {
-// The key box's own focus policy, kept while a stored record's key is no stop of Tab.
-const char* const TabPolicy = "keyTabPolicy";
-} // namespace
-
 MasterScreen::MasterScreen(const screens::DetailSpec& decl, const screens::MasterSpec& master, QWidget* parent)
     : DetailScreen(decl, parent), m_master(master)
 {
@@ -143,16 +138,10 @@ void MasterScreen::LoadExtras()
     auto* record = dynamic_cast<automation::Dispatch*>(m_Obj.get());
     if (!record)
         return;
-    // The key of a stored record binds its child lists: it cannot be typed over, and is no
-    // stop of the Tab key. A new record's key is typed first.
+    // The key of a stored record binds its child lists: it cannot be typed over, and takes
+    // no key (as every box read only). A new record's key is typed first.
     if (auto* key = qobject_cast<QLineEdit*>(FieldControl(Spec().keyProperty))) {
-        if (!key->property(TabPolicy).isValid())
-            key->setProperty(TabPolicy, int(key->focusPolicy()));
-        Step([&] {
-            const bool stored = !record->GetProperty(QStringLiteral("IsNew")).toBool();
-            key->setReadOnly(stored);
-            key->setFocusPolicy(stored ? Qt::ClickFocus : Qt::FocusPolicy(key->property(TabPolicy).toInt()));
-        });
+        Step([&] { key->setReadOnly(!record->GetProperty(QStringLiteral("IsNew")).toBool()); });
     }
     for (size_t i = 0; i < m_grids.size(); ++i) {
         Step([&] {
