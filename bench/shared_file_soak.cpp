@@ -258,7 +258,7 @@ int main(int argc, char** argv)
             }
         }
         if (i % 25 == 0) {
-            auto* wizard = new frmAbsenGenStep1;
+            auto* wizard = new frmAbsenGen;
             wizard->show();
             QApplication::processEvents();
             QThread::msleep(200);
