@@ -442,7 +442,7 @@ void frmMain::arrange(int arrangement)
 
 void frmMain::showHelpContents()
 {
-    ui::MsgBox(QStringLiteral("Unable To display Help Contents. There is no Help associated With this project."),
+    ui::MsgBox(QStringLiteral("Bantuan tidak dapat ditampilkan: program ini tidak punya file bantuan."),
                ui::vbInformation, windowTitle());
 }
 

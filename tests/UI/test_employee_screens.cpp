@@ -453,7 +453,7 @@ TEST_F(EmployeeScreens, EmployeeListDeletesOnSaveOnlyAndAsksOnClose)
     Click(QStringLiteral("Delete"));
     boxes.Queue(ui::vbCancel);
     Click(QStringLiteral("Close"));
-    EXPECT_EQ(boxes.Last().prompt, "Record has been changed. Do you want To save it?");
+    EXPECT_EQ(boxes.Last().prompt, "Data ini sudah diubah. Simpan perubahannya?\r\nYes menyimpan dan menutup; No menutup tanpa menyimpan; Cancel kembali ke layar.");
     EXPECT_EQ(list->EnableAttributes(), ListDirty);
     Click(QStringLiteral("Save"));
     EXPECT_EQ(Count(QStringLiteral("Employee")), 2);
@@ -1238,7 +1238,7 @@ TEST_F(EmployeeScreens, EmployeeWithoutNIPIsRefusedAndKeepsItsEdits)
     Focus(Control(d, "Nama"));
     Press(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().prompt, "The following fields must be filled With: \r\nNIP");
+    EXPECT_EQ(boxes.Last().prompt, "Kolom berikut harus diisi:\r\nNIP");
     EXPECT_EQ(Count(QStringLiteral("Employee")), 2);
     EXPECT_EQ(Control(d, "Nama")->text(), "Wati");
     EXPECT_EQ(d->EnableAttributes(), DetailDirty);

@@ -69,10 +69,11 @@ inline QPointer<QTimer> WhenDialogShows(std::function<void(QWidget*)> act)
 
 // Every box shown for real while it lives (the recording responder set aside), as the clerk
 // sees it: the focus leaves the window for the box and comes back when it closes. Each box is
-// answered by its Yes button, or by OK where it has no Yes; Said() lists their texts in turn.
+// answered by its Yes button, or by OK where it has no Yes, or by the keys given for it in
+// turn (Qt::Key_Escape, Qt::Key_Return); Said() lists their texts in turn.
 class RealBoxes {
 public:
-    RealBoxes() : m_recording(ui::SetMsgBoxResponder({}))
+    explicit RealBoxes(std::vector<int> keys = {}) : m_recording(ui::SetMsgBoxResponder({})), m_keys(std::move(keys))
     {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
@@ -81,6 +82,10 @@ public:
                 return;
             m_answered = box;
             m_said << box->text();
+            if (m_said.size() <= int(m_keys.size())) {
+                QTest::keyClick(box, Qt::Key(m_keys[size_t(m_said.size() - 1)]));
+                return;
+            }
             QAbstractButton* yes = box->button(QMessageBox::Yes);
             (yes ? yes : box->button(QMessageBox::Ok))->click();
         });
@@ -93,6 +98,7 @@ public:
 
 private:
     ui::MsgBoxResponder m_recording;
+    std::vector<int> m_keys;
     QTimer m_timer;
     QPointer<QMessageBox> m_answered;
     QStringList m_said;

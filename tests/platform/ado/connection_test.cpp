@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <vector>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -600,62 +601,79 @@ TEST(AdoConcurrency, AWriteWaitsOutALockHeldForSecondsAndThenGoesThrough)
 
 // A long job that commits one transaction after another (the generator, the payroll) lets
 // a writer of another program that waits for the lock (a punch at the gate) have it at its
-// next transaction: while one write waits, the job commits at most the transaction it is in
-// and the one it began before the waiter said it waits. Without the turn the job takes the
-// lock again right after each commit and the waiter, trying between its pauses, waits out
-// dozens of the job's transactions.
+// next transaction: the waiter's row is stored between the job's transaction it waited for
+// and the job's next one, every time. Without the turn the job takes the lock again right
+// after its commit and the waiter, trying between its pauses, waits out the job's next
+// transactions. The job's commits while a write waits, against the bare engine's, are
+// measured by bench_waiting_writer.
 TEST(AdoConcurrency, ALongJobGivesAWaitingWriterTheLockAtItsNextTransaction)
 {
     TempDatabase db;
     {
         Connection setup;
         setup.Open(db.connectionString());
-        setup.Execute("CREATE TABLE J (n INTEGER)");
-        setup.Execute("CREATE TABLE W (n INTEGER)");
+        setup.Execute("CREATE TABLE L (id INTEGER PRIMARY KEY AUTOINCREMENT, who TEXT)");
     }
-    const QString stop = db.folder() + "/stop";
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
+    constexpr int Waits = 3;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    // The waiter: its connection open and its tables read, it writes one row each time it
+    // is told to, while the job holds the lock.
+    const pid_t waiter = fork();
+    ASSERT_NE(waiter, -1);
+    if (waiter == 0) {
         int code = 0;
         try {
-            Connection job;
-            job.Open(db.connectionString());
-            for (int i = 1; !QFileInfo::exists(stop) && i < 100000; ++i) {
-                job.BeginTrans();
-                job.Execute("INSERT INTO J (n) VALUES (?)", {Variant(int32_t(i))});
-                usleep(1000);   // a card's work: a pause of the waiter's own is not a job's turn
-                job.CommitTrans();
-            }
+            Connection conn;
+            conn.Open(db.connectionString());
+            conn.Execute("SELECT count(*) FROM L");
+            char word = 0;
+            for (int w = 0; w < Waits && read(go[0], &word, 1) == 1; ++w)
+                conn.Execute("INSERT INTO L (who) VALUES ('waiter')");
         } catch (...) {
             code = 1;
         }
         _exit(code);
     }
-    Connection conn;
-    conn.Open(db.connectionString());
-    const auto lastOfJob = [&] {
-        Recordset rs;
-        rs.Open("SELECT Nz(MAX(n), 0) FROM J", conn, adOpenForwardOnly, adLockReadOnly);
-        return rs[0].Value().toLong();
+    // The file's turn, where a waiting writer says so: the process that waits (4 bytes at 4).
+    const QByteArray turnPath = QFile::encodeName(QFileInfo(db.path()).canonicalFilePath()) + "-turn";
+    const auto waiterSaysItWaits = [&] {
+        const int fd = ::open(turnPath.constData(), O_RDONLY);
+        int32_t pid = 0;
+        const bool read = fd >= 0 && pread(fd, &pid, sizeof pid, 4) == ssize_t(sizeof pid);
+        if (fd >= 0)
+            ::close(fd);
+        return read && pid == waiter;
     };
-    while (lastOfJob() < 20)
-        usleep(1000);
-    std::vector<int32_t> passed;   // the job's commits while each write waited
-    for (int w = 0; w < 10; ++w) {
-        const int32_t before = lastOfJob();
-        conn.BeginTrans();
-        passed.push_back(lastOfJob() - before);
-        conn.Execute("INSERT INTO W (n) VALUES (?)", {Variant(int32_t(w))});
-        conn.CommitTrans();
-        usleep(20 * 1000);
+    Connection job;
+    job.Open(db.connectionString());
+    bool waited = true;
+    for (int w = 0; w < Waits && waited; ++w) {
+        job.BeginTrans();
+        job.Execute("INSERT INTO L (who) VALUES ('job')");
+        const char word = 1;
+        ASSERT_EQ(write(go[1], &word, 1), 1);
+        // The job's transaction goes on until the waiter says it waits (or has given up).
+        while (!(waited = waiterSaysItWaits()) && waitpid(waiter, nullptr, WNOHANG) == 0)
+            usleep(1000);
+        job.CommitTrans();
+        job.BeginTrans();
+        job.Execute("INSERT INTO L (who) VALUES ('job')");
+        job.CommitTrans();
     }
-    QFile(stop).open(QIODevice::WriteOnly);
+    close(go[1]);
     int status = 0;
-    waitpid(child, &status, 0);
+    waitpid(waiter, &status, 0);
+    close(go[0]);
+    EXPECT_TRUE(waited);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    for (const int32_t n : passed)
-        EXPECT_LE(n, 2);
+    QStringList order;
+    Recordset rs;
+    rs.Open("SELECT who FROM L ORDER BY id", job, adOpenForwardOnly, adLockReadOnly);
+    for (; !rs.Eof(); rs.MoveNext())
+        order << rs[0].Value().toString();
+    EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(),
+              "job waiter job job waiter job job waiter job");
 }
 
 TEST_F(AdoTest, TheLastRepresentableMomentIsStoredAndReadAsADate)
