@@ -274,10 +274,11 @@ TEST_F(Keyboard, CodeTableRowIsCreatedSavedFoundEditedAndDeletedWithoutAMouse)
     EXPECT_TRUE(Column(list, 1).contains(QStringLiteral("PRD")));
     EXPECT_EQ(CurrentCell(list, 1), "PRD");
 
-    // Ctrl+W closes the detail screen; the list is in front again.
+    // Ctrl+W closes the detail screen; the list is in front again, its grid taking the keys.
     Press(Qt::Key_W, Qt::ControlModifier);
     ASSERT_EQ(Active<ListScreen>(), list);
     EXPECT_EQ(OpenWindows(), 1);
+    EXPECT_TRUE(list->grid()->isAncestorOf(QApplication::focusWidget()) || list->grid() == QApplication::focusWidget());
 
     // Ctrl+F drops down the search fields; Enter takes the first, the find dialog takes the
     // text, Tab reaches OK and Space presses it.
@@ -1201,10 +1202,10 @@ TEST_F(Keyboard, EscapeAndCtrlWAfterARefusalBoxCloseWhatIsInFront)
     periods->grid()->FlexGrid()->setFocus();
     {
         // Del asks (Yes), the save is refused (the box closed by Escape); Escape drops the mark.
-        screentest::RealBoxes shown({Qt::Key_Return, Qt::Key_Escape});
+        screentest::RealBoxes shown({0, Qt::Key_Escape});
         Press(Qt::Key_Delete);
         PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
-        ASSERT_EQ(shown.Said().size(), 2);
+        ASSERT_EQ(shown.Said().size(), 2) << shown.Said().join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(shown.Said()[1].startsWith(QStringLiteral("Periode 202612 tidak dapat dihapus"))) << shown.Said()[1].toStdString();
         PressInMainWindow(Qt::Key_Escape);
         ASSERT_EQ(shown.Said().size(), 3);

@@ -70,7 +70,7 @@ inline QPointer<QTimer> WhenDialogShows(std::function<void(QWidget*)> act)
 // Every box shown for real while it lives (the recording responder set aside), as the clerk
 // sees it: the focus leaves the window for the box and comes back when it closes. Each box is
 // answered by its Yes button, or by OK where it has no Yes, or by the keys given for it in
-// turn (Qt::Key_Escape, Qt::Key_Return); Said() lists their texts in turn.
+// turn (Qt::Key_Escape, Qt::Key_Return; 0 for Yes or OK); Said() lists their texts in turn.
 class RealBoxes {
 public:
     explicit RealBoxes(std::vector<int> keys = {}) : m_recording(ui::SetMsgBoxResponder({})), m_keys(std::move(keys))
@@ -82,7 +82,7 @@ public:
                 return;
             m_answered = box;
             m_said << box->text();
-            if (m_said.size() <= int(m_keys.size())) {
+            if (m_said.size() <= int(m_keys.size()) && m_keys[size_t(m_said.size() - 1)] != 0) {
                 QTest::keyClick(box, Qt::Key(m_keys[size_t(m_said.size() - 1)]));
                 return;
             }

@@ -437,15 +437,18 @@ TEST_F(ScreenTest, F3OpensTheAdminLoginAndEnterOpensTheCardOfTheRow)
 
     w.vAdminMode = true;
     ASSERT_EQ(w.grid()->item(0, 2)->text(), QStringLiteral("E01"));
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
     w.grid()->setFocus();
     w.grid()->setCurrentCell(0, 3);
+    ASSERT_EQ(QApplication::focusWidget(), w.grid());
     QString card;
     WhenModal([&card](QWidget* dialog) {
         auto* editor = qobject_cast<CardEditor*>(dialog);
         card = editor ? editor->txtTCID->text() : dialog->objectName();
         static_cast<QDialog*>(dialog)->reject();
     });
-    KeyClick(w.grid(), Qt::Key_Return);
+    KeyClick(&w, Qt::Key_Return);
     EXPECT_EQ(card, QStringLiteral("T20240514E01"));
 }
 

@@ -27,6 +27,12 @@ bool Running(QProcess& other)
     return other.state() != QProcess::NotRunning && !other.waitForFinished(0);
 }
 
+// Whether the other process has ended (waiting for it up to `ms`).
+bool Ended(QProcess& other, int ms)
+{
+    return other.state() == QProcess::NotRunning || other.waitForFinished(ms);
+}
+
 } // namespace
 
 // The library side of the test, run in a second copy of this program (see main.cpp).
@@ -104,7 +110,7 @@ TEST_F(TerminalTest, PunchesWhileASavesQueuedDaysArePricedInAnotherProgramAreAll
     ASSERT_TRUE(desktop.waitForStarted(10000));
     // Punched while the save and its pricing go on in the other program.
     const punchsave::TerminalFigures terminal = punchsave::PunchCards([&] { return Running(desktop); });
-    ASSERT_TRUE(desktop.waitForFinished(120000));
+    ASSERT_TRUE(Ended(desktop, 120000));
     const QStringList out = QString::fromLatin1(desktop.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
     ASSERT_EQ(out.size(), 2) << desktop.readAllStandardError().toStdString();
     EXPECT_EQ(out[0].toInt(), Workers * 31);
@@ -131,7 +137,7 @@ TEST_F(TerminalTest, PunchesAndLibrarySavesOnOneFileLoseAndDoubleNothing)
                   {QStringLiteral("--library-saver"), m_db.path(), QString::number(kLibraryRounds)});
     ASSERT_TRUE(library.waitForStarted(10000));
     const punchsave::TerminalFigures terminal = punchsave::PunchCards([&] { return Running(library); });
-    ASSERT_TRUE(library.waitForFinished(60000));
+    ASSERT_TRUE(Ended(library, 60000));
     const QStringList out = QString::fromLatin1(library.readAllStandardOutput()).split(QLatin1Char(' '));
     ASSERT_EQ(out.size(), 3) << library.readAllStandardError().toStdString();
     punchsave::LibraryFigures saved;
