@@ -82,6 +82,19 @@ void StorePayTypeCode(rekamor::BusinessBase& employee)
         employee.Put(type, rekamor::Variant(code));
 }
 
+// The day a hire date's value holds; an invalid date for none.
+QDate HireDay(const rekamor::Variant& value)
+{
+    return value.type() == rekamor::Variant::Type::Date && !variant::IsNoDay(value.toDate())
+        ? variant::WallDateTimeFromDate(value.toDate()).date()
+        : QDate();
+}
+
+QDate HireDateSaving(const rekamor::BusinessBase& employee)
+{
+    return HireDay(employee.Value(employee.Def().IndexOf(QStringLiteral("HiredDate"))));
+}
+
 // The hire date as read before this save (an invalid date for none), when the save changes
 // a stored row's hire date.
 std::optional<QDate> HireDateMoved(rekamor::BusinessBase& employee)
@@ -89,26 +102,20 @@ std::optional<QDate> HireDateMoved(rekamor::BusinessBase& employee)
     const int hired = employee.Def().IndexOf(QStringLiteral("HiredDate"));
     if (!employee.HasStoredKey() || !employee.ChangedSinceLoad(hired))
         return std::nullopt;
-    const rekamor::Variant read = employee.HasReadRow() ? employee.LoadedValue(hired) : rekamor::Variant();
-    if (read.type() != rekamor::Variant::Type::Date || variant::IsNoDay(read.toDate()))
-        return QDate();
-    return variant::WallDateTimeFromDate(read.toDate()).date();
+    return HireDay(employee.HasReadRow() ? employee.LoadedValue(hired) : rekamor::Variant());
 }
 
-// A hire date moved makes again the salary of his pay checks paid by the month whose days it
-// decides (cardstore::SalariesAHireDateMoves): one that holds what the old hire date gave
-// takes what the new one gives, its totals and tax following as a clerk's correction's do
+// A hire date moved makes again the pay of the days employed of his pay checks whose days it
+// decides (cardstore::SalariesAHireDateMoves: the salary of one paid by the month, the
+// allowances): a part that holds what the old hire date gave takes what the new one gives, its totals and tax following as a clerk's correction's do
 // (Paycheck::AddUpChanges), refused whole while a run holds its period; one the clerk typed
 // stays. Each is told after the save.
 void RemakeEmployedDaysSalaries(const rekamor::BusinessBase& employee, const QDate& before)
 {
     ado::Connection& db = *rekamor::SharedConnection();
     const QString nip = employee.KeyValue().toString();
-    const rekamor::Variant stored = employee.Value(employee.Def().IndexOf(QStringLiteral("HiredDate")));
-    const QDate hired = stored.type() == rekamor::Variant::Type::Date && !variant::IsNoDay(stored.toDate())
-        ? variant::WallDateTimeFromDate(stored.toDate()).date()
-        : QDate();
-    for (const cardstore::SalaryOfAHireDate& moved : cardstore::SalariesAHireDateMoves(db, nip, before, hired)) {
+    for (const cardstore::SalaryOfAHireDate& moved :
+         cardstore::SalariesAHireDateMoves(db, nip, before, HireDateSaving(employee))) {
         if (moved.made) {
             if (const QString run = cardstore::RunHoldingPeriod(db, moved.period); !run.isEmpty())
                 rekamor::RefuseSave(run + QStringLiteral("\nTanggal masuk NIP %1 tidak disimpan: slip gaji %2 mengikutinya.")
@@ -116,7 +123,10 @@ void RemakeEmployedDaysSalaries(const rekamor::BusinessBase& employee, const QDa
             Paycheck pay;
             if (!pay.Load(rekamor::Variant(moved.salaryNo), false))
                 continue;
-            pay.SetSalary(moved.anew);
+            Paycheck::Values takes;
+            for (const auto& [column, value] : moved.takes)
+                takes.emplace_back(column, rekamor::Variant(value));
+            pay.Take(takes);
             if (!pay.Save())
                 rekamor::RefuseSave(rekamor::LastErrDescription());
         }
@@ -134,6 +144,12 @@ void EmployeeSave::Prepare(rekamor::BusinessBase& employee)
     m_hireMoved = employee.IsDeleted() ? std::nullopt : HireDateMoved(employee);
     if (employee.IsDeleted())
         return;
+    // The hire date a running payroll pays a period by stays as it read it.
+    if (m_hireMoved)
+        if (const QString refused = cardstore::HireDateRefusal(*rekamor::SharedConnection(), employee.KeyValue().toString(),
+                                                               *m_hireMoved, HireDateSaving(employee));
+            !refused.isEmpty())
+            rekamor::RefuseSave(refused, QStringLiteral("HiredDate"));
     rekamor::RefuseKeyTypedOver(employee, QStringLiteral("NIP"), QStringLiteral("karyawan"));
     StoreMaritalCode(employee);
     StorePayTypeCode(employee);

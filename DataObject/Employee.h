@@ -18,7 +18,9 @@
 //   and his cards' and pay checks'; a marital status (Status) changed since it was read is
 //   stored as the code table ptkp holds, or refused in words naming it (empty stays empty:
 //   not known yet, the payroll run names him before it pays anyone); an EmpType changed is
-//   stored as the code it names, or refused in words (cardstore::PayTypeNamed); and it keeps
+//   stored as the code it names, or refused in words (cardstore::PayTypeNamed); a hire date
+//   moved while a payroll run makes the pay checks of a period it reaches is refused in the
+//   run's words (cardstore::HireDateRefusal), so the run pays by the date it read; and it keeps
 //   for Finish whether the row is new, whether a column the card rule reads (pay type, wage,
 //   overtime rate, meal allowance, hire date: cardstore::RuleReads) is new or changed since it
 //   was read, and the hire date as read when that changed (an invalid date for none).
@@ -27,9 +29,10 @@
 //   generator made before it on days no finished pay check of his holds, names what stays and
 //   the days a date moved earlier leaves without a card (cardstore::HireDateSaved); a new
 //   employee is told the days of the periods the next run pays him in that their presence run
-//   gave no card (cardstore::NewEmployeeSaved); the salary of his pay checks paid by the month
-//   whose days a moved hire date decides follows it where it is what the old date gave, and one
-//   the clerk typed stays (cardstore::SalariesAHireDateMoves), each named; then his days of the open periods are priced
+//   gave no card (cardstore::NewEmployeeSaved); the pay of the days employed of his pay checks
+//   (the salary of one paid by the month, the allowances) whose days a moved hire date decides
+//   follows it where it is what the old date gave, and one the clerk typed stays
+//   (cardstore::SalariesAHireDateMoves), each named; then his days of the open periods are priced
 //   (cardstore::RuleInputSaved; a day on his pay check keeps its price and the save says so).
 //   What it tells is shown once the transaction is over (rekamor::TellAfterSave).
 class EmployeeSave {

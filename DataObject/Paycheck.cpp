@@ -342,6 +342,11 @@ void Paycheck::TakeCards(const cardstore::CardSums& sums)
             Put(FieldOf(part), OfCards(sums, part.card));
 }
 
+void Paycheck::TookFromEmployee(const Values& employedDays)
+{
+    m_employedDaysTaken = std::make_shared<const Values>(employedDays);
+}
+
 void Paycheck::PutEveryCardValue(const cardstore::CardSums& sums)
 {
     for (const PayCheckPart& part : PayCheckParts())
@@ -372,6 +377,16 @@ void RefuseStoppedRun(const QString& code, const QString& number)
                                 .arg(code, number));
 }
 
+// Whether the pay check is made at this save: new, or given another employee, days or pay
+// type; what it takes from the employee and his cards is taken again as they stand then.
+bool MadeAtSave(const Paycheck& pay)
+{
+    bool made = !pay.HasReadRow();
+    for (const char* column : {"EmployeeID", "PeriodStart", "PeriodEnd", "PayType"})
+        made = made || pay.ChangedSinceLoad(FieldOf(QString::fromLatin1(column)));
+    return made;
+}
+
 // What the cards give a pay check follows its cards: a save outside the payroll run that
 // changes it is refused, whatever else the save changes. A pay check whose employee, days or
 // pay type are not those it was read with (a new one too) holds what the cards give it as
@@ -380,9 +395,7 @@ void RefuseStoppedRun(const QString& code, const QString& number)
 // they stand now; one that is neither is refused, naming it.
 void TakeCardFiguresAtSave(Paycheck& pay, const cardstore::CardSums* taken)
 {
-    bool made = !pay.HasReadRow();
-    for (const char* column : {"EmployeeID", "PeriodStart", "PeriodEnd", "PayType"})
-        made = made || pay.ChangedSinceLoad(FieldOf(QString::fromLatin1(column)));
+    const bool made = MadeAtSave(pay);
     std::optional<cardstore::CardSums> sums;
     if (made)
         sums = cardstore::EmployeeCardSums(*rekamor::SharedConnection(), pay.EmployeeID(),
@@ -415,6 +428,41 @@ void TakeCardFiguresAtSave(Paycheck& pay, const cardstore::CardSums* taken)
                                            "Tidak bisa disimpan.")
                                 .arg(pay.PaycheckNo(), changed.join(QStringLiteral(", ")), pay.PayPeriod()),
                             changed.front());
+}
+
+// A pay check made at this save takes the parts paid for the days employed that still hold
+// what the employee's record gave them (`taken`, by column) from his record as it stands now:
+// a hire date moved since the clerk picked him gives them anew, told after the save. A part
+// the clerk typed stays.
+void TakeEmployedDaysAtSave(Paycheck& pay, const Paycheck::Values* taken)
+{
+    if (!taken || taken->empty() || !MadeAtSave(pay))
+        return;
+    Employee emp;
+    if (!emp.Load(rekamor::Variant(pay.EmployeeID()), false))
+        return;
+    QStringList changed;
+    for (const auto& [column, now] : Paycheck::FromEmployee(emp, pay.PeriodStart(), pay.PeriodEnd())) {
+        const PayCheckPart* part = cardstore::PayCheckPartOf(column);
+        if (!part || !part->employedSince || part->FromCards(pay.PayType()))
+            continue;
+        const auto was = std::find_if(taken->begin(), taken->end(), [&](const auto& kept) { return kept.first == column; });
+        const int field = FieldOf(*part);
+        const double held = pay.Value(field).toDouble(), anew = now.toDouble();
+        if (was == taken->end() || std::abs(held - anew) < 0.005 || std::abs(held - was->second.toDouble()) >= 0.005)
+            continue;
+        pay.Put(field, now);
+        changed << QStringLiteral("%1 %2 menjadi %3")
+                       .arg(QString::fromLatin1(part->slipLabel).toLower(), variant::Format(rekamor::Variant(held), QStringLiteral("#,##0")),
+                            variant::Format(now, QStringLiteral("#,##0")));
+    }
+    if (!changed.isEmpty()) {
+        const rekamor::Variant hired = emp.HiredDate();
+        const QDate day = hired.type() == rekamor::Variant::Type::Date ? DayOfDate(hired.toDate()) : QDate();
+        rekamor::TellAfterSave(QStringLiteral("Slip gaji %1: %2, menurut tanggal masuk NIP %3 sekarang (%4).")
+                                   .arg(pay.PaycheckNo(), changed.join(QStringLiteral(", ")), pay.EmployeeID(),
+                                        day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("kosong")));
+    }
 }
 
 // An amount of a part beyond what a pay check holds is refused naming its box, before any
@@ -840,6 +888,7 @@ void Paycheck::PrepareSave()
                 Put(field, rekamor::Variant(date.toDate()));
     rs.Close();
     TakeCardFiguresAtSave(*this, m_cardsTaken.get());
+    TakeEmployedDaysAtSave(*this, m_employedDaysTaken.get());
     RefuseAmountsBeyondAPayCheck(*this);
     addUp();
     RefuseNegativeNet(*this);

@@ -180,6 +180,12 @@ public:
     void TakeCards(const cardstore::CardSums& sums);
     // Puts every part the cards give, whatever the pay type: the attendance summary.
     void PutEveryCardValue(const cardstore::CardSums& sums);
+    // Keeps what the employee's record gave the parts paid for the days he was employed
+    // (FromEmployee: the salary, the allowances) as they were put. A new pay check (or one
+    // given another employee, days or pay type) whose part still holds that when it is saved
+    // takes it again from his record as it stands then (a hire date another office moved
+    // meanwhile), and the save tells the change; a part typed otherwise stays.
+    void TookFromEmployee(const Values& employedDays);
 
 protected:
     // A pay check pays a period of Daftar Periode: one whose PayPeriod no period carries is
@@ -203,6 +209,7 @@ private:
     std::shared_ptr<LeavingRows> m_leaving;        // a delete's, from PrepareSave to SaveChildren
     std::vector<const Paycheck*> m_struck;         // a list's struck pay checks, as read, for RowsLeaving
     std::shared_ptr<const cardstore::CardSums> m_cardsTaken;   // the sums TakeCards last put
+    std::shared_ptr<const Values> m_employedDaysTaken;         // what TookFromEmployee last kept
     friend class PayCheckList;
 };
 

@@ -1,3 +1,4 @@
+#include "paycheckparts.h"
 #include "payrollguard.h"
 #include "storeinternal.h"
 
@@ -81,13 +82,20 @@ QStringList PaidBeforeHire(ado::Connection& db, const QString& nip, const QDate&
     ado::Parameters bounds{Variant(nip), Variant::fromDate(hired)};
     if (from.isValid())
         bounds.push_back(Variant::fromDate(from));
-    const auto payChecks = Rows(db,
+    auto payChecks = Rows(db,
                                 QStringLiteral("select p.PaycheckNo, p.PayPeriod, p.PeriodStart, p.PeriodEnd from Paycheck p "
                                                "where p.EmployeeID=? and p.PeriodStart<?")
                                     + (from.isValid() ? QStringLiteral(" and p.PeriodEnd>=?") : QString())
                                     + QStringLiteral(" and ") + cardrule::FinishedPayCheckSql(QStringLiteral("p"))
                                     + QStringLiteral(" order by p.PeriodStart"),
                                 bounds);
+    // A pay check whose pay of the days employed follows the new date is told by that
+    // (SalariesAHireDateMoves): it does not stay as paid.
+    QStringList follows;
+    for (const SalaryOfAHireDate& moved : SalariesAHireDateMoves(db, nip, from, hired))
+        if (moved.made)
+            follows << moved.number;
+    std::erase_if(payChecks, [&](const auto& row) { return follows.contains(TextOf(row[0]).trimmed()); });
     constexpr int named = 3;
     for (size_t i = 0; i < payChecks.size() && i < size_t(named); ++i) {
         const auto& row = payChecks[i];

@@ -32,12 +32,28 @@ QDate StoredDay(const Variant& v)
     }
 }
 
-// How the salary of the days `first` to `last` is worked out for the clerk: "3,100,000 x
-// 22/31 hari sejak tanggal masuk 10/03/2026", or the whole month.
-QString HowWorkedOut(double baseWage, const QDate& hired, const QDate& first, const QDate& last)
+// How the part `label` ("gaji pokok", "tunjangan jabatan") of the days `first` to `last` is
+// worked out from a month's `amount` for the clerk: "3,100,000 x 22/31 hari sejak tanggal
+// masuk 10/03/2026", or the whole month.
+QString HowWorkedOut(const QString& label, double amount, const QDate& hired, const QDate& first, const QDate& last)
 {
-    const QString words = EmployedDaysWords(baseWage, hired, first, last);
-    return words.isEmpty() ? QStringLiteral("gaji pokok sebulan penuh %1").arg(Rupiah(baseWage)) : words;
+    const QString words = EmployedDaysWords(amount, hired, first, last);
+    return words.isEmpty() ? QStringLiteral("%1 sebulan penuh %2").arg(label, Rupiah(amount)) : words;
+}
+
+// The month's amount of a part a pay check of the days `first` to `last` paid `paid` by the
+// hire date `was`, where his record's amount of today (`today`) does not give that: the
+// amount the paid figure gives back whole (1,100,000 for 11 of 30 days: 3,000,000), when it is
+// whole rupiah and gives the figure again; else `today`.
+double PeriodAmount(double paid, double today, const QDate& was, const QDate& first, const QDate& last)
+{
+    const int employed = EmployedDays(was, first, last);
+    if (employed <= 0)
+        return today;
+    const double month = paid * double(cardrule::DaysOf(first, last)) / double(employed);
+    if (std::fabs(month - std::nearbyint(month)) < 0.0005 && Same(EmployedShare(std::nearbyint(month), was, first, last), paid))
+        return std::nearbyint(month);
+    return today;
 }
 
 } // namespace
@@ -63,25 +79,33 @@ std::vector<SalaryOfAHireDate> SalariesAHireDateMoves(ado::Connection& db, const
     const QDate was = known(before) ? before : QDate(), now = known(hired) ? hired : QDate();
     if (was == now || (!was.isValid() && !now.isValid()))
         return moved;
-    // His base wage is a month's only while he is paid by the month.
+    // The parts paid for the days employed, with what his record gives each.
+    std::vector<const PayCheckPart*> parts;
+    QStringList employeeColumns, payColumns;
+    for (const PayCheckPart& part : PayCheckParts())
+        if (part.employedSince) {
+            parts.push_back(&part);
+            employeeColumns << QString::fromLatin1(part.employeeColumn);
+            payColumns << part.Column();
+        }
     const auto employee =
-        Rows(db, QStringLiteral("select NIP, GP, EmpType from Employee where NIP=?"), {Variant(nip.trimmed())});
-    if (employee.empty() || employee[0][1].isNull() || employee[0][1].isEmpty() || cardrule::PaidByCards(TextOf(employee[0][2])))
+        Rows(db, QStringLiteral("select NIP, EmpType, %1 from Employee where NIP=?").arg(employeeColumns.join(QStringLiteral(", "))),
+             {Variant(nip.trimmed())});
+    if (employee.empty())
         return moved;
     const QString own = TextOf(employee[0][0]);
-    const double baseWage = employee[0][1].toDouble();
+    const auto amount = [](const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); };
     // Only a pay check whose own days hold a hire date, the old or the new, pays some of its
     // days by it; his pay checks are found through his NIP and their last day.
     const QDate from = !was.isValid() ? now : !now.isValid() ? was : std::min(was, now);
     const QDate to = !was.isValid() ? now : !now.isValid() ? was : std::max(was, now);
     const auto rows = Rows(db,
-                           QStringLiteral("select SalaryNo, PaycheckNo, PayPeriod, PayType, PeriodStart, PeriodEnd, Salary "
+                           QStringLiteral("select SalaryNo, PaycheckNo, PayPeriod, PayType, PeriodStart, PeriodEnd, %1 "
                                           "from Paycheck p where p.EmployeeID=? and p.PeriodEnd>=? and p.PeriodStart<? and ")
+                                   .arg(payColumns.join(QStringLiteral(", ")))
                                + cardrule::FinishedPayCheckSql(QStringLiteral("p")) + QStringLiteral(" order by PeriodStart"),
                            {Variant(own), Variant::fromDate(from), Variant::fromDate(to.addDays(1))});
     for (const auto& row : rows) {
-        if (cardrule::PaidByCards(TextOf(row[3])))
-            continue;
         const QDate first = StoredDay(row[4]), last = StoredDay(row[5]);
         if (!first.isValid() || !last.isValid() || last < first)
             continue;
@@ -89,7 +113,7 @@ std::vector<SalaryOfAHireDate> SalariesAHireDateMoves(ado::Connection& db, const
         if (!holds(was) && !holds(now))
             continue;
         // A hire date moved past the pay check's days (a typo corrected after the month was
-        // paid) leaves it as paid: it is no salary of his days but a pay check he should not
+        // paid) leaves it as paid: it is no pay of his days but a pay check he should not
         // have, which the hire date's door names for the clerk to delete (HireDateSaved).
         if (now.isValid() && now > last)
             continue;
@@ -97,22 +121,44 @@ std::vector<SalaryOfAHireDate> SalariesAHireDateMoves(ado::Connection& db, const
         s.salaryNo = int32_t(row[0].toLong());
         s.number = TextOf(row[1]).trimmed();
         s.period = TextOf(row[2]).trimmed();
-        s.salary = row[6].isNull() || row[6].isEmpty() ? 0.0 : row[6].toDouble();
-        const double given = MonthlySalary(baseWage, was, first, last);
-        s.anew = MonthlySalary(baseWage, now, first, last);
-        if (Same(given, s.anew))
-            continue;
-        // What the old hire date gave it is the run's (or the copy's) figure: it follows the
-        // new one. Any other the clerk typed (or it was paid on another base wage): it stays.
-        s.made = std::fabs(s.salary - given) < 0.005;
+        const QString payType = TextOf(row[3]);
         const QString name = QStringLiteral("Slip gaji %1 (NIP %2) periode %3").arg(s.number, own, s.period);
-        const QString how = HowWorkedOut(baseWage, now, first, last);
-        s.words = s.made ? QStringLiteral("%1: gaji pokok %2 menjadi %3 (%4).").arg(name, Rupiah(s.salary), Rupiah(s.anew), how)
-                         : QStringLiteral("%1: gaji pokok %2 tidak diubah (diketik di slip gaji, atau dibayar dengan gaji "
-                                          "pokok lain); menurut tanggal masuk %3 gaji pokoknya %4 (%5). Koreksi di slip "
-                                          "gajinya bila perlu.")
-                                  .arg(name, Rupiah(s.salary), now.isValid() ? DayText(now) : QStringLiteral("(kosong)"),
-                                       Rupiah(s.anew), how);
+        QStringList follows, stays;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const PayCheckPart& part = *parts[i];
+            // The salary of staff paid by their cards is their cards', as he is paid now or as
+            // the pay check was made.
+            if (part.FromCards(payType) || part.FromCards(TextOf(employee[0][1])))
+                continue;
+            const double paid = amount(row[6 + i]), today = amount(employee[0][2 + i]);
+            const QString label = QString::fromLatin1(part.slipLabel).toLower();
+            const double given = EmployedShare(today, was, first, last);
+            // What the old hire date gave it is the run's (or the copy's) figure: it follows
+            // the new one. Any other the clerk typed, or it was paid on another amount: it stays.
+            if (Same(paid, given)) {
+                const double anew = EmployedShare(today, now, first, last);
+                if (Same(given, anew))
+                    continue;
+                s.takes.emplace_back(part.Column(), anew);
+                follows << QStringLiteral("%1 %2 menjadi %3 (%4)")
+                               .arg(label, Rupiah(paid), Rupiah(anew), HowWorkedOut(label, today, now, first, last));
+                continue;
+            }
+            const double month = PeriodAmount(paid, today, was, first, last);
+            const double anew = EmployedShare(month, now, first, last);
+            if (Same(paid, anew))
+                continue;
+            stays << QStringLiteral("%1: %2 %3 tidak diubah (diketik di slip gaji, atau dibayar dengan %2 lain); menurut "
+                                    "tanggal masuk %4 %2nya %5 (%6). Koreksi di slip gajinya bila perlu.")
+                         .arg(name, label, Rupiah(paid), now.isValid() ? DayText(now) : QStringLiteral("(kosong)"),
+                              Rupiah(anew), HowWorkedOut(label, month, now, first, last));
+        }
+        if (follows.isEmpty() && stays.isEmpty())
+            continue;
+        s.made = !s.takes.empty();
+        if (!follows.isEmpty())
+            stays.prepend(QStringLiteral("%1: %2.").arg(name, follows.join(QStringLiteral("; "))));
+        s.words = stays.join(QLatin1Char('\n'));
         moved.push_back(s);
     }
     return moved;

@@ -194,7 +194,7 @@ constexpr int NamedInWords = 5;
 
 // What the next run pays an employee for his freed days, from his cards' sums: a monthly
 // employee's salary (for each pay check deleted, his GP over the days he was employed of its
-// span, MonthlySalary: the run pays it whatever his cards' day prices) beside his cards'
+// span, EmployedShare: the run pays it whatever his cards' day prices) beside his cards'
 // overtime and meal; the cards' wage too for staff paid by their cards.
 double RunPays(const QString& empType, double gp, const QDate& hired, const std::vector<std::pair<QDate, QDate>>& spans,
                double wage, double overtime, double meal)
@@ -203,7 +203,7 @@ double RunPays(const QString& empType, double gp, const QDate& hired, const std:
         return wage + overtime + meal;
     double salary = 0;
     for (const auto& [first, last] : spans)
-        salary += MonthlySalary(gp, hired, first, last);
+        salary += EmployedShare(gp, hired, first, last);
     return salary + overtime + meal;
 }
 

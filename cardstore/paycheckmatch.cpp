@@ -1,4 +1,5 @@
 #include "paycheckmatch.h"
+#include "presence.h"
 
 #include "cardrule.h"
 #include "cardstore.h"
@@ -628,79 +629,78 @@ QString NextRunWords(ado::Connection& db, const QString& code)
         .arg(Listed(nips));
 }
 
-QString WithoutPresenceWords(ado::Connection& db, const QString& code, RunKind kind)
+QString PresenceColumn(ado::Connection& db, const QString& code, const QString& employee)
 {
     const auto [first, last] = PeriodDays(db, code);
     if (!first.isValid() || last < first)
         return QString();
-    const Variant from(cardrule::SheetId(first)), to(cardrule::SheetId(last.addDays(1)));
+    const QString from = ado::QuoteText(cardrule::SheetId(first)), to = ado::QuoteText(cardrule::SheetId(last.addDays(1)));
     ado::Recordset rs;
-    // Only those paid by their cards are named (cardrule::PaidByCards): a file whose types
+    // Only those paid by their cards are asked of (cardrule::PaidByCards): a file whose types
     // hold none has none to name, and its period's cards are not looked through.
-    QStringList cardTypes;   // the pay types as stored
+    QStringList cardTypes;   // the pay types as stored, quoted
     rs.OpenForward(QStringLiteral("select distinct EmpType from Employee"), db);
     for (; !rs.Eof(); rs.MoveNext())
         if (const QString type = Text(rs[0].Value()); cardrule::PaidByCards(type.trimmed()))
-            cardTypes << type;
+            cardTypes << ado::QuoteText(type);
     rs.Close();
     if (cardTypes.isEmpty())
         return QString();
     // The period's presence run was made: it holds a card Generate Data Absen made.
-    const Variant generated(cardrule::OriginText(cardrule::Origin::Generated));
-    rs.Open(QStringLiteral("select count(*) from (select 1 from TimeCardHeader where TCID>=? and TCID<? and Origin=? limit 1)"),
-            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {from, to, generated});
+    const QString generated = ado::QuoteText(cardrule::OriginText(cardrule::Origin::Generated));
+    rs.Open(QStringLiteral("select count(*) from (select 1 from TimeCardHeader where TCID>=%1 and TCID<%2 and Origin=%3 "
+                           "limit 1)")
+                .arg(from, to, generated),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly);
     const bool presenceRun = !rs.Eof() && rs[0].Value().toLong() != 0;
     rs.Close();
     if (!presenceRun)
         return QString();
-    // Those the run pays without a pay check of the period whose pay is their cards and none
-    // of whose cards of the period the presence run made (one it made a card for was in it:
-    // a day without a card among his days is an absence, which a site may record by deleting
-    // the day's card), each with his first card of the period (the first entry of his (NIP,
-    // TCID) index in it): one statement, which asks most employees two looks in an index.
-    QStringList byCards;
-    for (const QString& type : cardTypes)
-        byCards << ado::QuoteText(type);
-    rs.Open(QStringLiteral("select e.NIP, e.Nama, e.HiredDate, (select t.TCID from TimeCardHeader t where t.NIP=e.NIP and "
-                           "t.TCID>=? and t.TCID<? order by t.TCID limit 1) from Employee e where e.EmpType in (%1) and "
-                           "%2 and not exists (select 1 from Paycheck p where p.EmployeeID=e.NIP and p.PayPeriod=?) and "
-                           "not exists (select 1 from TimeCardHeader t where t.NIP=e.NIP and t.TCID>=? and t.TCID<? and "
-                           "t.Origin=?) order by e.NIP")
-                .arg(byCards.join(QLatin1Char(',')), RunPays(QStringLiteral("e"), code, first, last, kind)),
-            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {from, to, Variant(code), from, to, generated});
-    struct Missing {
-        QString nip, nama;
-        QDate since, firstCard;   // his first card on or after `since`; invalid for none
-    };
-    std::vector<Missing> missing;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QDate hired = DayOf(rs[2].Value());
+    // Asks most employees two looks in an index: whether the presence run made a card of his
+    // (one it made a card for was in it: a day without a card among his days is an absence,
+    // which a site may record by deleting the day's card), and only when it made none, his
+    // first card of the period (the first entry of his (NIP, TCID) index in it).
+    return QStringLiteral("case when %1.EmpType in (%2) and not exists (select 1 from TimeCardHeader t where t.NIP=%1.NIP "
+                          "and t.TCID>=%3 and t.TCID<%4 and t.Origin=%5) then Nz((select t.TCID from TimeCardHeader t "
+                          "where t.NIP=%1.NIP and t.TCID>=%3 and t.TCID<%4 order by t.TCID limit 1), '') end")
+        .arg(employee, cardTypes.join(QLatin1Char(',')), from, to, generated);
+}
+
+QString WithoutPresenceWords(ado::Connection& db, const QString& code, std::vector<PresenceLack> lacking)
+{
+    const auto [first, last] = PeriodDays(db, code);
+    if (!first.isValid() || last < first || lacking.empty())
+        return QString();
+    std::sort(lacking.begin(), lacking.end(), [](const PresenceLack& a, const PresenceLack& b) {
+        return a.nip.trimmed().compare(b.nip.trimmed(), Qt::CaseInsensitive) < 0;
+    });
+    const Variant to(cardrule::SheetId(last.addDays(1)));
+    ado::Recordset rs;
+    QStringList named;
+    for (const PresenceLack& lack : lacking) {
+        const QString nip = lack.nip.trimmed(), nama = lack.nama.trimmed();
+        const QDate hired = DayOf(lack.hired);
         const QDate since = hired.isValid() && hired.year() > 1899 && hired > first ? hired : first;
         // None is named for days outside his employment.
         if (since > last)
             continue;
-        missing.push_back({Text(rs[0].Value()).trimmed(), Text(rs[1].Value()).trimmed(), since,
-                           cardrule::DayOfId(Text(rs[3].Value()))});
-    }
-    rs.Close();
-    QStringList named;
-    for (Missing& m : missing) {
+        QDate firstCard = cardrule::DayOfId(lack.firstCard);
         // A card before his hire date: his first card since it is looked for (seldom).
-        if (m.firstCard.isValid() && m.firstCard < m.since) {
+        if (firstCard.isValid() && firstCard < since) {
             rs.Open(QStringLiteral("select min(TCID) from TimeCardHeader where NIP=? and TCID>=? and TCID<?"), db,
-                    ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(m.nip), Variant(cardrule::SheetId(m.since)), to});
-            m.firstCard = rs.Eof() ? QDate() : cardrule::DayOfId(Text(rs[0].Value()));
+                    ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip), Variant(cardrule::SheetId(since)), to});
+            firstCard = rs.Eof() ? QDate() : cardrule::DayOfId(Text(rs[0].Value()));
             rs.Close();
         }
         // The days from his hire (or the period's start) to the day before his first card,
         // or to the period's end when he has none.
-        const QDate until = m.firstCard.isValid() ? m.firstCard.addDays(-1) : last;
-        if (until < m.since)
+        const QDate until = firstCard.isValid() ? firstCard.addDays(-1) : last;
+        if (until < since)
             continue;
         named << QStringLiteral("NIP %1%2: %3 hari tanpa kartu absen, %4 s/d %5")
-                     .arg(m.nip, m.nama.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(m.nama))
-                     .arg(m.since.daysTo(until) + 1)
-                     .arg(m.since.toString(QStringLiteral("dd/MM/yyyy")), until.toString(QStringLiteral("dd/MM/yyyy")));
+                     .arg(nip, nama.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nama))
+                     .arg(since.daysTo(until) + 1)
+                     .arg(since.toString(QStringLiteral("dd/MM/yyyy")), until.toString(QStringLiteral("dd/MM/yyyy")));
     }
     if (named.isEmpty())
         return QString();
@@ -710,6 +710,26 @@ QString WithoutPresenceWords(ado::Connection& db, const QString& code, RunKind k
                           "(kartu yang sudah ada tidak diubah), lalu Generate Slip Gaji periode %2.")
         .arg(named.size())
         .arg(code, NamedLines(named, QStringLiteral("karyawan")));
+}
+
+QString WithoutPresenceWords(ado::Connection& db, const QString& code, RunKind kind)
+{
+    const QString lacks = PresenceColumn(db, code, QStringLiteral("e"));
+    if (lacks.isEmpty())
+        return QString();
+    const auto [first, last] = PeriodDays(db, code);
+    // Those the run pays without a pay check of the period, the column asked of each.
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select NIP, Nama, HiredDate, lack from (select e.NIP, e.Nama, e.HiredDate, %1 as lack from "
+                           "Employee e where %2 and not exists (select 1 from Paycheck p where p.EmployeeID=e.NIP and "
+                           "p.PayPeriod=?)) where lack is not null")
+                .arg(lacks, RunPays(QStringLiteral("e"), code, first, last, kind)),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
+    std::vector<PresenceLack> lacking;
+    for (; !rs.Eof(); rs.MoveNext())
+        lacking.push_back({Text(rs[0].Value()), Text(rs[1].Value()), rs[2].Value(), Text(rs[3].Value())});
+    rs.Close();
+    return WithoutPresenceWords(db, code, std::move(lacking));
 }
 
 QString RemakeAdvice(const QString& code)

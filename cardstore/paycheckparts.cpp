@@ -40,10 +40,13 @@ const std::vector<PayCheckPart>& PayCheckParts()
         // The earnings, counted into GrossIncome.
         // A monthly employee hired within the period is paid the days from his hire date.
         {"Salary", R::Earning, S::EmployeeOrCards, "GP", C::Wage, "Gaji pokok", nullptr, 1, nullptr, "HiredDate"},
-        {"TJabatan", R::Earning, S::Employee, "TJabatan", C::None, "Tunjangan jabatan", Allowances, 3, "tunjangan"},
-        {"TKesehatan", R::Earning, S::Employee, "TKesehatan", C::None, "Tunjangan kesehatan", Allowances, 3, "tunjangan"},
-        {"TTransport", R::Earning, S::Employee, "TTransport", C::None, "Tunjangan transport", Allowances, 3, "tunjangan"},
-        {"TLain", R::Earning, S::Employee, "TLain", C::None, "Tunjangan lain", Allowances, 3, "tunjangan"},
+        // His allowances follow the days he was employed as his salary does, whatever his pay type.
+        {"TJabatan", R::Earning, S::Employee, "TJabatan", C::None, "Tunjangan jabatan", Allowances, 3, "tunjangan", "HiredDate"},
+        {"TKesehatan", R::Earning, S::Employee, "TKesehatan", C::None, "Tunjangan kesehatan", Allowances, 3, "tunjangan",
+         "HiredDate"},
+        {"TTransport", R::Earning, S::Employee, "TTransport", C::None, "Tunjangan transport", Allowances, 3, "tunjangan",
+         "HiredDate"},
+        {"TLain", R::Earning, S::Employee, "TLain", C::None, "Tunjangan lain", Allowances, 3, "tunjangan", "HiredDate"},
         {"TMakan", R::Earning, S::Cards, nullptr, C::Meal, "Uang makan", Allowances, 3},
         {"WageOverTime", R::Earning, S::Cards, nullptr, C::OvertimePay, "Upah lembur", Allowances, 3},
         {"Incentive", R::Earning, S::Employee, "Incentive", C::None, "Insentif", Allowances, 8, "insentif"},
@@ -103,14 +106,14 @@ int EmployedDays(const QDate& hired, const QDate& first, const QDate& last)
     return hired > last ? 0 : cardrule::DaysOf(hired, last);
 }
 
-double MonthlySalary(double baseWage, const QDate& hired, const QDate& first, const QDate& last)
+double EmployedShare(double amount, const QDate& hired, const QDate& first, const QDate& last)
 {
     const int days = cardrule::DaysOf(first, last);
     const int employed = EmployedDays(hired, first, last);
     if (days <= 0 || employed >= days)
-        return baseWage;
-    // The wage of the days first, then its share: 3,100,000 x 12 is exact in a double.
-    return std::nearbyint(baseWage * double(employed) / double(days));
+        return amount;
+    // The amount of the days first, then its share: 3,100,000 x 12 is exact in a double.
+    return std::nearbyint(amount * double(employed) / double(days));
 }
 
 variant::Variant PayCheckPart::FromEmployee(const variant::Variant& value, const variant::Variant& hired, const QDate& first,
@@ -125,7 +128,7 @@ variant::Variant PayCheckPart::FromEmployee(const variant::Variant& value, const
     } catch (const std::exception&) {
         // A hire date that reads as no date is none.
     }
-    return variant::Variant(MonthlySalary(value.toDouble(), day, first, last));
+    return variant::Variant(EmployedShare(value.toDouble(), day, first, last));
 }
 
 const PayCheckPart* PayCheckPartOf(const QString& column)

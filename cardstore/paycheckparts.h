@@ -68,16 +68,16 @@ struct PayCheckPart {
     // The formula field of the pay-slip list that adds it with others ("tunjangan",
     // "insentif", "potongan"); none for an amount with a column of its own.
     const char* listSum = nullptr;
-    // Employee: the column of table Employee holding his hire date, for a part an employee
-    // paid by the month is paid for the days he was employed (the salary); none for a part
-    // copied whole.
+    // Employee: the column of table Employee holding his hire date, for a part paid for the
+    // days he was employed (the salary of one paid by the month, the allowances of everyone:
+    // EmployedShare); none for a part copied whole.
     const char* employedSince = nullptr;
 
     QString Column() const { return QString::fromLatin1(column); }
     // What a pay check of the days `first` to `last` takes for it from its employee's `value`
     // (of employeeColumn): the value, or for a part paid for the days he was employed, the
     // part of it for the days from his hire date `hired` (of employedSince; Null, Empty or the
-    // base day for none) to the last (MonthlySalary): 3,100,000 of 1-31 March hired
+    // base day for none) to the last (EmployedShare): 3,100,000 of 1-31 March hired
     // on 20 March is 1,200,000. The run's new pay check, a hand-made one, the hire date's
     // door and the delete's question about typed values all take it here. A Null value
     // stays Null.
@@ -100,47 +100,55 @@ const PayCheckPart* PayCheckPartOf(const QString& column);
 QStringList PayCheckColumns(PartRole role);
 QStringList PayCheckColumns(PartSource source);
 
-// ---- the salary of the days employed ------------------------------------------------------
+// ---- the pay of the days employed ---------------------------------------------------------
 
-// The salary of the pay period `first` to `last` of an employee paid by the month (not
-// cardrule::PaidByCards): his base wage; hired within the period (after its first day), the
-// base wage for the period's days from his hire date to its last day over the period's days,
+// The share of a month's `amount` an employee hired on `hired` is paid for the pay period
+// `first` to `last`: the whole amount; hired within the period (after its first day), the
+// amount for the period's days from his hire date to its last day over the period's days,
 // rounded once as a day's price is (cardrule::DayPrice: whole rupiah, a half to the even
 // neighbour): the price his own cards carry. Hired on 20 March, 3,100,000 of 1-31 March is
 // 3,100,000 x 12 / 31 = 1,200,000. No hire date (invalid, or the base day 1899-12-30), or one
-// on or before the first day, is the whole base wage; one after the last day is 0 (he was
-// employed no day of it). The one rule of it: the salary part's copy from the employee
-// (PayCheckPart::FromEmployee), the hire date's door and the words all work it out here.
-double MonthlySalary(double baseWage, const QDate& hired, const QDate& first, const QDate& last);
+// on or before the first day, is the whole amount; one after the last day is 0 (he was
+// employed no day of it). The one rule of it, for the salary of an employee paid by the month
+// (not cardrule::PaidByCards) and every allowance his record gives a pay check, whatever his
+// pay type: the copy from the employee (PayCheckPart::FromEmployee), the hire date's door and
+// the words all work it out here.
+double EmployedShare(double amount, const QDate& hired, const QDate& first, const QDate& last);
 // The days of the period `first` to `last` an employee hired on `hired` was employed, as
-// MonthlySalary counts them: every day without a hire date or hired on or before the first.
+// EmployedShare counts them: every day without a hire date or hired on or before the first.
 int EmployedDays(const QDate& hired, const QDate& first, const QDate& last);
 
 // The clerk's words of the salary of an employee paid by the month hired within the period
-// `first` to `last` (cardrule::MonthlySalary): "3,100,000 x 12/31 hari sejak tanggal masuk
+// `first` to `last` (EmployedShare): "3,100,000 x 12/31 hari sejak tanggal masuk
 // 20/03/2026"; empty when he is paid his whole base wage.
 QString EmployedDaysWords(double baseWage, const QDate& hired, const QDate& first, const QDate& last);
 
-// A finished pay check of an employee paid by the month whose salary his hire date decides,
-// as a hire date moved finds it.
+// A finished pay check whose pay of the days employed (EmployedShare: the salary of one paid
+// by the month, every allowance his record gives) his hire date decides, as a hire date moved
+// finds it.
 struct SalaryOfAHireDate {
     int32_t salaryNo = 0;
     QString number, period;
-    double salary = 0;   // what the pay check holds
-    double anew = 0;     // what the new hire date gives it
-    // The pay check holds what the old hire date gave it (the run's or the copy's figure on
-    // his base wage of today): it takes `anew`. Else the clerk typed it, or it was paid on
-    // another base wage: it stays, and `words` say what the new hire date would give.
-    bool made = false;
+    // The parts (by column) that held what the old hire date gave them (the run's or the
+    // copy's figure on his record of today), each with what the new hire date gives it: the
+    // pay check takes them. A part the clerk typed, or paid on another base wage or
+    // allowance, stays, and `words` say what the new hire date gives it by the amount of the
+    // pay check's own period.
+    std::vector<std::pair<QString, double>> takes;
+    bool made = false;   // some part follows the new hire date (`takes` not empty)
     QString words;       // for the clerk, after the save
 };
-// The finished pay checks of employee `nip`, paid by the month (as table Employee holds his
-// pay type, and as the pay check's PayType says), whose own days hold his hire date as it
-// was (`before`) or as it is now (`hired`; invalid or the base day for none), where the move
-// changes what the salary of their days is (MonthlySalary on his base wage as table
-// Employee holds it), in date order. A pay
-// check of a period wholly before or after both dates is not one of them. Reads in the
-// caller's transaction; errors reach the caller.
+// The finished pay checks of employee `nip` whose own days hold his hire date as it was
+// (`before`) or as it is now (`hired`; invalid or the base day for none), where the move
+// changes what a part paid for the days employed is (EmployedShare on his record as table
+// Employee holds it, or for a part that stays, on the amount its own period paid), in date
+// order: the salary only of an employee paid by the month (table Employee and the pay check's
+// PayType say so), the allowances of every one. A pay check of a period wholly before or after both dates is not one of them,
+// nor one whose days all lie before the new hire date (a pay check he should not have, named
+// by HireDateSaved). The amount a part's period paid is the one that gives what the pay check
+// holds by the old hire date: his record's of today, else the one the pay check's figure
+// gives back whole (1,100,000 paid for 11 of 30 days is 3,000,000 a month), else his
+// record's. Reads in the caller's transaction; errors reach the caller.
 std::vector<SalaryOfAHireDate> SalariesAHireDateMoves(ado::Connection& db, const QString& nip, const QDate& before,
                                                       const QDate& hired);
 

@@ -83,6 +83,24 @@ void GuardDayAgainstJobs(ado::Connection& db, const QDate& day, const QString& w
             throw variant::VbError(ErrCardRefused, run + QStringLiteral("\n%1 tidak disimpan.").arg(what));
 }
 
+QString HireDateRefusal(ado::Connection& db, const QString& nip, const QDate& before, const QDate& hired)
+{
+    if (before == hired)
+        return QString();
+    const auto text = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
+    const QString from = before.isValid() && hired.isValid() ? text(std::min(before, hired)) : QString();
+    const QString to = text(!before.isValid() ? hired : !hired.isValid() ? before : std::max(before, hired));
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select Ket from PeriodID where left(DateEnd,10)>=? and left(DateStart,10)<=? order by Ket"), db,
+            ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(from), Variant(to)});
+    for (; !rs.Eof(); rs.MoveNext())
+        if (const QString code = Text(rs[0].Value()).trimmed();
+            !code.isEmpty() && RunLock::Running(db.DataSource(), code, RunLock::Job::Payroll))
+            return RunLock::RunningMessage(code, RunLock::Job::Payroll)
+                + QStringLiteral("\nTanggal masuk NIP %1 tidak disimpan.").arg(nip.trimmed());
+    return QString();
+}
+
 QString RunHoldingPeriod(ado::Connection& db, const QString& code)
 {
     for (const RunLock::Job job : {RunLock::Job::Payroll, RunLock::Job::Generator, RunLock::Job::Pricing})

@@ -44,6 +44,15 @@ QString GuardDayAgainstPayroll(Inputs& inputs, const QString& tcid, const QStrin
 // them would be overwritten (raises variant::VbError ErrCardRefused with the run's words and
 // "<what> tidak disimpan."). Reads in the caller's transaction.
 void GuardDayAgainstJobs(ado::Connection& db, const QDate& day, const QString& what);
+// Refuses the save of employee `nip`'s hire date moved from `before` to `hired` (invalid for
+// none) while the payroll run of a period it reaches goes on, in any program: a period holding
+// a day from the earlier of the two to the later (from the first day of all when either is
+// none), whose pay of the days employed the move changes. Gives the run's words and "Tanggal
+// masuk NIP <nip> tidak disimpan."; empty when no such run goes on. Asked in the save's write
+// transaction, as a card's change asks (GuardDayAgainstPayroll): the run reads the hire dates
+// after every such transaction has ended. Reads in the caller's transaction.
+QString HireDateRefusal(ado::Connection& db, const QString& nip, const QDate& before, const QDate& hired);
+
 // The words of the run that holds period `code` now (a payroll run, the card generator, the
 // pricing of queued days, in any program: RunLock::RunningMessage); empty when none does. A
 // change of many days asks it once per period its days lie in.

@@ -4,6 +4,7 @@
 
 #include "BusinessList.h"
 #include "BusinessObject.h"
+#include "ListedFields.h"
 #include "Globals.h"
 #include "InsertedColumn.h"
 
@@ -840,17 +841,26 @@ std::vector<Variant> BusinessBase::ListedRowValues(ado::Recordset& rs, const Tab
 void BusinessBase::ReadListedFields(const TableDef& def, const std::vector<int>& fields, const QString& clause,
                                     const std::function<void(std::vector<Variant>&)>& take)
 {
+    ReadListedFieldsAnd(def, fields, {}, clause, take);
+}
+
+void ReadListedFieldsAnd(const TableDef& def, const std::vector<int>& fields, const QStringList& more,
+                         const QString& clause, const std::function<void(std::vector<Variant>&)>& take)
+{
     QStringList columns;
     for (const int f : fields)
         columns << bracket(def.FieldAt(f).column);
+    columns << more;
     ado::Recordset rs;
     rs.OpenForward(QStringLiteral("Select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" From ")
                        + def.ListSourceText() + QStringLiteral(" a ") + clause + def.ListOrderText(),
                    *SharedConnection(), {}, true);
-    std::vector<Variant> row(fields.size());
+    std::vector<Variant> row(fields.size() + size_t(more.size()));
     for (; !rs.Eof(); rs.MoveNext()) {
         for (size_t i = 0; i < fields.size(); ++i)
             row[i] = readStoredColumn(rs, def.FieldAt(fields[i]), int(i));
+        for (size_t i = fields.size(); i < row.size(); ++i)
+            row[i] = rs[int(i)].Value();
         take(row);
     }
     rs.Close();

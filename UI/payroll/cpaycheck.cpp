@@ -14,9 +14,11 @@
 #include "kit/progbar/cprogbar32.h"
 #include "bpph21.h"
 #include "paycheckmatch.h"
+#include "presence.h"
 #include "paycheckparts.h"
 #include "runlock.h"
 #include "InsertedColumn.h"
+#include "ListedFields.h"
 #include "shell/frmmain.h"
 #include "kit/base/library.h"
 #include "shell/global.h"
@@ -29,6 +31,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
+#include <sqlite3.h>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -551,16 +554,74 @@ QString Overlapping(const QString& code, const QStringList& others)
         .arg(code, others.join(QStringLiteral(", ")));
 }
 
-// The end of a run that made new pay checks, in the caller's transaction: its pay checks
-// count as paid from here on, the period's unfinished mark goes and, at a first run, the
-// period has had its run (RunLock::MarkRan), all at once. A pay check it made for an
+// Counts as paid the pay checks of period `code` its run made (its mark goes: RunUnfinished 0)
+// that stand on the period's days `first` to `last` ("yyyy-MM-dd"), `made` of them as the run
+// counts them; in the caller's transaction. The mark's change of each row would run the
+// trigger that takes out the kept "wholly paid" verdicts of its days
+// (PaidPeriod_PayCheckChanged), the same verdicts for every row: they go once, by one
+// statement, and the rows change without the trigger while the file's only triggers on
+// Paycheck are those verdicts' own, so that nothing another tool put there is passed by.
+// Any pay check of the run left marked (other days, written by another tool meanwhile)
+// changes with its trigger. Answers how many changed.
+long long MarkRunPaid(ado::Connection& db, const QString& code, const QString& first, const QString& last, long long made)
+{
+    long long paid = 0;
+    bool onlyVerdicts = true;
+    {
+        ado::Recordset rs;
+        rs.OpenForward(QStringLiteral("select name, tbl_name from sqlite_master where type='trigger'"), db);
+        const QStringList verdicts = {QStringLiteral("PaidPeriod_PayCheckMade"), QStringLiteral("PaidPeriod_PayCheckChanged"),
+                                      QStringLiteral("PaidPeriod_PayCheckDeleted")};
+        for (; !rs.Eof(); rs.MoveNext())
+            if (rs[1].Value().toString().compare(QLatin1String("Paycheck"), Qt::CaseInsensitive) == 0
+                && !verdicts.contains(rs[0].Value().toString(), Qt::CaseInsensitive))
+                onlyVerdicts = false;
+        rs.Close();
+    }
+    if (onlyVerdicts && made > 0 && !first.isEmpty() && !last.isEmpty()) {
+        sqlite3* handle = db.handle();
+        int enabled = 1;
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &enabled);
+        // Prepared apart from the connection's cache, while the triggers are off: a statement
+        // is made with the triggers it runs.
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        sqlite3_stmt* mark = nullptr;
+        const QByteArray sql = "UPDATE Paycheck SET RunUnfinished=0 WHERE PayPeriod=?1 AND RunUnfinished<>0 AND "
+                               "substr(PeriodStart,1,10)=?2 AND substr(PeriodEnd,1,10)=?3";
+        bool done = false;
+        if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &mark, nullptr) == SQLITE_OK) {
+            const QByteArray period = code.toUtf8(), from = first.toUtf8(), to = last.toUtf8();
+            sqlite3_bind_text(mark, 1, period.constData(), int(period.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(mark, 2, from.constData(), int(from.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(mark, 3, to.constData(), int(to.size()), SQLITE_TRANSIENT);
+            done = sqlite3_step(mark) == SQLITE_DONE;
+            if (done)
+                paid = sqlite3_changes64(handle);
+        }
+        sqlite3_finalize(mark);
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, enabled, nullptr);
+        // What the trigger would have taken out for each of them.
+        if (paid > 0)
+            db.Execute(QStringLiteral("DELETE FROM PaidPeriod WHERE DayAfter>? AND DayFirst<=?"),
+                       {Variant(first), Variant(last)});
+        if (done && paid == made)
+            return paid;
+    }
+    return paid
+        + db.Execute(QStringLiteral("UPDATE Paycheck SET RunUnfinished=0 WHERE PayPeriod=? AND RunUnfinished<>0"), {Variant(code)});
+}
+
+// The end of a run that made new pay checks (`made` of them saved), in the caller's
+// transaction: its pay checks count as paid from here on (MarkRunPaid), the period's
+// unfinished mark goes and, at a first run, the period has had its run (RunLock::MarkRan),
+// all at once. A pay check it made for an
 // employee deleted meanwhile (behind the doors' backs: they refuse it while the run holds
 // the period) is removed instead, its employee named in `gone`; a run whose every new pay
 // check went so made none. Answers the NIPs of those named.
 // The deleted employees are looked for first through the period's index of its pay checks'
 // employees alone (no pay check's row is read), so that the one statement that marks the
 // run's pay checks paid asks nothing of the employees.
-QStringList EndRun(const QString& code, cardstore::RunKind kind, QStringList& gone)
+QStringList EndRun(const QString& code, cardstore::RunKind kind, QStringList& gone, long long made)
 {
     ado::Connection& db = *rekamor::SharedConnection();
     QStringList nips;
@@ -579,12 +640,13 @@ QStringList EndRun(const QString& code, cardstore::RunKind kind, QStringList& go
         }
         rs.Close();
         if (!nips.isEmpty())
-            db.Execute(QStringLiteral("DELETE FROM Paycheck WHERE PayPeriod=? AND RunUnfinished<>0 AND NOT EXISTS "
-                                      "(SELECT 1 FROM Employee e WHERE e.NIP=Paycheck.EmployeeID)"),
-                       {Variant(code)});
+            made -= db.Execute(QStringLiteral("DELETE FROM Paycheck WHERE PayPeriod=? AND RunUnfinished<>0 AND NOT EXISTS "
+                                              "(SELECT 1 FROM Employee e WHERE e.NIP=Paycheck.EmployeeID)"),
+                               {Variant(code)});
     }
-    const long long paid =
-        db.Execute(QStringLiteral("UPDATE Paycheck SET RunUnfinished=0 WHERE PayPeriod=? AND RunUnfinished<>0"), {Variant(code)});
+    const HeldPayPeriod* held = HeldPayPeriod::Of(code);
+    const long long paid = MarkRunPaid(db, code, held ? PeriodId::DayText(held->start) : QString(),
+                                       held ? PeriodId::DayText(held->end) : QString(), made);
     MarkUnfinished(code, false);
     if (kind == cardstore::RunKind::First && paid != 0) {
         RunLock::MarkRan(db, code);
@@ -599,6 +661,7 @@ QStringList EndRun(const QString& code, cardstore::RunKind kind, QStringList& go
 struct InRun {
     bool claims = false, first = false, last = false;
     cardstore::RunKind kind = cardstore::RunKind::First;
+    long long made = 0;   // the run's new pay checks saved before this one
 };
 
 // Saves one new pay check of the run in a write transaction of its own, marked in the same
@@ -630,7 +693,7 @@ QString SaveInRun(Paycheck& pay, const QString& code, const PeriodId& period, co
                     throw RunStop{SaveFailure()};
             }
             if (step.last)
-                goneNips = EndRun(code, step.kind, gone);
+                goneNips = EndRun(code, step.kind, gone, step.made + 1);
             transaction.Commit();
         }
     }
@@ -901,8 +964,12 @@ std::vector<Making> StillUnpaid(const QString& code, const QStringList& asked)
 // Every employee a run of `kind` of period `code` pays (cardstore::RunPays) who has no pay
 // check of it, each to get a new pay check numbered in list order after the period's last:
 // the period code, "-" and n in four digits or more. Only what the pay checks take of them is
-// read, as their records read it.
-std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period, cardstore::RunKind kind)
+// read, as their records read it. With `presence` (cardstore::PresenceColumn on the alias
+// "a") the same statement asks the presence question of each, those it names added to
+// `lacking`.
+std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period, cardstore::RunKind kind,
+                                  const QString& presence = QString(),
+                                  std::vector<cardstore::PresenceLack>* lacking = nullptr)
 {
     const rekamor::TableDef& def = Employee::Definition();
     std::vector<int> fields = {def.IndexOf(QStringLiteral("NIP")), def.IndexOf(QStringLiteral("Nama"))};
@@ -919,21 +986,35 @@ std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period, c
     if (PeriodHasPayChecks(code))
         clause += QStringLiteral(" and not exists (select 1 from Paycheck p where p.EmployeeID=a.NIP and p.PayPeriod=%1)")
                       .arg(ado::QuoteText(code));
+    const bool asked = !presence.isEmpty() && lacking;
     try {
-        rekamor::BusinessBase::ReadListedFields(
-            def, fields, clause,
+        rekamor::ReadListedFieldsAnd(
+            def, fields, asked ? QStringList{presence} : QStringList(), clause,
             [&](std::vector<Variant>& row) {
+                const auto taken = row.end() - (asked ? 1 : 0);
                 // The row's values are taken, not copied: the reader assigns every one anew.
                 makings.push_back({row[0].toString(), row[1].toString(),
                                    std::vector<Variant>(std::make_move_iterator(row.begin() + 2),
-                                                        std::make_move_iterator(row.end())),
+                                                        std::make_move_iterator(taken)),
                                    NumberOf(code, ++n), 0, {}, {}});
+                if (asked && !taken->isNull()) {
+                    const Making& m = makings.back();
+                    lacking->push_back({m.nip, m.nama, m.Taken(QStringLiteral("HiredDate")), taken->toString()});
+                }
             });
     } catch (const variant::VbError& e) {
         throw RunStop{e.description()};
     }
     return makings;
 }
+
+// The run's staff as read before it began, with the presence question (EveryEmployee): a
+// first run whose clerk was not asked anything takes it, when the period's dates still read
+// as they did.
+struct StaffRead {
+    QString first, last;   // the period's dates it was read for (PeriodId::DayText)
+    std::vector<Making> makings;
+};
 
 // What a run of a period does, and what it has done so far.
 struct RunWork {
@@ -948,6 +1029,7 @@ struct RunWork {
     QStringList gone;               // the employees deleted while the run went on, left without one
     QStringList negative;           // the pay checks saved with a salary or net pay below zero
     QStringList employedDays;       // the monthly employees hired within the period (EmployedDaysLine)
+    std::optional<StaffRead> staff; // the staff read with the presence question, for a first run
     bool ended = false;             // the run has ended: its new pay checks are paid
     ui::MsgBoxStyle style = ui::vbExclamation;
     QString removedBefore;          // what was removed of an earlier run that did not finish
@@ -1019,7 +1101,15 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
     bar.SetProgBarPos(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    std::vector<Making> makings = work.remake ? StillStale(code, *work.remake, work.left) : EveryEmployee(code, period, work.kind);
+    std::vector<Making> makings;
+    if (work.remake)
+        makings = StillStale(code, *work.remake, work.left);
+    else if (work.staff && !unfinished && work.staff->first == PeriodId::DayText(period.DateStart())
+             && work.staff->last == PeriodId::DayText(period.DateEnd()))
+        makings = std::move(work.staff->makings);
+    else
+        makings = EveryEmployee(code, period, work.kind);
+    work.staff.reset();
     if (work.remake)
         for (Making& m : StillUnpaid(code, work.unpaid))
             makings.push_back(std::move(m));
@@ -1057,7 +1147,8 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
             Quietly([&] { BuildPaycheck(pay, m, run, work.moved); });
             // Only a run of a period without pay checks claims it; the last new pay check ends
             // the run.
-            const InRun step{!work.remake && !unfinished && work.written.empty(), work.written.empty(), n == count, work.kind};
+            const InRun step{!work.remake && !unfinished && work.written.empty(), work.written.empty(), n == count, work.kind,
+                             static_cast<long long>(work.written.size())};
             refused = Quietly([&] { return SaveInRun(pay, code, period, step, work.gone, goneNips); });
             work.ended = refused.isEmpty() && step.last;
             if (refused.isEmpty()) {
@@ -1080,7 +1171,7 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
     // A run whose last making was no new pay check ends here.
     if (!work.written.empty() && !work.ended) {
         ado::Transaction transaction(db);
-        goneNips = EndRun(code, work.kind, work.gone);
+        goneNips = EndRun(code, work.kind, work.gone, static_cast<long long>(work.written.size()));
         transaction.Commit();
         work.ended = true;
     }
@@ -1124,17 +1215,33 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
 
 // Before a run that makes a pay check for every employee it pays: those paid by their cards
 // whose days lack the presence run's cards (cardstore::WithoutPresenceWords) are named, and
-// the run goes on only when the clerk says so; asked while nothing is held.
-bool AskedPastMissingPresence(const QString& code, bool paid)
+// the run goes on only when the clerk says so; asked while nothing is held. A first run of the
+// period reads its staff in the same statement (EveryEmployee), kept in `work` for the run
+// when the clerk was asked nothing: the staff is read once.
+bool AskedPastMissingPresence(const QString& code, bool paid, RunWork& work)
 {
     ado::Connection& db = *rekamor::SharedConnection();
     // A presence run going on or left unfinished refuses the run in its own words.
     if (RunLock::Running(db.DataSource(), code, RunLock::Job::Generator) || !CardsNotComplete(code).isEmpty())
         return true;
     const cardstore::RunKind kind = paid && cardstore::HadItsRun(db, code) ? cardstore::RunKind::Later : cardstore::RunKind::First;
-    const QString missing = cardstore::WithoutPresenceWords(db, code, kind);
-    return missing.isEmpty()
-        || ui::MsgBox(missing + QStringLiteral("\n\nTeruskan generate slip gaji sekarang? Slip gajinya dibuat tanpa hari "
+    QString missing;
+    PeriodId period;
+    // A period the run refuses is read no further here: the run says why.
+    if (!paid && PeriodId::RunRefusal(code).isEmpty() && Quietly([&] { return period.LoadByKode(code, true); })) {
+        std::vector<cardstore::PresenceLack> lacking;
+        const QString column = cardstore::PresenceColumn(db, code, QStringLiteral("a"));
+        work.staff = StaffRead{PeriodId::DayText(period.DateStart()), PeriodId::DayText(period.DateEnd()),
+                               EveryEmployee(code, period, kind, column, &lacking)};
+        missing = cardstore::WithoutPresenceWords(db, code, std::move(lacking));
+    } else {
+        missing = cardstore::WithoutPresenceWords(db, code, kind);
+    }
+    if (missing.isEmpty())
+        return true;
+    // Whom the run pays is read again after the clerk's answer: a box left open holds nothing.
+    work.staff.reset();
+    return ui::MsgBox(missing + QStringLiteral("\n\nTeruskan generate slip gaji sekarang? Slip gajinya dibuat tanpa hari "
                                                "itu; setelah Generate Data Absen, Generate Slip Gaji lagi membuat ulang "
                                                "slip gajinya dari kartunya."),
                       ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2)
@@ -1209,7 +1316,7 @@ void CPayCheck::AutoGenerated(const QString& sPeriodYYYYMM)
             for (const cardstore::UnpaidEmployee& u : unpaid)
                 work.unpaid << u.nip;
             work.remake = &asked;
-        } else if (!AskedPastMissingPresence(code, paid)) {
+        } else if (!AskedPastMissingPresence(code, paid, work)) {
             return;
         }
         told = Run(code, paid, work);

@@ -366,6 +366,10 @@ void frmPaycheck::TakeFromEmployee(const Employee& emp, bool employedDaysOnly)
         else
             m_employedDaysTaken.emplace_back(column, value);
     }
+    // Kept by the record, so that its save takes them again by the employee's record as it
+    // stands then.
+    if (auto* pay = dynamic_cast<Paycheck*>(m_Obj.get()))
+        pay->TookFromEmployee(m_employedDaysTaken);
 }
 
 void frmPaycheck::TakeCards()

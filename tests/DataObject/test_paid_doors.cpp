@@ -67,7 +67,7 @@ protected:
         const bool monthly = Value(QStringLiteral("select EmpType from Employee where NIP='%1'").arg(nip)).toString() == "BLN";
         // A monthly employee is paid his GP over the days he was employed of March, as the run pays him.
         const Variant hired = Value(QStringLiteral("select HiredDate from Employee where NIP='%1'").arg(nip));
-        const double wage = monthly ? cardstore::MonthlySalary(
+        const double wage = monthly ? cardstore::EmployedShare(
                                           Value(QStringLiteral("select GP from Employee where NIP='%1'").arg(nip)).toDouble(),
                                           hired.type() == Variant::Type::Date ? variant::WallDateTimeFromDate(hired.toDate()).date()
                                                                               : QDate(),

@@ -169,7 +169,7 @@ TEST(PaycheckSalary, AMonthlyEmployeeIsPaidTheDaysFromHisHireDate)
              // A period across two months, 21 March - 20 April (31 days), hired 10 April: 11 days.
              C{3100000, QDate(2026, 4, 10), QDate(2026, 3, 21), QDate(2026, 4, 20), 1100000, 11},
          }) {
-        EXPECT_EQ(cardstore::MonthlySalary(c.gp, c.hired, c.first, c.last), c.salary) << c.gp << " " << c.hired.toString().toStdString();
+        EXPECT_EQ(cardstore::EmployedShare(c.gp, c.hired, c.first, c.last), c.salary) << c.gp << " " << c.hired.toString().toStdString();
         EXPECT_EQ(cardstore::EmployedDays(c.hired, c.first, c.last), c.days) << c.hired.toString().toStdString();
     }
 }

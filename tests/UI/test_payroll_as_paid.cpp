@@ -184,20 +184,21 @@ TEST_F(PayrollAsPaid, AHandMadePayCheckBeforeTheRunLeavesNoOneUnpaid)
     EXPECT_EQ(Count(QStringLiteral("Paycheck")), 3);
 
     // Mended, he is paid. By hand: hired 16 March, his salary is 16 of March's 31 days,
-    // 5,000,000 x 16 / 31 = 2,580,645.16, 2,580,645; + 300,000 = 2,880,645; PKP 2,880,645 -
-    // 250,000 - 4,500,000 = -1,869,355, no tax; net 2,880,645.
+    // 5,000,000 x 16 / 31 = 2,580,645.16, 2,580,645; transport 300,000 x 16 / 31 = 154,838.71,
+    // 154,839; gross 2,735,484; PKP 2,735,484 - 250,000 - 4,500,000 = -2,014,516, no tax; net
+    // 2,735,484.
     Execute(QStringLiteral("UPDATE Employee SET Status='TK/0' WHERE NIP='1050'"));
     boxes.ClearCalls();
     boxes.Queue(ui::vbYes);
     Generate();
     ASSERT_EQ(boxes.Count(), 2);
     EXPECT_TRUE(Prompt(0).contains(QLatin1String("1 karyawan belum punya slip gaji periode 202603 (belum dibayar):\n"
-                                                 "NIP 1050 (Nanda): slip gaji baru, gaji bersih 2,880,645\n")))
+                                                 "NIP 1050 (Nanda): slip gaji baru, gaji bersih 2,735,484\n")))
         << Prompt(0).toStdString();
     EXPECT_TRUE(Prompt(1).startsWith(QLatin1String("1 slip gaji periode 202603 dibuat untuk karyawan yang belum punya:\n"
                                                    "202603-0003 (NIP 1050)")))
         << Prompt(1).toStdString();
-    ExpectFigures(QStringLiteral("1050"), {{"Salary", 2580645}, {"PTKP", 4500000}, {"PKP", -1869355}, {"NetIncome", 2880645}});
+    ExpectFigures(QStringLiteral("1050"), {{"Salary", 2580645}, {"PTKP", 4500000}, {"PKP", -2014516}, {"NetIncome", 2735484}});
 
     // Everyone paid: refused as before.
     boxes.ClearCalls();
@@ -369,7 +370,8 @@ TEST_F(PayrollAsPaid, WhoARunPaysIsDecidedAtTheFirstRunAndEveryoneLeftIsNamed)
 
     // By hand. Hadi, one meal of 25,000 less: gross 6,920,000; PKP 2,170,000, tax 108,500;
     // net 6,811,500. Nanda, hired 16 March: 5,000,000 x 16 / 31 = 2,580,645 (2,580,645.16) +
-    // 300,000 = 2,880,645; PKP 2,880,645 - 250,000 - 4,500,000 below 0, no tax; net 2,880,645.
+    // transport 300,000 x 16 / 31 = 154,839 (154,838.71): 2,735,484; PKP 2,735,484 - 250,000 -
+    // 4,500,000 below 0, no tax; net 2,735,484.
     // Nurdin: not paid, named.
     const QString hadi = Number(QStringLiteral("1001"));
     const QString nurdin = QStringLiteral("NIP N01 (Nurdin): tidak punya kartu absen dan tanggal masuk kerja di periode ini");
@@ -379,7 +381,7 @@ TEST_F(PayrollAsPaid, WhoARunPaysIsDecidedAtTheFirstRunAndEveryoneLeftIsNamed)
     ASSERT_EQ(boxes.Count(), 2);
     EXPECT_TRUE(Prompt(0).contains(QStringLiteral("\n%1 (NIP 1001): gaji bersih 6,835,250 menjadi 6,811,500\n\n1 karyawan "
                                                   "belum punya slip gaji periode 202603 (belum dibayar):\nNIP 1050 (Nanda): "
-                                                  "slip gaji baru, gaji bersih 2,880,645\n\n1 karyawan tidak dibayar generate "
+                                                  "slip gaji baru, gaji bersih 2,735,484\n\n1 karyawan tidak dibayar generate "
                                                   "slip gaji periode 202603 (tidak ada slip gajinya):\n%2\n\n")
                                        .arg(hadi, nurdin)))
         << Prompt(0).toStdString();
@@ -395,7 +397,7 @@ TEST_F(PayrollAsPaid, WhoARunPaysIsDecidedAtTheFirstRunAndEveryoneLeftIsNamed)
         << Prompt(1).toStdString();
     EXPECT_TRUE(Prompt(1).contains(nurdin)) << Prompt(1).toStdString();
     ExpectFigures(QStringLiteral("1001"), {{"DayAlpha", 1}, {"GrossIncome", 6920000}, {"NetIncome", 6811500}});
-    ExpectFigures(QStringLiteral("1050"), {{"Salary", 2580645}, {"PKP", -1869355}, {"NetIncome", 2880645}});
+    ExpectFigures(QStringLiteral("1050"), {{"Salary", 2580645}, {"PKP", -2014516}, {"NetIncome", 2735484}});
     EXPECT_EQ(Number(QStringLiteral("N01")), QString());
 
     // Nothing left to make: refused, Nurdin named again.

@@ -32,8 +32,10 @@ void LetEventsRun()
 
 CProgBar32::CProgBar32()
 {
-    m_paintLater.setSingleShot(true);
-    QObject::connect(&m_paintLater, &QTimer::timeout, [this] { paintBar(); });
+    // The bar's own pace: while a position waits to be painted, the timer paints it once per
+    // interval, and stops once the bar shows what it was given.
+    m_paintPace.setInterval(PaintIntervalMs);
+    QObject::connect(&m_paintPace, &QTimer::timeout, [this] { paintBar(); });
 }
 
 CProgBar32::~CProgBar32()
@@ -92,6 +94,7 @@ bool CProgBar32::Create(std::optional<double> Left, std::optional<double> Top, s
     // style: blocks, or one smooth bar, as the common control draws it, at a fraction of
     // the cost of the striped bar of the program's own style.
     bar->setAutoFillBackground(true);
+    bar->setAttribute(Qt::WA_OpaquePaintEvent);   // nothing under it is painted again
     if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {
         classic->setParent(bar);
         bar->setStyle(classic);
@@ -127,12 +130,17 @@ void CProgBar32::SetProgBarPos(qint16 ProgPos)
         // and a timer sees to a position given before that, the last one included.
         const int value = std::clamp<int>(ProgPos, m_bar->minimum(), m_bar->maximum());
         if (value != m_bar->value()) {
+            // The first position paints at once and starts the pace; a position given while
+            // it runs waits for its next tick (no clock is read per position).
+            const bool first = !m_paintPace.isActive();
             m_bar->setUpdatesEnabled(false);
             m_bar->setValue(value);
-            if (!m_sincePaint.isValid() || m_sincePaint.elapsed() >= PaintIntervalMs)
+            if (first) {
                 paintBar();
-            else if (!m_paintLater.isActive())
-                m_paintLater.start(int(PaintIntervalMs - m_sincePaint.elapsed()));
+                m_paintPace.start();
+            } else {
+                m_waiting = true;
+            }
         }
     }
     m_events.Step();
@@ -140,11 +148,13 @@ void CProgBar32::SetProgBarPos(qint16 ProgPos)
 
 void CProgBar32::paintBar()
 {
-    m_paintLater.stop();
-    if (!m_bar)
+    // A tick with nothing new to paint ends the pace: the next position paints at once.
+    if (!m_bar || (m_paintPace.isActive() && !m_waiting)) {
+        m_paintPace.stop();
         return;
+    }
+    m_waiting = false;
     m_bar->setUpdatesEnabled(true);   // paints at the loop's next turn
-    m_sincePaint.start();
 }
 
 void CProgBar32::DelayProgBar(qint16 itime)

@@ -4,15 +4,14 @@
 // A position change lets the event loop run when it is due (EventPace: at the first
 // change, then once 100 ms of work has gone by), so the program repaints and takes clicks
 // while a long run goes on without the run waiting for the display. The bar itself
-// paints a new position at most every PaintIntervalMs, as often as a person follows it:
-// its painting costs more than the loop's turn.
+// paints by its own pace, a timer of PaintIntervalMs, as often as a person follows it: its
+// painting costs more than the loop's turn, and a position costs the job no clock read.
 //
 // The object owns its bar: the bar goes when DestroyProgBar is called or when the
 // object is released, so a finished run never leaves a stale bar in the status bar.
 
 #include "kit/progbar/eventpace.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
@@ -50,8 +49,8 @@ public:
     void DestroyProgBar();
     void ClearProgBar();
     // Moves the bar (held to 0..100) and lets the event loop run when it is due; the bar
-    // paints its new position when the loop next turns, or PaintIntervalMs after it last
-    // painted when that is later.
+    // paints its first new position when the loop next turns, then the latest one given at
+    // each tick of its pace (every PaintIntervalMs) while new positions come.
     void SetProgBarPos(qint16 ProgPos);
     // Lets the event loop run when it is due, without moving the bar: for a job's own
     // points between two positions.
@@ -73,8 +72,8 @@ private:
     QPointer<QWidget> m_hwndParent;
     QPointer<QProgressBar> m_bar;
     EventPace m_events;
-    QElapsedTimer m_sincePaint;   // since the bar last painted a new position
-    QTimer m_paintLater;          // paints a position given too soon after the last one
+    QTimer m_paintPace;           // paints the waiting position every PaintIntervalMs
+    bool m_waiting = false;       // a position given since the bar last painted
     bool m_vertical = false;
     std::optional<qint32> m_backColor;
     std::optional<qint32> m_barColor;
