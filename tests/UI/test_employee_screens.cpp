@@ -178,8 +178,8 @@ TEST_F(EmployeeScreens, EmployeeListShowsEveryFieldReadOnlyAndOpensTheRecord)
     ASSERT_EQ(captions.size(), 34);
     EXPECT_EQ(captions.mid(0, 5), (QStringList{"NIP", "Nama", "Kelamin", "Alamat", "KodePos"}));
     EXPECT_EQ(captions.last(), "SC");
-    EXPECT_EQ(grid->TextMatrix(1, Column(grid, "GP")), "1500000");   // plain number, no format
-    EXPECT_EQ(grid->TextMatrix(1, Column(grid, "TMakan")), "25000.5");
+    EXPECT_EQ(grid->TextMatrix(1, Column(grid, "GP")), "1,500,000");   // as its "#,##0" shows it
+    EXPECT_EQ(grid->TextMatrix(1, Column(grid, "TMakan")), "25,000.50");   // its fraction too
     EXPECT_EQ(grid->Columns()[size_t(Column(grid, "TglLahir") - 1)].ControlType, DataEditGrid::ctDate);
     EXPECT_EQ(grid->Columns()[size_t(Column(grid, "Dept") - 1)].ControlType, DataEditGrid::ctCombo);
     EXPECT_EQ(grid->FlexGrid()->columnWidth(0), ui::TwipsToPixelsX(1500));

@@ -383,7 +383,7 @@ TEST_F(PayrollRun, ARunThatCannotFinishLeavesNoPayCheckAndNamesTheEmployee)
          "UPDATE PTKP SET ptkp = 1300000 WHERE marital = 'K/1'", "NIP E04 (Nama E04)", "'K/1'"},
         {"a bracket table with a gap (E01 is the first with tax to pay)",
          "UPDATE PPH SET LowValue = 60000000 WHERE Kode = '2'", "UPDATE PPH SET LowValue = 50000000 WHERE Kode = '2'",
-         "NIP E01 (Nama E01)", "lapisan '2'"},
+         "NIP E01 (Nama E01)", "Lapisan PPh 21 '2'"},
         // A value beyond the range of an amount names the table's row that holds it.
         {"a bracket's HighValue beyond an amount's range", "UPDATE PPH SET HighValue = 1e15 WHERE Kode = '4'",
          "UPDATE PPH SET HighValue = 1000000000000 WHERE Kode = '4'", "NIP E01 (Nama E01)",

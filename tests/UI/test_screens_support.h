@@ -37,6 +37,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include "variant/amount.h"
+
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -77,7 +79,10 @@ public:
     {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (!box && qobject_cast<QMessageBox*>(w) && w->isVisible())
+                    box = qobject_cast<QMessageBox*>(w);
             if (!box || !box->isVisible() || box == m_answered)
                 return;
             m_answered = box;
@@ -417,12 +422,17 @@ protected:
         return shown;
     }
     // The grid row (1 = first data row) with a cell of exactly this text; 0 when none.
+    // An amount typed as "350000" is found in the cell that shows it as "350,000".
     static int RowWith(ListScreen* list, const QString& text)
     {
+        const std::optional<double> amount = variant::ReadAmount(text);
         for (int r = 1; r < list->grid()->Rows(); ++r)
-            for (int c = 1; c <= list->List()->GetFieldCount(); ++c)
-                if (list->grid()->TextMatrix(r, c) == text)
+            for (int c = 1; c <= list->List()->GetFieldCount(); ++c) {
+                const QString shown = list->grid()->TextMatrix(r, c);
+                if (shown == text || (amount && list->grid()->Columns()[size_t(c - 1)].ControlType == DataEditGrid::ctMask
+                                      && variant::ReadAmount(shown) == amount))
                     return r;
+            }
         return 0;
     }
 
