@@ -83,12 +83,16 @@ public:
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (!box && qobject_cast<QMessageBox*>(w) && w->isVisible())
                     box = qobject_cast<QMessageBox*>(w);
-            if (!box || !box->isVisible() || box == m_answered)
+            if (!box || !box->isVisible())
                 return;
-            m_answered = box;
-            m_said << box->text();
+            if (box != m_answered) {
+                m_answered = box;
+                m_said << box->text();
+            }
+            // A key the box did not take yet (a busy machine shows it late) is pressed again.
             if (m_said.size() <= int(m_keys.size()) && m_keys[size_t(m_said.size() - 1)] != 0) {
-                QTest::keyClick(box, Qt::Key(m_keys[size_t(m_said.size() - 1)]));
+                QWidget* at = box->focusWidget() ? box->focusWidget() : box;
+                QTest::keyClick(at, Qt::Key(m_keys[size_t(m_said.size() - 1)]));
                 return;
             }
             QAbstractButton* yes = box->button(QMessageBox::Yes);
