@@ -52,7 +52,7 @@ auto NamingTheRow(const QString& what, const QString& row, Count count) -> declt
     } catch (const variant::VbError& e) {
         if (e.number() != variant::ErrOverflow)
             throw;
-        throw variant::VbError(e.number(), QStringLiteral("Overflow: %1 in %2").arg(what, row));
+        throw variant::VbError(e.number(), QStringLiteral("Angka terlalu besar: %1 di %2").arg(what, row));
     }
 }
 
@@ -66,7 +66,7 @@ Currency AmountIn(const Variant& value, const char* column, const QString& row)
 
 QString BracketRow(const QString& kode)
 {
-    return QStringLiteral("the PPh 21 bracket '%1' (table pph)").arg(kode);
+    return QStringLiteral("lapisan PPh 21 '%1' (tabel PPH)").arg(kode);
 }
 
 // The row of table ptkp that a marital-status code names: found by the code as
@@ -93,8 +93,8 @@ Currency ReadPTKP(const QString& marital)
         if (rs.RecordCount() != 0) {
             const Variant amount = rs["ptkp"].Value();
             if (amount.isNull())
-                throw variant::VbError(94, QStringLiteral("The PTKP of marital status '%1' (table ptkp) has no amount.").arg(marital));
-            result = AmountIn(amount, "ptkp", QStringLiteral("the PTKP of marital status '%1' (table ptkp)").arg(marital));
+                throw variant::VbError(94, QStringLiteral("PTKP status kawin '%1' (tabel PTKP) tidak punya jumlah.").arg(marital));
+            result = AmountIn(amount, "ptkp", QStringLiteral("PTKP status kawin '%1' (tabel PTKP)").arg(marital));
         }
     } catch (...) {
         rs.Close();
@@ -125,15 +125,15 @@ std::vector<Bracket> ReadBrackets()
             };
             for (const char* column : {"LowValue", "HighValue", "PercentValue"})
                 if (value(column).isNull())
-                    throw variant::VbError(94, QStringLiteral("The PPh 21 bracket '%1' (table pph) has no %2.")
+                    throw variant::VbError(94, QStringLiteral("Lapisan PPh 21 '%1' (tabel PPH) tidak punya %2.")
                                                    .arg(name, QString::fromLatin1(column)));
             const Variant rate = value("PercentValue");
             rows.push_back({name, AmountIn(value("LowValue"), "LowValue", row), AmountIn(value("HighValue"), "HighValue", row),
                             NamingTheRow(QStringLiteral("PercentValue = %1").arg(rate.toString()), row,
                                          [&] { return rate.toSingle(); })});
             if (rows.size() > 1 && rows.back().low != rows[rows.size() - 2].high)
-                throw variant::VbError(3021, QStringLiteral("The PPh 21 bracket '%1' (table pph) does not start where "
-                                                            "bracket '%2' ends.")
+                throw variant::VbError(3021, QStringLiteral("Lapisan PPh 21 '%1' (tabel PPH) tidak mulai di batas akhir "
+                                                            "lapisan '%2'.")
                                                  .arg(name, rows[rows.size() - 2].kode));
         }
     } catch (...) {
@@ -142,7 +142,7 @@ std::vector<Bracket> ReadBrackets()
     }
     rs.Close();
     if (rows.empty())
-        throw variant::VbError(3021, QStringLiteral("The PPh 21 brackets (table pph) hold no rows."));
+        throw variant::VbError(3021, QStringLiteral("Tabel PPH belum berisi lapisan PPh 21."));
     return rows;
 }
 

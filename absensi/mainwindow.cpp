@@ -592,8 +592,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             ClockOut();
             return true;
         }
+        if (key == Qt::Key_F3) {   // the admin button's key, as its label says
+            ShowAdminPanel();
+            return true;
+        }
         if (key == Qt::Key_F10) {
             m_menu->popup(QCursor::pos());
+            return true;
+        }
+        // Enter on a row of the day's grid opens its card, as a double click does.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && vAdminMode && (w == m_grid || m_grid->isAncestorOf(w))) {
+            OpenCardEditor();
             return true;
         }
     }

@@ -31,7 +31,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc == 5 && std::strcmp(argv[1], "--library-saver") == 0) {
         const punchsave::LibraryFigures f =
-            punchsave::SaveCards(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+            punchsave::SaveCards(QString::fromLocal8Bit(argv[2]), punchsave::Length::For(std::atoi(argv[3])),
+                                 std::atoi(argv[4]));
         std::printf("%d %d %d\n", f.rounds, f.saves, f.failures);
         return 0;
     }
@@ -62,7 +63,8 @@ int main(int argc, char** argv)
     }
     QElapsedTimer timer;
     timer.start();
-    const punchsave::TerminalFigures terminal = punchsave::PunchCards(seconds * 1000);
+    const punchsave::TerminalFigures terminal =
+        punchsave::PunchCards([&] { return timer.elapsed() < seconds * 1000; });
     const double terminalSeconds = timer.nsecsElapsed() / 1e9;
     library.waitForFinished(-1);
     const QStringList out = QString::fromLatin1(library.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));

@@ -135,7 +135,7 @@ void ShowError(int32_t ErrNumber, const QString& ErrDescription, const QString& 
 
 void ShowRequiredFields(const QString& strFields)
 {
-    const QString text = QStringLiteral("The following fields must be filled With: ") + strFields;
+    const QString text = QStringLiteral("Kolom berikut harus diisi:") + strFields;
     // The first field named is the one to fill first.
     LastRefusedField() = strFields.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).value(0);
     if (State().boxesHeld > 0) {

@@ -139,5 +139,5 @@ void frmAbout::StartSysInfo()
         if (ui::StartProcess(QLatin1Char('"') + quoted + QLatin1Char('"')))
             return;
     }
-    ui::MsgBox(QStringLiteral("System Information Is Unavailable At This Time"), ui::vbOKOnly);
+    ui::MsgBox(QStringLiteral("Informasi sistem tidak tersedia saat ini."), ui::vbOKOnly);
 }

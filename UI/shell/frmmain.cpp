@@ -26,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
@@ -110,10 +111,15 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     buildMenus();
     buildCommandKeys();
 
-    // Closing the last screen leaves the focus on the menu tree, once the close is over.
+    // Closing the last screen leaves the focus on the menu tree, once the close is over;
+    // closing one in front of another (a form opened from its list) gives the keys to the
+    // screen that comes to the front, where the clerk left them (the list's grid).
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-        if (!sub)
+        if (!sub) {
             QTimer::singleShot(0, this, &frmMain::FocusTreeWhenNoScreen);
+            return;
+        }
+        QTimer::singleShot(0, this, [this, front = QPointer<QMdiSubWindow>(sub)] { FocusScreenWhenNoFocus(front); });
     });
     connect(mtMenus, &MenuTree::NodeClick, this, &frmMain::mtMenus_NodeClick);
     connect(mtMenus, &MenuTree::CloseClick, this, &frmMain::mtMenus_CloseClick);
@@ -322,6 +328,16 @@ void frmMain::FocusTreeWhenNoScreen()
     FocusMenuTree();
 }
 
+void frmMain::FocusScreenWhenNoFocus(QMdiSubWindow* sub)
+{
+    if (!sub || sub != m_mdiArea->activeSubWindow() || !sub->widget() || !isActiveWindow())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (sub->isAncestorOf(focus) || mtMenus->isAncestorOf(focus)))
+        return;   // in the screen already, or on the menu tree where the clerk went
+    FocusScreen(sub);
+}
+
 void frmMain::RunCommand(const QString& key)
 {
     QAction* button = tlBar->Button(key);
@@ -442,7 +458,7 @@ void frmMain::arrange(int arrangement)
 
 void frmMain::showHelpContents()
 {
-    ui::MsgBox(QStringLiteral("Unable To display Help Contents. There is no Help associated With this project."),
+    ui::MsgBox(QStringLiteral("Bantuan tidak dapat ditampilkan: program ini tidak punya file bantuan."),
                ui::vbInformation, windowTitle());
 }
 

@@ -129,6 +129,9 @@ private:
     void SwitchPane();
     // With no screen left open, the focus goes to the menu tree.
     void FocusTreeWhenNoScreen();
+    // The screen come to the front (another closed before it) takes the keys, where the
+    // clerk left them in it, unless the focus is in it or on the menu tree already.
+    void FocusScreenWhenNoFocus(QMdiSubWindow* sub);
     // Activates the child window with the focus on the control last focused in it.
     void FocusScreen(QMdiSubWindow* sub);
     // The Record menu's item of a command: what its key does in the active screen.

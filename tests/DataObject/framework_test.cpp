@@ -30,7 +30,7 @@ TEST(Globals, RequiredFieldsBoxListsOneRulePerLine)
     rules.RuleBroken("Kode", true);
     rules.RuleBroken("Nama", true);
     rekamor::ShowRequiredFields(rules.BrokenRulesText());
-    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("The following fields must be filled With: \r\nKode\r\nNama"));
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Kolom berikut harus diisi:\r\nKode\r\nNama"));
     EXPECT_EQ(boxes.Last().buttons, ui::vbCritical);
 }
 

@@ -157,7 +157,7 @@ TEST_F(RekamorTest, ARecordThatBreaksARuleIsNotValidAndDoesNotSave)
     EXPECT_FALSE(r.IsValid());
     r.SetKode("");
     EXPECT_FALSE(r.Save());
-    EXPECT_EQ(m_boxes.Last().prompt, QStringLiteral("The following fields must be filled With: \r\nKode"));
+    EXPECT_EQ(m_boxes.Last().prompt, QStringLiteral("Kolom berikut harus diisi:\r\nKode"));
     EXPECT_EQ(Count("AbsenTipe"), 0);
     r.SetKode("S");
     r.ReSetBrokenRule(false);

@@ -129,10 +129,22 @@ TEST(PaycheckRecord, EveryColumnIsDeclaredOnceAsAPartOfThePayCheck)
             EXPECT_EQ(Paycheck::Definition().FieldAt(field).type, rekamor::FieldType::Double);
         }
     }
-    declared.sort();
-    QStringList columns = Paycheck::Definition().FieldNames();
-    columns.sort();
-    EXPECT_EQ(declared, columns);
+    // Named plainly: a column of the record without its line (a note such as Catatan needs
+    // one too, as data the clerk types), a line naming no column, a column with two lines.
+    const QStringList columns = Paycheck::Definition().FieldNames();
+    QStringList missing, twice;
+    for (const QString& column : columns) {
+        if (!declared.contains(column))
+            missing << column;
+        else if (declared.count(column) > 1)
+            twice << column;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "columns of Paycheck without their line in cardstore::PayCheckParts() "
+                                      "(cardstore/paycheckparts.cpp): "
+                                   << missing.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(twice.isEmpty()) << "columns with more than one line in cardstore::PayCheckParts(): "
+                                 << twice.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(declared.size(), columns.size());
 }
 
 // A monthly employee hired within the period is paid the days he was employed, rounded once
@@ -226,8 +238,8 @@ TEST_F(PaycheckTest, APayCheckOfAPeriodDaftarPeriodeDoesNotHoldIsRefusedAndWrite
          "'209912')");
     Exec("DELETE FROM PPH");
     EXPECT_FALSE(p->Save());
-    EXPECT_EQ(m_boxes.Last().prompt, QStringLiteral("Pajak slip gaji 209912-0001 tidak bisa dihitung: The PPh 21 brackets "
-                                                    "(table pph) hold no rows.\nPerbaiki tabel PTKP / PPH dulu. Tidak bisa "
+    EXPECT_EQ(m_boxes.Last().prompt, QStringLiteral("Pajak slip gaji 209912-0001 tidak bisa dihitung: Tabel PPH belum berisi "
+                                                    "lapisan PPh 21.\nPerbaiki tabel PTKP / PPH dulu. Tidak bisa "
                                                     "disimpan."));
     EXPECT_EQ(Count("Paycheck"), 0);
     // With them, it is stored.

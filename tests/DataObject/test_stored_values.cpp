@@ -197,7 +197,7 @@ TEST_F(StoredValues, AnEmployeeWithoutNIPIsRefused)
             EXPECT_FALSE(record->Call(QStringLiteral("Save")).toBool());
         }
         ASSERT_EQ(m_boxes.Count(), 2);
-        EXPECT_EQ(m_boxes.Last().prompt, QStringLiteral("The following fields must be filled With: \r\nNIP"));
+        EXPECT_EQ(m_boxes.Last().prompt, QStringLiteral("Kolom berikut harus diisi:\r\nNIP"));
         EXPECT_EQ(Count("Employee"), 0);
         EXPECT_EQ(record->GetProperty(QStringLiteral("Nama")).toString(), QStringLiteral("Tanpa Nomor"));
         EXPECT_TRUE(record->GetProperty(QStringLiteral("IsDirty")).toBool());

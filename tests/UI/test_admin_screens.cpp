@@ -261,7 +261,7 @@ TEST_F(AdminScreens, ControlPropertyIndexIsAWholeNumberCentredInTheGrid)
     ListScreen* list = OpenList(QStringLiteral("sys_objects"));
     DataEditGrid* grid = list->grid();
     EXPECT_EQ(grid->Columns()[3].ControlType, DataEditGrid::ctMask);
-    EXPECT_EQ(grid->TextMatrix(1, 4), "1234");
+    EXPECT_EQ(grid->TextMatrix(1, 4), "1,234");   // as its declared "#,##0" shows it
     const QModelIndex cell = grid->FlexGrid()->model()->index(0, 3);
     EXPECT_EQ(cell.data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_TRUE(grid->Columns()[0].Hidden);

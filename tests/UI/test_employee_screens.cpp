@@ -178,8 +178,8 @@ TEST_F(EmployeeScreens, EmployeeListShowsEveryFieldReadOnlyAndOpensTheRecord)
     ASSERT_EQ(captions.size(), 34);
     EXPECT_EQ(captions.mid(0, 5), (QStringList{"NIP", "Nama", "Kelamin", "Alamat", "KodePos"}));
     EXPECT_EQ(captions.last(), "SC");
-    EXPECT_EQ(grid->TextMatrix(1, Column(grid, "GP")), "1500000");   // plain number, no format
-    EXPECT_EQ(grid->TextMatrix(1, Column(grid, "TMakan")), "25000.5");
+    EXPECT_EQ(grid->TextMatrix(1, Column(grid, "GP")), "1,500,000");   // as its "#,##0" shows it
+    EXPECT_EQ(grid->TextMatrix(1, Column(grid, "TMakan")), "25,000.50");   // its fraction too
     EXPECT_EQ(grid->Columns()[size_t(Column(grid, "TglLahir") - 1)].ControlType, DataEditGrid::ctDate);
     EXPECT_EQ(grid->Columns()[size_t(Column(grid, "Dept") - 1)].ControlType, DataEditGrid::ctCombo);
     EXPECT_EQ(grid->FlexGrid()->columnWidth(0), ui::TwipsToPixelsX(1500));
@@ -453,7 +453,7 @@ TEST_F(EmployeeScreens, EmployeeListDeletesOnSaveOnlyAndAsksOnClose)
     Click(QStringLiteral("Delete"));
     boxes.Queue(ui::vbCancel);
     Click(QStringLiteral("Close"));
-    EXPECT_EQ(boxes.Last().prompt, "Record has been changed. Do you want To save it?");
+    EXPECT_EQ(boxes.Last().prompt, "Data ini sudah diubah. Simpan perubahannya?\r\nYes menyimpan dan menutup; No menutup tanpa menyimpan; Cancel kembali ke layar.");
     EXPECT_EQ(list->EnableAttributes(), ListDirty);
     Click(QStringLiteral("Save"));
     EXPECT_EQ(Count(QStringLiteral("Employee")), 2);
@@ -1245,7 +1245,7 @@ TEST_F(EmployeeScreens, EmployeeWithoutNIPIsRefusedAndKeepsItsEdits)
     Focus(Control(d, "Nama"));
     Press(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().prompt, "The following fields must be filled With: \r\nNIP");
+    EXPECT_EQ(boxes.Last().prompt, "Kolom berikut harus diisi:\r\nNIP");
     EXPECT_EQ(Count(QStringLiteral("Employee")), 2);
     EXPECT_EQ(Control(d, "Nama")->text(), "Wati");
     EXPECT_EQ(d->EnableAttributes(), DetailDirty);

@@ -309,7 +309,7 @@ TEST_F(GridEdit, CheckBoxAndPickersCommitTheirValues)
     click(1, 3);
     EXPECT_EQ(picker->displayFormat(), "HH:mm");
     picker->setTime(QTime(9, 30));
-    EXPECT_EQ(text(1, 3), "9:30:00 AM");                // the general date form
+    EXPECT_EQ(text(1, 3), "09:30");                     // as the column shows a stored time
     // Escape, pressed where the keys go, puts back the time in the cell and the list.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(text(1, 3), "08:05");

@@ -89,10 +89,13 @@ TEST_F(GridFixture, CellTextFollowsTheColumnKind)
         const char* text;
     } cases[] = {
         {1, "x"}, {2, "1/31/2024"}, {3, "20240131"}, {4, "08:05"},
-        {5, "True"}, {6, "2.5"}, {7, ""}, {8, "y"},
+        {5, "True"}, {6, "2.50"}, {7, ""}, {8, "y"},   // an amount as its format shows it, its fraction too
     };
     for (const auto& c : cases)
         EXPECT_EQ(text(1, c.col), QString::fromUtf8(c.text)) << "column " << c.col;
+    // A yes/no shows a ticked box, not the word.
+    EXPECT_EQ(cell(1, 5).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_FALSE(cell(1, 5).data(Qt::DisplayRole).isValid());
     EXPECT_TRUE(view()->isColumnHidden(7));                          // Hidden wins over the width
     EXPECT_FALSE(cell(1, 8).data(Qt::TextAlignmentRole).isValid());  // alignment 3: general
     // The text "A" of one character stays as it is.

@@ -294,10 +294,11 @@ TEST_F(Keyboard, CodeTableRowIsCreatedSavedFoundEditedAndDeletedWithoutAMouse)
     EXPECT_TRUE(Column(list, 1).contains(QStringLiteral("PRD")));
     EXPECT_EQ(CurrentCell(list, 1), "PRD");
 
-    // Ctrl+W closes the detail screen; the list is in front again.
+    // Ctrl+W closes the detail screen; the list is in front again, its grid taking the keys.
     Press(Qt::Key_W, Qt::ControlModifier);
     ASSERT_EQ(Active<ListScreen>(), list);
     EXPECT_EQ(OpenWindows(), 1);
+    EXPECT_TRUE(list->grid()->isAncestorOf(QApplication::focusWidget()) || list->grid() == QApplication::focusWidget());
 
     // Ctrl+F drops down the search fields; Enter takes the first, the find dialog takes the
     // text, Tab reaches OK and Space presses it.
@@ -1355,6 +1356,58 @@ TEST_F(Keyboard, APeriodWithPayChecksIsNotDeletedAndARunWithoutPeriodsSaysSo)
     DroppingChanges([] { Press(Qt::Key_Escape); });
     EXPECT_EQ(list->EnableAttributes(), screentest::ListClean);
     EXPECT_EQ(list->grid()->Rows(), rows);
+}
+
+// A refusal shown for real, its box closed by a key, gives the keys back to the screen in
+// front: Escape drops what the refused save held, Ctrl+W closes the window, on the employee
+// master's form (a new employee saved without his NIP) and on Daftar Periode (a period with
+// pay checks marked for deletion).
+TEST_F(Keyboard, EscapeAndCtrlWAfterARefusalBoxCloseWhatIsInFront)
+{
+    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
+                           "(1, '202612', '2026-12-01 00:00:00', '2026-12-31 00:00:00')"));
+    Execute(QStringLiteral("INSERT INTO Paycheck (EmployeeID, PayPeriod) VALUES ('1021', '202612')"));
+    OpenFromTree(QStringLiteral("EmployeeMaster"));
+    auto* employees = Active<ListScreen>();
+    ASSERT_NE(employees, nullptr);
+    Press(Qt::Key_N, Qt::ControlModifier);
+    auto* form = Active<DetailScreen>();
+    ASSERT_NE(form, nullptr);
+    Press(Qt::Key_Tab);
+    Keys(QStringLiteral("Wahyu Hidayat"));
+    {
+        // The refusal closed by Enter; Escape asks to drop the typing, Yes; Ctrl+W closes.
+        screentest::RealBoxes shown({Qt::Key_Return});
+        Press(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(shown.Said().size(), 1);
+        EXPECT_TRUE(shown.Said()[0].contains(QStringLiteral("NIP"))) << shown.Said()[0].toStdString();
+        PressInMainWindow(Qt::Key_Escape);
+        ASSERT_EQ(shown.Said().size(), 2);
+        EXPECT_TRUE(shown.Said()[1].startsWith(QStringLiteral("Batalkan semua perubahan"))) << shown.Said()[1].toStdString();
+        PressInMainWindow(Qt::Key_W, Qt::ControlModifier);
+        EXPECT_EQ(Active<ListScreen>(), employees);
+        EXPECT_EQ(shown.Said().size(), 2);
+    }
+    EXPECT_EQ(Count(QStringLiteral("Employee")), 0);
+
+    OpenFromTree(QStringLiteral("PeriodID"));
+    auto* periods = Active<ListScreen>();
+    ASSERT_NE(periods, nullptr);
+    periods->grid()->FlexGrid()->setFocus();
+    {
+        // Del asks (Yes), the save is refused (the box closed by Escape); Escape drops the mark.
+        screentest::RealBoxes shown({0, Qt::Key_Escape});
+        Press(Qt::Key_Delete);
+        PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(shown.Said().size(), 2) << shown.Said().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(shown.Said()[1].startsWith(QStringLiteral("Periode 202612 tidak dapat dihapus"))) << shown.Said()[1].toStdString();
+        PressInMainWindow(Qt::Key_Escape);
+        ASSERT_EQ(shown.Said().size(), 3);
+        EXPECT_EQ(periods->EnableAttributes(), screentest::ListClean);
+        PressInMainWindow(Qt::Key_W, Qt::ControlModifier);
+        EXPECT_EQ(Active<ListScreen>(), employees);
+    }
+    EXPECT_EQ(Where(QStringLiteral("PeriodID"), QStringLiteral("Ket = '202612'")), 1);
 }
 
 // Daftar Periode by keys: Del names a period by its code, the number the library gives it

@@ -383,14 +383,14 @@ TEST_F(PayrollRun, ARunThatCannotFinishLeavesNoPayCheckAndNamesTheEmployee)
          "UPDATE PTKP SET ptkp = 1300000 WHERE marital = 'K/1'", "NIP E04 (Nama E04)", "'K/1'"},
         {"a bracket table with a gap (E01 is the first with tax to pay)",
          "UPDATE PPH SET LowValue = 60000000 WHERE Kode = '2'", "UPDATE PPH SET LowValue = 50000000 WHERE Kode = '2'",
-         "NIP E01 (Nama E01)", "bracket '2'"},
+         "NIP E01 (Nama E01)", "Lapisan PPh 21 '2'"},
         // A value beyond the range of an amount names the table's row that holds it.
         {"a bracket's HighValue beyond an amount's range", "UPDATE PPH SET HighValue = 1e15 WHERE Kode = '4'",
          "UPDATE PPH SET HighValue = 1000000000000 WHERE Kode = '4'", "NIP E01 (Nama E01)",
-         "Overflow: HighValue in the PPh 21 bracket '4' (table pph)"},
+         "Angka terlalu besar: HighValue di lapisan PPh 21 '4' (tabel PPH)"},
         {"a PTKP beyond an amount's range", "UPDATE PTKP SET ptkp = 1e15 WHERE marital = 'K/1'",
          "UPDATE PTKP SET ptkp = 1300000 WHERE marital = 'K/1'", "NIP E04 (Nama E04)",
-         "Overflow: ptkp = 1E+15 in the PTKP of marital status 'K/1' (table ptkp)"},
+         "Angka terlalu besar: ptkp = 1E+15 di PTKP status kawin 'K/1' (tabel PTKP)"},
         // A rate beyond 1 is a percent taken for a factor: named before anyone is paid, never
         // 500 % withheld.
         {"a rate stored as a percent (5 for 5 %): nothing is begun", "UPDATE PPH SET PercentValue = 5 WHERE Kode = '1'",

@@ -217,7 +217,7 @@ TEST_F(AttendanceTypeScreens, CloseQuestionOnDetailScreen)
     boxes.Queue(ui::vbCancel);
     Click(QStringLiteral("Close"));
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().prompt, "Record has been changed. Do you want To save it?");
+    EXPECT_EQ(boxes.Last().prompt, "Data ini sudah diubah. Simpan perubahannya?\r\nYes menyimpan dan menutup; No menutup tanpa menyimpan; Cancel kembali ke layar.");
     EXPECT_EQ(boxes.Last().buttons, ui::vbYesNoCancel + ui::vbQuestion);
     ASSERT_TRUE(alive);
     EXPECT_EQ(d->EnableAttributes(), DetailDirty);

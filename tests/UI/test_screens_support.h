@@ -37,6 +37,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include "variant/amount.h"
+
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -69,18 +71,30 @@ inline QPointer<QTimer> WhenDialogShows(std::function<void(QWidget*)> act)
 
 // Every box shown for real while it lives (the recording responder set aside), as the clerk
 // sees it: the focus leaves the window for the box and comes back when it closes. Each box is
-// answered by its Yes button, or by OK where it has no Yes; Said() lists their texts in turn.
+// answered by its Yes button, or by OK where it has no Yes, or by the keys given for it in
+// turn (Qt::Key_Escape, Qt::Key_Return; 0 for Yes or OK); Said() lists their texts in turn.
 class RealBoxes {
 public:
-    RealBoxes() : m_recording(ui::SetMsgBoxResponder({}))
+    explicit RealBoxes(std::vector<int> keys = {}) : m_recording(ui::SetMsgBoxResponder({})), m_keys(std::move(keys))
     {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || box == m_answered)
+            QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (!box && qobject_cast<QMessageBox*>(w) && w->isVisible())
+                    box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible())
                 return;
-            m_answered = box;
-            m_said << box->text();
+            if (box != m_answered) {
+                m_answered = box;
+                m_said << box->text();
+            }
+            // A key the box did not take yet (a busy machine shows it late) is pressed again.
+            if (m_said.size() <= int(m_keys.size()) && m_keys[size_t(m_said.size() - 1)] != 0) {
+                QWidget* at = box->focusWidget() ? box->focusWidget() : box;
+                QTest::keyClick(at, Qt::Key(m_keys[size_t(m_said.size() - 1)]));
+                return;
+            }
             QAbstractButton* yes = box->button(QMessageBox::Yes);
             (yes ? yes : box->button(QMessageBox::Ok))->click();
         });
@@ -93,6 +107,7 @@ public:
 
 private:
     ui::MsgBoxResponder m_recording;
+    std::vector<int> m_keys;
     QTimer m_timer;
     QPointer<QMessageBox> m_answered;
     QStringList m_said;
@@ -411,12 +426,17 @@ protected:
         return shown;
     }
     // The grid row (1 = first data row) with a cell of exactly this text; 0 when none.
+    // An amount typed as "350000" is found in the cell that shows it as "350,000".
     static int RowWith(ListScreen* list, const QString& text)
     {
+        const std::optional<double> amount = variant::ReadAmount(text);
         for (int r = 1; r < list->grid()->Rows(); ++r)
-            for (int c = 1; c <= list->List()->GetFieldCount(); ++c)
-                if (list->grid()->TextMatrix(r, c) == text)
+            for (int c = 1; c <= list->List()->GetFieldCount(); ++c) {
+                const QString shown = list->grid()->TextMatrix(r, c);
+                if (shown == text || (amount && list->grid()->Columns()[size_t(c - 1)].ControlType == DataEditGrid::ctMask
+                                      && variant::ReadAmount(shown) == amount))
                     return r;
+            }
         return 0;
     }
 

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -211,18 +212,31 @@ TEST_F(DatabaseError, AWriteThatWaitsInVainForAnotherProgramsLockIsToldInTheProg
     EXPECT_EQ(boxes.Last().buttons, ui::vbExclamation);
 }
 
+// OK clicked or Enter in the box answers the text; Cancel, Escape, or Enter on Cancel none.
 TEST(Global, GetFindTextAnswersTheTextAfterOKOnly)
 {
-    struct Case { const char* typed; bool ok; const char* answer; };
-    for (const Case& c : {Case{"Budi", true, "Budi"}, Case{"Budi", false, ""}, Case{"", true, ""}}) {
+    enum How { ClickOK, ClickCancel, EnterInBox, EscapeInBox, EnterOnCancel };
+    struct Case { const char* typed; How how; const char* answer; };
+    for (const Case& c : {Case{"Budi", ClickOK, "Budi"}, Case{"Budi", ClickCancel, ""}, Case{"", ClickOK, ""},
+                          Case{"1021", EnterInBox, "1021"}, Case{"1021", EscapeInBox, ""},
+                          Case{"1021", EnterOnCancel, ""}}) {
         QTimer::singleShot(0, [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* find = qobject_cast<frmFind*>(w); find && find->isVisible()) {
-                    find->Text1->setText(c.typed);
-                    (c.ok ? find->cmdOK : find->cmdCancel)->click();
+                    QTest::keyClicks(find->Text1, QString::fromLatin1(c.typed));
+                    switch (c.how) {
+                    case ClickOK: find->cmdOK->click(); break;
+                    case ClickCancel: find->cmdCancel->click(); break;
+                    case EnterInBox: QTest::keyClick(find->Text1, Qt::Key_Return); break;
+                    case EscapeInBox: QTest::keyClick(find->Text1, Qt::Key_Escape); break;
+                    case EnterOnCancel:
+                        find->cmdCancel->setFocus();
+                        QTest::keyClick(find->cmdCancel, Qt::Key_Return);
+                        break;
+                    }
                 }
         });
-        EXPECT_EQ(GetFindText(), c.answer) << c.typed << " " << c.ok;
+        EXPECT_EQ(GetFindText(), c.answer) << c.typed << " " << c.how;
     }
 }
 

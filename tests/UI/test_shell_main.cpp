@@ -1029,7 +1029,7 @@ TEST_F(MainWindow, MenuBarItemsAndHelpContents)
     gMainForm->mnuHelpSearchForHelpOn->trigger();
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().prompt,
-              "Unable To display Help Contents. There is no Help associated With this project.");
+              "Bantuan tidak dapat ditampilkan: program ini tidak punya file bantuan.");
     EXPECT_EQ(boxes.Last().buttons, ui::vbInformation);
     EXPECT_EQ(boxes.Last().title, "DATA");
 }
@@ -1074,7 +1074,7 @@ TEST_F(SysInfo, UnavailableWithoutARegistryPlace)
     frmAbout about;
     about.cmdSysInfo->click();
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().prompt, "System Information Is Unavailable At This Time");
+    EXPECT_EQ(boxes.Last().prompt, "Informasi sistem tidak tersedia saat ini.");
     EXPECT_EQ(boxes.Last().buttons, ui::vbOKOnly);
     EXPECT_TRUE(boxes.Last().title.isEmpty());
     EXPECT_TRUE(launches.Calls().empty());
@@ -1086,7 +1086,7 @@ TEST_F(SysInfo, UnavailableWhenTheFolderLacksTheProgram)
     frmAbout about;
     about.StartSysInfo();
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().prompt, "System Information Is Unavailable At This Time");
+    EXPECT_EQ(boxes.Last().prompt, "Informasi sistem tidak tersedia saat ini.");
 }
 
 TEST_F(SysInfo, StartsTheProgramTheRegistryNames)

@@ -1,6 +1,6 @@
 // The one entry point of the terminal's test program: the widgets under test need a
 // QApplication for the whole run. Without a platform named, the offscreen one is used.
-// Started as "--library-saver FILE MILLISECONDS" it is instead the library side of the
+// Started as "--library-saver FILE ROUNDS" it is instead the library side of the
 // two-process test; as "--clock-out FILE NIP yyyy-MM-ddTHH:mm" another terminal where the
 // employee clocks out at that moment; as "--shift-saver FILE" the desktop program's save of a
 // shift whose days are queued, and their pricing.
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-int RunLibrarySaver(const QString& dataFile, int milliseconds);
+int RunLibrarySaver(const QString& dataFile, int rounds);
 int RunClockOut(const QString& dataFile, const QString& nip, const QString& at);
 int RunShiftSaver(const QString& dataFile);
 

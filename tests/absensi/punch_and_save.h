@@ -7,8 +7,8 @@
 // other employees round after round: the first round makes them, every later one reads
 // each card stored and updates it. Afterwards: no card id has two
 // rows, every punch that the terminal reported is stored with its time, and every card
-// holds the library's last round. Shared by the terminal's test (a few seconds) and the
-// bench (a minute).
+// holds the library's last round. Shared by the terminal's test (a few rounds, the terminal
+// punching while the library saves) and the bench (a minute of each).
 
 #include "Connect.h"
 #include "TimeCardDetail.h"
@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QThread>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 namespace punchsave {
@@ -47,12 +48,22 @@ struct LibraryFigures {
     int rounds = 0, saves = 0, failures = 0;
 };
 
-// Saves the library's cards round after round for `milliseconds` on the file. Each round
+// How long a side goes on: a number of rounds (a test, the same on any machine), or for a
+// time (the bench).
+struct Length {
+    int rounds = 0;         // when set, exactly these rounds
+    int milliseconds = 0;   // else rounds until this time has gone by (at least one)
+
+    static Length Rounds(int n) { return {n, 0}; }
+    static Length For(int ms) { return {0, ms}; }
+};
+
+// Saves the library's cards round after round on the file. Each round
 // writes its number into every card (the header's remark) and turns the detail's meal flag
 // (set on odd rounds; the shift code is the card rule's, never typed). After
 // each card it pauses `pauseMs`; 0 saves without a pause, as the desktop program's long
 // runs do.
-inline LibraryFigures SaveCards(const QString& dataFile, int milliseconds, int pauseMs = 50)
+inline LibraryFigures SaveCards(const QString& dataFile, Length length, int pauseMs = 50)
 {
     LibraryFigures f;
     rekamor::Connect connect;
@@ -63,7 +74,7 @@ inline LibraryFigures SaveCards(const QString& dataFile, int milliseconds, int p
     ui::ScopedMsgBoxResponder boxes;   // a failed save shows the library's box; it is counted
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < milliseconds) {
+    while (length.rounds > 0 ? f.rounds < length.rounds : f.rounds == 0 || clock.elapsed() < length.milliseconds) {
         const QString round = QString::number(f.rounds + 1);
         for (int i = 1; i <= kLibraryCards; ++i) {
             const QString tcid = kSheet + LibraryNip(i);
@@ -140,15 +151,14 @@ inline void AddPeople()
                    {variant::Variant(LibraryNip(i)), variant::Variant(QStringLiteral("Staf %1").arg(i))});
 }
 
-// Clocks the terminal's employees in and out, round after round, for `milliseconds`.
-inline TerminalFigures PunchCards(int milliseconds)
+// Clocks the terminal's employees in and out, round after round: one round, then another
+// for as long as `goOn` says.
+inline TerminalFigures PunchCards(const std::function<bool()>& goOn)
 {
     TerminalFigures f;
     ui::ScopedMsgBoxResponder boxes;   // a refused or failed punch shows a box; it is counted
     QDateTime at(QDate(2024, 5, 14), QTime(6, 0, 0));
-    QElapsedTimer clock;
-    clock.start();
-    for (int round = 1; clock.elapsed() < milliseconds; ++round) {
+    for (int round = 1; round == 1 || goOn(); ++round) {
         const QString sheet = kSheet + QStringLiteral("-") + QString::number(round);
         std::vector<Punch> punches;
         for (int i = 1; i <= kTerminalEmployees; ++i) {

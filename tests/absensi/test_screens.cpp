@@ -408,6 +408,50 @@ TEST_F(ScreenTest, CardEditorKeepsTheMealAllowanceOfTheCard)
     EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardHeader")), QStringLiteral("1"));
 }
 
+// The terminal by keys: F3, the key the admin button's label names, asks the supervisor's
+// login and then opens the admin panel; in admin mode Enter on a row of the day's grid opens
+// that employee's card, as a double click does.
+TEST_F(ScreenTest, F3OpensTheAdminLoginAndEnterOpensTheCardOfTheRow)
+{
+    m_now = QDateTime(QDate(2024, 5, 14), QTime(18, 0));
+    Card("T20240514E01", "E01", "OUT", "5/14/2024", "5/14/2024 8:00", "5/14/2024 17:00");
+    MainWindow w;
+    ASSERT_TRUE(w.Load());
+    w.timer()->stop();
+    w.RefreshDayGrid();
+    w.show();
+    ASSERT_TRUE(Child<QPushButton>(&w, "cmdButtons_2")->text().contains(QStringLiteral("F3")));
+    QStringList opened;
+    WhenModal([&opened](QWidget* login) {
+        opened << login->objectName();
+        login->findChild<QLineEdit*>(QStringLiteral("txtUsername"))->setText(QStringLiteral("boss"));
+        login->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("Rahasia"));
+        WhenModal([&opened](QWidget* panel) {
+            opened << panel->objectName();
+            static_cast<QDialog*>(panel)->reject();
+        }, login);
+        KeyClick(login, Qt::Key_F6);
+    });
+    KeyClick(&w, Qt::Key_F3);
+    EXPECT_EQ(opened.join(QLatin1Char(' ')), QStringLiteral("frmLogin frmSetting"));
+
+    w.vAdminMode = true;
+    ASSERT_EQ(w.grid()->item(0, 2)->text(), QStringLiteral("E01"));
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    w.grid()->setFocus();
+    w.grid()->setCurrentCell(0, 3);
+    ASSERT_EQ(QApplication::focusWidget(), w.grid());
+    QString card;
+    WhenModal([&card](QWidget* dialog) {
+        auto* editor = qobject_cast<CardEditor*>(dialog);
+        card = editor ? editor->txtTCID->text() : dialog->objectName();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    KeyClick(&w, Qt::Key_Return);
+    EXPECT_EQ(card, QStringLiteral("T20240514E01"));
+}
+
 TEST_F(ScreenTest, ShiftPlanStoresTypedCodesAndRefusesWhatIsNoPlan)
 {
     m_now = QDateTime(QDate(2024, 4, 10), QTime(9, 0));

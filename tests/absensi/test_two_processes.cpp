@@ -1,5 +1,6 @@
 // The terminal punching while the desktop program's library saves cards in another
-// process, both on one DATA.mdb for a few seconds (the bench runs it for a minute).
+// process, both on one DATA.mdb: the library a few rounds, the terminal until the library
+// is done (bench_punch_and_save runs both for a minute and prints their rates).
 #include "terminal_fixture.h"
 
 #include "punch_and_save.h"
@@ -18,14 +19,26 @@ using namespace pindalo::test;
 
 namespace {
 
-constexpr int kMilliseconds = 3000;
+constexpr int kLibraryRounds = 3;
+
+// Whether the program in the other process is still at work.
+bool Running(QProcess& other)
+{
+    return other.state() != QProcess::NotRunning && !other.waitForFinished(0);
+}
+
+// Whether the other process has ended (waiting for it up to `ms`).
+bool Ended(QProcess& other, int ms)
+{
+    return other.state() == QProcess::NotRunning || other.waitForFinished(ms);
+}
 
 } // namespace
 
 // The library side of the test, run in a second copy of this program (see main.cpp).
-int RunLibrarySaver(const QString& dataFile, int milliseconds)
+int RunLibrarySaver(const QString& dataFile, int rounds)
 {
-    const punchsave::LibraryFigures f = punchsave::SaveCards(dataFile, milliseconds);
+    const punchsave::LibraryFigures f = punchsave::SaveCards(dataFile, punchsave::Length::Rounds(rounds));
     std::printf("%d %d %d\n", f.rounds, f.saves, f.failures);
     return f.failures == 0 ? 0 : 1;
 }
@@ -96,8 +109,8 @@ TEST_F(TerminalTest, PunchesWhileASavesQueuedDaysArePricedInAnotherProgramAreAll
     desktop.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--shift-saver"), m_db.path()});
     ASSERT_TRUE(desktop.waitForStarted(10000));
     // Punched while the save and its pricing go on in the other program.
-    const punchsave::TerminalFigures terminal = punchsave::PunchCards(2 * kMilliseconds);
-    ASSERT_TRUE(desktop.waitForFinished(120000));
+    const punchsave::TerminalFigures terminal = punchsave::PunchCards([&] { return Running(desktop); });
+    ASSERT_TRUE(Ended(desktop, 120000));
     const QStringList out = QString::fromLatin1(desktop.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
     ASSERT_EQ(out.size(), 2) << desktop.readAllStandardError().toStdString();
     EXPECT_EQ(out[0].toInt(), Workers * 31);
@@ -121,10 +134,10 @@ TEST_F(TerminalTest, PunchesAndLibrarySavesOnOneFileLoseAndDoubleNothing)
     punchsave::AddPeople();
     QProcess library;
     library.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--library-saver"), m_db.path(), QString::number(kMilliseconds)});
+                  {QStringLiteral("--library-saver"), m_db.path(), QString::number(kLibraryRounds)});
     ASSERT_TRUE(library.waitForStarted(10000));
-    const punchsave::TerminalFigures terminal = punchsave::PunchCards(kMilliseconds);
-    ASSERT_TRUE(library.waitForFinished(60000));
+    const punchsave::TerminalFigures terminal = punchsave::PunchCards([&] { return Running(library); });
+    ASSERT_TRUE(Ended(library, 60000));
     const QStringList out = QString::fromLatin1(library.readAllStandardOutput()).split(QLatin1Char(' '));
     ASSERT_EQ(out.size(), 3) << library.readAllStandardError().toStdString();
     punchsave::LibraryFigures saved;
@@ -134,7 +147,7 @@ TEST_F(TerminalTest, PunchesAndLibrarySavesOnOneFileLoseAndDoubleNothing)
 
     EXPECT_GT(terminal.punches, 0);
     EXPECT_EQ(terminal.failures, 0) << terminal.messages.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_GT(saved.rounds, 1);   // from the second round on, every save meets its stored card
+    EXPECT_EQ(saved.rounds, kLibraryRounds);   // from the second round on, every save meets its stored card
     EXPECT_EQ(saved.failures, 0);
     const punchsave::Check check = punchsave::CheckFile(terminal, saved);
     EXPECT_EQ(check.duplicateHeaders, 0);

@@ -3,7 +3,6 @@
 #include "kit/base/frame.h"
 #include "ui/twips.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,11 +31,12 @@ frmFind::frmFind(QWidget* parent) : QDialog(parent)
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setAutoDefault(false);
+    cmdOK->setDefault(true);   // Enter in the box presses OK; Escape is Cancel
     ui::PlaceWidget(cmdOK, 630, 2400, 1095, 435);
 
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    cmdCancel->setAutoDefault(true);
     ui::PlaceWidget(cmdCancel, 2430, 2400, 1125, 435);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmFind::cmdOK_Click);
@@ -54,16 +54,6 @@ void frmFind::cmdCancel_Click()
 {
     m_OK = false;
     hide();
-}
-
-void frmFind::keyPressEvent(QKeyEvent* event)
-{
-    // The dialog has no default and no cancel button: Enter and Escape do nothing.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 QString GetFindText()

@@ -1,8 +1,7 @@
 #pragma once
 // frmFind: the find dialog through which a list screen asks for a search value
 // (GetFindText shows it modally). OK and Cancel set m_OK and hide the dialog; its close
-// box leaves m_OK false. Neither button is the default or cancel button, so Enter and
-// Escape press neither.
+// box leaves m_OK false. Enter presses OK (Cancel when it has the focus), Escape cancels.
 
 #include <QDialog>
 
@@ -20,9 +19,6 @@ public:
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
     bool m_OK = false;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void cmdOK_Click();

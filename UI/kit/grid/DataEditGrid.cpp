@@ -6,6 +6,7 @@
 #include "kit/screens/fieldcontrols.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
+#include "variant/amount.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -351,9 +352,13 @@ QString DataEditGrid::cellText(const ColumnSetup& col, const Variant& value) con
         return variant::Format(value, QStringLiteral("HH:nn"));
     case ctMask:
         // A column shown as a percent holds a rate: 0.05 shows as "5.00%", which its cell reads
-        // back as the same rate.
+        // back as the same rate. An amount shows as its format gives it ("#,##0": 450,000),
+        // its fraction too where it has one, as its form's box shows it; its cell reads that
+        // text back as the same amount.
         if (col.ComboMaskList.contains(QLatin1Char('%')))
             return variant::Format(value, col.ComboMaskList);
+        if (!col.ComboMaskList.isEmpty() && value.isNumericType())
+            return variant::AmountShown(value.toDouble(), col.ComboMaskList);
         return value.toString();
     default:
         return value.toString();
@@ -513,6 +518,10 @@ void DataEditGrid::load(const std::shared_ptr<rekamor::ZIDUDDataSource>& source)
         // the shading and the new-record row's picture.
         if (!rows.empty() && m_HasNewRow)
             rows.back().picture = GridModel::PicNewRecord;
+        std::vector<bool> checks;
+        for (const ColumnSetup& col : m_Columns)
+            checks.push_back(col.ControlType == ctCheck);
+        m_Model->setCheckColumns(std::move(checks));
         if (window)
             m_Model->resetWindow(std::move(captions), std::move(alignments), records, m_HasNewRow,
                                  [this](int r, int c) { return listCellText(r, c); });

@@ -340,7 +340,7 @@ void DataEditGrid::commit(const Variant* value, const QString& text, const QStri
         return;
     if (!value) {
         // Nothing can be taken from the editor: the cell and the list keep what they held.
-        refuseEdit(refusal.isEmpty() ? QStringLiteral("Invalid value") : refusal);
+        refuseEdit(refusal.isEmpty() ? QStringLiteral("Nilai tidak valid.") : refusal);
         return;
     }
     int32_t rec = m_Model->record(r);
@@ -496,7 +496,8 @@ void DataEditGrid::pickerChanged()
         return;
     auto* box = qobject_cast<DateBox*>(DTPicker1);
     const Variant value(variant::DateFromDateTime(box ? box->Value() : DTPicker1->dateTime()));
-    commit(&value, value.toString());
+    // The cell shows the value as its column shows a stored one: a time as a time.
+    commit(&value, cellText(m_Columns.at(size_t(m_Edit.col)), value));
 }
 
 // Escape: the cell and the list get back what they held before the edit.

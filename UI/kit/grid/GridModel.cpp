@@ -1,5 +1,8 @@
 #include "kit/grid/GridModel.h"
 
+#include "variant/variant.h"
+
+
 #include <QFont>
 #include <QPainter>
 #include <algorithm>
@@ -77,8 +80,24 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     const int r = listRow(index.row());
     switch (role) {
     case Qt::DisplayRole:
+        // A yes/no shows its check box alone.
+        return checkColumn(index.column()) ? QVariant() : QVariant(text(r, index.column()));
     case Qt::EditRole:
         return text(r, index.column());
+    case Qt::CheckStateRole: {
+        if (!checkColumn(index.column()))
+            return QVariant();
+        const QString t = text(r, index.column());
+        if (t.isEmpty())
+            return QVariant();   // the new-record row: nothing to tick yet
+        bool on = false;
+        try {
+            on = variant::Variant(t).toBool();
+        } catch (const std::exception&) {
+            on = false;
+        }
+        return on ? Qt::Checked : Qt::Unchecked;
+    }
     case Qt::TextAlignmentRole: {
         const int a = m_alignments[size_t(index.column())];
         return a ? QVariant(a) : QVariant();

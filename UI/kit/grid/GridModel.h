@@ -99,6 +99,9 @@ public:
     void shadeAlternateRows();
 
     void setShadeColor(const QColor& c) { m_shade = c; }
+    // The columns of a yes/no: their cells hold "True" or "False" and show a check box.
+    void setCheckColumns(std::vector<bool> checks) { m_checks = std::move(checks); }
+    bool checkColumn(int c) const { return c >= 0 && c < int(m_checks.size()) && m_checks[size_t(c)]; }
 
 private:
     bool shaded(int r) const { return m_cells ? r % 2 == 1 : m_rows[size_t(r)].shaded; }
@@ -106,6 +109,7 @@ private:
 
     std::vector<QString> m_captions;
     std::vector<int> m_alignments;   // Qt alignment flags, 0 = the grid's general alignment
+    std::vector<bool> m_checks;
     std::vector<Row> m_rows;
     QColor m_shade;
     QPixmap m_pictures[3];

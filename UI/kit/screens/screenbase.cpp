@@ -15,7 +15,9 @@
 
 namespace {
 
-const QString CloseQuestion = QStringLiteral("Record has been changed. Do you want To save it?");
+const QString CloseQuestion = QStringLiteral("Data ini sudah diubah. Simpan perubahannya?\r\n"
+                                             "Yes menyimpan dan menutup; No menutup tanpa menyimpan; "
+                                             "Cancel kembali ke layar.");
 const QString DropQuestion = QStringLiteral("Batalkan semua perubahan yang belum disimpan?\r\n"
                                             "Yes membuang perubahan itu; No kembali ke layar dengan "
                                             "perubahan tetap ada, dan Save (Ctrl+S) menyimpannya.");
