@@ -58,7 +58,13 @@ void JudgeBeforeSave(const cardstore::RuleInputChange& change)
 void PriceRuleInput(const cardstore::RuleInputChange& change)
 {
     cardstore::Inputs inputs(*rekamor::SharedConnection());
-    TellPriced(cardstore::RuleInputSaved(inputs, change));
+    const cardstore::Pricing priced = cardstore::RuleInputSaved(inputs, change);
+    // The paid days kept are named once the save is over, before its queued days are priced.
+    rekamor::WorkAfterSave([change] {
+        cardstore::Inputs after(*rekamor::SharedConnection());
+        return cardstore::RuleInputWords(after, change).join(QLatin1Char('\n'));
+    });
+    TellPriced(priced);
 }
 
 void TellPriced(const cardstore::Pricing& priced)

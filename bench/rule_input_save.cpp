@@ -13,9 +13,11 @@
 // and, of that, its longest write lock (BEGIN IMMEDIATE to COMMIT), wall and processor, with
 // the short transactions before it (the judging of the periods it reaches), beside its bare
 // write in the same run: the record's statement plus one INSERT ... SELECT of the same days
-// (March's cards of its reach no finished pay check pays) into the queue, one commit. The
-// queue each save leaves is emptied, untimed. Last, March's pay checks deleted at once to run
-// it again (DeleteList), beside the bare DELETE and INSERT of the freed days.
+// (March's cards of its reach no finished pay check pays) into the queue, one commit. Then
+// the pricing after the save, as the desktop program runs it (its reach kept whole put in the
+// queue a few days at a time, the queue priced in batches), timed with its transactions and
+// the longest of them. Last, March's pay checks deleted at once to run it again
+// (DeleteList), beside the bare DELETE and INSERT of the freed days.
 //
 //   bench_rule_input_save [employees = 10000] [--years Y = 7] [--rounds N = 1] [--file SITE.mdb]
 
@@ -388,6 +390,7 @@ int main(int argc, char** argv)
                     years, Count(QStringLiteral("SELECT count(*) FROM PeriodID")), late.constData(), undated.constData(),
                     QFileInfo(path).size() / 1048576.0, qPrintable(dir.path()));
         const QString queue = QStringLiteral("SELECT count(*) FROM UpgradeReprice");
+        const QString reach = QStringLiteral("SELECT count(*) FROM QueuedReach");
         const QString verdicts = QStringLiteral("SELECT count(*) FROM PaidPeriod");
         LockWatch locks(rekamor::SharedConnection()->handle());
         bool saved = false;
@@ -400,19 +403,31 @@ int main(int argc, char** argv)
             saved = save();
             const bench::Span spent = clock.Elapsed();
             const LockWatch::Held held = locks.Stop();
-            const long long queued = Count(queue);
+            const long long queued = Count(queue), kept = Count(reach);
+            // The pricing after the save, as the desktop program runs it once the save is
+            // over: a reach kept whole put in the queue a few days at a time, then the queue
+            // priced in batches; its longest write lock is what a punch meanwhile waits for.
+            locks.Start();
+            bench::Clock pricing;
+            const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(*rekamor::SharedConnection());
+            const bench::Span after = pricing.Elapsed();
+            const LockWatch::Held afterHeld = locks.Stop();
             const bench::Span b = bare();
             std::printf("  %-44s %7.3f s (processor %6.3f s), its write lock %7.3f s (processor %6.3f s; %2d short "
                         "transaction(s) before it), bare %7.3f s (processor %6.3f s): lock %5.2fx in processor, %s, %lld "
-                        "days queued\n",
+                        "days queued, %lld span(s) kept whole\n"
+                        "  %-44s %7.3f s (processor %6.3f s) in %d transactions, the longest %6.3f s (processor %6.3f s), "
+                        "%d days left\n",
                         what, spent.wall, spent.cpu, held.longest.wall, held.longest.cpu, held.count - 1, b.wall, b.cpu,
-                        b.cpu > 0 ? held.longest.cpu / b.cpu : 0.0, saved ? "saved" : "NOT SAVED", queued);
+                        b.cpu > 0 ? held.longest.cpu / b.cpu : 0.0, saved ? "saved" : "NOT SAVED", queued, kept,
+                        "  then its pricing after the save", after.wall, after.cpu, afterHeld.count, afterHeld.longest.wall,
+                        afterHeld.longest.cpu, priced.left);
             for (const QString& box : told)
                 std::printf("    box: %s\n", qPrintable(QString(box).replace(QLatin1Char('\n'), QLatin1Char(' '))));
             told.clear();
             std::fflush(stdout);
-            // The queue emptied (untimed), as the pricing after the save would leave it.
-            Bare(path, "DELETE FROM UpgradeReprice");
+            // Whatever the pricing left (a period another run held) emptied, untimed.
+            Bare(path, "BEGIN IMMEDIATE; DELETE FROM UpgradeReprice; DELETE FROM QueuedReach; COMMIT");
             return saved && b.wall >= 0;
         };
 

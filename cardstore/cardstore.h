@@ -602,28 +602,33 @@ constexpr int QueuedAbove = 300;
 // a trusted verdict is open for the days its change reaches (a wage his days, a shift the
 // days that name it, a period its own dates), each employee's paid day kept by his own pay
 // checks; JudgeBeforeSave, run before the save's transaction, has judged those the change
-// reaches (KeepPaidVerdicts finds the others outside any save). Of those, an
-// employee's paid day keeps its price; every other is found, joined with the paid reading, by
-// one statement that puts it in the queue (table UpgradeReprice): above QueuedAbove days they
-// wait there for the pricing of queued days, which the caller runs once its transaction is
-// over (`queued`); fewer are priced here (PriceDay) and taken out of it.
+// reaches (KeepPaidVerdicts finds the others outside any save). A reach of more than
+// QueuedAbove rows (counted up to one more, without reading the days) is kept whole, one row
+// of table QueuedReach a span, and nothing of it read: the pricing of queued days, which the
+// caller runs once its transaction is over (`queued`), puts its days in the queue a few at a
+// time and prices them, each paid day keeping its price. A smaller one's days are found,
+// joined with the paid reading (an employee's paid day keeps its price), by one statement that
+// puts them in the queue (table UpgradeReprice), and priced here (PriceDay) and taken out.
 // Refused whole while a run holds a period the change touches (variant::VbError
 // ErrCardRefused, the run's words with "<what> tidak disimpan."): a payroll run or the pricing
-// of queued days a period holding a day it prices; the card generator any period of its
-// run, unless the record is new (`made`) and its reach holds no day of that period (a pay
-// period's save: unless its dates hold none of that period's days). `told`
-// names the days kept: the wholly paid periods holding days of its reach (the three newest,
-// older ones named as "periode sebelumnya"): "Shift S1 disimpan. Periode 202602 sudah dibayar
-// (slip gajinya sudah dibuat): kartunya tetap dengan harga lama dan tidak dihitung ulang.";
-// and, by the period of their pay checks, the employees of the open days paid on days it
-// would change (a few of those days priced in a savepoint that is undone): "Shift S1
-// disimpan. Slip gaji periode 202603 NIP H01 sudah dibuat: kartunya pada hari slip gaji itu
-// tetap dengan harga lama dan tidak dihitung ulang.". Runs in the caller's transaction.
+// of queued days a period holding a day it prices or keeps; the card generator any period of
+// its run, unless the record is new (`made`) and its reach holds no day of that period (a pay
+// period's save: unless its dates hold none of that period's days). Its words for the clerk
+// are read after the transaction (RuleInputWords). Runs in the caller's transaction.
 //
 //   db transaction: write the shift, then
 //   const cardstore::Pricing priced = cardstore::RuleInputSaved(inputs, {QString(), "Shift S1", Reach::Shifts, {"S1"}});
-//   after it: tell SavedWords(priced); price the queue when priced.queued
+//   after it: tell RuleInputWords(inputs, change) and SavedWords(priced); price the queue when priced.queued
 Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change);
+// The words of the paid days a change saved by RuleInputSaved keeps, read once the save's
+// transaction is over (its write lock holds none of their reads): the wholly paid periods
+// holding days of its reach (the three newest, older ones named as "periode sebelumnya"):
+// "Shift S1 disimpan. Periode 202602 sudah dibayar (slip gajinya sudah dibuat): kartunya tetap
+// dengan harga lama dan tidak dihitung ulang."; and, by the period of their pay checks, the
+// employees of the open days paid on days it would change (a few of those days priced in a
+// savepoint that is undone): "Shift S1 disimpan. Slip gaji periode 202603 NIP H01 sudah
+// dibuat: kartunya pada hari slip gaji itu tetap dengan harga lama dan tidak dihitung ulang.".
+QStringList RuleInputWords(Inputs& inputs, const RuleInputChange& change);
 // Before a save of a record the rule reads begins its transaction (none of the caller's
 // open): whether each pay period its change reaches is wholly paid, judged where no verdict
 // is kept (KeepPaidVerdicts' steps, one short transaction a period, other programs' writes
@@ -836,6 +841,9 @@ struct UpgradePricing {
 struct PricingPace {
     std::function<bool(int done, int total)> step;
     std::function<bool(const QString& why)> wait;
+    // Before each step that puts a few days of a reach a save kept whole in the queue (table
+    // QueuedReach): false stops there, the rest kept for the next pricing.
+    std::function<bool()> going;
 };
 // Prices again the employee-days whose inputs an upgrade of the file changed (a card's, an
 // overtime line's or a plan row's NIP read as the employee it names, an overtime line without

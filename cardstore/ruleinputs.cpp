@@ -9,6 +9,7 @@
 #include "variant/amount.h"
 #include "variant/variant.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -516,23 +517,173 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
     return words;
 }
 
+// The statements that give the days of `open` a save prices: an employee's paid day is left
+// out (the one paid reading, asked only of the employees not wholly paid in the span, and not
+// at all in a span no finished pay check holds a day of); one statement per PartsAStatement
+// parts. The spans share no day: each statement's days are its own.
+std::vector<DaysSelect> UnpaidDays(const std::vector<SpanReach>& open)
+{
+    std::vector<DaysSelect> statements, asked, asIs;
+    const auto flush = [&] {
+        std::vector<DaysSelect> unpaid;
+        if (!asked.empty())
+            unpaid.push_back(
+                DaysWhere(asked, QStringLiteral("not ") + PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl"))));
+        if (!asIs.empty())
+            unpaid.push_back(DaysWhere(asIs, QStringLiteral("1 = 1")));
+        if (!unpaid.empty())
+            statements.push_back(DaysWhere(unpaid, QStringLiteral("1 = 1")));
+        asked.clear();
+        asIs.clear();
+    };
+    for (const SpanReach& reach : open) {
+        if (int(asked.size() + asIs.size() + reach.parts.size()) > PartsAStatement)
+            flush();
+        const auto [notPaid, values] = NotWhollyPaid(reach.span);
+        for (const ReachPart& part : reach.parts)
+            (reach.pays ? asked : asIs).push_back(reach.pays ? RowsOf(part, notPaid, values) : RowsOf(part));
+    }
+    flush();
+    return statements;
+}
+
+// Puts the days `open` prices in the queue; how many.
+long long QueueDays(ado::Connection& db, const std::vector<SpanReach>& open)
+{
+    long long queued = 0;
+    for (const DaysSelect& days : UnpaidDays(open))
+        queued += db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) ") + days.sql, days.params);
+    return queued;
+}
+
+// Whether the reach of `open` holds more than `limit` rows, read as they come (a day both
+// planned on a shift and on a card of it counts twice) and stopping at the one past it: the
+// size of a save's pricing, found without reading its days.
+bool ReachAbove(ado::Connection& db, const std::vector<SpanReach>& open, long long limit)
+{
+    long long seen = 0;
+    std::vector<DaysSelect> rows;
+    const auto count = [&] {
+        if (rows.empty() || seen > limit)
+            return;
+        DaysSelect some = DaysWhere(rows, QStringLiteral("1 = 1"), false);
+        some.sql = QStringLiteral("select count(*) from (%1 limit %2)").arg(some.sql).arg(limit + 1 - seen);
+        for (const auto& row : Rows(db, some.sql, some.params))
+            seen += static_cast<long long>(NumberOf(row[0]));
+        rows.clear();
+    };
+    for (const SpanReach& reach : open)
+        for (const ReachPart& part : reach.parts) {
+            rows.push_back(RowsOf(part));
+            if (int(rows.size()) == PartsAStatement)
+                count();
+        }
+    count();
+    return seen > limit;
+}
+
+// ---- the reach kept whole (table QueuedReach) ---------------------------------------------
+
+// A kept reach: its change and the days of it not yet in the queue.
+struct KeptReach {
+    Variant id;
+    RuleInputChange change;
+    Span left;
+};
+
+std::vector<KeptReach> KeptReaches(ado::Connection& db, const QString& where = QString(), const ado::Parameters& params = {})
+{
+    std::vector<KeptReach> kept;
+    for (const auto& row : Rows(db,
+                                QStringLiteral("select id, Reach, NIP, Shifts, DayFrom, DayTo from QueuedReach %1 order by id")
+                                    .arg(where),
+                                params)) {
+        const std::optional<Moment> from = MomentOfField(row[4]), to = MomentOfField(row[5]);
+        if (!from || !to)
+            continue;
+        KeptReach reach{row[0], {}, Span{cardrule::DayOf(*from), cardrule::DayOf(*to)}};
+        const long reachKind = row[1].toLong();
+        reach.change.reach = reachKind == 1 ? RuleInputChange::Reach::Shifts
+            : reachKind == 2                ? RuleInputChange::Reach::WorkingDay
+                                            : RuleInputChange::Reach::Days;
+        reach.change.nip = TextOf(row[2]);
+        reach.change.shifts = TextOf(row[3]).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        kept.push_back(std::move(reach));
+    }
+    return kept;
+}
+
+// Keeps the reach of `change` over the spans `open` in table QueuedReach, one row a span.
+void KeepReach(ado::Connection& db, const RuleInputChange& change, const std::vector<SpanReach>& open)
+{
+    const int kind = change.reach == RuleInputChange::Reach::Shifts ? 1
+        : change.reach == RuleInputChange::Reach::WorkingDay        ? 2
+                                                                    : 0;
+    for (const SpanReach& reach : open)
+        db.Execute(QStringLiteral("insert into QueuedReach (Reach, NIP, Shifts, DayFrom, DayTo) values (?, ?, ?, ?, ?)"),
+                   {Variant(kind), change.nip.isEmpty() ? Variant() : Variant(change.nip),
+                    Variant(change.shifts.join(QLatin1Char('\n'))), Variant::fromDate(reach.span.from),
+                    Variant::fromDate(reach.span.to)});
+}
+
+// The first day from `span.from` on, before `span.to`, that holds a row the reach of `change`
+// can read (a card; of a shift's, a plan row or card naming it), by the tables' indexes; none
+// when the span holds none.
+std::optional<QDate> FirstDayOfReach(ado::Connection& db, const Span& span, const RuleInputChange& change)
+{
+    const ado::Parameters ids = CardIdBounds(span);
+    std::optional<QDate> first;
+    const auto take = [&first](const QDate& day) {
+        if (day.isValid() && (!first || day < *first))
+            first = day;
+    };
+    if (change.reach != RuleInputChange::Reach::Shifts) {
+        for (const auto& row : Rows(db, QStringLiteral("select min(TCID) from TimeCardHeader where TCID >= ? and TCID < ?"), ids))
+            if (!row[0].isNull())
+                take(cardrule::DayOfId(TextOf(row[0])));
+        return first;
+    }
+    for (const QString& code : change.shifts) {
+        for (const auto& row : Rows(db,
+                                    QStringLiteral("select min(TCID) from TimeCardDetail where ShiftCode = ? and TCID >= ? and "
+                                                   "TCID < ?"),
+                                    {Variant(code), ids[0], ids[1]}))
+            if (!row[0].isNull())
+                take(cardrule::DayOfId(TextOf(row[0])));
+        for (const auto& row : Rows(db,
+                                    QStringLiteral("select min(Tgl) from ShiftEmployee where ShiftCode = ? and Tgl >= ? and "
+                                                   "Tgl < ?"),
+                                    {Variant(code), Variant::fromDate(span.from), Variant::fromDate(span.to)}))
+            if (const std::optional<Moment> day = MomentOfField(row[0]))
+                take(cardrule::DayOf(*day));
+    }
+    return first;
+}
+
 // Refuses the change while a run holds a period holding one of the days it prices (queued
 // from `after` on in UpgradeReprice): the payroll run sums the day, the pricing of queued days
 // prices it with what it reads of these records. The card generator reads these records once
 // for its run, every employee's and shift's it may make a card with: only a record saved for
 // the first time whose reach holds no day of its period goes beside it, and a pay period whose
 // dates hold none of its days.
-void GuardRuns(ado::Connection& db, const std::vector<HeldPeriod>& periods, long long after, const RuleInputChange& change)
+void GuardRuns(ado::Connection& db, const std::vector<HeldPeriod>& periods, long long after, const RuleInputChange& change,
+               const std::vector<SpanReach>& kept)
 {
     for (const HeldPeriod& p : periods)
         for (const RunLock::Job job : {RunLock::Job::Generator, RunLock::Job::Pricing, RunLock::Job::Payroll}) {
             if (!RunLock::Running(db.DataSource(), p.code, job))
                 continue;
+            const Span days{p.first, p.last.addDays(1)};
+            // The days it queued, or the reach it kept whole (a day of it in the period).
             const bool touched = !Rows(db,
                                        QStringLiteral("select id from UpgradeReprice where id > ? and Tanggal >= ? and "
                                                       "Tanggal < ? limit 1"),
-                                       {Variant(double(after)), Variant::fromDate(p.first), Variant::fromDate(p.last.addDays(1))})
-                                      .empty();
+                                       {Variant(double(after)), Variant::fromDate(days.from), Variant::fromDate(days.to)})
+                                      .empty()
+                || std::any_of(kept.begin(), kept.end(), [&](const SpanReach& reach) {
+                       const Span meet{std::max(reach.span.from, days.from), std::min(reach.span.to, days.to)};
+                       return meet.from < meet.to && HoldsReach(db, meet, change, false);
+                   });
             // A pay period's save (its dates: the days it held and holds) reaches the job's
             // period only where those dates meet its days.
             const bool meets = std::any_of(change.spans.begin(), change.spans.end(), [&](const auto& span) {
@@ -554,46 +705,99 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
     // meanwhile, or the change one employee's) is open here.
     const std::vector<HeldPeriod> periods = HeldPeriods(db);
     const std::vector<SpanReach> open = ReachOfSpans(db, WithinChange(OpenSpans(db, periods), change), change);
-    // An employee's paid day keeps its price; every other day of the reach waits in the queue,
-    // put there by one statement per PartsAStatement parts, or is priced here when they are
-    // few. Only the employees not wholly paid in a span have their days of it read. The spans
-    // share no day: each statement's days are its own.
+    // A reach of more than a moment's work is kept whole, one row a span, and put in the queue
+    // day by day after the save (ExpandKeptReach): the save's write holds its record and those
+    // rows, whatever the reach. A smaller one's unpaid days are queued and priced here.
     const long long after = LastQueued(db);
-    long long queued = 0;
-    std::vector<DaysSelect> asked, asIs;   // a span no finished pay check holds a day of is read as it is
-    const auto queue = [&] {
-        std::vector<DaysSelect> unpaid;
-        if (!asked.empty())
-            unpaid.push_back(
-                DaysWhere(asked, QStringLiteral("not ") + PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl"))));
-        if (!asIs.empty())
-            unpaid.push_back(DaysWhere(asIs, QStringLiteral("1 = 1")));
-        if (!unpaid.empty()) {
-            const DaysSelect days = DaysWhere(unpaid, QStringLiteral("1 = 1"));
-            queued += db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) ") + days.sql, days.params);
-        }
-        asked.clear();
-        asIs.clear();
-    };
-    for (const SpanReach& reach : open) {
-        if (int(asked.size() + asIs.size() + reach.parts.size()) > PartsAStatement)
-            queue();
-        const auto [notPaid, values] = NotWhollyPaid(reach.span);
-        for (const ReachPart& part : reach.parts)
-            (reach.pays ? asked : asIs).push_back(reach.pays ? RowsOf(part, notPaid, values) : RowsOf(part));
-    }
-    queue();
-    GuardRuns(db, periods, after, change);
     Pricing result;
-    if (queued > QueuedAbove) {
-        // More than a moment's work: the days wait in the queue, priced in batches after the save.
-        result.queued = int(queued);
-    } else if (queued > 0) {
-        result = PriceQueuedHere(inputs, after);
+    if (ReachAbove(db, open, QueuedAbove)) {
+        KeepReach(db, change, open);
+        GuardRuns(db, periods, after, change, open);
+        result.queued = QueuedAbove + 1;
+    } else {
+        const long long queued = QueueDays(db, open);
+        GuardRuns(db, periods, after, change, {});
+        if (queued > QueuedAbove)
+            result.queued = int(queued);   // a reach counted twice that is more than it seemed
+        else if (queued > 0)
+            result = PriceQueuedHere(inputs, after);
     }
-    result.told << PaidWords(inputs, periods, change, open);
     return result;
 }
+
+QStringList RuleInputWords(Inputs& inputs, const RuleInputChange& change)
+{
+    ado::Connection& db = inputs.Db();
+    std::vector<HeldPeriod> periods;
+    {
+        // The verdicts as they stand (emptied, when they may not be trusted), in one short
+        // transaction; the words are read after it.
+        ado::Transaction transaction(db);
+        periods = HeldPeriods(db);
+        transaction.Commit();
+    }
+    const std::vector<SpanReach> open = ReachOfSpans(db, WithinChange(OpenSpans(db, periods), change), change);
+    return PaidWords(inputs, periods, change, open);
+}
+
+namespace detail {
+
+long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& going)
+{
+    // A step of a few days, more while they are quick and fewer when slow: each step is a
+    // short write, so a punch or another clerk's save goes between two of them.
+    constexpr qint64 StepMs = 100;
+    constexpr int MostDays = 64;
+    int days = 1;
+    long long queued = 0;
+    if (Rows(db, QStringLiteral("select 1 from QueuedReach limit 1")).empty())
+        return 0;   // nothing kept: nothing shown
+    for (;;) {
+        if (going && !going())
+            break;
+        QElapsedTimer step;
+        step.start();
+        ado::Transaction transaction(db);
+        const std::vector<KeptReach> first = KeptReaches(db, QStringLiteral("where id = (select min(id) from QueuedReach)"));
+        if (first.empty()) {
+            transaction.Commit();
+            break;
+        }
+        const KeptReach& kept = first.front();
+        const std::optional<QDate> from = kept.left.from < kept.left.to ? FirstDayOfReach(db, kept.left, kept.change)
+                                                                          : std::nullopt;
+        const QDate to = from ? std::min(kept.left.to, from->addDays(days)) : kept.left.to;
+        if (from) {
+            const Span part{*from, to};
+            queued += QueueDays(db, {SpanReach{part, ReachOf(part, kept.change), PaysIn(db, part)}});
+        }
+        if (to >= kept.left.to)
+            db.Execute(QStringLiteral("delete from QueuedReach where id = ?"), {kept.id});
+        else
+            db.Execute(QStringLiteral("update QueuedReach set DayFrom = ? where id = ?"), {Variant::fromDate(to), kept.id});
+        transaction.Commit();
+        const qint64 spent = step.elapsed();
+        days = spent < StepMs / 2 ? std::min(days * 2, MostDays) : spent > StepMs ? std::max(days / 2, 1) : days;
+    }
+    return queued;
+}
+
+long long KeptReachDays(ado::Connection& db, const QDate& first, const QDate& last)
+{
+    long long days = 0;
+    const Span period{first, last.addDays(1)};
+    for (const KeptReach& kept : KeptReaches(db)) {
+        const Span meet{std::max(kept.left.from, period.from), std::min(kept.left.to, period.to)};
+        if (!(meet.from < meet.to))
+            continue;
+        for (const DaysSelect& unpaid : UnpaidDays({SpanReach{meet, ReachOf(meet, kept.change), PaysIn(db, meet)}}))
+            for (const auto& row : Rows(db, QStringLiteral("select count(*) from (%1)").arg(unpaid.sql), unpaid.params))
+                days += static_cast<long long>(NumberOf(row[0]));
+    }
+    return days;
+}
+
+} // namespace detail
 
 QString JudgeBeforeSave(ado::Connection& db, const RuleInputChange& change)
 {

@@ -59,6 +59,18 @@ long long LastQueued(ado::Connection& db);
 // and taken out of the queue. Runs in the caller's transaction.
 Pricing PriceQueuedHere(Inputs& inputs, long long after);
 
+// The reach of a save kept whole (table QueuedReach: a save whose change reaches more than
+// QueuedAbove days) put in the queue of days to price, oldest first, a few days at a time:
+// each step one short transaction that queues the unpaid days of its days (as the save would
+// have) and moves the row on, so a punch or another clerk's save goes between two steps, and a
+// program stopped meanwhile leaves the rest kept for the next pricing. Outside any
+// transaction of the caller; `going`, asked before each step, stops it with false. Gives how
+// many days it queued.
+long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& going = {});
+// How many unpaid days of the days `first` to `last` the reaches kept whole still hold: days
+// waiting to be priced as surely as those in the queue. Reads.
+long long KeptReachDays(ado::Connection& db, const QDate& first, const QDate& last);
+
 // ---- stored cards ---------------------------------------------------------------------
 
 // The employee of a stored card: its NIP column, or the NIP its id ends with when the

@@ -147,6 +147,8 @@ Pricing PriceQueuedHere(Inputs& inputs, long long after)
 UpgradePricing PriceUpgradedDays(ado::Connection& db, const PricingPace& pace)
 {
     UpgradePricing result;
+    // The reaches saves kept whole become queued days first.
+    ExpandKeptReach(db, pace.going);
     const std::vector<QueuedDay> queued = QueuedDays(db);
     if (queued.empty())
         return result;
@@ -219,7 +221,8 @@ QString QueuedDaysRefusal(ado::Connection& db, const QString& code, const QDate&
     const auto rows = Rows(db, QStringLiteral("select count(*) from UpgradeReprice where left(Tanggal,10)>=? and "
                                               "left(Tanggal,10)<=?"),
                            {Variant(first.toString(Qt::ISODate)), Variant(last.toString(Qt::ISODate))});
-    const long long waiting = rows.empty() ? 0 : static_cast<long long>(NumberOf(rows[0][0]));
+    const long long waiting = (rows.empty() ? 0 : static_cast<long long>(NumberOf(rows[0][0])))
+        + KeptReachDays(db, first, last);
     if (waiting == 0)
         return QString();
     return QStringLiteral("Periode %1 masih punya %2 hari kartu absen yang menunggu dihitung ulang (sesudah perubahan "

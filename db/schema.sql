@@ -417,6 +417,22 @@ CREATE TABLE UpgradeReprice (
     Tanggal     DATETIME
 );
 
+-- The days a save of a record the card rule reads (a shift's times, the working day's hours, a
+-- pay period's dates) reaches, kept as that reach in one row per span of days rather than as
+-- the days: the pricing after the save puts them in UpgradeReprice a few days at a time, each
+-- step its own short transaction that moves DayFrom on, and removes the row once DayFrom
+-- reaches DayTo. A row left by a program stopped meanwhile goes on at the next pricing.
+-- Reach: 0 the days with cards (of NIP only when given), 1 the days planned on the shifts
+-- Shifts (codes, one a line) or whose cards name them, 2 the days whose plan names no shift.
+CREATE TABLE QueuedReach (
+    id          INTEGER PRIMARY KEY,
+    Reach       INTEGER NOT NULL,
+    NIP         TEXT COLLATE NOCASE,
+    Shifts      TEXT,
+    DayFrom     DATETIME NOT NULL,
+    DayTo       DATETIME NOT NULL
+);
+
 -- Shift times are times of day on 1899-12-30.
 CREATE TABLE Shift (
     Code        TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,

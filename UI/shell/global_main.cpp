@@ -62,6 +62,11 @@ cardstore::UpgradePricing PriceUpgradedDaysShown(ado::Connection& db, QString& f
         bar->PaceEvents();
         return open();
     };
+    pace.going = [&] {
+        status(QStringLiteral("Menyiapkan kartu absen yang perlu dihitung ulang..."));
+        bar->PaceEvents();
+        return open();
+    };
     pace.wait = [&](const QString& why) {
         status(QStringLiteral("Menunggu untuk menghitung ulang kartu absen: ") + why);
         QEventLoop moment;

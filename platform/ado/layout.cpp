@@ -627,6 +627,9 @@ const std::vector<Step>& ProgramSteps()
           QStringLiteral("DROP TRIGGER IF EXISTS PaidPeriod_CardDayDeleted"),
           QStringLiteral("DROP TRIGGER IF EXISTS PaidPeriod_PlanDeleted"),
           QStringLiteral("DROP TRIGGER IF EXISTS PaidPeriod_EmployeeDeleted"), QStringLiteral("DELETE FROM PaidPeriod")}},
+        // A save whose change reaches many days keeps that reach in one row, put in the queue
+        // of days to price a few days at a time after the save (QueuedReach).
+        {19, {}, {QStringLiteral("QueuedReach")}, {}},
     };
     return steps;
 }

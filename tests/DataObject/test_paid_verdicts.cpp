@@ -263,10 +263,17 @@ TEST_F(PaidVerdicts, WithTheVerdictsEmptiedTheWorkingDaysHoursReadNoPaidMonthInT
         ASSERT_TRUE(saved) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
 
         EXPECT_EQ(Verdicts(), 24);
-        // The periods judged first, each in a short transaction of its own.
+        // The periods judged first, each in a short transaction of its own; then the save's,
+        // which writes the row.
         EXPECT_GT(traced.transactions.size(), 24u);
+        const auto save = std::find_if(traced.transactions.begin(), traced.transactions.end(), [](const QStringList& t) {
+            return t.filter(QRegularExpression(QStringLiteral("^update .*system_variable"),
+                                               QRegularExpression::CaseInsensitiveOption))
+                .size();
+        });
+        ASSERT_NE(save, traced.transactions.end());
         static const QRegularExpression paidMonth(QStringLiteral("'(T2024|T2025|T20260[1-3]|2024-|2025-|2026-0[1-3]-)"));
-        for (const QString& sql : traced.transactions.back())
+        for (const QString& sql : *save)
             if (paidMonth.match(sql).hasMatch())
                 EXPECT_TRUE(sql.endsWith(QLatin1String("limit 1"), Qt::CaseInsensitive)) << sql.toStdString();
         EXPECT_EQ(ToolValue(paid), "202 30300000 606 12120000");
@@ -276,4 +283,66 @@ TEST_F(PaidVerdicts, WithTheVerdictsEmptiedTheWorkingDaysHoursReadNoPaidMonthInT
                   QString::fromUtf8(c.april));
         m_boxes.ClearCalls();
     }
+}
+
+// A save whose reach is more than a moment's work. Twelve more daily employees, 2001 to 2012,
+// worked 1 to 26 April 2026 (312 cards, each 3 h / 60,000 of overtime on the working day
+// 08:00-17:00), beside H01's 1 and 2 April; 2001's advance pays his 1 to 15 April. JamAkhir
+// 17:00 -> 19:00: the save writes its row and keeps its reach whole, no day queued or priced
+// in it; April's payroll is refused while 299 unpaid days wait (314 - 2001's 15). The pricing
+// after the save stops after its first step (the program closed): 1 April's 12 unpaid days
+// (2002-2012 and H01) are priced, 287 still wait. The next start's pricing goes on: every
+// unpaid day 1 h / 20,000 (299 h, 5,980,000); 2001's 15 paid days keep 3 h / 60,000 each
+// (45 h, 900,000); the paid months keep theirs.
+TEST_F(PaidVerdicts, AWideSavesReachIsPricedAfterItAndGoesOnAfterAStopWithThePayrollRefusedMeanwhile)
+{
+    ado::Connection& db = *rekamor::SharedConnection();
+    QStringList staff;
+    for (int i = 1; i <= 12; ++i)
+        staff << QString::number(2000 + i);
+    workedcards::Staff(staff);
+    for (const QString& nip : staff)
+        for (int day = 1; day <= 26; ++day)
+            workedcards::WorkedCard(nip, QDate(2026, 4, day).toString(Qt::ISODate));
+    Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES ('K2604-2001', '2001', "
+         "'202604', '2026-04-01 00:00:00', '2026-04-15 00:00:00')");
+    const char* const paid = "select count(*) || ' ' || cast(sum(NormalAmount) as integer) || ' ' || cast(sum(OTHours) as "
+                             "integer) || ' ' || cast(sum(OTAmount) as integer) from TimeCardHeader where TCID < 'T20260401'";
+    const QString april = "select count(*) || ' ' || cast(sum(OTHours) as integer) || ' ' || cast(sum(OTAmount) as integer) "
+                          "from TimeCardHeader where TCID >= 'T20260401' and TCID < 'T20260501' and not (NIP = '2001' and "
+                          "TCID < 'T20260416')";
+    const QString advance = "select count(*) || ' ' || cast(sum(OTHours) as integer) || ' ' || cast(sum(OTAmount) as integer) "
+                            "from TimeCardHeader where NIP = '2001' and TCID >= 'T20260401' and TCID < 'T20260416'";
+    const auto refusal = [&] {
+        return cardstore::QueuedDaysRefusal(db, "202604", QDate(2026, 4, 1), QDate(2026, 4, 30));
+    };
+    const auto waiting = [](int days) {
+        return QStringLiteral("Periode 202604 masih punya %1 hari kartu absen yang menunggu dihitung ulang").arg(days);
+    };
+
+    system_variable end;
+    ASSERT_TRUE(end.LoadByVarName("JamAkhir"));
+    end.SetVarValue("19:00");
+    ASSERT_TRUE(end.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(Count("UpgradeReprice"), 0);
+    EXPECT_GT(Count("QueuedReach"), 0);
+    EXPECT_EQ(ToolValue(april), "299 897 17940000");   // as before the save: 3 h each
+    EXPECT_TRUE(refusal().startsWith(waiting(299))) << refusal().toStdString();
+
+    // Stopped after the first step.
+    int steps = 0;
+    cardstore::PricingPace pace;
+    pace.going = [&steps] { return steps++ < 1; };
+    EXPECT_EQ(cardstore::PriceUpgradedDays(db, pace).left, 0);
+    EXPECT_EQ(ToolValue(april), "299 873 17460000");   // 12 days at 1 h, 287 at 3 h
+    EXPECT_TRUE(refusal().startsWith(waiting(287))) << refusal().toStdString();
+
+    // The next start.
+    cardstore::PriceUpgradedDays(db);
+    EXPECT_EQ(Count("QueuedReach"), 0);
+    EXPECT_EQ(Count("UpgradeReprice"), 0);
+    EXPECT_EQ(refusal(), QString());
+    EXPECT_EQ(ToolValue(april), "299 299 5980000");
+    EXPECT_EQ(ToolValue(advance), "15 45 900000");
+    EXPECT_EQ(ToolValue(paid), "202 30300000 606 12120000");
 }

@@ -585,13 +585,15 @@ TEST_F(RuleInputs, ASaveIsRefusedWholeWhileARunHoldsItsMonthEvenAfterTheRunsFirs
 TEST_F(RuleInputs, ASaveOfManyDaysQueuesThemAndThePayrollOfTheirMonthWaitsForThePricing)
 {
     // Twelve more employees with every day of March worked on the working day: JamAkhir
-    // 19:00 touches 12 x 31 + 1 unplanned days, more than a save prices in its transaction.
+    // 19:00 touches 12 x 31 + 1 unplanned days, more than a save prices in its transaction:
+    // it keeps its reach whole, to be put in the queue after it.
     WorkedMarch();
     system_variable end;
     ASSERT_TRUE(end.LoadByVarName("JamAkhir"));
     end.SetVarValue("19:00");
     ASSERT_TRUE(end.Save());
-    EXPECT_EQ(Count("UpgradeReprice"), 12 * 31 + 1);
+    EXPECT_EQ(Count("UpgradeReprice"), 0);
+    EXPECT_GT(Count("QueuedReach"), 0);
     EXPECT_EQ(Figures("5001", "2026-03-31"), Before);
     ado::Connection& db = *rekamor::SharedConnection();
     EXPECT_EQ(cardstore::QueuedDaysRefusal(db, "202603", QDate(2026, 3, 1), QDate(2026, 3, 31)),
@@ -604,6 +606,7 @@ TEST_F(RuleInputs, ASaveOfManyDaysQueuesThemAndThePayrollOfTheirMonthWaitsForThe
     const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(db);
     EXPECT_EQ(priced.left, 0);
     EXPECT_EQ(Count("UpgradeReprice"), 0);
+    EXPECT_EQ(Count("QueuedReach"), 0);
     EXPECT_EQ(Figures("5001", "2026-03-31"), "11.0833 h, 1 h 20000, 150000 15000");
     EXPECT_EQ(Figures("5012", "2026-03-01"), "11.0833 h, 1 h 20000, 150000 15000");
     EXPECT_EQ(Figures("2026-03-03"), "11.0833 h, 1 h 20000, 150000 15000");
