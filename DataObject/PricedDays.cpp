@@ -70,8 +70,15 @@ void PriceRuleInput(const cardstore::RuleInputChange& change)
 void TellPriced(const cardstore::Pricing& priced)
 {
     rekamor::TellAfterSave(cardstore::SavedWords(priced).join(QLatin1Char('\n')));
-    if (priced.queued > 0 && QueuePricing())
+    if (priced.queued > 0 && priced.queued <= cardstore::QueuedAbove && priced.queuedAfter >= 0) {
+        // A moment's work, priced here once the save is over.
+        rekamor::WorkAfterSave([after = priced.queuedAfter, last = priced.queuedAfter + priced.queued] {
+            return cardstore::SavedWords(cardstore::PriceSavedDays(*rekamor::SharedConnection(), after, last))
+                .join(QLatin1Char('\n'));
+        });
+    } else if (priced.queued > 0 && QueuePricing()) {
         rekamor::WorkAfterSave(QueuePricing());
+    }
 }
 
 bool RuleColumnsChanged(rekamor::BusinessBase& record)

@@ -48,13 +48,15 @@ std::function<void()> Leaving(const Columns& columns, const QString& clause);
 // keep the verdicts made whole first (cardstore::JudgeBeforeSave); what the mend says is told
 // with the save.
 void JudgeBeforeSave(const cardstore::RuleInputChange& change);
-// Prices the days a save of a shift, the working day's hours or an employee's pay columns
-// changes (cardstore::RuleInputSaved) in the save's transaction, or queues them; what to tell
-// is shown once the save is over, after the queued days are priced (SetQueuePricing).
+// Queues the days a save of a shift, the working day's hours or an employee's pay columns
+// changes, or keeps its reach whole (cardstore::RuleInputSaved), in the save's transaction;
+// they are priced once the save is over (TellPriced), and the paid days it keeps named then
+// (cardstore::RuleInputWords).
 void PriceRuleInput(const cardstore::RuleInputChange& change);
 // What a door's pricing leaves for the clerk, shown once the save is over (SavedWords), and
-// its queued days priced then (SetQueuePricing), which judges the periods still without a
-// verdict once the queue is priced.
+// its queued days priced then: a few (cardstore::QueuedAbove at most) here, its own only
+// (cardstore::PriceSavedDays); more by SetQueuePricing, which judges the periods still
+// without a verdict once the queue is priced.
 void TellPriced(const cardstore::Pricing& priced);
 // Whether a save of `record` changes what the card rule reads of it, by the declaration of
 // what the rule reads (cardstore::RuleReads): a new row of a table it reads, or a stored row

@@ -47,6 +47,7 @@
 #include <optional>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <sqlite3.h>
 #include <vector>
 
@@ -93,12 +94,16 @@ bench::Span BareWithDays(const QString& path, const QByteArray& sql, const QByte
 using Bench = std::function<bench::Span()>;
 
 // The write locks the program's connection takes while it is watched: each from its BEGIN
-// IMMEDIATE to its COMMIT or ROLLBACK, the longest of them kept.
+// IMMEDIATE to its COMMIT or ROLLBACK. The save's own is the first that writes a row other
+// than a verdict's (the judging before it writes only those); the longest of the others (the
+// judging before it, the words and the pricing after it) is kept beside it.
 class LockWatch {
 public:
     struct Held {
         int count = 0;
-        bench::Span longest;
+        int before = 0;           // transactions before the save's own
+        bench::Span own;          // the save's own
+        bench::Span longest;      // the longest of the others
     };
     explicit LockWatch(sqlite3* db) : m_db(db) {}
     ~LockWatch() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
@@ -108,6 +113,7 @@ public:
     {
         m_held = Held{};
         m_open.reset();
+        m_writes = m_ownSeen = false;
         sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &Traced, this);
     }
     Held Stop()
@@ -117,6 +123,11 @@ public:
     }
 
 private:
+    static bool Writes(const char* sql)
+    {
+        const auto starts = [sql](const char* word) { return strncasecmp(sql, word, std::strlen(word)) == 0; };
+        return (starts("INSERT") || starts("UPDATE") || starts("DELETE")) && !strcasestr(sql, "PaidPeriod");
+    }
     static int Traced(unsigned, void* context, void*, void* text)
     {
         auto* watch = static_cast<LockWatch*>(context);
@@ -125,18 +136,29 @@ private:
             return 0;
         if (std::strncmp(sql, "BEGIN IMMEDIATE", 15) == 0) {
             watch->m_open.emplace();
+            watch->m_writes = false;
         } else if (watch->m_open && (std::strncmp(sql, "COMMIT", 6) == 0 || std::strcmp(sql, "ROLLBACK") == 0)) {
             const bench::Span held = watch->m_open->Elapsed();
             ++watch->m_held.count;
-            if (held.wall > watch->m_held.longest.wall)
-                watch->m_held.longest = held;
+            if (!watch->m_ownSeen && watch->m_writes) {
+                watch->m_ownSeen = true;
+                watch->m_held.own = held;
+            } else {
+                if (!watch->m_ownSeen)
+                    ++watch->m_held.before;
+                if (held.wall > watch->m_held.longest.wall)
+                    watch->m_held.longest = held;
+            }
             watch->m_open.reset();
+        } else if (watch->m_open && Writes(sql)) {
+            watch->m_writes = true;
         }
         return 0;
     }
     sqlite3* m_db;
     Held m_held;
     std::optional<bench::Clock> m_open;
+    bool m_writes = false, m_ownSeen = false;
 };
 
 // The program's connection to the file `path`, the boxes it would show kept in `boxes`
@@ -414,12 +436,14 @@ int main(int argc, char** argv)
             const LockWatch::Held afterHeld = locks.Stop();
             const bench::Span b = bare();
             std::printf("  %-44s %7.3f s (processor %6.3f s), its write lock %7.3f s (processor %6.3f s; %2d short "
-                        "transaction(s) before it), bare %7.3f s (processor %6.3f s): lock %5.2fx in processor, %s, %lld "
-                        "days queued, %lld span(s) kept whole\n"
+                        "transaction(s) before it, %2d after it, the longest of them %6.3f s, processor %6.3f s), bare "
+                        "%7.3f s (processor %6.3f s): lock %5.2fx in processor, %s, %lld days queued, %lld span(s) kept "
+                        "whole\n"
                         "  %-44s %7.3f s (processor %6.3f s) in %d transactions, the longest %6.3f s (processor %6.3f s), "
                         "%d days left\n",
-                        what, spent.wall, spent.cpu, held.longest.wall, held.longest.cpu, held.count - 1, b.wall, b.cpu,
-                        b.cpu > 0 ? held.longest.cpu / b.cpu : 0.0, saved ? "saved" : "NOT SAVED", queued, kept,
+                        what, spent.wall, spent.cpu, held.own.wall, held.own.cpu, held.before,
+                        held.count - held.before - 1, held.longest.wall, held.longest.cpu, b.wall, b.cpu,
+                        b.cpu > 0 ? held.own.cpu / b.cpu : 0.0, saved ? "saved" : "NOT SAVED", queued, kept,
                         "  then its pricing after the save", after.wall, after.cpu, afterHeld.count, afterHeld.longest.wall,
                         afterHeld.longest.cpu, priced.left);
             for (const QString& box : told)

@@ -199,6 +199,8 @@ struct Pricing {
     QStringList told;       // for the user once the transaction is over: a pay check made already
                             // does not hold the change (GuardDayAgainstPayroll)
     int queued = 0;         // days left in the queue for the pricing of queued days (RuleInputSaved)
+    long long queuedAfter = -1;  // of a few (QueuedAbove at most), left to be priced after the save: its
+                                 // own are the ids after this (PriceSavedDays); -1 for none
     bool refused = false;   // the verb refused the change (problems say why) and wrote nothing
 };
 
@@ -857,6 +859,13 @@ struct PricingPace {
 // desktop program's start runs it, with no transaction open, before it shows the notice;
 // errors reach the caller, the batch under way undone.
 UpgradePricing PriceUpgradedDays(ado::Connection& db, const PricingPace& pace = {});
+// The days a save queued and left to be priced once its transaction is over (a few of them:
+// RuleInputSaved's `queued` with `queuedAfter`), the ids after `after` up to `last`, priced
+// (PriceDay, each paid day keeping its price) and taken out of the queue in one short
+// transaction of their own, without the pricing's hold of their periods: a save meanwhile is
+// never refused for them, and a payroll run of their period is refused while they wait
+// (QueuedDaysRefusal). With no transaction open.
+Pricing PriceSavedDays(ado::Connection& db, long long after, long long last);
 // The refusal of a payroll run of period `code` (days `first` to `last`) while days of it wait
 // in the queue of days to price (an upgrade's, or a save's above QueuedAbove days): "Periode
 // 202603 masih punya 1200 hari kartu absen yang menunggu dihitung ulang ..."; empty when none

@@ -669,6 +669,8 @@ std::optional<QDate> FirstDayOfReach(ado::Connection& db, const Span& span, cons
 void GuardRuns(ado::Connection& db, const std::vector<HeldPeriod>& periods, long long after, const RuleInputChange& change,
                const std::vector<SpanReach>& kept)
 {
+    if (!RunLock::AnyRunning(db.DataSource()))
+        return;   // no run of any period: nothing to ask of each
     for (const HeldPeriod& p : periods)
         for (const RunLock::Job job : {RunLock::Job::Generator, RunLock::Job::Pricing, RunLock::Job::Payroll}) {
             if (!RunLock::Running(db.DataSource(), p.code, job))
@@ -705,22 +707,21 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
     // meanwhile, or the change one employee's) is open here.
     const std::vector<HeldPeriod> periods = HeldPeriods(db);
     const std::vector<SpanReach> open = ReachOfSpans(db, WithinChange(OpenSpans(db, periods), change), change);
-    // A reach of more than a moment's work is kept whole, one row a span, and put in the queue
-    // day by day after the save (ExpandKeptReach): the save's write holds its record and those
-    // rows, whatever the reach. A smaller one's unpaid days are queued and priced here.
+    // A reach of many employees' days of more than a moment's work is kept whole, one row a
+    // span, and put in the queue day by day after the save (ExpandKeptReach): the save's write
+    // holds its record and those rows, whatever the reach. One employee's unpaid days (his own
+    // pay checks asked once a span), or a smaller reach's, are queued here, and priced once the
+    // save is over (PriceSavedDays; more than QueuedAbove by the pricing of queued days).
     const long long after = LastQueued(db);
     Pricing result;
-    if (ReachAbove(db, open, QueuedAbove)) {
+    if (change.nip.isEmpty() && ReachAbove(db, open, QueuedAbove)) {
         KeepReach(db, change, open);
         GuardRuns(db, periods, after, change, open);
         result.queued = QueuedAbove + 1;
     } else {
-        const long long queued = QueueDays(db, open);
+        result.queued = int(QueueDays(db, open));
+        result.queuedAfter = after;
         GuardRuns(db, periods, after, change, {});
-        if (queued > QueuedAbove)
-            result.queued = int(queued);   // a reach counted twice that is more than it seemed
-        else if (queued > 0)
-            result = PriceQueuedHere(inputs, after);
     }
     return result;
 }

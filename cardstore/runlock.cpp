@@ -258,6 +258,19 @@ bool RunLock::Running(const QString& databasePath, const QString& period, Job jo
     return held;
 }
 
+bool RunLock::AnyRunning(const QString& databasePath)
+{
+    const int fd = Borrow(FileOf(databasePath));
+    if (fd < 0)
+        return false;
+    // Every job's byte of every period, in one range: the first held one answers.
+    struct flock bytes = Byte(JobSlot(RunLock::Job::Generator, 0));
+    bytes.l_len = JobSlot(RunLock::Job::Pricing, 0) + 1000000 - JobSlot(RunLock::Job::Generator, 0);
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &bytes) == 0 && bytes.l_type != F_UNLCK;
+    GiveBack(fd);
+    return held;
+}
+
 void RunLock::TakeOver(ado::Connection& db) const
 {
     // The engine's write lock is taken after every writer that began before: one that asked

@@ -45,6 +45,9 @@ public:
     // inside its write transaction: a run that takes the period after that waits for the
     // transaction's end before it reads (TakeOver), so the two never overlap.
     static bool Running(const QString& databasePath, const QString& period, Job job);
+    // Whether any run of any job holds any period on the file, asked once: false lets a
+    // caller pass over asking Running of each period and job.
+    static bool AnyRunning(const QString& databasePath);
     // The clerk's message of a run of `job` over `period` going on in another program.
     static QString RunningMessage(const QString& period, Job job);
 

@@ -7,6 +7,9 @@
 #include "ado/recordset.h"
 #include "variant/variant.h"
 
+#include <functional>
+#include <limits>
+
 namespace cardstore::detail {
 
 using variant::Variant;
@@ -54,10 +57,10 @@ void DropLoneDetail(ado::Connection& db, const QString& tcid);
 // The id of the last day in the queue of days to price (table UpgradeReprice), 0 when it is
 // empty: the days a save puts in the queue after reading it are the save's own.
 long long LastQueued(ado::Connection& db);
-// The days queued after `after` (a save's own, LastQueued read before it queued them), priced
-// here (PriceDay, each employee-day once; a NIP table Employee does not hold is passed over)
-// and taken out of the queue. Runs in the caller's transaction.
-Pricing PriceQueuedHere(Inputs& inputs, long long after);
+// The days queued after `after` up to `last` (a save's own, LastQueued read before it queued
+// them), priced here (PriceDay, each employee-day once; a NIP table Employee does not hold is
+// passed over) and taken out of the queue. Runs in the caller's transaction.
+Pricing PriceQueuedHere(Inputs& inputs, long long after, long long last = std::numeric_limits<long long>::max());
 
 // The reach of a save kept whole (table QueuedReach: a save whose change reaches more than
 // QueuedAbove days) put in the queue of days to price, oldest first, a few days at a time:

@@ -117,12 +117,13 @@ long long LastQueued(ado::Connection& db)
     return last.empty() ? 0 : static_cast<long long>(NumberOf(last[0][0]));
 }
 
-Pricing PriceQueuedHere(Inputs& inputs, long long after)
+Pricing PriceQueuedHere(Inputs& inputs, long long after, long long last)
 {
     ado::Connection& db = inputs.Db();
-    const ado::Parameters mine{Variant(double(after))};
-    const auto rows = Rows(db, QStringLiteral("select NIP, Tanggal from UpgradeReprice where id > ? order by id"), mine);
-    db.Execute(QStringLiteral("delete from UpgradeReprice where id > ?"), mine);
+    const ado::Parameters mine{Variant(double(after)), Variant(double(last))};
+    const auto rows = Rows(db, QStringLiteral("select NIP, Tanggal from UpgradeReprice where id > ? and id <= ? order by id"),
+                           mine);
+    db.Execute(QStringLiteral("delete from UpgradeReprice where id > ? and id <= ?"), mine);
     Pricing result;
     QSet<std::pair<QString, qint64>> priced;
     for (const auto& row : rows) {
@@ -144,11 +145,12 @@ Pricing PriceQueuedHere(Inputs& inputs, long long after)
 
 } // namespace detail
 
-UpgradePricing PriceUpgradedDays(ado::Connection& db, const PricingPace& pace)
+namespace {
+
+// The queued days priced, as PriceUpgradedDays says.
+UpgradePricing PriceQueue(ado::Connection& db, const PricingPace& pace)
 {
     UpgradePricing result;
-    // The reaches saves kept whole become queued days first.
-    ExpandKeptReach(db, pace.going);
     const std::vector<QueuedDay> queued = QueuedDays(db);
     if (queued.empty())
         return result;
@@ -214,6 +216,24 @@ UpgradePricing PriceUpgradedDays(ado::Connection& db, const PricingPace& pace)
             !words.isEmpty())
             result.told << words;
     return result;
+}
+
+} // namespace
+
+UpgradePricing PriceUpgradedDays(ado::Connection& db, const PricingPace& pace)
+{
+    // The reaches saves kept whole become queued days first.
+    ExpandKeptReach(db, pace.going);
+    return PriceQueue(db, pace);
+}
+
+Pricing PriceSavedDays(ado::Connection& db, long long after, long long last)
+{
+    ado::Transaction transaction(db);
+    Inputs inputs(db);
+    Pricing priced = PriceQueuedHere(inputs, after, last);
+    transaction.Commit();
+    return priced;
 }
 
 QString QueuedDaysRefusal(ado::Connection& db, const QString& code, const QDate& first, const QDate& last)
