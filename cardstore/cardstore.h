@@ -612,9 +612,9 @@ constexpr int QueuedAbove = 300;
 // joined with the paid reading (an employee's paid day keeps its price), by one statement that
 // puts them in the queue (table UpgradeReprice), and priced here (PriceDay) and taken out.
 // Refused whole while a run holds a period the change touches (variant::VbError
-// ErrCardRefused, the run's words with "<what> tidak disimpan."): a payroll run or the pricing
-// of queued days a period holding a day it prices or keeps; the card generator any period of
-// its run, unless the record is new (`made`) and its reach holds no day of that period (a pay
+// ErrCardRefused, the run's words with "<what> tidak disimpan."): a payroll run a period
+// holding a day it prices or keeps (the pricing of queued days, which reads the records afresh
+// for each batch, goes on beside it); the card generator any period of its run, unless the record is new (`made`) and its reach holds no day of that period (a pay
 // period's save: unless its dates hold none of that period's days). Its words for the clerk
 // are read after the transaction (RuleInputWords). Runs in the caller's transaction.
 //

@@ -319,11 +319,16 @@ struct SpanReach {
     bool pays = false;   // a finished pay check holds a day of it (PaysIn)
 };
 
+bool HoldsReach(ado::Connection& db, const Span& span, const RuleInputChange& change, bool plansOnly = true);
+
+// The spans that hold a day of the change's reach (one probe a span by the parts' own
+// indexes: a span without any is never read employee by employee), with their parts.
 std::vector<SpanReach> ReachOfSpans(ado::Connection& db, const std::vector<Span>& spans, const RuleInputChange& change)
 {
     std::vector<SpanReach> reach;
     for (const Span& span : spans)
-        reach.push_back({span, ReachOf(span, change), PaysIn(db, span)});
+        if (HoldsReach(db, span, change, false))
+            reach.push_back({span, ReachOf(span, change), PaysIn(db, span)});
     return reach;
 }
 
@@ -363,7 +368,7 @@ DaysSelect DaysWhere(const std::vector<DaysSelect>& rows, const QString& conditi
 
 // Whether `span` holds a day of the change's reach, by the parts' own indexes (of a shift's,
 // with `plansOnly` the days planned on it only).
-bool HoldsReach(ado::Connection& db, const Span& span, const RuleInputChange& change, bool plansOnly = true)
+bool HoldsReach(ado::Connection& db, const Span& span, const RuleInputChange& change, bool plansOnly)
 {
     for (const ReachPart& part : ReachOf(span, change, plansOnly))
         if (!Rows(db, QStringLiteral("select 1 from %1 inner join Employee e on e.NIP = %2 where %3 limit 1")
@@ -661,8 +666,9 @@ std::optional<QDate> FirstDayOfReach(ado::Connection& db, const Span& span, cons
 }
 
 // Refuses the change while a run holds a period holding one of the days it prices (queued
-// from `after` on in UpgradeReprice): the payroll run sums the day, the pricing of queued days
-// prices it with what it reads of these records. The card generator reads these records once
+// from `after` on in UpgradeReprice, or in a reach it keeps whole): the payroll run sums the
+// day. (The pricing of queued days goes on beside it: it reads these records afresh for each
+// batch, and the change's own days are priced after it.) The card generator reads these records once
 // for its run, every employee's and shift's it may make a card with: only a record saved for
 // the first time whose reach holds no day of its period goes beside it, and a pay period whose
 // dates hold none of its days.
@@ -672,7 +678,7 @@ void GuardRuns(ado::Connection& db, const std::vector<HeldPeriod>& periods, long
     if (!RunLock::AnyRunning(db.DataSource()))
         return;   // no run of any period: nothing to ask of each
     for (const HeldPeriod& p : periods)
-        for (const RunLock::Job job : {RunLock::Job::Generator, RunLock::Job::Pricing, RunLock::Job::Payroll}) {
+        for (const RunLock::Job job : {RunLock::Job::Generator, RunLock::Job::Payroll}) {
             if (!RunLock::Running(db.DataSource(), p.code, job))
                 continue;
             const Span days{p.first, p.last.addDays(1)};

@@ -560,10 +560,10 @@ TEST_F(RuleInputs, APaidMonthWithoutItsPeriodRowAndTheYearsBeforeTheFirstPeriodK
 
 TEST_F(RuleInputs, ASaveIsRefusedWholeWhileARunHoldsItsMonthEvenAfterTheRunsFirstPayChecks)
 {
-    // March's payroll has written 1001's pay check and goes on; the generator of March; the
-    // pricing of queued days of March: each run refuses the shift's save, nothing written.
+    // March's payroll has written 1001's pay check and goes on; the generator of March: each
+    // run refuses the shift's save, nothing written.
     workedcards::Staff({"1001"});
-    for (const RunLock::Job job : {RunLock::Job::Payroll, RunLock::Job::Generator, RunLock::Job::Pricing}) {
+    for (const RunLock::Job job : {RunLock::Job::Payroll, RunLock::Job::Generator}) {
         SCOPED_TRACE(int(job));
         m_boxes.ClearCalls();
         Exec("DELETE FROM Paycheck WHERE PayPeriod='202603'");
@@ -580,6 +580,17 @@ TEST_F(RuleInputs, ASaveIsRefusedWholeWhileARunHoldsItsMonthEvenAfterTheRunsFirs
         EXPECT_EQ(Value("select count(*) from Shift where Code='S1' and TimeOut like '%17:00:00'").toLong(), 1);
         EXPECT_EQ(Figures("2026-03-02"), Before);
     }
+    // The pricing of queued days of March, which reads the records afresh for each batch of
+    // days, lets another clerk's save go beside it: S1's 2 March priced on 17:00-19:00.
+    m_boxes.ClearCalls();
+    Exec("DELETE FROM Paycheck WHERE PayPeriod='202603'");
+    const RunLock pricing(rekamor::SharedConnection()->DataSource(), QStringLiteral("202603"), RunLock::Job::Pricing);
+    ASSERT_TRUE(pricing.Held());
+    Shift s1;
+    ASSERT_TRUE(s1.LoadCode("S1"));
+    s1.SetTimeOut(TimeOfDay(19));
+    EXPECT_TRUE(s1.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(Figures("2026-03-02"), "11.0833 h, 1 h 20000, 150000 15000");
 }
 
 TEST_F(RuleInputs, ASaveOfManyDaysQueuesThemAndThePayrollOfTheirMonthWaitsForThePricing)
