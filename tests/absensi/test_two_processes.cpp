@@ -9,10 +9,10 @@
 #include "Shift.h"
 #include "cardstore.h"
 
-#include "ado/recordset.h"
 #include "ado/transaction.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace pindalo;
 using namespace pindalo::test;
@@ -44,9 +44,9 @@ int RunLibrarySaver(const QString& dataFile, int rounds)
 }
 
 // The desktop side of the shift's save, run in a second copy of this program: S2's clock-out
-// moved to 20:00 and saved (its days queued, more than a save prices in its transaction),
-// then the queue priced in batches as the desktop program does after the save. Prints the
-// days queued and the days left.
+// moved to 20:00 and saved (its days left for after it, more than a save prices), then the
+// queue priced in batches as the desktop program does after the save. Prints the days
+// waiting once it is saved (as the payroll of May reads them) and the days left.
 int RunShiftSaver(const QString& dataFile)
 {
     rekamor::Connect connect;
@@ -60,10 +60,11 @@ int RunShiftSaver(const QString& dataFile)
     if (!s2.Save())
         return 1;
     ado::Connection& db = *rekamor::SharedConnection();
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select count(*) from UpgradeReprice"), db, ado::adOpenForwardOnly, ado::adLockReadOnly);
-    const long long queued = rs[0].Value().toLong();
-    rs.Close();
+    static const QRegularExpression days(QStringLiteral("masih punya (\\d+) hari"));
+    const long long queued =
+        days.match(cardstore::QueuedDaysRefusal(db, QStringLiteral("202405"), QDate(2024, 5, 1), QDate(2024, 5, 31)))
+            .captured(1)
+            .toLongLong();
     const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(db);
     std::printf("%lld %d\n", queued, priced.left);
     connect.Disconnect();
