@@ -559,8 +559,8 @@ QString Overlapping(const QString& code, const QStringList& others)
 // that stand on the period's days `first` to `last` ("yyyy-MM-dd"), `made` of them as the run
 // counts them; in the caller's transaction. The mark's change of each row would run the
 // trigger that takes out the kept "wholly paid" verdicts of its days
-// (PaidPeriod_PayCheckChanged), the same verdicts for every row: they go once, by one
-// statement, and the rows change without the trigger while the file's only triggers on
+// (PaidPeriod_PayCheckChanged), the same verdicts for every row: its body runs once
+// (ado::RunTriggerBody), and the rows change without the trigger while the file's only triggers on
 // Paycheck are those verdicts' own, so that nothing another tool put there is passed by.
 // Any pay check of the run left marked (other days, written by another tool meanwhile)
 // changes with its trigger. Answers how many changed.
@@ -606,10 +606,19 @@ long long MarkRunPaid(ado::Connection& db, const QString& code, const QString& f
         }
         sqlite3_finalize(mark);
         sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, enabled, nullptr);
-        // What the trigger would have taken out for each of them.
-        if (paid > 0)
-            db.Execute(QStringLiteral("DELETE FROM PaidPeriod WHERE DayAfter>? AND DayFirst<=?"),
-                       {Variant(first), Variant(last)});
+        // What the mark's trigger does for each of them, the same for every row (they stand on
+        // the same days), done once as the layout declares it.
+        if (paid > 0) {
+            const QHash<QString, QString> marked = {{QStringLiteral("PayPeriod"), code},
+                                                    {QStringLiteral("PeriodStart"), first},
+                                                    {QStringLiteral("PeriodEnd"), last},
+                                                    {QStringLiteral("RunUnfinished"), QStringLiteral("-1")}};
+            QHash<QString, QString> paidRow = marked;
+            paidRow.insert(QStringLiteral("RunUnfinished"), QStringLiteral("0"));
+            if (const int rc = ado::RunTriggerBody(handle, QStringLiteral("PaidPeriod_PayCheckChanged"), marked, paidRow);
+                rc != SQLITE_OK)
+                throw variant::VbError(rc, QString::fromUtf8(sqlite3_errmsg(handle)));
+        }
         if (done && paid == made)
             return paid;
     }

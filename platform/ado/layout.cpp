@@ -1257,6 +1257,60 @@ int MendTriggersAwry(sqlite3* db, QString* note)
     }
 }
 
+int RunTriggerBody(sqlite3* db, const QString& trigger, const QHash<QString, QString>& oldRow,
+                   const QHash<QString, QString>& newRow)
+{
+    const std::vector<LayoutTrigger>& newest = NewestTriggerSetNow().triggers;
+    const auto it = std::find_if(newest.begin(), newest.end(), [&trigger](const LayoutTrigger& t) {
+        return t.name.compare(trigger, Qt::CaseInsensitive) == 0;
+    });
+    if (it == newest.end())
+        return SQLITE_ERROR;
+    // The body: what stands between the declaration's BEGIN and its last END.
+    static const QRegularExpression begin(QStringLiteral("\\bBEGIN\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression end(QStringLiteral("\\bEND\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch opened = begin.match(it->sql);
+    qsizetype closed = -1;
+    for (auto m = end.globalMatch(it->sql); m.hasNext();)
+        closed = m.next().capturedStart();
+    if (!opened.hasMatch() || closed < opened.capturedEnd())
+        return SQLITE_ERROR;
+    // Each old.<column> and new.<column> becomes a parameter of its own (:old_<column>).
+    static const QRegularExpression rowColumn(QStringLiteral("\\b(old|new)\\.(\\w+)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QString body = it->sql.mid(opened.capturedEnd(), closed - opened.capturedEnd());
+    body.replace(rowColumn, QStringLiteral(":\\1_\\2"));
+    QHash<QString, QByteArray> values;
+    for (auto v = oldRow.begin(); v != oldRow.end(); ++v)
+        values.insert(QStringLiteral(":old_") + v.key().toLower(), v.value().toUtf8());
+    for (auto v = newRow.begin(); v != newRow.end(); ++v)
+        values.insert(QStringLiteral(":new_") + v.key().toLower(), v.value().toUtf8());
+    const QByteArray text = body.toUtf8();
+    const char* next = text.constData();
+    const char* const stop = next + text.size();
+    while (next < stop) {
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(db, next, int(stop - next), &st, &tail);
+        if (rc != SQLITE_OK)
+            return rc;
+        next = tail;
+        if (!st)   // blanks after the last statement
+            break;
+        for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i) {
+            const auto value = values.constFind(QString::fromUtf8(sqlite3_bind_parameter_name(st, i)).toLower());
+            if (value != values.constEnd() && !value.value().isNull())
+                sqlite3_bind_text(st, i, value.value().constData(), int(value.value().size()), SQLITE_TRANSIENT);
+        }
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            return rc;
+    }
+    return SQLITE_OK;
+}
+
 void TryNextLayout(const QByteArray& schema, const QStringList& tables)
 {
     if (schema.isEmpty()) {
