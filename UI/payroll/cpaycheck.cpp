@@ -230,7 +230,7 @@ void RefuseUnpayable(const std::vector<Making>& makings, TaxTables& taxes)
         if (m.salaryNo != 0)
             continue;
         QStringList wrong;
-        if (noWage.contains(m.nip.trimmed().toUpper()))
+        if (!noWage.isEmpty() && noWage.contains(m.nip.trimmed().toUpper()))
             wrong << QStringLiteral("gaji pokok (GP) kosong");
         if (const QString status = MaritalReading(m.Status()); status.isEmpty())
             wrong << QStringLiteral("status perkawinan kosong");
@@ -323,6 +323,8 @@ void RefuseAmountsOutOfBounds(const std::vector<Making>& makings, const RunBasis
             }
             if (!pricedBelow.isEmpty())
                 below << pricedBelow.value(m.nip.toUpper());
+            if (below.isEmpty() && beyond.isEmpty())
+                continue;
             const QString who = QStringLiteral("NIP %1 (%2): ").arg(m.nip, m.nama);
             if (!below.isEmpty()) {
                 negativeNamed << who + below.join(QStringLiteral(", "));
@@ -950,7 +952,7 @@ std::vector<Making> StillStale(const QString& code, const std::vector<int32_t>& 
 
 QString NumberOf(const QString& code, int64_t n)
 {
-    return code + QLatin1Char('-') + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+    return code + QLatin1Char('-') + QString::number(n).rightJustified(4, QLatin1Char('0'));
 }
 
 // The new pay checks of paid period `code` for the employees of `unpaid`, numbered after

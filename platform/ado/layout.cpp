@@ -1266,20 +1266,35 @@ int RunTriggerBody(sqlite3* db, const QString& trigger, const QHash<QString, QSt
     });
     if (it == newest.end())
         return SQLITE_ERROR;
-    // The body: what stands between the declaration's BEGIN and its last END.
-    static const QRegularExpression begin(QStringLiteral("\\bBEGIN\\b"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression end(QStringLiteral("\\bEND\\b"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch opened = begin.match(it->sql);
-    qsizetype closed = -1;
-    for (auto m = end.globalMatch(it->sql); m.hasNext();)
-        closed = m.next().capturedStart();
-    if (!opened.hasMatch() || closed < opened.capturedEnd())
+    // The body: what stands between the declaration's BEGIN and its last END (words of
+    // their own), each old.<column> and new.<column> a parameter of its own (:old_<column>).
+    const QString& sql = it->sql;
+    const auto wordChar = [&sql](qsizetype i) {
+        return i >= 0 && i < sql.size() && (sql[i].isLetterOrNumber() || sql[i] == QLatin1Char('_'));
+    };
+    const auto wordAt = [&](qsizetype i, QLatin1StringView word) {
+        return !wordChar(i - 1) && !wordChar(i + word.size())
+            && QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+    };
+    qsizetype opened = -1, closed = -1;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        if (opened < 0 && wordAt(i, QLatin1StringView("BEGIN")))
+            opened = i + 5;
+        else if (opened >= 0 && wordAt(i, QLatin1StringView("END")))
+            closed = i;
+    }
+    if (opened < 0 || closed < opened)
         return SQLITE_ERROR;
-    // Each old.<column> and new.<column> becomes a parameter of its own (:old_<column>).
-    static const QRegularExpression rowColumn(QStringLiteral("\\b(old|new)\\.(\\w+)"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    QString body = it->sql.mid(opened.capturedEnd(), closed - opened.capturedEnd());
-    body.replace(rowColumn, QStringLiteral(":\\1_\\2"));
+    QString body;
+    for (qsizetype i = opened; i < closed; ++i) {
+        for (const QLatin1StringView row : {QLatin1StringView("old."), QLatin1StringView("new.")})
+            if (!wordChar(i - 1) && QStringView(sql).mid(i, 4).compare(row, Qt::CaseInsensitive) == 0 && wordChar(i + 4)) {
+                body += QLatin1Char(':') + QString(row.left(3)).toLower() + QLatin1Char('_');
+                i += 4;
+                break;
+            }
+        body += sql[i];
+    }
     QHash<QString, QByteArray> values;
     for (auto v = oldRow.begin(); v != oldRow.end(); ++v)
         values.insert(QStringLiteral(":old_") + v.key().toLower(), v.value().toUtf8());
