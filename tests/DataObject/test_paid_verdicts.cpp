@@ -147,18 +147,28 @@ protected:
         sqlite3_trace_v2(traced.db, 0, nullptr, nullptr);
         return traced.transactions;
     }
-    // Every statement of `transaction` naming a card or a day of the paid months `months`
-    // (by default all, April 2024 to March 2026: the card ids and dates they begin with)
-    // stops at its first row: the transaction reads none of their history.
-    static void ExpectNoPaidMonthRead(const QStringList& transaction,
-                                      const QString& months = QStringLiteral("T2024|T2025|T20260[1-3]|2024-|2025-|2026-0[1-3]-"))
+    // `change` (a save, or a list's delete) made with the verdicts emptied: it is kept; the
+    // `verdicts` paid months holding days it reaches are judged before it, each in a short
+    // transaction of its own, and found wholly paid; its own transaction (the last) reads none
+    // of their history: every statement in it naming a card or a day of `months` (the card
+    // ids and dates they begin with) stops at its first row. Every paid card keeps its
+    // figures, and H01's 1 and 2 April have `april` of overtime (AprilOvertime).
+    void ExpectJudgedFirst(const std::function<bool()>& change, int verdicts, const QString& months, const QString& april)
     {
+        bool kept = false;
+        const std::vector<QStringList> transactions = TransactionsOf([&] { kept = change(); });
+        ASSERT_TRUE(kept) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+        EXPECT_EQ(Verdicts(), verdicts);
+        ASSERT_GT(transactions.size(), size_t(verdicts));
         const QRegularExpression paidMonth(QStringLiteral("'(%1)").arg(months));
         QStringList reading;
-        for (const QString& sql : transaction)
+        for (const QString& sql : transactions.back())
             if (paidMonth.match(sql).hasMatch() && !sql.endsWith(QLatin1String("limit 1"), Qt::CaseInsensitive))
                 reading << sql;
         EXPECT_TRUE(reading.isEmpty()) << reading.size() << " statements, the first: " << reading.value(0).toStdString();
+        EXPECT_EQ(PaidCards(), "202 30300000 606 12120000");
+        EXPECT_EQ(AprilOvertime(), april);
+        m_boxes.ClearCalls();
     }
     // The paid months' cards as the tool reads them: how many, their normal pay, their
     // overtime hours and its pay (202 cards, 30,300,000, 606 h and 12,120,000: see below).
@@ -293,23 +303,12 @@ TEST_F(PaidVerdicts, WithTheVerdictsEmptiedTheWorkingDaysHoursReadNoPaidMonthInT
         const QString version = ToolValue("PRAGMA schema_version");
         Tool(QString::fromUtf8(c.tool));
         ASSERT_NE(ToolValue("PRAGMA schema_version"), version);
-
-        bool saved = false;
-        const std::vector<QStringList> transactions = TransactionsOf([&] {
-            system_variable end;
-            ASSERT_TRUE(end.LoadByVarName("JamAkhir"));
-            end.SetVarValue(QString::fromUtf8(c.end));
-            saved = end.Save();
-        });
-        ASSERT_TRUE(saved) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
-
-        EXPECT_EQ(Verdicts(), 24);
-        // The periods judged first, each in a short transaction of its own.
-        EXPECT_GT(transactions.size(), 24u);
-        ExpectNoPaidMonthRead(transactions.back());
-        EXPECT_EQ(PaidCards(), "202 30300000 606 12120000");
-        EXPECT_EQ(AprilOvertime(), QString::fromUtf8(c.april));
-        m_boxes.ClearCalls();
+        ExpectJudgedFirst(
+            [&] {
+                system_variable end;
+                return end.LoadByVarName("JamAkhir") && (end.SetVarValue(QString::fromUtf8(c.end)), end.Save());
+            },
+            24, QStringLiteral("T2024|T2025|T20260[1-3]|2024-|2025-|2026-0[1-3]-"), QString::fromUtf8(c.april));
     }
 }
 
@@ -334,31 +333,22 @@ TEST_F(PaidVerdicts, WithTheVerdictsEmptiedAListDeleteOfAShiftOrTheWorkingDaysEn
     const struct {
         const char* what;
         std::function<bool()> remove;
-        const char* left;   // the rows left of what was deleted
-        int verdicts;       // the paid months judged before the delete
+        const char* left;     // the rows left of what was deleted
+        int verdicts;         // the paid months judged before the delete
+        const char* months;   // their card ids and dates
         const char* april;
-        const char* months;   // the paid months holding the days it reaches
     } cases[] = {
         {"Shift S9", [] { return Shift().DeleteList("WHERE Code='S9'"); }, "select count(*) from Shift where Code='S9'", 10,
-         "2 40000", "T2024|2024-|T202501|2025-01-"},
+         "T2024|2024-|T202501|2025-01-", "2 40000"},
         {"JamAkhir", [] { return system_variable().DeleteList("WHERE VarName='JamAkhir'"); },
-         "select count(*) from system_variable where VarName='JamAkhir'", 24, "6 120000",
-         "T2024|T2025|T20260[1-3]|2024-|2025-|2026-0[1-3]-"},
+         "select count(*) from system_variable where VarName='JamAkhir'", 24,
+         "T2024|T2025|T20260[1-3]|2024-|2025-|2026-0[1-3]-", "6 120000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Tool("VACUUM");
-        bool deleted = false;
-        const std::vector<QStringList> transactions = TransactionsOf([&] { deleted = c.remove(); });
-        ASSERT_TRUE(deleted) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+        ExpectJudgedFirst(c.remove, c.verdicts, QString::fromUtf8(c.months), QString::fromUtf8(c.april));
         EXPECT_EQ(Value(QString::fromUtf8(c.left)).toLong(), 0);
-
-        EXPECT_EQ(Verdicts(), c.verdicts);
-        EXPECT_GT(transactions.size(), size_t(c.verdicts));
-        ExpectNoPaidMonthRead(transactions.back(), QString::fromUtf8(c.months));
-        EXPECT_EQ(PaidCards(), "202 30300000 606 12120000");
-        EXPECT_EQ(AprilOvertime(), QString::fromUtf8(c.april));
-        m_boxes.ClearCalls();
     }
 }
 
