@@ -371,7 +371,7 @@ TEST_F(PaidVerdicts, AMendOfTheTriggersIsToldAfterTheRefusalOfTheSaveThatMadeIt)
              system_variable end;
              return end.LoadByVarName("JamAkhir") && (end.SetVarValue("25:99"), end.Save());
          },
-         "JamAkhir"},
+         "JamAkhir '25:99' bukan jam. Tulis jamnya seperti 17:00 atau 17.00."},
         {"Shift S1", [] { return Shift().DeleteList("WHERE Code='S1'"); },
          "Shift S1 tidak bisa dihapus: dipakai di rencana shift NIP H01 01/04/2026 pada periode yang belum dibayar. "
          "Ganti shift mereka dulu."},
@@ -383,7 +383,7 @@ TEST_F(PaidVerdicts, AMendOfTheTriggersIsToldAfterTheRefusalOfTheSaveThatMadeIt)
         EXPECT_FALSE(c.refused());
         EXPECT_EQ(ToolValue("select count(*) from sqlite_master where name='zz_log'"), "0");
         ASSERT_EQ(m_boxes.Count(), 2);
-        EXPECT_TRUE(m_boxes.Calls()[0].prompt.contains(QString::fromUtf8(c.refusal))) << m_boxes.Calls()[0].prompt;
+        EXPECT_EQ(m_boxes.Calls()[0].prompt, QString::fromUtf8(c.refusal));
         EXPECT_EQ(m_boxes.Calls()[1].prompt,
                   "Pemicu zz_log tidak dikenal, jadi dihapus; status periode yang sudah dibayar akan dihitung ulang.");
     }
