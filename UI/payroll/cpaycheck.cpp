@@ -230,7 +230,7 @@ void RefuseUnpayable(const std::vector<Making>& makings, TaxTables& taxes)
         if (m.salaryNo != 0)
             continue;
         QStringList wrong;
-        if (noWage.contains(m.nip.trimmed().toUpper()))
+        if (!noWage.isEmpty() && noWage.contains(m.nip.trimmed().toUpper()))
             wrong << QStringLiteral("gaji pokok (GP) kosong");
         if (const QString status = MaritalReading(m.Status()); status.isEmpty())
             wrong << QStringLiteral("status perkawinan kosong");
@@ -323,6 +323,8 @@ void RefuseAmountsOutOfBounds(const std::vector<Making>& makings, const RunBasis
             }
             if (!pricedBelow.isEmpty())
                 below << pricedBelow.value(m.nip.toUpper());
+            if (below.isEmpty() && beyond.isEmpty())
+                continue;
             const QString who = QStringLiteral("NIP %1 (%2): ").arg(m.nip, m.nama);
             if (!below.isEmpty()) {
                 negativeNamed << who + below.join(QStringLiteral(", "));
@@ -559,8 +561,8 @@ QString Overlapping(const QString& code, const QStringList& others)
 // that stand on the period's days `first` to `last` ("yyyy-MM-dd"), `made` of them as the run
 // counts them; in the caller's transaction. The mark's change of each row would run the
 // trigger that takes out the kept "wholly paid" verdicts of its days
-// (PaidPeriod_PayCheckChanged), the same verdicts for every row: they go once, by one
-// statement, and the rows change without the trigger while the file's only triggers on
+// (PaidPeriod_PayCheckChanged), the same verdicts for every row: its body runs once
+// (ado::RunTriggerBody), and the rows change without the trigger while the file's only triggers on
 // Paycheck are those verdicts' own, so that nothing another tool put there is passed by.
 // Any pay check of the run left marked (other days, written by another tool meanwhile)
 // changes with its trigger. Answers how many changed.
@@ -606,10 +608,19 @@ long long MarkRunPaid(ado::Connection& db, const QString& code, const QString& f
         }
         sqlite3_finalize(mark);
         sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, enabled, nullptr);
-        // What the trigger would have taken out for each of them.
-        if (paid > 0)
-            db.Execute(QStringLiteral("DELETE FROM PaidPeriod WHERE DayAfter>? AND DayFirst<=?"),
-                       {Variant(first), Variant(last)});
+        // What the mark's trigger does for each of them, the same for every row (they stand on
+        // the same days), done once as the layout declares it.
+        if (paid > 0) {
+            const QHash<QString, QString> marked = {{QStringLiteral("PayPeriod"), code},
+                                                    {QStringLiteral("PeriodStart"), first},
+                                                    {QStringLiteral("PeriodEnd"), last},
+                                                    {QStringLiteral("RunUnfinished"), QStringLiteral("-1")}};
+            QHash<QString, QString> paidRow = marked;
+            paidRow.insert(QStringLiteral("RunUnfinished"), QStringLiteral("0"));
+            if (const int rc = ado::RunTriggerBody(handle, QStringLiteral("PaidPeriod_PayCheckChanged"), marked, paidRow);
+                rc != SQLITE_OK)
+                throw variant::VbError(rc, QString::fromUtf8(sqlite3_errmsg(handle)));
+        }
         if (done && paid == made)
             return paid;
     }
@@ -941,7 +952,7 @@ std::vector<Making> StillStale(const QString& code, const std::vector<int32_t>& 
 
 QString NumberOf(const QString& code, int64_t n)
 {
-    return code + QLatin1Char('-') + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+    return code + QLatin1Char('-') + QString::number(n).rightJustified(4, QLatin1Char('0'));
 }
 
 // The new pay checks of paid period `code` for the employees of `unpaid`, numbered after

@@ -885,3 +885,57 @@ INSERT INTO PaidPeriod (DayFirst, DayAfter, IdFirst, IdAfter, Closed) VALUES
     EXPECT_TRUE(Value(fresh, triggers).contains("WHERE Closed = 0 AND (EXISTS"));
     EXPECT_EQ(Value(path, triggers), Value(fresh, triggers));
 }
+
+// A trigger's body run once for a row, as a statement that changes many rows with the
+// triggers off asks of the layout, does what the trigger itself does for that row's change:
+// two files with the same kept verdicts (January to April 2026, March's and April's pay
+// checks stored), one pay check changed through its trigger, the other by the trigger's
+// body alone, keep the same verdicts. Its old and new rows are read apart (a pay check moved
+// from March to April takes out both months' verdicts).
+TEST(LayoutTriggers, ATriggersBodyRunOnceDoesWhatTheTriggerDoesForTheRow)
+{
+    const char* const verdicts = R"(
+INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, NetIncome, RunUnfinished) VALUES
+    ('202603-0001', '1001', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 4975000, -1),
+    ('202604-0001', '1002', '202604', '2026-04-01 00:00:00', '2026-04-30 00:00:00', 4650000, -1);
+INSERT INTO PaidPeriod (DayFirst, DayAfter, IdFirst, IdAfter, Closed) VALUES
+    ('2026-01-01', '2026-02-01', 'T20260101', 'T20260201', -1), ('2026-02-01', '2026-03-01', 'T20260201', 'T20260301', -1),
+    ('2026-03-01', '2026-04-01', 'T20260301', 'T20260401', 0), ('2026-04-01', '2026-05-01', 'T20260401', 'T20260501', 0);
+)";
+    const auto row = [](const QString& start, const QString& end, const QString& mark) {
+        return QHash<QString, QString>{{"PeriodStart", start}, {"PeriodEnd", end}, {"RunUnfinished", mark}};
+    };
+    const struct {
+        const char* change;
+        QHash<QString, QString> before, after;
+        const char* left;
+    } cases[] = {
+        {"UPDATE Paycheck SET RunUnfinished = 0 WHERE PaycheckNo = '202603-0001'",
+         row("2026-03-01 00:00:00", "2026-03-31 00:00:00", "-1"), row("2026-03-01 00:00:00", "2026-03-31 00:00:00", "0"),
+         "2026-01-01 2026-02-01 2026-04-01"},
+        {"UPDATE Paycheck SET PeriodStart = '2026-04-01 00:00:00', PeriodEnd = '2026-04-30 00:00:00' "
+         "WHERE PaycheckNo = '202603-0001'",
+         row("2026-03-01 00:00:00", "2026-03-31 00:00:00", "-1"), row("2026-04-01 00:00:00", "2026-04-30 00:00:00", "-1"),
+         "2026-01-01 2026-02-01"},
+        {"UPDATE Paycheck SET PeriodEnd = '2026-02-15 00:00:00', PeriodStart = '2026-01-20 00:00:00' "
+         "WHERE PaycheckNo = '202604-0001'",
+         row("2026-04-01 00:00:00", "2026-04-30 00:00:00", "-1"), row("2026-01-20 00:00:00", "2026-02-15 00:00:00", "-1"),
+         "2026-03-01"},
+    };
+    const char* const left = "SELECT group_concat(DayFirst, ' ') FROM (SELECT DayFirst FROM PaidPeriod ORDER BY DayFirst)";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        QTemporaryDir dir;
+        const QString withTrigger = dir.filePath("trigger.mdb"), withBody = dir.filePath("body.mdb");
+        for (const QString& path : {withTrigger, withBody})
+            ASSERT_TRUE(RunSql(path, FileText(TempDatabase::schemaPath()) + verdicts));
+        ASSERT_TRUE(RunSql(withTrigger, c.change));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(withBody).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(RunTriggerBody(db, "PaidPeriod_PayCheckChanged", c.before, c.after), SQLITE_OK);
+        EXPECT_EQ(RunTriggerBody(db, "PaidPeriod_NoSuchTrigger", c.before, c.after), SQLITE_ERROR);
+        sqlite3_close(db);
+        EXPECT_EQ(Value(withTrigger, left), c.left);
+        EXPECT_EQ(Value(withBody, left), c.left);
+    }
+}
