@@ -17,7 +17,8 @@
 // the pricing after the save, as the desktop program runs it (its reach kept whole put in the
 // queue a few days at a time, the queue priced in batches), timed with its transactions and
 // the longest of them. Last, March's pay checks deleted at once to run it again
-// (DeleteList), beside the bare DELETE and INSERT of the freed days.
+// (DeleteList), beside the bare DELETE and INSERT of the freed days. The terminal and the
+// second clerk are paused while a bare reference writes: their waits are the program's.
 //
 //   bench_rule_input_save [employees = 10000] [--years Y = 7] [--rounds N = 1] [--file SITE.mdb]
 
@@ -196,6 +197,7 @@ int RunSecondClerk(char** argv)
     double slowest = 0;
     QString first;
     while (!QFile::exists(stop)) {
+        bench::WhilePaused(stop);
         QElapsedTimer t;
         t.start();
         Employee e;
@@ -229,6 +231,8 @@ public:
             if (m_child.readAll().contains("READY"))
                 break;
     }
+    // No save while the object it gives lives.
+    std::unique_ptr<bench::PunchesPaused> Paused() const { return std::make_unique<bench::PunchesPaused>(m_stop); }
     void Finish()
     {
         QFile(m_stop).open(QIODevice::WriteOnly);
@@ -415,6 +419,8 @@ int main(int argc, char** argv)
         const QString reach = QStringLiteral("SELECT count(*) FROM QueuedReach");
         const QString verdicts = QStringLiteral("SELECT count(*) FROM PaidPeriod");
         LockWatch locks(rekamor::SharedConnection()->handle());
+        bench::TerminalPunches* punching = nullptr;   // while the saves of every state go on
+        const SecondClerk* clerking = nullptr;
         bool saved = false;
         // A save beside its bare write: the save from its Save to its return, and of it the
         // longest write lock it held (BEGIN IMMEDIATE to COMMIT) and the short transactions
@@ -434,7 +440,14 @@ int main(int argc, char** argv)
             const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(*rekamor::SharedConnection());
             const bench::Span after = pricing.Elapsed();
             const LockWatch::Held afterHeld = locks.Stop();
-            const bench::Span b = bare();
+            // The bare reference written with the terminal and the second clerk paused: its
+            // write is no wait of theirs.
+            bench::Span b;
+            {
+                const auto terminalPaused = punching ? punching->Paused() : nullptr;
+                const auto clerkPaused = clerking ? clerking->Paused() : nullptr;
+                b = bare();
+            }
             std::printf("  %-44s %7.3f s (processor %6.3f s), its write lock %7.3f s (processor %6.3f s; %2d short "
                         "transaction(s) before it, %2d after it, the longest of them %6.3f s, processor %6.3f s), bare "
                         "%7.3f s (processor %6.3f s): lock %5.2fx in processor, %s, %lld days queued, %lld span(s) kept "
@@ -586,6 +599,8 @@ int main(int argc, char** argv)
 
         bench::TerminalPunches terminal(path, nips.mid(12, 4));
         SecondClerk clerk(path, Nip(9));
+        punching = &terminal;
+        clerking = &clerk;
         const QByteArray leaver = nips[employees - 2].toUtf8();
         bench::Span took;
         if (!states(0, "every verdict kept")
@@ -607,11 +622,14 @@ int main(int argc, char** argv)
                                    "COMMIT").constData())
             || !states(5, "just after a payroll run (March paid for all but the late joiner)"))
             return 1;
+        punching = nullptr;
+        clerking = nullptr;
         bench::PrintLatency("the saves in every state of the verdicts", terminal.Finish());
         clerk.Finish();
 
         // March's pay checks deleted to run it again: every paid day of March freed.
         bench::TerminalPunches deleteTerminal(path, nips.mid(8, 4));
+        punching = &deleteTerminal;
         const QByteArray payMarch = "INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, "
                                     "RunUnfinished) SELECT '202603-' || NIP, NIP, '202603', '2026-03-01 00:00:00', "
                                     "'2026-03-31 00:00:00', 0 FROM Employee WHERE NIP <> '" + late + "' AND NIP LIKE 'E%'";
@@ -626,6 +644,7 @@ int main(int argc, char** argv)
                                         "h.TCID WHERE h.TCID >= 'T20260301' AND h.TCID < 'T20260401'");
                 }))
             return 1;
+        punching = nullptr;
         bench::PrintLatency("the delete of March's pay checks", deleteTerminal.Finish());
         ui::SetMsgBoxResponder(nullptr);
     }

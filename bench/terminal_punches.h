@@ -19,10 +19,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <sqlite3.h>
 #include <vector>
 
@@ -45,6 +48,45 @@ inline bool StartTerminal(const QString& file)
     return pindalo::OpenConnection();
 }
 
+// While the benchmark has paused the child (its stop file's "-pause" beside it), no punch:
+// the child says so by its "-paused" file, there from its first wait to its last.
+inline void WhilePaused(const QString& stop)
+{
+    const QString pause = stop + QStringLiteral("-pause"), paused = stop + QStringLiteral("-paused");
+    if (!QFile::exists(pause))
+        return;
+    QFile(paused).open(QIODevice::WriteOnly);
+    while (QFile::exists(pause) && !QFile::exists(stop))
+        QThread::msleep(5);
+    QFile::remove(paused);
+}
+
+// Pauses the child of stop file `stop` (WhilePaused) for as long as it lives, once the child
+// has no punch under way: what the benchmark writes meanwhile (a bare reference) is no wait
+// of the punches it measures.
+class PunchesPaused {
+public:
+    explicit PunchesPaused(const QString& stop) : m_stop(stop)
+    {
+        QFile(m_stop + QStringLiteral("-pause")).open(QIODevice::WriteOnly);
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(m_stop + QStringLiteral("-paused")) && waited.elapsed() < 30000)
+            QThread::msleep(2);
+    }
+    ~PunchesPaused()
+    {
+        QFile::remove(m_stop + QStringLiteral("-pause"));
+        while (QFile::exists(m_stop + QStringLiteral("-paused")))
+            QThread::msleep(2);
+    }
+    PunchesPaused(const PunchesPaused&) = delete;
+    PunchesPaused& operator=(const PunchesPaused&) = delete;
+
+private:
+    QString m_stop;
+};
+
 // The child: argv = program, --terminal-punches, DATA.mdb, stop file, NIPs joined by ",".
 // Prints "IDLE", "RUN" and "AFTER" (after the mark) lines of milliseconds, and "FAILED n m"
 // (before the mark and after it).
@@ -65,6 +107,7 @@ inline int RunTerminal(char** argv)
         const QString sheet = punchsave::kSheet + QStringLiteral("-") + QString::number(round);
         for (const char* type : {"IN", "N"}) {
             for (const QString& nip : nips) {
+                WhilePaused(stop);
                 at = at.addSecs(1);
                 QElapsedTimer t;
                 t.start();
@@ -156,6 +199,8 @@ public:
 
     // The punches from now on are counted apart.
     void Mark() { QFile(m_stop + QStringLiteral("-mark")).open(QIODevice::WriteOnly); }
+    // No punch while the object it gives lives.
+    std::unique_ptr<PunchesPaused> Paused() const { return std::make_unique<PunchesPaused>(m_stop); }
 
     // The punches of the run (before the mark, if any); those after it in `afterMark`.
     PunchLatency Finish(PunchLatency* afterMark = nullptr)
