@@ -388,12 +388,13 @@ std::vector<OrderedDay> DaysRead(ado::Connection& db, const DaysSelect& days)
     return read;
 }
 
-// Whether the change gives one of `days` other figures: each priced in a savepoint that is
-// undone, up to the first that changes.
+// Whether the change gives one of `days` other figures: each priced in a transaction (or a
+// savepoint) of its own that is undone, up to the first that changes; outside a save, a punch
+// waits for one day's pricing at most.
 bool WouldChange(Inputs& inputs, const std::vector<OrderedDay>& days)
 {
-    const ado::Transaction undone(inputs.Db());
     for (const OrderedDay& d : days) {
+        const ado::Transaction undone(inputs.Db());
         const Employee& employee = inputs.EmployeeOf(d.nip);
         if (employee.known && PriceDayOnToday(inputs, employee.nip, d.day).written > 0)
             return true;

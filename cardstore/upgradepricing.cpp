@@ -222,9 +222,12 @@ UpgradePricing PriceQueue(ado::Connection& db, const PricingPace& pace)
 
 UpgradePricing PriceUpgradedDays(ado::Connection& db, const PricingPace& pace)
 {
-    // The reaches saves kept whole become queued days first.
+    // The reaches saves kept whole become queued days first; what a stop leaves of them is
+    // left as surely as the queue's.
     ExpandKeptReach(db, pace.going);
-    return PriceQueue(db, pace);
+    UpgradePricing result = PriceQueue(db, pace);
+    result.left += int(KeptReachDays(db, QDate(1900, 1, 1), QDate(9999, 12, 30)));
+    return result;
 }
 
 Pricing PriceSavedDays(ado::Connection& db, long long after, long long last)

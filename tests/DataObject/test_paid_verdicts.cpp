@@ -444,7 +444,7 @@ TEST_F(PaidVerdicts, AWideSavesReachIsPricedAfterItAndGoesOnAfterAStopWithThePay
     int steps = 0;
     cardstore::PricingPace pace;
     pace.going = [&steps] { return steps++ < 1; };
-    EXPECT_EQ(cardstore::PriceUpgradedDays(db, pace).left, 0);
+    EXPECT_EQ(cardstore::PriceUpgradedDays(db, pace).left, 287);   // told as left for the next start
     EXPECT_EQ(ToolValue(april), "299 873 17460000");   // 12 days at 1 h, 287 at 3 h
     EXPECT_TRUE(refusal().startsWith(waiting(287))) << refusal().toStdString();
 

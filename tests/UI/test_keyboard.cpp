@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
+#include <QRegularExpression>
 #include <functional>
 #include <memory>
 
@@ -2773,11 +2774,12 @@ TEST_F(Keyboard, AShiftSavedByKeysOverManyDaysPricesThemRightAfterTheSave)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
-// The same save, and the program asked to close while the days are priced after it, as the
-// clerk asks (the window's close button or Alt+F4, which the window system hands the window
-// as a close request; File > Exit): the pricing stops after the batch it is on, the program
-// closes once the save is over, and every day is either priced on 19:00 or still queued on
-// 17:00 (3 hours of overtime, 60,000), the queue the next start prices.
+// The same save, and the program asked to close while its days wait to be priced after it,
+// as the clerk asks (the window's close button or Alt+F4, which the window system hands the
+// window as a close request; File > Exit): the pricing stops before its next step, the
+// program closes once the save is over, and every day is either priced on 19:00 or still
+// waiting on 17:00 (3 hours of overtime, 60,000), as the payroll of March reads them, for
+// the next start to price.
 TEST_F(Keyboard, AProgramAskedToCloseWhileASavesDaysArePricedStopsThePricingAndCloses)
 {
     const struct {
@@ -2798,14 +2800,24 @@ TEST_F(Keyboard, AProgramAskedToCloseWhileASavesDaysArePricedStopsThePricingAndC
             Execute(QStringLiteral("UPDATE Shift SET TimeOut = '1899-12-30 17:00:00' WHERE Code = 'S1'"));
             Execute(QStringLiteral("UPDATE TimeCardHeader SET OTHours = 3, OTAmount = 60000"));
             Execute(QStringLiteral("DELETE FROM UpgradeReprice"));
+            Execute(QStringLiteral("DELETE FROM QueuedReach"));
             boxes.ClearCalls();
         }
-        // The close asked once the pricing has written its first batch.
+        // The days of March waiting to be priced, as its payroll reads them.
+        const auto waiting = [] {
+            static const QRegularExpression days(QStringLiteral("masih punya (\\d+) hari"));
+            return days
+                .match(cardstore::QueuedDaysRefusal(*rekamor::SharedConnection(), QStringLiteral("202603"),
+                                                    QDate(2026, 3, 1), QDate(2026, 3, 31)))
+                .captured(1)
+                .toInt();
+        };
+        // The close asked once the save is over and its days wait.
         int queuedWhenAsked = -1;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            const int queued = Count(QStringLiteral("UpgradeReprice"));
-            if (queued == 0 || queued == 341)
+            const int queued = waiting();
+            if (queued == 0)
                 return;
             poll.stop();
             queuedWhenAsked = queued;
@@ -2817,7 +2829,7 @@ TEST_F(Keyboard, AProgramAskedToCloseWhileASavesDaysArePricedStopsThePricingAndC
         ASSERT_GT(queuedWhenAsked, 0) << "the pricing let no event through";
         ASSERT_TRUE(QTest::qWaitFor([] { return !gMainForm->isVisible(); }, 5000)) << "the program did not close";
 
-        const int queued = Count(QStringLiteral("UpgradeReprice"));
+        const int queued = waiting();
         EXPECT_GT(queued, 0);
         EXPECT_LE(queued, queuedWhenAsked);
         EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("OTHours = 3 AND OTAmount = 60000")), queued);
