@@ -115,11 +115,20 @@ bool HoldsUnpaidDay(ado::Connection& db, const QDate& first, const QDate& last)
     return !Rows(db, sql, params).empty();
 }
 
-// Judges period `p` and keeps its verdict. In the caller's transaction, which holds the
-// write lock from before the reading (so no write lands between the judging and the keeping).
-void JudgeAndKeep(ado::Connection& db, HeldPeriod& p)
+// How many times another connection has committed to the file, as this one has seen.
+long long DataVersion(ado::Connection& db)
 {
-    p.closed = !HoldsUnpaidDay(db, p.first, p.last);
+    const QString sql = QStringLiteral("PRAGMA data_version");
+    sqlite3_stmt* st = db.prepareNative(sql);
+    const long long version = db.step(st, sql) ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_reset(st);
+    return version;
+}
+
+// Keeps period `p`'s verdict `closed`. In the caller's transaction.
+void Keep(ado::Connection& db, HeldPeriod& p, bool closed)
+{
+    p.closed = closed;
     p.judged = true;
     const Span span{p.first, p.last.addDays(1)};
     const ado::Parameters ids = CardIdBounds(span);
@@ -184,14 +193,24 @@ int JudgePeriods(ado::Connection& db, const std::function<bool(int done, int tot
     for (HeldPeriod& p : unjudged) {
         if (step && !step(done, int(unjudged.size())))
             break;
+        // Judged first on one snapshot of the file, outside any write: a period that holds an
+        // unpaid day is kept open whatever was written meanwhile (open is never wrong, only
+        // slower to save); one found wholly paid is kept as such only if no other program
+        // committed since before the snapshot, else it is judged again under the write lock
+        // (so no write lands between that judging and the keeping).
+        const long long version = DataVersion(db);
+        bool unpaid = false;
+        {
+            const ado::ReadSnapshot snapshot(db);
+            unpaid = HoldsUnpaidDay(db, p.first, p.last);
+        }
         ado::Transaction transaction(db);
         // A trigger may have gone meanwhile, or another program found it meanwhile.
         if (VerdictsTrusted(db)
             && Rows(db, QStringLiteral("select 1 from PaidPeriod where DayFirst = ? and DayAfter = ?"),
                     {Variant(StoredDay(p.first)), Variant(StoredDay(p.last.addDays(1)))})
-                   .empty()) {
-            JudgeAndKeep(db, p);
-        }
+                   .empty())
+            Keep(db, p, !unpaid && (DataVersion(db) == version || !HoldsUnpaidDay(db, p.first, p.last)));
         transaction.Commit();
         ++done;
     }
