@@ -53,13 +53,19 @@ bool TriggersWhole(ado::Connection& db)
     return ado::TriggersAwry(db.handle()).isEmpty();
 }
 
+// The number a pragma of the engine gives (schema_version, data_version); -1 when none.
+long long PragmaNumber(ado::Connection& db, const char* pragma)
+{
+    const QString sql = QStringLiteral("PRAGMA %1").arg(QLatin1String(pragma));
+    sqlite3_stmt* st = db.prepareNative(sql);
+    const long long number = db.step(st, sql) ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_reset(st);
+    return number;
+}
+
 long long SchemaVersion(ado::Connection& db)
 {
-    const QString sql = QStringLiteral("PRAGMA schema_version");
-    sqlite3_stmt* st = db.prepareNative(sql);
-    const long long version = db.step(st, sql) ? sqlite3_column_int64(st, 0) : -1;
-    sqlite3_reset(st);
-    return version;
+    return PragmaNumber(db, "schema_version");
 }
 
 // Whether the kept verdicts may be trusted: the triggers are whole and stood all the while
@@ -118,11 +124,7 @@ bool HoldsUnpaidDay(ado::Connection& db, const QDate& first, const QDate& last)
 // How many times another connection has committed to the file, as this one has seen.
 long long DataVersion(ado::Connection& db)
 {
-    const QString sql = QStringLiteral("PRAGMA data_version");
-    sqlite3_stmt* st = db.prepareNative(sql);
-    const long long version = db.step(st, sql) ? sqlite3_column_int64(st, 0) : -1;
-    sqlite3_reset(st);
-    return version;
+    return PragmaNumber(db, "data_version");
 }
 
 // Keeps period `p`'s verdict `closed`. In the caller's transaction.
