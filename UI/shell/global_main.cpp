@@ -11,6 +11,7 @@
 #include "kit/base/frame.h"
 #include "kit/grid/GridShell.h"
 #include "kit/progbar/cprogbar32.h"
+#include "kit/progbar/eventpace.h"
 #include "kit/toolbar/ctoolbar.h"
 #include "shell/frmmain.h"
 #include "shell/filecheck.h"
@@ -20,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <optional>
@@ -62,9 +64,17 @@ cardstore::UpgradePricing PriceUpgradedDaysShown(ado::Connection& db, QString& f
         bar->PaceEvents();
         return open();
     };
+    // A reach a save kept whole put in the queue: the window takes its events once a step has
+    // gone on for a moment (the save has just let them through), then at the bar's pace.
+    QElapsedTimer expanding;
     pace.going = [&] {
         status(QStringLiteral("Menyiapkan kartu absen yang perlu dihitung ulang..."));
-        bar->PaceEvents();
+        if (!expanding.isValid()) {
+            expanding.start();
+        } else if (expanding.elapsed() >= EventPace::RepaintIntervalMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            expanding.start();
+        }
         return open();
     };
     pace.wait = [&](const QString& why) {
