@@ -756,6 +756,7 @@ long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& goin
     // short write, so a punch or another clerk's save goes between two of them.
     constexpr qint64 StepMs = 100;
     constexpr int MostDays = 64;
+    constexpr int StepCards = 5000;
     int days = 1;
     long long queued = 0;
     if (Rows(db, QStringLiteral("select 1 from QueuedReach limit 1")).empty())
@@ -774,7 +775,18 @@ long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& goin
         const KeptReach& kept = first.front();
         const std::optional<QDate> from = kept.left.from < kept.left.to ? FirstDayOfReach(db, kept.left, kept.change)
                                                                           : std::nullopt;
-        const QDate to = from ? std::min(kept.left.to, from->addDays(days)) : kept.left.to;
+        QDate to = from ? std::min(kept.left.to, from->addDays(days)) : kept.left.to;
+        if (from && *from < to) {
+            // No more days than hold about StepCards cards: a dense day after sparse ones
+            // never makes a long step.
+            for (const auto& row : Rows(db,
+                                        QStringLiteral("select TCID from TimeCardHeader where TCID >= ? and TCID < ? order "
+                                                       "by TCID limit 1 offset %1")
+                                            .arg(StepCards),
+                                        CardIdBounds(Span{*from, to})))
+                if (const QDate day = cardrule::DayOfId(TextOf(row[0])); day.isValid())
+                    to = std::max(from->addDays(1), day);
+        }
         if (from) {
             const Span part{*from, to};
             queued += QueueDays(db, {SpanReach{part, ReachOf(part, kept.change), PaysIn(db, part)}});
