@@ -148,6 +148,9 @@ struct UnpaidEmployee {
     // "NIP <nip> (<nama>)", as the clerk's words name him.
     QString Name() const;
 };
+// How many pay checks of period `code` have no employee of table Employee (his row deleted,
+// or none named). Reads.
+long long PayChecksWithoutEmployee(ado::Connection& db, const QString& code);
 // The employees of table Employee the next run of period `code` (as Daftar Periode holds
 // its days) pays who have no pay check of it, by NIP: before its first run (after hand-made
 // pay checks) everyone the first run pays, after it those its first run owed and those with

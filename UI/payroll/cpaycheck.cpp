@@ -635,17 +635,14 @@ long long MarkRunPaid(ado::Connection& db, const QString& code, const QString& f
 // employee deleted meanwhile (behind the doors' backs: they refuse it while the run holds
 // the period) is removed instead, its employee named in `gone`; a run whose every new pay
 // check went so made none. Answers the NIPs of those named.
-// The deleted employees are looked for first through the period's index of its pay checks'
-// employees alone (no pay check's row is read), so that the one statement that marks the
-// run's pay checks paid asks nothing of the employees.
+// The deleted employees are looked for first by walking the staff's NIPs beside the period's
+// pay checks' (cardstore::PayChecksWithoutEmployee: no row is read), so that the one statement
+// that marks the run's pay checks paid asks nothing of the employees.
 QStringList EndRun(const QString& code, cardstore::RunKind kind, QStringList& gone, long long made)
 {
     ado::Connection& db = *rekamor::SharedConnection();
     QStringList nips;
-    if (CountOf(QStringLiteral("select count(*) from Paycheck p where p.PayPeriod=? and not exists "
-                               "(select 1 from Employee e where e.NIP=p.EmployeeID)"),
-                {Variant(code)})
-        != 0) {
+    if (cardstore::PayChecksWithoutEmployee(db, code) != 0) {
         ado::Recordset rs;
         rs.OpenForward(QStringLiteral("select EmployeeID, Nama from Paycheck p where p.PayPeriod=? and p.RunUnfinished<>0 "
                                       "and not exists (select 1 from Employee e where e.NIP=p.EmployeeID) order by SalaryNo"),
