@@ -422,6 +422,12 @@ std::vector<UnpaidEmployee> WithoutPayCheck(ado::Connection& db, const QString& 
 
 } // namespace
 
+bool EveryEmployeeHasPayCheck(ado::Connection& db, const QString& code)
+{
+    const std::optional<Unmatched> unmatched = StaffAgainstPayChecks(db, code);
+    return unmatched && unmatched->firstOnly == 0;
+}
+
 long long PayChecksWithoutEmployee(ado::Connection& db, const QString& code)
 {
     if (const std::optional<Unmatched> unmatched = StaffAgainstPayChecks(db, code))

@@ -1194,14 +1194,17 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
         work.made.removeIf([&nip](const QString& made) { return made.endsWith(QStringLiteral("(NIP %1)").arg(nip)); });
     NormalPointer();
     bar.SetProgBarPos(0);
-    // Every employee the run left without a pay check is named, with why.
-    QString left = cardstore::LeftUnpaidWords(code, cardstore::LeftUnpaid(db, code, work.kind));
+    // Every employee the run left without a pay check is named, with why; none when every
+    // employee has his pay check of the period (asked once for the two lists below).
+    const bool everyoneHasOne = cardstore::EveryEmployeeHasPayCheck(db, code);
+    QString left = everyoneHasOne ? QString() : cardstore::LeftUnpaidWords(code, cardstore::LeftUnpaid(db, code, work.kind));
     // Those removed while the period owed them are named by the run that ends, once.
     if (const QString removed = cardstore::OwedAndRemovedWords(db, code, true); !removed.isEmpty())
         left = left.isEmpty() ? removed : removed + QStringLiteral("\n\n") + left;
     // An employee saved while the run went on, after it read its staff, is owed and named:
     // the next run pays him.
-    if (const QString since = cardstore::UnpaidWords(code, cardstore::UnpaidEmployees(db, code)); !since.isEmpty())
+    if (const QString since = everyoneHasOne ? QString() : cardstore::UnpaidWords(code, cardstore::UnpaidEmployees(db, code));
+        !since.isEmpty())
         left = since
             + QStringLiteral("\nDisimpan di Daftar Karyawan selama generate berjalan. Generate Slip Gaji periode %1 lagi "
                              "untuk membuat slip gajinya.")
