@@ -52,7 +52,8 @@ void SetQueuePricing(std::function<QString()> pricing)
 
 void JudgeBeforeSave(const cardstore::RuleInputChange& change)
 {
-    rekamor::TellAfterSave(cardstore::JudgeBeforeSave(*rekamor::SharedConnection(), change));
+    // The mend is committed before the save begins: told whether the save is kept or refused.
+    rekamor::TellDoneBeforeSave(cardstore::JudgeBeforeSave(*rekamor::SharedConnection(), change));
 }
 
 void PriceRuleInput(const cardstore::RuleInputChange& change)

@@ -37,16 +37,17 @@ void Price(const std::vector<cardstore::OrderedDay>& touched);
 std::function<void()> Leaving(const Columns& columns, const QString& clause);
 
 // Who judges whether a pay period is wholly paid, and when (the verdicts a save reads instead
-// of a paid period's days; never judged inside a save's write): a record's save whose change
-// reaches several employees' days, before its transaction (JudgeBeforeSave, the records'
-// BeforeTransaction); the desktop program's start; and the work after a save that queued
-// more than cardstore::QueuedAbove days (SetQueuePricing: the desktop program's pricing of the
-// queue, which then finds the periods still without a verdict).
+// of a paid period's days; never judged inside a save's write): a record's save or DeleteList
+// whose change reaches several employees' days, before its transaction (JudgeBeforeSave, the
+// records' BeforeTransaction and BeforeDeleteList); the desktop program's start; and the work
+// after a save that queued more than cardstore::QueuedAbove days (SetQueuePricing: the
+// desktop program's pricing of the queue, which then finds the periods still without a
+// verdict).
 //
-// Before the transaction of a save of a shift, the working day's hours or a pay period's
-// dates: the pay periods `change` reaches judged where no verdict is kept, the triggers that
-// keep the verdicts made whole first (cardstore::JudgeBeforeSave); what the mend says is told
-// with the save.
+// Before the transaction of a save or a DeleteList of shifts, of the working day's hours or
+// of a pay period's dates: the pay periods `change` reaches judged where no verdict is kept,
+// the triggers that keep the verdicts made whole first (cardstore::JudgeBeforeSave); what
+// the mend says is told once the save is over, kept or refused (the mend stands either way).
 void JudgeBeforeSave(const cardstore::RuleInputChange& change);
 // Prices the days a save of a shift, the working day's hours or an employee's pay columns
 // changes (cardstore::RuleInputSaved) in the save's transaction, or queues them; what to tell

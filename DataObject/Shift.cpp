@@ -18,6 +18,12 @@ void PriceShiftDays(const QStringList& codes, bool made = false)
     priceddays::PriceRuleInput(ShiftDays(codes, made));
 }
 
+// The codes of the shifts a DeleteList of `clause` takes.
+QStringList CodesLeaving(const QString& clause)
+{
+    return priceddays::ValuesNamed(QStringLiteral("Shift"), QStringLiteral("Code"), clause);
+}
+
 } // namespace
 
 const rekamor::TableDef& Shift::Definition()
@@ -83,10 +89,16 @@ void Shift::SaveChildren()
     PriceShiftDays({IsDeleted() ? OldKey().toString() : Code()}, std::exchange(m_made, false));
 }
 
+void Shift::BeforeDeleteList(const QString& clause)
+{
+    if (const QStringList codes = CodesLeaving(clause); !codes.isEmpty())
+        priceddays::JudgeBeforeSave(ShiftDays(codes));
+}
+
 std::function<void()> Shift::RowsLeaving(const QString& clause)
 {
     // The shifts the delete takes, each refused while it is named.
-    const QStringList codes = priceddays::ValuesNamed(QStringLiteral("Shift"), QStringLiteral("Code"), clause);
+    const QStringList codes = CodesLeaving(clause);
     cardstore::Inputs inputs(*rekamor::SharedConnection());
     for (const QString& code : codes)
         if (const QString why = cardstore::ShiftDeleteRefusal(inputs, code); !why.isEmpty())

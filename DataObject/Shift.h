@@ -34,9 +34,11 @@ protected:
     // typed over refused in words (rekamor::RefuseKeyTypedOver); a delete of a shift still
     // named refused.
     void PrepareSave() override;
-    // A stored shift's times changed or its delete: the pay periods holding its days judged
-    // wholly paid or not before the save's transaction (priceddays::JudgeBeforeSave).
+    // A stored shift's times changed or its delete (a DeleteList's too): the pay periods
+    // holding its days judged wholly paid or not before the save's transaction
+    // (priceddays::JudgeBeforeSave).
     void BeforeTransaction() override;
+    void BeforeDeleteList(const QString& clause) override;
     // The days the shift prices are priced again, when it was added, deleted or a column the
     // rule reads changed.
     void SaveChildren() override;

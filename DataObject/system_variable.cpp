@@ -51,6 +51,15 @@ cardstore::RuleInputChange RowsChanged(const QStringList& names)
                                       {}};
 }
 
+// The rows the rule reads that a DeleteList of `clause` takes, each name once.
+QStringList RuleRowsLeaving(const QString& clause)
+{
+    QStringList read = priceddays::ValuesNamed(QStringLiteral("system_variable"), QStringLiteral("VarName"), clause);
+    read.removeIf([](const QString& name) { return !RuleReadsRow(name); });
+    read.removeDuplicates();
+    return read;
+}
+
 } // namespace
 
 void system_variable::BeforeTransaction()
@@ -114,11 +123,15 @@ void system_variable::SaveChildren()
         priceddays::PriceRuleInput(RowsChanged({std::exchange(m_priced, QString())}));
 }
 
+void system_variable::BeforeDeleteList(const QString& clause)
+{
+    if (const QStringList read = RuleRowsLeaving(clause); !read.isEmpty())
+        priceddays::JudgeBeforeSave(RowsChanged(read));
+}
+
 std::function<void()> system_variable::RowsLeaving(const QString& clause)
 {
-    QStringList read = priceddays::ValuesNamed(QStringLiteral("system_variable"), QStringLiteral("VarName"), clause);
-    read.removeIf([](const QString& name) { return !RuleReadsRow(name); });
-    read.removeDuplicates();
+    const QStringList read = RuleRowsLeaving(clause);
     if (read.isEmpty())
         return {};
     return [read] { priceddays::PriceRuleInput(RowsChanged(read)); };

@@ -40,9 +40,11 @@ public:
 protected:
     const automation::Members& DispatchMembers() const override;
     void PrepareSave() override;
-    // A row the rule reads changed or deleted: the pay periods holding its days judged wholly
-    // paid or not before the save's transaction (priceddays::JudgeBeforeSave).
+    // A row the rule reads changed or deleted (by a DeleteList too): the pay periods holding
+    // its days judged wholly paid or not before the save's transaction
+    // (priceddays::JudgeBeforeSave).
     void BeforeTransaction() override;
+    void BeforeDeleteList(const QString& clause) override;
     void SaveChildren() override;
     // A DeleteList that takes rows the rule reads prices the days once they are gone.
     std::function<void()> RowsLeaving(const QString& clause) override;

@@ -10,6 +10,8 @@
 // Run: bench_log_budget [seconds = 4]
 
 #include "ado/wholefilecheck.h"
+#include "reference.h"
+#include "support.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -101,14 +103,7 @@ int main(int argc, char** argv)
     std::printf("log budget: usual 4.0 MB + budget 1.0 MB (+ 3 MB of the writer before the check looks)\n");
     std::printf("with the check beside it: largest log %.1f MB over %d commits\n", checked.largest / mb, checked.commits);
     std::printf("bare reference, no check: largest log %.1f MB over %d commits\n", bare.largest / mb, bare.commits);
-    std::printf("load: %s\n", [] {
-        static char text[64] = "?";
-        if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-            if (!std::fgets(text, sizeof text, f))
-                text[0] = 0;
-            std::fclose(f);
-        }
-        return text;
-    }());
+    bench::PrintReference(dir.path());
+    bench::PrintLoad();
     return 0;
 }

@@ -689,14 +689,18 @@ DeleteHolds HoldsOfDelete(ado::Connection& db, const QString& nip, const std::op
     }
     if (hiredDate.isEmpty())
         hiredDate = Variant::null();
-    QStringList codes;   // the periods of Daftar Periode
-    {
+    // The period codes a statement gives in its first column, without blanks, none empty.
+    const auto periodCodes = [&](const QString& statement, const ado::Parameters& params) {
+        QStringList codes;
         ado::Recordset rs;
-        rs.Open(QStringLiteral("select Ket from PeriodID order by Ket"), db, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        rs.Open(statement, db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, params);
         for (; !rs.Eof(); rs.MoveNext())
             if (const QString code = Text(rs[0].Value()).trimmed(); !code.isEmpty())
                 codes << code;
-    }
+        return codes;
+    };
+    // the periods of Daftar Periode
+    const QStringList codes = periodCodes(QStringLiteral("select Ket from PeriodID order by Ket"), {});
     // Whether a run of `kind` of period `code` pays him (RunPays), asked of his row as the
     // caller gave it.
     const auto runPays = [&](const QString& code, RunKind kind) {
@@ -748,43 +752,27 @@ DeleteHolds HoldsOfDelete(ado::Connection& db, const QString& nip, const std::op
     // A period whose run owes him and holds no finished pay check of his pays him at its
     // next run: he is not dropped without a word. One his hire date today puts after the
     // period is owed nothing (RunPays).
-    {
-        QStringList owed;
-        ado::Recordset rs;
-        rs.Open(QStringLiteral("select pr.Ket from PeriodID pr cross join PayPeriodOwed o on o.PayPeriod=pr.Ket and o.NIP=? "
-                               "where not exists (select 1 from Paycheck p where p.EmployeeID=o.NIP and "
-                               "p.PayPeriod=o.PayPeriod and %1) order by pr.Ket")
-                    .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
-                db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
-        QStringList unpaid;
-        for (; !rs.Eof(); rs.MoveNext())
-            unpaid << Text(rs[0].Value()).trimmed();
-        rs.Close();
-        for (const QString& code : unpaid)
-            if (runPays(code, RunKind::Later))
-                owed << code;
-        holds.owed = owed;
-    }
+    for (const QString& code :
+         periodCodes(QStringLiteral("select pr.Ket from PeriodID pr cross join PayPeriodOwed o on o.PayPeriod=pr.Ket and "
+                                    "o.NIP=? where not exists (select 1 from Paycheck p where p.EmployeeID=o.NIP and "
+                                    "p.PayPeriod=o.PayPeriod and %1) order by pr.Ket")
+                         .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
+                     {Variant(nip)}))
+        if (runPays(code, RunKind::Later))
+            holds.owed << code;
     // A period whose first run is not made yet, begun by today and after every period paid,
     // pays everyone employed in it at its first run: a monthly employee without cards too.
-    {
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        ado::Recordset rs;
-        rs.Open(QStringLiteral("select pr.Ket from PeriodID pr where left(pr.DateStart,10)<=? and not exists (select 1 "
-                               "from Paycheck p where p.PayPeriod=pr.Ket and %1) and not exists (select 1 from PeriodID "
-                               "q inner join Paycheck p on p.PayPeriod=q.Ket where q.DateStart>=pr.DateStart and %1) "
-                               "order by pr.Ket")
-                    .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
-                db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(today)});
-        QStringList open;
-        for (; !rs.Eof(); rs.MoveNext())
-            open << Text(rs[0].Value()).trimmed();
-        rs.Close();
-        for (const QString& code : open)
-            if (!code.isEmpty() && !holds.owed.contains(code) && runPays(code, RunKind::First))
-                holds.owed << code;
-        holds.owed.sort();
-    }
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    for (const QString& code :
+         periodCodes(QStringLiteral("select pr.Ket from PeriodID pr where left(pr.DateStart,10)<=? and not exists (select "
+                                    "1 from Paycheck p where p.PayPeriod=pr.Ket and %1) and not exists (select 1 from "
+                                    "PeriodID q inner join Paycheck p on p.PayPeriod=q.Ket where q.DateStart>=pr.DateStart "
+                                    "and %1) order by pr.Ket")
+                         .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
+                     {Variant(today)}))
+        if (!holds.owed.contains(code) && runPays(code, RunKind::First))
+            holds.owed << code;
+    holds.owed.sort();
     // A pay check that no longer pays his cards is made again from his row.
     if (const std::vector<StalePayCheck> stale = StalePayChecksOf(db, nip); !stale.empty()) {
         QStringList named;

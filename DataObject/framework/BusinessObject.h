@@ -242,6 +242,9 @@ protected:
     // the record is changed: what the save's write would otherwise have to read under the
     // write lock is read here, in short steps of its own. Changes nothing of the record.
     virtual void BeforeTransaction() {}
+    // As BeforeTransaction, for a DeleteList of the rows `clause` names: runs before its
+    // transaction, none of a caller's around it.
+    virtual void BeforeDeleteList(const QString& clause) { (void)clause; }
     // The lines of an owner that writes them with itself whether or not the owner changed.
     // Runs after the owner's row, inside the transaction that Save began for a changed
     // owner, and alone (no transaction) for an unchanged one. False: a line failed and has

@@ -24,6 +24,7 @@ struct ThreadState {
     int boxesHeld = 0;   // ErrorBoxesHeld alive
     int toldHeld = 0;    // ToldInOneBox alive
     QString refusedField;
+    QStringList done;    // TellDoneBeforeSave, not shown yet
     QStringList told;    // TellAfterSave, not shown yet
     std::vector<std::function<QString()>> after;   // WorkAfterSave, not run yet
 };
@@ -200,6 +201,12 @@ void TellAfterSave(const QString& text)
         State().told << text;
 }
 
+void TellDoneBeforeSave(const QString& text)
+{
+    if (!text.isEmpty() && !State().done.contains(text))
+        State().done << text;
+}
+
 void WorkAfterSave(std::function<QString()> work)
 {
     State().after.push_back(std::move(work));
@@ -219,7 +226,7 @@ void RunWorkAfterSave()
 void ShowToldAfterSave()
 {
     RunWorkAfterSave();
-    if (State().told.isEmpty() || State().boxesHeld > 0 || State().toldHeld > 0)
+    if ((State().done.isEmpty() && State().told.isEmpty()) || State().boxesHeld > 0 || State().toldHeld > 0)
         return;
     ui::MsgBox(TakeToldAfterSave(), ui::vbExclamation | ui::vbOKOnly);
 }
@@ -244,7 +251,9 @@ void DropToldAfterSave()
 QString TakeToldAfterSave()
 {
     RunWorkAfterSave();
-    return std::exchange(State().told, QStringList()).join(QStringLiteral("\n\n"));
+    // What was done before the save happened first, and is told first.
+    return (std::exchange(State().done, QStringList()) + std::exchange(State().told, QStringList()))
+        .join(QStringLiteral("\n\n"));
 }
 
 ErrorBoxesHeld::ErrorBoxesHeld()

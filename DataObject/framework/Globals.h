@@ -77,6 +77,10 @@ void ShowRefusal(const QString& why);
 // (DropToldAfterSave). While boxes are held (ErrorBoxesHeld) they wait for the caller, who
 // takes them with TakeToldAfterSave once its own transaction is over.
 void TellAfterSave(const QString& text);
+// What was done before a save's transaction and stands whatever becomes of the save (the
+// file's triggers mended before it): told first with what the save tells when it is kept,
+// and after the refusal or error when it is not. A rollback (DropToldAfterSave) keeps it.
+void TellDoneBeforeSave(const QString& text);
 // Work a save leaves for after its transaction (the pricing of the days it queued): run once
 // the outermost save has committed and no transaction is open, before what it tells is shown
 // or taken (the text it gives back is told with it); dropped when the save rolls back.

@@ -140,9 +140,10 @@ public:
             if (!t_save.refusal.isEmpty()) {
                 DropToldAfterSave();
                 ShowRefusal(std::exchange(t_save.refusal, QString()));
-            } else if (!InTransaction()) {
-                ShowToldAfterSave();
             }
+            // A refused save still tells what was done before it (TellDoneBeforeSave).
+            if (!InTransaction())
+                ShowToldAfterSave();
         }
     }
     SaveDepth(const SaveDepth&) = delete;
@@ -672,7 +673,10 @@ bool BusinessBase::DeleteList(const QString& strDeleteSQL)
 {
     const QString statement = QStringLiteral("DELETE * FROM ") + bracket(Def().TableName()) + QLatin1Char(' ') + strDeleteSQL;
     const std::shared_ptr<ado::Connection> connection = SharedConnection();
+    bool deleted = true;
     try {
+        if (connection->TransactionLevel() == 0)
+            BeforeDeleteList(strDeleteSQL);
         // What is done once the rows are gone (RowsLeaving) goes with the delete, whole.
         ado::Transaction transaction(*connection);
         const std::function<void()> gone = RowsLeaving(strDeleteSQL);
@@ -686,11 +690,12 @@ bool BusinessBase::DeleteList(const QString& strDeleteSQL)
             ShowRefusal(e.description());
         else
             ReportError(e.number(), e.description(), ClassName(), QStringLiteral("DeleteList"));
-        return false;
+        deleted = false;
     }
+    // A refused delete still tells what was done before it (TellDoneBeforeSave).
     if (!InTransaction())
         ShowToldAfterSave();
-    return true;
+    return deleted;
 }
 
 // --- Load ---

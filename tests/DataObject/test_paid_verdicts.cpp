@@ -8,6 +8,7 @@
 
 #include "Employee.h"
 #include "Paycheck.h"
+#include "Shift.h"
 #include "system_variable.h"
 
 #include "ado/layout.h"
@@ -15,6 +16,7 @@
 #include "paycheckmatch.h"
 
 #include <QRegularExpression>
+#include <functional>
 #include <sqlite3.h>
 
 using rekamor::Variant;
@@ -119,6 +121,76 @@ protected:
         return ToolValue("select group_concat(name || ': ' || sql, ' | ') from (select name, sql from sqlite_master where "
                          "type = 'trigger' order by name)");
     }
+    // The statements the connection runs inside each of its transactions while `work` runs,
+    // as run (values bound): a save's own transaction is the last.
+    static std::vector<QStringList> TransactionsOf(const std::function<void()>& work)
+    {
+        struct Traced {
+            sqlite3* db;
+            std::vector<QStringList> transactions;
+        } traced{rekamor::SharedConnection()->handle(), {}};
+        sqlite3_trace_v2(
+            traced.db, SQLITE_TRACE_STMT,
+            [](unsigned, void* context, void* statement, void*) {
+                auto* t = static_cast<Traced*>(context);
+                char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+                const QString text = QString::fromUtf8(sql).simplified();
+                sqlite3_free(sql);
+                if (text.startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive))
+                    t->transactions.emplace_back();
+                else if (!sqlite3_get_autocommit(t->db) && !t->transactions.empty())
+                    t->transactions.back() << text;
+                return 0;
+            },
+            &traced);
+        work();
+        sqlite3_trace_v2(traced.db, 0, nullptr, nullptr);
+        return traced.transactions;
+    }
+    // `change` (a save, or a list's delete) made with the verdicts emptied: it is kept; the
+    // `verdicts` paid months holding days it reaches are judged before it, each in a short
+    // transaction of its own, and found wholly paid; its own transaction (the last) reads none
+    // of their history: every statement in it naming a card or a day of `months` (the card
+    // ids and dates they begin with) stops at its first row. Every paid card keeps its
+    // figures, and H01's 1 and 2 April have `april` of overtime (AprilOvertime).
+    void ExpectJudgedFirst(const std::function<bool()>& change, int verdicts, const QString& months, const QString& april)
+    {
+        bool kept = false;
+        const std::vector<QStringList> transactions = TransactionsOf([&] { kept = change(); });
+        ASSERT_TRUE(kept) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+        EXPECT_EQ(Verdicts(), verdicts);
+        ASSERT_GT(transactions.size(), size_t(verdicts));
+        const QRegularExpression paidMonth(QStringLiteral("'(%1)").arg(months));
+        QStringList reading;
+        for (const QString& sql : transactions.back())
+            if (paidMonth.match(sql).hasMatch() && !sql.endsWith(QLatin1String("limit 1"), Qt::CaseInsensitive))
+                reading << sql;
+        EXPECT_TRUE(reading.isEmpty()) << reading.size() << " statements, the first: " << reading.value(0).toStdString();
+        EXPECT_EQ(PaidCards(), "202 30300000 606 12120000");
+        EXPECT_EQ(AprilOvertime(), april);
+        m_boxes.ClearCalls();
+    }
+    // The paid months' cards as the tool reads them: how many, their normal pay, their
+    // overtime hours and its pay (202 cards, 30,300,000, 606 h and 12,120,000: see below).
+    QString PaidCards()
+    {
+        return ToolValue("select count(*) || ' ' || cast(sum(NormalAmount) as integer) || ' ' || cast(sum(OTHours) as "
+                         "integer) || ' ' || cast(sum(OTAmount) as integer) from TimeCardHeader where TCID < 'T20260401'");
+    }
+    // H01's 1 and 2 April: hours and pay of overtime.
+    QString AprilOvertime()
+    {
+        return ToolValue("select cast(sum(OTHours) as integer) || ' ' || cast(sum(OTAmount) as integer) from "
+                         "TimeCardHeader where TCID in ('T20260401H01', 'T20260402H01')");
+    }
+    void SaveEndOfDay(const QString& end)
+    {
+        system_variable row;
+        ASSERT_TRUE(row.LoadByVarName("JamAkhir"));
+        row.SetVarValue(end);
+        ASSERT_TRUE(row.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+        m_boxes.ClearCalls();
+    }
 };
 
 } // namespace
@@ -217,9 +289,7 @@ TEST_F(PaidVerdicts, ATriggerMissingChangedOrAddedEmptiesTheVerdictsUntilTheStar
 // is 1 h of overtime after 19:00, 20,000; back on 17:00, 3 h, 60,000.
 TEST_F(PaidVerdicts, WithTheVerdictsEmptiedTheWorkingDaysHoursReadNoPaidMonthInTheSave)
 {
-    const char* const paid = "select count(*) || ' ' || cast(sum(NormalAmount) as integer) || ' ' || cast(sum(OTHours) as "
-                             "integer) || ' ' || cast(sum(OTAmount) as integer) from TimeCardHeader where TCID < 'T20260401'";
-    ASSERT_EQ(ToolValue(paid), "202 30300000 606 12120000");
+    ASSERT_EQ(PaidCards(), "202 30300000 606 12120000");
     const struct {
         const char* tool;
         const char* end;
@@ -228,52 +298,95 @@ TEST_F(PaidVerdicts, WithTheVerdictsEmptiedTheWorkingDaysHoursReadNoPaidMonthInT
         {"VACUUM", "19:00", "2 40000"},
         {"CREATE INDEX zz_card_nip ON TimeCardHeader (NIP)", "17:00", "6 120000"},
     };
-    sqlite3* handle = rekamor::SharedConnection()->handle();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tool);
         const QString version = ToolValue("PRAGMA schema_version");
         Tool(QString::fromUtf8(c.tool));
         ASSERT_NE(ToolValue("PRAGMA schema_version"), version);
-
-        // The statements the connection runs inside each of its transactions, as run (values
-        // bound); the save's own is the last.
-        struct Traced {
-            sqlite3* db;
-            std::vector<QStringList> transactions;
-        } traced{handle, {}};
-        sqlite3_trace_v2(
-            handle, SQLITE_TRACE_STMT,
-            [](unsigned, void* context, void* statement, void*) {
-                auto* t = static_cast<Traced*>(context);
-                char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-                const QString text = QString::fromUtf8(sql).simplified();
-                sqlite3_free(sql);
-                if (text.startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive))
-                    t->transactions.emplace_back();
-                else if (!sqlite3_get_autocommit(t->db) && !t->transactions.empty())
-                    t->transactions.back() << text;
-                return 0;
+        ExpectJudgedFirst(
+            [&] {
+                system_variable end;
+                return end.LoadByVarName("JamAkhir") && (end.SetVarValue(QString::fromUtf8(c.end)), end.Save());
             },
-            &traced);
-        system_variable end;
-        ASSERT_TRUE(end.LoadByVarName("JamAkhir"));
-        end.SetVarValue(QString::fromUtf8(c.end));
-        const bool saved = end.Save();
-        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
-        ASSERT_TRUE(saved) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
-
-        EXPECT_EQ(Verdicts(), 24);
-        // The periods judged first, each in a short transaction of its own.
-        EXPECT_GT(traced.transactions.size(), 24u);
-        static const QRegularExpression paidMonth(QStringLiteral("'(T2024|T2025|T20260[1-3]|2024-|2025-|2026-0[1-3]-)"));
-        for (const QString& sql : traced.transactions.back())
-            if (paidMonth.match(sql).hasMatch())
-                EXPECT_TRUE(sql.endsWith(QLatin1String("limit 1"), Qt::CaseInsensitive)) << sql.toStdString();
-        EXPECT_EQ(ToolValue(paid), "202 30300000 606 12120000");
-        EXPECT_EQ(ToolValue("select cast(sum(OTHours) as integer) || ' ' || cast(sum(OTAmount) as integer) from "
-                            "TimeCardHeader where TCID in "
-                            "('T20260401H01', 'T20260402H01')"),
-                  QString::fromUtf8(c.april));
-        m_boxes.ClearCalls();
+            24, QStringLiteral("T2024|T2025|T20260[1-3]|2024-|2025-|2026-0[1-3]-"), QString::fromUtf8(c.april));
     }
+}
+
+// The same for a list's delete (several rows deleted in a list screen), the verdicts emptied
+// by a VACUUM each time. The night shift S9, named on the leaver L09's cards of 2024 (18 of
+// them, April to December) and in H02's plan of 2 January 2025, is retired: its delete
+// judges those ten paid months first, and its own transaction reads none of them (the other
+// paid months hold no day of S9: the delete asks its index of them). The working day's
+// end, saved at 19:00 (H01's 1 and 2 April: 1 h of overtime, 20,000, each), is deleted: the
+// rule reads its 17:00 again, the two April days are priced on it (3 h, 60,000, each) before
+// the delete's transaction, judging every paid month first. The 202 paid cards keep their
+// figures throughout.
+TEST_F(PaidVerdicts, WithTheVerdictsEmptiedAListDeleteOfAShiftOrTheWorkingDaysEndReadsNoPaidMonth)
+{
+    Exec("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S9', '1899-12-30 22:00:00', '1899-12-30 06:00:00')");
+    Exec("UPDATE TimeCardDetail SET ShiftCode='S9' WHERE TCID LIKE 'T2024%L09'");
+    ASSERT_EQ(Value("select count(*) from TimeCardDetail where ShiftCode='S9'").toLong(), 18);
+    Exec("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('H02', '2025-01-02 00:00:00', 'S9')");
+    SaveEndOfDay("19:00");
+    ASSERT_EQ(AprilOvertime(), "2 40000");
+
+    const struct {
+        const char* what;
+        std::function<bool()> remove;
+        const char* left;     // the rows left of what was deleted
+        int verdicts;         // the paid months judged before the delete
+        const char* months;   // their card ids and dates
+        const char* april;
+    } cases[] = {
+        {"Shift S9", [] { return Shift().DeleteList("WHERE Code='S9'"); }, "select count(*) from Shift where Code='S9'", 10,
+         "T2024|2024-|T202501|2025-01-", "2 40000"},
+        {"JamAkhir", [] { return system_variable().DeleteList("WHERE VarName='JamAkhir'"); },
+         "select count(*) from system_variable where VarName='JamAkhir'", 24,
+         "T2024|T2025|T20260[1-3]|2024-|2025-|2026-0[1-3]-", "6 120000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tool("VACUUM");
+        ExpectJudgedFirst(c.remove, c.verdicts, QString::fromUtf8(c.months), QString::fromUtf8(c.april));
+        EXPECT_EQ(Value(QString::fromUtf8(c.left)).toLong(), 0);
+    }
+}
+
+// Another tool adds a trigger on the verdicts (zz_log). The clerk's next save of the working
+// day's end, or the delete of shift S1 in the list, mends the triggers before its transaction
+// (the trigger dropped, committed), and is then refused: "25:99" is no time; S1 is planned
+// for H01 on 1 April, a day not yet paid. The refusal comes first, then what the mend did:
+// the trigger is gone, and the clerk is told so.
+TEST_F(PaidVerdicts, AMendOfTheTriggersIsToldAfterTheRefusalOfTheSaveThatMadeIt)
+{
+    Exec("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S1', '1899-12-30 08:00:00', '1899-12-30 17:00:00')");
+    Exec("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('H01', '2026-04-01 00:00:00', 'S1')");
+    const struct {
+        const char* what;
+        std::function<bool()> refused;
+        const char* refusal;
+    } cases[] = {
+        {"JamAkhir 25:99",
+         [] {
+             system_variable end;
+             return end.LoadByVarName("JamAkhir") && (end.SetVarValue("25:99"), end.Save());
+         },
+         "JamAkhir '25:99' bukan jam. Tulis jamnya seperti 17:00 atau 17.00."},
+        {"Shift S1", [] { return Shift().DeleteList("WHERE Code='S1'"); },
+         "Shift S1 tidak bisa dihapus: dipakai di rencana shift NIP H01 01/04/2026 pada periode yang belum dibayar. "
+         "Ganti shift mereka dulu."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tool("CREATE TRIGGER zz_log AFTER DELETE ON PaidPeriod BEGIN SELECT 1; END;");
+        m_boxes.ClearCalls();
+        EXPECT_FALSE(c.refused());
+        EXPECT_EQ(ToolValue("select count(*) from sqlite_master where name='zz_log'"), "0");
+        ASSERT_EQ(m_boxes.Count(), 2);
+        EXPECT_EQ(m_boxes.Calls()[0].prompt, QString::fromUtf8(c.refusal));
+        EXPECT_EQ(m_boxes.Calls()[1].prompt,
+                  "Pemicu zz_log tidak dikenal, jadi dihapus; status periode yang sudah dibayar akan dihitung ulang.");
+    }
+    EXPECT_EQ(Value("select VarValue from system_variable where VarName='JamAkhir'").toString(), "17:00");
+    EXPECT_EQ(Count("Shift"), 1);
 }

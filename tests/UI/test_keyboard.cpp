@@ -105,6 +105,41 @@ protected:
             Press(Qt::Key_Tab);
         ASSERT_EQ(FocusedField(d), field);
     }
+    // Period 202612 (December 2026) and a pay check of it for each of `employees`.
+    void DecemberPaidTo(const QString& employees)
+    {
+        Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
+                               "(1, '202612', '2026-12-01 00:00:00', '2026-12-31 00:00:00')"));
+        for (const QString& nip : employees.split(QLatin1Char(' ')))
+            Execute(QStringLiteral("INSERT INTO Paycheck (EmployeeID, PayPeriod) VALUES (?, '202612')"), {nip});
+    }
+    // Budi (1001, daily 203,000, 20,000 an overtime hour, no meal) and his card of 1 December
+    // 2026 from 08:00 to 17:00 and `overtime` whole hours more (from 17:00 on the card when he
+    // has any), opened by keys: the tree's Time Card Detail list, Enter on its row. Null when
+    // no form opens.
+    DetailScreen* BudisCardOpened(int overtime)
+    {
+        using rekamor::Variant;
+        Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, GP, RateOT, EmpType, TMakan) VALUES "
+                               "('1001', 'Budi', 203000, 20000, 'HRN', 0)"));
+        Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, OTAmount, "
+                               "Status, TotalUangMakan, Origin) VALUES ('T202612011001', '1001', 9, ?, 203000, ?, "
+                               "'OUT', 0, 'Punched')"),
+                {Variant(overtime), Variant(overtime * 20000.0)});
+        const Variant out(QStringLiteral("2026-12-01 %1:00:00").arg(17 + overtime));
+        Execute(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeINOT, TimeOutOT, "
+                               "BeriUangMakan) VALUES ('T202612011001', '2026-12-01 00:00:00', '2026-12-01 08:00:00', ?, "
+                               "?, ?, 0)"),
+                {out, overtime ? Variant(QStringLiteral("2026-12-01 17:00:00")) : Variant::null(),
+                 overtime ? out : Variant::null()});
+        OpenFromTree(QStringLiteral("TimeCardDetail"));
+        auto* list = Active<ListScreen>();
+        if (!list)
+            return nullptr;
+        list->grid()->FlexGrid()->setFocus();
+        Press(Qt::Key_Return);
+        return Active<DetailScreen>();
+    }
     // Shift S1 (08:00-17:00), period 202603 and the daily employee `nip` (150,000 a day,
     // 20,000 an overtime hour, meal 15,000), when `hire` is set.
     void S1March(const QStringList& hire)
@@ -1335,9 +1370,7 @@ TEST_F(Keyboard, APeriodWithPayChecksIsNotDeletedAndARunWithoutPeriodsSaysSo)
     EXPECT_TRUE(boxes.Last().prompt.contains(QStringLiteral("Proses Transaksi > Daftar Periode")));
     boxes.ClearCalls();
 
-    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
-                           "(1, '202612', '2026-12-01 00:00:00', '2026-12-31 00:00:00')"));
-    Execute(QStringLiteral("INSERT INTO Paycheck (EmployeeID, PayPeriod) VALUES ('E001', '202612'), ('E002', '202612')"));
+    DecemberPaidTo(QStringLiteral("E001 E002"));
     OpenFromTree(QStringLiteral("PeriodID"));
     auto* list = Active<ListScreen>();
     ASSERT_NE(list, nullptr);
@@ -1364,9 +1397,7 @@ TEST_F(Keyboard, APeriodWithPayChecksIsNotDeletedAndARunWithoutPeriodsSaysSo)
 // pay checks marked for deletion).
 TEST_F(Keyboard, EscapeAndCtrlWAfterARefusalBoxCloseWhatIsInFront)
 {
-    Execute(QStringLiteral("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
-                           "(1, '202612', '2026-12-01 00:00:00', '2026-12-31 00:00:00')"));
-    Execute(QStringLiteral("INSERT INTO Paycheck (EmployeeID, PayPeriod) VALUES ('1021', '202612')"));
+    DecemberPaidTo(QStringLiteral("1021"));
     OpenFromTree(QStringLiteral("EmployeeMaster"));
     auto* employees = Active<ListScreen>();
     ASSERT_NE(employees, nullptr);
@@ -1855,12 +1886,8 @@ TEST_F(Keyboard, ALateHiresDaysAreMadeByTheWizardForHimAloneAndAPaidAbsenceStays
     ASSERT_EQ(paid("H07"), 4500000);
     ASSERT_EQ(paid("H08"), 4650000);
     Employee n30;
-    n30.SetNIP(QStringLiteral("N30"));
-    n30.SetNama(QStringLiteral("Dewi"));
-    n30.SetStatus(QStringLiteral("TK"));
-    n30.SetEmpType(QStringLiteral("HRN"));
-    n30.SetGP(140000);
-    n30.SetHiredDate(variant::DateSerial(2026, 3, 16));
+    screentest::DailyEntered(n30, QStringLiteral("N30"), QStringLiteral("Dewi"), QStringLiteral("TK"), 140000,
+                             QDate(2026, 3, 16));
     ASSERT_TRUE(n30.Save());
     ASSERT_TRUE(boxes.Last().prompt.contains(QStringLiteral("untuk NIP N30 saja (langkah 1: NIP N30; langkah 2: tanggal "
                                                             "16/03/2026 s/d 31/03/2026)")))
@@ -2137,19 +2164,7 @@ TEST_F(Keyboard, TheWizardsTimeBoxesRefuseATimeWithAStrayLetterAndKeepTheirTime)
 // letter anywhere, by name, keeping the time and the focus; "4:30 PM" is 16:30, stored so.
 TEST_F(Keyboard, TheTimeCardDetailsTimeBoxesRefuseATimeWithAStrayLetter)
 {
-    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, GP, RateOT, EmpType, TMakan) VALUES "
-                           "('1001', 'Budi', 203000, 20000, 'HRN', 0)"));
-    Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, OTAmount, "
-                           "Status, TotalUangMakan, Origin) VALUES ('T202612011001', '1001', 9, 0, 203000, 0, "
-                           "'OUT', 0, 'Punched')"));
-    Execute(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, BeriUangMakan) VALUES "
-                           "('T202612011001', '2026-12-01 00:00:00', '2026-12-01 08:00:00', "
-                           "'2026-12-01 17:00:00', 0)"));
-    OpenFromTree(QStringLiteral("TimeCardDetail"));
-    ASSERT_NE(Active<ListScreen>(), nullptr);
-    Active<ListScreen>()->grid()->FlexGrid()->setFocus();
-    Press(Qt::Key_Return);
-    auto* d = Active<DetailScreen>();
+    auto* d = BudisCardOpened(0);
     ASSERT_NE(d, nullptr);
     auto* timeOut = qobject_cast<QDateTimeEdit*>(d->FieldControl(QStringLiteral("TimeOut")));
     ASSERT_NE(timeOut, nullptr);
@@ -2182,19 +2197,7 @@ TEST_F(Keyboard, TheTimeCardDetailsTimeBoxesRefuseATimeWithAStrayLetter)
 // the click goes nowhere: the card keeps its 17:00 overtime start.
 TEST_F(Keyboard, TheTimeCardDetailsOvertimeTimesTakeNoTyping)
 {
-    Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, GP, RateOT, EmpType, TMakan) VALUES "
-                           "('1001', 'Budi', 203000, 20000, 'HRN', 0)"));
-    Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, OTAmount, "
-                           "Status, TotalUangMakan, Origin) VALUES ('T202612011001', '1001', 9, 1, 203000, 20000, "
-                           "'OUT', 0, 'Punched')"));
-    Execute(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeINOT, TimeOutOT, BeriUangMakan) "
-                           "VALUES ('T202612011001', '2026-12-01 00:00:00', '2026-12-01 08:00:00', '2026-12-01 18:00:00', "
-                           "'2026-12-01 17:00:00', '2026-12-01 18:00:00', 0)"));
-    OpenFromTree(QStringLiteral("TimeCardDetail"));
-    ASSERT_NE(Active<ListScreen>(), nullptr);
-    Active<ListScreen>()->grid()->FlexGrid()->setFocus();
-    Press(Qt::Key_Return);
-    auto* d = Active<DetailScreen>();
+    auto* d = BudisCardOpened(1);
     ASSERT_NE(d, nullptr);
     TabTo(d, QStringLiteral("TCID"));
     const QStringList walk = TabWalk(d);
@@ -2248,13 +2251,23 @@ TEST_F(Keyboard, ANewShiftsTimesAreOnlyWhatWasTyped)
         auto* box = qobject_cast<QDateTimeEdit*>(d->FieldControl(QString::fromLatin1(field)));
         return box ? box->findChild<QLineEdit*>()->text() : QStringLiteral("<none>");
     };
+    // The time typed into the field by keys, and Tab.
+    const auto typed = [](DetailScreen* d, const QString& field, const QString& time) {
+        TabTo(d, field);
+        Keys(time);
+        Press(Qt::Key_Tab);
+    };
+    // The shifts stored as `code` from `in` to `out`.
+    const auto stored = [this](const QString& code, const QString& in, const QString& out) {
+        return Where(QStringLiteral("Shift"), QStringLiteral("Code = '%1' AND TimeIn = '1899-12-30 %2:00' AND "
+                                                             "TimeOut = '1899-12-30 %3:00'")
+                                                  .arg(code, in, out));
+    };
     DetailScreen* d = newShift(QStringLiteral("S3"));
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(timeShown(d, "TimeIn"), "");
     EXPECT_EQ(timeShown(d, "TimeOut"), "");
-    TabTo(d, QStringLiteral("TimeIn"));
-    Keys(QStringLiteral("07:00"));
-    Press(Qt::Key_Tab);
+    typed(d, QStringLiteral("TimeIn"), QStringLiteral("07:00"));
     Press(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().prompt, "Shift S3: jam keluar (TimeOut) harus diisi.");
@@ -2264,13 +2277,9 @@ TEST_F(Keyboard, ANewShiftsTimesAreOnlyWhatWasTyped)
     EXPECT_EQ(timeShown(d, "TimeOut"), "");
     boxes.ClearCalls();
 
-    TabTo(d, QStringLiteral("TimeOut"));
-    Keys(QStringLiteral("15:00"));
-    Press(Qt::Key_Tab);
+    typed(d, QStringLiteral("TimeOut"), QStringLiteral("15:00"));
     Press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(Where(QStringLiteral("Shift"), QStringLiteral("Code = 'S3' AND TimeIn = '1899-12-30 07:00:00' AND "
-                                                            "TimeOut = '1899-12-30 15:00:00'")),
-              1);
+    EXPECT_EQ(stored(QStringLiteral("S3"), QStringLiteral("07:00"), QStringLiteral("15:00")), 1);
     EXPECT_EQ(Where(QStringLiteral("TimeCardHeader"), QStringLiteral("NIP = '66' AND NormalHours = 7 AND OTHours = 3 AND "
                                                                      "OTAmount = 45000 AND NormalAmount = 120000")),
               1);
@@ -2282,15 +2291,10 @@ TEST_F(Keyboard, ANewShiftsTimesAreOnlyWhatWasTyped)
     CloseAll();
     d = newShift(QStringLiteral("S4"));
     ASSERT_NE(d, nullptr);
-    TabTo(d, QStringLiteral("TimeIn"));
-    Keys(QStringLiteral("12:00"));
-    Press(Qt::Key_Tab);
-    Keys(QStringLiteral("20:00"));
-    Press(Qt::Key_Tab);
+    typed(d, QStringLiteral("TimeIn"), QStringLiteral("12:00"));
+    typed(d, QStringLiteral("TimeOut"), QStringLiteral("20:00"));
     Press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(Where(QStringLiteral("Shift"), QStringLiteral("Code = 'S4' AND TimeIn = '1899-12-30 12:00:00' AND "
-                                                            "TimeOut = '1899-12-30 20:00:00'")),
-              1);
+    EXPECT_EQ(stored(QStringLiteral("S4"), QStringLiteral("12:00"), QStringLiteral("20:00")), 1);
 }
 
 // A list opened from the tree whose first column is hidden (System > Time Card Header)

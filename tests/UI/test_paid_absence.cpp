@@ -50,12 +50,7 @@ protected:
     {
         boxes.ClearCalls();
         Employee e;
-        e.SetNIP(nip);
-        e.SetNama(QStringLiteral("Nama ") + nip);
-        e.SetStatus(QStringLiteral("TK/0"));
-        e.SetEmpType(QStringLiteral("HRN"));
-        e.SetGP(gp);
-        e.SetHiredDate(variant::DateSerial(hired.year(), hired.month(), hired.day()));
+        DailyEntered(e, nip, QStringLiteral("Nama ") + nip, QStringLiteral("TK/0"), gp, hired);
         EXPECT_TRUE(e.Save()) << nip.toStdString();
         QStringList told;
         for (const auto& call : boxes.Calls())

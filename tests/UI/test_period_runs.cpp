@@ -405,11 +405,7 @@ TEST_F(PeriodRuns, AnEmployeeEnteredWhileTheGeneratorRunsGetsHisCardsFromIt)
 {
     const auto generator = HeldHalfWay("DISABLED_GeneratorHeldHalfWay");
     Employee n09;
-    n09.SetNIP(QStringLiteral("N09"));
-    n09.SetNama(QStringLiteral("Nama N09"));
-    n09.SetStatus(QStringLiteral("TK"));
-    n09.SetEmpType(QStringLiteral("HRN"));
-    n09.SetGP(100000);
+    DailyEntered(n09, QStringLiteral("N09"), QStringLiteral("Nama N09"), QStringLiteral("TK"), 100000);
     ASSERT_TRUE(n09.Save()) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Last().prompt.startsWith(QLatin1String("Karyawan baru NIP N09 disimpan (tanpa tanggal masuk): 10 "

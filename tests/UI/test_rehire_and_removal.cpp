@@ -39,6 +39,16 @@ protected:
         Hire(nip, "HRN", 100000, "PRD");
         Execute(QStringLiteral("UPDATE Employee SET TMakan=10000 WHERE NIP=?"), {nip});
     }
+    // The staff and L01 (daily 100,000, meal 10,000) present every day of March and paid
+    // by its first run: 31 x (100,000 + 10,000) = 3,410,000.
+    void L01PaidForMarch()
+    {
+        Staff();
+        DailyWithMeal(QStringLiteral("L01"));
+        Presence(QStringLiteral(" where Dept='PRD'"), March);
+        RunMarch();
+        ASSERT_EQ(Of("GrossIncome", QStringLiteral("L01")), 3410000);
+    }
     // March's run; a later run's question of whom it pays answered Yes.
     void RunMarch(bool later = false)
     {
@@ -130,6 +140,14 @@ protected:
         Press(Qt::Key_Delete);
         Press(Qt::Key_S, Qt::ControlModifier);
     }
+    // The question the delete by keys asked of the selected pay check (the box after the
+    // row's own question): its words, with the pay check's number for %1, and its buttons.
+    void ExpectPayCheckQuestion(const QString& words, const QString& number, int buttons)
+    {
+        ASSERT_GE(boxes.Count(), 2);
+        EXPECT_EQ(boxes.Calls()[1].prompt, words.arg(number));
+        EXPECT_EQ(boxes.Calls()[1].buttons, buttons);
+    }
 };
 
 } // namespace
@@ -140,26 +158,20 @@ protected:
 // the default; No keeps the 31 cards, and the run pays him 3,410,000 again, naming them.
 TEST_F(Lives, ARehiredMansMonthDeletedByKeysAsksAndNoKeepsHisCardsForTheRun)
 {
-    Staff();
-    DailyWithMeal(QStringLiteral("L01"));
-    Presence(QStringLiteral(" where Dept='PRD'"), March);
-    RunMarch();
-    ASSERT_EQ(Of("GrossIncome", QStringLiteral("L01")), 3410000);
+    ASSERT_NO_FATAL_FAILURE(L01PaidForMarch());
     const QString number = NumberOf(QStringLiteral("L01"));
     HiredOn(QStringLiteral("L01"), QDate(2026, 6, 1));
     ASSERT_EQ(MarchCards(QStringLiteral("L01")), 31);
 
     DeleteByKeys(QStringLiteral("L01"), {ui::vbYes, ui::vbNo});
-    ASSERT_GE(boxes.Count(), 2);
-    EXPECT_EQ(boxes.Calls()[1].prompt,
-              QStringLiteral("1 slip gaji yang dipilih membayar kartu absen sebelum tanggal masuk karyawannya:\n"
-                             "Slip gaji %1 (NIP L01): 31 kartu sebelum tanggal masuknya (01/06/2026): 01/03/2026 - "
-                             "31/03/2026\n\nYa: hari-hari itu bukan hari kerjanya; kartunya ikut dihapus, dan Generate "
-                             "Slip Gaji tidak membayarnya.\nTidak: kartunya tetap (masa kerja sebelumnya dengan NIP yang "
-                             "sama), dan Generate Slip Gaji membayarnya lagi seperti tertulis di kartu.\nCancel: tidak ada "
-                             "yang dihapus.")
-                  .arg(number));
-    EXPECT_EQ(boxes.Calls()[1].buttons, int(ui::vbYesNoCancel + ui::vbQuestion + ui::vbDefaultButton2));
+    ASSERT_NO_FATAL_FAILURE(ExpectPayCheckQuestion(
+        QStringLiteral("1 slip gaji yang dipilih membayar kartu absen sebelum tanggal masuk karyawannya:\n"
+                       "Slip gaji %1 (NIP L01): 31 kartu sebelum tanggal masuknya (01/06/2026): 01/03/2026 - "
+                       "31/03/2026\n\nYa: hari-hari itu bukan hari kerjanya; kartunya ikut dihapus, dan Generate "
+                       "Slip Gaji tidak membayarnya.\nTidak: kartunya tetap (masa kerja sebelumnya dengan NIP yang "
+                       "sama), dan Generate Slip Gaji membayarnya lagi seperti tertulis di kartu.\nCancel: tidak ada "
+                       "yang dihapus."),
+        number, int(ui::vbYesNoCancel + ui::vbQuestion + ui::vbDefaultButton2)));
     EXPECT_EQ(PayChecksOf(QStringLiteral("L01")), 0);
     EXPECT_EQ(MarchCards(QStringLiteral("L01")), 31);
     // Told once, with the count and the days; no card is said to be saved.
@@ -179,21 +191,13 @@ TEST_F(Lives, ARehiredMansMonthDeletedByKeysAsksAndNoKeepsHisCardsForTheRun)
 // 31 cards go with it, and the run pays him nothing for March, naming his hire date.
 TEST_F(Lives, ARehiredMansCardsGoOnlyWithTheClerksYes)
 {
-    Staff();
-    DailyWithMeal(QStringLiteral("L01"));
-    Presence(QStringLiteral(" where Dept='PRD'"), March);
-    RunMarch();
-    ASSERT_EQ(Of("GrossIncome", QStringLiteral("L01")), 3410000);
+    ASSERT_NO_FATAL_FAILURE(L01PaidForMarch());
     ASSERT_TRUE(Deleted(QStringLiteral("L01"), true));
     ASSERT_EQ(MarchCards(QStringLiteral("L01")), 31);
     Employee again;
-    again.SetNIP(QStringLiteral("L01"));
-    again.SetNama(QStringLiteral("Nama L01"));
-    again.SetStatus(QStringLiteral("TK/0"));
-    again.SetEmpType(QStringLiteral("HRN"));
-    again.SetGP(100000);
+    DailyEntered(again, QStringLiteral("L01"), QStringLiteral("Nama L01"), QStringLiteral("TK/0"), 100000,
+                 QDate(2026, 6, 1));
     again.SetTMakan(10000);
-    again.SetHiredDate(Variant::fromDate(QDate(2026, 6, 1)).toDate());
     ASSERT_TRUE(again.Save());
 
     const QString number = NumberOf(QStringLiteral("L01"));
@@ -285,14 +289,12 @@ TEST_P(LivesEitherAnswer, AManEnteredByMistakeIsRemovedWithEverythingOfHis)
         } else {
             ASSERT_TRUE(Deleted(QStringLiteral("N99"), true)) << rekamor::LastErrDescription().toStdString();
             DeleteByKeys(QStringLiteral("N99"), {ui::vbYes, ui::vbYes});
-            ASSERT_GE(boxes.Count(), 2);
-            EXPECT_EQ(boxes.Calls()[1].prompt,
-                      QStringLiteral("1 slip gaji yang dipilih tidak dibuat lagi oleh Generate Slip Gaji bila dihapus:\n"
-                                     "Slip gaji %1 (NIP N99): NIP N99 sudah tidak ada di Daftar Karyawan; 16 kartu "
-                                     "absennya di hari-hari slip itu (16/03/2026 - 31/03/2026) ikut dihapus\n\nYa: slip "
-                                     "gaji itu dihapus, bersama kartu absen yang disebut.\nTidak: tidak ada yang dihapus.")
-                          .arg(number));
-            EXPECT_EQ(boxes.Calls()[1].buttons, int(ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2));
+            ASSERT_NO_FATAL_FAILURE(ExpectPayCheckQuestion(
+                QStringLiteral("1 slip gaji yang dipilih tidak dibuat lagi oleh Generate Slip Gaji bila dihapus:\n"
+                               "Slip gaji %1 (NIP N99): NIP N99 sudah tidak ada di Daftar Karyawan; 16 kartu "
+                               "absennya di hari-hari slip itu (16/03/2026 - 31/03/2026) ikut dihapus\n\nYa: slip "
+                               "gaji itu dihapus, bersama kartu absen yang disebut.\nTidak: tidak ada yang dihapus."),
+                number, int(ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2)));
         }
         EXPECT_EQ(PayChecksOf(QStringLiteral("N99")), 0);
         EXPECT_EQ(MarchCards(QStringLiteral("N99")), 0);

@@ -4,6 +4,7 @@
 // loading pause and every message box recorded and answered. Helpers click toolbar buttons, type into
 // controls and answer the modal dialogs that a command opens.
 
+#include "Employee.h"
 #include "ado/connection.h"
 #include "automation/factory.h"
 #include "Connect.h"
@@ -51,6 +52,21 @@
 #include <vector>
 
 namespace screentest {
+
+// A daily-paid employee (HRN) as a clerk enters him in the employee screen: his NIP, name,
+// tax status and a day's pay, and his hire date when `hired` is a date. The caller adds what
+// else he has and saves.
+inline void DailyEntered(Employee& e, const QString& nip, const QString& name, const QString& status, double gp,
+                         const QDate& hired = QDate())
+{
+    e.SetNIP(nip);
+    e.SetNama(name);
+    e.SetStatus(status);
+    e.SetEmpType(QStringLiteral("HRN"));
+    e.SetGP(gp);
+    if (hired.isValid())
+        e.SetHiredDate(variant::DateSerial(hired.year(), hired.month(), hired.day()));
+}
 
 // Answers the next modal dialog (find or pick) once it shows. The watch ends when it has
 // answered; deleting the timer ends it before.
