@@ -34,6 +34,7 @@
 #include <QSet>
 #include <sqlite3.h>
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -949,7 +950,17 @@ std::vector<Making> StillStale(const QString& code, const std::vector<int32_t>& 
 
 QString NumberOf(const QString& code, int64_t n)
 {
-    return code + QLatin1Char('-') + QString::number(n).rightJustified(4, QLatin1Char('0'));
+    // Written into one string of its length: the period, "-", then n to four places at least.
+    char digits[24];
+    const qsizetype count = std::to_chars(digits, digits + sizeof digits, n).ptr - digits;
+    QString number;
+    number.reserve(code.size() + 1 + std::max<qsizetype>(4, count));
+    number += code;
+    number += QLatin1Char('-');
+    for (qsizetype i = count; i < 4; ++i)
+        number += QLatin1Char('0');
+    number += QLatin1StringView(digits, count);
+    return number;
 }
 
 // The new pay checks of paid period `code` for the employees of `unpaid`, numbered after
