@@ -8,12 +8,11 @@
 #include "storeinternal.h"
 
 #include "ado/recordset.h"
-
-#include <sqlite3.h>
 #include "variant/variant.h"
 
 #include <QHash>
 #include <QSet>
+#include <sqlite3.h>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -282,18 +281,28 @@ bool HadItsRun(ado::Connection& db, const QString& code)
 namespace {
 
 // The NIPs one statement gives (its first column, in the order of the file's NIPs, COLLATE
-// NOCASE), as the engine holds their text, one after another.
+// NOCASE), as the engine holds their text, one after another. The statement is its own, not
+// the connection's cached one: the connection may let go of its cache while another
+// statement is prepared beside this one.
 class NipRows {
 public:
     // `sql` in the engine's own words; `code` bound to its parameter, when it has one.
     NipRows(ado::Connection& db, const QString& sql, const QByteArray& code) : m_db(db), m_sql(sql)
     {
-        m_st = m_db.prepareNative(sql);
+        const QByteArray text = sql.toUtf8();
+        if (const int rc = sqlite3_prepare_v2(m_db.handle(), text.constData(), int(text.size()), &m_st, nullptr);
+            rc != SQLITE_OK)
+            m_db.raiseEngine(rc, sql);
         if (sqlite3_bind_parameter_count(m_st) > 0)
             sqlite3_bind_text(m_st, 1, code.constData(), int(code.size()), SQLITE_STATIC);
-        Next();
+        try {
+            Next();
+        } catch (...) {
+            sqlite3_finalize(m_st);
+            throw;
+        }
     }
-    ~NipRows() { sqlite3_reset(m_st); }
+    ~NipRows() { sqlite3_finalize(m_st); }
     NipRows(const NipRows&) = delete;
     NipRows& operator=(const NipRows&) = delete;
 
@@ -393,13 +402,11 @@ std::vector<UnpaidEmployee> WithoutPayCheck(ado::Connection& db, const QString& 
     const auto [first, last] = PeriodDays(db, code);
     if (!first.isValid() || last < first)
         return found;
-    // Those the run pays: one pass of the employees' key index against the period's index of
-    // its pay checks' employees (w); only an employee without a pay check has his row read and
-    // is asked the run's question (e), so a period that paid everyone costs a look in an index
-    // each. Those it does not pay: the run's question first, which most employees answer from
-    // their hire date alone.
     // A period that paid everyone (the staff's NIPs and its pay checks' walked side by side)
-    // has no one to ask of.
+    // has no one to ask of. Else, those the run pays: one pass of the employees' key index
+    // against the period's index of its pay checks' employees (w); only an employee without a
+    // pay check has his row read and is asked the run's question (e). Those it does not pay:
+    // the run's question first, which most employees answer from their hire date alone.
     if (const std::optional<Unmatched> unmatched = StaffAgainstPayChecks(db, code); unmatched && unmatched->firstOnly == 0)
         return found;
     const QString runPays = RunPays(QStringLiteral("e"), code, first, last, kind);

@@ -5,6 +5,7 @@
 #include "fixture.h"
 
 #include "Paycheck.h"
+#include "ado/connection.h"
 #include "paycheckmatch.h"
 #include "runlock.h"
 
@@ -224,6 +225,16 @@ TEST_F(PaycheckAsPaid, TheStaffAndAMonthsPayChecksAreMatchedByNipAsTheFileCompar
         return named;
     };
     EXPECT_EQ(cardstore::PayChecksWithoutEmployee(db, "202502"), 3);
+    // The walk's two statements stand whatever the connection keeps: also with its cache of
+    // statements one short of where it lets go of all it keeps, so that preparing the second
+    // would take the first away.
+    for (int kept = 185; kept <= 200; ++kept) {
+        ado::Connection other;
+        other.Open(ConnectionString());
+        for (int i = 0; i < kept; ++i)
+            other.prepareNative(QStringLiteral("SELECT %1").arg(i));
+        ASSERT_EQ(cardstore::PayChecksWithoutEmployee(other, "202502"), 3) << kept << " statements kept";
+    }
     EXPECT_EQ(nips(cardstore::UnpaidEmployees(db, "202502")), QStringList({"E10", "E2", QString::fromUtf8("\xC3\x89" "03")}));
     EXPECT_EQ(cardstore::OwedAndRemovedWords(db, "202502"),
               QStringLiteral("1 karyawan yang dibayar periode 202502 sudah dihapus dari Daftar Karyawan tanpa slip gaji "
