@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <sqlite3.h>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -279,6 +280,120 @@ bool HadItsRun(ado::Connection& db, const QString& code)
 
 namespace {
 
+// The NIPs one statement gives (its first column, in the order of the file's NIPs, COLLATE
+// NOCASE), as the engine holds their text, one after another. The statement is its own, not
+// the connection's cached one: the connection may let go of its cache while another
+// statement is prepared beside this one.
+class NipRows {
+public:
+    // `sql` in the engine's own words; `code` bound to its parameter, when it has one.
+    NipRows(ado::Connection& db, const QString& sql, const QByteArray& code) : m_db(db), m_sql(sql)
+    {
+        const QByteArray text = sql.toUtf8();
+        if (const int rc = sqlite3_prepare_v2(m_db.handle(), text.constData(), int(text.size()), &m_st, nullptr);
+            rc != SQLITE_OK)
+            m_db.raiseEngine(rc, sql);
+        if (sqlite3_bind_parameter_count(m_st) > 0)
+            sqlite3_bind_text(m_st, 1, code.constData(), int(code.size()), SQLITE_STATIC);
+        try {
+            Next();
+        } catch (...) {
+            sqlite3_finalize(m_st);
+            throw;
+        }
+    }
+    ~NipRows() { sqlite3_finalize(m_st); }
+    NipRows(const NipRows&) = delete;
+    NipRows& operator=(const NipRows&) = delete;
+
+    bool AtEnd() const { return m_end; }
+    // A Null, which no NIP matches.
+    bool IsNull() const { return m_type == SQLITE_NULL; }
+    // A value the file holds as neither text nor Null (its order is not the texts').
+    bool Odd() const { return m_type != SQLITE_TEXT && m_type != SQLITE_NULL; }
+    void Next()
+    {
+        m_end = !m_db.step(m_st, m_sql);
+        if (m_end)
+            return;
+        m_type = sqlite3_column_type(m_st, 0);
+        m_text = reinterpret_cast<const char*>(sqlite3_column_text(m_st, 0));
+        m_size = sqlite3_column_bytes(m_st, 0);
+    }
+    // As the file compares two NIPs (NOCASE: ASCII letters alike in either case, byte by
+    // byte, a text that begins the other first); both of text.
+    int Compare(const NipRows& other) const
+    {
+        const int common = std::min(m_size, other.m_size);
+        if (const int r = common > 0 ? sqlite3_strnicmp(m_text, other.m_text, common) : 0; r != 0)
+            return r;
+        return m_size - other.m_size;
+    }
+
+private:
+    ado::Connection& m_db;
+    const QString m_sql;
+    sqlite3_stmt* m_st = nullptr;
+    bool m_end = true;
+    int m_type = SQLITE_NULL;
+    const char* m_text = nullptr;
+    int m_size = 0;
+};
+
+// How many NIPs of each of two lists the other lacks.
+struct Unmatched {
+    long long firstOnly = 0, secondOnly = 0;
+};
+
+// The two lists of `first` and `second` (see NipRows) walked side by side, once each, where
+// looking each one up in the other's index would cost a search per row; none when a value is
+// neither text nor Null (the caller then asks the engine row by row).
+std::optional<Unmatched> UnmatchedNips(ado::Connection& db, const QString& first, const QString& second, const QString& code)
+{
+    db.beginOperation();
+    const QByteArray codeText = code.toUtf8();
+    NipRows a(db, first, codeText), b(db, second, codeText);
+    Unmatched found;
+    while (!a.AtEnd() || !b.AtEnd()) {
+        if ((!a.AtEnd() && a.Odd()) || (!b.AtEnd() && b.Odd()))
+            return std::nullopt;
+        if (!a.AtEnd() && a.IsNull()) {
+            ++found.firstOnly;
+            a.Next();
+        } else if (!b.AtEnd() && b.IsNull()) {
+            ++found.secondOnly;
+            b.Next();
+        } else if (b.AtEnd()) {
+            ++found.firstOnly;
+            a.Next();
+        } else if (a.AtEnd()) {
+            ++found.secondOnly;
+            b.Next();
+        } else if (const int order = a.Compare(b); order < 0) {
+            ++found.firstOnly;
+            a.Next();
+        } else if (order > 0) {
+            ++found.secondOnly;
+            b.Next();
+        } else {
+            a.Next();
+            b.Next();
+        }
+    }
+    return found;
+}
+
+const QString kStaffNips = QStringLiteral("SELECT NIP FROM Employee ORDER BY NIP");
+const QString kPeriodPayCheckNips = QStringLiteral("SELECT EmployeeID FROM Paycheck WHERE PayPeriod=?1 ORDER BY EmployeeID");
+const QString kPeriodOwedNips = QStringLiteral("SELECT NIP FROM PayPeriodOwed WHERE PayPeriod=?1 ORDER BY NIP");
+
+// The staff against the pay checks of period `code`: employees without one (first), pay
+// checks without their employee (second).
+std::optional<Unmatched> StaffAgainstPayChecks(ado::Connection& db, const QString& code)
+{
+    return UnmatchedNips(db, kStaffNips, kPeriodPayCheckNips, code);
+}
+
 // The employees without a pay check of period `code` whom a run of `kind` pays (`pays`) or
 // does not, by NIP, each with his hire date when it lies after the period's last day.
 std::vector<UnpaidEmployee> WithoutPayCheck(ado::Connection& db, const QString& code, RunKind kind, bool pays)
@@ -287,23 +402,15 @@ std::vector<UnpaidEmployee> WithoutPayCheck(ado::Connection& db, const QString& 
     const auto [first, last] = PeriodDays(db, code);
     if (!first.isValid() || last < first)
         return found;
-    // Those the run pays: one pass of the employees' key index against the period's index of
-    // its pay checks' employees (w); only an employee without a pay check has his row read and
-    // is asked the run's question (e), so a period that paid everyone costs a look in an index
-    // each. Those it does not pay: the run's question first, which most employees answer from
-    // their hire date alone.
+    // A period that paid everyone (the staff's NIPs and its pay checks' walked side by side)
+    // has no one to ask of. Else, those the run pays: one pass of the employees' key index
+    // against the period's index of its pay checks' employees (w); only an employee without a
+    // pay check has his row read and is asked the run's question (e). Those it does not pay:
+    // the run's question first, which most employees answer from their hire date alone.
+    if (const std::optional<Unmatched> unmatched = StaffAgainstPayChecks(db, code); unmatched && unmatched->firstOnly == 0)
+        return found;
     const QString runPays = RunPays(QStringLiteral("e"), code, first, last, kind);
     ado::Recordset rs;
-    if (pays) {
-        // One pay check per employee and period: as many of the period's pay checks with their
-        // employee as there are employees is everyone paid, counted through the two indexes.
-        rs.Open(QStringLiteral("select (select count(*) from Employee) = (select count(*) from Paycheck p where "
-                               "p.PayPeriod=? and exists (select 1 from Employee e where e.NIP=p.EmployeeID))"),
-                db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
-        if (!rs.Eof() && rs[0].Value().toLong() != 0)
-            return found;
-        rs.Close();
-    }
     rs.Open(pays ? QStringLiteral("select e.NIP, e.Nama, e.HiredDate from Employee w cross join Employee e on e.NIP=w.NIP "
                                   "where not exists (select 1 from Paycheck p where p.PayPeriod=? and p.EmployeeID=w.NIP) "
                                   "and %1 order by w.NIP")
@@ -321,6 +428,23 @@ std::vector<UnpaidEmployee> WithoutPayCheck(ado::Connection& db, const QString& 
 }
 
 } // namespace
+
+bool EveryEmployeeHasPayCheck(ado::Connection& db, const QString& code)
+{
+    const std::optional<Unmatched> unmatched = StaffAgainstPayChecks(db, code);
+    return unmatched && unmatched->firstOnly == 0;
+}
+
+long long PayChecksWithoutEmployee(ado::Connection& db, const QString& code)
+{
+    if (const std::optional<Unmatched> unmatched = StaffAgainstPayChecks(db, code))
+        return unmatched->secondOnly;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select count(*) from Paycheck p where p.PayPeriod=? and not exists (select 1 from Employee e "
+                           "where e.NIP=p.EmployeeID)"),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code)});
+    return rs.Eof() ? 0 : rs[0].Value().toLong();
+}
 
 std::vector<UnpaidEmployee> UnpaidEmployees(ado::Connection& db, const QString& code)
 {
@@ -442,8 +566,10 @@ QStringList PaidBeforeHireLines(ado::Connection& db, const QString& code, const 
         return lines;
     // Only those hired after the period's first day can hold such a card: a few rows.
     ado::Recordset rs;
-    rs.Open(QStringLiteral("select p.SalaryNo, e.NIP, e.Nama, e.HiredDate from Paycheck p inner join Employee e on "
-                           "e.NIP=p.EmployeeID where p.PayPeriod=? and e.HiredDate>? and %1 order by e.NIP")
+    // The staff's rows read for their hire date; only those hired after it looked for among
+    // the period's pay checks.
+    rs.Open(QStringLiteral("select p.SalaryNo, e.NIP, e.Nama, e.HiredDate from Employee e cross join Paycheck p on "
+                           "p.PayPeriod=? and p.EmployeeID=e.NIP where e.HiredDate>? and %1 order by e.NIP")
                 .arg(PaidByCardsSql(QStringLiteral("e"))),
             db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
             {Variant(code), Variant(first.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"))});
@@ -730,6 +856,11 @@ void RemoveUnpaidDaysOfRemoved(ado::Connection& db, const QString& nip)
 
 QString OwedAndRemovedWords(ado::Connection& db, const QString& code, bool forget)
 {
+    // Whom the period owes, walked beside the staff: while every one of them is employed
+    // there is no one to name (nor to forget).
+    if (const std::optional<Unmatched> unmatched = UnmatchedNips(db, kPeriodOwedNips, kStaffNips, code);
+        unmatched && unmatched->firstOnly == 0)
+        return QString();
     QStringList named;
     ado::Recordset rs;
     rs.Open(QStringLiteral("select o.NIP from PayPeriodOwed o where o.PayPeriod=? and not exists (select 1 from Employee e "

@@ -148,6 +148,13 @@ struct UnpaidEmployee {
     // "NIP <nip> (<nama>)", as the clerk's words name him.
     QString Name() const;
 };
+// Whether every employee of table Employee has a pay check of period `code`: then no run of
+// it leaves one unpaid (LeftUnpaid) or pays one more (UnpaidEmployees). False when it cannot
+// tell. Reads.
+bool EveryEmployeeHasPayCheck(ado::Connection& db, const QString& code);
+// How many pay checks of period `code` have no employee of table Employee (his row deleted,
+// or none named). Reads.
+long long PayChecksWithoutEmployee(ado::Connection& db, const QString& code);
 // The employees of table Employee the next run of period `code` (as Daftar Periode holds
 // its days) pays who have no pay check of it, by NIP: before its first run (after hand-made
 // pay checks) everyone the first run pays, after it those its first run owed and those with

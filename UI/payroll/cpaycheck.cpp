@@ -34,6 +34,7 @@
 #include <QSet>
 #include <sqlite3.h>
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -635,17 +636,14 @@ long long MarkRunPaid(ado::Connection& db, const QString& code, const QString& f
 // employee deleted meanwhile (behind the doors' backs: they refuse it while the run holds
 // the period) is removed instead, its employee named in `gone`; a run whose every new pay
 // check went so made none. Answers the NIPs of those named.
-// The deleted employees are looked for first through the period's index of its pay checks'
-// employees alone (no pay check's row is read), so that the one statement that marks the
-// run's pay checks paid asks nothing of the employees.
+// The deleted employees are looked for first by walking the staff's NIPs beside the period's
+// pay checks' (cardstore::PayChecksWithoutEmployee: no row is read), so that the one statement
+// that marks the run's pay checks paid asks nothing of the employees.
 QStringList EndRun(const QString& code, cardstore::RunKind kind, QStringList& gone, long long made)
 {
     ado::Connection& db = *rekamor::SharedConnection();
     QStringList nips;
-    if (CountOf(QStringLiteral("select count(*) from Paycheck p where p.PayPeriod=? and not exists "
-                               "(select 1 from Employee e where e.NIP=p.EmployeeID)"),
-                {Variant(code)})
-        != 0) {
+    if (cardstore::PayChecksWithoutEmployee(db, code) != 0) {
         ado::Recordset rs;
         rs.OpenForward(QStringLiteral("select EmployeeID, Nama from Paycheck p where p.PayPeriod=? and p.RunUnfinished<>0 "
                                       "and not exists (select 1 from Employee e where e.NIP=p.EmployeeID) order by SalaryNo"),
@@ -952,7 +950,17 @@ std::vector<Making> StillStale(const QString& code, const std::vector<int32_t>& 
 
 QString NumberOf(const QString& code, int64_t n)
 {
-    return code + QLatin1Char('-') + QString::number(n).rightJustified(4, QLatin1Char('0'));
+    // Written into one string of its length: the period, "-", then n to four places at least.
+    char digits[24];
+    const qsizetype count = std::to_chars(digits, digits + sizeof digits, n).ptr - digits;
+    QString number;
+    number.reserve(code.size() + 1 + std::max<qsizetype>(4, count));
+    number += code;
+    number += QLatin1Char('-');
+    for (qsizetype i = count; i < 4; ++i)
+        number += QLatin1Char('0');
+    number += QLatin1StringView(digits, count);
+    return number;
 }
 
 // The new pay checks of paid period `code` for the employees of `unpaid`, numbered after
@@ -1197,14 +1205,17 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
         work.made.removeIf([&nip](const QString& made) { return made.endsWith(QStringLiteral("(NIP %1)").arg(nip)); });
     NormalPointer();
     bar.SetProgBarPos(0);
-    // Every employee the run left without a pay check is named, with why.
-    QString left = cardstore::LeftUnpaidWords(code, cardstore::LeftUnpaid(db, code, work.kind));
+    // Every employee the run left without a pay check is named, with why; none when every
+    // employee has his pay check of the period (asked once for the two lists below).
+    const bool everyoneHasOne = cardstore::EveryEmployeeHasPayCheck(db, code);
+    QString left = everyoneHasOne ? QString() : cardstore::LeftUnpaidWords(code, cardstore::LeftUnpaid(db, code, work.kind));
     // Those removed while the period owed them are named by the run that ends, once.
     if (const QString removed = cardstore::OwedAndRemovedWords(db, code, true); !removed.isEmpty())
         left = left.isEmpty() ? removed : removed + QStringLiteral("\n\n") + left;
     // An employee saved while the run went on, after it read its staff, is owed and named:
     // the next run pays him.
-    if (const QString since = cardstore::UnpaidWords(code, cardstore::UnpaidEmployees(db, code)); !since.isEmpty())
+    if (const QString since = everyoneHasOne ? QString() : cardstore::UnpaidWords(code, cardstore::UnpaidEmployees(db, code));
+        !since.isEmpty())
         left = since
             + QStringLiteral("\nDisimpan di Daftar Karyawan selama generate berjalan. Generate Slip Gaji periode %1 lagi "
                              "untuk membuat slip gajinya.")

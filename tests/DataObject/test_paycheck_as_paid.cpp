@@ -5,6 +5,7 @@
 #include "fixture.h"
 
 #include "Paycheck.h"
+#include "ado/connection.h"
 #include "paycheckmatch.h"
 #include "runlock.h"
 
@@ -186,4 +187,66 @@ TEST_F(PaycheckAsPaid, TheUnpaidOfAMonthAreThoseItsNextRunPaysWithoutAPayCheck)
         EXPECT_EQ(nips(cardstore::UnpaidEmployees(db, "202502")), unpaid);
         EXPECT_EQ(nips(cardstore::LeftUnpaid(db, "202502", run ? cardstore::RunKind::Later : cardstore::RunKind::First)), left);
     }
+}
+
+// The staff and a month's pay checks are matched by NIP as the file compares them: a letter
+// in either case is the same (e01 is E01's), an accented letter is not folded (é03 is not
+// É03's), a NIP that begins another is not it (E1 is not E10), and a pay check naming no one
+// has no employee. Who is unpaid, which pay checks lost their employee and which owed men
+// were removed follow from that, whether everyone is matched or not.
+TEST_F(PaycheckAsPaid, TheStaffAndAMonthsPayChecksAreMatchedByNipAsTheFileComparesThem)
+{
+    for (const char* nip : {"E01", "e02", "E10", "\xC3\x89" "03", "E2"})
+        Exec("INSERT INTO Employee (NIP, Nama, Status, EmpType, GP) VALUES (?, ?, 'TK/0', 'BLN', 5000000)",
+             {Variant(QString::fromUtf8(nip)), Variant(QStringLiteral("Nama %1").arg(QString::fromUtf8(nip)))});
+    int number = 0;
+    const auto payCheck = [this, &number](const char* period, const Variant& nip) {
+        Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, Marital) VALUES (?, ?, ?, 'TK/0')",
+             {Variant(QStringLiteral("%1-%2").arg(QLatin1String(period)).arg(++number, 4, 10, QLatin1Char('0'))), nip,
+              Variant(period)});
+    };
+    // Matched: e01 (E01), E02 (e02). Without an employee: é03, none named, E1. Without a pay
+    // check of February: E10 (his is January's), É03, E2.
+    for (const char* nip : {"e01", "E02", "\xC3\xA9" "03", "E1"})
+        payCheck("202502", Variant(QString::fromUtf8(nip)));
+    payCheck("202502", Variant::null());
+    Exec("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES "
+         "(13, '2025-01-01 00:00:00', '2025-01-31 00:00:00', '202501')");
+    payCheck("202501", Variant("E10"));
+    // February owes E01 (as e01), É03 and X9 (removed, no pay check).
+    for (const char* nip : {"e01", "\xC3\x89" "03", "X9"})
+        Exec("INSERT INTO PayPeriodOwed (PayPeriod, NIP) VALUES ('202502', ?)", {Variant(QString::fromUtf8(nip))});
+
+    ado::Connection& db = *rekamor::SharedConnection();
+    const auto nips = [](const std::vector<cardstore::UnpaidEmployee>& found) {
+        QStringList named;
+        for (const cardstore::UnpaidEmployee& u : found)
+            named << u.nip;
+        return named;
+    };
+    EXPECT_EQ(cardstore::PayChecksWithoutEmployee(db, "202502"), 3);
+    // The walk's two statements stand whatever the connection keeps: also with its cache of
+    // statements one short of where it lets go of all it keeps, so that preparing the second
+    // would take the first away.
+    for (int kept = 185; kept <= 200; ++kept) {
+        ado::Connection other;
+        other.Open(ConnectionString());
+        for (int i = 0; i < kept; ++i)
+            other.prepareNative(QStringLiteral("SELECT %1").arg(i));
+        ASSERT_EQ(cardstore::PayChecksWithoutEmployee(other, "202502"), 3) << kept << " statements kept";
+    }
+    EXPECT_EQ(nips(cardstore::UnpaidEmployees(db, "202502")), QStringList({"E10", "E2", QString::fromUtf8("\xC3\x89" "03")}));
+    EXPECT_EQ(cardstore::OwedAndRemovedWords(db, "202502"),
+              QStringLiteral("1 karyawan yang dibayar periode 202502 sudah dihapus dari Daftar Karyawan tanpa slip gaji "
+                             "periode itu, dan tidak dibayar generate ini:\nNIP X9"));
+
+    // Everyone given a pay check of February, the removed man's owed row gone: none unpaid,
+    // none removed; the three pay checks without an employee stay counted.
+    for (const char* nip : {"e10", "E2", "\xC3\x89" "03"})
+        payCheck("202502", Variant(QString::fromUtf8(nip)));
+    Exec("DELETE FROM PayPeriodOwed WHERE NIP = 'X9'");
+    EXPECT_EQ(cardstore::PayChecksWithoutEmployee(db, "202502"), 3);
+    EXPECT_TRUE(cardstore::UnpaidEmployees(db, "202502").empty());
+    EXPECT_TRUE(cardstore::LeftUnpaid(db, "202502", cardstore::RunKind::First).empty());
+    EXPECT_EQ(cardstore::OwedAndRemovedWords(db, "202502"), QString());
 }
