@@ -3,7 +3,8 @@
 //
 // A whole period's pay checks go at once (a run made again), so the days are found by a few
 // statements over every deleted pay check, not pay check by pay check and day by day: the
-// delete holds the file's write lock meanwhile, and the terminal's punches wait for it.
+// delete holds the file's write lock meanwhile, and the terminal's punches wait for it. Many
+// days are not found in it at all: it keeps the pay checks' spans, read after it.
 #include "paycheckmatch.h"
 #include "paycheckparts.h"
 #include "payrollguard.h"
