@@ -767,11 +767,14 @@ PayCheckDeleteAsks PayCheckDeleteQuestions(ado::Connection& db, const std::vecto
 // deleted the rows in its transaction). A pay check of a run that has not ended paid nothing
 // and is not given here. The days of the employee's cards that a deleted pay check held and
 // that no pay check of his holds now (cardrule::PaidDaySql) are unpaid again: each is priced on
-// today's records (PriceDay), so the pay check made again pays today's price; above
-// QueuedAbove days they are queued for the pricing of queued days (`queued`), which the caller
-// runs once its transaction is over. The days are found and put in the queue by a few
-// statements over every deleted pay check (a whole period's at once), each employee-day once,
-// and the runs asked once per period they lie in. Refused whole while a run holds a period of such a day
+// today's records (PriceDay), so the pay check made again pays today's price. A few
+// (QueuedAbove at most, counted up to one more) are found and put in the queue by a few
+// statements over every deleted pay check, each employee-day once, and priced here; more (a
+// whole period's pay checks at once) are kept as the pay checks' spans in table QueuedReach,
+// a row a span of up to 2,000 employees and none of their days read, and put in the queue a
+// few days at a time by the pricing of queued days (`queued`), which the caller runs once its
+// transaction is over; the payroll of their periods is refused meanwhile (QueuedDaysRefusal).
+// The runs are asked once per period the days lie in. Refused whole while a run holds a period of such a day
 // (variant::VbError ErrCardRefused, the run's words with "Hapus slip gaji ... tidak
 // disimpan."). The pay check of a leaver (a NIP table Employee no longer holds) that alone pays
 // cards of his is refused whole: no run can pay those days again ("Slip gaji 2603-L01 (NIP L01)

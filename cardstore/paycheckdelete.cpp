@@ -3,7 +3,8 @@
 //
 // A whole period's pay checks go at once (a run made again), so the days are found by a few
 // statements over every deleted pay check, not pay check by pay check and day by day: the
-// delete holds the file's write lock meanwhile, and the terminal's punches wait for it.
+// delete holds the file's write lock meanwhile, and the terminal's punches wait for it. Many
+// days are not found in it at all: it keeps the pay checks' spans, read after it.
 #include "paycheckmatch.h"
 #include "paycheckparts.h"
 #include "payrollguard.h"
@@ -67,6 +68,38 @@ std::vector<Batch> Batches(std::vector<PayCheckDays> pays)
         ++nips;
     }
     return batches;
+}
+
+// The days of a batch's spans, each employee-day in one span only: cut where a span begins
+// or ends, the pieces with the same employees as the one before joined again (a month's pay
+// checks of the same days stay one span; February's to 15 March beside March's are February,
+// then March).
+Batch Disjoint(const Batch& batch)
+{
+    std::vector<QDate> cuts;   // the first day of each piece, and the day after the last
+    for (const Span& span : batch) {
+        cuts.push_back(span.first);
+        cuts.push_back(span.last.addDays(1));
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    Batch pieces;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const QDate first = cuts[i], last = cuts[i + 1].addDays(-1);
+        QStringList nips;
+        for (const Span& span : batch)
+            if (span.first <= first && last <= span.last)
+                nips << span.nips;
+        nips.removeDuplicates();
+        nips.sort(Qt::CaseInsensitive);
+        if (nips.isEmpty())
+            continue;
+        if (!pieces.empty() && pieces.back().last.addDays(1) == first && pieces.back().nips == nips)
+            pieces.back().last = last;
+        else
+            pieces.push_back(Span{first, last, nips});
+    }
+    return pieces;
 }
 
 // A statement with its values.
@@ -204,6 +237,68 @@ void GuardQueuedAgainstJobs(ado::Connection& db, long long after)
                                 {mine, period[0]});
         throw variant::VbError(ErrCardRefused, run + QStringLiteral("\nHapus slip gaji NIP %1 tidak disimpan.")
                                                          .arg(first.empty() ? QString() : TextOf(first[0][0])));
+    }
+}
+
+// The freed days of a batch's employees (of table Employee) as rows NIP, Tgl: their cards'
+// days the deleted pay checks held that no pay check of theirs pays now.
+Statement FreedDays(const Batch& batch)
+{
+    return UnpaidCards(batch, QStringLiteral("e.NIP as NIP, DateValue(d.Tanggal) as Tgl"),
+                       QStringLiteral("Employee e inner join TimeCardHeader h on h.NIP = e.NIP inner join TimeCardDetail d on "
+                                      "d.TCID = h.TCID"),
+                       QStringLiteral("e.NIP"));
+}
+
+// Whether the batches free more than `limit` days, counted as they come up to one more.
+bool FreedAbove(ado::Connection& db, const std::vector<Batch>& batches, long long limit)
+{
+    long long seen = 0;
+    for (const Batch& batch : batches) {
+        const Statement s = FreedDays(batch);
+        for (const auto& row : Rows(db, QStringLiteral("select count(*) from (%1 limit %2)").arg(s.sql).arg(limit + 1 - seen),
+                                    s.params))
+            seen += static_cast<long long>(NumberOf(row[0]));
+        if (seen > limit)
+            return true;
+    }
+    return false;
+}
+
+// Refuses the delete whole while a run holds a period holding one of the freed days it keeps
+// (the batches' spans): asked once per period meeting a span, the day found by one probe.
+void GuardKeptAgainstJobs(ado::Connection& db, const std::vector<Batch>& batches)
+{
+    QDate first, last;
+    for (const Batch& batch : batches)
+        for (const Span& span : batch) {
+            first = first.isValid() ? std::min(first, span.first) : span.first;
+            last = last.isValid() ? std::max(last, span.last) : span.last;
+        }
+    const auto periods = Rows(db,
+                              QStringLiteral("select Ket, DateStart, DateEnd from PeriodID where left(DateStart,10) <= ? and "
+                                             "left(DateEnd,10) >= ? order by Ket"),
+                              {Variant(last.toString(Qt::ISODate)), Variant(first.toString(Qt::ISODate))});
+    for (const auto& period : periods) {
+        const QString code = TextOf(period[0]).trimmed();
+        const std::optional<Moment> start = MomentOfField(period[1]), end = MomentOfField(period[2]);
+        const QString run = code.isEmpty() || !start || !end ? QString() : RunHoldingPeriod(db, code);
+        if (run.isEmpty())
+            continue;
+        const QDate from = cardrule::DayOf(*start), to = cardrule::DayOf(*end);
+        for (const Batch& batch : batches) {
+            Batch within;
+            for (const Span& span : batch)
+                if (span.first <= to && from <= span.last)
+                    within.push_back(Span{std::max(span.first, from), std::min(span.last, to), span.nips});
+            if (within.empty())
+                continue;
+            const Statement s = FreedDays(within);
+            const auto freed = Rows(db, s.sql + QStringLiteral(" limit 1"), s.params);
+            if (!freed.empty())
+                throw variant::VbError(ErrCardRefused, run + QStringLiteral("\nHapus slip gaji NIP %1 tidak disimpan.")
+                                                                 .arg(TextOf(freed[0][0])));
+        }
     }
 }
 
@@ -395,14 +490,26 @@ Pricing PayChecksDeleted(Inputs& inputs, const std::vector<PayCheckDays>& delete
     if (!leavers.empty())
         RefuseLeaversLastPay(db, leavers);
 
+    const std::vector<Batch> batches = Batches(pays);
+    if (FreedAbove(db, batches, QueuedAbove)) {
+        // More than a moment's work (a month's pay checks): the freed days are kept as the
+        // deleted pay checks' spans, a row a span of each statement's employees, and put in the
+        // queue a few days at a time once the delete is over (ExpandKeptReach), each employee's
+        // day not paid then; the delete's write holds the pay checks and those rows.
+        GuardKeptAgainstJobs(db, batches);
+        for (const Batch& batch : batches)
+            for (const Span& span : Disjoint(batch))
+                KeepCardDays(db, span.nips, span.first, span.last);
+        Pricing result;
+        result.queued = QueuedAbove + 1;
+        return result;
+    }
+
     // The freed days go into the queue of days to price, each employee's day once.
     const long long after = LastQueued(db);
     long long queued = 0;
-    for (const Batch& batch : Batches(pays)) {
-        const Statement s = UnpaidCards(batch, QStringLiteral("e.NIP as NIP, DateValue(d.Tanggal) as Tgl"),
-                                        QStringLiteral("Employee e inner join TimeCardHeader h on h.NIP = e.NIP inner join "
-                                                       "TimeCardDetail d on d.TCID = h.TCID"),
-                                        QStringLiteral("e.NIP"));
+    for (const Batch& batch : batches) {
+        const Statement s = FreedDays(batch);
         queued += db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) ") + s.sql, s.params);
     }
     if (queued == 0)

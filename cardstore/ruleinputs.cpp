@@ -302,11 +302,20 @@ std::vector<ReachPart> ReachOf(const Span& span, const RuleInputChange& change, 
                          ids});
         break;
     case RuleInputChange::Reach::Days:
-        if (change.nip.isEmpty())
+        if (change.nip.isEmpty()) {
             parts.push_back({cards, QStringLiteral("h.NIP"), cardDay, QStringLiteral("h.TCID >= ? and h.TCID < ?"), ids});
-        else
-            parts.push_back({cards, QStringLiteral("h.NIP"), cardDay, QStringLiteral("h.TCID >= ? and h.TCID < ? and h.NIP = ?"),
-                             {ids[0], ids[1], Variant(change.nip)}});
+        } else {
+            // One employee's, or a few thousand's (a kept reach of deleted pay checks: one a line).
+            const QStringList nips = change.nip.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            ado::Parameters params{ids[0], ids[1]};
+            for (const QString& nip : nips)
+                params.push_back(Variant(nip));
+            parts.push_back({cards, QStringLiteral("h.NIP"), cardDay,
+                             nips.size() == 1 ? QStringLiteral("h.TCID >= ? and h.TCID < ? and h.NIP = ?")
+                                              : QStringLiteral("h.TCID >= ? and h.TCID < ? and h.NIP in (%1)")
+                                                    .arg(QStringList(nips.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                             params});
+        }
         break;
     }
     return parts;
@@ -800,6 +809,14 @@ long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& goin
         days = spent < StepMs / 2 ? std::min(days * 2, MostDays) : spent > StepMs ? std::max(days / 2, 1) : days;
     }
     return queued;
+}
+
+void KeepCardDays(ado::Connection& db, const QStringList& nips, const QDate& first, const QDate& last)
+{
+    RuleInputChange change;
+    change.nip = nips.join(QLatin1Char('\n'));
+    const Span span{first, last.addDays(1)};
+    KeepReach(db, change, {SpanReach{span, {}, false}});
 }
 
 long long KeptReachDays(ado::Connection& db, const QDate& first, const QDate& last)

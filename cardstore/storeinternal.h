@@ -70,6 +70,10 @@ Pricing PriceQueuedHere(Inputs& inputs, long long after, long long last = std::n
 // transaction of the caller; `going`, asked before each step, stops it with false. Gives how
 // many days it queued.
 long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& going = {});
+// Keeps the days with cards of the employees `nips` (a few thousand at most) from `first` to
+// `last` as one reach kept whole, put in the queue by ExpandKeptReach like a save's: the days
+// deleted pay checks paid, found and queued after the delete. Runs in the caller's transaction.
+void KeepCardDays(ado::Connection& db, const QStringList& nips, const QDate& first, const QDate& last);
 // How many unpaid days of the days `first` to `last` the reaches kept whole still hold: days
 // waiting to be priced as surely as those in the queue. Reads.
 long long KeptReachDays(ado::Connection& db, const QDate& first, const QDate& last);

@@ -422,7 +422,7 @@ CREATE TABLE UpgradeReprice (
 -- the days: the pricing after the save puts them in UpgradeReprice a few days at a time, each
 -- step its own short transaction that moves DayFrom on, and removes the row once DayFrom
 -- reaches DayTo. A row left by a program stopped meanwhile goes on at the next pricing.
--- Reach: 0 the days with cards (of NIP only when given), 1 the days planned on the shifts
+-- Reach: 0 the days with cards (of NIP only when given, or of the NIPs one a line), 1 the days planned on the shifts
 -- Shifts (codes, one a line) or whose cards name them, 2 the days whose plan names no shift.
 CREATE TABLE QueuedReach (
     id          INTEGER PRIMARY KEY,

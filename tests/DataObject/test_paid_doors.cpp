@@ -84,6 +84,11 @@ protected:
     {
         return cardstore::EmployeeCardSums(*rekamor::SharedConnection(), nip, "T20260301", "T20260331").salary;
     }
+    // Why March's payroll would be refused now (days of it waiting to be priced); empty: it runs.
+    static QString MarchRefusal()
+    {
+        return cardstore::QueuedDaysRefusal(*rekamor::SharedConnection(), "202603", QDate(2026, 3, 1), QDate(2026, 3, 31));
+    }
     static long long MarchCards(const QString& nip)
     {
         return rekamor::GetSQLValue("select count(*) from TimeCardHeader where NIP=? and TCID>='T20260301' and TCID<'T20260401'",
@@ -386,7 +391,10 @@ TEST_F(PaidDoors, ManyDaysFreedAtOnceAreQueuedAndPricedAfter)
 {
     // Twelve daily employees worked every day of March at 100,000, all paid; the raise to
     // 120,000 is kept on the paid days. March's pay checks deleted at once: 12 x 31 days, more
-    // than a delete prices in its transaction, queued; priced, each is 31 x 120,000 = 3,720,000.
+    // than a delete prices in its transaction, kept as their span (one row: the delete's write
+    // holds no day of them; refused whole while the card generator runs over March) and
+    // March's payroll refused while they wait; priced, each is
+    // 31 x 120,000 = 3,720,000.
     QStringList staff;
     for (int i = 1; i <= 12; ++i)
         staff << QString::number(7000 + i);
@@ -398,12 +406,25 @@ TEST_F(PaidDoors, ManyDaysFreedAtOnceAreQueuedAndPricedAfter)
     }
     Told();
     ASSERT_EQ(MarchWage("7001"), 3100000);
+    {
+        // While the card generator runs over March (another program) the delete is refused whole.
+        const RunLock run(rekamor::SharedConnection()->DataSource(), QStringLiteral("202603"), RunLock::Job::Generator);
+        ASSERT_TRUE(run.Held());
+        EXPECT_FALSE(Paycheck().DeleteList("WHERE PayPeriod='202603'"));
+        EXPECT_EQ(Told(), RunLock::RunningMessage("202603", RunLock::Job::Generator) + "\nHapus slip gaji NIP 7001 tidak disimpan.");
+        EXPECT_EQ(Count("Paycheck"), 12);
+        EXPECT_EQ(Count("QueuedReach"), 0);
+    }
     EXPECT_TRUE(Paycheck().DeleteList("WHERE PayPeriod='202603'"));
-    EXPECT_EQ(Count("UpgradeReprice"), 12 * 31);
+    EXPECT_EQ(Count("UpgradeReprice"), 0);
+    EXPECT_EQ(Count("QueuedReach"), 1);
     EXPECT_EQ(MarchWage("7001"), 3100000);
+    EXPECT_TRUE(MarchRefusal().contains("Periode 202603 masih punya 372 hari"));
     const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(*rekamor::SharedConnection());
     EXPECT_EQ(priced.left, 0);
     EXPECT_EQ(Count("UpgradeReprice"), 0);
+    EXPECT_EQ(Count("QueuedReach"), 0);
+    EXPECT_EQ(MarchRefusal(), QString());
     for (const QString& nip : staff)
         EXPECT_EQ(MarchWage(nip), 3720000) << nip.toStdString();
 }
@@ -413,8 +434,9 @@ TEST_F(PaidDoors, ManyDaysFreedAtOnceAreQueuedAndPricedAfter)
 // pay checks were made while February's period ran to 15 March, and hold 1-15 March too: each
 // day is queued once, 12 x 31. 7013's March pay check goes too, but his April pay check, made
 // while April's period began on 16 March, stays and still pays those 16 days: only his 15 days
-// of 1-15 March are freed. 372 + 15 = 387 days, queued; priced, 7001 is paid 31 x 120,000 =
-// 3,720,000 and 7013 15 x 120,000 + 16 x 100,000 = 3,400,000.
+// of 1-15 March are freed. 372 + 15 = 387 days wait (March's payroll is told so), kept as two
+// spans (February's days, March's); priced, 7001 is paid 31 x 120,000 = 3,720,000 and 7013
+// 15 x 120,000 + 16 x 100,000 = 3,400,000.
 TEST_F(PaidDoors, AWholePeriodDeletedAtOnceFreesEachDayOnceAndKeepsWhatAnotherPayCheckPays)
 {
     QStringList staff;
@@ -436,8 +458,9 @@ TEST_F(PaidDoors, AWholePeriodDeletedAtOnceFreesEachDayOnceAndKeepsWhatAnotherPa
     ASSERT_EQ(MarchWage("7013"), 3100000);
     EXPECT_TRUE(Paycheck().DeleteList("WHERE PayPeriod IN ('202602', '202603')"));
     EXPECT_EQ(Count("Paycheck"), 1);
-    EXPECT_EQ(Count("UpgradeReprice"), 12 * 31 + 15);
-    EXPECT_EQ(Value("select count(*) from UpgradeReprice where NIP='7013' and Tanggal >= '2026-03-16'").toLong(), 0);
+    EXPECT_EQ(Count("UpgradeReprice"), 0);
+    EXPECT_EQ(Count("QueuedReach"), 2);
+    EXPECT_TRUE(MarchRefusal().contains("Periode 202603 masih punya 387 hari"));
     const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(*rekamor::SharedConnection());
     EXPECT_EQ(priced.left, 0) << priced.leftWhy.toStdString();
     EXPECT_EQ(MarchWage("7001"), 3720000);
