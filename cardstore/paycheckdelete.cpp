@@ -256,9 +256,7 @@ bool FreedAbove(ado::Connection& db, const std::vector<Batch>& batches, long lon
     long long seen = 0;
     for (const Batch& batch : batches) {
         const Statement s = FreedDays(batch);
-        for (const auto& row : Rows(db, QStringLiteral("select count(*) from (%1 limit %2)").arg(s.sql).arg(limit + 1 - seen),
-                                    s.params))
-            seen += static_cast<long long>(NumberOf(row[0]));
+        seen += RowsUpTo(db, s.sql, s.params, limit + 1 - seen);
         if (seen > limit)
             return true;
     }

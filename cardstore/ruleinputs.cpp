@@ -581,10 +581,8 @@ bool ReachAbove(ado::Connection& db, const std::vector<SpanReach>& open, long lo
     const auto count = [&] {
         if (rows.empty() || seen > limit)
             return;
-        DaysSelect some = DaysWhere(rows, QStringLiteral("1 = 1"), false);
-        some.sql = QStringLiteral("select count(*) from (%1 limit %2)").arg(some.sql).arg(limit + 1 - seen);
-        for (const auto& row : Rows(db, some.sql, some.params))
-            seen += static_cast<long long>(NumberOf(row[0]));
+        const DaysSelect some = DaysWhere(rows, QStringLiteral("1 = 1"), false);
+        seen += RowsUpTo(db, some.sql, some.params, limit + 1 - seen);
         rows.clear();
     };
     for (const SpanReach& reach : open)

@@ -57,6 +57,9 @@ void DropLoneDetail(ado::Connection& db, const QString& tcid);
 // The id of the last day in the queue of days to price (table UpgradeReprice), 0 when it is
 // empty: the days a save puts in the queue after reading it are the save's own.
 long long LastQueued(ado::Connection& db);
+// How many rows the statement `sql` gives, counted as they come up to `most` and no further
+// (a reach's or a delete's size, found without reading the rest of its days).
+long long RowsUpTo(ado::Connection& db, const QString& sql, const ado::Parameters& params, long long most);
 // The days queued after `after` up to `last` (a save's own, LastQueued read before it queued
 // them), priced here (PriceDay, each employee-day once; a NIP table Employee does not hold is
 // passed over) and taken out of the queue. Runs in the caller's transaction.

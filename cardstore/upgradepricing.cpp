@@ -111,6 +111,14 @@ private:
 
 namespace detail {
 
+long long RowsUpTo(ado::Connection& db, const QString& sql, const ado::Parameters& params, long long most)
+{
+    if (most <= 0)
+        return 0;
+    const auto rows = Rows(db, QStringLiteral("select count(*) from (%1 limit %2)").arg(sql).arg(most), params);
+    return rows.empty() ? 0 : static_cast<long long>(NumberOf(rows[0][0]));
+}
+
 long long LastQueued(ado::Connection& db)
 {
     const auto last = Rows(db, QStringLiteral("select max(id) from UpgradeReprice"));
