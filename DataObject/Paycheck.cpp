@@ -132,14 +132,39 @@ QDate DayOfDate(const variant::Date& d)
 
 } // namespace
 
+namespace {
+
+// The fields of the parts of a role, in the declaration's order: looked up once.
+const std::vector<int>& FieldsOf(PartRole role)
+{
+    static const auto fieldsOf = [](PartRole r) {
+        std::vector<int> fields;
+        for (const PayCheckPart& part : PayCheckParts())
+            if (part.role == r)
+                fields.push_back(FieldOf(part));
+        return fields;
+    };
+    static const std::vector<int> earnings = fieldsOf(PartRole::Earning), reliefs = fieldsOf(PartRole::Relief),
+                                   deductions = fieldsOf(PartRole::Deduction);
+    switch (role) {
+    case PartRole::Earning: return earnings;
+    case PartRole::Relief: return reliefs;
+    case PartRole::Deduction: return deductions;
+    default: break;
+    }
+    static const std::vector<int> none;
+    return none;
+}
+
+} // namespace
+
 void Paycheck::AddUp(TaxTables& taxes)
 {
-    // The sum of the amounts of the parts of a role, as they stand.
+    // The sum of the amounts of the parts of a role, as they stand, in the declaration's order.
     const auto sum = [this](PartRole role) {
         double total = 0;
-        for (const PayCheckPart& part : PayCheckParts())
-            if (part.role == role)
-                total += Value(FieldOf(part)).toDouble();
+        for (const int field : FieldsOf(role))
+            total += Value(field).toDouble();
         return total;
     };
     SetGrossIncome(sum(PartRole::Earning));
@@ -253,10 +278,12 @@ QString Paycheck::GoneMeanwhileWords() const
 
 void Paycheck::NameMaritalRow(TaxTables& taxes)
 {
-    const QString code = MaritalChanged()
-        ? taxes.NamedCode(Marital(), QStringLiteral("slip gaji ") + PaycheckNo(), QStringLiteral("Marital"))
-        : taxes.Code(Marital());
-    if (!code.isEmpty() && code != Marital())
+    const QString marital = Marital();
+    QString code = taxes.Code(marital);
+    // A code changed that names no row is refused, in words naming the pay check.
+    if (code.isEmpty() && MaritalChanged())
+        code = taxes.NamedCode(marital, QStringLiteral("slip gaji ") + PaycheckNo(), QStringLiteral("Marital"));
+    if (!code.isEmpty() && code != marital)
         SetMarital(code);
 }
 
@@ -471,13 +498,20 @@ void TakeEmployedDaysAtSave(Paycheck& pay, const Paycheck::Values* taken)
 // sum or tax is worked from it.
 void RefuseAmountsBeyondAPayCheck(const Paycheck& pay)
 {
-    for (const PayCheckPart& part : PayCheckParts())
-        if (part.IsAmount() && part.role != PartRole::Figure
-            && variant::BeyondAPayCheck(pay.Value(FieldOf(part)).toDouble()))
+    // The amounts a clerk or a rule puts, with their fields: found once.
+    static const std::vector<std::pair<const PayCheckPart*, int>> amounts = [] {
+        std::vector<std::pair<const PayCheckPart*, int>> found;
+        for (const PayCheckPart& part : PayCheckParts())
+            if (part.IsAmount() && part.role != PartRole::Figure)
+                found.emplace_back(&part, FieldOf(part));
+        return found;
+    }();
+    for (const auto& [part, field] : amounts)
+        if (variant::BeyondAPayCheck(pay.Value(field).toDouble()))
             rekamor::RefuseSave(QStringLiteral("Slip gaji %1: %2")
-                                    .arg(pay.PaycheckNo(), variant::AmountTooLarge(part.Column(), pay.Value(FieldOf(part)).toDouble(),
+                                    .arg(pay.PaycheckNo(), variant::AmountTooLarge(part->Column(), pay.Value(field).toDouble(),
                                                                                    variant::MostPayCheckAmount)),
-                                part.Column());
+                                part->Column());
 }
 
 // A clerk's save that leaves the net pay negative, and lower than it was read, is refused
@@ -878,7 +912,8 @@ void Paycheck::PrepareSave()
             // The run reads each code once, with its tables.
             TaxTables& taxes = held && held->taxes ? *held->taxes : fresh;
             const bool restates = RestatesTax();
-            if (restates || ChangedSinceLoad(FieldOf(QStringLiteral("Marital"))))
+            static const int marital = FieldOf(QStringLiteral("Marital"));
+            if (restates || ChangedSinceLoad(marital))
                 NameMaritalRow(taxes);
             if (!held && HasReadRow() && restates)
                 m_taxNote = QStringLiteral("PPh 21 slip gaji %1 dihitung ulang dengan tabel %2.")

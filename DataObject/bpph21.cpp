@@ -24,9 +24,9 @@ ado::Connection& Shared()
 // A layer's tax: the amount times the rate as a double, rounded to a whole number with
 // an exact half going to the even neighbour. The single rate counts as the decimal it
 // stands for (0.15, not 0.15000000596...): 200,000,000 at 15 % is 30,000,000.
-Currency LayerTax(Currency width, float rate)
+Currency LayerTax(Currency width, double rate)
 {
-    return Currency::fromDouble(RoundHalfEven(width.toDouble() * variant::SingleToDouble(rate)));
+    return Currency::fromDouble(RoundHalfEven(width.toDouble() * rate));
 }
 
 } // namespace
@@ -42,17 +42,29 @@ double RoundHalfEven(double value)
 
 namespace {
 
-// An Overflow met while counting with `row` of a tax table: says which value of which row,
-// so the clerk mends the row and not the employee being paid. Other errors pass as they are.
-template <class Count>
-auto NamingTheRow(const QString& what, const QString& row, Count count) -> decltype(count())
+const QString& RowWords(const QString& row)
+{
+    return row;
+}
+
+template <class Make>
+QString RowWords(const Make& make)
+{
+    return make();
+}
+
+// An Overflow met while counting with `row` of a tax table (its words, or what makes them
+// when they are needed): says which value of which row, so the clerk mends the row and not
+// the employee being paid. Other errors pass as they are.
+template <class Row, class Count>
+auto NamingTheRow(const QString& what, const Row& row, Count count) -> decltype(count())
 {
     try {
         return count();
     } catch (const variant::VbError& e) {
         if (e.number() != variant::ErrOverflow)
             throw;
-        throw variant::VbError(e.number(), QStringLiteral("Angka terlalu besar: %1 di %2").arg(what, row));
+        throw variant::VbError(e.number(), QStringLiteral("Angka terlalu besar: %1 di %2").arg(what, RowWords(row)));
     }
 }
 
@@ -128,9 +140,11 @@ std::vector<Bracket> ReadBrackets()
                     throw variant::VbError(94, QStringLiteral("Lapisan PPh 21 '%1' (tabel PPH) tidak punya %2.")
                                                    .arg(name, QString::fromLatin1(column)));
             const Variant rate = value("PercentValue");
-            rows.push_back({name, AmountIn(value("LowValue"), "LowValue", row), AmountIn(value("HighValue"), "HighValue", row),
-                            NamingTheRow(QStringLiteral("PercentValue = %1").arg(rate.toString()), row,
-                                         [&] { return rate.toSingle(); })});
+            const Currency low = AmountIn(value("LowValue"), "LowValue", row);
+            const Currency high = AmountIn(value("HighValue"), "HighValue", row);
+            const float single = NamingTheRow(QStringLiteral("PercentValue = %1").arg(rate.toString()), row,
+                                              [&] { return rate.toSingle(); });
+            rows.push_back({name, low, high, single, variant::SingleToDouble(single)});
             if (rows.size() > 1 && rows.back().low != rows[rows.size() - 2].high)
                 throw variant::VbError(3021, QStringLiteral("Lapisan PPh 21 '%1' (tabel PPH) tidak mulai di batas akhir "
                                                             "lapisan '%2'.")
@@ -160,18 +174,20 @@ bool SameMarital(const QString& a, const QString& b)
 
 Currency TaxTables::PTKP(const QString& marital)
 {
+    if (const auto typed = m_ptkpTyped.constFind(marital); typed != m_ptkpTyped.constEnd())
+        return *typed;
     const QString key = MaritalKey(marital);
-    const auto known = m_ptkp.constFind(key);
-    if (known != m_ptkp.constEnd())
-        return *known;
-    const Currency amount = ReadPTKP(marital);
-    m_ptkp.insert(key, amount);
-    return amount;
+    auto known = m_ptkp.constFind(key);
+    if (known == m_ptkp.constEnd())
+        known = m_ptkp.insert(key, ReadPTKP(marital));
+    m_ptkpTyped.insert(marital, *known);
+    return *known;
 }
 
 void TaxTables::KeepPTKP(const QString& marital, Currency ptkp)
 {
     m_ptkp.insert(MaritalKey(marital), ptkp);
+    m_ptkpTyped.clear();
 }
 
 void TaxTables::KeepPPh21(Currency amount, Currency tax)
@@ -193,12 +209,12 @@ Currency TaxTables::PPh21(Currency amount)
     for (size_t layer = 0; layer < rows.size(); ++layer) {
         const Bracket& b = rows[layer];
         // A band or a tax beyond the range of an amount names the bracket that made it.
-        const bool reached = NamingTheRow(QStringLiteral("the tax of its band"), BracketRow(b.kode), [&] {
+        const bool reached = NamingTheRow(QStringLiteral("the tax of its band"), [&] { return BracketRow(b.kode); }, [&] {
             Currency width = b.high;
             if (layer != 0 && __builtin_sub_overflow(b.high.scaled, b.low.scaled, &width.scaled))
                 throw variant::VbError::make(variant::ErrOverflow);
             const bool last = remaining <= width || layer + 1 == rows.size();
-            if (__builtin_add_overflow(tax.scaled, LayerTax(last ? remaining : width, b.rate).scaled, &tax.scaled))
+            if (__builtin_add_overflow(tax.scaled, LayerTax(last ? remaining : width, b.decimalRate).scaled, &tax.scaled))
                 throw variant::VbError::make(variant::ErrOverflow);
             remaining.scaled -= last ? 0 : width.scaled;
             return last;

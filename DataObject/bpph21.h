@@ -68,11 +68,13 @@ public:
         QString kode;
         variant::Currency low, high;
         float rate;
+        double decimalRate;   // the rate as the decimal it stands for (variant::SingleToDouble)
     };
 
 private:
     std::optional<std::vector<Bracket>> m_brackets;
     QHash<QString, variant::Currency> m_ptkp;   // by the code's key (MaritalReading, letters in upper case)
+    QHash<QString, variant::Currency> m_ptkpTyped;   // the same by the text as asked for
     QHash<QString, QString> m_codes;
     QHash<qint64, variant::Currency> m_kept;   // by the amount's scaled value
 };
