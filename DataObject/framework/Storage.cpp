@@ -464,16 +464,32 @@ bool BusinessBase::insertLettingGo()
         return false;
     ado::Connection& conn = *SharedConnection();
     conn.beginOperation(ado::SourceRecordset);
-    const QString& statement = RowByKeyStatement(def);
-    // The columns as a record set over the row by key sees them; the statement runs first,
-    // so that a table another program changed is read as it is now.
-    thread_local QHash<const TableDef*, ado::Connection::KeptPrepared> kept;
-    const ado::Connection::Prepared p = conn.prepare(statement, storedKeyParams(), true, kept[&def]);
-    const bool found = conn.step(p.stmt, statement);
-    const std::shared_ptr<const ado::ColumnSet> columns = conn.columnsOf(p.stmt, p.table);
-    sqlite3_reset(p.stmt);
-    if (found || p.table.isEmpty())
-        return false;
+    // The columns as a record set over the row by key sees them, and its table: read by
+    // running the statement, so that a table another program changed is read as it is now,
+    // and kept while the connection keeps its statements. With no key stored the statement
+    // finds no row (its key is Null); a key another row holds is the engine's to refuse.
+    struct KeptColumns {
+        quint64 epoch = 0;
+        std::shared_ptr<const ado::ColumnSet> columns;
+        QString table;
+    };
+    thread_local QHash<const TableDef*, KeptColumns> keptColumns;
+    KeptColumns& known = keptColumns[&def];
+    const bool readNow = !known.columns || known.epoch != conn.epoch();
+    if (readNow) {
+        const QString& statement = RowByKeyStatement(def);
+        thread_local QHash<const TableDef*, ado::Connection::KeptPrepared> kept;
+        const ado::Connection::Prepared p = conn.prepare(statement, storedKeyParams(), true, kept[&def]);
+        const bool found = conn.step(p.stmt, statement);
+        std::shared_ptr<const ado::ColumnSet> columns = conn.columnsOf(p.stmt, p.table);
+        sqlite3_reset(p.stmt);
+        known = {};
+        if (found || p.table.isEmpty())
+            return false;
+        known = {conn.epoch(), std::move(columns), p.table};
+    }
+    const std::shared_ptr<const ado::ColumnSet> columns = known.columns;
+    const QString table = known.table;
     // A plan of its own for the rows that take an inserted column, kept under its own owner:
     // one for each column inserted so (its text shared, not copied).
     const InsertedColumn* inserted = InsertedColumn::For(def.TableName());
@@ -481,7 +497,7 @@ bool BusinessBase::insertLettingGo()
     const void* planOwner =
         inserted ? static_cast<const void*>(&withInserted[{&def, inserted->column}]) : &def;
     const InsertPlan& plan =
-        columns->keptFor(planOwner, [&] { return PlanInsert(conn, *columns, def, p.table, inserted); });
+        columns->keptFor(planOwner, [&] { return PlanInsert(conn, *columns, def, table, inserted); });
     if (!plan.usable)
         return false;
     const FieldDef& key = def.Key();
@@ -493,9 +509,24 @@ bool BusinessBase::insertLettingGo()
     for (const int field : plan.fields)
         row.push_back(field == keyIndex ? &keyValue : field == InsertedField ? &inserted->value : &values()[field]);
     conn.beginOperation(ado::SourceRecordset);
-    const qint64 rowid = ado::InsertValues(conn, *columns, plan.sql, plan.insert, plan.written, row);
+    bool reprepared = false;
+    qint64 rowid = 0;
+    try {
+        rowid = ado::InsertValues(conn, *columns, plan.sql, plan.insert, plan.written, row, &reprepared);
+    } catch (const ado::Error& e) {
+        // Another program changed the tables since the columns were kept, and the insert
+        // planned over them failed (nothing written; a column gone fails it as a statement
+        // that no longer fits): planned again over the table as it is, as the first row was.
+        const int code = e.entry().nativeError & 0xff;
+        if (readNow || !(reprepared || code == SQLITE_ERROR || code == SQLITE_SCHEMA))
+            throw;
+        known = {};
+        return insertLettingGo();
+    }
+    if (reprepared)
+        known = {};   // read again for the next row
     const ado::StoredValue storedKey =
-        plan.keyIsRowid ? ado::StoredValue(qlonglong(rowid)) : ado::ReadBack(conn, *columns, p.table, plan.keyAt, rowid);
+        plan.keyIsRowid ? ado::StoredValue(qlonglong(rowid)) : ado::ReadBack(conn, *columns, table, plan.keyAt, rowid);
     const Variant stored =
         columnValue(ado::FromStorage(storedKey, (*columns)[size_t(plan.keyAt)].type.type), key, EmptyValue(key.type));
     clearLoaded();
@@ -592,7 +623,7 @@ InsertedColumn::~InsertedColumn()
 const InsertedColumn* InsertedColumn::For(const QString& tableName)
 {
     for (const InsertedColumn* c = t_inserted; c; c = c->m_outer)
-        if (c->table.compare(tableName, Qt::CaseInsensitive) == 0)
+        if (c->table == tableName || c->table.compare(tableName, Qt::CaseInsensitive) == 0)
             return c;
     return nullptr;
 }

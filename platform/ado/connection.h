@@ -190,6 +190,9 @@ public:
     [[noreturn]] void raiseEngine(int rc, const QString& sql);
     bool isView(const QString& table);
     sqlite3* handle() const { return m_db; }
+    // Changes whenever the connection lets go of the statements it keeps or of what it knows
+    // of the file's tables (a new open, a full cache, a table made or changed by it).
+    quint64 epoch() const { return m_epoch; }
     // Valid while the connection stays open; a record set holds a weak copy.
     std::weak_ptr<void> openToken() const { return m_openToken; }
 

@@ -864,7 +864,8 @@ qint64 InsertRow(Connection& conn, const ColumnSet& columns, const QString& tabl
 }
 
 qint64 InsertValues(Connection& conn, const ColumnSet& columns, const QString& sql, KeptStatement& kept,
-                    const std::vector<size_t>& written, const std::vector<const variant::Variant*>& values)
+                    const std::vector<size_t>& written, const std::vector<const variant::Variant*>& values,
+                    bool* reprepared)
 {
     // The texts bound, held until the insert has run: kept from insert to insert on the
     // thread, so their room is made once (one of their own for an insert made meanwhile).
@@ -876,7 +877,13 @@ qint64 InsertValues(Connection& conn, const ColumnSet& columns, const QString& s
     std::vector<QByteArray>& texts = another ? ownTexts : keptTexts;
     if (texts.size() < written.size())
         texts.resize(written.size());
-    return StepInsert(conn, conn.prepareNative(sql, kept), sql, [&](sqlite3_stmt* st) {
+    sqlite3_stmt* const statement = conn.prepareNative(sql, kept);
+    const int prepared = reprepared ? sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0) : 0;
+    const auto tell = qScopeGuard([&] {
+        if (reprepared)
+            *reprepared = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0) != prepared;
+    });
+    return StepInsert(conn, statement, sql, [&](sqlite3_stmt* st) {
         for (size_t i = 0; i < written.size(); ++i)
             BindAsStored(st, int(i) + 1, *values[i], columns[written[i]].type, texts[i]);
     });

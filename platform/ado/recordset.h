@@ -65,9 +65,12 @@ qint64 InsertRow(Connection& conn, const ColumnSet& columns, const QString& tabl
 const QString& InsertText(const ColumnSet& columns, const QString& table, const std::vector<size_t>& written);
 // The same insert by its text `sql` (InsertText), kept by the caller in `kept` between its
 // uses, given the values of the columns at `written` in the same order, each bound in its
-// column's stored form (BindAsStored).
+// column's stored form (BindAsStored). `reprepared`, when given, tells whether the engine
+// prepared the insert again as it ran (another program changed the file's tables since
+// `columns` were read), whether the insert was made or failed.
 qint64 InsertValues(Connection& conn, const ColumnSet& columns, const QString& sql, KeptStatement& kept,
-                    const std::vector<size_t>& written, const std::vector<const variant::Variant*>& values);
+                    const std::vector<size_t>& written, const std::vector<const variant::Variant*>& values,
+                    bool* reprepared = nullptr);
 // Whether column `at` of `columns` is a counter of `table` that is its row id; worked out once
 // for the columns.
 bool IsRowidCounter(Connection& conn, const ColumnSet& columns, const QString& table, int at);

@@ -16,6 +16,8 @@
 #include "Cascade.h"
 #include "ado/connection.h"
 
+#include <sqlite3.h>
+
 using rekamor::Variant;
 
 namespace {
@@ -346,6 +348,47 @@ TEST_F(StorageTest, ARecordLetGoIsInsertedAsAnySaveAndRefusedAlike)
     EXPECT_FALSE(next.Save());
     EXPECT_EQ(m_boxes.Last().prompt, QStringLiteral("Data NextRow 42 sudah dihapus program lain; buka lagi."));
     EXPECT_EQ(Count("t_k5"), 1);
+}
+
+// Records let go one after another are inserted over their table as it stands at each save,
+// whatever another program changed in it meanwhile: a column added takes its default, and a
+// column the record writes that is gone fails the save as the ordinary save fails it, with
+// nothing written and the record as it was.
+TEST_F(StorageTest, RecordsLetGoAreInsertedOverTheTableAsAnotherProgramLeftIt)
+{
+    ado::Connection other;
+    other.Open(ConnectionString());
+    const auto otherProgram = [&other](const char* sql) {
+        ASSERT_EQ(sqlite3_exec(other.handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    };
+    const auto letGo = [](int nomor, const char* nama) {
+        auto row = std::make_shared<NumberedRow>();
+        row->SetNomor(nomor);
+        row->SetNama(nama);
+        const bool saved = row->SaveAndLetGo(true);
+        return std::make_pair(saved, row);
+    };
+    ASSERT_TRUE(letGo(101, "Budi").first);
+    otherProgram("ALTER TABLE t_k4 ADD COLUMN Kota TEXT DEFAULT 'Bandung'");
+    ASSERT_TRUE(letGo(102, "Sari").first);
+    EXPECT_EQ(Value("select Nama || '/' || Kota from t_k4 where Nomor=102").toString(), QStringLiteral("Sari/Bandung"));
+
+    ASSERT_TRUE(letGo(103, "Joko").first);
+    otherProgram("ALTER TABLE t_k4 DROP COLUMN Nama");
+    const auto [saved, refused] = letGo(104, "Tuti");
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_TRUE(refused->IsNew() && refused->IsDirty());
+    EXPECT_EQ(refused->Nomor(), 104);
+    EXPECT_EQ(refused->Nama(), QStringLiteral("Tuti"));
+    NumberedRow ordinary;
+    ordinary.SetNomor(105);
+    ordinary.SetNama("Wati");
+    EXPECT_FALSE(ordinary.Save());
+    ASSERT_EQ(m_boxes.Count(), 2);
+    EXPECT_EQ(m_boxes.Calls().at(0).prompt, m_boxes.Calls().at(1).prompt);
+    EXPECT_EQ(Count("t_k4"), 3);
+    other.Close();
 }
 
 TEST_F(StorageTest, UnchangedSaveAndDeleteFlow)
