@@ -178,24 +178,35 @@ Variant ReadWholeNumber(const FieldDef& field, const Variant& value)
 
 } // namespace
 
-void BusinessBase::Put(int index, const Variant& value)
+namespace {
+
+// The value a field holds once `read` (a whole number read as such) is put into it.
+Variant FieldValue(const FieldDef& field, const Variant& read)
 {
-    const FieldDef& field = Def().FieldAt(index);
-    const bool whole = field.type == FieldType::Integer || field.type == FieldType::Long;
-    const Variant& read = whole ? ReadWholeNumber(field, value) : value;
     // A time of day left empty is no time.
     const bool noTime = field.timeOfDay
         && (read.isNull() || read.isEmpty() || (read.type() == Variant::Type::String && read.toString().trimmed().isEmpty()));
     Variant converted = noTime ? Variant::null() : OfFieldType(field.type, read) ? read : ConvertTo(field.type, read);
     if (field.trimmed)
         converted = Variant(converted.toString().trimmed());
-    setValueAt(index, std::move(converted));
+    return converted;
+}
+
+} // namespace
+
+void BusinessBase::Put(int index, const Variant& value)
+{
+    const TableDef& def = Def();
+    const FieldDef& field = def.FieldAt(index);
+    const bool whole = field.type == FieldType::Integer || field.type == FieldType::Long;
+    setValueAt(index, whole ? FieldValue(field, ReadWholeNumber(field, value)) : FieldValue(field, value));
     if (hasLoaded()) {
         std::vector<bool>& put = extras().putSinceLoad;
-        put.resize(size_t(Def().FieldCount()));
+        put.resize(size_t(def.FieldCount()));
         put[size_t(index)] = true;
     }
-    SetIsDirty(true);
+    m_isDirty = true;
+    raise(&Extras::onDirty, true);
 }
 
 bool BusinessBase::PutSinceLoad(int index) const
