@@ -383,8 +383,8 @@ QString BusinessBase::emptyRequiredFields() const
         return QString();
     QString text;
     const TableDef& def = Def();
-    for (int i = 0; i < def.FieldCount(); ++i) {
-        if (def.FieldAt(i).required && values()[i].toString().trimmed().isEmpty())
+    for (const int i : def.RequiredFields()) {
+        if (values()[i].toString().trimmed().isEmpty())
             text += QStringLiteral("\r\n") + def.FieldAt(i).name;
     }
     return text;
@@ -635,9 +635,9 @@ void BusinessBase::refusePayAmountsOutOfBounds() const
     if (m_isDeleted)
         return;
     const TableDef& def = Def();
-    for (int i = 0; i < def.FieldCount(); ++i) {
+    for (const int i : def.PayAmountFields()) {
         const FieldDef& f = def.FieldAt(i);
-        if (!f.payAmount || !ChangedSinceLoad(i))
+        if (!ChangedSinceLoad(i))
             continue;
         const QString why = variant::PayAmountRefusal(f.name, values()[i].toDouble());
         if (why.isEmpty())

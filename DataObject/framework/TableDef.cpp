@@ -1,5 +1,7 @@
 #include "TableDef.h"
 
+#include <utility>
+
 #include "automation/dispatch.h"
 
 #include <mutex>
@@ -34,6 +36,8 @@ TableDef::TableDef(const TableDef& other)
     , m_rowWords(other.m_rowWords)
     , m_keyKind(other.m_keyKind)
     , m_fields(other.m_fields)
+    , m_requiredFields(other.m_requiredFields)
+    , m_payAmountFields(other.m_payAmountFields)
     , m_fieldNames(other.m_fieldNames)
     , m_emptyRow(other.m_emptyRow)
 {
@@ -64,7 +68,8 @@ TableDef& TableDef::FilledByDatabase()
 
 TableDef& TableDef::Required()
 {
-    m_fields.back().required = true;
+    if (!std::exchange(m_fields.back().required, true))
+        m_requiredFields.push_back(FieldCount() - 1);
     return *this;
 }
 
@@ -97,7 +102,8 @@ TableDef& TableDef::Trimmed()
 
 TableDef& TableDef::PayAmount()
 {
-    m_fields.back().payAmount = true;
+    if (!std::exchange(m_fields.back().payAmount, true))
+        m_payAmountFields.push_back(FieldCount() - 1);
     return *this;
 }
 

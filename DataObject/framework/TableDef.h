@@ -146,6 +146,9 @@ public:
     int IndexOf(const QString& name) const;
     // Whether a field is declared Owner.
     bool HasOwnerFields() const;
+    // The fields declared Required, and those declared PayAmount, in field order.
+    const std::vector<int>& RequiredFields() const { return m_requiredFields; }
+    const std::vector<int>& PayAmountFields() const { return m_payAmountFields; }
 
     // The late-binding members of the business class and of its list, built once.
     const automation::Members& BusinessMembers() const;
@@ -156,6 +159,7 @@ private:
     QString m_keyWith, m_rowWords;
     KeyKind m_keyKind;
     std::vector<FieldDef> m_fields;
+    std::vector<int> m_requiredFields, m_payAmountFields;
     QStringList m_fieldNames;
     QList<Variant> m_emptyRow;
     mutable int m_keyIndex = -1;
