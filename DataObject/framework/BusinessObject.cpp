@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "variant/amount.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -44,8 +45,76 @@ BusinessBase::~BusinessBase()
         ::operator delete(v);
 }
 
+namespace {
+// The NewRowUndo of the saves running on this thread, innermost first.
+thread_local BusinessBase::NewRowUndo* t_undo = nullptr;
+} // namespace
+
+BusinessBase::NewRowUndo::NewRowUndo(BusinessBase& record)
+    : m_record(record), m_outer(t_undo), m_oldKey(record.oldKey()), m_oldKeyWith(record.oldKeyWith()),
+      m_isNew(record.m_isNew), m_isDirty(record.m_isDirty), m_isDeleted(record.m_isDeleted),
+      m_children(record.ChildrenState())
+{
+    t_undo = this;
+    record.m_undoNoted = true;
+}
+
+BusinessBase::NewRowUndo::~NewRowUndo()
+{
+    t_undo = m_outer;
+    m_record.m_undoNoted = false;
+}
+
+bool BusinessBase::NewRowUndo::Fits(const BusinessBase& record)
+{
+    return record.m_loadedState == Loaded::None && !record.m_hasStoredKey && !record.m_undoNoted;
+}
+
+void BusinessBase::NewRowUndo::note(int index, const Variant& before)
+{
+    if (index < 64) {
+        const uint64_t bit = uint64_t(1) << index;
+        if (m_seen & bit)
+            return;
+        m_seen |= bit;
+    } else if (std::any_of(m_before.begin(), m_before.end(), [index](const auto& b) { return b.first == index; })) {
+        return;
+    }
+    if (m_before.empty())
+        m_before.reserve(16);
+    m_before.emplace_back(index, before);
+}
+
+void BusinessBase::NewRowUndo::Restore()
+{
+    // As RestoreState puts back what State kept of a record without a row as read.
+    BusinessBase& r = m_record;
+    Variant* v = r.values();
+    for (auto& [index, before] : m_before)
+        v[index] = before;
+    r.clearLoaded();
+    r.setOldKeyValue(m_oldKey);
+    r.setOldKeyWith(m_oldKeyWith);
+    r.m_hasStoredKey = false;
+    r.m_isNew = m_isNew;
+    r.m_isDirty = m_isDirty;
+    r.m_isDeleted = m_isDeleted;
+    if (m_children)
+        m_children();
+}
+
+void BusinessBase::noteForUndo(int index)
+{
+    for (NewRowUndo* undo = t_undo; undo; undo = undo->m_outer)
+        if (&undo->m_record == this) {
+            undo->note(index, values()[index]);
+            return;
+        }
+}
+
 void BusinessBase::setValueAt(int index, Variant value)
 {
+    noteBeforeWrite(index);
     if (m_loadedState == Loaded::Same && !variant::SameValue(values()[index], value))
         keepLoadedApart();
     values()[index] = std::move(value);

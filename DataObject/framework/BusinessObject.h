@@ -181,6 +181,34 @@ public:
     };
     SavedState State() const;
     void RestoreState(const SavedState& state);
+    // What a save of a record that holds no row as read (a new one) puts back should it
+    // fail: its flags, old key and children as State keeps them, and of its values only
+    // those the save changes, each noted as it was before its first change (a values'
+    // copy costs a record of many fields more than the few a save works out).
+    class NewRowUndo {
+    public:
+        explicit NewRowUndo(BusinessBase& record);
+        ~NewRowUndo();
+        NewRowUndo(const NewRowUndo&) = delete;
+        NewRowUndo& operator=(const NewRowUndo&) = delete;
+        // Puts the record back as it was when this was made.
+        void Restore();
+        // Whether `record` can be kept so: it holds no row as read and no save of it is
+        // being kept so already.
+        static bool Fits(const BusinessBase& record);
+
+    private:
+        friend class BusinessBase;
+        void note(int index, const Variant& before);
+
+        BusinessBase& m_record;
+        NewRowUndo* const m_outer;
+        Variant m_oldKey, m_oldKeyWith;
+        bool m_isNew, m_isDirty, m_isDeleted;
+        std::function<void()> m_children;
+        uint64_t m_seen = 0;   // the fields below 64 noted
+        std::vector<std::pair<int, Variant>> m_before;
+    };
 
     // A fresh object of the same class, and an empty list of its collection class.
     virtual std::shared_ptr<BusinessBase> NewObject() const = 0;
@@ -287,6 +315,13 @@ protected:
 private:
     // The values: one written, all replaced, all as a row.
     void setValueAt(int index, Variant value);
+    // Before a value is written other than by setValueAt, for a save's NewRowUndo.
+    void noteBeforeWrite(int index)
+    {
+        if (m_undoNoted)
+            noteForUndo(index);
+    }
+    void noteForUndo(int index);
     void assignValues(const RowValues& row);
     RowValues valuesRow() const;
     void resetValues();
@@ -369,6 +404,7 @@ private:
     bool m_isNew : 1 = true;
     bool m_isDirty : 1 = false;
     bool m_isDeleted : 1 = false;
+    bool m_undoNoted : 1 = false;   // a NewRowUndo notes each value before it changes
     uint16_t m_roomOffset = 0;   // 0: the values are apart
     uint16_t m_fieldCount = 0;
     std::unique_ptr<Extras> m_extras;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace rekamor {
@@ -307,8 +308,14 @@ bool BusinessBase::Save(bool bolStartTran)
             return false;
         }
         const std::shared_ptr<ado::Connection> connection = SharedConnection();
-        // What a failed save must leave as it was.
-        const SavedState before = State();
+        // What a failed save must leave as it was: of a record without a row as read, the
+        // values the save changes, each as it was before its first change.
+        std::optional<NewRowUndo> newRow;
+        std::optional<SavedState> before;
+        if (NewRowUndo::Fits(*this))
+            newRow.emplace(*this);
+        else
+            before.emplace(State());
         bool began = false;
         const auto undo = [&] {
             if (began) {
@@ -317,7 +324,10 @@ bool BusinessBase::Save(bool bolStartTran)
                 } catch (const variant::VbError&) {
                 }
             }
-            RestoreState(before);
+            if (newRow)
+                newRow->Restore();
+            else
+                RestoreState(*before);
             DropToldAfterSave();
         };
         try {
@@ -680,8 +690,10 @@ void BusinessBase::takeStoredRow(ado::Recordset& rs)
         // Each value is compared with the loaded one before it is written, so the loaded
         // row needs no copy of its own even while it is the values themselves.
         for (int i = 0; i < Def().FieldCount(); ++i) {
-            if (i != Def().KeyIndex() && variant::SameValue(values()[i], loadedAt(i)))
+            if (i != Def().KeyIndex() && variant::SameValue(values()[i], loadedAt(i))) {
+                noteBeforeWrite(i);
                 values()[i] = std::as_const(stored)[i];
+            }
         }
     }
     setLoadedRow(std::move(stored));
@@ -844,8 +856,10 @@ void BusinessBase::FillFromListRow(ado::Recordset& rs, bool markNotNew, const st
         return FillFromListRow(rs, markNotNew, PositionsOf(rs.Columns(), def));
     clearLoaded();
     Variant* v = values();
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        noteBeforeWrite(i);
         v[i] = readStoredColumn(rs, def.FieldAt(i), positions[size_t(i)]);
+    }
     setLoadedSame();
     rememberStoredKey();
     SetIsDirty(false);
@@ -858,8 +872,10 @@ void BusinessBase::FillFromListedValues(Variant* row)
     const int n = int(m_fieldCount);
     clearLoaded();
     Variant* v = values();
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        noteBeforeWrite(i);
         v[i] = std::move(row[i]);
+    }
     setLoadedSame();
     rememberStoredKey();
     SetIsDirty(false);

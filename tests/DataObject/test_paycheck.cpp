@@ -248,6 +248,49 @@ TEST_F(PaycheckTest, APayCheckOfAPeriodDaftarPeriodeDoesNotHoldIsRefusedAndWrite
     EXPECT_EQ(Count("Paycheck"), 1);
 }
 
+// A new pay check refused after its save worked out its dates, figures and code (its
+// deductions beyond its gross) is left exactly as the clerk typed it, whichever way it is
+// saved; corrected, it is stored with every figure worked out.
+TEST_F(PaycheckTest, ANewPayCheckRefusedAfterItsFiguresWereWorkedOutIsLeftAsTyped)
+{
+    for (const bool lettingGo : {false, true}) {
+        SCOPED_TRACE(lettingGo ? "let go" : "kept");
+        Exec("DELETE FROM Paycheck");
+        auto p = NewPaycheck("202401-0001", "A001");
+        p->SetMarital(" tk/0");   // stored as ptkp holds it once saved
+        p->SetSalary(3000000);
+        p->SetJamsostek(3500000);
+        std::vector<Variant> typed;
+        for (int f = 0; f < kColumns; ++f)
+            typed.push_back(p->Value(f));
+        const int boxes = m_boxes.Count();
+        EXPECT_FALSE(lettingGo ? p->SaveAndLetGo(true) : p->Save());
+        ASSERT_EQ(m_boxes.Count(), boxes + 1);
+        EXPECT_EQ(m_boxes.Last().prompt, QStringLiteral("Slip gaji 202401-0001: potongan (Jamsostek 3,500,000) lebih besar "
+                                                        "dari gaji kotor 3,000,000; gaji bersih jadi -500,000.\nPerbaiki "
+                                                        "potongannya. Tidak bisa disimpan."));
+        EXPECT_EQ(Count("Paycheck"), 0);
+        for (int f = 0; f < kColumns; ++f)
+            EXPECT_TRUE(variant::SameValue(p->Value(f), typed[size_t(f)])) << kFieldNames[f];
+        EXPECT_TRUE(p->IsNew() && p->IsDirty() && !p->HasStoredKey());
+
+        // 3,000,000 gross less 100,000: PKP 3,000,000 - 4,500,000 owes no tax, net 2,900,000.
+        p->SetJamsostek(100000);
+        ASSERT_TRUE(lettingGo ? p->SaveAndLetGo(true) : p->Save());
+        EXPECT_EQ(Value("select Marital from Paycheck").toString(), QStringLiteral("TK/0"));
+        const auto amount = [this](const char* column) {
+            return Value(QStringLiteral("select %1 from Paycheck").arg(QLatin1String(column))).toDouble();
+        };
+        EXPECT_EQ(amount("GrossIncome"), 3000000.0);
+        EXPECT_EQ(amount("PTKP"), 4500000.0);
+        EXPECT_EQ(amount("PKP"), -1500000.0);
+        EXPECT_EQ(amount("PPH21Dibayar"), 0.0);
+        EXPECT_EQ(amount("TotalPotongan"), 100000.0);
+        EXPECT_EQ(amount("NetIncome"), 2900000.0);
+        EXPECT_EQ(Value("select PeriodStart from Paycheck").toDate().value, variant::DateSerial(2024, 1, 1).value);
+    }
+}
+
 TEST_F(PaycheckTest, SaveInsertsUnderTheDatabasesNumberAndUpdatesThatRowAfterwards)
 {
     auto p = NewPaycheck("202401-0001", "A001");
