@@ -359,6 +359,55 @@ TEST_F(PaidVerdicts, WithTheVerdictsEmptiedAListDeleteOfAShiftOrTheWorkingDaysEn
     }
 }
 
+// One employee's wage with the verdicts emptied, in each way another tool or an update empties
+// them: the save's own transaction writes his row and keeps his reach whole (one row, his open
+// days from April 2024 on), and reads no card, plan row or pay check of any period: the 25
+// periods without a verdict are not asked of in it. Once it is over his cards are read and
+// priced: April's two unpaid days take the new wage (2 x 160,000 = 320,000, then 340,000,
+// ...); his 77 paid cards (23 months x 2 days, and March's 31) keep 150,000 each, as do every
+// other paid card (202 in all, 30,300,000); nothing is left kept or queued.
+TEST_F(PaidVerdicts, WithTheVerdictsEmptiedAWageSaveReadsNoPeriodInItsTransaction)
+{
+    const char* tools[] = {"VACUUM", "CREATE INDEX zz_emp_nama ON Employee (Nama)", "DELETE FROM PaidPeriod",
+                           "DROP TRIGGER PaidPeriod_PlanMade"};
+    static const QRegularExpression history(QStringLiteral("\\b(TimeCardHeader|TimeCardDetail|ShiftEmployee|Paycheck)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    double wage = 150000;
+    for (const char* tool : tools) {
+        SCOPED_TRACE(tool);
+        Tool(QString::fromUtf8(tool));
+        wage += 10000;
+        bool saved = false;
+        const std::vector<QStringList> transactions = TransactionsOf([&] {
+            Employee e;
+            saved = e.Load(Variant("H01")) && (e.SetGP(wage), e.Save());
+        });
+        ASSERT_TRUE(saved) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+        const auto own = std::find_if(transactions.begin(), transactions.end(), [](const QStringList& t) {
+            return !t.filter(QRegularExpression(QStringLiteral("^update \"?Employee\\b"), QRegularExpression::CaseInsensitiveOption))
+                        .isEmpty();
+        });
+        ASSERT_NE(own, transactions.end());
+        QStringList reading;
+        for (const QString& sql : *own)
+            if (!sql.startsWith(QLatin1String("--")) && history.match(sql).hasMatch())
+                reading << sql;
+        EXPECT_TRUE(reading.isEmpty()) << reading.size() << " statements, the first: " << reading.value(0).toStdString();
+        EXPECT_EQ(own->filter(QRegularExpression(QStringLiteral("^insert into QueuedReach"),
+                                                 QRegularExpression::CaseInsensitiveOption))
+                      .size(),
+                  1);
+        EXPECT_EQ(Verdicts(), 0);
+        EXPECT_EQ(Wage("H01", QDate(2026, 4, 1)), 2 * wage);
+        EXPECT_EQ(Wage("H01", QDate(2026, 3, 1)), 4650000);
+        EXPECT_EQ(Wage("H01", QDate(2025, 11, 1)), 300000);
+        EXPECT_EQ(PaidCards(), "202 30300000 606 12120000");
+        EXPECT_EQ(Count("QueuedReach"), 0);
+        EXPECT_EQ(Count("UpgradeReprice"), 0);
+        m_boxes.ClearCalls();
+    }
+}
+
 // Another tool adds a trigger on the verdicts (zz_log). The clerk's next save of the working
 // day's end, or the delete of shift S1 in the list, mends the triggers before its transaction
 // (the trigger dropped, committed), and is then refused: "25:99" is no time; S1 is planned
