@@ -808,13 +808,15 @@ QStringList RuleInputWords(Inputs& inputs, const RuleInputChange& change)
 
 namespace detail {
 
-long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& going, std::pair<long long, long long> ids)
+long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& going, std::pair<long long, long long> ids,
+                          const std::function<void(long long after, long long last)>& price)
 {
     // A step of a few days, more while they are quick and fewer when slow: each step is a
     // short write, so a punch or another clerk's save goes between two of them.
     constexpr qint64 StepMs = 100;
     constexpr int MostDays = 64;
     constexpr int StepCards = 5000;
+    constexpr int OneEmployeesStep = 400;
     int days = 1;
     long long queued = 0;
     const ado::Parameters within{Variant(double(ids.first)), Variant(double(ids.second))};
@@ -835,7 +837,8 @@ long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& goin
         const KeptReach& kept = first.front();
         const std::optional<QDate> from = kept.left.from < kept.left.to ? FirstDayOfReach(db, kept.left, kept.change)
                                                                           : std::nullopt;
-        // One employee's reach goes by his own cards, as many days as hold StepCards of them.
+        // One employee's reach goes by his own cards, as many days as hold OneEmployeesStep of
+        // them (each step's unpaid days may be priced in it).
         const QString one = OneEmployeeOf(kept.change);
         QDate to = from && one.isEmpty() ? std::min(kept.left.to, from->addDays(days)) : kept.left.to;
         if (from && *from < to) {
@@ -848,14 +851,18 @@ long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& goin
                                         QStringLiteral("select TCID from TimeCardHeader where %1 TCID >= ? and TCID < ? "
                                                        "order by TCID limit 1 offset %2")
                                             .arg(one.isEmpty() ? QString() : QStringLiteral("NIP = ? and"))
-                                            .arg(StepCards),
+                                            .arg(one.isEmpty() ? StepCards : OneEmployeesStep),
                                         bounds))
                 if (const QDate day = cardrule::DayOfId(TextOf(row[0])); day.isValid())
                     to = std::max(from->addDays(1), day);
         }
         if (from) {
             const Span part{*from, to};
-            queued += QueueDays(db, {SpanReach{part, ReachOf(part, kept.change), PaysIn(db, part)}});
+            const long long before = price ? LastQueued(db) : 0;
+            const long long some = QueueDays(db, {SpanReach{part, ReachOf(part, kept.change), PaysIn(db, part)}});
+            queued += some;
+            if (price && some > 0)
+                price(before, LastQueued(db));
         }
         if (to >= kept.left.to)
             db.Execute(QStringLiteral("delete from QueuedReach where id = ?"), {kept.id});

@@ -74,9 +74,11 @@ Pricing PriceQueuedHere(Inputs& inputs, long long after, long long last = std::n
 // program stopped meanwhile leaves the rest kept for the next pricing. Outside any
 // transaction of the caller; `going`, asked before each step, stops it with false. Gives how
 // many days it queued. With `ids`, the rows of those ids only (after the first, up to the
-// second: a save's own).
+// second: a save's own); with `price`, each step's queued days (their ids after `after` up to
+// `last`) are priced by it in the step's transaction.
 long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& going = {},
-                          std::pair<long long, long long> ids = {0, std::numeric_limits<long long>::max()});
+                          std::pair<long long, long long> ids = {0, std::numeric_limits<long long>::max()},
+                          const std::function<void(long long after, long long last)>& price = {});
 // Keeps the days with cards of the employees `nips` (a few thousand at most) from `first` to
 // `last` as one reach kept whole, put in the queue by ExpandKeptReach like a save's: the days
 // deleted pay checks paid, found and queued after the delete. Runs in the caller's transaction.

@@ -263,9 +263,17 @@ Pricing PriceSavedDays(ado::Connection& db, long long after, long long last)
 
 Pricing PriceKeptReach(ado::Connection& db, long long keptAfter, int kept)
 {
-    const long long after = LastQueued(db);
-    ExpandKeptReach(db, {}, {keptAfter, keptAfter + kept});
-    return PriceSavedDays(db, after, LastQueued(db));
+    // Each step prices the days it queued in its own transaction: only those (another
+    // program's queued meanwhile are the pricing's), and never more than a step's at once.
+    Pricing priced;
+    ExpandKeptReach(db, {}, {keptAfter, keptAfter + kept}, [&](long long after, long long last) {
+        Inputs inputs(db);
+        const Pricing step = PriceQueuedHere(inputs, after, last);
+        priced.written += step.written;
+        priced.problems << step.problems;
+        priced.notes << step.notes;
+    });
+    return priced;
 }
 
 QString QueuedDaysRefusal(ado::Connection& db, const QString& code, const QDate& first, const QDate& last)
