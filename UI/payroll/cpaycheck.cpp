@@ -996,9 +996,25 @@ std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period, c
                                   const QString& presence = QString(),
                                   std::vector<cardstore::PresenceLack>* lacking = nullptr)
 {
-    const rekamor::TableDef& def = Employee::Definition();
-    std::vector<int> fields = {def.IndexOf(QStringLiteral("NIP")), def.IndexOf(QStringLiteral("Nama"))};
-    fields.insert(fields.end(), Paycheck::EmployeeFields().begin(), Paycheck::EmployeeFields().end());
+    // Each column read once: NIP, Nama, then those a new pay check takes that are not read
+    // yet (several parts take the hire date); `at` places each of Paycheck::EmployeeFields
+    // among them.
+    struct Columns {
+        std::vector<int> fields;
+        std::vector<size_t> at;
+    };
+    static const Columns columns = [] {
+        const rekamor::TableDef& def = Employee::Definition();
+        Columns c;
+        c.fields = {def.IndexOf(QStringLiteral("NIP")), def.IndexOf(QStringLiteral("Nama"))};
+        for (const int field : Paycheck::EmployeeFields()) {
+            auto found = std::find(c.fields.begin(), c.fields.end(), field);
+            if (found == c.fields.end())
+                found = c.fields.insert(c.fields.end(), field);
+            c.at.push_back(size_t(found - c.fields.begin()));
+        }
+        return c;
+    }();
     const auto day = [](const variant::Date& d) {
         return QDate::fromString(PeriodId::DayText(d), QStringLiteral("yyyy-MM-dd"));
     };
@@ -1014,18 +1030,17 @@ std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period, c
     const bool asked = !presence.isEmpty() && lacking;
     try {
         rekamor::ReadListedFieldsAnd(
-            def, fields, asked ? QStringList{presence} : QStringList(), clause,
+            Employee::Definition(), columns.fields, asked ? QStringList{presence} : QStringList(), clause,
             [&](std::vector<Variant>& row) {
-                const auto taken = row.end() - (asked ? 1 : 0);
-                // The row's values are taken, not copied: the reader assigns every one anew.
-                makings.push_back({row[0].toString(), row[1].toString(),
-                                   std::vector<Variant>(std::make_move_iterator(row.begin() + 2),
-                                                        std::make_move_iterator(taken)),
-                                   NumberOf(code, ++n), 0, {}, {}});
-                if (asked && !taken->isNull()) {
-                    const Making& m = makings.back();
-                    lacking->push_back({m.nip, m.nama, m.Taken(QStringLiteral("HiredDate")), taken->toString()});
-                }
+                Making& m = makings.emplace_back();
+                m.nip = row[0].toString();
+                m.nama = row[1].toString();
+                m.employee.reserve(columns.at.size());
+                for (const size_t at : columns.at)
+                    m.employee.push_back(row[at]);
+                m.number = NumberOf(code, ++n);
+                if (asked && !row.back().isNull())
+                    lacking->push_back({m.nip, m.nama, m.Taken(QStringLiteral("HiredDate")), row.back().toString()});
             });
     } catch (const variant::VbError& e) {
         throw RunStop{e.description()};
