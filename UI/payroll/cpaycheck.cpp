@@ -79,6 +79,10 @@ struct Making {
     // those whose TCID names another employee; none before.
     std::optional<cardstore::CardSums> cards;
     QStringList moved;
+    // What the run's checks before it begins ask of his row, when it was read with the staff
+    // (EveryEmployee): NoWage, PricedBelowZero; Unchecked when read otherwise.
+    static constexpr int Unchecked = -1, NoWage = 1, PricedBelowZero = 2;
+    int checked = Unchecked;
 
     // The value of his column `column` a new pay check takes; Empty when it takes none.
     Variant Taken(const QString& column) const
@@ -220,18 +224,23 @@ QString ErrorText(std::exception_ptr error)
 // check made again keeps the PTKP it was paid with and needs neither.
 void RefuseUnpayable(const std::vector<Making>& makings, TaxTables& taxes)
 {
+    // The staff's rows as the run read them tell whose base wage is missing; else it is read.
+    const bool checked = std::all_of(makings.begin(), makings.end(),
+                                     [](const Making& m) { return m.salaryNo != 0 || m.checked != Making::Unchecked; });
     QSet<QString> noWage;
-    ado::Recordset rs;
-    rs.OpenForward(QStringLiteral("select NIP from Employee where GP is null"), *rekamor::SharedConnection());
-    for (; !rs.Eof(); rs.MoveNext())
-        noWage.insert(rekamor::IfNull(rs[0].Value(), Variant(QString())).toString().trimmed().toUpper());
-    rs.Close();
+    if (!checked) {
+        ado::Recordset rs;
+        rs.OpenForward(QStringLiteral("select NIP from Employee where GP is null"), *rekamor::SharedConnection());
+        for (; !rs.Eof(); rs.MoveNext())
+            noWage.insert(rekamor::IfNull(rs[0].Value(), Variant(QString())).toString().trimmed().toUpper());
+        rs.Close();
+    }
     QStringList named;
     for (const Making& m : makings) {
         if (m.salaryNo != 0)
             continue;
         QStringList wrong;
-        if (!noWage.isEmpty() && noWage.contains(m.nip.trimmed().toUpper()))
+        if (checked ? (m.checked & Making::NoWage) != 0 : !noWage.isEmpty() && noWage.contains(m.nip.trimmed().toUpper()))
             wrong << QStringLiteral("gaji pokok (GP) kosong");
         if (const QString status = MaritalReading(m.Status()); status.isEmpty())
             wrong << QStringLiteral("status perkawinan kosong");
@@ -255,6 +264,7 @@ void RefuseUnpayable(const std::vector<Making>& makings, TaxTables& taxes)
 struct PricingAmounts {
     QString statement;
     std::vector<int> fields;   // by their places in Employee::Definition()
+    QString belowOnA;          // whether one is below zero, as SQL on the row `a` of table Employee
 };
 
 const PricingAmounts& PricingAmountsBelowZero()
@@ -263,7 +273,7 @@ const PricingAmounts& PricingAmountsBelowZero()
         const rekamor::TableDef& def = Employee::Definition();
         const std::vector<int>& taken = Paycheck::EmployeeFields();
         PricingAmounts a;
-        QStringList columns, below;
+        QStringList columns, below, belowOnA;
         for (int i = 0; i < def.FieldCount(); ++i) {
             if (!def.FieldAt(i).payAmount || std::find(taken.begin(), taken.end(), i) != taken.end())
                 continue;
@@ -271,9 +281,11 @@ const PricingAmounts& PricingAmountsBelowZero()
             a.fields.push_back(i);
             columns << column;
             below << column + QStringLiteral("<0");
+            belowOnA << QStringLiteral("a.") + column + QStringLiteral("<0");
         }
         a.statement = QStringLiteral("select NIP, %1 from Employee where %2").arg(columns.join(QStringLiteral(", ")),
                                                                                  below.join(QStringLiteral(" or ")));
+        a.belowOnA = belowOnA.join(QStringLiteral(" or "));
         return a;
     }();
     return amounts;
@@ -301,15 +313,20 @@ void RefuseAmountsOutOfBounds(const std::vector<Making>& makings, const RunBasis
         const std::vector<int>& fields = Paycheck::EmployeeFields();
         const PricingAmounts& pricing = PricingAmountsBelowZero();
         QHash<QString, QStringList> pricedBelow;   // by NIP in upper case
-        ado::Recordset rs;
-        rs.OpenForward(pricing.statement, db);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList& his = pricedBelow[rekamor::IfNull(rs[0].Value(), Variant(QString())).toString().toUpper()];
-            for (size_t i = 0; i < pricing.fields.size(); ++i)
-                if (const double value = rekamor::IfNull(rs[int(i) + 1].Value(), Variant(0.0)).toDouble(); value < 0)
-                    his << QStringLiteral("%1 %2").arg(employee.FieldAt(pricing.fields[i]).name, amount(value));
+        // Read only when a row the run read with its staff holds one, or a row was read otherwise.
+        if (std::any_of(makings.begin(), makings.end(), [](const Making& m) {
+                return m.checked == Making::Unchecked || (m.checked & Making::PricedBelowZero) != 0;
+            })) {
+            ado::Recordset rs;
+            rs.OpenForward(pricing.statement, db);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                QStringList& his = pricedBelow[rekamor::IfNull(rs[0].Value(), Variant(QString())).toString().toUpper()];
+                for (size_t i = 0; i < pricing.fields.size(); ++i)
+                    if (const double value = rekamor::IfNull(rs[int(i) + 1].Value(), Variant(0.0)).toDouble(); value < 0)
+                        his << QStringLiteral("%1 %2").arg(employee.FieldAt(pricing.fields[i]).name, amount(value));
+            }
+            rs.Close();
         }
-        rs.Close();
         // What a pay check takes from him, as the run read it.
         for (const Making& m : makings) {
             QStringList below, beyond;
@@ -1028,9 +1045,16 @@ std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period, c
         clause += QStringLiteral(" and not exists (select 1 from Paycheck p where p.EmployeeID=a.NIP and p.PayPeriod=%1)")
                       .arg(ado::QuoteText(code));
     const bool asked = !presence.isEmpty() && lacking;
+    // What the run's checks before it begins ask of each row (Making::checked), read with it.
+    static const QString checks = QStringLiteral("(case when a.[GP] is null then %1 else 0 end) + (case when %2 then %3 "
+                                                 "else 0 end)")
+                                      .arg(Making::NoWage)
+                                      .arg(PricingAmountsBelowZero().belowOnA)
+                                      .arg(Making::PricedBelowZero);
+    const size_t checkedAt = columns.fields.size();
     try {
         rekamor::ReadListedFieldsAnd(
-            Employee::Definition(), columns.fields, asked ? QStringList{presence} : QStringList(), clause,
+            Employee::Definition(), columns.fields, asked ? QStringList{checks, presence} : QStringList{checks}, clause,
             [&](std::vector<Variant>& row) {
                 Making& m = makings.emplace_back();
                 m.nip = row[0].toString();
@@ -1039,6 +1063,7 @@ std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period, c
                 for (const size_t at : columns.at)
                     m.employee.push_back(row[at]);
                 m.number = NumberOf(code, ++n);
+                m.checked = int(row[checkedAt].toLong());
                 if (asked && !row.back().isNull())
                     lacking->push_back({m.nip, m.nama, m.Taken(QStringLiteral("HiredDate")), row.back().toString()});
             });
