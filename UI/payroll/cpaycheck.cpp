@@ -84,16 +84,33 @@ struct Making {
     static constexpr int Unchecked = -1, NoWage = 1, PricedBelowZero = 2;
     int checked = Unchecked;
 
-    // The value of his column `column` a new pay check takes; Empty when it takes none.
-    Variant Taken(const QString& column) const
+    // Where a new pay check takes his column `column` among `employee`; past its end when
+    // it takes none.
+    static size_t TakenAt(const char* column)
     {
-        const int field = Employee::Definition().IndexOf(column);
+        const int field = Employee::Definition().IndexOf(QString::fromLatin1(column));
         const std::vector<int>& fields = Paycheck::EmployeeFields();
-        const size_t at = size_t(std::find(fields.begin(), fields.end(), field) - fields.begin());
-        return at < employee.size() ? employee[at] : Variant();
+        return size_t(std::find(fields.begin(), fields.end(), field) - fields.begin());
+    }
+    // The value of his column taken at `at` (TakenAt); Empty when it takes none.
+    Variant Taken(size_t at) const { return at < employee.size() ? employee[at] : Variant(); }
+    // His hire date and base wage as a new pay check takes them.
+    Variant Hired() const
+    {
+        static const size_t at = TakenAt("HiredDate");
+        return Taken(at);
+    }
+    Variant Wage() const
+    {
+        static const size_t at = TakenAt("GP");
+        return Taken(at);
     }
     // The employee's marital status, as a new pay check takes it.
-    QString Status() const { return rekamor::IfNull(Taken(QStringLiteral("Status")), Variant(QString())).toString(); }
+    QString Status() const
+    {
+        static const size_t at = TakenAt("Status");
+        return rekamor::IfNull(Taken(at), Variant(QString())).toString();
+    }
 };
 
 // The words of a new pay check of a monthly employee hired within the run's period, paid
@@ -104,11 +121,11 @@ QString EmployedDaysLine(const Paycheck& pay, const Making& m, const RunBasis& r
 {
     if (cardrule::PaidByCards(pay.PayType()))
         return QString();
-    const Variant hired = m.Taken(QStringLiteral("HiredDate"));
+    const Variant hired = m.Hired();
     if (hired.type() != Variant::Type::Date || variant::IsNoDay(hired.toDate()))
         return QString();
     const auto day = [](const variant::Date& d) { return variant::WallDateTimeFromDate(d).date(); };
-    const QString words = cardstore::EmployedDaysWords(rekamor::IfNull(m.Taken(QStringLiteral("GP")), Variant(0.0)).toDouble(),
+    const QString words = cardstore::EmployedDaysWords(rekamor::IfNull(m.Wage(), Variant(0.0)).toDouble(),
                                                        day(hired.toDate()), day(run.period.DateStart()),
                                                        day(run.period.DateEnd()));
     return words.isEmpty() ? QString()
@@ -1019,6 +1036,7 @@ std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period, c
     struct Columns {
         std::vector<int> fields;
         std::vector<size_t> at;
+        std::vector<bool> last;   // at[i] is its column's last taking: its value is moved
     };
     static const Columns columns = [] {
         const rekamor::TableDef& def = Employee::Definition();
@@ -1030,6 +1048,8 @@ std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period, c
                 found = c.fields.insert(c.fields.end(), field);
             c.at.push_back(size_t(found - c.fields.begin()));
         }
+        for (size_t i = 0; i < c.at.size(); ++i)
+            c.last.push_back(std::find(c.at.begin() + qsizetype(i) + 1, c.at.end(), c.at[i]) == c.at.end());
         return c;
     }();
     const auto day = [](const variant::Date& d) {
@@ -1060,12 +1080,14 @@ std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period, c
                 m.nip = row[0].toString();
                 m.nama = row[1].toString();
                 m.employee.reserve(columns.at.size());
-                for (const size_t at : columns.at)
-                    m.employee.push_back(row[at]);
+                // The row's values are taken, not copied, at their last taking: the reader
+                // assigns every one anew.
+                for (size_t i = 0; i < columns.at.size(); ++i)
+                    m.employee.push_back(columns.last[i] ? std::move(row[columns.at[i]]) : row[columns.at[i]]);
                 m.number = NumberOf(code, ++n);
                 m.checked = int(row[checkedAt].toLong());
                 if (asked && !row.back().isNull())
-                    lacking->push_back({m.nip, m.nama, m.Taken(QStringLiteral("HiredDate")), row.back().toString()});
+                    lacking->push_back({m.nip, m.nama, m.Hired(), row.back().toString()});
             });
     } catch (const variant::VbError& e) {
         throw RunStop{e.description()};
