@@ -1036,7 +1036,6 @@ std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period, c
     struct Columns {
         std::vector<int> fields;
         std::vector<size_t> at;
-        std::vector<bool> last;   // at[i] is its column's last taking: its value is moved
     };
     static const Columns columns = [] {
         const rekamor::TableDef& def = Employee::Definition();
@@ -1048,8 +1047,6 @@ std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period, c
                 found = c.fields.insert(c.fields.end(), field);
             c.at.push_back(size_t(found - c.fields.begin()));
         }
-        for (size_t i = 0; i < c.at.size(); ++i)
-            c.last.push_back(std::find(c.at.begin() + qsizetype(i) + 1, c.at.end(), c.at[i]) == c.at.end());
         return c;
     }();
     const auto day = [](const variant::Date& d) {
@@ -1080,10 +1077,8 @@ std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period, c
                 m.nip = row[0].toString();
                 m.nama = row[1].toString();
                 m.employee.reserve(columns.at.size());
-                // The row's values are taken, not copied, at their last taking: the reader
-                // assigns every one anew.
-                for (size_t i = 0; i < columns.at.size(); ++i)
-                    m.employee.push_back(columns.last[i] ? std::move(row[columns.at[i]]) : row[columns.at[i]]);
+                for (const size_t at : columns.at)
+                    m.employee.push_back(row[at]);
                 m.number = NumberOf(code, ++n);
                 m.checked = int(row[checkedAt].toLong());
                 if (asked && !row.back().isNull())
