@@ -71,7 +71,14 @@ void PriceRuleInput(const cardstore::RuleInputChange& change)
 void TellPriced(const cardstore::Pricing& priced)
 {
     rekamor::TellAfterSave(cardstore::SavedWords(priced).join(QLatin1Char('\n')));
-    if (priced.queued > 0 && priced.queued <= cardstore::QueuedAbove && priced.queuedAfter >= 0) {
+    if (priced.keptAfter >= 0) {
+        // One employee's reach kept whole: his cards are a moment's work, read and priced here
+        // once the save is over.
+        rekamor::WorkAfterSave([after = priced.keptAfter, kept = priced.kept] {
+            return cardstore::SavedWords(cardstore::PriceKeptReach(*rekamor::SharedConnection(), after, kept))
+                .join(QLatin1Char('\n'));
+        });
+    } else if (priced.queued > 0 && priced.queued <= cardstore::QueuedAbove && priced.queuedAfter >= 0) {
         // A moment's work, priced here once the save is over.
         rekamor::WorkAfterSave([after = priced.queuedAfter, last = priced.queuedAfter + priced.queued] {
             return cardstore::SavedWords(cardstore::PriceSavedDays(*rekamor::SharedConnection(), after, last))

@@ -639,6 +639,12 @@ void KeepReach(ado::Connection& db, const RuleInputChange& change, const std::ve
                     Variant::fromDate(reach.span.to)});
 }
 
+// The NIP of a change that reaches one employee's days with cards; empty for any other.
+QString OneEmployeeOf(const RuleInputChange& change)
+{
+    return change.reach == RuleInputChange::Reach::Days && !change.nip.contains(QLatin1Char('\n')) ? change.nip : QString();
+}
+
 // The first day from `span.from` on, before `span.to`, that holds a row the reach of `change`
 // can read (a card; of a shift's, a plan row or card naming it), by the tables' indexes; none
 // when the span holds none.
@@ -650,6 +656,14 @@ std::optional<QDate> FirstDayOfReach(ado::Connection& db, const Span& span, cons
         if (day.isValid() && (!first || day < *first))
             first = day;
     };
+    if (const QString one = OneEmployeeOf(change); !one.isEmpty()) {
+        for (const auto& row : Rows(db, QStringLiteral("select min(TCID) from TimeCardHeader where NIP = ? and TCID >= ? and "
+                                                       "TCID < ?"),
+                                    {Variant(one), ids[0], ids[1]}))
+            if (!row[0].isNull())
+                take(cardrule::DayOfId(TextOf(row[0])));
+        return first;
+    }
     if (change.reach != RuleInputChange::Reach::Shifts) {
         for (const auto& row : Rows(db, QStringLiteral("select min(TCID) from TimeCardHeader where TCID >= ? and TCID < ?"), ids))
             if (!row[0].isNull())
@@ -711,6 +725,33 @@ void GuardRuns(ado::Connection& db, const std::vector<HeldPeriod>& periods, long
         }
 }
 
+// The periods without a verdict one employee's change may read in its save, his pay checks
+// asked once each: more, and his reach is kept whole (OneEmployeesKeptWhole).
+constexpr int UnjudgedReadInSave = 3;
+
+// One employee's change over more than UnjudgedReadInSave periods without a verdict: the open
+// spans, those that follow one another as one, each a span of his reach kept whole; none when
+// the change is read in the save (many employees' reach, or his periods judged).
+std::vector<SpanReach> OneEmployeesKeptWhole(const std::vector<HeldPeriod>& periods, const std::vector<Span>& spans,
+                                             const RuleInputChange& change)
+{
+    if (OneEmployeeOf(change).isEmpty())
+        return {};
+    const auto unjudged = std::count_if(periods.begin(), periods.end(), [&](const HeldPeriod& p) {
+        return !p.judged && !WithinChange({Span{p.first, p.last.addDays(1)}}, change).empty();
+    });
+    if (unjudged <= UnjudgedReadInSave)
+        return {};
+    std::vector<SpanReach> kept;
+    for (const Span& s : spans) {
+        if (!kept.empty() && kept.back().span.to == s.from)
+            kept.back().span.to = s.to;
+        else
+            kept.push_back(SpanReach{s, {}, false});
+    }
+    return kept;
+}
+
 } // namespace
 
 Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
@@ -720,14 +761,24 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
     // before the save's transaction (JudgeBeforeSave); one without a verdict still (written
     // meanwhile, or the change one employee's) is open here.
     const std::vector<HeldPeriod> periods = HeldPeriods(db);
-    const std::vector<SpanReach> open = ReachOfSpans(db, WithinChange(OpenSpans(db, periods), change), change);
+    const std::vector<Span> spans = WithinChange(OpenSpans(db, periods), change);
     // A reach of many employees' days of more than a moment's work is kept whole, one row a
     // span, and put in the queue day by day after the save (ExpandKeptReach): the save's write
-    // holds its record and those rows, whatever the reach. One employee's unpaid days (his own
+    // holds its record and those rows, whatever the reach. So is one employee's over periods
+    // without a verdict (the verdicts emptied by another program's write, not judged again
+    // yet): his history is read after the save, not in it. One employee's unpaid days (his own
     // pay checks asked once a span), or a smaller reach's, are queued here, and priced once the
     // save is over (PriceSavedDays; more than QueuedAbove by the pricing of queued days).
     const long long after = LastQueued(db);
     Pricing result;
+    if (const std::vector<SpanReach> his = OneEmployeesKeptWhole(periods, spans, change); !his.empty()) {
+        result.keptAfter = LastKept(db);
+        result.kept = int(his.size());
+        KeepReach(db, change, his);
+        GuardRuns(db, periods, after, change, his);
+        return result;
+    }
+    const std::vector<SpanReach> open = ReachOfSpans(db, spans, change);
     if (change.nip.isEmpty() && ReachAbove(db, open, QueuedAbove)) {
         KeepReach(db, change, open);
         GuardRuns(db, periods, after, change, open);
@@ -757,16 +808,19 @@ QStringList RuleInputWords(Inputs& inputs, const RuleInputChange& change)
 
 namespace detail {
 
-long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& going)
+long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& going, std::pair<long long, long long> ids,
+                          const std::function<void(long long after, long long last)>& price)
 {
     // A step of a few days, more while they are quick and fewer when slow: each step is a
     // short write, so a punch or another clerk's save goes between two of them.
     constexpr qint64 StepMs = 100;
     constexpr int MostDays = 64;
     constexpr int StepCards = 5000;
+    constexpr int OneEmployeesStep = 400;
     int days = 1;
     long long queued = 0;
-    if (Rows(db, QStringLiteral("select 1 from QueuedReach limit 1")).empty())
+    const ado::Parameters within{Variant(double(ids.first)), Variant(double(ids.second))};
+    if (Rows(db, QStringLiteral("select 1 from QueuedReach where id > ? and id <= ? limit 1"), within).empty())
         return 0;   // nothing kept: nothing shown
     for (;;) {
         if (going && !going())
@@ -774,7 +828,8 @@ long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& goin
         QElapsedTimer step;
         step.start();
         ado::Transaction transaction(db);
-        const std::vector<KeptReach> first = KeptReaches(db, QStringLiteral("where id = (select min(id) from QueuedReach)"));
+        const std::vector<KeptReach> first =
+            KeptReaches(db, QStringLiteral("where id = (select min(id) from QueuedReach where id > ? and id <= ?)"), within);
         if (first.empty()) {
             transaction.Commit();
             break;
@@ -782,21 +837,32 @@ long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& goin
         const KeptReach& kept = first.front();
         const std::optional<QDate> from = kept.left.from < kept.left.to ? FirstDayOfReach(db, kept.left, kept.change)
                                                                           : std::nullopt;
-        QDate to = from ? std::min(kept.left.to, from->addDays(days)) : kept.left.to;
+        // One employee's reach goes by his own cards, as many days as hold OneEmployeesStep of
+        // them (each step's unpaid days may be priced in it).
+        const QString one = OneEmployeeOf(kept.change);
+        QDate to = from && one.isEmpty() ? std::min(kept.left.to, from->addDays(days)) : kept.left.to;
         if (from && *from < to) {
             // No more days than hold about StepCards cards: a dense day after sparse ones
             // never makes a long step.
+            ado::Parameters bounds = CardIdBounds(Span{*from, to});
+            if (!one.isEmpty())
+                bounds.insert(bounds.begin(), Variant(one));
             for (const auto& row : Rows(db,
-                                        QStringLiteral("select TCID from TimeCardHeader where TCID >= ? and TCID < ? order "
-                                                       "by TCID limit 1 offset %1")
-                                            .arg(StepCards),
-                                        CardIdBounds(Span{*from, to})))
+                                        QStringLiteral("select TCID from TimeCardHeader where %1 TCID >= ? and TCID < ? "
+                                                       "order by TCID limit 1 offset %2")
+                                            .arg(one.isEmpty() ? QString() : QStringLiteral("NIP = ? and"))
+                                            .arg(one.isEmpty() ? StepCards : OneEmployeesStep),
+                                        bounds))
                 if (const QDate day = cardrule::DayOfId(TextOf(row[0])); day.isValid())
                     to = std::max(from->addDays(1), day);
         }
         if (from) {
             const Span part{*from, to};
-            queued += QueueDays(db, {SpanReach{part, ReachOf(part, kept.change), PaysIn(db, part)}});
+            const long long before = price ? LastQueued(db) : 0;
+            const long long some = QueueDays(db, {SpanReach{part, ReachOf(part, kept.change), PaysIn(db, part)}});
+            queued += some;
+            if (price && some > 0)
+                price(before, LastQueued(db));
         }
         if (to >= kept.left.to)
             db.Execute(QStringLiteral("delete from QueuedReach where id = ?"), {kept.id});

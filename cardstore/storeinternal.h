@@ -57,6 +57,8 @@ void DropLoneDetail(ado::Connection& db, const QString& tcid);
 // The id of the last day in the queue of days to price (table UpgradeReprice), 0 when it is
 // empty: the days a save puts in the queue after reading it are the save's own.
 long long LastQueued(ado::Connection& db);
+// The id of the last reach kept whole (table QueuedReach), 0 when none is.
+long long LastKept(ado::Connection& db);
 // How many rows the statement `sql` gives, counted as they come up to `most` and no further
 // (a reach's or a delete's size, found without reading the rest of its days).
 long long RowsUpTo(ado::Connection& db, const QString& sql, const ado::Parameters& params, long long most);
@@ -71,8 +73,12 @@ Pricing PriceQueuedHere(Inputs& inputs, long long after, long long last = std::n
 // have) and moves the row on, so a punch or another clerk's save goes between two steps, and a
 // program stopped meanwhile leaves the rest kept for the next pricing. Outside any
 // transaction of the caller; `going`, asked before each step, stops it with false. Gives how
-// many days it queued.
-long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& going = {});
+// many days it queued. With `ids`, the rows of those ids only (after the first, up to the
+// second: a save's own); with `price`, each step's queued days (their ids after `after` up to
+// `last`) are priced by it in the step's transaction.
+long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& going = {},
+                          std::pair<long long, long long> ids = {0, std::numeric_limits<long long>::max()},
+                          const std::function<void(long long after, long long last)>& price = {});
 // Keeps the days with cards of the employees `nips` (a few thousand at most) from `first` to
 // `last` as one reach kept whole, put in the queue by ExpandKeptReach like a save's: the days
 // deleted pay checks paid, found and queued after the delete. Runs in the caller's transaction.

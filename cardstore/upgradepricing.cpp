@@ -119,10 +119,24 @@ long long RowsUpTo(ado::Connection& db, const QString& sql, const ado::Parameter
     return rows.empty() ? 0 : static_cast<long long>(NumberOf(rows[0][0]));
 }
 
+namespace {
+
+long long LastId(ado::Connection& db, const QString& table)
+{
+    const auto last = Rows(db, QStringLiteral("select max(id) from %1").arg(table));
+    return last.empty() ? 0 : static_cast<long long>(NumberOf(last[0][0]));
+}
+
+} // namespace
+
 long long LastQueued(ado::Connection& db)
 {
-    const auto last = Rows(db, QStringLiteral("select max(id) from UpgradeReprice"));
-    return last.empty() ? 0 : static_cast<long long>(NumberOf(last[0][0]));
+    return LastId(db, QStringLiteral("UpgradeReprice"));
+}
+
+long long LastKept(ado::Connection& db)
+{
+    return LastId(db, QStringLiteral("QueuedReach"));
 }
 
 Pricing PriceQueuedHere(Inputs& inputs, long long after, long long last)
@@ -244,6 +258,21 @@ Pricing PriceSavedDays(ado::Connection& db, long long after, long long last)
     Inputs inputs(db);
     Pricing priced = PriceQueuedHere(inputs, after, last);
     transaction.Commit();
+    return priced;
+}
+
+Pricing PriceKeptReach(ado::Connection& db, long long keptAfter, int kept)
+{
+    // Each step prices the days it queued in its own transaction: only those (another
+    // program's queued meanwhile are the pricing's), and never more than a step's at once.
+    Pricing priced;
+    ExpandKeptReach(db, {}, {keptAfter, keptAfter + kept}, [&](long long after, long long last) {
+        Inputs inputs(db);
+        const Pricing step = PriceQueuedHere(inputs, after, last);
+        priced.written += step.written;
+        priced.problems << step.problems;
+        priced.notes << step.notes;
+    });
     return priced;
 }
 

@@ -3,6 +3,8 @@
 #include "BusinessObject.h"
 
 #include "ado/connection.h"
+#include "ado/errors.h"
+#include "ado/fileerrors.h"
 #include "ado/recordset.h"
 #include "ui/msgbox.h"
 
@@ -214,11 +216,24 @@ void WorkAfterSave(std::function<QString()> work)
 
 namespace {
 
-// The work saves left for after their transaction, run now: what it tells joins theirs.
+// The work saves left for after their transaction, run now: what it tells joins theirs. The
+// save is kept whatever befalls that work (the file busy past the gate's wait, a disk error):
+// it is told in words, the rest of the work still done; days it did not price stay queued
+// for the next pricing, which Salvora's start runs, and the payroll of their period waits.
 void RunWorkAfterSave()
 {
-    for (auto after = std::exchange(State().after, {}); auto& work : after)
-        TellAfterSave(work());
+    for (auto after = std::exchange(State().after, {}); auto& work : after) {
+        try {
+            TellAfterSave(work());
+        } catch (const variant::VbError& e) {
+            const auto* engine = dynamic_cast<const ado::Error*>(&e);
+            const QString words = engine ? ado::InProgramWords(engine->entry(), ado::Doing::Other) : QString();
+            TellAfterSave(QStringLiteral("Data sudah disimpan, tetapi pekerjaan sesudahnya terhenti: %1 Hari kartu absen yang "
+                                         "belum dihitung ulang dihitung ulang saat Salvora dibuka lagi; generate slip gaji "
+                                         "periodenya menunggu sampai selesai.")
+                              .arg(words.isEmpty() ? e.description() : words));
+        }
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "Shift.h"
 #include "system_variable.h"
 
+#include "ado/busywait.h"
 #include "ado/layout.h"
 #include "cardstore.h"
 #include "paycheckmatch.h"
@@ -357,6 +358,108 @@ TEST_F(PaidVerdicts, WithTheVerdictsEmptiedAListDeleteOfAShiftOrTheWorkingDaysEn
         ExpectJudgedFirst(c.remove, c.verdicts, QString::fromUtf8(c.months), QString::fromUtf8(c.april));
         EXPECT_EQ(Value(QString::fromUtf8(c.left)).toLong(), 0);
     }
+}
+
+// One employee's wage with the verdicts emptied, in each way another tool or an update empties
+// them: the save's own transaction writes his row and keeps his reach whole (one row, his open
+// days from April 2024 on), and reads no card, plan row or pay check of any period: the 25
+// periods without a verdict are not asked of in it. Once it is over his cards are read and
+// priced: April's two unpaid days take the new wage (2 x 160,000 = 320,000, then 340,000,
+// ...); his 77 paid cards (23 months x 2 days, and March's 31) keep 150,000 each, as do every
+// other paid card (202 in all, 30,300,000); nothing is left kept or queued.
+TEST_F(PaidVerdicts, WithTheVerdictsEmptiedAWageSaveReadsNoPeriodInItsTransaction)
+{
+    const char* tools[] = {"VACUUM", "CREATE INDEX zz_emp_nama ON Employee (Nama)", "DELETE FROM PaidPeriod",
+                           "DROP TRIGGER PaidPeriod_PlanMade"};
+    static const QRegularExpression history(QStringLiteral("\\b(TimeCardHeader|TimeCardDetail|ShiftEmployee|Paycheck)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    double wage = 150000;
+    for (const char* tool : tools) {
+        SCOPED_TRACE(tool);
+        Tool(QString::fromUtf8(tool));
+        wage += 10000;
+        bool saved = false;
+        const std::vector<QStringList> transactions = TransactionsOf([&] {
+            Employee e;
+            saved = e.Load(Variant("H01")) && (e.SetGP(wage), e.Save());
+        });
+        ASSERT_TRUE(saved) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+        const auto own = std::find_if(transactions.begin(), transactions.end(), [](const QStringList& t) {
+            return !t.filter(QRegularExpression(QStringLiteral("^update \"?Employee\\b"), QRegularExpression::CaseInsensitiveOption))
+                        .isEmpty();
+        });
+        ASSERT_NE(own, transactions.end());
+        QStringList reading;
+        for (const QString& sql : *own)
+            if (!sql.startsWith(QLatin1String("--")) && history.match(sql).hasMatch())
+                reading << sql;
+        EXPECT_TRUE(reading.isEmpty()) << reading.size() << " statements, the first: " << reading.value(0).toStdString();
+        EXPECT_EQ(own->filter(QRegularExpression(QStringLiteral("^insert into QueuedReach"),
+                                                 QRegularExpression::CaseInsensitiveOption))
+                      .size(),
+                  1);
+        EXPECT_EQ(Verdicts(), 0);
+        EXPECT_EQ(Wage("H01", QDate(2026, 4, 1)), 2 * wage);
+        EXPECT_EQ(Wage("H01", QDate(2026, 3, 1)), 4650000);
+        EXPECT_EQ(Wage("H01", QDate(2025, 11, 1)), 300000);
+        EXPECT_EQ(PaidCards(), "202 30300000 606 12120000");
+        EXPECT_EQ(Count("QueuedReach"), 0);
+        EXPECT_EQ(Count("UpgradeReprice"), 0);
+        m_boxes.ClearCalls();
+    }
+}
+
+// Another program takes the file for itself just as H01's wage (150,000 -> 160,000) is saved
+// with the verdicts emptied by a VACUUM, and holds it past the gate's wait (here 0.2 s), so
+// the work after the save cannot read his cards. The save is kept, and its box says so, why
+// the rest stopped and when his days are priced; his reach stays kept, April's payroll is
+// refused for his 2 unpaid days meanwhile, and the next start's pricing gives them 2 x
+// 160,000 = 320,000 while his March keeps 31 x 150,000 = 4,650,000.
+TEST_F(PaidVerdicts, AWageSavedWhileAnotherProgramHoldsTheFileIsKeptAndItsDaysPricedLater)
+{
+    ado::Connection& db = *rekamor::SharedConnection();
+    Tool("VACUUM");
+    struct Holder {
+        QString path;
+        sqlite3* other = nullptr;
+    } holder{m_db.path()};
+    sqlite3_trace_v2(
+        db.handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void* statement, void*) {
+            auto* h = static_cast<Holder*>(context);
+            if (!h->other && QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).contains("from QueuedReach where id >")) {
+                sqlite3_open(QFile::encodeName(h->path).constData(), &h->other);
+                sqlite3_exec(h->other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            }
+            return 0;
+        },
+        &holder);
+    ado::WaitWhileBusy(db.handle(), 200);
+    Employee e;
+    ASSERT_TRUE(e.Load(Variant("H01")));
+    e.SetGP(160000);
+    const bool saved = e.Save();
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    ado::WaitWhileBusy(db.handle(), 10000);
+    ASSERT_NE(holder.other, nullptr);
+    sqlite3_exec(holder.other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder.other);
+
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(Value("select GP from Employee where NIP='H01'").toDouble(), 160000);
+    ASSERT_GE(m_boxes.Count(), 1);
+    EXPECT_TRUE(m_boxes.Last().prompt.contains("Data sudah disimpan, tetapi pekerjaan sesudahnya terhenti: Data sedang dipakai "
+                                               "program lain."))
+        << m_boxes.Last().prompt.toStdString();
+    EXPECT_EQ(Count("QueuedReach"), 1);
+    EXPECT_TRUE(cardstore::QueuedDaysRefusal(db, "202604", QDate(2026, 4, 1), QDate(2026, 4, 30))
+                    .startsWith("Periode 202604 masih punya 2 hari"));
+
+    cardstore::PriceUpgradedDays(db);
+    EXPECT_EQ(Count("QueuedReach"), 0);
+    EXPECT_EQ(Wage("H01", QDate(2026, 4, 1)), 320000);
+    EXPECT_EQ(Wage("H01", QDate(2026, 3, 1)), 4650000);
+    EXPECT_EQ(PaidCards(), "202 30300000 606 12120000");
 }
 
 // Another tool adds a trigger on the verdicts (zz_log). The clerk's next save of the working
