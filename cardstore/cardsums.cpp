@@ -11,7 +11,9 @@
 
 #include <QStringView>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -81,19 +83,29 @@ int DayNumberOfId(QByteArrayView id)
 {
     if (id.size() < 9 || (id[0] != 'T' && id[0] != 't'))
         return 0;
-    int n = 0;
-    for (qsizetype i = 1; i <= 8; ++i) {
-        const unsigned digit = unsigned(uchar(id[i])) - unsigned('0');
-        if (digit > 9)
-            return 0;
-        n = n * 10 + int(digit);
-    }
+    // The eight digits taken at once: each byte '0' to '9', then their value, the first the
+    // highest (the bytes as they lie in memory, the first the lowest).
+    std::uint64_t x;
+    std::memcpy(&x, id.data() + 1, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        x = __builtin_bswap64(x);
+    constexpr std::uint64_t High = 0xF0F0F0F0F0F0F0F0ull;
+    if (((x & High) | (((x + 0x0606060606060606ull) & High) >> 4)) != 0x3333333333333333ull)
+        return 0;
+    x -= 0x3030303030303030ull;
+    x = x * 10 + (x >> 8);
+    x = (((x & 0x000000FF000000FFull) * (100 + (1000000ull << 32)))
+         + (((x >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))))
+        >> 32;
+    const int n = int(x);
     static constexpr int MonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const int year = n / 10000, month = n / 100 % 100, day = n % 100;
     if (year == 0 || month < 1 || month > 12 || day < 1)
         return 0;
+    if (day <= MonthDays[month - 1])
+        return n;
     const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    return day <= MonthDays[month - 1] + int(month == 2 && leap) ? n : 0;
+    return month == 2 && leap && day == 29 ? n : 0;
 }
 
 // True when the first nine characters of `id` (its sheet's day) lie from `first` to `last`,
@@ -164,6 +176,23 @@ struct CardRow {
 // The columns of a card the sums read, in CardRow's order.
 const QString CardColumns = QStringLiteral("TCID, Status, NormalAmount, OTHours, TotalUangMakan, OTAmount");
 
+// A card statement as the connection keeps it prepared for the reads of one thread, with
+// what was bound to it and what it knows of its columns: a read that finds the same prepared
+// statement binds again only what changed (the engine keeps a statement's values between
+// reads).
+struct CardStatement {
+    static constexpr int MaxColumns = 8;
+    ado::KeptStatement kept;
+    sqlite3_stmt* bound = nullptr;   // the statement the values below were bound to
+    quint64 boundEpoch = 0;          // its kept epoch then
+    struct Value {
+        const char* at = nullptr;    // where the bound text lies
+        QByteArray text;             // what it held when bound
+    };
+    std::vector<Value> values;
+    bool single[MaxColumns] = {};    // which columns are of singles
+};
+
 // The rows of one of the card statements below, straight from the engine: the statement is
 // prepared once for the connection (the connection keeps it), bound to `values` and reset
 // when done, and each card's columns are read once, in place, into the card the sums take:
@@ -172,20 +201,36 @@ const QString CardColumns = QStringLiteral("TCID, Status, NormalAmount, OTHours,
 // the record library reads them.
 class CardRows {
 public:
-    // `values` (UTF-8) are bound as they are: they must outlive the rows.
-    CardRows(ado::Connection& db, const QString& statement, ado::KeptStatement& kept,
-             std::initializer_list<QByteArrayView> values)
-        : m_db(db), m_statement(statement)
+    // `values` (UTF-8) are bound as they are: they must outlive the rows. Those whose bit is
+    // set in `lasting` (the days of a run's reads) are bound again only when they are not the
+    // same text at the same place as when last bound.
+    CardRows(ado::Connection& db, const QString& statement, CardStatement& kept,
+             std::initializer_list<QByteArrayView> values, unsigned lasting = 0)
+        : m_db(db), m_statement(statement), m_single(kept.single)
     {
         m_db.beginOperation();
-        m_st = m_db.prepareNative(statement, kept);
-        int at = 0;
-        for (const QByteArrayView v : values)
-            sqlite3_bind_text(m_st, ++at, v.data(), int(v.size()), SQLITE_STATIC);
-        for (int i = 0; i < sqlite3_column_count(m_st) && i < MaxColumns; ++i) {
-            const char* declared = sqlite3_column_decltype(m_st, i);
-            m_single[i] = declared && qstricmp(declared, "SINGLE") == 0;
+        m_st = m_db.prepareNative(statement, kept.kept);
+        const bool same = kept.bound == m_st && kept.boundEpoch == kept.kept.epoch && kept.values.size() == values.size();
+        kept.bound = nullptr;   // until every value is bound
+        if (!same) {
+            kept.values.assign(values.size(), CardStatement::Value());
+            for (int i = 0; i < sqlite3_column_count(m_st) && i < CardStatement::MaxColumns; ++i) {
+                const char* declared = sqlite3_column_decltype(m_st, i);
+                kept.single[i] = declared && qstricmp(declared, "SINGLE") == 0;
+            }
         }
+        int at = 0;
+        for (const QByteArrayView v : values) {
+            CardStatement::Value& was = kept.values[size_t(at)];
+            const bool keep = (lasting >> at & 1u) != 0;
+            ++at;
+            if (same && keep && was.at == v.data() && was.text == v)
+                continue;
+            sqlite3_bind_text(m_st, at, v.data(), int(v.size()), SQLITE_STATIC);
+            was = keep ? CardStatement::Value{v.data(), v.toByteArray()} : CardStatement::Value();
+        }
+        kept.bound = m_st;
+        kept.boundEpoch = kept.kept.epoch;
     }
     ~CardRows() { sqlite3_reset(m_st); }
     CardRows(const CardRows&) = delete;
@@ -198,7 +243,12 @@ public:
             return false;
         card.id = BytesAt(at);
         card.day = DayNumberOfId(card.id);
-        card.counter = CounterOfStatusSeen(BytesAt(at + 1));
+        // A period's cards mostly repeat a status: the last one's counter is kept.
+        if (const QByteArrayView status = BytesAt(at + 1); status != m_lastStatus || m_lastStatus.isNull()) {
+            m_lastCounter = CounterOfStatusSeen(status);
+            m_lastStatus = status.toByteArray();
+        }
+        card.counter = m_lastCounter;
         card.normal = NumberAt(at + 2);
         card.overtimeHours = NumberAt(at + 3);
         card.meal = NumberAt(at + 4);
@@ -236,8 +286,6 @@ public:
     }
 
 private:
-    static constexpr int MaxColumns = 8;
-
     double NumberAt(int i)
     {
         sqlite3_value* value = sqlite3_column_value(m_st, i);
@@ -254,7 +302,7 @@ private:
         }
         }
         const double d = sqlite3_value_double(value);
-        if (i >= MaxColumns || !m_single[i])
+        if (i >= CardStatement::MaxColumns || !m_single[i])
             return d;
         // The hours of a period's cards repeat a few values: the last one's decimal is kept.
         const float single = float(d);
@@ -268,7 +316,9 @@ private:
     ado::Connection& m_db;
     const QString& m_statement;
     sqlite3_stmt* m_st = nullptr;
-    bool m_single[MaxColumns] = {};
+    const bool* m_single;
+    QByteArray m_lastStatus;
+    DayCounter m_lastCounter = DayCounter::None;
     float m_lastSingle = std::numeric_limits<float>::quiet_NaN();
     double m_lastDecimal = 0;
 };
@@ -349,7 +399,7 @@ CardSums EmployeeCardSums(ado::Connection& db, const QString& nip, const QString
                          "where p.EmployeeID=?))")
         + order;
     static const QString employeeStatement = cards + order;
-    thread_local ado::KeptStatement kept, employeeKept;
+    thread_local CardStatement kept, employeeKept;
     // The days as the employees of a run share them, worked out once for them all.
     struct Days {
         QString first, last;
@@ -360,8 +410,9 @@ CardSums EmployeeCardSums(ado::Connection& db, const QString& nip, const QString
     if (!days || days->first != firstDay || days->last != lastDay)
         days.emplace(Days{firstDay, lastDay, firstDay.toUtf8(), AfterSheetDay(lastDay).toUtf8(), DaySpan(firstDay, lastDay)});
     const QByteArray ownId = nip.toUtf8();   // his NIP as bound, and what his own card's id ends with
-    CardRows rows = isEmployee ? CardRows(db, employeeStatement, employeeKept, {ownId, days->firstText, days->afterText})
-                               : CardRows(db, statement, kept, {ownId, days->firstText, days->afterText, ownId, ownId});
+    constexpr unsigned TheDays = 0b110;   // the second and third values
+    CardRows rows = isEmployee ? CardRows(db, employeeStatement, employeeKept, {ownId, days->firstText, days->afterText}, TheDays)
+                               : CardRows(db, statement, kept, {ownId, days->firstText, days->afterText, ownId, ownId}, TheDays);
     CardSummer summer(nip);
     CardRow card;
     while (rows.Next(card)) {
@@ -389,7 +440,7 @@ QHash<QString, CardSums> PeriodCardSums(ado::Connection& db, const QDate& first,
     QString nip, key;
     CardRow card;
     {
-        ado::KeptStatement kept;
+        CardStatement kept;
         const QByteArray firstText = firstDay.toUtf8(), afterText = AfterSheetDay(lastDay).toUtf8();
         CardRows rows(db, statement, kept, {firstText, afterText});
         const DaySpan days(firstDay, lastDay);

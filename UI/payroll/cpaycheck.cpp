@@ -79,17 +79,38 @@ struct Making {
     // those whose TCID names another employee; none before.
     std::optional<cardstore::CardSums> cards;
     QStringList moved;
+    // What the run's checks before it begins ask of his row, when it was read with the staff
+    // (EveryEmployee): NoWage, PricedBelowZero; Unchecked when read otherwise.
+    static constexpr int Unchecked = -1, NoWage = 1, PricedBelowZero = 2;
+    int checked = Unchecked;
 
-    // The value of his column `column` a new pay check takes; Empty when it takes none.
-    Variant Taken(const QString& column) const
+    // Where a new pay check takes his column `column` among `employee`; past its end when
+    // it takes none.
+    static size_t TakenAt(const char* column)
     {
-        const int field = Employee::Definition().IndexOf(column);
+        const int field = Employee::Definition().IndexOf(QString::fromLatin1(column));
         const std::vector<int>& fields = Paycheck::EmployeeFields();
-        const size_t at = size_t(std::find(fields.begin(), fields.end(), field) - fields.begin());
-        return at < employee.size() ? employee[at] : Variant();
+        return size_t(std::find(fields.begin(), fields.end(), field) - fields.begin());
+    }
+    // The value of his column taken at `at` (TakenAt); Empty when it takes none.
+    Variant Taken(size_t at) const { return at < employee.size() ? employee[at] : Variant(); }
+    // His hire date and base wage as a new pay check takes them.
+    Variant Hired() const
+    {
+        static const size_t at = TakenAt("HiredDate");
+        return Taken(at);
+    }
+    Variant Wage() const
+    {
+        static const size_t at = TakenAt("GP");
+        return Taken(at);
     }
     // The employee's marital status, as a new pay check takes it.
-    QString Status() const { return rekamor::IfNull(Taken(QStringLiteral("Status")), Variant(QString())).toString(); }
+    QString Status() const
+    {
+        static const size_t at = TakenAt("Status");
+        return rekamor::IfNull(Taken(at), Variant(QString())).toString();
+    }
 };
 
 // The words of a new pay check of a monthly employee hired within the run's period, paid
@@ -100,11 +121,11 @@ QString EmployedDaysLine(const Paycheck& pay, const Making& m, const RunBasis& r
 {
     if (cardrule::PaidByCards(pay.PayType()))
         return QString();
-    const Variant hired = m.Taken(QStringLiteral("HiredDate"));
+    const Variant hired = m.Hired();
     if (hired.type() != Variant::Type::Date || variant::IsNoDay(hired.toDate()))
         return QString();
     const auto day = [](const variant::Date& d) { return variant::WallDateTimeFromDate(d).date(); };
-    const QString words = cardstore::EmployedDaysWords(rekamor::IfNull(m.Taken(QStringLiteral("GP")), Variant(0.0)).toDouble(),
+    const QString words = cardstore::EmployedDaysWords(rekamor::IfNull(m.Wage(), Variant(0.0)).toDouble(),
                                                        day(hired.toDate()), day(run.period.DateStart()),
                                                        day(run.period.DateEnd()));
     return words.isEmpty() ? QString()
@@ -220,18 +241,23 @@ QString ErrorText(std::exception_ptr error)
 // check made again keeps the PTKP it was paid with and needs neither.
 void RefuseUnpayable(const std::vector<Making>& makings, TaxTables& taxes)
 {
+    // The staff's rows as the run read them tell whose base wage is missing; else it is read.
+    const bool checked = std::all_of(makings.begin(), makings.end(),
+                                     [](const Making& m) { return m.salaryNo != 0 || m.checked != Making::Unchecked; });
     QSet<QString> noWage;
-    ado::Recordset rs;
-    rs.OpenForward(QStringLiteral("select NIP from Employee where GP is null"), *rekamor::SharedConnection());
-    for (; !rs.Eof(); rs.MoveNext())
-        noWage.insert(rekamor::IfNull(rs[0].Value(), Variant(QString())).toString().trimmed().toUpper());
-    rs.Close();
+    if (!checked) {
+        ado::Recordset rs;
+        rs.OpenForward(QStringLiteral("select NIP from Employee where GP is null"), *rekamor::SharedConnection());
+        for (; !rs.Eof(); rs.MoveNext())
+            noWage.insert(rekamor::IfNull(rs[0].Value(), Variant(QString())).toString().trimmed().toUpper());
+        rs.Close();
+    }
     QStringList named;
     for (const Making& m : makings) {
         if (m.salaryNo != 0)
             continue;
         QStringList wrong;
-        if (!noWage.isEmpty() && noWage.contains(m.nip.trimmed().toUpper()))
+        if (checked ? (m.checked & Making::NoWage) != 0 : !noWage.isEmpty() && noWage.contains(m.nip.trimmed().toUpper()))
             wrong << QStringLiteral("gaji pokok (GP) kosong");
         if (const QString status = MaritalReading(m.Status()); status.isEmpty())
             wrong << QStringLiteral("status perkawinan kosong");
@@ -255,6 +281,7 @@ void RefuseUnpayable(const std::vector<Making>& makings, TaxTables& taxes)
 struct PricingAmounts {
     QString statement;
     std::vector<int> fields;   // by their places in Employee::Definition()
+    QString belowOnA;          // whether one is below zero, as SQL on the row `a` of table Employee
 };
 
 const PricingAmounts& PricingAmountsBelowZero()
@@ -263,7 +290,7 @@ const PricingAmounts& PricingAmountsBelowZero()
         const rekamor::TableDef& def = Employee::Definition();
         const std::vector<int>& taken = Paycheck::EmployeeFields();
         PricingAmounts a;
-        QStringList columns, below;
+        QStringList columns, below, belowOnA;
         for (int i = 0; i < def.FieldCount(); ++i) {
             if (!def.FieldAt(i).payAmount || std::find(taken.begin(), taken.end(), i) != taken.end())
                 continue;
@@ -271,9 +298,11 @@ const PricingAmounts& PricingAmountsBelowZero()
             a.fields.push_back(i);
             columns << column;
             below << column + QStringLiteral("<0");
+            belowOnA << QStringLiteral("a.") + column + QStringLiteral("<0");
         }
         a.statement = QStringLiteral("select NIP, %1 from Employee where %2").arg(columns.join(QStringLiteral(", ")),
                                                                                  below.join(QStringLiteral(" or ")));
+        a.belowOnA = belowOnA.join(QStringLiteral(" or "));
         return a;
     }();
     return amounts;
@@ -301,15 +330,20 @@ void RefuseAmountsOutOfBounds(const std::vector<Making>& makings, const RunBasis
         const std::vector<int>& fields = Paycheck::EmployeeFields();
         const PricingAmounts& pricing = PricingAmountsBelowZero();
         QHash<QString, QStringList> pricedBelow;   // by NIP in upper case
-        ado::Recordset rs;
-        rs.OpenForward(pricing.statement, db);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList& his = pricedBelow[rekamor::IfNull(rs[0].Value(), Variant(QString())).toString().toUpper()];
-            for (size_t i = 0; i < pricing.fields.size(); ++i)
-                if (const double value = rekamor::IfNull(rs[int(i) + 1].Value(), Variant(0.0)).toDouble(); value < 0)
-                    his << QStringLiteral("%1 %2").arg(employee.FieldAt(pricing.fields[i]).name, amount(value));
+        // Read only when a row the run read with its staff holds one, or a row was read otherwise.
+        if (std::any_of(makings.begin(), makings.end(), [](const Making& m) {
+                return m.checked == Making::Unchecked || (m.checked & Making::PricedBelowZero) != 0;
+            })) {
+            ado::Recordset rs;
+            rs.OpenForward(pricing.statement, db);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                QStringList& his = pricedBelow[rekamor::IfNull(rs[0].Value(), Variant(QString())).toString().toUpper()];
+                for (size_t i = 0; i < pricing.fields.size(); ++i)
+                    if (const double value = rekamor::IfNull(rs[int(i) + 1].Value(), Variant(0.0)).toDouble(); value < 0)
+                        his << QStringLiteral("%1 %2").arg(employee.FieldAt(pricing.fields[i]).name, amount(value));
+            }
+            rs.Close();
         }
-        rs.Close();
         // What a pay check takes from him, as the run read it.
         for (const Making& m : makings) {
             QStringList below, beyond;
@@ -996,9 +1030,25 @@ std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period, c
                                   const QString& presence = QString(),
                                   std::vector<cardstore::PresenceLack>* lacking = nullptr)
 {
-    const rekamor::TableDef& def = Employee::Definition();
-    std::vector<int> fields = {def.IndexOf(QStringLiteral("NIP")), def.IndexOf(QStringLiteral("Nama"))};
-    fields.insert(fields.end(), Paycheck::EmployeeFields().begin(), Paycheck::EmployeeFields().end());
+    // Each column read once: NIP, Nama, then those a new pay check takes that are not read
+    // yet (several parts take the hire date); `at` places each of Paycheck::EmployeeFields
+    // among them.
+    struct Columns {
+        std::vector<int> fields;
+        std::vector<size_t> at;
+    };
+    static const Columns columns = [] {
+        const rekamor::TableDef& def = Employee::Definition();
+        Columns c;
+        c.fields = {def.IndexOf(QStringLiteral("NIP")), def.IndexOf(QStringLiteral("Nama"))};
+        for (const int field : Paycheck::EmployeeFields()) {
+            auto found = std::find(c.fields.begin(), c.fields.end(), field);
+            if (found == c.fields.end())
+                found = c.fields.insert(c.fields.end(), field);
+            c.at.push_back(size_t(found - c.fields.begin()));
+        }
+        return c;
+    }();
     const auto day = [](const variant::Date& d) {
         return QDate::fromString(PeriodId::DayText(d), QStringLiteral("yyyy-MM-dd"));
     };
@@ -1012,20 +1062,27 @@ std::vector<Making> EveryEmployee(const QString& code, const PeriodId& period, c
         clause += QStringLiteral(" and not exists (select 1 from Paycheck p where p.EmployeeID=a.NIP and p.PayPeriod=%1)")
                       .arg(ado::QuoteText(code));
     const bool asked = !presence.isEmpty() && lacking;
+    // What the run's checks before it begins ask of each row (Making::checked), read with it.
+    static const QString checks = QStringLiteral("(case when a.[GP] is null then %1 else 0 end) + (case when %2 then %3 "
+                                                 "else 0 end)")
+                                      .arg(Making::NoWage)
+                                      .arg(PricingAmountsBelowZero().belowOnA)
+                                      .arg(Making::PricedBelowZero);
+    const size_t checkedAt = columns.fields.size();
     try {
         rekamor::ReadListedFieldsAnd(
-            def, fields, asked ? QStringList{presence} : QStringList(), clause,
+            Employee::Definition(), columns.fields, asked ? QStringList{checks, presence} : QStringList{checks}, clause,
             [&](std::vector<Variant>& row) {
-                const auto taken = row.end() - (asked ? 1 : 0);
-                // The row's values are taken, not copied: the reader assigns every one anew.
-                makings.push_back({row[0].toString(), row[1].toString(),
-                                   std::vector<Variant>(std::make_move_iterator(row.begin() + 2),
-                                                        std::make_move_iterator(taken)),
-                                   NumberOf(code, ++n), 0, {}, {}});
-                if (asked && !taken->isNull()) {
-                    const Making& m = makings.back();
-                    lacking->push_back({m.nip, m.nama, m.Taken(QStringLiteral("HiredDate")), taken->toString()});
-                }
+                Making& m = makings.emplace_back();
+                m.nip = row[0].toString();
+                m.nama = row[1].toString();
+                m.employee.reserve(columns.at.size());
+                for (const size_t at : columns.at)
+                    m.employee.push_back(row[at]);
+                m.number = NumberOf(code, ++n);
+                m.checked = int(row[checkedAt].toLong());
+                if (asked && !row.back().isNull())
+                    lacking->push_back({m.nip, m.nama, m.Hired(), row.back().toString()});
             });
     } catch (const variant::VbError& e) {
         throw RunStop{e.description()};
