@@ -267,8 +267,13 @@ void BusinessBase::Put(int index, const Variant& value)
 {
     const TableDef& def = Def();
     const FieldDef& field = def.FieldAt(index);
-    const bool whole = field.type == FieldType::Integer || field.type == FieldType::Long;
-    setValueAt(index, whole ? FieldValue(field, ReadWholeNumber(field, value)) : FieldValue(field, value));
+    if (OfFieldType(field.type, value) && !field.timeOfDay && !field.trimmed) {
+        // Already what the field holds (a whole number held as one is whole): kept as it is.
+        setValueAt(index, value);
+    } else {
+        const bool whole = field.type == FieldType::Integer || field.type == FieldType::Long;
+        setValueAt(index, whole ? FieldValue(field, ReadWholeNumber(field, value)) : FieldValue(field, value));
+    }
     if (hasLoaded()) {
         std::vector<bool>& put = extras().putSinceLoad;
         put.resize(size_t(def.FieldCount()));
