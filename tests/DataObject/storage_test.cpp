@@ -98,6 +98,8 @@ TEST_F(StorageTest, AWholeNumberColumnRefusesAFractionInWordsAndNeverRoundsIt)
         {Variant("1.500"), 1500, ""},
         {Variant(" 2,000 "), 2000, ""},
         {Variant(400.0), 400, ""},
+        {Variant(int32_t(350)), 350, ""},   // a whole number held as one, kept as it is
+        {Variant(int16_t(120)), 120, ""},
         {Variant("300.7"), 0,
          "Radius: 300.7 bukan bilangan bulat; kolom ini hanya menyimpan bilangan bulat.\r\nKetik 300 atau 301. "
          "Tidak bisa disimpan."},
