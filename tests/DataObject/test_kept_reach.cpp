@@ -26,8 +26,8 @@ namespace {
 // (the period of January 2026 then runs 21 December 2025 to 20 January 2026).
 enum class Periods { CalendarMonths, TwentyFirstToTwentieth };
 
-// Two years of paid periods, January 2024 (with 29 February 2024) to December 2025, and the
-// period of January 2026 open: each employee worked every day from his first day to 20
+// Two years and two months of paid periods, November 2023 to December 2025 (29 February 2024
+// among them), and the period of January 2026 open: each employee worked every day from his first day to 20
 // January 2026 (07:55-20:05 on the working day 08:00-17:00: 3 h of overtime, 60,000, and meal
 // 15,000), and each paid period pays every employee by a finished pay check over its dates.
 // The desktop program's start found the 24 paid periods wholly paid; another tool then
@@ -41,8 +41,8 @@ protected:
 
     void MakePeriods(Periods layout)
     {
-        for (int i = 0; i < 25; ++i) {
-            const QDate month = QDate(2024, 1, 1).addMonths(i);
+        for (int i = 0; i < 27; ++i) {
+            const QDate month = QDate(2023, 11, 1).addMonths(i);
             const QDate first = layout == Periods::CalendarMonths ? month : month.addMonths(-1).addDays(20);
             const QDate last = layout == Periods::CalendarMonths ? month.addMonths(1).addDays(-1) : month.addDays(19);
             m_periods.push_back({month.toString("yyyyMM"), first, last});
@@ -76,12 +76,12 @@ protected:
         }
         transaction.Commit();
     }
-    // The start's finding (24 paid periods wholly paid), then another tool's `sql` empties it.
+    // The start's finding (26 paid periods wholly paid), then another tool's `sql` empties it.
     void EmptyTheVerdicts(const QString& sql)
     {
         ado::Connection& db = *rekamor::SharedConnection();
-        ASSERT_EQ(cardstore::KeepPaidVerdicts(db), 25);
-        ASSERT_EQ(Value("select count(*) from PaidPeriod where Closed <> 0").toLong(), 24);
+        ASSERT_EQ(cardstore::KeepPaidVerdicts(db), 27);
+        ASSERT_EQ(Value("select count(*) from PaidPeriod where Closed <> 0").toLong(), 26);
         Tool(sql);
         m_boxes.ClearCalls();
     }
@@ -162,9 +162,10 @@ class KeptReachOfAPayType : public KeptReach, public ::testing::WithParamInterfa
 
 } // namespace
 
-// Three employees of two years' daily cards (1 January 2024 to 20 January 2026: 366 + 365 + 20
-// = 751 cards each, more than one step's 400: the first step ends before his 401st card, 4
-// February 2025, inside a paid period), each raised after another tool emptied the verdicts:
+// Three employees of two years' daily cards (1 November 2023 to 20 January 2026: 30 + 31 + 366 +
+// 365 + 20 = 812 cards each, two steps' 400 and more: the first step ends before his 401st
+// card, 5 December 2024, inside a paid period; the second before his 801st, 9 January 2026,
+// inside the open one), each raised after another tool emptied the verdicts:
 //   HRN  150,000 -> 160,000 a day;
 //   MGN  1,050,000 -> 1,120,000, a seventh: 150,000 -> 160,000 a day;
 //   BLN  4,650,000 -> 4,960,000 over the period's days; the open period has 31 days in both
@@ -175,7 +176,7 @@ class KeptReachOfAPayType : public KeptReach, public ::testing::WithParamInterfa
 // The open period's days take 160,000 each: calendar months 1 to 20 January, 20 x 160,000 =
 // 3,200,000; from the 21st, 21 December 2025 to 20 January 2026 across the year's change, 31 x
 // 160,000 = 4,960,000. Every paid card keeps each of its figures; nothing is left kept or
-// queued, and his reach was priced in two steps.
+// queued, and his reach was priced in three steps.
 TEST_P(KeptReachOfAPayType, AWageRaisedWithTheVerdictsEmptiedPricesEachUnpaidDayOnceAndKeepsEveryPaidOne)
 {
     const Periods layout = GetParam();
@@ -194,7 +195,7 @@ TEST_P(KeptReachOfAPayType, AWageRaisedWithTheVerdictsEmptiedPricesEachUnpaidDay
          "CREATE INDEX zz_card_nip ON TimeCardHeader (NIP)"},
     };
     for (const auto& c : cases)
-        Hire(c.nip, c.type, c.gp, QDate(2024, 1, 1));
+        Hire(c.nip, c.type, c.gp, QDate(2023, 11, 1));
     const Period& open = m_periods.back();
     const QDate lastPaid = open.first.addDays(-1);
     const QString unpaid = layout == Periods::CalendarMonths ? "20 3200000" : "31 4960000";
@@ -210,11 +211,13 @@ TEST_P(KeptReachOfAPayType, AWageRaisedWithTheVerdictsEmptiedPricesEachUnpaidDay
         static const QRegularExpression stepped(QStringLiteral("^(update QueuedReach set DayFrom|delete from QueuedReach where id)"),
                                                 QRegularExpression::CaseInsensitiveOption);
         EXPECT_EQ(ran.filter(kept).size(), 1);
-        EXPECT_EQ(ran.filter(stepped).size(), 2);   // 400 cards, then the other 351
+        EXPECT_EQ(ran.filter(stepped).size(), 3);   // 400 cards, 400, then the other 12
 
         EXPECT_EQ(Cards(c.nip, open.first, QDate(2026, 1, 20)), unpaid);
         EXPECT_EQ(DayPrice(c.nip, open.first), 160000);
         EXPECT_EQ(DayPrice(c.nip, QDate(2026, 1, 1)), 160000);
+        EXPECT_EQ(DayPrice(c.nip, QDate(2026, 1, 8)), 160000);   // the second step's last
+        EXPECT_EQ(DayPrice(c.nip, QDate(2026, 1, 9)), 160000);   // the third step's first
         EXPECT_EQ(DayPrice(c.nip, QDate(2026, 1, 20)), 160000);
         EXPECT_EQ(DayPrice(c.nip, lastPaid), c.lastPaidDay);
         EXPECT_EQ(DayPrice(c.nip, QDate(2024, 2, 29)), c.leapDay);
@@ -255,7 +258,7 @@ TEST_F(KeptReach, AProgramEndingInsideAStepLosesNothingAndTheNextStartFinishesHi
     } cases[] = {
         // Inside the first step: 1 to 4 January written, undone with it; the reach as saved
         // (from the first period's first day). 20 x 150,000.
-        {"2026-01-05", "2024-01-01", "20 3000000", 20},
+        {"2026-01-05", "2023-11-01", "20 3000000", 20},
         // Inside the second: 10 to 14 January undone; 1 to 9 January, the first step's, keep
         // 160,000: 9 x 160,000 + 11 x 150,000 = 1,440,000 + 1,650,000.
         {"2026-01-15", "2026-01-10", "20 3090000", 11},
