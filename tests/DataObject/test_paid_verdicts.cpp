@@ -83,31 +83,6 @@ protected:
         ASSERT_TRUE(e.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
         m_boxes.ClearCalls();
     }
-    // SQL of another tool, on a connection of its own.
-    void Tool(const QString& sql)
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(m_db.path()).constData(), &db), SQLITE_OK);
-        char* error = nullptr;
-        const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-        const std::string message = error ? error : "";
-        sqlite3_free(error);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << message;
-    }
-    // The first value of a query of another tool's, as text.
-    QString ToolValue(const QString& sql)
-    {
-        sqlite3* db = nullptr;
-        sqlite3_stmt* st = nullptr;
-        QString value;
-        if (sqlite3_open(QFile::encodeName(m_db.path()).constData(), &db) == SQLITE_OK
-            && sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return value;
-    }
     // A trigger's statement as db/schema.sql declares it.
     static QString DeclaredTrigger(const QString& name)
     {
