@@ -105,6 +105,23 @@ protected:
         EXPECT_TRUE(saved) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
         return ran;
     }
+    // The statements of the transactions among `ran` that were committed (a savepoint's undoing
+    // is not followed: its statements count as written).
+    static QStringList Committed(const QStringList& ran)
+    {
+        QStringList committed, open;
+        for (const QString& sql : ran) {
+            if (sql.startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive))
+                open.clear();
+            else if (sql.startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive))
+                committed << std::exchange(open, QStringList());
+            else if (sql.compare(QLatin1String("ROLLBACK"), Qt::CaseInsensitive) == 0)
+                open.clear();
+            else
+                open << sql;
+        }
+        return committed;
+    }
     // His cards from `first` to `last`: how many, and the sum of their day prices.
     QString Cards(const QString& nip, const QDate& first, const QDate& last)
     {
@@ -174,6 +191,7 @@ TEST_P(KeptReachOfAPayType, AWageRaisedWithTheVerdictsEmptiedPricesEachUnpaidDay
         Hire(c.nip, c.type, c.gp, QDate(2023, 11, 1));
     const Period& open = m_periods.back();
     const QDate lastPaid = open.first.addDays(-1);
+    const int unpaidDays = layout == Periods::CalendarMonths ? 20 : 31;
     const QString unpaid = layout == Periods::CalendarMonths ? "20 3200000" : "31 4960000";
 
     for (const auto& c : cases) {
@@ -188,6 +206,9 @@ TEST_P(KeptReachOfAPayType, AWageRaisedWithTheVerdictsEmptiedPricesEachUnpaidDay
                                                 QRegularExpression::CaseInsensitiveOption);
         EXPECT_EQ(ran.filter(kept).size(), 1);
         EXPECT_EQ(ran.filter(stepped).size(), 3);   // 400 cards, 400, then the other 12
+        // Each unpaid card written once, and no other (the words' trial of a paid day is undone).
+        static const QRegularExpression written(QStringLiteral("^update TimeCardHeader "), QRegularExpression::CaseInsensitiveOption);
+        EXPECT_EQ(Committed(ran).filter(written).size(), unpaidDays);
 
         EXPECT_EQ(Cards(c.nip, open.first, QDate(2026, 1, 20)), unpaid);
         EXPECT_EQ(DayPrice(c.nip, open.first), 160000);
