@@ -45,6 +45,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <QTime>
 #include <optional>
 #include <cstdio>
 #include <cstring>
@@ -196,13 +197,40 @@ int RunSecondClerk(char** argv)
     int saves = 0, refused = 0;
     double slowest = 0;
     QString first;
+    // The statements of a save that took long (their time includes any wait for the lock),
+    // told with the save when it took over a second.
+    QStringList slowStatements;
+    sqlite3_trace_v2(
+        rekamor::SharedConnection()->handle(), SQLITE_TRACE_PROFILE,
+        [](unsigned, void* context, void* statement, void* ns) {
+            const double ms = double(*static_cast<sqlite3_int64*>(ns)) / 1e6;
+            if (ms >= 200) {
+                char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+                static_cast<QStringList*>(context)->append(
+                    QStringLiteral("%1 ms %2").arg(ms, 0, 'f', 0).arg(QString::fromUtf8(sql ? sql : "?").left(160)));
+                sqlite3_free(sql);
+            }
+            return 0;
+        },
+        &slowStatements);
     while (!QFile::exists(stop)) {
         bench::WhilePaused(stop);
         QElapsedTimer t;
         t.start();
+        const QTime began = QTime::currentTime();
+        slowStatements.clear();
         Employee e;
         const bool ok = e.Load(Variant(nip)) && (e.SetGP(150000 + 1000 * (saves % 2)), e.Save());
-        slowest = std::max(slowest, t.nsecsElapsed() / 1e9);
+        const double took = t.nsecsElapsed() / 1e9;
+        slowest = std::max(slowest, took);
+        if (took >= 1.0) {
+            std::fprintf(stderr, "    [second clerk: a save from %s took %.2f s%s%s]\n",
+                         qPrintable(began.toString(QStringLiteral("HH:mm:ss.zzz"))), took, boxes.isEmpty() ? "" : ", box: ",
+                         qPrintable(boxes.join(QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).left(300)));
+            for (const QString& s : slowStatements)
+                std::fprintf(stderr, "      %s\n", qPrintable(s));
+            std::fflush(stderr);
+        }
         ++saves;
         if (!ok) {
             ++refused;
@@ -427,6 +455,7 @@ int main(int argc, char** argv)
         // before it (the judging of the periods it reaches), wall and processor.
         const auto timed = [&](const char* what, const std::function<bool()>& save, const Bench& bare) {
             locks.Start();
+            const QTime began = QTime::currentTime();
             bench::Clock clock;
             saved = save();
             const bench::Span spent = clock.Elapsed();
@@ -459,6 +488,8 @@ int main(int argc, char** argv)
                         b.cpu > 0 ? held.own.cpu / b.cpu : 0.0, saved ? "saved" : "NOT SAVED", queued, kept,
                         "  then its pricing after the save", after.wall, after.cpu, afterHeld.count, afterHeld.longest.wall,
                         afterHeld.longest.cpu, priced.left);
+            std::printf("    from %s, its pricing to %s\n", qPrintable(began.toString(QStringLiteral("HH:mm:ss.zzz"))),
+                        qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))));
             for (const QString& box : told)
                 std::printf("    box: %s\n", qPrintable(QString(box).replace(QLatin1Char('\n'), QLatin1Char(' '))));
             told.clear();

@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <QTime>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -111,9 +112,16 @@ inline int RunTerminal(char** argv)
                 at = at.addSecs(1);
                 QElapsedTimer t;
                 t.start();
+                const QTime began = QTime::currentTime();
                 if (!punchsave::PunchOnce(sheet, nip, type, at))
                     ++(QFile::exists(mark) ? failedAfter : failed);
-                (!ready ? idle : QFile::exists(mark) ? after : run).push_back(t.nsecsElapsed() / 1e6);
+                const double ms = t.nsecsElapsed() / 1e6;
+                (!ready ? idle : QFile::exists(mark) ? after : run).push_back(ms);
+                if (ms >= 700) {
+                    std::fprintf(stderr, "    [terminal: a punch from %s took %.0f ms]\n",
+                                 qPrintable(began.toString(QStringLiteral("HH:mm:ss.zzz"))), ms);
+                    std::fflush(stderr);
+                }
                 if (!ready && int(idle.size()) == IdlePunches) {
                     ready = true;
                     std::printf("READY\n");
