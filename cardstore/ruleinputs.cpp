@@ -519,11 +519,36 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
         const auto same = std::find_if(paidBy.begin(), paidBy.end(), [&](const auto& named) { return named.first == who; });
         (same == paidBy.end() ? paidBy.emplace_back(who, QStringList()).second : same->second) << code;
     }
+    // One employee's sample holds his newest paid days only: whether a pay check of his older
+    // than the days tried holds a day of the reach too, so that the words do not leave its
+    // periods out (a wage saved with years of his periods open names two of them and the rest).
+    bool olderPaid = false;
+    if (oneEmployee && !paidBy.empty() && int(sampled.size()) >= TriedForWords) {
+        QDate oldest = sampled.front().day;
+        for (const OrderedDay& d : sampled)
+            oldest = std::min(oldest, d.day);
+        QStringList holds;
+        ado::Parameters params{Variant(change.nip), Variant::fromDate(oldest)};
+        for (const SpanReach& reach : open)
+            if (reach.pays && reach.span.from < oldest)
+                for (const ReachPart& part : reach.parts) {
+                    holds << QStringLiteral("exists (select 1 from %1 where %2 = k.EmployeeID and %3 and %4 >= k.PeriodStart "
+                                            "and %4 <= k.PeriodEnd)")
+                                 .arg(part.from, part.nip, part.Where(true), part.day);
+                    params.insert(params.end(), part.params.begin(), part.params.end());
+                }
+        olderPaid = !holds.isEmpty()
+            && !Rows(db,
+                     QStringLiteral("select 1 from Paycheck k where k.EmployeeID = ? and k.PeriodEnd < ? and %1 and (%2) limit 1")
+                         .arg(cardrule::FinishedPayCheckSql(QStringLiteral("k")), holds.join(QStringLiteral(" or "))),
+                     params)
+                    .empty();
+    }
     // The periods whose pay checks name the same employees in one line, the newest three.
     for (auto& [who, codes] : paidBy) {
         std::sort(codes.begin(), codes.end(), std::greater<>());
         QString periodsText = codes.mid(0, 3).join(QStringLiteral(", "));
-        if (codes.size() > 3)
+        if (codes.size() > 3 || olderPaid)
             periodsText += QStringLiteral(" dan periode sebelumnya");
         words << QStringLiteral("%1 disimpan. Slip gaji periode %2 NIP %3 sudah dibuat: kartunya pada hari slip gaji itu "
                                 "tetap dengan harga lama dan tidak dihitung ulang.")

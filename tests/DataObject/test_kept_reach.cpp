@@ -206,6 +206,12 @@ TEST_P(KeptReachOfAPayType, AWageRaisedWithTheVerdictsEmptiedPricesEachUnpaidDay
                                                 QRegularExpression::CaseInsensitiveOption);
         EXPECT_EQ(ran.filter(kept).size(), 1);
         EXPECT_EQ(ran.filter(stepped).size(), 3);   // 400 cards, 400, then the other 12
+        // The words name his two newest paid periods the save tried and the 24 older ones he
+        // was paid for as "periode sebelumnya": every one keeps its price.
+        ASSERT_GE(m_boxes.Count(), 1);
+        EXPECT_TRUE(m_boxes.Last().prompt.contains(
+            QStringLiteral("Slip gaji periode 202512, 202511 dan periode sebelumnya NIP %1 sudah dibuat").arg(c.nip)))
+            << m_boxes.Last().prompt.toStdString();
         // Each unpaid card written once, and no other (the words' trial of a paid day is undone).
         static const QRegularExpression written(QStringLiteral("^update TimeCardHeader "), QRegularExpression::CaseInsensitiveOption);
         EXPECT_EQ(Committed(ran).filter(written).size(), unpaidDays);
