@@ -114,7 +114,16 @@ TEST_F(TerminalTest, PunchesWhileASavesQueuedDaysArePricedInAnotherProgramAreAll
     ASSERT_TRUE(Ended(desktop, 120000));
     const QStringList out = QString::fromLatin1(desktop.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
     ASSERT_EQ(out.size(), 2) << desktop.readAllStandardError().toStdString();
-    EXPECT_EQ(out[0].toInt(), Workers * 31);
+    // The workers' 3,100 days wait once S2 is saved; so do the days of the terminal's
+    // employees whose cards of 14 May named S2 (the only shift) by then: punched before the
+    // save, they were priced on the old S2. How many had punched by then depends on the two
+    // programs' pace: at most each of them.
+    const int punchedOnS2 = Value(QStringLiteral("select count(*) from (select distinct h.NIP from TimeCardHeader h inner join "
+                                                 "TimeCardDetail d on d.TCID = h.TCID where Left(h.NIP,1) <> 'W' and "
+                                                 "d.ShiftCode = 'S2')"))
+                                .toInt();
+    EXPECT_GE(out[0].toInt(), Workers * 31);
+    EXPECT_LE(out[0].toInt(), Workers * 31 + punchedOnS2);
     EXPECT_EQ(out[1].toInt(), 0);
 
     EXPECT_GT(terminal.punches, 0);
