@@ -231,6 +231,26 @@ TEST_P(KeptReachOfAPayType, AWageRaisedWithTheVerdictsEmptiedPricesEachUnpaidDay
     }
 }
 
+// The words name older paid periods only where he has them: 1201, hired 1 November 2025 (HRN
+// 150,000), was paid for November and December, 30 + 31 = 61 days, more than the words try;
+// his raise with the verdicts emptied names those two and no "periode sebelumnya".
+TEST_F(KeptReach, TheWordsNameNoOlderPeriodForAManPaidOnlyInTheTwoTheyName)
+{
+    MakePeriods(Periods::CalendarMonths);
+    Hire(QStringLiteral("1201"), "HRN", 150000, QDate(2025, 11, 1));
+    EmptyTheVerdicts(QStringLiteral("VACUUM"));
+    SaveGP(QStringLiteral("1201"), 160000);
+    ASSERT_GE(m_boxes.Count(), 1);
+    const QString words = m_boxes.Last().prompt;
+    EXPECT_TRUE(words.contains(QStringLiteral("Slip gaji periode 202512, 202511 NIP 1201 sudah dibuat: kartunya pada hari slip "
+                                              "gaji itu tetap dengan harga lama")))
+        << words.toStdString();
+    EXPECT_FALSE(words.contains(QStringLiteral("sebelumnya"))) << words.toStdString();
+    // January's 20 days take the raise; his paid months keep theirs.
+    EXPECT_EQ(Cards(QStringLiteral("1201"), QDate(2026, 1, 1), QDate(2026, 1, 20)), QStringLiteral("20 3200000"));
+    EXPECT_EQ(Cards(QStringLiteral("1201"), QDate(2025, 11, 1), QDate(2025, 12, 31)), QStringLiteral("61 9150000"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, KeptReachOfAPayType,
                          ::testing::Values(Periods::CalendarMonths, Periods::TwentyFirstToTwentieth),
                          [](const ::testing::TestParamInfo<Periods>& info) {
