@@ -420,6 +420,16 @@ constexpr int NamedForWords = 5;
 // in one union).
 constexpr int PartsAStatement = 100;
 
+// Adds to `holds` whether the pay check `k` of the employee `employee` names holds a day of
+// `part` (one of his rows of the part on a day within the pay check's dates), and its values
+// to `params`.
+void HoldsPart(const ReachPart& part, const QString& employee, QStringList& holds, ado::Parameters& params)
+{
+    holds << QStringLiteral("exists (select 1 from %1 where %2 = %3 and %4 and %5 >= k.PeriodStart and %5 <= k.PeriodEnd)")
+                 .arg(part.from, part.nip, employee, part.Where(true), part.day);
+    params.insert(params.end(), part.params.begin(), part.params.end());
+}
+
 // The words of the paid days the change keeps, newest period first: the three newest closed
 // periods holding days of its reach (older ones as "periode sebelumnya"), then, by the period
 // of the pay checks that hold them, the employees of the open days paid on days they keep,
@@ -497,10 +507,7 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
             if (period != periods.end() && (reach.span.to <= period->first || reach.span.from > period->last))
                 continue;
             for (const ReachPart& part : reach.parts) {
-                holds << QStringLiteral("exists (select 1 from %1 where %2 = e.NIP and %3 and %4 >= k.PeriodStart and %4 <= "
-                                        "k.PeriodEnd)")
-                             .arg(part.from, part.nip, part.Where(true), part.day);
-                params.insert(params.end(), part.params.begin(), part.params.end());
+                HoldsPart(part, QStringLiteral("e.NIP"), holds, params);
             }
         }
         if (holds.isEmpty())
@@ -532,10 +539,7 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
         for (const SpanReach& reach : open)
             if (reach.pays && reach.span.from < oldest)
                 for (const ReachPart& part : reach.parts) {
-                    holds << QStringLiteral("exists (select 1 from %1 where %2 = k.EmployeeID and %3 and %4 >= k.PeriodStart "
-                                            "and %4 <= k.PeriodEnd)")
-                                 .arg(part.from, part.nip, part.Where(true), part.day);
-                    params.insert(params.end(), part.params.begin(), part.params.end());
+                    HoldsPart(part, QStringLiteral("k.EmployeeID"), holds, params);
                 }
         olderPaid = !holds.isEmpty()
             && !Rows(db,
