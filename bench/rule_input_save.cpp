@@ -138,10 +138,15 @@ private:
             return 0;
         if (std::strncmp(sql, "BEGIN IMMEDIATE", 15) == 0) {
             watch->m_open.emplace();
+            watch->m_began = QTime::currentTime();
             watch->m_writes = false;
         } else if (watch->m_open && (std::strncmp(sql, "COMMIT", 6) == 0 || std::strcmp(sql, "ROLLBACK") == 0)) {
             const bench::Span held = watch->m_open->Elapsed();
             ++watch->m_held.count;
+            // A hold a punch would feel, told as it ends, to be put beside the other programs'.
+            if (held.wall >= 0.15)
+                std::fprintf(stderr, "    [salvora: a write lock from %s held %.3f s (processor %.3f s)]\n",
+                             qPrintable(watch->m_began.toString(QStringLiteral("HH:mm:ss.zzz"))), held.wall, held.cpu);
             if (!watch->m_ownSeen && watch->m_writes) {
                 watch->m_ownSeen = true;
                 watch->m_held.own = held;
@@ -160,6 +165,7 @@ private:
     sqlite3* m_db;
     Held m_held;
     std::optional<bench::Clock> m_open;
+    QTime m_began;
     bool m_writes = false, m_ownSeen = false;
 };
 
@@ -197,37 +203,25 @@ int RunSecondClerk(char** argv)
     int saves = 0, refused = 0;
     double slowest = 0;
     QString first;
-    // The statements of a save that took long (their time includes any wait for the lock),
-    // told with the save when it took over a second.
-    QStringList slowStatements;
-    sqlite3_trace_v2(
-        rekamor::SharedConnection()->handle(), SQLITE_TRACE_PROFILE,
-        [](unsigned, void* context, void* statement, void* ns) {
-            const double ms = double(*static_cast<sqlite3_int64*>(ns)) / 1e6;
-            if (ms >= 200) {
-                char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-                static_cast<QStringList*>(context)->append(
-                    QStringLiteral("%1 ms %2").arg(ms, 0, 'f', 0).arg(QString::fromUtf8(sql ? sql : "?").left(160)));
-                sqlite3_free(sql);
-            }
-            return 0;
-        },
-        &slowStatements);
+    // The statements of a save that took long, told with it when it took over a second: how
+    // many, their time together and those over 200 ms (a wait for the lock inside them).
+    bench::StatementTally statements(rekamor::SharedConnection()->handle(), 200);
     while (!QFile::exists(stop)) {
         bench::WhilePaused(stop);
         QElapsedTimer t;
         t.start();
         const QTime began = QTime::currentTime();
-        slowStatements.clear();
+        statements.Clear();
         Employee e;
         const bool ok = e.Load(Variant(nip)) && (e.SetGP(150000 + 1000 * (saves % 2)), e.Save());
         const double took = t.nsecsElapsed() / 1e9;
         slowest = std::max(slowest, took);
         if (took >= 1.0) {
-            std::fprintf(stderr, "    [second clerk: a save from %s took %.2f s%s%s]\n",
-                         qPrintable(began.toString(QStringLiteral("HH:mm:ss.zzz"))), took, boxes.isEmpty() ? "" : ", box: ",
+            std::fprintf(stderr, "    [second clerk: a save from %s took %.2f s, %d statements %.2f s%s%s]\n",
+                         qPrintable(began.toString(QStringLiteral("HH:mm:ss.zzz"))), took, statements.count,
+                         statements.ms / 1000, boxes.isEmpty() ? "" : ", box: ",
                          qPrintable(boxes.join(QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).left(300)));
-            for (const QString& s : slowStatements)
+            for (const QString& s : statements.slow)
                 std::fprintf(stderr, "      %s\n", qPrintable(s));
             std::fflush(stderr);
         }

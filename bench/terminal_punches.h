@@ -34,6 +34,48 @@ namespace bench {
 
 constexpr int IdlePunches = 6;
 
+// The statements a connection runs from one Clear() to the next: how many, their time
+// together (a wait for the lock inside one included) and those of `slowMs` or more, told
+// with their values; what a slow step spent outside them went to the program's own work or
+// to a turn given to another writer.
+class StatementTally {
+public:
+    StatementTally(sqlite3* db, double slowMs) : m_db(db), m_slowMs(slowMs)
+    {
+        sqlite3_trace_v2(
+            db, SQLITE_TRACE_PROFILE,
+            [](unsigned, void* context, void* statement, void* ns) {
+                auto* t = static_cast<StatementTally*>(context);
+                const double ms = double(*static_cast<sqlite3_int64*>(ns)) / 1e6;
+                ++t->count;
+                t->ms += ms;
+                if (ms >= t->m_slowMs) {
+                    char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+                    t->slow << QStringLiteral("%1 ms %2").arg(ms, 0, 'f', 0).arg(QString::fromUtf8(sql ? sql : "?").left(160));
+                    sqlite3_free(sql);
+                }
+                return 0;
+            },
+            this);
+    }
+    ~StatementTally() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    StatementTally(const StatementTally&) = delete;
+    StatementTally& operator=(const StatementTally&) = delete;
+    void Clear()
+    {
+        count = 0;
+        ms = 0;
+        slow.clear();
+    }
+    int count = 0;
+    double ms = 0;
+    QStringList slow;
+
+private:
+    sqlite3* m_db;
+    double m_slowMs;
+};
+
 inline bool IsTerminalChild(int argc, char** argv)
 {
     return argc == 5 && std::strcmp(argv[1], "--terminal-punches") == 0;
@@ -100,6 +142,7 @@ inline int RunTerminal(char** argv)
     if (!StartTerminal(file))
         return 1;
     ui::ScopedMsgBoxResponder boxes;
+    StatementTally statements(pindalo::Db().handle(), 100);
     QDateTime at(QDate(2024, 5, 14), QTime(6, 0, 0));
     std::vector<double> idle, run, after;
     int failed = 0, failedAfter = 0;
@@ -113,13 +156,17 @@ inline int RunTerminal(char** argv)
                 QElapsedTimer t;
                 t.start();
                 const QTime began = QTime::currentTime();
+                statements.Clear();
                 if (!punchsave::PunchOnce(sheet, nip, type, at))
                     ++(QFile::exists(mark) ? failedAfter : failed);
                 const double ms = t.nsecsElapsed() / 1e6;
                 (!ready ? idle : QFile::exists(mark) ? after : run).push_back(ms);
                 if (ms >= 700) {
-                    std::fprintf(stderr, "    [terminal: a punch from %s took %.0f ms]\n",
-                                 qPrintable(began.toString(QStringLiteral("HH:mm:ss.zzz"))), ms);
+                    std::fprintf(stderr, "    [terminal: a punch from %s took %.0f ms, %d statements %.0f ms]\n",
+                                 qPrintable(began.toString(QStringLiteral("HH:mm:ss.zzz"))), ms, statements.count,
+                                 statements.ms);
+                    for (const QString& slow : statements.slow)
+                        std::fprintf(stderr, "      %s\n", qPrintable(slow));
                     std::fflush(stderr);
                 }
                 if (!ready && int(idle.size()) == IdlePunches) {

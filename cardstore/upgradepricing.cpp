@@ -261,12 +261,14 @@ Pricing PriceSavedDays(ado::Connection& db, long long after, long long last)
     return priced;
 }
 
-Pricing PriceKeptReach(ado::Connection& db, long long keptAfter, int kept)
+Pricing PriceKeptReach(ado::Connection& db, long long keptAfter, int kept, const QString& nip)
 {
     // Each step prices the days it queued in its own transaction: only those (another
     // program's queued meanwhile are the pricing's), and never more than a step's at once.
     Pricing priced;
-    ExpandKeptReach(db, {}, {keptAfter, keptAfter + kept}, [&](long long after, long long last) {
+    if (nip.isEmpty())
+        return priced;
+    ExpandKeptReach(db, {}, {keptAfter, keptAfter + kept}, nip, [&](long long after, long long last) {
         Inputs inputs(db);
         const Pricing step = PriceQueuedHere(inputs, after, last);
         priced.written += step.written;

@@ -115,8 +115,14 @@ struct Turn {
         (void)!pwrite(fd, &word, sizeof word, offsetof(Words, waiter));
     }
 
-    void clearWord() const
+    // Takes back the word of `waiter`, only while it is his: another writer that said it waits
+    // after him keeps his word (it waits still), so that a writer ending its transaction never
+    // leaves another's wait unsaid to the next one about to begin.
+    void takeBackWordOf(int32_t waiter) const
     {
+        Words words{};
+        if (!read(words) || words.waiter != waiter || words.waitingUntil == 0)
+            return;
         const int64_t none = 0;
         (void)!pwrite(fd, &none, sizeof none, offsetof(Words, waitingUntil));
     }
@@ -293,7 +299,7 @@ void TurnEnded(sqlite3* db)
         return;   // no program ever waited for this file
     if (announced) {
         announced = false;
-        turn->clearWord();
+        turn->takeBackWordOf(int32_t(getpid()));
     }
     if (!turn->bumpAndWake())
         LookAgain(file);

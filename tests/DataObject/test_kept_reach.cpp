@@ -321,3 +321,57 @@ TEST_F(KeptReach, AProgramEndingInsideAStepLosesNothingAndTheNextStartFinishesHi
         ASSERT_EQ(Cards("2417", open.first, QDate(2026, 1, 20)), "20 3000000");
     }
 }
+
+// Between a man's save and the pricing of his reach after it, another program works: its
+// pricing finishes his reach (his January priced: 20 x 160,000 = 3,200,000) and its save of
+// the working day's hours keeps a reach of every employee's January under the id his row had
+// (an id is used again once its row is gone). His save's pricing then finds nothing of his
+// left and leaves that reach whole to the pricing that owns it: it queues and prices none of
+// its days, so 1002's January stays as it was (20 x 150,000 = 3,000,000) until then.
+TEST_F(KeptReach, AMansSaveLeavesAReachKeptUnderHisIdsByAnotherProgramToItsPricing)
+{
+    MakePeriods(Periods::CalendarMonths);
+    Hire(QStringLiteral("1001"), "HRN", 150000, QDate(2025, 11, 1));
+    Hire(QStringLiteral("1002"), "HRN", 150000, QDate(2025, 11, 1));
+    EmptyTheVerdicts(QStringLiteral("VACUUM"));
+    struct Between {
+        std::function<void(Between&)> other;
+        QString hisId, otherId;
+        QStringList ran;
+    } between;
+    between.other = [this](Between& b) {
+        b.hisId = ToolValue(QStringLiteral("select id from QueuedReach where NIP = '1001'"));
+        Tool(QStringLiteral("BEGIN IMMEDIATE; UPDATE TimeCardHeader SET NormalAmount = 160000 WHERE NIP = '1001' AND TCID >= "
+                            "'T20260101'; DELETE FROM QueuedReach WHERE NIP = '1001'; INSERT INTO QueuedReach (Reach, NIP, "
+                            "Shifts, DayFrom, DayTo) VALUES (2, NULL, '', '2026-01-01 00:00:00', '2026-01-21 00:00:00'); COMMIT"));
+        b.otherId = ToolValue(QStringLiteral("select id from QueuedReach where Reach = 2"));
+    };
+    sqlite3* handle = rekamor::SharedConnection()->handle();
+    sqlite3_trace_v2(
+        handle, SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void* statement, void*) {
+            auto* b = static_cast<Between*>(context);
+            const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).simplified();
+            b->ran << sql;
+            // The save is over and its pricing begins: the other program has its turn first.
+            if (b->hisId.isEmpty() && sql.startsWith(QLatin1String("select 1 from QueuedReach where id >"), Qt::CaseInsensitive))
+                b->other(*b);
+            return 0;
+        },
+        &between);
+    Employee e;
+    const bool saved = e.Load(Variant(QStringLiteral("1001"))) && (e.SetGP(160000), e.Save());
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    ASSERT_TRUE(saved);
+    ASSERT_FALSE(between.hisId.isEmpty()) << "his reach was not kept whole by the save";
+    ASSERT_EQ(between.otherId, between.hisId);
+
+    static const QRegularExpression stepped(QStringLiteral("^(update QueuedReach set DayFrom|delete from QueuedReach where id)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    EXPECT_EQ(between.ran.filter(stepped).size(), 0);
+    EXPECT_EQ(ToolValue("select count(*) || ' ' || Reach || ' ' || substr(DayFrom, 1, 10) from QueuedReach"),
+              QStringLiteral("1 2 2026-01-01"));
+    EXPECT_EQ(Count("UpgradeReprice"), 0);
+    EXPECT_EQ(Cards(QStringLiteral("1001"), QDate(2026, 1, 1), QDate(2026, 1, 20)), QStringLiteral("20 3200000"));
+    EXPECT_EQ(Cards(QStringLiteral("1002"), QDate(2026, 1, 1), QDate(2026, 1, 20)), QStringLiteral("20 3000000"));
+}

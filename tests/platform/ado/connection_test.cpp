@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <vector>
@@ -59,6 +60,56 @@ std::pair<int, QString> ErrorOf(F&& f)
         return {e.number(), e.description()};
     }
     return {0, QString()};
+}
+
+// The file's turn, where a waiting writer says so: the process that waits (4 bytes at 4) and,
+// until its transaction ends, the moment it waits until (8 bytes at 8; 0 once it ended).
+struct TurnWord {
+    int32_t pid = 0;
+    int64_t until = 0;
+} __attribute__((packed));
+
+QByteArray TurnPath(const TempDatabase& db)
+{
+    return QFile::encodeName(QFileInfo(db.path()).canonicalFilePath()) + "-turn";
+}
+
+TurnWord ReadTurnWord(const QByteArray& turnPath)
+{
+    TurnWord word;
+    const int fd = ::open(turnPath.constData(), O_RDONLY);
+    if (fd < 0 || pread(fd, &word, sizeof word, 4) != ssize_t(sizeof word))
+        word = TurnWord{};
+    if (fd >= 0)
+        ::close(fd);
+    return word;
+}
+
+// The table both writers of the turn tests write to.
+void MakeTableL(const TempDatabase& db)
+{
+    Connection setup;
+    setup.Open(db.connectionString());
+    setup.Execute("CREATE TABLE L (id INTEGER PRIMARY KEY AUTOINCREMENT, who TEXT)");
+}
+
+// Another program on the file: a process of its own whose connection is open and has read
+// table L before it does `work`; it ends with 0 when the work went well (true, no error).
+pid_t OtherProgram(const TempDatabase& db, const std::function<bool(Connection&)>& work)
+{
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    int code = 0;
+    try {
+        Connection conn;
+        conn.Open(db.connectionString());
+        conn.Execute("SELECT count(*) FROM L");
+        code = work(conn) ? 0 : 1;
+    } catch (...) {
+        code = 1;
+    }
+    _exit(code);
 }
 
 } // namespace
@@ -609,65 +660,38 @@ TEST(AdoConcurrency, AWriteWaitsOutALockHeldForSecondsAndThenGoesThrough)
 TEST(AdoConcurrency, ALongJobGivesAWaitingWriterTheLockAtItsNextTransaction)
 {
     TempDatabase db;
-    {
-        Connection setup;
-        setup.Open(db.connectionString());
-        setup.Execute("CREATE TABLE L (id INTEGER PRIMARY KEY AUTOINCREMENT, who TEXT)");
-    }
+    MakeTableL(db);
     constexpr int Waits = 3;
     int go[2], ready[2];
     ASSERT_EQ(pipe(go), 0);
     ASSERT_EQ(pipe(ready), 0);
     // The waiter: its connection open and its tables read, it writes one row each time it
     // is told to, while the job holds the lock.
-    const pid_t waiter = fork();
+    const pid_t waiter = OtherProgram(db, [&](Connection& conn) {
+        char word = 1;
+        if (write(ready[1], &word, 1) != 1)
+            return false;
+        for (int w = 0; w < Waits && read(go[0], &word, 1) == 1; ++w)
+            conn.Execute("INSERT INTO L (who) VALUES ('waiter')");
+        return true;
+    });
     ASSERT_NE(waiter, -1);
-    if (waiter == 0) {
-        int code = 0;
-        try {
-            Connection conn;
-            conn.Open(db.connectionString());
-            conn.Execute("SELECT count(*) FROM L");
-            char word = 1;
-            if (write(ready[1], &word, 1) != 1)
-                _exit(1);
-            for (int w = 0; w < Waits && read(go[0], &word, 1) == 1; ++w)
-                conn.Execute("INSERT INTO L (who) VALUES ('waiter')");
-        } catch (...) {
-            code = 1;
-        }
-        _exit(code);
-    }
-    // The file's turn, where a waiting writer says so: the process that waits (4 bytes at 4)
-    // and, until its transaction ends, the moment it waits until (8 bytes at 8; 0 once it ended).
-    const QByteArray turnPath = QFile::encodeName(QFileInfo(db.path()).canonicalFilePath()) + "-turn";
-    struct Word {
-        int32_t pid = 0;
-        int64_t until = 0;
-    } __attribute__((packed));
-    const auto turnWord = [&] {
-        Word word;
-        const int fd = ::open(turnPath.constData(), O_RDONLY);
-        if (fd >= 0 && pread(fd, &word, sizeof word, 4) != ssize_t(sizeof word))
-            word = Word{};
-        if (fd >= 0)
-            ::close(fd);
-        return word;
-    };
+    const QByteArray turnPath = TurnPath(db);
+    const auto turnWord = [&] { return ReadTurnWord(turnPath); };
     char readyWord = 0;
     ASSERT_EQ(read(ready[0], &readyWord, 1), 1);   // the waiter's connection open
     Connection job;
     job.Open(db.connectionString());
     bool waited = true;
     for (int w = 0; w < Waits && waited; ++w) {
-        const Word before = turnWord();
+        const TurnWord before = turnWord();
         job.BeginTrans();
         job.Execute("INSERT INTO L (who) VALUES ('job')");
         const char word = 1;
         ASSERT_EQ(write(go[1], &word, 1), 1);
         // The job's transaction goes on until the waiter says it waits anew (or has given up).
         const auto saysItWaits = [&] {
-            const Word now = turnWord();
+            const TurnWord now = turnWord();
             return now.pid == waiter && now.until != 0 && now.until != before.until;
         };
         while (!(waited = saysItWaits()) && waitpid(waiter, nullptr, WNOHANG) == 0)
@@ -706,6 +730,74 @@ TEST(AdoConcurrency, ALongJobGivesAWaitingWriterTheLockAtItsNextTransaction)
     EXPECT_EQ(order.back(), QStringLiteral("job"));
     for (int i = 1; i < order.size(); ++i)
         EXPECT_FALSE(order[i] == QStringLiteral("waiter") && order[i - 1] == QStringLiteral("waiter")) << i;
+}
+
+// Three writers on one file, as at a site: a long job, a clerk's save and a punch. The save
+// waited for the job's transaction and then holds the lock; meanwhile the punch says it waits.
+// When the save's transaction ends it takes back only its own word: the punch's stays, so the
+// job's next transaction gives the punch its turn (a word taken back by another writer's end
+// left the punch to lose the lock to the job and the clerk, one transaction after another).
+TEST(AdoConcurrency, AWriterEndingItsTransactionLeavesTheWordOfAnotherThatWaits)
+{
+    TempDatabase db;
+    MakeTableL(db);
+    const QByteArray turnPath = TurnPath(db);
+    const auto turnWord = [&] { return ReadTurnWord(turnPath); };
+    int ready[2], start[2], holds[2], go[2];
+    for (int* p : {ready, start, holds, go})
+        ASSERT_EQ(pipe(p), 0);
+    // The clerk's save (its connection open before the job's): told to start, it waits for
+    // the job's lock, writes, says so, and commits when told.
+    const pid_t clerk = OtherProgram(db, [&](Connection& conn) {
+        char word = 1;
+        if (write(ready[1], &word, 1) != 1 || read(start[0], &word, 1) != 1)
+            return false;
+        conn.BeginTrans();
+        conn.Execute("INSERT INTO L (who) VALUES ('clerk')");
+        if (write(holds[1], &word, 1) != 1 || read(go[0], &word, 1) != 1)
+            return false;
+        conn.CommitTrans();
+        return true;
+    });
+    ASSERT_NE(clerk, -1);
+    char word = 0;
+    ASSERT_EQ(read(ready[0], &word, 1), 1);
+    Connection job;
+    job.Open(db.connectionString());
+    job.BeginTrans();
+    job.Execute("INSERT INTO L (who) VALUES ('job')");
+    ASSERT_EQ(write(start[1], &word, 1), 1);
+    // The clerk has said it waits; the job ends and the clerk takes the lock.
+    for (int i = 0; i < 10000 && turnWord().pid != clerk; ++i)
+        usleep(1000);
+    EXPECT_EQ(turnWord().pid, clerk);
+    job.CommitTrans();
+    ASSERT_EQ(read(holds[0], &word, 1), 1);
+    // The punch (this process) says it waits while the clerk holds the lock.
+    const TurnWord punch{int32_t(getpid()), 987654321};
+    {
+        const int fd = ::open(turnPath.constData(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(pwrite(fd, &punch, sizeof punch, 4), ssize_t(sizeof punch));
+        ::close(fd);
+    }
+    ASSERT_EQ(write(go[1], &word, 1), 1);
+    int status = 0;
+    waitpid(clerk, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const TurnWord after = turnWord();
+    EXPECT_EQ(after.pid, punch.pid);
+    EXPECT_EQ(after.until, punch.until);
+    QStringList order;
+    Recordset rs;
+    rs.Open("SELECT who FROM L ORDER BY id", job, adOpenForwardOnly, adLockReadOnly);
+    for (; !rs.Eof(); rs.MoveNext())
+        order << rs[0].Value().toString();
+    EXPECT_EQ(order, QStringList({QStringLiteral("job"), QStringLiteral("clerk")}));
+    for (int* p : {ready, start, holds, go}) {
+        close(p[0]);
+        close(p[1]);
+    }
 }
 
 TEST_F(AdoTest, TheLastRepresentableMomentIsStoredAndReadAsADate)
