@@ -85,17 +85,24 @@ protected:
         Tool(sql);
         m_boxes.ClearCalls();
     }
-    // The clerk's save of `nip`'s new GP, with the statements it ran (values bound).
-    QStringList SaveGP(const QString& nip, double gp)
+    // The clerk's save of `nip`'s new GP, with the statements it ran (values bound); each is
+    // shown to `before` as it begins (another program may act there).
+    QStringList SaveGP(const QString& nip, double gp, const std::function<void(const QString&)>& before = {})
     {
-        QStringList ran;
+        struct Ran {
+            QStringList sql;
+            const std::function<void(const QString&)>& before;
+        } ran{{}, before};
         sqlite3* handle = rekamor::SharedConnection()->handle();
         sqlite3_trace_v2(
             handle, SQLITE_TRACE_STMT,
             [](unsigned, void* context, void* statement, void*) {
+                auto* r = static_cast<Ran*>(context);
                 char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-                *static_cast<QStringList*>(context) << QString::fromUtf8(sql).simplified();
+                r->sql << QString::fromUtf8(sql).simplified();
                 sqlite3_free(sql);
+                if (r->before)
+                    r->before(r->sql.back());
                 return 0;
             },
             &ran);
@@ -103,7 +110,7 @@ protected:
         const bool saved = e.Load(Variant(nip)) && (e.SetGP(gp), e.Save());
         sqlite3_trace_v2(handle, 0, nullptr, nullptr);
         EXPECT_TRUE(saved) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
-        return ran;
+        return ran.sql;
     }
     // The statements of the transactions among `ran` that were committed (a savepoint's undoing
     // is not followed: its statements count as written).
@@ -150,6 +157,14 @@ protected:
 
     std::vector<Period> m_periods;
 };
+
+// A step of a kept reach among a save's statements: its row moved on or taken out.
+const QRegularExpression& Stepped()
+{
+    static const QRegularExpression stepped(QStringLiteral("^(update QueuedReach set DayFrom|delete from QueuedReach where id)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return stepped;
+}
 
 class KeptReachOfAPayType : public KeptReach, public ::testing::WithParamInterface<Periods> {};
 
@@ -202,10 +217,8 @@ TEST_P(KeptReachOfAPayType, AWageRaisedWithTheVerdictsEmptiedPricesEachUnpaidDay
 
         const QStringList ran = SaveGP(c.nip, c.raised);
         static const QRegularExpression kept(QStringLiteral("^insert into QueuedReach"), QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression stepped(QStringLiteral("^(update QueuedReach set DayFrom|delete from QueuedReach where id)"),
-                                                QRegularExpression::CaseInsensitiveOption);
         EXPECT_EQ(ran.filter(kept).size(), 1);
-        EXPECT_EQ(ran.filter(stepped).size(), 3);   // 400 cards, 400, then the other 12
+        EXPECT_EQ(ran.filter(Stepped()).size(), 3);   // 400 cards, 400, then the other 12
         // The words name his two newest paid periods the save tried and the 24 older ones he
         // was paid for as "periode sebelumnya": every one keeps its price.
         ASSERT_GE(m_boxes.Count(), 1);
@@ -334,41 +347,21 @@ TEST_F(KeptReach, AMansSaveLeavesAReachKeptUnderHisIdsByAnotherProgramToItsPrici
     Hire(QStringLiteral("1001"), "HRN", 150000, QDate(2025, 11, 1));
     Hire(QStringLiteral("1002"), "HRN", 150000, QDate(2025, 11, 1));
     EmptyTheVerdicts(QStringLiteral("VACUUM"));
-    struct Between {
-        std::function<void(Between&)> other;
-        QString hisId, otherId;
-        QStringList ran;
-    } between;
-    between.other = [this](Between& b) {
-        b.hisId = ToolValue(QStringLiteral("select id from QueuedReach where NIP = '1001'"));
+    // The save is over and its pricing begins: the other program has its turn first.
+    QString hisId, otherId;
+    const QStringList ran = SaveGP(QStringLiteral("1001"), 160000, [&](const QString& sql) {
+        if (!hisId.isEmpty() || !sql.startsWith(QLatin1String("select 1 from QueuedReach where id >"), Qt::CaseInsensitive))
+            return;
+        hisId = ToolValue(QStringLiteral("select id from QueuedReach where NIP = '1001'"));
         Tool(QStringLiteral("BEGIN IMMEDIATE; UPDATE TimeCardHeader SET NormalAmount = 160000 WHERE NIP = '1001' AND TCID >= "
                             "'T20260101'; DELETE FROM QueuedReach WHERE NIP = '1001'; INSERT INTO QueuedReach (Reach, NIP, "
                             "Shifts, DayFrom, DayTo) VALUES (2, NULL, '', '2026-01-01 00:00:00', '2026-01-21 00:00:00'); COMMIT"));
-        b.otherId = ToolValue(QStringLiteral("select id from QueuedReach where Reach = 2"));
-    };
-    sqlite3* handle = rekamor::SharedConnection()->handle();
-    sqlite3_trace_v2(
-        handle, SQLITE_TRACE_STMT,
-        [](unsigned, void* context, void* statement, void*) {
-            auto* b = static_cast<Between*>(context);
-            const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).simplified();
-            b->ran << sql;
-            // The save is over and its pricing begins: the other program has its turn first.
-            if (b->hisId.isEmpty() && sql.startsWith(QLatin1String("select 1 from QueuedReach where id >"), Qt::CaseInsensitive))
-                b->other(*b);
-            return 0;
-        },
-        &between);
-    Employee e;
-    const bool saved = e.Load(Variant(QStringLiteral("1001"))) && (e.SetGP(160000), e.Save());
-    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
-    ASSERT_TRUE(saved);
-    ASSERT_FALSE(between.hisId.isEmpty()) << "his reach was not kept whole by the save";
-    ASSERT_EQ(between.otherId, between.hisId);
+        otherId = ToolValue(QStringLiteral("select id from QueuedReach where Reach = 2"));
+    });
+    ASSERT_FALSE(hisId.isEmpty()) << "his reach was not kept whole by the save";
+    ASSERT_EQ(otherId, hisId);
 
-    static const QRegularExpression stepped(QStringLiteral("^(update QueuedReach set DayFrom|delete from QueuedReach where id)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    EXPECT_EQ(between.ran.filter(stepped).size(), 0);
+    EXPECT_EQ(ran.filter(Stepped()).size(), 0);
     EXPECT_EQ(ToolValue("select count(*) || ' ' || Reach || ' ' || substr(DayFrom, 1, 10) from QueuedReach"),
               QStringLiteral("1 2 2026-01-01"));
     EXPECT_EQ(Count("UpgradeReprice"), 0);
