@@ -74,8 +74,8 @@ void TellPriced(const cardstore::Pricing& priced)
     if (priced.keptAfter >= 0) {
         // One employee's reach kept whole: his cards are a moment's work, read and priced here
         // once the save is over.
-        rekamor::WorkAfterSave([after = priced.keptAfter, kept = priced.kept, nip = priced.keptOf] {
-            return cardstore::SavedWords(cardstore::PriceKeptReach(*rekamor::SharedConnection(), after, kept, nip))
+        rekamor::WorkAfterSave([after = priced.keptAfter, kept = priced.kept] {
+            return cardstore::SavedWords(cardstore::PriceKeptReach(*rekamor::SharedConnection(), after, kept))
                 .join(QLatin1Char('\n'));
         });
     } else if (priced.queued > 0 && priced.queued <= cardstore::QueuedAbove && priced.queuedAfter >= 0) {

@@ -202,8 +202,7 @@ struct Pricing {
     long long queuedAfter = -1;  // of a few (QueuedAbove at most), left to be priced after the save: its
                                  // own are the ids after this (PriceSavedDays); -1 for none
     long long keptAfter = -1;   // one employee's reach kept whole by the save (RuleInputSaved): its rows
-    int kept = 0;               // of table QueuedReach are the `kept` ids after this (PriceKeptReach),
-    QString keptOf;             // those of this employee (NIP) among them
+    int kept = 0;               // of table QueuedReach are the `kept` ids after this (PriceKeptReach)
     bool refused = false;   // the verb refused the change (problems say why) and wrote nothing
 };
 
@@ -872,14 +871,13 @@ UpgradePricing PriceUpgradedDays(ado::Connection& db, const PricingPace& pace = 
 // never refused for them, and a payroll run of their period is refused while they wait
 // (QueuedDaysRefusal). With no transaction open.
 Pricing PriceSavedDays(ado::Connection& db, long long after, long long last);
-// The reach one employee's save kept whole (RuleInputSaved's `keptAfter`, `kept` and `keptOf`)
-// put in the queue a few days at a time (his cards only) and those days priced as
-// PriceSavedDays prices a save's few: his history read after the save, each paid day keeping
-// its price. What a stop leaves stays kept for the next pricing. Only a row of his reach is
-// taken: the pricing of another program may have finished the save's rows meanwhile and
-// another save kept a reach under the same ids, which is that pricing's. With no transaction
-// open.
-Pricing PriceKeptReach(ado::Connection& db, long long keptAfter, int kept, const QString& nip);
+// The reach one employee's save kept whole (RuleInputSaved's `keptAfter` and `kept`) put in the
+// queue a few days at a time (his cards only) and those days priced as PriceSavedDays prices
+// a save's few: his history read after the save, each paid day keeping its price. What a stop
+// leaves stays kept for the next pricing; what another program's pricing finished meanwhile
+// is gone (the queue gives no id twice, so the ids name his rows or none). With no
+// transaction open.
+Pricing PriceKeptReach(ado::Connection& db, long long keptAfter, int kept);
 // The refusal of a payroll run of period `code` (days `first` to `last`) while days of it wait
 // in the queue of days to price (an upgrade's, or a save's above QueuedAbove days): "Periode
 // 202603 masih punya 1200 hari kartu absen yang menunggu dihitung ulang ..."; empty when none

@@ -803,7 +803,6 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
     if (const std::vector<SpanReach> his = OneEmployeesKeptWhole(periods, spans, change); !his.empty()) {
         result.keptAfter = LastKept(db);
         result.kept = int(his.size());
-        result.keptOf = OneEmployeeOf(change);
         KeepReach(db, change, his);
         GuardRuns(db, periods, after, change, his);
         return result;
@@ -839,7 +838,7 @@ QStringList RuleInputWords(Inputs& inputs, const RuleInputChange& change)
 namespace detail {
 
 long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& going, std::pair<long long, long long> ids,
-                          const QString& nip, const std::function<void(long long after, long long last)>& price)
+                          const std::function<void(long long after, long long last)>& price)
 {
     // A step of a few days, more while they are quick and fewer when slow: each step is a
     // short write, so a punch or another clerk's save goes between two of them.
@@ -849,13 +848,8 @@ long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& goin
     constexpr int OneEmployeesStep = 400;
     int days = 1;
     long long queued = 0;
-    ado::Parameters within{Variant(double(ids.first)), Variant(double(ids.second))};
-    // One employee's own reach (Reach 0, his NIP alone): an id is used again once its row is
-    // gone, so the ids alone may name another save's reach.
-    const QString whose = nip.isEmpty() ? QString() : QStringLiteral(" and Reach = 0 and NIP = ?");
-    if (!nip.isEmpty())
-        within.push_back(Variant(nip));
-    if (Rows(db, QStringLiteral("select 1 from QueuedReach where id > ? and id <= ?%1 limit 1").arg(whose), within).empty())
+    const ado::Parameters within{Variant(double(ids.first)), Variant(double(ids.second))};
+    if (Rows(db, QStringLiteral("select 1 from QueuedReach where id > ? and id <= ? limit 1"), within).empty())
         return 0;   // nothing kept: nothing shown
     for (;;) {
         if (going && !going())
@@ -864,8 +858,7 @@ long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& goin
         step.start();
         ado::Transaction transaction(db);
         const std::vector<KeptReach> first =
-            KeptReaches(db, QStringLiteral("where id = (select min(id) from QueuedReach where id > ? and id <= ?%1)").arg(whose),
-                        within);
+            KeptReaches(db, QStringLiteral("where id = (select min(id) from QueuedReach where id > ? and id <= ?)"), within);
         if (first.empty()) {
             transaction.Commit();
             break;

@@ -74,13 +74,10 @@ Pricing PriceQueuedHere(Inputs& inputs, long long after, long long last = std::n
 // program stopped meanwhile leaves the rest kept for the next pricing. Outside any
 // transaction of the caller; `going`, asked before each step, stops it with false. Gives how
 // many days it queued. With `ids`, the rows of those ids only (after the first, up to the
-// second: a save's own); with `nip`, of those only the reach of that one employee (ids are
-// given again once their rows are gone: a save's own are told by whose they are); with
-// `price`, each step's queued days (their ids after `after` up to `last`) are priced by it in
-// the step's transaction.
+// second: a save's own, the queue giving no id twice); with `price`, each step's queued days
+// (their ids after `after` up to `last`) are priced by it in the step's transaction.
 long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& going = {},
                           std::pair<long long, long long> ids = {0, std::numeric_limits<long long>::max()},
-                          const QString& nip = QString(),
                           const std::function<void(long long after, long long last)>& price = {});
 // Keeps the days with cards of the employees `nips` (a few thousand at most) from `first` to
 // `last` as one reach kept whole, put in the queue by ExpandKeptReach like a save's: the days

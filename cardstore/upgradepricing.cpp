@@ -121,10 +121,14 @@ long long RowsUpTo(ado::Connection& db, const QString& sql, const ado::Parameter
 
 namespace {
 
+// The last id the queue `table` gave, its row gone or not: the next row takes the one after it.
 long long LastId(ado::Connection& db, const QString& table)
 {
-    const auto last = Rows(db, QStringLiteral("select max(id) from %1").arg(table));
-    return last.empty() ? 0 : static_cast<long long>(NumberOf(last[0][0]));
+    const auto last = Rows(db,
+                           QStringLiteral("select (select seq from sqlite_sequence where name = ?), (select max(id) from %1)")
+                               .arg(table),
+                           {Variant(table)});
+    return last.empty() ? 0 : static_cast<long long>(std::max(NumberOf(last[0][0]), NumberOf(last[0][1])));
 }
 
 } // namespace
@@ -261,14 +265,12 @@ Pricing PriceSavedDays(ado::Connection& db, long long after, long long last)
     return priced;
 }
 
-Pricing PriceKeptReach(ado::Connection& db, long long keptAfter, int kept, const QString& nip)
+Pricing PriceKeptReach(ado::Connection& db, long long keptAfter, int kept)
 {
     // Each step prices the days it queued in its own transaction: only those (another
     // program's queued meanwhile are the pricing's), and never more than a step's at once.
     Pricing priced;
-    if (nip.isEmpty())
-        return priced;
-    ExpandKeptReach(db, {}, {keptAfter, keptAfter + kept}, nip, [&](long long after, long long last) {
+    ExpandKeptReach(db, {}, {keptAfter, keptAfter + kept}, [&](long long after, long long last) {
         Inputs inputs(db);
         const Pricing step = PriceQueuedHere(inputs, after, last);
         priced.written += step.written;

@@ -410,9 +410,10 @@ CREATE TABLE UpgradeNotice (
 -- The employee-days whose inputs an upgrade of the file changed (a card's or an overtime
 -- line's NIP read as the employee it names, an overtime line without a window of time that
 -- now orders no overtime), each priced again by the desktop program's next
--- start, whichever program upgraded the file, and then removed.
+-- start, whichever program upgraded the file, and then removed. A save's own queued days are
+-- the ids after the last one it read: an id is never given again once its row is gone.
 CREATE TABLE UpgradeReprice (
-    id          INTEGER PRIMARY KEY,
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
     NIP         TEXT COLLATE NOCASE,
     Tanggal     DATETIME
 );
@@ -424,8 +425,10 @@ CREATE TABLE UpgradeReprice (
 -- reaches DayTo. A row left by a program stopped meanwhile goes on at the next pricing.
 -- Reach: 0 the days with cards (of NIP only when given, or of the NIPs one a line), 1 the days planned on the shifts
 -- Shifts (codes, one a line) or whose cards name them, 2 the days whose plan names no shift.
+-- As in UpgradeReprice, an id is never given again: a save's own rows are the ids after the
+-- last one it read.
 CREATE TABLE QueuedReach (
-    id          INTEGER PRIMARY KEY,
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
     Reach       INTEGER NOT NULL,
     NIP         TEXT COLLATE NOCASE,
     Shifts      TEXT,

@@ -630,6 +630,9 @@ const std::vector<Step>& ProgramSteps()
         // A save whose change reaches many days keeps that reach in one row, put in the queue
         // of days to price a few days at a time after the save (QueuedReach).
         {19, {}, {QStringLiteral("QueuedReach")}, {}},
+        // The two queues give an id once only: a save's own rows, the ids after the last it
+        // read, are never another's that took an id given back meanwhile.
+        {20, {}, {QStringLiteral("UpgradeReprice"), QStringLiteral("QueuedReach")}, {}},
     };
     return steps;
 }
@@ -1453,6 +1456,10 @@ std::optional<ErrorEntry> BringToNewestLayout(sqlite3* handle, const QString& pa
                                               [&read](const QString& t) { return read.contains(t, Qt::CaseInsensitive); });
         if (triggersAwry || triggersMade || verdictsRead)
             file.exec(QStringLiteral("DELETE FROM %1").arg(Quoted(KeptVerdicts())));
+        // A step's insert of no rows into a table that gives each id once leaves the engine's
+        // count of it at 0, which says no more than no count: taken out, so a file reads as
+        // the programs made it.
+        file.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE seq = 0"));
         file.exec(QStringLiteral("DROP TABLE temp.upgrade_from"));
         file.exec(QStringLiteral("UPDATE UpgradeNotice SET Backup = %1 WHERE Backup IS NULL").arg(QuoteText(backup)));
         if (const QString difference = Difference(file, layout); !difference.isEmpty()) {

@@ -337,11 +337,11 @@ TEST_F(KeptReach, AProgramEndingInsideAStepLosesNothingAndTheNextStartFinishesHi
 
 // Between a man's save and the pricing of his reach after it, another program works: its
 // pricing finishes his reach (his January priced: 20 x 160,000 = 3,200,000) and its save of
-// the working day's hours keeps a reach of every employee's January under the id his row had
-// (an id is used again once its row is gone). His save's pricing then finds nothing of his
-// left and leaves that reach whole to the pricing that owns it: it queues and prices none of
-// its days, so 1002's January stays as it was (20 x 150,000 = 3,000,000) until then.
-TEST_F(KeptReach, AMansSaveLeavesAReachKeptUnderHisIdsByAnotherProgramToItsPricing)
+// the working day's hours keeps a reach of every employee's January, under an id of its own
+// (the queue gives none twice, his row gone or not). His save's pricing then finds nothing of
+// his left and leaves that reach whole to the pricing that owns it: it queues and prices none
+// of its days, so 1002's January stays as it was (20 x 150,000 = 3,000,000) until then.
+TEST_F(KeptReach, AMansSaveLeavesAReachAnotherProgramKeptMeanwhileToItsPricing)
 {
     MakePeriods(Periods::CalendarMonths);
     Hire(QStringLiteral("1001"), "HRN", 150000, QDate(2025, 11, 1));
@@ -359,7 +359,7 @@ TEST_F(KeptReach, AMansSaveLeavesAReachKeptUnderHisIdsByAnotherProgramToItsPrici
         otherId = ToolValue(QStringLiteral("select id from QueuedReach where Reach = 2"));
     });
     ASSERT_FALSE(hisId.isEmpty()) << "his reach was not kept whole by the save";
-    ASSERT_EQ(otherId, hisId);
+    ASSERT_GT(otherId.toLongLong(), hisId.toLongLong());
 
     EXPECT_EQ(ran.filter(Stepped()).size(), 0);
     EXPECT_EQ(ToolValue("select count(*) || ' ' || Reach || ' ' || substr(DayFrom, 1, 10) from QueuedReach"),

@@ -939,3 +939,36 @@ INSERT INTO PaidPeriod (DayFirst, DayAfter, IdFirst, IdAfter, Closed) VALUES
         EXPECT_EQ(Value(withBody, left), c.left);
     }
 }
+
+// A file of layout 19 holding queued days of a save, its last row priced and gone (id 3 of
+// UpgradeReprice, id 2 of QueuedReach). The upgrade keeps every queued row, and from there
+// on an id is given once only: the next row after the last one's removal takes a new id, so
+// the ids after a save's last read are its own rows whatever another program priced meanwhile.
+TEST(LayoutUpgrade, TheQueuesOfDaysToPriceKeepTheirRowsAndNeverGiveAnIdTwice)
+{
+    const struct {
+        const char* table;
+        const char* row;
+        int rows;
+        const char* kept;   // the ids left after the last one's removal
+    } cases[] = {
+        {"UpgradeReprice", "(NIP, Tanggal) VALUES ('1001', '2026-01-07 00:00:00')", 3, "1 2"},
+        {"QueuedReach", "(Reach, NIP, Shifts, DayFrom, DayTo) VALUES (0, '1001', '', '2026-01-01 00:00:00', "
+                        "'2026-01-21 00:00:00')",
+         2, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        QTemporaryDir dir;
+        const QString insert = QStringLiteral("INSERT INTO %1 %2;").arg(c.table, c.row);
+        const QString path = OldFile(dir, "44f5c20", insert.repeated(c.rows));
+        ASSERT_TRUE(RunSql(path, QStringLiteral("PRAGMA user_version = 19; DELETE FROM %1 WHERE id = (SELECT max(id) FROM %1)")
+                                     .arg(c.table)));
+        EXPECT_EQ(OpenVerdict(path), QString());
+        EXPECT_EQ(Value(path, QStringLiteral("SELECT group_concat(id, ' ') FROM (SELECT id FROM %1 ORDER BY id)").arg(c.table)),
+                  c.kept);
+        const QString last = Value(path, QStringLiteral("SELECT max(id) FROM %1").arg(c.table));
+        ASSERT_TRUE(RunSql(path, QStringLiteral("DELETE FROM %1 WHERE id = %2; %3").arg(c.table, last, insert)));
+        EXPECT_EQ(Value(path, QStringLiteral("SELECT max(id) FROM %1").arg(c.table)), QString::number(last.toInt() + 1));
+    }
+}
