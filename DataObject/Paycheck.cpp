@@ -882,6 +882,7 @@ void Paycheck::PrepareSave()
     static const int periodEnd = Definition().IndexOf(QStringLiteral("PeriodEnd"));
     // The period the row was read with, and the one it is saved with.
     const QString stored = HasStoredKey() && !LoadedValue(payPeriod).isEmpty() ? LoadedValue(payPeriod).toString() : QString();
+    m_keepsDays = false;
     if (IsDeleted()) {
         RefuseStruckRowsChanged({this});
         m_leaving = std::make_shared<LeavingRows>(ReadLeavingRows(QStringLiteral("where SalaryNo=?"), {OldKey()}));
@@ -953,6 +954,7 @@ void Paycheck::PrepareSave()
             if (const rekamor::Variant date = rs[column].Value(); !date.isNull() && !date.isEmpty())
                 Put(field, rekamor::Variant(date.toDate()));
     rs.Close();
+    m_keepsDays = MadeAtSave(*this);
     TakeCardFiguresAtSave(*this, m_cardsTaken.get());
     TakeEmployedDaysAtSave(*this, m_employedDaysTaken.get());
     RefuseAmountsBeyondAPayCheck(*this);
@@ -976,6 +978,11 @@ void Paycheck::SaveChildren()
 {
     if (IsDeleted() && m_leaving)
         Left(std::move(*std::exchange(m_leaving, nullptr)));
+    // A pay check made by hand pays its days as its cards stand at its save: kept so.
+    if (!IsDeleted() && std::exchange(m_keepsDays, false))
+        cardstore::KeepPaidDays(*rekamor::SharedConnection(),
+                                QStringLiteral("p.SalaryNo = ?1 AND ") + cardrule::FinishedPayCheckSql(QStringLiteral("p")),
+                                {QString::number(SalaryNo())});
 }
 
 std::function<void()> Paycheck::RowsLeaving(const QString& clause)

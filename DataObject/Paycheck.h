@@ -214,6 +214,7 @@ private:
     std::vector<const Paycheck*> m_struck;         // a list's struck pay checks, as read, for RowsLeaving
     std::shared_ptr<const cardstore::CardSums> m_cardsTaken;   // the sums TakeCards last put
     bool m_cardsGo = false;                        // SetCardsGoWithDelete
+    bool m_keepsDays = false;                      // made by hand at this save: its days kept at SaveChildren
     std::shared_ptr<const Values> m_employedDaysTaken;         // what TookFromEmployee last kept
     friend class PayCheckList;
 };

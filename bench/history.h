@@ -11,6 +11,7 @@
 //   bench::AddHistory(path, nips, QDate(2017, 1, 1), QDate(2024, 1, 1));   // 7 years before January 2024
 
 #include "cardrule.h"
+#include "ado/layout.h"
 
 #include <QDate>
 #include <QFile>
@@ -122,6 +123,8 @@ inline bool AddHistory(const QString& path, const QStringList& nips, const QDate
                        QByteArray::number(absent[size_t(e)]), QByteArray::number(days / 3), salary, meal,
                        QByteArray::number(days / 3 * 32000), salary, salary});
         }
+        // What each pay check paid for each of its days, kept as the run keeps it.
+        ok = ok && Exec(db, ado::KeepPaidDaysSql(QStringLiteral("p.PayPeriod = '%1'").arg(QString::fromUtf8(code))).toUtf8().constData());
         ok = ok && Exec(db, "COMMIT");
     }
     ok = ok && Exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");

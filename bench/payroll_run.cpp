@@ -75,7 +75,8 @@ QString Nip(int i)
 // The bare engine per employee, doing what a bare program must and no more: his cards of the
 // period read by one prepared statement through the (NIP, TCID) index, their numbers summed
 // and their statuses counted as the engine hands them over, and one pay-check row with every
-// column the run writes inserted and committed in a transaction of its own (prepared once,
+// column the run writes inserted, with a row of what it paid for each of its days (as the
+// cards were read), and committed in a transaction of its own (prepared once,
 // the commit synced as the library's). The employees (their NIP and the figures a pay check
 // takes from them) are read once before. The run goes on by steps (the employees up to a
 // count); its time is the sum of its steps'. Ok() is false once a step failed.
@@ -97,8 +98,11 @@ public:
         sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_exec(m_db, "PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
         sqlite3_busy_timeout(m_db, 10000);
-        m_cards = Prepare("SELECT Status, NormalAmount, OTHours, TotalUangMakan, OTAmount FROM TimeCardHeader "
+        m_cards = Prepare("SELECT Status, NormalAmount, OTHours, TotalUangMakan, OTAmount, TCID FROM TimeCardHeader "
                           "WHERE NIP = ? AND TCID >= ? AND TCID < ? ORDER BY NIP, TCID");
+        // What the pay check paid for each of its days, a row per day as its cards were read.
+        m_day = Prepare("INSERT INTO PaycheckDay (SalaryNo, Tanggal, TCID, NormalAmount, TotalUangMakan, OTHours, OTAmount) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?)");
         // The columns the library writes: all but the counter.
         const char* columns = "PaycheckNo, EmployeeID, Dept, Divisi, EmpLevel, AccountNo, PayDate, PeriodStart, PeriodEnd, "
                               "PayPeriod, PayType, Position, BJabatanG, DayAlpha, DayIjinK, DayIjinP, DayIN, DaySDSK, DaySTSK, "
@@ -112,7 +116,7 @@ public:
         m_insert = Prepare(QByteArray("INSERT INTO Paycheck (") + columns + ") VALUES (" + marks + ")");
         m_begin = Prepare("BEGIN IMMEDIATE");
         m_commit = Prepare("COMMIT");
-        m_ok = m_cards && m_insert && m_begin && m_commit;
+        m_ok = m_cards && m_day && m_insert && m_begin && m_commit;
         // The employees, read once.
         sqlite3_stmt* staff = Prepare("SELECT NIP, Dept, GP, TJabatan, TTransport, EmpType FROM Employee ORDER BY NIP");
         m_ok = m_ok && staff;
@@ -126,7 +130,7 @@ public:
     }
     ~BarePayroll()
     {
-        for (sqlite3_stmt* st : {m_cards, m_insert, m_begin, m_commit})
+        for (sqlite3_stmt* st : {m_cards, m_day, m_insert, m_begin, m_commit})
             sqlite3_finalize(st);
         sqlite3_close(m_db);
     }
@@ -186,7 +190,13 @@ private:
         Bind(m_cards, 3, m_afterDay);
         double salary = 0, overtimeHours = 0, meal = 0, overtimePay = 0;
         int cards = 0, in = 0, alpha = 0;
+        m_days.clear();
         while (sqlite3_step(m_cards) == SQLITE_ROW) {
+            const char* id = reinterpret_cast<const char*>(sqlite3_column_text(m_cards, 5));
+            const QByteArray tcid(id, sqlite3_column_bytes(m_cards, 5));
+            m_days.push_back({tcid.mid(1, 4) + "-" + tcid.mid(5, 2) + "-" + tcid.mid(7, 2), tcid,
+                              sqlite3_column_double(m_cards, 1), sqlite3_column_double(m_cards, 3),
+                              sqlite3_column_double(m_cards, 2), sqlite3_column_double(m_cards, 4)});
             const char* status = reinterpret_cast<const char*>(sqlite3_column_text(m_cards, 0));
             in += status && std::strcmp(status, "OUT") == 0;
             alpha += status && std::strcmp(status, "A") == 0;
@@ -223,14 +233,33 @@ private:
         sqlite3_bind_double(m_insert, 39, meal);
         sqlite3_bind_double(m_insert, 41, e.transport);
         sqlite3_bind_double(m_insert, 43, overtimePay);
-        m_ok = m_ok && Run(m_insert) && Run(m_commit);
+        m_ok = m_ok && Run(m_insert);
+        const sqlite3_int64 salaryNo = sqlite3_last_insert_rowid(m_db);
+        for (const Day& d : m_days) {
+            sqlite3_bind_int64(m_day, 1, salaryNo);
+            Bind(m_day, 2, d.day);
+            Bind(m_day, 3, d.tcid);
+            sqlite3_bind_double(m_day, 4, d.price);
+            sqlite3_bind_double(m_day, 5, d.meal);
+            sqlite3_bind_double(m_day, 6, d.otHours);
+            sqlite3_bind_double(m_day, 7, d.otAmount);
+            m_ok = m_ok && Run(m_day);
+        }
+        m_ok = m_ok && Run(m_commit);
     }
+
+    struct Day {
+        QByteArray day, tcid;
+        double price, meal, otHours, otAmount;
+    };
 
     const int m_employees;
     const QByteArray m_refPeriod;
     QByteArray m_firstDay, m_afterDay, m_start, m_end;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_cards = nullptr;
+    sqlite3_stmt* m_day = nullptr;
+    std::vector<Day> m_days;
     sqlite3_stmt* m_insert = nullptr;
     sqlite3_stmt* m_begin = nullptr;
     sqlite3_stmt* m_commit = nullptr;

@@ -38,6 +38,7 @@
 #include <QStringList>
 #include <functional>
 #include <array>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -170,15 +171,47 @@ QString PaidDaysSql(const QString& nip, const QString& day);
 //
 //   const cardstore::PaidDays paid = cardstore::PaidDaysOf(db, "1006", start, end);
 //   if (paid.Holds(day)) ...   // the day stays as it was paid
+// What a finished pay check paid for one of an employee's days: the pay check, and its own
+// record of the day (PaycheckDay) when it keeps its days: the day price, the meal, the
+// overtime hours and amount and the card that carried the day, as it was made or last made
+// again (a day of it without a record had no card: nothing). A pay check that keeps no day
+// (none of its days had a card when it was made, or another tool wrote it) leaves `kept`
+// false and the figures as the day's cards or its other days show them, when they do.
+struct PaidFigures {
+    QString number, period;   // the pay check holding the day; empty when the day is not paid
+    std::optional<double> price, meal;
+    bool kept = false;
+    double otHours = 0, otAmount = 0;
+    QString carrier;
+    bool Paid() const { return !number.isEmpty(); }
+};
+// Keeps what the pay checks the condition `where` selects (on table Paycheck, alias p, its
+// values `texts` bound as ?1, ?2, ...) paid for each of their days, from their employees'
+// cards of their dates as they stand now, in place of what they kept before: one statement
+// for all of them, whatever their days. The payroll run calls it when its pay checks are
+// made (its batch) or made again, a pay check saved by hand when it is made. Runs in the
+// caller's transaction; errors reach the caller. Gives the days kept.
+//   cardstore::KeepPaidDays(db, "p.PayPeriod = ?1 AND p.RunUnfinished <> 0", {code});
+long long KeepPaidDays(ado::Connection& db, const QString& where, const QStringList& texts);
+
 class PaidDays {
 public:
     bool Holds(const QDate& day) const;
+    // What the pay check holding `day` paid for it (PaidFigures); not Paid() for a day not paid.
+    PaidFigures On(const QDate& day) const;
 
 private:
     friend PaidDays PaidDaysOf(ado::Connection& db, const QString& nip, const QDate& first, const QDate& last);
     QDate m_first;
     std::vector<bool> m_paid;   // from m_first on
+    std::vector<int> m_check;   // from m_first on: the index in m_checks of the pay check holding the day, -1 none
+    struct Check {
+        PaidFigures figures;                     // number and period; kept when it keeps its days
+        std::map<QDate, PaidFigures> days;       // its records of the days asked
+    };
+    std::vector<Check> m_checks;
 };
+// Also reads, in one more statement, what those pay checks kept for the days (On).
 PaidDays PaidDaysOf(ado::Connection& db, const QString& nip, const QDate& first, const QDate& last);
 
 // An employee's day as the generator reads it, in one read: his cards of the day (as
@@ -213,6 +246,10 @@ struct Pricing {
 Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day);
 // The same over the cards of the day the caller has just read (CardsOfDay, ReadDay).
 Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards);
+// The same with the employee's paid days read once for the job (PaidDaysOf over its days): no
+// paid question asked for the day.
+Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards,
+                 const PaidDays& paid);
 // The same for the day and employee of card `tcid`: the employee its NIP column names, or
 // the one its id names (cardrule::NipOfCard) when the column is empty; the column then takes
 // his NIP as table Employee holds it (also over a NIP stored with blanks or in another case). A missing card, a card without a NIP and one whose NIP names no employee are
@@ -906,6 +943,9 @@ struct NewCard {
 bool MakeCard(Inputs& inputs, const NewCard& card, Pricing* priced = nullptr);
 // The same over the employee's day the caller has just read (ReadDay).
 bool MakeCard(Inputs& inputs, const NewCard& card, const DayCards& read, Pricing* priced = nullptr);
+// The same with the employee's paid days read once for the job (PaidDaysOf over its days): a
+// card made on a paid day takes what the pay check paid for it.
+bool MakeCard(Inputs& inputs, const NewCard& card, const DayCards& read, const PaidDays& paid, Pricing* priced = nullptr);
 
 // ---- punches ----------------------------------------------------------------------------
 

@@ -20,6 +20,13 @@ bool MakeCard(Inputs& inputs, const NewCard& card, const DayCards& read, Pricing
 {
     if (!read.cards.empty() || read.idTaken)
         return false;
+    return MakeCard(inputs, card, read, PaidDaysOf(inputs.Db(), card.nip, card.day, card.day), priced);
+}
+
+bool MakeCard(Inputs& inputs, const NewCard& card, const DayCards& read, const PaidDays& paid, Pricing* priced)
+{
+    if (!read.cards.empty() || read.idTaken)
+        return false;
     const QString tcid = cardrule::CardId(card.day, card.nip);
     StoredCard made;
     made.tcid = tcid;
@@ -42,11 +49,22 @@ bool MakeCard(Inputs& inputs, const NewCard& card, const DayCards& read, Pricing
     Day d = GatherDay(inputs, card.nip, card.day);
     cardrule::Priced p = PriceOf(inputs, d, made, true).priced;
     const bool worked = p.outcome == cardrule::Outcome::Priced;
-    // A day a pay check of his holds (a day the clerk named) takes the price and meal that
-    // pay check paid his other days, or is named when the file no longer shows them.
+    // A day a pay check of his holds (a day the clerk named) takes what that pay check paid
+    // for it, read with his paid days; a pay check that keeps no day, the price and meal it
+    // paid his other days, or it is named when the file no longer shows them.
     QStringList told;
-    if (worked)
-        KeepPaid(PaidBaseOf(inputs, card.nip, card.day, {}), card.nip, card.day, p.normalAmount, p.meal, told);
+    if (worked && paid.Holds(card.day)) {
+        PaidBase base = paid.On(card.day);
+        if (!base.kept)
+            base = PaidBaseOf(inputs, card.nip, card.day, {});
+        KeepPaid(base, card.nip, card.day, p.normalAmount, p.meal, told, [&] {
+            Day paying = d;
+            paying.pay = PayingPay(d.pay);
+            const cardrule::Priced q = PriceOf(inputs, paying, made, true).priced;
+            return RulePays{q.normalAmount > 0.005, q.meal > 0.005};
+        });
+        p.otAmount = KeptOvertime(base, p.overtimeHours, p.otAmount);
+    }
     if (priced) {
         *priced = Pricing{};
         priced->told = told;

@@ -214,6 +214,16 @@ Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day, const std
     return PriceDayKeeping(inputs, nip, day, cards, PaidBaseOf(inputs, nip, day, cards));
 }
 
+Pricing PriceDay(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards,
+                 const PaidDays& paid)
+{
+    if (!paid.Holds(day))
+        return PriceDayKeeping(inputs, nip, day, cards, PaidBase{});
+    if (const PaidBase kept = paid.On(day); kept.kept)
+        return PriceDayKeeping(inputs, nip, day, cards, kept);
+    return PriceDay(inputs, nip, day, cards);
+}
+
 namespace detail {
 
 Pricing PriceDayOnToday(Inputs& inputs, const QString& nip, const QDate& day)
@@ -242,12 +252,13 @@ std::optional<double> MostOf(const std::vector<double>& figures)
 
 PaidBase PaidBaseOf(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards)
 {
-    PaidBase base;
+    PaidBase base = KeptPaidOf(inputs.Db(), nip, day);
+    if (!base.Paid() || base.kept)
+        return base;
+    // A pay check that keeps no day: what the file still shows of it.
     const PaidDay paid = PaidDayOf(inputs.Db(), nip, day);
     if (paid.number.isEmpty())
-        return base;
-    base.number = paid.number;
-    base.period = paid.period;
+        return PaidBase{};
     // The card of the day that carried them (the day is paid once).
     for (const StoredCard& card : cards) {
         if (!base.price && card.normalAmount > 0.005)
@@ -277,10 +288,29 @@ PaidBase PaidBaseOf(Inputs& inputs, const QString& nip, const QDate& day, const 
     return base;
 }
 
-void KeepPaid(const PaidBase& base, const QString& nip, const QDate& day, double& price, double& meal, QStringList& words)
+void KeepPaid(const PaidBase& base, const QString& nip, const QDate& day, double& price, double& meal, QStringList& words,
+              const std::function<RulePays()>& pays)
 {
     if (!base.Paid())
         return;
+    if (base.kept) {
+        // The figure as paid wherever the rule pays one, today's 0 wage or meal too; none where
+        // it pays none; today's where the pay check paid none.
+        std::optional<RulePays> asked;
+        const auto paysNow = [&asked, &pays] {
+            if (!asked)
+                asked = pays ? pays() : RulePays{};
+            return *asked;
+        };
+        const auto keep = [](double paid, double& figure, const std::function<bool()>& paysOne) {
+            if (Same(paid, 0))
+                return;
+            figure = !Same(figure, 0) || paysOne() ? paid : 0;
+        };
+        keep(base.price.value_or(0), price, [&paysNow] { return paysNow().price; });
+        keep(base.meal.value_or(0), meal, [&paysNow] { return paysNow().meal; });
+        return;
+    }
     QStringList unknown;
     const auto keep = [&unknown](const std::optional<double>& paid, double& figure, const QString& what) {
         if (Same(figure, 0))
@@ -313,6 +343,10 @@ struct DayFigures {
             meal += card.meal;
         }
     }
+    explicit DayFigures(const PaidBase& paid)
+        : price(paid.price.value_or(0)), overtime(paid.otAmount), meal(paid.meal.value_or(0))
+    {
+    }
     double Sum() const { return price + overtime + meal; }
     QString Text() const
     {
@@ -320,14 +354,21 @@ struct DayFigures {
     }
 };
 
-// The words on a paid day whose figures a change moved: its pay check, the day, its figures
-// before and after, and what the pay check made again pays for it; none when they did not move.
+// The words on a paid day whose cards a change wrote: its pay check, the day, its figures as
+// the pay check paid them (as it kept them; else the cards' before the change) and after, and
+// what the pay check made again pays for it; none when a day the pay check keeps no record
+// of did not move.
 QString PaidDayChanged(const PaidBase& paid, const QString& nip, const QDate& day, const std::vector<StoredCard>& before,
                        const std::vector<StoredCard>& after)
 {
-    const DayFigures was(before), is(after);
-    if (Same(was.price, is.price) && Same(was.overtime, is.overtime) && Same(was.meal, is.meal))
+    const DayFigures was = paid.kept ? DayFigures(paid) : DayFigures(before), is(after);
+    const bool same = Same(was.price, is.price) && Same(was.overtime, is.overtime) && Same(was.meal, is.meal);
+    if (same && !paid.kept)
         return QString();
+    if (same)
+        return QStringLiteral("Slip gaji %1 periode %2 membayar NIP %3 tanggal %4: %5; kartunya sekarang sama. Slip gaji "
+                              "yang dibuat lagi membayar hari itu %6, sama dengan yang dibayar.")
+            .arg(paid.number, paid.period, nip, DayText(day), was.Text(), RupiahText(is.Sum()));
     const double more = is.Sum() - was.Sum();
     return QStringLiteral("Slip gaji %1 periode %2 membayar NIP %3 tanggal %4: %5 -> %6. Slip gaji yang dibuat lagi "
                           "membayar hari itu %7 (%8%9).")
@@ -337,23 +378,64 @@ QString PaidDayChanged(const PaidBase& paid, const QString& nip, const QDate& da
 
 } // namespace
 
+double KeptOvertime(const PaidBase& paid, double hours, double amount)
+{
+    if (!paid.kept || paid.otHours < 0.005 || hours < 0.005)
+        return amount;
+    if (hours < paid.otHours - 0.005)
+        return paid.otAmount * hours / paid.otHours;
+    return paid.otAmount + (hours > paid.otHours + 0.005 ? amount * (hours - paid.otHours) / hours : 0.0);
+}
+
+cardrule::Employee PayingPay(cardrule::Employee pay)
+{
+    if (Same(pay.baseWage, 0))
+        pay.baseWage = 1000000;
+    if (Same(pay.meal, 0))
+        pay.meal = 100000;
+    return pay;
+}
+
+namespace {
+
+// A worked card of the day as the rule priced it, to be written once the day's overtime is
+// worked out.
+struct WorkedCard {
+    std::vector<StoredCard>::const_iterator card;
+    CardPrice price;
+};
+
+} // namespace
+
 Pricing PriceDayKeeping(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards,
                         const PaidBase& paid, const std::vector<StoredCard>* before)
 {
     Pricing result;
-    if (cards.empty())
+    if (cards.empty()) {
+        // A change that took the day's last card away from a paid day says what it paid.
+        if (paid.Paid() && paid.kept && before && !before->empty())
+            if (const QString told = PaidDayChanged(paid, nip, day, *before, {}); !told.isEmpty())
+                result.told << told;
         return result;
+    }
     Day d = GatherDay(inputs, nip, day);
     // The day is paid once: the card rule names the card that carries its price and meal.
     std::vector<cardrule::DayCard> dayCards;
     for (const StoredCard& c : cards)
         dayCards.push_back(
             cardrule::DayCard{c.status, c.origin == cardrule::Origin::Typed, c.normalAmount, c.meal, c.otHours, c.otAmount});
-    const auto first = cards.begin() + std::max(0, cardrule::CarrierOf(dayCards));
-    const bool anyCarrier = cardrule::CarrierOf(dayCards) >= 0;
+    int carrierAt = cardrule::CarrierOf(dayCards);
+    // A day paid with a price or meal whose cards no longer hold one (a leave set back after
+    // an A) is carried by its first leave, as it was paid.
+    if (carrierAt < 0 && paid.kept && (paid.price.value_or(0) > 0.005 || paid.meal.value_or(0) > 0.005))
+        for (size_t i = 0; i < dayCards.size() && carrierAt < 0; ++i)
+            if (!dayCards[i].typed && cardrule::IsLeave(dayCards[i].status))
+                carrierAt = int(i);
+    const auto first = cards.begin() + std::max(0, carrierAt);
+    const bool anyCarrier = carrierAt >= 0;
     // What a problem's text starts with, made only for a problem.
     const auto lead = [&nip, &day] { return QStringLiteral("%1, %2: ").arg(nip, DayText(day)); };
-    bool priced = false;
+    std::vector<WorkedCard> worked;
     for (auto it = cards.begin(); it != cards.end(); ++it) {
         // Amounts a supervisor typed stand until he changes them; the meal is the flag's all
         // the same (none unticked, none on an absent day).
@@ -366,14 +448,24 @@ Pricing PriceDayKeeping(Inputs& inputs, const QString& nip, const QDate& day, co
             continue;
         }
         const bool carrier = anyCarrier && it == first;
-        // A leave carrying the day is paid as the employee is paid now; a leave works no
-        // overtime, carrying the day or not (another card of the day keeps its price and meal).
-        if (auto leave = cardrule::LeaveDay(dayCards[size_t(it - cards.begin())], it->mealFlag, d.pay)) {
+        const cardrule::DayCard& held = dayCards[size_t(it - cards.begin())];
+        // A leave carrying the day is paid as the employee is paid now, a paid day as it was
+        // paid; a leave works no overtime, and one that does not carry the day carries nothing
+        // (the day is paid once, whatever card came to it).
+        if (auto leave = cardrule::LeaveDay(held, it->mealFlag, d.pay)) {
             if (!carrier) {
-                leave->price = it->normalAmount;
-                leave->meal = it->meal;
+                leave->price = 0;
+                leave->meal = 0;
             } else {
-                KeepPaid(paid, nip, day, leave->price, leave->meal, result.told);
+                // A leave on a day paid with a price is a paid leave, whatever the card held
+                // in between (an A set back): the leave as the day was paid.
+                KeepPaid(paid, nip, day, leave->price, leave->meal, result.told, [&] {
+                    cardrule::DayCard asPaid = held;
+                    asPaid.price = std::max(held.price, paid.price.value_or(0));
+                    asPaid.meal = std::max(held.meal, paid.meal.value_or(0));
+                    const auto pays = cardrule::LeaveDay(asPaid, it->mealFlag, PayingPay(d.pay));
+                    return RulePays{pays && pays->price > 0.005, pays && pays->meal > 0.005};
+                });
             }
             if (!Same(leave->price, it->normalAmount) || !Same(leave->meal, it->meal) || !Same(leave->otHours, it->otHours)
                 || !Same(leave->otAmount, it->otAmount)) {
@@ -385,7 +477,7 @@ Pricing PriceDayKeeping(Inputs& inputs, const QString& nip, const QDate& day, co
             }
             continue;
         }
-        const CardPrice c = PriceOf(inputs, d, *it, carrier);
+        CardPrice c = PriceOf(inputs, d, *it, carrier);
         const cardrule::Priced& p = c.priced;
         if (p.outcome == cardrule::Outcome::ClockOutBeforeClockIn) {
             result.problems << lead()
@@ -399,15 +491,32 @@ Pricing PriceDayKeeping(Inputs& inputs, const QString& nip, const QDate& day, co
         }
         if (p.outcome != cardrule::Outcome::Priced)
             continue;
-        priced = true;
-        // A paid day keeps its price and meal as paid; only the overtime is today's.
-        cardrule::Priced kept = p;
+        // A paid day keeps its price and meal as paid.
         if (carrier)
-            KeepPaid(paid, nip, day, kept.normalAmount, kept.meal, result.told);
-        if (Write(inputs.Db(), *it, c.card.in, c.card.out, kept))
-            ++result.written;
+            KeepPaid(paid, nip, day, c.priced.normalAmount, c.priced.meal, result.told, [&] {
+                Day paying = d;
+                paying.pay = PayingPay(d.pay);
+                const cardrule::Priced q = PriceOf(inputs, paying, *it, true).priced;
+                return RulePays{q.normalAmount > 0.005, q.meal > 0.005};
+            });
+        worked.push_back(WorkedCard{it, std::move(c)});
     }
-    if (priced && !d.unknownCode.isEmpty())
+    // The overtime of a paid day: the hours paid keep their amount (KeptOvertime), shared
+    // over its worked cards as today's rule shares it (by amount, or by hours at a rate of 0).
+    double hours = 0, amount = 0;
+    for (const WorkedCard& w : worked) {
+        hours += w.price.priced.overtimeHours;
+        amount += w.price.priced.otAmount;
+    }
+    if (const double kept = KeptOvertime(paid, hours, amount); !Same(kept, amount))
+        for (WorkedCard& w : worked) {
+            cardrule::Priced& p = w.price.priced;
+            p.otAmount = amount > 0.005 ? p.otAmount * kept / amount : kept * p.overtimeHours / hours;
+        }
+    for (const WorkedCard& w : worked)
+        if (Write(inputs.Db(), *w.card, w.price.card.in, w.price.card.out, w.price.priced))
+            ++result.written;
+    if (!worked.empty() && !d.unknownCode.isEmpty())
         result.notes << UnknownCodeNote(nip, day, d.unknownCode);
     if (paid.Paid() && result.written > 0)
         if (const QString told = PaidDayChanged(paid, nip, day, before ? *before : cards, CardsOfDay(inputs, nip, day)); !told.isEmpty())
@@ -498,39 +607,6 @@ bool DayPaid(ado::Connection& db, const QString& nip, const QDate& day)
 QString PaidDaysSql(const QString& nip, const QString& day)
 {
     return cardrule::PaidDaySql(nip, day, QStringLiteral("DateSerial(Year(%1), Month(%1), Day(%1) + 1)").arg(day));
-}
-
-bool PaidDays::Holds(const QDate& day) const
-{
-    if (!m_first.isValid() || !day.isValid())
-        return false;
-    const qint64 i = m_first.daysTo(day);
-    return i >= 0 && i < qint64(m_paid.size()) && m_paid[size_t(i)];
-}
-
-PaidDays PaidDaysOf(ado::Connection& db, const QString& nip, const QDate& first, const QDate& last)
-{
-    PaidDays paid;
-    if (!first.isValid() || !last.isValid() || last < first || nip.trimmed().isEmpty())
-        return paid;
-    paid.m_first = first;
-    paid.m_paid.assign(size_t(first.daysTo(last) + 1), false);
-    // His pay checks that hold any of the days, their dates as stored; each day then by the
-    // reading's own comparisons of the stored texts with the day's and the next day's.
-    const auto stored = [](const QDate& day) { return day.toString(QStringLiteral("yyyy-MM-dd 00:00:00")); };
-    const auto checks = Rows(db,
-                             QStringLiteral("select paid.PeriodStart & '', paid.PeriodEnd & '' from ")
-                                 + cardrule::PaidChecksSql(QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")),
-                             {Variant(nip.trimmed()), Variant::fromDate(first), Variant::fromDate(last.addDays(1))});
-    for (const auto& check : checks) {
-        const QString start = TextOf(check[0]), end = TextOf(check[1]);
-        for (size_t i = 0; i < paid.m_paid.size(); ++i) {
-            const QDate day = first.addDays(qint64(i));
-            if (end >= stored(day) && start < stored(day.addDays(1)))
-                paid.m_paid[i] = true;
-        }
-    }
-    return paid;
 }
 
 } // namespace cardstore

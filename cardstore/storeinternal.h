@@ -128,7 +128,7 @@ CardPrice PriceOf(Inputs& inputs, Day& d, const StoredCard& stored, bool first);
 QString StatusRefusal(const StoredCard& card, const QString& given);
 // PriceCardDay of the stored card `card` of id `tcid`; a paid day keeps `paid` when given
 // (what the day's cards carried before a card came to it from another day or employee).
-struct PaidBase;
+using PaidBase = PaidFigures;
 Pricing PriceDayOfCard(Inputs& inputs, const QString& tcid, const StoredCard& card, const PaidBase* paid = nullptr);
 // The words on employee `nip`'s finished pay checks that hold days before his hire date
 // `hired` (and on or after `from`, when valid: his hire date before it moved later): each of
@@ -137,21 +137,37 @@ Pricing PriceDayOfCard(Inputs& inputs, const QString& tcid, const StoredCard& ca
 QStringList PaidBeforeHire(ado::Connection& db, const QString& nip, const QDate& hired, const QDate& from);
 
 // What a finished pay check of his paid for employee `nip`'s day `day` (DayPaid, the one
-// reading): the pay check, and the day price and meal it paid, read from the day's cards
-// `cards` as they stood before the change (the card that carried them), else from the price
-// and meal the same pay check's other days carry (a card deleted, set absent or never made);
-// none where nothing in the file shows them any longer. Nothing for a day not paid.
-struct PaidBase {
-    QString number, period;   // the pay check holding the day; empty when the day is not paid
-    std::optional<double> price, meal;
-    bool Paid() const { return !number.isEmpty(); }
-};
+// reading): the pay check, and what it kept for the day (PaidFigures) when it keeps its days;
+// else the day price and meal read from the day's cards `cards` as they stood before the
+// change (the card that carried them), else from the price and meal the same pay check's
+// other days carry (a card deleted, set absent or never made); none where nothing in the file
+// shows them any longer. Nothing for a day not paid.
 PaidBase PaidBaseOf(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards);
+// What the finished pay check holding employee `nip`'s day `day` kept for it (PaidFigures,
+// `kept` false when it keeps no day), read in two short statements. Not Paid() for a day not paid.
+PaidBase KeptPaidOf(ado::Connection& db, const QString& nip, const QDate& day);
 // The day price and meal of the card carrying a paid day (`price`, `meal` as today's rule
 // gives them): where the rule pays one, the figure as paid; where it pays none (absent, an
 // unpaid leave, an unticked meal), none. A figure the file no longer shows stays today's and
 // `words` name it, for the clerk. Nothing changes on a day not paid.
-void KeepPaid(const PaidBase& base, const QString& nip, const QDate& day, double& price, double& meal, QStringList& words);
+// A pay check that keeps its days (PaidFigures::kept) keeps each figure it paid wherever
+// `pays` (asked only where today's figure is 0) says the rule pays one on the card at all: a
+// wage or meal of 0 today takes nothing it paid away; where the pay check paid none, the
+// figure is today's.
+struct RulePays {
+    bool price = false, meal = false;
+};
+void KeepPaid(const PaidBase& base, const QString& nip, const QDate& day, double& price, double& meal, QStringList& words,
+              const std::function<RulePays()>& pays = {});
+// The overtime amount of a paid day whose worked cards hold `hours` of overtime priced at
+// `amount` today: the hours the pay check paid keep the amount it paid, hours beyond them are
+// today's (their share of `amount`), and fewer hours lose theirs at the paid rate (the paid
+// amount over the paid hours); `amount` itself where the pay check paid no overtime or keeps
+// no days.
+double KeptOvertime(const PaidBase& paid, double hours, double amount);
+// The employee's pay with a wage and a meal wherever his are 0: asked of the rule, whether it
+// pays a card a day price or a meal at all, whatever they are today (KeepPaid's `pays`).
+cardrule::Employee PayingPay(cardrule::Employee pay);
 // PriceDay of the cards `cards` of the day, a paid day keeping the base `paid` (KeepPaid);
 // what the change did to a paid day's figures (from `before`, the day's cards before it, or
 // `cards`) is told, with its pay check.

@@ -221,6 +221,26 @@ CREATE INDEX Paycheck_PeriodEnd ON Paycheck (PeriodEnd, PeriodStart, PayPeriod);
 -- few rows whatever the years of pay checks he has.
 CREATE INDEX Paycheck_Paid ON Paycheck (EmployeeID, PeriodEnd, PeriodStart);
 
+-- What each pay check paid for each of its days that had cards: the day price, the meal, the
+-- overtime hours and amount its cards summed, and the card that carried the day (the first of
+-- the day's cards holding a price or meal; Null when none did). Written when the pay check is
+-- made or made again, from its cards as they stand then, and removed only with the pay check
+-- (PaycheckDay_PayCheckDeleted). Tanggal is the day, "yyyy-MM-dd". A day of the pay check
+-- without a row here had no card: it was paid as an absence.
+CREATE TABLE PaycheckDay (
+    SalaryNo       INTEGER NOT NULL,
+    Tanggal        TEXT NOT NULL,
+    TCID           TEXT COLLATE NOCASE,
+    NormalAmount   DOUBLE NOT NULL DEFAULT 0,
+    TotalUangMakan DOUBLE NOT NULL DEFAULT 0,
+    OTHours        DOUBLE NOT NULL DEFAULT 0,
+    OTAmount       DOUBLE NOT NULL DEFAULT 0,
+    PRIMARY KEY (SalaryNo, Tanggal)
+);
+CREATE TRIGGER PaycheckDay_PayCheckDeleted AFTER DELETE ON Paycheck BEGIN
+    DELETE FROM PaycheckDay WHERE SalaryNo = old.SalaryNo;
+END;
+
 -- The print copy of a pay check; the caller gives SalaryNo.
 CREATE TABLE TEMP (
     AccountNo       TEXT COLLATE NOCASE,

@@ -97,10 +97,10 @@ void Run::Day(int j, const QString& nip, const QDate& day)
     const cardstore::DayCards read = cardstore::ReadDay(m_inputs, nip, day);
     cardstore::Pricing priced;
     if (cardstore::MakeCard(m_inputs, cardstore::NewCard{nip, day, m_timeIn, m_timeOut, m_gen.Shift(), m_gen.Status()},
-                            read, &priced))
+                            read, m_paid[size_t(j)], &priced))
         ++m_made;
     else if (!read.cards.empty() && !paid)
-        priced = cardstore::PriceDay(m_inputs, nip, day, read.cards);
+        priced = cardstore::PriceDay(m_inputs, nip, day, read.cards, m_paid[size_t(j)]);
     transaction.Commit();
     m_changed += priced.written;
     for (const QString& problem : priced.problems)

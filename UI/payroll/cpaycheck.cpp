@@ -693,6 +693,8 @@ QStringList EndRun(const QString& code, cardstore::RunKind kind, QStringList& go
                                               "(SELECT 1 FROM Employee e WHERE e.NIP=Paycheck.EmployeeID)"),
                                {Variant(code)});
     }
+    // What each of the run's pay checks paid for each of its days, kept in one statement.
+    cardstore::KeepPaidDays(db, QStringLiteral("p.PayPeriod = ?1 AND p.RunUnfinished <> 0"), {code});
     const HeldPayPeriod* held = HeldPayPeriod::Of(code);
     const long long paid = MarkRunPaid(db, code, held ? PeriodId::DayText(held->start) : QString(),
                                        held ? PeriodId::DayText(held->end) : QString(), made);
@@ -779,6 +781,8 @@ QString RemakeInRun(const Making& m, RunBasis& run, QStringList& moved, QStringL
     RemakePaycheck(pay, run, moved, &m);
     if (!pay.SaveAndLetGo(false))
         throw RunStop{SaveFailure()};
+    // What it pays for each of its days now, kept in place of what it paid before.
+    cardstore::KeepPaidDays(*rekamor::SharedConnection(), QStringLiteral("p.SalaryNo = ?1"), {QString::number(m.salaryNo)});
     transaction.Commit();
     NameNegative(pay, negative);
     return QString();

@@ -520,6 +520,27 @@ QStringList PayCheckRunsRecorded()
     };
 }
 
+} // namespace
+
+QString KeepPaidDaysSql(const QString& where)
+{
+    // A card's day is the 8 digits after the "T" of its id; the main sheet's card comes before
+    // the further sheets' (whose ids go on with "-") when the day's carrier is named.
+    return QStringLiteral(
+               "INSERT INTO PaycheckDay (SalaryNo, Tanggal, TCID, NormalAmount, TotalUangMakan, OTHours, OTAmount) "
+               "SELECT p.SalaryNo, substr(h.TCID, 2, 4) || '-' || substr(h.TCID, 6, 2) || '-' || substr(h.TCID, 8, 2), "
+               "substr(min(CASE WHEN h.NormalAmount > 0.005 OR h.TotalUangMakan > 0.005 THEN "
+               "CASE WHEN substr(h.TCID, 10, 1) = '-' THEN '1' ELSE '0' END || h.TCID END), 2), "
+               "total(h.NormalAmount), total(h.TotalUangMakan), total(h.OTHours), total(h.OTAmount) "
+               "FROM Paycheck p JOIN TimeCardHeader h ON h.NIP = p.EmployeeID "
+               "AND h.TCID >= 'T' || replace(substr(p.PeriodStart, 1, 10), '-', '') "
+               "AND h.TCID < 'T' || strftime('%Y%m%d', substr(p.PeriodEnd, 1, 10), '+1 day') "
+               "WHERE %1 GROUP BY p.SalaryNo, substr(h.TCID, 2, 8)")
+        .arg(where);
+}
+
+namespace {
+
 // The runs of the earlier layouts kept only their record: a period that had its run owes the
 // employees its finished pay checks pay (the runs paid them, or a clerk before them).
 QStringList WhomRunsOwed()
@@ -633,6 +654,12 @@ const std::vector<Step>& ProgramSteps()
         // The two queues give an id once only: a save's own rows, the ids after the last it
         // read, are never another's that took an id given back meanwhile.
         {20, {}, {QStringLiteral("UpgradeReprice"), QStringLiteral("QueuedReach")}, {}},
+        // What each pay check paid for each of its days is kept (PaycheckDay): a pay check
+        // already in the file keeps its days from its cards as they stand at the upgrade.
+        {21,
+         {},
+         {QStringLiteral("PaycheckDay")},
+         {KeepPaidDaysSql(QStringLiteral("p.PeriodStart IS NOT NULL AND p.PeriodEnd IS NOT NULL"))}},
     };
     return steps;
 }

@@ -62,6 +62,12 @@ int MendTriggersAwry(sqlite3* db, QString* note);
 int RunTriggerBody(sqlite3* db, const QString& trigger, const QHash<QString, QString>& oldRow,
                    const QHash<QString, QString>& newRow);
 
+// The statement that keeps what the pay checks `where` selects (alias p, on table Paycheck)
+// paid for each of their days (table PaycheckDay), from their employee's cards of their
+// dates as they stand: one row per pay check and day that has his cards, set-wise. The
+// caller removes their rows first when they may hold some.
+QString KeepPaidDaysSql(const QString& where);
+
 // For the tests of the upgrade: the program takes `schema` as its newest layout, reached by
 // one step more than its own that rebuilds `tables`, as a contributor appends one. An empty
 // `schema` goes back to the program's own layout.

@@ -16,6 +16,10 @@
 #include "paycheckmatch.h"
 #include "runlock.h"
 
+#include "ado/transaction.h"
+
+#include <functional>
+
 using rekamor::Variant;
 
 namespace {
@@ -883,7 +887,8 @@ protected:
 
     // `extension`: 12 April on two sheets instead, the main card 08:00-12:00 carrying the day
     // and the -1 card 13:00-17:00.
-    void WorkAndPayApril(const char* type, double gp, bool extension, int days = 3)
+    // `beforePay`: what else his April holds when it is paid.
+    void WorkAndPayApril(const char* type, double gp, bool extension, int days = 3, const std::function<void()>& beforePay = {})
     {
         Forget();
         Hire(kNip, type, gp, "2019-07-01 00:00:00");
@@ -899,6 +904,8 @@ protected:
             cardstore::Inputs inputs(*rekamor::SharedConnection());
             cardstore::PriceDay(inputs, kNip, m_day);
         }
+        if (beforePay)
+            beforePay();
         const cardstore::CardSums sums = cardstore::EmployeeCardSums(*rekamor::SharedConnection(), kNip, "T20260401", "T20260430");
         Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PayType, PeriodStart, PeriodEnd, Marital, Salary, "
              "TMakan, WageOverTime, RunUnfinished) VALUES ('202604-0001', ?, '202604', ?, '2026-04-01 00:00:00', "
@@ -1061,4 +1068,320 @@ TEST_F(PaidDayDoors, ACardMadeOnAPaidDayThatNoCardShowsTheFigureOfIsNamed)
                           "dibayarnya (upah dan uang makan sehari) tidak tercatat lagi di kartu mana pun; kartu dihitung dengan "
                           "upah hari ini 200,000, uang makan hari ini 15,000 (bisa lebih dari yang dibayar). Periksa kartunya "
                           "dan slip gaji 202604-0001 sebelum Generate Slip Gaji."});
+}
+
+namespace {
+
+// E1's April as PaidDayDoors works it, paid by a pay check that keeps what it paid for each
+// of its days, as the payroll run keeps them at its end.
+class KeptDayDoors : public PaidDayDoors {
+protected:
+    static void KeepApril(const char* number = "202604-0001")
+    {
+        cardstore::KeepPaidDays(*rekamor::SharedConnection(), "p.PaycheckNo = ?1", {QString::fromLatin1(number)});
+    }
+    // 12 April clocked out at `out` (seconds of the day) instead of 17:00, priced before April is paid.
+    void WorkAndPayAprilOut(const char* type, double gp, int out)
+    {
+        WorkAndPayApril(type, gp, false, 3, [this, out] {
+            Exec("UPDATE TimeCardDetail SET TimeOUT=? WHERE TCID=?",
+                 {Variant(QStringLiteral("2026-04-12 %1:%2:00").arg(out / 3600, 2, 10, QLatin1Char('0')).arg(out / 60 % 60, 2, 10, QLatin1Char('0'))),
+                  Variant(Card())});
+            cardstore::Inputs inputs(*rekamor::SharedConnection());
+            cardstore::PriceDay(inputs, kNip, m_day);
+        });
+        KeepApril();
+    }
+    static cardrule::Moment At(int hour, int minute) { return cardrule::MomentOf(QDate(2026, 4, 12), hour * 3600 + minute * 60); }
+
+    // The doors that change a card's clock-out: the terminal's punch, its card editor's
+    // Simpan, and the desktop's Time Card Detail record (and so the day sheet grid's row).
+    enum class TimeDoor { Punch, Editor, Detail };
+    void ClockOutAt(TimeDoor door, int hour, int minute)
+    {
+        const cardrule::Moment out = At(hour, minute);
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        switch (door) {
+        case TimeDoor::Punch:
+            ASSERT_TRUE(cardstore::ClockOut(inputs, cardstore::Punch{kNip, cardrule::SheetId(m_day), out, false}).written);
+            break;
+        case TimeDoor::Editor: {
+            cardstore::EditedCard edited = Opened(inputs);
+            edited.out = out;
+            const cardstore::EditVerdict verdict = cardstore::SaveEditedCard(inputs, edited);
+            ASSERT_TRUE(verdict.written) << verdict.message.toStdString();
+            break;
+        }
+        case TimeDoor::Detail: {
+            TimeCardDetail detail;
+            ASSERT_TRUE(detail.Load(Variant(Card())));
+            detail.SetTimeOut(Variant(QStringLiteral("4/12/2026 %1:%2").arg(hour).arg(minute, 2, 10, QLatin1Char('0'))).toDate());
+            ASSERT_TRUE(detail.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+            break;
+        }
+        }
+    }
+    // The card editor opened on 12 April's main card.
+    cardstore::EditedCard Opened(cardstore::Inputs& inputs)
+    {
+        const std::optional<cardstore::StoredCard> read = cardstore::CardOf(inputs, Card());
+        EXPECT_TRUE(read);
+        cardstore::EditedCard edited;
+        static_cast<cardstore::CardFields&>(edited) = cardstore::CardFields{
+            kNip, read->status, "", m_day, read->in, read->out, {}, {}, read->normalAmount, read->otAmount, read->mealFlag};
+        edited.tcid = Card();
+        edited.opened = cardstore::EditedCard::Reading{edited, read};
+        return edited;
+    }
+
+    // The doors that give a card a status: the desktop's Time Card Header record, the
+    // terminal's browser (SetStatus) and its card editor.
+    enum class StatusDoor { Header, Browser, Editor };
+    void GiveStatus(StatusDoor door, const char* status)
+    {
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        switch (door) {
+        case StatusDoor::Header: {
+            TimeCardHeader header;
+            ASSERT_TRUE(header.LoadTCID(Card()));
+            header.SetStatus(status);
+            ASSERT_TRUE(header.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+            break;
+        }
+        case StatusDoor::Browser: {
+            const std::optional<cardstore::StoredCard> read = cardstore::CardOf(inputs, Card());
+            ASSERT_TRUE(read);
+            cardstore::Pricing priced;
+            {
+                ado::Transaction transaction(*rekamor::SharedConnection());
+                cardstore::SetStatus(inputs, Card(), kNip, m_day, status, priced, read->status);
+                ASSERT_TRUE(priced.problems.isEmpty()) << priced.problems.join("\n").toStdString();
+                transaction.Commit();
+            }
+            break;
+        }
+        case StatusDoor::Editor: {
+            cardstore::EditedCard edited = Opened(inputs);
+            edited.status = status;
+            const cardstore::EditVerdict verdict = cardstore::SaveEditedCard(inputs, edited);
+            ASSERT_TRUE(verdict.written) << verdict.message.toStdString();
+            break;
+        }
+        }
+    }
+    static QStringList Checked() { return cardstore::CheckCardTables(*rekamor::SharedConnection()); }
+};
+
+const char* const kTimeDoors[] = {"the terminal's punch", "the card editor's Simpan", "Time Card Detail record"};
+const char* const kStatusDoors[] = {"Time Card Header record", "the terminal's browser", "the card editor"};
+
+} // namespace
+
+// E1 worked 12 April 08:00-19:00 (two hours past 17:00 at 20,000: 40,000) and April paid it,
+// keeping the day: 150,000 + 40,000 + meal 15,000. His overtime rate is raised to 25,000 (or
+// taken to 0) with GP 200,000; then his clock-out is corrected at each door that changes one.
+// The two hours paid keep their 40,000; an hour beyond them is today's 25,000 (40,000 + 25,000
+// = 65,000); an hour fewer is lost at the paid rate (40,000 / 2 = 20,000 for the one left).
+// The price and meal stay 150,000 and 15,000; what April's pay check made again pays moves by
+// the overtime's change only (by nothing for 19:10).
+// The same for an employee paid 1 h at 15,000 (08:00-18:00) whose rate goes to 18,000: 18:45
+// keeps 15,000 and his re-made month pays what it paid.
+TEST_F(KeptDayDoors, OvertimePaidKeepsItsAmountAndOnlyHoursBeyondItAreTodays)
+{
+    const struct {
+        const char* name;
+        int paidOut;        // seconds of the day
+        double rateOT;      // after the raise
+        int hour, minute;   // the corrected clock-out
+        double overtime;    // the day's overtime after it
+    } cases[] = {{"19:00 -> 19:10, no hour added", 19 * 3600, 25000, 19, 10, 40000},
+                 {"19:00 -> 20:00, one hour added", 19 * 3600, 25000, 20, 0, 65000},
+                 {"19:00 -> 18:00, one hour removed", 19 * 3600, 25000, 18, 0, 20000},
+                 {"19:00 -> 19:10 with RateOT 0", 19 * 3600, 0, 19, 10, 40000},
+                 {"18:00 at 15,000 -> 18:45 at 18,000", 18 * 3600, 18000, 18, 45, 15000}};
+    for (const auto& c : cases)
+        for (int door = 0; door < 3; ++door) {
+            SCOPED_TRACE(std::string(c.name) + " at " + kTimeDoors[door]);
+            const bool at15000 = c.paidOut == 18 * 3600;
+            WorkAndPayApril("HRN", 150000, false, 3, [&] {
+                if (at15000)
+                    Exec("UPDATE Employee SET RateOT=15000 WHERE NIP=?", {Variant(kNip)});
+            });
+            // The fixture paid April at 17:00: paid again with 12 April's overtime.
+            Exec("DELETE FROM Paycheck");
+            WorkAndPayAprilOut("HRN", 150000, c.paidOut);
+            const double paidOvertime = at15000 ? 15000 : 40000;
+            ASSERT_EQ(Figures(Card()), (std::array<double, 3>{150000, paidOvertime, 15000}));
+            const double paid = AprilPay();
+            Exec("UPDATE Employee SET GP=200000, RateOT=? WHERE NIP=?", {Variant(c.rateOT), Variant(kNip)});
+            Told();
+
+            ClockOutAt(TimeDoor(door), c.hour, c.minute);
+            EXPECT_EQ(Figures(Card()), (std::array<double, 3>{150000, c.overtime, 15000}));
+            EXPECT_EQ(AprilPay(), paid + c.overtime - paidOvertime);
+            EXPECT_EQ(Checked(), QStringList());
+        }
+}
+
+// E1's 12 April paid at 150,000 + meal 15,000 a day, daily (HRN 150,000), weekly (MGN
+// 1,050,000 over 7 days) or monthly (BLN 4,500,000 over April's 30 days); then his GP is
+// raised by a third (200,000 a day). A status given and set back at any door that gives one
+// ends where the pay check paid the day: S -> A -> S, IJINP -> A -> IJINP, OUT -> A -> S and
+// A -> OUT -> S all end at 150,000 + 15,000 (never 0 + 0, never today's 200,000), and April
+// made again pays what it paid. The A between takes the day to nothing.
+TEST_F(KeptDayDoors, AStatusSetBackEndsAtThePaidPrice)
+{
+    const struct {
+        const char* type;
+        double gp, raised;
+    } payTypes[] = {{"HRN", 150000, 200000}, {"MGN", 1050000, 1400000}, {"BLN", 4500000, 6000000}};
+    const std::array<const char*, 3> chains[] = {{"S", "A", "S"}, {"IJINP", "A", "IJINP"}, {"OUT", "A", "S"}, {"A", "OUT", "S"}};
+    for (const auto& pay : payTypes)
+        for (const auto& chain : chains)
+            for (int door = 0; door < 3; ++door) {
+                SCOPED_TRACE(std::string(pay.type) + " " + chain[0] + " -> " + chain[1] + " -> " + chain[2] + " at "
+                             + kStatusDoors[door]);
+                WorkAndPayApril(pay.type, pay.gp, false);
+                KeepApril();
+                ASSERT_EQ(Figures(Card()), (std::array<double, 3>{150000, 0, 15000}));
+                const double paid = AprilPay();
+                ASSERT_EQ(paid, 3 * 165000);
+                Raise(pay.raised);
+                for (const char* status : chain) {
+                    if (QLatin1String(status) == QLatin1String("OUT") && Figures(Card())[0] > 0)
+                        continue;   // the card is OUT as paid
+                    GiveStatus(StatusDoor(door), status);
+                    if (QLatin1String(status) == QLatin1String("A"))
+                        EXPECT_EQ(Figures(Card()), (std::array<double, 3>{0, 0, 0}));
+                }
+                EXPECT_EQ(Figures(Card()), (std::array<double, 3>{150000, 0, 15000}));
+                EXPECT_EQ(AprilPay(), paid);
+                EXPECT_EQ(Checked(), QStringList());
+                Told();
+            }
+}
+
+// After April was paid, E1's meal allowance stops (TMakan 0), or his GP is set to 0. A
+// correction of paid 12 April at any door (clock-out 17:30 by punch, card editor or Time Card
+// Detail; status S on Time Card Header; the card deleted and made again by Generate Data
+// Absen) keeps the meal and the price as paid: 150,000 + 15,000, and April made again pays
+// what it paid (3 x 165,000 = 495,000; not 450,000, nor 45,000).
+TEST_F(KeptDayDoors, TodaysZeroWageOrMealTakesNoPaidFigureAway)
+{
+    enum class Door { Punch, Editor, Detail, StatusS, DeleteAndGenerate };
+    const struct {
+        const char* name;
+        Door door;
+    } doors[] = {{"the terminal's punch 17:30", Door::Punch},
+                 {"the card editor's Simpan, 17:30", Door::Editor},
+                 {"Time Card Detail record, 17:30", Door::Detail},
+                 {"Time Card Header status S", Door::StatusS},
+                 {"deleted and made again by Generate Data Absen", Door::DeleteAndGenerate}};
+    for (const char* zero : {"TMakan", "GP"})
+        for (const auto& door : doors) {
+            SCOPED_TRACE(std::string(zero) + " 0, " + door.name);
+            WorkAndPayApril("HRN", 150000, false);
+            KeepApril();
+            const double paid = AprilPay();
+            Exec(QStringLiteral("UPDATE Employee SET %1=0 WHERE NIP=?").arg(QLatin1String(zero)), {Variant(kNip)});
+            switch (door.door) {
+            case Door::Punch:
+            case Door::Editor:
+            case Door::Detail:
+                ClockOutAt(TimeDoor(int(door.door)), 17, 30);
+                break;
+            case Door::StatusS:
+                GiveStatus(StatusDoor::Header, "S");
+                break;
+            case Door::DeleteAndGenerate: {
+                TimeCardDetail detail;
+                ASSERT_TRUE(detail.Load(Variant(Card())));
+                detail.Delete();
+                ASSERT_TRUE(detail.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+                ASSERT_TRUE(Presence(kNip, m_day));
+                break;
+            }
+            }
+            EXPECT_EQ(Figures(Card()), (std::array<double, 3>{150000, 0, 15000}));
+            EXPECT_EQ(AprilPay(), paid);
+            Told();
+        }
+}
+
+// E1's 12 April is carried by an SKK card on sheet -2 (150,000 + 15,000) and his 11 April is
+// an SKK too; April paid both. His 11 April card is moved on Time Card Header onto 12 April
+// (the day's main sheet): the day is paid once, 150,000 + 15,000 on one card, the other card
+// carrying nothing, and the store's check finds nothing; 11 April, left without a card, pays
+// nothing, and the save names the pay check with both days as paid and after: April made
+// again pays 2 x 165,000 = 330,000 (not 495,000 with 12 April twice).
+TEST_F(KeptDayDoors, ALeaveMovedOntoACarriedDayNeverPaysItTwice)
+{
+    const QString eleventh = cardrule::CardId(QDate(2026, 4, 11), kNip);
+    const QString second = cardrule::CardId(cardrule::SheetId(m_day) + "-2", kNip);
+    WorkAndPayApril("HRN", 150000, false, 3, [&] {
+        Exec("DELETE FROM TimeCardDetail WHERE TCID=?", {Variant(Card())});
+        Exec("DELETE FROM TimeCardHeader WHERE TCID=?", {Variant(Card())});
+        Exec("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalAmount, TotalUangMakan, Origin) VALUES "
+             "(?, ?, 'SKK', 150000, 15000, 'Corrected')",
+             {Variant(second), Variant(kNip)});
+        Exec("INSERT INTO TimeCardDetail (TCID, Tanggal, BeriUangMakan) VALUES (?, '2026-04-12 00:00:00', 1)", {Variant(second)});
+        Exec("UPDATE TimeCardHeader SET Status='SKK' WHERE TCID=?", {Variant(eleventh)});
+    });
+    KeepApril();
+    ASSERT_EQ(AprilPay(), 3 * 165000);
+    ASSERT_EQ(Checked(), QStringList());
+    Told();
+
+    TimeCardHeader header;
+    ASSERT_TRUE(header.LoadTCID(eleventh));
+    header.SetTCID(Card());
+    const bool saved = header.Save();
+    const QString told = Told();
+    if (saved) {
+        EXPECT_EQ(Figures(Card())[0] + Figures(second)[0], 150000);
+        EXPECT_EQ(Figures(Card())[2] + Figures(second)[2], 15000);
+        EXPECT_EQ(AprilPay(), 2 * 165000);
+        EXPECT_TRUE(told.contains("Slip gaji 202604-0001 periode 202604 membayar NIP E1 tanggal 11/04/2026: upah 150,000, "
+                                  "lembur 0, uang makan 15,000 -> upah 0, lembur 0, uang makan 0. Slip gaji yang dibuat lagi "
+                                  "membayar hari itu 0 (-165,000)."))
+            << told.toStdString();
+    } else {
+        EXPECT_EQ(AprilPay(), 3 * 165000);
+    }
+    EXPECT_EQ(Checked(), QStringList());
+}
+
+// A01 (daily 150,000, no meal) worked 10-12 April, B01 (daily 200,000, no meal) 10-11 April;
+// April paid both. A01's 12 April card given to B01 on Time Card Header: B01's pay check paid
+// him nothing that day, and now pays it at his 200,000 (+200,000); A01's paid 150,000 for it
+// and now nothing (-150,000). The save names both pay checks with those figures.
+TEST_F(KeptDayDoors, AMoveNamesBothPayChecksWithTheirFigures)
+{
+    Forget();
+    for (const auto& [nip, gp, days] : {std::tuple{"A01", 150000.0, 3}, std::tuple{"B01", 200000.0, 2}}) {
+        Hire(nip, "HRN", gp, "2019-07-01 00:00:00");
+        Exec("UPDATE Employee SET TMakan=0 WHERE NIP=?", {Variant(nip)});
+        for (int day = 10; day < 10 + days; ++day)
+            ASSERT_TRUE(Presence(nip, QDate(2026, 4, day)));
+        const cardstore::CardSums sums = cardstore::EmployeeCardSums(*rekamor::SharedConnection(), nip, "T20260401", "T20260430");
+        Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PayType, PeriodStart, PeriodEnd, Marital, Salary, "
+             "RunUnfinished) VALUES (?, ?, '202604', 'HRN', '2026-04-01 00:00:00', '2026-04-30 00:00:00', 'TK/0', ?, 0)",
+             {Variant(QStringLiteral("202604-") + nip), Variant(nip), Variant(sums.salary)});
+        KeepApril(qPrintable(QStringLiteral("202604-") + nip));
+    }
+    Told();
+    TimeCardHeader header;
+    ASSERT_TRUE(header.LoadTCID("T20260412A01"));
+    header.SetNIP("B01");
+    ASSERT_TRUE(header.Save()) << Told().toStdString();
+    const QString told = Told();
+    EXPECT_TRUE(told.contains("Slip gaji 202604-B01 periode 202604 membayar NIP B01 tanggal 12/04/2026: upah 0, lembur 0, "
+                              "uang makan 0 -> upah 200,000, lembur 0, uang makan 0. Slip gaji yang dibuat lagi membayar "
+                              "hari itu 200,000 (+200,000)."))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("Slip gaji 202604-A01 periode 202604 membayar NIP A01 tanggal 12/04/2026: upah 150,000, "
+                              "lembur 0, uang makan 0 -> upah 0, lembur 0, uang makan 0. Slip gaji yang dibuat lagi membayar "
+                              "hari itu 0 (-150,000)."))
+        << told.toStdString();
+    EXPECT_EQ(Checked(), QStringList());
 }

@@ -813,3 +813,47 @@ TEST_F(CardEditorTest, APaidDayKeepsItsPaidPriceAtTheEditorAndTheBrowsersDelete)
     EXPECT_EQ(Value(QStringLiteral("select count(1) from TimeCardHeader where TCID=?"), {Variant(main13)}), QStringLiteral("0"));
     EXPECT_EQ(figures(extension), QStringLiteral("150000 0 15000"));
 }
+
+// Budi worked 12 November 2027 08:00-19:00: two hours past 17:00 at 20,000 (40,000) beside
+// 150,000 + meal 15,000, and November's pay check paid and kept the day (as the payroll run
+// keeps its days). His rate is raised to 25,000 an hour and his wage to 200,000. At the card
+// editor the supervisor sets the clock-out to 19:10 (no hour added): the day keeps its 40,000,
+// not 2 x 25,000 = 50,000; then to 20:00 (one hour added): 40,000 + 25,000 = 65,000, not
+// 3 x 25,000 = 75,000. The price and meal stay as paid.
+TEST_F(CardEditorTest, PaidOvertimeKeepsItsAmountAtTheEditorAndOnlyAnHourBeyondItIsTodays)
+{
+    const QDate worked(2027, 11, 12);
+    ui::ScopedMsgBoxResponder boxes;
+    Punch("IN", QDateTime(worked, QTime(8, 0)));
+    Punch("N", QDateTime(worked, QTime(19, 0)));
+    const QString card = cardrule::CardId(worked, QStringLiteral("E01"));
+    const auto figures = [this, &card] {
+        QStringList shown;
+        for (const char* column : {"NormalAmount", "OTAmount", "TotalUangMakan"})
+            shown << Value(QStringLiteral("select %1 from TimeCardHeader where TCID=?").arg(QLatin1String(column)), {Variant(card)});
+        return shown.join(QLatin1Char(' '));
+    };
+    ASSERT_EQ(figures(), QStringLiteral("150000 40000 15000"));
+    Exec(QStringLiteral("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES "
+                        "(1, '2027-11-01 00:00:00', '2027-11-30 00:00:00', '202711')"));
+    Exec(QStringLiteral("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PayType, PeriodStart, PeriodEnd, Salary, "
+                        "TMakan, WageOverTime, DayIN, OTHour, RunUnfinished) VALUES ('202711-0001', 'E01', '202711', 'HRN', "
+                        "'2027-11-01 00:00:00', '2027-11-30 00:00:00', 150000, 15000, 40000, 1, 2, 0)"));
+    ASSERT_EQ(cardstore::KeepPaidDays(Db(), QStringLiteral("p.PaycheckNo = ?1"), {QStringLiteral("202711-0001")}), 1);
+    Exec(QStringLiteral("UPDATE Employee SET GP=200000, RateOT=25000 WHERE NIP='E01'"));
+
+    const struct {
+        const char *hours, *minutes, *figures;
+    } corrections[] = {{"19", "10", "150000 40000 15000"}, {"20", "00", "150000 65000 15000"}};
+    for (const auto& c : corrections) {
+        SCOPED_TRACE(std::string(c.hours) + ":" + c.minutes);
+        boxes.ClearCalls();
+        EXPECT_FALSE(Edit(QDateTime(worked, QTime(21, 0)), [&c](CardEditor& e) {
+            if (!e.chkTimeIO->isChecked())
+                Tick(e.chkTimeIO);
+            TypeTime(e.txtTOUT, c.hours, c.minutes);
+            e.cmdSimpan->click();
+        }));
+        EXPECT_EQ(figures(), QString::fromLatin1(c.figures));
+    }
+}

@@ -972,3 +972,34 @@ TEST(LayoutUpgrade, TheQueuesOfDaysToPriceKeepTheirRowsAndNeverGiveAnIdTwice)
         EXPECT_EQ(Value(path, QStringLiteral("SELECT max(id) FROM %1").arg(c.table)), QString::number(last.toInt() + 1));
     }
 }
+
+// A file of layout 20 holding March 2026's pay checks of 1001 (daily, two cards: 2 March on
+// the main sheet at 150,000 + meal 15,000 with 2 h overtime at 20,000 = 40,000; 3 March an A)
+// and of 1002 (4 March on sheet -1 only, 200,000), and a pay check without dates. The upgrade
+// keeps what each pay check paid for each of its days from its cards as they stand: 1001's
+// 2 March 150,000 + 15,000 + 2 h 40,000 carried by its card, his 3 March nothing and no card
+// carrying it; 1002's 4 March on the -1 sheet's card; a day without a card, and the pay check
+// without dates, keep no row. A pay check deleted takes its days with it.
+TEST(LayoutUpgrade, APayChecksDaysAreKeptFromItsCardsAtTheUpgrade)
+{
+    const char* const rows = R"(
+INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, Salary, RunUnfinished) VALUES
+    ('202603-0001', '1001', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 150000, 0),
+    ('202603-0002', '1002', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 200000, 0),
+    ('HAND-1', '1003', '202603', NULL, NULL, 0, 0);
+INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalAmount, TotalUangMakan, OTHours, OTAmount) VALUES
+    ('T202603021001', '1001', 'OUT', 150000, 15000, 2, 40000), ('T202603031001', '1001', 'A', 0, 0, 0, 0),
+    ('T20260304-11002', '1002', 'OUT', 200000, 0, 0, 0), ('T202604011001', '1001', 'OUT', 150000, 15000, 0, 0);
+)";
+    QTemporaryDir dir;
+    const QString path = OldFile(dir, "d0ec4da", rows);
+    ASSERT_TRUE(RunSql(path, "PRAGMA user_version = 20"));
+    EXPECT_EQ(OpenVerdict(path), QString());
+    EXPECT_EQ(Value(path, "SELECT group_concat(d, ' | ') FROM (SELECT SalaryNo || ' ' || Tanggal || ' ' || "
+                          "coalesce(TCID, '-') || ' ' || NormalAmount || ' ' || TotalUangMakan || ' ' || OTHours || ' ' || "
+                          "OTAmount AS d FROM PaycheckDay ORDER BY SalaryNo, Tanggal)"),
+              "1 2026-03-02 T202603021001 150000.0 15000.0 2.0 40000.0 | 1 2026-03-03 - 0.0 0.0 0.0 0.0 | "
+              "2 2026-03-04 T20260304-11002 200000.0 0.0 0.0 0.0");
+    ASSERT_TRUE(RunSql(path, "DELETE FROM Paycheck WHERE PaycheckNo = '202603-0001'"));
+    EXPECT_EQ(Value(path, "SELECT group_concat(SalaryNo || ' ' || Tanggal, ' | ') FROM PaycheckDay"), "2 2026-03-04");
+}
