@@ -412,9 +412,10 @@ Pricing PriceDayKeeping(Inputs& inputs, const QString& nip, const QDate& day, co
 {
     Pricing result;
     if (cards.empty()) {
-        // A change that took the day's last card away from a paid day says what it paid.
-        if (paid.Paid() && paid.kept && before && !before->empty())
-            if (const QString told = PaidDayChanged(paid, nip, day, *before, {}); !told.isEmpty())
+        // A paid day whose cards a change took away (deleted, moved to another day or
+        // employee) says what its pay check paid for it and pays now.
+        if (paid.Paid() && paid.kept && DayFigures(paid).Sum() > 0.005)
+            if (const QString told = PaidDayChanged(paid, nip, day, {}, {}); !told.isEmpty())
                 result.told << told;
         return result;
     }

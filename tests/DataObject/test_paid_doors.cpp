@@ -1081,9 +1081,10 @@ protected:
         cardstore::KeepPaidDays(*rekamor::SharedConnection(), "p.PaycheckNo = ?1", {QString::fromLatin1(number)});
     }
     // 12 April clocked out at `out` (seconds of the day) instead of 17:00, priced before April is paid.
-    void WorkAndPayAprilOut(const char* type, double gp, int out)
+    void WorkAndPayAprilOut(const char* type, double gp, int out, double rateOT)
     {
-        WorkAndPayApril(type, gp, false, 3, [this, out] {
+        WorkAndPayApril(type, gp, false, 3, [this, out, rateOT] {
+            Exec("UPDATE Employee SET RateOT=? WHERE NIP=?", {Variant(rateOT), Variant(kNip)});
             Exec("UPDATE TimeCardDetail SET TimeOUT=? WHERE TCID=?",
                  {Variant(QStringLiteral("2026-04-12 %1:%2:00").arg(out / 3600, 2, 10, QLatin1Char('0')).arg(out / 60 % 60, 2, 10, QLatin1Char('0'))),
                   Variant(Card())});
@@ -1203,13 +1204,7 @@ TEST_F(KeptDayDoors, OvertimePaidKeepsItsAmountAndOnlyHoursBeyondItAreTodays)
         for (int door = 0; door < 3; ++door) {
             SCOPED_TRACE(std::string(c.name) + " at " + kTimeDoors[door]);
             const bool at15000 = c.paidOut == 18 * 3600;
-            WorkAndPayApril("HRN", 150000, false, 3, [&] {
-                if (at15000)
-                    Exec("UPDATE Employee SET RateOT=15000 WHERE NIP=?", {Variant(kNip)});
-            });
-            // The fixture paid April at 17:00: paid again with 12 April's overtime.
-            Exec("DELETE FROM Paycheck");
-            WorkAndPayAprilOut("HRN", 150000, c.paidOut);
+            WorkAndPayAprilOut("HRN", 150000, c.paidOut, at15000 ? 15000 : 20000);
             const double paidOvertime = at15000 ? 15000 : 40000;
             ASSERT_EQ(Figures(Card()), (std::array<double, 3>{150000, paidOvertime, 15000}));
             const double paid = AprilPay();
@@ -1251,8 +1246,9 @@ TEST_F(KeptDayDoors, AStatusSetBackEndsAtThePaidPrice)
                     if (QLatin1String(status) == QLatin1String("OUT") && Figures(Card())[0] > 0)
                         continue;   // the card is OUT as paid
                     GiveStatus(StatusDoor(door), status);
-                    if (QLatin1String(status) == QLatin1String("A"))
+                    if (QLatin1String(status) == QLatin1String("A")) {
                         EXPECT_EQ(Figures(Card()), (std::array<double, 3>{0, 0, 0}));
+                    }
                 }
                 EXPECT_EQ(Figures(Card()), (std::array<double, 3>{150000, 0, 15000}));
                 EXPECT_EQ(AprilPay(), paid);
