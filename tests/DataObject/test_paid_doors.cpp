@@ -1106,13 +1106,9 @@ protected:
         case TimeDoor::Punch:
             ASSERT_TRUE(cardstore::ClockOut(inputs, cardstore::Punch{kNip, cardrule::SheetId(m_day), out, false}).written);
             break;
-        case TimeDoor::Editor: {
-            cardstore::EditedCard edited = Opened(inputs);
-            edited.out = out;
-            const cardstore::EditVerdict verdict = cardstore::SaveEditedCard(inputs, edited);
-            ASSERT_TRUE(verdict.written) << verdict.message.toStdString();
+        case TimeDoor::Editor:
+            SaveAtEditor([out](cardstore::EditedCard& edited) { edited.out = out; });
             break;
-        }
         case TimeDoor::Detail: {
             TimeCardDetail detail;
             ASSERT_TRUE(detail.Load(Variant(Card())));
@@ -1122,17 +1118,20 @@ protected:
         }
         }
     }
-    // The card editor opened on 12 April's main card.
-    cardstore::EditedCard Opened(cardstore::Inputs& inputs)
+    // The card editor opened on 12 April's main card, `change` made and Simpan pressed.
+    void SaveAtEditor(const std::function<void(cardstore::EditedCard&)>& change)
     {
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
         const std::optional<cardstore::StoredCard> read = cardstore::CardOf(inputs, Card());
-        EXPECT_TRUE(read);
+        ASSERT_TRUE(read);
         cardstore::EditedCard edited;
         static_cast<cardstore::CardFields&>(edited) = cardstore::CardFields{
             kNip, read->status, "", m_day, read->in, read->out, {}, {}, read->normalAmount, read->otAmount, read->mealFlag};
         edited.tcid = Card();
         edited.opened = cardstore::EditedCard::Reading{edited, read};
-        return edited;
+        change(edited);
+        const cardstore::EditVerdict verdict = cardstore::SaveEditedCard(inputs, edited);
+        ASSERT_TRUE(verdict.written) << verdict.message.toStdString();
     }
 
     // The doors that give a card a status: the desktop's Time Card Header record, the
@@ -1161,13 +1160,9 @@ protected:
             }
             break;
         }
-        case StatusDoor::Editor: {
-            cardstore::EditedCard edited = Opened(inputs);
-            edited.status = status;
-            const cardstore::EditVerdict verdict = cardstore::SaveEditedCard(inputs, edited);
-            ASSERT_TRUE(verdict.written) << verdict.message.toStdString();
+        case StatusDoor::Editor:
+            SaveAtEditor([status](cardstore::EditedCard& edited) { edited.status = status; });
             break;
-        }
         }
     }
     static QStringList Checked() { return cardstore::CheckCardTables(*rekamor::SharedConnection()); }

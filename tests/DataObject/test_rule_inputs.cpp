@@ -356,13 +356,15 @@ TEST_F(RuleInputs, EveryColumnTheRulesGatheringReadsIsDeclared)
                                "OvertimeDetail.TimeOut", "PeriodID.DateEnd"})
         EXPECT_TRUE(read.contains(QString::fromLatin1(column))) << column << " was not read: the gathering went otherwise";
     // The pay checks are read by the one reading of a paid day (a paid day keeps its price),
-    // whose own doors (a pay check's delete, its employee or period changed) price the days.
+    // whose own doors (a pay check's delete, its employee or period changed) price the days;
+    // so is what each pay check paid for each of its days, written only with its pay check.
     for (const QString& column : read) {
         const QString table = column.section(QLatin1Char('.'), 0, 0);
         if (table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
             || table.compare(QLatin1String("TimeCardHeader"), Qt::CaseInsensitive) == 0
             || table.compare(QLatin1String("TimeCardDetail"), Qt::CaseInsensitive) == 0
-            || table.compare(QLatin1String("Paycheck"), Qt::CaseInsensitive) == 0)
+            || table.compare(QLatin1String("Paycheck"), Qt::CaseInsensitive) == 0
+            || table.compare(QLatin1String("PaycheckDay"), Qt::CaseInsensitive) == 0)
             continue;
         EXPECT_TRUE(declared.contains(column.toLower()))
             << column.toStdString() << " is read by the card rule and not declared in cardstore::RuleReads: no door prices it";
