@@ -11,6 +11,7 @@
 #include "cardfigures.h"
 #include "cardrule.h"
 #include "cardstore.h"
+#include "paycheckmatch.h"
 #include "Employee.h"
 #include "kit/screens/fieldcontrols.h"
 #include "kit/screens/masterscreen.h"
