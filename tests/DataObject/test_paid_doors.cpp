@@ -1376,3 +1376,33 @@ TEST_F(KeptDayDoors, AMoveNamesBothPayChecksWithTheirFigures)
         << told.toStdString();
     EXPECT_EQ(Checked(), QStringList());
 }
+
+// E1's April (10-12 April, 150,000 + 15,000 a day) paid by a pay check the clerk makes on
+// the pay-check screen: its save keeps the three days as its cards stand then. His GP is
+// then set to 0 and 12 April given status S: the day keeps 150,000 + 15,000 as paid.
+TEST_F(KeptDayDoors, APayCheckMadeByHandKeepsItsDays)
+{
+    Exec("INSERT INTO PTKP (marital, ptkp) VALUES ('TK/0', 54000000)");
+    Exec("INSERT INTO PPH (Kode, LowValue, HighValue, PercentValue) VALUES ('1', 0, 1000000000000, 0)");
+    WorkAndPayApril("HRN", 150000, false);
+    Exec("DELETE FROM Paycheck");
+    Paycheck made;
+    made.SetPaycheckNo("202604-0001");
+    made.SetEmployeeID(kNip);
+    made.SetPayPeriod("202604");
+    made.SetMarital("TK/0");
+    made.TakeCards(cardstore::EmployeeCardSums(*rekamor::SharedConnection(), kNip, "T20260401", "T20260430"));
+    ASSERT_TRUE(made.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(Count("PaycheckDay"), 3);
+    for (const char* day : {"2026-04-10", "2026-04-11", "2026-04-12"})
+        EXPECT_EQ(Value(QStringLiteral("select NormalAmount + TotalUangMakan from PaycheckDay where Tanggal='%1'")
+                            .arg(QLatin1String(day)))
+                      .toDouble(),
+                  165000)
+            << day;
+    const double paid = AprilPay();
+    Exec("UPDATE Employee SET GP=0 WHERE NIP=?", {Variant(kNip)});
+    GiveStatus(StatusDoor::Header, "S");
+    EXPECT_EQ(Figures(Card()), (std::array<double, 3>{150000, 0, 15000}));
+    EXPECT_EQ(AprilPay(), paid);
+}
