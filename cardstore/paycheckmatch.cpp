@@ -869,10 +869,10 @@ UnpaidDaysKept RemoveUnpaidDaysOfRemoved(ado::Connection& db, const QString& nip
     const QStringList cards = unpaid(QStringLiteral("select TCID, TCID from TimeCardHeader where NIP=? order by TCID"), true,
                                      named ? &named->cards : nullptr,
                                      [](const QString& id, const QDate&) { return QStringLiteral("kartu absen %1").arg(id); });
-    const QStringList plans = unpaid(QStringLiteral("select LineNumber, Tgl from ShiftEmployee where NIP=? order by Tgl"), false,
-                                     named ? &named->plans : nullptr, [&](const QString&, const QDate& day) {
-                                         return QStringLiteral("rencana shift %1").arg(dayText(day));
-                                     });
+    // His plan rows go with his row (DeleteEmployeeRows), but those kept here.
+    unpaid(QStringLiteral("select LineNumber, Tgl from ShiftEmployee where NIP=? order by Tgl"), false,
+           named ? &named->plans : nullptr,
+           [&](const QString&, const QDate& day) { return QStringLiteral("rencana shift %1").arg(dayText(day)); });
     kept.plans = keptIds;
     const QStringList lines = unpaid(QStringLiteral("select id, Tanggal from OvertimeDetail where NIP=? order by Tanggal"), false,
                                      named ? &named->overtime : nullptr, [&](const QString&, const QDate& day) {
@@ -882,8 +882,6 @@ UnpaidDaysKept RemoveUnpaidDaysOfRemoved(ado::Connection& db, const QString& nip
         db.Execute(QStringLiteral("DELETE FROM TimeCardDetail WHERE TCID=?"), {Variant(tcid)});
         db.Execute(QStringLiteral("DELETE FROM TimeCardHeader WHERE TCID=?"), {Variant(tcid)});
     }
-    for (const QString& line : plans)
-        db.Execute(QStringLiteral("DELETE FROM ShiftEmployee WHERE LineNumber=?"), {Variant(line)});
     for (const QString& id : lines)
         db.Execute(QStringLiteral("DELETE FROM OvertimeDetail WHERE id=?"), {Variant(id)});
     return kept;

@@ -217,7 +217,8 @@ struct EmployeeDeleteNamed {
 void KeepOwedOfRemoved(ado::Connection& db, const QString& nip, const std::optional<variant::Variant>& hired);
 // What of employee `nip` (his row gone in the caller's transaction, with the clerk's Yes) lies
 // on a day no finished pay check of his holds goes with him: his cards with their clock-time
-// rows, his plan rows and his overtime lines there; `named`, when given, what the question the
+// rows and his overtime lines there (his plan rows go with his row, but those given back in
+// `plans`); `named`, when given, what the question the
 // clerk answered named: only those go, and what appeared after it (a card he punched while the
 // box showed) stays, given back in the clerk's words ("kartu absen T202612151009", "rencana
 // shift 15/12/2026", "perintah lembur 15/12/2026"). No day is priced: a removed employee has
