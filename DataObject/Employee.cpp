@@ -14,20 +14,45 @@
 #include "ado/recordset.h"
 #include "variant/amount.h"
 
-void DeleteEmployeeRows(const rekamor::Variant& nip, const std::optional<rekamor::Variant>& hired, bool answered)
+void DeleteEmployeeRows(const rekamor::Variant& nip, const std::optional<rekamor::Variant>& hired, bool answered,
+                        const cardstore::EmployeeDeleteNamed* named)
 {
     if (const QString refused = cardstore::EmployeeDeleteRefusal(*rekamor::SharedConnection(), nip.toString(), hired, answered);
         !refused.isEmpty())
         rekamor::RefuseSave(refused);
     const auto connection = rekamor::SharedConnection();
+    QStringList keptPlans;
     if (answered) {
         // The clerk's Yes: what of his lies on a day no pay check of his paid goes with him,
-        // and the periods that owed him name him at their next run.
-        cardstore::KeepOwedOfRemoved(*connection, nip.toString().trimmed(), hired);
-        cardstore::RemoveUnpaidDaysOfRemoved(*connection, nip.toString().trimmed());
+        // as his question named it, and the periods that owed him name him at their next run.
+        const QString who = nip.toString().trimmed();
+        cardstore::KeepOwedOfRemoved(*connection, who, hired);
+        const cardstore::UnpaidDaysKept kept = cardstore::RemoveUnpaidDaysOfRemoved(*connection, who, named);
+        keptPlans = kept.plans;
+        if (!kept.words.isEmpty())
+            rekamor::TellAfterSave(
+                QStringLiteral("Karyawan %1 dihapus. Yang dibuat setelah pertanyaan hapusnya ditampilkan tidak ikut dihapus "
+                               "(pertanyaan itu tidak menyebutnya) dan tetap disimpan: %2. NIP %1 sudah tidak ada di Daftar "
+                               "Karyawan: bila hari itu dibayar, masukkan lagi karyawannya; bila tidak, masukkan lagi lalu "
+                               "hapus lagi dan jawab Ya: pertanyaannya menyebutnya.")
+                    .arg(who, kept.words.join(QStringLiteral(", "))));
     }
     connection->Execute(QStringLiteral("DELETE FROM [RiwayatJabatan] WHERE [EmployeeID]=?"), {nip});
-    connection->Execute(QStringLiteral("DELETE FROM [ShiftEmployee] WHERE [NIP]=?"), {nip});
+    // His plan, but the rows kept above.
+    ado::Parameters params{nip};
+    for (const QString& line : keptPlans)
+        params.push_back(rekamor::Variant(line));
+    connection->Execute(QStringLiteral("DELETE FROM [ShiftEmployee] WHERE [NIP]=?")
+                            + (keptPlans.isEmpty() ? QString()
+                                                   : QStringLiteral(" AND [LineNumber] NOT IN (%1)")
+                                                         .arg(QStringList(keptPlans.size(), QStringLiteral("?")).join(QLatin1Char(',')))),
+                        params);
+}
+
+void EmployeeSave::AnswerDelete(const cardstore::EmployeeDeleteNamed& named)
+{
+    m_deleteAnswered = true;
+    m_deleteNamed = std::make_shared<const cardstore::EmployeeDeleteNamed>(named);
 }
 
 std::function<void()> EmployeeRowsLeaving(const QString& clause)
@@ -166,9 +191,10 @@ void EmployeeSave::Finish(rekamor::BusinessBase& employee)
     // The clerk's answers hold for this save alone.
     const bool cardsGo = std::exchange(m_cardsGo, false);
     const bool deleteAnswered = std::exchange(m_deleteAnswered, false);
+    const std::shared_ptr<const cardstore::EmployeeDeleteNamed> deleteNamed = std::exchange(m_deleteNamed, nullptr);
     if (employee.IsDeleted() && employee.HasStoredKey())
         DeleteEmployeeRows(employee.OldKey(), employee.LoadedValue(employee.Def().IndexOf(QStringLiteral("HiredDate"))),
-                           deleteAnswered);
+                           deleteAnswered, deleteNamed.get());
     const std::optional<QDate> hireMoved = std::exchange(m_hireMoved, std::nullopt);
     const bool made = std::exchange(m_made, false);
     if (!std::exchange(m_pricesDays, false))

@@ -8,7 +8,10 @@
 #include "BusinessList.h"
 
 #include <QDate>
+#include <memory>
 #include <optional>
+
+namespace cardstore { struct EmployeeDeleteNamed; }
 
 // The save of an employee's row, one path for every record of table Employee (an Employee,
 // an EmployeeMaster) whatever door saves it (System > Employee, Employee Master, the
@@ -44,11 +47,16 @@ public:
     void AnswerCardsBeforeHire(bool yes) { m_cardsGo = yes; }
     // The clerk's Yes to the delete's question (cardstore::EmployeeDeleteQuestion): he goes
     // with what a run would have paid him, named by the next run. Good for the next save alone.
-    void AnswerDelete(bool yes) { m_deleteAnswered = yes; }
+    // By code, Yes takes what the question names at the save; the screen gives what the
+    // question it showed named (cardstore::EmployeeDeleteQuestion's `named`): only those go
+    // with him, and what appeared after it stays, named once the save is over.
+    void AnswerDelete(bool yes) { m_deleteAnswered = yes; m_deleteNamed.reset(); }
+    void AnswerDelete(const cardstore::EmployeeDeleteNamed& named);
 
 private:
     bool m_cardsGo = false;
     bool m_deleteAnswered = false;
+    std::shared_ptr<const cardstore::EmployeeDeleteNamed> m_deleteNamed;   // AnswerDelete's, when given
     bool m_pricesDays = false;          // a column the card rule reads is new or changed
     std::optional<QDate> m_hireMoved;   // the hire date as read, when it changed
     bool m_made = false;                // saved for the first time
@@ -123,9 +131,10 @@ private:
 // shift plan are deleted with him, and his pay checks and cards stay as the history of the
 // months they paid. The employee and the employee master both delete through it; `hired`, his
 // hire date as his row was read, is given once his row is gone in the delete's transaction.
-// `answered`: the clerk said Yes to cardstore::EmployeeDeleteQuestion; his cards and overtime
-// lines on unpaid days go with him.
+// `answered`: the clerk said Yes to cardstore::EmployeeDeleteQuestion; his cards, plan rows
+// and overtime lines on unpaid days go with him: those `named` names where it is given (what
+// the question he answered listed), the rest staying and named once the save is over.
 void DeleteEmployeeRows(const rekamor::Variant& nip, const std::optional<rekamor::Variant>& hired = std::nullopt,
-                        bool answered = false);
+                        bool answered = false, const cardstore::EmployeeDeleteNamed* named = nullptr);
 
 class EmployeeList : public rekamor::BusinessList<Employee> {};

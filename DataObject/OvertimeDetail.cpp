@@ -1,5 +1,7 @@
 #include "OvertimeDetail.h"
 
+#include "PaidDayRows.h"
+
 #include "Globals.h"
 
 #include "cardstore.h"
@@ -122,3 +124,15 @@ bool OvertimeDetailList::LoadRelated(const QString& vID, const QString& SQLWhere
 }
 
 REKAMOR_REGISTER(OvertimeDetail);
+
+namespace {
+
+// An overtime line of a paid day is a paid fact: a DeleteList over one is refused, nothing
+// deleted.
+const bool paidFactsDeclared = rekamor::DeclarePaidFacts(
+    QStringLiteral("OvertimeDetail"),
+    paiddayrows::OnPaidDays(
+        {QStringLiteral("OvertimeDetail"), QStringLiteral("''"), QStringLiteral("NIP"), QStringLiteral("Tanggal")},
+        QStringLiteral("perintah lembur"), QStringLiteral("Daftar Over Time")));
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "Paycheck.h"
 
+#include "PaidFacts.h"
+
 #include "Employee.h"
 #include "Globals.h"
 #include "PricedDays.h"
@@ -998,6 +1000,39 @@ std::function<void()> Paycheck::RowsLeaving(const QString& clause)
     RefuseDeleteWhileRunning(leaving.periods);
     return [leaving = std::move(leaving)]() mutable { Left(std::move(leaving)); };
 }
+
+QStringList Paycheck::NoRunUnanswered(const QString& clause, const std::vector<rekamor::Variant>& params) const
+{
+    // The clerk's Yes: of this record's delete, or of a list's struck pay check.
+    const auto answered = [this](const cardstore::PayCheckDays& pay) {
+        return m_cardsGo || std::any_of(m_struck.begin(), m_struck.end(), [&pay](const Paycheck* read) {
+                   return read->m_cardsGo && read->PaycheckNo().trimmed().compare(pay.number.trimmed(), Qt::CaseInsensitive) == 0;
+               });
+    };
+    std::vector<cardstore::PayCheckDays> unanswered;
+    for (const cardstore::PayCheckDays& pay : ReadLeavingRows(clause, params).freed)
+        if (!answered(pay))
+            unanswered.push_back(pay);
+    if (unanswered.empty())
+        return {};
+    return cardstore::PayCheckDeleteQuestions(*rekamor::SharedConnection(), unanswered).noRun;
+}
+
+namespace {
+
+// A pay check no run makes again goes only with the clerk's Yes to Daftar Slip Gaji's
+// question (SetCardsGoWithDelete); a delete without it, by its record or a DeleteList, is
+// refused whole, nothing deleted.
+const bool paidFactsDeclared = rekamor::DeclarePaidFacts(
+    QStringLiteral("Paycheck"),
+    {QStringLiteral("Daftar Slip Gaji"),
+     [](rekamor::BusinessBase& record, const QString& clause, const std::vector<rekamor::Variant>& params) {
+         const auto* pay = dynamic_cast<const Paycheck*>(&record);
+         return pay ? pay->NoRunUnanswered(clause, params) : QStringList();
+     },
+     true});
+
+} // namespace
 
 bool PayCheckList::Save()
 {

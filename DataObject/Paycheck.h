@@ -184,6 +184,12 @@ public:
     // employee's cards before his hire date on its days go with it, and so do the cards a
     // deleted employee's pay check alone paid. Without it, they stay.
     void SetCardsGoWithDelete(bool yes) { m_cardsGo = yes; }
+    // The pay checks a delete of the rows `clause` names takes (by this record, or by the list
+    // whose struck pay checks it carries) that no run makes again (cardstore::
+    // PayCheckDeleteQuestions' noRun: the employee no longer in the file, or one the period's
+    // next run does not pay) and that the clerk has not answered Yes: the paid facts of a pay
+    // check (rekamor::PaidFacts), each in the question's words.
+    QStringList NoRunUnanswered(const QString& clause, const std::vector<rekamor::Variant>& params) const;
     // Keeps what the employee's record gave the parts paid for the days he was employed
     // (FromEmployee: the salary, the allowances) as they were put. A new pay check (or one
     // given another employee, days or pay type) whose part still holds that when it is saved

@@ -1,5 +1,7 @@
 #include "ShiftEmployee.h"
 
+#include "PaidDayRows.h"
+
 #include "Employee.h"
 #include "Globals.h"
 #include "LookupText.h"
@@ -109,3 +111,14 @@ const automation::Members& ShiftEmployee::DispatchMembers() const
 }
 
 REKAMOR_REGISTER(ShiftEmployee);
+
+namespace {
+
+// A plan row of a paid day is a paid fact: a DeleteList over one is refused, nothing deleted.
+const bool paidFactsDeclared = rekamor::DeclarePaidFacts(
+    QStringLiteral("ShiftEmployee"),
+    paiddayrows::OnPaidDays(
+        {QStringLiteral("ShiftEmployee"), QStringLiteral("''"), QStringLiteral("NIP"), QStringLiteral("Tgl")},
+        QStringLiteral("rencana shift"), QStringLiteral("Daftar Shift Karyawan")));
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "TimeCardDetail.h"
 
+#include "PaidDayRows.h"
+
 #include "Globals.h"
 #include "Paycheck.h"
 #include "TimeCardHeader.h"
@@ -196,3 +198,16 @@ const automation::Members& TimeCardDetail::DispatchMembers() const
 }
 
 REKAMOR_REGISTER(TimeCardDetail);
+
+namespace {
+
+// The clock-time row of a card on a paid day is a paid fact: a DeleteList over one is
+// refused, nothing deleted.
+const bool paidFactsDeclared = rekamor::DeclarePaidFacts(
+    QStringLiteral("TimeCardDetail"),
+    paiddayrows::OnPaidDays(
+        {QStringLiteral("TimeCardDetail"), QStringLiteral("TCID"),
+         QStringLiteral("(select h.NIP from TimeCardHeader h where h.TCID = [TimeCardDetail].TCID)"), QStringLiteral("Tanggal")},
+        QStringLiteral("jam absen kartu"), QStringLiteral("Daftar Absensi Karyawan")));
+
+} // namespace

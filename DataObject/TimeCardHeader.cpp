@@ -1,5 +1,7 @@
 #include "TimeCardHeader.h"
 
+#include "PaidDayRows.h"
+
 #include "Employee.h"
 #include "cardrule.h"
 #include "Globals.h"
@@ -340,3 +342,14 @@ bool TimeCardHeaderList::LoadRelated(const QString& vTCID, const QString& SQLWhe
 }
 
 REKAMOR_REGISTER(TimeCardHeader);
+
+namespace {
+
+// A card on a paid day is a paid fact: a DeleteList over one is refused, nothing deleted.
+const bool paidFactsDeclared = rekamor::DeclarePaidFacts(
+    QStringLiteral("TimeCardHeader"),
+    paiddayrows::OnPaidDays(
+        {QStringLiteral("TimeCardHeader"), QStringLiteral("TCID"), QStringLiteral("NIP"), QStringLiteral("TCID")},
+        QStringLiteral("kartu"), QStringLiteral("Daftar Absensi Karyawan")));
+
+} // namespace

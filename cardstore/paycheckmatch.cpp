@@ -621,6 +621,7 @@ struct DeleteHolds {
     QString refusal;
     QStringList owed;
     QStringList held;
+    EmployeeDeleteNamed named;   // what `held` names, by ids
 };
 
 DeleteHolds HoldsOfDelete(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired);
@@ -651,9 +652,11 @@ QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip, const std
     return QString();
 }
 
-QString EmployeeDeleteQuestion(ado::Connection& db, const QString& nip)
+QString EmployeeDeleteQuestion(ado::Connection& db, const QString& nip, EmployeeDeleteNamed* named)
 {
     const DeleteHolds holds = HoldsOfDelete(db, nip, std::nullopt);
+    if (named)
+        *named = holds.named;
     if (!holds.refusal.isEmpty() || (holds.owed.isEmpty() && holds.held.isEmpty()))
         return QString();
     QStringList why;
@@ -800,15 +803,19 @@ DeleteHolds HoldsOfDelete(ado::Connection& db, const QString& nip, const std::op
         if (const QString tcid = Text(rs[0].Value()); !paid.Paid(cardrule::DayOfId(tcid)))
             cards << tcid;
     rs.Close();
-    const auto unpaidDays = [&](const QString& statement, QStringList& named) {
+    holds.named.cards = cards;
+    const auto unpaidDays = [&](const QString& statement, QStringList& named, QStringList& ids) {
         rs.Open(statement, db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
         for (; !rs.Eof(); rs.MoveNext())
-            if (const QDate day = DayOf(rs[0].Value()); !paid.Paid(day))
+            if (const QDate day = DayOf(rs[0].Value()); !paid.Paid(day)) {
                 named << (day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("(tanpa tanggal)"));
+                ids << Text(rs[1].Value());
+            }
         rs.Close();
     };
-    unpaidDays(QStringLiteral("select Tgl from ShiftEmployee where NIP=? order by Tgl"), plans);
-    unpaidDays(QStringLiteral("select Tanggal from OvertimeDetail where NIP=? order by Tanggal"), overtime);
+    unpaidDays(QStringLiteral("select Tgl, LineNumber from ShiftEmployee where NIP=? order by Tgl"), plans, holds.named.plans);
+    unpaidDays(QStringLiteral("select Tanggal, id from OvertimeDetail where NIP=? order by Tanggal"), overtime,
+               holds.named.overtime);
     if (!cards.isEmpty())
         holds.held << QStringLiteral("%1 kartu absen (%2)").arg(cards.size()).arg(Listed(cards));
     if (!plans.isEmpty())
@@ -828,30 +835,56 @@ void KeepOwedOfRemoved(ado::Connection& db, const QString& nip, const std::optio
                    {Variant(code), Variant(nip), Variant(code), Variant(nip)});
 }
 
-void RemoveUnpaidDaysOfRemoved(ado::Connection& db, const QString& nip)
+UnpaidDaysKept RemoveUnpaidDaysOfRemoved(ado::Connection& db, const QString& nip, const EmployeeDeleteNamed* named)
 {
     PaidDayReader paid(db, nip);
-    QStringList cards;
-    QStringList lines;
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select TCID from TimeCardHeader where NIP=?"), db, ado::adOpenForwardOnly, ado::adLockReadOnly,
-            -1, {Variant(nip)});
-    for (; !rs.Eof(); rs.MoveNext())
-        if (const QString tcid = Text(rs[0].Value()); !paid.Paid(cardrule::DayOfId(tcid)))
-            cards << tcid;
-    rs.Close();
-    rs.Open(QStringLiteral("select id, Tanggal from OvertimeDetail where NIP=?"), db, ado::adOpenForwardOnly,
-            ado::adLockReadOnly, -1, {Variant(nip)});
-    for (; !rs.Eof(); rs.MoveNext())
-        if (!paid.Paid(DayOf(rs[1].Value())))
-            lines << Text(rs[0].Value());
-    rs.Close();
+    // Each of his rows on an unpaid day, by its id: `go` those that go, `kept` the words of
+    // those the question did not name (`keptIds` their ids).
+    UnpaidDaysKept kept;
+    QStringList keptIds;
+    // A card's day is its id's; a plan row's and an overtime line's their date column's.
+    const auto unpaid = [&](const QString& statement, bool dayOfId, const QStringList* asked, const auto& words) {
+        keptIds.clear();
+        QStringList go;
+        ado::Recordset rs;
+        rs.Open(statement, db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString id = Text(rs[0].Value());
+            const QDate day = dayOfId ? cardrule::DayOfId(id) : DayOf(rs[1].Value());
+            if (paid.Paid(day))
+                continue;
+            if (!asked || asked->contains(id))
+                go << id;
+            else {
+                kept.words << words(id, day);
+                keptIds << id;
+            }
+        }
+        rs.Close();
+        return go;
+    };
+    const auto dayText = [](const QDate& day) {
+        return day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("(tanpa tanggal)");
+    };
+    const QStringList cards = unpaid(QStringLiteral("select TCID, TCID from TimeCardHeader where NIP=? order by TCID"), true,
+                                     named ? &named->cards : nullptr,
+                                     [](const QString& id, const QDate&) { return QStringLiteral("kartu absen %1").arg(id); });
+    // His plan rows go with his row (DeleteEmployeeRows), but those kept here.
+    unpaid(QStringLiteral("select LineNumber, Tgl from ShiftEmployee where NIP=? order by Tgl"), false,
+           named ? &named->plans : nullptr,
+           [&](const QString&, const QDate& day) { return QStringLiteral("rencana shift %1").arg(dayText(day)); });
+    kept.plans = keptIds;
+    const QStringList lines = unpaid(QStringLiteral("select id, Tanggal from OvertimeDetail where NIP=? order by Tanggal"), false,
+                                     named ? &named->overtime : nullptr, [&](const QString&, const QDate& day) {
+                                         return QStringLiteral("perintah lembur %1").arg(dayText(day));
+                                     });
     for (const QString& tcid : cards) {
         db.Execute(QStringLiteral("DELETE FROM TimeCardDetail WHERE TCID=?"), {Variant(tcid)});
         db.Execute(QStringLiteral("DELETE FROM TimeCardHeader WHERE TCID=?"), {Variant(tcid)});
     }
     for (const QString& id : lines)
         db.Execute(QStringLiteral("DELETE FROM OvertimeDetail WHERE id=?"), {Variant(id)});
+    return kept;
 }
 
 QString OwedAndRemovedWords(ado::Connection& db, const QString& code, bool forget)

@@ -201,7 +201,15 @@ QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip,
 // yet run that he is employed in: a monthly employee without cards too) and his cards, plan
 // rows and overtime lines on unpaid days, and what Yes and No do; empty when nothing is
 // asked (nothing holds him, or a refusal holds him whatever the answer). Reads.
-QString EmployeeDeleteQuestion(ado::Connection& db, const QString& nip);
+// `named`, when given, takes what the question names by their ids, read with its words: a
+// Yes removes those alone (RemoveUnpaidDaysOfRemoved).
+struct EmployeeDeleteNamed;
+QString EmployeeDeleteQuestion(ado::Connection& db, const QString& nip, EmployeeDeleteNamed* named = nullptr);
+// What an employee delete's question named of his on unpaid days: his cards (their ids), his
+// plan rows (LineNumber) and his overtime lines (id), as the question listed them.
+struct EmployeeDeleteNamed {
+    QStringList cards, plans, overtime;
+};
 
 // The periods EmployeeDeleteQuestion names for employee `nip` (his row gone in the caller's
 // transaction: `hired` his hire date as it held it) are kept as owing him, so that their next
@@ -209,9 +217,17 @@ QString EmployeeDeleteQuestion(ado::Connection& db, const QString& nip);
 void KeepOwedOfRemoved(ado::Connection& db, const QString& nip, const std::optional<variant::Variant>& hired);
 // What of employee `nip` (his row gone in the caller's transaction, with the clerk's Yes) lies
 // on a day no finished pay check of his holds goes with him: his cards with their clock-time
-// rows and his overtime lines there. No day is priced: a removed employee has none. Runs in
-// the caller's transaction.
-void RemoveUnpaidDaysOfRemoved(ado::Connection& db, const QString& nip);
+// rows and his overtime lines there (his plan rows go with his row, but those given back in
+// `plans`); `named`, when given, what the question the
+// clerk answered named: only those go, and what appeared after it (a card he punched while the
+// box showed) stays, given back in the clerk's words ("kartu absen T202612151009", "rencana
+// shift 15/12/2026", "perintah lembur 15/12/2026"). No day is priced: a removed employee has
+// none. Runs in the caller's transaction.
+struct UnpaidDaysKept {
+    QStringList words;
+    QStringList plans;   // the LineNumber of each plan row kept
+};
+UnpaidDaysKept RemoveUnpaidDaysOfRemoved(ado::Connection& db, const QString& nip, const EmployeeDeleteNamed* named = nullptr);
 // The words of a run of period `code` naming the employees it owed who were deleted without
 // a pay check of it ("1 karyawan yang dibayar periode 202603 sudah dihapus dari Daftar
 // Karyawan tanpa slip gaji periode itu, dan tidak dibayar generate ini:\nNIP B01"); empty for

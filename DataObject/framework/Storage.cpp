@@ -7,6 +7,7 @@
 #include "ListedFields.h"
 #include "Globals.h"
 #include "InsertedColumn.h"
+#include "PaidFacts.h"
 
 #include "ado/connection.h"
 #include "ado/errors.h"
@@ -339,6 +340,9 @@ bool BusinessBase::Save(bool bolStartTran)
             }
             refuseOwnerChangedMeanwhile();
             refusePayAmountsOutOfBounds();
+            if (m_isDeleted && m_hasStoredKey)
+                RefusePaidFacts(*this, QStringLiteral("WHERE ") + bracket(Def().Key().name) + QStringLiteral("=?"), {OldKey()},
+                                true);
             PrepareSave();
             writeRow();
             SaveChildren();
@@ -722,6 +726,7 @@ bool BusinessBase::DeleteList(const QString& strDeleteSQL)
             BeforeDeleteList(strDeleteSQL);
         // What is done once the rows are gone (RowsLeaving) goes with the delete, whole.
         ado::Transaction transaction(*connection);
+        RefusePaidFacts(*this, strDeleteSQL, {}, false);
         const std::function<void()> gone = RowsLeaving(strDeleteSQL);
         connection->Execute(statement);
         if (gone)

@@ -54,10 +54,13 @@ bool AskDelete(const std::vector<std::shared_ptr<automation::Dispatch>>& records
             continue;
         rules->AnswerDelete(false);
         QString question;
+        // What the question names, read with its words: a Yes removes those alone.
+        cardstore::EmployeeDeleteNamed named;
         {
             rekamor::ErrorBoxesHeld held;
             try {
-                question = cardstore::EmployeeDeleteQuestion(*rekamor::SharedConnection(), row->OldKey().toString().trimmed());
+                question = cardstore::EmployeeDeleteQuestion(*rekamor::SharedConnection(), row->OldKey().toString().trimmed(),
+                                                             &named);
             } catch (const variant::VbError&) {
                 continue;   // the delete reads again, and refuses in words
             }
@@ -66,7 +69,7 @@ bool AskDelete(const std::vector<std::shared_ptr<automation::Dispatch>>& records
             continue;
         if (ui::MsgBox(question, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2) != ui::vbYes)
             return false;
-        rules->AnswerDelete(true);
+        rules->AnswerDelete(named);
     }
     return true;
 }

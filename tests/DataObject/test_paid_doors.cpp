@@ -118,6 +118,17 @@ protected:
         pay.Delete();
         ASSERT_TRUE(pay.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
     }
+    // The pay checks `clause` names deleted by one list's save, the clerk's Yes given to each
+    // question of Daftar Slip Gaji (SetCardsGoWithDelete).
+    static bool DeletedWithYes(const QString& clause)
+    {
+        const auto list = Paycheck().LoadList(clause);
+        for (int32_t i = 1; list && i <= list->Count(); ++i) {
+            list->Item(Variant(i))->SetCardsGoWithDelete(true);
+            list->Item(Variant(i))->Delete();
+        }
+        return list && list->Save();
+    }
     // The words of a delete whose freed days now pay otherwise, naming `lines`.
     static QString Repriced(const char* lines)
     {
@@ -334,9 +345,9 @@ TEST_F(PaidDoors, ALeaversOnlyPayCheckOfHisCardsIsNotDeleted)
         ASSERT_TRUE(leaver.Save()) << Told().toStdString();
     }
     Told();
-    const QString words = "Slip gaji 202603-L01 (NIP L01) tidak bisa dihapus: NIP L01 sudah tidak ada di Daftar Karyawan, "
-                          "dan kartu absennya T20260302L01, T20260303L01, T20260304L01 dan 2 lagi hanya dibayar slip gaji ini. Hapus "
-                          "slip gaji itu di Daftar Slip Gaji dan jawab Ya: kartunya ikut dihapus.";
+    const QString words = "Data Paycheck tidak dihapus: Slip gaji 202603-L01 (NIP L01): NIP L01 sudah tidak ada di Daftar "
+                          "Karyawan; 5 kartu absennya di hari-hari slip itu (02/03/2026 - 06/03/2026) ikut dihapus. Yang "
+                          "sudah dibayar hanya dihapus di Daftar Slip Gaji, yang menanyakannya dulu. Tidak ada yang dihapus.";
     Paycheck pay;
     ASSERT_TRUE(pay.Load(rekamor::GetSQLValue("select SalaryNo from Paycheck where PaycheckNo='202603-L01'"), false));
     pay.Delete();
@@ -460,7 +471,13 @@ TEST_F(PaidDoors, AWholePeriodDeletedAtOnceFreesEachDayOnceAndKeepsWhatAnotherPa
     }
     Told();
     ASSERT_EQ(MarchWage("7013"), 3100000);
-    EXPECT_TRUE(Paycheck().DeleteList("WHERE PayPeriod IN ('202602', '202603')"));
+    // No run makes February's again (its period holds none of their cards): by code, refused;
+    // with the clerk's Yes to Daftar Slip Gaji's question, deleted.
+    EXPECT_FALSE(Paycheck().DeleteList("WHERE PayPeriod IN ('202602', '202603')"));
+    EXPECT_TRUE(Told().startsWith("Data Paycheck tidak dihapus: Slip gaji 202602-7001 (NIP 7001): Generate Slip Gaji "
+                                  "periode 202602 tidak membuatnya lagi"));
+    EXPECT_EQ(Count("Paycheck"), 26);
+    EXPECT_TRUE(DeletedWithYes("WHERE PayPeriod IN ('202602', '202603')")) << Told().toStdString();
     EXPECT_EQ(Count("Paycheck"), 1);
     EXPECT_EQ(Count("UpgradeReprice"), 0);
     EXPECT_EQ(Count("QueuedReach"), 2);

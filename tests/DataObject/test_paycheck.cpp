@@ -321,7 +321,9 @@ TEST_F(PaycheckTest, SaveInsertsUnderTheDatabasesNumberAndUpdatesThatRowAfterwar
         EXPECT_TRUE(loaded.GetData(f).equals(p->GetData(f))) << kFieldNames[f - 1];
     EXPECT_FALSE(loaded.IsNew() || loaded.IsDirty());
 
-    // Deleted through the record; a second save of the marked record writes nothing.
+    // Deleted through the record; a second save of the marked record writes nothing. No run
+    // makes it again (A001 has no hire date and no card): it goes with the clerk's Yes.
+    loaded.SetCardsGoWithDelete(true);
     loaded.Delete();
     ASSERT_TRUE(loaded.Save());
     EXPECT_EQ(Count("Paycheck"), 0);

@@ -426,6 +426,18 @@ TEST_F(HireDateToday, ANipTakenAgainByANewHireInheritsNoPeriodBeforeHisHire)
         ASSERT_TRUE(leaver.Save());
     }
     Hire(QStringLiteral("L05"), "BLN", 5000000, "ADM", "2026-05-01");
+    // No run makes the leaver's March pay check again (L05's hire date is now after March): by
+    // code it stays, nothing deleted; with the clerk's Yes to Daftar Slip Gaji's question it goes.
+    EXPECT_FALSE(Paycheck().DeleteList(QStringLiteral("WHERE PayPeriod='202603' AND EmployeeID<>'M01'")));
+    EXPECT_EQ(PayChecksOf(QStringLiteral("L05"), march), 1);
+    {
+        Paycheck pay;
+        ASSERT_TRUE(pay.Load(rekamor::GetSQLValue(QStringLiteral("select SalaryNo from Paycheck where PaycheckNo='202603-0099'")),
+                             false));
+        pay.SetCardsGoWithDelete(true);
+        pay.Delete();
+        ASSERT_TRUE(pay.Save());
+    }
     ASSERT_TRUE(Paycheck().DeleteList(QStringLiteral("WHERE PayPeriod='202603' AND EmployeeID<>'M01'")));
 
     boxes.ClearCalls();

@@ -956,7 +956,7 @@ TEST_F(PeriodRuns, AnOrderOrAPlanTypedWhileThePayrollRunsInAnotherProgramIsRefus
     EXPECT_EQ(PaidOvertimeOfE3(), "3 h 60000");
 }
 
-TEST_F(PeriodRuns, APlanTypedOrDeletedAfterThePayrollKeepsThePaidDayAndItsBoxSaysSo)
+TEST_F(PeriodRuns, APlanTypedAfterThePayrollKeepsThePaidDayAndItsBoxSaysSoAndADeleteListKeepsIt)
 {
     FiveDaysOfCards();
     OvertimeOfE3();
@@ -971,11 +971,15 @@ TEST_F(PeriodRuns, APlanTypedOrDeletedAfterThePayrollKeepsThePaidDayAndItsBoxSay
     EXPECT_EQ(boxes.Last().prompt, ToldKeptE3(PayCheckOfE3()));
     boxes.ClearCalls();
 
-    // Removed by DeleteList: the day as paid, nothing to tell.
-    EXPECT_TRUE(ShiftEmployee().DeleteList(QStringLiteral("WHERE NIP='E3'")));
-    EXPECT_EQ(Count(QStringLiteral("ShiftEmployee")), 0);
+    // A DeleteList by code asks nobody: the plan row of a paid day stays, refused in words
+    // naming the screen that asks; the day as paid.
+    EXPECT_FALSE(ShiftEmployee().DeleteList(QStringLiteral("WHERE NIP='E3'")));
+    EXPECT_EQ(Count(QStringLiteral("ShiftEmployee")), 1);
     EXPECT_EQ(CardOvertimeOfE3(), "3 h 60000");
-    EXPECT_EQ(boxes.Count(), 0);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().prompt, QStringLiteral("Data ShiftEmployee tidak dihapus: rencana shift (NIP E3, 03/05/2006). Yang "
+                                                  "sudah dibayar hanya dihapus di Daftar Shift Karyawan, yang menanyakannya "
+                                                  "dulu. Tidak ada yang dihapus."));
 }
 
 // A link another local user put under the name earlier programs gave the run lock, to a

@@ -6,7 +6,12 @@
 #include "test_payroll_months.h"
 
 #include "Employee.h"
+#include "OvertimeDetail.h"
 #include "Paycheck.h"
+#include "ShiftEmployee.h"
+#include "TimeCardDetail.h"
+#include "TimeCardHeader.h"
+#include "cardrule.h"
 #include "cardstore.h"
 #include "paycheckmatch.h"
 #include "payroll/cpaycheck.h"
@@ -303,7 +308,6 @@ TEST_P(LivesEitherAnswer, AManEnteredByMistakeIsRemovedWithEverythingOfHis)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothWays, LivesEitherAnswer, ::testing::Bool());
 
 // B01 (monthly, 4,500,000, no cards) is deleted on Daftar Karyawan before March's run: asked,
 // naming March, No the default: he stays and the run pays him 4,500,000 (PKP 0); B02, deleted
@@ -353,3 +357,216 @@ TEST_F(Lives, AMonthlyEmployeeWithoutCardsIsNeverDroppedWithoutAQuestion)
                                                      "ia tidak punya kartu absen di hari-hari slip itu")
                                           .arg(number)});
 }
+
+// Doors that ask nobody keep what was paid. B01 (monthly 4,500,000, ADM, no cards) paid by
+// March's run (GP 4,500,000 - PTKP 4,500,000: PKP 0, net 4,500,000) and deleted as a leaver
+// once paid (April asked of, Yes): no run makes his March pay check again. Deleted by code
+// (a DeleteList, a pay-check list saved, his record) it is refused in words naming Daftar
+// Slip Gaji, and stays as paid; the clerk's Yes to Daftar Slip Gaji's question takes it.
+TEST_F(Lives, ADeletedLeaversPaidPayCheckIsKeptByEveryDoorThatAsksNobody)
+{
+    Staff();
+    Hire(QStringLiteral("B01"), "BLN", 4500000, "ADM");
+    RunMarch();
+    ASSERT_EQ(Of("NetIncome", QStringLiteral("B01")), 4500000);
+    ASSERT_TRUE(Deleted(QStringLiteral("B01"), true)) << rekamor::LastErrDescription().toStdString();
+    const QString number = NumberOf(QStringLiteral("B01"));
+    const long salaryNo =
+        rekamor::GetSQLValue(QStringLiteral("select SalaryNo from Paycheck where EmployeeID='B01'")).toLong();
+
+    struct Door {
+        const char* name;
+        std::function<bool()> deletes;
+    };
+    const Door doors[] = {
+        {"Paycheck.DeleteList", [] { return Paycheck().DeleteList(QStringLiteral("WHERE EmployeeID='B01'")); }},
+        {"the pay-check list saved",
+         [] {
+             const auto list = Paycheck().LoadList(QStringLiteral("WHERE EmployeeID='B01'"));
+             if (!list || list->Count() != 1)
+                 return true;
+             list->Item(Variant(int32_t(1)))->Delete();
+             return list->Save();
+         }},
+        {"its record", [salaryNo] {
+             Paycheck pay;
+             if (!pay.Load(Variant(int32_t(salaryNo)), false))
+                 return true;
+             pay.Delete();
+             return pay.Save();
+         }},
+    };
+    for (const Door& door : doors) {
+        SCOPED_TRACE(door.name);
+        boxes.ClearCalls();
+        EXPECT_FALSE(door.deletes());
+        ASSERT_GE(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().prompt,
+                  QStringLiteral("Data Paycheck tidak dihapus: Slip gaji %1 (NIP B01): NIP B01 sudah tidak ada di Daftar "
+                                 "Karyawan; ia tidak punya kartu absen di hari-hari slip itu. Yang sudah dibayar hanya "
+                                 "dihapus di Daftar Slip Gaji, yang menanyakannya dulu. Tidak ada yang dihapus.")
+                      .arg(number));
+        EXPECT_EQ(PayChecksOf(QStringLiteral("B01")), 1);
+        EXPECT_EQ(Of("NetIncome", QStringLiteral("B01")), 4500000);
+    }
+
+    // The clerk's Yes to the question that says no run makes it again.
+    Paycheck pay;
+    ASSERT_TRUE(pay.Load(Variant(int32_t(salaryNo)), false));
+    pay.SetCardsGoWithDelete(true);
+    pay.Delete();
+    ASSERT_TRUE(pay.Save()) << rekamor::LastErrDescription().toStdString();
+    EXPECT_EQ(PayChecksOf(QStringLiteral("B01")), 0);
+}
+
+// D01 (daily 150,000, PRD) paid for March's 31 cards by its run (4,650,000 - PTKP 4,500,000:
+// PKP 150,000, tax 7,500, net 4,642,500). A DeleteList by code of his cards or of their
+// clock-time rows, of a plan row or an overtime line of a paid day, is refused naming the
+// screen that asks, nothing deleted: the card tables stay sound and his pay check matches
+// them. His April cards, on unpaid days, go by code as before.
+TEST_F(Lives, CardsAndTheirRowsOnPaidDaysAreKeptByADeleteListByCode)
+{
+    Staff();
+    Presence(QStringLiteral(" where Dept='PRD'"), March);
+    RunMarch();
+    ASSERT_EQ(Of("NetIncome", QStringLiteral("D01")), 4642500);
+    Execute(QStringLiteral("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S1', '1899-12-30 08:00:00', "
+                           "'1899-12-30 17:00:00')"));
+    Execute(QStringLiteral("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('D01', '2026-03-02 00:00:00', 'S1')"));
+    Execute(QStringLiteral("INSERT INTO OvertimeDetail (NIP, Tanggal, TimeIn, TimeOut) VALUES ('D01', '2026-03-03 00:00:00', "
+                           "'1899-12-30 17:00:00', '1899-12-30 19:00:00')"));
+    const auto count = [](const char* table) {
+        return rekamor::GetSQLValue(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(table))).toLong();
+    };
+    const long cards = count("TimeCardHeader"), rows = count("TimeCardDetail");
+    ASSERT_EQ(MarchCards(QStringLiteral("D01")), 31);
+
+    struct Case {
+        const char* name;
+        std::function<bool()> deletes;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"cards", [] { return TimeCardHeader().DeleteList(QStringLiteral("WHERE NIP='D01'")); },
+         QStringLiteral("Data TimeCardHeader tidak dihapus: kartu T20260301D01 (NIP D01, 01/03/2026); kartu T20260302D01 "
+                        "(NIP D01, 02/03/2026); kartu T20260303D01 (NIP D01, 03/03/2026); dan 28 lagi. Yang sudah dibayar "
+                        "hanya dihapus di Daftar Absensi Karyawan, yang menanyakannya dulu. Tidak ada yang dihapus.")},
+        {"clock-time rows", [] { return TimeCardDetail().DeleteList(QStringLiteral("WHERE TCID like 'T202603%'")); },
+         QStringLiteral("Data TimeCardDetail tidak dihapus: jam absen kartu T20260301D01 (NIP D01, 01/03/2026); jam absen "
+                        "kartu T20260302D01 (NIP D01, 02/03/2026); jam absen kartu T20260303D01 (NIP D01, 03/03/2026); "
+                        "dan 28 lagi. Yang sudah dibayar hanya dihapus di Daftar Absensi Karyawan, yang menanyakannya "
+                        "dulu. Tidak ada yang dihapus.")},
+        {"a plan row", [] { return ShiftEmployee().DeleteList(QStringLiteral("WHERE NIP='D01'")); },
+         QStringLiteral("Data ShiftEmployee tidak dihapus: rencana shift (NIP D01, 02/03/2026). Yang sudah dibayar hanya "
+                        "dihapus di Daftar Shift Karyawan, yang menanyakannya dulu. Tidak ada yang dihapus.")},
+        {"an overtime line", [] { return OvertimeDetail().DeleteList(QString()); },
+         QStringLiteral("Data OvertimeDetail tidak dihapus: perintah lembur (NIP D01, 03/03/2026). Yang sudah dibayar hanya "
+                        "dihapus di Daftar Over Time, yang menanyakannya dulu. Tidak ada yang dihapus.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.ClearCalls();
+        EXPECT_FALSE(c.deletes());
+        ASSERT_GE(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().prompt, c.refusal);
+        EXPECT_EQ(count("TimeCardHeader"), cards);
+        EXPECT_EQ(count("TimeCardDetail"), rows);
+        EXPECT_EQ(count("ShiftEmployee"), 1);
+        EXPECT_EQ(count("OvertimeDetail"), 1);
+        EXPECT_EQ(cardstore::CheckCardTables(*rekamor::SharedConnection()), QStringList());
+    }
+    EXPECT_EQ(Of("NetIncome", QStringLiteral("D01")), 4642500);
+
+    // April's 30 cards are paid by no pay check: they go by code, clock-time rows first.
+    Presence(QStringLiteral(" where Dept='PRD'"), QStringLiteral("202604"));
+    ASSERT_EQ(count("TimeCardHeader"), cards + 30);
+    EXPECT_TRUE(TimeCardDetail().DeleteList(QStringLiteral("WHERE TCID like 'T202604%'")));
+    EXPECT_TRUE(TimeCardHeader().DeleteList(QStringLiteral("WHERE TCID like 'T202604%'")));
+    EXPECT_EQ(count("TimeCardHeader"), cards);
+    EXPECT_EQ(cardstore::CheckCardTables(*rekamor::SharedConnection()), QStringList());
+}
+
+// 1009 (daily 150,000, PRD) has April's 30 presence cards, on days no pay check holds. His
+// delete on Daftar Karyawan asks, naming the 30 cards; while the box shows, a card of his
+// appears on 1 May (he punches in at the terminal, or a supervisor makes one on the sheet's
+// further sheet T20260501-1). Yes: the 30 named cards go with him; the card that came after
+// the question stays, and is named once the save is over.
+TEST_P(LivesEitherAnswer, AnEmployeesDeleteTakesOnlyTheCardsItsQuestionNamed)
+{
+    struct Case {
+        const char* name;
+        QString card;
+        std::function<void()> appears;
+    };
+    const Case cases[] = {
+        {"punched at the terminal", QStringLiteral("T202605011009"),
+         [] {
+             cardstore::Inputs inputs(*rekamor::SharedConnection());
+             const cardstore::PunchVerdict v = cardstore::ClockIn(
+                 inputs, {QStringLiteral("1009"), QStringLiteral("T20260501"),
+                          cardrule::MomentOf(QDateTime(QDate(2026, 5, 1), QTime(7, 58)))});
+             ASSERT_TRUE(v.written) << v.message.toStdString();
+         }},
+        {"a supervisor's new card", QStringLiteral("T20260501-11009"),
+         [] {
+             TimeCardHeader card;
+             card.SetTCID(QStringLiteral("T20260501-1"));
+             card.SetNIP(QStringLiteral("1009"));
+             card.SetStatus(QStringLiteral("A"));
+             ASSERT_TRUE(card.Save()) << rekamor::LastErrDescription().toStdString();
+         }},
+    };
+    const Case& c = cases[GetParam() ? 0 : 1];
+    {
+        SCOPED_TRACE(c.name);
+        Hire(QStringLiteral("1009"), "HRN", 150000, "PRD");
+        Presence(QStringLiteral(" where NIP='1009'"), QStringLiteral("202604"));
+        ASSERT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from TimeCardHeader where NIP='1009'")).toLong(), 30);
+        Execute(QStringLiteral("INSERT INTO TimeCardMaster (TCID, Status) SELECT 'T20260501', '0' WHERE NOT EXISTS (SELECT 1 "
+                               "FROM TimeCardMaster WHERE TCID='T20260501')"));
+
+        ClickMenu(QStringLiteral("Employee"));
+        auto* list = Active<frmEmployeeList>();
+        ASSERT_NE(list, nullptr);
+        MainWindowInFront();
+        gMainForm->BringToFront(list);
+        Click(QStringLiteral("Refresh"));
+        int row = 1;
+        while (row < list->grid()->Rows() && list->grid()->TextMatrix(row, 1) != QLatin1String("1009"))
+            ++row;
+        ASSERT_LT(row, list->grid()->Rows());
+        list->grid()->FlexGrid()->setFocus(Qt::OtherFocusReason);
+        SelectRows(list->grid(), row, row);
+
+        // The boxes: "Hapus 1 baris" Yes; his question, shown while the card appears, Yes.
+        std::vector<ui::MsgBoxCall> calls;
+        const ui::MsgBoxResponder before = ui::SetMsgBoxResponder([&](const ui::MsgBoxCall& call) {
+            calls.push_back(call);
+            if (call.prompt.startsWith(QLatin1String("Karyawan 1009:")))
+                c.appears();
+            return (call.buttons & 7) == ui::vbYesNo ? int(ui::vbYes) : ui::DefaultAnswer(call.buttons);
+        });
+        Press(Qt::Key_Delete);
+        Press(Qt::Key_S, Qt::ControlModifier);
+        ui::SetMsgBoxResponder(before);
+
+        QStringList prompts;
+        for (const auto& call : calls)
+            prompts << call.prompt;
+        ASSERT_GE(calls.size(), 3u) << prompts.join(QStringLiteral("\n---\n")).toStdString();
+        EXPECT_TRUE(calls[1].prompt.startsWith(QLatin1String("Karyawan 1009: ")) &&
+                    calls[1].prompt.contains(QLatin1String("masih ada 30 kartu absen (T202604011009")))
+            << calls[1].prompt.toStdString();
+        EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from Employee where NIP='1009'")).toLong(), 0);
+        // The 30 named went; the one that came after the question stays, named.
+        EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from TimeCardHeader where NIP='1009'")).toLong(), 1);
+        EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select TCID from TimeCardHeader where NIP='1009'")).toString(), c.card);
+        EXPECT_TRUE(prompts.join(QLatin1Char('\n')).contains(
+            QStringLiteral("Karyawan 1009 dihapus. Yang dibuat setelah pertanyaan hapusnya ditampilkan tidak ikut dihapus "
+                           "(pertanyaan itu tidak menyebutnya) dan tetap disimpan: kartu absen %1.")
+                .arg(c.card)))
+            << prompts.join(QStringLiteral("\n---\n")).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, LivesEitherAnswer, ::testing::Bool());
