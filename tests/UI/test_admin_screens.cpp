@@ -24,7 +24,19 @@ using variant::Variant;
 
 namespace {
 
-class AdminScreens : public TableScreens {};
+class AdminScreens : public TableScreens {
+protected:
+    // Sys Variable's row named `name`, opened from its list as a clerk opens it; none when the
+    // list does not show it.
+    DetailScreen* OpenVariable(const QString& name)
+    {
+        ListScreen* list = OpenList(QStringLiteral("system_variable"));
+        for (int r = 1; r < list->grid()->Rows(); ++r)
+            if (list->grid()->TextMatrix(r, 3) == name)
+                return OpenDetail(list, r);
+        return nullptr;
+    }
+};
 
 // --- what every pair shares ---------------------------------------------------------------
 
@@ -470,13 +482,7 @@ TEST_F(AdminScreens, TheWorkingDaysEndTypedByKeysIsReadAsATimeAndPricesTheOpenPe
             "'2026-03-03 17:00:00', '2026-03-03 20:05:00', '', -1)");
     const auto figures = [] { return CardFigures(*rekamor::SharedConnection(), QStringLiteral("T2026030320233")); };
     const auto endOfDay = [this] { return Value("select VarValue from system_variable where VarName = 'JamAkhir'").toString(); };
-    ListScreen* list = OpenList(QStringLiteral("system_variable"));
-    int row = 0;
-    for (int r = 1; r < list->grid()->Rows() && row == 0; ++r)
-        if (list->grid()->TextMatrix(r, 3) == "JamAkhir")
-            row = r;
-    ASSERT_GT(row, 0);
-    DetailScreen* d = OpenDetail(list, row);
+    DetailScreen* d = OpenVariable("JamAkhir");
     ASSERT_NE(d, nullptr);
 
     // Text that is no time is refused in words, the day's hours stay.
@@ -525,13 +531,7 @@ TEST_F(AdminScreens, TheWorkingDaysStartSavedByKeysShowsTheJudgingOfThePaidMonth
     Execute("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeINOT, TimeOutOT, ShiftCode, BeriUangMakan) "
             "VALUES ('T2026020320233', '2026-02-03 00:00:00', '2026-02-03 07:55:00', '2026-02-03 20:05:00', "
             "'2026-02-03 17:00:00', '2026-02-03 20:05:00', '', -1)");
-    ListScreen* list = OpenList(QStringLiteral("system_variable"));
-    int row = 0;
-    for (int r = 1; r < list->grid()->Rows() && row == 0; ++r)
-        if (list->grid()->TextMatrix(r, 3) == "JamAwal")
-            row = r;
-    ASSERT_GT(row, 0);
-    DetailScreen* d = OpenDetail(list, row);
+    DetailScreen* d = OpenVariable("JamAwal");
     ASSERT_NE(d, nullptr);
     Fill(d, {{"VarValue", "07:00"}});
     // What the status bar says whenever the window takes its events during the save.
