@@ -378,10 +378,16 @@ struct EventPoints {
     bench::Clock since;
     double longest = 0;
     int points = 0;
-    void Point()
+    const char* phase = "the save's start";   // where the stretch now going on began
+    QString longestWhere;
+    void Point(const char* at)
     {
-        longest = std::max(longest, since.Elapsed().wall);
+        if (const double gap = since.Elapsed().wall; gap > longest) {
+            longest = gap;
+            longestWhere = QStringLiteral("from %1 to %2").arg(QLatin1String(phase), QLatin1String(at));
+        }
         since = bench::Clock();
+        phase = at;
         ++points;
     }
 };
@@ -394,22 +400,22 @@ bool EventsOfTheWorkingDay(const QString& path, const QStringList& nips, QString
     EventPoints events;
     priceddays::SetJudgingShown([&events](const std::function<QString(const priceddays::JudgeStep&)>& judge) {
         return judge([&events](int, int) {
-            events.Point();
+            events.Point("a step of the judging");
             return true;
         });
     });
     cardstore::PricingPace pace;
     pace.step = [&events](int, int) {
-        events.Point();
+        events.Point("a step of the pricing");
         return true;
     };
     pace.going = [&events] {
-        events.Point();
+        events.Point("a step of the reach put in the queue");
         return true;
     };
     pace.wait = [&events](const QString&) {
         QThread::msleep(250);
-        events.Point();
+        events.Point("a wait of the pricing");
         return true;
     };
     bench::TerminalPunches terminal(path, nips.mid(12, 4));
@@ -429,13 +435,14 @@ bool EventsOfTheWorkingDay(const QString& path, const QStringList& nips, QString
         system_variable hour;
         const bool saved = hour.LoadByVarName(QStringLiteral("JamAwal")) && (hour.SetVarValue(QString::fromLatin1(value)), hour.Save());
         const bench::Span save = clock.Elapsed();
-        events.Point();
+        events.Point("the save's end");
         const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(*rekamor::SharedConnection(), pace);
-        events.Point();
+        events.Point("the pricing's end");
         const bench::Span all = clock.Elapsed();
         std::printf("  JamAwal -> %s %-44s save %7.3f s, with its pricing %7.3f s (%d days left), %s: the longest without "
-                    "taking events %6.3f s (%d points)\n",
-                    value, state, save.wall, all.wall, priced.left, saved ? "saved" : "NOT SAVED", events.longest, events.points);
+                    "taking events %6.3f s (%s; %d points)\n",
+                    value, state, save.wall, all.wall, priced.left, saved ? "saved" : "NOT SAVED", events.longest,
+                    qPrintable(events.longestWhere), events.points);
         for (const QString& box : told)
             std::printf("    box: %s\n", qPrintable(QString(box).replace(QLatin1Char('\n'), QLatin1Char(' '))));
         told.clear();
