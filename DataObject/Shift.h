@@ -39,9 +39,9 @@ protected:
     // typed over refused in words (rekamor::RefuseKeyTypedOver); a delete of a shift still
     // named refused.
     void PrepareSave() override;
-    // A stored shift's times changed or its delete (a DeleteList's too): the pay periods
-    // holding its days judged wholly paid or not before the save's transaction
-    // (priceddays::JudgeBeforeSave).
+    // A shift added, its times changed or its delete (a DeleteList's too): the pay periods
+    // holding the days it reaches (Reach) judged wholly paid or not before the save's
+    // transaction (priceddays::JudgeBeforeSave).
     void BeforeTransaction() override;
     void BeforeDeleteList(const QString& clause) override;
     // The days the shift prices are priced again, when it was added, deleted or a column the

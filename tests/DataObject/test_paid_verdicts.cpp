@@ -98,6 +98,14 @@ protected:
         return ToolValue("select group_concat(name || ': ' || sql, ' | ') from (select name, sql from sqlite_master where "
                          "type = 'trigger' order by name)");
     }
+    // A statement the trace shows as it begins, as run (values bound).
+    static QString Bound(void* statement)
+    {
+        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+        const QString text = QString::fromUtf8(sql).simplified();
+        sqlite3_free(sql);
+        return text;
+    }
     // The statements the connection runs inside each of its transactions while `work` runs,
     // as run (values bound).
     static std::vector<QStringList> TransactionsOf(const std::function<void()>& work)
@@ -110,9 +118,7 @@ protected:
             traced.db, SQLITE_TRACE_STMT,
             [](unsigned, void* context, void* statement, void*) {
                 auto* t = static_cast<Traced*>(context);
-                char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-                const QString text = QString::fromUtf8(sql).simplified();
-                sqlite3_free(sql);
+                const QString text = Bound(statement);
                 if (text.startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive))
                     t->transactions.emplace_back();
                 else if (!sqlite3_get_autocommit(t->db) && !t->transactions.empty())
@@ -556,9 +562,7 @@ TEST_F(PaidVerdicts, APunchOfAnotherMonthWhileAMonthIsJudgedJudgesNothingAgainAn
         watch.db, SQLITE_TRACE_STMT,
         [](unsigned, void* context, void* statement, void*) {
             auto* w = static_cast<Watch*>(context);
-            char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-            const QString sql = QString::fromUtf8(expanded).simplified();
-            sqlite3_free(expanded);
+            const QString sql = Bound(statement);
             if (sql.startsWith(QLatin1String("BEGIN IMMEDIATE"), Qt::CaseInsensitive))
                 w->inWrite = true;
             else if (sql.startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive)
