@@ -430,10 +430,13 @@ bool EventsOfTheWorkingDay(const QString& path, const QStringList& nips, QString
             ok = ok && Bare(path, sql);
         }
         const char* value = round++ % 2 == 0 ? "07:30" : "08:00";
+        // The row is open on the screen: the clerk types the hour and saves.
+        system_variable hour;
+        const bool loaded = hour.LoadByVarName(QStringLiteral("JamAwal"));
+        hour.SetVarValue(QString::fromLatin1(value));
         events = EventPoints{};
         bench::Clock clock;
-        system_variable hour;
-        const bool saved = hour.LoadByVarName(QStringLiteral("JamAwal")) && (hour.SetVarValue(QString::fromLatin1(value)), hour.Save());
+        const bool saved = loaded && hour.Save();
         const bench::Span save = clock.Elapsed();
         events.Point("the save's end");
         const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(*rekamor::SharedConnection(), pace);

@@ -991,6 +991,11 @@ QString JudgeBeforeSave(ado::Connection& db, const RuleInputChange& change, cons
         return QString();
     QString note;
     try {
+        // A first step, 0 of 0 (nothing counted yet), before the triggers' check and the
+        // verdicts' reading: after a VACUUM the file's pages are read from the disk again, and
+        // the write lock may wait for a punch.
+        if (step && !step(0, 0))
+            return note;
         note = MendPaidVerdictTriggers(db);
         JudgePeriods(db, step, [&](const HeldPeriod& p) {
             const std::vector<Span> within = WithinChange({Span{p.first, p.last.addDays(1)}}, change);

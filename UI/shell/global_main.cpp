@@ -136,6 +136,11 @@ QString JudgingShown(const std::function<QString(const priceddays::JudgeStep&)>&
     const frmMain::PricingShown shown(gMainForm);
     std::optional<CProgBar32> bar;
     const QString note = judge([&bar](int done, int total) {
+        if (total == 0) {
+            // Nothing counted yet: the window's events taken, nothing shown.
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            return true;
+        }
         if (!bar) {
             bar.emplace();
             ShowStatusProgress(*bar);
