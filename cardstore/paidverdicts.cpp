@@ -230,32 +230,42 @@ int JudgePeriods(ado::Connection& db, const std::function<bool(int done, int tot
         transaction.Commit();
     }
     int done = 0;
+    // Asked before each period, whether `wanted` keeps it or not, and between the parts of its
+    // judging (its mark, its reading, its keeping: each may wait for another program's write).
+    const auto going = [&] { return !step || step(done, int(unjudged.size())); };
     for (HeldPeriod& p : unjudged) {
-        // A step a period, whether `wanted` keeps it or not: each is a few reads.
-        if (step && !step(done, int(unjudged.size())))
+        if (!going())
             break;
-        ++done;
-        if (wanted && !wanted(p))
+        if (wanted && !wanted(p)) {
+            ++done;
             continue;
+        }
         // Judged on one snapshot of the file, outside any write, after its mark is written: a
         // period that holds an unpaid day is kept open whatever was written meanwhile (open is
         // never wrong, only slower to save); one found wholly paid is kept as such while its
         // mark stands (no write touched its days since before the snapshot), else it is
         // judged again under the write lock (so no write lands between that judging and the
         // keeping). A write to other days (a punch of today) leaves the mark as it is.
-        if (!Mark(db, p))
+        if (!Mark(db, p)) {
+            ++done;
             continue;
+        }
+        if (!going())
+            break;
         bool unpaid = false;
         {
             const ado::ReadSnapshot snapshot(db);
             unpaid = HoldsUnpaidDay(db, p.first, p.last);
         }
+        if (!going())
+            break;
         ado::Transaction transaction(db);
         // A trigger may have gone meanwhile, or another program found it meanwhile.
         if (VerdictsTrusted(db))
             if (const std::optional<int> row = RowOf(db, p); !row || *row == Judging)
                 Keep(db, p, !unpaid && (row || !HoldsUnpaidDay(db, p.first, p.last)));
         transaction.Commit();
+        ++done;
     }
     return done;
 }
