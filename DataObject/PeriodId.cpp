@@ -531,26 +531,31 @@ std::vector<std::pair<QDate, QDate>> DaysRepriced(const PeriodId& period)
 
 } // namespace
 
+std::optional<cardstore::RuleInputChange> PeriodId::Reach()
+{
+    // The days it held and holds, when its dates changed or it is deleted.
+    if (IsDeleted() ? !HasStoredKey() : !priceddays::RuleColumnsChanged(*this))
+        return std::nullopt;
+    std::vector<std::pair<QDate, QDate>> spans = DaysRepriced(*this);
+    if (spans.empty())
+        return std::nullopt;   // a period without two dates holds no day to price
+    return cardstore::RuleInputChange{QString(), QStringLiteral("Periode %1").arg(Ket()),
+                                      cardstore::RuleInputChange::Reach::Days, {}, std::move(spans)};
+}
+
 void PeriodId::BeforeTransaction()
 {
-    // The days it held and holds: the pay periods holding them judged before the save's
-    // transaction.
-    if (IsDeleted() ? !HasStoredKey() : !priceddays::RuleColumnsChanged(*this))
-        return;
-    if (std::vector<std::pair<QDate, QDate>> spans = DaysRepriced(*this); !spans.empty())
-        priceddays::JudgeBeforeSave(cardstore::RuleInputChange{QString(), QStringLiteral("Periode %1").arg(Ket()),
-                                                               cardstore::RuleInputChange::Reach::Days, {}, std::move(spans)});
+    // The pay periods holding the days it held and holds judged before the save's transaction.
+    if (const std::optional<cardstore::RuleInputChange> reach = Reach())
+        priceddays::JudgeBeforeSave(*reach);
 }
 
 void PeriodId::PrepareSave()
 {
-    m_pricesDays = false;
-    m_pricedDays.clear();
+    m_reach.reset();
     if (IsDeleted()) {
         RefuseDeleteWithPayChecks(*this);
-        m_pricesDays = HasStoredKey();
-        if (m_pricesDays)
-            m_pricedDays = DaysRepriced(*this);
+        m_reach = Reach();
         return;
     }
     // The library numbers the periods: a number typed over a stored period's is refused in
@@ -566,21 +571,13 @@ void PeriodId::PrepareSave()
     RefuseCardedDaysGivenUp(*this);
     // The days of its employees paid are kept as they were paid (and told above); every other
     // day it held or holds is priced.
-    m_pricesDays = priceddays::RuleColumnsChanged(*this);
-    if (m_pricesDays)
-        m_pricedDays = DaysRepriced(*this);
+    m_reach = Reach();
 }
 
 void PeriodId::SaveChildren()
 {
-    if (!std::exchange(m_pricesDays, false))
-        return;
-    // A period without two dates holds no day to price.
-    if (m_pricedDays.empty())
-        return;
-    priceddays::PriceRuleInput(cardstore::RuleInputChange{QString(), QStringLiteral("Periode %1").arg(Ket()),
-                                                          cardstore::RuleInputChange::Reach::Days, {},
-                                                          std::exchange(m_pricedDays, {})});
+    if (std::optional<cardstore::RuleInputChange> reach = std::exchange(m_reach, std::nullopt))
+        priceddays::PriceRuleInput(*reach);
 }
 
 QString PeriodId::CodeRefusal(const QString& code)

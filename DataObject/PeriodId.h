@@ -21,6 +21,10 @@
 
 #include "BusinessList.h"
 
+#include "cardstore.h"
+
+#include <optional>
+
 #include <QDate>
 #include <utility>
 #include <vector>
@@ -86,8 +90,10 @@ protected:
     void SaveChildren() override;
 
 private:
-    bool m_pricesDays = false;   // set by PrepareSave for SaveChildren
-    std::vector<std::pair<QDate, QDate>> m_pricedDays;   // the days it prices, the same
+    // The days this save reaches (none when its dates did not change), asked before the
+    // save's transaction and inside it.
+    std::optional<cardstore::RuleInputChange> Reach();
+    std::optional<cardstore::RuleInputChange> m_reach;   // set by PrepareSave for SaveChildren
 };
 
 // Saves its changed periods in one transaction: a refusal or an error of any of them

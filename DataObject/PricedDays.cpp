@@ -50,10 +50,28 @@ void SetQueuePricing(std::function<QString()> pricing)
     QueuePricing() = std::move(pricing);
 }
 
+namespace {
+
+std::function<QString(const std::function<QString(const JudgeStep&)>&)>& JudgingShown()
+{
+    static std::function<QString(const std::function<QString(const JudgeStep&)>&)> shown;
+    return shown;
+}
+
+} // namespace
+
+void SetJudgingShown(std::function<QString(const std::function<QString(const JudgeStep&)>& judge)> shown)
+{
+    JudgingShown() = std::move(shown);
+}
+
 void JudgeBeforeSave(const cardstore::RuleInputChange& change)
 {
+    const auto judge = [&change](const JudgeStep& step) {
+        return cardstore::JudgeBeforeSave(*rekamor::SharedConnection(), change, step);
+    };
     // The mend is committed before the save begins: told whether the save is kept or refused.
-    rekamor::TellDoneBeforeSave(cardstore::JudgeBeforeSave(*rekamor::SharedConnection(), change));
+    rekamor::TellDoneBeforeSave(JudgingShown() ? JudgingShown()(judge) : judge({}));
 }
 
 void PriceRuleInput(const cardstore::RuleInputChange& change)

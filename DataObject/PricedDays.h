@@ -48,7 +48,14 @@ std::function<void()> Leaving(const Columns& columns, const QString& clause);
 // of a pay period's dates: the pay periods `change` reaches judged where no verdict is kept,
 // the triggers that keep the verdicts made whole first (cardstore::JudgeBeforeSave); what
 // the mend says is told once the save is over, kept or refused (the mend stands either way).
+// The judging runs in the steps the program gives (SetJudgingShown): its work shown and its
+// events taken a period at a time.
 void JudgeBeforeSave(const cardstore::RuleInputChange& change);
+// How the program shows the judging a save needs before its transaction: `judge` run with a
+// step the judging asks before each period (how many were gone through, of how many; false
+// stops), its work shown; gives what `judge` gives. Without it the judging shows nothing.
+using JudgeStep = std::function<bool(int done, int total)>;
+void SetJudgingShown(std::function<QString(const std::function<QString(const JudgeStep&)>& judge)> shown);
 // Queues the days a save of a shift, the working day's hours or an employee's pay columns
 // changes, or keeps its reach whole (cardstore::RuleInputSaved), in the save's transaction;
 // they are priced once the save is over (TellPriced), and the paid days it keeps named then

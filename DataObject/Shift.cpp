@@ -5,23 +5,40 @@
 
 #include "cardstore.h"
 
+#include "ado/recordset.h"
+
+#include <algorithm>
+#include <optional>
+
 namespace {
 
-cardstore::RuleInputChange ShiftDays(const QStringList& codes, bool made = false)
+cardstore::RuleInputChange ShiftDays(const QStringList& codes, std::vector<int> starts, bool made = false)
 {
     return cardstore::RuleInputChange{QString(), QStringLiteral("Shift %1").arg(codes.join(QStringLiteral(", "))),
-                                      cardstore::RuleInputChange::Reach::Shifts, codes, {}, made};
+                                      cardstore::RuleInputChange::Reach::Shifts, codes, {}, made, std::move(starts)};
 }
 
-void PriceShiftDays(const QStringList& codes, bool made = false)
+// A shift's start as the rule reads it: its time of day, in seconds after midnight.
+std::optional<int> StartOf(const rekamor::Variant& time)
 {
-    priceddays::PriceRuleInput(ShiftDays(codes, made));
+    if (time.isNull() || time.type() != rekamor::Variant::Type::Date)
+        return std::nullopt;
+    return variant::WallDateTimeFromDate(time.toDate()).time().msecsSinceStartOfDay() / 1000;
 }
 
-// The codes of the shifts a DeleteList of `clause` takes.
-QStringList CodesLeaving(const QString& clause)
+// The codes and starts of the stored shifts `tail` reads (what follows "From [Shift] ").
+std::pair<QStringList, std::vector<int>> StoredShifts(const QString& tail, const std::vector<rekamor::Variant>& params = {})
 {
-    return priceddays::ValuesNamed(QStringLiteral("Shift"), QStringLiteral("Code"), clause);
+    std::pair<QStringList, std::vector<int>> shifts;
+    ado::Recordset rs;
+    rs.OpenForward(QStringLiteral("Select [Code], [TimeIn] From [Shift] ") + tail, *rekamor::SharedConnection(), params);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        shifts.first << rs[0].Value().toString().trimmed();
+        if (const std::optional<int> start = StartOf(rs[1].Value()))
+            shifts.second.push_back(*start);
+    }
+    rs.Close();
+    return shifts;
 }
 
 } // namespace
@@ -43,25 +60,38 @@ bool Shift::LoadCode(const QString& vCode)
     return LoadWhere(QStringLiteral("a.[Code] = ?"), {rekamor::Variant(vCode)}, true);
 }
 
+std::optional<cardstore::RuleInputChange> Shift::Reach()
+{
+    // Added, deleted, or a column the rule reads changed: the days planned on it, the cards
+    // naming it, and the unplanned cards the rule may place on its start as stored and as
+    // saved.
+    if (IsDeleted() ? !HasStoredKey() : !priceddays::RuleColumnsChanged(*this))
+        return std::nullopt;
+    const std::optional<int> start = IsDeleted() ? std::nullopt : StartOf(Value(Definition().IndexOf(QStringLiteral("TimeIn"))));
+    if (!HasStoredKey())
+        return ShiftDays({Code().trimmed()}, start ? std::vector<int>{*start} : std::vector<int>{}, true);
+    std::vector<int> starts = StoredShifts(QStringLiteral("where [Code]=?"), {OldKey()}).second;
+    if (start && std::find(starts.begin(), starts.end(), *start) == starts.end())
+        starts.push_back(*start);
+    return ShiftDays({OldKey().toString()}, std::move(starts));
+}
+
 void Shift::BeforeTransaction()
 {
-    // A new shift names no day yet; a stored one's times or its delete reach the days planned
-    // on it and the cards naming it.
-    if (HasStoredKey() && (IsDeleted() || priceddays::RuleColumnsChanged(*this)))
-        priceddays::JudgeBeforeSave(ShiftDays({OldKey().toString()}));
+    if (const std::optional<cardstore::RuleInputChange> reach = Reach())
+        priceddays::JudgeBeforeSave(*reach);
 }
 
 void Shift::PrepareSave()
 {
-    m_pricesDays = false;
-    m_made = !IsDeleted() && !HasStoredKey();
+    m_reach.reset();
     if (IsDeleted()) {
         if (!HasStoredKey())
             return;
         cardstore::Inputs inputs(*rekamor::SharedConnection());
         if (const QString why = cardstore::ShiftDeleteRefusal(inputs, OldKey().toString()); !why.isEmpty())
             rekamor::RefuseSave(why, QStringLiteral("Code"));
-        m_pricesDays = true;
+        m_reach = Reach();
         return;
     }
     // The code names the shift in the plan and on the cards: a stored one is never typed over.
@@ -79,33 +109,32 @@ void Shift::PrepareSave()
                                        std::pair{QStringLiteral("TimeOut"), QStringLiteral("jam keluar")}})
         if (Value(Definition().IndexOf(field)).isNull())
             rekamor::RefuseSave(QStringLiteral("Shift %1: %2 (%3) harus diisi.").arg(Code().trimmed(), words, field), field);
-    m_pricesDays = priceddays::RuleColumnsChanged(*this);
+    m_reach = Reach();
 }
 
 void Shift::SaveChildren()
 {
-    if (!std::exchange(m_pricesDays, false))
-        return;
-    PriceShiftDays({IsDeleted() ? OldKey().toString() : Code()}, std::exchange(m_made, false));
+    if (std::optional<cardstore::RuleInputChange> reach = std::exchange(m_reach, std::nullopt))
+        priceddays::PriceRuleInput(*reach);
 }
 
 void Shift::BeforeDeleteList(const QString& clause)
 {
-    if (const QStringList codes = CodesLeaving(clause); !codes.isEmpty())
-        priceddays::JudgeBeforeSave(ShiftDays(codes));
+    if (auto [codes, starts] = StoredShifts(clause); !codes.isEmpty())
+        priceddays::JudgeBeforeSave(ShiftDays(codes, std::move(starts)));
 }
 
 std::function<void()> Shift::RowsLeaving(const QString& clause)
 {
     // The shifts the delete takes, each refused while it is named.
-    const QStringList codes = CodesLeaving(clause);
+    auto [codes, starts] = StoredShifts(clause);
     cardstore::Inputs inputs(*rekamor::SharedConnection());
     for (const QString& code : codes)
         if (const QString why = cardstore::ShiftDeleteRefusal(inputs, code); !why.isEmpty())
             rekamor::RefuseSave(why);
     if (codes.isEmpty())
         return {};
-    return [codes] { PriceShiftDays(codes); };
+    return [change = ShiftDays(codes, std::move(starts))] { priceddays::PriceRuleInput(change); };
 }
 
 const automation::Members& Shift::DispatchMembers() const

@@ -5,12 +5,17 @@
 // The card rule reads the shifts beside the cards (cardstore::Inputs::Shifts): a shift's code
 // is stored as typed without the blanks and tabs around it; a save that adds a shift or
 // changes a column the rule reads of it (cardstore::RuleReads), and a delete, prices the days
-// planned on it or whose cards name it in the open periods (cardstore::RuleInputSaved: in its
+// planned on it or whose cards name it, and the unplanned cards the rule may place on its start
+// as stored or as saved (cardrule::ClockInsPlacedNear), in the open periods (cardstore::RuleInputSaved: in its
 // transaction, or queued when they are many); a day on an employee's pay check keeps its price
 // and the save says so. A shift that plan rows or cards of an open period name is not deleted
 // (cardstore::ShiftDeleteRefusal, naming them).
 
 #include "BusinessList.h"
+
+#include "cardstore.h"
+
+#include <optional>
 
 class ShiftList;
 
@@ -34,9 +39,9 @@ protected:
     // typed over refused in words (rekamor::RefuseKeyTypedOver); a delete of a shift still
     // named refused.
     void PrepareSave() override;
-    // A stored shift's times changed or its delete (a DeleteList's too): the pay periods
-    // holding its days judged wholly paid or not before the save's transaction
-    // (priceddays::JudgeBeforeSave).
+    // A shift added, its times changed or its delete (a DeleteList's too): the pay periods
+    // holding the days it reaches (Reach) judged wholly paid or not before the save's
+    // transaction (priceddays::JudgeBeforeSave).
     void BeforeTransaction() override;
     void BeforeDeleteList(const QString& clause) override;
     // The days the shift prices are priced again, when it was added, deleted or a column the
@@ -46,8 +51,10 @@ protected:
     std::function<void()> RowsLeaving(const QString& clause) override;
 
 private:
-    bool m_pricesDays = false;   // set by PrepareSave for SaveChildren
-    bool m_made = false;         // saved for the first time, the same
+    // The days this save reaches (none when it changes nothing the rule reads), asked before
+    // the save's transaction and inside it.
+    std::optional<cardstore::RuleInputChange> Reach();
+    std::optional<cardstore::RuleInputChange> m_reach;   // set by PrepareSave for SaveChildren
 };
 
 class ShiftList : public rekamor::BusinessList<Shift> {};

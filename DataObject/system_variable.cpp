@@ -62,10 +62,9 @@ QStringList RuleRowsLeaving(const QString& clause)
 
 } // namespace
 
-void system_variable::BeforeTransaction()
+std::optional<cardstore::RuleInputChange> system_variable::Reach()
 {
-    // A row the rule reads (by the name it had or has) changed or deleted: the pay periods
-    // holding the days it reaches judged before the save's transaction.
+    // A row the rule reads, by the name it had or has, changed, added or deleted.
     const int name = Definition().IndexOf(QStringLiteral("VarName"));
     const QString before = HasReadRow() ? LoadedValue(name).toString().trimmed() : QString();
     const QString now = IsDeleted() ? QString() : VarName().trimmed();
@@ -73,54 +72,54 @@ void system_variable::BeforeTransaction()
     for (const QString& n : {before, now})
         if (RuleReadsRow(n) && !read.contains(n, Qt::CaseInsensitive))
             read << n;
-    if (!read.isEmpty() && (IsDeleted() || priceddays::RuleColumnsChanged(*this)))
-        priceddays::JudgeBeforeSave(RowsChanged(read));
+    if (read.isEmpty() || !(IsDeleted() || priceddays::RuleColumnsChanged(*this)))
+        return std::nullopt;
+    return RowsChanged(read);
+}
+
+void system_variable::BeforeTransaction()
+{
+    // The pay periods holding the days it reaches judged before the save's transaction.
+    if (const std::optional<cardstore::RuleInputChange> reach = Reach())
+        priceddays::JudgeBeforeSave(*reach);
 }
 
 void system_variable::PrepareSave()
 {
-    m_priced.clear();
-    const int name = Definition().IndexOf(QStringLiteral("VarName"));
-    const QString before = HasReadRow() ? LoadedValue(name).toString().trimmed() : QString();
-    const bool wasRead = RuleReadsRow(before);
+    m_reach.reset();
     if (IsDeleted()) {
-        if (wasRead)
-            m_priced = before;
+        m_reach = Reach();
         return;
     }
     // A name is stored as typed without the blanks around it: the rule reads a row by its name.
     if (const QString bare = VarName().trimmed(); bare != VarName())
         SetVarName(bare);
-    const bool isRead = RuleReadsRow(VarName());
-    if (!(isRead || wasRead) || !priceddays::RuleColumnsChanged(*this))
-        return;
     // A row the rule reads is one row of its name, holding what its declaration says it holds.
-    if (isRead) {
+    if (RuleReadsRow(VarName()) && priceddays::RuleColumnsChanged(*this)) {
         if (const QString why = cardstore::WorkingDaySecondRowRefusal(*rekamor::SharedConnection(), VarName(),
                                                                       HasStoredKey() ? OldKey() : Variant());
             !why.isEmpty())
             rekamor::RefuseSave(why, QStringLiteral("VarName"));
         if (const QString why = cardstore::WorkingDayRefusal(VarName(), VarValue()); !why.isEmpty())
             rekamor::RefuseSave(why, QStringLiteral("VarValue"));
-    }
-    if (const cardstore::DeclaredRow* row = cardstore::DeclaredRowOf(Definition().TableName(), VarName());
-        row && row->kind == cardstore::RowKind::TimeOfDay) {
-        // A time of day is stored as the time it names, as the rule reads it.
-        const int seconds = *cardstore::TimeOfDayTyped(VarValue());
-        const QString stored = QTime::fromMSecsSinceStartOfDay(seconds * 1000)
-                                   .toString(seconds % 60 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
-        if (stored != VarValue())
-            SetVarValue(stored);
+        if (const cardstore::DeclaredRow* row = cardstore::DeclaredRowOf(Definition().TableName(), VarName());
+            row && row->kind == cardstore::RowKind::TimeOfDay) {
+            // A time of day is stored as the time it names, as the rule reads it.
+            const int seconds = *cardstore::TimeOfDayTyped(VarValue());
+            const QString stored = QTime::fromMSecsSinceStartOfDay(seconds * 1000)
+                                       .toString(seconds % 60 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+            if (stored != VarValue())
+                SetVarValue(stored);
+        }
     }
     // A time typed otherwise than stored but the same ("7:00 PM" for 19:00) changes nothing.
-    if (priceddays::RuleColumnsChanged(*this))
-        m_priced = isRead ? VarName() : before;
+    m_reach = Reach();
 }
 
 void system_variable::SaveChildren()
 {
-    if (!m_priced.isEmpty())
-        priceddays::PriceRuleInput(RowsChanged({std::exchange(m_priced, QString())}));
+    if (std::optional<cardstore::RuleInputChange> reach = std::exchange(m_reach, std::nullopt))
+        priceddays::PriceRuleInput(*reach);
 }
 
 void system_variable::BeforeDeleteList(const QString& clause)

@@ -17,6 +17,10 @@
 
 #include "BusinessList.h"
 
+#include "cardstore.h"
+
+#include <optional>
+
 class system_variableList;
 
 class system_variable : public rekamor::Business<system_variable, system_variableList> {
@@ -50,7 +54,10 @@ protected:
     std::function<void()> RowsLeaving(const QString& clause) override;
 
 private:
-    QString m_priced;   // the row whose days SaveChildren prices (set by PrepareSave); empty: none
+    // The days this save reaches (none when it changes no row the rule reads), asked before
+    // the save's transaction and inside it.
+    std::optional<cardstore::RuleInputChange> Reach();
+    std::optional<cardstore::RuleInputChange> m_reach;   // set by PrepareSave for SaveChildren
 };
 
 class system_variableList : public rekamor::BusinessList<system_variable> {};

@@ -20,13 +20,20 @@
 // (DeleteList), beside the bare DELETE and INSERT of the freed days. The terminal and the
 // second clerk are paused while a bare reference writes: their waits are the program's.
 //
-//   bench_rule_input_save [employees = 10000] [--years Y = 7] [--rounds N = 1] [--file SITE.mdb]
+// With --events, only the working day's JamAwal saved after a VACUUM by another tool and just
+// after an update (the verdicts emptied), with the terminal punching: the longest stretch of
+// its save and the pricing after it without a point where the desktop program takes its
+// events (each step of the judging before the save and of the pricing after it), and the
+// punches' latency meanwhile.
+//
+//   bench_rule_input_save [employees = 10000] [--years Y = 7] [--rounds N = 1] [--file SITE.mdb] [--events]
 
 #include "Connect.h"
 #include "Employee.h"
 #include "Globals.h"
 #include "Paycheck.h"
 #include "PeriodId.h"
+#include "PricedDays.h"
 #include "Shift.h"
 #include "history.h"
 #include "interleave.h"
@@ -365,6 +372,91 @@ bool TenWages(const QStringList& ten, double gp)
     return list->Save();
 }
 
+// The points where the desktop program takes its events while a save and its pricing go
+// on, and the longest stretch between two of them.
+struct EventPoints {
+    bench::Clock since;
+    double longest = 0;
+    int points = 0;
+    const char* phase = "the save's start";   // where the stretch now going on began
+    QString longestWhere;
+    void Point(const char* at)
+    {
+        if (const double gap = since.Elapsed().wall; gap > longest) {
+            longest = gap;
+            longestWhere = QStringLiteral("from %1 to %2").arg(QLatin1String(phase), QLatin1String(at));
+        }
+        since = bench::Clock();
+        phase = at;
+        ++points;
+    }
+};
+
+// JamAwal saved through its record, as the working hours' screen saves it, after a VACUUM and
+// just after an update, with the terminal punching: each save and the pricing after it timed,
+// with the longest stretch without taking events.
+bool EventsOfTheWorkingDay(const QString& path, const QStringList& nips, QStringList& told)
+{
+    EventPoints events;
+    priceddays::SetJudgingShown([&events](const std::function<QString(const priceddays::JudgeStep&)>& judge) {
+        return judge([&events](int, int) {
+            events.Point("a step of the judging");
+            return true;
+        });
+    });
+    cardstore::PricingPace pace;
+    pace.step = [&events](int, int) {
+        events.Point("a step of the pricing");
+        return true;
+    };
+    pace.going = [&events] {
+        events.Point("a step of the reach put in the queue");
+        return true;
+    };
+    pace.wait = [&events](const QString&) {
+        QThread::msleep(250);
+        events.Point("a wait of the pricing");
+        return true;
+    };
+    bench::TerminalPunches terminal(path, nips.mid(12, 4));
+    bool ok = true;
+    int round = 0;
+    for (const auto& [state, sql] : {std::pair{"after a VACUUM by another tool", "VACUUM"},
+                                     std::pair{"just after an update (the verdicts emptied)", "DELETE FROM PaidPeriod"},
+                                     std::pair{"after a VACUUM by another tool", "VACUUM"},
+                                     std::pair{"just after an update (the verdicts emptied)", "DELETE FROM PaidPeriod"}}) {
+        {
+            const auto paused = terminal.Paused();
+            ok = ok && Bare(path, sql);
+        }
+        const char* value = round++ % 2 == 0 ? "07:30" : "08:00";
+        // The row is open on the screen: the clerk types the hour and saves.
+        system_variable hour;
+        const bool loaded = hour.LoadByVarName(QStringLiteral("JamAwal"));
+        hour.SetVarValue(QString::fromLatin1(value));
+        events = EventPoints{};
+        bench::Clock clock;
+        const bool saved = loaded && hour.Save();
+        const bench::Span save = clock.Elapsed();
+        events.Point("the save's end");
+        const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(*rekamor::SharedConnection(), pace);
+        events.Point("the pricing's end");
+        const bench::Span all = clock.Elapsed();
+        std::printf("  JamAwal -> %s %-44s save %7.3f s, with its pricing %7.3f s (%d days left), %s: the longest without "
+                    "taking events %6.3f s (%s; %d points)\n",
+                    value, state, save.wall, all.wall, priced.left, saved ? "saved" : "NOT SAVED", events.longest,
+                    qPrintable(events.longestWhere), events.points);
+        for (const QString& box : told)
+            std::printf("    box: %s\n", qPrintable(QString(box).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        told.clear();
+        std::fflush(stdout);
+        ok = ok && saved;
+    }
+    bench::PrintLatency("JamAwal's saves after a VACUUM and after an update", terminal.Finish());
+    priceddays::SetJudgingShown({});
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -379,10 +471,13 @@ int main(int argc, char** argv)
     // "--file PATH": the site made once at PATH (when no file is there yet) and each round run
     // on a copy of it, so that a second run spares the making.
     QString kept;
+    bool eventsOnly = false;
     std::vector<char*> site;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--file") == 0 && i + 1 < argc)
             kept = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--events") == 0)
+            eventsOnly = true;
         else
             site.push_back(argv[i]);
     }
@@ -502,6 +597,11 @@ int main(int argc, char** argv)
             const bench::Span spent = found.Elapsed();
             std::printf("  %-44s %7.3f s (processor %6.3f s) %d periods\n", "the start finds each period wholly paid or not",
                         spent.wall, spent.cpu, periods);
+        }
+        if (eventsOnly) {
+            if (!EventsOfTheWorkingDay(path, nips, told))
+                return 1;
+            continue;
         }
 
         // S2's planned days, March's cards without a plan row and all March's cards, each

@@ -399,7 +399,7 @@ Window WindowOf(const QDate& day, const Shift* planned, const std::vector<Shift>
         return best;
     // Each start taken on the day before, the day itself or the day after, whichever lies
     // nearest the clock-in: a shift starting at midnight is near a clock-in at 23:50.
-    long long bestGap = 2 * 3600 + 1;
+    long long bestGap = kPlacedWithinSeconds + 1;
     const auto consider = [&](const Shift& shift) {
         for (int k = -1; k <= 1; ++k) {
             const Moment start = midnight + k * kDaySeconds + shift.start;
@@ -414,6 +414,18 @@ Window WindowOf(const QDate& day, const Shift* planned, const std::vector<Shift>
     for (const Shift& shift : shifts)
         consider(shift);
     return best;
+}
+
+std::vector<TimesOfDay> ClockInsPlacedNear(int start)
+{
+    const int day = int(kDaySeconds);
+    const int at = ((start % day) + day) % day;
+    const int from = at - kPlacedWithinSeconds, to = at + kPlacedWithinSeconds;
+    if (from < 0)
+        return {{0, to}, {from + day, day - 1}};
+    if (to >= day)
+        return {{from, day - 1}, {0, to - day}};
+    return {{from, to}};
 }
 
 // ---- clock times ------------------------------------------------------------------------

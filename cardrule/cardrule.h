@@ -217,6 +217,23 @@ struct Window {
 Window WindowOf(const QDate& day, const Shift* planned, const std::vector<Shift>& shifts, const Shift& workingDay,
                 std::optional<Moment> clockIn);
 
+// How far from a start WindowOf places an unplanned clock-in on it: two hours, both ends in.
+constexpr int kPlacedWithinSeconds = 2 * 3600;
+
+// Times of day, seconds after midnight, from `from` to `to`, both in.
+struct TimesOfDay {
+    int from = 0;
+    int to = 0;
+};
+
+// The clock-ins, as times of day, that WindowOf may place on a start of `start` (on the
+// clock-in's own day, the day before or the day after): those within kPlacedWithinSeconds of
+// it, in one range or two where it reaches over midnight. A shift added, deleted, or with its
+// start moved from one time to another changes the window of no unplanned card whose clock-in
+// lies outside the ranges of its starts before and after; a shift whose end alone changed, of
+// no unplanned card outside the ranges of its start.
+std::vector<TimesOfDay> ClockInsPlacedNear(int start);
+
 // ---- clock times ------------------------------------------------------------------------
 
 // A clock time as the card tables keep it, read on the card's day: none for a missing one,

@@ -615,9 +615,10 @@ struct RuleInputChange {
     QString nip;    // one employee's days (his pay columns); empty: every employee's
     QString what;   // the record in the clerk's words ("Shift S1", "JamAkhir", "Gaji/tarif NIP 20233")
     // Which of those days the change can touch: every day with cards; the days planned on
-    // the shifts `shifts` or whose cards name them (a shift's times; a shift no day names, a
-    // new one, touches none); the days with cards whose plan names no shift of the table
-    // (the working day's hours).
+    // the shifts `shifts` or whose cards name them, and the unplanned cards the rule may
+    // place on a start of `starts` (cardrule::ClockInsPlacedNear: a shift's times, its start
+    // before and after the save; a new shift's or a deleted one's); the days with cards whose
+    // plan names no shift of the table (the working day's hours).
     enum class Reach { Days, Shifts, WorkingDay };
     Reach reach = Reach::Days;
     QStringList shifts;
@@ -627,6 +628,8 @@ struct RuleInputChange {
     // The record is saved for the first time: no run has read it (the card generator reads
     // every employee and shift of its period once, for its run).
     bool made = false;
+    // The starts of the shifts `shifts` (seconds after midnight) before and after the save.
+    std::vector<int> starts = {};
 };
 // A save whose days to price are more than this many queues them (table UpgradeReprice) for
 // the pricing of queued days (PriceUpgradedDays), run after the save, instead of pricing
@@ -679,8 +682,11 @@ QStringList RuleInputWords(Inputs& inputs, const RuleInputChange& change);
 // made, a trigger missing). A change of one employee's days judges nothing: the save reads
 // his own pay checks, a few reads a period. The mend's words for the clerk, empty when the
 // triggers stood; a judging stopped by the file being busy leaves those periods to the save,
-// read as open.
-QString JudgeBeforeSave(ado::Connection& db, const RuleInputChange& change);
+// read as open. `step` is asked before each period (how many were gone through, of how many),
+// as KeepPaidVerdicts' is: the program shows the work and takes its events there; false stops,
+// the periods left read by the save as open.
+QString JudgeBeforeSave(ado::Connection& db, const RuleInputChange& change,
+                        const std::function<bool(int done, int total)>& step = {});
 // Finds, for every pay period whose verdict is not kept yet (table PaidPeriod: after an
 // update of the file, after its days were written, after the verdicts were emptied because a
 // trigger that keeps them was missing, changed or added), whether it is wholly paid, and

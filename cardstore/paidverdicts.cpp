@@ -13,7 +13,10 @@
 // transaction, never inside a save's write: at the desktop program's start and in the work
 // after a save that queued days (KeepPaidVerdicts), and before a save of a record the rule
 // reads begins its transaction, for the periods its change reaches (JudgeBeforeSave); the
-// save's transaction reads the verdicts and judges none.
+// save's transaction reads the verdicts and judges none. A period is judged on a snapshot
+// after a mark of its own is written beside the verdicts (Judging), which the same triggers
+// take out: one found wholly paid is judged again under the write lock only when its mark is
+// gone, a write having touched its days; the punches of other days leave it.
 
 #include "paidverdicts.h"
 
@@ -21,6 +24,7 @@
 #include "ado/transaction.h"
 
 #include <map>
+#include <optional>
 #include <sqlite3.h>
 
 namespace cardstore {
@@ -121,10 +125,25 @@ bool HoldsUnpaidDay(ado::Connection& db, const QDate& first, const QDate& last)
     return !Rows(db, sql, params).empty();
 }
 
-// How many times another connection has committed to the file, as this one has seen.
-long long DataVersion(ado::Connection& db)
+// Column Closed of a period being judged: no verdict, a mark that stands only while no
+// write touches the period's days. The triggers that take a verdict out take it out as well
+// (a delete's, which keep a closed verdict, keep it: a delete only takes unpaid days away),
+// so a period judged wholly paid on a snapshot taken after its mark was written is still
+// wholly paid while its mark stands. Never read as a verdict.
+constexpr int Judging = 1;
+
+// The kept row of period `p`'s days: its verdict (-1 closed, 0 open), the mark of its judging
+// (Judging), or none.
+std::optional<int> RowOf(ado::Connection& db, const HeldPeriod& p)
 {
-    return PragmaNumber(db, "data_version");
+    // Told apart in the statement: the column reads as true or false.
+    const auto rows = Rows(db, QStringLiteral("select case when Closed = %1 then %1 when Closed = 0 then 0 else -1 end as "
+                                              "Kept from PaidPeriod where DayFirst = ? and DayAfter = ? order by Closed = %1")
+                                   .arg(Judging),
+                           {Variant(StoredDay(p.first)), Variant(StoredDay(p.last.addDays(1)))});
+    if (rows.empty())
+        return std::nullopt;
+    return int(rows[0][0].toDouble());
 }
 
 // Keeps period `p`'s verdict `closed`. In the caller's transaction.
@@ -138,6 +157,26 @@ void Keep(ado::Connection& db, HeldPeriod& p, bool closed)
     db.Execute(QStringLiteral("delete from PaidPeriod where DayFirst = ? and DayAfter = ?"), days);
     db.Execute(QStringLiteral("insert into PaidPeriod (DayFirst, DayAfter, IdFirst, IdAfter, Closed) values (?, ?, ?, ?, ?)"),
                {days[0], days[1], ids[0], ids[1], Variant(p.closed ? -1 : 0)});
+}
+
+// Marks period `p` as being judged (Judging), unless a row of its days stands (another
+// program's mark, as good as one of ours, or its verdict found meanwhile); in one short write
+// of its own. Whether the period still wants judging.
+bool Mark(ado::Connection& db, const HeldPeriod& p)
+{
+    ado::Transaction transaction(db);
+    bool wanted = VerdictsTrusted(db);
+    if (wanted) {
+        const std::optional<int> row = RowOf(db, p);
+        wanted = !row || *row == Judging;
+        if (!row) {
+            const ado::Parameters ids = CardIdBounds(Span{p.first, p.last.addDays(1)});
+            db.Execute(QStringLiteral("insert into PaidPeriod (DayFirst, DayAfter, IdFirst, IdAfter, Closed) values (?, ?, ?, ?, ?)"),
+                       {Variant(StoredDay(p.first)), Variant(StoredDay(p.last.addDays(1))), ids[0], ids[1], Variant(Judging)});
+        }
+    }
+    transaction.Commit();
+    return wanted;
 }
 
 // The pay periods of Daftar Periode, with the verdicts of `verdicts` (by their days).
@@ -166,7 +205,8 @@ std::vector<HeldPeriod> HeldPeriods(ado::Connection& db)
 {
     std::map<std::pair<QString, QString>, bool> verdicts;
     if (VerdictsTrusted(db))
-        for (const auto& row : Rows(db, QStringLiteral("select DayFirst, DayAfter, Closed from PaidPeriod")))
+        for (const auto& row : Rows(db, QStringLiteral("select DayFirst, DayAfter, Closed from PaidPeriod where Closed <> %1")
+                                            .arg(Judging)))
             verdicts[{TextOf(row[0]), TextOf(row[1])}] = row[2].toLong() != 0;
     return Periods(db, verdicts);
 }
@@ -189,30 +229,41 @@ int JudgePeriods(ado::Connection& db, const std::function<bool(int done, int tot
             unjudged.clear();
         transaction.Commit();
     }
-    if (wanted)
-        std::erase_if(unjudged, [&wanted](const HeldPeriod& p) { return !wanted(p); });
     int done = 0;
+    // Asked before each period, whether `wanted` keeps it or not, and between the parts of its
+    // judging (its mark, its reading, its keeping: each may wait for another program's write).
+    const auto going = [&] { return !step || step(done, int(unjudged.size())); };
     for (HeldPeriod& p : unjudged) {
-        if (step && !step(done, int(unjudged.size())))
+        if (!going())
             break;
-        // Judged first on one snapshot of the file, outside any write: a period that holds an
-        // unpaid day is kept open whatever was written meanwhile (open is never wrong, only
-        // slower to save); one found wholly paid is kept as such only if no other program
-        // committed since before the snapshot, else it is judged again under the write lock
-        // (so no write lands between that judging and the keeping).
-        const long long version = DataVersion(db);
+        if (wanted && !wanted(p)) {
+            ++done;
+            continue;
+        }
+        // Judged on one snapshot of the file, outside any write, after its mark is written: a
+        // period that holds an unpaid day is kept open whatever was written meanwhile (open is
+        // never wrong, only slower to save); one found wholly paid is kept as such while its
+        // mark stands (no write touched its days since before the snapshot), else it is
+        // judged again under the write lock (so no write lands between that judging and the
+        // keeping). A write to other days (a punch of today) leaves the mark as it is.
+        if (!Mark(db, p)) {
+            ++done;
+            continue;
+        }
+        if (!going())
+            break;
         bool unpaid = false;
         {
             const ado::ReadSnapshot snapshot(db);
             unpaid = HoldsUnpaidDay(db, p.first, p.last);
         }
+        if (!going())
+            break;
         ado::Transaction transaction(db);
         // A trigger may have gone meanwhile, or another program found it meanwhile.
-        if (VerdictsTrusted(db)
-            && Rows(db, QStringLiteral("select 1 from PaidPeriod where DayFirst = ? and DayAfter = ?"),
-                    {Variant(StoredDay(p.first)), Variant(StoredDay(p.last.addDays(1)))})
-                   .empty())
-            Keep(db, p, !unpaid && (DataVersion(db) == version || !HoldsUnpaidDay(db, p.first, p.last)));
+        if (VerdictsTrusted(db))
+            if (const std::optional<int> row = RowOf(db, p); !row || *row == Judging)
+                Keep(db, p, !unpaid && (row || !HoldsUnpaidDay(db, p.first, p.last)));
         transaction.Commit();
         ++done;
     }

@@ -270,6 +270,34 @@ struct ReachPart {
     }
 };
 
+// Whether a card (`h`, `d`) lies on a day with a plan row naming a shift of the table: such
+// a day is priced on its shift, whatever the working day's hours and the other shifts' starts.
+QString PlannedDaySql()
+{
+    return QStringLiteral("exists (select 1 from ShiftEmployee p inner join Shift s on s.Code = p.ShiftCode where p.NIP = "
+                          "h.NIP and p.Tgl >= DateValue(d.Tanggal) and p.Tgl < DateSerial(Year(d.Tanggal), "
+                          "Month(d.Tanggal), Day(d.Tanggal) + 1))");
+}
+
+// Whether a card's clock-in (`d.TimeIn`, its time of day as stored) lies within the reach of
+// one of `starts` (cardrule::ClockInsPlacedNear); empty for no start. The times are the
+// program's own figures, never typed text.
+QString ClockInsNearSql(const std::vector<int>& starts)
+{
+    const auto text = [](int seconds) {
+        return QStringLiteral("'%1:%2:%3'")
+            .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+            .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    };
+    QStringList near;
+    for (const int start : starts)
+        for (const cardrule::TimesOfDay& r : cardrule::ClockInsPlacedNear(start))
+            near << QStringLiteral("Mid(d.TimeIn, 12, 8) between %1 and %2").arg(text(r.from), text(r.to));
+    near.removeDuplicates();
+    return near.join(QStringLiteral(" or "));
+}
+
 // The parts of the employee-days of `span` the change can touch (RuleInputChange::Reach); of a
 // shift's, with `plansOnly` the days planned on it only.
 std::vector<ReachPart> ReachOf(const Span& span, const RuleInputChange& change, bool plansOnly = false)
@@ -281,6 +309,13 @@ std::vector<ReachPart> ReachOf(const Span& span, const RuleInputChange& change, 
     std::vector<ReachPart> parts;
     switch (change.reach) {
     case RuleInputChange::Reach::Shifts:
+        // The unplanned cards whose clock-in the rule may place on one of the shift's starts
+        // before and after the save: the only unplanned cards whose window it can move.
+        if (!plansOnly)
+            if (const QString near = ClockInsNearSql(change.starts); !near.isEmpty())
+                parts.push_back({cards, QStringLiteral("h.NIP"), cardDay,
+                                 QStringLiteral("h.TCID >= ? and h.TCID < ? and (%1) and not %2").arg(near, PlannedDaySql()),
+                                 ids});
         for (const QString& code : change.shifts) {
             parts.push_back({QStringLiteral("ShiftEmployee p"), QStringLiteral("p.NIP"), QStringLiteral("DateValue(p.Tgl)"),
                              QStringLiteral("%1p.ShiftCode = ? and p.Tgl >= ? and p.Tgl < ?"), {Variant(code), from, to}, false});
@@ -295,11 +330,7 @@ std::vector<ReachPart> ReachOf(const Span& span, const RuleInputChange& change, 
         // priced on their shift (a code stored with blanks around it reads as no shift here,
         // and its days are priced again, which changes nothing).
         parts.push_back({cards, QStringLiteral("h.NIP"), cardDay,
-                         QStringLiteral("h.TCID >= ? and h.TCID < ? and not exists (select 1 from ShiftEmployee p inner "
-                                        "join Shift s on s.Code = p.ShiftCode where p.NIP = h.NIP and p.Tgl >= "
-                                        "DateValue(d.Tanggal) and p.Tgl < DateSerial(Year(d.Tanggal), Month(d.Tanggal), "
-                                        "Day(d.Tanggal) + 1))"),
-                         ids});
+                         QStringLiteral("h.TCID >= ? and h.TCID < ? and not %1").arg(PlannedDaySql()), ids});
         break;
     case RuleInputChange::Reach::Days:
         if (change.nip.isEmpty()) {
@@ -649,10 +680,31 @@ std::vector<KeptReach> KeptReaches(ado::Connection& db, const QString& where = Q
             : reachKind == 2                ? RuleInputChange::Reach::WorkingDay
                                             : RuleInputChange::Reach::Days;
         reach.change.nip = TextOf(row[2]);
-        reach.change.shifts = TextOf(row[3]).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& line : TextOf(row[3]).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (!line.startsWith(QLatin1Char('\t'))) {
+                reach.change.shifts << line;
+                continue;
+            }
+            for (const QString& start : line.split(QLatin1Char('\t'), Qt::SkipEmptyParts))
+                reach.change.starts.push_back(start.toInt());
+        }
         kept.push_back(std::move(reach));
     }
     return kept;
+}
+
+// The shifts of a kept reach as column Shifts holds them: a code a line, then their starts
+// on a line of their own, each after a tab (a code is stored without blanks around it).
+QString ShiftsText(const RuleInputChange& change)
+{
+    QStringList lines = change.shifts;
+    if (!change.starts.empty()) {
+        QString starts;
+        for (const int start : change.starts)
+            starts += QLatin1Char('\t') + QString::number(start);
+        lines << starts;
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 // Keeps the reach of `change` over the spans `open` in table QueuedReach, one row a span.
@@ -664,7 +716,7 @@ void KeepReach(ado::Connection& db, const RuleInputChange& change, const std::ve
     for (const SpanReach& reach : open)
         db.Execute(QStringLiteral("insert into QueuedReach (Reach, NIP, Shifts, DayFrom, DayTo) values (?, ?, ?, ?, ?)"),
                    {Variant(kind), change.nip.isEmpty() ? Variant() : Variant(change.nip),
-                    Variant(change.shifts.join(QLatin1Char('\n'))), Variant::fromDate(reach.span.from),
+                    Variant(ShiftsText(change)), Variant::fromDate(reach.span.from),
                     Variant::fromDate(reach.span.to)});
 }
 
@@ -693,7 +745,9 @@ std::optional<QDate> FirstDayOfReach(ado::Connection& db, const Span& span, cons
                 take(cardrule::DayOfId(TextOf(row[0])));
         return first;
     }
-    if (change.reach != RuleInputChange::Reach::Shifts) {
+    // Of a shift whose starts reach unplanned cards, the first card's day (no index reads a
+    // card by its clock-in's time of day).
+    if (change.reach != RuleInputChange::Reach::Shifts || !change.starts.empty()) {
         for (const auto& row : Rows(db, QStringLiteral("select min(TCID) from TimeCardHeader where TCID >= ? and TCID < ?"), ids))
             if (!row[0].isNull())
                 take(cardrule::DayOfId(TextOf(row[0])));
@@ -929,7 +983,7 @@ long long KeptReachDays(ado::Connection& db, const QDate& first, const QDate& la
 
 } // namespace detail
 
-QString JudgeBeforeSave(ado::Connection& db, const RuleInputChange& change)
+QString JudgeBeforeSave(ado::Connection& db, const RuleInputChange& change, const std::function<bool(int, int)>& step)
 {
     // Inside a transaction of the caller's the judging would hold its write lock; one
     // employee's days are read by his own pay checks in the save, a few reads a period.
@@ -937,8 +991,13 @@ QString JudgeBeforeSave(ado::Connection& db, const RuleInputChange& change)
         return QString();
     QString note;
     try {
+        // A first step, 0 of 0 (nothing counted yet), before the triggers' check and the
+        // verdicts' reading: after a VACUUM the file's pages are read from the disk again, and
+        // the write lock may wait for a punch.
+        if (step && !step(0, 0))
+            return note;
         note = MendPaidVerdictTriggers(db);
-        JudgePeriods(db, {}, [&](const HeldPeriod& p) {
+        JudgePeriods(db, step, [&](const HeldPeriod& p) {
             const std::vector<Span> within = WithinChange({Span{p.first, p.last.addDays(1)}}, change);
             return std::any_of(within.begin(), within.end(),
                                [&](const Span& span) { return HoldsReach(db, span, change, false); });

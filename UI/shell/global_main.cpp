@@ -128,9 +128,39 @@ QString PriceSavedDays()
     return words.join(QLatin1Char('\n'));
 }
 
-// Set once this program is loaded: the records' saves leave it their queued days.
+// The judging a save of a record the rule reads needs before its transaction, shown as the
+// start's: the bar and the words once there is a period to judge, the window's events taken
+// at the bar's pace, a period at a time.
+QString JudgingShown(const std::function<QString(const priceddays::JudgeStep&)>& judge)
+{
+    const frmMain::PricingShown shown(gMainForm);
+    std::optional<CProgBar32> bar;
+    const QString note = judge([&bar](int done, int total) {
+        if (total == 0) {
+            // Nothing counted yet: the window's events taken, nothing shown.
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            return true;
+        }
+        if (!bar) {
+            bar.emplace();
+            ShowStatusProgress(*bar);
+        }
+        if (gMainForm)
+            gMainForm->SetStatus(QStringLiteral("Memeriksa periode yang sudah dibayar: %1 dari %2...").arg(done).arg(total));
+        bar->SetProgBarPos(qint16(qint64(done) * 100 / qMax(total, 1)));
+        bar->PaceEvents();
+        return true;
+    });
+    if (bar && gMainForm)
+        gMainForm->SetStatus(QString());
+    return note;
+}
+
+// Set once this program is loaded: the records' saves leave it their queued days and the
+// judging before them.
 const bool savedDaysPriced = [] {
     priceddays::SetQueuePricing(PriceSavedDays);
+    priceddays::SetJudgingShown(JudgingShown);
     return true;
 }();
 

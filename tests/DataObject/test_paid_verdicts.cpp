@@ -18,6 +18,7 @@
 
 #include <QRegularExpression>
 #include <functional>
+#include <utility>
 #include <sqlite3.h>
 
 using rekamor::Variant;
@@ -97,6 +98,14 @@ protected:
         return ToolValue("select group_concat(name || ': ' || sql, ' | ') from (select name, sql from sqlite_master where "
                          "type = 'trigger' order by name)");
     }
+    // A statement the trace shows as it begins, as run (values bound).
+    static QString Bound(void* statement)
+    {
+        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+        const QString text = QString::fromUtf8(sql).simplified();
+        sqlite3_free(sql);
+        return text;
+    }
     // The statements the connection runs inside each of its transactions while `work` runs,
     // as run (values bound).
     static std::vector<QStringList> TransactionsOf(const std::function<void()>& work)
@@ -109,9 +118,7 @@ protected:
             traced.db, SQLITE_TRACE_STMT,
             [](unsigned, void* context, void* statement, void*) {
                 auto* t = static_cast<Traced*>(context);
-                char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-                const QString text = QString::fromUtf8(sql).simplified();
-                sqlite3_free(sql);
+                const QString text = Bound(statement);
                 if (text.startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive))
                     t->transactions.emplace_back();
                 else if (!sqlite3_get_autocommit(t->db) && !t->transactions.empty())
@@ -534,4 +541,66 @@ TEST_F(PaidVerdicts, AWideSavesReachIsPricedAfterItAndGoesOnAfterAStopWithThePay
     EXPECT_EQ(ToolValue(april), "299 299 5980000");
     EXPECT_EQ(ToolValue(advance), "15 45 900000");
     EXPECT_EQ(PaidCards(), "202 30300000 606 12120000");
+}
+
+// Another tool emptied the verdicts; the start judges the periods again, each on a snapshot
+// of the file. While June 2025 is judged, the terminal punches H02's card of 15 April 2026
+// (the open month): June is kept wholly paid as the snapshot found it, nothing judged under
+// the write lock. Emptied again, and while June is judged another program writes H02's card
+// of 10 June 2025, which his June pay check pays (1 to 30 June): June is judged again under the
+// write lock and found wholly paid still; no other period is.
+TEST_F(PaidVerdicts, APunchOfAnotherMonthWhileAMonthIsJudgedJudgesNothingAgainAndAWriteToItsDaysDoes)
+{
+    struct Watch {
+        sqlite3* db;
+        std::function<void()> duringJune;
+        bool inWrite = false;
+        int underLock = 0;       // judgings of a period inside a write transaction
+        QStringList judgedAgain;
+    } watch{rekamor::SharedConnection()->handle(), {}};
+    sqlite3_trace_v2(
+        watch.db, SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void* statement, void*) {
+            auto* w = static_cast<Watch*>(context);
+            const QString sql = Bound(statement);
+            if (sql.startsWith(QLatin1String("BEGIN IMMEDIATE"), Qt::CaseInsensitive))
+                w->inWrite = true;
+            else if (sql.startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive)
+                     || sql.startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive))
+                w->inWrite = false;
+            if (!sql.startsWith(QLatin1String("select e.NIP from Employee e where not"), Qt::CaseInsensitive))
+                return 0;
+            if (w->inWrite) {
+                ++w->underLock;
+                static const QRegularExpression card(QStringLiteral("'(T\\d{6})01'"));
+                w->judgedAgain << card.match(sql).captured(1);
+            } else if (sql.contains(QLatin1String("'T20250601'")) && sql.contains(QLatin1String("'T20250701'")) && w->duringJune) {
+                std::exchange(w->duringJune, {})();
+            }
+            return 0;
+        },
+        &watch);
+    const auto card = [](const char* nip, const char* day) {
+        return QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, "
+                              "TotalUangMakan, Origin) VALUES ('T%1%2', '%2', 'OUT', 9.0833, 3, 150000, 60000, 15000, "
+                              "'Punched'); INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, ShiftCode, "
+                              "BeriUangMakan) VALUES ('T%1%2', '%3 00:00:00', '%3 07:55:00', '%3 20:05:00', '', -1);")
+            .arg(QString::fromLatin1(day).remove('-'), QString::fromLatin1(nip), QString::fromLatin1(day));
+    };
+
+    Tool("DELETE FROM PaidPeriod");
+    watch.duringJune = [&] { Tool(card("H02", "2026-04-15")); };
+    EXPECT_EQ(cardstore::KeepPaidVerdicts(*rekamor::SharedConnection()), 25);
+    EXPECT_FALSE(watch.duringJune);
+    EXPECT_EQ(watch.underLock, 0);
+    EXPECT_EQ(Verdicts(), 24);
+
+    Tool("DELETE FROM PaidPeriod");
+    watch.duringJune = [&] { Tool(card("H02", "2025-06-10")); };
+    EXPECT_EQ(cardstore::KeepPaidVerdicts(*rekamor::SharedConnection()), 25);
+    EXPECT_FALSE(watch.duringJune);
+    EXPECT_EQ(watch.underLock, 1);
+    EXPECT_EQ(watch.judgedAgain, QStringList{"T202506"});
+    EXPECT_EQ(Verdicts(), 24);
+    sqlite3_trace_v2(watch.db, 0, nullptr, nullptr);
 }

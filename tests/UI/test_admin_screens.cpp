@@ -8,20 +8,35 @@
 #include "User.h"
 #include "kit/find/frmFind.h"
 #include "payroll/cpaycheck.h"
+#include "shell/statusbar.h"
 
 #include "cardfigures.h"
 
 #include <QClipboard>
 #include <QDateTimeEdit>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace screentest;
 using variant::Variant;
 
 namespace {
 
-class AdminScreens : public TableScreens {};
+class AdminScreens : public TableScreens {
+protected:
+    // Sys Variable's row named `name`, opened from its list as a clerk opens it; none when the
+    // list does not show it.
+    DetailScreen* OpenVariable(const QString& name)
+    {
+        ListScreen* list = OpenList(QStringLiteral("system_variable"));
+        for (int r = 1; r < list->grid()->Rows(); ++r)
+            if (list->grid()->TextMatrix(r, 3) == name)
+                return OpenDetail(list, r);
+        return nullptr;
+    }
+};
 
 // --- what every pair shares ---------------------------------------------------------------
 
@@ -467,13 +482,7 @@ TEST_F(AdminScreens, TheWorkingDaysEndTypedByKeysIsReadAsATimeAndPricesTheOpenPe
             "'2026-03-03 17:00:00', '2026-03-03 20:05:00', '', -1)");
     const auto figures = [] { return CardFigures(*rekamor::SharedConnection(), QStringLiteral("T2026030320233")); };
     const auto endOfDay = [this] { return Value("select VarValue from system_variable where VarName = 'JamAkhir'").toString(); };
-    ListScreen* list = OpenList(QStringLiteral("system_variable"));
-    int row = 0;
-    for (int r = 1; r < list->grid()->Rows() && row == 0; ++r)
-        if (list->grid()->TextMatrix(r, 3) == "JamAkhir")
-            row = r;
-    ASSERT_GT(row, 0);
-    DetailScreen* d = OpenDetail(list, row);
+    DetailScreen* d = OpenVariable("JamAkhir");
     ASSERT_NE(d, nullptr);
 
     // Text that is no time is refused in words, the day's hours stay.
@@ -502,4 +511,39 @@ TEST_F(AdminScreens, TheWorkingDaysEndTypedByKeysIsReadAsATimeAndPricesTheOpenPe
         << boxes.Last().prompt.toStdString();
     EXPECT_EQ(Value("select Salary from Paycheck where EmployeeID = '20233' and PayPeriod = '202603'").toDouble(), 150000);
     EXPECT_EQ(Value("select WageOverTime from Paycheck where EmployeeID = '20233' and PayPeriod = '202603'").toDouble(), 20000);
+}
+
+TEST_F(AdminScreens, TheWorkingDaysStartSavedByKeysShowsTheJudgingOfThePaidMonthsAndTakesTheWindowsEvents)
+{
+    // February 2026 paid for 20233 (his pay check over its dates) and March open; his card of
+    // 3 February, 07:55-20:05 on the working day 08:00-17:00. No verdict is kept yet (the file
+    // just updated): the save of JamAwal first judges the two periods, shown as the start
+    // shows it, the window taking its events meanwhile.
+    Execute("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan, Status) VALUES "
+            "('20233', 'Budi', 'HRN', 150000, 20000, 15000, 'TK')");
+    Execute("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES "
+            "(1, '202602', '2026-02-01 00:00:00', '2026-02-28 00:00:00'), "
+            "(2, '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00')");
+    Execute("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES "
+            "('P202602-20233', '20233', '202602', '2026-02-01 00:00:00', '2026-02-28 00:00:00')");
+    Execute("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, TotalUangMakan, "
+            "Origin) VALUES ('T2026020320233', '20233', 'OUT', 9.0833, 3, 150000, 60000, 15000, 'Punched')");
+    Execute("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeINOT, TimeOutOT, ShiftCode, BeriUangMakan) "
+            "VALUES ('T2026020320233', '2026-02-03 00:00:00', '2026-02-03 07:55:00', '2026-02-03 20:05:00', "
+            "'2026-02-03 17:00:00', '2026-02-03 20:05:00', '', -1)");
+    DetailScreen* d = OpenVariable("JamAwal");
+    ASSERT_NE(d, nullptr);
+    Fill(d, {{"VarValue", "07:00"}});
+    // What the status bar says whenever the window takes its events during the save.
+    QStringList shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { shown << gMainForm->sbStatusBar->Panel(1)->text(); });
+    watch.start(0);
+    Click("Save");
+    watch.stop();
+    EXPECT_EQ(Value("select VarValue from system_variable where VarName = 'JamAwal'").toString(), "07:00");
+    EXPECT_TRUE(shown.contains("Memeriksa periode yang sudah dibayar: 0 dari 2...")) << shown.join(" | ").toStdString();
+    // February is found wholly paid and keeps its price; 3 February stays 9.0833 h.
+    EXPECT_EQ(Value("select count(*) from PaidPeriod where Closed = -1").toLong(), 1);
+    EXPECT_EQ(CardFigures(*rekamor::SharedConnection(), QStringLiteral("T2026020320233")), "9.0833 h, 3 h 60000, 150000 15000");
 }

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+#include <algorithm>
+#include <optional>
+
 using namespace cardrule;
 
 namespace {
@@ -299,6 +303,63 @@ TEST(CardWindow, PlannedShiftOrTheShiftNearestTheClockIn)
     const Window noClockIn = WindowOf(day, nullptr, shifts, kWorkingDay, std::nullopt);
     EXPECT_EQ(noClockIn.start, At("2024-05-14 08:00"));
     EXPECT_EQ(noClockIn.code, QString());
+}
+
+// A shift moved, added, deleted or given another end changes the window of an unplanned
+// clock-in only within two hours of one of its starts: what a shift's save prices again.
+TEST(CardWindow, AShiftsChangeMovesOnlyTheClockInsNearItsStarts)
+{
+    // The nearest-start ranges as the save reads them: 06:00 is 04:00 to 08:00; 23:30 runs
+    // over midnight to 01:30.
+    const auto ranges = [](int start) {
+        QStringList text;
+        for (const TimesOfDay& r : ClockInsPlacedNear(start))
+            text << QStringLiteral("%1-%2").arg(r.from).arg(r.to);
+        return text.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(ranges(Clock("06:00")), "14400-28800");
+    EXPECT_EQ(ranges(Clock("23:30")), "77400-86399 0-5400");
+    EXPECT_EQ(ranges(Clock("01:00")), "0-10800 82800-86399");
+
+    const QDate day(2024, 4, 1);
+    const Shift workingDay{QString(), Clock("07:00"), Clock("17:00")};
+    const Shift g{"G", Clock("08:00"), Clock("17:00")}, n{"N", Clock("22:00"), Clock("06:00")};
+    struct Change { const char* name; std::optional<Shift> before, after; };
+    const Change changes[] = {
+        {"P 06:00-14:00 moved to 07:45-15:00", Shift{"P", Clock("06:00"), Clock("14:00")}, Shift{"P", Clock("07:45"), Clock("15:00")}},
+        {"P ends at 16:00", Shift{"P", Clock("06:00"), Clock("14:00")}, Shift{"P", Clock("06:00"), Clock("16:00")}},
+        {"P added at 23:30", std::nullopt, Shift{"P", Clock("23:30"), Clock("07:30")}},
+        {"P deleted from 00:15", Shift{"P", Clock("00:15"), Clock("08:00")}, std::nullopt},
+        {"P moved over the working day", Shift{"P", Clock("05:00"), Clock("13:00")}, Shift{"P", Clock("10:00"), Clock("18:00")}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        std::vector<TimesOfDay> near;
+        for (const std::optional<Shift>& s : {c.before, c.after})
+            if (s)
+                for (const TimesOfDay& r : ClockInsPlacedNear(s->start))
+                    near.push_back(r);
+        const auto shiftsWith = [&](const std::optional<Shift>& p) {
+            std::vector<Shift> shifts{g};
+            if (p)
+                shifts.push_back(*p);
+            shifts.push_back(n);
+            return shifts;
+        };
+        int moved = 0;
+        // Every clock-in of the day, a second apart around each minute's turn.
+        for (int second = 0; second < int(kDaySeconds); second += (second % 60 == 0 ? 1 : 59)) {
+            const Moment in = MomentOf(day) + second;
+            const Window before = WindowOf(day, nullptr, shiftsWith(c.before), workingDay, in);
+            const Window after = WindowOf(day, nullptr, shiftsWith(c.after), workingDay, in);
+            if (before.start == after.start && before.end == after.end && before.code == after.code)
+                continue;
+            ++moved;
+            EXPECT_TRUE(std::any_of(near.begin(), near.end(), [&](const TimesOfDay& r) { return second >= r.from && second <= r.to; }))
+                << "clock-in " << second << " s moved from " << before.code.toStdString() << " to " << after.code.toStdString();
+        }
+        EXPECT_GT(moved, 0);
+    }
 }
 
 // The hand-worked cards through the rule itself; the programs run the same cases.

@@ -1,0 +1,227 @@
+// What a save of a record the card rule reads reaches: every card whose figures the rule
+// reads it for. A shift's new times reach the unplanned cards the rule now places on it (the
+// start nearest the clock-in), not only the days planned on it or whose cards name it; and
+// whatever the order of the saves of shifts, the working day's hours, plan rows and wages,
+// every open card is as the rule gives it on the records as saved.
+
+#include "fixture.h"
+
+#include "cardfigures.h"
+
+#include "Employee.h"
+#include "Shift.h"
+#include "ShiftEmployee.h"
+#include "system_variable.h"
+
+#include "ado/transaction.h"
+#include "cardstore.h"
+
+#include <map>
+#include <random>
+#include <set>
+
+using rekamor::Variant;
+
+namespace {
+
+// April 2024 open (its period in Daftar Periode, nothing paid), no plan rows, the working
+// day 07:00-17:00 (JamAwal 07:00), shifts G 08:00-17:00 and P 06:00-14:00. Daily staff (HRN,
+// 120,000 a day, 5,000 an hour of overtime, 15,000 meal) whose cards the generator made and
+// priced as the rule gives them.
+class RuleInputReach : public RekamorTest {
+protected:
+    void SetUp() override
+    {
+        RekamorTest::SetUp();
+        Exec("INSERT INTO PeriodID (PeriodID, Ket, DateStart, DateEnd) VALUES (1, '202404', '2024-04-01 00:00:00', "
+             "'2024-04-30 00:00:00')");
+        Exec("UPDATE system_variable SET VarValue = '07:00' WHERE VarName = 'JamAwal'");
+        Exec("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('G', '1899-12-30 08:00:00', '1899-12-30 17:00:00'), "
+             "('P', '1899-12-30 06:00:00', '1899-12-30 14:00:00')");
+    }
+    // Employee `nip` worked every day of April from `in` to `out` (hh:mm), on cards the
+    // generator made.
+    void WorkedApril(const QString& nip, const QString& in, const QString& out)
+    {
+        Exec("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan) VALUES (?, ?, 'HRN', 120000, 5000, 15000)",
+             {Variant(nip), Variant("Karyawan " + nip)});
+        for (QDate day(2024, 4, 1); day.month() == 4; day = day.addDays(1)) {
+            const QString date = day.toString(Qt::ISODate), tcid = "T" + day.toString("yyyyMMdd") + nip;
+            Exec("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, "
+                 "TotalUangMakan, Origin) VALUES (?, ?, 'OUT', 0, 0, 0, 0, 0, 'Generated')",
+                 {Variant(tcid), Variant(nip)});
+            Exec("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, ShiftCode, BeriUangMakan) VALUES (?, ?, ?, ?, '', "
+                 "-1)",
+                 {Variant(tcid), Variant(date + " 00:00:00"), Variant(date + " " + in + ":00"), Variant(date + " " + out + ":00")});
+            m_cards.emplace_back(nip, day);
+        }
+    }
+    // Every card priced by the rule, as the generator leaves them.
+    void PriceAll()
+    {
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        for (const auto& [nip, day] : m_cards)
+            cardstore::PriceDay(inputs, nip, day);
+    }
+    // How many cards the rule, on the records as they stand, gives other figures than they
+    // hold: each priced again in a transaction that is undone.
+    int Differing()
+    {
+        ado::Connection& db = *rekamor::SharedConnection();
+        cardstore::Inputs inputs(db);
+        int differ = 0;
+        for (const auto& [nip, day] : m_cards) {
+            const ado::Transaction undone(db);
+            if (cardstore::PriceDay(inputs, nip, day).written > 0)
+                ++differ;
+        }
+        return differ;
+    }
+    // What the desktop program does once a save is over: the days it queued priced.
+    static void PricingAfterSave() { cardstore::PriceUpgradedDays(*rekamor::SharedConnection()); }
+    static variant::Date TimeOfDay(int minutes)
+    {
+        return Variant::fromStorageDateText(QStringLiteral("1899-12-30 %1:%2:00")
+                                                .arg(minutes / 60 % 24, 2, 10, QLatin1Char('0'))
+                                                .arg(minutes % 60, 2, 10, QLatin1Char('0')))
+            .toDate();
+    }
+    QString SavedWords() const { return m_boxes.Count() ? m_boxes.Last().prompt : QString(); }
+
+    std::vector<std::pair<QString, QDate>> m_cards;
+};
+
+} // namespace
+
+TEST_F(RuleInputReach, AShiftMovedNearTheClockInsPricesEveryUnplannedCardTheRuleNowPlacesOnIt)
+{
+    // Twelve employees, 1001 to 1012, 07:50-17:05 every day of April: 360 cards. 07:50 is 10
+    // minutes from G's 08:00, 50 from the working day's 07:00 and 110 from P's 06:00: each is
+    // on G, 07:50-17:00 = 9 h 10 = 9.1667 normal hours and 17:00-17:05 no whole hour of
+    // overtime.
+    for (int i = 1; i <= 12; ++i)
+        WorkedApril(QString::number(1000 + i), "07:50", "17:05");
+    PriceAll();
+    ASSERT_EQ(CardFigures(*rekamor::SharedConnection(), "T202404011001"), "9.1667 h, 0 h 0, 120000 15000");
+    ASSERT_EQ(Differing(), 0);
+
+    // P is saved as 07:45-15:00: 07:50 is 5 minutes from it, nearer than G. T202404011001 is
+    // 07:50-15:00 = 7 h 10 = 7.1667 normal hours and 15:00-17:05 2 hours of overtime,
+    // 2 x 5,000 = 10,000.
+    Shift p;
+    ASSERT_TRUE(p.LoadCode("P"));
+    p.SetTimeIn(TimeOfDay(7 * 60 + 45));
+    p.SetTimeOut(TimeOfDay(15 * 60));
+    ASSERT_TRUE(p.Save()) << SavedWords().toStdString();
+    PricingAfterSave();
+    EXPECT_EQ(CardFigures(*rekamor::SharedConnection(), "T202404011001"), "7.1667 h, 2 h 10000, 120000 15000");
+    EXPECT_EQ(CardFigures(*rekamor::SharedConnection(), "T202404301012"), "7.1667 h, 2 h 10000, 120000 15000");
+    EXPECT_EQ(Differing(), 0);
+
+    // Moved back out of reach (05:00-13:00: 170 minutes from 07:50): every card is on G again.
+    p.SetTimeIn(TimeOfDay(5 * 60));
+    p.SetTimeOut(TimeOfDay(13 * 60));
+    ASSERT_TRUE(p.Save()) << SavedWords().toStdString();
+    PricingAfterSave();
+    EXPECT_EQ(CardFigures(*rekamor::SharedConnection(), "T202404011001"), "9.1667 h, 0 h 0, 120000 15000");
+    EXPECT_EQ(Differing(), 0);
+
+    // A new shift E at 07:48 takes them (2 minutes away), and its delete gives them back to G.
+    Shift e;
+    e.SetCode("E");
+    e.SetTimeIn(TimeOfDay(7 * 60 + 48));
+    e.SetTimeOut(TimeOfDay(16 * 60));
+    ASSERT_TRUE(e.Save()) << SavedWords().toStdString();
+    PricingAfterSave();
+    // 07:50-16:00 = 8 h 10 = 8.1667 normal hours, 16:00-17:05 1 hour of overtime, 5,000.
+    EXPECT_EQ(CardFigures(*rekamor::SharedConnection(), "T202404151006"), "8.1667 h, 1 h 5000, 120000 15000");
+    EXPECT_EQ(Differing(), 0);
+}
+
+// Shifts moved and added, the working day's start and end, plan rows and wages saved in an
+// order drawn at random (seeded: each run draws the same), over a month of cards whose
+// clock-ins lie near several starts; after each save every open card is as the rule gives it.
+TEST_F(RuleInputReach, RuleInputsSavedInAnyOrderLeaveEveryOpenCardAsTheRuleGivesIt)
+{
+    Exec("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S', '1899-12-30 14:00:00', '1899-12-30 22:00:00')");
+    const std::vector<std::pair<const char*, const char*>> times = {{"05:50", "14:55"}, {"06:40", "15:45"},
+                                                                    {"07:50", "17:05"}, {"08:10", "17:15"},
+                                                                    {"11:30", "20:35"}, {"13:55", "23:00"}};
+    QStringList staff;
+    for (size_t i = 0; i < times.size(); ++i) {
+        staff << QString::number(2001 + int(i));
+        WorkedApril(staff.back(), QString::fromLatin1(times[i].first), QString::fromLatin1(times[i].second));
+    }
+    PriceAll();
+    ASSERT_EQ(Differing(), 0);
+
+    std::mt19937 draw(20240401);
+    const auto pick = [&draw](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(draw)); };
+    const std::vector<int> starts = {5 * 60, 6 * 60, 6 * 60 + 30, 7 * 60, 7 * 60 + 45, 8 * 60, 9 * 60, 12 * 60, 14 * 60};
+    QStringList codes = {"G", "P", "S"};
+    std::set<std::pair<QString, int>> planned;
+    for (int step = 0; step < 30; ++step) {
+        QString what;
+        bool saved = false;
+        switch (pick(6)) {
+        case 0:
+        case 1: {
+            // A shift's times, or a new shift the first time this is drawn.
+            Shift s;
+            const int start = starts[size_t(pick(int(starts.size())))];
+            if (!codes.contains("X") && pick(2) == 0) {
+                s.SetCode("X");
+                codes << "X";
+            } else {
+                ASSERT_TRUE(s.LoadCode(codes[pick(int(codes.size()))]));
+            }
+            s.SetTimeIn(TimeOfDay(start));
+            s.SetTimeOut(TimeOfDay(start + (8 + pick(2)) * 60));
+            what = QStringLiteral("shift %1 from %2 min").arg(s.Code()).arg(start);
+            saved = s.Save();
+            break;
+        }
+        case 2:
+        case 3: {
+            const bool first = pick(2) == 0;
+            system_variable v;
+            ASSERT_TRUE(v.LoadByVarName(first ? "JamAwal" : "JamAkhir"));
+            const QStringList values = first ? QStringList{"06:00", "07:00", "07:30", "08:00"}
+                                             : QStringList{"15:00", "16:00", "17:00", "18:00"};
+            v.SetVarValue(values[pick(int(values.size()))]);
+            what = v.VarName() + " " + v.VarValue();
+            saved = v.Save();
+            break;
+        }
+        case 4: {
+            // A plan row on a day without one.
+            const QString nip = staff[pick(int(staff.size()))];
+            const int day = 1 + pick(30);
+            if (!planned.insert({nip, day}).second)
+                continue;
+            ShiftEmployee plan;
+            plan.SetNIP(nip);
+            plan.SetTgl(variant::DateSerial(2024, 4, day));
+            plan.SetShiftCode(codes[pick(int(codes.size()))]);
+            what = QStringLiteral("plan %1 %2 %3").arg(nip).arg(day).arg(plan.ShiftCode());
+            saved = plan.Save();
+            break;
+        }
+        default: {
+            Employee emp;
+            const QString nip = staff[pick(int(staff.size()))];
+            ASSERT_TRUE(emp.Load(Variant(nip)));
+            emp.SetGP(std::vector<double>{100000, 120000, 150000}[size_t(pick(3))]);
+            emp.SetRateOT(std::vector<double>{5000, 7500}[size_t(pick(2))]);
+            what = QStringLiteral("wage %1 %2").arg(nip).arg(emp.GP());
+            saved = emp.Save();
+            break;
+        }
+        }
+        SCOPED_TRACE(QStringLiteral("save %1: %2").arg(step).arg(what).toStdString());
+        ASSERT_TRUE(saved) << SavedWords().toStdString();
+        m_boxes.ClearCalls();
+        PricingAfterSave();
+        EXPECT_EQ(Differing(), 0);
+    }
+}
