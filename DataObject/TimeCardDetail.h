@@ -64,10 +64,6 @@ public:
     // of days, which the engine finds by the TCID's index.
     static QString AfterCardDay(const QString& cardDay);
 
-    // A clock time the card rule reads as none (Null, and what older versions stored for a
-    // time left empty: 12:00 or 00:00 on 30 December 1899) reads as Null, shown as an empty box.
-    rekamor::Variant GetDataByName(const QString& FieldName) override;
-
 protected:
     const automation::Members& DispatchMembers() const override;
     void PrepareSave() override;

@@ -1940,6 +1940,95 @@ TEST_F(CardDoors, AClockTimeRowIsSavedOnlyBesideItsStoredCard)
     EXPECT_EQ(Stored("select TimeIn from TimeCardDetail"), "1/24/2028 7:55:00 AM");
 }
 
+// H5 (HRN 150,000 a day, meal 15,000, 20,000 an overtime hour) has a card OUT made on the
+// 24th's sheet without clock times. On System > Time Card Detail the clerk types TimeIn
+// 12:00 PM and TimeOut 11:00 PM and saves: the times stand on the card's day as typed, the box
+// shows 12:00 PM again, and the card is priced on the working day 08:00-17:00 (no shift): out
+// 6 h after its end, so 17:00-23:00 is 6 whole overtime hours x 20,000 = 120,000 beside the
+// day's 150,000 and the meal; 12:00-17:00 is 5 normal hours.
+TEST_F(CardDoors, A12TypedOnTheCardsClockTimesIsNoonOnTheCardsDayAndPriced)
+{
+    Person("H5", "HRN", 150000, 15000, 20000);
+    Sheet("T20280124");
+    ui::ScopedMsgBoxResponder boxes;
+    DataEditGrid* cards = OpenSheet("T20280124");
+    ASSERT_NE(cards, nullptr);
+    const int added = cards->Rows() - 1;
+    TypeCell(cards, added, 3, "H5");
+    RetypeCell(cards, added, 8, "OUT");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 0) << Said(boxes);
+    ASSERT_EQ(Where("TimeCardDetail", "TCID = 'T20280124H5' and TimeIn is null and TimeOut is null"), 1);
+    CloseAll();
+
+    DetailScreen* d = OpenCard("TimeCardDetail", "T20280124H5");
+    ASSERT_NE(d, nullptr);
+    auto* in = qobject_cast<QDateTimeEdit*>(d->FieldControl("TimeIn"));
+    auto* out = qobject_cast<QDateTimeEdit*>(d->FieldControl("TimeOut"));
+    ASSERT_TRUE(in && out);
+    EXPECT_EQ(in->text(), "");
+    TypeOnCard(d, "TimeIn", "12:00:00 PM");
+    TypeOnCard(d, "TimeOut", "11:00:00 PM");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20280124H5' and TimeIn = '2028-01-24 12:00:00' and "
+                                      "TimeOut = '2028-01-24 23:00:00'"), 1);
+    EXPECT_EQ(in->time(), QTime(12, 0));
+    EXPECT_NE(in->text(), "");
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124H5' and Status = 'OUT' and NormalHours = 5 and OTHours = 6 and "
+                                      "NormalAmount = 150000 and OTAmount = 120000 and TotalUangMakan = 15000 and "
+                                      "Origin = 'Corrected'"), 1)
+        << Stored("select Status || ' ' || NormalHours || ' ' || OTHours || ' ' || OTAmount || ' ' || Origin "
+                  "from TimeCardHeader where TCID = 'T20280124H5'").toStdString();
+
+    // Read again from the file, the card's times are 12:00 and 23:00.
+    CloseAll();
+    d = OpenCard("TimeCardDetail", "T20280124H5");
+    ASSERT_NE(d, nullptr);
+    in = qobject_cast<QDateTimeEdit*>(d->FieldControl("TimeIn"));
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->time(), QTime(12, 0));
+    EXPECT_NE(in->text(), "");
+}
+
+// H6 (HRN 150,000 a day, meal 15,000) works Saturday 29 January 2028 on his plan's shift SB
+// 07:00-12:00; he clocked in at 07:00 and forgot to clock out. The clerk types TimeOut 12:00 PM
+// on System > Time Card Detail: a correction, stored at 12:00 on the card's day. Status OUT on
+// System > Time Card Header is priced from it: 07:00-12:00 is his whole shift, 5 normal
+// hours, the day's 150,000 and the meal 15,000, no overtime.
+TEST_F(CardDoors, AForgottenClockOutTyped12IsACorrectionAndOutIsPricedFromIt)
+{
+    Person("H6", "HRN", 150000, 15000, 20000);
+    Execute("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('SB', '1899-12-30 07:00:00', '1899-12-30 12:00:00')");
+    Execute("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('H6', '2028-01-29 00:00:00', 'SB')");
+    Sheet("T20280129");
+    ASSERT_TRUE(Punch("H6", true, "T20280129", "07:00").written);
+    ui::ScopedMsgBoxResponder boxes;
+    DetailScreen* d = OpenCard("TimeCardDetail", "T20280129H6");
+    ASSERT_NE(d, nullptr);
+    auto* out = qobject_cast<QDateTimeEdit*>(d->FieldControl("TimeOut"));
+    ASSERT_NE(out, nullptr);
+    TypeOnCard(d, "TimeOut", "12:00:00 PM");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20280129H6' and TimeIn = '2028-01-29 07:00:00' and "
+                                      "TimeOut = '2028-01-29 12:00:00'"), 1);
+    EXPECT_EQ(out->time(), QTime(12, 0));
+    EXPECT_NE(out->text(), "");
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280129H6' and Origin = 'Corrected'"), 1);
+    CloseAll();
+
+    DetailScreen* header = OpenCard("TimeCardHeader", "T20280129H6");
+    ASSERT_NE(header, nullptr);
+    Retype(header->FieldControl("Status"), "OUT");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280129H6' and Status = 'OUT' and NormalHours = 5 and OTHours = 0 and "
+                                      "NormalAmount = 150000 and OTAmount = 0 and TotalUangMakan = 15000"), 1)
+        << Stored("select Status || ' ' || NormalHours || ' ' || NormalAmount || ' ' || TotalUangMakan "
+                  "from TimeCardHeader where TCID = 'T20280129H6'").toStdString();
+}
+
 TEST_F(CardDoors, AnOvertimeLineTakesTheTypedNipAndTheGeneratorPaysItsWindow)
 {
     // 1001 (HRN 150,000, overtime 20,000 an hour) worked 24 January 2028 08:00-20:00. The
