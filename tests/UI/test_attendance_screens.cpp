@@ -212,6 +212,60 @@ INSTANTIATE_TEST_SUITE_P(
              "LeavesCalendar", {{"Keterangan", "Lebaran"}, {"Tahun", "2024"}, {"ApplyTo", "D - Only for Dept"}}}),
     PairName);
 
+// 12:00 typed into a new record's time box, by keys, is noon: stored as noon (a time of day
+// alone on 30 December 1899, a card's clock time on the card's day), shown as 12:00 after the
+// save and when the record is opened again from its list; the record's other time box, never
+// touched, stays empty and is stored Null.
+TEST_F(AttendanceScreens, A12TypedInANewRecordsTimeBoxIsNoonAndAnUntouchedOneIsNull)
+{
+    Employee(QStringLiteral("E1"));
+    Execute("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20240101E1', 'E1', 'IN')");
+    const struct {
+        const char* key;
+        Fields fields;
+        const char* noon;        // the time box 12:00 is typed into
+        const char* untouched;   // the time box left as it opened
+        const char* stored;      // the 12:00 as the table holds it
+    } cases[] = {
+        {"Shift", {{"Code", "N"}, {"TimeIn", "12:00"}, {"TimeOut", "20:00"}}, "TimeIn", nullptr, "1899-12-30 12:00:00"},
+        {"Leaves", {{"NIP", "E1"}, {"LeaveType", "X"}, {"LeaveDay", "Half Day"}, {"TimeStart", "12:00"}}, "TimeStart", "TimeEnd",
+         "1899-12-30 12:00:00"},
+        {"TimeCardDetail", {{"TCID", "T20240101E1"}, {"TimeIn", "12:00"}}, "TimeIn", "TimeOut", "2024-01-01 12:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ui::ScopedMsgBoxResponder boxes;
+        ListScreen* list = OpenList(QString::fromLatin1(c.key));
+        ASSERT_NE(list, nullptr);
+        DetailScreen* d = OpenDetail(list, 0);
+        ASSERT_NE(d, nullptr);
+        Fill(d, c.fields);
+        const QString timeField = QString::fromLatin1(c.noon);
+        Click("Save");
+        EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : "");
+        const QString table = QString::fromLatin1(c.key);
+        EXPECT_EQ(Where(table, QStringLiteral("[%1] = ?").arg(timeField), {QString::fromLatin1(c.stored)}), 1);
+        if (c.untouched) {
+            EXPECT_EQ(Where(table, QStringLiteral("[%1] is null").arg(QString::fromLatin1(c.untouched))), 1);
+            auto* empty = qobject_cast<QDateTimeEdit*>(d->FieldControl(QString::fromLatin1(c.untouched)));
+            ASSERT_NE(empty, nullptr);
+            EXPECT_EQ(empty->text(), "");
+        }
+        for (DetailScreen* shown : {d, [&] {
+                 gMainForm->BringToFront(list);
+                 Click("Refresh");
+                 return OpenDetail(list, 1);
+             }()}) {
+            ASSERT_NE(shown, nullptr);
+            auto* box = qobject_cast<QDateTimeEdit*>(shown->FieldControl(timeField));
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->time(), QTime(12, 0));
+            EXPECT_NE(box->text(), "");
+        }
+        CloseAll();
+    }
+}
+
 TEST_F(AttendanceScreens, ListColumnsFollowTheirDeclarations)
 {
     Execute("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, BeriUangMakan) VALUES "
