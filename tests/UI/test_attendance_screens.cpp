@@ -2083,6 +2083,41 @@ TEST_F(CardDoors, AForgottenClockOutTyped12IsACorrectionAndOutIsPricedFromIt)
                   "from TimeCardHeader where TCID = 'T20280129H6'").toStdString();
 }
 
+// On Daftar Over Time the clerk types a line for 55 (HRN 150,000, 15,000 an overtime hour,
+// worked 15 October 2026 08:00-18:00) from 12:00 to 14:00 by keys in the line grid: the start
+// cell shows 12:00 and the line holds noon, a time of day alone. The card priced with the order:
+// 12:00-14:00 lies within 08:00-18:00, 2 overtime hours x 15,000 = 30,000.
+TEST_F(CardDoors, A12TypedInAnOvertimeLinesGridIsNoon)
+{
+    Person("55", "HRN", 150000, 15000, 15000);
+    Card("T2026101555", "55", "OUT", 150000, 15000, "08:00", "18:00");
+    ui::ScopedMsgBoxResponder boxes;
+    DataEditGrid* lines = NewOrderByKeys("10/15/2026");
+    ASSERT_NE(lines, nullptr);
+    QTableView* view = lines->FlexGrid();
+    const int nip = 4, timeIn = 5, timeOut = 6;   // grid columns from 1, the hidden ones counted
+    ASSERT_EQ(view->currentIndex().column(), nip - 1);
+    for (const char* text : {"55", "\t", "12:00", "\t", "14:00", "\t"}) {
+        if (*text == '\t')
+            Press(Qt::Key_Tab);
+        else
+            for (const char* c = text; *c; ++c)
+                Keys(QString(QLatin1Char(*c)));
+    }
+    EXPECT_EQ(lines->TextMatrix(1, timeIn), "12:00");
+    EXPECT_EQ(lines->TextMatrix(1, timeOut), "14:00");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Where("OvertimeDetail", "NIP = '55' and TimeIn = '1899-12-30 12:00:00' and TimeOut = '1899-12-30 14:00:00'"), 1)
+        << Stored("select TimeIn || ' ' || TimeOut from OvertimeDetail").toStdString();
+    EXPECT_EQ(lines->TextMatrix(1, timeIn), "12:00");
+    {
+        cardstore::Inputs inputs(*gConnect->ConnnectionObject());
+        cardstore::PriceDay(inputs, QStringLiteral("55"), QDate(2026, 10, 15));
+    }
+    EXPECT_EQ(Stored("select OTHours || ' h ' || OTAmount from TimeCardHeader where TCID = 'T2026101555'"), "2 h 30000.0");
+}
+
 TEST_F(CardDoors, AnOvertimeLineTakesTheTypedNipAndTheGeneratorPaysItsWindow)
 {
     // 1001 (HRN 150,000, overtime 20,000 an hour) worked 24 January 2028 08:00-20:00. The
