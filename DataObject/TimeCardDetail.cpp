@@ -75,29 +75,34 @@ int DetailField(const char* name)
     return TimeCardDetail::Definition().IndexOf(QString::fromLatin1(name));
 }
 
-// A clock time as the card rule reads it, whatever day it was stored on.
-std::optional<cardrule::Moment> ClockTimeOf(const Variant& v)
+// A clock time as the card rule reads it on the card's day `day`: none only for Null.
+std::optional<cardrule::Moment> ClockTimeOf(const Variant& v, const QDate& day)
 {
     if (v.isNull() || v.isEmpty())
         return std::nullopt;
     try {
-        return cardrule::ClockTime(cardrule::MomentOf(variant::WallDateTimeFromDate(v.toDate())), QDate(2000, 1, 1));
+        return cardrule::ClockTime(cardrule::MomentOf(variant::WallDateTimeFromDate(v.toDate())), day);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// The day a date field holds; none for Null and for the value for no date.
+std::optional<QDate> DayHeld(const Variant& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return std::nullopt;
+    try {
+        const variant::Date date = v.toDate();
+        if (variant::IsNoDay(date))
+            return std::nullopt;
+        return variant::WallDateTimeFromDate(date).date();
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
 } // namespace
-
-Variant TimeCardDetail::GetDataByName(const QString& FieldName)
-{
-    Variant value = Business::GetDataByName(FieldName);
-    for (const char* clock : {"TimeIn", "TimeInOT", "TimeOut", "TimeOutOT"})
-        if (FieldName.compare(QLatin1String(clock), Qt::CaseInsensitive) == 0 && value.type() == Variant::Type::Date
-            && !ClockTimeOf(value))
-            return Variant::null();
-    return value;
-}
 
 void TimeCardDetail::PrepareSave()
 {
@@ -129,11 +134,25 @@ void TimeCardDetail::PrepareSave()
         if (gone)
             return;
     }
+    // A clock time typed into an empty box is a time of day alone: it is stored on the card's
+    // day, as a punch is (a clock-out after midnight is read on the next morning by the
+    // card's window, as one stored on the card's day always was).
+    const QDate cardDay = cardrule::DayOfId(TCID());
+    const QDate day = cardDay.isValid() ? cardDay : QDate(2000, 1, 1);
+    if (cardDay.isValid())
+        for (const char* clock : {"TimeIn", "TimeOut"}) {
+            const int i = DetailField(clock);
+            const Variant& v = Value(i);
+            if ((HasStoredKey() && !ChangedSinceLoad(i)) || v.type() != Variant::Type::Date || !variant::IsNoDay(v.toDate()))
+                continue;
+            Put(i, Variant::fromDateTime(QDateTime(cardDay, variant::WallDateTimeFromDate(v.toDate()).time())));
+        }
     // What the card rule works out is shown, never typed: the overtime worked (from the
     // clock-out and the overtime order) and the shift of the day (from the shift plan).
-    const auto timeChanged = [this](const char* name) {
+    const auto timeChanged = [this, &day](const char* name) {
         const int i = DetailField(name);
-        return HasStoredKey() ? ClockTimeOf(Value(i)) != ClockTimeOf(LoadedValue(i)) : ClockTimeOf(Value(i)).has_value();
+        return HasStoredKey() ? ClockTimeOf(Value(i), day) != ClockTimeOf(LoadedValue(i), day)
+                              : ClockTimeOf(Value(i), day).has_value();
     };
     for (const char* overtime : {"TimeInOT", "TimeOutOT"})
         if (timeChanged(overtime))
@@ -156,8 +175,7 @@ void TimeCardDetail::PrepareSave()
     row.tcid = TCID();
     row.made = !HasStoredKey();
     if (!HasStoredKey() || ChangedSinceLoad(tanggal))
-        if (const std::optional<cardrule::Moment> date = ClockTimeOf(Value(tanggal)))
-            row.date = cardrule::DayOf(*date);
+        row.date = DayHeld(Value(tanggal));
     if (!HasStoredKey() || ChangedSinceLoad(DetailField("TimeIn")) || ChangedSinceLoad(DetailField("TimeOut"))) {
         row.in = moment("TimeIn");
         row.out = moment("TimeOut");

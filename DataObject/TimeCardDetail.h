@@ -4,7 +4,9 @@
 // the meal flag. id is numbered by the database and only read. A save goes through the card
 // store as the card's does (see TimeCardHeader.h): changed clock times (TimeIn, TimeOut) are a
 // supervisor's correction, a changed meal flag is priced, each against what the
-// record read; a delete removes the card with its clock times. Its date (Tanggal) is its
+// record read; a delete removes the card with its clock times. No clock time is Null; a time
+// of day given alone (typed into an empty box) is stored on the card's day, as a punch's
+// is, 12:00 and 00:00 as any other. Its date (Tanggal) is its
 // card's day: another date is refused, as a changed TCID is (a card goes to another day by
 // its move on Time Card Header). The overtime times (TimeInOT, TimeOutOT) and the shift code
 // are the card rule's, worked out from the clock-out, the overtime order and the shift plan:
@@ -63,10 +65,6 @@ public:
     // gives it), as the card tables compare them: a TCID's bounds for the cards of a range
     // of days, which the engine finds by the TCID's index.
     static QString AfterCardDay(const QString& cardDay);
-
-    // A clock time the card rule reads as none (Null, and what older versions stored for a
-    // time left empty: 12:00 or 00:00 on 30 December 1899) reads as Null, shown as an empty box.
-    rekamor::Variant GetDataByName(const QString& FieldName) override;
 
 protected:
     const automation::Members& DispatchMembers() const override;

@@ -432,9 +432,9 @@ std::vector<TimesOfDay> ClockInsPlacedNear(int start)
 
 std::optional<Moment> ClockTime(std::optional<Moment> stored, const QDate& day)
 {
-    if (!stored || *stored == 0 || *stored == kDaySeconds / 2)
+    if (!stored)
         return std::nullopt;
-    if (*stored > 0 && *stored < kDaySeconds)
+    if (*stored >= 0 && *stored < kDaySeconds)
         return MomentOf(day) + *stored;
     return stored;
 }

@@ -236,10 +236,10 @@ std::vector<TimesOfDay> ClockInsPlacedNear(int start);
 
 // ---- clock times ------------------------------------------------------------------------
 
-// A clock time as the card tables keep it, read on the card's day: none for a missing one,
-// the zero date-time (00:00 on 30 December 1899: not clocked) and the no-date value (12:00
-// on that day); any other time on that day is a time of day, put on the card's day; a full
-// date-time stays as it is.
+// A clock time as the card tables keep it, read on the card's day: none only for a missing
+// one (Null); a time on 30 December 1899 is a time of day, put on the card's day, whatever
+// time it is (00:00 is midnight and 12:00 noon, as typed: no time a clerk can type is
+// none); a full date-time stays as it is.
 std::optional<Moment> ClockTime(std::optional<Moment> stored, const QDate& day);
 // A clock-out that reads earlier than the clock-in on the same day, on a window over
 // midnight, is the next morning.

@@ -2,7 +2,8 @@
 -- programs need. This is the newest layout: a file of an earlier one is upgraded when a
 -- program opens it, by the steps listed in platform/ado/layout.cpp; a change here needs a
 -- step there. Storage conventions: text columns TEXT COLLATE NOCASE; dates as text
--- 'YYYY-MM-DD HH:MM:SS' (no date = '1899-12-30 12:00:00'); true/false as -1/0;
+-- 'YYYY-MM-DD HH:MM:SS' (no date in a date column = '1899-12-30 12:00:00'; no time in a time
+-- column is NULL, and a time of day alone lies on 1899-12-30, 12:00 there is noon); true/false as -1/0;
 -- currency as REAL; counters INTEGER PRIMARY KEY AUTOINCREMENT.
 --
 -- Declared column types: the data layer (platform/ado) reads every column into the value
@@ -394,7 +395,8 @@ CREATE TABLE TimeCardHeader (
 CREATE UNIQUE INDEX TimeCardHeader_TCID ON TimeCardHeader (TCID);
 CREATE INDEX TimeCardHeader_NIP ON TimeCardHeader (NIP, TCID);
 
--- The clock times of one card, under the card's TCID.
+-- The clock times of one card, under the card's TCID: on the card's day (a clock-out after
+-- midnight on the next), NULL for none.
 CREATE TABLE TimeCardDetail (
     id            INTEGER PRIMARY KEY AUTOINCREMENT,
     TCID          TEXT COLLATE NOCASE NOT NULL UNIQUE,

@@ -551,6 +551,24 @@ QStringList WhomRunsOwed()
                            "AND v.VarValue = p.PayPeriod)")};
 }
 
+// A card's clock and overtime times the card rule read as none, 00:00 and 12:00 on 30
+// December 1899 (the zero date-time and the value for no date), are Null: a time of day
+// stored on that day is then the time it says, 12:00 noon. A card's day is never that day,
+// so such a value was no time of its own; a noon or midnight typed on a card by an earlier
+// build was read as none too, and stays none.
+const QStringList& ClockTimeSentinelsNulled()
+{
+    static const QStringList statements = [] {
+        QStringList out;
+        for (const char* column : {"TimeIn", "TimeOut", "TimeInOT", "TimeOutOT"})
+            out << QStringLiteral("UPDATE TimeCardDetail SET %1 = NULL WHERE %1 IN ('1899-12-30 00:00:00', "
+                                  "'1899-12-30 12:00:00') AND substr(TCID, 2, 8) <> '18991230'")
+                       .arg(QLatin1String(column));
+        return out;
+    }();
+    return statements;
+}
+
 // The upgrade steps, oldest first; step N turns layout N-1 into layout N, and the newest
 // layout (db/schema.sql) is the last step's number. Layout 0 is every file made before the
 // file carried its layout number.
@@ -660,6 +678,9 @@ const std::vector<Step>& ProgramSteps()
          {},
          {QStringLiteral("PaycheckDay")},
          {KeepPaidDaysSql(QStringLiteral("p.PeriodStart IS NOT NULL AND p.PeriodEnd IS NOT NULL"))}},
+        // No clock time is a value a clerk can type: the none a card's times held is Null
+        // (ClockTimeSentinelsNulled).
+        {22, {}, {}, ClockTimeSentinelsNulled()},
     };
     return steps;
 }

@@ -471,7 +471,8 @@ TEST_F(TimeCardTest, ClockTimesAreStoredUnderTheCardsTCIDWhichIsNeverRewritten)
     detail->SetDataByName("tcid", Variant("ignored"));
     ASSERT_TRUE(detail->Save());
     EXPECT_EQ(detail->id(), 77);
-    EXPECT_EQ(Value("select TimeIn from TimeCardDetail").toStorageDateText(), QStringLiteral("1899-12-30 08:05:00"));
+    // A time typed into an empty time is stored on the card's day, as a punch's is.
+    EXPECT_EQ(Value("select TimeIn from TimeCardDetail").toStorageDateText(), QStringLiteral("2006-05-03 08:05:00"));
     EXPECT_TRUE(Value("select TimeOutOT from TimeCardDetail").isNull());   // never given: no time
     EXPECT_EQ(Value("select BeriUangMakan from TimeCardDetail").toLong(), -1);
 

@@ -213,6 +213,60 @@ INSTANTIATE_TEST_SUITE_P(
              "LeavesCalendar", {{"Keterangan", "Lebaran"}, {"Tahun", "2024"}, {"ApplyTo", "D - Only for Dept"}}}),
     PairName);
 
+// 12:00 typed into a new record's time box, by keys, is noon: stored as noon (a time of day
+// alone on 30 December 1899, a card's clock time on the card's day), shown as 12:00 after the
+// save and when the record is opened again from its list; the record's other time box, never
+// touched, stays empty and is stored Null.
+TEST_F(AttendanceScreens, A12TypedInANewRecordsTimeBoxIsNoonAndAnUntouchedOneIsNull)
+{
+    Employee(QStringLiteral("E1"));
+    Execute("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20240101E1', 'E1', 'IN')");
+    const struct {
+        const char* key;
+        Fields fields;
+        const char* noon;        // the time box 12:00 is typed into
+        const char* untouched;   // the time box left as it opened
+        const char* stored;      // the 12:00 as the table holds it
+    } cases[] = {
+        {"Shift", {{"Code", "N"}, {"TimeIn", "12:00"}, {"TimeOut", "20:00"}}, "TimeIn", nullptr, "1899-12-30 12:00:00"},
+        {"Leaves", {{"NIP", "E1"}, {"LeaveType", "X"}, {"LeaveDay", "Half Day"}, {"TimeStart", "12:00"}}, "TimeStart", "TimeEnd",
+         "1899-12-30 12:00:00"},
+        {"TimeCardDetail", {{"TCID", "T20240101E1"}, {"TimeIn", "12:00"}}, "TimeIn", "TimeOut", "2024-01-01 12:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ui::ScopedMsgBoxResponder boxes;
+        ListScreen* list = OpenList(QString::fromLatin1(c.key));
+        ASSERT_NE(list, nullptr);
+        DetailScreen* d = OpenDetail(list, 0);
+        ASSERT_NE(d, nullptr);
+        Fill(d, c.fields);
+        const QString timeField = QString::fromLatin1(c.noon);
+        Click("Save");
+        EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : "");
+        const QString table = QString::fromLatin1(c.key);
+        EXPECT_EQ(Where(table, QStringLiteral("[%1] = ?").arg(timeField), {QString::fromLatin1(c.stored)}), 1);
+        if (c.untouched) {
+            EXPECT_EQ(Where(table, QStringLiteral("[%1] is null").arg(QString::fromLatin1(c.untouched))), 1);
+            auto* empty = qobject_cast<QDateTimeEdit*>(d->FieldControl(QString::fromLatin1(c.untouched)));
+            ASSERT_NE(empty, nullptr);
+            EXPECT_EQ(empty->text(), "");
+        }
+        for (DetailScreen* shown : {d, [&] {
+                 gMainForm->BringToFront(list);
+                 Click("Refresh");
+                 return OpenDetail(list, 1);
+             }()}) {
+            ASSERT_NE(shown, nullptr);
+            auto* box = qobject_cast<QDateTimeEdit*>(shown->FieldControl(timeField));
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->time(), QTime(12, 0));
+            EXPECT_NE(box->text(), "");
+        }
+        CloseAll();
+    }
+}
+
 TEST_F(AttendanceScreens, ListColumnsFollowTheirDeclarations)
 {
     Execute("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, BeriUangMakan) VALUES "
@@ -1997,6 +2051,130 @@ TEST_F(CardDoors, AClockTimeRowIsSavedOnlyBesideItsStoredCard)
     EXPECT_EQ(boxes.Last().prompt, "Kartu T20280124E01 untuk NIP E01 sudah ada di lembar ini.");
     EXPECT_EQ(Count("TimeCardDetail"), 1);
     EXPECT_EQ(Stored("select TimeIn from TimeCardDetail"), "1/24/2028 7:55:00 AM");
+}
+
+// H5 (HRN 150,000 a day, meal 15,000, 20,000 an overtime hour) has a card OUT made on the
+// 24th's sheet without clock times. On System > Time Card Detail the clerk types TimeIn
+// 12:00 PM and TimeOut 11:00 PM and saves: the times stand on the card's day as typed, the box
+// shows 12:00 PM again, and the card is priced on the working day 08:00-17:00 (no shift): out
+// 6 h after its end, so 17:00-23:00 is 6 whole overtime hours x 20,000 = 120,000 beside the
+// day's 150,000 and the meal; 12:00-17:00 is 5 normal hours.
+TEST_F(CardDoors, A12TypedOnTheCardsClockTimesIsNoonOnTheCardsDayAndPriced)
+{
+    Person("H5", "HRN", 150000, 15000, 20000);
+    Sheet("T20280124");
+    ui::ScopedMsgBoxResponder boxes;
+    DataEditGrid* cards = OpenSheet("T20280124");
+    ASSERT_NE(cards, nullptr);
+    const int added = cards->Rows() - 1;
+    TypeCell(cards, added, 3, "H5");
+    RetypeCell(cards, added, 8, "OUT");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 0) << Said(boxes);
+    ASSERT_EQ(Where("TimeCardDetail", "TCID = 'T20280124H5' and TimeIn is null and TimeOut is null"), 1);
+    CloseAll();
+
+    DetailScreen* d = OpenCard("TimeCardDetail", "T20280124H5");
+    ASSERT_NE(d, nullptr);
+    auto* in = qobject_cast<QDateTimeEdit*>(d->FieldControl("TimeIn"));
+    auto* out = qobject_cast<QDateTimeEdit*>(d->FieldControl("TimeOut"));
+    ASSERT_TRUE(in && out);
+    EXPECT_EQ(in->text(), "");
+    TypeOnCard(d, "TimeIn", "12:00:00 PM");
+    TypeOnCard(d, "TimeOut", "11:00:00 PM");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20280124H5' and TimeIn = '2028-01-24 12:00:00' and "
+                                      "TimeOut = '2028-01-24 23:00:00'"), 1);
+    EXPECT_EQ(in->time(), QTime(12, 0));
+    EXPECT_NE(in->text(), "");
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124H5' and Status = 'OUT' and NormalHours = 5 and OTHours = 6 and "
+                                      "NormalAmount = 150000 and OTAmount = 120000 and TotalUangMakan = 15000 and "
+                                      "Origin = 'Corrected'"), 1)
+        << Stored("select Status || ' ' || NormalHours || ' ' || OTHours || ' ' || OTAmount || ' ' || Origin "
+                  "from TimeCardHeader where TCID = 'T20280124H5'").toStdString();
+
+    // Read again from the file, the card's times are 12:00 and 23:00.
+    CloseAll();
+    d = OpenCard("TimeCardDetail", "T20280124H5");
+    ASSERT_NE(d, nullptr);
+    in = qobject_cast<QDateTimeEdit*>(d->FieldControl("TimeIn"));
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->time(), QTime(12, 0));
+    EXPECT_NE(in->text(), "");
+}
+
+// H6 (HRN 150,000 a day, meal 15,000) works Saturday 29 January 2028 on his plan's shift SB
+// 07:00-12:00; he clocked in at 07:00 and forgot to clock out. The clerk types TimeOut 12:00 PM
+// on System > Time Card Detail: a correction, stored at 12:00 on the card's day. Status OUT on
+// System > Time Card Header is priced from it: 07:00-12:00 is his whole shift, 5 normal
+// hours, the day's 150,000 and the meal 15,000, no overtime.
+TEST_F(CardDoors, AForgottenClockOutTyped12IsACorrectionAndOutIsPricedFromIt)
+{
+    Person("H6", "HRN", 150000, 15000, 20000);
+    Execute("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('SB', '1899-12-30 07:00:00', '1899-12-30 12:00:00')");
+    Execute("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('H6', '2028-01-29 00:00:00', 'SB')");
+    Sheet("T20280129");
+    ASSERT_TRUE(Punch("H6", true, "T20280129", "07:00").written);
+    ui::ScopedMsgBoxResponder boxes;
+    DetailScreen* d = OpenCard("TimeCardDetail", "T20280129H6");
+    ASSERT_NE(d, nullptr);
+    auto* out = qobject_cast<QDateTimeEdit*>(d->FieldControl("TimeOut"));
+    ASSERT_NE(out, nullptr);
+    TypeOnCard(d, "TimeOut", "12:00:00 PM");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20280129H6' and TimeIn = '2028-01-29 07:00:00' and "
+                                      "TimeOut = '2028-01-29 12:00:00'"), 1);
+    EXPECT_EQ(out->time(), QTime(12, 0));
+    EXPECT_NE(out->text(), "");
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280129H6' and Origin = 'Corrected'"), 1);
+    CloseAll();
+
+    DetailScreen* header = OpenCard("TimeCardHeader", "T20280129H6");
+    ASSERT_NE(header, nullptr);
+    Retype(header->FieldControl("Status"), "OUT");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280129H6' and Status = 'OUT' and NormalHours = 5 and OTHours = 0 and "
+                                      "NormalAmount = 150000 and OTAmount = 0 and TotalUangMakan = 15000"), 1)
+        << Stored("select Status || ' ' || NormalHours || ' ' || NormalAmount || ' ' || TotalUangMakan "
+                  "from TimeCardHeader where TCID = 'T20280129H6'").toStdString();
+}
+
+// On Daftar Over Time the clerk types a line for 55 (HRN 150,000, 15,000 an overtime hour,
+// worked 15 October 2026 08:00-18:00) from 12:00 to 14:00 by keys in the line grid: the start
+// cell shows 12:00 and the line holds noon, a time of day alone. The card priced with the order:
+// 12:00-14:00 lies within 08:00-18:00, 2 overtime hours x 15,000 = 30,000.
+TEST_F(CardDoors, A12TypedInAnOvertimeLinesGridIsNoon)
+{
+    Person("55", "HRN", 150000, 15000, 15000);
+    Card("T2026101555", "55", "OUT", 150000, 15000, "08:00", "18:00");
+    ui::ScopedMsgBoxResponder boxes;
+    DataEditGrid* lines = NewOrderByKeys("10/15/2026");
+    ASSERT_NE(lines, nullptr);
+    QTableView* view = lines->FlexGrid();
+    const int nip = 4, timeIn = 5, timeOut = 6;   // grid columns from 1, the hidden ones counted
+    ASSERT_EQ(view->currentIndex().column(), nip - 1);
+    for (const char* text : {"55", "\t", "12:00", "\t", "14:00", "\t"}) {
+        if (*text == '\t')
+            Press(Qt::Key_Tab);
+        else
+            for (const char* c = text; *c; ++c)
+                Keys(QString(QLatin1Char(*c)));
+    }
+    EXPECT_EQ(lines->TextMatrix(1, timeIn), "12:00");
+    EXPECT_EQ(lines->TextMatrix(1, timeOut), "14:00");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
+    EXPECT_EQ(Where("OvertimeDetail", "NIP = '55' and TimeIn = '1899-12-30 12:00:00' and TimeOut = '1899-12-30 14:00:00'"), 1)
+        << Stored("select TimeIn || ' ' || TimeOut from OvertimeDetail").toStdString();
+    EXPECT_EQ(lines->TextMatrix(1, timeIn), "12:00");
+    {
+        cardstore::Inputs inputs(*gConnect->ConnnectionObject());
+        cardstore::PriceDay(inputs, QStringLiteral("55"), QDate(2026, 10, 15));
+    }
+    EXPECT_EQ(Stored("select OTHours || ' h ' || OTAmount from TimeCardHeader where TCID = 'T2026101555'"), "2 h 30000.0");
 }
 
 TEST_F(CardDoors, AnOvertimeLineTakesTheTypedNipAndTheGeneratorPaysItsWindow)

@@ -25,6 +25,8 @@ namespace {
 // "2024-01-01 08:00" -> storage text; a bare "08:00" is a time of day on the base day.
 QString At(const QString& text)
 {
+    if (text.isEmpty())
+        return text;   // no time: Null, read back as an empty text
     if (text.size() == 5)
         return QStringLiteral("1899-12-30 ") + text + QStringLiteral(":00");
     return text.size() == 10 ? text + QStringLiteral(" 00:00:00") : text + QStringLiteral(":00");
@@ -57,7 +59,8 @@ public:
                 {tcid, nip, status, int32_t(normalHours), amount, amount, amount, remark});
         Execute(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, ShiftCode, "
                                "BeriUangMakan) VALUES (?, ?, ?, ?, 'G', -1)"),
-                {tcid, At(day), At(in), At(out)});
+                {tcid, At(day), in.isEmpty() ? Variant::null() : Variant(At(in)),
+                 out.isEmpty() ? Variant::null() : Variant(At(out))});
     }
     void Setting(const QString& name, const QString& value)
     {
@@ -118,6 +121,8 @@ public:
         if (rs.Eof())
             return QStringLiteral("<none>");
         const Variant v = rs[0].Value();
+        if (v.isNull())
+            return QString();
         if (v.type() == Variant::Type::Boolean)
             return v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
         return v.type() == Variant::Type::Date ? v.toStorageDateText() : v.toString();
@@ -461,14 +466,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Absent: nothing paid, whatever was stored; the meal flag stays the employee's.
         Recompute{.name = "AbsentPaysNothing", .status = "A", .storedHours = 5, .xStatus = "A", .xNormal = 0,
                   .xAmount = 0, .xMealAmount = 0},
-        // 00:00 on the base day is no clock time: it stays as it is.
-        Recompute{.name = "AbsentWithDefaultTimes", .status = "A", .in = "00:00", .out = "00:00", .xStatus = "A",
+        // No clock time (Null) stays none.
+        Recompute{.name = "AbsentWithDefaultTimes", .status = "A", .in = "", .out = "", .xStatus = "A",
                   .xNormal = 0, .xAmount = 0, .xMealAmount = 0},
         // Present with equal clock times: present without clock times, no hours, the day
         // paid with its meal.
         Recompute{.name = "EqualTimesArePresentWithoutHours", .in = "2024-01-01 08:00", .out = "2024-01-01 08:00",
                   .storedHours = 5, .xNormal = 0},
-        Recompute{.name = "NoClockTimesArePresentWithoutHours", .in = "00:00", .out = "00:00", .xNormal = 0}),
+        Recompute{.name = "NoClockTimesArePresentWithoutHours", .in = "", .out = "", .xNormal = 0}),
     CaseName);
 
 TEST_F(Generator, OvertimeIsPaidAtTheFullRate)

@@ -150,7 +150,7 @@ TEST_F(ClockTest, APunchInAPaidPeriodIsTakenAndShowsTheEmployeeNoBox)
 TEST_F(ClockTest, CardWithoutClockInTimeTakesTheClockIn)
 {
     Exec(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20240514E01','E01','A')"));
-    Exec(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIN) VALUES ('T20240514E01', #2024-05-14#, #1899-12-30 00:00:00#)"));
+    Exec(QStringLiteral("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIN) VALUES ('T20240514E01', #2024-05-14#, NULL)"));
     ui::ScopedMsgBoxResponder boxes;
     Punch("IN", QStringLiteral("budi1"));
     EXPECT_EQ(boxes.Count(), 0);
@@ -199,7 +199,7 @@ TEST_F(ClockTest, UnknownNikIsToldWhenLeavingTheField)
 TEST_F(ClockTest, ClockInIsRefusedOnlyOnACardClockedInThatDay)
 {
     const Variant none = Variant::null();
-    const Variant noDate = Variant("1899-12-30 12:00:00").toDate();
+    const Variant noon = Variant("1899-12-30 12:00:00").toDate();
     const Variant baseTime = Variant("1899-12-30 08:00:00").toDate();
     const Variant sameDay = Variant("5/14/2024 07:00:00").toDate();
     const Variant dayBefore = Variant("5/13/2024 07:00:00").toDate();
@@ -213,7 +213,7 @@ TEST_F(ClockTest, ClockInIsRefusedOnlyOnACardClockedInThatDay)
         {"A", sameDay, "same day", false},      // the supervisor's A over a clock time of the day stands
         {"A", none, "null", true},              // his A before anyone came takes the late arrival
         {"OUT", none, "null", true},
-        {"IN", noDate, "no date", true},
+        {"IN", noon, "noon", false},            // 12:00 is a time like any other, never none
         {"OUT", baseTime, "base day", false},    // a time of day alone is a clock-in on the card's day
         {"PC", dayBefore, "day before", true},
         {"IN", sameDay, "same day", false},

@@ -276,6 +276,20 @@ TEST(CardClockOut, AtMostSixteenHoursAfterTheClockIn)
     EXPECT_FALSE(WithinOneShift(At("2026-12-13 08:00"), At("2026-12-14 00:00") + 1));   // one second over
 }
 
+// A card's clock time is none only when it holds none (Null): a time of day alone, as an
+// earlier build stored a typed one on 30 December 1899, is that time on the card's day,
+// midnight and noon too; a full date-time is itself.
+TEST(CardClockTimes, OnlyNullIsNoTime)
+{
+    const QDate day(2028, 1, 24);
+    EXPECT_EQ(ClockTime(std::nullopt, day), std::nullopt);
+    struct C { const char* stored; const char* reads; };
+    for (const C& c : {C{"1899-12-30 12:00", "2028-01-24 12:00"}, C{"1899-12-30 00:00", "2028-01-24 00:00"},
+                       C{"1899-12-30 07:55", "2028-01-24 07:55"}, C{"1899-12-30 23:59", "2028-01-24 23:59"},
+                       C{"2028-01-24 12:00", "2028-01-24 12:00"}, C{"2028-01-25 02:00", "2028-01-25 02:00"}})
+        EXPECT_EQ(ClockTime(At(c.stored), day), At(c.reads)) << c.stored;
+}
+
 TEST(CardWindow, PlannedShiftOrTheShiftNearestTheClockIn)
 {
     const QDate day(2024, 5, 14);

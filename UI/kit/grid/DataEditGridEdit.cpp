@@ -254,7 +254,15 @@ void DataEditGrid::MSHFlexGrid1_EnterCell()
             }
             const QDateTime when = variant::DateTimeFromDate(date);
             QSignalBlocker block(DTPicker1);
-            DTPicker1->setDateTime(when);
+            auto* box = qobject_cast<DateBox*>(DTPicker1);
+            // An empty time cell holds no time: its box opens empty, and a time typed there is
+            // a time of day alone, 12:00 noon as any other.
+            if (box && T.isEmpty() && m_Columns.at(size_t(c)).ControlType == ctTime)
+                box->SetNone();
+            else if (box)
+                box->SetValue(when);
+            else
+                DTPicker1->setDateTime(when);
         } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
             QSignalBlocker block(box);
             box->setCurrentIndex(-1);

@@ -1003,3 +1003,29 @@ INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalAmount, TotalUangMakan, OTH
     ASSERT_TRUE(RunSql(path, "DELETE FROM Paycheck WHERE PaycheckNo = '202603-0001'"));
     EXPECT_EQ(Value(path, "SELECT group_concat(SalaryNo || ' ' || Tanggal, ' | ') FROM PaycheckDay"), "2 2026-03-04");
 }
+
+// The none a card's clock times held, 00:00 or 12:00 on 30 December 1899, is Null after the
+// upgrade; a time of day on that day otherwise, and any time on the card's own day (noon
+// too), stays as it was.
+TEST(LayoutUpgrade, ACardsStoredNoneTimesAreNullAndItsRealTimesStay)
+{
+    QTemporaryDir dir;
+    const QString path = OldFile(dir, "44f5c20", R"(
+INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeInOT, TimeOutOT) VALUES
+    ('T20240106E001', '2024-01-06 00:00:00', '1899-12-30 12:00:00', '1899-12-30 00:00:00', '1899-12-30 12:00:00',
+     '1900-01-01 00:00:00'),
+    ('T20240106E002', '2024-01-06 00:00:00', '2024-01-06 12:00:00', '2024-01-06 23:00:00', '2024-01-06 17:00:00',
+     '2024-01-06 23:00:00'),
+    ('T20240106E003', '2024-01-06 00:00:00', '1899-12-30 07:00:00', '1899-12-30 12:00:01', NULL, NULL);
+)");
+    ASSERT_TRUE(RunSql(path, "PRAGMA user_version = 19"));
+    EXPECT_EQ(OpenVerdict(path), QString());
+    const auto times = [&path](const char* tcid) {
+        return Value(path, QStringLiteral("SELECT quote(TimeIn) || ' ' || quote(TimeOut) || ' ' || quote(TimeInOT) || ' ' || "
+                                          "quote(TimeOutOT) FROM TimeCardDetail WHERE TCID = '%1'")
+                               .arg(QString::fromLatin1(tcid)));
+    };
+    EXPECT_EQ(times("T20240106E001"), "NULL NULL NULL '1900-01-01 00:00:00'");
+    EXPECT_EQ(times("T20240106E002"), "'2024-01-06 12:00:00' '2024-01-06 23:00:00' '2024-01-06 17:00:00' '2024-01-06 23:00:00'");
+    EXPECT_EQ(times("T20240106E003"), "'1899-12-30 07:00:00' '1899-12-30 12:00:01' NULL NULL");
+}
