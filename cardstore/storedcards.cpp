@@ -60,6 +60,8 @@ std::vector<StoredCard> OfDay(std::vector<StoredCard> cards, const QDate& day)
 
 std::vector<StoredCard> CardsOfDay(Inputs& inputs, const QString& nip, const QDate& day)
 {
+    if (std::optional<std::vector<StoredCard>> read = TakePreloadedCards(inputs, nip, day))
+        return OfDay(std::move(*read), day);
     std::vector<StoredCard> cards;
     static const QString sql = CardColumns() + QStringLiteral("where ") + kDayCardsWhere;
     for (const auto& row : Rows(inputs.Db(), sql, DayCardsParams(nip, day)))
@@ -243,7 +245,7 @@ std::optional<double> MostOf(const std::vector<double>& figures)
 PaidBase PaidBaseOf(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards)
 {
     PaidBase base;
-    const PaidDay paid = PaidDayOf(inputs.Db(), nip, day);
+    const PaidDay paid = PaidDayOf(inputs, nip, day);
     if (paid.number.isEmpty())
         return base;
     base.number = paid.number;
