@@ -94,8 +94,9 @@ protected:
     // before them.
     long long Queue()
     {
-        const long long after = Value("select ifnull(max(id), 0) from UpgradeReprice").toLong()
-            + Value("select ifnull((select seq from sqlite_sequence where name='UpgradeReprice'), 0)").toLong();
+        const long long after = ToolValue("SELECT max(ifnull((SELECT max(id) FROM UpgradeReprice), 0), ifnull((SELECT seq "
+                                          "FROM sqlite_sequence WHERE name = 'UpgradeReprice'), 0))")
+                                    .toLongLong();
         for (QDate day(2026, 3, 1); day.month() == 3; day = day.addDays(1))
             for (const QString nip : {"1001", " 1002", "1003", "9999"})
                 Exec("INSERT INTO UpgradeReprice (NIP, Tanggal) VALUES (?, ?)", {Variant(nip), Variant(Stored(day))});
@@ -145,12 +146,14 @@ TEST_F(BatchPricing, TheQueuesDaysReadTogetherArePricedAsDayByDay)
                 alone.written += p.written;
                 alone.problems << p.problems;
                 alone.notes << p.notes;
-                alone.told << p.told;
             }
         transaction.Commit();
     }
     const QString dayByDay = Cards();
     ASSERT_GT(alone.written, 90);
+    // 1002's day planned on a code no shift has is priced on the working day, and named.
+    ASSERT_EQ(alone.notes.size(), 1);
+    EXPECT_TRUE(alone.notes[0].startsWith("1002, 20/03/2026")) << alone.notes[0];
 
     // The hand-worked figures of the day-by-day pricing (day price, overtime, meal):
     // 1001 on 3 March ordered 17:00-19:00: 150,000, 2 h x 20,000, 15,000.
@@ -170,7 +173,7 @@ TEST_F(BatchPricing, TheQueuesDaysReadTogetherArePricedAsDayByDay)
     EXPECT_EQ(Figures("T202603201003"), "90000 1 0");
 
     // The same days from the queue, a batch read together (the save's few, then the pricing of
-    // queued days): every card as day by day, and the same words.
+    // queued days): every card as day by day, and the same problems and notes.
     Unprice();
     const long long after = Queue();
     const cardstore::Pricing saved = cardstore::PriceSavedDays(db, after, std::numeric_limits<long long>::max());
@@ -178,7 +181,6 @@ TEST_F(BatchPricing, TheQueuesDaysReadTogetherArePricedAsDayByDay)
     EXPECT_EQ(saved.written, alone.written);
     EXPECT_EQ(saved.problems, alone.problems);
     EXPECT_EQ(saved.notes, alone.notes);
-    EXPECT_EQ(saved.told, alone.told);
     EXPECT_EQ(Count("UpgradeReprice"), 0);
 
     Unprice();
