@@ -486,16 +486,11 @@ int main(int argc, char** argv)
                 b = bare();
             }
             // The pricing's bare: one UPDATE ... FROM of the cards it reached, one commit.
+            bench::Span pb{-1, -1};
             if (!pricedCards.isEmpty()) {
-                bench::Span pb;
-                {
-                    const auto terminalPaused = punching ? punching->Paused() : nullptr;
-                    const auto clerkPaused = clerking ? clerking->Paused() : nullptr;
-                    pb = BarePricing(path, pricedCards);
-                }
-                std::printf("  %-44s %7.3f s (processor %6.3f s): the pricing %5.2fx in processor, %5.2fx in wall\n",
-                            "  its pricing's bare (one UPDATE ... FROM)", pb.wall, pb.cpu, pb.cpu > 0 ? after.cpu / pb.cpu : 0.0,
-                            pb.wall > 0 ? after.wall / pb.wall : 0.0);
+                const auto terminalPaused = punching ? punching->Paused() : nullptr;
+                const auto clerkPaused = clerking ? clerking->Paused() : nullptr;
+                pb = BarePricing(path, pricedCards);
             }
             std::printf("  %-44s %7.3f s (processor %6.3f s), its write lock %7.3f s (processor %6.3f s; %2d short "
                         "transaction(s) before it, %2d after it, the longest of them %6.3f s, processor %6.3f s), bare "
@@ -508,6 +503,10 @@ int main(int argc, char** argv)
                         b.cpu > 0 ? held.own.cpu / b.cpu : 0.0, saved ? "saved" : "NOT SAVED", queued, kept,
                         "  then its pricing after the save", after.wall, after.cpu, afterHeld.count, afterHeld.longest.wall,
                         afterHeld.longest.cpu, priced.left);
+            if (!pricedCards.isEmpty())
+                std::printf("  %-44s %7.3f s (processor %6.3f s): the pricing %5.2fx in processor, %5.2fx in wall\n",
+                            "  its pricing's bare (one UPDATE ... FROM)", pb.wall, pb.cpu, pb.cpu > 0 ? after.cpu / pb.cpu : 0.0,
+                            pb.wall > 0 ? after.wall / pb.wall : 0.0);
             std::printf("    from %s, its pricing to %s\n", qPrintable(began.toString(QStringLiteral("HH:mm:ss.zzz"))),
                         qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))));
             for (const QString& box : told)

@@ -5,6 +5,7 @@
 #include "variant/variant.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace cardstore {
 
@@ -337,23 +338,26 @@ void ReadDays(ado::Connection& db, const DaysRead& read, PreloadedDays& batch)
             day->push_back(std::move(card));
     }
     const Variant from = Variant::fromDate(read.first), to = Variant::fromDate(read.last.addDays(1));
-    // The plans and the orders: each day's first row, as PlannedOf and OrderOf read it.
-    for (const auto& row : Rows(db,
-                                QStringLiteral("select NIP, Tgl & '', ShiftCode from ShiftEmployee where NIP in (%1) and "
-                                               "Tgl>=? and Tgl<? order by Tgl, LineNumber")
-                                    .arg(in),
-                                withSpan(read.Nips(), from, to)))
-        if (const std::optional<QDate> day = DayOfStored(TextOf(row[1]), read.first, read.last))
-            if (const PreloadedDays::Key key = PreloadedDays::KeyOf(TextOf(row[0]), *day); batch.days.contains(key) && !batch.plans.contains(key))
-                batch.plans.insert(key, TextOf(row[2]));
-    for (const auto& row : Rows(db,
-                                QStringLiteral("select NIP, Tanggal & '', TimeIn, TimeOut from OvertimeDetail where NIP in (%1) "
-                                               "and Tanggal>=? and Tanggal<? order by id")
-                                    .arg(in),
-                                withSpan(read.Nips(), from, to)))
-        if (const std::optional<QDate> day = DayOfStored(TextOf(row[1]), read.first, read.last))
-            if (const PreloadedDays::Key key = PreloadedDays::KeyOf(TextOf(row[0]), *day); batch.days.contains(key) && !batch.orders.contains(key))
-                batch.orders.insert(key, OrderOfLine(row[2], row[3]));
+    // The plans and the orders: each day's first row (its NIP and stored date the first two
+    // columns of `select`), as PlannedOf and OrderOf read it.
+    const auto firstOfDay = [&](const QString& select, const std::function<void(const PreloadedDays::Key&, const std::vector<Variant>&)>& keep) {
+        QSet<PreloadedDays::Key> had;
+        for (const auto& row : Rows(db, select.arg(in), withSpan(read.Nips(), from, to)))
+            if (const std::optional<QDate> day = DayOfStored(TextOf(row[1]), read.first, read.last))
+                if (const PreloadedDays::Key key = PreloadedDays::KeyOf(TextOf(row[0]), *day);
+                    batch.days.contains(key) && !had.contains(key)) {
+                    had.insert(key);
+                    keep(key, row);
+                }
+    };
+    firstOfDay(QStringLiteral("select NIP, Tgl & '', ShiftCode from ShiftEmployee where NIP in (%1) and Tgl>=? and Tgl<? "
+                              "order by Tgl, LineNumber"),
+               [&batch](const PreloadedDays::Key& key, const std::vector<Variant>& row) { batch.plans.insert(key, TextOf(row[2])); });
+    firstOfDay(QStringLiteral("select NIP, Tanggal & '', TimeIn, TimeOut from OvertimeDetail where NIP in (%1) and Tanggal>=? "
+                              "and Tanggal<? order by id"),
+               [&batch](const PreloadedDays::Key& key, const std::vector<Variant>& row) {
+                   batch.orders.insert(key, OrderOfLine(row[2], row[3]));
+               });
     // The paid days: his finished pay checks holding them (DayPaid), the first of each day's.
     QHash<QString, std::vector<QDate>> daysOf;   // by NoCaseKey of the NIP without blanks
     for (const auto& [nip, day] : read.days)
