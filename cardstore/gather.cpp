@@ -243,8 +243,9 @@ std::optional<std::vector<StoredCard>> TakePreloadedCards(Inputs& inputs, const 
 
 PaidDay PaidDayOf(Inputs& inputs, const QString& nip, const QDate& day)
 {
-    if (const PreloadedDays* batch = inputs.Preloaded(); batch && batch->paidDays.contains(PreloadedDays::KeyOf(nip.trimmed(), day)))
-        return batch->paid.value(PreloadedDays::KeyOf(nip.trimmed(), day));
+    const PreloadedDays::Key key = PreloadedDays::KeyOf(nip.trimmed(), day);
+    if (const PreloadedDays* batch = inputs.Preloaded(); batch && batch->paidDays.contains(key))
+        return batch->paid.value(key);
     return cardstore::PaidDayOf(inputs.Db(), nip, day);
 }
 
@@ -340,7 +341,8 @@ void ReadDays(ado::Connection& db, const DaysRead& read, PreloadedDays& batch)
     const Variant from = Variant::fromDate(read.first), to = Variant::fromDate(read.last.addDays(1));
     // The plans and the orders: each day's first row (its NIP and stored date the first two
     // columns of `select`), as PlannedOf and OrderOf read it.
-    const auto firstOfDay = [&](const QString& select, const std::function<void(const PreloadedDays::Key&, const std::vector<Variant>&)>& keep) {
+    using Keep = std::function<void(const PreloadedDays::Key&, const std::vector<Variant>&)>;
+    const auto firstOfDay = [&](const QString& select, const Keep& keep) {
         QSet<PreloadedDays::Key> had;
         for (const auto& row : Rows(db, select.arg(in), withSpan(read.Nips(), from, to)))
             if (const std::optional<QDate> day = DayOfStored(TextOf(row[1]), read.first, read.last))
@@ -352,9 +354,11 @@ void ReadDays(ado::Connection& db, const DaysRead& read, PreloadedDays& batch)
     };
     firstOfDay(QStringLiteral("select NIP, Tgl & '', ShiftCode from ShiftEmployee where NIP in (%1) and Tgl>=? and Tgl<? "
                               "order by Tgl, LineNumber"),
-               [&batch](const PreloadedDays::Key& key, const std::vector<Variant>& row) { batch.plans.insert(key, TextOf(row[2])); });
-    firstOfDay(QStringLiteral("select NIP, Tanggal & '', TimeIn, TimeOut from OvertimeDetail where NIP in (%1) and Tanggal>=? "
-                              "and Tanggal<? order by id"),
+               [&batch](const PreloadedDays::Key& key, const std::vector<Variant>& row) {
+                   batch.plans.insert(key, TextOf(row[2]));
+               });
+    firstOfDay(QStringLiteral("select NIP, Tanggal & '', TimeIn, TimeOut from OvertimeDetail where NIP in (%1) and "
+                              "Tanggal>=? and Tanggal<? order by id"),
                [&batch](const PreloadedDays::Key& key, const std::vector<Variant>& row) {
                    batch.orders.insert(key, OrderOfLine(row[2], row[3]));
                });
@@ -403,8 +407,8 @@ void Inputs::Preload(const std::vector<std::pair<QString, QDate>>& days)
         for (qsizetype i = at; i < std::min(keys.size(), at + kMostInList); ++i)
             nips.push_back(Variant(asked.value(keys[i])));
         QHash<QString, Employee> found;   // by NoCaseKey, as the NIP column compares
-        for (const auto& row : Rows(m_db, kEmployeeColumns + QStringLiteral("where NIP in (%1)").arg(Placeholders(int(nips.size()))),
-                                    Padded(nips)))
+        const QString sql = kEmployeeColumns + QStringLiteral("where NIP in (%1)").arg(Placeholders(int(nips.size())));
+        for (const auto& row : Rows(m_db, sql, Padded(nips)))
             found.insert(NoCaseKey(TextOf(row[5])), EmployeeOfRow(row));
         for (qsizetype i = at; i < std::min(keys.size(), at + kMostInList); ++i)
             m_employees.insert(keys[i], found.value(NoCaseKey(asked.value(keys[i]))));

@@ -256,7 +256,8 @@ UpgradePricing PriceQueue(ado::Connection& db, const PricingPace& pace)
             }
             // Taken out of the queue together.
             for (size_t at = 0; at < ids.size(); at += QueueIdsAStatement) {
-                const ado::Parameters some(ids.begin() + qsizetype(at), ids.begin() + qsizetype(std::min(ids.size(), at + QueueIdsAStatement)));
+                const ado::Parameters some(ids.begin() + qsizetype(at),
+                                           ids.begin() + qsizetype(std::min(ids.size(), at + QueueIdsAStatement)));
                 db.Execute(QStringLiteral("delete from UpgradeReprice where id in (%1)").arg(Placeholders(int(some.size()))),
                            Padded(some));
             }
