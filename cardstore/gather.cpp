@@ -1,11 +1,13 @@
 #include "storeinternal.h"
 
 #include "ado/recordset.h"
+#include "ado/storage.h"
 #include "ado/transaction.h"
 #include "variant/variant.h"
 
 #include <algorithm>
 #include <functional>
+#include <sqlite3.h>
 
 namespace cardstore {
 
@@ -279,6 +281,125 @@ std::optional<QDate> DayOfStored(const QString& text, const QDate& first, const 
     return QDate::fromJulianDay(low);
 }
 
+// The cards of a statement of CardColumns, straight from the engine: each column read as
+// the record library shows it (its declared type deciding), a text, a number of a column of
+// doubles and a date-time stored as "YYYY-MM-DD HH:MM:SS" without a field value made for it
+// between; every other value through the library's own reading.
+class CardsRead {
+public:
+    CardsRead(ado::Connection& db, const QString& sql, const ado::Parameters& params) : m_db(db), m_sql(sql)
+    {
+        m_db.beginOperation();
+        m_st = m_db.prepare(sql, params).stmt;
+    }
+    ~CardsRead() { sqlite3_reset(m_st); }
+    CardsRead(const CardsRead&) = delete;
+    CardsRead& operator=(const CardsRead&) = delete;
+
+    // The next card into `card`; false after the last.
+    bool Next(StoredCard& card)
+    {
+        if (!m_db.step(m_st, m_sql))
+            return false;
+        if (m_types.empty())   // the columns as the statement gives them, once it has run
+            for (int c = 0; c < sqlite3_column_count(m_st); ++c)
+                m_types.push_back(ado::TypeFromDeclared(sqlite3_column_decltype(m_st, c)).type);
+        card.tcid = Text(0);
+        card.nip = Text(1);
+        card.status = Text(2);
+        card.normalHours = Number(3);
+        card.otHours = Number(4);
+        card.normalAmount = Number(5);
+        card.otAmount = Number(6);
+        card.meal = Number(7);
+        card.remark = Text(8);
+        card.hasDetail = sqlite3_column_type(m_st, 9) == SQLITE_TEXT || Present(9);
+        card.in = MomentAt(10);
+        card.out = MomentAt(11);
+        card.otIn = MomentAt(12);
+        card.otOut = MomentAt(13);
+        card.shiftCode = Text(14);
+        card.mealFlag = FlagOf(Value(15));
+        card.origin = cardrule::OriginOf(Text(16));
+        return true;
+    }
+
+private:
+    Variant Value(int c) const { return ado::FromStorage(ado::ReadColumn(m_st, c), m_types[size_t(c)]); }
+    bool Present(int c) const
+    {
+        const Variant v = Value(c);
+        return !v.isNull() && !v.isEmpty();
+    }
+    bool IsText(int c) const
+    {
+        const ado::DataTypeEnum type = m_types[size_t(c)];
+        return type == ado::adVarWChar || type == ado::adLongVarWChar || type == ado::adEmpty;
+    }
+    QString Text(int c) const
+    {
+        switch (sqlite3_column_type(m_st, c)) {
+        case SQLITE_NULL:
+            return QString();
+        case SQLITE_TEXT:
+            if (IsText(c))
+                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, c)),
+                                         sqlite3_column_bytes(m_st, c));
+            break;
+        default:
+            break;
+        }
+        return TextOf(Value(c));
+    }
+    double Number(int c) const
+    {
+        switch (sqlite3_column_type(m_st, c)) {
+        case SQLITE_NULL:
+            return 0;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            if (m_types[size_t(c)] == ado::adDouble)
+                return sqlite3_column_double(m_st, c);
+            break;
+        default:
+            break;
+        }
+        return NumberOf(Value(c));
+    }
+    std::optional<Moment> MomentAt(int c) const
+    {
+        const int kind = sqlite3_column_type(m_st, c);
+        if (kind == SQLITE_NULL)
+            return std::nullopt;
+        if (kind == SQLITE_TEXT && m_types[size_t(c)] == ado::adDate && sqlite3_column_bytes(m_st, c) == 19) {
+            const auto* t = sqlite3_column_text(m_st, c);
+            int at = 0;
+            bool digits = true;
+            const auto number = [&](int length) {
+                int n = 0;
+                for (int i = 0; i < length; ++i, ++at) {
+                    digits = digits && t[at] >= '0' && t[at] <= '9';
+                    n = n * 10 + (t[at] - '0');
+                }
+                ++at;   // the separator after it
+                return n;
+            };
+            const int year = number(4), month = number(2), day = number(2), hour = number(2), minute = number(2),
+                      second = number(2);
+            const QDate date(year, month, day);
+            if (digits && t[4] == '-' && t[7] == '-' && t[10] == ' ' && t[13] == ':' && t[16] == ':' && date.isValid()
+                && year >= 100 && hour <= 23 && minute <= 59 && second <= 59)
+                return cardrule::MomentOf(date, hour * 3600 + minute * 60 + second);
+        }
+        return MomentOfField(Value(c));
+    }
+
+    ado::Connection& m_db;
+    QString m_sql;
+    sqlite3_stmt* m_st = nullptr;
+    std::vector<ado::DataTypeEnum> m_types;
+};
+
 // Some of a batch's days read together: their employees (NIPs as table Employee holds them,
 // each once) and the span of their days.
 struct DaysRead {
@@ -330,10 +451,10 @@ void ReadDays(ado::Connection& db, const DaysRead& read, PreloadedDays& batch)
         batch.cards.insert(PreloadedDays::KeyOf(nip, day), {});
     }
     // The cards: every id of the days' sheets lies from "T" + the first day to "T" + the day after the last.
-    for (const auto& row : Rows(db, CardColumns() + QStringLiteral("where h.NIP in (%1) and h.TCID>=? and h.TCID<?").arg(in),
-                                withSpan(read.Nips(), Variant(cardrule::SheetId(read.first)),
-                                         Variant(cardrule::SheetId(read.last.addDays(1)))))) {
-        StoredCard card = CardOfRow(row);
+    CardsRead cards(db, CardColumns() + QStringLiteral("where h.NIP in (%1) and h.TCID>=? and h.TCID<?").arg(in),
+                    withSpan(read.Nips(), Variant(cardrule::SheetId(read.first)),
+                             Variant(cardrule::SheetId(read.last.addDays(1)))));
+    for (StoredCard card; cards.Next(card);) {
         const auto day = batch.cards.find(PreloadedDays::KeyOf(card.nip, cardrule::DayOfId(card.tcid)));
         if (day != batch.cards.end())
             day->push_back(std::move(card));
