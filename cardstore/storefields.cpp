@@ -3,10 +3,12 @@
 #include <QLocale>
 
 #include "ado/recordset.h"
+#include "ado/storage.h"
 #include "ado/transaction.h"
 #include "variant/variant.h"
 
 #include <cmath>
+#include <sqlite3.h>
 
 namespace cardstore {
 
@@ -77,20 +79,30 @@ int TimeOfDay(const Variant& v)
     return m ? cardrule::SecondsOfDay(*m) : 0;
 }
 
-// The rows of a query, each as its values.
+// The rows of a query, each as its values: what a read-only record set's fields show, read
+// from the statement as it steps (no record set kept between).
 std::vector<std::vector<Variant>> Rows(ado::Connection& db, const QString& sql, const ado::Parameters& params)
 {
     std::vector<std::vector<Variant>> rows;
-    ado::Recordset rs;
-    rs.Open(sql, db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, params);
-    const int columns = rs.Fields().Count();
-    for (; !rs.Eof(); rs.MoveNext()) {
-        std::vector<Variant>& row = rows.emplace_back();
-        row.reserve(size_t(columns));
-        for (int i = 0; i < columns; ++i)
-            row.push_back(rs[i].Value());
+    db.beginOperation(ado::SourceRecordset);
+    sqlite3_stmt* st = db.prepare(sql, params).stmt;
+    try {
+        // The columns are taken after the first step: a statement whose table another program
+        // changed is prepared again by it, with the table's columns of now.
+        bool more = db.step(st, sql);
+        const std::shared_ptr<const ado::ColumnSet> columns = db.columnsOf(st, QString());
+        const size_t count = columns->size();
+        for (; more; more = db.step(st, sql)) {
+            std::vector<Variant>& row = rows.emplace_back();
+            row.reserve(count);
+            for (size_t i = 0; i < count; ++i)
+                row.push_back(ado::FromStorage(ado::ReadColumn(st, int(i)), (*columns)[i].type.type));
+        }
+    } catch (...) {
+        sqlite3_reset(st);
+        throw;
     }
-    rs.Close();
+    sqlite3_reset(st);
     return rows;
 }
 
