@@ -194,6 +194,21 @@ bool IsClockedIn(const QString& status)
     return cardrule::IsAtWork(status) || cardrule::IsWorked(status);
 }
 
+namespace {
+
+// A statement a pricing runs once for each card it writes: prepared and bound as Execute
+// does, found again without its text looked up while the connection keeps it.
+void ExecuteKept(ado::Connection& db, const QString& sql, const ado::Parameters& params, ado::Connection::KeptPrepared& kept)
+{
+    db.beginOperation();
+    sqlite3_stmt* st = db.prepare(sql, params, false, kept).stmt;
+    while (db.step(st, sql)) {
+    }
+    sqlite3_reset(st);
+}
+
+} // namespace
+
 // Writes what the rule gives for a card whose figures differ from the stored ones.
 bool Write(ado::Connection& db, const StoredCard& card, const std::optional<Moment>& in, const std::optional<Moment>& out,
            const cardrule::Priced& p)
@@ -204,18 +219,24 @@ bool Write(ado::Connection& db, const StoredCard& card, const std::optional<Mome
     bool written = false;
     if (card.hasDetail && ((in && in != card.in) || (out && out != card.out) || otIn != card.otIn || otOut != card.otOut
                            || p.shiftCode != card.shiftCode || p.mealFlag != card.mealFlag)) {
-        db.Execute(QStringLiteral("update TimeCardDetail set TimeIN=?, TimeOUT=?, TimeINOT=?, TimeOutOT=?, ShiftCode=?, "
-                                  "BeriUangMakan=? where TCID=?"),
-                   {FieldOf(in ? in : card.in), FieldOf(out ? out : card.out), FieldOf(otIn), FieldOf(otOut),
-                    Variant(p.shiftCode), Variant(p.mealFlag), Variant(card.tcid)});
+        thread_local ado::Connection::KeptPrepared kept;
+        ExecuteKept(db,
+                    QStringLiteral("update TimeCardDetail set TimeIN=?, TimeOUT=?, TimeINOT=?, TimeOutOT=?, ShiftCode=?, "
+                                   "BeriUangMakan=? where TCID=?"),
+                    {FieldOf(in ? in : card.in), FieldOf(out ? out : card.out), FieldOf(otIn), FieldOf(otOut),
+                     Variant(p.shiftCode), Variant(p.mealFlag), Variant(card.tcid)},
+                    kept);
         written = true;
     }
     if (p.status != card.status || !Same(p.normalHours, card.normalHours) || !Same(p.overtimeHours, card.otHours)
         || !Same(p.normalAmount, card.normalAmount) || !Same(p.otAmount, card.otAmount) || !Same(p.meal, card.meal)) {
-        db.Execute(QStringLiteral("update TimeCardHeader set Status=?, NormalHours=?, OTHours=?, NormalAmount=?, OTAmount=?, "
-                                  "TotalUangMakan=? where TCID=?"),
-                   {Variant(p.status), Variant(p.normalHours), Variant(double(p.overtimeHours)), Variant(p.normalAmount),
-                    Variant(p.otAmount), Variant(p.meal), Variant(card.tcid)});
+        thread_local ado::Connection::KeptPrepared kept;
+        ExecuteKept(db,
+                    QStringLiteral("update TimeCardHeader set Status=?, NormalHours=?, OTHours=?, NormalAmount=?, "
+                                   "OTAmount=?, TotalUangMakan=? where TCID=?"),
+                    {Variant(p.status), Variant(p.normalHours), Variant(double(p.overtimeHours)), Variant(p.normalAmount),
+                     Variant(p.otAmount), Variant(p.meal), Variant(card.tcid)},
+                    kept);
         written = true;
     }
     return written;
