@@ -100,6 +100,19 @@ bench::Span BareWithDays(const QString& path, const QByteArray& sql, const QByte
     return spent;
 }
 
+// The bare reference of a pricing: one UPDATE ... FROM writing the hours, overtime, day price
+// and meal of every card `cards` (a select of their TCIDs) names, one commit.
+bench::Span BarePricing(const QString& path, const QByteArray& cards)
+{
+    bench::Span spent{-1, -1};
+    const QByteArray sql = "BEGIN IMMEDIATE; UPDATE TimeCardHeader AS t SET NormalHours = t.NormalHours + 0, OTHours = "
+                           "t.OTHours + 0, NormalAmount = t.NormalAmount + 0, OTAmount = t.OTAmount + 0, TotalUangMakan = "
+                           "t.TotalUangMakan + 0 FROM (" + cards + ") AS q WHERE t.TCID = q.TCID; COMMIT";
+    if (!Bare(path, sql.constData(), &spent))
+        return bench::Span{-1, -1};
+    return spent;
+}
+
 using Bench = std::function<bench::Span()>;
 
 // The write locks the program's connection takes while it is watched: each from its BEGIN
@@ -277,9 +290,9 @@ private:
 };
 
 // March's cards (h, d) of the employees `which` keeps that no finished pay check of theirs pays.
-QByteArray MarchDaysWhere(const QByteArray& which)
+QByteArray MarchDaysWhere(const QByteArray& which, const QByteArray& columns = "h.NIP, d.Tanggal")
 {
-    return "SELECT h.NIP, d.Tanggal FROM TimeCardHeader h JOIN TimeCardDetail d ON d.TCID = h.TCID WHERE h.TCID >= "
+    return "SELECT " + columns + " FROM TimeCardHeader h JOIN TimeCardDetail d ON d.TCID = h.TCID WHERE h.TCID >= "
            "'T20260301' AND h.TCID < 'T20260401' AND " + which + " AND NOT EXISTS (SELECT 1 FROM Paycheck k WHERE "
            "k.EmployeeID = h.NIP AND k.PeriodEnd >= d.Tanggal AND k.PeriodStart <= d.Tanggal AND (k.RunUnfinished = 0 OR "
            "k.RunUnfinished IS NULL))";
@@ -542,7 +555,8 @@ int main(int argc, char** argv)
         // A save beside its bare write: the save from its Save to its return, and of it the
         // longest write lock it held (BEGIN IMMEDIATE to COMMIT) and the short transactions
         // before it (the judging of the periods it reaches), wall and processor.
-        const auto timed = [&](const char* what, const std::function<bool()>& save, const Bench& bare) {
+        const auto timed = [&](const char* what, const std::function<bool()>& save, const Bench& bare,
+                               const QByteArray& pricedCards = QByteArray()) {
             locks.Start();
             const QTime began = QTime::currentTime();
             bench::Clock clock;
@@ -566,6 +580,13 @@ int main(int argc, char** argv)
                 const auto clerkPaused = clerking ? clerking->Paused() : nullptr;
                 b = bare();
             }
+            // The pricing's bare: one UPDATE ... FROM of the cards it reached, one commit.
+            bench::Span pb{-1, -1};
+            if (!pricedCards.isEmpty()) {
+                const auto terminalPaused = punching ? punching->Paused() : nullptr;
+                const auto clerkPaused = clerking ? clerking->Paused() : nullptr;
+                pb = BarePricing(path, pricedCards);
+            }
             std::printf("  %-44s %7.3f s (processor %6.3f s), its write lock %7.3f s (processor %6.3f s; %2d short "
                         "transaction(s) before it, %2d after it, the longest of them %6.3f s, processor %6.3f s), bare "
                         "%7.3f s (processor %6.3f s): lock %5.2fx in processor, %s, %lld days queued, %lld span(s) kept "
@@ -577,6 +598,10 @@ int main(int argc, char** argv)
                         b.cpu > 0 ? held.own.cpu / b.cpu : 0.0, saved ? "saved" : "NOT SAVED", queued, kept,
                         "  then its pricing after the save", after.wall, after.cpu, afterHeld.count, afterHeld.longest.wall,
                         afterHeld.longest.cpu, priced.left);
+            if (!pricedCards.isEmpty())
+                std::printf("  %-44s %7.3f s (processor %6.3f s): the pricing %5.2fx in processor, %5.2fx in wall\n",
+                            "  its pricing's bare (one UPDATE ... FROM)", pb.wall, pb.cpu, pb.cpu > 0 ? after.cpu / pb.cpu : 0.0,
+                            pb.wall > 0 ? after.wall / pb.wall : 0.0);
             std::printf("    from %s, its pricing to %s\n", qPrintable(began.toString(QStringLiteral("HH:mm:ss.zzz"))),
                         qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))));
             for (const QString& box : told)
@@ -610,8 +635,15 @@ int main(int argc, char** argv)
                                   "'2026-03-01' AND NOT EXISTS (SELECT 1 FROM Paycheck k WHERE k.EmployeeID = p.NIP AND "
                                   "k.PeriodEnd >= p.Tgl AND k.PeriodStart <= p.Tgl AND (k.RunUnfinished = 0 OR "
                                   "k.RunUnfinished IS NULL))";
-        const QByteArray unplanned = MarchDaysWhere("NOT EXISTS (SELECT 1 FROM ShiftEmployee p JOIN Shift s ON s.Code = "
-                                                    "p.ShiftCode WHERE p.NIP = h.NIP AND p.Tgl = d.Tanggal)");
+        const QByteArray unplannedWhere = "NOT EXISTS (SELECT 1 FROM ShiftEmployee p JOIN Shift s ON s.Code = p.ShiftCode "
+                                          "WHERE p.NIP = h.NIP AND p.Tgl = d.Tanggal)";
+        const QByteArray unplanned = MarchDaysWhere(unplannedWhere);
+        // Their cards, for the pricing's bare.
+        const QByteArray unplannedCards = MarchDaysWhere(unplannedWhere, "h.TCID");
+        const QByteArray s2Cards = "SELECT 'T' || replace(substr(p.Tgl, 1, 10), '-', '') || p.NIP AS TCID FROM ShiftEmployee p "
+                                   "WHERE p.ShiftCode = 'S2' AND p.Tgl >= '2026-03-01' AND NOT EXISTS (SELECT 1 FROM Paycheck k "
+                                   "WHERE k.EmployeeID = p.NIP AND k.PeriodEnd >= p.Tgl AND k.PeriodStart <= p.Tgl AND "
+                                   "(k.RunUnfinished = 0 OR k.RunUnfinished IS NULL))";
         // Each save of every state, beside its bare write, with the terminal punching and a
         // second clerk saving a wage meanwhile.
         const auto states = [&](int k, const char* state) {
@@ -647,7 +679,8 @@ int main(int argc, char** argv)
                                             QByteArray("UPDATE system_variable SET VarValue = VarValue WHERE VarName = '") + name
                                                 + "'",
                                             unplanned);
-                    });
+                    },
+                    unplannedCards);
             };
             const bool even = k % 2 == 0;
             QStringList rows;
@@ -700,7 +733,8 @@ int main(int argc, char** argv)
                                                   .toDate()),
                                 s2.Save());
                     },
-                    [&] { return BareWithDays(path, "UPDATE Shift SET TimeOut = TimeOut WHERE Code = 'S2'", s2Days); })
+                    [&] { return BareWithDays(path, "UPDATE Shift SET TimeOut = TimeOut WHERE Code = 'S2'", s2Days); },
+                    s2Cards)
                 && hourSave(even ? "JamAwal 08:00 -> 07:30 (unplanned days queued)" : "JamAwal 07:30 -> 08:00 (unplanned days queued)",
                             "JamAwal", even ? "07:30" : "08:00")
                 && hourSave(even ? "JamAkhir 17:00 -> 16:00 (unplanned days queued)" : "JamAkhir 16:00 -> 17:00 (unplanned days queued)",

@@ -39,6 +39,7 @@
 #include <functional>
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -58,13 +59,28 @@ struct Employee {
 // The inputs of a card as the data file holds them. The shift table, the working day,
 // the employees and the pay periods are read once and kept; plans and orders are read per
 // card. One object per run (a long run reuses it); a short caller makes its own.
+namespace detail {
+struct PreloadedDays;
+}
+
 class Inputs {
 public:
-    explicit Inputs(ado::Connection& db) : m_db(db) {}
+    explicit Inputs(ado::Connection& db);
+    ~Inputs();
     // Not copied: it keeps a pointer into its own table of employees.
     Inputs(const Inputs&) = delete;
     Inputs& operator=(const Inputs&) = delete;
     ado::Connection& Db() { return m_db; }
+
+    // The employee-days `days` (a NIP as given, a day) about to be priced one after another,
+    // read at once: their employees, cards, plans, orders and paid pay checks, a statement
+    // each for many days, kept in memory until the next Preload (none: nothing kept). What
+    // those days are asked for is answered from it as the one-day reads would answer; a day's
+    // cards once only (read again after, as its pricing may have written them); every other
+    // day is read as always. For a batch of the queue's days, in the caller's transaction.
+    void Preload(const std::vector<std::pair<QString, QDate>>& days);
+    // What Preload read; none without it. The store's own.
+    detail::PreloadedDays* Preloaded() { return m_batch.get(); }
 
     const std::vector<cardrule::Shift>& Shifts();
     const Employee& EmployeeOf(const QString& nip);
@@ -98,6 +114,7 @@ private:
     QString m_lastNip;
     const Employee* m_last = nullptr;
     std::optional<std::vector<Period>> m_periods;
+    std::unique_ptr<detail::PreloadedDays> m_batch;
 };
 
 // ---- stored cards -------------------------------------------------------------------

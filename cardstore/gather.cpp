@@ -1,8 +1,13 @@
 #include "storeinternal.h"
 
 #include "ado/recordset.h"
+#include "ado/storage.h"
 #include "ado/transaction.h"
 #include "variant/variant.h"
+
+#include <algorithm>
+#include <functional>
+#include <sqlite3.h>
 
 namespace cardstore {
 
@@ -29,6 +34,30 @@ const cardrule::Shift& Inputs::WorkingDay()
     return *m_workingDay;
 }
 
+namespace {
+
+// The employee of a row of EmployeeColumns.
+Employee EmployeeOfRow(const std::vector<Variant>& r)
+{
+    Employee e;
+    e.known = true;
+    e.nip = TextOf(r[5]);
+    e.pay = cardrule::Employee{TextOf(r[0]), NumberOf(r[1]), NumberOf(r[2]), NumberOf(r[3])};
+    const std::optional<Moment> hired = MomentOfField(r[4]);
+    // A date left on the base day (no date) is no hire date.
+    if (hired && cardrule::DayOf(*hired) > QDate(1899, 12, 30))
+        e.hired = cardrule::DayOf(*hired);
+    return e;
+}
+
+const QString kEmployeeColumns = QStringLiteral("select EmpType, GP, RateOT, TMakan, HiredDate, NIP from Employee ");
+
+} // namespace
+
+Inputs::Inputs(ado::Connection& db) : m_db(db) {}
+
+Inputs::~Inputs() = default;
+
 const Employee& Inputs::EmployeeOf(const QString& nip)
 {
     if (m_last && nip == m_lastNip)
@@ -36,20 +65,8 @@ const Employee& Inputs::EmployeeOf(const QString& nip)
     const QString key = nip.trimmed().toUpper();
     auto it = m_employees.find(key);
     if (it == m_employees.end()) {
-        Employee e;
-        const auto rows = Rows(m_db, QStringLiteral("select EmpType, GP, RateOT, TMakan, HiredDate, NIP from Employee where NIP=?"),
-                               {Variant(nip.trimmed())});
-        if (!rows.empty()) {
-            const auto& r = rows[0];
-            e.known = true;
-            e.nip = TextOf(r[5]);
-            e.pay = cardrule::Employee{TextOf(r[0]), NumberOf(r[1]), NumberOf(r[2]), NumberOf(r[3])};
-            const std::optional<Moment> hired = MomentOfField(r[4]);
-            // A date left on the base day (no date) is no hire date.
-            if (hired && cardrule::DayOf(*hired) > QDate(1899, 12, 30))
-                e.hired = cardrule::DayOf(*hired);
-        }
-        it = m_employees.insert(key, e);
+        const auto rows = Rows(m_db, kEmployeeColumns + QStringLiteral("where NIP=?"), {Variant(nip.trimmed())});
+        it = m_employees.insert(key, rows.empty() ? Employee{} : EmployeeOfRow(rows[0]));
     }
     m_lastNip = nip;
     m_last = &*it;
@@ -75,13 +92,21 @@ int Inputs::PeriodDaysOf(const QDate& day)
 
 std::optional<cardrule::Shift> Inputs::PlannedOf(const QString& nip, const QDate& day, QString* unknownCode)
 {
-    const auto plan = Rows(m_db,
-                           QStringLiteral("select ShiftCode from ShiftEmployee where NIP=? and Tgl>=? and Tgl<? "
-                                          "order by Tgl, LineNumber"),
-                           {Variant(nip), Variant::fromDate(day), Variant::fromDate(day.addDays(1))});
-    if (plan.empty())
-        return std::nullopt;
-    const QString code = TextOf(plan[0][0]).trimmed();
+    QString code;
+    if (m_batch && m_batch->Holds(nip, day)) {
+        const auto planned = m_batch->plans.constFind(PreloadedDays::KeyOf(nip, day));
+        if (planned == m_batch->plans.constEnd())
+            return std::nullopt;
+        code = planned->trimmed();
+    } else {
+        const auto plan = Rows(m_db,
+                               QStringLiteral("select ShiftCode from ShiftEmployee where NIP=? and Tgl>=? and Tgl<? "
+                                              "order by Tgl, LineNumber"),
+                               {Variant(nip), Variant::fromDate(day), Variant::fromDate(day.addDays(1))});
+        if (plan.empty())
+            return std::nullopt;
+        code = TextOf(plan[0][0]).trimmed();
+    }
     for (const cardrule::Shift& shift : Shifts())
         if (shift.code.compare(code, Qt::CaseInsensitive) == 0)
             return shift;
@@ -135,18 +160,400 @@ cardrule::Window Inputs::WindowOn(const QDate& day, const std::optional<cardrule
     return window;
 }
 
+namespace {
+
+// The order of an order line's times: none without a line; a line without its times orders
+// no overtime (an order of no length).
+std::optional<cardrule::Order> OrderOfLine(const Variant& in, const Variant& out)
+{
+    if (!HasTimeOfDay(in) || !HasTimeOfDay(out))
+        return cardrule::Order{0, 0};
+    return cardrule::Order{TimeOfDay(in), TimeOfDay(out)};
+}
+
+} // namespace
+
 std::optional<cardrule::Order> Inputs::OrderOf(const QString& nip, const QDate& day)
 {
+    if (m_batch && m_batch->Holds(nip, day))
+        return m_batch->orders.value(PreloadedDays::KeyOf(nip, day));
     const auto line = Rows(m_db,
                            QStringLiteral("select TimeIn, TimeOut from OvertimeDetail where NIP=? and Tanggal>=? and Tanggal<? "
                                           "order by id"),
                            {Variant(nip), Variant::fromDate(day), Variant::fromDate(day.addDays(1))});
     if (line.empty())
         return std::nullopt;
-    // A line without its times orders no overtime (an order of no length).
-    if (!HasTimeOfDay(line[0][0]) || !HasTimeOfDay(line[0][1]))
-        return cardrule::Order{0, 0};
-    return cardrule::Order{TimeOfDay(line[0][0]), TimeOfDay(line[0][1])};
+    return OrderOfLine(line[0][0], line[0][1]);
+}
+
+// ---- a batch of days read at once ---------------------------------------------------------
+
+namespace detail {
+
+QString NoCaseKey(const QString& nip)
+{
+    QString key = nip;
+    for (QChar& c : key)
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+            c = QChar(char16_t(c.unicode() + 32));
+    return key;
+}
+
+namespace {
+
+// The lengths a list of values is padded to: a statement text for each, prepared once.
+constexpr int kListLengths[] = {1, 4, 16, 64, 256};
+constexpr int kMostInList = 256;
+
+int PaddedLength(int count)
+{
+    for (const int length : kListLengths)
+        if (count <= length)
+            return length;
+    return count;
+}
+
+} // namespace
+
+QString Placeholders(int count)
+{
+    QString list;
+    for (int i = 0, n = PaddedLength(count); i < n; ++i)
+        list += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    return list;
+}
+
+ado::Parameters Padded(ado::Parameters values)
+{
+    if (!values.empty())
+        values.resize(size_t(PaddedLength(int(values.size()))), values.back());
+    return values;
+}
+
+std::optional<std::vector<StoredCard>> TakePreloadedCards(Inputs& inputs, const QString& nip, const QDate& day)
+{
+    PreloadedDays* batch = inputs.Preloaded();
+    if (!batch)
+        return std::nullopt;
+    const auto found = batch->cards.find(PreloadedDays::KeyOf(nip, day));
+    if (found == batch->cards.end())
+        return std::nullopt;
+    std::vector<StoredCard> cards = std::move(*found);
+    batch->cards.erase(found);
+    return cards;
+}
+
+PaidDay PaidDayOf(Inputs& inputs, const QString& nip, const QDate& day)
+{
+    const PreloadedDays::Key key = PreloadedDays::KeyOf(nip.trimmed(), day);
+    if (const PreloadedDays* batch = inputs.Preloaded(); batch && batch->paidDays.contains(key))
+        return batch->paid.value(key);
+    return cardstore::PaidDayOf(inputs.Db(), nip, day);
+}
+
+namespace {
+
+// A date as a statement compares it with a stored date: its storage text at midnight.
+QString Midnight(const QDate& day)
+{
+    return Variant::fromDate(day).toStorageDateText();
+}
+
+// The day among `first` to `last` whose midnight a stored date text is at or after and the
+// next day's midnight before (a statement's "Tgl >= day and Tgl < day + 1"); none outside.
+std::optional<QDate> DayOfStored(const QString& text, const QDate& first, const QDate& last)
+{
+    // A date as stored is its own day's.
+    if (const QDate day = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        day.isValid() && first <= day && day <= last && Midnight(day) <= text && text < Midnight(day.addDays(1)))
+        return day;
+    if (text < Midnight(first) || !(text < Midnight(last.addDays(1))))
+        return std::nullopt;
+    // Else the last day whose midnight it is at or after.
+    qint64 low = first.toJulianDay(), high = last.toJulianDay();
+    while (low < high) {
+        const qint64 middle = (low + high + 1) / 2;
+        if (Midnight(QDate::fromJulianDay(middle)) <= text)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return QDate::fromJulianDay(low);
+}
+
+// The cards of a statement of CardColumns, straight from the engine: each column read as
+// the record library shows it (its declared type deciding), a text, a number of a column of
+// doubles and a date-time stored as "YYYY-MM-DD HH:MM:SS" without a field value made for it
+// between; every other value through the library's own reading.
+class CardsRead {
+public:
+    CardsRead(ado::Connection& db, const QString& sql, const ado::Parameters& params) : m_db(db), m_sql(sql)
+    {
+        m_db.beginOperation();
+        m_st = m_db.prepare(sql, params).stmt;
+    }
+    ~CardsRead() { sqlite3_reset(m_st); }
+    CardsRead(const CardsRead&) = delete;
+    CardsRead& operator=(const CardsRead&) = delete;
+
+    // The next card into `card`; false after the last.
+    bool Next(StoredCard& card)
+    {
+        if (!m_db.step(m_st, m_sql))
+            return false;
+        if (m_types.empty())   // the columns as the statement gives them, once it has run
+            for (int c = 0; c < sqlite3_column_count(m_st); ++c)
+                m_types.push_back(ado::TypeFromDeclared(sqlite3_column_decltype(m_st, c)).type);
+        card.tcid = Text(0);
+        card.nip = Text(1);
+        card.status = Text(2);
+        card.normalHours = Number(3);
+        card.otHours = Number(4);
+        card.normalAmount = Number(5);
+        card.otAmount = Number(6);
+        card.meal = Number(7);
+        card.remark = Text(8);
+        card.hasDetail = sqlite3_column_type(m_st, 9) == SQLITE_TEXT || Present(9);
+        card.in = MomentAt(10);
+        card.out = MomentAt(11);
+        card.otIn = MomentAt(12);
+        card.otOut = MomentAt(13);
+        card.shiftCode = Text(14);
+        card.mealFlag = FlagOf(Value(15));
+        card.origin = cardrule::OriginOf(Text(16));
+        return true;
+    }
+
+private:
+    Variant Value(int c) const { return ado::FromStorage(ado::ReadColumn(m_st, c), m_types[size_t(c)]); }
+    bool Present(int c) const
+    {
+        const Variant v = Value(c);
+        return !v.isNull() && !v.isEmpty();
+    }
+    bool IsText(int c) const
+    {
+        const ado::DataTypeEnum type = m_types[size_t(c)];
+        return type == ado::adVarWChar || type == ado::adLongVarWChar || type == ado::adEmpty;
+    }
+    QString Text(int c) const
+    {
+        switch (sqlite3_column_type(m_st, c)) {
+        case SQLITE_NULL:
+            return QString();
+        case SQLITE_TEXT:
+            if (IsText(c))
+                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, c)),
+                                         sqlite3_column_bytes(m_st, c));
+            break;
+        default:
+            break;
+        }
+        return TextOf(Value(c));
+    }
+    double Number(int c) const
+    {
+        switch (sqlite3_column_type(m_st, c)) {
+        case SQLITE_NULL:
+            return 0;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            if (m_types[size_t(c)] == ado::adDouble)
+                return sqlite3_column_double(m_st, c);
+            break;
+        default:
+            break;
+        }
+        return NumberOf(Value(c));
+    }
+    std::optional<Moment> MomentAt(int c) const
+    {
+        const int kind = sqlite3_column_type(m_st, c);
+        if (kind == SQLITE_NULL)
+            return std::nullopt;
+        if (kind == SQLITE_TEXT && m_types[size_t(c)] == ado::adDate && sqlite3_column_bytes(m_st, c) == 19) {
+            const auto* t = sqlite3_column_text(m_st, c);
+            int at = 0;
+            bool digits = true;
+            const auto number = [&](int length) {
+                int n = 0;
+                for (int i = 0; i < length; ++i, ++at) {
+                    digits = digits && t[at] >= '0' && t[at] <= '9';
+                    n = n * 10 + (t[at] - '0');
+                }
+                ++at;   // the separator after it
+                return n;
+            };
+            const int year = number(4), month = number(2), day = number(2), hour = number(2), minute = number(2),
+                      second = number(2);
+            const QDate date(year, month, day);
+            if (digits && t[4] == '-' && t[7] == '-' && t[10] == ' ' && t[13] == ':' && t[16] == ':' && date.isValid()
+                && year >= 100 && hour <= 23 && minute <= 59 && second <= 59)
+                return cardrule::MomentOf(date, hour * 3600 + minute * 60 + second);
+        }
+        return MomentOfField(Value(c));
+    }
+
+    ado::Connection& m_db;
+    QString m_sql;
+    sqlite3_stmt* m_st = nullptr;
+    std::vector<ado::DataTypeEnum> m_types;
+};
+
+// Some of a batch's days read together: their employees (NIPs as table Employee holds them,
+// each once) and the span of their days.
+struct DaysRead {
+    QStringList nips;
+    QSet<QString> keys;   // NoCaseKey of each
+    QDate first, last;
+    std::vector<std::pair<QString, QDate>> days;
+
+    // Whether a day of `nip` on `day` goes with these without reading many rows of other days
+    // (the employees times the span of days, a few times the days read at most).
+    bool Takes(const QString& nip, const QDate& day) const
+    {
+        if (days.empty())
+            return true;
+        const qint64 nipsAfter = nips.size() + (keys.contains(NoCaseKey(nip)) ? 0 : 1);
+        const qint64 span = std::max(last, day).toJulianDay() - std::min(first, day).toJulianDay() + 1;
+        return nipsAfter <= kMostInList && nipsAfter * span <= std::max<qint64>(4 * qint64(days.size() + 1), kMostInList);
+    }
+    void Add(const QString& nip, const QDate& day)
+    {
+        if (!keys.contains(NoCaseKey(nip))) {
+            keys.insert(NoCaseKey(nip));
+            nips << nip;
+        }
+        first = days.empty() ? day : std::min(first, day);
+        last = days.empty() ? day : std::max(last, day);
+        days.emplace_back(nip, day);
+    }
+    ado::Parameters Nips(const std::function<QString(const QString&)>& as = {}) const
+    {
+        ado::Parameters values;
+        for (const QString& nip : nips)
+            values.push_back(Variant(as ? as(nip) : nip));
+        return Padded(std::move(values));
+    }
+};
+
+// The cards, plans, orders and paid pay checks of the days `read` into `batch`.
+void ReadDays(ado::Connection& db, const DaysRead& read, PreloadedDays& batch)
+{
+    const QString in = Placeholders(int(read.nips.size()));
+    const auto withSpan = [&read](ado::Parameters params, const Variant& from, const Variant& to) {
+        params.push_back(from);
+        params.push_back(to);
+        return params;
+    };
+    for (const auto& [nip, day] : read.days) {
+        batch.days.insert(PreloadedDays::KeyOf(nip, day));
+        batch.cards.insert(PreloadedDays::KeyOf(nip, day), {});
+    }
+    // The cards: every id of the days' sheets lies from "T" + the first day to "T" + the day after the last.
+    CardsRead cards(db, CardColumns() + QStringLiteral("where h.NIP in (%1) and h.TCID>=? and h.TCID<?").arg(in),
+                    withSpan(read.Nips(), Variant(cardrule::SheetId(read.first)),
+                             Variant(cardrule::SheetId(read.last.addDays(1)))));
+    for (StoredCard card; cards.Next(card);) {
+        const auto day = batch.cards.find(PreloadedDays::KeyOf(card.nip, cardrule::DayOfId(card.tcid)));
+        if (day != batch.cards.end())
+            day->push_back(std::move(card));
+    }
+    const Variant from = Variant::fromDate(read.first), to = Variant::fromDate(read.last.addDays(1));
+    // The plans and the orders: each day's first row (its NIP and stored date the first two
+    // columns of `select`), as PlannedOf and OrderOf read it.
+    using Keep = std::function<void(const PreloadedDays::Key&, const std::vector<Variant>&)>;
+    const auto firstOfDay = [&](const QString& select, const Keep& keep) {
+        QSet<PreloadedDays::Key> had;
+        for (const auto& row : Rows(db, select.arg(in), withSpan(read.Nips(), from, to)))
+            if (const std::optional<QDate> day = DayOfStored(TextOf(row[1]), read.first, read.last))
+                if (const PreloadedDays::Key key = PreloadedDays::KeyOf(TextOf(row[0]), *day);
+                    batch.days.contains(key) && !had.contains(key)) {
+                    had.insert(key);
+                    keep(key, row);
+                }
+    };
+    firstOfDay(QStringLiteral("select NIP, Tgl & '', ShiftCode from ShiftEmployee where NIP in (%1) and Tgl>=? and Tgl<? "
+                              "order by Tgl, LineNumber"),
+               [&batch](const PreloadedDays::Key& key, const std::vector<Variant>& row) {
+                   batch.plans.insert(key, TextOf(row[2]));
+               });
+    firstOfDay(QStringLiteral("select NIP, Tanggal & '', TimeIn, TimeOut from OvertimeDetail where NIP in (%1) and "
+                              "Tanggal>=? and Tanggal<? order by id"),
+               [&batch](const PreloadedDays::Key& key, const std::vector<Variant>& row) {
+                   batch.orders.insert(key, OrderOfLine(row[2], row[3]));
+               });
+    // The paid days: his finished pay checks holding them (DayPaid), the first of each day's.
+    QHash<QString, std::vector<QDate>> daysOf;   // by NoCaseKey of the NIP without blanks
+    for (const auto& [nip, day] : read.days)
+        if (!nip.trimmed().isEmpty()) {
+            daysOf[NoCaseKey(nip.trimmed())].push_back(day);
+            batch.paidDays.insert(PreloadedDays::KeyOf(nip.trimmed(), day));
+        }
+    const auto date = [](const QString& stored) { return QDate::fromString(stored.left(10), QStringLiteral("yyyy-MM-dd")); };
+    for (const auto& row : Rows(db,
+                                QStringLiteral("select p.EmployeeID, p.PaycheckNo, p.PayPeriod, p.PeriodStart & '', "
+                                               "p.PeriodEnd & '' from Paycheck p where p.EmployeeID in (%1) and "
+                                               "p.PeriodEnd>=? and p.PeriodStart<? and %2 order by p.SalaryNo")
+                                    .arg(in, cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
+                                withSpan(read.Nips([](const QString& nip) { return nip.trimmed(); }), from, to))) {
+        const QString start = TextOf(row[3]), end = TextOf(row[4]);
+        const QString number = TextOf(row[1]).trimmed();
+        const PaidDay check{number.isEmpty() ? QStringLiteral("(tanpa nomor)") : number, TextOf(row[2]).trimmed(),
+                            date(start), date(end)};
+        for (const QDate& day : daysOf.value(NoCaseKey(TextOf(row[0]))))
+            if (end >= Midnight(day) && start < Midnight(day.addDays(1)))
+                if (const PreloadedDays::Key key = PreloadedDays::KeyOf(TextOf(row[0]), day); !batch.paid.contains(key))
+                    batch.paid.insert(key, check);
+    }
+}
+
+} // namespace
+
+} // namespace detail
+
+void Inputs::Preload(const std::vector<std::pair<QString, QDate>>& days)
+{
+    m_batch.reset();
+    if (days.empty())
+        return;
+    // The employees not read yet, a statement for many.
+    QHash<QString, QString> asked;   // key of m_employees -> the NIP without blanks, as EmployeeOf asks it
+    for (const auto& [nip, day] : days)
+        if (const QString key = nip.trimmed().toUpper(); !m_employees.contains(key) && !asked.contains(key))
+            asked.insert(key, nip.trimmed());
+    const QStringList keys = asked.keys();
+    for (qsizetype at = 0; at < keys.size(); at += kMostInList) {
+        ado::Parameters nips;
+        for (qsizetype i = at; i < std::min(keys.size(), at + kMostInList); ++i)
+            nips.push_back(Variant(asked.value(keys[i])));
+        QHash<QString, Employee> found;   // by NoCaseKey, as the NIP column compares
+        const QString sql = kEmployeeColumns + QStringLiteral("where NIP in (%1)").arg(Placeholders(int(nips.size())));
+        for (const auto& row : Rows(m_db, sql, Padded(nips)))
+            found.insert(NoCaseKey(TextOf(row[5])), EmployeeOfRow(row));
+        for (qsizetype i = at; i < std::min(keys.size(), at + kMostInList); ++i)
+            m_employees.insert(keys[i], found.value(NoCaseKey(asked.value(keys[i]))));
+    }
+    // The table may have moved its rows: the last employee is asked again.
+    m_last = nullptr;
+    m_lastNip.clear();
+    // The known employees' days, read in groups.
+    m_batch = std::make_unique<PreloadedDays>();
+    DaysRead read;
+    QSet<PreloadedDays::Key> seen;
+    for (const auto& [nip, day] : days) {
+        const Employee& employee = m_employees[nip.trimmed().toUpper()];
+        if (!employee.known || !day.isValid() || seen.contains(PreloadedDays::KeyOf(employee.nip, day)))
+            continue;
+        seen.insert(PreloadedDays::KeyOf(employee.nip, day));
+        if (!read.Takes(employee.nip, day)) {
+            ReadDays(m_db, read, *m_batch);
+            read = DaysRead{};
+        }
+        read.Add(employee.nip, day);
+    }
+    if (!read.days.empty())
+        ReadDays(m_db, read, *m_batch);
 }
 
 } // namespace cardstore

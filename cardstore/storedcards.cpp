@@ -60,6 +60,8 @@ std::vector<StoredCard> OfDay(std::vector<StoredCard> cards, const QDate& day)
 
 std::vector<StoredCard> CardsOfDay(Inputs& inputs, const QString& nip, const QDate& day)
 {
+    if (std::optional<std::vector<StoredCard>> read = TakePreloadedCards(inputs, nip, day))
+        return OfDay(std::move(*read), day);
     std::vector<StoredCard> cards;
     static const QString sql = CardColumns() + QStringLiteral("where ") + kDayCardsWhere;
     for (const auto& row : Rows(inputs.Db(), sql, DayCardsParams(nip, day)))
@@ -252,13 +254,15 @@ std::optional<double> MostOf(const std::vector<double>& figures)
 
 PaidBase PaidBaseOf(Inputs& inputs, const QString& nip, const QDate& day, const std::vector<StoredCard>& cards)
 {
+    // Whether the day is paid at all, from the batch's preloaded pay checks where the
+    // queue read them: an unpaid day asks nothing more.
+    const PaidDay paid = PaidDayOf(inputs, nip, day);
+    if (paid.number.isEmpty())
+        return PaidBase{};
     PaidBase base = KeptPaidOf(inputs.Db(), nip, day);
     if (!base.Paid() || base.kept)
         return base;
     // A pay check that keeps no day: what the file still shows of it.
-    const PaidDay paid = PaidDayOf(inputs.Db(), nip, day);
-    if (paid.number.isEmpty())
-        return PaidBase{};
     // The card of the day that carried them (the day is paid once).
     for (const StoredCard& card : cards) {
         if (!base.price && card.normalAmount > 0.005)

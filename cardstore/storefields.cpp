@@ -3,10 +3,12 @@
 #include <QLocale>
 
 #include "ado/recordset.h"
+#include "ado/storage.h"
 #include "ado/transaction.h"
 #include "variant/variant.h"
 
 #include <cmath>
+#include <sqlite3.h>
 
 namespace cardstore {
 
@@ -77,20 +79,30 @@ int TimeOfDay(const Variant& v)
     return m ? cardrule::SecondsOfDay(*m) : 0;
 }
 
-// The rows of a query, each as its values.
+// The rows of a query, each as its values: what a read-only record set's fields show, read
+// from the statement as it steps (no record set kept between).
 std::vector<std::vector<Variant>> Rows(ado::Connection& db, const QString& sql, const ado::Parameters& params)
 {
     std::vector<std::vector<Variant>> rows;
-    ado::Recordset rs;
-    rs.Open(sql, db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, params);
-    const int columns = rs.Fields().Count();
-    for (; !rs.Eof(); rs.MoveNext()) {
-        std::vector<Variant>& row = rows.emplace_back();
-        row.reserve(size_t(columns));
-        for (int i = 0; i < columns; ++i)
-            row.push_back(rs[i].Value());
+    db.beginOperation(ado::SourceRecordset);
+    sqlite3_stmt* st = db.prepare(sql, params).stmt;
+    try {
+        // The columns are taken after the first step: a statement whose table another program
+        // changed is prepared again by it, with the table's columns of now.
+        bool more = db.step(st, sql);
+        const std::shared_ptr<const ado::ColumnSet> columns = db.columnsOf(st, QString());
+        const size_t count = columns->size();
+        for (; more; more = db.step(st, sql)) {
+            std::vector<Variant>& row = rows.emplace_back();
+            row.reserve(count);
+            for (size_t i = 0; i < count; ++i)
+                row.push_back(ado::FromStorage(ado::ReadColumn(st, int(i)), (*columns)[i].type.type));
+        }
+    } catch (...) {
+        sqlite3_reset(st);
+        throw;
     }
-    rs.Close();
+    sqlite3_reset(st);
     return rows;
 }
 
@@ -182,6 +194,21 @@ bool IsClockedIn(const QString& status)
     return cardrule::IsAtWork(status) || cardrule::IsWorked(status);
 }
 
+namespace {
+
+// A statement a pricing runs once for each card it writes: prepared and bound as Execute
+// does, found again without its text looked up while the connection keeps it.
+void ExecuteKept(ado::Connection& db, const QString& sql, const ado::Parameters& params, ado::Connection::KeptPrepared& kept)
+{
+    db.beginOperation();
+    sqlite3_stmt* st = db.prepare(sql, params, false, kept).stmt;
+    while (db.step(st, sql)) {
+    }
+    sqlite3_reset(st);
+}
+
+} // namespace
+
 // Writes what the rule gives for a card whose figures differ from the stored ones.
 bool Write(ado::Connection& db, const StoredCard& card, const std::optional<Moment>& in, const std::optional<Moment>& out,
            const cardrule::Priced& p)
@@ -192,18 +219,24 @@ bool Write(ado::Connection& db, const StoredCard& card, const std::optional<Mome
     bool written = false;
     if (card.hasDetail && ((in && in != card.in) || (out && out != card.out) || otIn != card.otIn || otOut != card.otOut
                            || p.shiftCode != card.shiftCode || p.mealFlag != card.mealFlag)) {
-        db.Execute(QStringLiteral("update TimeCardDetail set TimeIN=?, TimeOUT=?, TimeINOT=?, TimeOutOT=?, ShiftCode=?, "
-                                  "BeriUangMakan=? where TCID=?"),
-                   {FieldOf(in ? in : card.in), FieldOf(out ? out : card.out), FieldOf(otIn), FieldOf(otOut),
-                    Variant(p.shiftCode), Variant(p.mealFlag), Variant(card.tcid)});
+        thread_local ado::Connection::KeptPrepared kept;
+        ExecuteKept(db,
+                    QStringLiteral("update TimeCardDetail set TimeIN=?, TimeOUT=?, TimeINOT=?, TimeOutOT=?, ShiftCode=?, "
+                                   "BeriUangMakan=? where TCID=?"),
+                    {FieldOf(in ? in : card.in), FieldOf(out ? out : card.out), FieldOf(otIn), FieldOf(otOut),
+                     Variant(p.shiftCode), Variant(p.mealFlag), Variant(card.tcid)},
+                    kept);
         written = true;
     }
     if (p.status != card.status || !Same(p.normalHours, card.normalHours) || !Same(p.overtimeHours, card.otHours)
         || !Same(p.normalAmount, card.normalAmount) || !Same(p.otAmount, card.otAmount) || !Same(p.meal, card.meal)) {
-        db.Execute(QStringLiteral("update TimeCardHeader set Status=?, NormalHours=?, OTHours=?, NormalAmount=?, OTAmount=?, "
-                                  "TotalUangMakan=? where TCID=?"),
-                   {Variant(p.status), Variant(p.normalHours), Variant(double(p.overtimeHours)), Variant(p.normalAmount),
-                    Variant(p.otAmount), Variant(p.meal), Variant(card.tcid)});
+        thread_local ado::Connection::KeptPrepared kept;
+        ExecuteKept(db,
+                    QStringLiteral("update TimeCardHeader set Status=?, NormalHours=?, OTHours=?, NormalAmount=?, "
+                                   "OTAmount=?, TotalUangMakan=? where TCID=?"),
+                    {Variant(p.status), Variant(p.normalHours), Variant(double(p.overtimeHours)), Variant(p.normalAmount),
+                     Variant(p.otAmount), Variant(p.meal), Variant(card.tcid)},
+                    kept);
         written = true;
     }
     return written;

@@ -3,10 +3,12 @@
 // the doors' verbs, the generator's cards, punches). Not for callers outside the store.
 
 #include "cardstore.h"
+#include "payrollguard.h"
 
 #include "ado/recordset.h"
 #include "variant/variant.h"
 
+#include <QSet>
 #include <functional>
 #include <limits>
 
@@ -86,6 +88,37 @@ void KeepCardDays(ado::Connection& db, const QStringList& nips, const QDate& fir
 // How many unpaid days of the days `first` to `last` the reaches kept whole still hold: days
 // waiting to be priced as surely as those in the queue. Reads.
 long long KeptReachDays(ado::Connection& db, const QDate& first, const QDate& last);
+
+// ---- a batch of days read at once -----------------------------------------------------
+
+// A NIP as the card tables' NIP columns compare it (NOCASE: ASCII letters without case).
+QString NoCaseKey(const QString& nip);
+// "?, ?, ..." for `count` values, padded to one of a few lengths so that few statements are
+// prepared; Padded fills the padding with the last value again (an IN list holds it twice).
+QString Placeholders(int count);
+ado::Parameters Padded(ado::Parameters values);
+
+// What Inputs::Preload read for a batch of employee-days, by the employee's NIP as the
+// columns compare it (NoCaseKey) and the day.
+struct PreloadedDays {
+    using Key = std::pair<QString, qint64>;   // NoCaseKey(nip), the day's Julian day
+    static Key KeyOf(const QString& nip, const QDate& day) { return {NoCaseKey(nip), day.toJulianDay()}; }
+
+    QSet<Key> days;                    // the days read (their NIP as table Employee holds it)
+    QSet<Key> paidDays;                // the days read for their pay checks (by the NIP without blanks)
+    QHash<Key, std::vector<StoredCard>> cards;   // a day's cards, given once (TakeCards)
+    QHash<Key, QString> plans;         // the first plan row's shift code
+    QHash<Key, std::optional<cardrule::Order>> orders;   // the first order line's
+    QHash<Key, PaidDay> paid;          // the first finished pay check holding the day
+
+    bool Holds(const QString& nip, const QDate& day) const { return days.contains(KeyOf(nip, day)); }
+};
+
+// The cards of a day Preload read, taken (a second ask reads them as stored); none for a day
+// it did not read.
+std::optional<std::vector<StoredCard>> TakePreloadedCards(Inputs& inputs, const QString& nip, const QDate& day);
+// PaidDayOf, from what Preload read for a day it read.
+PaidDay PaidDayOf(Inputs& inputs, const QString& nip, const QDate& day);
 
 // ---- stored cards ---------------------------------------------------------------------
 

@@ -20,10 +20,14 @@ using namespace detail;
 
 namespace {
 
-// A batch is written once this much work has gone by, or at this many days: one flush of the
-// disk for many days, and a punch at the gate never waits long for a batch.
+// A batch takes about this much work, and this many days at most: one flush of the disk for
+// many days, and a punch at the gate never waits long for a batch. The first takes
+// FirstBatchDays, the next more while they are quick.
 constexpr qint64 BatchMs = 200;
-constexpr int BatchDays = 200;
+constexpr int BatchDays = 1024;
+constexpr int FirstBatchDays = 64;
+// Queued ids taken out by one statement.
+constexpr size_t QueueIdsAStatement = 256;
 
 // An employee-day an upgrade queued, with the pay periods its day lies in.
 struct QueuedDay {
@@ -143,6 +147,26 @@ long long LastKept(ado::Connection& db)
     return LastId(db, QStringLiteral("QueuedReach"));
 }
 
+namespace {
+
+// The days a pricing reads at once (Inputs::Preload), forgotten once it is over: the caller's
+// Inputs reads what it asks next as stored.
+class PreloadedHere {
+public:
+    PreloadedHere(Inputs& inputs, const std::vector<std::pair<QString, QDate>>& days) : m_inputs(inputs)
+    {
+        m_inputs.Preload(days);
+    }
+    ~PreloadedHere() { m_inputs.Preload({}); }
+    PreloadedHere(const PreloadedHere&) = delete;
+    PreloadedHere& operator=(const PreloadedHere&) = delete;
+
+private:
+    Inputs& m_inputs;
+};
+
+} // namespace
+
 Pricing PriceQueuedHere(Inputs& inputs, long long after, long long last)
 {
     ado::Connection& db = inputs.Db();
@@ -150,6 +174,12 @@ Pricing PriceQueuedHere(Inputs& inputs, long long after, long long last)
     const auto rows = Rows(db, QStringLiteral("select NIP, Tanggal from UpgradeReprice where id > ? and id <= ? order by id"),
                            mine);
     db.Execute(QStringLiteral("delete from UpgradeReprice where id > ? and id <= ?"), mine);
+    // The days' inputs read at once, a statement each for many days.
+    std::vector<std::pair<QString, QDate>> days;
+    for (const auto& row : rows)
+        if (const std::optional<Moment> at = MomentOfField(row[1]))
+            days.emplace_back(TextOf(row[0]), cardrule::DayOf(*at));
+    const PreloadedHere preloaded(inputs, days);
     Pricing result;
     QSet<std::pair<QString, qint64>> priced;
     for (const auto& row : rows) {
@@ -191,6 +221,7 @@ UpgradePricing PriceQueue(ado::Connection& db, const PricingPace& pace)
     for (const QueuedDay& d : queued)
         waiting.push_back(&d);
     int done = 0;
+    int batchDays = FirstBatchDays;
     bool stopped = false;
     QString why;
     while (!waiting.empty() && !stopped) {
@@ -198,32 +229,50 @@ UpgradePricing PriceQueue(ado::Connection& db, const PricingPace& pace)
         for (const QueuedDay* d : waiting)
             (holds.Take(d->periods, why) ? ready : held).push_back(d);
         for (size_t next = 0; next < ready.size() && !stopped;) {
-            // One batch: its days priced and forgotten together, or none of them.
-            std::vector<const QueuedDay*> written;
+            // One batch: its days priced and forgotten together, or none of them; their
+            // inputs read at once, a statement each.
+            const size_t end = std::min(ready.size(), next + size_t(batchDays));
             QElapsedTimer batch;
             batch.start();
             ado::Transaction transaction(db);
             // Read afresh for each batch: a record the rule reads saved since the last one is
             // priced as it stands (such a save is refused while the pricing holds its period).
             Inputs inputs(db);
-            for (; next < ready.size() && (written.empty() || (int(written.size()) < BatchDays && batch.elapsed() < BatchMs));
-                 ++next) {
-                const QueuedDay& d = *ready[next];
+            std::vector<std::pair<QString, QDate>> days;
+            for (size_t i = next; i < end; ++i)
+                if (ready[i]->day)
+                    days.emplace_back(ready[i]->nip, *ready[i]->day);
+            inputs.Preload(days);
+            ado::Parameters ids;
+            for (size_t i = next; i < end; ++i) {
+                const QueuedDay& d = *ready[i];
                 const Employee& employee = inputs.EmployeeOf(d.nip);
                 if (d.day && employee.known) {
                     result.problems << PriceDay(inputs, employee.nip, *d.day).problems;
                     for (const QString& code : d.periods)
                         pricedIn[code].insert(employee.nip.toUpper());
                 }
-                db.Execute(QStringLiteral("delete from UpgradeReprice where id=?"), {d.id});
-                written.push_back(&d);
+                ids.push_back(d.id);
+            }
+            // Taken out of the queue together.
+            for (size_t at = 0; at < ids.size(); at += QueueIdsAStatement) {
+                const ado::Parameters some(ids.begin() + qsizetype(at),
+                                           ids.begin() + qsizetype(std::min(ids.size(), at + QueueIdsAStatement)));
+                db.Execute(QStringLiteral("delete from UpgradeReprice where id in (%1)").arg(Placeholders(int(some.size()))),
+                           Padded(some));
             }
             transaction.Commit();
-            done += int(written.size());
-            for (const QueuedDay* d : written)
-                for (const QString& code : d->periods)
+            for (size_t i = next; i < end; ++i)
+                for (const QString& code : ready[i]->periods)
                     if (--daysLeftOf[code] == 0)
                         holds.LetGo(code);
+            done += int(end - next);
+            next = end;
+            // More days a batch while batches are quick, fewer when slow.
+            const qint64 spent = batch.elapsed();
+            batchDays = spent < BatchMs / 2 ? std::min(batchDays * 2, BatchDays)
+                : spent > BatchMs             ? std::max(batchDays / 2, 1)
+                                              : batchDays;
             stopped = pace.step && !pace.step(done, total);
         }
         waiting = std::move(held);
