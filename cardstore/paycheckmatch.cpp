@@ -214,12 +214,13 @@ QString RunPays(const QString& employee, const QString& code, const QDate& first
     // before the day after it. His hire date as it stands today decides first: no run pays
     // a monthly employee for a period that ended before he was hired, whatever the period
     // kept of him (an owed row of a hire date typed wrong, or of a leaver whose NIP a new
-    // hire took). One paid by his cards is paid the cards he holds in the period, also those
-    // before his hire date (an earlier employment under the same NIP, kept by the clerk).
+    // hire took). Whatever his pay type he is paid the cards he holds in the period, also those
+    // before his hire date (an earlier employment under the same NIP, kept by the clerk): a
+    // monthly employee the days they hold (KeptDaysBeforeHire), as one paid by his cards.
     const auto quoted = [](const QString& text) { return ado::QuoteText(text); };
     const QString hiredBy =
-        QStringLiteral("(%1.HiredDate is null or %1.HiredDate<%2 or (%3 and %4))")
-            .arg(employee, quoted(last.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))), PaidByCardsSql(employee),
+        QStringLiteral("(%1.HiredDate is null or %1.HiredDate<%2 or %3)")
+            .arg(employee, quoted(last.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))),
                  CardsInPeriodSql(employee, first, last));
     if (kind == RunKind::First)
         return hiredBy;
@@ -568,24 +569,39 @@ QStringList PaidBeforeHireLines(ado::Connection& db, const QString& code, const 
     ado::Recordset rs;
     // The staff's rows read for their hire date; only those hired after it looked for among
     // the period's pay checks.
-    rs.Open(QStringLiteral("select p.SalaryNo, e.NIP, e.Nama, e.HiredDate from Employee e cross join Paycheck p on "
-                           "p.PayPeriod=? and p.EmployeeID=e.NIP where e.HiredDate>? and %1 order by e.NIP")
+    rs.Open(QStringLiteral("select p.SalaryNo, e.NIP, e.Nama, e.HiredDate, %1 from Employee e cross join Paycheck p on "
+                           "p.PayPeriod=? and p.EmployeeID=e.NIP where e.HiredDate>? order by e.NIP")
                 .arg(PaidByCardsSql(QStringLiteral("e"))),
             db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
             {Variant(code), Variant(first.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"))});
     struct Hire {
         QString nip, nama;
         QDate hired;
+        bool byCards = false;
     };
     std::vector<Hire> hires;
     const QSet<int32_t> paid(salaryNos.begin(), salaryNos.end());
     for (; !rs.Eof(); rs.MoveNext())
         if (paid.contains(int32_t(rs[0].Value().toLong())))
-            hires.push_back({Text(rs[1].Value()).trimmed(), Text(rs[2].Value()).trimmed(), DayOf(rs[3].Value())});
+            hires.push_back({Text(rs[1].Value()).trimmed(), Text(rs[2].Value()).trimmed(), DayOf(rs[3].Value()),
+                             rs[4].Value().toLong() != 0});
     rs.Close();
+    const auto name = [](const Hire& h) {
+        return h.nama.isEmpty() ? QStringLiteral("NIP %1").arg(h.nip) : QStringLiteral("NIP %1 (%2)").arg(h.nip, h.nama);
+    };
     for (const Hire& h : hires) {
         if (!h.hired.isValid())
             continue;
+        // A monthly employee is paid the days his kept cards hold with a paid status.
+        if (!h.byCards) {
+            const std::vector<QDate> kept = KeptDaysBeforeHire(db, h.nip, h.hired, first, last);
+            if (!kept.empty())
+                lines << QStringLiteral("%1: %2 hari kartu sebelum tanggal masuknya (%3), dibayar gaji pokoknya: %4")
+                             .arg(name(h))
+                             .arg(kept.size())
+                             .arg(detail::DayText(h.hired), detail::DayRuns(kept));
+            continue;
+        }
         const QDate before = std::min(last, h.hired.addDays(-1));
         std::vector<QDate> days;
         rs.Open(QStringLiteral("select TCID from TimeCardHeader where NIP=? and TCID>=? and TCID<? order by TCID"), db,
@@ -603,8 +619,7 @@ QStringList PaidBeforeHireLines(ado::Connection& db, const QString& code, const 
         rs.Close();
         if (cards > 0)
             lines << QStringLiteral("%1: %2 kartu sebelum tanggal masuknya (%3): %4")
-                         .arg(h.nama.isEmpty() ? QStringLiteral("NIP %1").arg(h.nip)
-                                               : QStringLiteral("NIP %1 (%2)").arg(h.nip, h.nama))
+                         .arg(name(h))
                          .arg(cards)
                          .arg(detail::DayText(h.hired), detail::DayRuns(days));
     }
@@ -767,18 +782,41 @@ DeleteHolds HoldsOfDelete(ado::Connection& db, const QString& nip, const std::op
                      {Variant(nip)}))
         if (runPays(code, RunKind::Later))
             holds.owed << code;
-    // A period whose first run is not made yet, begun by today and after every period paid,
-    // pays everyone employed in it at its first run: a monthly employee without cards too.
+    // A period whose first run is not made yet, begun by today and after every period that had
+    // its run, pays everyone employed in it at its first run: a monthly employee without cards
+    // too. Whether a period had its run is the run's own record (HadItsRun): an advance or a
+    // hand-made pay check in it is no run.
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    for (const QString& code :
-         periodCodes(QStringLiteral("select pr.Ket from PeriodID pr where left(pr.DateStart,10)<=? and not exists (select "
-                                    "1 from Paycheck p where p.PayPeriod=pr.Ket and %1) and not exists (select 1 from "
-                                    "PeriodID q inner join Paycheck p on p.PayPeriod=q.Ket where q.DateStart>=pr.DateStart "
-                                    "and %1) order by pr.Ket")
-                         .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
-                     {Variant(today)}))
-        if (!holds.owed.contains(code) && runPays(code, RunKind::First))
-            holds.owed << code;
+    {
+        struct Period {
+            QString code, start;
+        };
+        // Walked from the latest start back to the latest period that had its run.
+        std::vector<Period> due;
+        QString ranFrom;
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select Ket, left(DateStart,10) from PeriodID order by DateStart desc, Ket"), db,
+                ado::adOpenForwardOnly, ado::adLockReadOnly);
+        std::vector<Period> periods;
+        for (; !rs.Eof(); rs.MoveNext())
+            if (const QString code = Text(rs[0].Value()).trimmed(); !code.isEmpty())
+                periods.push_back({code, Text(rs[1].Value())});
+        rs.Close();
+        for (const Period& p : periods) {
+            if (!ranFrom.isEmpty() && p.start < ranFrom)
+                break;
+            if (HadItsRun(db, p.code))
+                ranFrom = p.start;
+            else if (ranFrom.isEmpty() && p.start <= today)
+                due.push_back(p);
+        }
+        // A period of the same start as one that had its run is no later than it.
+        std::erase_if(due, [&](const Period& p) { return !ranFrom.isEmpty() && p.start <= ranFrom; });
+        std::sort(due.begin(), due.end(), [](const Period& a, const Period& b) { return a.code < b.code; });
+        for (const Period& p : due)
+            if (!holds.owed.contains(p.code) && runPays(p.code, RunKind::First))
+                holds.owed << p.code;
+    }
     holds.owed.sort();
     // A pay check that no longer pays his cards is made again from his row.
     if (const std::vector<StalePayCheck> stale = StalePayChecksOf(db, nip); !stale.empty()) {

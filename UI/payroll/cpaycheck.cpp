@@ -125,9 +125,11 @@ QString EmployedDaysLine(const Paycheck& pay, const Making& m, const RunBasis& r
     if (hired.type() != Variant::Type::Date || variant::IsNoDay(hired.toDate()))
         return QString();
     const auto day = [](const variant::Date& d) { return variant::WallDateTimeFromDate(d).date(); };
-    const QString words = cardstore::EmployedDaysWords(rekamor::IfNull(m.Wage(), Variant(0.0)).toDouble(),
-                                                       day(hired.toDate()), day(run.period.DateStart()),
-                                                       day(run.period.DateEnd()));
+    const QDate since = day(hired.toDate()), first = day(run.period.DateStart()), last = day(run.period.DateEnd());
+    // His kept cards' days before his hire date are employed days too, named with them.
+    const QString words = cardstore::EmployedDaysWords(
+        rekamor::IfNull(m.Wage(), Variant(0.0)).toDouble(), since, first, last,
+        cardstore::KeptDaysBeforeHire(*rekamor::SharedConnection(), m.nip, since, first, last));
     return words.isEmpty() ? QString()
                            : QStringLiteral("NIP %1 (%2): gaji pokok %3 = %4")
                                  .arg(m.nip, m.nama, variant::Format(Variant(pay.Salary()), QStringLiteral("#,##0")), words);

@@ -544,8 +544,10 @@ bool frmPaycheckList::AskWhatGoesWithThem()
                 .arg(cardstore::NamedLines(asks.noRun, QStringLiteral("slip gaji")));
         if (ui::MsgBox(question, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2) != ui::vbYes)
             return false;
+        // The cards it names go; cards before a hire date are the next question's.
         for (const size_t i : asks.noRunOf)
-            records[i]->SetCardsGoWithDelete(true);
+            if (std::find(asks.beforeHireOf.begin(), asks.beforeHireOf.end(), i) == asks.beforeHireOf.end())
+                records[i]->SetCardsGoWithDelete(true);
     }
     if (!asks.beforeHire.isEmpty()) {
         const QString question =
