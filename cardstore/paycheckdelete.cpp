@@ -175,10 +175,15 @@ int RemoveCardsOnUnpaidDays(ado::Connection& db, const QString& nip, const QDate
 // `leavers` (in the order given) whose days hold such a card, naming them and the way.
 void RefuseLeaversLastPay(ado::Connection& db, std::vector<PayCheckDays> leavers)
 {
-    // Those the clerk answered Yes go with the cards they alone paid: no run pays them.
+    // Those the clerk answered Yes go with the cards they alone paid: no run pays them. Nor does
+    // their period owe them any more (a man entered by mistake goes whole): no run names them.
     for (const PayCheckDays& pay : leavers)
-        if (pay.cardsGo)
+        if (pay.cardsGo) {
             RemoveCardsOnUnpaidDays(db, pay.nip.trimmed(), pay.first, pay.last);
+            db.Execute(QStringLiteral("DELETE FROM PayPeriodOwed WHERE PayPeriod=? AND NIP=? AND NOT EXISTS (SELECT 1 FROM "
+                                      "Employee e WHERE e.NIP=PayPeriodOwed.NIP)"),
+                       {Variant(pay.period.trimmed()), Variant(pay.nip.trimmed())});
+        }
     std::erase_if(leavers, [](const PayCheckDays& pay) { return pay.cardsGo; });
     if (leavers.empty())
         return;

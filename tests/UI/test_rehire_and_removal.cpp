@@ -9,6 +9,7 @@
 #include "Paycheck.h"
 #include "cardstore.h"
 #include "paycheckmatch.h"
+#include "runlock.h"
 #include "payroll/cpaycheck.h"
 #include "payroll/frmPaycheck.h"
 #include "employee/frmEmployee.h"
@@ -300,6 +301,16 @@ TEST_P(LivesEitherAnswer, AManEnteredByMistakeIsRemovedWithEverythingOfHis)
         EXPECT_EQ(MarchCards(QStringLiteral("N99")), 0);
         EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from Employee where NIP='N99'")).toLong(), 0);
         EXPECT_EQ(MarchNet(), 9617500);
+        // Removed with his pay check, he goes with the period's record of owing him: no run names
+        // him. Removed while owed (his pay check gone first), March's next run names him once.
+        RunMarch();
+        EXPECT_EQ(RunWords().contains(QLatin1String("sudah dihapus dari Daftar Karyawan tanpa slip gaji periode itu, dan "
+                                                    "tidak dibayar generate ini:\nNIP N99")),
+                  payCheckFirst)
+            << RunWords().toStdString();
+        RunMarch();
+        EXPECT_FALSE(RunWords().contains(QLatin1String("NIP N99"))) << RunWords().toStdString();
+        EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from PayPeriodOwed where NIP='N99'")).toLong(), 0);
     }
 }
 
@@ -447,6 +458,27 @@ TEST_F(Lives, AnAdvanceIsNoRunAndHidesNoMonthlyMansDelete)
     EXPECT_TRUE(RunWords().contains(QLatin1String("1 karyawan yang dibayar periode 202603 sudah dihapus dari Daftar Karyawan "
                                                   "tanpa slip gaji periode itu, dan tidak dibayar generate ini:\nNIP M01")))
         << RunWords().toStdString();
+}
+
+// A Del on Daftar Slip Gaji while March's payroll run goes on (held here as another program
+// holds it) is refused in words before anything is asked: L01's pay check stands, and the
+// same Del once the run has ended asks its questions.
+TEST_F(Lives, ADeleteDuringARunIsRefusedInWords)
+{
+    ASSERT_NO_FATAL_FAILURE(L01PaidForMarch());
+    {
+        const RunLock run(rekamor::SharedConnection()->DataSource(), March, RunLock::Job::Payroll);
+        ASSERT_TRUE(run.Held());
+        ASSERT_NO_FATAL_FAILURE(DeleteByKeys(QStringLiteral("L01"), {ui::vbYes, ui::vbYes}));
+        ASSERT_GE(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Calls()[0].prompt,
+                  QStringLiteral("Slip gaji %1 (NIP L01) tidak dapat dihapus: Generate Slip Gaji periode 202603 sedang "
+                                 "berjalan. Tunggu sampai selesai, lalu hapus lagi. Tidak ada yang dihapus.")
+                      .arg(NumberOf(QStringLiteral("L01"))));
+        EXPECT_EQ(PayChecksOf(QStringLiteral("L01")), 1);
+    }
+    ASSERT_NO_FATAL_FAILURE(DeleteByKeys(QStringLiteral("L01"), {ui::vbYes}));
+    EXPECT_EQ(PayChecksOf(QStringLiteral("L01")), 0) << RunWords().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, LivesEitherAnswer, ::testing::Bool());
