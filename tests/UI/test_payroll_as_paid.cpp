@@ -66,7 +66,21 @@ protected:
     // typed, and the number when given, Ctrl+S.
     void MakeByHand(const QString& nip, const QString& number = QString())
     {
-        MakePayCheckByHand(nip, QStringLiteral("202603"), number);
+        ClickMenu(QStringLiteral("DaftarSlipGaji"));
+        ASSERT_NE(Active<ListScreen>(), nullptr);
+        Active<ListScreen>()->grid()->setFocus();
+        PressInMainWindow(Qt::Key_N, Qt::ControlModifier);
+        frmPaycheck* d = Active<frmPaycheck>();
+        ASSERT_NE(d, nullptr);
+        Retype(d->FieldControl(QStringLiteral("PayPeriod")), QStringLiteral("202603"));
+        auto* employee = qobject_cast<QComboBox*>(d->FieldControl(QStringLiteral("EmployeeID")));
+        employee->lineEdit()->setFocus();
+        Retype(employee->lineEdit(), nip);
+        QTest::keyClick(employee->lineEdit(), Qt::Key_Tab);
+        QApplication::processEvents();
+        if (!number.isEmpty())
+            Retype(d->FieldControl(QStringLiteral("PaycheckNo")), number);
+        PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
     }
 
     // Generate Slip Gaji from the menu tree, period `code` picked in its dialog.

@@ -433,7 +433,7 @@ TEST_F(Lives, ARehiresRemadeMonthKeepsHisAllowances)
     EXPECT_EQ(Of("NetIncome", QStringLiteral("1003")), 4975000);
 }
 
-// March begun, holding only A01's advance made on Daftar Slip Gaji > New before its run. An
+// March begun, holding only A01's advance, made by hand before its run. An
 // advance is no run: M01 (monthly, 5,000,000, no cards) is paid by March's first run, so his
 // delete asks, naming March; without the clerk's answer it is refused. Answered Yes, March's
 // first run names him, owed and removed, and pays everyone else: D01 4,642,500 net.
@@ -442,7 +442,20 @@ TEST_F(Lives, AnAdvanceIsNoRunAndHidesNoMonthlyMansDelete)
     Staff();
     Hire(QStringLiteral("A01"), "BLN", 3000000, "ADM");
     Presence(QStringLiteral(" where Dept='PRD'"), March);
-    ASSERT_NO_FATAL_FAILURE(MakePayCheckByHand(QStringLiteral("A01"), March));
+    {
+        // A01's advance, as Daftar Slip Gaji > New makes it: his record's values for March.
+        Paycheck advance;
+        advance.SetPaycheckNo(QStringLiteral("KASBON-A01"));
+        advance.SetEmployeeID(QStringLiteral("A01"));
+        advance.SetPayPeriod(March);
+        Employee a01;
+        ASSERT_TRUE(a01.Load(Variant(QStringLiteral("A01"))));
+        advance.Take(Paycheck::FromEmployee(a01, Variant(QStringLiteral("2026-03-01 00:00:00")).toDate(),
+                                            Variant(QStringLiteral("2026-03-31 00:00:00")).toDate()));
+        advance.SetPeriodStart(Variant(QStringLiteral("2026-03-01 00:00:00")).toDate());
+        advance.SetPeriodEnd(Variant(QStringLiteral("2026-03-31 00:00:00")).toDate());
+        ASSERT_TRUE(advance.Save()) << rekamor::LastErrDescription().toStdString();
+    }
     ASSERT_EQ(PayChecksOf(QStringLiteral("A01")), 1);
 
     EXPECT_TRUE(cardstore::EmployeeDeleteQuestion(*rekamor::SharedConnection(), QStringLiteral("M01"))

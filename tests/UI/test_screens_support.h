@@ -19,7 +19,6 @@
 #include "kit/screens/listscreen.h"
 #include "kit/toolbar/ctoolbar.h"
 #include "kit/toolbar/toolbarcontrol.h"
-#include "payroll/frmPaycheck.h"
 #include "shell/frmmain.h"
 #include "shell/global.h"
 #include "shell/menudispatch.h"
@@ -29,7 +28,6 @@
 #include "ui/msgbox.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QAction>
 #include <QApplication>
@@ -267,29 +265,6 @@ protected:
         line->selectAll();
         QTest::keyClick(line, Qt::Key_Delete);
         QTest::keyClicks(line, text);
-    }
-
-    // A pay check of employee `nip` for period `period` made by hand as a clerk makes it: Daftar
-    // Slip Gaji, Ctrl+N, the period and the NIP typed (Tab takes the employee's values), the
-    // number typed when given, Ctrl+S.
-    void MakePayCheckByHand(const QString& nip, const QString& period, const QString& number = QString())
-    {
-        ClickMenu(QStringLiteral("DaftarSlipGaji"));
-        ASSERT_NE(Active<ListScreen>(), nullptr);
-        Active<ListScreen>()->grid()->setFocus();
-        PressInMainWindow(Qt::Key_N, Qt::ControlModifier);
-        frmPaycheck* d = Active<frmPaycheck>();
-        ASSERT_NE(d, nullptr);
-        Retype(d->FieldControl(QStringLiteral("PayPeriod")), period);
-        auto* employee = qobject_cast<QComboBox*>(d->FieldControl(QStringLiteral("EmployeeID")));
-        ASSERT_NE(employee, nullptr);
-        employee->lineEdit()->setFocus();
-        Retype(employee->lineEdit(), nip);
-        QTest::keyClick(employee->lineEdit(), Qt::Key_Tab);
-        QApplication::processEvents();
-        if (!number.isEmpty())
-            Retype(d->FieldControl(QStringLiteral("PaycheckNo")), number);
-        PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
     }
 
     // On the list in the active main window, by keys from its first row: Shift+Down twice
