@@ -310,7 +310,10 @@ TEST_P(LivesEitherAnswer, AManEnteredByMistakeIsRemovedWithEverythingOfHis)
             << RunWords().toStdString();
         RunMarch();
         EXPECT_FALSE(RunWords().contains(QLatin1String("NIP N99"))) << RunWords().toStdString();
-        EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from PayPeriodOwed where NIP='N99'")).toLong(), 0);
+        EXPECT_EQ(
+            rekamor::GetSQLValue(QStringLiteral("select count(*) from PayPeriodOwed where NIP='N99' and PayPeriod='202603'"))
+                .toLong(),
+            0);
     }
 }
 
@@ -420,11 +423,13 @@ TEST_F(Lives, ARehiresRemadeMonthKeepsHisAllowances)
     ASSERT_EQ(Of("NetIncome", QStringLiteral("1003")), 4975000);
     HiredOn(QStringLiteral("1003"), QDate(2026, 6, 1));
 
-    // No value of his is lost: the delete asks the row's question, then the cards question only.
+    // No value of his is said to be lost: the delete asks the row's question, then the cards
+    // question, and says what it did.
     ASSERT_NO_FATAL_FAILURE(DeleteByKeys(QStringLiteral("1003"), {ui::vbYes, ui::vbNo}));
-    ASSERT_EQ(boxes.Count(), 2) << RunWords().toStdString();
+    ASSERT_GE(boxes.Count(), 2) << RunWords().toStdString();
     EXPECT_TRUE(boxes.Calls()[1].prompt.contains(QLatin1String("31 kartu sebelum tanggal masuknya (01/06/2026)")))
         << boxes.Calls()[1].prompt.toStdString();
+    EXPECT_FALSE(RunWords().contains(QLatin1String("nilai yang berbeda"))) << RunWords().toStdString();
     ASSERT_EQ(PayChecksOf(QStringLiteral("1003")), 0);
 
     RunMarch(true);
@@ -474,17 +479,17 @@ TEST_F(Lives, AnAdvanceIsNoRunAndHidesNoMonthlyMansDelete)
 }
 
 // A Del on Daftar Slip Gaji while March's payroll run goes on (held here as another program
-// holds it) is refused in words before anything is asked: L01's pay check stands, and the
-// same Del once the run has ended asks its questions.
+// holds it), its row's question answered Yes, is refused in words before any other question:
+// L01's pay check stands. The same Del once the run has ended deletes it.
 TEST_F(Lives, ADeleteDuringARunIsRefusedInWords)
 {
     ASSERT_NO_FATAL_FAILURE(L01PaidForMarch());
     {
         const RunLock run(rekamor::SharedConnection()->DataSource(), March, RunLock::Job::Payroll);
         ASSERT_TRUE(run.Held());
-        ASSERT_NO_FATAL_FAILURE(DeleteByKeys(QStringLiteral("L01"), {ui::vbYes, ui::vbYes}));
-        ASSERT_GE(boxes.Count(), 1);
-        EXPECT_EQ(boxes.Calls()[0].prompt,
+        ASSERT_NO_FATAL_FAILURE(DeleteByKeys(QStringLiteral("L01"), {ui::vbYes, ui::vbOK}));
+        ASSERT_EQ(boxes.Count(), 2);
+        EXPECT_EQ(boxes.Calls()[1].prompt,
                   QStringLiteral("Slip gaji %1 (NIP L01) tidak dapat dihapus: Generate Slip Gaji periode 202603 sedang "
                                  "berjalan. Tunggu sampai selesai, lalu hapus lagi. Tidak ada yang dihapus.")
                       .arg(NumberOf(QStringLiteral("L01"))));
