@@ -813,8 +813,13 @@ DeleteHolds HoldsOfDelete(ado::Connection& db, const QString& nip, const std::op
         // A period of the same start as one that had its run is no later than it.
         std::erase_if(due, [&](const Period& p) { return !ranFrom.isEmpty() && p.start <= ranFrom; });
         std::sort(due.begin(), due.end(), [](const Period& a, const Period& b) { return a.code < b.code; });
+        // The run makes no pay check for one who holds his of the period (made by hand).
+        const QStringList own = periodCodes(QStringLiteral("select distinct p.PayPeriod from Paycheck p where p.EmployeeID=? "
+                                                           "and %1")
+                                                .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
+                                            {Variant(nip)});
         for (const Period& p : due)
-            if (!holds.owed.contains(p.code) && runPays(p.code, RunKind::First))
+            if (!holds.owed.contains(p.code) && !own.contains(p.code) && runPays(p.code, RunKind::First))
                 holds.owed << p.code;
     }
     holds.owed.sort();
