@@ -1,4 +1,5 @@
 #include "paycheckmatch.h"
+#include "paycheckinternal.h"
 #include "presence.h"
 
 #include "cardrule.h"
@@ -32,18 +33,6 @@ QString Text(const Variant& v)
 double Number(const Variant& v)
 {
     return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
-}
-
-// The sheet day of a stored period date, whatever its time of day.
-QDate DayOf(const Variant& stored)
-{
-    if (stored.isNull() || stored.isEmpty())
-        return {};
-    try {
-        return variant::WallDateTimeFromDate(stored.toDate()).date();
-    } catch (const std::exception&) {
-        return {};
-    }
 }
 
 bool SameAmount(double a, double b)
@@ -92,6 +81,22 @@ QString CardColumns()
     return columns.join(QStringLiteral(", "));
 }
 
+} // namespace
+
+namespace detail {
+
+// The sheet day of a stored period date, whatever its time of day.
+QDate DayOf(const Variant& stored)
+{
+    if (stored.isNull() || stored.isEmpty())
+        return {};
+    try {
+        return variant::WallDateTimeFromDate(stored.toDate()).date();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 // The days of period `code` as Daftar Periode holds them now; invalid dates when it has none
 // (no row, or "no date" on either end).
 std::pair<QDate, QDate> PeriodDays(ado::Connection& db, const QString& code)
@@ -106,7 +111,42 @@ std::pair<QDate, QDate> PeriodDays(ado::Connection& db, const QString& code)
     return known(first) && known(last) ? std::pair{first, last} : std::pair<QDate, QDate>{};
 }
 
-} // namespace
+// The first few of `names`, then how many more.
+QString Listed(const QStringList& names)
+{
+    constexpr int shown = 5;
+    return names.mid(0, shown).join(QStringLiteral(", "))
+        + (names.size() > shown ? QStringLiteral(" dan %1 lagi").arg(names.size() - shown) : QString());
+}
+
+// The finished pay checks of employee `nip` that no longer match his cards, or whose days
+// are no longer their period's, as StalePayChecks reads them, in number order.
+std::vector<StalePayCheck> StalePayChecksOf(ado::Connection& db, const QString& nip)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select PaycheckNo, EmployeeID, PayType, PayPeriod, PeriodStart, PeriodEnd, SalaryNo, %1 from "
+                           "Paycheck p where p.EmployeeID=? and %2 order by PaycheckNo")
+                .arg(cardstore::CardColumns(), cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
+    std::vector<StalePayCheck> found;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QDate first = DayOf(rs["PeriodStart"].Value()), last = DayOf(rs["PeriodEnd"].Value());
+        if (!first.isValid() || !last.isValid())
+            continue;
+        const auto [periodFirst, periodLast] = PeriodDays(db, Text(rs["PayPeriod"].Value()).trimmed());
+        const CardSums sums = EmployeeCardSums(db, nip, cardrule::SheetId(first), cardrule::SheetId(last));
+        if (!cardstore::Matches(rs, sums) || (periodFirst.isValid() && (first != periodFirst || last != periodLast)))
+            found.push_back({int32_t(rs["SalaryNo"].Value().toLong()), Text(rs["PaycheckNo"].Value()).trimmed(),
+                             Text(rs["EmployeeID"].Value()).trimmed()});
+    }
+    return found;
+}
+
+} // namespace detail
+
+using detail::DayOf;
+using detail::Listed;
+using detail::PeriodDays;
 
 std::vector<StalePayCheck> StalePayChecks(ado::Connection& db, const QString& code)
 {
@@ -489,76 +529,6 @@ QString LeftUnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& 
         .arg(code, NamedLines(named, QStringLiteral("karyawan")));
 }
 
-namespace {
-
-// Whether a day of employee `nip` (as his pay checks name him) is paid, by the one reading
-// (cardrule::PaidDaySql); each day asked once.
-class PaidDayReader {
-public:
-    PaidDayReader(ado::Connection& db, const QString& nip) : m_db(db), m_nip(nip) {}
-    bool Paid(const QDate& day)
-    {
-        if (!day.isValid())
-            return false;
-        if (const auto known = m_days.constFind(day); known != m_days.constEnd())
-            return *known;
-        // Read through his own pay checks: his row may be going in the caller's transaction.
-        const bool paid = DayPaid(m_db, m_nip, day);
-        m_days.insert(day, paid);
-        return paid;
-    }
-
-private:
-    ado::Connection& m_db;
-    const QString m_nip;
-    QHash<QDate, bool> m_days;
-};
-
-// The finished pay checks of employee `nip` that no longer match his cards, or whose days
-// are no longer their period's, as StalePayChecks reads them, in number order.
-std::vector<StalePayCheck> StalePayChecksOf(ado::Connection& db, const QString& nip)
-{
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select PaycheckNo, EmployeeID, PayType, PayPeriod, PeriodStart, PeriodEnd, SalaryNo, %1 from "
-                           "Paycheck p where p.EmployeeID=? and %2 order by PaycheckNo")
-                .arg(CardColumns(), cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
-            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
-    std::vector<StalePayCheck> found;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QDate first = DayOf(rs["PeriodStart"].Value()), last = DayOf(rs["PeriodEnd"].Value());
-        if (!first.isValid() || !last.isValid())
-            continue;
-        const auto [periodFirst, periodLast] = PeriodDays(db, Text(rs["PayPeriod"].Value()).trimmed());
-        const CardSums sums = EmployeeCardSums(db, nip, cardrule::SheetId(first), cardrule::SheetId(last));
-        if (!Matches(rs, sums) || (periodFirst.isValid() && (first != periodFirst || last != periodLast)))
-            found.push_back({int32_t(rs["SalaryNo"].Value().toLong()), Text(rs["PaycheckNo"].Value()).trimmed(),
-                             Text(rs["EmployeeID"].Value()).trimmed()});
-    }
-    return found;
-}
-
-// The first few of `names`, then how many more.
-QString Listed(const QStringList& names)
-{
-    constexpr int shown = 5;
-    return names.mid(0, shown).join(QStringLiteral(", "))
-        + (names.size() > shown ? QStringLiteral(" dan %1 lagi").arg(names.size() - shown) : QString());
-}
-
-// The period a payroll run holds now, in this program or another; empty when none does.
-QString PayrollRunning(ado::Connection& db)
-{
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select Ket from PeriodID order by Ket"), db, ado::adOpenForwardOnly, ado::adLockReadOnly);
-    for (; !rs.Eof(); rs.MoveNext())
-        if (const QString code = Text(rs[0].Value()).trimmed();
-            !code.isEmpty() && RunLock::Running(db.DataSource(), code, RunLock::Job::Payroll))
-            return code;
-    return QString();
-}
-
-} // namespace
-
 QStringList PaidBeforeHireLines(ado::Connection& db, const QString& code, const std::vector<int32_t>& salaryNos)
 {
     QStringList lines;
@@ -624,277 +594,6 @@ QStringList PaidBeforeHireLines(ado::Connection& db, const QString& code, const 
                          .arg(detail::DayText(h.hired), detail::DayRuns(days));
     }
     return lines;
-}
-
-namespace {
-
-// The words of an employee delete: `refusal` what refuses it whatever the clerk answers (a
-// run going on or stopped, a stale pay check); else `owed` the periods a run would pay him
-// and nothing has paid, and `held` his cards, plan rows and overtime lines on unpaid days,
-// which a Yes takes with him.
-struct DeleteHolds {
-    QString refusal;
-    QStringList owed;
-    QStringList held;
-};
-
-DeleteHolds HoldsOfDelete(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired);
-
-} // namespace
-
-QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired, bool answered)
-{
-    const DeleteHolds holds = HoldsOfDelete(db, nip, hired);
-    if (!holds.refusal.isEmpty() || answered)
-        return holds.refusal;
-    if (!holds.held.isEmpty())
-        return QStringLiteral("Karyawan %1 tidak dapat dihapus: masih ada %2 pada hari yang belum dibayar (belum ada slip "
-                              "gajinya). Buat slip gajinya dulu (Generate Slip Gaji), atau hapus %3 itu bila salah, lalu "
-                              "hapus karyawan ini. Slip gaji dan kartu absen hari yang sudah dibayar tetap disimpan.")
-            .arg(nip, holds.held.join(QStringLiteral(" dan ")),
-                 holds.held.last().contains(QLatin1String("perintah lembur"))
-                     ? QStringLiteral("kartu, rencana shift dan perintah lembur")
-                     : QStringLiteral("kartu dan rencana shift"));
-    if (!holds.owed.isEmpty())
-        return QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode %2 membayarnya, dan ia belum "
-                              "punya slip gaji periode itu. Buat slip gajinya dulu (Generate Slip Gaji periode itu, atau di "
-                              "Daftar Slip Gaji bila gajinya diketik), lalu hapus karyawan ini; atau, bila ia tidak "
-                              "dibayar (dimasukkan karena salah), hapus karyawan ini di Daftar Karyawan dan jawab Ya: "
-                              "ia dihapus bersama kartu absen, rencana shift dan perintah lembur di hari yang belum "
-                              "dibayar.")
-            .arg(nip, Listed(holds.owed));
-    return QString();
-}
-
-QString EmployeeDeleteQuestion(ado::Connection& db, const QString& nip)
-{
-    const DeleteHolds holds = HoldsOfDelete(db, nip, std::nullopt);
-    if (!holds.refusal.isEmpty() || (holds.owed.isEmpty() && holds.held.isEmpty()))
-        return QString();
-    QStringList why;
-    if (!holds.owed.isEmpty())
-        why << QStringLiteral("generate slip gaji periode %1 membayarnya, dan ia belum punya slip gaji periode itu; "
-                              "setelah ia dihapus tidak ada generate yang membayarnya")
-                   .arg(Listed(holds.owed));
-    if (!holds.held.isEmpty())
-        why << QStringLiteral("masih ada %1 pada hari yang belum dibayar").arg(holds.held.join(QStringLiteral(" dan ")));
-    return QStringLiteral("Karyawan %1: %2.\n\nYa: karyawan %1 dihapus bersama kartu absen, rencana shift dan perintah "
-                          "lembur di hari yang belum dibayar; Generate Slip Gaji berikutnya menyebutnya (berutang gaji, "
-                          "dihapus). Slip gaji dan kartu absen hari yang sudah dibayar tetap disimpan.\nTidak: ia tetap "
-                          "di Daftar Karyawan.\n\nHapus karyawan %1?")
-        .arg(nip, why.join(QStringLiteral("; ")));
-}
-
-namespace {
-
-DeleteHolds HoldsOfDelete(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired)
-{
-    DeleteHolds holds;
-    // A run going on may be making his pay check, or make one again: it reads his row.
-    if (const QString running = PayrollRunning(db); !running.isEmpty()) {
-        holds.refusal = QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode %2 sedang berjalan. Tunggu "
-                              "sampai selesai, lalu hapus karyawan ini.")
-            .arg(nip, running);
-        return holds;
-    }
-    // His hire date as it stands: his row may be gone in the delete's own transaction
-    // already, when the caller gives it.
-    Variant hiredDate;
-    if (hired) {
-        hiredDate = *hired;
-    } else {
-        ado::Recordset rs;
-        rs.Open(QStringLiteral("select HiredDate from Employee where NIP=?"), db, ado::adOpenForwardOnly,
-                ado::adLockReadOnly, -1, {Variant(nip)});
-        if (!rs.Eof())
-            hiredDate = rs[0].Value();
-    }
-    if (hiredDate.isEmpty())
-        hiredDate = Variant::null();
-    // The period codes a statement gives in its first column, without blanks, none empty.
-    const auto periodCodes = [&](const QString& statement, const ado::Parameters& params) {
-        QStringList codes;
-        ado::Recordset rs;
-        rs.Open(statement, db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, params);
-        for (; !rs.Eof(); rs.MoveNext())
-            if (const QString code = Text(rs[0].Value()).trimmed(); !code.isEmpty())
-                codes << code;
-        return codes;
-    };
-    // the periods of Daftar Periode
-    const QStringList codes = periodCodes(QStringLiteral("select Ket from PeriodID order by Ket"), {});
-    // Whether a run of `kind` of period `code` pays him (RunPays), asked of his row as the
-    // caller gave it.
-    const auto runPays = [&](const QString& code, RunKind kind) {
-        const auto [first, last] = PeriodDays(db, code);
-        if (!first.isValid() || last < first)
-            return false;
-        ado::Recordset rs;
-        rs.Open(QStringLiteral("select exists (select 1 from (select ? as NIP, ? as HiredDate, (select EmpType from Employee "
-                               "where NIP=?) as EmpType) e where %1)")
-                    .arg(RunPays(QStringLiteral("e"), code, first, last, kind)),
-                db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip), hiredDate, Variant(nip)});
-        return !rs.Eof() && rs[0].Value().toLong() != 0;
-    };
-    // A run that stopped holds its period, while its pay checks remain, for everyone it pays:
-    // his pay check of it (marked unfinished) is made again from his row when the run goes
-    // on, and a run that did not reach him still owes him his pay check. Once the stopped
-    // run's pay checks are gone (deleted: they paid nothing) the period holds no one.
-    {
-        QStringList stopped;
-        ado::Recordset rs;
-        rs.Open(QStringLiteral("select distinct PayPeriod from Paycheck p where p.EmployeeID=? and not ")
-                    + cardrule::FinishedPayCheckSql(QStringLiteral("p")) + QStringLiteral(" order by PayPeriod"),
-                db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
-        for (; !rs.Eof(); rs.MoveNext())
-            stopped << Text(rs[0].Value()).trimmed();
-        rs.Close();
-        for (const QString& code : codes) {
-            if (stopped.contains(code) || !RunLock::Unfinished(db, RunLock::Job::Payroll, code))
-                continue;
-            rs.Open(QStringLiteral("select exists (select 1 from Paycheck p where p.PayPeriod=? and not %1), exists "
-                                   "(select 1 from Paycheck p where p.EmployeeID=? and p.PayPeriod=? and %1)")
-                        .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
-                    db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code), Variant(nip), Variant(code)});
-            const bool runLeft = !rs.Eof() && rs[0].Value().toLong() != 0;
-            const bool paid = !rs.Eof() && rs[1].Value().toLong() != 0;
-            rs.Close();
-            if (runLeft && !paid && runPays(code, HadItsRun(db, code) ? RunKind::Later : RunKind::First))
-                stopped << code;
-        }
-        if (!stopped.isEmpty()) {
-            stopped.sort();
-            holds.refusal = QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode %2 berhenti sebelum selesai, "
-                                  "dan slip gajinya dari run itu belum jadi. Jalankan Generate Slip Gaji periode itu dulu "
-                                  "sampai selesai, lalu hapus karyawan ini.")
-                .arg(nip, Listed(stopped));
-            return holds;
-        }
-    }
-    // A period whose run owes him and holds no finished pay check of his pays him at its
-    // next run: he is not dropped without a word. One his hire date today puts after the
-    // period is owed nothing (RunPays).
-    for (const QString& code :
-         periodCodes(QStringLiteral("select pr.Ket from PeriodID pr cross join PayPeriodOwed o on o.PayPeriod=pr.Ket and "
-                                    "o.NIP=? where not exists (select 1 from Paycheck p where p.EmployeeID=o.NIP and "
-                                    "p.PayPeriod=o.PayPeriod and %1) order by pr.Ket")
-                         .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
-                     {Variant(nip)}))
-        if (runPays(code, RunKind::Later))
-            holds.owed << code;
-    // A period whose first run is not made yet, begun by today and after every period that had
-    // its run, pays everyone employed in it at its first run: a monthly employee without cards
-    // too. Whether a period had its run is the run's own record (HadItsRun): an advance or a
-    // hand-made pay check in it is no run.
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    {
-        struct Period {
-            QString code, start;
-        };
-        // Walked from the latest start back to the latest period that had its run.
-        std::vector<Period> due;
-        QString ranFrom;
-        ado::Recordset rs;
-        rs.Open(QStringLiteral("select Ket, left(DateStart,10) from PeriodID order by DateStart desc, Ket"), db,
-                ado::adOpenForwardOnly, ado::adLockReadOnly);
-        std::vector<Period> periods;
-        for (; !rs.Eof(); rs.MoveNext())
-            if (const QString code = Text(rs[0].Value()).trimmed(); !code.isEmpty())
-                periods.push_back({code, Text(rs[1].Value())});
-        rs.Close();
-        for (const Period& p : periods) {
-            if (!ranFrom.isEmpty() && p.start < ranFrom)
-                break;
-            if (HadItsRun(db, p.code))
-                ranFrom = p.start;
-            else if (ranFrom.isEmpty() && p.start <= today)
-                due.push_back(p);
-        }
-        // A period of the same start as one that had its run is no later than it.
-        std::erase_if(due, [&](const Period& p) { return !ranFrom.isEmpty() && p.start <= ranFrom; });
-        std::sort(due.begin(), due.end(), [](const Period& a, const Period& b) { return a.code < b.code; });
-        // The run makes no pay check for one who holds his of the period (made by hand).
-        const QStringList own = periodCodes(QStringLiteral("select distinct p.PayPeriod from Paycheck p where p.EmployeeID=? "
-                                                           "and %1")
-                                                .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
-                                            {Variant(nip)});
-        for (const Period& p : due)
-            if (!holds.owed.contains(p.code) && !own.contains(p.code) && runPays(p.code, RunKind::First))
-                holds.owed << p.code;
-    }
-    holds.owed.sort();
-    // A pay check that no longer pays his cards is made again from his row.
-    if (const std::vector<StalePayCheck> stale = StalePayChecksOf(db, nip); !stale.empty()) {
-        QStringList named;
-        for (const StalePayCheck& s : stale)
-            named << (s.number.isEmpty() ? QStringLiteral("(tanpa nomor)") : s.number);
-        holds.refusal = QStringLiteral("Karyawan %1 tidak dapat dihapus: slip gaji %2 tidak sama dengan kartu absennya (kartu atau "
-                              "tanggal periode diubah setelah slip gaji dibuat). Generate Slip Gaji periode slip gaji "
-                              "itu lagi supaya dibuat ulang, lalu hapus karyawan ini.")
-            .arg(nip, Listed(named));
-        return holds;
-    }
-    PaidDayReader paid(db, nip);
-    QStringList cards, plans, overtime;
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select TCID from TimeCardHeader where NIP=? order by TCID"), db, ado::adOpenForwardOnly,
-            ado::adLockReadOnly, -1, {Variant(nip)});
-    for (; !rs.Eof(); rs.MoveNext())
-        if (const QString tcid = Text(rs[0].Value()); !paid.Paid(cardrule::DayOfId(tcid)))
-            cards << tcid;
-    rs.Close();
-    const auto unpaidDays = [&](const QString& statement, QStringList& named) {
-        rs.Open(statement, db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
-        for (; !rs.Eof(); rs.MoveNext())
-            if (const QDate day = DayOf(rs[0].Value()); !paid.Paid(day))
-                named << (day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("(tanpa tanggal)"));
-        rs.Close();
-    };
-    unpaidDays(QStringLiteral("select Tgl from ShiftEmployee where NIP=? order by Tgl"), plans);
-    unpaidDays(QStringLiteral("select Tanggal from OvertimeDetail where NIP=? order by Tanggal"), overtime);
-    if (!cards.isEmpty())
-        holds.held << QStringLiteral("%1 kartu absen (%2)").arg(cards.size()).arg(Listed(cards));
-    if (!plans.isEmpty())
-        holds.held << QStringLiteral("%1 rencana shift (%2)").arg(plans.size()).arg(Listed(plans));
-    if (!overtime.isEmpty())
-        holds.held << QStringLiteral("%1 perintah lembur (%2)").arg(overtime.size()).arg(Listed(overtime));
-    return holds;
-}
-
-} // namespace
-
-void KeepOwedOfRemoved(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired)
-{
-    for (const QString& code : HoldsOfDelete(db, nip, hired).owed)
-        db.Execute(QStringLiteral("INSERT INTO PayPeriodOwed (PayPeriod, NIP) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM "
-                                  "PayPeriodOwed WHERE PayPeriod=? AND NIP=?)"),
-                   {Variant(code), Variant(nip), Variant(code), Variant(nip)});
-}
-
-void RemoveUnpaidDaysOfRemoved(ado::Connection& db, const QString& nip)
-{
-    PaidDayReader paid(db, nip);
-    QStringList cards;
-    QStringList lines;
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select TCID from TimeCardHeader where NIP=?"), db, ado::adOpenForwardOnly, ado::adLockReadOnly,
-            -1, {Variant(nip)});
-    for (; !rs.Eof(); rs.MoveNext())
-        if (const QString tcid = Text(rs[0].Value()); !paid.Paid(cardrule::DayOfId(tcid)))
-            cards << tcid;
-    rs.Close();
-    rs.Open(QStringLiteral("select id, Tanggal from OvertimeDetail where NIP=?"), db, ado::adOpenForwardOnly,
-            ado::adLockReadOnly, -1, {Variant(nip)});
-    for (; !rs.Eof(); rs.MoveNext())
-        if (!paid.Paid(DayOf(rs[1].Value())))
-            lines << Text(rs[0].Value());
-    rs.Close();
-    for (const QString& tcid : cards) {
-        db.Execute(QStringLiteral("DELETE FROM TimeCardDetail WHERE TCID=?"), {Variant(tcid)});
-        db.Execute(QStringLiteral("DELETE FROM TimeCardHeader WHERE TCID=?"), {Variant(tcid)});
-    }
-    for (const QString& id : lines)
-        db.Execute(QStringLiteral("DELETE FROM OvertimeDetail WHERE id=?"), {Variant(id)});
 }
 
 QString OwedAndRemovedWords(ado::Connection& db, const QString& code, bool forget)

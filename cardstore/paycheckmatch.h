@@ -199,19 +199,23 @@ QStringList PaidBeforeHireLines(ado::Connection& db, const QString& code, const 
 // Reads; errors reach the caller.
 // `answered`: the clerk said Yes to EmployeeDeleteQuestion; only what refuses whatever he
 // answers refuses then (a run going on or stopped, a stale pay check).
+// `today`: the day the caller deletes on (the periods begun by it are asked of), given by
+// the caller to each of these.
 QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip,
-                              const std::optional<variant::Variant>& hired = std::nullopt, bool answered = false);
+                              const std::optional<variant::Variant>& hired = std::nullopt, bool answered = false,
+                              const QDate& today = QDate::currentDate());
 // The question an employee's delete asks before it is marked (No the default), naming the
 // periods a run would pay him that nothing has paid (an owed period, or an open period not
 // yet run that he is employed in: a monthly employee without cards too) and his cards, plan
 // rows and overtime lines on unpaid days, and what Yes and No do; empty when nothing is
 // asked (nothing holds him, or a refusal holds him whatever the answer). Reads.
-QString EmployeeDeleteQuestion(ado::Connection& db, const QString& nip);
+QString EmployeeDeleteQuestion(ado::Connection& db, const QString& nip, const QDate& today = QDate::currentDate());
 
 // The periods EmployeeDeleteQuestion names for employee `nip` (his row gone in the caller's
 // transaction: `hired` his hire date as it held it) are kept as owing him, so that their next
 // run names him (OwedAndRemovedWords). Runs in the caller's transaction.
-void KeepOwedOfRemoved(ado::Connection& db, const QString& nip, const std::optional<variant::Variant>& hired);
+void KeepOwedOfRemoved(ado::Connection& db, const QString& nip, const std::optional<variant::Variant>& hired,
+                       const QDate& today = QDate::currentDate());
 // What of employee `nip` (his row gone in the caller's transaction, with the clerk's Yes) lies
 // on a day no finished pay check of his holds goes with him: his cards with their clock-time
 // rows and his overtime lines there. No day is priced: a removed employee has none. Runs in
