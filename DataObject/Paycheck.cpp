@@ -132,6 +132,19 @@ QDate DayOfDate(const variant::Date& d)
     return variant::IsNoDay(d) ? QDate() : variant::DayOfDate(d, nullptr);
 }
 
+// The days of the period `first` to `last` before the hire date `hired` of employee `nip` that
+// his kept cards hold with a paid status (cardstore::KeptDaysBeforeHire), read only for a hire
+// date after the period's first day: his employed days with those from his hire date.
+int KeptDays(const QString& nip, const variant::Variant& hired, const QDate& first, const QDate& last)
+{
+    if (nip.trimmed().isEmpty() || hired.type() != variant::Variant::Type::Date || !first.isValid() || !last.isValid())
+        return 0;
+    const QDate day = DayOfDate(hired.toDate());
+    if (!day.isValid() || day <= first)
+        return 0;
+    return int(cardstore::KeptDaysBeforeHire(*rekamor::SharedConnection(), nip, day, first, last).size());
+}
+
 } // namespace
 
 namespace {
@@ -293,12 +306,13 @@ Paycheck::Values Paycheck::FromEmployee(const Employee& emp, const variant::Date
 {
     Values values;
     const QDate firstDay = DayOfDate(first), lastDay = DayOfDate(last);
+    const int kept = KeptDays(emp.NIP(), emp.HiredDate(), firstDay, lastDay);
     for (const PayCheckPart& part : PayCheckParts())
         if (part.employeeColumn)
             values.emplace_back(part.Column(),
                                 part.FromEmployee(emp.Value(EmployeeFieldOf(part)),
                                                   part.employedSince ? emp.Value(EmployedSinceFieldOf(part)) : variant::Variant(),
-                                                  firstDay, lastDay));
+                                                  firstDay, lastDay, kept));
     return values;
 }
 
@@ -322,14 +336,18 @@ void Paycheck::TakeFromEmployee(const std::vector<variant::Variant>& employee, c
 {
     size_t k = 0;
     const QDate firstDay = DayOfDate(first), lastDay = DayOfDate(last);
+    std::optional<int> kept;   // read once, for the first part paid for the days employed
     for (const PayCheckPart& part : PayCheckParts()) {
         if (!part.employeeColumn)
             continue;
         const size_t at = k++;
         const size_t hired = part.employedSince ? k++ : at;
-        if (hired < employee.size())
-            Put(FieldOf(part), part.FromEmployee(employee[at], part.employedSince ? employee[hired] : variant::Variant(),
-                                                 firstDay, lastDay));
+        if (hired >= employee.size())
+            continue;
+        if (part.employedSince && !kept)
+            kept = KeptDays(EmployeeID(), employee[hired], firstDay, lastDay);
+        Put(FieldOf(part), part.FromEmployee(employee[at], part.employedSince ? employee[hired] : variant::Variant(),
+                                             firstDay, lastDay, kept.value_or(0)));
     }
 }
 

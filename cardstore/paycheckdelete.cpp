@@ -175,10 +175,15 @@ int RemoveCardsOnUnpaidDays(ado::Connection& db, const QString& nip, const QDate
 // `leavers` (in the order given) whose days hold such a card, naming them and the way.
 void RefuseLeaversLastPay(ado::Connection& db, std::vector<PayCheckDays> leavers)
 {
-    // Those the clerk answered Yes go with the cards they alone paid: no run pays them.
+    // Those the clerk answered Yes go with the cards they alone paid: no run pays them. Nor does
+    // their period owe them any more (a man entered by mistake goes whole): no run names them.
     for (const PayCheckDays& pay : leavers)
-        if (pay.cardsGo)
+        if (pay.cardsGo) {
             RemoveCardsOnUnpaidDays(db, pay.nip.trimmed(), pay.first, pay.last);
+            db.Execute(QStringLiteral("DELETE FROM PayPeriodOwed WHERE PayPeriod=? AND NIP=? AND NOT EXISTS (SELECT 1 FROM "
+                                      "Employee e WHERE e.NIP=PayPeriodOwed.NIP)"),
+                       {Variant(pay.period.trimmed()), Variant(pay.nip.trimmed())});
+        }
     std::erase_if(leavers, [](const PayCheckDays& pay) { return pay.cardsGo; });
     if (leavers.empty())
         return;
@@ -317,15 +322,43 @@ constexpr int NamedInWords = 5;
 // employee's salary (for each pay check deleted, his GP over the days he was employed of its
 // span, EmployedShare: the run pays it whatever his cards' day prices) beside his cards'
 // overtime and meal; the cards' wage too for staff paid by their cards.
-double RunPays(const QString& empType, double gp, const QDate& hired, const std::vector<std::pair<QDate, QDate>>& spans,
-               double wage, double overtime, double meal)
+double RunPays(ado::Connection& db, const QString& nip, const QString& empType, double gp, const QDate& hired,
+               const std::vector<std::pair<QDate, QDate>>& spans, double wage, double overtime, double meal)
 {
     if (cardrule::PaidByCards(empType))
         return wage + overtime + meal;
     double salary = 0;
     for (const auto& [first, last] : spans)
-        salary += EmployedShare(gp, hired, first, last);
+        salary += EmployedShare(gp, hired, first, last, int(KeptDaysBeforeHire(db, nip, hired, first, last).size()));
     return salary + overtime + meal;
+}
+
+// The employees (by NIP in capitals) of the pay checks `pays` whom the next run of their pay
+// check's period does not pay (RunPays): no run makes their pay check again, so no figure is
+// given for it. Each period asked once, of those it does not pay.
+QSet<QString> NotMadeAgain(ado::Connection& db, const std::vector<PayCheckDays>& pays)
+{
+    std::map<QString, QSet<QString>> byPeriod;
+    for (const PayCheckDays& pay : pays)
+        byPeriod[pay.period.trimmed()].insert(pay.nip.trimmed().toUpper());
+    QSet<QString> notMade;
+    for (const auto& [code, nips] : byPeriod) {
+        if (code.isEmpty())
+            continue;
+        const auto days = Rows(db, QStringLiteral("select DateStart, DateEnd from PeriodID where Ket=?"), {Variant(code)});
+        const std::optional<Moment> start = days.empty() ? std::nullopt : MomentOfField(days[0][0]),
+                                    end = days.empty() ? std::nullopt : MomentOfField(days[0][1]);
+        if (!start || !end) {
+            notMade.unite(nips);
+            continue;
+        }
+        for (const auto& row : Rows(db, QStringLiteral("select e.NIP from Employee e where not ")
+                                            + cardstore::RunPays(QStringLiteral("e"), code, cardrule::DayOf(*start),
+                                                                 cardrule::DayOf(*end), RunKind::Later)))
+            if (const QString nip = TextOf(row[0]).trimmed().toUpper(); nips.contains(nip))
+                notMade.insert(nip);
+    }
+    return notMade;
 }
 
 } // namespace
@@ -376,10 +409,10 @@ PayCheckDeleteAsks PayCheckDeleteQuestions(ado::Connection& db, const std::vecto
                                                .arg(cards)
                                                .arg(DayText(hired), DayRuns(days));
                 asks.beforeHireOf.push_back(i);
-                continue;
             }
         }
-        // Whether the period's next run pays him, asked of his row as it stands.
+        // Whether the period's next run pays him, asked of his row as it stands, beside the
+        // question of his cards: each asks what it holds.
         if (pay.period.trimmed().isEmpty())
             continue;
         const auto periodDays = Rows(db, QStringLiteral("select DateStart, DateEnd from PeriodID where Ket=?"),
@@ -415,6 +448,7 @@ std::vector<FreedPay> FreedDaysPay(ado::Connection& db, const std::vector<PayChe
     for (const PayCheckDays& pay : pays)
         spans[pay.nip.trimmed().toUpper()].emplace_back(pay.first, pay.last);
     std::vector<FreedPay> freed;
+    const QSet<QString> notMade = NotMadeAgain(db, pays);
     for (const Batch& batch : Batches(pays)) {
         const Statement s = UnpaidCards(
             batch,
@@ -430,9 +464,11 @@ std::vector<FreedPay> FreedDaysPay(ado::Connection& db, const std::vector<PayChe
                                         .arg(s.sql),
                                     s.params)) {
             const QString nip = TextOf(row[0]);
+            if (notMade.contains(nip.trimmed().toUpper()))
+                continue;
             const std::optional<Moment> hired = MomentOfField(row[7]);
             freed.push_back(FreedPay{nip, int(NumberOf(row[1])),
-                                     RunPays(TextOf(row[5]), NumberOf(row[6]), hired ? cardrule::DayOf(*hired) : QDate(),
+                                     RunPays(db, nip, TextOf(row[5]), NumberOf(row[6]), hired ? cardrule::DayOf(*hired) : QDate(),
                                              spans[nip.trimmed().toUpper()], NumberOf(row[2]), NumberOf(row[3]),
                                              NumberOf(row[4]))});
         }

@@ -1,4 +1,5 @@
 #include "paycheckmatch.h"
+#include "paycheckinternal.h"
 #include "presence.h"
 
 #include "cardrule.h"
@@ -32,18 +33,6 @@ QString Text(const Variant& v)
 double Number(const Variant& v)
 {
     return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
-}
-
-// The sheet day of a stored period date, whatever its time of day.
-QDate DayOf(const Variant& stored)
-{
-    if (stored.isNull() || stored.isEmpty())
-        return {};
-    try {
-        return variant::WallDateTimeFromDate(stored.toDate()).date();
-    } catch (const std::exception&) {
-        return {};
-    }
 }
 
 bool SameAmount(double a, double b)
@@ -92,6 +81,22 @@ QString CardColumns()
     return columns.join(QStringLiteral(", "));
 }
 
+} // namespace
+
+namespace detail {
+
+// The sheet day of a stored period date, whatever its time of day.
+QDate DayOf(const Variant& stored)
+{
+    if (stored.isNull() || stored.isEmpty())
+        return {};
+    try {
+        return variant::WallDateTimeFromDate(stored.toDate()).date();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 // The days of period `code` as Daftar Periode holds them now; invalid dates when it has none
 // (no row, or "no date" on either end).
 std::pair<QDate, QDate> PeriodDays(ado::Connection& db, const QString& code)
@@ -106,7 +111,42 @@ std::pair<QDate, QDate> PeriodDays(ado::Connection& db, const QString& code)
     return known(first) && known(last) ? std::pair{first, last} : std::pair<QDate, QDate>{};
 }
 
-} // namespace
+// The first few of `names`, then how many more.
+QString Listed(const QStringList& names)
+{
+    constexpr int shown = 5;
+    return names.mid(0, shown).join(QStringLiteral(", "))
+        + (names.size() > shown ? QStringLiteral(" dan %1 lagi").arg(names.size() - shown) : QString());
+}
+
+// The finished pay checks of employee `nip` that no longer match his cards, or whose days
+// are no longer their period's, as StalePayChecks reads them, in number order.
+std::vector<StalePayCheck> StalePayChecksOf(ado::Connection& db, const QString& nip)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select PaycheckNo, EmployeeID, PayType, PayPeriod, PeriodStart, PeriodEnd, SalaryNo, %1 from "
+                           "Paycheck p where p.EmployeeID=? and %2 order by PaycheckNo")
+                .arg(cardstore::CardColumns(), cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
+            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
+    std::vector<StalePayCheck> found;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QDate first = DayOf(rs["PeriodStart"].Value()), last = DayOf(rs["PeriodEnd"].Value());
+        if (!first.isValid() || !last.isValid())
+            continue;
+        const auto [periodFirst, periodLast] = PeriodDays(db, Text(rs["PayPeriod"].Value()).trimmed());
+        const CardSums sums = EmployeeCardSums(db, nip, cardrule::SheetId(first), cardrule::SheetId(last));
+        if (!cardstore::Matches(rs, sums) || (periodFirst.isValid() && (first != periodFirst || last != periodLast)))
+            found.push_back({int32_t(rs["SalaryNo"].Value().toLong()), Text(rs["PaycheckNo"].Value()).trimmed(),
+                             Text(rs["EmployeeID"].Value()).trimmed()});
+    }
+    return found;
+}
+
+} // namespace detail
+
+using detail::DayOf;
+using detail::Listed;
+using detail::PeriodDays;
 
 std::vector<StalePayCheck> StalePayChecks(ado::Connection& db, const QString& code)
 {
@@ -214,12 +254,13 @@ QString RunPays(const QString& employee, const QString& code, const QDate& first
     // before the day after it. His hire date as it stands today decides first: no run pays
     // a monthly employee for a period that ended before he was hired, whatever the period
     // kept of him (an owed row of a hire date typed wrong, or of a leaver whose NIP a new
-    // hire took). One paid by his cards is paid the cards he holds in the period, also those
-    // before his hire date (an earlier employment under the same NIP, kept by the clerk).
+    // hire took). Whatever his pay type he is paid the cards he holds in the period, also those
+    // before his hire date (an earlier employment under the same NIP, kept by the clerk): a
+    // monthly employee the days they hold (KeptDaysBeforeHire), as one paid by his cards.
     const auto quoted = [](const QString& text) { return ado::QuoteText(text); };
     const QString hiredBy =
-        QStringLiteral("(%1.HiredDate is null or %1.HiredDate<%2 or (%3 and %4))")
-            .arg(employee, quoted(last.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))), PaidByCardsSql(employee),
+        QStringLiteral("(%1.HiredDate is null or %1.HiredDate<%2 or %3)")
+            .arg(employee, quoted(last.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))),
                  CardsInPeriodSql(employee, first, last));
     if (kind == RunKind::First)
         return hiredBy;
@@ -488,76 +529,6 @@ QString LeftUnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& 
         .arg(code, NamedLines(named, QStringLiteral("karyawan")));
 }
 
-namespace {
-
-// Whether a day of employee `nip` (as his pay checks name him) is paid, by the one reading
-// (cardrule::PaidDaySql); each day asked once.
-class PaidDayReader {
-public:
-    PaidDayReader(ado::Connection& db, const QString& nip) : m_db(db), m_nip(nip) {}
-    bool Paid(const QDate& day)
-    {
-        if (!day.isValid())
-            return false;
-        if (const auto known = m_days.constFind(day); known != m_days.constEnd())
-            return *known;
-        // Read through his own pay checks: his row may be going in the caller's transaction.
-        const bool paid = DayPaid(m_db, m_nip, day);
-        m_days.insert(day, paid);
-        return paid;
-    }
-
-private:
-    ado::Connection& m_db;
-    const QString m_nip;
-    QHash<QDate, bool> m_days;
-};
-
-// The finished pay checks of employee `nip` that no longer match his cards, or whose days
-// are no longer their period's, as StalePayChecks reads them, in number order.
-std::vector<StalePayCheck> StalePayChecksOf(ado::Connection& db, const QString& nip)
-{
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select PaycheckNo, EmployeeID, PayType, PayPeriod, PeriodStart, PeriodEnd, SalaryNo, %1 from "
-                           "Paycheck p where p.EmployeeID=? and %2 order by PaycheckNo")
-                .arg(CardColumns(), cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
-            db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
-    std::vector<StalePayCheck> found;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QDate first = DayOf(rs["PeriodStart"].Value()), last = DayOf(rs["PeriodEnd"].Value());
-        if (!first.isValid() || !last.isValid())
-            continue;
-        const auto [periodFirst, periodLast] = PeriodDays(db, Text(rs["PayPeriod"].Value()).trimmed());
-        const CardSums sums = EmployeeCardSums(db, nip, cardrule::SheetId(first), cardrule::SheetId(last));
-        if (!Matches(rs, sums) || (periodFirst.isValid() && (first != periodFirst || last != periodLast)))
-            found.push_back({int32_t(rs["SalaryNo"].Value().toLong()), Text(rs["PaycheckNo"].Value()).trimmed(),
-                             Text(rs["EmployeeID"].Value()).trimmed()});
-    }
-    return found;
-}
-
-// The first few of `names`, then how many more.
-QString Listed(const QStringList& names)
-{
-    constexpr int shown = 5;
-    return names.mid(0, shown).join(QStringLiteral(", "))
-        + (names.size() > shown ? QStringLiteral(" dan %1 lagi").arg(names.size() - shown) : QString());
-}
-
-// The period a payroll run holds now, in this program or another; empty when none does.
-QString PayrollRunning(ado::Connection& db)
-{
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select Ket from PeriodID order by Ket"), db, ado::adOpenForwardOnly, ado::adLockReadOnly);
-    for (; !rs.Eof(); rs.MoveNext())
-        if (const QString code = Text(rs[0].Value()).trimmed();
-            !code.isEmpty() && RunLock::Running(db.DataSource(), code, RunLock::Job::Payroll))
-            return code;
-    return QString();
-}
-
-} // namespace
-
 QStringList PaidBeforeHireLines(ado::Connection& db, const QString& code, const std::vector<int32_t>& salaryNos)
 {
     QStringList lines;
@@ -568,24 +539,39 @@ QStringList PaidBeforeHireLines(ado::Connection& db, const QString& code, const 
     ado::Recordset rs;
     // The staff's rows read for their hire date; only those hired after it looked for among
     // the period's pay checks.
-    rs.Open(QStringLiteral("select p.SalaryNo, e.NIP, e.Nama, e.HiredDate from Employee e cross join Paycheck p on "
-                           "p.PayPeriod=? and p.EmployeeID=e.NIP where e.HiredDate>? and %1 order by e.NIP")
+    rs.Open(QStringLiteral("select p.SalaryNo, e.NIP, e.Nama, e.HiredDate, %1 from Employee e cross join Paycheck p on "
+                           "p.PayPeriod=? and p.EmployeeID=e.NIP where e.HiredDate>? order by e.NIP")
                 .arg(PaidByCardsSql(QStringLiteral("e"))),
             db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
             {Variant(code), Variant(first.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"))});
     struct Hire {
         QString nip, nama;
         QDate hired;
+        bool byCards = false;
     };
     std::vector<Hire> hires;
     const QSet<int32_t> paid(salaryNos.begin(), salaryNos.end());
     for (; !rs.Eof(); rs.MoveNext())
         if (paid.contains(int32_t(rs[0].Value().toLong())))
-            hires.push_back({Text(rs[1].Value()).trimmed(), Text(rs[2].Value()).trimmed(), DayOf(rs[3].Value())});
+            hires.push_back({Text(rs[1].Value()).trimmed(), Text(rs[2].Value()).trimmed(), DayOf(rs[3].Value()),
+                             rs[4].Value().toLong() != 0});
     rs.Close();
+    const auto name = [](const Hire& h) {
+        return h.nama.isEmpty() ? QStringLiteral("NIP %1").arg(h.nip) : QStringLiteral("NIP %1 (%2)").arg(h.nip, h.nama);
+    };
     for (const Hire& h : hires) {
         if (!h.hired.isValid())
             continue;
+        // A monthly employee is paid the days his kept cards hold with a paid status.
+        if (!h.byCards) {
+            const std::vector<QDate> kept = KeptDaysBeforeHire(db, h.nip, h.hired, first, last);
+            if (!kept.empty())
+                lines << QStringLiteral("%1: %2 hari kartu sebelum tanggal masuknya (%3), dibayar gaji pokoknya: %4")
+                             .arg(name(h))
+                             .arg(kept.size())
+                             .arg(detail::DayText(h.hired), detail::DayRuns(kept));
+            continue;
+        }
         const QDate before = std::min(last, h.hired.addDays(-1));
         std::vector<QDate> days;
         rs.Open(QStringLiteral("select TCID from TimeCardHeader where NIP=? and TCID>=? and TCID<? order by TCID"), db,
@@ -603,288 +589,11 @@ QStringList PaidBeforeHireLines(ado::Connection& db, const QString& code, const 
         rs.Close();
         if (cards > 0)
             lines << QStringLiteral("%1: %2 kartu sebelum tanggal masuknya (%3): %4")
-                         .arg(h.nama.isEmpty() ? QStringLiteral("NIP %1").arg(h.nip)
-                                               : QStringLiteral("NIP %1 (%2)").arg(h.nip, h.nama))
+                         .arg(name(h))
                          .arg(cards)
                          .arg(detail::DayText(h.hired), detail::DayRuns(days));
     }
     return lines;
-}
-
-namespace {
-
-// The words of an employee delete: `refusal` what refuses it whatever the clerk answers (a
-// run going on or stopped, a stale pay check); else `owed` the periods a run would pay him
-// and nothing has paid, and `held` his cards, plan rows and overtime lines on unpaid days,
-// which a Yes takes with him.
-struct DeleteHolds {
-    QString refusal;
-    QStringList owed;
-    QStringList held;
-    EmployeeDeleteNamed named;   // what `held` names, by ids
-};
-
-DeleteHolds HoldsOfDelete(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired);
-
-} // namespace
-
-QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired, bool answered)
-{
-    const DeleteHolds holds = HoldsOfDelete(db, nip, hired);
-    if (!holds.refusal.isEmpty() || answered)
-        return holds.refusal;
-    if (!holds.held.isEmpty())
-        return QStringLiteral("Karyawan %1 tidak dapat dihapus: masih ada %2 pada hari yang belum dibayar (belum ada slip "
-                              "gajinya). Buat slip gajinya dulu (Generate Slip Gaji), atau hapus %3 itu bila salah, lalu "
-                              "hapus karyawan ini. Slip gaji dan kartu absen hari yang sudah dibayar tetap disimpan.")
-            .arg(nip, holds.held.join(QStringLiteral(" dan ")),
-                 holds.held.last().contains(QLatin1String("perintah lembur"))
-                     ? QStringLiteral("kartu, rencana shift dan perintah lembur")
-                     : QStringLiteral("kartu dan rencana shift"));
-    if (!holds.owed.isEmpty())
-        return QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode %2 membayarnya, dan ia belum "
-                              "punya slip gaji periode itu. Buat slip gajinya dulu (Generate Slip Gaji periode itu, atau di "
-                              "Daftar Slip Gaji bila gajinya diketik), lalu hapus karyawan ini; atau, bila ia tidak "
-                              "dibayar (dimasukkan karena salah), hapus karyawan ini di Daftar Karyawan dan jawab Ya: "
-                              "ia dihapus bersama kartu absen, rencana shift dan perintah lembur di hari yang belum "
-                              "dibayar.")
-            .arg(nip, Listed(holds.owed));
-    return QString();
-}
-
-QString EmployeeDeleteQuestion(ado::Connection& db, const QString& nip, EmployeeDeleteNamed* named)
-{
-    const DeleteHolds holds = HoldsOfDelete(db, nip, std::nullopt);
-    if (named)
-        *named = holds.named;
-    if (!holds.refusal.isEmpty() || (holds.owed.isEmpty() && holds.held.isEmpty()))
-        return QString();
-    QStringList why;
-    if (!holds.owed.isEmpty())
-        why << QStringLiteral("generate slip gaji periode %1 membayarnya, dan ia belum punya slip gaji periode itu; "
-                              "setelah ia dihapus tidak ada generate yang membayarnya")
-                   .arg(Listed(holds.owed));
-    if (!holds.held.isEmpty())
-        why << QStringLiteral("masih ada %1 pada hari yang belum dibayar").arg(holds.held.join(QStringLiteral(" dan ")));
-    return QStringLiteral("Karyawan %1: %2.\n\nYa: karyawan %1 dihapus bersama kartu absen, rencana shift dan perintah "
-                          "lembur di hari yang belum dibayar; Generate Slip Gaji berikutnya menyebutnya (berutang gaji, "
-                          "dihapus). Slip gaji dan kartu absen hari yang sudah dibayar tetap disimpan.\nTidak: ia tetap "
-                          "di Daftar Karyawan.\n\nHapus karyawan %1?")
-        .arg(nip, why.join(QStringLiteral("; ")));
-}
-
-namespace {
-
-DeleteHolds HoldsOfDelete(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired)
-{
-    DeleteHolds holds;
-    // A run going on may be making his pay check, or make one again: it reads his row.
-    if (const QString running = PayrollRunning(db); !running.isEmpty()) {
-        holds.refusal = QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode %2 sedang berjalan. Tunggu "
-                              "sampai selesai, lalu hapus karyawan ini.")
-            .arg(nip, running);
-        return holds;
-    }
-    // His hire date as it stands: his row may be gone in the delete's own transaction
-    // already, when the caller gives it.
-    Variant hiredDate;
-    if (hired) {
-        hiredDate = *hired;
-    } else {
-        ado::Recordset rs;
-        rs.Open(QStringLiteral("select HiredDate from Employee where NIP=?"), db, ado::adOpenForwardOnly,
-                ado::adLockReadOnly, -1, {Variant(nip)});
-        if (!rs.Eof())
-            hiredDate = rs[0].Value();
-    }
-    if (hiredDate.isEmpty())
-        hiredDate = Variant::null();
-    // The period codes a statement gives in its first column, without blanks, none empty.
-    const auto periodCodes = [&](const QString& statement, const ado::Parameters& params) {
-        QStringList codes;
-        ado::Recordset rs;
-        rs.Open(statement, db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, params);
-        for (; !rs.Eof(); rs.MoveNext())
-            if (const QString code = Text(rs[0].Value()).trimmed(); !code.isEmpty())
-                codes << code;
-        return codes;
-    };
-    // the periods of Daftar Periode
-    const QStringList codes = periodCodes(QStringLiteral("select Ket from PeriodID order by Ket"), {});
-    // Whether a run of `kind` of period `code` pays him (RunPays), asked of his row as the
-    // caller gave it.
-    const auto runPays = [&](const QString& code, RunKind kind) {
-        const auto [first, last] = PeriodDays(db, code);
-        if (!first.isValid() || last < first)
-            return false;
-        ado::Recordset rs;
-        rs.Open(QStringLiteral("select exists (select 1 from (select ? as NIP, ? as HiredDate, (select EmpType from Employee "
-                               "where NIP=?) as EmpType) e where %1)")
-                    .arg(RunPays(QStringLiteral("e"), code, first, last, kind)),
-                db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip), hiredDate, Variant(nip)});
-        return !rs.Eof() && rs[0].Value().toLong() != 0;
-    };
-    // A run that stopped holds its period, while its pay checks remain, for everyone it pays:
-    // his pay check of it (marked unfinished) is made again from his row when the run goes
-    // on, and a run that did not reach him still owes him his pay check. Once the stopped
-    // run's pay checks are gone (deleted: they paid nothing) the period holds no one.
-    {
-        QStringList stopped;
-        ado::Recordset rs;
-        rs.Open(QStringLiteral("select distinct PayPeriod from Paycheck p where p.EmployeeID=? and not ")
-                    + cardrule::FinishedPayCheckSql(QStringLiteral("p")) + QStringLiteral(" order by PayPeriod"),
-                db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
-        for (; !rs.Eof(); rs.MoveNext())
-            stopped << Text(rs[0].Value()).trimmed();
-        rs.Close();
-        for (const QString& code : codes) {
-            if (stopped.contains(code) || !RunLock::Unfinished(db, RunLock::Job::Payroll, code))
-                continue;
-            rs.Open(QStringLiteral("select exists (select 1 from Paycheck p where p.PayPeriod=? and not %1), exists "
-                                   "(select 1 from Paycheck p where p.EmployeeID=? and p.PayPeriod=? and %1)")
-                        .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
-                    db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(code), Variant(nip), Variant(code)});
-            const bool runLeft = !rs.Eof() && rs[0].Value().toLong() != 0;
-            const bool paid = !rs.Eof() && rs[1].Value().toLong() != 0;
-            rs.Close();
-            if (runLeft && !paid && runPays(code, HadItsRun(db, code) ? RunKind::Later : RunKind::First))
-                stopped << code;
-        }
-        if (!stopped.isEmpty()) {
-            stopped.sort();
-            holds.refusal = QStringLiteral("Karyawan %1 tidak dapat dihapus: generate slip gaji periode %2 berhenti sebelum selesai, "
-                                  "dan slip gajinya dari run itu belum jadi. Jalankan Generate Slip Gaji periode itu dulu "
-                                  "sampai selesai, lalu hapus karyawan ini.")
-                .arg(nip, Listed(stopped));
-            return holds;
-        }
-    }
-    // A period whose run owes him and holds no finished pay check of his pays him at its
-    // next run: he is not dropped without a word. One his hire date today puts after the
-    // period is owed nothing (RunPays).
-    for (const QString& code :
-         periodCodes(QStringLiteral("select pr.Ket from PeriodID pr cross join PayPeriodOwed o on o.PayPeriod=pr.Ket and "
-                                    "o.NIP=? where not exists (select 1 from Paycheck p where p.EmployeeID=o.NIP and "
-                                    "p.PayPeriod=o.PayPeriod and %1) order by pr.Ket")
-                         .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
-                     {Variant(nip)}))
-        if (runPays(code, RunKind::Later))
-            holds.owed << code;
-    // A period whose first run is not made yet, begun by today and after every period paid,
-    // pays everyone employed in it at its first run: a monthly employee without cards too.
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    for (const QString& code :
-         periodCodes(QStringLiteral("select pr.Ket from PeriodID pr where left(pr.DateStart,10)<=? and not exists (select "
-                                    "1 from Paycheck p where p.PayPeriod=pr.Ket and %1) and not exists (select 1 from "
-                                    "PeriodID q inner join Paycheck p on p.PayPeriod=q.Ket where q.DateStart>=pr.DateStart "
-                                    "and %1) order by pr.Ket")
-                         .arg(cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
-                     {Variant(today)}))
-        if (!holds.owed.contains(code) && runPays(code, RunKind::First))
-            holds.owed << code;
-    holds.owed.sort();
-    // A pay check that no longer pays his cards is made again from his row.
-    if (const std::vector<StalePayCheck> stale = StalePayChecksOf(db, nip); !stale.empty()) {
-        QStringList named;
-        for (const StalePayCheck& s : stale)
-            named << (s.number.isEmpty() ? QStringLiteral("(tanpa nomor)") : s.number);
-        holds.refusal = QStringLiteral("Karyawan %1 tidak dapat dihapus: slip gaji %2 tidak sama dengan kartu absennya (kartu atau "
-                              "tanggal periode diubah setelah slip gaji dibuat). Generate Slip Gaji periode slip gaji "
-                              "itu lagi supaya dibuat ulang, lalu hapus karyawan ini.")
-            .arg(nip, Listed(named));
-        return holds;
-    }
-    PaidDayReader paid(db, nip);
-    QStringList cards, plans, overtime;
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select TCID from TimeCardHeader where NIP=? order by TCID"), db, ado::adOpenForwardOnly,
-            ado::adLockReadOnly, -1, {Variant(nip)});
-    for (; !rs.Eof(); rs.MoveNext())
-        if (const QString tcid = Text(rs[0].Value()); !paid.Paid(cardrule::DayOfId(tcid)))
-            cards << tcid;
-    rs.Close();
-    holds.named.cards = cards;
-    const auto unpaidDays = [&](const QString& statement, QStringList& named, QStringList& ids) {
-        rs.Open(statement, db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
-        for (; !rs.Eof(); rs.MoveNext())
-            if (const QDate day = DayOf(rs[0].Value()); !paid.Paid(day)) {
-                named << (day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("(tanpa tanggal)"));
-                ids << Text(rs[1].Value());
-            }
-        rs.Close();
-    };
-    unpaidDays(QStringLiteral("select Tgl, LineNumber from ShiftEmployee where NIP=? order by Tgl"), plans, holds.named.plans);
-    unpaidDays(QStringLiteral("select Tanggal, id from OvertimeDetail where NIP=? order by Tanggal"), overtime,
-               holds.named.overtime);
-    if (!cards.isEmpty())
-        holds.held << QStringLiteral("%1 kartu absen (%2)").arg(cards.size()).arg(Listed(cards));
-    if (!plans.isEmpty())
-        holds.held << QStringLiteral("%1 rencana shift (%2)").arg(plans.size()).arg(Listed(plans));
-    if (!overtime.isEmpty())
-        holds.held << QStringLiteral("%1 perintah lembur (%2)").arg(overtime.size()).arg(Listed(overtime));
-    return holds;
-}
-
-} // namespace
-
-void KeepOwedOfRemoved(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired)
-{
-    for (const QString& code : HoldsOfDelete(db, nip, hired).owed)
-        db.Execute(QStringLiteral("INSERT INTO PayPeriodOwed (PayPeriod, NIP) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM "
-                                  "PayPeriodOwed WHERE PayPeriod=? AND NIP=?)"),
-                   {Variant(code), Variant(nip), Variant(code), Variant(nip)});
-}
-
-UnpaidDaysKept RemoveUnpaidDaysOfRemoved(ado::Connection& db, const QString& nip, const EmployeeDeleteNamed* named)
-{
-    PaidDayReader paid(db, nip);
-    // Each of his rows on an unpaid day, by its id: `go` those that go, `kept` the words of
-    // those the question did not name (`keptIds` their ids).
-    UnpaidDaysKept kept;
-    QStringList keptIds;
-    // A card's day is its id's; a plan row's and an overtime line's their date column's.
-    const auto unpaid = [&](const QString& statement, bool dayOfId, const QStringList* asked, const auto& words) {
-        keptIds.clear();
-        QStringList go;
-        ado::Recordset rs;
-        rs.Open(statement, db, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, {Variant(nip)});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QString id = Text(rs[0].Value());
-            const QDate day = dayOfId ? cardrule::DayOfId(id) : DayOf(rs[1].Value());
-            if (paid.Paid(day))
-                continue;
-            if (!asked || asked->contains(id))
-                go << id;
-            else {
-                kept.words << words(id, day);
-                keptIds << id;
-            }
-        }
-        rs.Close();
-        return go;
-    };
-    const auto dayText = [](const QDate& day) {
-        return day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("(tanpa tanggal)");
-    };
-    const QStringList cards = unpaid(QStringLiteral("select TCID, TCID from TimeCardHeader where NIP=? order by TCID"), true,
-                                     named ? &named->cards : nullptr,
-                                     [](const QString& id, const QDate&) { return QStringLiteral("kartu absen %1").arg(id); });
-    // His plan rows go with his row (DeleteEmployeeRows), but those kept here.
-    unpaid(QStringLiteral("select LineNumber, Tgl from ShiftEmployee where NIP=? order by Tgl"), false,
-           named ? &named->plans : nullptr,
-           [&](const QString&, const QDate& day) { return QStringLiteral("rencana shift %1").arg(dayText(day)); });
-    kept.plans = keptIds;
-    const QStringList lines = unpaid(QStringLiteral("select id, Tanggal from OvertimeDetail where NIP=? order by Tanggal"), false,
-                                     named ? &named->overtime : nullptr, [&](const QString&, const QDate& day) {
-                                         return QStringLiteral("perintah lembur %1").arg(dayText(day));
-                                     });
-    for (const QString& tcid : cards) {
-        db.Execute(QStringLiteral("DELETE FROM TimeCardDetail WHERE TCID=?"), {Variant(tcid)});
-        db.Execute(QStringLiteral("DELETE FROM TimeCardHeader WHERE TCID=?"), {Variant(tcid)});
-    }
-    for (const QString& id : lines)
-        db.Execute(QStringLiteral("DELETE FROM OvertimeDetail WHERE id=?"), {Variant(id)});
-    return kept;
 }
 
 QString OwedAndRemovedWords(ado::Connection& db, const QString& code, bool forget)

@@ -92,8 +92,10 @@ QString NamedLines(const QStringList& lines, const QString& what);
 // Who a payroll run of a period pays is decided once, at its first run, and kept per
 // employee with the run's record (table PayPeriodOwed: KeepWhomTheRunOwes). No run pays an
 // employee for a period that ends before his hire date as it stands today, whatever the
-// period owes him or whatever cards he has on its days (a hire date typed wrong and
-// corrected after the run; a leaver's NIP taken by a new hire): he is named (LeftUnpaid). The
+// period owes him (a hire date typed wrong and corrected after the run; a leaver's NIP taken
+// by a new hire), unless he holds cards on its days (an earlier employment under the same
+// NIP, kept by the clerk): those pay him, whatever his pay type (a monthly employee the days
+// they hold, KeptDaysBeforeHire); else he is named (LeftUnpaid). The
 // first run (a period with no pay check the run made: HadItsRun) pays every other employee
 // (a hire date left on the base day, or none, is no hire date); hand-made pay checks before
 // it do not make it a later one. A later run pays every employee the first run owed who has
@@ -174,10 +176,13 @@ std::vector<UnpaidEmployee> LeftUnpaid(ado::Connection& db, const QString& code,
 // and no hire date in it), and what to do; empty for none.
 QString LeftUnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& left);
 
-// The employees paid by their cards whose pay checks `salaryNos` (of period `code`) pay cards
-// of theirs before their hire date as it stands (an earlier employment under the same NIP,
-// kept by the clerk), one line each naming the cards by their days: "NIP L02 (Nama L02): 10
-// kartu sebelum tanggal masuknya (20/03/2026): 01/03/2026 - 10/03/2026". Reads.
+// The employees whose pay checks `salaryNos` (of period `code`) pay cards of theirs before
+// their hire date as it stands (an earlier employment under the same NIP, kept by the clerk),
+// one line each naming them by their days: of one paid by his cards the cards, "NIP L02 (Nama
+// L02): 10 kartu sebelum tanggal masuknya (20/03/2026): 01/03/2026 - 10/03/2026"; of a monthly
+// employee the days they hold with a paid status, which his salary and allowances pay
+// (KeptDaysBeforeHire), "NIP M20 (Nama M20): 10 hari kartu sebelum tanggal masuknya
+// (20/03/2026), dibayar gaji pokoknya: 01/03/2026 - 10/03/2026". Reads.
 QStringList PaidBeforeHireLines(ado::Connection& db, const QString& code, const std::vector<int32_t>& salaryNos);
 
 // A leaver is taken off by deleting his employee row once his last pay check is made: the
@@ -194,8 +199,11 @@ QStringList PaidBeforeHireLines(ado::Connection& db, const QString& code, const 
 // Reads; errors reach the caller.
 // `answered`: the clerk said Yes to EmployeeDeleteQuestion; only what refuses whatever he
 // answers refuses then (a run going on or stopped, a stale pay check).
+// `today`: the day the caller deletes on (the periods begun by it are asked of), given by
+// the caller to each of these.
 QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip,
-                              const std::optional<variant::Variant>& hired = std::nullopt, bool answered = false);
+                              const std::optional<variant::Variant>& hired = std::nullopt, bool answered = false,
+                              const QDate& today = QDate::currentDate());
 // The question an employee's delete asks before it is marked (No the default), naming the
 // periods a run would pay him that nothing has paid (an owed period, or an open period not
 // yet run that he is employed in: a monthly employee without cards too) and his cards, plan
@@ -204,7 +212,8 @@ QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip,
 // `named`, when given, takes what the question names by their ids, read with its words: a
 // Yes removes those alone (RemoveUnpaidDaysOfRemoved).
 struct EmployeeDeleteNamed;
-QString EmployeeDeleteQuestion(ado::Connection& db, const QString& nip, EmployeeDeleteNamed* named = nullptr);
+QString EmployeeDeleteQuestion(ado::Connection& db, const QString& nip, EmployeeDeleteNamed* named = nullptr,
+                               const QDate& today = QDate::currentDate());
 // What an employee delete's question named of his on unpaid days: his cards (their ids), his
 // plan rows (LineNumber) and his overtime lines (id), as the question listed them.
 struct EmployeeDeleteNamed {
@@ -214,7 +223,8 @@ struct EmployeeDeleteNamed {
 // The periods EmployeeDeleteQuestion names for employee `nip` (his row gone in the caller's
 // transaction: `hired` his hire date as it held it) are kept as owing him, so that their next
 // run names him (OwedAndRemovedWords). Runs in the caller's transaction.
-void KeepOwedOfRemoved(ado::Connection& db, const QString& nip, const std::optional<variant::Variant>& hired);
+void KeepOwedOfRemoved(ado::Connection& db, const QString& nip, const std::optional<variant::Variant>& hired,
+                       const QDate& today = QDate::currentDate());
 // What of employee `nip` (his row gone in the caller's transaction, with the clerk's Yes) lies
 // on a day no finished pay check of his holds goes with him: his cards with their clock-time
 // rows and his overtime lines there (his plan rows go with his row, but those given back in

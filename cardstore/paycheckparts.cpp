@@ -2,6 +2,7 @@
 
 #include "cardrule.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cardstore {
@@ -98,18 +99,19 @@ bool PayCheckPart::Typeable(const QString& payType) const
     }
 }
 
-int EmployedDays(const QDate& hired, const QDate& first, const QDate& last)
+int EmployedDays(const QDate& hired, const QDate& first, const QDate& last, int keptDays)
 {
     const int days = cardrule::DaysOf(first, last);
     if (!hired.isValid() || hired.year() <= 1899 || hired <= first)
         return days;
-    return hired > last ? 0 : cardrule::DaysOf(hired, last);
+    const int since = hired > last ? 0 : cardrule::DaysOf(hired, last);
+    return std::clamp(since + std::max(keptDays, 0), 0, std::max(days, 0));
 }
 
-double EmployedShare(double amount, const QDate& hired, const QDate& first, const QDate& last)
+double EmployedShare(double amount, const QDate& hired, const QDate& first, const QDate& last, int keptDays)
 {
     const int days = cardrule::DaysOf(first, last);
-    const int employed = EmployedDays(hired, first, last);
+    const int employed = EmployedDays(hired, first, last, keptDays);
     if (days <= 0 || employed >= days)
         return amount;
     // The amount of the days first, then its share: 3,100,000 x 12 is exact in a double.
@@ -117,7 +119,7 @@ double EmployedShare(double amount, const QDate& hired, const QDate& first, cons
 }
 
 variant::Variant PayCheckPart::FromEmployee(const variant::Variant& value, const variant::Variant& hired, const QDate& first,
-                                            const QDate& last) const
+                                            const QDate& last, int keptDays) const
 {
     if (!employedSince || value.isNull() || value.isEmpty() || !first.isValid() || !last.isValid())
         return value;
@@ -128,7 +130,7 @@ variant::Variant PayCheckPart::FromEmployee(const variant::Variant& value, const
     } catch (const std::exception&) {
         // A hire date that reads as no date is none.
     }
-    return variant::Variant(EmployedShare(value.toDouble(), day, first, last));
+    return variant::Variant(EmployedShare(value.toDouble(), day, first, last, keptDays));
 }
 
 const PayCheckPart* PayCheckPartOf(const QString& column)

@@ -78,11 +78,12 @@ struct PayCheckPart {
     // (of employeeColumn): the value, or for a part paid for the days he was employed, the
     // part of it for the days from his hire date `hired` (of employedSince; Null, Empty or the
     // base day for none) to the last (EmployedShare): 3,100,000 of 1-31 March hired
-    // on 20 March is 1,200,000. The run's new pay check, a hand-made one, the hire date's
-    // door and the delete's question about typed values all take it here. A Null value
-    // stays Null.
+    // on 20 March is 1,200,000; with 10 kept days before it (KeptDaysBeforeHire: his earlier
+    // employment under the same NIP) 2,200,000. The run's new pay check, a hand-made one, the
+    // hire date's door and the delete's question about typed values all take it here. A Null
+    // value stays Null.
     variant::Variant FromEmployee(const variant::Variant& value, const variant::Variant& hired, const QDate& first,
-                                  const QDate& last) const;
+                                  const QDate& last, int keptDays = 0) const;
     // Whether the pay check of pay type `payType` takes it from the cards.
     bool FromCards(const QString& payType) const;
     // Whether the clerk types it on the pay-check screen: the employee's data and amounts
@@ -113,15 +114,30 @@ QStringList PayCheckColumns(PartSource source);
 // (not cardrule::PaidByCards) and every allowance his record gives a pay check, whatever his
 // pay type: the copy from the employee (PayCheckPart::FromEmployee), the hire date's door and
 // the words all work it out here.
-double EmployedShare(double amount, const QDate& hired, const QDate& first, const QDate& last);
+// `keptDays`: the days of the period before his hire date that a kept card of his holds with
+// a paid status (KeptDaysBeforeHire: an earlier employment under the same NIP), employed days
+// too: hired on 20 March with 10 such days, 3,100,000 x 22 / 31 = 2,200,000.
+double EmployedShare(double amount, const QDate& hired, const QDate& first, const QDate& last, int keptDays = 0);
 // The days of the period `first` to `last` an employee hired on `hired` was employed, as
-// EmployedShare counts them: every day without a hire date or hired on or before the first.
-int EmployedDays(const QDate& hired, const QDate& first, const QDate& last);
+// EmployedShare counts them: every day without a hire date or hired on or before the first;
+// else the days from his hire date to the last, and his `keptDays` before it.
+int EmployedDays(const QDate& hired, const QDate& first, const QDate& last, int keptDays = 0);
+
+// The days of the period `first` to `last` before the hire date `hired` of employee `nip`
+// that a kept card of his holds with a paid status (worked, or a leave; not absent, not a
+// card still open): his earlier employment under the same NIP, which the clerk kept when his
+// hire date was saved. Each day once, in order; none without a hire date within or after the
+// period's first day. Read through his NIP and the days' ids; errors reach the caller.
+std::vector<QDate> KeptDaysBeforeHire(ado::Connection& db, const QString& nip, const QDate& hired, const QDate& first,
+                                      const QDate& last);
 
 // The clerk's words of the salary of an employee paid by the month hired within the period
 // `first` to `last` (EmployedShare): "3,100,000 x 12/31 hari sejak tanggal masuk
-// 20/03/2026"; empty when he is paid his whole base wage.
-QString EmployedDaysWords(double baseWage, const QDate& hired, const QDate& first, const QDate& last);
+// 20/03/2026", with the kept days before it "3,100,000 x 22/31 hari (12 hari sejak tanggal
+// masuk 20/03/2026 dan 10 hari kartu sebelumnya: 01/03/2026 - 10/03/2026)"; empty when he is
+// paid his whole base wage.
+QString EmployedDaysWords(double baseWage, const QDate& hired, const QDate& first, const QDate& last,
+                          const std::vector<QDate>& kept = {});
 
 // A finished pay check whose pay of the days employed (EmployedShare: the salary of one paid
 // by the month, every allowance his record gives) his hire date decides, as a hire date moved

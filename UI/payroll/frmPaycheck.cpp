@@ -13,6 +13,7 @@
 #include "TimeCardDetail.h"
 #include "paycheckmatch.h"
 #include "paycheckparts.h"
+#include "runlock.h"
 #include "ui/msgbox.h"
 #include "kit/report/blaporan.h"
 #include "kit/base/dates.h"
@@ -462,10 +463,34 @@ QString frmPaycheckList::RowName(int row) const
     return ListScreen::RowName(row);
 }
 
+QString frmPaycheckList::RunHoldingSelected() const
+{
+    const QString file = rekamor::SharedConnection()->DataSource();
+    if (!RunLock::AnyRunning(file))
+        return QString();
+    for (const int row : DataEditGrid1->SelectedRows()) {
+        const auto pay = PayCheckOn(row);
+        if (!pay)
+            continue;
+        const QString code = pay->GetProperty(QStringLiteral("PayPeriod")).toString().trimmed();
+        if (!code.isEmpty() && RunLock::Running(file, code, RunLock::Job::Payroll))
+            return QStringLiteral("Slip gaji %1 tidak dapat dihapus: Generate Slip Gaji periode %2 sedang berjalan. Tunggu "
+                                  "sampai selesai, lalu hapus lagi. Tidak ada yang dihapus.")
+                .arg(RowName(row), code);
+    }
+    return QString();
+}
+
 void frmPaycheckList::delete_()
 {
     if (IsBusy())
         return;
+    // A run going on makes or makes again the period's pay checks: the delete is refused in
+    // words before anything is asked, and again once the questions are answered.
+    if (const QString running = RunHoldingSelected(); !running.isEmpty()) {
+        ui::MsgBox(running, ui::vbExclamation);
+        return;
+    }
     QStringList typed;   // "<pay check>: <column> <value>, ..." of each pay check with typed values
     for (const int row : DataEditGrid1->SelectedRows()) {
         const auto pay = PayCheckOn(row);
@@ -507,6 +532,10 @@ void frmPaycheckList::delete_()
     }
     if (!AskWhatGoesWithThem())
         return;
+    if (const QString running = RunHoldingSelected(); !running.isEmpty()) {
+        ui::MsgBox(running, ui::vbExclamation);
+        return;
+    }
     ListScreen::delete_();
 }
 
@@ -544,8 +573,10 @@ bool frmPaycheckList::AskWhatGoesWithThem()
                 .arg(cardstore::NamedLines(asks.noRun, QStringLiteral("slip gaji")));
         if (ui::MsgBox(question, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2) != ui::vbYes)
             return false;
+        // The cards it names go; cards before a hire date are the next question's.
         for (const size_t i : asks.noRunOf)
-            records[i]->SetCardsGoWithDelete(true);
+            if (std::find(asks.beforeHireOf.begin(), asks.beforeHireOf.end(), i) == asks.beforeHireOf.end())
+                records[i]->SetCardsGoWithDelete(true);
     }
     if (!asks.beforeHire.isEmpty()) {
         const QString question =

@@ -92,4 +92,7 @@ private:
     // PayCheckDeleteQuestions), each with what Yes and No do; No (the default) keeps the
     // cards, and marks nothing where no run makes the pay check again. False: nothing is marked.
     bool AskWhatGoesWithThem();
+    // The refusal of a delete of the selected pay checks while a payroll run holds a period of
+    // one of them, in this program or another; empty when none does.
+    QString RunHoldingSelected() const;
 };

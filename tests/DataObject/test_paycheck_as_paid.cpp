@@ -120,11 +120,11 @@ TEST_F(PaycheckAsPaid, ThePtkpStaysAsPaidUnlessTheMaritalNamesAnotherCode)
 }
 
 // February 2025 holds one pay check, made by hand before its run. Its first run pays
-// everyone but an employee hired after the month, whatever cards he has in it: those left
-// are the unpaid, the others left out. Once the month had its run (the run's own record of
-// it, with a pay check it made), a later run pays only those with a card in it or hired
-// within it, never one hired after it; the rest are named, not paid, one hired after it only
-// when he has a card in it.
+// everyone but an employee hired after the month without a card in it (a card there is his
+// earlier employment under the same NIP, kept: the run pays the days it holds, whatever his
+// pay type): those left are the unpaid, the others left out. Once the month had its run (the
+// run's own record of it, with a pay check it made), a later run pays only those with a card
+// in it or hired within it; the rest are named, not paid.
 TEST_F(PaycheckAsPaid, TheUnpaidOfAMonthAreThoseItsNextRunPaysWithoutAPayCheck)
 {
     // 'U': unpaid (the next run pays him), 'L': left out and named, '-': no part of the month.
@@ -137,7 +137,7 @@ TEST_F(PaycheckAsPaid, TheUnpaidOfAMonthAreThoseItsNextRunPaysWithoutAPayCheck)
     const Hire hires[] = {
         {"1001", "2025-02-28 00:00:00", false, 'U', 'U'},   // hired on the last day
         {"1002", "2025-03-01 00:00:00", false, 'L', '-'},   // after the month, no card
-        {"1003", "2025-03-01 00:00:00", true, 'L', 'L'},    // hired after it, a card in it: named
+        {"1003", "2025-03-01 00:00:00", true, 'U', 'U'},    // hired after it, a kept card in it: paid its day
         {"1004", nullptr, false, 'U', 'L'},                 // added later without a hire date
         {"1005", "1899-12-30 12:00:00", false, 'U', 'L'},   // the base day: no hire date
         {"1008", "2025-02-01 00:00:00", false, 'U', 'U'},   // hired on the first day

@@ -848,7 +848,7 @@ TEST(RuleReadsDeclared, EveryWriterOfAColumnTheCardRuleReadsIsADoor)
         "DataObject/Employee.cpp ShiftEmployee",
         // an employee deleted with the clerk's Yes: his overtime lines on unpaid days go with his
         // cards there, and price nothing (cardstore::RemoveUnpaidDaysOfRemoved)
-        "cardstore/paycheckmatch.cpp OvertimeDetail",
+        "cardstore/employeedelete.cpp OvertimeDetail",
         // the run marks, system variables of their own names that the rule does not read
         "cardstore/runlock.cpp system_variable",
     };

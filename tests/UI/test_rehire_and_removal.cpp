@@ -14,6 +14,7 @@
 #include "cardrule.h"
 #include "cardstore.h"
 #include "paycheckmatch.h"
+#include "runlock.h"
 #include "payroll/cpaycheck.h"
 #include "payroll/frmPaycheck.h"
 #include "employee/frmEmployee.h"
@@ -305,7 +306,202 @@ TEST_P(LivesEitherAnswer, AManEnteredByMistakeIsRemovedWithEverythingOfHis)
         EXPECT_EQ(MarchCards(QStringLiteral("N99")), 0);
         EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from Employee where NIP='N99'")).toLong(), 0);
         EXPECT_EQ(MarchNet(), 9617500);
+        // Removed with his pay check, he goes with the period's record of owing him: no run names
+        // him. Removed while owed (his pay check gone first), March's next run names him once.
+        RunMarch();
+        EXPECT_EQ(RunWords().contains(QLatin1String("sudah dihapus dari Daftar Karyawan tanpa slip gaji periode itu, dan "
+                                                    "tidak dibayar generate ini:\nNIP N99")),
+                  payCheckFirst)
+            << RunWords().toStdString();
+        RunMarch();
+        EXPECT_FALSE(RunWords().contains(QLatin1String("NIP N99"))) << RunWords().toStdString();
+        EXPECT_EQ(
+            rekamor::GetSQLValue(QStringLiteral("select count(*) from PayPeriodOwed where NIP='N99' and PayPeriod='202603'"))
+                .toLong(),
+            0);
     }
+}
+
+// A monthly man's earlier employment under the same NIP is paid as the hire date's No
+// promised: M20 (3,100,000, TJabatan 310,000) and B01 (4,500,000) worked 1-10 March and left
+// (their cards of 11-19 March deleted), and are re-hired on 20 March before March's run.
+// No keeps the 10 days: employed 12 + 10 = 22 of 31 days, every share follows them:
+//   M20 salary 3,100,000 x 22/31 = 2,200,000, TJabatan 310,000 x 22/31 = 220,000, net 2,420,000
+//   (below the PTKP); B01 4,500,000 x 22/31 = 3,193,548.39 -> 3,193,548;
+// both with DayIN 22 and their 10 kept days named by the run. Yes takes the 10 days: 12/31,
+//   M20 1,200,000 + 120,000 = 1,320,000, B01 1,741,935.48 -> 1,741,935, DayIN 12.
+TEST_P(LivesEitherAnswer, AMonthlyManRehiredWithinAMonthIsPaidTheDaysHisKeptCardsHold)
+{
+    const bool cardsGo = GetParam();
+    Staff();
+    Hire(QStringLiteral("M20"), "BLN", 3100000, "PRD");
+    Execute(QStringLiteral("UPDATE Employee SET TJabatan=310000 WHERE NIP='M20'"));
+    Hire(QStringLiteral("B01"), "BLN", 4500000, "PRD");
+    Presence(QStringLiteral(" where Dept='PRD'"), March);
+    {
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        for (const QString nip : {QStringLiteral("M20"), QStringLiteral("B01")})
+            for (int day = 11; day <= 19; ++day)
+                cardstore::DeleteCard(inputs, QStringLiteral("T202603%1%2").arg(day).arg(nip));
+    }
+    for (const QString nip : {QStringLiteral("M20"), QStringLiteral("B01")}) {
+        ASSERT_EQ(MarchCards(nip), 22);
+        HiredOn(nip, QDate(2026, 3, 20), cardsGo);
+        EXPECT_EQ(MarchCards(nip), cardsGo ? 12 : 22);
+    }
+    RunMarch();
+    struct Expected {
+        const char* nip;
+        double salary, tjabatan;
+    };
+    const Expected men[] = {cardsGo ? Expected{"M20", 1200000, 120000} : Expected{"M20", 2200000, 220000},
+                            cardsGo ? Expected{"B01", 1741935, 0} : Expected{"B01", 3193548, 0}};
+    for (const Expected& e : men) {
+        const QString nip = QString::fromLatin1(e.nip);
+        EXPECT_EQ(Of("Salary", nip), e.salary) << e.nip;
+        EXPECT_EQ(Of("TJabatan", nip), e.tjabatan) << e.nip;
+        EXPECT_EQ(Of("DayIN", nip), cardsGo ? 12 : 22) << e.nip;
+        EXPECT_EQ(Of("NetIncome", nip), e.salary + e.tjabatan) << e.nip;
+        EXPECT_EQ(RunWords().contains(QStringLiteral("NIP %1 (Nama %1): 10 hari kartu sebelum tanggal masuknya (20/03/2026), "
+                                                     "dibayar gaji pokoknya: 01/03/2026 - 10/03/2026")
+                                          .arg(nip)),
+                  !cardsGo)
+            << RunWords().toStdString();
+    }
+    EXPECT_TRUE(RunWords().contains(cardsGo ? QStringLiteral("NIP M20 (Nama M20): gaji pokok 1,200,000 = 3,100,000 x 12/31 "
+                                                             "hari sejak tanggal masuk 20/03/2026")
+                                            : QStringLiteral("NIP M20 (Nama M20): gaji pokok 2,200,000 = 3,100,000 x 22/31 "
+                                                             "hari (12 hari sejak tanggal masuk 20/03/2026 dan 10 hari kartu "
+                                                             "sebelumnya: 01/03/2026 - 10/03/2026)")))
+        << RunWords().toStdString();
+}
+
+// B01 (monthly, 4,500,000, in PRD: 31 presence cards) paid for March by its run (PKP 0, net
+// 4,500,000), leaves and is re-hired under his old NIP on 01/06/2026. His March pay check
+// deleted by Del on Daftar Slip Gaji: the cards question, No the default by Return. The pay
+// check's figures are what a new one would take (no value is said to be lost); the 31 cards
+// stay, no figure is given for a re-make, and the next run makes it again at 31/31 of his
+// base wage: 4,500,000, naming his 31 kept days.
+TEST_F(Lives, AMonthlyRehiresPaidMonthDeletedOnTheDefaultNoIsMadeAgainWhole)
+{
+    Staff();
+    Hire(QStringLiteral("B01"), "BLN", 4500000, "PRD");
+    Presence(QStringLiteral(" where Dept='PRD'"), March);
+    RunMarch();
+    ASSERT_EQ(Of("NetIncome", QStringLiteral("B01")), 4500000);
+    const QString number = NumberOf(QStringLiteral("B01"));
+    HiredOn(QStringLiteral("B01"), QDate(2026, 6, 1));
+    ASSERT_EQ(MarchCards(QStringLiteral("B01")), 31);
+
+    // The row's question Yes; the cards question its default, No.
+    ASSERT_NO_FATAL_FAILURE(DeleteByKeys(QStringLiteral("B01"), {ui::vbYes, ui::vbNo}));
+    ASSERT_GE(boxes.Count(), 2);
+    EXPECT_TRUE(boxes.Calls()[1].prompt.startsWith(
+        QStringLiteral("1 slip gaji yang dipilih membayar kartu absen sebelum tanggal masuk karyawannya:\nSlip gaji %1 "
+                       "(NIP B01): 31 kartu sebelum tanggal masuknya (01/06/2026): 01/03/2026 - 31/03/2026")
+            .arg(number)))
+        << boxes.Calls()[1].prompt.toStdString();
+    EXPECT_FALSE(RunWords().contains(QLatin1String("->"))) << RunWords().toStdString();
+    EXPECT_EQ(PayChecksOf(QStringLiteral("B01")), 0);
+    EXPECT_EQ(MarchCards(QStringLiteral("B01")), 31);
+
+    RunMarch(true);
+    EXPECT_EQ(Of("Salary", QStringLiteral("B01")), 4500000);
+    EXPECT_EQ(Of("DayIN", QStringLiteral("B01")), 31);
+    EXPECT_EQ(Of("NetIncome", QStringLiteral("B01")), 4500000);
+    EXPECT_TRUE(RunWords().contains(QLatin1String("NIP B01 (Nama B01): 31 hari kartu sebelum tanggal masuknya (01/06/2026), "
+                                                  "dibayar gaji pokoknya: 01/03/2026 - 31/03/2026")))
+        << RunWords().toStdString();
+}
+
+// 1003 (daily, 150,000, TJabatan 250,000, TTransport 100,000) paid for March: 31 x 150,000 =
+// 4,650,000 + 350,000 = 5,000,000, PKP 500,000, tax 25,000, net 4,975,000. Re-hired on
+// 01/06/2026; his March pay check deleted with No keeps his cards, and the re-made month keeps
+// his allowances as they were paid: net 4,975,000 again.
+TEST_F(Lives, ARehiresRemadeMonthKeepsHisAllowances)
+{
+    Staff();
+    Hire(QStringLiteral("1003"), "HRN", 150000, "PRD");
+    Execute(QStringLiteral("UPDATE Employee SET TJabatan=250000, TTransport=100000 WHERE NIP='1003'"));
+    Presence(QStringLiteral(" where Dept='PRD'"), March);
+    RunMarch();
+    ASSERT_EQ(Of("NetIncome", QStringLiteral("1003")), 4975000);
+    HiredOn(QStringLiteral("1003"), QDate(2026, 6, 1));
+
+    // No value of his is said to be lost: the delete asks the row's question, then the cards
+    // question, and says what it did.
+    ASSERT_NO_FATAL_FAILURE(DeleteByKeys(QStringLiteral("1003"), {ui::vbYes, ui::vbNo}));
+    ASSERT_GE(boxes.Count(), 2) << RunWords().toStdString();
+    EXPECT_TRUE(boxes.Calls()[1].prompt.contains(QLatin1String("31 kartu sebelum tanggal masuknya (01/06/2026)")))
+        << boxes.Calls()[1].prompt.toStdString();
+    EXPECT_FALSE(RunWords().contains(QLatin1String("nilai yang berbeda"))) << RunWords().toStdString();
+    ASSERT_EQ(PayChecksOf(QStringLiteral("1003")), 0);
+
+    RunMarch(true);
+    EXPECT_EQ(Of("TJabatan", QStringLiteral("1003")), 250000);
+    EXPECT_EQ(Of("TTransport", QStringLiteral("1003")), 100000);
+    EXPECT_EQ(Of("NetIncome", QStringLiteral("1003")), 4975000);
+}
+
+// March begun, holding only A01's advance, made by hand before its run. An
+// advance is no run: M01 (monthly, 5,000,000, no cards) is paid by March's first run, so his
+// delete asks, naming March; without the clerk's answer it is refused. Answered Yes, March's
+// first run names him, owed and removed, and pays everyone else: D01 4,642,500 net.
+TEST_F(Lives, AnAdvanceIsNoRunAndHidesNoMonthlyMansDelete)
+{
+    Staff();
+    Hire(QStringLiteral("A01"), "BLN", 3000000, "ADM");
+    Presence(QStringLiteral(" where Dept='PRD'"), March);
+    {
+        // A01's advance, as Daftar Slip Gaji > New makes it: his record's values for March.
+        Paycheck advance;
+        advance.SetPaycheckNo(QStringLiteral("KASBON-A01"));
+        advance.SetEmployeeID(QStringLiteral("A01"));
+        advance.SetPayPeriod(March);
+        Employee a01;
+        ASSERT_TRUE(a01.Load(Variant(QStringLiteral("A01"))));
+        advance.Take(Paycheck::FromEmployee(a01, Variant(QStringLiteral("2026-03-01 00:00:00")).toDate(),
+                                            Variant(QStringLiteral("2026-03-31 00:00:00")).toDate()));
+        advance.SetPeriodStart(Variant(QStringLiteral("2026-03-01 00:00:00")).toDate());
+        advance.SetPeriodEnd(Variant(QStringLiteral("2026-03-31 00:00:00")).toDate());
+        ASSERT_TRUE(advance.Save()) << rekamor::LastErrDescription().toStdString();
+    }
+    ASSERT_EQ(PayChecksOf(QStringLiteral("A01")), 1);
+
+    EXPECT_TRUE(cardstore::EmployeeDeleteQuestion(*rekamor::SharedConnection(), QStringLiteral("M01"))
+                    .startsWith(QLatin1String("Karyawan M01: generate slip gaji periode 202603")))
+        << cardstore::EmployeeDeleteQuestion(*rekamor::SharedConnection(), QStringLiteral("M01")).toStdString();
+    EXPECT_FALSE(Deleted(QStringLiteral("M01"), false));
+    EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from Employee where NIP='M01'")).toLong(), 1);
+    ASSERT_TRUE(Deleted(QStringLiteral("M01"), true)) << rekamor::LastErrDescription().toStdString();
+
+    RunMarch(true);
+    EXPECT_EQ(Of("NetIncome", QStringLiteral("D01")), 4642500);
+    EXPECT_EQ(PayChecksOf(QStringLiteral("M01")), 0);
+    EXPECT_TRUE(RunWords().contains(QLatin1String("1 karyawan yang dibayar periode 202603 sudah dihapus dari Daftar Karyawan "
+                                                  "tanpa slip gaji periode itu, dan tidak dibayar generate ini:\nNIP M01")))
+        << RunWords().toStdString();
+}
+
+// A Del on Daftar Slip Gaji while March's payroll run goes on (held here as another program
+// holds it), its row's question answered Yes, is refused in words before any other question:
+// L01's pay check stands. The same Del once the run has ended deletes it.
+TEST_F(Lives, ADeleteDuringARunIsRefusedInWords)
+{
+    ASSERT_NO_FATAL_FAILURE(L01PaidForMarch());
+    {
+        const RunLock run(rekamor::SharedConnection()->DataSource(), March, RunLock::Job::Payroll);
+        ASSERT_TRUE(run.Held());
+        ASSERT_NO_FATAL_FAILURE(DeleteByKeys(QStringLiteral("L01"), {ui::vbYes, ui::vbOK}));
+        ASSERT_EQ(boxes.Count(), 2);
+        EXPECT_EQ(boxes.Calls()[1].prompt,
+                  QStringLiteral("Slip gaji %1 (NIP L01) tidak dapat dihapus: Generate Slip Gaji periode 202603 sedang "
+                                 "berjalan. Tunggu sampai selesai, lalu hapus lagi. Tidak ada yang dihapus.")
+                      .arg(NumberOf(QStringLiteral("L01"))));
+        EXPECT_EQ(PayChecksOf(QStringLiteral("L01")), 1);
+    }
+    ASSERT_NO_FATAL_FAILURE(DeleteByKeys(QStringLiteral("L01"), {ui::vbYes}));
+    EXPECT_EQ(PayChecksOf(QStringLiteral("L01")), 0) << RunWords().toStdString();
 }
 
 
