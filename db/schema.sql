@@ -465,7 +465,9 @@ CREATE INDEX ShiftEmployee_ShiftCode ON ShiftEmployee (ShiftCode, Tgl);
 -- (the period may be wholly paid now) and keeps a closed one. The rows are trusted only while
 -- every trigger PaidPeriod_* stands as declared here, and stood all the while since
 -- PaidPeriodSchema.SchemaVersion (the file's PRAGMA schema_version when they were last
--- trusted); else they are emptied.
+-- trusted); else they are emptied. A pay check's change on days that keep no verdict does
+-- nothing (WHEN): a run's end marks thousands of pay checks of the same days paid, and only
+-- the first of them finds a verdict to take out.
 CREATE TABLE PaidPeriod (
     DayFirst    TEXT COLLATE NOCASE NOT NULL,
     DayAfter    TEXT COLLATE NOCASE NOT NULL,
@@ -482,8 +484,10 @@ CREATE TRIGGER PaidPeriod_PayCheckMade AFTER INSERT ON Paycheck BEGIN
     DELETE FROM PaidPeriod WHERE DayAfter > substr(new.PeriodStart, 1, 10) AND DayFirst <= substr(new.PeriodEnd, 1, 10);
 END;
 CREATE TRIGGER PaidPeriod_PayCheckChanged AFTER UPDATE OF EmployeeID, PeriodStart, PeriodEnd, RunUnfinished ON Paycheck
-WHEN new.EmployeeID IS NOT old.EmployeeID OR new.PeriodStart IS NOT old.PeriodStart OR new.PeriodEnd IS NOT old.PeriodEnd
-    OR new.RunUnfinished IS NOT old.RunUnfinished BEGIN
+WHEN (new.EmployeeID IS NOT old.EmployeeID OR new.PeriodStart IS NOT old.PeriodStart OR new.PeriodEnd IS NOT old.PeriodEnd
+    OR new.RunUnfinished IS NOT old.RunUnfinished)
+    AND (EXISTS (SELECT 1 FROM PaidPeriod WHERE DayAfter > substr(old.PeriodStart, 1, 10) AND DayFirst <= substr(old.PeriodEnd, 1, 10))
+    OR EXISTS (SELECT 1 FROM PaidPeriod WHERE DayAfter > substr(new.PeriodStart, 1, 10) AND DayFirst <= substr(new.PeriodEnd, 1, 10))) BEGIN
     DELETE FROM PaidPeriod WHERE DayAfter > substr(old.PeriodStart, 1, 10) AND DayFirst <= substr(old.PeriodEnd, 1, 10);
     DELETE FROM PaidPeriod WHERE DayAfter > substr(new.PeriodStart, 1, 10) AND DayFirst <= substr(new.PeriodEnd, 1, 10);
 END;

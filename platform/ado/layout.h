@@ -52,16 +52,6 @@ QStringList TriggersAwry(sqlite3* db);
 // engine's code.
 int MendTriggersAwry(sqlite3* db, QString* note);
 
-// What the newest layout's trigger `trigger` does for one row, for a statement that changes
-// rows while the connection's triggers are off because each row's trigger would do the same:
-// the statements of its body, as db/schema.sql declares them, run once in the caller's
-// transaction, each old.<column> and new.<column> read from `oldRow` and `newRow` (the
-// column's stored value as text, by name without case; a column not given reads Null).
-// Whether its WHEN holds is the caller's to know. Gives the engine's code; SQLITE_ERROR
-// when the newest layout declares no such trigger.
-int RunTriggerBody(sqlite3* db, const QString& trigger, const QHash<QString, QString>& oldRow,
-                   const QHash<QString, QString>& newRow);
-
 // For the tests of the upgrade: the program takes `schema` as its newest layout, reached by
 // one step more than its own that rebuilds `tables`, as a contributor appends one. An empty
 // `schema` goes back to the program's own layout.
