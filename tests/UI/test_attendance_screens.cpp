@@ -1380,7 +1380,10 @@ TEST_F(CardDoors, ASaveCountsOnlyWhatTheClerkChangedSinceHeOpenedTheCard)
     Retype(header->FieldControl("Keterangan"), "izin pulang");
     Press(Qt::Key_S, Qt::ControlModifier);
     gMainForm->BringToFront(detail);
-    Retype(detail->FieldControl("BeriUangMakan"), "False");
+    auto* meal = qobject_cast<QCheckBox*>(detail->FieldControl("BeriUangMakan"));
+    ASSERT_TRUE(meal && meal->isChecked());
+    meal->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Space);   // unticked
     Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124H8' and Status = 'PC' and Keterangan = 'izin pulang' and "
@@ -1881,17 +1884,20 @@ TEST_F(CardIdentity, ACardAnotherProgramGaveAwayWhileAScreenHeldItIsRefusedThere
 
 TEST_F(CardIdentity, AKeyASaveCannotChangeIsRefused)
 {
-    // The TCID of a clock-time row on System > Time Card Detail, its date, and an
-    // employee's NIP on System > Employee: refused with a box, nothing changed.
+    // The TCID of a clock-time row on System > Time Card Detail takes no key (read only);
+    // its date, and an employee's NIP on System > Employee: refused with a box, nothing changed.
     Person("H1", "HRN", 150000, 0);
     Card("T20280124H1", "H1", "OUT", 150000, 0, "08:00", "17:00");
     ui::ScopedMsgBoxResponder boxes;
     DetailScreen* d = OpenCard("TimeCardDetail", "T20280124H1");
     ASSERT_NE(d, nullptr);
-    Retype(d->FieldControl("TCID"), "T20280125H1");
+    auto* id = qobject_cast<QLineEdit*>(d->FieldControl("TCID"));
+    ASSERT_NE(id, nullptr);
+    EXPECT_TRUE(id->isReadOnly());
+    QTest::keyClicks(id, "T20280125H1");
     Press(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(boxes.Count(), 1) << Said(boxes);
-    EXPECT_EQ(boxes.Last().prompt, "TCID T20280124H1 tidak bisa diubah di sini: pindahkan kartunya di Time Card Header.");
+    EXPECT_EQ(id->text(), "T20280124H1");
+    ASSERT_EQ(boxes.Count(), 0) << Said(boxes);
     EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20280124H1'"), 1);
     CloseAll();
 
@@ -1902,7 +1908,7 @@ TEST_F(CardIdentity, AKeyASaveCannotChangeIsRefused)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), "1/25/2028");
     Press(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(boxes.Count(), 2) << Said(boxes);
+    ASSERT_EQ(boxes.Count(), 1) << Said(boxes);
     EXPECT_EQ(boxes.Last().prompt, "Kartu T20280124H1: tanggal 25/01/2028 bukan hari kartunya (24/01/2028).");
     EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20280124H1' and Tanggal = '2028-01-24 00:00:00'"), 1);
     CloseAll();
@@ -1911,7 +1917,7 @@ TEST_F(CardIdentity, AKeyASaveCannotChangeIsRefused)
     ASSERT_NE(d, nullptr);
     Retype(d->FieldControl("NIP"), "H9");
     Press(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(boxes.Count(), 3) << Said(boxes);
+    ASSERT_EQ(boxes.Count(), 2) << Said(boxes);
     EXPECT_EQ(boxes.Last().prompt, "NIP H1 tidak bisa diubah. Buat karyawan baru dengan NIP H9.");
     EXPECT_EQ(Where("Employee", "NIP = 'H1'"), 1);
     EXPECT_EQ(Where("Employee", "NIP = 'H9'"), 0);
