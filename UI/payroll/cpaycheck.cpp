@@ -590,18 +590,8 @@ QString Overlapping(const QString& code, const QStringList& others)
         .arg(code, others.join(QStringLiteral(", ")));
 }
 
-// Counts as paid the pay checks of period `code` its run made (its mark goes: RunUnfinished 0),
-// in the caller's transaction, through the file's triggers as the layout declares them: the
-// first pay check's change takes out whatever verdict is kept for the period's days, and the
-// rest find none and do nothing. Answers how many changed.
-long long MarkRunPaid(ado::Connection& db, const QString& code)
-{
-    return db.Execute(QStringLiteral("UPDATE Paycheck SET RunUnfinished=0 WHERE PayPeriod=? AND RunUnfinished<>0"),
-                      {Variant(code)});
-}
-
 // The end of a run that made new pay checks, in the caller's
-// transaction: its pay checks count as paid from here on (MarkRunPaid), the period's
+// transaction: its pay checks count as paid from here on (cardstore::MarkRunPaid), the period's
 // unfinished mark goes and, at a first run, the period has had its run (RunLock::MarkRan),
 // all at once. A pay check it made for an
 // employee deleted meanwhile (behind the doors' backs: they refuse it while the run holds
@@ -630,7 +620,7 @@ QStringList EndRun(const QString& code, cardstore::RunKind kind, QStringList& go
                                       "(SELECT 1 FROM Employee e WHERE e.NIP=Paycheck.EmployeeID)"),
                        {Variant(code)});
     }
-    const long long paid = MarkRunPaid(db, code);
+    const long long paid = cardstore::MarkRunPaid(db, code);
     MarkUnfinished(code, false);
     if (kind == cardstore::RunKind::First && paid != 0) {
         RunLock::MarkRan(db, code);

@@ -633,10 +633,12 @@ const std::vector<Step>& ProgramSteps()
         // The two queues give an id once only: a save's own rows, the ids after the last it
         // read, are never another's that took an id given back meanwhile.
         {20, {}, {QStringLiteral("UpgradeReprice"), QStringLiteral("QueuedReach")}, {}},
-        // A pay check's change on days that keep no verdict does nothing, so a run's end marks
-        // its pay checks paid through the trigger at little cost: the upgrade makes the trigger
-        // as the newest layout declares it (PaidPeriod_PayCheckChanged) and empties the
-        // verdicts, found again at the desktop program's next start.
+        // A pay check's change of employee or days on days that keep no verdict does nothing,
+        // and a pay check that becomes finished fires no trigger (only one made unfinished can
+        // unpay days), so a run's end marks its pay checks paid through the triggers at little
+        // cost: the upgrade makes the triggers as the newest layout declares them
+        // (PaidPeriod_PayCheckChanged, PaidPeriod_PayCheckUnfinished) and empties the verdicts,
+        // found again at the desktop program's next start.
         {21, {}, {}, {}},
     };
     return steps;

@@ -894,16 +894,18 @@ INSERT INTO PaidPeriod (DayFirst, DayAfter, IdFirst, IdAfter, Closed) VALUES
 }
 
 // A pay check's change takes out the kept verdicts of its days, old and new: January to
-// April 2026 kept (January and February wholly paid, March and April open), March's and
-// April's pay checks stored. Marked paid, March's takes out March's verdict alone; moved from
-// March to April, both months'; moved from April back over January and February, those two
-// and April's. A second change on days whose verdicts are gone finds nothing to take out and
-// leaves the others standing; a change of a column the verdicts never read (the net pay)
-// takes out nothing.
+// April 2026 kept (January and February wholly paid, March and April open), January's paid
+// pay check and March's and April's unfinished ones stored. Marked paid, March's take out
+// nothing (a finished pay check only pays more days; the run takes out March's open verdict
+// itself); January's set unfinished takes out January's wholly paid verdict, April's set
+// unfinished again leaves April's open one; moved from March to April, both months'; moved
+// from April back over January and February, those two and April's. A change of a column the
+// verdicts never read (the net pay) takes out nothing.
 TEST(LayoutTriggers, APayChecksChangeTakesOutTheVerdictsOfItsOldAndNewDaysAlone)
 {
     const char* const verdicts = R"(
 INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, NetIncome, RunUnfinished) VALUES
+    ('202601-0001', '1001', '202601', '2026-01-01 00:00:00', '2026-01-31 00:00:00', 4975000, 0),
     ('202603-0001', '1001', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 4975000, -1),
     ('202603-0002', '1003', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 3150000, -1),
     ('202604-0001', '1002', '202604', '2026-04-01 00:00:00', '2026-04-30 00:00:00', 4650000, -1);
@@ -915,10 +917,9 @@ INSERT INTO PaidPeriod (DayFirst, DayAfter, IdFirst, IdAfter, Closed) VALUES
         const char* change;
         const char* left;
     } cases[] = {
-        {"UPDATE Paycheck SET RunUnfinished = 0 WHERE PayPeriod = '202603'", "2026-01-01 2026-02-01 2026-04-01"},
-        {"UPDATE Paycheck SET RunUnfinished = 0 WHERE PaycheckNo = '202603-0001'; "
-         "UPDATE Paycheck SET RunUnfinished = 0 WHERE PaycheckNo = '202603-0002'",
-         "2026-01-01 2026-02-01 2026-04-01"},
+        {"UPDATE Paycheck SET RunUnfinished = 0 WHERE PayPeriod = '202603'", "2026-01-01 2026-02-01 2026-03-01 2026-04-01"},
+        {"UPDATE Paycheck SET RunUnfinished = 1 WHERE PaycheckNo = '202601-0001'", "2026-02-01 2026-03-01 2026-04-01"},
+        {"UPDATE Paycheck SET RunUnfinished = 1 WHERE PayPeriod = '202604'", "2026-01-01 2026-02-01 2026-03-01 2026-04-01"},
         {"UPDATE Paycheck SET PeriodStart = '2026-04-01 00:00:00', PeriodEnd = '2026-04-30 00:00:00' "
          "WHERE PaycheckNo = '202603-0001'",
          "2026-01-01 2026-02-01"},
