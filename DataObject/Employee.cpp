@@ -165,6 +165,32 @@ void RemakeEmployedDaysSalaries(const rekamor::BusinessBase& employee, const QDa
     }
 }
 
+// Whether a stored employee's save changes a column the card rule reads other than his hire
+// date: what he is paid by.
+bool PayColumnsChanged(rekamor::BusinessBase& employee)
+{
+    const rekamor::TableDef& def = employee.Def();
+    for (const cardstore::RuleRead& read : cardstore::RuleReads())
+        if (read.table.compare(def.TableName(), Qt::CaseInsensitive) == 0)
+            for (const QString& column : read.columns)
+                if (const int index = def.IndexOf(column);
+                    index >= 0 && column.compare(QLatin1String("HiredDate"), Qt::CaseInsensitive) != 0
+                    && employee.ChangedSinceLoad(index))
+                    return true;
+    return false;
+}
+
+// The save as the words about its priced days name it: what it changed of what the card rule
+// reads (a new employee's pay; a hire date moved alone is no change of his pay).
+QString SavedWhat(const QString& nip, bool payChanged, bool hireMoved)
+{
+    if (hireMoved && !payChanged)
+        return QStringLiteral("Tanggal masuk karyawan NIP %1").arg(nip);
+    if (hireMoved)
+        return QStringLiteral("Gaji, tarif dan tanggal masuk karyawan NIP %1").arg(nip);
+    return QStringLiteral("Gaji dan tarif karyawan NIP %1").arg(nip);
+}
+
 } // namespace
 
 void EmployeeSave::Prepare(rekamor::BusinessBase& employee)
@@ -173,6 +199,7 @@ void EmployeeSave::Prepare(rekamor::BusinessBase& employee)
     m_pricesDays = priceddays::RuleColumnsChanged(employee);
     m_made = !employee.IsDeleted() && !employee.HasStoredKey();
     m_hireMoved = employee.IsDeleted() ? std::nullopt : HireDateMoved(employee);
+    m_payChanged = m_made || (m_pricesDays && PayColumnsChanged(employee));
     if (employee.IsDeleted())
         return;
     // The hire date a running payroll pays a period by stays as it read it.
@@ -197,6 +224,7 @@ void EmployeeSave::Finish(rekamor::BusinessBase& employee)
                            deleteAnswered, deleteNamed.get());
     const std::optional<QDate> hireMoved = std::exchange(m_hireMoved, std::nullopt);
     const bool made = std::exchange(m_made, false);
+    const bool payChanged = std::exchange(m_payChanged, false);
     if (!std::exchange(m_pricesDays, false))
         return;
     const QString nip = employee.KeyValue().toString();
@@ -213,7 +241,7 @@ void EmployeeSave::Finish(rekamor::BusinessBase& employee)
         cardstore::Inputs inputs(*rekamor::SharedConnection());
         rekamor::TellAfterSave(cardstore::NewEmployeeSaved(inputs, nip).join(QLatin1Char('\n')));
     }
-    priceddays::PriceRuleInput(cardstore::RuleInputChange{nip, QStringLiteral("Gaji dan tarif karyawan NIP %1").arg(nip),
+    priceddays::PriceRuleInput(cardstore::RuleInputChange{nip, SavedWhat(nip, payChanged, hireMoved.has_value()),
                                                           cardstore::RuleInputChange::Reach::Days, {}, {}, made});
 }
 

@@ -60,6 +60,7 @@ private:
     bool m_pricesDays = false;          // a column the card rule reads is new or changed
     std::optional<QDate> m_hireMoved;   // the hire date as read, when it changed
     bool m_made = false;                // saved for the first time
+    bool m_payChanged = false;          // new, or a column the card rule reads besides the hire date changed
 };
 
 class EmployeeList;

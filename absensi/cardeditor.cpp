@@ -260,6 +260,9 @@ bool CardEditor::SaveCard()
         ui::MsgBox(verdict.message, ui::vbExclamation);
         return false;
     }
+    // What is told is read beside the card as saved, never beside the figures before it.
+    if (verdict.card)
+        ShowWorked(*verdict.card);
     ShowCardProblems({told});
     accept();
     if (onSaved)
@@ -285,7 +288,12 @@ void CardEditor::Hitung()
         return;
     }
     const std::pair<double, double> typed(amountIn(txtNAmount), amountIn(txtOTAmount));
-    const cardstore::StoredCard& worked = *verdict.card;
+    ShowWorked(*verdict.card);
+    m_worked = Worked{typed, std::make_pair(amountIn(txtNAmount), amountIn(txtOTAmount))};
+}
+
+void CardEditor::ShowWorked(const cardstore::StoredCard& worked)
+{
     txtNHrs->setText(HoursShown(QString::number(worked.normalHours)));
     txtOTHrs->setText(HoursShown(QString::number(worked.otHours)));
     txtNAmount->setText(AmountText(worked.normalAmount));
@@ -295,7 +303,6 @@ void CardEditor::Hitung()
         txtOTIN->setDateTime(cardrule::DateTimeOf(*worked.otIn));
     if (worked.otOut)
         txtOTOUT->setDateTime(cardrule::DateTimeOf(*worked.otOut));
-    m_worked = Worked{typed, std::make_pair(amountIn(txtNAmount), amountIn(txtOTAmount))};
 }
 
 std::optional<cardstore::StoredCard> CardEditor::storedNow() const

@@ -80,7 +80,7 @@ public:
 
     bool CheckRequired() const;
     // "&Simpan": writes what the supervisor changed since the card was read, worked out by
-    // the card store, and closes; false when nothing was written (the refusal is shown and
+    // the card store, shows the card as saved (before any word about it) and closes; false when nothing was written (the refusal is shown and
     // the editor keeps what he typed).
     bool SaveCard();
     // "&Hitung": works out the card as typed, writing nothing, and shows its hours and
@@ -96,6 +96,8 @@ protected:
 
 private:
     void followChecks();
+    // The hours, amounts and overtime times of a card as the rule works it out.
+    void ShowWorked(const cardstore::StoredCard& worked);
     // The card as stored now, read before it is shown: what a save compares with.
     std::optional<cardstore::StoredCard> storedNow() const;
     // The fields as the editor now shows them; the times only those `had` (TimeIN, TimeOUT,

@@ -420,6 +420,10 @@ void DayGrid::Load(const QString& orderBy)
         SetCell(m_grid, r, 3, FieldText(rs[QStringLiteral("Nama")].Value()));
     }
     rs.Close();
+    // A row is current from the start, shown selected: Enter opens its card, Up and Down go
+    // on from it.
+    if (m_grid->rowCount() > 0 && m_grid->currentRow() < 0)
+        m_grid->setCurrentCell(0, 0);
     // Department and NIP read whole: as wide as the widest text of the column asks. The
     // widest is found by the widths of its characters (each measured once), and only its
     // cell asks the grid what it takes; the room added covers what the font's pairs of

@@ -19,6 +19,7 @@
 // gone, a write having touched its days; the punches of other days leave it.
 
 #include "paidverdicts.h"
+#include "paycheckmatch.h"
 
 #include "ado/layout.h"
 #include "ado/transaction.h"
@@ -271,6 +272,21 @@ int JudgePeriods(ado::Connection& db, const std::function<bool(int done, int tot
 }
 
 } // namespace detail
+
+long long MarkRunPaid(ado::Connection& db, const QString& code)
+{
+    // The open verdicts met by the days of the pay checks the mark changes, by their hull (a
+    // day "yyyy-MM-dd" against a stored moment: after its day exactly when after the moment, at
+    // or before it exactly when at or before the moment): one look at the verdicts, and the
+    // pay checks read only when an open one is kept at all.
+    if (!Rows(db, QStringLiteral("select 1 from PaidPeriod where Closed = 0 limit 1")).empty())
+        db.Execute(QStringLiteral("delete from PaidPeriod where Closed = 0 and DayAfter > (select min(PeriodStart) "
+                                  "from Paycheck where PayPeriod = ? and RunUnfinished <> 0) and DayFirst <= (select "
+                                  "max(PeriodEnd) from Paycheck where PayPeriod = ? and RunUnfinished <> 0)"),
+                   {Variant(code), Variant(code)});
+    return db.Execute(QStringLiteral("update Paycheck set RunUnfinished = 0 where PayPeriod = ? and RunUnfinished <> 0"),
+                      {Variant(code)});
+}
 
 int KeepPaidVerdicts(ado::Connection& db, const std::function<bool(int done, int total)>& step)
 {

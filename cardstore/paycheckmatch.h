@@ -114,6 +114,13 @@ QString RunPays(const QString& employee, const QString& code, const QDate& first
 // employee saved while it went on is owed too (and named at its end when it made him no pay
 // check). Errors reach the caller.
 void KeepWhomTheRunOwes(ado::Connection& db, const QString& code);
+// Counts as paid the pay checks of period `code` a run made and has not ended (their
+// RunUnfinished goes 0), in the caller's transaction, through the file's triggers as the
+// layout declares them. A pay check that becomes finished only pays more days: a kept
+// "wholly paid" verdict stays true, and the triggers do nothing for it; a kept "holds an
+// unpaid day" verdict of the pay checks' days may not, and is taken out here, once for the
+// whole mark, to be found again (KeepPaidVerdicts). Answers how many pay checks changed.
+long long MarkRunPaid(ado::Connection& db, const QString& code);
 // What the next Generate Slip Gaji of period `code` will do, for the words at a delete of its
 // pay checks: "Generate Slip Gaji periode 202604 akan membuat lagi slip gaji 39 karyawan yang
 // belum punya slip gaji periode ini (NIP ...)."; empty when it makes none, and before the

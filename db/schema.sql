@@ -487,7 +487,13 @@ CREATE INDEX ShiftEmployee_ShiftCode ON ShiftEmployee (ShiftCode, Tgl);
 -- (the period may be wholly paid now) and keeps a closed one. The rows are trusted only while
 -- every trigger PaidPeriod_* stands as declared here, and stood all the while since
 -- PaidPeriodSchema.SchemaVersion (the file's PRAGMA schema_version when they were last
--- trusted); else they are emptied.
+-- trusted); else they are emptied. A pay check's change of employee or days on days that
+-- keep no verdict does nothing (WHEN). A pay check that becomes finished only pays more days:
+-- it leaves a wholly paid verdict true and its trigger does nothing (WHEN), so a run's end marks thousands of
+-- pay checks paid at little cost; the run takes out the open verdicts of their days itself,
+-- once for the whole mark (the card store's MarkRunPaid), and an open verdict another tool's
+-- mark left standing is never wrong, only slower to save. A pay check set unfinished takes
+-- out the wholly paid verdicts of its days.
 CREATE TABLE PaidPeriod (
     DayFirst    TEXT COLLATE NOCASE NOT NULL,
     DayAfter    TEXT COLLATE NOCASE NOT NULL,
@@ -503,11 +509,16 @@ CREATE TABLE PaidPeriodSchema (
 CREATE TRIGGER PaidPeriod_PayCheckMade AFTER INSERT ON Paycheck BEGIN
     DELETE FROM PaidPeriod WHERE DayAfter > substr(new.PeriodStart, 1, 10) AND DayFirst <= substr(new.PeriodEnd, 1, 10);
 END;
-CREATE TRIGGER PaidPeriod_PayCheckChanged AFTER UPDATE OF EmployeeID, PeriodStart, PeriodEnd, RunUnfinished ON Paycheck
-WHEN new.EmployeeID IS NOT old.EmployeeID OR new.PeriodStart IS NOT old.PeriodStart OR new.PeriodEnd IS NOT old.PeriodEnd
-    OR new.RunUnfinished IS NOT old.RunUnfinished BEGIN
+CREATE TRIGGER PaidPeriod_PayCheckChanged AFTER UPDATE OF EmployeeID, PeriodStart, PeriodEnd ON Paycheck
+WHEN (new.EmployeeID IS NOT old.EmployeeID OR new.PeriodStart IS NOT old.PeriodStart OR new.PeriodEnd IS NOT old.PeriodEnd)
+    AND (EXISTS (SELECT 1 FROM PaidPeriod WHERE DayAfter > substr(old.PeriodStart, 1, 10) AND DayFirst <= substr(old.PeriodEnd, 1, 10))
+    OR EXISTS (SELECT 1 FROM PaidPeriod WHERE DayAfter > substr(new.PeriodStart, 1, 10) AND DayFirst <= substr(new.PeriodEnd, 1, 10))) BEGIN
     DELETE FROM PaidPeriod WHERE DayAfter > substr(old.PeriodStart, 1, 10) AND DayFirst <= substr(old.PeriodEnd, 1, 10);
     DELETE FROM PaidPeriod WHERE DayAfter > substr(new.PeriodStart, 1, 10) AND DayFirst <= substr(new.PeriodEnd, 1, 10);
+END;
+CREATE TRIGGER PaidPeriod_PayCheckUnfinished AFTER UPDATE OF RunUnfinished ON Paycheck
+WHEN new.RunUnfinished <> 0 BEGIN
+    DELETE FROM PaidPeriod WHERE Closed <> 0 AND DayAfter > substr(new.PeriodStart, 1, 10) AND DayFirst <= substr(new.PeriodEnd, 1, 10);
 END;
 CREATE TRIGGER PaidPeriod_PayCheckDeleted AFTER DELETE ON Paycheck BEGIN
     DELETE FROM PaidPeriod WHERE DayAfter > substr(old.PeriodStart, 1, 10) AND DayFirst <= substr(old.PeriodEnd, 1, 10);

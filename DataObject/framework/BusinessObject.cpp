@@ -2,6 +2,7 @@
 
 #include "BusinessList.h"
 #include "Globals.h"
+#include "FieldWords.h"
 #include "variant/amount.h"
 
 #include <algorithm>
@@ -236,12 +237,12 @@ Variant ReadWholeNumber(const FieldDef& field, const Variant& value)
     } else if (value.type() == Variant::Type::String && !value.toString().trimmed().isEmpty()) {
         number = variant::ReadAmount(value.toString());
         if (!number)
-            RefuseSave(variant::NotAWholeNumber(field.name, value.toString()), field.name);
+            RefuseSave(variant::NotAWholeNumber(FieldWords(field.name), value.toString()), field.name);
     }
     if (!number)
         return value;
     if (std::fabs(*number - std::round(*number)) >= 5e-5)
-        RefuseSave(variant::WholeNumberRefusal(field.name, *number), field.name);
+        RefuseSave(variant::WholeNumberRefusal(FieldWords(field.name), *number), field.name);
     return value.type() == Variant::Type::String ? Variant(std::round(*number)) : value;
 }
 

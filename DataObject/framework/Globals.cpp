@@ -1,4 +1,5 @@
 #include "Globals.h"
+#include "FieldWords.h"
 
 #include "BusinessObject.h"
 
@@ -26,6 +27,7 @@ struct ThreadState {
     int boxesHeld = 0;   // ErrorBoxesHeld alive
     int toldHeld = 0;    // ToldInOneBox alive
     QString refusedField;
+    std::function<QString(const QString&)> fieldLabel;   // FieldLabels alive
     QStringList done;    // TellDoneBeforeSave, not shown yet
     QStringList told;    // TellAfterSave, not shown yet
     std::vector<std::function<QString()>> after;   // WorkAfterSave, not run yet
@@ -159,6 +161,23 @@ void ReportError(int32_t number, const QString& description, const QString& modu
 QString& LastRefusedField()
 {
     return State().refusedField;
+}
+
+QString FieldWords(const QString& field)
+{
+    const auto& label = State().fieldLabel;
+    const QString words = label ? label(field) : QString();
+    return words.isEmpty() ? field : words;
+}
+
+FieldLabels::FieldLabels(std::function<QString(const QString&)> label)
+    : m_previous(std::exchange(State().fieldLabel, std::move(label)))
+{
+}
+
+FieldLabels::~FieldLabels()
+{
+    State().fieldLabel = std::move(m_previous);
 }
 
 void RefuseSave(const QString& why, const QString& field)

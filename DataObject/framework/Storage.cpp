@@ -6,6 +6,7 @@
 #include "BusinessObject.h"
 #include "ListedFields.h"
 #include "Globals.h"
+#include "FieldWords.h"
 #include "InsertedColumn.h"
 #include "PaidFacts.h"
 
@@ -653,7 +654,7 @@ void BusinessBase::refusePayAmountsOutOfBounds() const
         const FieldDef& f = def.FieldAt(i);
         if (!ChangedSinceLoad(i))
             continue;
-        const QString why = variant::PayAmountRefusal(f.name, values()[i].toDouble());
+        const QString why = variant::PayAmountRefusal(FieldWords(f.name), values()[i].toDouble());
         if (why.isEmpty())
             continue;
         const QString row = def.RowWords().isEmpty()

@@ -43,12 +43,25 @@ private:
 ATTENDANCE_SCREEN_PAIR(TimeCardMaster, DetailScreen)
 ATTENDANCE_SCREEN_PAIR(TimeCardManager, ChildColumnsScreen)
 ATTENDANCE_SCREEN_PAIR(TimeCardHeader, MasterScreen)
-ATTENDANCE_SCREEN_PAIR(TimeCardDetail, DetailScreen)
 ATTENDANCE_SCREEN_PAIR(Absen, DetailScreen)
 ATTENDANCE_SCREEN_PAIR(Shift, DetailScreen)
 ATTENDANCE_SCREEN_PAIR(ShiftEmployee, MasterScreen)
 ATTENDANCE_SCREEN_PAIR(Leaves, DetailScreen)
 ATTENDANCE_DETAIL(Overtime, ChildColumnsScreen)
+
+// A card's clock times. A stored card's id is its sheet's and its employee's: shown, never
+// typed over.
+class frmTimeCardDetail : public DetailScreen {
+public:
+    explicit frmTimeCardDetail(QWidget* parent = nullptr);
+
+protected:
+    void LoadExtras() override;
+};
+class frmTimeCardDetailList : public ListScreen {
+public:
+    explicit frmTimeCardDetailList(QWidget* parent = nullptr);
+};
 
 // A holiday entry whose last day lies before its first is refused at every save (the
 // toolbar's and the close question's), with a message; the entry stays on screen.

@@ -14,7 +14,7 @@ inline const QString Number = QStringLiteral("#,##0");
 inline const QString TimeFormat = QStringLiteral("h:mm:ss AP");
 
 // Grid columns: text, a number ("#,##0", centred), the hidden auto-numbered key, a date,
-// a time, a text shown only and a combo box without items.
+// a time, a text shown only, a check box and a combo box without items.
 inline ColumnSpec TextCol(const QString& f, std::optional<int> width = {})
 {
     return {.field = f, .controlType = 0, .colWidth = width};
@@ -45,6 +45,10 @@ inline ColumnSpec Shown(ColumnSpec c)
 {
     c.autoNumber = true;
     return c;
+}
+inline ColumnSpec CheckCol(const QString& f)
+{
+    return {.field = f, .controlType = 3};
 }
 inline ColumnSpec ComboCol(const QString& f)
 {

@@ -90,7 +90,8 @@ QLabel* Banner(QWidget* form, double width)
     auto* label = new QLabel(QString::fromUtf8(BannerText), picture);
     label->setObjectName(QStringLiteral("Label2"));
     label->setWordWrap(true);
-    Place(label, 240, 150, width - 480, 600);
+    // Three lines of it fit in the white band.
+    Place(label, 240, 60, width - 480, 800);
     return label;
 }
 
@@ -334,7 +335,11 @@ frmAbsenGenStep2::frmAbsenGenStep2(frmAbsenGen* wizard) : QWidget(wizard), m_wiz
     Caption(this, QStringLiteral("lblJamAkhir"), QStringLiteral("Jam Keluar"), 480, 3760, 3000);
     txtAbsenJamAkhir = TimePicker(this, "txtAbsenJamAkhir", 18, 3600, 3720);
 
-    Caption(this, QStringLiteral("lblTanggal"), QStringLiteral("Hanya tanggal (kosong: seluruh periode)"), 480, 4160, 3000);
+    // Two lines beside the day pickers: the words read whole, never cut at the picker.
+    auto* days = Caption(this, QStringLiteral("lblTanggal"), QStringLiteral("Hanya tanggal (kosong: seluruh periode)"),
+                         480, 4160, 3000);
+    days->setWordWrap(true);
+    Place(days, 480, 4040, 3000, 540);
     txtTglAwal = DayPicker(this, "txtTglAwal", 3600, 4120);
     Caption(this, QStringLiteral("lblSampai"), QStringLiteral("s/d"), 5040, 4160, 400);
     txtTglAkhir = DayPicker(this, "txtTglAkhir", 5520, 4120);

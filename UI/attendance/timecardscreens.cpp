@@ -4,6 +4,7 @@
 #include "attendance/attendancescreens.h"
 #include "attendance/columns.h"
 #include "kit/grid/DataEditGrid.h"
+#include "kit/screens/storedkey.h"
 
 using namespace attendance;
 
@@ -93,8 +94,8 @@ const screens::ListSpec& TimeCardHeaderListDecl()
 
 const screens::DetailSpec& TimeCardDetailDetail()
 {
-    FieldSpec flag = TextField("BeriUangMakan", 7);
-    flag.control.width = 700;
+    // Whether the day pays the meal: ticked or not, never a text to be read as a yes.
+    FieldSpec flag = {.name = "BeriUangMakan", .kind = Editor::CheckBox, .control = Row(7, 700)};
     FieldSpec id = TextField("id", 5, "id (Auto)");
     id.control = {6300, 500 + 300 * 5, 900, 285};
     id.labelAt = {4500, 600 + 300 * 5, 1700, 255};
@@ -112,7 +113,7 @@ const screens::ListSpec& TimeCardDetailListDecl()
     static const screens::ListSpec decl{
         .formName = "frmTimeCardDetailList", .className = "TimeCardDetail",
         .caption = "Record list of TimeCardDetail", .keyProperty = "TCID",
-        .columns = {TextCol("BeriUangMakan"), {.field = "id", .controlType = 0, .hidden = true, .autoNumber = true},
+        .columns = {CheckCol("BeriUangMakan"), {.field = "id", .controlType = 0, .hidden = true, .autoNumber = true},
                     Shown(TextCol("ShiftCode")), DateCol("Tanggal"), TextCol("TCID"), TimeCol("TimeIn"),
                     Shown(TimeCol("TimeInOT")), TimeCol("TimeOut"), Shown(TimeCol("TimeOutOT"))},
         .findOptions = {"TCID"},
@@ -177,6 +178,10 @@ frmTimeCardHeader::frmTimeCardHeader(QWidget* parent)
 frmTimeCardHeaderList::frmTimeCardHeaderList(QWidget* parent) : ListScreen(TimeCardHeaderListDecl(), parent) {}
 
 frmTimeCardDetail::frmTimeCardDetail(QWidget* parent) : DetailScreen(TimeCardDetailDetail(), parent) {}
+void frmTimeCardDetail::LoadExtras()
+{
+    KeepStoredKey(*this);
+}
 frmTimeCardDetailList::frmTimeCardDetailList(QWidget* parent) : ListScreen(TimeCardDetailListDecl(), parent) {}
 
 frmAbsen::frmAbsen(QWidget* parent) : DetailScreen(AbsenDetail(), parent) {}

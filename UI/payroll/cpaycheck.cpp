@@ -9,7 +9,6 @@
 #include "cardstore.h"
 #include "ado/connection.h"
 #include "ado/fileerrors.h"
-#include "ado/layout.h"
 #include "ado/recordset.h"
 #include "ado/transaction.h"
 #include "kit/progbar/cprogbar32.h"
@@ -32,7 +31,6 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
-#include <sqlite3.h>
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -594,79 +592,8 @@ QString Overlapping(const QString& code, const QStringList& others)
         .arg(code, others.join(QStringLiteral(", ")));
 }
 
-// Counts as paid the pay checks of period `code` its run made (its mark goes: RunUnfinished 0)
-// that stand on the period's days `first` to `last` ("yyyy-MM-dd"), `made` of them as the run
-// counts them; in the caller's transaction. The mark's change of each row would run the
-// trigger that takes out the kept "wholly paid" verdicts of its days
-// (PaidPeriod_PayCheckChanged), the same verdicts for every row: its body runs once
-// (ado::RunTriggerBody), and the rows change without the trigger while the file's only triggers on
-// Paycheck are those verdicts' own, so that nothing another tool put there is passed by.
-// Any pay check of the run left marked (other days, written by another tool meanwhile)
-// changes with its trigger. Answers how many changed.
-long long MarkRunPaid(ado::Connection& db, const QString& code, const QString& first, const QString& last, long long made)
-{
-    long long paid = 0;
-    // Which triggers keep the verdicts, and whether they stand as declared, is the layout
-    // module's to say; the rows change without them only while the file's triggers on Paycheck
-    // are exactly those and whole.
-    bool onlyVerdicts = ado::TriggersAwry(db.handle()).isEmpty();
-    if (onlyVerdicts) {
-        QStringList verdicts;
-        for (const ado::LayoutTrigger& t : ado::NewestTriggers())
-            if (t.table.compare(QLatin1String("Paycheck"), Qt::CaseInsensitive) == 0)
-                verdicts << t.name;
-        ado::Recordset rs;
-        rs.OpenForward(QStringLiteral("select name, tbl_name from sqlite_master where type='trigger'"), db);
-        for (; !rs.Eof(); rs.MoveNext())
-            if (rs[1].Value().toString().compare(QLatin1String("Paycheck"), Qt::CaseInsensitive) == 0
-                && !verdicts.contains(rs[0].Value().toString(), Qt::CaseInsensitive))
-                onlyVerdicts = false;
-        rs.Close();
-    }
-    if (onlyVerdicts && made > 0 && !first.isEmpty() && !last.isEmpty()) {
-        sqlite3* handle = db.handle();
-        int enabled = 1;
-        sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &enabled);
-        // Prepared apart from the connection's cache, while the triggers are off: a statement
-        // is made with the triggers it runs.
-        sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-        sqlite3_stmt* mark = nullptr;
-        const QByteArray sql = "UPDATE Paycheck SET RunUnfinished=0 WHERE PayPeriod=?1 AND RunUnfinished<>0 AND "
-                               "substr(PeriodStart,1,10)=?2 AND substr(PeriodEnd,1,10)=?3";
-        bool done = false;
-        if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &mark, nullptr) == SQLITE_OK) {
-            const QByteArray period = code.toUtf8(), from = first.toUtf8(), to = last.toUtf8();
-            sqlite3_bind_text(mark, 1, period.constData(), int(period.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(mark, 2, from.constData(), int(from.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(mark, 3, to.constData(), int(to.size()), SQLITE_TRANSIENT);
-            done = sqlite3_step(mark) == SQLITE_DONE;
-            if (done)
-                paid = sqlite3_changes64(handle);
-        }
-        sqlite3_finalize(mark);
-        sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, enabled, nullptr);
-        // What the mark's trigger does for each of them, the same for every row (they stand on
-        // the same days), done once as the layout declares it.
-        if (paid > 0) {
-            const QHash<QString, QString> marked = {{QStringLiteral("PayPeriod"), code},
-                                                    {QStringLiteral("PeriodStart"), first},
-                                                    {QStringLiteral("PeriodEnd"), last},
-                                                    {QStringLiteral("RunUnfinished"), QStringLiteral("-1")}};
-            QHash<QString, QString> paidRow = marked;
-            paidRow.insert(QStringLiteral("RunUnfinished"), QStringLiteral("0"));
-            if (const int rc = ado::RunTriggerBody(handle, QStringLiteral("PaidPeriod_PayCheckChanged"), marked, paidRow);
-                rc != SQLITE_OK)
-                throw variant::VbError(rc, QString::fromUtf8(sqlite3_errmsg(handle)));
-        }
-        if (done && paid == made)
-            return paid;
-    }
-    return paid
-        + db.Execute(QStringLiteral("UPDATE Paycheck SET RunUnfinished=0 WHERE PayPeriod=? AND RunUnfinished<>0"), {Variant(code)});
-}
-
-// The end of a run that made new pay checks (`made` of them saved), in the caller's
-// transaction: its pay checks count as paid from here on (MarkRunPaid), the period's
+// The end of a run that made new pay checks, in the caller's
+// transaction: its pay checks count as paid from here on (cardstore::MarkRunPaid), the period's
 // unfinished mark goes and, at a first run, the period has had its run (RunLock::MarkRan),
 // all at once. A pay check it made for an
 // employee deleted meanwhile (behind the doors' backs: they refuse it while the run holds
@@ -675,7 +602,7 @@ long long MarkRunPaid(ado::Connection& db, const QString& code, const QString& f
 // The deleted employees are looked for first by walking the staff's NIPs beside the period's
 // pay checks' (cardstore::PayChecksWithoutEmployee: no row is read), so that the one statement
 // that marks the run's pay checks paid asks nothing of the employees.
-QStringList EndRun(const QString& code, cardstore::RunKind kind, QStringList& gone, long long made)
+QStringList EndRun(const QString& code, cardstore::RunKind kind, QStringList& gone)
 {
     ado::Connection& db = *rekamor::SharedConnection();
     QStringList nips;
@@ -691,15 +618,13 @@ QStringList EndRun(const QString& code, cardstore::RunKind kind, QStringList& go
         }
         rs.Close();
         if (!nips.isEmpty())
-            made -= db.Execute(QStringLiteral("DELETE FROM Paycheck WHERE PayPeriod=? AND RunUnfinished<>0 AND NOT EXISTS "
-                                              "(SELECT 1 FROM Employee e WHERE e.NIP=Paycheck.EmployeeID)"),
-                               {Variant(code)});
+            db.Execute(QStringLiteral("DELETE FROM Paycheck WHERE PayPeriod=? AND RunUnfinished<>0 AND NOT EXISTS "
+                                      "(SELECT 1 FROM Employee e WHERE e.NIP=Paycheck.EmployeeID)"),
+                       {Variant(code)});
     }
     // What each of the run's pay checks paid for each of its days, kept in one statement.
     cardstore::KeepPaidDays(db, QStringLiteral("p.PayPeriod = ?1 AND p.RunUnfinished <> 0"), {code});
-    const HeldPayPeriod* held = HeldPayPeriod::Of(code);
-    const long long paid = MarkRunPaid(db, code, held ? PeriodId::DayText(held->start) : QString(),
-                                       held ? PeriodId::DayText(held->end) : QString(), made);
+    const long long paid = cardstore::MarkRunPaid(db, code);
     MarkUnfinished(code, false);
     if (kind == cardstore::RunKind::First && paid != 0) {
         RunLock::MarkRan(db, code);
@@ -714,7 +639,6 @@ QStringList EndRun(const QString& code, cardstore::RunKind kind, QStringList& go
 struct InRun {
     bool claims = false, first = false, last = false;
     cardstore::RunKind kind = cardstore::RunKind::First;
-    long long made = 0;   // the run's new pay checks saved before this one
 };
 
 // Saves one new pay check of the run in a write transaction of its own, marked in the same
@@ -746,7 +670,7 @@ QString SaveInRun(Paycheck& pay, const QString& code, const PeriodId& period, co
                     throw RunStop{SaveFailure()};
             }
             if (step.last)
-                goneNips = EndRun(code, step.kind, gone, step.made + 1);
+                goneNips = EndRun(code, step.kind, gone);
             transaction.Commit();
         }
     }
@@ -1235,8 +1159,7 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
             Quietly([&] { BuildPaycheck(pay, m, run, work.moved); });
             // Only a run of a period without pay checks claims it; the last new pay check ends
             // the run.
-            const InRun step{!work.remake && !unfinished && work.written.empty(), work.written.empty(), n == count, work.kind,
-                             static_cast<long long>(work.written.size())};
+            const InRun step{!work.remake && !unfinished && work.written.empty(), work.written.empty(), n == count, work.kind};
             refused = Quietly([&] { return SaveInRun(pay, code, period, step, work.gone, goneNips); });
             work.ended = refused.isEmpty() && step.last;
             if (refused.isEmpty()) {
@@ -1259,7 +1182,7 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
     // A run whose last making was no new pay check ends here.
     if (!work.written.empty() && !work.ended) {
         ado::Transaction transaction(db);
-        goneNips = EndRun(code, work.kind, work.gone, static_cast<long long>(work.written.size()));
+        goneNips = EndRun(code, work.kind, work.gone);
         transaction.Commit();
         work.ended = true;
     }

@@ -10,8 +10,9 @@ const screens::DetailSpec detail{
     .caption = "PTKP",
     .keyProperty = "Marital",
     .fields = {
-        {.name = "marital", .control = {2070, 570, 2015, 285}},
-        {.name = "ptkp", .kind = Editor::MaskEdBox, .control = {2070, 945, 2015, 285}, .format = "#,##0"},
+        {.name = "marital", .control = {2070, 570, 2015, 285}, .label = "Status Kawin"},
+        {.name = "ptkp", .kind = Editor::MaskEdBox, .control = {2070, 945, 2015, 285}, .label = "Jumlah PTKP",
+         .format = "#,##0"},
         {.name = "no", .control = {2070, 1320, 1500, 285}, .label = "no (Auto)", .visible = false},
     },
 };

@@ -681,6 +681,13 @@ const std::vector<Step>& ProgramSteps()
         // No clock time is a value a clerk can type: the none a card's times held is Null
         // (ClockTimeSentinelsNulled).
         {22, {}, {}, ClockTimeSentinelsNulled()},
+        // A pay check's change of employee or days on days that keep no verdict does nothing,
+        // and a pay check that becomes finished fires no trigger (only one made unfinished can
+        // unpay days), so a run's end marks its pay checks paid through the triggers at little
+        // cost: the upgrade makes the triggers as the newest layout declares them
+        // (PaidPeriod_PayCheckChanged, PaidPeriod_PayCheckUnfinished) and empties the verdicts,
+        // found again at the desktop program's next start.
+        {23, {}, {}, {}},
     };
     return steps;
 }
@@ -1309,75 +1316,6 @@ int MendTriggersAwry(sqlite3* db, QString* note)
     } catch (const Failed& f) {
         return f.rc;
     }
-}
-
-int RunTriggerBody(sqlite3* db, const QString& trigger, const QHash<QString, QString>& oldRow,
-                   const QHash<QString, QString>& newRow)
-{
-    const std::vector<LayoutTrigger>& newest = NewestTriggerSetNow().triggers;
-    const auto it = std::find_if(newest.begin(), newest.end(), [&trigger](const LayoutTrigger& t) {
-        return t.name.compare(trigger, Qt::CaseInsensitive) == 0;
-    });
-    if (it == newest.end())
-        return SQLITE_ERROR;
-    // The body: what stands between the declaration's BEGIN and its last END (words of
-    // their own), each old.<column> and new.<column> a parameter of its own (:old_<column>).
-    const QString& sql = it->sql;
-    const auto wordChar = [&sql](qsizetype i) {
-        return i >= 0 && i < sql.size() && (sql[i].isLetterOrNumber() || sql[i] == QLatin1Char('_'));
-    };
-    const auto wordAt = [&](qsizetype i, QLatin1StringView word) {
-        return !wordChar(i - 1) && !wordChar(i + word.size())
-            && QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0;
-    };
-    qsizetype opened = -1, closed = -1;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        if (opened < 0 && wordAt(i, QLatin1StringView("BEGIN")))
-            opened = i + 5;
-        else if (opened >= 0 && wordAt(i, QLatin1StringView("END")))
-            closed = i;
-    }
-    if (opened < 0 || closed < opened)
-        return SQLITE_ERROR;
-    QString body;
-    for (qsizetype i = opened; i < closed; ++i) {
-        for (const QLatin1StringView row : {QLatin1StringView("old."), QLatin1StringView("new.")})
-            if (!wordChar(i - 1) && QStringView(sql).mid(i, 4).compare(row, Qt::CaseInsensitive) == 0 && wordChar(i + 4)) {
-                body += QLatin1Char(':') + QString(row.left(3)).toLower() + QLatin1Char('_');
-                i += 4;
-                break;
-            }
-        body += sql[i];
-    }
-    QHash<QString, QByteArray> values;
-    for (auto v = oldRow.begin(); v != oldRow.end(); ++v)
-        values.insert(QStringLiteral(":old_") + v.key().toLower(), v.value().toUtf8());
-    for (auto v = newRow.begin(); v != newRow.end(); ++v)
-        values.insert(QStringLiteral(":new_") + v.key().toLower(), v.value().toUtf8());
-    const QByteArray text = body.toUtf8();
-    const char* next = text.constData();
-    const char* const stop = next + text.size();
-    while (next < stop) {
-        sqlite3_stmt* st = nullptr;
-        const char* tail = nullptr;
-        int rc = sqlite3_prepare_v2(db, next, int(stop - next), &st, &tail);
-        if (rc != SQLITE_OK)
-            return rc;
-        next = tail;
-        if (!st)   // blanks after the last statement
-            break;
-        for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i) {
-            const auto value = values.constFind(QString::fromUtf8(sqlite3_bind_parameter_name(st, i)).toLower());
-            if (value != values.constEnd() && !value.value().isNull())
-                sqlite3_bind_text(st, i, value.value().constData(), int(value.value().size()), SQLITE_TRANSIENT);
-        }
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        }
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE)
-            return rc;
-    }
-    return SQLITE_OK;
 }
 
 void TryNextLayout(const QByteArray& schema, const QStringList& tables)

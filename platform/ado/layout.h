@@ -52,16 +52,6 @@ QStringList TriggersAwry(sqlite3* db);
 // engine's code.
 int MendTriggersAwry(sqlite3* db, QString* note);
 
-// What the newest layout's trigger `trigger` does for one row, for a statement that changes
-// rows while the connection's triggers are off because each row's trigger would do the same:
-// the statements of its body, as db/schema.sql declares them, run once in the caller's
-// transaction, each old.<column> and new.<column> read from `oldRow` and `newRow` (the
-// column's stored value as text, by name without case; a column not given reads Null).
-// Whether its WHEN holds is the caller's to know. Gives the engine's code; SQLITE_ERROR
-// when the newest layout declares no such trigger.
-int RunTriggerBody(sqlite3* db, const QString& trigger, const QHash<QString, QString>& oldRow,
-                   const QHash<QString, QString>& newRow);
-
 // The statement that keeps what the pay checks `where` selects (alias p, on table Paycheck)
 // paid for each of their days (table PaycheckDay), from their employee's cards of their
 // dates as they stand: one row per pay check and day that has his cards, set-wise. The

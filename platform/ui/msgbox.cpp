@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTranslator>
 #include <QPointer>
 #include <QPushButton>
 #include <algorithm>
@@ -32,6 +33,50 @@ QMessageBox::StandardButton standardButton(int answer)
     case vbYes: return QMessageBox::Yes;
     case vbNo: return QMessageBox::No;
     default: return QMessageBox::NoButton;
+    }
+}
+
+// The box's own words (its details button) in the system's language, as the buttons' are.
+class BoxWords : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
+    {
+        (void)disambiguation;
+        (void)n;
+        if (qstrcmp(context, "QMessageBox") != 0)
+            return QString();
+        if (qstrcmp(source, "Show Details...") == 0)
+            return QStringLiteral("Lihat Rincian...");
+        if (qstrcmp(source, "Hide Details...") == 0)
+            return QStringLiteral("Tutup Rincian...");
+        return QString();
+    }
+};
+
+void SpeakTheSystemsWords()
+{
+    static BoxWords* words = [] {
+        auto* installed = new BoxWords;
+        QCoreApplication::installTranslator(installed);
+        return installed;
+    }();
+    (void)words;
+}
+
+// The words of the button that gives `answer`, the one place a box's buttons are named
+// ("&Ya", "&Tidak", "&Batal": the letter after & answers the box by itself).
+QString AnswerText(int answer)
+{
+    switch (answer) {
+    case vbOK: return QStringLiteral("OK");
+    case vbCancel: return QStringLiteral("&Batal");
+    case vbAbort: return QStringLiteral("&Hentikan");
+    case vbRetry: return QStringLiteral("&Coba Lagi");
+    case vbIgnore: return QStringLiteral("&Abaikan");
+    case vbYes: return QStringLiteral("&Ya");
+    case vbNo: return QStringLiteral("&Tidak");
+    default: return QString();
     }
 }
 
@@ -84,7 +129,7 @@ void FitOnScreen(QMessageBox& box, const QString& prompt, QWidget* owner)
     }
     const int left = int(lines.size()) - int(head.size());
     box.setText(head.join(QLatin1Char('\n'))
-                + QStringLiteral("\n... dan %1 baris lagi (lihat Show Details)\n").arg(left) + last);
+                + QStringLiteral("\n... dan %1 baris lagi (lihat Rincian)\n").arg(left) + last);
     box.setDetailedText(prompt);
 }
 
@@ -94,11 +139,13 @@ int showBox(const MsgBoxCall& call)
     // Where the clerk was: the box's owner and the field in it that had the focus.
     const QPointer<QWidget> owner = QApplication::activeWindow();
     const QPointer<QWidget> field = QApplication::focusWidget();
+    SpeakTheSystemsWords();
     QMessageBox box(icon(call.buttons), shownTitle(call.title), call.prompt, QMessageBox::NoButton, owner);
     FitOnScreen(box, call.prompt, owner);
     std::vector<std::pair<QAbstractButton*, int>> shown;
     for (int answer : answers) {
         QPushButton* button = box.addButton(standardButton(answer));
+        button->setText(AnswerText(answer));
         shown.emplace_back(button, answer);
         if (answer == DefaultAnswer(call.buttons))
             box.setDefaultButton(button);

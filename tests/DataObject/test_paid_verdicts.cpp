@@ -13,6 +13,7 @@
 
 #include "ado/busywait.h"
 #include "ado/layout.h"
+#include "ado/transaction.h"
 #include "cardstore.h"
 #include "paycheckmatch.h"
 
@@ -207,6 +208,43 @@ TEST_F(PaidVerdicts, ALeaversDeleteKeepsTheVerdictsAndTheNextWageJudgesNoPeriod)
     EXPECT_EQ(Wage("H01", QDate(2025, 11, 1)), 300000);
     EXPECT_EQ(Wage("H01", QDate(2026, 3, 1)), 4650000);
     EXPECT_EQ(Wage("H01", QDate(2026, 4, 1)), 320000);
+}
+
+// April's run makes its three pay checks unfinished (the insert takes out April's verdict)
+// and the start finds April open again: a run killed here leaves it so, and true. The run's
+// end marks them paid: April's open verdict goes with the mark, in its transaction, and is
+// found wholly paid (25). H01's March pay check set unfinished again by another tool takes out
+// March's wholly paid verdict; March is found open, and H01's GP saved 150,000 -> 160,000
+// prices his 31 March days afresh: 31 x 160,000 = 4,960,000 (H02, still paid, keeps
+// 31 x 150,000 = 4,650,000).
+TEST_F(PaidVerdicts, TheRunsMarkAndAPayCheckSetUnfinishedLeaveEveryVerdictTrue)
+{
+    ado::Connection& db = *rekamor::SharedConnection();
+    for (const char* nip : {"H01", "H02", "L09"})
+        Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, RunUnfinished) VALUES (?, ?, "
+             "'202604', '2026-04-01 00:00:00', '2026-04-30 00:00:00', 1)",
+             {Variant(QStringLiteral("202604-") + nip), Variant(nip)});
+    EXPECT_EQ(cardstore::KeepPaidVerdicts(db), 1);
+    EXPECT_EQ(Value("select Closed from PaidPeriod where DayFirst = '2026-04-01'").toLong(), 0);
+
+    {
+        ado::Transaction transaction(db);
+        EXPECT_EQ(cardstore::MarkRunPaid(db, QStringLiteral("202604")), 3);
+        EXPECT_EQ(Value("select count(*) from PaidPeriod where DayFirst = '2026-04-01'").toLong(), 0);
+        transaction.Commit();
+    }
+    EXPECT_EQ(Verdicts(), 24);
+    EXPECT_EQ(cardstore::KeepPaidVerdicts(db), 1);
+    EXPECT_EQ(Verdicts(), 25);
+
+    Tool("UPDATE Paycheck SET RunUnfinished = 1 WHERE PaycheckNo = '202603-H01'");
+    EXPECT_EQ(Verdicts(), 24);
+    EXPECT_EQ(Value("select count(*) from PaidPeriod where DayFirst = '2026-03-01'").toLong(), 0);
+    EXPECT_EQ(cardstore::KeepPaidVerdicts(db), 1);
+    EXPECT_EQ(Value("select Closed from PaidPeriod where DayFirst = '2026-03-01'").toLong(), 0);
+    SaveGP("H01", 160000);
+    EXPECT_EQ(Wage("H01", QDate(2026, 3, 1)), 4960000);
+    EXPECT_EQ(Wage("H02", QDate(2026, 3, 1)), 4650000);
 }
 
 // March is paid and kept wholly paid. Another tool drops PaidPeriod_PayCheckDeleted; H02's

@@ -254,6 +254,25 @@ TEST_F(RuleInputs, AnEmployeesWageAndRateRaisedPriceHisOpenPeriodAtTheSave)
     EXPECT_EQ(m_boxes.Count(), 0);
 }
 
+// The words after a save name what it changed of what the rule reads: 1002's hire date set
+// to 5 January 2026 alone is his hire date's save, never his pay's ("Gaji dan tarif"); his
+// wage and his hire date changed together name both. February, paid, keeps its prices each time.
+TEST_F(RuleInputs, TheWordsAfterASaveNameWhatItChangedOfWhatTheRuleReads)
+{
+    Employee e;
+    ASSERT_TRUE(e.Load(Variant("1002")));
+    e.SetHiredDate(variant::DateSerial(2026, 1, 5));
+    ASSERT_TRUE(e.Save());
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_FALSE(m_boxes.Last().prompt.contains("Gaji dan tarif")) << m_boxes.Last().prompt.toStdString();
+    ExpectTold("Tanggal masuk karyawan NIP 1002 disimpan. Periode 202602 sudah dibayar");
+    e.SetHiredDate(variant::DateSerial(2026, 1, 4));
+    e.SetGP(160000);
+    ASSERT_TRUE(e.Save());
+    ExpectTold("Gaji, tarif dan tanggal masuk karyawan NIP 1002 disimpan. Periode 202602 sudah dibayar");
+    EXPECT_EQ(Figures("2026-02-02"), Before);
+}
+
 TEST_F(RuleInputs, ASaveThatWouldChangeCardsOfAPeriodWhosePayrollRunsIsRefusedWhole)
 {
     // March's payroll runs in another program: the raise would change his March cards.

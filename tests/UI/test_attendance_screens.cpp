@@ -705,6 +705,57 @@ TEST_F(AttendanceScreens, AShiftsCodeTypedOverIsRefusedInWordsAndNothingChanges)
     EXPECT_EQ(start->time(), QTime(6, 0));
 }
 
+// A stored card on Time Card Detail, E1 (a day's wage 3,100, meal 15,000) 08:00-17:00 on 5
+// January 2024 without the meal. Its id is its sheet's and his: no stop of the Tab key, and
+// keys typed while it shows go nowhere into it. The meal flag is a check box: "ya" typed on
+// it is no text to be read (no box), Space ticks it and Ctrl+S saves it; the day's meal is
+// then paid, 15,000.
+TEST_F(AttendanceScreens, AStoredCardsIdIsNoTabStopAndItsMealFlagIsTickedByKeys)
+{
+    Execute("INSERT INTO Employee (NIP, Nama, EmpType, GP, TMakan) VALUES ('1001', 'Sari', 'HRN', 3100, 15000)");
+    Execute("INSERT INTO TimeCardMaster (TCID, Status) VALUES ('T20240105', '0')");
+    Execute("INSERT INTO TimeCardHeader (TCID, NIP, NormalHours, OTHours, NormalAmount, OTAmount, Status, TotalUangMakan, "
+            "Origin) VALUES ('T202401051001', '1001', 9, 0, 3100, 0, 'OUT', 0, 'Punched')");
+    Execute("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, BeriUangMakan) VALUES "
+            "('T202401051001', '2024-01-05 00:00:00', '2024-01-05 08:00:00', '2024-01-05 17:00:00', 0)");
+    ui::ScopedMsgBoxResponder boxes;
+    MainWindowInFront();
+    DetailScreen* d = OpenDetail(OpenList("TimeCardDetail"), 1);
+    ASSERT_NE(d, nullptr);
+    auto* id = qobject_cast<QLineEdit*>(d->FieldControl("TCID"));
+    ASSERT_NE(id, nullptr);
+    EXPECT_TRUE(id->isReadOnly());
+    EXPECT_EQ(id->text(), "T202401051001");
+    auto* meal = qobject_cast<QCheckBox*>(d->FieldControl("BeriUangMakan"));
+    ASSERT_NE(meal, nullptr);
+    EXPECT_FALSE(meal->isChecked());
+
+    QStringList walk;
+    for (int presses = 0; presses < 40 && FocusedField(d) != "BeriUangMakan"; ++presses) {
+        if (walk.isEmpty() || walk.back() != FocusedField(d))
+            walk << FocusedField(d);
+        PressInMainWindow(Qt::Key_Tab);
+    }
+    ASSERT_EQ(FocusedField(d), "BeriUangMakan") << walk.join(", ").toStdString();
+    for (int presses = 0; presses < 20; ++presses) {   // once round the whole chain
+        walk << FocusedField(d);
+        PressInMainWindow(Qt::Key_Tab);
+    }
+    EXPECT_FALSE(walk.contains("TCID")) << walk.join(", ").toStdString();
+    while (FocusedField(d) != "BeriUangMakan")
+        PressInMainWindow(Qt::Key_Tab);
+    Keys("ya");
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_FALSE(meal->isChecked());
+    PressInMainWindow(Qt::Key_Space);
+    EXPECT_TRUE(meal->isChecked());
+    PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_EQ(id->text(), "T202401051001");
+    EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T202401051001' and BeriUangMakan <> 0"), 1);
+    EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T202401051001' and NormalAmount = 3100 and TotalUangMakan = 15000"), 1);
+}
+
 TEST_F(AttendanceScreens, AHolidayEndingBeforeItStartsIsRefusedAndStaysOnScreen)
 {
     ui::ScopedMsgBoxResponder boxes;
@@ -1015,6 +1066,36 @@ TEST_F(Wizard, AMonthWithoutAPeriodIsRefusedAndTheWizardStaysOpenWithItsChoices)
     EXPECT_EQ(Where("TimeCardDetail", "ShiftCode = '' and TimeIn = '2006-04-01 08:00:00'"), 3);
     EXPECT_EQ(AbsenGenStep1(), nullptr);
     EXPECT_EQ(AbsenGenStep2(), nullptr);
+}
+
+// Every caption of the wizard's two steps reads whole in its place: one line that holds its
+// text, or lines that wrap within its height ("Hanya tanggal (kosong: seluruh periode)" beside
+// the day pickers).
+TEST_F(Wizard, EveryCaptionOfBothStepsReadsWhole)
+{
+    ui::ScopedMsgBoxResponder boxes;
+    QStringList cut;
+    int steps = 0;
+    const auto whole = [&cut, &steps](QWidget* step) {
+        ++steps;
+        for (const QLabel* label : step->findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || !label->isVisibleTo(step))
+                continue;
+            const QRect room = label->contentsRect();
+            const QRect needs = label->fontMetrics().boundingRect(room, int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0),
+                                                                  label->text());
+            if (needs.width() > room.width() || needs.height() > room.height())
+                cut << label->objectName() + ": " + label->text();
+        }
+    };
+    RunWizard(
+        [&](frmAbsenGenStep1* s1) {
+            whole(s1);
+            s1->cmdNext->click();
+        },
+        [&](frmAbsenGenStep2* s2) { whole(s2); });
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(cut.join(" | ").toStdString(), "");
 }
 
 TEST_F(Wizard, APeriodTheGeneratorRefusesKeepsTheWizardOpenWithTheClerksChoices)
@@ -1412,7 +1493,10 @@ TEST_F(CardDoors, ASaveCountsOnlyWhatTheClerkChangedSinceHeOpenedTheCard)
     Retype(header->FieldControl("Keterangan"), "izin pulang");
     Press(Qt::Key_S, Qt::ControlModifier);
     gMainForm->BringToFront(detail);
-    Retype(detail->FieldControl("BeriUangMakan"), "False");
+    auto* meal = qobject_cast<QCheckBox*>(detail->FieldControl("BeriUangMakan"));
+    ASSERT_TRUE(meal && meal->isChecked());
+    meal->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Space);   // unticked
     Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(boxes.Count(), 0) << Said(boxes);
     EXPECT_EQ(Where("TimeCardHeader", "TCID = 'T20280124H8' and Status = 'PC' and Keterangan = 'izin pulang' and "
@@ -1913,17 +1997,20 @@ TEST_F(CardIdentity, ACardAnotherProgramGaveAwayWhileAScreenHeldItIsRefusedThere
 
 TEST_F(CardIdentity, AKeyASaveCannotChangeIsRefused)
 {
-    // The TCID of a clock-time row on System > Time Card Detail, its date, and an
-    // employee's NIP on System > Employee: refused with a box, nothing changed.
+    // The TCID of a clock-time row on System > Time Card Detail takes no key (read only);
+    // its date, and an employee's NIP on System > Employee: refused with a box, nothing changed.
     Person("H1", "HRN", 150000, 0);
     Card("T20280124H1", "H1", "OUT", 150000, 0, "08:00", "17:00");
     ui::ScopedMsgBoxResponder boxes;
     DetailScreen* d = OpenCard("TimeCardDetail", "T20280124H1");
     ASSERT_NE(d, nullptr);
-    Retype(d->FieldControl("TCID"), "T20280125H1");
+    auto* id = qobject_cast<QLineEdit*>(d->FieldControl("TCID"));
+    ASSERT_NE(id, nullptr);
+    EXPECT_TRUE(id->isReadOnly());
+    QTest::keyClicks(id, "T20280125H1");
     Press(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(boxes.Count(), 1) << Said(boxes);
-    EXPECT_EQ(boxes.Last().prompt, "TCID T20280124H1 tidak bisa diubah di sini: pindahkan kartunya di Time Card Header.");
+    EXPECT_EQ(id->text(), "T20280124H1");
+    ASSERT_EQ(boxes.Count(), 0) << Said(boxes);
     EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20280124H1'"), 1);
     CloseAll();
 
@@ -1934,7 +2021,7 @@ TEST_F(CardIdentity, AKeyASaveCannotChangeIsRefused)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), "1/25/2028");
     Press(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(boxes.Count(), 2) << Said(boxes);
+    ASSERT_EQ(boxes.Count(), 1) << Said(boxes);
     EXPECT_EQ(boxes.Last().prompt, "Kartu T20280124H1: tanggal 25/01/2028 bukan hari kartunya (24/01/2028).");
     EXPECT_EQ(Where("TimeCardDetail", "TCID = 'T20280124H1' and Tanggal = '2028-01-24 00:00:00'"), 1);
     CloseAll();
@@ -1943,7 +2030,7 @@ TEST_F(CardIdentity, AKeyASaveCannotChangeIsRefused)
     ASSERT_NE(d, nullptr);
     Retype(d->FieldControl("NIP"), "H9");
     Press(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(boxes.Count(), 3) << Said(boxes);
+    ASSERT_EQ(boxes.Count(), 2) << Said(boxes);
     EXPECT_EQ(boxes.Last().prompt, "NIP H1 tidak bisa diubah. Buat karyawan baru dengan NIP H9.");
     EXPECT_EQ(Where("Employee", "NIP = 'H1'"), 1);
     EXPECT_EQ(Where("Employee", "NIP = 'H9'"), 0);

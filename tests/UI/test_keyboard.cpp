@@ -2200,9 +2200,10 @@ TEST_F(Keyboard, TheTimeCardDetailsOvertimeTimesTakeNoTyping)
 {
     auto* d = BudisCardOpened(1);
     ASSERT_NE(d, nullptr);
-    TabTo(d, QStringLiteral("TCID"));
+    TabTo(d, QStringLiteral("Tanggal"));
     const QStringList walk = TabWalk(d);
     EXPECT_TRUE(walk.contains(QStringLiteral("TimeIn")) && walk.contains(QStringLiteral("TimeOut"))) << walk.join('|').toStdString();
+    EXPECT_FALSE(walk.contains(QStringLiteral("TCID"))) << walk.join('|').toStdString();   // a stored card's id
     EXPECT_FALSE(walk.contains(QStringLiteral("TimeInOT"))) << walk.join('|').toStdString();
     EXPECT_FALSE(walk.contains(QStringLiteral("TimeOutOT"))) << walk.join('|').toStdString();
 

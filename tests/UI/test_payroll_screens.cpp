@@ -71,7 +71,7 @@ const std::vector<PairCase>& Pairs()
          "Kode = '2' AND LowValue = 50000000 AND HighValue = 250000000 AND abs(PercentValue - 0.15) < 1e-6",
          "Kode", {{"HighValue", "240000000"}}, "Kode = '2' AND HighValue = 240000000"},
         {"PTKP", true, "INSERT INTO PTKP (marital, ptkp) VALUES ('TK', 15840000)",
-         {"Marital", "Ptkp"}, {"marital", "ptkp"}, {"marital", "ptkp"},
+         {"Marital", "Ptkp"}, {"Status Kawin", "Jumlah PTKP"}, {"marital", "ptkp"},
          {{"marital", "K1"}, {"ptkp", "18360000"}}, "marital = 'K1' AND ptkp = 18360000",
          "marital", {{"ptkp", "19620000"}}, "marital = 'K1' AND ptkp = 19620000"},
         {"UMR", true, "INSERT INTO UMR (Amount, Code, Description) VALUES (4901798, 'JKT', 'Jakarta')",
@@ -254,7 +254,7 @@ TEST_F(PayrollScreens, AnAmountBoxTakesThousandsGroupedAsAClerkWritesThem)
     for (const char* typed : {"1.50.000", "1e6", "15O.000", "tujuh"}) {
         SCOPED_TRACE(typed);
         boxes.ClearCalls();
-        const QString words = QStringLiteral("ptkp: \"%1\" bukan jumlah rupiah.\r\nKetik angkanya saja; ribuan boleh "
+        const QString words = QStringLiteral("Jumlah PTKP: \"%1\" bukan jumlah rupiah.\r\nKetik angkanya saja; ribuan boleh "
                                              "dipisah titik atau koma (25.000 atau 1,500,000).")
                                   .arg(QString::fromUtf8(typed));
         Focus(ptkp);
@@ -538,8 +538,9 @@ TEST_F(PayrollScreens, ATaxRateTypedAsAPercentIsRefusedOrReadAsItsFactor)
     EXPECT_EQ(rate->text(), "0.05");
 }
 
-// A PTKP, a minimum wage or a tax rate typed below zero is refused at the save in words, the
-// stored row kept: "-5%" is read as its factor and refused as "-0.05" is.
+// A PTKP, a minimum wage or a tax rate typed below zero is refused at the save in words
+// naming the box by its label (the PTKP's "Jumlah PTKP", not its column), the stored row
+// kept: "-5%" is read as its factor and refused as "-0.05" is.
 TEST_F(PayrollScreens, ATaxTableAmountOrRateTypedBelowZeroIsRefusedInWordsNothingStored)
 {
     Execute(QStringLiteral("INSERT INTO PTKP (marital, ptkp) VALUES ('TK/0', 54000000)"));
@@ -556,7 +557,7 @@ TEST_F(PayrollScreens, ATaxTableAmountOrRateTypedBelowZeroIsRefusedInWordsNothin
         QString typed;
         QString words;
     } cases[] = {
-        {"PTKP", "ptkp", "marital", QStringLiteral("-5.000"), QStringLiteral("PTKP TK/0: ptkp: jumlah -5,000")},
+        {"PTKP", "ptkp", "marital", QStringLiteral("-5.000"), QStringLiteral("PTKP TK/0: Jumlah PTKP: jumlah -5,000")},
         {"UMR", "Amount", "Code", QStringLiteral("-5.000"), QStringLiteral("Amount: jumlah -5,000")},
         {"PPH", "PercentValue", "Kode", QStringLiteral("-0.05"), QStringLiteral("PPH 1: PercentValue: jumlah -0.05")},
         {"PPH", "PercentValue", "Kode", QStringLiteral("-5%"), QStringLiteral("PPH 1: PercentValue: jumlah -0.05")},

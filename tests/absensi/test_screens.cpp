@@ -25,6 +25,7 @@
 #include <QTabBar>
 #include <QHeaderView>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace pindalo;
@@ -367,6 +368,63 @@ TEST_F(ScreenTest, CardEditorIsRefusedWhileThePayrollRunsAndToldAfterThePayCheck
                              "dibuat ulang (hanya angka dari kartu absen dan totalnya yang berubah; nilai lain yang ada di slip "
                              "gaji tetap), dan karyawan yang belum punya slip gaji dibuatkan."));
     EXPECT_EQ(status(), QStringLiteral("A"));
+}
+
+// Budi (E01, 150,000 a day) worked 08:00-17:00 on 14 May 2024, his card stored at 150,000
+// for 9 hours; May's pay check is made. The supervisor marks the day A and presses Simpan:
+// the box that says the pay check does not hold the change is read beside the card as
+// saved, nothing paid for the day (0), never beside the 150,000 it opened with.
+TEST_F(ScreenTest, CardEditorShowsTheCardAsSavedBeforeItsWordsAboutIt)
+{
+    Exec(QStringLiteral("UPDATE Employee SET GP = 150000, EmpType = 'HRN' WHERE NIP = 'E01'"));
+    Exec(QStringLiteral("INSERT INTO PeriodID (PeriodID, DateStart, DateEnd, Ket) VALUES "
+                        "(1, #2024-05-01#, #2024-05-31#, '202405')"));
+    Card("T20240514E01", "E01", "OUT", "5/14/2024", "5/14/2024 8:00", "5/14/2024 17:00");
+    Exec(QStringLiteral("UPDATE TimeCardHeader SET NormalAmount = 150000, NormalHours = 9"));
+    Exec(QStringLiteral("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES "
+                        "('202405-0001', 'E01', '202405', #2024-05-01#, #2024-05-31#)"));
+    CardEditor editor;
+    editor.txtTCID->setText(QStringLiteral("T20240514E01"));
+    editor.txtNIK->setText(QStringLiteral("E01"));
+    editor.LoadCard();
+    ASSERT_EQ(editor.txtNAmount->text(), QStringLiteral("150000"));
+    QStringList shownAtTheBox;
+    const ui::MsgBoxResponder before = ui::SetMsgBoxResponder([&](const ui::MsgBoxCall& call) {
+        shownAtTheBox << call.prompt.section(QLatin1Char('('), 0, 0) + QStringLiteral("| ") + editor.txtNAmount->text();
+        return ui::vbOK;
+    });
+    const auto restore = qScopeGuard([&] { ui::SetMsgBoxResponder(before); });
+    editor.show();
+    editor.txtStatus->setFocus();
+    editor.txtStatus->lineEdit()->selectAll();
+    QTest::keyClicks(editor.txtStatus->lineEdit(), QStringLiteral("A"));
+    editor.cmdSimpan->setFocus();
+    KeyClick(editor.cmdSimpan, Qt::Key_Space);
+    EXPECT_EQ(shownAtTheBox.join(QLatin1Char('\n')),
+              QStringLiteral("Perubahan kartu T20240514E01 | 0"));
+    EXPECT_EQ(Value(QStringLiteral("select NormalAmount from TimeCardHeader")), QStringLiteral("0"));
+}
+
+// At its start the day's grid has a current row, shown selected: Budi's, the first by name.
+// Down goes on to Citra's, the next.
+TEST_F(ScreenTest, TheDaysGridOpensWithItsCurrentRowShown)
+{
+    MainWindow w;
+    ASSERT_TRUE(w.Load());
+    w.timer()->stop();
+    w.show();
+    QTableWidget* grid = w.grid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(0, QModelIndex()));
+    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("E01"));
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    grid->setFocus();
+    KeyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(1, QModelIndex()));
+    EXPECT_EQ(grid->item(1, 2)->text(), QStringLiteral("E02"));
 }
 
 TEST_F(ScreenTest, CardEditorKeepsTheMealAllowanceOfTheCard)

@@ -1,5 +1,6 @@
 #include "kit/screens/detailscreen.h"
 
+#include "FieldWords.h"
 #include "Globals.h"
 #include "ZIDUDDataSource.h"
 #include "automation/dispatch.h"
@@ -96,6 +97,21 @@ void FollowReadOnly(QWidget* control)
         }
         part->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::FocusPolicy(part->property(TypingPolicy).toInt()));
     }
+}
+
+// A field as its label names it, the one name the screen's words give it ("(Auto)" left out);
+// a field the screen does not show, by its own name.
+QString LabelOf(const screens::DetailSpec& decl, const QString& field)
+{
+    for (const screens::FieldSpec& spec : decl.fields) {
+        if (StripSpecialChars(Variant(spec.name)).compare(StripSpecialChars(Variant(field)), Qt::CaseInsensitive) != 0)
+            continue;
+        QString label = spec.label.isEmpty() ? spec.name : spec.label;
+        if (label.endsWith(QLatin1String("(Auto)")))
+            label.chop(6);
+        return label.trimmed();
+    }
+    return field;
 }
 
 // Controls whose left edges lie closer than this stand in one column (twips).
@@ -543,6 +559,8 @@ void DetailScreen::FieldChanged(QWidget* control)
     if (m_Loading || !m_Obj)
         return;
     const QString name = control->objectName();
+    const QString label = LabelOf(m_decl, name);
+    const rekamor::FieldLabels labels([this](const QString& field) { return LabelOf(m_decl, field); });
     try {
         if (auto* box = qobject_cast<QComboBox*>(control);
             box && std::find(m_lookups.begin(), m_lookups.end(), box) != m_lookups.end()) {
@@ -551,7 +569,7 @@ void DetailScreen::FieldChanged(QWidget* control)
                 m_refused[control] = Refusal{
                     0, QStringLiteral("%1: kode \"%2\" tidak terdaftar.\r\n"
                                       "Ketik atau pilih salah satu kode dari daftar %1, atau kosongkan isinya.")
-                           .arg(name, box->currentText().trimmed())};
+                           .arg(label, box->currentText().trimmed())};
                 SetEditMode(true);
                 return;
             }
@@ -563,7 +581,7 @@ void DetailScreen::FieldChanged(QWidget* control)
         }
         // An amount box holds an amount as a clerk writes it, or says in words what it takes.
         if (auto* box = qobject_cast<MaskEdBox*>(control); box && !box->Value()) {
-            m_refused[control] = Refusal{0, variant::AmountRefusal(name, box->Text())};
+            m_refused[control] = Refusal{0, variant::AmountRefusal(label, box->Text())};
             SetEditMode(true);
             return;
         }
@@ -576,7 +594,7 @@ void DetailScreen::FieldChanged(QWidget* control)
         // beyond what its column holds is said in words naming the box.
         auto* box = qobject_cast<MaskEdBox*>(control);
         if (box && e.number() == variant::ErrOverflow && box->Value())
-            m_refused[control] = Refusal{0, variant::AmountTooLarge(name, box->Value()->toDouble())};
+            m_refused[control] = Refusal{0, variant::AmountTooLarge(label, box->Value()->toDouble())};
         else if (e.number() == rekamor::ErrSaveRefused)   // the record's own words (a fraction of whole rupiah)
             m_refused[control] = Refusal{0, e.description()};
         else
@@ -725,8 +743,11 @@ bool DetailScreen::SaveRecord()
     rekamor::LastRefusedField().clear();
     if (!AskBeforeSave())
         return false;
-    if (m_Obj->Save())
-        return true;
+    {
+        const rekamor::FieldLabels labels([this](const QString& field) { return LabelOf(m_decl, field); });
+        if (m_Obj->Save())
+            return true;
+    }
     // A save rule of the record refused it, or a field that must be filled is empty: the
     // field named takes the focus.
     const QString refused = rekamor::LastRefusedField();

@@ -4,6 +4,7 @@
 #include "automation/dispatch.h"
 #include "automation/factory.h"
 #include "kit/grid/DataEditGrid.h"
+#include "kit/screens/storedkey.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -131,6 +132,19 @@ void MasterScreen::CancelledTo()
         Step([&] { record->SetProperty(grid.listProperty, stored->GetProperty(grid.listProperty)); });
 }
 
+void KeepStoredKey(DetailScreen& screen)
+{
+    auto* record = dynamic_cast<automation::Dispatch*>(screen.Record());
+    auto* key = qobject_cast<QLineEdit*>(screen.FieldControl(screen.Spec().keyProperty));
+    if (!record || !key)
+        return;
+    try {
+        key->setReadOnly(!record->GetProperty(QStringLiteral("IsNew")).toBool());
+    } catch (const std::exception&) {
+        // A record that cannot say leaves the box as it is.
+    }
+}
+
 void MasterScreen::LoadExtras()
 {
     // Every fill binds the record's child lists anew: after a Cancel the record is a copy
@@ -138,11 +152,8 @@ void MasterScreen::LoadExtras()
     auto* record = dynamic_cast<automation::Dispatch*>(m_Obj.get());
     if (!record)
         return;
-    // The key of a stored record binds its child lists: it cannot be typed over, and takes
-    // no key (as every box read only). A new record's key is typed first.
-    if (auto* key = qobject_cast<QLineEdit*>(FieldControl(Spec().keyProperty))) {
-        Step([&] { key->setReadOnly(!record->GetProperty(QStringLiteral("IsNew")).toBool()); });
-    }
+    // The key of a stored record binds its child lists: it cannot be typed over.
+    KeepStoredKey(*this);
     for (size_t i = 0; i < m_grids.size(); ++i) {
         Step([&] {
             const variant::Variant list = record->GetProperty(m_master.grids[i].listProperty);

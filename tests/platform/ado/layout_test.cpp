@@ -864,79 +864,79 @@ TEST(LayoutUpgrade, ATriggerNotAsDeclaredIsMadeAsDeclaredAndTheVerdictsKeptBesid
     }
 }
 
-// A file of layout 17 whose verdicts were kept: March 2026 wholly paid. The upgrade makes the
+// A file whose verdicts were kept: March 2026 wholly paid. Of layout 17, the upgrade makes the
 // delete triggers as the newest layout declares them (a delete of an employee, a card or a
-// plan row keeps a wholly paid period's verdict), every trigger reads as a fresh file's, and
-// the verdicts are emptied, to be found again under the new triggers.
+// plan row keeps a wholly paid period's verdict); of layout 20, the trigger of a pay check's
+// change that does nothing on days keeping no verdict. Every trigger then reads as a fresh
+// file's, and the verdicts are emptied, to be found again under the new triggers.
 TEST(LayoutUpgrade, TheVerdictsTriggersAreMadeAsTheNewestLayoutDeclaresThemAndTheVerdictsFoundAgain)
 {
-    QTemporaryDir dir;
-    const QString path = OldFile(dir, "faf0dfd", R"(
+    const std::pair<const char*, int> cases[] = {{"faf0dfd", 17}, {"3bb8125", 20}};
+    for (const auto& [commit, version] : cases) {
+        SCOPED_TRACE(std::string(commit) + " layout " + std::to_string(version));
+        QTemporaryDir dir;
+        const QString path = OldFile(dir, commit, R"(
 INSERT INTO PaidPeriod (DayFirst, DayAfter, IdFirst, IdAfter, Closed) VALUES
     ('2026-03-01', '2026-04-01', 'T20260301', 'T20260401', -1);
 )");
-    ASSERT_TRUE(RunSql(path, "PRAGMA user_version = 17"));
-    EXPECT_EQ(OpenVerdict(path), QString());
-    EXPECT_EQ(Value(path, "SELECT count(*) FROM PaidPeriod"), "0");
-    const QString fresh = dir.filePath("fresh.mdb");
-    ASSERT_TRUE(RunSql(fresh, FileText(TempDatabase::schemaPath())));
-    const char* triggers = "SELECT group_concat(name || ': ' || sql, ' | ') FROM (SELECT name, sql FROM sqlite_master WHERE "
-                           "type = 'trigger' ORDER BY name)";
-    EXPECT_TRUE(Value(fresh, triggers).contains("WHERE Closed = 0 AND (EXISTS"));
-    EXPECT_EQ(Value(path, triggers), Value(fresh, triggers));
+        ASSERT_TRUE(RunSql(path, QString("PRAGMA user_version = %1").arg(version)));
+        EXPECT_EQ(OpenVerdict(path), QString());
+        EXPECT_EQ(Value(path, "PRAGMA user_version"), QString::number(NewestLayout()));
+        EXPECT_EQ(Value(path, "SELECT count(*) FROM PaidPeriod"), "0");
+        const QString fresh = dir.filePath("fresh.mdb");
+        ASSERT_TRUE(RunSql(fresh, FileText(TempDatabase::schemaPath())));
+        const char* triggers = "SELECT group_concat(name || ': ' || sql, ' | ') FROM (SELECT name, sql FROM sqlite_master "
+                               "WHERE type = 'trigger' ORDER BY name)";
+        EXPECT_TRUE(Value(fresh, triggers).contains("WHERE Closed = 0 AND (EXISTS"));
+        EXPECT_TRUE(Value(fresh, triggers).contains("AND (EXISTS (SELECT 1 FROM PaidPeriod WHERE DayAfter > substr(old.PeriodStart"));
+        EXPECT_EQ(Value(path, triggers), Value(fresh, triggers));
+    }
 }
 
-// A trigger's body run once for a row, as a statement that changes many rows with the
-// triggers off asks of the layout, does what the trigger itself does for that row's change:
-// two files with the same kept verdicts (January to April 2026, March's and April's pay
-// checks stored), one pay check changed through its trigger, the other by the trigger's
-// body alone, keep the same verdicts. Its old and new rows are read apart (a pay check moved
-// from March to April takes out both months' verdicts).
-TEST(LayoutTriggers, ATriggersBodyRunOnceDoesWhatTheTriggerDoesForTheRow)
+// A pay check's change takes out the kept verdicts of its days, old and new: January to
+// April 2026 kept (January and February wholly paid, March and April open), January's paid
+// pay check and March's and April's unfinished ones stored. Marked paid, March's take out
+// nothing (a finished pay check only pays more days; the run takes out March's open verdict
+// itself); January's set unfinished takes out January's wholly paid verdict, April's set
+// unfinished again leaves April's open one; moved from March to April, both months'; moved
+// from April back over January and February, those two and April's. A change of a column the
+// verdicts never read (the net pay) takes out nothing.
+TEST(LayoutTriggers, APayChecksChangeTakesOutTheVerdictsOfItsOldAndNewDaysAlone)
 {
     const char* const verdicts = R"(
 INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd, NetIncome, RunUnfinished) VALUES
+    ('202601-0001', '1001', '202601', '2026-01-01 00:00:00', '2026-01-31 00:00:00', 4975000, 0),
     ('202603-0001', '1001', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 4975000, -1),
+    ('202603-0002', '1003', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 3150000, -1),
     ('202604-0001', '1002', '202604', '2026-04-01 00:00:00', '2026-04-30 00:00:00', 4650000, -1);
 INSERT INTO PaidPeriod (DayFirst, DayAfter, IdFirst, IdAfter, Closed) VALUES
     ('2026-01-01', '2026-02-01', 'T20260101', 'T20260201', -1), ('2026-02-01', '2026-03-01', 'T20260201', 'T20260301', -1),
     ('2026-03-01', '2026-04-01', 'T20260301', 'T20260401', 0), ('2026-04-01', '2026-05-01', 'T20260401', 'T20260501', 0);
 )";
-    const auto row = [](const QString& start, const QString& end, const QString& mark) {
-        return QHash<QString, QString>{{"PeriodStart", start}, {"PeriodEnd", end}, {"RunUnfinished", mark}};
-    };
     const struct {
         const char* change;
-        QHash<QString, QString> before, after;
         const char* left;
     } cases[] = {
-        {"UPDATE Paycheck SET RunUnfinished = 0 WHERE PaycheckNo = '202603-0001'",
-         row("2026-03-01 00:00:00", "2026-03-31 00:00:00", "-1"), row("2026-03-01 00:00:00", "2026-03-31 00:00:00", "0"),
-         "2026-01-01 2026-02-01 2026-04-01"},
+        {"UPDATE Paycheck SET RunUnfinished = 0 WHERE PayPeriod = '202603'", "2026-01-01 2026-02-01 2026-03-01 2026-04-01"},
+        {"UPDATE Paycheck SET RunUnfinished = 1 WHERE PaycheckNo = '202601-0001'", "2026-02-01 2026-03-01 2026-04-01"},
+        {"UPDATE Paycheck SET RunUnfinished = 1 WHERE PayPeriod = '202604'", "2026-01-01 2026-02-01 2026-03-01 2026-04-01"},
         {"UPDATE Paycheck SET PeriodStart = '2026-04-01 00:00:00', PeriodEnd = '2026-04-30 00:00:00' "
          "WHERE PaycheckNo = '202603-0001'",
-         row("2026-03-01 00:00:00", "2026-03-31 00:00:00", "-1"), row("2026-04-01 00:00:00", "2026-04-30 00:00:00", "-1"),
          "2026-01-01 2026-02-01"},
         {"UPDATE Paycheck SET PeriodEnd = '2026-02-15 00:00:00', PeriodStart = '2026-01-20 00:00:00' "
          "WHERE PaycheckNo = '202604-0001'",
-         row("2026-04-01 00:00:00", "2026-04-30 00:00:00", "-1"), row("2026-01-20 00:00:00", "2026-02-15 00:00:00", "-1"),
          "2026-03-01"},
+        {"UPDATE Paycheck SET NetIncome = 5000000 WHERE PaycheckNo = '202603-0001'",
+         "2026-01-01 2026-02-01 2026-03-01 2026-04-01"},
     };
     const char* const left = "SELECT group_concat(DayFirst, ' ') FROM (SELECT DayFirst FROM PaidPeriod ORDER BY DayFirst)";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         QTemporaryDir dir;
-        const QString withTrigger = dir.filePath("trigger.mdb"), withBody = dir.filePath("body.mdb");
-        for (const QString& path : {withTrigger, withBody})
-            ASSERT_TRUE(RunSql(path, FileText(TempDatabase::schemaPath()) + verdicts));
-        ASSERT_TRUE(RunSql(withTrigger, c.change));
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(withBody).constData(), &db), SQLITE_OK);
-        EXPECT_EQ(RunTriggerBody(db, "PaidPeriod_PayCheckChanged", c.before, c.after), SQLITE_OK);
-        EXPECT_EQ(RunTriggerBody(db, "PaidPeriod_NoSuchTrigger", c.before, c.after), SQLITE_ERROR);
-        sqlite3_close(db);
-        EXPECT_EQ(Value(withTrigger, left), c.left);
-        EXPECT_EQ(Value(withBody, left), c.left);
+        const QString path = dir.filePath("DATA.mdb");
+        ASSERT_TRUE(RunSql(path, FileText(TempDatabase::schemaPath()) + verdicts));
+        ASSERT_TRUE(RunSql(path, c.change));
+        EXPECT_EQ(Value(path, left), c.left);
     }
 }
 

@@ -5,7 +5,9 @@
 #include <QScreen>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -135,6 +137,7 @@ TEST(MsgBox, ABoxLongerThanTheScreenKeepsItsButtonsInView)
     const QString prompt = lines.join(QLatin1Char('\n'));
     int height = 0, screenHeight = 0;
     QString shown, details;
+    QStringList buttons;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_TRUE(box);
@@ -142,12 +145,56 @@ TEST(MsgBox, ABoxLongerThanTheScreenKeepsItsButtonsInView)
         screenHeight = box->screen()->availableGeometry().height();
         shown = box->text();
         details = box->detailedText();
+        for (const QPushButton* b : box->findChildren<QPushButton*>())
+            buttons << b->text();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(box, &press);
     });
     EXPECT_EQ(MsgBox(prompt, vbYesNo + vbDefaultButton2), vbNo);
     EXPECT_LE(height, screenHeight);
     EXPECT_TRUE(shown.startsWith(QLatin1String("Kartu T202603001L01 dihapus.\n"))) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith(QLatin1String("baris lagi (lihat Show Details)\nHapus juga?"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QLatin1String("baris lagi (lihat Rincian)\nHapus juga?"))) << shown.toStdString();
     EXPECT_EQ(details, prompt);
+    buttons.sort();
+    EXPECT_EQ(buttons.join(QLatin1String(" | ")), QStringLiteral("&Tidak | &Ya | Lihat Rincian..."));
+}
+
+// A question's words say what Ya, Tidak and Batal do: its buttons carry those words, and the
+// letter a clerk reads on a button answers it by itself (T: Tidak), as Escape gives Batal. An
+// OK box says OK.
+TEST(MsgBox, AQuestionsButtonsCarryTheWordsItsTextNames)
+{
+    const struct {
+        int style;
+        Qt::Key key;
+        const char* buttons;
+        int answer;
+    } cases[] = {
+        {vbYesNoCancel + vbQuestion, Qt::Key_T, "&Ya | &Tidak | &Batal", vbNo},
+        {vbYesNoCancel + vbQuestion, Qt::Key_Y, "&Ya | &Tidak | &Batal", vbYes},
+        {vbYesNoCancel + vbQuestion, Qt::Key_Escape, "&Ya | &Tidak | &Batal", vbCancel},
+        {vbYesNo + vbDefaultButton2, Qt::Key_Return, "&Ya | &Tidak", vbNo},
+        {vbOKCancel, Qt::Key_B, "OK | &Batal", vbCancel},
+        {vbOKOnly, Qt::Key_Return, "OK", vbOK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.buttons);
+        QStringList buttons;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            for (const QAbstractButton* b : box->buttons())
+                buttons << b->text();
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+        });
+        EXPECT_EQ(MsgBox(QStringLiteral("Ya: kartunya ikut dihapus. Tidak: kartunya tetap. Batal: karyawan tidak dihapus."),
+                         c.style),
+                  c.answer);
+        std::sort(buttons.begin(), buttons.end(), [](const QString& a, const QString& b) {
+            const QStringList order = {"OK", "&Ya", "&Tidak", "&Batal"};
+            return order.indexOf(a) < order.indexOf(b);
+        });
+        EXPECT_EQ(buttons.join(QLatin1String(" | ")), QString::fromLatin1(c.buttons));
+    }
 }
