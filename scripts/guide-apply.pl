@@ -1,5 +1,5 @@
 #!/usr/bin/perl
-# Applies the blocks of code of README.md's contributor guide (the section "Adding a table
+# Applies the blocks of code of docs/CONTRIBUTING.md's guide (the section "Adding a table
 # with its screens") to a copy of the source tree, each where its fence line says:
 #
 #   ```cpp DataObject/Golongan.h                      a new file: the block is the file
@@ -9,13 +9,13 @@
 # TEXT may name lines that follow one another, joined by \n: "};\nreturn steps;" is the
 # line holding "};" that comes just before one holding "return steps;".
 # The block's lines lose the indent of their fence (a block inside a numbered step).
-# Usage: perl scripts/guide-apply.pl README.md COPY-OF-TREE. Stops with a message naming the
+# Usage: perl scripts/guide-apply.pl docs/CONTRIBUTING.md COPY-OF-TREE. Stops with a message naming the
 # block when a file to be made already exists or an anchor is not found.
 use strict;
 use warnings;
 
 my ($readme, $root) = @ARGV;
-die "usage: guide-apply.pl README.md TREE\n" unless defined $root && -d $root;
+die "usage: guide-apply.pl docs/CONTRIBUTING.md TREE\n" unless defined $root && -d $root;
 
 open my $in, '<', $readme or die "cannot read $readme: $!\n";
 my @lines = <$in>;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Follows the contributor guide of README.md ("Adding a table with its screens") to the
+# Follows the contributor guide of docs/CONTRIBUTING.md ("Adding a table with its screens") to the
 # letter: every block of code it shows goes where its step says (scripts/guide-apply.pl),
 # then the programs are built and their tests run.
 #
@@ -33,7 +33,7 @@ if [ "${1:-}" = "--in-place" ]; then
     echo "guide-check --in-place: the tree holds changes not committed; run it without --in-place." >&2
     exit 2
   fi
-  perl scripts/guide-apply.pl README.md "$PWD"
+  perl scripts/guide-apply.pl docs/CONTRIBUTING.md "$PWD"
   own_caption "$PWD"
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build -j"$jobs"
@@ -56,7 +56,7 @@ else
   tar --exclude=./build --exclude=./build-san -cf - . | tar -xf - -C "$tree"
 fi
 
-perl scripts/guide-apply.pl README.md "$tree"
+perl scripts/guide-apply.pl docs/CONTRIBUTING.md "$tree"
 own_caption "$tree"
 
 # A compiler cache, where one is set up, serves a later check from an earlier one's
