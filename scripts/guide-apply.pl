@@ -6,11 +6,11 @@
 #   ```cpp DataObject/Golongan.h                      a new file: the block is the file
 #   ```cpp UI/shell/menuentries.cpp after TEXT        after the first line holding TEXT
 #   ```sql db/schema.sql before TEXT                  before the first line holding TEXT
-#   ```cpp tests/UI/test_org_screens.cpp replace TEXT in place of the first line holding TEXT
+#   ```cpp DataObject/bank.cpp replace TEXT          in place of the first line holding TEXT
 #
 # TEXT may name lines that follow one another, joined by \n: "};\nreturn steps;" is the
-# line holding "};" that comes just before one holding "return steps;" (a replace takes
-# the first of them).
+# line holding "};" that comes just before one holding "return steps;" (a replace takes the
+# place of all of them).
 # The block's lines lose the indent of their fence (a block inside a numbered step).
 # A block for platform/ado/layout.cpp is a layout step: it takes the next number after the
 # newest step of the file as it stands then, whatever number the guide shows, so the guide
@@ -86,7 +86,7 @@ for my $b (@blocks) {
     } 0 .. $#content;
     die "guide: $b->{path} holds no line with \"$b->{anchor}\"\n" unless defined $at;
     if ($b->{where} eq 'replace') {
-        splice @content, $at, 1, $b->{text};
+        splice @content, $at, scalar @parts, $b->{text};
     } else {
         splice @content, $b->{where} eq 'after' ? $at + 1 : $at, 0, $b->{text};
     }
