@@ -512,13 +512,14 @@ protected:
         Reload(list);
         ASSERT_EQ(list->grid()->Rows(), before + 2);
         EXPECT_EQ(list->EnableAttributes(), ListClean);
-        // The cells edit in the grid (the first shown column of the first row).
+        // The cells edit in the grid (the first shown column of the first row) where the list
+        // lets them (the payroll's code lists); the organisation's edit in their forms only.
         size_t shown = 0;
         while (list->grid()->Columns()[shown].Hidden)
             ++shown;
         list->grid()->FlexGrid()->setCurrentIndex(list->grid()->FlexGrid()->model()->index(0, int(shown)));
         list->grid()->GotoRow(1);
-        EXPECT_NE(list->grid()->ActiveEditor(), nullptr);
+        EXPECT_EQ(list->grid()->ActiveEditor() != nullptr, list->Spec().allowUpdate);
 
         // New: labels, Tab order from the field that has the focus, typed, saved.
         DetailScreen* d = OpenDetail(list, 0);
