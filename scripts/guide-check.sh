@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Follows the contributor guide of README.md ("Adding a table with its screens") to the
-# letter: every block of code it shows goes where its step says (scripts/guide-apply.pl),
-# then the programs are built and their tests run.
+# Follows the contributor guide of docs/CONTRIBUTING.md ("Adding a table with its screens" and
+# its sections) to the letter: every block of code it shows goes where its step says
+# (scripts/guide-apply.pl). Then the contributors' trials of scripts/guide-trials/ go in the
+# same way (each a change made by the guide's words alone: a column on TimeCardDetail, a code
+# table of the organisation with a check box and an amount), and the programs are built once
+# with all of them and their tests run: a test that fails and that neither the guide nor a
+# trial names shows words the guide lacks.
 #
 #   bash scripts/guide-check.sh              in a copy of the tree (a temporary folder,
 #                                            removed afterwards): builds the record library,
@@ -28,18 +32,27 @@ own_caption() {
   fi
 }
 
+# The guide's blocks, then each trial's, into the tree $1.
+apply_all() {
+  perl scripts/guide-apply.pl docs/CONTRIBUTING.md "$1"
+  own_caption "$1"
+  for trial in scripts/guide-trials/*.md; do
+    echo "guide-check: $trial"
+    perl scripts/guide-apply.pl "$trial" "$1"
+  done
+}
+
 if [ "${1:-}" = "--in-place" ]; then
   if [ -n "$(git status --porcelain)" ]; then
     echo "guide-check --in-place: the tree holds changes not committed; run it without --in-place." >&2
     exit 2
   fi
-  perl scripts/guide-apply.pl README.md "$PWD"
-  own_caption "$PWD"
+  apply_all "$PWD"
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build -j"$jobs"
   cd build
   QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" --timeout 600
-  echo "The contributor guide's steps build, and every test passes with them."
+  echo "The contributor guide's steps and its trials build, and every test passes with them."
   exit 0
 fi
 
@@ -56,8 +69,7 @@ else
   tar --exclude=./build --exclude=./build-san -cf - . | tar -xf - -C "$tree"
 fi
 
-perl scripts/guide-apply.pl README.md "$tree"
-own_caption "$tree"
+apply_all "$tree"
 
 # A compiler cache, where one is set up, serves a later check from an earlier one's
 # objects: paths inside the copy are taken as relative to it.
@@ -69,4 +81,4 @@ cmake --build "$tree/build" -j"$jobs" --target salvora test_ado test_rekamor tes
 cd "$tree/build"
 # The test programs not built here each stand in the list as one placeholder ("..._NOT_BUILT").
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" --timeout 600 -E '_NOT_BUILT$'
-echo "The contributor guide's steps build, and the tests of what they touch pass."
+echo "The contributor guide's steps and its trials build, and the tests of what they touch pass."

@@ -1283,6 +1283,16 @@ std::vector<int> LayoutStepNumbers()
     return numbers;
 }
 
+QStringList LayoutStepTables()
+{
+    QStringList tables;
+    for (const Step& step : Steps())
+        for (const QString& table : step.tables)
+            if (!tables.contains(table, Qt::CaseInsensitive))
+                tables << table;
+    return tables;
+}
+
 const QByteArray& NewestSchema()
 {
     static const QByteArray text(NewestSchemaText());

@@ -21,6 +21,9 @@ namespace ado {
 int NewestLayout();
 // The numbers the upgrade steps carry, in their order; they must run 1, 2, ... N.
 std::vector<int> LayoutStepNumbers();
+// The tables the upgrade steps rebuild (each step names its own), each once, in the order
+// the steps first name them: a table a step adds or widens is among them.
+QStringList LayoutStepTables();
 // The text of db/schema.sql that this program was built with.
 const QByteArray& NewestSchema();
 

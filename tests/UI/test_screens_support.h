@@ -340,7 +340,9 @@ struct PairCase {
     QStringList tabOrder;   // the fields in Tab order, the first focused when the screen opens
     Fields typed;           // a new record, typed into its detail screen
     QString stored;         // finds the new row
-    QString keyField;       // retyped on the stored row: never stored, unless keyMoves
+    QString keyField;       // retyped on the stored row: never stored, unless keyMoves; empty for
+                            // a counter key the database numbers (the row then found by the last
+                            // of `edit`)
     Fields edit;            // then these are retyped and stored
     QString edited;         // finds the row after that save
     QStringList findEntries = {};   // the Find drop-down
@@ -359,6 +361,12 @@ protected:
     ListScreen* OpenList(const QString& key)
     {
         menudispatch::Dispatch(key);
+        return Active<ListScreen>();
+    }
+    // The list screen of a key on the menu, opened by a click on its node.
+    ListScreen* OpenFromNode(const QString& key)
+    {
+        ClickMenu(key);
         return Active<ListScreen>();
     }
     // What a field's box holds: a masked box its plain text, whatever it shows; a date box
@@ -477,7 +485,7 @@ protected:
 
         // On an empty table Form opens nothing and says nothing.
         const int before = Count(c.table);
-        ListScreen* list = OpenList(c.table);
+        ListScreen* list = c.onMenu ? OpenFromNode(c.table) : OpenList(c.table);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->objectName(), "frm" + c.table + "List");
         EXPECT_EQ(gToolbar->ActiveKey(), list->objectName());
@@ -493,20 +501,25 @@ protected:
         }
         EXPECT_EQ(boxes.Count(), 0);
 
-        // One instance: the key brings the open list forward.
+        // One instance: the key (its node) brings the open list forward.
         Execute(c.seed);
-        menudispatch::Dispatch(c.table);
+        if (c.onMenu)
+            ClickMenu(c.table);
+        else
+            menudispatch::Dispatch(c.table);
         EXPECT_EQ(OpenWindows(), 1);
+        EXPECT_EQ(Active<ListScreen>(), list);
         Reload(list);
         ASSERT_EQ(list->grid()->Rows(), before + 2);
         EXPECT_EQ(list->EnableAttributes(), ListClean);
-        // The cells edit in the grid (the first shown column of the first row).
+        // The cells edit in the grid (the first shown column of the first row) where the list
+        // lets them (the payroll's code lists); the organisation's edit in their forms only.
         size_t shown = 0;
         while (list->grid()->Columns()[shown].Hidden)
             ++shown;
         list->grid()->FlexGrid()->setCurrentIndex(list->grid()->FlexGrid()->model()->index(0, int(shown)));
         list->grid()->GotoRow(1);
-        EXPECT_NE(list->grid()->ActiveEditor(), nullptr);
+        EXPECT_EQ(list->grid()->ActiveEditor() != nullptr, list->Spec().allowUpdate);
 
         // New: labels, Tab order from the field that has the focus, typed, saved.
         DetailScreen* d = OpenDetail(list, 0);
@@ -522,6 +535,11 @@ protected:
         Click(QStringLiteral("Save"));
         EXPECT_EQ(Where(c.table, c.stored), 1);
         EXPECT_EQ(d->EnableAttributes(), DetailClean);
+        for (const auto& [field, value] : c.typed) {
+            if (!IsPasswordBox(d->FieldControl(field))) {
+                EXPECT_EQ(Text(d, field).toStdString(), value.toStdString()) << field.toStdString();
+            }
+        }
 
         // Form opens the new row by its key; a retyped key is not stored (or, where the key
         // moves, is the row's new key), the rest is.
@@ -533,12 +551,14 @@ protected:
         ASSERT_NE(e, nullptr);
         ASSERT_NE(e, d);
         for (const auto& [field, value] : c.typed) {
-            if (field != c.keyField && !IsPasswordBox(e->FieldControl(field))) {
+            if (!IsPasswordBox(e->FieldControl(field))) {
                 EXPECT_EQ(Text(e, field).toStdString(), value.toStdString()) << field.toStdString();
             }
         }
-        const QString key = c.keyMoves ? QStringLiteral("99") : Text(e, c.keyField);
-        Fill(e, {{c.keyField, QStringLiteral("99")}});
+        const bool keyTyped = !c.keyField.isEmpty();
+        const QString key = c.keyMoves ? QStringLiteral("99") : keyTyped ? Text(e, c.keyField) : QString();
+        if (keyTyped)
+            Fill(e, {{c.keyField, QStringLiteral("99")}});
         Fill(e, c.edit);
         Click(QStringLiteral("Save"));
         if (!c.keyRefused.isEmpty()) {
@@ -553,17 +573,25 @@ protected:
         }
         EXPECT_EQ(Where(c.table, c.edited), 1);
         EXPECT_EQ(Count(c.table), before + 2);
-        EXPECT_EQ(Text(e, c.keyField).toStdString(), key.toStdString());
+        if (keyTyped) {
+            EXPECT_EQ(Text(e, c.keyField).toStdString(), key.toStdString());
+        }
+        for (const auto& [field, value] : c.edit) {
+            if (!IsPasswordBox(e->FieldControl(field))) {
+                EXPECT_EQ(Text(e, field).toStdString(), value.toStdString()) << field.toStdString();
+            }
+        }
 
         // Delete from the list.
         Reload(list);
-        const int edited = RowWith(list, key);
+        const int edited = RowWith(list, keyTyped ? key : c.edit.back().second);
         ASSERT_GT(edited, 0);
         SelectRows(list->grid(), edited, edited);
         Click(QStringLiteral("Delete"));
         Click(QStringLiteral("Save"));
         EXPECT_EQ(Count(c.table), before + 1);
         EXPECT_EQ(Where(c.table, c.edited), 0);
+        EXPECT_EQ(list->grid()->Rows(), before + 2);
         EXPECT_EQ(boxes.Count(), 0);
         CloseAll();
     }

@@ -116,7 +116,6 @@ QString BackupOf(const QString& path)
     return QFileInfo(path).absolutePath() + "/DATA-before-upgrade-" + QDate::currentDate().toString("yyyy-MM-dd") + ".mdb";
 }
 
-const QStringList Rebuilt = {"Paycheck", "RiwayatJabatan", "SystemID", "TEMP", "TimeCardHeader", "user_group_modules"};
 
 } // namespace
 
@@ -144,9 +143,11 @@ TEST(LayoutUpgrade, AFileOfTheFirstBuildsIsUpgradedWithItsRowsKeptAndACopyBeside
     EXPECT_EQ(Layout(path), Layout(fresh.path()));
     const auto after = Dump(path);
     EXPECT_EQ(after["(version)"], QStringList{QString::number(NewestLayout())});
-    // Tables the upgrade does not change keep every value byte for byte.
+    // Tables the upgrade does not change keep every value byte for byte; those its steps rebuild
+    // (a new column among them) are read below.
+    const QStringList rebuilt = ado::LayoutStepTables();
     for (auto it = before.begin(); it != before.end(); ++it) {
-        if (!it.key().startsWith('(') && !Rebuilt.contains(it.key()) && it.key() != "sqlite_sequence") {
+        if (!it.key().startsWith('(') && !rebuilt.contains(it.key(), Qt::CaseInsensitive) && it.key() != "sqlite_sequence") {
             EXPECT_EQ(after[it.key()], it.value()) << it.key().toStdString();
         }
     }
