@@ -13,10 +13,11 @@
 // transaction, never inside a save's write: at the desktop program's start and in the work
 // after a save that queued days (KeepPaidVerdicts), and before a save of a record the rule
 // reads begins its transaction, for the periods its change reaches (JudgeBeforeSave); the
-// save's transaction reads the verdicts and judges none. A period is judged on a snapshot
-// after a mark of its own is written beside the verdicts (Judging), which the same triggers
-// take out: one found wholly paid is judged again under the write lock only when its mark is
-// gone, a write having touched its days; the punches of other days leave it.
+// save's transaction reads the verdicts and judges none. A period is judged after a mark of
+// its own is written beside the verdicts (Judging), which the same triggers take out, a slice
+// of its employees at a time, each slice on a snapshot and the caller's step between them:
+// one found wholly paid is judged again under the write lock only when its mark is gone, a
+// write having touched its days; the punches of other days leave it.
 
 #include "paidverdicts.h"
 #include "paycheckmatch.h"
@@ -100,30 +101,65 @@ QString StoredDay(const QDate& day)
 
 // ---- the judging ------------------------------------------------------------------------
 
-// Whether the days `first` to `last` hold an employee's day with a card or a plan row that is
-// not paid, in one statement: an employee one of whose pay checks holds every day of them
-// (the one reading with the last day for the day and the day after the first for the next)
-// is skipped by his pay checks' index; the days of each other are read one by one. It reads
-// only employees table Employee holds and their cards and plan rows: a delete of any of those
-// only takes unpaid days away, so it cannot make a wholly paid period unpaid (the delete
-// triggers keep a closed verdict).
-bool HoldsUnpaidDay(ado::Connection& db, const QDate& first, const QDate& last)
+// The employees a period's judging reads in one statement: a slice of them by NIP, the NIPs
+// above `after` (when given) up to `upTo` (when given). Every NIP lies in exactly one slice of
+// a row of bounds, whatever was hired or renamed since the bounds were read.
+struct NipSlice {
+    std::optional<Variant> after, upTo;
+};
+
+// Whether the days `first` to `last` hold a day of an employee of `slice` with a card or a
+// plan row that is not paid, in one statement: an employee one of whose pay checks holds every
+// day of them (the one reading with the last day for the day and the day after the first for
+// the next) is skipped by his pay checks' index; the days of each other are read one by one.
+// It reads only employees table Employee holds and their cards and plan rows: a delete of any
+// of those only takes unpaid days away, so it cannot make a wholly paid period unpaid (the
+// delete triggers keep a closed verdict).
+bool HoldsUnpaidDay(ado::Connection& db, const QDate& first, const QDate& last, const NipSlice& slice = {})
 {
     const Span span{first, last.addDays(1)};
     const auto [notPaid, values] = NotWhollyPaid(span);
+    QString within;
+    ado::Parameters params = values;
+    if (slice.after) {
+        within += QStringLiteral(" and e.NIP > ?");
+        params.push_back(*slice.after);
+    }
+    if (slice.upTo) {
+        within += QStringLiteral(" and e.NIP <= ?");
+        params.push_back(*slice.upTo);
+    }
     const QString sql =
-        QStringLiteral("select e.NIP from Employee e where %1 and (exists (select 1 from TimeCardHeader h inner join "
+        QStringLiteral("select e.NIP from Employee e where %1%4 and (exists (select 1 from TimeCardHeader h inner join "
                        "TimeCardDetail d on d.TCID = h.TCID where h.NIP = e.NIP and h.TCID >= ? and h.TCID < ? and not %2) "
                        "or exists (select 1 from ShiftEmployee p where p.NIP = e.NIP and p.Tgl >= ? and p.Tgl < ? and not "
                        "%3)) limit 1")
             .arg(notPaid, PaidDaysSql(QStringLiteral("e.NIP"), QStringLiteral("DateValue(d.Tanggal)")),
-                 PaidDaysSql(QStringLiteral("e.NIP"), QStringLiteral("DateValue(p.Tgl)")));
-    ado::Parameters params = values;
+                 PaidDaysSql(QStringLiteral("e.NIP"), QStringLiteral("DateValue(p.Tgl)")), within);
     for (const Variant& v : CardIdBounds(span))
         params.push_back(v);
     params.push_back(Variant::fromDate(span.from));
     params.push_back(Variant::fromDate(span.to));
     return !Rows(db, sql, params).empty();
+}
+
+// How many employees a period's judging reads in one statement: with the file's pages cold (a
+// VACUUM by another tool) a whole period of a large site is seconds of reading, a slice of this
+// many a small part of a second, the step asked between them.
+constexpr int NipsASlice = 100;
+
+// The slices of the employees table Employee holds now, by NIP, NipsASlice a slice; the first
+// open below and the last open above, so that together they hold every NIP there may be.
+std::vector<NipSlice> NipSlices(ado::Connection& db)
+{
+    std::vector<NipSlice> slices(1);
+    int taken = 0;
+    for (const auto& row : Rows(db, QStringLiteral("select NIP from Employee order by NIP")))
+        if (++taken % NipsASlice == 0) {
+            slices.back().upTo = row[0];
+            slices.push_back(NipSlice{row[0], std::nullopt});
+        }
+    return slices;
 }
 
 // Column Closed of a period being judged: no verdict, a mark that stands only while no
@@ -231,8 +267,10 @@ int JudgePeriods(ado::Connection& db, const std::function<bool(int done, int tot
         transaction.Commit();
     }
     int done = 0;
+    std::vector<NipSlice> slices;   // read once, at the first period read
     // Asked before each period, whether `wanted` keeps it or not, and between the parts of its
-    // judging (its mark, its reading, its keeping: each may wait for another program's write).
+    // judging (its mark, each slice of its reading, its keeping: each may wait for another
+    // program's write).
     const auto going = [&] { return !step || step(done, int(unjudged.size())); };
     for (HeldPeriod& p : unjudged) {
         if (!going())
@@ -241,10 +279,10 @@ int JudgePeriods(ado::Connection& db, const std::function<bool(int done, int tot
             ++done;
             continue;
         }
-        // Judged on one snapshot of the file, outside any write, after its mark is written: a
-        // period that holds an unpaid day is kept open whatever was written meanwhile (open is
-        // never wrong, only slower to save); one found wholly paid is kept as such while its
-        // mark stands (no write touched its days since before the snapshot), else it is
+        // Judged outside any write, after its mark is written: a period that holds an unpaid
+        // day is kept open whatever was written meanwhile (open is never wrong, only slower to
+        // save); one found wholly paid is kept as such while its mark stands (no write touched
+        // its days since before its reading), else it is
         // judged again under the write lock (so no write lands between that judging and the
         // keeping). A write to other days (a punch of today) leaves the mark as it is.
         if (!Mark(db, p)) {
@@ -253,12 +291,21 @@ int JudgePeriods(ado::Connection& db, const std::function<bool(int done, int tot
         }
         if (!going())
             break;
-        bool unpaid = false;
-        {
-            const ado::ReadSnapshot snapshot(db);
-            unpaid = HoldsUnpaidDay(db, p.first, p.last);
+        // Read a slice of its employees at a time, each on a snapshot of its own taken after the
+        // mark: while the mark stands no write touched the period's days since before the first
+        // of them, so together they read the period as one snapshot would.
+        bool unpaid = false, stopped = false;
+        if (slices.empty())
+            slices = NipSlices(db);
+        for (const NipSlice& slice : slices) {
+            {
+                const ado::ReadSnapshot snapshot(db);
+                unpaid = HoldsUnpaidDay(db, p.first, p.last, slice);
+            }
+            if ((stopped = !going()) || unpaid)
+                break;
         }
-        if (!going())
+        if (stopped)
             break;
         ado::Transaction transaction(db);
         // A trigger may have gone meanwhile, or another program found it meanwhile.

@@ -49,7 +49,8 @@ std::vector<HeldPeriod> HeldPeriods(ado::Connection& db);
 // triggers that keep them are not whole (KeepPaidVerdicts). Outside any transaction of the
 // caller. Gives how many were judged.
 // `step` is asked before each period (how many were gone through, of how many), whether
-// `wanted` keeps it or not, and between the parts of a period's judging; false stops.
+// `wanted` keeps it or not, and between the parts of a period's judging (its mark, each slice
+// of its employees read, its keeping); false stops.
 int JudgePeriods(ado::Connection& db, const std::function<bool(int done, int total)>& step,
                  const std::function<bool(const HeldPeriod&)>& wanted);
 

@@ -642,3 +642,48 @@ TEST_F(PaidVerdicts, APunchOfAnotherMonthWhileAMonthIsJudgedJudgesNothingAgainAn
     EXPECT_EQ(Verdicts(), 24);
     sqlite3_trace_v2(watch.db, 0, nullptr, nullptr);
 }
+
+// A site of 250 employees: the 247 of NIP 1001 to 1247 beside H01, H02 and L09, each worked
+// 2 March 2026 and paid for March by his pay check. Read by NIP (1001 ... 1247, H01, H02, L09)
+// the judging reads them a hundred at a time: 1001-1100, 1101-1200, 1201-L09, the step asked
+// after each. One pay check of March deleted by another program leaves its employee's days
+// unpaid wherever he lies among them (the first, the last of a hundred, the first of the
+// next, the very last): March is found open; the pay check made again, March is found wholly
+// paid again, as a single reading of everyone finds it.
+TEST_F(PaidVerdicts, APeriodOfManyEmployeesIsJudgedAHundredAtATimeAndOneUnpaidAnywhereKeepsItOpen)
+{
+    ado::Connection& db = *rekamor::SharedConnection();
+    {
+        ado::Transaction transaction(db);
+        QStringList nips;
+        for (int n = 1001; n <= 1247; ++n)
+            nips << QString::number(n);
+        workedcards::Staff(nips);
+        for (const QString& nip : nips) {
+            workedcards::WorkedCard(nip, "2026-03-02");
+            Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES (?, ?, '202603', "
+                 "'2026-03-01 00:00:00', '2026-03-31 00:00:00')",
+                 {Variant("202603-" + nip), Variant(nip)});
+        }
+        transaction.Commit();
+    }
+    Tool("DELETE FROM PaidPeriod WHERE DayFirst = '2026-03-01'");
+    int steps = 0;
+    // Before March, after its mark and after each of its three hundreds; April's verdict stands.
+    EXPECT_EQ(cardstore::KeepPaidVerdicts(db, [&](int, int) { return ++steps, true; }), 1);
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(Verdicts(), 24);
+
+    for (const char* nip : {"1001", "1100", "1101", "L09"}) {
+        SCOPED_TRACE(nip);
+        const QString check = QStringLiteral("202603-") + nip;
+        Tool(QStringLiteral("DELETE FROM Paycheck WHERE PaycheckNo = '%1'").arg(check));
+        EXPECT_EQ(cardstore::KeepPaidVerdicts(db), 1);
+        EXPECT_EQ(Value("select Closed from PaidPeriod where DayFirst = '2026-03-01'").toLong(), 0);
+        Tool(QStringLiteral("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES ('%1', "
+                            "'%2', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00')")
+                 .arg(check, QLatin1String(nip)));
+        EXPECT_EQ(cardstore::KeepPaidVerdicts(db), 1);
+        EXPECT_EQ(Verdicts(), 24);
+    }
+}
