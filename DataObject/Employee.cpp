@@ -17,7 +17,11 @@
 void DeleteEmployeeRows(const rekamor::Variant& nip, const std::optional<rekamor::Variant>& hired, bool answered,
                         const cardstore::EmployeeDeleteNamed* named)
 {
-    if (const QString refused = cardstore::EmployeeDeleteRefusal(*rekamor::SharedConnection(), nip.toString(), hired, answered);
+    // What holds him is read once: the periods that owe him, read with the refusal, are those
+    // the clerk's Yes keeps.
+    QStringList owed;
+    if (const QString refused = cardstore::EmployeeDeleteRefusal(*rekamor::SharedConnection(), nip.toString(), hired, answered,
+                                                                 QDate::currentDate(), &owed);
         !refused.isEmpty())
         rekamor::RefuseSave(refused);
     const auto connection = rekamor::SharedConnection();
@@ -26,7 +30,7 @@ void DeleteEmployeeRows(const rekamor::Variant& nip, const std::optional<rekamor
         // The clerk's Yes: what of his lies on a day no pay check of his paid goes with him,
         // as his question named it, and the periods that owed him name him at their next run.
         const QString who = nip.toString().trimmed();
-        cardstore::KeepOwedOfRemoved(*connection, who, hired);
+        cardstore::KeepOwedOfRemoved(*connection, who, owed);
         const cardstore::UnpaidDaysKept kept = cardstore::RemoveUnpaidDaysOfRemoved(*connection, who, named);
         keptPlans = kept.plans;
         if (!kept.words.isEmpty())

@@ -80,9 +80,11 @@ DeleteHolds HoldsOfDelete(ado::Connection& db, const QString& nip, const std::op
 } // namespace
 
 QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired, bool answered,
-                              const QDate& today)
+                              const QDate& today, QStringList* owed)
 {
     const DeleteHolds holds = HoldsOfDelete(db, nip, hired, today);
+    if (owed)
+        *owed = holds.owed;
     if (!holds.refusal.isEmpty() || answered)
         return holds.refusal;
     if (!holds.held.isEmpty())
@@ -355,9 +357,9 @@ DeleteHolds HoldsOfDelete(ado::Connection& db, const QString& nip, const std::op
 
 } // namespace
 
-void KeepOwedOfRemoved(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired, const QDate& today)
+void KeepOwedOfRemoved(ado::Connection& db, const QString& nip, const QStringList& owed)
 {
-    for (const QString& code : HoldsOfDelete(db, nip, hired, today).owed)
+    for (const QString& code : owed)
         db.Execute(QStringLiteral("INSERT INTO PayPeriodOwed (PayPeriod, NIP) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM "
                                   "PayPeriodOwed WHERE PayPeriod=? AND NIP=?)"),
                    {Variant(code), Variant(nip), Variant(code), Variant(nip)});

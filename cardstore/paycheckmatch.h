@@ -208,9 +208,12 @@ QStringList PaidBeforeHireLines(ado::Connection& db, const QString& code, const 
 // answers refuses then (a run going on or stopped, a stale pay check).
 // `today`: the day the caller deletes on (the periods begun by it are asked of), given by
 // the caller to each of these.
+// `owed`, when given, takes the periods a run would pay him that nothing has paid, as this
+// read them: what the delete keeps with the clerk's Yes (KeepOwedOfRemoved), so that a
+// delete reads what holds him once.
 QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip,
                               const std::optional<variant::Variant>& hired = std::nullopt, bool answered = false,
-                              const QDate& today = QDate::currentDate());
+                              const QDate& today = QDate::currentDate(), QStringList* owed = nullptr);
 // The question an employee's delete asks before it is marked (No the default), naming the
 // periods a run would pay him that nothing has paid (an owed period, or an open period not
 // yet run that he is employed in: a monthly employee without cards too) and his cards, plan
@@ -228,10 +231,9 @@ struct EmployeeDeleteNamed {
 };
 
 // The periods EmployeeDeleteQuestion names for employee `nip` (his row gone in the caller's
-// transaction: `hired` his hire date as it held it) are kept as owing him, so that their next
-// run names him (OwedAndRemovedWords). Runs in the caller's transaction.
-void KeepOwedOfRemoved(ado::Connection& db, const QString& nip, const std::optional<variant::Variant>& hired,
-                       const QDate& today = QDate::currentDate());
+// transaction), `owed` as his delete's EmployeeDeleteRefusal read them, are kept as owing him,
+// so that their next run names him (OwedAndRemovedWords). Runs in the caller's transaction.
+void KeepOwedOfRemoved(ado::Connection& db, const QString& nip, const QStringList& owed);
 // What of employee `nip` (his row gone in the caller's transaction, with the clerk's Yes) lies
 // on a day no finished pay check of his holds goes with him: his cards with their clock-time
 // rows and his overtime lines there (his plan rows go with his row, but those given back in

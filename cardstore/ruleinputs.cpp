@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace cardstore {
 
@@ -461,18 +462,10 @@ void HoldsPart(const ReachPart& part, const QString& employee, QStringList& hold
     params.insert(params.end(), part.params.begin(), part.params.end());
 }
 
-// The words of the paid days the change keeps, newest period first: the three newest closed
-// periods holding days of its reach (older ones as "periode sebelumnya"), then, by the period
-// of the pay checks that hold them, the employees of the open days paid on days they keep,
-// named when the change would give one of the tried days other figures. Each read stops at
-// what the words show: a sample of the paid days, and per employee the first day his pay
-// check of the period keeps.
-QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const RuleInputChange& change,
-                      const std::vector<SpanReach>& open)
+// The words of the closed periods holding days of the change's reach, `periods` newest first:
+// the three newest named, older ones as "periode sebelumnya"; empty when none holds one.
+QString ClosedPeriodsWords(ado::Connection& db, const std::vector<HeldPeriod>& periods, const RuleInputChange& change)
 {
-    ado::Connection& db = inputs.Db();
-    QStringList words;
-    std::sort(periods.begin(), periods.end(), [](const HeldPeriod& a, const HeldPeriod& b) { return a.first > b.first; });
     QStringList named;
     bool older = false;
     for (const HeldPeriod& p : periods) {
@@ -487,15 +480,20 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
         }
         named << p.code;
     }
-    if (!named.isEmpty()) {
-        QString periodsText = named.join(QStringLiteral(", "));
-        if (older)
-            periodsText += QStringLiteral(" dan periode sebelumnya");
-        words << QStringLiteral("%1 disimpan. Periode %2 sudah dibayar (slip gajinya sudah dibuat): kartunya tetap "
-                                "dengan harga lama dan tidak dihitung ulang.")
-                     .arg(change.what, periodsText);
-    }
-    // The paid days tried, the newest spans' first: a sample of at most TriedForWords.
+    if (named.isEmpty())
+        return QString();
+    QString periodsText = named.join(QStringLiteral(", "));
+    if (older)
+        periodsText += QStringLiteral(" dan periode sebelumnya");
+    return QStringLiteral("%1 disimpan. Periode %2 sudah dibayar (slip gajinya sudah dibuat): kartunya tetap "
+                          "dengan harga lama dan tidak dihitung ulang.")
+        .arg(change.what, periodsText);
+}
+
+// The paid days of the open spans tried for the words, the newest spans' first: a sample of
+// at most TriedForWords.
+std::vector<OrderedDay> SampledPaidDays(ado::Connection& db, const std::vector<SpanReach>& open)
+{
     std::vector<OrderedDay> sampled;
     std::vector<DaysSelect> rows;
     const auto readSample = [&] {
@@ -515,6 +513,81 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
                     readSample();
             }
     readSample();
+    return sampled;
+}
+
+// The employees (NIP, in order) whose finished pay check of period `code` holds a day of the
+// reach: per employee his pay check of the period, then his first such day; with `oneEmployee`
+// the change's employee only. The days of the period a pay check of it holds are the open
+// spans that meet its dates (every open span for a pay check of no period Daftar Periode holds);
+// none to ask when no open span meets them.
+std::optional<QStringList> EmployeesHolding(ado::Connection& db, const QString& code, const std::vector<HeldPeriod>& periods,
+                             const RuleInputChange& change, const std::vector<SpanReach>& open, bool oneEmployee)
+{
+    const auto period = std::find_if(periods.begin(), periods.end(), [&](const HeldPeriod& p) { return p.code == code; });
+    QStringList holds;
+    ado::Parameters params{Variant(code)};
+    if (oneEmployee)
+        params.push_back(Variant(change.nip));
+    for (const SpanReach& reach : open) {
+        if (period != periods.end() && (reach.span.to <= period->first || reach.span.from > period->last))
+            continue;
+        for (const ReachPart& part : reach.parts) {
+            HoldsPart(part, QStringLiteral("e.NIP"), holds, params);
+        }
+    }
+    if (holds.isEmpty())
+        return std::nullopt;
+    QStringList nips;
+    for (const auto& row : Rows(db,
+                                QStringLiteral("select e.NIP from Employee e inner join Paycheck k on k.EmployeeID = e.NIP "
+                                               "where k.PayPeriod = ? %1and %2 and (%3) order by e.NIP")
+                                    .arg(oneEmployee ? QStringLiteral("and k.EmployeeID = ? ") : QString(),
+                                         cardrule::FinishedPayCheckSql(QStringLiteral("k")), holds.join(QStringLiteral(" or "))),
+                                params))
+        nips << TextOf(row[0]).trimmed();
+    return nips;
+}
+
+// One employee's sample holds his newest paid days only: whether a pay check of his older
+// than the days tried holds a day of the reach too, so that the words do not leave its
+// periods out (a wage saved with years of his periods open names two of them and the rest).
+bool OlderPaidOf(ado::Connection& db, const RuleInputChange& change, const std::vector<OrderedDay>& sampled,
+                 const std::vector<SpanReach>& open)
+{
+    QDate oldest = sampled.front().day;
+    for (const OrderedDay& d : sampled)
+        oldest = std::min(oldest, d.day);
+    QStringList holds;
+    ado::Parameters params{Variant(change.nip), Variant::fromDate(oldest)};
+    for (const SpanReach& reach : open)
+        if (reach.pays && reach.span.from < oldest)
+            for (const ReachPart& part : reach.parts) {
+                HoldsPart(part, QStringLiteral("k.EmployeeID"), holds, params);
+            }
+    return !holds.isEmpty()
+        && !Rows(db,
+                 QStringLiteral("select 1 from Paycheck k where k.EmployeeID = ? and k.PeriodEnd < ? and %1 and (%2) limit 1")
+                     .arg(cardrule::FinishedPayCheckSql(QStringLiteral("k")), holds.join(QStringLiteral(" or "))),
+                 params)
+                .empty();
+}
+
+// The words of the paid days the change keeps, newest period first: the three newest closed
+// periods holding days of its reach (older ones as "periode sebelumnya"), then, by the period
+// of the pay checks that hold them, the employees of the open days paid on days they keep,
+// named when the change would give one of the tried days other figures. Each read stops at
+// what the words show: a sample of the paid days, and per employee the first day his pay
+// check of the period keeps.
+QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const RuleInputChange& change,
+                      const std::vector<SpanReach>& open)
+{
+    ado::Connection& db = inputs.Db();
+    QStringList words;
+    std::sort(periods.begin(), periods.end(), [](const HeldPeriod& a, const HeldPeriod& b) { return a.first > b.first; });
+    if (const QString closed = ClosedPeriodsWords(db, periods, change); !closed.isEmpty())
+        words << closed;
+    const std::vector<OrderedDay> sampled = SampledPaidDays(db, open);
     std::map<QString, std::vector<OrderedDay>> tried;   // by the period of the pay check holding the day
     for (const OrderedDay& d : sampled)
         if (const PaidDay day = PaidDayOf(db, d.nip, d.day); !day.number.isEmpty())
@@ -525,60 +598,18 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
     for (const auto& [code, days] : tried) {
         if (!WouldChange(inputs, days))
             continue;
-        // The days of the period a pay check of it holds: the open spans that meet its dates
-        // (every open span for a pay check of no period Daftar Periode holds).
-        const auto period = std::find_if(periods.begin(), periods.end(), [&](const HeldPeriod& p) { return p.code == code; });
-        // The employees whose finished pay check of the period holds a day of the reach: per
-        // employee his pay check of the period, then his first such day.
-        QStringList holds;
-        ado::Parameters params{Variant(code)};
-        if (oneEmployee)
-            params.push_back(Variant(change.nip));
-        for (const SpanReach& reach : open) {
-            if (period != periods.end() && (reach.span.to <= period->first || reach.span.from > period->last))
-                continue;
-            for (const ReachPart& part : reach.parts) {
-                HoldsPart(part, QStringLiteral("e.NIP"), holds, params);
-            }
-        }
-        if (holds.isEmpty())
+        const std::optional<QStringList> holding = EmployeesHolding(db, code, periods, change, open, oneEmployee);
+        if (!holding)
             continue;
-        QStringList nips;
-        for (const auto& row : Rows(db,
-                                    QStringLiteral("select e.NIP from Employee e inner join Paycheck k on k.EmployeeID = e.NIP "
-                                                   "where k.PayPeriod = ? %1and %2 and (%3) order by e.NIP")
-                                        .arg(oneEmployee ? QStringLiteral("and k.EmployeeID = ? ") : QString(),
-                                             cardrule::FinishedPayCheckSql(QStringLiteral("k")), holds.join(QStringLiteral(" or "))),
-                                    params))
-            nips << TextOf(row[0]).trimmed();
+        const QStringList& nips = *holding;
         QString who = nips.mid(0, NamedForWords).join(QStringLiteral(", "));
         if (nips.size() > NamedForWords)
             who += QStringLiteral(" dan %1 lagi").arg(nips.size() - NamedForWords);
         const auto same = std::find_if(paidBy.begin(), paidBy.end(), [&](const auto& named) { return named.first == who; });
         (same == paidBy.end() ? paidBy.emplace_back(who, QStringList()).second : same->second) << code;
     }
-    // One employee's sample holds his newest paid days only: whether a pay check of his older
-    // than the days tried holds a day of the reach too, so that the words do not leave its
-    // periods out (a wage saved with years of his periods open names two of them and the rest).
-    bool olderPaid = false;
-    if (oneEmployee && !paidBy.empty() && int(sampled.size()) >= TriedForWords) {
-        QDate oldest = sampled.front().day;
-        for (const OrderedDay& d : sampled)
-            oldest = std::min(oldest, d.day);
-        QStringList holds;
-        ado::Parameters params{Variant(change.nip), Variant::fromDate(oldest)};
-        for (const SpanReach& reach : open)
-            if (reach.pays && reach.span.from < oldest)
-                for (const ReachPart& part : reach.parts) {
-                    HoldsPart(part, QStringLiteral("k.EmployeeID"), holds, params);
-                }
-        olderPaid = !holds.isEmpty()
-            && !Rows(db,
-                     QStringLiteral("select 1 from Paycheck k where k.EmployeeID = ? and k.PeriodEnd < ? and %1 and (%2) limit 1")
-                         .arg(cardrule::FinishedPayCheckSql(QStringLiteral("k")), holds.join(QStringLiteral(" or "))),
-                     params)
-                    .empty();
-    }
+    const bool olderPaid = oneEmployee && !paidBy.empty() && int(sampled.size()) >= TriedForWords
+        && OlderPaidOf(db, change, sampled, open);
     // The periods whose pay checks name the same employees in one line, the newest three.
     for (auto& [who, codes] : paidBy) {
         std::sort(codes.begin(), codes.end(), std::greater<>());

@@ -1050,23 +1050,11 @@ struct RunWork {
     cardstore::RunKind kind = cardstore::RunKind::First;
 };
 
-// The run of period `code` while it holds the period's lock: the pay checks, saved one by
-// one, and the text of the box that tells how it ended, with its style, in `work`. Errors
-// reach the caller, the lock let go.
-QString Run(const QString& code, bool hasPayChecks, RunWork& work)
+// Why the run of period `code`, its lock held, makes nothing: its words, else empty with the
+// period read into `period`.
+QString RunRefusal(const QString& code, bool hasPayChecks, bool unfinished, const RunWork& work, PeriodId& period)
 {
     ado::Connection& db = *rekamor::SharedConnection();
-    // One run of a period at a time in all programs, the card generator's included; a run
-    // that holds the period is alive.
-    const RunLock hold(db.DataSource(), code, RunLock::Job::Payroll);
-    if (!hold.Error().isEmpty())
-        throw RunStop{QStringLiteral("Periode tidak bisa dikunci untuk generate: ") + hold.Error()};
-    if (!hold.Held())
-        return hold.Refusal();
-    // A card saved in another program before the period was taken is in; one after it is
-    // refused (the card store asks RunLock::Running).
-    hold.TakeOver(db);
-    const bool unfinished = UnfinishedRunOf(code);
     if (work.remake && unfinished)
         return QStringLiteral("Generate slip gaji periode %1 di program lain tidak selesai. \nJalankan Generate Slip Gaji "
                               "periode %1 lagi.")
@@ -1078,7 +1066,6 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
     }
     if (const QString why = PeriodId::RunRefusal(code); !why.isEmpty())
         return why;
-    PeriodId period;
     if (!Quietly([&] { return period.LoadByKode(code, true); }))
         return QStringLiteral("Periode tersebut belum terdaftar, \nTolong cek setting periode ");
     if (const QString why = CardsNotComplete(code); !why.isEmpty())
@@ -1090,29 +1077,34 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
         return why;
     if (const QStringList others = PaidOverlapping(code, period); !others.isEmpty())
         return Overlapping(code, others);
-    if (unfinished) {
-        long long removed = 0;
-        try {
-            removed = RemoveUnfinishedRun(code);
-        } catch (...) {
-            throw RunStop{QStringLiteral("Slip gaji dari generate sebelumnya yang tidak selesai tidak bisa dihapus: ")
-                          + ErrorText(std::current_exception())};
-        }
-        work.removedBefore = QStringLiteral("Generate slip gaji periode %1 sebelumnya tidak selesai: %2 slip gaji yang "
-                                            "sudah dibuat dihapus, \nperiode ini di generate ulang.")
-                                 .arg(code)
-                                 .arg(removed);
-        // It runs as the stopped run would have: a first run unless the period had its run.
-        work.kind = cardstore::HadItsRun(db, code) ? cardstore::RunKind::Later : cardstore::RunKind::First;
+    return QString();
+}
+
+// Removes what a stopped run of the period left before this one begins, told in `work`; the
+// run goes on as the stopped one would have.
+void ClearStoppedRun(const QString& code, RunWork& work)
+{
+    long long removed = 0;
+    try {
+        removed = RemoveUnfinishedRun(code);
+    } catch (...) {
+        throw RunStop{QStringLiteral("Slip gaji dari generate sebelumnya yang tidak selesai tidak bisa dihapus: ")
+                      + ErrorText(std::current_exception())};
     }
+    work.removedBefore = QStringLiteral("Generate slip gaji periode %1 sebelumnya tidak selesai: %2 slip gaji yang "
+                                        "sudah dibuat dihapus, \nperiode ini di generate ulang.")
+                             .arg(code)
+                             .arg(removed);
+    // It runs as the stopped run would have: a first run unless the period had its run.
+    work.kind = cardstore::HadItsRun(*rekamor::SharedConnection(), code) ? cardstore::RunKind::Later
+                                                                         : cardstore::RunKind::First;
+}
 
-    CProgBar32 bar;
-    ShowStatusProgress(bar);
-    if (gMainForm)
-        gMainForm->SetStatus(QStringLiteral("Loading Data..."));
-    bar.SetProgBarPos(0);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-
+// The pay checks the run makes, in the order it makes them: those the clerk agreed to have
+// made again and the unpaid employees' new ones, else a new one for every employee it pays
+// (the staff read before it began when the period still reads as it was read for).
+std::vector<Making> RunMakings(const QString& code, const PeriodId& period, bool unfinished, RunWork& work)
+{
     std::vector<Making> makings;
     if (work.remake)
         makings = StillStale(code, *work.remake, work.left);
@@ -1125,10 +1117,13 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
     if (work.remake)
         for (Making& m : StillUnpaid(code, work.unpaid))
             makings.push_back(std::move(m));
-    RunBasis run(period, code);
-    RefuseUnpayable(makings, run.taxes);
-    // Every employee's cards are read once, before anything is written, so that what they
-    // give no pay check rightly stops the run first.
+    return makings;
+}
+
+// Every employee's cards are read once, before anything is written, so that what they give
+// no pay check rightly stops the run first.
+void ReadEveryCard(std::vector<Making>& makings, RunBasis& run, RunWork& work, CProgBar32& bar)
+{
     for (Making& m : makings) {
         work.nip = m.nip;
         work.nama = m.nama;
@@ -1137,9 +1132,42 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
     }
     work.nip.clear();
     work.nama.clear();
-    RefuseAmountsOutOfBounds(makings, run);
-    // The period is this run's until it ends (hold): its pay checks take its dates as read.
-    const HeldPayPeriod held(code, period.DateStart(), period.DateEnd(), &run.taxes);
+}
+
+// Makes the run's pay check `m`, `step` telling where a new one stands in the run: the stored
+// one made again, else a new one saved (SaveInRun), each told in `work`. Answers the words of
+// a refused new pay check, empty when it was made or left.
+QString MakeInRun(const Making& m, RunBasis& run, const PeriodId& period, const InRun& step, RunWork& work,
+                  QStringList& goneNips)
+{
+    if (m.salaryNo != 0) {
+        if (const QString gone = Quietly([&] { return RemakeInRun(m, run, work.moved, work.negative); }); gone.isEmpty())
+            work.remade << QStringLiteral("%1 (NIP %2)").arg(m.number, m.nip);
+        else
+            work.left << gone;
+        return QString();
+    }
+    Paycheck pay;
+    Quietly([&] { BuildPaycheck(pay, m, run, work.moved); });
+    const QString refused = Quietly([&] { return SaveInRun(pay, run.code, period, step, work.gone, goneNips); });
+    work.ended = refused.isEmpty() && step.last;
+    if (refused.isEmpty()) {
+        NameNegative(pay, work.negative);
+        if (const QString line = EmployedDaysLine(pay, m, run); !line.isEmpty())
+            work.employedDays << line;
+        work.written.push_back(pay.SalaryNo());
+        if (work.remake)
+            work.made << QStringLiteral("%1 (NIP %2)").arg(m.number, m.nip);
+    }
+    return refused;
+}
+
+// The run's one loop: each pay check made in turn, the bar moved; the first refusal stops it
+// (its words), and a run whose last making was no new pay check ends after it. The employees
+// deleted meanwhile are taken from the pay checks made new.
+QString MakeEvery(const std::vector<Making>& makings, RunBasis& run, const PeriodId& period, bool unfinished,
+                  RunWork& work, CProgBar32& bar)
+{
     const int32_t count = int32_t(makings.size());
     int32_t n = 0;
     QStringList goneNips;
@@ -1148,30 +1176,10 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
         work.nama = m.nama;
         ++n;
         bar.SetProgBarPos(Percent(n, count));
-        QString refused;
-        if (m.salaryNo != 0) {
-            if (const QString gone = Quietly([&] { return RemakeInRun(m, run, work.moved, work.negative); }); gone.isEmpty())
-                work.remade << QStringLiteral("%1 (NIP %2)").arg(m.number, m.nip);
-            else
-                work.left << gone;
-        } else {
-            Paycheck pay;
-            Quietly([&] { BuildPaycheck(pay, m, run, work.moved); });
-            // Only a run of a period without pay checks claims it; the last new pay check ends
-            // the run.
-            const InRun step{!work.remake && !unfinished && work.written.empty(), work.written.empty(), n == count, work.kind};
-            refused = Quietly([&] { return SaveInRun(pay, code, period, step, work.gone, goneNips); });
-            work.ended = refused.isEmpty() && step.last;
-            if (refused.isEmpty()) {
-                NameNegative(pay, work.negative);
-                if (const QString line = EmployedDaysLine(pay, m, run); !line.isEmpty())
-                    work.employedDays << line;
-                work.written.push_back(pay.SalaryNo());
-                if (work.remake)
-                    work.made << QStringLiteral("%1 (NIP %2)").arg(m.number, m.nip);
-            }
-        }
-        if (!refused.isEmpty()) {
+        // Only a run of a period without pay checks claims it; the last new pay check ends
+        // the run.
+        const InRun step{!work.remake && !unfinished && work.written.empty(), work.written.empty(), n == count, work.kind};
+        if (const QString refused = MakeInRun(m, run, period, step, work, goneNips); !refused.isEmpty()) {
             NormalPointer();
             bar.SetProgBarPos(0);
             return refused;
@@ -1181,16 +1189,21 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
 
     // A run whose last making was no new pay check ends here.
     if (!work.written.empty() && !work.ended) {
-        ado::Transaction transaction(db);
-        goneNips = EndRun(code, work.kind, work.gone);
+        ado::Transaction transaction(*rekamor::SharedConnection());
+        goneNips = EndRun(run.code, work.kind, work.gone);
         transaction.Commit();
         work.ended = true;
     }
     // The employees deleted meanwhile got none.
     for (const QString& nip : goneNips)
         work.made.removeIf([&nip](const QString& made) { return made.endsWith(QStringLiteral("(NIP %1)").arg(nip)); });
-    NormalPointer();
-    bar.SetProgBarPos(0);
+    return QString();
+}
+
+// The words of the box that tells how a run that ended went, its style in `work`.
+QString EndedRunWords(const QString& code, RunWork& work)
+{
+    ado::Connection& db = *rekamor::SharedConnection();
     // Every employee the run left without a pay check is named, with why; none when every
     // employee has his pay check of the period (asked once for the two lists below).
     const bool everyoneHasOne = cardstore::EveryEmployeeHasPayCheck(db, code);
@@ -1234,6 +1247,50 @@ QString Run(const QString& code, bool hasPayChecks, RunWork& work)
         work.style = ui::vbExclamation;
     }
     return left.isEmpty() ? done : done + QStringLiteral("\n\n") + left;
+}
+
+// The run of period `code` while it holds the period's lock: the pay checks, saved one by
+// one, and the text of the box that tells how it ended, with its style, in `work`. Errors
+// reach the caller, the lock let go.
+QString Run(const QString& code, bool hasPayChecks, RunWork& work)
+{
+    ado::Connection& db = *rekamor::SharedConnection();
+    // One run of a period at a time in all programs, the card generator's included; a run
+    // that holds the period is alive.
+    const RunLock hold(db.DataSource(), code, RunLock::Job::Payroll);
+    if (!hold.Error().isEmpty())
+        throw RunStop{QStringLiteral("Periode tidak bisa dikunci untuk generate: ") + hold.Error()};
+    if (!hold.Held())
+        return hold.Refusal();
+    // A card saved in another program before the period was taken is in; one after it is
+    // refused (the card store asks RunLock::Running).
+    hold.TakeOver(db);
+    const bool unfinished = UnfinishedRunOf(code);
+    PeriodId period;
+    if (const QString why = RunRefusal(code, hasPayChecks, unfinished, work, period); !why.isEmpty())
+        return why;
+    if (unfinished)
+        ClearStoppedRun(code, work);
+
+    CProgBar32 bar;
+    ShowStatusProgress(bar);
+    if (gMainForm)
+        gMainForm->SetStatus(QStringLiteral("Loading Data..."));
+    bar.SetProgBarPos(0);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    std::vector<Making> makings = RunMakings(code, period, unfinished, work);
+    RunBasis run(period, code);
+    RefuseUnpayable(makings, run.taxes);
+    ReadEveryCard(makings, run, work, bar);
+    RefuseAmountsOutOfBounds(makings, run);
+    // The period is this run's until it ends (hold): its pay checks take its dates as read.
+    const HeldPayPeriod held(code, period.DateStart(), period.DateEnd(), &run.taxes);
+    if (const QString refused = MakeEvery(makings, run, period, unfinished, work, bar); !refused.isEmpty())
+        return refused;
+    NormalPointer();
+    bar.SetProgBarPos(0);
+    return EndedRunWords(code, work);
 }
 
 // Before a run that makes a pay check for every employee it pays: those paid by their cards
