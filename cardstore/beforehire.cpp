@@ -66,10 +66,9 @@ Pricing RemoveCardsBeforeHire(Inputs& inputs, const QString& nip, const QDate& f
                            .arg(removedCards)
                            .arg(DayRuns(removed));
     if (!appeared.isEmpty())
-        priced.told << QStringLiteral("%1. Yang dibuat setelah pertanyaan tanggal masuknya ditampilkan tidak ikut dihapus "
-                                      "(pertanyaan itu tidak menyebutnya) dan tetap disimpan: kartu absen %2. Bila hari itu "
-                                      "bukan hari kerjanya, simpan tanggal masuknya lagi dan jawab Ya: pertanyaannya "
-                                      "menyebutnya.")
+        priced.told << QStringLiteral("%1. Yang dibuat setelah pertanyaannya ditampilkan tidak ikut dihapus (pertanyaan "
+                                      "itu tidak menyebutnya) dan tetap disimpan: kartu absen %2. Bila hari itu bukan hari "
+                                      "kerjanya, hapus kartunya di Daftar Absensi Karyawan.")
                            .arg(opening, appeared.join(QStringLiteral(", kartu absen ")));
     if (!kept.isEmpty()) {
         QString listed = kept.mid(0, 3).join(QStringLiteral(", "));

@@ -816,6 +816,10 @@ struct PayCheckDays {
     // hire date on its days go with it, and so do a deleted employee's cards that it alone
     // paid. Without it they stay.
     bool cardsGo = false;
+    // The cards before his hire date the question named, when the clerk's Yes answered it
+    // (PayCheckDeleteAsks::beforeHireCards): only those go; a card that appeared after it stays,
+    // named.
+    std::optional<QStringList> cardsNamed;
 };
 // What a pay check's delete asks the clerk before it marks the pay checks `pays` deleted,
 // one line per pay check, each empty when nothing is asked. `beforeHire`: those paying cards
@@ -829,6 +833,7 @@ struct PayCheckDays {
 struct PayCheckDeleteAsks {
     QStringList beforeHire, noRun;
     std::vector<size_t> beforeHireOf, noRunOf;   // the index in `pays` of each line
+    std::vector<QStringList> beforeHireCards;    // the ids of the cards each `beforeHire` line names
 };
 PayCheckDeleteAsks PayCheckDeleteQuestions(ado::Connection& db, const std::vector<PayCheckDays>& pays);
 // The door of a pay check's delete (a clerk's on Daftar Slip Gaji, a DeleteList; the caller has

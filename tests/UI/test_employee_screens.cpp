@@ -1117,9 +1117,9 @@ TEST_P(EmployeeScreensEitherCard, AHireDatesYesTakesOnlyTheCardsItsQuestionNamed
                            "itu dihapus")))
             << prompts.join(QStringLiteral("\n---\n")).toStdString();
         EXPECT_TRUE(prompts.join(QLatin1Char('\n')).contains(
-            QStringLiteral("Tanggal masuk NIP H10 15/03/2026 disimpan. Yang dibuat setelah pertanyaan tanggal masuknya "
-                           "ditampilkan tidak ikut dihapus (pertanyaan itu tidak menyebutnya) dan tetap disimpan: kartu "
-                           "absen T20260312H10.")))
+            QStringLiteral("Tanggal masuk NIP H10 15/03/2026 disimpan. Yang dibuat setelah pertanyaannya ditampilkan "
+                           "tidak ikut dihapus (pertanyaan itu tidak menyebutnya) dan tetap disimpan: kartu absen "
+                           "T20260312H10.")))
             << prompts.join(QStringLiteral("\n---\n")).toStdString();
     }
 }
