@@ -1444,16 +1444,16 @@ TEST_F(PaidDoors, ADeleteListOfUnpaidCardsTakesTheirClockTimeRows)
                      cardrule::MomentOf(QDateTime(QDate(2026, 3, 2), QTime(18, 0)))});
         ASSERT_TRUE(v.written) << v.message.toStdString();
     }
-    const auto cards = [](const char* nip) {
+    const auto cards = [this](const char* nip) {
         return Value(QStringLiteral("select count(*) from TimeCardHeader where NIP='%1'").arg(QLatin1String(nip))).toLong();
     };
-    const auto rows = [](const char* nip) {
+    const auto rows = [this](const char* nip) {
         return Value(QStringLiteral("select count(*) from TimeCardDetail d join TimeCardHeader h on h.TCID=d.TCID where "
                                     "h.NIP='%1'")
                          .arg(QLatin1String(nip)))
             .toLong();
     };
-    const auto orphans = [] {
+    const auto orphans = [this] {
         return Value("select count(*) from TimeCardDetail d where not exists (select 1 from TimeCardHeader h where "
                      "h.TCID=d.TCID)")
             .toLong();
