@@ -221,6 +221,7 @@ void EmployeeSave::Finish(rekamor::BusinessBase& employee)
 {
     // The clerk's answers hold for this save alone.
     const bool cardsGo = std::exchange(m_cardsGo, false);
+    const std::optional<QStringList> cardsNamed = std::exchange(m_cardsNamed, std::nullopt);
     const bool deleteAnswered = std::exchange(m_deleteAnswered, false);
     const std::shared_ptr<const cardstore::EmployeeDeleteNamed> deleteNamed = std::exchange(m_deleteNamed, nullptr);
     if (employee.IsDeleted() && employee.HasStoredKey())
@@ -235,7 +236,8 @@ void EmployeeSave::Finish(rekamor::BusinessBase& employee)
     // The cards the generator made before his hire date go first; then his days are priced.
     if (hireMoved) {
         cardstore::Inputs inputs(*rekamor::SharedConnection());
-        rekamor::TellAfterSave(cardstore::SavedWords(cardstore::HireDateSaved(inputs, nip, *hireMoved, cardsGo))
+        rekamor::TellAfterSave(cardstore::SavedWords(cardstore::HireDateSaved(inputs, nip, *hireMoved, cardsGo,
+                                                                                cardsNamed ? &*cardsNamed : nullptr))
                                    .join(QLatin1Char('\n')));
         RemakeEmployedDaysSalaries(employee, *hireMoved);
     }

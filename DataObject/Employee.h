@@ -44,7 +44,11 @@ public:
     void Finish(rekamor::BusinessBase& employee);
     // The clerk's Yes to the hire date's question (cardstore::CardsBeforeHire): his cards
     // before it were never his and go. Without it they stay. Good for the next save alone.
-    void AnswerCardsBeforeHire(bool yes) { m_cardsGo = yes; }
+    // By code, Yes takes what the question names at the save; the screen gives the cards the
+    // question it showed named (cardstore::CardsBeforeHire's `named`): only those go, and a card
+    // that appeared after it stays, named once the save is over.
+    void AnswerCardsBeforeHire(bool yes) { m_cardsGo = yes; m_cardsNamed.reset(); }
+    void AnswerCardsBeforeHire(const QStringList& named) { m_cardsGo = true; m_cardsNamed = named; }
     // The clerk's Yes to the delete's question (cardstore::EmployeeDeleteQuestion): he goes
     // with what a run would have paid him, named by the next run. Good for the next save alone.
     // By code, Yes takes what the question names at the save; the screen gives what the
@@ -55,6 +59,7 @@ public:
 
 private:
     bool m_cardsGo = false;
+    std::optional<QStringList> m_cardsNamed;   // AnswerCardsBeforeHire's cards, when given
     bool m_deleteAnswered = false;
     std::shared_ptr<const cardstore::EmployeeDeleteNamed> m_deleteNamed;   // AnswerDelete's, when given
     bool m_pricesDays = false;          // a column the card rule reads is new or changed

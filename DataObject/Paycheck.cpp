@@ -819,7 +819,8 @@ void RemoveFreedCardsBeforeHire(cardstore::Inputs& inputs, const std::vector<car
             priceddays::TellPriced(cardstore::RemoveCardsBeforeHire(
                 inputs, pay.nip, pay.first, before,
                 QStringLiteral("Slip gaji %1 dihapus; tanggal masuk NIP %2 %3")
-                    .arg(pay.number.trimmed(), pay.nip.trimmed(), DayWords(it->second))));
+                    .arg(pay.number.trimmed(), pay.nip.trimmed(), DayWords(it->second)),
+                pay.cardsNamed ? &*pay.cardsNamed : nullptr));
             continue;
         }
         const long cards = rekamor::GetSQLValue(QStringLiteral("select count(*) from TimeCardHeader where NIP=? and TCID>=? "
@@ -906,8 +907,10 @@ void Paycheck::PrepareSave()
     if (IsDeleted()) {
         RefuseStruckRowsChanged({this});
         m_leaving = std::make_shared<LeavingRows>(ReadLeavingRows(QStringLiteral("where SalaryNo=?"), {OldKey()}));
-        for (cardstore::PayCheckDays& pay : m_leaving->freed)
+        for (cardstore::PayCheckDays& pay : m_leaving->freed) {
             pay.cardsGo = m_cardsGo;
+            pay.cardsNamed = m_cardsNamed;
+        }
         RefuseDeleteWhileRunning(m_leaving->periods);
         return;
     }
@@ -1013,8 +1016,10 @@ std::function<void()> Paycheck::RowsLeaving(const QString& clause)
     // The clerk's Yes of each struck pay check's question goes with its days.
     for (cardstore::PayCheckDays& pay : leaving.freed)
         for (const Paycheck* read : struck)
-            if (read->m_cardsGo && read->PaycheckNo().trimmed().compare(pay.number.trimmed(), Qt::CaseInsensitive) == 0)
+            if (read->m_cardsGo && read->PaycheckNo().trimmed().compare(pay.number.trimmed(), Qt::CaseInsensitive) == 0) {
                 pay.cardsGo = true;
+                pay.cardsNamed = read->m_cardsNamed;
+            }
     RefuseDeleteWhileRunning(leaving.periods);
     return [leaving = std::move(leaving)]() mutable { Left(std::move(leaving)); };
 }

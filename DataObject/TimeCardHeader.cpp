@@ -341,6 +341,31 @@ bool TimeCardHeaderList::LoadRelated(const QString& vTCID, const QString& SQLWhe
     return LoadRelatedRows(statement, params, clause);
 }
 
+std::function<void()> TimeCardHeader::RowsLeaving(const QString& clause)
+{
+    // The cards the clause takes, read first; each goes by the card store's delete, so the
+    // list's own statement finds none left.
+    QStringList cards;
+    const std::shared_ptr<ado::Connection> db = rekamor::SharedConnection();
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [TCID] FROM [TimeCardHeader] ") + clause, *db, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    for (; !rs.Eof(); rs.MoveNext())
+        cards << rs[0].Value().toString();
+    rs.Close();
+    cardstore::Inputs inputs(*db);
+    QStringList told;
+    for (const QString& tcid : cards) {
+        const cardstore::Pricing priced = cardstore::DeleteCard(inputs, tcid);
+        if (priced.refused)
+            rekamor::RefuseSave(priced.problems.join(QLatin1Char('\n')));
+        told << priced.told;
+    }
+    told.removeAll(QString());
+    if (!told.isEmpty())
+        rekamor::TellAfterSave(told.join(QLatin1Char('\n')));
+    return {};
+}
+
 REKAMOR_REGISTER(TimeCardHeader);
 
 namespace {

@@ -70,6 +70,9 @@ protected:
     const automation::Members& DispatchMembers() const override;
     void SaveChildren() override;
     void PrepareSave() override;
+    // A DeleteList's cards go as a record's delete takes one (cardstore::DeleteCard): each with
+    // its clock-time rows, the day's other cards priced again.
+    std::function<void()> RowsLeaving(const QString& clause) override;
     QString ChangedMeanwhileWords() const override;
     QString GoneMeanwhileWords() const override;
 

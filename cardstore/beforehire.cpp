@@ -9,7 +9,8 @@ namespace cardstore {
 using variant::Variant;
 using namespace detail;
 
-Pricing RemoveCardsBeforeHire(Inputs& inputs, const QString& nip, const QDate& first, const QDate& last, const QString& lead)
+Pricing RemoveCardsBeforeHire(Inputs& inputs, const QString& nip, const QDate& first, const QDate& last, const QString& lead,
+                              const QStringList* named)
 {
     Pricing priced;
     const Employee& employee = inputs.EmployeeOf(nip);
@@ -29,7 +30,7 @@ Pricing RemoveCardsBeforeHire(Inputs& inputs, const QString& nip, const QDate& f
                              Variant(cardrule::SheetId(end.addDays(1)))});
     std::vector<QDate> removed;   // the days, each once
     int removedCards = 0;
-    QStringList kept;
+    QStringList kept, appeared;
     for (const auto& row : cards) {
         const QString tcid = TextOf(row[0]);
         const QDate day = cardrule::DayOfId(tcid);
@@ -38,6 +39,11 @@ Pricing RemoveCardsBeforeHire(Inputs& inputs, const QString& nip, const QDate& f
         // A day a finished pay check of his holds stays as it was paid.
         if (DayPaid(db, own, day))
             continue;
+        // A card the clerk's question did not name appeared after it: his Yes is no answer for it.
+        if (named && !named->contains(tcid)) {
+            appeared << tcid;
+            continue;
+        }
         if (cardrule::OriginOf(TextOf(row[1])) != cardrule::Origin::Generated) {
             kept << tcid;
             continue;
@@ -59,13 +65,18 @@ Pricing RemoveCardsBeforeHire(Inputs& inputs, const QString& nip, const QDate& f
                            .arg(opening)
                            .arg(removedCards)
                            .arg(DayRuns(removed));
+    if (!appeared.isEmpty())
+        priced.told << QStringLiteral("%1. Yang dibuat setelah pertanyaannya ditampilkan tidak ikut dihapus (pertanyaan "
+                                      "itu tidak menyebutnya) dan tetap disimpan: kartu absen %2. Bila hari itu bukan hari "
+                                      "kerjanya, hapus kartunya di Daftar Absensi Karyawan.")
+                           .arg(opening, appeared.join(QStringLiteral(", kartu absen ")));
     if (!kept.isEmpty()) {
-        QString named = kept.mid(0, 3).join(QStringLiteral(", "));
+        QString listed = kept.mid(0, 3).join(QStringLiteral(", "));
         if (kept.size() > 3)
-            named += QStringLiteral(" dan %1 lagi").arg(kept.size() - 3);
+            listed += QStringLiteral(" dan %1 lagi").arg(kept.size() - 3);
         priced.told << QStringLiteral("NIP %1 punya kartu absen sebelum tanggal masuknya (%2) yang bukan buatan Generate "
                                       "Data Absen: %3. Kartu itu tidak dihapus; periksa di Daftar Absensi Karyawan.")
-                           .arg(own, hiredText, named);
+                           .arg(own, hiredText, listed);
     }
     return priced;
 }

@@ -760,8 +760,10 @@ QString PayTypeRefusal(ado::Connection& db, const QString& typed);
 // transaction, after its own rows are written (a deleted pay check's days are then unpaid).
 //   cardstore::Inputs inputs(db);
 //   const cardstore::Pricing gone = cardstore::RemoveCardsBeforeHire(inputs, "N22", march1, march31);
+// `named`, when given, the cards the clerk's question named (CardsBeforeHire's): only those
+// go; a card that appeared after it (the generator's, while the box showed) stays and is named.
 Pricing RemoveCardsBeforeHire(Inputs& inputs, const QString& nip, const QDate& first, const QDate& last,
-                              const QString& lead = QString());
+                              const QString& lead = QString(), const QStringList* named = nullptr);
 // The door of an employee's hire date (table Employee as the caller has just written it): his
 // cards before it go or stay as RemoveCardsBeforeHire says, over every day before it, opened
 // by "Tanggal masuk NIP H10 15/03/2026 disimpan". A hire date moved later than `before` (his
@@ -784,12 +786,16 @@ Pricing RemoveCardsBeforeHire(Inputs& inputs, const QString& nip, const QDate& f
 // date. Runs in the caller's transaction.
 // His cards before it go only with the clerk's Yes (`cardsGo`, asked first: CardsBeforeHire);
 // without it they stay, told with their count and days, and the run pays them as they stand.
-Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before = QDate(), bool cardsGo = false);
+// `named`: what the question the clerk answered named (CardsBeforeHire's `named`); a Yes
+// removes those alone.
+Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before = QDate(), bool cardsGo = false,
+                      const QStringList* named = nullptr);
 // The question a hire date's save asks before it is saved: employee `nip`'s cards before the
 // hire date `hired` (typed, not yet saved) that no finished pay check of his holds, with their
 // count and days: "NIP L02: 10 kartu sebelum tanggal masuk 20/03/2026 belum dibayar slip gaji:
 // 01/03/2026 - 10/03/2026"; empty when there are none. Reads.
-QString CardsBeforeHire(ado::Connection& db, const QString& nip, const QDate& hired);
+// `named`, when given, takes the ids of the cards the words name.
+QString CardsBeforeHire(ado::Connection& db, const QString& nip, const QDate& hired, QStringList* named = nullptr);
 // The same words for employee `nip` just entered ("Karyawan baru NIP N05 disimpan (tanggal
 // masuk 01/03/2026): 31 hari periode 202603 ..."), over the periods the next payroll run pays
 // him in: from his hire date (or, without one, every period) on, newest first back to the
@@ -810,6 +816,10 @@ struct PayCheckDays {
     // hire date on its days go with it, and so do a deleted employee's cards that it alone
     // paid. Without it they stay.
     bool cardsGo = false;
+    // The cards before his hire date the question named, when the clerk's Yes answered it
+    // (PayCheckDeleteAsks::beforeHireCards): only those go; a card that appeared after it stays,
+    // named.
+    std::optional<QStringList> cardsNamed;
 };
 // What a pay check's delete asks the clerk before it marks the pay checks `pays` deleted,
 // one line per pay check, each empty when nothing is asked. `beforeHire`: those paying cards
@@ -823,6 +833,7 @@ struct PayCheckDays {
 struct PayCheckDeleteAsks {
     QStringList beforeHire, noRun;
     std::vector<size_t> beforeHireOf, noRunOf;   // the index in `pays` of each line
+    std::vector<QStringList> beforeHireCards;    // the ids of the cards each `beforeHire` line names
 };
 PayCheckDeleteAsks PayCheckDeleteQuestions(ado::Connection& db, const std::vector<PayCheckDays>& pays);
 // The door of a pay check's delete (a clerk's on Daftar Slip Gaji, a DeleteList; the caller has

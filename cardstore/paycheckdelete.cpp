@@ -374,7 +374,7 @@ PayCheckDeleteAsks PayCheckDeleteQuestions(ado::Connection& db, const std::vecto
         const QString named = QStringLiteral("Slip gaji %1 (NIP %2)").arg(pay.number.trimmed(), nip);
         const auto employee = Rows(db, QStringLiteral("select NIP, HiredDate, EmpType from Employee where NIP=?"), {Variant(nip)});
         // His cards on the pay check's days up to `before`, by their days.
-        const auto cardsUpTo = [&](const QDate& before, std::vector<QDate>& days) {
+        const auto cardsUpTo = [&](const QDate& before, std::vector<QDate>& days, QStringList* ids = nullptr) {
             int cards = 0;
             for (const auto& row : Rows(db, QStringLiteral("select TCID from TimeCardHeader where NIP=? and TCID>=? and "
                                                            "TCID<? order by TCID"),
@@ -384,6 +384,8 @@ PayCheckDeleteAsks PayCheckDeleteQuestions(ado::Connection& db, const std::vecto
                 if (!day.isValid() || day < pay.first || day > before)
                     continue;
                 ++cards;
+                if (ids)
+                    *ids << TextOf(row[0]);
                 if (days.empty() || days.back() != day)
                     days.push_back(day);
             }
@@ -404,11 +406,13 @@ PayCheckDeleteAsks PayCheckDeleteQuestions(ado::Connection& db, const std::vecto
         const QDate hired = hiredAt ? cardrule::DayOf(*hiredAt) : QDate();
         if (hired.isValid() && hired > pay.first) {
             std::vector<QDate> days;
-            if (const int cards = cardsUpTo(std::min(pay.last, hired.addDays(-1)), days); cards > 0) {
+            QStringList ids;
+            if (const int cards = cardsUpTo(std::min(pay.last, hired.addDays(-1)), days, &ids); cards > 0) {
                 asks.beforeHire << named + QStringLiteral(": %1 kartu sebelum tanggal masuknya (%2): %3")
                                                .arg(cards)
                                                .arg(DayText(hired), DayRuns(days));
                 asks.beforeHireOf.push_back(i);
+                asks.beforeHireCards.push_back(ids);
             }
         }
         // Whether the period's next run pays him, asked of his row as it stands, beside the

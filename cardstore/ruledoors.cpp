@@ -174,8 +174,10 @@ std::vector<PeriodDays> PeriodsOwingANewcomer(ado::Connection& db, const QDate& 
 
 } // namespace
 
-QString CardsBeforeHire(ado::Connection& db, const QString& nip, const QDate& hired)
+QString CardsBeforeHire(ado::Connection& db, const QString& nip, const QDate& hired, QStringList* named)
 {
+    if (named)
+        named->clear();
     if (!hired.isValid())
         return QString();
     std::vector<QDate> days;
@@ -186,6 +188,8 @@ QString CardsBeforeHire(ado::Connection& db, const QString& nip, const QDate& hi
         if (!day.isValid() || day >= hired || DayPaid(db, nip.trimmed(), day))
             continue;
         ++cards;
+        if (named)
+            *named << TextOf(row[0]);
         if (days.empty() || days.back() != day)
             days.push_back(day);
     }
@@ -197,7 +201,7 @@ QString CardsBeforeHire(ado::Connection& db, const QString& nip, const QDate& hi
         .arg(DayText(hired), DayRuns(days));
 }
 
-Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before, bool cardsGo)
+Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before, bool cardsGo, const QStringList* named)
 {
     const Employee& employee = inputs.EmployeeOf(nip);
     if (!employee.known || !employee.hired.isValid())
@@ -208,7 +212,7 @@ Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before, b
     const QString lead = QStringLiteral("Tanggal masuk NIP %1 %2 disimpan").arg(own, DayText(hired));
     Pricing priced;
     if (cardsGo)
-        priced = RemoveCardsBeforeHire(inputs, own, QDate(), QDate(), lead);
+        priced = RemoveCardsBeforeHire(inputs, own, QDate(), QDate(), lead, named);
     else if (const QString kept = CardsBeforeHire(db, own, hired); !kept.isEmpty())
         priced.told << lead + QStringLiteral("; kartu absennya tetap (") + kept
                 + QStringLiteral("): Generate Slip Gaji membayarnya seperti tertulis di kartu.");

@@ -88,11 +88,13 @@ bool AskHireDate(automation::Dispatch* record)
     if (typed.type() != variant::Variant::Type::Date || variant::IsNoDay(typed.toDate()))
         return true;
     QString kept;
+    // The cards the question names, read with its words: a Yes removes those alone.
+    QStringList named;
     {
         rekamor::ErrorBoxesHeld held;
         try {
             kept = cardstore::CardsBeforeHire(*rekamor::SharedConnection(), row->OldKey().toString().trimmed(),
-                                              variant::WallDateTimeFromDate(typed.toDate()).date());
+                                              variant::WallDateTimeFromDate(typed.toDate()).date(), &named);
         } catch (const variant::VbError&) {
             return true;
         }
@@ -108,7 +110,8 @@ bool AskHireDate(automation::Dispatch* record)
     const int answer = ui::MsgBox(question, ui::vbYesNoCancel + ui::vbQuestion + ui::vbDefaultButton2);
     if (answer == ui::vbCancel)
         return false;
-    rules->AnswerCardsBeforeHire(answer == ui::vbYes);
+    if (answer == ui::vbYes)
+        rules->AnswerCardsBeforeHire(named);
     return true;
 }
 

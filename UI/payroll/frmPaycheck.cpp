@@ -590,9 +590,10 @@ bool frmPaycheckList::AskWhatGoesWithThem()
         const int answer = ui::MsgBox(question, ui::vbYesNoCancel + ui::vbQuestion + ui::vbDefaultButton2);
         if (answer == ui::vbCancel)
             return false;
+        // A Yes takes the cards the question named alone.
         if (answer == ui::vbYes)
-            for (const size_t i : asks.beforeHireOf)
-                records[i]->SetCardsGoWithDelete(true);
+            for (size_t k = 0; k < asks.beforeHireOf.size(); ++k)
+                records[asks.beforeHireOf[k]]->SetCardsGoWithDelete(asks.beforeHireCards[k]);
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "TimeCardDetail.h"
 #include "TimeCardHeader.h"
 
+#include "cardrule.h"
 #include "cardstore.h"
 #include "paycheckparts.h"
 #include "paycheckmatch.h"
@@ -1422,4 +1423,51 @@ TEST_F(KeptDayDoors, APayCheckMadeByHandKeepsItsDays)
     GiveStatus(StatusDoor::Header, "S");
     EXPECT_EQ(Figures(Card()), (std::array<double, 3>{150000, 0, 15000}));
     EXPECT_EQ(AprilPay(), paid);
+}
+
+// 4012 and 4013 (daily, 100,000) have March's presence cards, no pay check yet: unpaid days.
+// 4012 also punched in on 2 March's further sheet T20260302-1 (a card beside his main sheet's,
+// with its clock-time row). A script's DeleteList of 4012's cards takes his 32 cards and their
+// 32 clock-time rows, and nothing of 4013's: a card and its clock-time row go together.
+TEST_F(PaidDoors, ADeleteListOfUnpaidCardsTakesTheirClockTimeRows)
+{
+    Hire("4012", "HRN", 100000, "2024-01-08 00:00:00");
+    Hire("4013", "HRN", 100000, "2024-01-08 00:00:00");
+    PresenceRun("4012");
+    PresenceRun("4013");
+    Exec("INSERT INTO TimeCardMaster (TCID, Status) SELECT 'T20260302-1', '0' WHERE NOT EXISTS (SELECT 1 FROM "
+         "TimeCardMaster WHERE TCID='T20260302-1')");
+    {
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        const cardstore::PunchVerdict v = cardstore::ClockIn(
+            inputs, {QStringLiteral("4012"), QStringLiteral("T20260302-1"),
+                     cardrule::MomentOf(QDateTime(QDate(2026, 3, 2), QTime(18, 0)))});
+        ASSERT_TRUE(v.written) << v.message.toStdString();
+    }
+    const auto cards = [this](const char* nip) {
+        return Value(QStringLiteral("select count(*) from TimeCardHeader where NIP='%1'").arg(QLatin1String(nip))).toLong();
+    };
+    const auto rows = [this](const char* nip) {
+        return Value(QStringLiteral("select count(*) from TimeCardDetail d join TimeCardHeader h on h.TCID=d.TCID where "
+                                    "h.NIP='%1'")
+                         .arg(QLatin1String(nip)))
+            .toLong();
+    };
+    const auto orphans = [this] {
+        return Value("select count(*) from TimeCardDetail d where not exists (select 1 from TimeCardHeader h where "
+                     "h.TCID=d.TCID)")
+            .toLong();
+    };
+    ASSERT_EQ(cards("4012"), 32);   // 31 days of March on the main sheet, and the further sheet's
+    ASSERT_EQ(rows("4012"), 32);
+    ASSERT_EQ(Value("select count(*) from TimeCardHeader where TCID='T20260302-14012'").toLong(), 1);
+    const long others = rows("4013");
+    ASSERT_EQ(cards("4013"), 31);
+
+    EXPECT_TRUE(TimeCardHeader().DeleteList(QStringLiteral("WHERE NIP='4012'")));
+    EXPECT_EQ(cards("4012"), 0);
+    EXPECT_EQ(orphans(), 0);
+    EXPECT_EQ(cards("4013"), 31);
+    EXPECT_EQ(rows("4013"), others);
+    EXPECT_EQ(cardstore::CheckCardTables(*rekamor::SharedConnection()), QStringList());
 }

@@ -5,6 +5,7 @@
 #include "test_screens_support.h"
 
 #include "Paycheck.h"
+#include "cardrule.h"
 #include "cardstore.h"
 #include "paycheckmatch.h"
 #include "employee/frmEmployee.h"
@@ -1040,6 +1041,90 @@ TEST_F(EmployeeScreens, AHireDateTypedAfterThePresenceRunTakesAwayItsCardsBefore
     EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader where NIP = 'H10'")).toLong(), 17);
     EXPECT_EQ(march(), "2550000 + meal 255000");
 }
+
+// H10 (HRN, 150,000 a day) has March's presence cards but 12 March's (deleted: absent that
+// day), 30 cards. His hire date typed, 15 March: the question names the 13 cards before it
+// (1-11 and 13-14 March). While the box shows, a card of his appears on 12 March: he punches in
+// at the terminal, or Generate Data Absen run at another desk makes the day's card. Yes: the 13
+// named cards go; the one that came after the question stays and is named after the save:
+// 17 cards of 15-31 March + 1 = 18.
+class EmployeeScreensEitherCard : public EmployeeScreens, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EmployeeScreensEitherCard, AHireDatesYesTakesOnlyTheCardsItsQuestionNamed)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> appears;
+    };
+    const Case cases[] = {
+        {"punched at the terminal",
+         [] {
+             cardstore::Inputs inputs(*gConnect->ConnnectionObject());
+             const cardstore::PunchVerdict v = cardstore::ClockIn(
+                 inputs, {QStringLiteral("H10"), QStringLiteral("T20260312"),
+                          cardrule::MomentOf(QDateTime(QDate(2026, 3, 12), QTime(7, 58)))});
+             ASSERT_TRUE(v.written) << v.message.toStdString();
+         }},
+        {"made by Generate Data Absen",
+         [] {
+             cardstore::Inputs inputs(*gConnect->ConnnectionObject());
+             ASSERT_TRUE(cardstore::MakeCard(inputs, cardstore::NewCard{"H10", QDate(2026, 3, 12), 8 * 3600, 17 * 3600,
+                                                                        "", "OUT"}));
+         }},
+    };
+    const Case& c = cases[GetParam() ? 0 : 1];
+    {
+        SCOPED_TRACE(c.name);
+        Execute(QStringLiteral("INSERT INTO Employee (NIP, Nama, EmpType, GP, RateOT, TMakan) VALUES "
+                               "('H10', 'Hendra', 'HRN', 150000, 20000, 15000)"));
+        PresenceRun("H10", "202603", QDate(2026, 3, 1), QDate(2026, 3, 31));
+        {
+            cardstore::Inputs inputs(*gConnect->ConnnectionObject());
+            cardstore::DeleteCard(inputs, QStringLiteral("T20260312H10"));
+        }
+        ASSERT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader where NIP = 'H10'")).toLong(), 30);
+
+        auto* d = OpenRow<frmEmployee>(OpenList<frmEmployeeList>("Employee"), 3);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(Field(d, "NIP").toString(), "H10");
+        auto* picker = Control<QDateTimeEdit>(d, "HiredDate");
+        Focus(picker);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3/15/2026"));
+        std::vector<ui::MsgBoxCall> calls;
+        const ui::MsgBoxResponder before = ui::SetMsgBoxResponder([&](const ui::MsgBoxCall& call) {
+            calls.push_back(call);
+            if (call.prompt.startsWith(QLatin1String("NIP H10: "))) {
+                c.appears();
+                return int(ui::vbYes);
+            }
+            return ui::DefaultAnswer(call.buttons);
+        });
+        Press(Qt::Key_S, Qt::ControlModifier);
+        ui::SetMsgBoxResponder(before);
+
+        QStringList prompts;
+        for (const auto& call : calls)
+            prompts << call.prompt;
+        ASSERT_GE(calls.size(), 2u) << prompts.join(QStringLiteral("\n---\n")).toStdString();
+        EXPECT_TRUE(calls[0].prompt.startsWith(QLatin1String("NIP H10: 13 kartu sebelum tanggal masuk 15/03/2026")))
+            << calls[0].prompt.toStdString();
+        EXPECT_EQ(Stored("Employee", "HiredDate", "NIP = 'H10'").toStorageDateText(), "2026-03-15 00:00:00");
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader where NIP = 'H10'")).toLong(), 18);
+        EXPECT_EQ(Value(QStringLiteral("select count(*) from TimeCardHeader where TCID = 'T20260312H10'")).toLong(), 1);
+        EXPECT_TRUE(prompts.join(QLatin1Char('\n')).contains(
+            QStringLiteral("Tanggal masuk NIP H10 15/03/2026 disimpan: 13 kartu buatan Generate Data Absen sebelum tanggal "
+                           "itu dihapus")))
+            << prompts.join(QStringLiteral("\n---\n")).toStdString();
+        EXPECT_TRUE(prompts.join(QLatin1Char('\n')).contains(
+            QStringLiteral("Tanggal masuk NIP H10 15/03/2026 disimpan. Yang dibuat setelah pertanyaannya ditampilkan "
+                           "tidak ikut dihapus (pertanyaan itu tidak menyebutnya) dan tetap disimpan: kartu absen "
+                           "T20260312H10.")))
+            << prompts.join(QStringLiteral("\n---\n")).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothCards, EmployeeScreensEitherCard, ::testing::Bool());
 
 // November 2026's presence run is made (H01's cards, by Generate Data Absen), its payroll
 // run not yet. Three late hires, daily at 140,000 and hired 1 November, are entered at the

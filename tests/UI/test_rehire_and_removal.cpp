@@ -191,6 +191,80 @@ TEST_F(Lives, ARehiredMansMonthDeletedByKeysAsksAndNoKeepsHisCardsForTheRun)
         << RunWords().toStdString();
 }
 
+// L01 (daily 100,000 + 10,000 meal) worked 1-30 March (absent 31 March: no card), paid by
+// March's run 30 x 110,000 = 3,300,000, and is re-hired on 01/06/2026. His March pay check
+// deleted by Del on Daftar Slip Gaji: the question names his 30 cards before his hire date.
+// While the box shows, Generate Data Absen at another desk makes his card of 31 March. Yes: the
+// 30 named cards go; the 31 March card stays and is named after the save, and March's next run
+// pays that day alone (110,000).
+TEST_F(Lives, APayChecksDeleteTakesOnlyTheCardsItsQuestionNamed)
+{
+    Staff();
+    DailyWithMeal(QStringLiteral("L01"));
+    Presence(QStringLiteral(" where Dept='PRD'"), March);
+    {
+        cardstore::Inputs inputs(*rekamor::SharedConnection());
+        cardstore::DeleteCard(inputs, QStringLiteral("T20260331L01"));
+    }
+    RunMarch();
+    ASSERT_EQ(Of("GrossIncome", QStringLiteral("L01")), 3300000);
+    const QString number = NumberOf(QStringLiteral("L01"));
+    HiredOn(QStringLiteral("L01"), QDate(2026, 6, 1));
+    ASSERT_EQ(MarchCards(QStringLiteral("L01")), 30);
+
+    ClickMenu(QStringLiteral("DaftarSlipGaji"));
+    auto* list = Active<frmPaycheckList>();
+    ASSERT_NE(list, nullptr);
+    MainWindowInFront();
+    gMainForm->BringToFront(list);
+    Click(QStringLiteral("Refresh"));
+    int row = 1;
+    while (row < list->grid()->Rows() && list->grid()->TextMatrix(row, 2) != QLatin1String("L01"))
+        ++row;
+    ASSERT_LT(row, list->grid()->Rows());
+    list->grid()->FlexGrid()->setFocus(Qt::OtherFocusReason);
+    SelectRows(list->grid(), row, row);
+    std::vector<ui::MsgBoxCall> calls;
+    const ui::MsgBoxResponder before = ui::SetMsgBoxResponder([&](const ui::MsgBoxCall& call) {
+        calls.push_back(call);
+        if (call.prompt.startsWith(QLatin1String("1 slip gaji yang dipilih membayar kartu absen"))) {
+            cardstore::Inputs inputs(*rekamor::SharedConnection());
+            EXPECT_TRUE(cardstore::MakeCard(inputs, cardstore::NewCard{QStringLiteral("L01"), QDate(2026, 3, 31), 8 * 3600,
+                                                                       17 * 3600, QString(), QStringLiteral("OUT")}));
+            return int(ui::vbYes);
+        }
+        return (call.buttons & 7) == ui::vbYesNo ? int(ui::vbYes) : ui::DefaultAnswer(call.buttons);
+    });
+    Press(Qt::Key_Delete);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ui::SetMsgBoxResponder(before);
+
+    QStringList prompts;
+    for (const auto& call : calls)
+        prompts << call.prompt;
+    const QString all = prompts.join(QStringLiteral("\n---\n"));
+    ASSERT_GE(calls.size(), 2u) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Slip gaji %1 (NIP L01): 30 kartu sebelum tanggal masuknya (01/06/2026)")
+                                 .arg(number)))
+        << all.toStdString();
+    EXPECT_EQ(PayChecksOf(QStringLiteral("L01")), 0);
+    EXPECT_EQ(MarchCards(QStringLiteral("L01")), 1);
+    EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from TimeCardHeader where TCID='T20260331L01'")).toLong(),
+              1);
+    EXPECT_TRUE(all.contains(QStringLiteral("Slip gaji %1 dihapus; tanggal masuk NIP L01 01/06/2026: 30 kartu buatan "
+                                            "Generate Data Absen sebelum tanggal itu dihapus")
+                                 .arg(number)))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Slip gaji %1 dihapus; tanggal masuk NIP L01 01/06/2026. Yang dibuat setelah "
+                                            "pertanyaannya ditampilkan tidak ikut dihapus (pertanyaan itu tidak menyebutnya) "
+                                            "dan tetap disimpan: kartu absen T20260331L01.")
+                                 .arg(number)))
+        << all.toStdString();
+    EXPECT_EQ(cardstore::CheckCardTables(*rekamor::SharedConnection()), QStringList());
+    RunMarch(true);
+    EXPECT_EQ(Of("GrossIncome", QStringLiteral("L01")), 110000);
+}
+
 // The other way back: L01's row deleted when he left (April, not yet run, asked of), and he is
 // entered again hired 01/06/2026. His March pay check deleted by a door that asks nothing (a
 // DeleteList) keeps his cards: the run pays 3,410,000 again. Deleted with the clerk's Yes, his
