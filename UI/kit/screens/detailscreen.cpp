@@ -103,10 +103,10 @@ void FollowReadOnly(QWidget* control)
 // a field the screen does not show, by its own name.
 QString LabelOf(const screens::DetailSpec& decl, const QString& field)
 {
-    for (const screens::FieldSpec& spec : decl.fields) {
-        if (StripSpecialChars(Variant(spec.name)).compare(StripSpecialChars(Variant(field)), Qt::CaseInsensitive) != 0)
+    for (const screens::FieldSpec& shown : decl.fields) {
+        if (StripSpecialChars(Variant(shown.name)).compare(StripSpecialChars(Variant(field)), Qt::CaseInsensitive) != 0)
             continue;
-        QString label = spec.label.isEmpty() ? spec.name : spec.label;
+        QString label = shown.label.isEmpty() ? shown.name : shown.label;
         if (label.endsWith(QLatin1String("(Auto)")))
             label.chop(6);
         return label.trimmed();

@@ -872,7 +872,7 @@ TEST(LayoutUpgrade, ATriggerNotAsDeclaredIsMadeAsDeclaredAndTheVerdictsKeptBesid
 // file's, and the verdicts are emptied, to be found again under the new triggers.
 TEST(LayoutUpgrade, TheVerdictsTriggersAreMadeAsTheNewestLayoutDeclaresThemAndTheVerdictsFoundAgain)
 {
-    const std::pair<const char*, int> cases[] = {{"faf0dfd", 17}, {"3bb8125", 20}};
+    const std::pair<const char*, int> cases[] = {{"faf0dfd", 17}, {"d0ec4da", 20}};
     for (const auto& [commit, version] : cases) {
         SCOPED_TRACE(std::string(commit) + " layout " + std::to_string(version));
         QTemporaryDir dir;
