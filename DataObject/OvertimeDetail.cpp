@@ -33,9 +33,15 @@ void OvertimeDetail::SetData(int32_t Field, const rekamor::Variant& newData)
         break;
     case 5:   // TimeIn, TimeOut
     case 6:
-        Put(Field - 1, newData.isNull() ? Variant(Variant("00:00").toDate()) : newData);
-        m_timesGiven |= uint8_t(1 << (Field - 5));
+    {
+        // An emptied time is no time, never a midnight: it reads as Null and the line's save
+        // refuses it (the field itself cannot hold a Null).
+        const auto bit = uint8_t(1 << (Field - 5));
+        Put(Field - 1, newData.isNull() ? Variant(variant::Date{variant::NoDate}) : newData);
+        m_timesGiven |= bit;
+        m_timesEmptied = newData.isNull() ? uint8_t(m_timesEmptied | bit) : uint8_t(m_timesEmptied & ~bit);
         break;
+    }
     default:
         BusinessBase::SetData(Field, newData);
         break;
@@ -45,15 +51,16 @@ void OvertimeDetail::SetData(int32_t Field, const rekamor::Variant& newData)
 void OvertimeDetail::SetDataByName(const QString& FieldName, const rekamor::Variant& newData)
 {
     BusinessBase::SetDataByName(FieldName, newData);
-    if (FieldName == QLatin1String("TimeIn"))
-        m_timesGiven |= 1;
-    else if (FieldName == QLatin1String("TimeOut"))
-        m_timesGiven |= 2;
+    const uint8_t bit = FieldName == QLatin1String("TimeIn") ? 1 : FieldName == QLatin1String("TimeOut") ? 2 : 0;
+    m_timesGiven |= bit;
+    m_timesEmptied &= uint8_t(~bit);
 }
 
 rekamor::Variant OvertimeDetail::TimeGiven(int32_t field) const
 {
     const rekamor::Variant& value = Value(field - 1);
+    if (m_timesEmptied & (1 << (field - 5)))
+        return rekamor::Variant::null();
     if (!HasStoredKey() && !(m_timesGiven & (1 << (field - 5))) && value.type() == rekamor::Variant::Type::Date
         && value.toDate() == variant::Date{variant::NoDate})
         return rekamor::Variant::null();

@@ -61,10 +61,11 @@ private:
     static const priceddays::Columns& DayColumns();
     // The time of field `field` (5 TimeIn, 6 TimeOut) as the line would store it: Null while
     // a line not yet stored holds the value for no date and no one gave that time by number
-    // or by name (a noon typed is given).
+    // or by name (a noon typed is given), and while it is emptied.
     rekamor::Variant TimeGiven(int32_t field) const;
     priceddays::DayBefore m_before{DayColumns()};
-    uint8_t m_timesGiven = 0;   // bit 0 TimeIn, bit 1 TimeOut
+    uint8_t m_timesGiven = 0;     // bit 0 TimeIn, bit 1 TimeOut
+    uint8_t m_timesEmptied = 0;   // the same bits: the time emptied (no time, refused at the save)
 };
 
 class OvertimeDetailList : public rekamor::RelatedList<OvertimeDetail> {

@@ -384,8 +384,9 @@ TEST_F(OvertimeTest, LineOfAnEmployeeOnADay)
 TEST_F(OvertimeTest, LineFieldsByNumberAndByName)
 {
     OvertimeDetail line;
+    // An emptied time is no time, not midnight (17:00 to a midnight would order the whole evening).
     line.SetData(6, Variant::null());
-    EXPECT_EQ(line.TimeOut(), Date{0.0});
+    EXPECT_TRUE(line.GetData(6).isNull());
     EXPECT_TRUE(line.IsDirty());
 
     OvertimeDetail other;
@@ -568,6 +569,16 @@ TEST_F(OrderedCards, ALineWithoutItsTimesOrWithEqualTimesIsRefusedByNameAndNothi
     stored.OvertimeDetailList()->SetData(6, 1, Variant("12:00"));
     EXPECT_FALSE(stored.Save());
     ExpectRefusal(equal("12:00"));
+    EXPECT_TRUE(Value("select TimeOut from OvertimeDetail").toStorageDateText().endsWith("16:00:00"));
+    EXPECT_EQ(OvertimeOn("1001", day), "4 h 80000");
+
+    // Its stored line's end emptied in the grid is refused in words, not stored as a midnight
+    // (12:00 to 00:00 would order his whole evening: 12:00-20:05, 8 h, 160,000).
+    Overtime emptied;
+    ASSERT_TRUE(emptied.Load(Variant("O20260302")));
+    emptied.OvertimeDetailList()->SetData(6, 1, Variant::null());
+    EXPECT_FALSE(emptied.Save());
+    ExpectRefusal(missing);
     EXPECT_TRUE(Value("select TimeOut from OvertimeDetail").toStorageDateText().endsWith("16:00:00"));
     EXPECT_EQ(OvertimeOn("1001", day), "4 h 80000");
 }
