@@ -524,19 +524,29 @@ QStringList PayCheckRunsRecorded()
 
 QString KeepPaidDaysSql(const QString& where)
 {
-    // A card's day is the 8 digits after the "T" of its id; the main sheet's card comes before
-    // the further sheets' (whose ids go on with "-") when the day's carrier is named.
+    // A card's day is the 8 digits after the "T" of its id. Each card is added into its day's
+    // row as the cards come, in the (NIP, TCID) index's order: the day's first card makes the
+    // row, a further card of the day adds its figures to it. No sort of the cards by their
+    // day is needed, where a grouping would sort them all. The day's carrier is the first of
+    // its cards holding a price or meal, the main sheet's card before the further sheets'
+    // (whose ids go on with "-"), each compared by that mark and its id as bytes.
+    const QString carrierKey = QStringLiteral("(CASE WHEN substr(%1, 10, 1) = '-' THEN '1' ELSE '0' END || %1)");
     return QStringLiteral(
                "INSERT INTO PaycheckDay (SalaryNo, Tanggal, TCID, NormalAmount, TotalUangMakan, OTHours, OTAmount) "
                "SELECT p.SalaryNo, substr(h.TCID, 2, 4) || '-' || substr(h.TCID, 6, 2) || '-' || substr(h.TCID, 8, 2), "
-               "substr(min(CASE WHEN h.NormalAmount > 0.005 OR h.TotalUangMakan > 0.005 THEN "
-               "CASE WHEN substr(h.TCID, 10, 1) = '-' THEN '1' ELSE '0' END || h.TCID END), 2), "
-               "total(h.NormalAmount), total(h.TotalUangMakan), total(h.OTHours), total(h.OTAmount) "
+               "CASE WHEN h.NormalAmount > 0.005 OR h.TotalUangMakan > 0.005 THEN h.TCID END, "
+               "coalesce(h.NormalAmount, 0) + 0.0, coalesce(h.TotalUangMakan, 0) + 0.0, coalesce(h.OTHours, 0) + 0.0, "
+               "coalesce(h.OTAmount, 0) + 0.0 "
                "FROM Paycheck p JOIN TimeCardHeader h ON h.NIP = p.EmployeeID "
                "AND h.TCID >= 'T' || replace(substr(p.PeriodStart, 1, 10), '-', '') "
                "AND h.TCID < 'T' || strftime('%Y%m%d', substr(p.PeriodEnd, 1, 10), '+1 day') "
-               "WHERE %1 GROUP BY p.SalaryNo, substr(h.TCID, 2, 8)")
-        .arg(where);
+               "WHERE %1 "
+               "ON CONFLICT (SalaryNo, Tanggal) DO UPDATE SET "
+               "TCID = CASE WHEN excluded.TCID IS NOT NULL AND (TCID IS NULL OR %2 < %3) THEN excluded.TCID ELSE TCID END, "
+               "NormalAmount = NormalAmount + excluded.NormalAmount, "
+               "TotalUangMakan = TotalUangMakan + excluded.TotalUangMakan, "
+               "OTHours = OTHours + excluded.OTHours, OTAmount = OTAmount + excluded.OTAmount")
+        .arg(QStringLiteral("(%1)").arg(where), carrierKey.arg(QStringLiteral("excluded.TCID")), carrierKey.arg(QStringLiteral("TCID")));
 }
 
 namespace {
