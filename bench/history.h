@@ -65,7 +65,10 @@ inline bool AddHistory(const QString& path, const QStringList& nips, const QDate
         return false;
     }
     sqlite3_busy_timeout(db, 10000);
-    bool ok = Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF; PRAGMA cache_size=-2097152;");
+    // The pay checks' kept days are written by the programs' own statement, which reads a
+    // card's day by the function the programs' connections have.
+    bool ok = ado::RegisterKeptDay(db) == SQLITE_OK
+        && Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF; PRAGMA cache_size=-2097152;");
     const auto prepare = [db](const char* sql) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)

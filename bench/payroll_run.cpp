@@ -192,11 +192,21 @@ private:
         int cards = 0, in = 0, alpha = 0;
         m_days.clear();
         while (sqlite3_step(m_cards) == SQLITE_ROW) {
+            // The card's id and its day ("yyyy-MM-dd" from the id's eight digits), kept in
+            // place: the engine's text lasts only until the next card.
             const char* id = reinterpret_cast<const char*>(sqlite3_column_text(m_cards, 5));
-            const QByteArray tcid(id, sqlite3_column_bytes(m_cards, 5));
-            m_days.push_back({tcid.mid(1, 4) + "-" + tcid.mid(5, 2) + "-" + tcid.mid(7, 2), tcid,
-                              sqlite3_column_double(m_cards, 1), sqlite3_column_double(m_cards, 3),
-                              sqlite3_column_double(m_cards, 2), sqlite3_column_double(m_cards, 4)});
+            Day& d = m_days.emplace_back();
+            d.tcidSize = std::min<int>(sqlite3_column_bytes(m_cards, 5), int(sizeof d.tcid));
+            std::memcpy(d.tcid, id, size_t(d.tcidSize));
+            std::memcpy(d.day, id + 1, 4);
+            d.day[4] = '-';
+            std::memcpy(d.day + 5, id + 5, 2);
+            d.day[7] = '-';
+            std::memcpy(d.day + 8, id + 7, 2);
+            d.price = sqlite3_column_double(m_cards, 1);
+            d.meal = sqlite3_column_double(m_cards, 3);
+            d.otHours = sqlite3_column_double(m_cards, 2);
+            d.otAmount = sqlite3_column_double(m_cards, 4);
             const char* status = reinterpret_cast<const char*>(sqlite3_column_text(m_cards, 0));
             in += status && std::strcmp(status, "OUT") == 0;
             alpha += status && std::strcmp(status, "A") == 0;
@@ -237,8 +247,8 @@ private:
         const sqlite3_int64 salaryNo = sqlite3_last_insert_rowid(m_db);
         for (const Day& d : m_days) {
             sqlite3_bind_int64(m_day, 1, salaryNo);
-            Bind(m_day, 2, d.day);
-            Bind(m_day, 3, d.tcid);
+            sqlite3_bind_text(m_day, 2, d.day, int(sizeof d.day), SQLITE_STATIC);
+            sqlite3_bind_text(m_day, 3, d.tcid, d.tcidSize, SQLITE_STATIC);
             sqlite3_bind_double(m_day, 4, d.price);
             sqlite3_bind_double(m_day, 5, d.meal);
             sqlite3_bind_double(m_day, 6, d.otHours);
@@ -249,7 +259,9 @@ private:
     }
 
     struct Day {
-        QByteArray day, tcid;
+        char day[10];    // yyyy-MM-dd
+        char tcid[32];   // the card's id, tcidSize bytes of it
+        int tcidSize;
         double price, meal, otHours, otAmount;
     };
 

@@ -226,6 +226,8 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
     if (!refused && rc == SQLITE_OK)
         rc = jet::RegisterJetFunctions(db);
     if (!refused && rc == SQLITE_OK)
+        rc = RegisterKeptDay(db);
+    if (!refused && rc == SQLITE_OK)
         rc = RegisterUpgradeFunctions(db);
     if (!refused && rc != SQLITE_OK)
         refused = EngineError(db, rc, QString(), shown);

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <string>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -522,9 +523,58 @@ QStringList PayCheckRunsRecorded()
 
 } // namespace
 
+namespace {
+
+// kept_day(tcid): the day a card's id names as PaycheckDay.Tanggal holds it, its characters 2
+// to 5, "-", 6 and 7, "-", 8 and 9 ("T20260315..." gives "2026-03-15"), each character as
+// the engine's substr counts them (UTF-8, or the bytes of a blob); Null for Null. One call per
+// card where the engine's substr and || make and copy a text five times.
+void KeptDayOfId(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL)
+        return sqlite3_result_null(context);
+    const auto* text = type == SQLITE_BLOB ? static_cast<const unsigned char*>(sqlite3_value_blob(argv[0]))
+                                           : sqlite3_value_text(argv[0]);
+    const int size = sqlite3_value_bytes(argv[0]);
+    if (!text && size > 0)
+        return sqlite3_result_error_nomem(context);
+    // Where each of the first ten characters begins (the end of the text past its last), as
+    // substr steps over them: a byte from 0xc0 up and the continuation bytes after it are one
+    // character of a text; a blob's characters are its bytes. A text ends at its first zero.
+    int at[10];
+    int i = 0, n = 0;
+    for (; n < 10; ++n) {
+        at[n] = i;
+        if (i >= size || (type != SQLITE_BLOB && text[i] == 0))
+            break;
+        if (text[i++] >= 0xc0 && type != SQLITE_BLOB)
+            while (i < size && (text[i] & 0xc0) == 0x80)
+                ++i;
+    }
+    for (int k = n + 1; k < 10; ++k)
+        at[k] = at[n];
+    std::string day;   // "yyyy-MM-dd" fits its own room
+    const auto take = [&](int from, int to) { day.append(reinterpret_cast<const char*>(text) + at[from], size_t(at[to] - at[from])); };
+    take(1, 5);
+    day += '-';
+    take(5, 7);
+    day += '-';
+    take(7, 9);
+    sqlite3_result_text(context, day.data(), int(day.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+int RegisterKeptDay(sqlite3* db)
+{
+    return sqlite3_create_function_v2(db, "kept_day", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                      KeptDayOfId, nullptr, nullptr, nullptr);
+}
+
 QString KeepPaidDaysSql(const QString& where)
 {
-    // A card's day is the 8 digits after the "T" of its id. Each card is added into its day's
+    // A card's day is the 8 digits after the "T" of its id (kept_day). Each card is added into its day's
     // row as the cards come, in the (NIP, TCID) index's order: the day's first card makes the
     // row, a further card of the day adds its figures to it. No sort of the cards by their
     // day is needed, where a grouping would sort them all. The day's carrier is the first of
@@ -533,7 +583,7 @@ QString KeepPaidDaysSql(const QString& where)
     const QString carrierKey = QStringLiteral("(CASE WHEN substr(%1, 10, 1) = '-' THEN '1' ELSE '0' END || %1)");
     return QStringLiteral(
                "INSERT INTO PaycheckDay (SalaryNo, Tanggal, TCID, NormalAmount, TotalUangMakan, OTHours, OTAmount) "
-               "SELECT p.SalaryNo, substr(h.TCID, 2, 4) || '-' || substr(h.TCID, 6, 2) || '-' || substr(h.TCID, 8, 2), "
+               "SELECT p.SalaryNo, kept_day(h.TCID), "
                "CASE WHEN h.NormalAmount > 0.005 OR h.TotalUangMakan > 0.005 THEN h.TCID END, "
                "coalesce(h.NormalAmount, 0) + 0.0, coalesce(h.TotalUangMakan, 0) + 0.0, coalesce(h.OTHours, 0) + 0.0, "
                "coalesce(h.OTAmount, 0) + 0.0 "
@@ -1421,6 +1471,8 @@ std::optional<ErrorEntry> BringToNewestLayout(sqlite3* handle, const QString& pa
             if (copy != backup)
                 QFile::remove(copy);
 
+        if (const int rc = RegisterKeptDay(handle); rc != SQLITE_OK)
+            throw Failed{rc};
         if (Registrar())
             if (const int rc = Registrar()(handle); rc != SQLITE_OK)
                 throw Failed{rc};

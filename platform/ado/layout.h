@@ -60,6 +60,10 @@ int MendTriggersAwry(sqlite3* db, QString* note);
 // dates as they stand: one row per pay check and day that has his cards, set-wise. The
 // caller removes their rows first when they may hold some.
 QString KeepPaidDaysSql(const QString& where);
+// Registers kept_day(tcid), which that statement reads a card's day with, on `db`: every
+// connection the programs open has it, and the upgrade's before its steps. Gives the engine's
+// code.
+int RegisterKeptDay(sqlite3* db);
 
 // For the tests of the upgrade: the program takes `schema` as its newest layout, reached by
 // one step more than its own that rebuilds `tables`, as a contributor appends one. An empty

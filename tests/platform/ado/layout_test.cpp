@@ -1030,3 +1030,34 @@ INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeInOT, TimeOutOT)
     EXPECT_EQ(times("T20240106E002"), "'2024-01-06 12:00:00' '2024-01-06 23:00:00' '2024-01-06 17:00:00' '2024-01-06 23:00:00'");
     EXPECT_EQ(times("T20240106E003"), "'1899-12-30 07:00:00' '1899-12-30 12:00:01' NULL NULL");
 }
+
+// A kept day's date is read from its card's id by kept_day: for every id, the same text as
+// the engine's own substr of its characters 2-5, 6-7 and 8-9 joined by "-", short, lower
+// case, UTF-8, a blob, a number and Null alike.
+TEST(KeptDays, ADayReadFromACardsIdIsTheEnginesOwnCutOfIt)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_EQ(RegisterKeptDay(db), SQLITE_OK);
+    const char* sql = "SELECT v, kept_day(v), substr(v, 2, 4) || '-' || substr(v, 6, 2) || '-' || substr(v, 8, 2), "
+                      "typeof(kept_day(v)) FROM (SELECT 'T20260315E1006' AS v UNION ALL SELECT 't20260315-2 1006' "
+                      "UNION ALL SELECT 'T2026031' UNION ALL SELECT 'T20' UNION ALL SELECT '' UNION ALL SELECT "
+                      "'T2\xc3\x84\xe2\x82\xac" "60315x\xf0\x9f\x98\x80' UNION ALL SELECT X'5432303236303331354531' "
+                      "UNION ALL SELECT 120260315 UNION ALL SELECT NULL)";
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), SQLITE_OK);
+    int rows = 0;
+    const auto text = [st](int i) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, i)) : QStringLiteral("(null)");
+    };
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        if (++rows == 1)
+            EXPECT_EQ(text(1), QStringLiteral("2026-03-15"));
+        EXPECT_EQ(text(1), text(2)) << qPrintable(text(0));
+        EXPECT_EQ(sqlite3_column_type(st, 1), sqlite3_column_type(st, 2)) << qPrintable(text(0));
+    }
+    EXPECT_EQ(rows, 9);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
