@@ -63,6 +63,7 @@
 #include <strings.h>
 #include <cstdio>
 #include <sqlite3.h>
+#include <map>
 #include <vector>
 
 namespace {
@@ -76,7 +77,8 @@ QString Nip(int i)
 // period read by one prepared statement through the (NIP, TCID) index, their numbers summed
 // and their statuses counted as the engine hands them over, and one pay-check row with every
 // column the run writes inserted, with a row of what it paid for each of its days (as the
-// cards were read), and committed in a transaction of its own (prepared once,
+// cards were read, all of them by one statement of as many rows, the cheapest way for a
+// program that holds them), and committed in a transaction of its own (prepared once,
 // the commit synced as the library's). The employees (their NIP and the figures a pay check
 // takes from them) are read once before. The run goes on by steps (the employees up to a
 // count); its time is the sum of its steps'. Ok() is false once a step failed.
@@ -100,9 +102,6 @@ public:
         sqlite3_busy_timeout(m_db, 10000);
         m_cards = Prepare("SELECT Status, NormalAmount, OTHours, TotalUangMakan, OTAmount, TCID FROM TimeCardHeader "
                           "WHERE NIP = ? AND TCID >= ? AND TCID < ? ORDER BY NIP, TCID");
-        // What the pay check paid for each of its days, a row per day as its cards were read.
-        m_day = Prepare("INSERT INTO PaycheckDay (SalaryNo, Tanggal, TCID, NormalAmount, TotalUangMakan, OTHours, OTAmount) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?)");
         // The columns the library writes: all but the counter.
         const char* columns = "PaycheckNo, EmployeeID, Dept, Divisi, EmpLevel, AccountNo, PayDate, PeriodStart, PeriodEnd, "
                               "PayPeriod, PayType, Position, BJabatanG, DayAlpha, DayIjinK, DayIjinP, DayIN, DaySDSK, DaySTSK, "
@@ -116,7 +115,7 @@ public:
         m_insert = Prepare(QByteArray("INSERT INTO Paycheck (") + columns + ") VALUES (" + marks + ")");
         m_begin = Prepare("BEGIN IMMEDIATE");
         m_commit = Prepare("COMMIT");
-        m_ok = m_cards && m_day && m_insert && m_begin && m_commit;
+        m_ok = m_cards && m_insert && m_begin && m_commit;
         // The employees, read once.
         sqlite3_stmt* staff = Prepare("SELECT NIP, Dept, GP, TJabatan, TTransport, EmpType FROM Employee ORDER BY NIP");
         m_ok = m_ok && staff;
@@ -130,7 +129,9 @@ public:
     }
     ~BarePayroll()
     {
-        for (sqlite3_stmt* st : {m_cards, m_day, m_insert, m_begin, m_commit})
+        for (sqlite3_stmt* st : {m_cards, m_insert, m_begin, m_commit})
+            sqlite3_finalize(st);
+        for (const auto& [count, st] : m_daysInsert)
             sqlite3_finalize(st);
         sqlite3_close(m_db);
     }
@@ -245,17 +246,26 @@ private:
         sqlite3_bind_double(m_insert, 43, overtimePay);
         m_ok = m_ok && Run(m_insert);
         const sqlite3_int64 salaryNo = sqlite3_last_insert_rowid(m_db);
-        for (const Day& d : m_days) {
-            sqlite3_bind_int64(m_day, 1, salaryNo);
-            sqlite3_bind_text(m_day, 2, d.day, int(sizeof d.day), SQLITE_STATIC);
-            sqlite3_bind_text(m_day, 3, d.tcid, d.tcidSize, SQLITE_STATIC);
-            sqlite3_bind_double(m_day, 4, d.price);
-            sqlite3_bind_double(m_day, 5, d.meal);
-            sqlite3_bind_double(m_day, 6, d.otHours);
-            sqlite3_bind_double(m_day, 7, d.otAmount);
-            m_ok = m_ok && Run(m_day);
+        // His days' rows in one statement of as many rows (prepared once for each number of days).
+        sqlite3_stmt*& days = m_daysInsert[m_days.size()];
+        if (!days) {
+            QByteArray rows;
+            for (size_t i = 0; i < m_days.size(); ++i)
+                rows += i ? ",(?,?,?,?,?,?,?)" : "(?,?,?,?,?,?,?)";
+            days = Prepare("INSERT INTO PaycheckDay (SalaryNo, Tanggal, TCID, NormalAmount, TotalUangMakan, OTHours, OTAmount) "
+                           "VALUES " + rows);
         }
-        m_ok = m_ok && Run(m_commit);
+        int at = 0;
+        for (const Day& d : m_days) {
+            sqlite3_bind_int64(days, ++at, salaryNo);
+            sqlite3_bind_text(days, ++at, d.day, int(sizeof d.day), SQLITE_STATIC);
+            sqlite3_bind_text(days, ++at, d.tcid, d.tcidSize, SQLITE_STATIC);
+            sqlite3_bind_double(days, ++at, d.price);
+            sqlite3_bind_double(days, ++at, d.meal);
+            sqlite3_bind_double(days, ++at, d.otHours);
+            sqlite3_bind_double(days, ++at, d.otAmount);
+        }
+        m_ok = m_ok && (m_days.empty() || (days && Run(days))) && Run(m_commit);
     }
 
     struct Day {
@@ -270,7 +280,7 @@ private:
     QByteArray m_firstDay, m_afterDay, m_start, m_end;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_cards = nullptr;
-    sqlite3_stmt* m_day = nullptr;
+    std::map<size_t, sqlite3_stmt*> m_daysInsert;   // by the number of days: a row of each
     std::vector<Day> m_days;
     sqlite3_stmt* m_insert = nullptr;
     sqlite3_stmt* m_begin = nullptr;
