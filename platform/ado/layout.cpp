@@ -555,7 +555,9 @@ void KeptDayOfId(sqlite3_context* context, int, sqlite3_value** argv)
     for (int k = n + 1; k < 10; ++k)
         at[k] = at[n];
     std::string day;   // "yyyy-MM-dd" fits its own room
-    const auto take = [&](int from, int to) { day.append(reinterpret_cast<const char*>(text) + at[from], size_t(at[to] - at[from])); };
+    const auto take = [&](int from, int to) {
+        day.append(reinterpret_cast<const char*>(text) + at[from], size_t(at[to] - at[from]));
+    };
     take(1, 5);
     day += '-';
     take(5, 7);
@@ -574,12 +576,12 @@ int RegisterKeptDay(sqlite3* db)
 
 QString KeepPaidDaysSql(const QString& where)
 {
-    // A card's day is the 8 digits after the "T" of its id (kept_day). Each card is added into its day's
-    // row as the cards come, in the (NIP, TCID) index's order: the day's first card makes the
-    // row, a further card of the day adds its figures to it. No sort of the cards by their
-    // day is needed, where a grouping would sort them all. The day's carrier is the first of
-    // its cards holding a price or meal, the main sheet's card before the further sheets'
-    // (whose ids go on with "-"), each compared by that mark and its id as bytes.
+    // A card's day is the 8 digits after the "T" of its id (kept_day). Each card is added
+    // into its day's row as the cards come, in the (NIP, TCID) index's order: the day's first
+    // card makes the row, a further card of the day adds its figures to it. No sort of the
+    // cards by their day is needed, where a grouping would sort them all. The day's carrier is
+    // the first of its cards holding a price or meal, the main sheet's card before the further
+    // sheets' (whose ids go on with "-"), each compared by that mark and its id as bytes.
     const QString carrierKey = QStringLiteral("(CASE WHEN substr(%1, 10, 1) = '-' THEN '1' ELSE '0' END || %1)");
     return QStringLiteral(
                "INSERT INTO PaycheckDay (SalaryNo, Tanggal, TCID, NormalAmount, TotalUangMakan, OTHours, OTAmount) "
@@ -596,7 +598,8 @@ QString KeepPaidDaysSql(const QString& where)
                "NormalAmount = NormalAmount + excluded.NormalAmount, "
                "TotalUangMakan = TotalUangMakan + excluded.TotalUangMakan, "
                "OTHours = OTHours + excluded.OTHours, OTAmount = OTAmount + excluded.OTAmount")
-        .arg(QStringLiteral("(%1)").arg(where), carrierKey.arg(QStringLiteral("excluded.TCID")), carrierKey.arg(QStringLiteral("TCID")));
+        .arg(QStringLiteral("(%1)").arg(where), carrierKey.arg(QStringLiteral("excluded.TCID")),
+             carrierKey.arg(QStringLiteral("TCID")));
 }
 
 namespace {
