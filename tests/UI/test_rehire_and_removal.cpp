@@ -105,7 +105,7 @@ protected:
         Employee e;
         ASSERT_TRUE(e.Load(Variant(nip)));
         e.SetHiredDate(Variant::fromDate(day).toDate());
-        e.SaveRules().AnswerCardsBeforeHire(cardsGo);
+        e.SaveRules().AnswerRemoval(cardstore::RemovalAnswer{cardsGo, std::nullopt});
         ASSERT_TRUE(e.Save()) << rekamor::LastErrDescription().toStdString();
     }
     // Employee `nip` deleted by his record, the clerk's answer to its question given.
@@ -115,7 +115,7 @@ protected:
         if (!e.Load(Variant(nip)))
             return false;
         e.Delete();
-        e.SaveRules().AnswerDelete(answered);
+        e.SaveRules().AnswerRemoval(cardstore::RemovalAnswer{answered, std::nullopt});
         return e.Save();
     }
     // The question a pay check's delete asks of `nip`'s March pay check.
@@ -282,10 +282,10 @@ TEST_F(Lives, ARehiredMansCardsGoOnlyWithTheClerksYes)
 
     const QString number = NumberOf(QStringLiteral("L01"));
     const cardstore::PayCheckDeleteAsks asks = Asked(QStringLiteral("L01"), number);
-    EXPECT_EQ(asks.beforeHire, QStringList{QStringLiteral("Slip gaji %1 (NIP L01): 31 kartu sebelum tanggal masuknya "
+    EXPECT_EQ(asks.beforeHire.LineWords(), QStringList{QStringLiteral("Slip gaji %1 (NIP L01): 31 kartu sebelum tanggal masuknya "
                                                           "(01/06/2026): 01/03/2026 - 31/03/2026")
                                                .arg(number)});
-    EXPECT_TRUE(asks.noRun.isEmpty());
+    EXPECT_FALSE(asks.noRun.Asked());
     ASSERT_TRUE(Paycheck().DeleteList(QStringLiteral("WHERE EmployeeID='L01'")));
     EXPECT_EQ(MarchCards(QStringLiteral("L01")), 31);
     RunMarch(true);
@@ -294,7 +294,7 @@ TEST_F(Lives, ARehiredMansCardsGoOnlyWithTheClerksYes)
     // The clerk's Yes: the days were never his.
     Paycheck pay;
     ASSERT_TRUE(pay.Load(rekamor::GetSQLValue(QStringLiteral("select SalaryNo from Paycheck where EmployeeID='L01'")), false));
-    pay.SetCardsGoWithDelete(true);
+    pay.AnswerRemoval(cardstore::RemovalAnswer::Yes());
     pay.Delete();
     ASSERT_TRUE(pay.Save()) << rekamor::LastErrDescription().toStdString();
     EXPECT_EQ(MarchCards(QStringLiteral("L01")), 0);
@@ -328,9 +328,9 @@ TEST_P(LivesEitherAnswer, AManRehiredWithinAMonthIsPaidTheDaysHisKeptCardsHold)
                 cardstore::DeleteCard(inputs, QStringLiteral("T202603%1L02").arg(day));
         }
         ASSERT_EQ(MarchCards(QStringLiteral("L02")), 22);
-        EXPECT_EQ(cardstore::CardsBeforeHire(*rekamor::SharedConnection(), QStringLiteral("L02"), QDate(2026, 3, 20)),
+        EXPECT_EQ(cardstore::HireDateQuestion(*rekamor::SharedConnection(), QStringLiteral("L02"), QDate(2026, 3, 20)).text,
                   QStringLiteral("NIP L02: 10 kartu sebelum tanggal masuk 20/03/2026 belum dibayar slip gaji: 01/03/2026 - "
-                                 "10/03/2026"));
+                                 "10/03/2026."));
         HiredOn(QStringLiteral("L02"), QDate(2026, 3, 20), c.cardsGo);
         EXPECT_EQ(MarchCards(QStringLiteral("L02")), c.cards);
         RunMarch();
@@ -363,6 +363,7 @@ TEST_P(LivesEitherAnswer, AManEnteredByMistakeIsRemovedWithEverythingOfHis)
         if (payCheckFirst) {
             ASSERT_TRUE(Paycheck().DeleteList(QStringLiteral("WHERE EmployeeID='N99'")));
             EXPECT_TRUE(cardstore::EmployeeDeleteQuestion(*rekamor::SharedConnection(), QStringLiteral("N99"))
+                            .Words()
                             .startsWith(QLatin1String("Karyawan N99: generate slip gaji periode 202603")));
             EXPECT_FALSE(Deleted(QStringLiteral("N99"), false));
             ASSERT_TRUE(Deleted(QStringLiteral("N99"), true)) << rekamor::LastErrDescription().toStdString();
@@ -542,9 +543,8 @@ TEST_F(Lives, AnAdvanceIsNoRunAndHidesNoMonthlyMansDelete)
     }
     ASSERT_EQ(PayChecksOf(QStringLiteral("A01")), 1);
 
-    EXPECT_TRUE(cardstore::EmployeeDeleteQuestion(*rekamor::SharedConnection(), QStringLiteral("M01"))
-                    .startsWith(QLatin1String("Karyawan M01: generate slip gaji periode 202603")))
-        << cardstore::EmployeeDeleteQuestion(*rekamor::SharedConnection(), QStringLiteral("M01")).toStdString();
+    const QString asked = cardstore::EmployeeDeleteQuestion(*rekamor::SharedConnection(), QStringLiteral("M01")).Words();
+    EXPECT_TRUE(asked.startsWith(QLatin1String("Karyawan M01: generate slip gaji periode 202603"))) << asked.toStdString();
     EXPECT_FALSE(Deleted(QStringLiteral("M01"), false));
     EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from Employee where NIP='M01'")).toLong(), 1);
     ASSERT_TRUE(Deleted(QStringLiteral("M01"), true)) << rekamor::LastErrDescription().toStdString();
@@ -623,9 +623,10 @@ TEST_F(Lives, AMonthlyEmployeeWithoutCardsIsNeverDroppedWithoutAQuestion)
     ASSERT_TRUE(Deleted(QStringLiteral("B01"), true)) << rekamor::LastErrDescription().toStdString();
     const QString number = NumberOf(QStringLiteral("B01"));
     const cardstore::PayCheckDeleteAsks asks = Asked(QStringLiteral("B01"), number);
-    EXPECT_EQ(asks.noRun, QStringList{QStringLiteral("Slip gaji %1 (NIP B01): NIP B01 sudah tidak ada di Daftar Karyawan; "
-                                                     "ia tidak punya kartu absen di hari-hari slip itu")
-                                          .arg(number)});
+    EXPECT_EQ(asks.noRun.LineWords(),
+              QStringList{QStringLiteral("Slip gaji %1 (NIP B01): NIP B01 sudah tidak ada di Daftar Karyawan; ia tidak punya "
+                                         "kartu absen di hari-hari slip itu")
+                              .arg(number)});
 }
 
 // Doors that ask nobody keep what was paid. B01 (monthly 4,500,000, ADM, no cards) paid by
@@ -683,7 +684,7 @@ TEST_F(Lives, ADeletedLeaversPaidPayCheckIsKeptByEveryDoorThatAsksNobody)
     // The clerk's Yes to the question that says no run makes it again.
     Paycheck pay;
     ASSERT_TRUE(pay.Load(Variant(int32_t(salaryNo)), false));
-    pay.SetCardsGoWithDelete(true);
+    pay.AnswerRemoval(cardstore::RemovalAnswer::Yes());
     pay.Delete();
     ASSERT_TRUE(pay.Save()) << rekamor::LastErrDescription().toStdString();
     EXPECT_EQ(PayChecksOf(QStringLiteral("B01")), 0);
