@@ -362,9 +362,9 @@ QSet<QString> NotMadeAgain(ado::Connection& db, const std::vector<PayCheckDays>&
 }
 
 // The words of a pay check of employee `nip` (hired `hired`, invalid for none) of period
-// `code` that the period's next run does not make again, asked of his row as it stands: " :
-// Generate Slip Gaji periode 202603 tidak membuatnya lagi (...)"; empty when it does, or the
-// period names no days.
+// `code` that the period's next run does not make again, asked of his row as it stands,
+// following the pay check's name: ": Generate Slip Gaji periode 202603 tidak membuatnya lagi
+// (...)"; empty when the run makes it, or the period names no days.
 QString NotMadeAgainWords(ado::Connection& db, const QString& nip, const QString& code, const QDate& hired)
 {
     if (code.isEmpty())
