@@ -14,24 +14,25 @@
 #include "ado/recordset.h"
 #include "variant/amount.h"
 
-void DeleteEmployeeRows(const rekamor::Variant& nip, const std::optional<rekamor::Variant>& hired, bool answered,
-                        const cardstore::EmployeeDeleteNamed* named)
+void DeleteEmployeeRows(const rekamor::Variant& nip, const std::optional<rekamor::Variant>& hired,
+                        const cardstore::RemovalAnswer& answer)
 {
     // What holds him is read once: the periods that owe him, read with the refusal, are those
     // the clerk's Yes keeps.
     QStringList owed;
-    if (const QString refused = cardstore::EmployeeDeleteRefusal(*rekamor::SharedConnection(), nip.toString(), hired, answered,
+    if (const QString refused = cardstore::EmployeeDeleteRefusal(*rekamor::SharedConnection(), nip.toString(), hired, answer,
                                                                  QDate::currentDate(), &owed);
         !refused.isEmpty())
         rekamor::RefuseSave(refused);
     const auto connection = rekamor::SharedConnection();
     QStringList keptPlans;
-    if (answered) {
+    if (answer.yes) {
         // The clerk's Yes: what of his lies on a day no pay check of his paid goes with him,
         // as his question named it, and the periods that owed him name him at their next run.
         const QString who = nip.toString().trimmed();
         cardstore::KeepOwedOfRemoved(*connection, who, owed);
-        const cardstore::UnpaidDaysKept kept = cardstore::RemoveUnpaidDaysOfRemoved(*connection, who, named);
+        const cardstore::UnpaidDaysKept kept = cardstore::RemoveUnpaidDaysOfRemoved(*connection, who,
+                                                                                       answer.named ? &*answer.named : nullptr);
         keptPlans = kept.plans;
         if (!kept.words.isEmpty())
             rekamor::TellAfterSave(
@@ -51,12 +52,6 @@ void DeleteEmployeeRows(const rekamor::Variant& nip, const std::optional<rekamor
                                                    : QStringLiteral(" AND [LineNumber] NOT IN (%1)")
                                                          .arg(QStringList(keptPlans.size(), QStringLiteral("?")).join(QLatin1Char(',')))),
                         params);
-}
-
-void EmployeeSave::AnswerDelete(const cardstore::EmployeeDeleteNamed& named)
-{
-    m_deleteAnswered = true;
-    m_deleteNamed = std::make_shared<const cardstore::EmployeeDeleteNamed>(named);
 }
 
 std::function<void()> EmployeeRowsLeaving(const QString& clause)
@@ -219,14 +214,11 @@ void EmployeeSave::Prepare(rekamor::BusinessBase& employee)
 
 void EmployeeSave::Finish(rekamor::BusinessBase& employee)
 {
-    // The clerk's answers hold for this save alone.
-    const bool cardsGo = std::exchange(m_cardsGo, false);
-    const std::optional<QStringList> cardsNamed = std::exchange(m_cardsNamed, std::nullopt);
-    const bool deleteAnswered = std::exchange(m_deleteAnswered, false);
-    const std::shared_ptr<const cardstore::EmployeeDeleteNamed> deleteNamed = std::exchange(m_deleteNamed, nullptr);
+    // The clerk's answer holds for this save alone.
+    const cardstore::RemovalAnswer answer = std::exchange(m_answer, cardstore::RemovalAnswer());
     if (employee.IsDeleted() && employee.HasStoredKey())
         DeleteEmployeeRows(employee.OldKey(), employee.LoadedValue(employee.Def().IndexOf(QStringLiteral("HiredDate"))),
-                           deleteAnswered, deleteNamed.get());
+                           answer);
     const std::optional<QDate> hireMoved = std::exchange(m_hireMoved, std::nullopt);
     const bool made = std::exchange(m_made, false);
     const bool payChanged = std::exchange(m_payChanged, false);
@@ -236,8 +228,7 @@ void EmployeeSave::Finish(rekamor::BusinessBase& employee)
     // The cards the generator made before his hire date go first; then his days are priced.
     if (hireMoved) {
         cardstore::Inputs inputs(*rekamor::SharedConnection());
-        rekamor::TellAfterSave(cardstore::SavedWords(cardstore::HireDateSaved(inputs, nip, *hireMoved, cardsGo,
-                                                                                cardsNamed ? &*cardsNamed : nullptr))
+        rekamor::TellAfterSave(cardstore::SavedWords(cardstore::HireDateSaved(inputs, nip, *hireMoved, answer))
                                    .join(QLatin1Char('\n')));
         RemakeEmployedDaysSalaries(employee, *hireMoved);
     }

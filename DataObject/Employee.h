@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-namespace cardstore { struct EmployeeDeleteNamed; }
+#include "removal.h"
 
 // The save of an employee's row, one path for every record of table Employee (an Employee,
 // an EmployeeMaster) whatever door saves it (System > Employee, Employee Master, the
@@ -42,26 +42,17 @@ class EmployeeSave {
 public:
     void Prepare(rekamor::BusinessBase& employee);
     void Finish(rekamor::BusinessBase& employee);
-    // The clerk's Yes to the hire date's question (cardstore::CardsBeforeHire): his cards
-    // before it were never his and go. Without it they stay. Good for the next save alone.
-    // By code, Yes takes what the question names at the save; the screen gives the cards the
-    // question it showed named (cardstore::CardsBeforeHire's `named`): only those go, and a card
-    // that appeared after it stays, named once the save is over.
-    void AnswerCardsBeforeHire(bool yes) { m_cardsGo = yes; m_cardsNamed.reset(); }
-    void AnswerCardsBeforeHire(const QStringList& named) { m_cardsGo = true; m_cardsNamed = named; }
-    // The clerk's Yes to the delete's question (cardstore::EmployeeDeleteQuestion): he goes
-    // with what a run would have paid him, named by the next run. Good for the next save alone.
-    // By code, Yes takes what the question names at the save; the screen gives what the
-    // question it showed named (cardstore::EmployeeDeleteQuestion's `named`): only those go
-    // with him, and what appeared after it stays, named once the save is over.
-    void AnswerDelete(bool yes) { m_deleteAnswered = yes; m_deleteNamed.reset(); }
-    void AnswerDelete(const cardstore::EmployeeDeleteNamed& named);
+    // The clerk's answer to the question this save asks (a removal question of the card
+    // store): of a deleted employee, cardstore::EmployeeDeleteQuestion (a Yes: he goes with
+    // what a run would have paid him, named by the next run); of a hire date moved,
+    // cardstore::HireDateQuestion (a Yes: his cards before it were never his and go). Without
+    // a Yes they stay. Good for the next save alone. A Yes naming what its question named
+    // (the screen's) takes those alone, and what appeared after it stays, named once the save
+    // is over; a Yes without (by code) takes what the question names at the save.
+    void AnswerRemoval(const cardstore::RemovalAnswer& answer) { m_answer = answer; }
 
 private:
-    bool m_cardsGo = false;
-    std::optional<QStringList> m_cardsNamed;   // AnswerCardsBeforeHire's cards, when given
-    bool m_deleteAnswered = false;
-    std::shared_ptr<const cardstore::EmployeeDeleteNamed> m_deleteNamed;   // AnswerDelete's, when given
+    cardstore::RemovalAnswer m_answer;   // AnswerRemoval's
     bool m_pricesDays = false;          // a column the card rule reads is new or changed
     std::optional<QDate> m_hireMoved;   // the hire date as read, when it changed
     bool m_made = false;                // saved for the first time
@@ -137,10 +128,10 @@ private:
 // shift plan are deleted with him, and his pay checks and cards stay as the history of the
 // months they paid. The employee and the employee master both delete through it; `hired`, his
 // hire date as his row was read, is given once his row is gone in the delete's transaction.
-// `answered`: the clerk said Yes to cardstore::EmployeeDeleteQuestion; his cards, plan rows
-// and overtime lines on unpaid days go with him: those `named` names where it is given (what
+// `answer`: the clerk's Yes to cardstore::EmployeeDeleteQuestion; his cards, plan rows and
+// overtime lines on unpaid days go with him: those its `named` names where it is given (what
 // the question he answered listed), the rest staying and named once the save is over.
 void DeleteEmployeeRows(const rekamor::Variant& nip, const std::optional<rekamor::Variant>& hired = std::nullopt,
-                        bool answered = false, const cardstore::EmployeeDeleteNamed* named = nullptr);
+                        const cardstore::RemovalAnswer& answer = cardstore::RemovalAnswer());
 
 class EmployeeList : public rekamor::BusinessList<Employee> {};

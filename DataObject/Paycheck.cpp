@@ -815,20 +815,16 @@ void RemoveFreedCardsBeforeHire(cardstore::Inputs& inputs, const std::vector<car
         if (it == hired.end() || !pay.first.isValid() || pay.first >= it->second)
             continue;
         const QDate before = std::min(pay.last, it->second.addDays(-1));
-        if (pay.cardsGo) {
+        if (pay.answer.yes) {
             priceddays::TellPriced(cardstore::RemoveCardsBeforeHire(
                 inputs, pay.nip, pay.first, before,
                 QStringLiteral("Slip gaji %1 dihapus; tanggal masuk NIP %2 %3")
                     .arg(pay.number.trimmed(), pay.nip.trimmed(), DayWords(it->second)),
-                pay.cardsNamed ? &*pay.cardsNamed : nullptr));
+                pay.answer.named ? &pay.answer.named->cards : nullptr));
             continue;
         }
-        const long cards = rekamor::GetSQLValue(QStringLiteral("select count(*) from TimeCardHeader where NIP=? and TCID>=? "
-                                                               "and TCID<?"),
-                                                {rekamor::Variant(pay.nip.trimmed()),
-                                                 rekamor::Variant(cardrule::SheetId(pay.first)),
-                                                 rekamor::Variant(cardrule::SheetId(before.addDays(1)))})
-                                .toLong();
+        const qsizetype cards =
+            cardstore::CardsOfDays(inputs.Db(), pay.nip, pay.first, pay.last, it->second, false).ids.size();
         if (cards > 0)
             rekamor::TellAfterSave(QStringLiteral("Slip gaji %1 dihapus; %2 kartu absen NIP %3 sebelum tanggal masuknya (%4) "
                                                   "tetap (%5 - %6): Generate Slip Gaji periode %7 membayarnya seperti "
@@ -908,8 +904,7 @@ void Paycheck::PrepareSave()
         RefuseStruckRowsChanged({this});
         m_leaving = std::make_shared<LeavingRows>(ReadLeavingRows(QStringLiteral("where SalaryNo=?"), {OldKey()}));
         for (cardstore::PayCheckDays& pay : m_leaving->freed) {
-            pay.cardsGo = m_cardsGo;
-            pay.cardsNamed = m_cardsNamed;
+            pay.answer = m_answer;
         }
         RefuseDeleteWhileRunning(m_leaving->periods);
         return;
@@ -1016,10 +1011,8 @@ std::function<void()> Paycheck::RowsLeaving(const QString& clause)
     // The clerk's Yes of each struck pay check's question goes with its days.
     for (cardstore::PayCheckDays& pay : leaving.freed)
         for (const Paycheck* read : struck)
-            if (read->m_cardsGo && read->PaycheckNo().trimmed().compare(pay.number.trimmed(), Qt::CaseInsensitive) == 0) {
-                pay.cardsGo = true;
-                pay.cardsNamed = read->m_cardsNamed;
-            }
+            if (read->m_answer.yes && read->PaycheckNo().trimmed().compare(pay.number.trimmed(), Qt::CaseInsensitive) == 0)
+                pay.answer = read->m_answer;
     RefuseDeleteWhileRunning(leaving.periods);
     return [leaving = std::move(leaving)]() mutable { Left(std::move(leaving)); };
 }
@@ -1028,8 +1021,8 @@ QStringList Paycheck::NoRunUnanswered(const QString& clause, const std::vector<r
 {
     // The clerk's Yes: of this record's delete, or of a list's struck pay check.
     const auto answered = [this](const cardstore::PayCheckDays& pay) {
-        return m_cardsGo || std::any_of(m_struck.begin(), m_struck.end(), [&pay](const Paycheck* read) {
-                   return read->m_cardsGo && read->PaycheckNo().trimmed().compare(pay.number.trimmed(), Qt::CaseInsensitive) == 0;
+        return m_answer.yes || std::any_of(m_struck.begin(), m_struck.end(), [&pay](const Paycheck* read) {
+                   return read->m_answer.yes && read->PaycheckNo().trimmed().compare(pay.number.trimmed(), Qt::CaseInsensitive) == 0;
                });
     };
     std::vector<cardstore::PayCheckDays> unanswered;
@@ -1038,13 +1031,13 @@ QStringList Paycheck::NoRunUnanswered(const QString& clause, const std::vector<r
             unanswered.push_back(pay);
     if (unanswered.empty())
         return {};
-    return cardstore::PayCheckDeleteQuestions(*rekamor::SharedConnection(), unanswered).noRun;
+    return cardstore::PayCheckDeleteQuestions(*rekamor::SharedConnection(), unanswered).noRun.LineWords();
 }
 
 namespace {
 
 // A pay check no run makes again goes only with the clerk's Yes to Daftar Slip Gaji's
-// question (SetCardsGoWithDelete); a delete without it, by its record or a DeleteList, is
+// question (AnswerRemoval); a delete without it, by its record or a DeleteList, is
 // refused whole, nothing deleted.
 const bool paidFactsDeclared = rekamor::DeclarePaidFacts(
     QStringLiteral("Paycheck"),

@@ -180,13 +180,12 @@ public:
     void TakeCards(const cardstore::CardSums& sums);
     // Puts every part the cards give, whatever the pay type: the attendance summary.
     void PutEveryCardValue(const cardstore::CardSums& sums);
-    // The clerk's Yes to the delete's question (cardstore::PayCheckDeleteQuestions): its
-    // employee's cards before his hire date on its days go with it, and so do the cards a
-    // deleted employee's pay check alone paid. Without it, they stay.
-    void SetCardsGoWithDelete(bool yes) { m_cardsGo = yes; m_cardsNamed.reset(); }
-    // The Yes of Daftar Slip Gaji's question of cards before the hire date: only the cards it
-    // named (cardstore::PayCheckDeleteAsks::beforeHireCards) go; one that appeared after it stays.
-    void SetCardsGoWithDelete(const QStringList& named) { m_cardsGo = true; m_cardsNamed = named; }
+    // The clerk's answer to the delete's question (cardstore::PayCheckDeleteQuestions) given
+    // to this pay check: a Yes takes its employee's cards before his hire date on its days
+    // with it (those its line named alone, when it names them: a card that appeared after the
+    // question stays), and the cards a deleted employee's pay check alone paid. Without it,
+    // they stay.
+    void AnswerRemoval(const cardstore::RemovalAnswer& answer) { m_answer = answer; }
     // The pay checks a delete of the rows `clause` names takes (by this record, or by the list
     // whose struck pay checks it carries) that no run makes again (cardstore::
     // PayCheckDeleteQuestions' noRun: the employee no longer in the file, or one the period's
@@ -222,8 +221,7 @@ private:
     std::shared_ptr<LeavingRows> m_leaving;        // a delete's, from PrepareSave to SaveChildren
     std::vector<const Paycheck*> m_struck;         // a list's struck pay checks, as read, for RowsLeaving
     std::shared_ptr<const cardstore::CardSums> m_cardsTaken;   // the sums TakeCards last put
-    bool m_cardsGo = false;                        // SetCardsGoWithDelete
-    std::optional<QStringList> m_cardsNamed;       // SetCardsGoWithDelete's cards, when given
+    cardstore::RemovalAnswer m_answer;             // AnswerRemoval's
     bool m_keepsDays = false;                      // made by hand at this save: its days kept at SaveChildren
     std::shared_ptr<const Values> m_employedDaysTaken;         // what TookFromEmployee last kept
     friend class PayCheckList;

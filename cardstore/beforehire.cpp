@@ -4,6 +4,8 @@
 
 #include "variant/variant.h"
 
+#include <QSet>
+
 namespace cardstore {
 
 using variant::Variant;
@@ -18,38 +20,25 @@ Pricing RemoveCardsBeforeHire(Inputs& inputs, const QString& nip, const QDate& f
         return priced;
     const QString own = employee.nip;
     const QDate hired = employee.hired;
-    const QDate end = last.isValid() ? std::min(last, hired.addDays(-1)) : hired.addDays(-1);
-    if (first.isValid() && end < first)
-        return priced;
-    ado::Connection& db = inputs.Db();
-    // His cards of those days, through his NIP and the ids of the days.
-    const auto cards = Rows(db,
-                            QStringLiteral("select TCID, Origin from TimeCardHeader where NIP=? and TCID>=? and TCID<? "
-                                           "order by TCID"),
-                            {Variant(own), Variant(first.isValid() ? cardrule::SheetId(first) : QStringLiteral("T")),
-                             Variant(cardrule::SheetId(end.addDays(1)))});
+    // A day a finished pay check of his holds stays as it was paid.
+    const CardsOnDays cards = CardsOfDays(inputs.Db(), own, first, last, hired);
+    const QSet<QString> generated(cards.generated.begin(), cards.generated.end());
     std::vector<QDate> removed;   // the days, each once
     int removedCards = 0;
     QStringList kept, appeared;
-    for (const auto& row : cards) {
-        const QString tcid = TextOf(row[0]);
-        const QDate day = cardrule::DayOfId(tcid);
-        if (!day.isValid() || day > end || (first.isValid() && day < first))
-            continue;
-        // A day a finished pay check of his holds stays as it was paid.
-        if (DayPaid(db, own, day))
-            continue;
+    for (const QString& tcid : cards.ids) {
         // A card the clerk's question did not name appeared after it: his Yes is no answer for it.
         if (named && !named->contains(tcid)) {
             appeared << tcid;
             continue;
         }
-        if (cardrule::OriginOf(TextOf(row[1])) != cardrule::Origin::Generated) {
+        if (!generated.contains(tcid)) {
             kept << tcid;
             continue;
         }
         const Pricing gone = DeleteCard(inputs, tcid);
         ++removedCards;
+        const QDate day = cardrule::DayOfId(tcid);
         if (removed.empty() || removed.back() != day)
             removed.push_back(day);
         // What each card's delete would tell of its own day is no word of a removal: the
@@ -117,11 +106,7 @@ QStringList PaidBeforeHire(ado::Connection& db, const QString& nip, const QDate&
         const QString number = TextOf(row[0]).trimmed(), period = TextOf(row[1]).trimmed();
         // His cards on the pay check's days before his hire date (and from `from`).
         const QDate cardsFrom = from.isValid() ? std::max(periodFirst, from) : periodFirst;
-        const QDate cardsBefore = std::min(periodLast.addDays(1), hired);
-        const qint64 cards =
-            Rows(db, QStringLiteral("select count(*) from TimeCardHeader where NIP=? and TCID>=? and TCID<?"),
-                 {Variant(nip), Variant(cardrule::SheetId(cardsFrom)), Variant(cardrule::SheetId(cardsBefore))})[0][0]
-                .toLong();
+        const qsizetype cards = CardsOfDays(db, nip, cardsFrom, periodLast, hired, false).ids.size();
         const QString stays = cards > 0 ? QStringLiteral("slip itu dan %1 kartu absennya di hari-hari itu tetap seperti dibayar")
                                               .arg(cards)
                                         : QStringLiteral("slip itu tetap seperti dibayar");

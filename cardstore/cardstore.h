@@ -29,6 +29,7 @@
 // The remark (Keterangan) is the user's own text and decides nothing.
 
 #include "cardrule.h"
+#include "removal.h"
 
 #include "ado/connection.h"
 
@@ -760,7 +761,7 @@ QString PayTypeRefusal(ado::Connection& db, const QString& typed);
 // transaction, after its own rows are written (a deleted pay check's days are then unpaid).
 //   cardstore::Inputs inputs(db);
 //   const cardstore::Pricing gone = cardstore::RemoveCardsBeforeHire(inputs, "N22", march1, march31);
-// `named`, when given, the cards the clerk's question named (CardsBeforeHire's): only those
+// `named`, when given, the cards the clerk's question named (HireDateQuestion's): only those
 // go; a card that appeared after it (the generator's, while the box showed) stays and is named.
 Pricing RemoveCardsBeforeHire(Inputs& inputs, const QString& nip, const QDate& first, const QDate& last,
                               const QString& lead = QString(), const QStringList* named = nullptr);
@@ -784,18 +785,30 @@ Pricing RemoveCardsBeforeHire(Inputs& inputs, const QString& nip, const QDate& f
 // check's dates hold: a pay check of his holding such days is named too, for the run to make
 // it again once the generator has made their cards. Nothing for an employee without a hire
 // date. Runs in the caller's transaction.
-// His cards before it go only with the clerk's Yes (`cardsGo`, asked first: CardsBeforeHire);
-// without it they stay, told with their count and days, and the run pays them as they stand.
-// `named`: what the question the clerk answered named (CardsBeforeHire's `named`); a Yes
-// removes those alone.
-Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before = QDate(), bool cardsGo = false,
-                      const QStringList* named = nullptr);
-// The question a hire date's save asks before it is saved: employee `nip`'s cards before the
-// hire date `hired` (typed, not yet saved) that no finished pay check of his holds, with their
-// count and days: "NIP L02: 10 kartu sebelum tanggal masuk 20/03/2026 belum dibayar slip gaji:
-// 01/03/2026 - 10/03/2026"; empty when there are none. Reads.
-// `named`, when given, takes the ids of the cards the words name.
-QString CardsBeforeHire(ado::Connection& db, const QString& nip, const QDate& hired, QStringList* named = nullptr);
+// His cards before it go only with the clerk's Yes to HireDateQuestion (`answer`, asked
+// first); without it they stay, told with their count and days, and the run pays them as they
+// stand. A Yes naming the cards removes those alone.
+Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before = QDate(),
+                      const RemovalAnswer& answer = RemovalAnswer());
+// Employee `nip`'s cards on the days from `first` (invalid: his earliest card) to `last`
+// (invalid: no end), and before his hire date `hired` where it is valid, in id order: their
+// ids, those of them Generate Data Absen made (Origin Generated), and their days each once.
+// `unpaidOnly`: only those on days no finished pay check of his holds (DayPaid). The one
+// reading of the cards before a hire date that its questions, doors and words count. Reads.
+struct CardsOnDays {
+    QStringList ids;
+    QStringList generated;
+    std::vector<QDate> days;
+};
+CardsOnDays CardsOfDays(ado::Connection& db, const QString& nip, const QDate& first, const QDate& last,
+                        const QDate& hired = QDate(), bool unpaidOnly = true);
+// The question a hire date's save asks before it is saved (Cancel saves nothing, No the
+// default keeps the cards and the run pays them, Yes takes them): employee `nip`'s cards
+// before the hire date `hired` (typed, not yet saved) that no finished pay check of his
+// holds, with their count and days: "NIP L02: 10 kartu sebelum tanggal masuk 20/03/2026 belum
+// dibayar slip gaji: 01/03/2026 - 10/03/2026."; its one line names the cards a Yes takes.
+// Not asked when there are none. Reads.
+RemovalQuestion HireDateQuestion(ado::Connection& db, const QString& nip, const QDate& hired);
 // The same words for employee `nip` just entered ("Karyawan baru NIP N05 disimpan (tanggal
 // masuk 01/03/2026): 31 hari periode 202603 ..."), over the periods the next payroll run pays
 // him in: from his hire date (or, without one, every period) on, newest first back to the
@@ -812,28 +825,26 @@ struct PayCheckDays {
     QDate first, last;
     QString number;   // its PaycheckNo, for the words
     QString period;   // its PayPeriod
-    // The clerk's Yes to the delete's question (PayCheckDeleteQuestions): his cards before his
-    // hire date on its days go with it, and so do a deleted employee's cards that it alone
-    // paid. Without it they stay.
-    bool cardsGo = false;
-    // The cards before his hire date the question named, when the clerk's Yes answered it
-    // (PayCheckDeleteAsks::beforeHireCards): only those go; a card that appeared after it stays,
-    // named.
-    std::optional<QStringList> cardsNamed;
+    // The clerk's answer to the delete's question (PayCheckDeleteQuestions): a Yes takes his
+    // cards before his hire date on its days with it (those it named alone, when it named
+    // them: a card that appeared after it stays, named), and a deleted employee's cards that
+    // it alone paid. Without it they stay.
+    RemovalAnswer answer;
 };
-// What a pay check's delete asks the clerk before it marks the pay checks `pays` deleted,
-// one line per pay check, each empty when nothing is asked. `beforeHire`: those paying cards
-// of their employee before his hire date as it stands (an earlier employment under the same
-// NIP, or a hire date typed wrong): "Slip gaji 202603-0021 (NIP L01): 31 kartu sebelum
-// tanggal masuknya (01/06/2026): 01/03/2026 - 31/03/2026"; the default keeps the cards, and
-// the run pays them. `noRun`: those no run will make again once deleted (their employee no
-// longer in the file, or one the period's next run does not pay), naming what goes with
-// them: "Slip gaji 202603-0036 (NIP N99): NIP N99 sudah tidak ada di Daftar Karyawan; 16
-// kartu absennya di hari-hari slip itu (16/03/2026 - 31/03/2026) ikut dihapus". Reads.
+// What a pay check's delete asks the clerk before it marks the pay checks `pays` deleted, in
+// the order asked: `noRun` then `beforeHire`, each a line per pay check it asks of (its index
+// in `pays`), not asked when it names none; a later question's answer is the one its pay
+// checks take. `noRun`: those no run will make again once deleted (their employee no longer
+// in the file, or one the period's next run does not pay), naming what goes with them: "Slip
+// gaji 202603-0036 (NIP N99): NIP N99 sudah tidak ada di Daftar Karyawan; 16 kartu absennya
+// di hari-hari slip itu (16/03/2026 - 31/03/2026) ikut dihapus"; No deletes nothing.
+// `beforeHire`: those paying cards of their employee before his hire date as it stands (an
+// earlier employment under the same NIP, or a hire date typed wrong): "Slip gaji 202603-0021
+// (NIP L01): 31 kartu sebelum tanggal masuknya (01/06/2026): 01/03/2026 - 31/03/2026", each
+// line naming the cards a Yes takes; No, the default, keeps the cards and the run pays them,
+// Cancel deletes nothing. Reads.
 struct PayCheckDeleteAsks {
-    QStringList beforeHire, noRun;
-    std::vector<size_t> beforeHireOf, noRunOf;   // the index in `pays` of each line
-    std::vector<QStringList> beforeHireCards;    // the ids of the cards each `beforeHire` line names
+    RemovalQuestion noRun, beforeHire;
 };
 PayCheckDeleteAsks PayCheckDeleteQuestions(ado::Connection& db, const std::vector<PayCheckDays>& pays);
 // The door of a pay check's delete (a clerk's on Daftar Slip Gaji, a DeleteList; the caller has

@@ -71,7 +71,7 @@ struct DeleteHolds {
     QString refusal;
     QStringList owed;
     QStringList held;
-    EmployeeDeleteNamed named;   // what `held` names, by ids
+    RemovalNamed named;   // what `held` names, by ids
 };
 
 DeleteHolds HoldsOfDelete(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired,
@@ -79,13 +79,13 @@ DeleteHolds HoldsOfDelete(ado::Connection& db, const QString& nip, const std::op
 
 } // namespace
 
-QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired, bool answered,
-                              const QDate& today, QStringList* owed)
+QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip, const std::optional<Variant>& hired,
+                              const RemovalAnswer& answer, const QDate& today, QStringList* owed)
 {
     const DeleteHolds holds = HoldsOfDelete(db, nip, hired, today);
     if (owed)
         *owed = holds.owed;
-    if (!holds.refusal.isEmpty() || answered)
+    if (!holds.refusal.isEmpty() || answer.yes)
         return holds.refusal;
     if (!holds.held.isEmpty())
         return QStringLiteral("Karyawan %1 tidak dapat dihapus: masih ada %2 pada hari yang belum dibayar (belum ada slip "
@@ -106,13 +106,12 @@ QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip, const std
     return QString();
 }
 
-QString EmployeeDeleteQuestion(ado::Connection& db, const QString& nip, EmployeeDeleteNamed* named, const QDate& today)
+RemovalQuestion EmployeeDeleteQuestion(ado::Connection& db, const QString& nip, const QDate& today)
 {
     const DeleteHolds holds = HoldsOfDelete(db, nip, std::nullopt, today);
-    if (named)
-        *named = holds.named;
+    RemovalQuestion question;
     if (!holds.refusal.isEmpty() || (holds.owed.isEmpty() && holds.held.isEmpty()))
-        return QString();
+        return question;
     QStringList why;
     if (!holds.owed.isEmpty())
         why << QStringLiteral("generate slip gaji periode %1 membayarnya, dan ia belum punya slip gaji periode itu; "
@@ -120,11 +119,15 @@ QString EmployeeDeleteQuestion(ado::Connection& db, const QString& nip, Employee
                    .arg(Listed(holds.owed));
     if (!holds.held.isEmpty())
         why << QStringLiteral("masih ada %1 pada hari yang belum dibayar").arg(holds.held.join(QStringLiteral(" dan ")));
-    return QStringLiteral("Karyawan %1: %2.\n\nYa: karyawan %1 dihapus bersama kartu absen, rencana shift dan perintah "
-                          "lembur di hari yang belum dibayar; Generate Slip Gaji berikutnya menyebutnya (berutang gaji, "
-                          "dihapus). Slip gaji dan kartu absen hari yang sudah dibayar tetap disimpan.\nTidak: ia tetap "
-                          "di Daftar Karyawan.\n\nHapus karyawan %1?")
-        .arg(nip, why.join(QStringLiteral("; ")));
+    question.text = QStringLiteral("Karyawan %1: %2.").arg(nip, why.join(QStringLiteral("; ")));
+    question.yesDoes = QStringLiteral("karyawan %1 dihapus bersama kartu absen, rencana shift dan perintah lembur di hari "
+                                      "yang belum dibayar; Generate Slip Gaji berikutnya menyebutnya (berutang gaji, "
+                                      "dihapus). Slip gaji dan kartu absen hari yang sudah dibayar tetap disimpan.")
+                           .arg(nip);
+    question.noDoes = QStringLiteral("ia tetap di Daftar Karyawan.");
+    question.closing = QStringLiteral("Hapus karyawan %1?").arg(nip);
+    question.lines.push_back({0, why.join(QStringLiteral("; ")), holds.named});
+    return question;
 }
 
 namespace {
@@ -235,7 +238,7 @@ public:
 
     // His cards, plan rows and overtime lines on days no finished pay check of his holds, in
     // words; `ids` takes them by their ids.
-    QStringList OnUnpaidDays(EmployeeDeleteNamed& ids)
+    QStringList OnUnpaidDays(RemovalNamed& ids)
     {
         PaidDayReader paid(m_db, m_nip);
         QStringList cards, plans, overtime;
@@ -365,7 +368,7 @@ void KeepOwedOfRemoved(ado::Connection& db, const QString& nip, const QStringLis
                    {Variant(code), Variant(nip), Variant(code), Variant(nip)});
 }
 
-UnpaidDaysKept RemoveUnpaidDaysOfRemoved(ado::Connection& db, const QString& nip, const EmployeeDeleteNamed* named)
+UnpaidDaysKept RemoveUnpaidDaysOfRemoved(ado::Connection& db, const QString& nip, const RemovalNamed* named)
 {
     PaidDayReader paid(db, nip);
     // Each of his rows on an unpaid day, by its id: `go` those that go, `kept` the words of

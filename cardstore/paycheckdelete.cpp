@@ -178,13 +178,13 @@ void RefuseLeaversLastPay(ado::Connection& db, std::vector<PayCheckDays> leavers
     // Those the clerk answered Yes go with the cards they alone paid: no run pays them. Nor does
     // their period owe them any more (a man entered by mistake goes whole): no run names them.
     for (const PayCheckDays& pay : leavers)
-        if (pay.cardsGo) {
+        if (pay.answer.yes) {
             RemoveCardsOnUnpaidDays(db, pay.nip.trimmed(), pay.first, pay.last);
             db.Execute(QStringLiteral("DELETE FROM PayPeriodOwed WHERE PayPeriod=? AND NIP=? AND NOT EXISTS (SELECT 1 FROM "
                                       "Employee e WHERE e.NIP=PayPeriodOwed.NIP)"),
                        {Variant(pay.period.trimmed()), Variant(pay.nip.trimmed())});
         }
-    std::erase_if(leavers, [](const PayCheckDays& pay) { return pay.cardsGo; });
+    std::erase_if(leavers, [](const PayCheckDays& pay) { return pay.answer.yes; });
     if (leavers.empty())
         return;
     std::vector<std::pair<QString, QString>> unpaid;   // NIP, card: in id order
@@ -361,6 +361,34 @@ QSet<QString> NotMadeAgain(ado::Connection& db, const std::vector<PayCheckDays>&
     return notMade;
 }
 
+// The words of a pay check of employee `nip` (hired `hired`, invalid for none) of period
+// `code` that the period's next run does not make again, asked of his row as it stands,
+// following the pay check's name: ": Generate Slip Gaji periode 202603 tidak membuatnya lagi
+// (...)"; empty when the run makes it, or the period names no days.
+QString NotMadeAgainWords(ado::Connection& db, const QString& nip, const QString& code, const QDate& hired)
+{
+    if (code.isEmpty())
+        return QString();
+    const auto periodDays = Rows(db, QStringLiteral("select DateStart, DateEnd from PeriodID where Ket=?"), {Variant(code)});
+    if (periodDays.empty())
+        return QString();
+    const std::optional<Moment> start = MomentOfField(periodDays[0][0]), end = MomentOfField(periodDays[0][1]);
+    if (!start || !end)
+        return QString();
+    const QDate first = cardrule::DayOf(*start), last = cardrule::DayOf(*end);
+    if (!Rows(db,
+              QStringLiteral("select 1 from Employee e where e.NIP=? and ")
+                  + RunPays(QStringLiteral("e"), code, first, last, RunKind::Later),
+              {Variant(nip)})
+             .empty())
+        return QString();
+    return QStringLiteral(": Generate Slip Gaji periode %1 tidak membuatnya lagi%2")
+        .arg(code, hired.isValid() && hired > last
+                       ? QStringLiteral(" (tanggal masuknya %1, setelah periode itu)").arg(DayText(hired))
+                       : QStringLiteral(" (periode itu tidak berutang gaji kepadanya dan ia tidak punya kartu absen di "
+                                        "periode itu)"));
+}
+
 } // namespace
 
 PayCheckDeleteAsks PayCheckDeleteQuestions(ado::Connection& db, const std::vector<PayCheckDays>& pays)
@@ -373,74 +401,49 @@ PayCheckDeleteAsks PayCheckDeleteQuestions(ado::Connection& db, const std::vecto
             continue;
         const QString named = QStringLiteral("Slip gaji %1 (NIP %2)").arg(pay.number.trimmed(), nip);
         const auto employee = Rows(db, QStringLiteral("select NIP, HiredDate, EmpType from Employee where NIP=?"), {Variant(nip)});
-        // His cards on the pay check's days up to `before`, by their days.
-        const auto cardsUpTo = [&](const QDate& before, std::vector<QDate>& days, QStringList* ids = nullptr) {
-            int cards = 0;
-            for (const auto& row : Rows(db, QStringLiteral("select TCID from TimeCardHeader where NIP=? and TCID>=? and "
-                                                           "TCID<? order by TCID"),
-                                        {Variant(nip), Variant(cardrule::SheetId(pay.first)),
-                                         Variant(cardrule::SheetId(before.addDays(1)))})) {
-                const QDate day = cardrule::DayOfId(TextOf(row[0]));
-                if (!day.isValid() || day < pay.first || day > before)
-                    continue;
-                ++cards;
-                if (ids)
-                    *ids << TextOf(row[0]);
-                if (days.empty() || days.back() != day)
-                    days.push_back(day);
-            }
-            return cards;
-        };
+        // His cards on the pay check's days (before his hire date), paid by it as they stand.
         if (employee.empty()) {
-            std::vector<QDate> days;
-            const int cards = cardsUpTo(pay.last, days);
-            asks.noRun << named + QStringLiteral(": NIP %1 sudah tidak ada di Daftar Karyawan; ").arg(nip)
-                    + (cards > 0 ? QStringLiteral("%1 kartu absennya di hari-hari slip itu (%2) ikut dihapus")
-                                       .arg(cards)
-                                       .arg(DayRuns(days))
-                                 : QStringLiteral("ia tidak punya kartu absen di hari-hari slip itu"));
-            asks.noRunOf.push_back(i);
+            const CardsOnDays cards = CardsOfDays(db, nip, pay.first, pay.last, QDate(), false);
+            asks.noRun.lines.push_back(
+                {i, named + QStringLiteral(": NIP %1 sudah tidak ada di Daftar Karyawan; ").arg(nip)
+                        + (!cards.ids.isEmpty() ? QStringLiteral("%1 kartu absennya di hari-hari slip itu (%2) ikut dihapus")
+                                                      .arg(cards.ids.size())
+                                                      .arg(DayRuns(cards.days))
+                                                : QStringLiteral("ia tidak punya kartu absen di hari-hari slip itu")),
+                 std::nullopt});
             continue;
         }
         const std::optional<Moment> hiredAt = MomentOfField(employee[0][1]);
         const QDate hired = hiredAt ? cardrule::DayOf(*hiredAt) : QDate();
-        if (hired.isValid() && hired > pay.first) {
-            std::vector<QDate> days;
-            QStringList ids;
-            if (const int cards = cardsUpTo(std::min(pay.last, hired.addDays(-1)), days, &ids); cards > 0) {
-                asks.beforeHire << named + QStringLiteral(": %1 kartu sebelum tanggal masuknya (%2): %3")
-                                               .arg(cards)
-                                               .arg(DayText(hired), DayRuns(days));
-                asks.beforeHireOf.push_back(i);
-                asks.beforeHireCards.push_back(ids);
-            }
-        }
+        if (hired.isValid() && hired > pay.first)
+            if (const CardsOnDays cards = CardsOfDays(db, nip, pay.first, pay.last, hired, false); !cards.ids.isEmpty())
+                asks.beforeHire.lines.push_back({i,
+                                                 named + QStringLiteral(": %1 kartu sebelum tanggal masuknya (%2): %3")
+                                                             .arg(cards.ids.size())
+                                                             .arg(DayText(hired), DayRuns(cards.days)),
+                                                 RemovalNamed{cards.ids, {}, {}}});
         // Whether the period's next run pays him, asked of his row as it stands, beside the
         // question of his cards: each asks what it holds.
-        if (pay.period.trimmed().isEmpty())
-            continue;
-        const auto periodDays = Rows(db, QStringLiteral("select DateStart, DateEnd from PeriodID where Ket=?"),
-                                     {Variant(pay.period.trimmed())});
-        if (periodDays.empty())
-            continue;
-        const std::optional<Moment> start = MomentOfField(periodDays[0][0]), end = MomentOfField(periodDays[0][1]);
-        if (!start || !end)
-            continue;
-        const QDate first = cardrule::DayOf(*start), last = cardrule::DayOf(*end);
-        const auto paidByRun = Rows(db,
-                               QStringLiteral("select 1 from Employee e where e.NIP=? and ")
-                                   + RunPays(QStringLiteral("e"), pay.period.trimmed(), first, last, RunKind::Later),
-                               {Variant(nip)});
-        if (paidByRun.empty()) {
-            asks.noRun << named
-                    + QStringLiteral(": Generate Slip Gaji periode %1 tidak membuatnya lagi%2")
-                          .arg(pay.period.trimmed(),
-                               hired.isValid() && hired > last
-                                   ? QStringLiteral(" (tanggal masuknya %1, setelah periode itu)").arg(DayText(hired))
-                                   : QStringLiteral(" (periode itu tidak berutang gaji kepadanya dan ia tidak punya kartu "
-                                                    "absen di periode itu)"));
-            asks.noRunOf.push_back(i);
-        }
+        if (const QString notMade = NotMadeAgainWords(db, nip, pay.period.trimmed(), hired); !notMade.isEmpty())
+            asks.noRun.lines.push_back({i, named + notMade, std::nullopt});
+    }
+    if (!asks.noRun.lines.empty()) {
+        asks.noRun.text = QStringLiteral("%1 slip gaji yang dipilih tidak dibuat lagi oleh Generate Slip Gaji bila dihapus:\n%2")
+                              .arg(asks.noRun.lines.size())
+                              .arg(NamedLines(asks.noRun.LineWords(), QStringLiteral("slip gaji")));
+        asks.noRun.yesDoes = QStringLiteral("slip gaji itu dihapus, bersama kartu absen yang disebut.");
+        asks.noRun.noDoes = QStringLiteral("tidak ada yang dihapus.");
+    }
+    if (!asks.beforeHire.lines.empty()) {
+        asks.beforeHire.text = QStringLiteral("%1 slip gaji yang dipilih membayar kartu absen sebelum tanggal masuk "
+                                              "karyawannya:\n%2")
+                                   .arg(asks.beforeHire.lines.size())
+                                   .arg(NamedLines(asks.beforeHire.LineWords(), QStringLiteral("slip gaji")));
+        asks.beforeHire.yesDoes = QStringLiteral("hari-hari itu bukan hari kerjanya; kartunya ikut dihapus, dan Generate "
+                                                 "Slip Gaji tidak membayarnya.");
+        asks.beforeHire.noDoes = QStringLiteral("kartunya tetap (masa kerja sebelumnya dengan NIP yang sama), dan Generate "
+                                                "Slip Gaji membayarnya lagi seperti tertulis di kartu.");
+        asks.beforeHire.cancelDoes = QStringLiteral("tidak ada yang dihapus.");
     }
     return asks;
 }

@@ -15,6 +15,8 @@
 //   if (const QString told = cardstore::MismatchWords(db, code); !told.isEmpty())
 //       ui::MsgBox(told, ui::vbExclamation);   // no transaction open
 
+#include "removal.h"
+
 #include "ado/connection.h"
 #include "variant/variant.h"
 
@@ -204,7 +206,7 @@ QStringList PaidBeforeHireLines(ado::Connection& db, const QString& code, const 
 // him (his hire date within or before it), named. `hired`: his hire date as his row holds
 // it, given when the row is gone in the caller's transaction; else read from table Employee.
 // Reads; errors reach the caller.
-// `answered`: the clerk said Yes to EmployeeDeleteQuestion; only what refuses whatever he
+// `answer`: the clerk's Yes to EmployeeDeleteQuestion; only what refuses whatever he
 // answers refuses then (a run going on or stopped, a stale pay check).
 // `today`: the day the caller deletes on (the periods begun by it are asked of), given by
 // the caller to each of these.
@@ -212,23 +214,17 @@ QStringList PaidBeforeHireLines(ado::Connection& db, const QString& code, const 
 // read them: what the delete keeps with the clerk's Yes (KeepOwedOfRemoved), so that a
 // delete reads what holds him once.
 QString EmployeeDeleteRefusal(ado::Connection& db, const QString& nip,
-                              const std::optional<variant::Variant>& hired = std::nullopt, bool answered = false,
-                              const QDate& today = QDate::currentDate(), QStringList* owed = nullptr);
-// The question an employee's delete asks before it is marked (No the default), naming the
-// periods a run would pay him that nothing has paid (an owed period, or an open period not
-// yet run that he is employed in: a monthly employee without cards too) and his cards, plan
-// rows and overtime lines on unpaid days, and what Yes and No do; empty when nothing is
-// asked (nothing holds him, or a refusal holds him whatever the answer). Reads.
-// `named`, when given, takes what the question names by their ids, read with its words: a
-// Yes removes those alone (RemoveUnpaidDaysOfRemoved).
-struct EmployeeDeleteNamed;
-QString EmployeeDeleteQuestion(ado::Connection& db, const QString& nip, EmployeeDeleteNamed* named = nullptr,
-                               const QDate& today = QDate::currentDate());
-// What an employee delete's question named of his on unpaid days: his cards (their ids), his
-// plan rows (LineNumber) and his overtime lines (id), as the question listed them.
-struct EmployeeDeleteNamed {
-    QStringList cards, plans, overtime;
-};
+                              const std::optional<variant::Variant>& hired = std::nullopt,
+                              const RemovalAnswer& answer = RemovalAnswer(), const QDate& today = QDate::currentDate(),
+                              QStringList* owed = nullptr);
+// The question an employee's delete asks before it is marked (No the default: he stays, and
+// nothing is marked), naming the periods a run would pay him that nothing has paid (an owed
+// period, or an open period not yet run that he is employed in: a monthly employee without
+// cards too) and his cards, plan rows and overtime lines on unpaid days, and what Yes and No
+// do; not asked when nothing holds him, or a refusal holds him whatever the answer. Its one
+// line names by their ids his cards, plan rows (LineNumber) and overtime lines (id) read with
+// its words: a Yes removes those alone (RemoveUnpaidDaysOfRemoved). Reads.
+RemovalQuestion EmployeeDeleteQuestion(ado::Connection& db, const QString& nip, const QDate& today = QDate::currentDate());
 
 // The periods EmployeeDeleteQuestion names for employee `nip` (his row gone in the caller's
 // transaction), `owed` as his delete's EmployeeDeleteRefusal read them, are kept as owing him,
@@ -246,7 +242,7 @@ struct UnpaidDaysKept {
     QStringList words;
     QStringList plans;   // the LineNumber of each plan row kept
 };
-UnpaidDaysKept RemoveUnpaidDaysOfRemoved(ado::Connection& db, const QString& nip, const EmployeeDeleteNamed* named = nullptr);
+UnpaidDaysKept RemoveUnpaidDaysOfRemoved(ado::Connection& db, const QString& nip, const RemovalNamed* named = nullptr);
 // The words of a run of period `code` naming the employees it owed who were deleted without
 // a pay check of it ("1 karyawan yang dibayar periode 202603 sudah dihapus dari Daftar
 // Karyawan tanpa slip gaji periode itu, dan tidak dibayar generate ini:\nNIP B01"); empty for

@@ -174,34 +174,73 @@ std::vector<PeriodDays> PeriodsOwingANewcomer(ado::Connection& db, const QDate& 
 
 } // namespace
 
-QString CardsBeforeHire(ado::Connection& db, const QString& nip, const QDate& hired, QStringList* named)
+CardsOnDays CardsOfDays(ado::Connection& db, const QString& nip, const QDate& first, const QDate& last, const QDate& hired,
+                        bool unpaidOnly)
 {
-    if (named)
-        named->clear();
-    if (!hired.isValid())
-        return QString();
-    std::vector<QDate> days;
-    int cards = 0;
-    for (const auto& row : Rows(db, QStringLiteral("select TCID from TimeCardHeader where NIP=? and TCID<? order by TCID"),
-                                {Variant(nip.trimmed()), Variant(cardrule::SheetId(hired))})) {
-        const QDate day = cardrule::DayOfId(TextOf(row[0]));
-        if (!day.isValid() || day >= hired || DayPaid(db, nip.trimmed(), day))
+    CardsOnDays found;
+    const QString own = nip.trimmed();
+    QDate end = last;
+    if (hired.isValid())
+        end = end.isValid() ? std::min(end, hired.addDays(-1)) : hired.addDays(-1);
+    if (first.isValid() && end.isValid() && end < first)
+        return found;
+    // His cards of those days, through his NIP and the ids of the days.
+    for (const auto& row : Rows(db,
+                                QStringLiteral("select TCID, Origin from TimeCardHeader where NIP=? and TCID>=? and TCID<? "
+                                               "order by TCID"),
+                                {Variant(own), Variant(first.isValid() ? cardrule::SheetId(first) : QStringLiteral("T")),
+                                 Variant(end.isValid() ? cardrule::SheetId(end.addDays(1)) : QStringLiteral("U"))})) {
+        const QString tcid = TextOf(row[0]);
+        const QDate day = cardrule::DayOfId(tcid);
+        if (!day.isValid() || (first.isValid() && day < first) || (end.isValid() && day > end)
+            || (unpaidOnly && DayPaid(db, own, day)))
             continue;
-        ++cards;
-        if (named)
-            *named << TextOf(row[0]);
-        if (days.empty() || days.back() != day)
-            days.push_back(day);
+        found.ids << tcid;
+        if (cardrule::OriginOf(TextOf(row[1])) == cardrule::Origin::Generated)
+            found.generated << tcid;
+        if (found.days.empty() || found.days.back() != day)
+            found.days.push_back(day);
     }
-    if (cards == 0)
+    return found;
+}
+
+namespace {
+
+// The cards before a hire date that no pay check holds, in the words of its question and of
+// its save: "NIP L02: 10 kartu sebelum tanggal masuk 20/03/2026 belum dibayar slip gaji:
+// 01/03/2026 - 10/03/2026"; empty for none.
+QString UnpaidBeforeHireWords(const QString& nip, const QDate& hired, const CardsOnDays& cards)
+{
+    if (cards.ids.isEmpty())
         return QString();
     return QStringLiteral("NIP %1: %2 kartu sebelum tanggal masuk %3 belum dibayar slip gaji: %4")
         .arg(nip.trimmed())
-        .arg(cards)
-        .arg(DayText(hired), DayRuns(days));
+        .arg(cards.ids.size())
+        .arg(DayText(hired), DayRuns(cards.days));
 }
 
-Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before, bool cardsGo, const QStringList* named)
+} // namespace
+
+RemovalQuestion HireDateQuestion(ado::Connection& db, const QString& nip, const QDate& hired)
+{
+    RemovalQuestion question;
+    if (!hired.isValid())
+        return question;
+    const CardsOnDays cards = CardsOfDays(db, nip, QDate(), QDate(), hired);
+    const QString words = UnpaidBeforeHireWords(nip, hired, cards);
+    if (words.isEmpty())
+        return question;
+    question.text = words + QLatin1Char('.');
+    question.yesDoes = QStringLiteral("hari-hari itu bukan hari kerjanya; kartu buatan Generate Data Absen di hari-hari itu "
+                                      "dihapus, dan Generate Slip Gaji tidak membayarnya.");
+    question.noDoes = QStringLiteral("kartunya tetap (masa kerja sebelumnya dengan NIP yang sama), dan Generate Slip Gaji "
+                                     "membayarnya seperti tertulis di kartu.");
+    question.cancelDoes = QStringLiteral("tanggal masuk tidak disimpan.");
+    question.lines.push_back({0, words, RemovalNamed{cards.ids, {}, {}}});
+    return question;
+}
+
+Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before, const RemovalAnswer& answer)
 {
     const Employee& employee = inputs.EmployeeOf(nip);
     if (!employee.known || !employee.hired.isValid())
@@ -211,9 +250,10 @@ Pricing HireDateSaved(Inputs& inputs, const QString& nip, const QDate& before, b
     ado::Connection& db = inputs.Db();
     const QString lead = QStringLiteral("Tanggal masuk NIP %1 %2 disimpan").arg(own, DayText(hired));
     Pricing priced;
-    if (cardsGo)
-        priced = RemoveCardsBeforeHire(inputs, own, QDate(), QDate(), lead, named);
-    else if (const QString kept = CardsBeforeHire(db, own, hired); !kept.isEmpty())
+    if (answer.yes)
+        priced = RemoveCardsBeforeHire(inputs, own, QDate(), QDate(), lead, answer.named ? &answer.named->cards : nullptr);
+    else if (const QString kept = UnpaidBeforeHireWords(own, hired, CardsOfDays(db, own, QDate(), QDate(), hired));
+             !kept.isEmpty())
         priced.told << lead + QStringLiteral("; kartu absennya tetap (") + kept
                 + QStringLiteral("): Generate Slip Gaji membayarnya seperti tertulis di kartu.");
     // A date moved later (or given for the first time) past days a pay check of his paid.

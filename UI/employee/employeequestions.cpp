@@ -7,6 +7,7 @@
 #include "paycheckmatch.h"
 
 #include "automation/dispatch.h"
+#include "kit/base/removalbox.h"
 #include "kit/grid/DataEditGrid.h"
 #include "ui/msgbox.h"
 #include "variant/variant.h"
@@ -52,24 +53,18 @@ bool AskDelete(const std::vector<std::shared_ptr<automation::Dispatch>>& records
         rekamor::BusinessBase* row = RecordOf(record.get());
         if (!rules || !row || !row->HasStoredKey())
             continue;
-        rules->AnswerDelete(false);
-        QString question;
-        // What the question names, read with its words: a Yes removes those alone.
-        cardstore::EmployeeDeleteNamed named;
+        rules->AnswerRemoval(cardstore::RemovalAnswer());
+        cardstore::RemovalQuestion question;
         {
             rekamor::ErrorBoxesHeld held;
             try {
-                question = cardstore::EmployeeDeleteQuestion(*rekamor::SharedConnection(), row->OldKey().toString().trimmed(),
-                                                             &named);
+                question = cardstore::EmployeeDeleteQuestion(*rekamor::SharedConnection(), row->OldKey().toString().trimmed());
             } catch (const variant::VbError&) {
                 continue;   // the delete reads again, and refuses in words
             }
         }
-        if (question.isEmpty())
-            continue;
-        if (ui::MsgBox(question, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2) != ui::vbYes)
+        if (!removalbox::Ask(question, [rules](size_t, const cardstore::RemovalAnswer& answer) { rules->AnswerRemoval(answer); }))
             return false;
-        rules->AnswerDelete(named);
     }
     return true;
 }
@@ -80,39 +75,24 @@ bool AskHireDate(automation::Dispatch* record)
     rekamor::BusinessBase* row = RecordOf(record);
     if (!rules || !row)
         return true;
-    rules->AnswerCardsBeforeHire(false);
+    rules->AnswerRemoval(cardstore::RemovalAnswer());
     const int hiredField = row->Def().IndexOf(QStringLiteral("HiredDate"));
     if (!row->HasStoredKey() || !row->ChangedSinceLoad(hiredField))
         return true;
     const variant::Variant typed = row->Value(hiredField);
     if (typed.type() != variant::Variant::Type::Date || variant::IsNoDay(typed.toDate()))
         return true;
-    QString kept;
-    // The cards the question names, read with its words: a Yes removes those alone.
-    QStringList named;
+    cardstore::RemovalQuestion question;
     {
         rekamor::ErrorBoxesHeld held;
         try {
-            kept = cardstore::CardsBeforeHire(*rekamor::SharedConnection(), row->OldKey().toString().trimmed(),
-                                              variant::WallDateTimeFromDate(typed.toDate()).date(), &named);
+            question = cardstore::HireDateQuestion(*rekamor::SharedConnection(), row->OldKey().toString().trimmed(),
+                                                   variant::WallDateTimeFromDate(typed.toDate()).date());
         } catch (const variant::VbError&) {
             return true;
         }
     }
-    if (kept.isEmpty())
-        return true;
-    const QString question =
-        QStringLiteral("%1.\n\nYa: hari-hari itu bukan hari kerjanya; kartu buatan Generate Data Absen di hari-hari itu "
-                       "dihapus, dan Generate Slip Gaji tidak membayarnya.\nTidak: kartunya tetap (masa kerja sebelumnya "
-                       "dengan NIP yang sama), dan Generate Slip Gaji membayarnya seperti tertulis di kartu.\nCancel: "
-                       "tanggal masuk tidak disimpan.")
-            .arg(kept);
-    const int answer = ui::MsgBox(question, ui::vbYesNoCancel + ui::vbQuestion + ui::vbDefaultButton2);
-    if (answer == ui::vbCancel)
-        return false;
-    if (answer == ui::vbYes)
-        rules->AnswerCardsBeforeHire(named);
-    return true;
+    return removalbox::Ask(question, [rules](size_t, const cardstore::RemovalAnswer& answer) { rules->AnswerRemoval(answer); });
 }
 
 } // namespace employeequestions

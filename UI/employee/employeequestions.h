@@ -21,7 +21,7 @@ std::vector<std::shared_ptr<automation::Dispatch>> SelectedRecords(DataEditGrid&
 // No. False: the clerk said No to one of them, and nothing is marked.
 bool AskDelete(const std::vector<std::shared_ptr<automation::Dispatch>>& records);
 // Before `record`'s save: a hire date that leaves cards of his before it on unpaid days asks
-// (cardstore::CardsBeforeHire) whether those days were never his: Yes they go, No (the
+// (cardstore::HireDateQuestion) whether those days were never his: Yes they go, No (the
 // default) they stay and the run pays them; Cancel saves nothing (false).
 bool AskHireDate(automation::Dispatch* record);
 

@@ -8,6 +8,7 @@
 #include "ZIDUDDataSource.h"
 #include "automation/dispatch.h"
 #include "automation/factory.h"
+#include "kit/base/removalbox.h"
 #include "kit/grid/DataEditGrid.h"
 #include "kit/screens/fieldcontrols.h"
 #include "TimeCardDetail.h"
@@ -550,7 +551,7 @@ bool frmPaycheckList::AskWhatGoesWithThem()
         const auto day = [record](const char* column) {
             return variant::WallDateTimeFromDate(record->GetProperty(QString::fromLatin1(column)).toDate()).date();
         };
-        record->SetCardsGoWithDelete(false);
+        record->AnswerRemoval(cardstore::RemovalAnswer());
         days.push_back({record->GetProperty(QStringLiteral("EmployeeID")).toString().trimmed(), day("PeriodStart"),
                         day("PeriodEnd"), record->PaycheckNo(), record->GetProperty(QStringLiteral("PayPeriod")).toString()});
         records.push_back(record);
@@ -564,36 +565,8 @@ bool frmPaycheckList::AskWhatGoesWithThem()
             return true;   // the delete itself reads again and refuses in words
         }
     }
-    // No is the default of both: nothing is marked, and no card goes.
-    if (!asks.noRun.isEmpty()) {
-        const QString question =
-            QStringLiteral("%1 slip gaji yang dipilih tidak dibuat lagi oleh Generate Slip Gaji bila dihapus:\n%2\n\n"
-                           "Ya: slip gaji itu dihapus, bersama kartu absen yang disebut.\nTidak: tidak ada yang dihapus.")
-                .arg(asks.noRun.size())
-                .arg(cardstore::NamedLines(asks.noRun, QStringLiteral("slip gaji")));
-        if (ui::MsgBox(question, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2) != ui::vbYes)
-            return false;
-        // The cards it names go; cards before a hire date are the next question's.
-        for (const size_t i : asks.noRunOf)
-            if (std::find(asks.beforeHireOf.begin(), asks.beforeHireOf.end(), i) == asks.beforeHireOf.end())
-                records[i]->SetCardsGoWithDelete(true);
-    }
-    if (!asks.beforeHire.isEmpty()) {
-        const QString question =
-            QStringLiteral("%1 slip gaji yang dipilih membayar kartu absen sebelum tanggal masuk karyawannya:\n%2\n\n"
-                           "Ya: hari-hari itu bukan hari kerjanya; kartunya ikut dihapus, dan Generate Slip Gaji tidak "
-                           "membayarnya.\nTidak: kartunya tetap (masa kerja sebelumnya dengan NIP yang sama), dan "
-                           "Generate Slip Gaji membayarnya lagi seperti tertulis di kartu.\nCancel: tidak ada yang "
-                           "dihapus.")
-                .arg(asks.beforeHire.size())
-                .arg(cardstore::NamedLines(asks.beforeHire, QStringLiteral("slip gaji")));
-        const int answer = ui::MsgBox(question, ui::vbYesNoCancel + ui::vbQuestion + ui::vbDefaultButton2);
-        if (answer == ui::vbCancel)
-            return false;
-        // A Yes takes the cards the question named alone.
-        if (answer == ui::vbYes)
-            for (size_t k = 0; k < asks.beforeHireOf.size(); ++k)
-                records[asks.beforeHireOf[k]]->SetCardsGoWithDelete(asks.beforeHireCards[k]);
-    }
-    return true;
+    // No is the default of both: nothing is marked, and no card goes. A pay check both name
+    // takes the later question's answer: its cards before the hire date are that one's.
+    const auto give = [&records](size_t of, const cardstore::RemovalAnswer& answer) { records[of]->AnswerRemoval(answer); };
+    return removalbox::Ask(asks.noRun, give) && removalbox::Ask(asks.beforeHire, give);
 }

@@ -115,17 +115,17 @@ protected:
     {
         Paycheck pay;
         ASSERT_TRUE(pay.Load(rekamor::GetSQLValue("select SalaryNo from Paycheck where PaycheckNo=?", {Variant(number)}), false));
-        pay.SetCardsGoWithDelete(cardsGo);
+        pay.AnswerRemoval(cardstore::RemovalAnswer{cardsGo, std::nullopt});
         pay.Delete();
         ASSERT_TRUE(pay.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
     }
     // The pay checks `clause` names deleted by one list's save, the clerk's Yes given to each
-    // question of Daftar Slip Gaji (SetCardsGoWithDelete).
+    // question of Daftar Slip Gaji (AnswerRemoval).
     static bool DeletedWithYes(const QString& clause)
     {
         const auto list = Paycheck().LoadList(clause);
         for (int32_t i = 1; list && i <= list->Count(); ++i) {
-            list->Item(Variant(i))->SetCardsGoWithDelete(true);
+            list->Item(Variant(i))->AnswerRemoval(cardstore::RemovalAnswer::Yes());
             list->Item(Variant(i))->Delete();
         }
         return list && list->Save();
@@ -342,7 +342,7 @@ TEST_F(PaidDoors, ALeaversOnlyPayCheckOfHisCardsIsNotDeleted)
         Employee leaver;
         ASSERT_TRUE(leaver.Load(Variant("L01")));
         leaver.Delete();
-        leaver.SaveRules().AnswerDelete(true);
+        leaver.SaveRules().AnswerRemoval(cardstore::RemovalAnswer::Yes());
         ASSERT_TRUE(leaver.Save()) << Told().toStdString();
     }
     Told();
@@ -589,7 +589,7 @@ TEST_F(PaidDoors, AHireDateMovedEarlierNamesTheDaysWithoutPresenceCards)
         EmployeeMaster e;
         ASSERT_TRUE(e.Load(Variant(nip)));
         e.SetHiredDate(variant::DateSerial(2026, month, day));
-        e.SaveRules().AnswerCardsBeforeHire(true);
+        e.SaveRules().AnswerRemoval(cardstore::RemovalAnswer::Yes());
         ASSERT_TRUE(e.Save());
     };
 
@@ -660,7 +660,7 @@ TEST_F(PaidDoors, AHireDateMovedLaterLeavesNoGeneratedCardBeforeItOnADayNoFinish
         Employee e;
         ASSERT_TRUE(e.Load(Variant(nip)));
         e.SetHiredDate(variant::DateSerial(2026, month, day));
-        e.SaveRules().AnswerCardsBeforeHire(true);
+        e.SaveRules().AnswerRemoval(cardstore::RemovalAnswer::Yes());
         ASSERT_TRUE(e.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
     };
     const QString deleteIt = QStringLiteral(" Bila ia belum bekerja di hari-hari itu, hapus slip gaji 202603-%1 di Daftar "

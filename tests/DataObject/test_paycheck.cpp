@@ -323,7 +323,7 @@ TEST_F(PaycheckTest, SaveInsertsUnderTheDatabasesNumberAndUpdatesThatRowAfterwar
 
     // Deleted through the record; a second save of the marked record writes nothing. No run
     // makes it again (A001 has no hire date and no card): it goes with the clerk's Yes.
-    loaded.SetCardsGoWithDelete(true);
+    loaded.AnswerRemoval(cardstore::RemovalAnswer::Yes());
     loaded.Delete();
     ASSERT_TRUE(loaded.Save());
     EXPECT_EQ(Count("Paycheck"), 0);

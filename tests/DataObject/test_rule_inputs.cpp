@@ -925,7 +925,7 @@ TEST_F(RuleInputs, AHireDateSavedAfterThePresenceRunTakesAwayTheGeneratedCardsBe
     EmployeeMaster h10;
     ASSERT_TRUE(h10.Load(Variant("H10")));
     h10.SetHiredDate(variant::DateSerial(2026, 3, 15));
-    h10.SaveRules().AnswerCardsBeforeHire(true);
+    h10.SaveRules().AnswerRemoval(cardstore::RemovalAnswer::Yes());
     ASSERT_TRUE(h10.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : "");
     EXPECT_EQ(march(), "2550000 + meal 255000");
     EXPECT_EQ(Value("select count(*) from TimeCardHeader where NIP='H10' and TCID<'T20260315'").toLong(), 1);
@@ -946,7 +946,7 @@ TEST_F(RuleInputs, AHireDateSavedAfterThePresenceRunTakesAwayTheGeneratedCardsBe
     Exec("DELETE FROM TimeCardHeader WHERE TCID='T20260316H10'");
     workedcards::WorkedCard("H10", "2026-03-16");
     h10.SetHiredDate(variant::DateSerial(2026, 3, 17));
-    h10.SaveRules().AnswerCardsBeforeHire(true);
+    h10.SaveRules().AnswerRemoval(cardstore::RemovalAnswer::Yes());
     ASSERT_TRUE(h10.Save());
     ExpectTold("Tanggal masuk NIP H10 17/03/2026 disimpan: 1 kartu buatan Generate Data Absen sebelum tanggal itu dihapus "
                "(15/03/2026); Generate Slip Gaji tidak membayar hari-hari itu.\n"

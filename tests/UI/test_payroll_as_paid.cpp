@@ -344,7 +344,7 @@ TEST_F(PayrollAsPaid, WhoARunPaysIsDecidedAtTheFirstRunAndEveryoneLeftIsNamed)
         Employee lukas;
         EXPECT_TRUE(lukas.Load(Variant("L01")));
         lukas.Delete();
-        lukas.SaveRules().AnswerDelete(true);
+        lukas.SaveRules().AnswerRemoval(cardstore::RemovalAnswer::Yes());
         return lukas.Save();
     };
     Execute(QStringLiteral("INSERT INTO TimeCardHeader (TCID, NIP, Status) VALUES ('T20260302L01', 'L01', 'A')"));

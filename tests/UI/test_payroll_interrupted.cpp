@@ -503,7 +503,7 @@ TEST_F(PayrollInterrupted, AStoppedRunHoldsOnlyThoseItPaysWhileItsPayChecksStand
         Employee e;
         EXPECT_TRUE(e.Load(Variant(QString::fromLatin1(nip))));
         e.Delete();
-        e.SaveRules().AnswerDelete(answered);
+        e.SaveRules().AnswerRemoval(cardstore::RemovalAnswer{answered, std::nullopt});
         const bool taken = e.Save();
         return taken ? QString() : boxes.Count() ? boxes.Last().prompt : QStringLiteral("refused, no box");
     };

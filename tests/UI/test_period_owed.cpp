@@ -372,7 +372,7 @@ TEST_F(HireDateToday, ARunPaysNoOneForAMonthBeforeHisHireDateAsItStandsToday)
         Paycheck pay;
         ASSERT_TRUE(pay.Load(Value(QStringLiteral("select SalaryNo from Paycheck where EmployeeID='%1'").arg(QLatin1String(nip))),
                              false));
-        pay.SetCardsGoWithDelete(true);
+        pay.AnswerRemoval(cardstore::RemovalAnswer::Yes());
         pay.Delete();
         ASSERT_TRUE(pay.Save());
     }
@@ -402,7 +402,7 @@ TEST_F(HireDateToday, ARunPaysNoOneForAMonthBeforeHisHireDateAsItStandsToday)
     Employee n20Gone;
     ASSERT_TRUE(n20Gone.Load(Variant(QStringLiteral("N20"))));
     n20Gone.Delete();
-    n20Gone.SaveRules().AnswerDelete(true);
+    n20Gone.SaveRules().AnswerRemoval(cardstore::RemovalAnswer::Yes());
     EXPECT_TRUE(n20Gone.Save()) << (boxes.Count() ? boxes.Last().prompt.toStdString() : std::string());
 }
 
@@ -422,7 +422,7 @@ TEST_F(HireDateToday, ANipTakenAgainByANewHireInheritsNoPeriodBeforeHisHire)
         Employee leaver;
         ASSERT_TRUE(leaver.Load(Variant(QStringLiteral("L05"))));
         leaver.Delete();
-        leaver.SaveRules().AnswerDelete(true);
+        leaver.SaveRules().AnswerRemoval(cardstore::RemovalAnswer::Yes());
         ASSERT_TRUE(leaver.Save());
     }
     Hire(QStringLiteral("L05"), "BLN", 5000000, "ADM", "2026-05-01");
@@ -434,7 +434,7 @@ TEST_F(HireDateToday, ANipTakenAgainByANewHireInheritsNoPeriodBeforeHisHire)
         Paycheck pay;
         ASSERT_TRUE(pay.Load(rekamor::GetSQLValue(QStringLiteral("select SalaryNo from Paycheck where PaycheckNo='202603-0099'")),
                              false));
-        pay.SetCardsGoWithDelete(true);
+        pay.AnswerRemoval(cardstore::RemovalAnswer::Yes());
         pay.Delete();
         ASSERT_TRUE(pay.Save());
     }
@@ -486,7 +486,7 @@ TEST_F(HireDateToday, AnOwedEmployeeWithoutHisPayCheckIsNotDeleted)
     Employee paid;
     ASSERT_TRUE(paid.Load(Variant(QStringLiteral("B01"))));
     paid.Delete();
-    paid.SaveRules().AnswerDelete(true);
+    paid.SaveRules().AnswerRemoval(cardstore::RemovalAnswer::Yes());
     EXPECT_TRUE(paid.Save());
 }
 

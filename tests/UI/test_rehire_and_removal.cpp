@@ -105,7 +105,7 @@ protected:
         Employee e;
         ASSERT_TRUE(e.Load(Variant(nip)));
         e.SetHiredDate(Variant::fromDate(day).toDate());
-        e.SaveRules().AnswerCardsBeforeHire(cardsGo);
+        e.SaveRules().AnswerRemoval(cardstore::RemovalAnswer{cardsGo, std::nullopt});
         ASSERT_TRUE(e.Save()) << rekamor::LastErrDescription().toStdString();
     }
     // Employee `nip` deleted by his record, the clerk's answer to its question given.
@@ -115,7 +115,7 @@ protected:
         if (!e.Load(Variant(nip)))
             return false;
         e.Delete();
-        e.SaveRules().AnswerDelete(answered);
+        e.SaveRules().AnswerRemoval(cardstore::RemovalAnswer{answered, std::nullopt});
         return e.Save();
     }
     // The question a pay check's delete asks of `nip`'s March pay check.
@@ -124,22 +124,29 @@ protected:
         return cardstore::PayCheckDeleteQuestions(
             *rekamor::SharedConnection(), {{nip, QDate(2026, 3, 1), QDate(2026, 3, 31), number, March}});
     }
-    // Daftar Slip Gaji, `nip`'s row selected and Del pressed, then Ctrl+S: the boxes answered
-    // from `answers` in turn (the row's question first).
-    void DeleteByKeys(const QString& nip, std::initializer_list<int> answers)
+    // The list screen of menu `menu` in front, refreshed, with the row whose column `column`
+    // reads `nip` selected and its grid focused.
+    template <class List>
+    void SelectRowOf(const char* menu, const QString& nip, int column)
     {
-        ClickMenu(QStringLiteral("DaftarSlipGaji"));
-        auto* list = Active<frmPaycheckList>();
+        ClickMenu(QString::fromLatin1(menu));
+        auto* list = Active<List>();
         ASSERT_NE(list, nullptr);
         MainWindowInFront();
         gMainForm->BringToFront(list);
         Click(QStringLiteral("Refresh"));
         int row = 1;
-        while (row < list->grid()->Rows() && list->grid()->TextMatrix(row, 2) != nip)
+        while (row < list->grid()->Rows() && list->grid()->TextMatrix(row, column) != nip)
             ++row;
         ASSERT_LT(row, list->grid()->Rows());
         list->grid()->FlexGrid()->setFocus(Qt::OtherFocusReason);
         SelectRows(list->grid(), row, row);
+    }
+    // Daftar Slip Gaji, `nip`'s row selected and Del pressed, then Ctrl+S: the boxes answered
+    // from `answers` in turn (the row's question first).
+    void DeleteByKeys(const QString& nip, std::initializer_list<int> answers)
+    {
+        ASSERT_NO_FATAL_FAILURE(SelectRowOf<frmPaycheckList>("DaftarSlipGaji", nip, 2));
         boxes.ClearCalls();
         for (const int answer : answers)
             boxes.Queue(answer);
@@ -158,37 +165,77 @@ protected:
 
 } // namespace
 
-// L01 paid for March by its first run (31 cards, 3,410,000) leaves and comes back in June
-// under his old NIP: his hire date set to 01/06/2026. A March correction: his pay check
-// deleted by Del on Daftar Slip Gaji asks, naming his 31 cards and what each answer does, No
-// the default; No keeps the 31 cards, and the run pays him 3,410,000 again, naming them.
+// A man paid for March by its first run leaves and comes back in June under his old NIP: his
+// hire date set to 01/06/2026. A March correction: his pay check deleted by Del on Daftar Slip
+// Gaji asks (after the row's own question), naming his 31 cards and what each answer does, No
+// the default; the pay check's figures are what a new one would take (no value is said to be
+// lost). No keeps the 31 cards, and the run makes his pay check again as it was, naming them:
+// - L01 (daily 100,000 + meal 10,000): 31 x 110,000 = 3,410,000, below the PTKP, net 3,410,000;
+// - B01 (monthly 4,500,000, in PRD): 31/31 of his base wage, DayIN 31, PKP 0, net 4,500,000;
+// - 1003 (daily 150,000, TJabatan 250,000, TTransport 100,000): 31 x 150,000 = 4,650,000 +
+//   350,000 = 5,000,000, PKP 500,000, tax 25,000, net 4,975,000, his allowances as paid.
 TEST_F(Lives, ARehiredMansMonthDeletedByKeysAsksAndNoKeepsHisCardsForTheRun)
 {
-    ASSERT_NO_FATAL_FAILURE(L01PaidForMarch());
-    const QString number = NumberOf(QStringLiteral("L01"));
-    HiredOn(QStringLiteral("L01"), QDate(2026, 6, 1));
-    ASSERT_EQ(MarchCards(QStringLiteral("L01")), 31);
+    struct Case {
+        const char* nip;
+        std::function<void()> hire;
+        std::vector<std::pair<const char*, double>> paid;   // his March pay check made again
+        QString named;                                      // what the run says of his kept cards
+    };
+    const Case cases[] = {
+        {"L01", [this] { DailyWithMeal(QStringLiteral("L01")); },
+         {{"GrossIncome", 3410000}, {"NetIncome", 3410000}},
+         QStringLiteral("NIP L01 (Nama L01): 31 kartu sebelum tanggal masuknya (01/06/2026): 01/03/2026 - 31/03/2026")},
+        {"B01", [this] { Hire(QStringLiteral("B01"), "BLN", 4500000, "PRD"); },
+         {{"Salary", 4500000}, {"DayIN", 31}, {"NetIncome", 4500000}},
+         QStringLiteral("NIP B01 (Nama B01): 31 hari kartu sebelum tanggal masuknya (01/06/2026), dibayar gaji pokoknya: "
+                        "01/03/2026 - 31/03/2026")},
+        {"1003",
+         [this] {
+             Hire(QStringLiteral("1003"), "HRN", 150000, "PRD");
+             Execute(QStringLiteral("UPDATE Employee SET TJabatan=250000, TTransport=100000 WHERE NIP='1003'"));
+         },
+         {{"TJabatan", 250000}, {"TTransport", 100000}, {"NetIncome", 4975000}},
+         QStringLiteral("NIP 1003 (Nama 1003): 31 kartu sebelum tanggal masuknya (01/06/2026): 01/03/2026 - 31/03/2026")},
+    };
+    Staff();
+    for (const Case& c : cases)
+        c.hire();
+    Presence(QStringLiteral(" where Dept='PRD'"), March);
+    RunMarch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nip);
+        const QString nip = QString::fromLatin1(c.nip);
+        const QString number = NumberOf(nip);
+        HiredOn(nip, QDate(2026, 6, 1));
+        ASSERT_EQ(MarchCards(nip), 31);
 
-    DeleteByKeys(QStringLiteral("L01"), {ui::vbYes, ui::vbNo});
-    ASSERT_NO_FATAL_FAILURE(ExpectPayCheckQuestion(
-        QStringLiteral("1 slip gaji yang dipilih membayar kartu absen sebelum tanggal masuk karyawannya:\n"
-                       "Slip gaji %1 (NIP L01): 31 kartu sebelum tanggal masuknya (01/06/2026): 01/03/2026 - "
-                       "31/03/2026\n\nYa: hari-hari itu bukan hari kerjanya; kartunya ikut dihapus, dan Generate "
-                       "Slip Gaji tidak membayarnya.\nTidak: kartunya tetap (masa kerja sebelumnya dengan NIP yang "
-                       "sama), dan Generate Slip Gaji membayarnya lagi seperti tertulis di kartu.\nCancel: tidak ada "
-                       "yang dihapus."),
-        number, int(ui::vbYesNoCancel + ui::vbQuestion + ui::vbDefaultButton2)));
-    EXPECT_EQ(PayChecksOf(QStringLiteral("L01")), 0);
-    EXPECT_EQ(MarchCards(QStringLiteral("L01")), 31);
-    // Told once, with the count and the days; no card is said to be saved.
-    EXPECT_FALSE(RunWords().contains(QLatin1String("disimpan, tetapi"))) << RunWords().toStdString();
+        ASSERT_NO_FATAL_FAILURE(DeleteByKeys(nip, {ui::vbYes, ui::vbNo}));
+        ASSERT_NO_FATAL_FAILURE(ExpectPayCheckQuestion(
+            QStringLiteral("1 slip gaji yang dipilih membayar kartu absen sebelum tanggal masuk karyawannya:\n"
+                           "Slip gaji %1 (NIP ")
+                + nip
+                + QStringLiteral("): 31 kartu sebelum tanggal masuknya (01/06/2026): 01/03/2026 - "
+                           "31/03/2026\n\nYa: hari-hari itu bukan hari kerjanya; kartunya ikut dihapus, dan Generate "
+                           "Slip Gaji tidak membayarnya.\nTidak: kartunya tetap (masa kerja sebelumnya dengan NIP yang "
+                           "sama), dan Generate Slip Gaji membayarnya lagi seperti tertulis di kartu.\nCancel: tidak ada "
+                           "yang dihapus."),
+            number, int(ui::vbYesNoCancel + ui::vbQuestion + ui::vbDefaultButton2)));
+        EXPECT_EQ(PayChecksOf(nip), 0);
+        EXPECT_EQ(MarchCards(nip), 31);
+        // Told once, with the count and the days; no card is said to be saved, no value lost,
+        // no figure given for a re-make.
+        for (const char* unsaid : {"disimpan, tetapi", "nilai yang berbeda", "->"})
+            EXPECT_FALSE(RunWords().contains(QLatin1String(unsaid))) << unsaid << "\n" << RunWords().toStdString();
+    }
 
     RunMarch(true);
-    EXPECT_EQ(Of("GrossIncome", QStringLiteral("L01")), 3410000);
-    EXPECT_EQ(Of("NetIncome", QStringLiteral("L01")), 3410000);
-    EXPECT_TRUE(RunWords().contains(
-        QLatin1String("NIP L01 (Nama L01): 31 kartu sebelum tanggal masuknya (01/06/2026): 01/03/2026 - 31/03/2026")))
-        << RunWords().toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nip);
+        for (const auto& [column, value] : c.paid)
+            EXPECT_EQ(Of(column, QString::fromLatin1(c.nip)), value) << column;
+        EXPECT_TRUE(RunWords().contains(c.named)) << RunWords().toStdString();
+    }
 }
 
 // L01 (daily 100,000 + 10,000 meal) worked 1-30 March (absent 31 March: no card), paid by
@@ -212,18 +259,7 @@ TEST_F(Lives, APayChecksDeleteTakesOnlyTheCardsItsQuestionNamed)
     HiredOn(QStringLiteral("L01"), QDate(2026, 6, 1));
     ASSERT_EQ(MarchCards(QStringLiteral("L01")), 30);
 
-    ClickMenu(QStringLiteral("DaftarSlipGaji"));
-    auto* list = Active<frmPaycheckList>();
-    ASSERT_NE(list, nullptr);
-    MainWindowInFront();
-    gMainForm->BringToFront(list);
-    Click(QStringLiteral("Refresh"));
-    int row = 1;
-    while (row < list->grid()->Rows() && list->grid()->TextMatrix(row, 2) != QLatin1String("L01"))
-        ++row;
-    ASSERT_LT(row, list->grid()->Rows());
-    list->grid()->FlexGrid()->setFocus(Qt::OtherFocusReason);
-    SelectRows(list->grid(), row, row);
+    ASSERT_NO_FATAL_FAILURE(SelectRowOf<frmPaycheckList>("DaftarSlipGaji", QStringLiteral("L01"), 2));
     std::vector<ui::MsgBoxCall> calls;
     const ui::MsgBoxResponder before = ui::SetMsgBoxResponder([&](const ui::MsgBoxCall& call) {
         calls.push_back(call);
@@ -282,10 +318,10 @@ TEST_F(Lives, ARehiredMansCardsGoOnlyWithTheClerksYes)
 
     const QString number = NumberOf(QStringLiteral("L01"));
     const cardstore::PayCheckDeleteAsks asks = Asked(QStringLiteral("L01"), number);
-    EXPECT_EQ(asks.beforeHire, QStringList{QStringLiteral("Slip gaji %1 (NIP L01): 31 kartu sebelum tanggal masuknya "
+    EXPECT_EQ(asks.beforeHire.LineWords(), QStringList{QStringLiteral("Slip gaji %1 (NIP L01): 31 kartu sebelum tanggal masuknya "
                                                           "(01/06/2026): 01/03/2026 - 31/03/2026")
                                                .arg(number)});
-    EXPECT_TRUE(asks.noRun.isEmpty());
+    EXPECT_FALSE(asks.noRun.Asked());
     ASSERT_TRUE(Paycheck().DeleteList(QStringLiteral("WHERE EmployeeID='L01'")));
     EXPECT_EQ(MarchCards(QStringLiteral("L01")), 31);
     RunMarch(true);
@@ -294,7 +330,7 @@ TEST_F(Lives, ARehiredMansCardsGoOnlyWithTheClerksYes)
     // The clerk's Yes: the days were never his.
     Paycheck pay;
     ASSERT_TRUE(pay.Load(rekamor::GetSQLValue(QStringLiteral("select SalaryNo from Paycheck where EmployeeID='L01'")), false));
-    pay.SetCardsGoWithDelete(true);
+    pay.AnswerRemoval(cardstore::RemovalAnswer::Yes());
     pay.Delete();
     ASSERT_TRUE(pay.Save()) << rekamor::LastErrDescription().toStdString();
     EXPECT_EQ(MarchCards(QStringLiteral("L01")), 0);
@@ -328,9 +364,9 @@ TEST_P(LivesEitherAnswer, AManRehiredWithinAMonthIsPaidTheDaysHisKeptCardsHold)
                 cardstore::DeleteCard(inputs, QStringLiteral("T202603%1L02").arg(day));
         }
         ASSERT_EQ(MarchCards(QStringLiteral("L02")), 22);
-        EXPECT_EQ(cardstore::CardsBeforeHire(*rekamor::SharedConnection(), QStringLiteral("L02"), QDate(2026, 3, 20)),
+        EXPECT_EQ(cardstore::HireDateQuestion(*rekamor::SharedConnection(), QStringLiteral("L02"), QDate(2026, 3, 20)).text,
                   QStringLiteral("NIP L02: 10 kartu sebelum tanggal masuk 20/03/2026 belum dibayar slip gaji: 01/03/2026 - "
-                                 "10/03/2026"));
+                                 "10/03/2026."));
         HiredOn(QStringLiteral("L02"), QDate(2026, 3, 20), c.cardsGo);
         EXPECT_EQ(MarchCards(QStringLiteral("L02")), c.cards);
         RunMarch();
@@ -363,6 +399,7 @@ TEST_P(LivesEitherAnswer, AManEnteredByMistakeIsRemovedWithEverythingOfHis)
         if (payCheckFirst) {
             ASSERT_TRUE(Paycheck().DeleteList(QStringLiteral("WHERE EmployeeID='N99'")));
             EXPECT_TRUE(cardstore::EmployeeDeleteQuestion(*rekamor::SharedConnection(), QStringLiteral("N99"))
+                            .Words()
                             .startsWith(QLatin1String("Karyawan N99: generate slip gaji periode 202603")));
             EXPECT_FALSE(Deleted(QStringLiteral("N99"), false));
             ASSERT_TRUE(Deleted(QStringLiteral("N99"), true)) << rekamor::LastErrDescription().toStdString();
@@ -450,73 +487,6 @@ TEST_P(LivesEitherAnswer, AMonthlyManRehiredWithinAMonthIsPaidTheDaysHisKeptCard
         << RunWords().toStdString();
 }
 
-// B01 (monthly, 4,500,000, in PRD: 31 presence cards) paid for March by its run (PKP 0, net
-// 4,500,000), leaves and is re-hired under his old NIP on 01/06/2026. His March pay check
-// deleted by Del on Daftar Slip Gaji: the cards question, No the default by Return. The pay
-// check's figures are what a new one would take (no value is said to be lost); the 31 cards
-// stay, no figure is given for a re-make, and the next run makes it again at 31/31 of his
-// base wage: 4,500,000, naming his 31 kept days.
-TEST_F(Lives, AMonthlyRehiresPaidMonthDeletedOnTheDefaultNoIsMadeAgainWhole)
-{
-    Staff();
-    Hire(QStringLiteral("B01"), "BLN", 4500000, "PRD");
-    Presence(QStringLiteral(" where Dept='PRD'"), March);
-    RunMarch();
-    ASSERT_EQ(Of("NetIncome", QStringLiteral("B01")), 4500000);
-    const QString number = NumberOf(QStringLiteral("B01"));
-    HiredOn(QStringLiteral("B01"), QDate(2026, 6, 1));
-    ASSERT_EQ(MarchCards(QStringLiteral("B01")), 31);
-
-    // The row's question Yes; the cards question its default, No.
-    ASSERT_NO_FATAL_FAILURE(DeleteByKeys(QStringLiteral("B01"), {ui::vbYes, ui::vbNo}));
-    ASSERT_GE(boxes.Count(), 2);
-    EXPECT_TRUE(boxes.Calls()[1].prompt.startsWith(
-        QStringLiteral("1 slip gaji yang dipilih membayar kartu absen sebelum tanggal masuk karyawannya:\nSlip gaji %1 "
-                       "(NIP B01): 31 kartu sebelum tanggal masuknya (01/06/2026): 01/03/2026 - 31/03/2026")
-            .arg(number)))
-        << boxes.Calls()[1].prompt.toStdString();
-    EXPECT_FALSE(RunWords().contains(QLatin1String("->"))) << RunWords().toStdString();
-    EXPECT_EQ(PayChecksOf(QStringLiteral("B01")), 0);
-    EXPECT_EQ(MarchCards(QStringLiteral("B01")), 31);
-
-    RunMarch(true);
-    EXPECT_EQ(Of("Salary", QStringLiteral("B01")), 4500000);
-    EXPECT_EQ(Of("DayIN", QStringLiteral("B01")), 31);
-    EXPECT_EQ(Of("NetIncome", QStringLiteral("B01")), 4500000);
-    EXPECT_TRUE(RunWords().contains(QLatin1String("NIP B01 (Nama B01): 31 hari kartu sebelum tanggal masuknya (01/06/2026), "
-                                                  "dibayar gaji pokoknya: 01/03/2026 - 31/03/2026")))
-        << RunWords().toStdString();
-}
-
-// 1003 (daily, 150,000, TJabatan 250,000, TTransport 100,000) paid for March: 31 x 150,000 =
-// 4,650,000 + 350,000 = 5,000,000, PKP 500,000, tax 25,000, net 4,975,000. Re-hired on
-// 01/06/2026; his March pay check deleted with No keeps his cards, and the re-made month keeps
-// his allowances as they were paid: net 4,975,000 again.
-TEST_F(Lives, ARehiresRemadeMonthKeepsHisAllowances)
-{
-    Staff();
-    Hire(QStringLiteral("1003"), "HRN", 150000, "PRD");
-    Execute(QStringLiteral("UPDATE Employee SET TJabatan=250000, TTransport=100000 WHERE NIP='1003'"));
-    Presence(QStringLiteral(" where Dept='PRD'"), March);
-    RunMarch();
-    ASSERT_EQ(Of("NetIncome", QStringLiteral("1003")), 4975000);
-    HiredOn(QStringLiteral("1003"), QDate(2026, 6, 1));
-
-    // No value of his is said to be lost: the delete asks the row's question, then the cards
-    // question, and says what it did.
-    ASSERT_NO_FATAL_FAILURE(DeleteByKeys(QStringLiteral("1003"), {ui::vbYes, ui::vbNo}));
-    ASSERT_GE(boxes.Count(), 2) << RunWords().toStdString();
-    EXPECT_TRUE(boxes.Calls()[1].prompt.contains(QLatin1String("31 kartu sebelum tanggal masuknya (01/06/2026)")))
-        << boxes.Calls()[1].prompt.toStdString();
-    EXPECT_FALSE(RunWords().contains(QLatin1String("nilai yang berbeda"))) << RunWords().toStdString();
-    ASSERT_EQ(PayChecksOf(QStringLiteral("1003")), 0);
-
-    RunMarch(true);
-    EXPECT_EQ(Of("TJabatan", QStringLiteral("1003")), 250000);
-    EXPECT_EQ(Of("TTransport", QStringLiteral("1003")), 100000);
-    EXPECT_EQ(Of("NetIncome", QStringLiteral("1003")), 4975000);
-}
-
 // March begun, holding only A01's advance, made by hand before its run. An
 // advance is no run: M01 (monthly, 5,000,000, no cards) is paid by March's first run, so his
 // delete asks, naming March; without the clerk's answer it is refused. Answered Yes, March's
@@ -542,9 +512,8 @@ TEST_F(Lives, AnAdvanceIsNoRunAndHidesNoMonthlyMansDelete)
     }
     ASSERT_EQ(PayChecksOf(QStringLiteral("A01")), 1);
 
-    EXPECT_TRUE(cardstore::EmployeeDeleteQuestion(*rekamor::SharedConnection(), QStringLiteral("M01"))
-                    .startsWith(QLatin1String("Karyawan M01: generate slip gaji periode 202603")))
-        << cardstore::EmployeeDeleteQuestion(*rekamor::SharedConnection(), QStringLiteral("M01")).toStdString();
+    const QString asked = cardstore::EmployeeDeleteQuestion(*rekamor::SharedConnection(), QStringLiteral("M01")).Words();
+    EXPECT_TRUE(asked.startsWith(QLatin1String("Karyawan M01: generate slip gaji periode 202603"))) << asked.toStdString();
     EXPECT_FALSE(Deleted(QStringLiteral("M01"), false));
     EXPECT_EQ(rekamor::GetSQLValue(QStringLiteral("select count(*) from Employee where NIP='M01'")).toLong(), 1);
     ASSERT_TRUE(Deleted(QStringLiteral("M01"), true)) << rekamor::LastErrDescription().toStdString();
@@ -591,17 +560,7 @@ TEST_F(Lives, AMonthlyEmployeeWithoutCardsIsNeverDroppedWithoutAQuestion)
     Hire(QStringLiteral("B02"), "BLN", 4500000, "ADM");
     // B02 deleted with the clerk's Yes: March's run names him, owed and removed.
     ASSERT_TRUE(Deleted(QStringLiteral("B02"), true)) << rekamor::LastErrDescription().toStdString();
-    ClickMenu(QStringLiteral("Employee"));
-    auto* list = Active<frmEmployeeList>();
-    ASSERT_NE(list, nullptr);
-    MainWindowInFront();
-    gMainForm->BringToFront(list);
-    int row = 1;
-    while (row < list->grid()->Rows() && list->grid()->TextMatrix(row, 1) != QLatin1String("B01"))
-        ++row;
-    ASSERT_LT(row, list->grid()->Rows());
-    list->grid()->FlexGrid()->setFocus(Qt::OtherFocusReason);
-    SelectRows(list->grid(), row, row);
+    ASSERT_NO_FATAL_FAILURE(SelectRowOf<frmEmployeeList>("Employee", QStringLiteral("B01"), 1));
     boxes.ClearCalls();
     boxes.Queue(ui::vbYes);   // "Hapus 1 baris"; the question that follows takes its default
     Press(Qt::Key_Delete);
@@ -623,9 +582,10 @@ TEST_F(Lives, AMonthlyEmployeeWithoutCardsIsNeverDroppedWithoutAQuestion)
     ASSERT_TRUE(Deleted(QStringLiteral("B01"), true)) << rekamor::LastErrDescription().toStdString();
     const QString number = NumberOf(QStringLiteral("B01"));
     const cardstore::PayCheckDeleteAsks asks = Asked(QStringLiteral("B01"), number);
-    EXPECT_EQ(asks.noRun, QStringList{QStringLiteral("Slip gaji %1 (NIP B01): NIP B01 sudah tidak ada di Daftar Karyawan; "
-                                                     "ia tidak punya kartu absen di hari-hari slip itu")
-                                          .arg(number)});
+    EXPECT_EQ(asks.noRun.LineWords(),
+              QStringList{QStringLiteral("Slip gaji %1 (NIP B01): NIP B01 sudah tidak ada di Daftar Karyawan; ia tidak punya "
+                                         "kartu absen di hari-hari slip itu")
+                              .arg(number)});
 }
 
 // Doors that ask nobody keep what was paid. B01 (monthly 4,500,000, ADM, no cards) paid by
@@ -683,7 +643,7 @@ TEST_F(Lives, ADeletedLeaversPaidPayCheckIsKeptByEveryDoorThatAsksNobody)
     // The clerk's Yes to the question that says no run makes it again.
     Paycheck pay;
     ASSERT_TRUE(pay.Load(Variant(int32_t(salaryNo)), false));
-    pay.SetCardsGoWithDelete(true);
+    pay.AnswerRemoval(cardstore::RemovalAnswer::Yes());
     pay.Delete();
     ASSERT_TRUE(pay.Save()) << rekamor::LastErrDescription().toStdString();
     EXPECT_EQ(PayChecksOf(QStringLiteral("B01")), 0);
@@ -795,18 +755,7 @@ TEST_P(LivesEitherAnswer, AnEmployeesDeleteTakesOnlyTheCardsItsQuestionNamed)
         Execute(QStringLiteral("INSERT INTO TimeCardMaster (TCID, Status) SELECT 'T20260501', '0' WHERE NOT EXISTS (SELECT 1 "
                                "FROM TimeCardMaster WHERE TCID='T20260501')"));
 
-        ClickMenu(QStringLiteral("Employee"));
-        auto* list = Active<frmEmployeeList>();
-        ASSERT_NE(list, nullptr);
-        MainWindowInFront();
-        gMainForm->BringToFront(list);
-        Click(QStringLiteral("Refresh"));
-        int row = 1;
-        while (row < list->grid()->Rows() && list->grid()->TextMatrix(row, 1) != QLatin1String("1009"))
-            ++row;
-        ASSERT_LT(row, list->grid()->Rows());
-        list->grid()->FlexGrid()->setFocus(Qt::OtherFocusReason);
-        SelectRows(list->grid(), row, row);
+        ASSERT_NO_FATAL_FAILURE(SelectRowOf<frmEmployeeList>("Employee", QStringLiteral("1009"), 1));
 
         // The boxes: "Hapus 1 baris" Yes; his question, shown while the card appears, Yes.
         std::vector<ui::MsgBoxCall> calls;
