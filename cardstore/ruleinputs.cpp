@@ -462,7 +462,7 @@ void HoldsPart(const ReachPart& part, const QString& employee, QStringList& hold
     params.insert(params.end(), part.params.begin(), part.params.end());
 }
 
-// The words of the closed periods holding days of the change's reach, `periods` newest first:
+// The line of the closed periods holding days of the change's reach, `periods` newest first:
 // the three newest named, older ones as "periode sebelumnya"; empty when none holds one.
 QString ClosedPeriodsWords(ado::Connection& db, const std::vector<HeldPeriod>& periods, const RuleInputChange& change)
 {
@@ -485,9 +485,9 @@ QString ClosedPeriodsWords(ado::Connection& db, const std::vector<HeldPeriod>& p
     QString periodsText = named.join(QStringLiteral(", "));
     if (older)
         periodsText += QStringLiteral(" dan periode sebelumnya");
-    return QStringLiteral("%1 disimpan. Periode %2 sudah dibayar (slip gajinya sudah dibuat): kartunya tetap "
-                          "dengan harga lama dan tidak dihitung ulang.")
-        .arg(change.what, periodsText);
+    return QStringLiteral("Periode %1 sudah dibayar (slip gajinya sudah dibuat): kartunya tetap dengan harga lama dan "
+                          "tidak dihitung ulang.")
+        .arg(periodsText);
 }
 
 // The paid days of the open spans tried for the words, the newest spans' first: a sample of
@@ -616,10 +616,13 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
         QString periodsText = codes.mid(0, 3).join(QStringLiteral(", "));
         if (codes.size() > 3 || olderPaid)
             periodsText += QStringLiteral(" dan periode sebelumnya");
-        words << QStringLiteral("%1 disimpan. Slip gaji periode %2 NIP %3 sudah dibuat: kartunya pada hari slip gaji itu "
-                                "tetap dengan harga lama dan tidak dihitung ulang.")
-                     .arg(change.what, periodsText, who);
+        words << QStringLiteral("Slip gaji periode %1 NIP %2 sudah dibuat: kartunya pada hari slip gaji itu tetap dengan "
+                                "harga lama dan tidak dihitung ulang.")
+                     .arg(periodsText, who);
     }
+    // What was saved is said once, before the first of its lines.
+    if (!words.isEmpty())
+        words.front().prepend(QStringLiteral("%1 disimpan. ").arg(change.what));
     return words;
 }
 

@@ -127,6 +127,27 @@ TEST_F(RuleInputs, AShiftsTimesSavedPriceItsPlannedDaysOfTheOpenPeriodAndThePaid
         EXPECT_EQ(cardstore::PriceDay(inputs, "1002", QDate(2026, 3, day)).written, 0);
 }
 
+// February wholly paid and 1002's March pay check made before the others': the words name
+// both, and say once what was saved.
+TEST_F(RuleInputs, TheWordsOfAClosedPeriodAndOfAnOpenPeriodsPayCheckSayTheSaveOnce)
+{
+    WorkedMarch();
+    Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES "
+         "('P202603-1002', '1002', '202603', '2026-03-01 00:00:00', '2026-03-31 00:00:00')");
+    cardstore::KeepPaidVerdicts(*rekamor::SharedConnection());
+    Shift s1;
+    ASSERT_TRUE(s1.LoadCode("S1"));
+    s1.SetTimeOut(TimeOfDay(19));
+    ASSERT_TRUE(s1.Save());
+    // His paid March day keeps its price.
+    EXPECT_EQ(Figures("2026-03-02"), Before);
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Last().prompt,
+              "Shift S1 disimpan. Periode 202602 sudah dibayar (slip gajinya sudah dibuat): kartunya tetap dengan harga lama "
+              "dan tidak dihitung ulang.\nSlip gaji periode 202603 NIP 1002 sudah dibuat: kartunya pada hari slip gaji itu "
+              "tetap dengan harga lama dan tidak dihitung ulang.");
+}
+
 TEST_F(RuleInputs, AShiftNamedInTheOpenPeriodIsNotDeletedAndOneNamedOnlyInAPaidPeriodIs)
 {
     Shift s1;
