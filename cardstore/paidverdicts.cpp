@@ -196,14 +196,41 @@ void Keep(ado::Connection& db, HeldPeriod& p, bool closed)
                {days[0], days[1], ids[0], ids[1], Variant(p.closed ? -1 : 0)});
 }
 
+// A short write of the judging, of marks and verdicts only (found again when lost): committed
+// without waiting for the disk (a disk busy with other work never holds the window at its
+// commit), its wait for the write lock in tries with `between` called between them, which
+// take the window's events with the connection's own setting (a save made there waits for the
+// disk as ever). False when `between` stopped it before it began: nothing written.
+bool WriteFindings(ado::Connection& db, const std::function<bool()>& between, const std::function<void()>& write)
+{
+    std::optional<ado::UnflushedCommits> unflushed(std::in_place, db);
+    ado::Transaction transaction(db, [&] {
+        unflushed.reset();
+        const bool going = between();
+        unflushed.emplace(db);
+        return going;
+    });
+    if (!transaction.Begun())
+        return false;
+    write();
+    transaction.Commit();
+    return true;
+}
+
+// What a mark of a period came to.
+enum class Marked { Wanted, NotWanted, Stopped };
+
 // Marks period `p` as being judged (Judging), unless a row of its days stands (another
 // program's mark, as good as one of ours, or its verdict found meanwhile); in one short write
-// of its own. Whether the period still wants judging.
-bool Mark(ado::Connection& db, const HeldPeriod& p)
+// of its own, its wait for the write lock in tries with `between` called between them
+// (false stops). Whether the period still wants judging.
+Marked Mark(ado::Connection& db, const HeldPeriod& p, const std::function<bool()>& between)
 {
-    ado::Transaction transaction(db);
-    bool wanted = VerdictsTrusted(db);
-    if (wanted) {
+    bool wanted = false;
+    const bool written = WriteFindings(db, between, [&] {
+        wanted = VerdictsTrusted(db);
+        if (!wanted)
+            return;
         const std::optional<int> row = RowOf(db, p);
         wanted = !row || *row == Judging;
         if (!row) {
@@ -211,9 +238,8 @@ bool Mark(ado::Connection& db, const HeldPeriod& p)
             db.Execute(QStringLiteral("insert into PaidPeriod (DayFirst, DayAfter, IdFirst, IdAfter, Closed) values (?, ?, ?, ?, ?)"),
                        {Variant(StoredDay(p.first)), Variant(StoredDay(p.last.addDays(1))), ids[0], ids[1], Variant(Judging)});
         }
-    }
-    transaction.Commit();
-    return wanted;
+    });
+    return !written ? Marked::Stopped : wanted ? Marked::Wanted : Marked::NotWanted;
 }
 
 // The pay periods of Daftar Periode, with the verdicts of `verdicts` (by their days).
@@ -255,23 +281,24 @@ namespace detail {
 int JudgePeriods(ado::Connection& db, const std::function<bool(int done, int total)>& step,
                  const std::function<bool(const HeldPeriod&)>& wanted)
 {
+    int done = 0;
     std::vector<HeldPeriod> unjudged;
-    {
-        ado::Transaction transaction(db);
+    // Asked before each period, whether `wanted` keeps it or not, between the parts of its
+    // judging (its mark, each slice of its reading, its keeping), and between the tries of
+    // each wait for the write lock (another program's write, a punch, may hold it a while).
+    const auto going = [&] { return !step || step(done, int(unjudged.size())); };
+    // (HeldPeriods empties the verdicts that may not be trusted.)
+    const bool begun = WriteFindings(db, going, [&] {
         for (const HeldPeriod& p : HeldPeriods(db))
             if (!p.judged)
                 unjudged.push_back(p);
         // Nothing is kept while a trigger that keeps them is missing, changed or added.
         if (!TriggersWhole(db))
             unjudged.clear();
-        transaction.Commit();
-    }
-    int done = 0;
+    });
+    if (!begun)
+        return 0;
     std::vector<NipSlice> slices;   // read once, at the first period read
-    // Asked before each period, whether `wanted` keeps it or not, and between the parts of its
-    // judging (its mark, each slice of its reading, its keeping: each may wait for another
-    // program's write).
-    const auto going = [&] { return !step || step(done, int(unjudged.size())); };
     for (HeldPeriod& p : unjudged) {
         if (!going())
             break;
@@ -285,7 +312,10 @@ int JudgePeriods(ado::Connection& db, const std::function<bool(int done, int tot
         // its days since before its reading), else it is
         // judged again under the write lock (so no write lands between that judging and the
         // keeping). A write to other days (a punch of today) leaves the mark as it is.
-        if (!Mark(db, p)) {
+        const Marked marked = Mark(db, p, going);
+        if (marked == Marked::Stopped)
+            break;
+        if (marked == Marked::NotWanted) {
             ++done;
             continue;
         }
@@ -307,12 +337,14 @@ int JudgePeriods(ado::Connection& db, const std::function<bool(int done, int tot
         }
         if (stopped)
             break;
-        ado::Transaction transaction(db);
-        // A trigger may have gone meanwhile, or another program found it meanwhile.
-        if (VerdictsTrusted(db))
-            if (const std::optional<int> row = RowOf(db, p); !row || *row == Judging)
-                Keep(db, p, !unpaid && (row || !HoldsUnpaidDay(db, p.first, p.last)));
-        transaction.Commit();
+        const bool kept = WriteFindings(db, going, [&] {
+            // A trigger may have gone meanwhile, or another program found it meanwhile.
+            if (VerdictsTrusted(db))
+                if (const std::optional<int> row = RowOf(db, p); !row || *row == Judging)
+                    Keep(db, p, !unpaid && (row || !HoldsUnpaidDay(db, p.first, p.last)));
+        });
+        if (!kept)
+            break;
         ++done;
     }
     return done;

@@ -49,8 +49,10 @@ std::vector<HeldPeriod> HeldPeriods(ado::Connection& db);
 // triggers that keep them are not whole (KeepPaidVerdicts). Outside any transaction of the
 // caller. Gives how many were judged.
 // `step` is asked before each period (how many were gone through, of how many), whether
-// `wanted` keeps it or not, and between the parts of a period's judging (its mark, each slice
-// of its employees read, its keeping); false stops.
+// `wanted` keeps it or not, between the parts of a period's judging (its mark, each slice of
+// its employees read, its keeping), and between the short tries of each of its writes' waits
+// for the write lock (another program's write, a punch, holding it); false stops. Its writes,
+// of marks and verdicts only, commit without waiting for the disk (ado::UnflushedCommits).
 int JudgePeriods(ado::Connection& db, const std::function<bool(int done, int total)>& step,
                  const std::function<bool(const HeldPeriod&)>& wanted);
 

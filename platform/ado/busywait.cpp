@@ -257,6 +257,9 @@ const Waiting* Intern(Waiting w)
     return &*all.insert(std::move(w)).first;
 }
 
+// The longest a busy wait of this thread goes on while a ShortWaits lives (0: none lives).
+thread_local int shortWaitMs = 0;
+
 // Whether this thread said it waits since its last commit (a thread waits for one
 // statement at a time).
 thread_local bool announced = false;
@@ -270,7 +273,7 @@ int RetryUntilTimeout(void* arg, int count)
     const Clock::time_point now = Clock::now();
     if (count == 0)
         started = now;
-    else if (now - started >= milliseconds(waiting.timeoutMs))
+    else if (now - started >= milliseconds(shortWaitMs > 0 ? std::min(shortWaitMs, waiting.timeoutMs) : waiting.timeoutMs))
         return 0;
     const microseconds pause = PauseAfter(count);
     const std::shared_ptr<Turn> turn = TurnOf(waiting.file, Seek::Make);
@@ -329,6 +332,16 @@ void WaitWhileBusy(sqlite3* db, int timeoutMs)
 {
     sqlite3_busy_handler(db, RetryUntilTimeout, const_cast<Waiting*>(Intern({timeoutMs, FileOf(db)})));
     sqlite3_wal_hook(db, Committed, nullptr);
+}
+
+ShortWaits::ShortWaits(int milliseconds) : m_before(shortWaitMs)
+{
+    shortWaitMs = std::max(milliseconds, 1);
+}
+
+ShortWaits::~ShortWaits()
+{
+    shortWaitMs = m_before;
 }
 
 void GiveWaitingWriterItsTurn(sqlite3* db)

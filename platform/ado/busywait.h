@@ -17,6 +17,20 @@ namespace ado {
 // costs at most the engine's own wait; a turn removed or replaced is noticed within 100 ms.
 void WaitWhileBusy(sqlite3* db, int timeoutMs);
 
+// While one lives, every busy wait of this thread gives up after `milliseconds` at most (or
+// at its connection's time-out, whichever comes first): a caller that tries again itself,
+// doing other work between its tries (the window's events), keeps each try short.
+class ShortWaits {
+public:
+    explicit ShortWaits(int milliseconds);
+    ~ShortWaits();
+    ShortWaits(const ShortWaits&) = delete;
+    ShortWaits& operator=(const ShortWaits&) = delete;
+
+private:
+    int m_before;
+};
+
 // Before a connection begins a transaction: when another program's writer waits for the
 // lock (a punch at the gate while the month is generated or the payroll runs), lets it
 // have the lock first and waits until it has committed (250 ms at most; a turn given in

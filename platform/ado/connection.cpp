@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <chrono>
 #include <sqlite3.h>
 
 namespace ado {
@@ -204,6 +205,7 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
         raise(*refused);
 
     sqlite3* db = nullptr;
+    int busyTimeoutMs = 0;
     // A connection belongs to the thread that opened it and is never used by two threads
     // at once, so the engine need not lock it around every call (a list's read makes
     // several calls per column).
@@ -212,7 +214,8 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
     QString backup;
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
-        WaitWhileBusy(db, BusyTimeoutMs.load());
+        busyTimeoutMs = BusyTimeoutMs.load();
+        WaitWhileBusy(db, busyTimeoutMs);
         // Nothing is written before the file has passed its checks and reads as the newest layout.
         refused = CheckOpenedFile(db, path, shown);
         if (!refused)
@@ -242,6 +245,7 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
     m_dataSource = path;
     m_upgradeBackup = backup;
     m_level = 0;
+    m_busyTimeoutMs = busyTimeoutMs;
     m_openToken = std::make_shared<int>(0);
     newEpoch();
 }
@@ -289,6 +293,35 @@ int Connection::BeginTrans()
     if (rc != SQLITE_OK)
         raiseEngine(rc, sql);
     return ++m_level;
+}
+
+bool Connection::BeginTrans(const std::function<bool()>& between)
+{
+    if (m_level > 0 || !between) {
+        BeginTrans();
+        return true;
+    }
+    beginOperation();
+    GiveWaitingWriterItsTurn(m_db);
+    const QString sql = QStringLiteral("BEGIN IMMEDIATE");
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        const int left = m_busyTimeoutMs - int(waited.count());
+        int rc = SQLITE_OK;
+        {
+            const ShortWaits shortly(std::min(TryForLockMs, std::max(left, 1)));
+            rc = transactionStatement(sql, &m_begin);
+        }
+        if (rc == SQLITE_OK)
+            break;
+        if ((rc & 0xff) != SQLITE_BUSY || left <= TryForLockMs)
+            raiseEngine(rc, sql);
+        if (!between())
+            return false;
+    }
+    ++m_level;
+    return true;
 }
 
 void Connection::CommitTrans()

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -138,6 +139,13 @@ public:
 
     // Nested transactions: returns the new level (1 for the outermost).
     int BeginTrans();
+    // The outermost transaction begun as BeginTrans begins it, its wait for another program's
+    // write lock cut into tries of TryForLockMs: `between` is called after each try the lock
+    // was not had in (the caller's window takes its events there); false gives up, and the
+    // call gives false with nothing begun. The tries together wait as long as one wait of
+    // the connection would (its busy time-out), then the begin fails as locked.
+    bool BeginTrans(const std::function<bool()>& between);
+    static constexpr int TryForLockMs = 100;
     void CommitTrans();
     void RollbackTrans();
     int TransactionLevel() const { return m_level; }
@@ -214,6 +222,7 @@ private:
     QString m_dataSource;
     QString m_upgradeBackup;
     int m_level = 0;
+    int m_busyTimeoutMs = 0;   // a statement's busy wait, as set at the open
     ado::Errors m_errors;
     jet::SchemaInfo m_schema;
     bool m_schemaLoaded = false;

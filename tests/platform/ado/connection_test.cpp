@@ -650,6 +650,68 @@ TEST(AdoConcurrency, AWriteWaitsOutALockHeldForSecondsAndThenGoesThrough)
     EXPECT_EQ(rs[0].Value().toString(), QStringLiteral("waiter"));
 }
 
+// A transaction begun with a call between its tries for the write lock (the window's events
+// while a judging waits for a punch's write) calls it while another connection holds the lock,
+// begins once the lock is let go, and stops with nothing begun when the call says so; the
+// tries together give up as locked after the connection's busy time-out, not before.
+TEST(AdoConcurrency, AWaitForTheWriteLockCallsBackBetweenItsTries)
+{
+    TempDatabase db;
+    Connection holder, waiter;
+    holder.Open(db.connectionString());
+    holder.Execute("CREATE TABLE W (id INTEGER PRIMARY KEY AUTOINCREMENT, who TEXT)");
+    waiter.Open(db.connectionString());
+
+    holder.BeginTrans();
+    holder.Execute("INSERT INTO W (who) VALUES ('holder')");
+    int calls = 0;
+    {
+        Transaction transaction(waiter, [&] {
+            if (++calls == 3)
+                holder.CommitTrans();   // the lock let go at the third call, not before
+            return true;
+        });
+        ASSERT_TRUE(transaction.Begun());
+        EXPECT_EQ(calls, 3);
+        waiter.Execute("INSERT INTO W (who) VALUES ('waiter')");
+        transaction.Commit();
+    }
+
+    holder.BeginTrans();
+    calls = 0;
+    {
+        Transaction transaction(waiter, [&] { return ++calls < 2; });
+        EXPECT_FALSE(transaction.Begun());
+        EXPECT_EQ(calls, 2);
+        EXPECT_EQ(waiter.TransactionLevel(), 0);
+        transaction.Commit();   // nothing begun: nothing to commit
+    }
+    holder.RollbackTrans();
+
+    // Held past the time-out: each try short, the call between them, then the begin fails.
+    struct TimeOut {
+        TimeOut() { SetBusyTimeout(4 * Connection::TryForLockMs); }
+        ~TimeOut() { SetBusyTimeout(10000); }
+    } shortened;
+    Connection late;
+    late.Open(db.connectionString());
+    holder.BeginTrans();
+    calls = 0;
+    const auto [number, text] = ErrorOf([&] { Transaction transaction(late, [&] { return ++calls > 0; }); });
+    EXPECT_NE(number, 0) << "the begin went through while the lock was held";
+    EXPECT_GE(calls, 1);
+    EXPECT_LE(calls, 4);
+    EXPECT_EQ(late.TransactionLevel(), 0);
+    holder.RollbackTrans();
+
+    Recordset rs;
+    rs.Open("select who from W order by id", waiter, adOpenStatic);
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs[0].Value().toString(), QStringLiteral("holder"));
+    rs.MoveNext();
+    EXPECT_EQ(rs[0].Value().toString(), QStringLiteral("waiter"));
+}
+
 // A long job that commits one transaction after another (the generator, the payroll) lets
 // a writer of another program that waits for the lock (a punch at the gate) in between its
 // transactions: each time the waiter is told to write while the job holds the lock and says
