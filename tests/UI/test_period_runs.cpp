@@ -320,12 +320,12 @@ protected:
     }
 };
 
-// The other program's generator of 200605, held a quarter of the way: after the first day's
-// sheet and cards and the second day's sheet and first cards (commits: a sheet, then one
-// per employee-day).
+// The other program's generator of 200605, held a third of the way: after the first three
+// days' sheets and cards (commits: the run's mark of its employees, then one per day, its
+// sheet and its few employees' cards).
 TEST_F(PeriodRuns, DISABLED_GeneratorHeldHalfWay)
 {
-    RunHeld(2 * (Staff + 1) + 3, [] { Generate(); });
+    RunHeld(1 + 3, [] { Generate(); });
 }
 
 // The other program's payroll run of 200605, held after its third pay check.
@@ -669,15 +669,15 @@ TEST_F(PeriodRuns, AGeneratorMarkOfTheEarlierProgramsHoldsEveryEmployeeUntilAWho
 TEST_F(PeriodRuns, AGeneratorThatCannotWriteItsSheetStopsWholeAndThePayrollWaitsForAWholeRun)
 {
     // The terminal takes the write lock right after the second day's cards (commits: the
-    // run's mark, then per day its sheet and one per employee) and keeps it; the generator
-    // waits a fifth of a second for it, not ten, at the third day's sheet.
+    // run's mark, then one per day, its sheet and its few employees' cards) and keeps it; the
+    // generator waits a fifth of a second for it, not ten, at the third day's.
     sqlite3* run = gConnect->ConnnectionObject()->handle();
     sqlite3_busy_timeout(run, 200);
     ado::Connection terminal;
     terminal.Open(db.connectionString());
     int commits = 0;
     std::function<void()> lockAt = [&] {
-        if (++commits == 1 + 2 * (Staff + 1) && terminal.TransactionLevel() == 0) {
+        if (++commits == 1 + 2 && terminal.TransactionLevel() == 0) {
             terminal.BeginTrans();
             terminal.Execute(QStringLiteral("UPDATE Employee SET Nama=Nama WHERE NIP='E1'"));
         }
