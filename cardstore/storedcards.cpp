@@ -109,7 +109,7 @@ std::vector<DayCards> ReadDays(Inputs& inputs, const std::vector<std::pair<QStri
         for (qsizetype i = at; i < std::min(ids.size(), at + idsAStatement); ++i)
             some.push_back(Variant(ids[i]));
         const QString sql = QStringLiteral("select TCID, NIP from TimeCardHeader where TCID in (%1) and "
-                                           "(NIP is null or NIP <> substr(TCID, 10))")
+                                           "(NIP is null or NIP <> Mid(TCID, 10))")
                                 .arg(Placeholders(int(some.size())));
         for (const auto& row : Rows(inputs.Db(), sql, Padded(std::move(some))))
             if (const auto found = mainIds.constFind(NoCaseKey(TextOf(row[0]))); found != mainIds.constEnd())
