@@ -143,8 +143,8 @@ void Run::Day(int j, const QString& nip, const QDate& day, const cardstore::DayC
     m_notes << priced.notes << priced.told;
 }
 
-// The run's progress on the bar, set as a person follows it: every 50 ms of the run and at
-// the end of each day, not for every employee-day.
+// The run's progress on the bar, set as a person follows it: after a batch, every 50 ms of
+// the run at most, and at its end.
 class Progress {
 public:
     explicit Progress(CProgBar32& bar) : m_bar(bar) {}
