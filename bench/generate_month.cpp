@@ -4,7 +4,7 @@
 // program makes them: inside the main window, the progress bar moving in its status bar
 // and the message loop turning. Beside each run the bare engine does the same card's work
 // on a copy of the same file (the engine-only time): the reads the generator makes for a
-// card and its writes, one committed transaction per employee-day as the generator commits,
+// card and its writes, committed in batches of a day's employee-days as the generator commits,
 // with the run's own reads and writes around them (the employees marked unfinished before
 // the first card and cleared at the end, each day's sheet, the open cards read for the
 // clerk), so that the cost per card is read against what the machine itself manages. The first
@@ -16,8 +16,8 @@
 // generator's run is taken off the generator's.
 // Beside the recompute, the card store's pricing of queued days (as the desktop program runs
 // it after a save) over the same employee-days, on a copy of the file as the recompute found
-// it: the generator's work per day is the store's, plus its reading of what is paid and a
-// commit per employee-day where the queue commits a batch.
+// it: the generator's work per day is the store's, plus its reading of what is paid; both
+// commit a batch of days at a time.
 // Last, one more first run on a fresh file while the attendance terminal, in a second
 // process, punches on it: the terminal's punch latency is printed beside that run's speed;
 // then the file's turn is removed while the terminal runs and the generator runs again: the
@@ -250,9 +250,11 @@ const Row* Find(const Cards& cards, const QString& tcid)
 }
 
 // One run over the period as the generator makes it: the period and the settings once, each
-// employee once, and the run's employees marked unfinished in one transaction; then for every
-// day its sheet, made when missing in a transaction of its own, and for every employee-day one
-// committed transaction with the card store's work: the day's cards and the card under the main
+// employee once, and the run's employees marked unfinished in one transaction; then day after
+// day its employee-days in batches paced as the generator paces its own (cardstore::BatchPace,
+// by the batch's own time), each one committed transaction, the day's first making its sheet
+// when missing; for every employee-day the card store's work (read here a statement per
+// employee-day where the generator reads a batch's days together): the day's cards and the card under the main
 // sheet's id read (header and clock times together), the day's plan and, for a worked card, its overtime order read to price it;
 // on a day without a card a clock-time row left under its id without a card deleted, then its
 // header (figures and all) and its clock-time row inserted, on a day with one the rows whose
@@ -303,8 +305,10 @@ public:
         const Timed timed(m_spent);
         for (; m_done < std::min(count, Total()); ++m_done)
             EmployeeDay(int(m_done / long(m_staff.size())), m_staff[size_t(m_done % long(m_staff.size()))]);
-        if (m_done == Total())
+        if (m_done == Total()) {
+            EndBatch();
             Finish();
+        }
     }
 
 private:
@@ -339,26 +343,42 @@ private:
             {first, cardrule::SheetId(m_first.addDays(m_days)), first, last, cardrule::StatusIn});
     }
 
+    // The batch under way committed, and its time told to the pace.
+    void EndBatch()
+    {
+        if (m_inBatch == 0)
+            return;
+        QElapsedTimer work;
+        work.start();
+        m_db.Exec("COMMIT");
+        m_pace.Took((m_batchNs + work.nsecsElapsed()) / 1000000);
+        m_inBatch = 0;
+        m_batchNs = 0;
+    }
+
     void EmployeeDay(int n, const Row& emp)
     {
+        if (n != m_day)
+            EndBatch();
+        QElapsedTimer work;
+        work.start();
+        if (m_inBatch == 0)
+            m_db.Exec("BEGIN IMMEDIATE");
         if (n != m_day) {
-            // The day's sheet, with the day's first employee.
+            // The day's sheet, in its first batch.
             m_day = n;
             const QDate day = m_first.addDays(n);
             m_sheetId = cardrule::SheetId(day);
-            m_db.Exec("BEGIN IMMEDIATE");
             Write(m_db,
                   "INSERT INTO TimeCardMaster (TCID, Status) SELECT ?, '0' WHERE NOT EXISTS "
                   "(SELECT 1 FROM TimeCardMaster WHERE TCID=?)",
                   {m_sheetId, m_sheetId});
-            m_db.Exec("COMMIT");
             m_from = DayText(day);
             m_to = DayText(day.addDays(1));
             m_nextSheet = cardrule::SheetId(day.addDays(1));
         }
         const QString nip = emp[0].toString();
         const QString cardId = m_sheetId + nip;
-        m_db.Exec("BEGIN IMMEDIATE");
         // The day's cards and the card under the main sheet's id, in one read.
         const std::vector<Row> cards =
             All(m_db,
@@ -383,7 +403,9 @@ private:
                   made ? nullptr : Find(m_before.headers.cards, cardId));
         WriteCard(m_db, "TimeCardDetail", m_after.details.columns, cardId, m_after.details.cards.at(cardId),
                   made ? nullptr : Find(m_before.details.cards, cardId));
-        m_db.Exec("COMMIT");
+        m_batchNs += work.nsecsElapsed();
+        if (++m_inBatch == m_pace.Days())
+            EndBatch();
     }
 
     Db m_db;
@@ -394,6 +416,9 @@ private:
     std::vector<Row> m_staff;
     long m_done = 0;
     Span m_spent;
+    cardstore::BatchPace m_pace;
+    int m_inBatch = 0;        // employee-days in the open batch
+    qint64 m_batchNs = 0;     // the open batch's own time
     int m_day = -1;   // the day whose sheet and bounds these are
     QString m_sheetId;
     QVariant m_from, m_to, m_nextSheet;
@@ -534,7 +559,7 @@ void Interleaved(const QString& copy, int employees, int days, const bare::Store
     const Span ahead = runner.Spent();
     Span total;
     {
-        const bench::ProgressFollower follower(employees, [&runner](long made) { runner.Advance(made); });
+        const bench::ProgressFollower follower(long(employees) * days, [&runner](long made) { runner.Advance(made); });
         total = RunGenerator();
         if (!follower.Followed())
             std::fprintf(stderr, "the generator's progress bar was not followed: the bare engine ran after it\n");
@@ -674,8 +699,8 @@ bool Rounds(int employees, int days, int rounds, int years, Times* bestOut)
     };
     perCard("create", best.create, best.bareCreate);
     perCard("recompute", best.recompute, best.bareRecompute);
-    // The recompute beside the store's other pricing job over the same days: the queue commits
-    // in batches, the generator every employee-day, so the wall time shows the commits apart.
+    // The recompute beside the store's other pricing job over the same days, both committing in
+    // batches.
     std::printf("  recompute %.2f s (processor %.2f) against the queue's pricing of the same days %.2f s (processor "
                 "%.2f): %.2fx (processor %.2fx)\n",
                 best.recompute.wall, best.recompute.cpu, best.queue.wall, best.queue.cpu,

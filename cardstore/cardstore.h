@@ -240,6 +240,11 @@ struct DayCards {
     bool idTaken = false;
 };
 DayCards ReadDay(Inputs& inputs, const QString& nip, const QDate& day);
+// The same for the employee-days `days` (NIPs as table Employee holds them) a job is about to
+// work one after another, read at once: their inputs by Inputs::Preload (kept until the next
+// Preload) and, a statement for many, the cards under their main sheet's ids that are
+// another's. The i-th answer is the i-th day's. In the caller's transaction.
+std::vector<DayCards> ReadDays(Inputs& inputs, const std::vector<std::pair<QString, QDate>>& days);
 
 // ---- pricing --------------------------------------------------------------------------
 
@@ -923,6 +928,20 @@ struct UpgradePricing {
     int left = 0;           // days still queued: their period held by another run, or the pricing stopped
     QString leftWhy;        // why, in the clerk's words (the run that held it)
 };
+// The number of employee-days a long job (the pricing of queued days, the card generator)
+// writes in its next transaction: one flush of the disk for many days, while a punch at the
+// gate never waits long for a batch. The first batch takes 64 days; after each, twice as many
+// (1,024 at most) when it took under half of 200 ms, half as many (1 at least) when over 200 ms.
+class BatchPace {
+public:
+    int Days() const { return m_days; }
+    // The batch just written took `ms` milliseconds.
+    void Took(qint64 ms);
+
+private:
+    int m_days = 64;
+};
+
 // How the pricing shows its work, called with no transaction open. `step`: after each batch,
 // the days done of all; false stops the pricing (the rest stays queued). `wait`: the days of
 // a period another run holds (a payroll run, the generator) wait for it, told why; true once

@@ -89,6 +89,36 @@ DayCards ReadDay(Inputs& inputs, const QString& nip, const QDate& day)
     return read;
 }
 
+std::vector<DayCards> ReadDays(Inputs& inputs, const std::vector<std::pair<QString, QDate>>& days)
+{
+    inputs.Preload(days);
+    std::vector<DayCards> read;
+    read.reserve(days.size());
+    QStringList ids;
+    QHash<QString, size_t> mainIds;   // by NoCaseKey, as the TCID column compares
+    for (const auto& [nip, day] : days) {
+        ids << cardrule::CardId(day, nip);
+        mainIds.insert(NoCaseKey(ids.back()), read.size());
+        read.push_back(DayCards{CardsOfDay(inputs, nip, day), false});
+    }
+    // The main ids held by a card whose NIP is not the one the id ends with: only those can
+    // be another's.
+    constexpr qsizetype idsAStatement = 256;
+    for (qsizetype at = 0; at < ids.size(); at += idsAStatement) {
+        ado::Parameters some;
+        for (qsizetype i = at; i < std::min(ids.size(), at + idsAStatement); ++i)
+            some.push_back(Variant(ids[i]));
+        const QString sql = QStringLiteral("select TCID, NIP from TimeCardHeader where TCID in (%1) and "
+                                           "(NIP is null or NIP <> Mid(TCID, 10))")
+                                .arg(Placeholders(int(some.size())));
+        for (const auto& row : Rows(inputs.Db(), sql, Padded(std::move(some))))
+            if (const auto found = mainIds.constFind(NoCaseKey(TextOf(row[0]))); found != mainIds.constEnd())
+                if (const auto& [nip, day] = days[*found]; !SameNoCase(TextOf(row[1]), nip))
+                    read[*found].idTaken = true;
+    }
+    return read;
+}
+
 std::optional<StoredCard> CardOf(Inputs& inputs, const QString& tcid)
 {
     const auto rows = Rows(inputs.Db(), CardColumns() + QStringLiteral("where h.TCID=?"), {Variant(tcid)});

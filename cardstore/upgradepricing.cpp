@@ -20,12 +20,6 @@ using namespace detail;
 
 namespace {
 
-// A batch takes about this much work, and this many days at most: one flush of the disk for
-// many days, and a punch at the gate never waits long for a batch. The first takes
-// FirstBatchDays, the next more while they are quick.
-constexpr qint64 BatchMs = 200;
-constexpr int BatchDays = 1024;
-constexpr int FirstBatchDays = 64;
 // Queued ids taken out by one statement.
 constexpr size_t QueueIdsAStatement = 256;
 
@@ -112,6 +106,13 @@ private:
 };
 
 } // namespace
+
+void BatchPace::Took(qint64 ms)
+{
+    constexpr qint64 batchMs = 200;
+    constexpr int mostDays = 1024;
+    m_days = ms < batchMs / 2 ? std::min(m_days * 2, mostDays) : ms > batchMs ? std::max(m_days / 2, 1) : m_days;
+}
 
 namespace detail {
 
@@ -221,7 +222,7 @@ UpgradePricing PriceQueue(ado::Connection& db, const PricingPace& pace)
     for (const QueuedDay& d : queued)
         waiting.push_back(&d);
     int done = 0;
-    int batchDays = FirstBatchDays;
+    BatchPace batchDays;
     bool stopped = false;
     QString why;
     while (!waiting.empty() && !stopped) {
@@ -231,7 +232,7 @@ UpgradePricing PriceQueue(ado::Connection& db, const PricingPace& pace)
         for (size_t next = 0; next < ready.size() && !stopped;) {
             // One batch: its days priced and forgotten together, or none of them; their
             // inputs read at once, a statement each.
-            const size_t end = std::min(ready.size(), next + size_t(batchDays));
+            const size_t end = std::min(ready.size(), next + size_t(batchDays.Days()));
             QElapsedTimer batch;
             batch.start();
             ado::Transaction transaction(db);
@@ -268,11 +269,7 @@ UpgradePricing PriceQueue(ado::Connection& db, const PricingPace& pace)
                         holds.LetGo(code);
             done += int(end - next);
             next = end;
-            // More days a batch while batches are quick, fewer when slow.
-            const qint64 spent = batch.elapsed();
-            batchDays = spent < BatchMs / 2 ? std::min(batchDays * 2, BatchDays)
-                : spent > BatchMs             ? std::max(batchDays / 2, 1)
-                                              : batchDays;
+            batchDays.Took(batch.elapsed());
             stopped = pace.step && !pace.step(done, total);
         }
         waiting = std::move(held);

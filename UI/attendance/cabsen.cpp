@@ -24,6 +24,8 @@
 #include <QElapsedTimer>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
+#include <vector>
 
 using variant::Date;
 using variant::Variant;
@@ -35,6 +37,15 @@ bool g_running = false;
 int TimeOfDay(Date d)
 {
     return cardrule::SecondsOfDay(cardrule::MomentOf(variant::WallDateTimeFromDate(d)));
+}
+
+// Makes the daily sheet `sheetId` when it is missing, in the caller's transaction; a sheet
+// another program made meanwhile is kept. Errors reach the caller.
+void MakeSheet(ado::Connection& db, const QString& sheetId)
+{
+    db.Execute(QStringLiteral("INSERT INTO TimeCardMaster (TCID, Status) SELECT ?, '0' WHERE NOT EXISTS "
+                              "(SELECT 1 FROM TimeCardMaster WHERE TCID=?)"),
+               {Variant(sheetId), Variant(sheetId)});
 }
 
 // One run over the period's days and the chosen employees, by the card store.
@@ -49,16 +60,22 @@ public:
     // before his first day. The period is held, so no payroll run of it goes on meanwhile; a
     // pay check a clerk makes by hand meanwhile is named at the run's end if its cards moved.
     void ReadPaid(const QStringList& whom, const QDate& first, const QDate& last);
-    // Makes the card of employee `nip` (the `j`th of those read) on `day` when he has none on
-    // any sheet of the day, and works out his cards of the day again; each employee-day in its
-    // own transaction.
-    void Day(int j, const QString& nip, const QDate& day);
+    // Whether the run works the day `day` of employee `nip` (the `j`th of those read): a day
+    // after his hire date that no finished pay check of his holds, or one the clerk named.
+    bool Works(int j, const QString& nip, const QDate& day);
+    // Makes the sheet of `day` when it is missing (`sheet`), then for each of the employees
+    // `js` of those read (`whom`) the card of the day when he has none on any sheet of it, and
+    // works out his cards of the day again: in one transaction, their days read together.
+    void Batch(const QStringList& whom, const QDate& day, bool sheet, const std::vector<int>& js);
     const QStringList& Notes() const { return m_notes; }
     // Cards made, and cards whose figures the run changed.
     int Made() const { return m_made; }
     int Changed() const { return m_changed; }
 
 private:
+    // Employee `nip`'s day as read (`read`) made or worked out again, in the batch's transaction.
+    void Day(int j, const QString& nip, const QDate& day, const cardstore::DayCards& read);
+
     const CAbsen& m_gen;
     cardstore::Inputs m_inputs;
     const int m_timeIn, m_timeOut;   // the new cards' times of day
@@ -76,40 +93,58 @@ void Run::ReadPaid(const QStringList& whom, const QDate& first, const QDate& las
         m_paid.push_back(cardstore::PaidDaysOf(m_inputs.Db(), nip, first, last));
 }
 
-void Run::Day(int j, const QString& nip, const QDate& day)
+bool Run::Works(int j, const QString& nip, const QDate& day)
 {
     // No card for a day before the employee was hired.
     const QDate hired = m_inputs.EmployeeOf(nip).hired;
     if (hired.isValid() && day < hired)
-        return;
+        return false;
     // A day a finished pay check of his holds stays as it was paid: its cards keep every
     // figure and their status, and a day without a card there was paid as an absence, so no
     // card is made on it. Only a day the clerk named for the run (the days a hire date moved
     // earlier or a late hire brought, for that employee alone) gets its missing card there:
     // the pay check no longer matches his cards and the run's end names it.
-    const bool paid = m_paid[size_t(j)].Holds(day);
-    if (paid && !m_named)
-        return;
-    ado::Transaction transaction(m_inputs.Db());
+    return m_named || !m_paid[size_t(j)].Holds(day);
+}
+
+void Run::Batch(const QStringList& whom, const QDate& day, bool sheet, const std::vector<int>& js)
+{
+    ado::Connection& db = m_inputs.Db();
+    ado::Transaction transaction(db);
+    if (sheet)
+        MakeSheet(db, cardrule::SheetId(day));
+    std::vector<std::pair<QString, QDate>> days;
+    days.reserve(js.size());
+    for (const int j : js)
+        days.emplace_back(whom[j], day);
+    const std::vector<cardstore::DayCards> read = cardstore::ReadDays(m_inputs, days);
+    for (size_t i = 0; i < js.size(); ++i)
+        Day(js[i], whom[js[i]], day, read[i]);
+    transaction.Commit();
+    // The next batch reads its own days.
+    m_inputs.Preload({});
+}
+
+void Run::Day(int j, const QString& nip, const QDate& day, const cardstore::DayCards& read)
+{
     // A day with a card of the employee on any sheet gets no further card. A card made is
     // written with its figures, on today's records; a day that had cards is worked out again
-    // unless it is paid. The day is read once for both.
-    const cardstore::DayCards read = cardstore::ReadDay(m_inputs, nip, day);
+    // unless it is paid.
+    const bool paid = m_paid[size_t(j)].Holds(day);
     cardstore::Pricing priced;
     if (cardstore::MakeCard(m_inputs, cardstore::NewCard{nip, day, m_timeIn, m_timeOut, m_gen.Shift(), m_gen.Status()},
                             read, m_paid[size_t(j)], &priced))
         ++m_made;
     else if (!read.cards.empty() && !paid)
         priced = cardstore::PriceDay(m_inputs, nip, day, read.cards, m_paid[size_t(j)]);
-    transaction.Commit();
     m_changed += priced.written;
     for (const QString& problem : priced.problems)
         m_notes << problem + QStringLiteral("; kartu tidak diproses");
     m_notes << priced.notes << priced.told;
 }
 
-// The run's progress on the bar, set as a person follows it: every 50 ms of the run and at
-// the end of each day, not for every employee-day.
+// The run's progress on the bar, set as a person follows it: after a batch, every 50 ms of
+// the run at most, and at its end.
 class Progress {
 public:
     explicit Progress(CProgBar32& bar) : m_bar(bar) {}
@@ -176,17 +211,6 @@ QStringList StaffOf(const QString& criteria)
         staff << (nip.isNull() ? QString() : nip.toString());
     }
     return staff;
-}
-
-// Makes the daily sheet `sheetId` when it is missing, in a transaction of its own; a sheet
-// another program made meanwhile is kept. Errors reach the caller.
-void MakeSheet(ado::Connection& db, const QString& sheetId)
-{
-    ado::Transaction transaction(db);
-    db.Execute(QStringLiteral("INSERT INTO TimeCardMaster (TCID, Status) SELECT ?, '0' WHERE NOT EXISTS "
-                              "(SELECT 1 FROM TimeCardMaster WHERE TCID=?)"),
-               {Variant(sheetId), Variant(sheetId)});
-    transaction.Commit();
 }
 
 // The box of a run stopped on day `at` by `why`.
@@ -314,13 +338,31 @@ Outcome GenerateHeld(const CAbsen& gen, const QString& code, QDate& at, bool& ho
             taken.insert(nip.toUpper());
         mark(whom, true);
         run.ReadPaid(whom, first, last);
+        // Day after day, the day's sheet and its employee-days in batches, each batch one
+        // short transaction (the terminal's punches get in between, a stopped run keeps every
+        // batch it wrote), paced as the pricing of queued days paces its own. The bar moves
+        // and the window answers between batches.
+        cardstore::BatchPace pace;
+        const int total = int(first.daysTo(last) + 1) * int(whom.size());
+        int done = 0;
         for (QDate day = first; day.isValid() && day <= last; day = day.addDays(1)) {
             at = day;
-            MakeSheet(db, cardrule::SheetId(day));
-            for (int j = 0; j < int(whom.size()); ++j) {
-                progress.Show(j + 1, int(whom.size()));
-                run.Day(j, whom[j], day);
+            std::vector<int> works;
+            for (int j = 0; j < int(whom.size()); ++j)
+                if (run.Works(j, whom[j], day))
+                    works.push_back(j);
+            bool sheet = true;
+            for (size_t next = 0; sheet || next < works.size();) {
+                const size_t end = std::min(works.size(), next + size_t(pace.Days()));
+                QElapsedTimer batch;
+                batch.start();
+                run.Batch(whom, day, sheet, std::vector<int>(works.begin() + qsizetype(next), works.begin() + qsizetype(end)));
+                pace.Took(batch.elapsed());
+                sheet = false;
+                next = end;
+                progress.Show(done + int(end) * int(whom.size()) / std::max(1, int(works.size())), total);
             }
+            done += int(whom.size());
         }
         at = QDate();
         mark(whom, false);

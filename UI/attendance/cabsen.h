@@ -23,10 +23,12 @@
 // Cards with a status a supervisor gave (anything but OUT, OU, PC and A) are left as they
 // are. A card that cannot be worked out (clock-out before clock-in, hours out of range) is
 // skipped and named in a message at the end of the run; the rest of the run goes on.
-// Every employee-day is written in its own transaction; nothing encloses the run, so a
-// second run over the same period finishes what a stopped one left. A step that cannot be
-// written (another program's lock waited out, a full disk) stops the run there and names the
-// day; the employees a run takes stay marked unfinished until a run over them reaches its
+// A day's employee-days are written in batches, each in one short transaction with its days
+// read together and its size paced by its time as the pricing of queued days paces its own
+// (cardstore::BatchPace): the terminal's punches get in between. Nothing encloses the run, so
+// a second run over the same period finishes what a stopped one left. A batch that cannot be
+// written (another program's lock waited out, a full disk) stops the run there, that batch
+// undone and every earlier one kept, and names its day; the employees a run takes stay marked unfinished until a run over them reaches its
 // end (RunLock::BeginEmployees), and the payroll run refuses the period meanwhile. A run
 // that takes no employee leaves the marks as they are. A run of a period going on in
 // another program is told and nothing is written. The run lets go of its period before any
