@@ -287,6 +287,10 @@ int JudgePeriods(ado::Connection& db, const std::function<bool(int done, int tot
     // judging (its mark, each slice of its reading, its keeping), and between the tries of
     // each wait for the write lock (another program's write, a punch, may hold it a while).
     const auto going = [&] { return !step || step(done, int(unjudged.size())); };
+    // The first write after another program's VACUUM would cut back a log as big as the file
+    // in its commit, holding the window for seconds: cut back first, while the window takes events.
+    if (step && !ado::CutBackLog(db, going))
+        return 0;
     // (HeldPeriods empties the verdicts that may not be trusted.)
     const bool begun = WriteFindings(db, going, [&] {
         for (const HeldPeriod& p : HeldPeriods(db))

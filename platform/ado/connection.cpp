@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <sqlite3.h>
 
 namespace ado {
@@ -617,6 +618,41 @@ void Connection::giveBack(const Prepared& p)
     m_columnSets.remove(p.stmt);
     sqlite3_finalize(p.stmt);
     newEpoch();
+}
+
+bool CutBackLog(Connection& db, const std::function<bool()>& between)
+{
+    sqlite3* const handle = db.handle();
+    if (!handle || !between || db.TransactionLevel() > 0 || !sqlite3_get_autocommit(handle))
+        return true;
+    const char* const file = sqlite3_db_filename(handle, "main");
+    if (!file || !*file)
+        return true;
+    const QFileInfo log(QFile::decodeName(sqlite3_filename_wal(file)));
+    if (!log.exists() || log.size() <= LongLogBytes)
+        return true;
+    const std::string path = file;
+    const int waitMs = BusyTimeoutMs.load();
+    // The worker's connection is its own: opened, used and closed on the worker's thread,
+    // with nothing registered on it but the programs' busy wait (a checkpoint runs no trigger).
+    auto worker = std::async(std::launch::async, [path, waitMs] {
+        sqlite3* own = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+            WaitWhileBusy(own, waitMs);
+            // The header read first opens the log; a busy file leaves it as it is.
+            sqlite3_exec(own, "PRAGMA journal_size_limit=4194304; PRAGMA schema_version; PRAGMA wal_checkpoint(TRUNCATE);",
+                         nullptr, nullptr, nullptr);
+        }
+        sqlite3_close_v2(own);
+    });
+    bool going = true;
+    for (bool ended = false; !ended;) {
+        ended = worker.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready;
+        if (going)
+            going = between();
+    }
+    worker.get();
+    return going;
 }
 
 } // namespace ado

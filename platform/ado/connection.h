@@ -237,4 +237,17 @@ private:
     KeptStatement m_begin, m_commit;   // BEGIN IMMEDIATE and COMMIT (transactionStatement)
 };
 
+// After another program's VACUUM the file's log is as big as the file, and the next commit
+// of a connection cuts it back to the connection's limit (4 MB) in one system call while it
+// holds the write lock: seconds for a log of some GB, the window frozen. Called outside any
+// transaction of `db` when the log beside its file is larger than LongLogBytes: a worker
+// thread checks the log into the file and cuts it back, on a connection of its own opened
+// and closed there, while this thread calls `between` about every 50 ms (at least once)
+// until the worker ends. Does nothing (no thread) for a smaller log, inside a transaction or
+// without `between`. A file busy past the connection's wait (another program reading an
+// older state of it) keeps its log; the next commit then cuts it as before. False when
+// `between` said to stop (the worker is waited for all the same, without more calls).
+constexpr long long LongLogBytes = 64LL << 20;
+bool CutBackLog(Connection& db, const std::function<bool()>& between);
+
 } // namespace ado

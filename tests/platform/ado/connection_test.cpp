@@ -927,3 +927,62 @@ TEST(AdoStorage, AValueBoundInPlaceIsTheStoredValueTheRecordSetWrites)
     sqlite3_finalize(st);
     sqlite3_close(db);
 }
+
+// Another program's VACUUM leaves a log as big as the file. Outside a transaction the
+// program's connection has it checked in and cut back by a worker while it calls back (its
+// window takes events), and nothing is lost; inside a transaction, or with a small log,
+// nothing is started and nothing called. A stop asked by the call back is given back once
+// the worker has ended.
+TEST(AdoConnectionLog, ALogGrownPastItsLimitIsCutBackWhileTheCallerCallsBack)
+{
+    TempDatabase db;
+    Connection conn;
+    conn.Open(db.connectionString());
+    conn.Execute("CREATE TABLE B (id INTEGER PRIMARY KEY, b BLOB)");
+    const QString log = db.path() + "-wal";
+
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped by the call back" : "going on");
+        // Another program writes 72 MB in one go and leaves its log as it is.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(db.path()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_size_limit=-1; PRAGMA wal_autocheckpoint=0; DELETE FROM B; "
+                                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 18000) "
+                                      "INSERT INTO B SELECT i, randomblob(4000) FROM n",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close_v2(other);
+        ASSERT_GT(QFileInfo(log).size(), LongLogBytes);
+
+        int calls = 0;
+        const auto between = [&] {
+            ++calls;
+            return !stop;
+        };
+        conn.BeginTrans();
+        EXPECT_TRUE(CutBackLog(conn, between));
+        EXPECT_EQ(calls, 0);
+        conn.RollbackTrans();
+        EXPECT_GT(QFileInfo(log).size(), LongLogBytes);
+
+        EXPECT_EQ(CutBackLog(conn, between), !stop);
+        EXPECT_GE(calls, 1);
+        if (stop) {
+            EXPECT_EQ(calls, 1);
+        }
+        EXPECT_LE(QFileInfo(log).size(), 4 * 1024 * 1024);
+
+        calls = 0;
+        EXPECT_TRUE(CutBackLog(conn, between));
+        EXPECT_EQ(calls, 0);
+
+        Recordset rs;
+        rs.Open("select count(*), min(id), max(id) from B", conn, adOpenStatic);
+        EXPECT_EQ(rs[0].Value().toLong(), 18000);
+        EXPECT_EQ(rs[1].Value().toLong(), 1);
+        EXPECT_EQ(rs[2].Value().toLong(), 18000);
+        rs.Close();
+        conn.Execute("INSERT INTO B (id, b) VALUES (18001, 'x')");
+        EXPECT_LE(QFileInfo(log).size(), 4 * 1024 * 1024);
+    }
+}
