@@ -449,9 +449,15 @@ bool EventsOfTheWorkingDay(const QString& path, const QStringList& nips, QString
         hour.SetVarValue(QString::fromLatin1(value));
         events = EventPoints{};
         bench::Clock clock;
+        std::optional<bench::StatementTally> statements;
+        statements.emplace(rekamor::SharedConnection()->handle(), 100);
         const bool saved = loaded && hour.Save();
         const bench::Span save = clock.Elapsed();
         events.Point("the save's end");
+        const QStringList slow = statements->slow;
+        const int count = statements->count;
+        const double ms = statements->ms;
+        statements.reset();
         const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(*rekamor::SharedConnection(), pace);
         events.Point("the pricing's end");
         const bench::Span all = clock.Elapsed();
@@ -459,6 +465,12 @@ bool EventsOfTheWorkingDay(const QString& path, const QStringList& nips, QString
                     "taking events %6.3f s (%s; %d points)\n",
                     value, state, save.wall, all.wall, priced.left, saved ? "saved" : "NOT SAVED", events.longest,
                     qPrintable(events.longestWhere), events.points);
+        // The save's statements, and those of them that took 100 ms or more (a wait for the
+        // write lock or the disk inside them): where a long stretch without events went.
+        std::printf("    the save's %d statements %.3f s in all; of them 100 ms or more: %lld\n", count, ms / 1000.0,
+                    static_cast<long long>(slow.size()));
+        for (const QString& line : slow)
+            std::printf("      %s\n", qPrintable(line));
         for (const QString& box : told)
             std::printf("    box: %s\n", qPrintable(QString(box).replace(QLatin1Char('\n'), QLatin1Char(' '))));
         told.clear();
