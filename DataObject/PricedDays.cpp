@@ -78,10 +78,14 @@ void PriceRuleInput(const cardstore::RuleInputChange& change)
 {
     cardstore::Inputs inputs(*rekamor::SharedConnection());
     const cardstore::Pricing priced = cardstore::RuleInputSaved(inputs, change);
-    // The paid days kept are named once the save is over, before its queued days are priced.
+    // The paid days kept are named once the save is over, before its queued days are priced,
+    // read in the steps the program gives the judging (its events taken between them).
     rekamor::WorkAfterSave([change] {
-        cardstore::Inputs after(*rekamor::SharedConnection());
-        return cardstore::RuleInputWords(after, change).join(QLatin1Char('\n'));
+        const auto words = [&change](const JudgeStep& step) {
+            cardstore::Inputs after(*rekamor::SharedConnection());
+            return cardstore::RuleInputWords(after, change, step).join(QLatin1Char('\n'));
+        };
+        return JudgingShown() ? JudgingShown()(words) : words({});
     });
     TellPriced(priced);
 }

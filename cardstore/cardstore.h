@@ -695,7 +695,9 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change);
 // employees of the open days paid on days it would change (a few of those days priced in a
 // savepoint that is undone): "Shift S1 disimpan. Slip gaji periode 202603 NIP H01 sudah
 // dibuat: kartunya pada hari slip gaji itu tetap dengan harga lama dan tidak dihitung ulang.".
-QStringList RuleInputWords(Inputs& inputs, const RuleInputChange& change);
+// `step` (0 of 0: nothing counted) is called between its reads, none of them long (those over
+// every employee a slice of them at a time), so that the caller's window takes its events.
+QStringList RuleInputWords(Inputs& inputs, const RuleInputChange& change, const std::function<bool(int, int)>& step = {});
 // Before a save of a record the rule reads begins its transaction (none of the caller's
 // open): whether each pay period its change reaches is wholly paid, judged where no verdict
 // is kept (KeepPaidVerdicts' steps, one short transaction a period, other programs' writes

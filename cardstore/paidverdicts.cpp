@@ -101,13 +101,6 @@ QString StoredDay(const QDate& day)
 
 // ---- the judging ------------------------------------------------------------------------
 
-// The employees a period's judging reads in one statement: a slice of them by NIP, the NIPs
-// above `after` (when given) up to `upTo` (when given). Every NIP lies in exactly one slice of
-// a row of bounds, whatever was hired or renamed since the bounds were read.
-struct NipSlice {
-    std::optional<Variant> after, upTo;
-};
-
 // Whether the days `first` to `last` hold a day of an employee of `slice` with a card or a
 // plan row that is not paid, in one statement: an employee one of whose pay checks holds every
 // day of them (the one reading with the last day for the day and the day after the first for
@@ -119,16 +112,8 @@ bool HoldsUnpaidDay(ado::Connection& db, const QDate& first, const QDate& last, 
 {
     const Span span{first, last.addDays(1)};
     const auto [notPaid, values] = NotWhollyPaid(span);
-    QString within;
     ado::Parameters params = values;
-    if (slice.after) {
-        within += QStringLiteral(" and e.NIP > ?");
-        params.push_back(*slice.after);
-    }
-    if (slice.upTo) {
-        within += QStringLiteral(" and e.NIP <= ?");
-        params.push_back(*slice.upTo);
-    }
+    const QString within = slice.Where(QStringLiteral("e.NIP"), params);
     const QString sql =
         QStringLiteral("select e.NIP from Employee e where %1%4 and (exists (select 1 from TimeCardHeader h inner join "
                        "TimeCardDetail d on d.TCID = h.TCID where h.NIP = e.NIP and h.TCID >= ? and h.TCID < ? and not %2) "
@@ -143,15 +128,27 @@ bool HoldsUnpaidDay(ado::Connection& db, const QDate& first, const QDate& last, 
     return !Rows(db, sql, params).empty();
 }
 
-// How many employees a period's judging reads in one statement: with the file's pages cold (a
-// VACUUM by another tool) a whole period of a large site is seconds of reading, a slice of this
-// many a small part of a second, the step asked between them.
-constexpr int NipsASlice = 100;
+} // namespace
 
-// The slices of the employees table Employee holds now, by NIP, NipsASlice a slice; the first
-// open below and the last open above, so that together they hold every NIP there may be.
+namespace detail {
+
+QString NipSlice::Where(const QString& column, ado::Parameters& params) const
+{
+    QString within;
+    if (after) {
+        within += QStringLiteral(" and %1 > ?").arg(column);
+        params.push_back(*after);
+    }
+    if (upTo) {
+        within += QStringLiteral(" and %1 <= ?").arg(column);
+        params.push_back(*upTo);
+    }
+    return within;
+}
+
 std::vector<NipSlice> NipSlices(ado::Connection& db)
 {
+    constexpr int NipsASlice = 100;
     std::vector<NipSlice> slices(1);
     int taken = 0;
     for (const auto& row : Rows(db, QStringLiteral("select NIP from Employee order by NIP")))
@@ -161,6 +158,10 @@ std::vector<NipSlice> NipSlices(ado::Connection& db)
         }
     return slices;
 }
+
+} // namespace detail
+
+namespace {
 
 // Column Closed of a period being judged: no verdict, a mark that stands only while no
 // write touches the period's days. The triggers that take a verdict out take it out as well

@@ -27,6 +27,21 @@ ado::Parameters CardIdBounds(const Span& span);
 // employees whose days of the span a save has to read one by one.
 std::pair<QString, ado::Parameters> NotWhollyPaid(const Span& span);
 
+// The employees one statement reads of a read over all of them: a slice of them by NIP, the
+// NIPs above `after` (when given) up to `upTo` (when given). Every NIP lies in exactly one
+// slice of a row of bounds, whatever was hired or renamed since the bounds were read.
+struct NipSlice {
+    std::optional<Variant> after, upTo;
+    // The condition on `column` (" and column > ? and column <= ?", as given), its values
+    // added to `params`.
+    QString Where(const QString& column, ado::Parameters& params) const;
+};
+// The slices of the employees table Employee holds now, by NIP, a hundred a slice; the first
+// open below and the last open above, so that together they hold every NIP there may be. With
+// the file's pages cold (a VACUUM by another tool) a read over every employee of a large site
+// is seconds, a slice's a small part of a second: the caller's step goes between them.
+std::vector<NipSlice> NipSlices(ado::Connection& db);
+
 // A pay period as Daftar Periode holds it, and whether it is history a save leaves as it is:
 // every employee-day with a card or a shift plan row in it is paid (an advance, a hand-made
 // pay check or a later hire's pay check closes nothing for anyone else).

@@ -364,11 +364,12 @@ bool HoldsReach(ado::Connection& db, const Span& span, const RuleInputChange& ch
 
 // The spans that hold a day of the change's reach (one probe a span by the parts' own
 // indexes: a span without any is never read employee by employee), with their parts.
-std::vector<SpanReach> ReachOfSpans(ado::Connection& db, const std::vector<Span>& spans, const RuleInputChange& change)
+std::vector<SpanReach> ReachOfSpans(ado::Connection& db, const std::vector<Span>& spans, const RuleInputChange& change,
+                                    const std::function<void()>& between = {})
 {
     std::vector<SpanReach> reach;
     for (const Span& span : spans)
-        if (HoldsReach(db, span, change, false))
+        if ((between ? between() : void()), HoldsReach(db, span, change, false))
             reach.push_back({span, ReachOf(span, change), PaysIn(db, span)});
     return reach;
 }
@@ -464,13 +465,16 @@ void HoldsPart(const ReachPart& part, const QString& employee, QStringList& hold
 
 // The line of the closed periods holding days of the change's reach, `periods` newest first:
 // the three newest named, older ones as "periode sebelumnya"; empty when none holds one.
-QString ClosedPeriodsWords(ado::Connection& db, const std::vector<HeldPeriod>& periods, const RuleInputChange& change)
+QString ClosedPeriodsWords(ado::Connection& db, const std::vector<HeldPeriod>& periods, const RuleInputChange& change,
+                           const std::function<void()>& between)
 {
     QStringList named;
     bool older = false;
     for (const HeldPeriod& p : periods) {
         if (!p.closed)
             continue;
+        if (between)
+            between();
         const std::vector<Span> within = WithinChange({Span{p.first, p.last.addDays(1)}}, change);
         if (!std::any_of(within.begin(), within.end(), [&](const Span& span) { return HoldsReach(db, span, change); }))
             continue;
@@ -492,13 +496,16 @@ QString ClosedPeriodsWords(ado::Connection& db, const std::vector<HeldPeriod>& p
 
 // The paid days of the open spans tried for the words, the newest spans' first: a sample of
 // at most TriedForWords.
-std::vector<OrderedDay> SampledPaidDays(ado::Connection& db, const std::vector<SpanReach>& open)
+std::vector<OrderedDay> SampledPaidDays(ado::Connection& db, const std::vector<SpanReach>& open,
+                                        const std::function<void()>& between)
 {
     std::vector<OrderedDay> sampled;
     std::vector<DaysSelect> rows;
     const auto readSample = [&] {
         if (rows.empty() || int(sampled.size()) >= TriedForWords)
             return;
+        if (between)
+            between();
         DaysSelect sample = DaysWhere(rows, PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl")), false);
         sample.sql += QStringLiteral(" limit %1").arg(TriedForWords - int(sampled.size()));
         for (const OrderedDay& d : DaysRead(db, sample))
@@ -520,9 +527,11 @@ std::vector<OrderedDay> SampledPaidDays(ado::Connection& db, const std::vector<S
 // reach: per employee his pay check of the period, then his first such day; with `oneEmployee`
 // the change's employee only. The days of the period a pay check of it holds are the open
 // spans that meet its dates (every open span for a pay check of no period Daftar Periode holds);
-// none to ask when no open span meets them.
+// none to ask when no open span meets them. Of many employees, a slice of them a statement
+// (NipSlices), `between` called before each.
 std::optional<QStringList> EmployeesHolding(ado::Connection& db, const QString& code, const std::vector<HeldPeriod>& periods,
-                             const RuleInputChange& change, const std::vector<SpanReach>& open, bool oneEmployee)
+                             const RuleInputChange& change, const std::vector<SpanReach>& open, bool oneEmployee,
+                             const std::function<void()>& between)
 {
     const auto period = std::find_if(periods.begin(), periods.end(), [&](const HeldPeriod& p) { return p.code == code; });
     QStringList holds;
@@ -539,13 +548,21 @@ std::optional<QStringList> EmployeesHolding(ado::Connection& db, const QString& 
     if (holds.isEmpty())
         return std::nullopt;
     QStringList nips;
-    for (const auto& row : Rows(db,
-                                QStringLiteral("select e.NIP from Employee e inner join Paycheck k on k.EmployeeID = e.NIP "
-                                               "where k.PayPeriod = ? %1and %2 and (%3) order by e.NIP")
-                                    .arg(oneEmployee ? QStringLiteral("and k.EmployeeID = ? ") : QString(),
-                                         cardrule::FinishedPayCheckSql(QStringLiteral("k")), holds.join(QStringLiteral(" or "))),
-                                params))
-        nips << TextOf(row[0]).trimmed();
+    for (const NipSlice& slice : oneEmployee ? std::vector<NipSlice>(1) : NipSlices(db)) {
+        if (between)
+            between();
+        ado::Parameters values{params.front()};
+        QString within = slice.Where(QStringLiteral("e.NIP"), values);
+        values.insert(values.end(), params.begin() + 1, params.end());
+        for (const auto& row : Rows(db,
+                                    QStringLiteral("select e.NIP from Employee e inner join Paycheck k on k.EmployeeID = e.NIP "
+                                                   "where k.PayPeriod = ?%4 %1and %2 and (%3) order by e.NIP")
+                                        .arg(oneEmployee ? QStringLiteral("and k.EmployeeID = ? ") : QString(),
+                                             cardrule::FinishedPayCheckSql(QStringLiteral("k")),
+                                             holds.join(QStringLiteral(" or ")), within),
+                                    values))
+            nips << TextOf(row[0]).trimmed();
+    }
     return nips;
 }
 
@@ -580,14 +597,14 @@ bool OlderPaidOf(ado::Connection& db, const RuleInputChange& change, const std::
 // what the words show: a sample of the paid days, and per employee the first day his pay
 // check of the period keeps.
 QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const RuleInputChange& change,
-                      const std::vector<SpanReach>& open)
+                      const std::vector<SpanReach>& open, const std::function<void()>& between)
 {
     ado::Connection& db = inputs.Db();
     QStringList words;
     std::sort(periods.begin(), periods.end(), [](const HeldPeriod& a, const HeldPeriod& b) { return a.first > b.first; });
-    if (const QString closed = ClosedPeriodsWords(db, periods, change); !closed.isEmpty())
+    if (const QString closed = ClosedPeriodsWords(db, periods, change, between); !closed.isEmpty())
         words << closed;
-    const std::vector<OrderedDay> sampled = SampledPaidDays(db, open);
+    const std::vector<OrderedDay> sampled = SampledPaidDays(db, open, between);
     std::map<QString, std::vector<OrderedDay>> tried;   // by the period of the pay check holding the day
     for (const OrderedDay& d : sampled)
         if (const PaidDay day = PaidDayOf(db, d.nip, d.day); !day.number.isEmpty())
@@ -598,7 +615,9 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
     for (const auto& [code, days] : tried) {
         if (!WouldChange(inputs, days))
             continue;
-        const std::optional<QStringList> holding = EmployeesHolding(db, code, periods, change, open, oneEmployee);
+        if (between)
+            between();
+        const std::optional<QStringList> holding = EmployeesHolding(db, code, periods, change, open, oneEmployee, between);
         if (!holding)
             continue;
         const QStringList& nips = *holding;
@@ -908,9 +927,16 @@ Pricing RuleInputSaved(Inputs& inputs, const RuleInputChange& change)
     return result;
 }
 
-QStringList RuleInputWords(Inputs& inputs, const RuleInputChange& change)
+QStringList RuleInputWords(Inputs& inputs, const RuleInputChange& change, const std::function<bool(int, int)>& step)
 {
     ado::Connection& db = inputs.Db();
+    // Between two reads the caller's step (nothing counted: 0 of 0), so that a window takes
+    // its events while the words are read after a VACUUM; a step that says stop only ends the
+    // showing, the words are read whole. Inside a transaction of the caller's, none.
+    const std::function<void()> between = step && db.TransactionLevel() == 0 ? std::function<void()>([&step] { step(0, 0); })
+                                                                             : std::function<void()>();
+    if (between)
+        between();
     std::vector<HeldPeriod> periods;
     {
         // The verdicts as they stand (emptied, when they may not be trusted), in one short
@@ -919,8 +945,8 @@ QStringList RuleInputWords(Inputs& inputs, const RuleInputChange& change)
         periods = HeldPeriods(db);
         transaction.Commit();
     }
-    const std::vector<SpanReach> open = ReachOfSpans(db, WithinChange(OpenSpans(db, periods), change), change);
-    return PaidWords(inputs, periods, change, open);
+    const std::vector<SpanReach> open = ReachOfSpans(db, WithinChange(OpenSpans(db, periods), change), change, between);
+    return PaidWords(inputs, periods, change, open, between);
 }
 
 namespace detail {

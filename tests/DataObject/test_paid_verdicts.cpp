@@ -8,6 +8,7 @@
 
 #include "Employee.h"
 #include "Paycheck.h"
+#include "PricedDays.h"
 #include "Shift.h"
 #include "system_variable.h"
 
@@ -686,4 +687,59 @@ TEST_F(PaidVerdicts, APeriodOfManyEmployeesIsJudgedAHundredAtATimeAndOneUnpaidAn
         EXPECT_EQ(cardstore::KeepPaidVerdicts(db), 1);
         EXPECT_EQ(Verdicts(), 24);
     }
+}
+
+// The words after a save of the working day's end are read in the program's steps, as the
+// judging before it is: with March open (the leaver L09 has no March pay check) and 247 more
+// employees (1001 to 1247) each paid by his March pay check for his card of 2 March, the
+// words name the 249 employees March's pay checks pay on days the change reaches (247, H01
+// and H02; five by NIP, "dan 244 lagi"), read a hundred employees at a time with a step
+// between: at least one a hundred, and none inside a transaction.
+TEST_F(PaidVerdicts, TheWordsAfterAWideSaveAreReadInStepsAHundredEmployeesAtATime)
+{
+    ado::Connection& db = *rekamor::SharedConnection();
+    {
+        ado::Transaction transaction(db);
+        QStringList nips;
+        for (int n = 1001; n <= 1247; ++n)
+            nips << QString::number(n);
+        workedcards::Staff(nips);
+        for (const QString& nip : nips) {
+            workedcards::WorkedCard(nip, "2026-03-02");
+            Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES (?, ?, '202603', "
+                 "'2026-03-01 00:00:00', '2026-03-31 00:00:00')",
+                 {Variant("202603-" + nip), Variant(nip)});
+        }
+        Exec("DELETE FROM Paycheck WHERE PaycheckNo = '202603-L09'");
+        transaction.Commit();
+    }
+    ASSERT_EQ(cardstore::KeepPaidVerdicts(db), 1);
+    ASSERT_EQ(Value("select Closed from PaidPeriod where DayFirst = '2026-03-01'").toLong(), 0);
+    // Each showing the program is asked for: its steps, and those taken inside a transaction.
+    struct Shown {
+        int steps = 0, inTransaction = 0;
+    };
+    std::vector<Shown> shown;
+    priceddays::SetJudgingShown([&](const std::function<QString(const priceddays::JudgeStep&)>& judge) {
+        shown.emplace_back();
+        return judge([&](int, int) {
+            ++shown.back().steps;
+            shown.back().inTransaction += db.TransactionLevel() > 0 ? 1 : 0;
+            return true;
+        });
+    });
+    system_variable end;
+    ASSERT_TRUE(end.LoadByVarName("JamAkhir"));
+    end.SetVarValue(QStringLiteral("19:00"));
+    const bool saved = end.Save();
+    priceddays::SetJudgingShown({});
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(shown.size(), size_t(2));   // the judging before the save, the words after it
+    EXPECT_GE(shown[1].steps, 3);
+    EXPECT_EQ(shown[0].inTransaction + shown[1].inTransaction, 0);
+    ASSERT_GE(m_boxes.Count(), 1);
+    EXPECT_TRUE(m_boxes.Last().prompt.contains(
+        QStringLiteral("Slip gaji periode 202603 NIP 1001, 1002, 1003, 1004, 1005 dan 244 lagi sudah dibuat: kartunya pada "
+                       "hari slip gaji itu tetap dengan harga lama dan tidak dihitung ulang.")))
+        << m_boxes.Last().prompt.toStdString();
 }
