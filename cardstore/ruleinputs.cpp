@@ -374,17 +374,20 @@ std::vector<SpanReach> ReachOfSpans(ado::Connection& db, const std::vector<Span>
     return reach;
 }
 
-// The rows of a part, employee by employee (an employee of table Employee: a day of a NIP it
-// does not hold is no day a save prices), those `employee` keeps (a condition on `e`, with
-// its values).
+// The rows of a part, of employees table Employee holds (a day of a NIP it does not hold is
+// no day a save prices), those `employee` keeps (a condition on `e`, with its values): read
+// employee by employee where that condition leaves whole employees out; else as the engine
+// finds best (a span's cards by their ids, each asked for its employee, where the employees
+// outnumber a step's cards).
 DaysSelect RowsOf(const ReachPart& part, const QString& employee = QString(), const ado::Parameters& values = {})
 {
-    DaysSelect rows{part.byEmployee ? QStringLiteral("select e.NIP as NIP, %1 as Tgl from Employee e cross join %2 where %3 = e.NIP "
-                                                     "and %4")
-                                          .arg(part.day, part.from, part.nip, part.Where(false))
-                                    : QStringLiteral("select e.NIP as NIP, %1 as Tgl from %2 inner join Employee e on e.NIP = %3 "
-                                                     "where %4")
-                                          .arg(part.day, part.from, part.nip, part.Where(false)),
+    const bool byEmployee = part.byEmployee && !employee.isEmpty();
+    DaysSelect rows{byEmployee ? QStringLiteral("select e.NIP as NIP, %1 as Tgl from Employee e cross join %2 where %3 = e.NIP "
+                                                "and %4")
+                                     .arg(part.day, part.from, part.nip, part.Where(false))
+                               : QStringLiteral("select e.NIP as NIP, %1 as Tgl from %2 inner join Employee e on e.NIP = %3 "
+                                                "where %4")
+                                     .arg(part.day, part.from, part.nip, part.Where(false)),
                     part.params};
     if (!employee.isEmpty()) {
         rows.sql += QStringLiteral(" and ") + employee;
