@@ -219,13 +219,29 @@ bool Write(ado::Connection& db, const StoredCard& card, const std::optional<Mome
     bool written = false;
     if (card.hasDetail && ((in && in != card.in) || (out && out != card.out) || otIn != card.otIn || otOut != card.otOut
                            || p.shiftCode != card.shiftCode || p.mealFlag != card.mealFlag)) {
-        thread_local ado::Connection::KeptPrepared kept;
-        ExecuteKept(db,
-                    QStringLiteral("update TimeCardDetail set TimeIN=?, TimeOUT=?, TimeINOT=?, TimeOutOT=?, ShiftCode=?, "
-                                   "BeriUangMakan=? where TCID=?"),
-                    {FieldOf(in ? in : card.in), FieldOf(out ? out : card.out), FieldOf(otIn), FieldOf(otOut),
-                     Variant(p.shiftCode), Variant(p.mealFlag), Variant(card.tcid)},
-                    kept);
+        const Variant timeIn = FieldOf(in ? in : card.in), timeOut = FieldOf(out ? out : card.out);
+        // The shift code the row holds already (as read, not Null) is not written again: the
+        // table's index of shift codes is then left as it is, most of such a write's work.
+        bool done = false;
+        if (p.shiftCode == card.shiftCode) {
+            thread_local ado::Connection::KeptPrepared kept;
+            ExecuteKept(db,
+                        QStringLiteral("update TimeCardDetail set TimeIN=?, TimeOUT=?, TimeINOT=?, TimeOutOT=?, "
+                                       "BeriUangMakan=? where TCID=? and ShiftCode=?"),
+                        {timeIn, timeOut, FieldOf(otIn), FieldOf(otOut), Variant(p.mealFlag), Variant(card.tcid),
+                         Variant(p.shiftCode)},
+                        kept);
+            done = sqlite3_changes64(db.handle()) > 0;
+        }
+        if (!done) {
+            thread_local ado::Connection::KeptPrepared kept;
+            ExecuteKept(db,
+                        QStringLiteral("update TimeCardDetail set TimeIN=?, TimeOUT=?, TimeINOT=?, TimeOutOT=?, ShiftCode=?, "
+                                       "BeriUangMakan=? where TCID=?"),
+                        {timeIn, timeOut, FieldOf(otIn), FieldOf(otOut), Variant(p.shiftCode), Variant(p.mealFlag),
+                         Variant(card.tcid)},
+                        kept);
+        }
         written = true;
     }
     if (p.status != card.status || !Same(p.normalHours, card.normalHours) || !Same(p.overtimeHours, card.otHours)
