@@ -7,6 +7,7 @@
 #include "ado/transaction.h"
 #include "variant/variant.h"
 
+#include <array>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -220,6 +221,9 @@ long long RunKept(ado::Connection& db, const QString& sql, std::initializer_list
 {
     db.beginOperation();
     sqlite3_stmt* st = db.prepareNative(sql, kept);
+    // The texts bound where they lie, until the statement has run and let go of them.
+    std::array<QByteArray, 8> texts;
+    Q_ASSERT(values.size() <= texts.size());
     int at = 0;
     for (const Bound& v : values) {
         ++at;
@@ -228,8 +232,9 @@ long long RunKept(ado::Connection& db, const QString& sql, std::initializer_list
             sqlite3_bind_null(st, at);
             break;
         case Bound::Kind::Text: {
-            const QByteArray u = v.text.toUtf8();
-            sqlite3_bind_text(st, at, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            QByteArray& u = texts[size_t(at - 1)];
+            u = v.text.toUtf8();
+            sqlite3_bind_text(st, at, u.constData(), int(u.size()), SQLITE_STATIC);
             break;
         }
         case Bound::Kind::Number:
@@ -240,15 +245,20 @@ long long RunKept(ado::Connection& db, const QString& sql, std::initializer_list
             break;
         }
     }
+    const auto letGo = [st] {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    };
     try {
         while (db.step(st, sql)) {
         }
     } catch (...) {
-        sqlite3_reset(st);
+        letGo();
         throw;
     }
-    sqlite3_reset(st);
-    return sqlite3_changes64(db.handle());
+    const long long changed = sqlite3_changes64(db.handle());
+    letGo();
+    return changed;
 }
 
 } // namespace
