@@ -36,17 +36,23 @@ const cardrule::Shift& Inputs::WorkingDay()
 
 namespace {
 
-// The employee of a row of EmployeeColumns.
-Employee EmployeeOfRow(const std::vector<Variant>& r)
+// The employee of a row of EmployeeColumns (his NIP aside): his type, wage, overtime rate,
+// meal and hire date.
+Employee EmployeeOfRow(const QString& type, double wage, double rate, double meal, const std::optional<Moment>& hired)
 {
     Employee e;
     e.known = true;
-    e.nip = TextOf(r[5]);
-    e.pay = cardrule::Employee{TextOf(r[0]), NumberOf(r[1]), NumberOf(r[2]), NumberOf(r[3])};
-    const std::optional<Moment> hired = MomentOfField(r[4]);
+    e.pay = cardrule::Employee{type, wage, rate, meal};
     // A date left on the base day (no date) is no hire date.
     if (hired && cardrule::DayOf(*hired) > QDate(1899, 12, 30))
         e.hired = cardrule::DayOf(*hired);
+    return e;
+}
+
+Employee EmployeeOfRow(const std::vector<Variant>& r)
+{
+    Employee e = EmployeeOfRow(TextOf(r[0]), NumberOf(r[1]), NumberOf(r[2]), NumberOf(r[3]), MomentOfField(r[4]));
+    e.nip = TextOf(r[5]);
     return e;
 }
 
@@ -320,29 +326,37 @@ std::optional<QDate> DayOfStored(const QString& text, const QDate& first, const 
     return QDate::fromJulianDay(low);
 }
 
-// The cards of a statement of CardColumns, straight from the engine: each column read as
-// the record library shows it (its declared type deciding), a text, a number of a column of
-// doubles and a date-time stored as "YYYY-MM-DD HH:MM:SS" without a field value made for it
-// between; every other value through the library's own reading.
-class CardsRead {
+// The rows of a statement straight from the engine: each column read as the record library
+// shows it (its declared type deciding), a text, a number of a column of doubles and a
+// date-time stored as "YYYY-MM-DD HH:MM:SS" without a field value made for it between; every
+// other value through the library's own reading.
+class RowsRead {
 public:
-    CardsRead(ado::Connection& db, const QString& sql, const ado::Parameters& params) : m_db(db), m_sql(sql)
+    RowsRead(ado::Connection& db, const QString& sql, const ado::Parameters& params) : m_db(db), m_sql(sql)
     {
         m_db.beginOperation();
         m_st = m_db.prepare(sql, params).stmt;
     }
-    ~CardsRead() { sqlite3_reset(m_st); }
-    CardsRead(const CardsRead&) = delete;
-    CardsRead& operator=(const CardsRead&) = delete;
+    ~RowsRead() { sqlite3_reset(m_st); }
+    RowsRead(const RowsRead&) = delete;
+    RowsRead& operator=(const RowsRead&) = delete;
 
-    // The next card into `card`; false after the last.
-    bool Next(StoredCard& card)
+    // The next row; false after the last.
+    bool Next()
     {
         if (!m_db.step(m_st, m_sql))
             return false;
         if (m_types.empty())   // the columns as the statement gives them, once it has run
             for (int c = 0; c < sqlite3_column_count(m_st); ++c)
                 m_types.push_back(ado::TypeFromDeclared(sqlite3_column_decltype(m_st, c)).type);
+        return true;
+    }
+
+    // The next card of a statement of CardColumns into `card`; false after the last.
+    bool Next(StoredCard& card)
+    {
+        if (!Next())
+            return false;
         card.tcid = Text(0);
         card.nip = Text(1);
         card.status = Text(2);
@@ -363,7 +377,6 @@ public:
         return true;
     }
 
-private:
     Variant Value(int c) const { return ado::FromStorage(ado::ReadColumn(m_st, c), m_types[size_t(c)]); }
     bool Present(int c) const
     {
@@ -433,6 +446,7 @@ private:
         return MomentOfField(Value(c));
     }
 
+private:
     ado::Connection& m_db;
     QString m_sql;
     sqlite3_stmt* m_st = nullptr;
@@ -490,7 +504,7 @@ void ReadDays(ado::Connection& db, const DaysRead& read, PreloadedDays& batch, i
         return d && d->read && d->group == group ? d : nullptr;
     };
     // The cards: every id of the days' sheets lies from "T" + the first day to "T" + the day after the last.
-    CardsRead cards(db, CardColumns() + QStringLiteral("where h.NIP in (%1) and h.TCID>=? and h.TCID<?").arg(in),
+    RowsRead cards(db, CardColumns() + QStringLiteral("where h.NIP in (%1) and h.TCID>=? and h.TCID<?").arg(in),
                     withSpan(read.Nips(), Variant(cardrule::SheetId(read.first)),
                              Variant(cardrule::SheetId(read.last.addDays(1)))));
     for (StoredCard card; cards.Next(card);)
@@ -580,8 +594,11 @@ void Inputs::Preload(const std::vector<std::pair<QString, QDate>>& days)
             nips.push_back(Variant(asked.value(keys[i])));
         QHash<QString, Employee> found;   // by NoCaseKey, as the NIP column compares
         const QString sql = kEmployeeColumns + QStringLiteral("where NIP in (%1)").arg(Placeholders(int(nips.size())));
-        for (const auto& row : Rows(m_db, sql, Padded(nips)))
-            found.insert(NoCaseKey(TextOf(row[5])), EmployeeOfRow(row));
+        for (RowsRead row(m_db, sql, Padded(nips)); row.Next();) {
+            Employee e = EmployeeOfRow(row.Text(0), row.Number(1), row.Number(2), row.Number(3), row.MomentAt(4));
+            e.nip = row.Text(5);
+            found.insert(NoCaseKey(e.nip), std::move(e));
+        }
         for (qsizetype i = at; i < std::min(keys.size(), at + kMostInList); ++i)
             m_employees.insert(keys[i], found.value(NoCaseKey(asked.value(keys[i]))));
     }
