@@ -131,12 +131,6 @@ public:
     Day& Add(const QString& nip, const QDate& day);
     // The day of `nip` on `day`; none when nothing was read for it.
     Day* Find(QStringView nip, const QDate& day);
-    // True when the cards, plans and orders of `nip` on `day` were read.
-    bool Holds(QStringView nip, const QDate& day)
-    {
-        const Day* d = Find(nip, day);
-        return d && d->read;
-    }
 
 private:
     struct KeyHash {
