@@ -36,17 +36,23 @@ const cardrule::Shift& Inputs::WorkingDay()
 
 namespace {
 
-// The employee of a row of EmployeeColumns.
-Employee EmployeeOfRow(const std::vector<Variant>& r)
+// The employee of a row of EmployeeColumns (his NIP aside): his type, wage, overtime rate,
+// meal and hire date.
+Employee EmployeeOfRow(const QString& type, double wage, double rate, double meal, const std::optional<Moment>& hired)
 {
     Employee e;
     e.known = true;
-    e.nip = TextOf(r[5]);
-    e.pay = cardrule::Employee{TextOf(r[0]), NumberOf(r[1]), NumberOf(r[2]), NumberOf(r[3])};
-    const std::optional<Moment> hired = MomentOfField(r[4]);
+    e.pay = cardrule::Employee{type, wage, rate, meal};
     // A date left on the base day (no date) is no hire date.
     if (hired && cardrule::DayOf(*hired) > QDate(1899, 12, 30))
         e.hired = cardrule::DayOf(*hired);
+    return e;
+}
+
+Employee EmployeeOfRow(const std::vector<Variant>& r)
+{
+    Employee e = EmployeeOfRow(TextOf(r[0]), NumberOf(r[1]), NumberOf(r[2]), NumberOf(r[3]), MomentOfField(r[4]));
+    e.nip = TextOf(r[5]);
     return e;
 }
 
@@ -93,11 +99,10 @@ int Inputs::PeriodDaysOf(const QDate& day)
 std::optional<cardrule::Shift> Inputs::PlannedOf(const QString& nip, const QDate& day, QString* unknownCode)
 {
     QString code;
-    if (m_batch && m_batch->Holds(nip, day)) {
-        const auto planned = m_batch->plans.constFind(PreloadedDays::KeyOf(nip, day));
-        if (planned == m_batch->plans.constEnd())
+    if (const PreloadedDays::Day* read = m_batch ? m_batch->Find(nip, day) : nullptr; read && read->read) {
+        if (!read->plan)
             return std::nullopt;
-        code = planned->trimmed();
+        code = read->plan->trimmed();
     } else {
         const auto plan = Rows(m_db,
                                QStringLiteral("select ShiftCode from ShiftEmployee where NIP=? and Tgl>=? and Tgl<? "
@@ -175,8 +180,8 @@ std::optional<cardrule::Order> OrderOfLine(const Variant& in, const Variant& out
 
 std::optional<cardrule::Order> Inputs::OrderOf(const QString& nip, const QDate& day)
 {
-    if (m_batch && m_batch->Holds(nip, day))
-        return m_batch->orders.value(PreloadedDays::KeyOf(nip, day));
+    if (const PreloadedDays::Day* read = m_batch ? m_batch->Find(nip, day) : nullptr; read && read->read)
+        return read->order ? *read->order : std::nullopt;
     const auto line = Rows(m_db,
                            QStringLiteral("select TimeIn, TimeOut from OvertimeDetail where NIP=? and Tanggal>=? and Tanggal<? "
                                           "order by id"),
@@ -190,13 +195,54 @@ std::optional<cardrule::Order> Inputs::OrderOf(const QString& nip, const QDate& 
 
 namespace detail {
 
+namespace {
+
+char16_t LowerAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+} // namespace
+
 QString NoCaseKey(const QString& nip)
 {
     QString key = nip;
     for (QChar& c : key)
-        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
-            c = QChar(char16_t(c.unicode() + 32));
+        c = QChar(LowerAscii(c.unicode()));
     return key;
+}
+
+size_t NoCaseHash::operator()(QStringView text) const noexcept
+{
+    size_t hash = 14695981039346656037ull;
+    for (const QChar c : text)
+        hash = (hash ^ LowerAscii(c.unicode())) * 1099511628211ull;
+    return hash;
+}
+
+bool NoCaseSame::operator()(QStringView a, QStringView b) const noexcept
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i].unicode()) != LowerAscii(b[i].unicode()))
+            return false;
+    return true;
+}
+
+PreloadedDays::Day& PreloadedDays::Add(const QString& nip, const QDate& day)
+{
+    const qint64 number = m_employees.try_emplace(nip, qint64(m_employees.size())).first->second;
+    return m_days[{number, day.toJulianDay()}];
+}
+
+PreloadedDays::Day* PreloadedDays::Find(QStringView nip, const QDate& day)
+{
+    const auto employee = m_employees.find(nip);
+    if (employee == m_employees.end())
+        return nullptr;
+    const auto found = m_days.find({employee->second, day.toJulianDay()});
+    return found == m_days.end() ? nullptr : &found->second;
 }
 
 namespace {
@@ -235,19 +281,18 @@ std::optional<std::vector<StoredCard>> TakePreloadedCards(Inputs& inputs, const 
     PreloadedDays* batch = inputs.Preloaded();
     if (!batch)
         return std::nullopt;
-    const auto found = batch->cards.find(PreloadedDays::KeyOf(nip, day));
-    if (found == batch->cards.end())
+    PreloadedDays::Day* read = batch->Find(nip, day);
+    if (!read || !read->read || read->cardsTaken)
         return std::nullopt;
-    std::vector<StoredCard> cards = std::move(*found);
-    batch->cards.erase(found);
-    return cards;
+    read->cardsTaken = true;
+    return std::move(read->cards);
 }
 
 PaidDay PaidDayOf(Inputs& inputs, const QString& nip, const QDate& day)
 {
-    const PreloadedDays::Key key = PreloadedDays::KeyOf(nip.trimmed(), day);
-    if (const PreloadedDays* batch = inputs.Preloaded(); batch && batch->paidDays.contains(key))
-        return batch->paid.value(key);
+    if (PreloadedDays* batch = inputs.Preloaded())
+        if (const PreloadedDays::Day* read = batch->Find(nip.trimmed(), day); read && read->paidRead)
+            return read->paid.value_or(PaidDay{});
     return cardstore::PaidDayOf(inputs.Db(), nip, day);
 }
 
@@ -281,29 +326,37 @@ std::optional<QDate> DayOfStored(const QString& text, const QDate& first, const 
     return QDate::fromJulianDay(low);
 }
 
-// The cards of a statement of CardColumns, straight from the engine: each column read as
-// the record library shows it (its declared type deciding), a text, a number of a column of
-// doubles and a date-time stored as "YYYY-MM-DD HH:MM:SS" without a field value made for it
-// between; every other value through the library's own reading.
-class CardsRead {
+// The rows of a statement straight from the engine: each column read as the record library
+// shows it (its declared type deciding), a text, a number of a column of doubles and a
+// date-time stored as "YYYY-MM-DD HH:MM:SS" without a field value made for it between; every
+// other value through the library's own reading.
+class RowsRead {
 public:
-    CardsRead(ado::Connection& db, const QString& sql, const ado::Parameters& params) : m_db(db), m_sql(sql)
+    RowsRead(ado::Connection& db, const QString& sql, const ado::Parameters& params) : m_db(db), m_sql(sql)
     {
         m_db.beginOperation();
         m_st = m_db.prepare(sql, params).stmt;
     }
-    ~CardsRead() { sqlite3_reset(m_st); }
-    CardsRead(const CardsRead&) = delete;
-    CardsRead& operator=(const CardsRead&) = delete;
+    ~RowsRead() { sqlite3_reset(m_st); }
+    RowsRead(const RowsRead&) = delete;
+    RowsRead& operator=(const RowsRead&) = delete;
 
-    // The next card into `card`; false after the last.
-    bool Next(StoredCard& card)
+    // The next row; false after the last.
+    bool Next()
     {
         if (!m_db.step(m_st, m_sql))
             return false;
         if (m_types.empty())   // the columns as the statement gives them, once it has run
             for (int c = 0; c < sqlite3_column_count(m_st); ++c)
                 m_types.push_back(ado::TypeFromDeclared(sqlite3_column_decltype(m_st, c)).type);
+        return true;
+    }
+
+    // The next card of a statement of CardColumns into `card`; false after the last.
+    bool Next(StoredCard& card)
+    {
+        if (!Next())
+            return false;
         card.tcid = Text(0);
         card.nip = Text(1);
         card.status = Text(2);
@@ -324,7 +377,6 @@ public:
         return true;
     }
 
-private:
     Variant Value(int c) const { return ado::FromStorage(ado::ReadColumn(m_st, c), m_types[size_t(c)]); }
     bool Present(int c) const
     {
@@ -394,6 +446,7 @@ private:
         return MomentOfField(Value(c));
     }
 
+private:
     ado::Connection& m_db;
     QString m_sql;
     sqlite3_stmt* m_st = nullptr;
@@ -404,7 +457,7 @@ private:
 // each once) and the span of their days.
 struct DaysRead {
     QStringList nips;
-    QSet<QString> keys;   // NoCaseKey of each
+    std::unordered_map<QString, bool, NoCaseHash, NoCaseSame> keys;   // each of them, as the NIP column compares
     QDate first, last;
     std::vector<std::pair<QString, QDate>> days;
 
@@ -414,16 +467,14 @@ struct DaysRead {
     {
         if (days.empty())
             return true;
-        const qint64 nipsAfter = nips.size() + (keys.contains(NoCaseKey(nip)) ? 0 : 1);
+        const qint64 nipsAfter = nips.size() + (keys.count(nip) ? 0 : 1);
         const qint64 span = std::max(last, day).toJulianDay() - std::min(first, day).toJulianDay() + 1;
         return nipsAfter <= kMostInList && nipsAfter * span <= std::max<qint64>(4 * qint64(days.size() + 1), kMostInList);
     }
     void Add(const QString& nip, const QDate& day)
     {
-        if (!keys.contains(NoCaseKey(nip))) {
-            keys.insert(NoCaseKey(nip));
+        if (keys.try_emplace(nip, true).second)
             nips << nip;
-        }
         first = days.empty() ? day : std::min(first, day);
         last = days.empty() ? day : std::max(last, day);
         days.emplace_back(nip, day);
@@ -437,8 +488,10 @@ struct DaysRead {
     }
 };
 
-// The cards, plans, orders and paid pay checks of the days `read` into `batch`.
-void ReadDays(ado::Connection& db, const DaysRead& read, PreloadedDays& batch)
+// The cards, plans, orders and paid pay checks of the days `read` into `batch`, the days
+// Preload gave the group `group` (what the statements give of other days of the same
+// employees is theirs, read by their own group).
+void ReadDays(ado::Connection& db, const DaysRead& read, PreloadedDays& batch, int group)
 {
     const QString in = Placeholders(int(read.nips.size()));
     const auto withSpan = [&read](ado::Parameters params, const Variant& from, const Variant& to) {
@@ -446,50 +499,54 @@ void ReadDays(ado::Connection& db, const DaysRead& read, PreloadedDays& batch)
         params.push_back(to);
         return params;
     };
-    for (const auto& [nip, day] : read.days) {
-        batch.days.insert(PreloadedDays::KeyOf(nip, day));
-        batch.cards.insert(PreloadedDays::KeyOf(nip, day), {});
-    }
+    const auto ours = [&batch, group](QStringView nip, const QDate& day) -> PreloadedDays::Day* {
+        PreloadedDays::Day* d = batch.Find(nip, day);
+        return d && d->read && d->group == group ? d : nullptr;
+    };
     // The cards: every id of the days' sheets lies from "T" + the first day to "T" + the day after the last.
-    CardsRead cards(db, CardColumns() + QStringLiteral("where h.NIP in (%1) and h.TCID>=? and h.TCID<?").arg(in),
+    RowsRead cards(db, CardColumns() + QStringLiteral("where h.NIP in (%1) and h.TCID>=? and h.TCID<?").arg(in),
                     withSpan(read.Nips(), Variant(cardrule::SheetId(read.first)),
                              Variant(cardrule::SheetId(read.last.addDays(1)))));
-    for (StoredCard card; cards.Next(card);) {
-        const auto day = batch.cards.find(PreloadedDays::KeyOf(card.nip, cardrule::DayOfId(card.tcid)));
-        if (day != batch.cards.end())
-            day->push_back(std::move(card));
-    }
+    for (StoredCard card; cards.Next(card);)
+        if (PreloadedDays::Day* d = ours(card.nip, cardrule::DayOfId(card.tcid)))
+            d->cards.push_back(std::move(card));
     const Variant from = Variant::fromDate(read.first), to = Variant::fromDate(read.last.addDays(1));
     // The plans and the orders: each day's first row (its NIP and stored date the first two
     // columns of `select`), as PlannedOf and OrderOf read it.
-    using Keep = std::function<void(const PreloadedDays::Key&, const std::vector<Variant>&)>;
+    using Keep = std::function<void(PreloadedDays::Day&, const std::vector<Variant>&)>;
     const auto firstOfDay = [&](const QString& select, const Keep& keep) {
-        QSet<PreloadedDays::Key> had;
         for (const auto& row : Rows(db, select.arg(in), withSpan(read.Nips(), from, to)))
             if (const std::optional<QDate> day = DayOfStored(TextOf(row[1]), read.first, read.last))
-                if (const PreloadedDays::Key key = PreloadedDays::KeyOf(TextOf(row[0]), *day);
-                    batch.days.contains(key) && !had.contains(key)) {
-                    had.insert(key);
-                    keep(key, row);
-                }
+                if (PreloadedDays::Day* d = ours(TextOf(row[0]), *day))
+                    keep(*d, row);
     };
     firstOfDay(QStringLiteral("select NIP, Tgl & '', ShiftCode from ShiftEmployee where NIP in (%1) and Tgl>=? and Tgl<? "
                               "order by Tgl, LineNumber"),
-               [&batch](const PreloadedDays::Key& key, const std::vector<Variant>& row) {
-                   batch.plans.insert(key, TextOf(row[2]));
+               [](PreloadedDays::Day& d, const std::vector<Variant>& row) {
+                   if (!d.plan)
+                       d.plan = TextOf(row[2]);
                });
     firstOfDay(QStringLiteral("select NIP, Tanggal & '', TimeIn, TimeOut from OvertimeDetail where NIP in (%1) and "
                               "Tanggal>=? and Tanggal<? order by id"),
-               [&batch](const PreloadedDays::Key& key, const std::vector<Variant>& row) {
-                   batch.orders.insert(key, OrderOfLine(row[2], row[3]));
+               [](PreloadedDays::Day& d, const std::vector<Variant>& row) {
+                   if (!d.order)
+                       d.order = OrderOfLine(row[2], row[3]);
                });
     // The paid days: his finished pay checks holding them (DayPaid), the first of each day's.
-    QHash<QString, std::vector<QDate>> daysOf;   // by NoCaseKey of the NIP without blanks
+    std::unordered_map<QString, std::vector<QDate>, NoCaseHash, NoCaseSame> daysOf;   // by the NIP without blanks
     for (const auto& [nip, day] : read.days)
-        if (!nip.trimmed().isEmpty()) {
-            daysOf[NoCaseKey(nip.trimmed())].push_back(day);
-            batch.paidDays.insert(PreloadedDays::KeyOf(nip.trimmed(), day));
+        if (const QString own = nip.trimmed(); !own.isEmpty()) {
+            daysOf[own].push_back(day);
+            if (PreloadedDays::Day& d = batch.Add(own, day); !d.paidRead) {
+                d.paidRead = true;
+                d.paidGroup = group;
+            }
         }
+    // Each day's midnight as stored, from the first day to the day after the last.
+    std::vector<QString> midnights;
+    for (QDate day = read.first; day <= read.last.addDays(1); day = day.addDays(1))
+        midnights.push_back(Midnight(day));
+    const auto midnight = [&](const QDate& day) -> const QString& { return midnights[size_t(read.first.daysTo(day))]; };
     const auto date = [](const QString& stored) { return QDate::fromString(stored.left(10), QStringLiteral("yyyy-MM-dd")); };
     for (const auto& row : Rows(db,
                                 QStringLiteral("select p.EmployeeID, p.PaycheckNo, p.PayPeriod, p.PeriodStart & '', "
@@ -497,14 +554,22 @@ void ReadDays(ado::Connection& db, const DaysRead& read, PreloadedDays& batch)
                                                "p.PeriodEnd>=? and p.PeriodStart<? and %2 order by p.SalaryNo")
                                     .arg(in, cardrule::FinishedPayCheckSql(QStringLiteral("p"))),
                                 withSpan(read.Nips([](const QString& nip) { return nip.trimmed(); }), from, to))) {
+        const QString employee = TextOf(row[0]);
+        const auto days = daysOf.find(employee);
+        if (days == daysOf.end())
+            continue;
         const QString start = TextOf(row[3]), end = TextOf(row[4]);
-        const QString number = TextOf(row[1]).trimmed();
-        const PaidDay check{number.isEmpty() ? QStringLiteral("(tanpa nomor)") : number, TextOf(row[2]).trimmed(),
-                            date(start), date(end)};
-        for (const QDate& day : daysOf.value(NoCaseKey(TextOf(row[0]))))
-            if (end >= Midnight(day) && start < Midnight(day.addDays(1)))
-                if (const PreloadedDays::Key key = PreloadedDays::KeyOf(TextOf(row[0]), day); !batch.paid.contains(key))
-                    batch.paid.insert(key, check);
+        std::optional<PaidDay> check;
+        for (const QDate& day : days->second)
+            if (end >= midnight(day) && start < midnight(day.addDays(1)))
+                if (PreloadedDays::Day* d = batch.Find(employee, day); d && d->paidGroup == group && !d->paid) {
+                    if (!check) {
+                        const QString number = TextOf(row[1]).trimmed();
+                        check = PaidDay{number.isEmpty() ? QStringLiteral("(tanpa nomor)") : number,
+                                        TextOf(row[2]).trimmed(), date(start), date(end)};
+                    }
+                    d->paid = check;
+                }
     }
 }
 
@@ -529,8 +594,11 @@ void Inputs::Preload(const std::vector<std::pair<QString, QDate>>& days)
             nips.push_back(Variant(asked.value(keys[i])));
         QHash<QString, Employee> found;   // by NoCaseKey, as the NIP column compares
         const QString sql = kEmployeeColumns + QStringLiteral("where NIP in (%1)").arg(Placeholders(int(nips.size())));
-        for (const auto& row : Rows(m_db, sql, Padded(nips)))
-            found.insert(NoCaseKey(TextOf(row[5])), EmployeeOfRow(row));
+        for (RowsRead row(m_db, sql, Padded(nips)); row.Next();) {
+            Employee e = EmployeeOfRow(row.Text(0), row.Number(1), row.Number(2), row.Number(3), row.MomentAt(4));
+            e.nip = row.Text(5);
+            found.insert(NoCaseKey(e.nip), std::move(e));
+        }
         for (qsizetype i = at; i < std::min(keys.size(), at + kMostInList); ++i)
             m_employees.insert(keys[i], found.value(NoCaseKey(asked.value(keys[i]))));
     }
@@ -540,20 +608,24 @@ void Inputs::Preload(const std::vector<std::pair<QString, QDate>>& days)
     // The known employees' days, read in groups.
     m_batch = std::make_unique<PreloadedDays>();
     DaysRead read;
-    QSet<PreloadedDays::Key> seen;
+    int group = 0;
     for (const auto& [nip, day] : days) {
         const Employee& employee = m_employees[nip.trimmed().toUpper()];
-        if (!employee.known || !day.isValid() || seen.contains(PreloadedDays::KeyOf(employee.nip, day)))
+        if (!employee.known || !day.isValid())
             continue;
-        seen.insert(PreloadedDays::KeyOf(employee.nip, day));
+        PreloadedDays::Day& d = m_batch->Add(employee.nip, day);
+        if (d.read)
+            continue;
         if (!read.Takes(employee.nip, day)) {
-            ReadDays(m_db, read, *m_batch);
+            ReadDays(m_db, read, *m_batch, group++);
             read = DaysRead{};
         }
+        d.read = true;
+        d.group = group;
         read.Add(employee.nip, day);
     }
     if (!read.days.empty())
-        ReadDays(m_db, read, *m_batch);
+        ReadDays(m_db, read, *m_batch, group);
 }
 
 } // namespace cardstore

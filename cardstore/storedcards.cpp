@@ -31,15 +31,7 @@ ado::Parameters DayCardsParams(const QString& nip, const QDate& day)
 // Texts equal as the card tables' columns compare them (NOCASE: ASCII letters without case).
 bool SameNoCase(const QString& a, const QString& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a[i].unicode(), y = b[i].unicode();
-        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-        if (lower(x) != lower(y))
-            return false;
-    }
-    return true;
+    return NoCaseSame()(a, b);
 }
 
 // The day's cards among `cards`: those of `day`, the main sheet's first, then the further

@@ -7,6 +7,7 @@
 #include "ado/transaction.h"
 #include "variant/variant.h"
 
+#include <array>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -196,15 +197,68 @@ bool IsClockedIn(const QString& status)
 
 namespace {
 
-// A statement a pricing runs once for each card it writes: prepared and bound as Execute
-// does, found again without its text looked up while the connection keeps it.
-void ExecuteKept(ado::Connection& db, const QString& sql, const ado::Parameters& params, ado::Connection::KeptPrepared& kept)
+// A value bound to a card's write as the record library binds a parameter of it: a moment as
+// its stored date text (none: Null), a number as a double, a flag as -1 or 0, a text as it is.
+struct Bound {
+    enum class Kind { Null, Text, Number, Flag } kind = Kind::Null;
+    QString text;
+    double number = 0;
+    bool flag = false;
+
+    static Bound Of(const std::optional<Moment>& m)
+    {
+        return m ? Bound{Kind::Text, FieldOf(*m).toStorageDateText()} : Bound{};
+    }
+    static Bound Of(const QString& text) { return Bound{Kind::Text, text}; }
+    static Bound Of(double number) { return Bound{Kind::Number, QString(), number}; }
+    static Bound Flag(bool flag) { return Bound{Kind::Flag, QString(), 0, flag}; }
+};
+
+// A statement a pricing runs once for each card it writes, in the engine's own words: prepared
+// once for the connection (found again without its text looked up while the connection keeps
+// it), its values bound straight, run to its end; the rows it changed.
+long long RunKept(ado::Connection& db, const QString& sql, std::initializer_list<Bound> values, ado::KeptStatement& kept)
 {
     db.beginOperation();
-    sqlite3_stmt* st = db.prepare(sql, params, false, kept).stmt;
-    while (db.step(st, sql)) {
+    sqlite3_stmt* st = db.prepareNative(sql, kept);
+    // The texts bound where they lie, until the statement has run and let go of them.
+    std::array<QByteArray, 8> texts;
+    Q_ASSERT(values.size() <= texts.size());
+    int at = 0;
+    for (const Bound& v : values) {
+        ++at;
+        switch (v.kind) {
+        case Bound::Kind::Null:
+            sqlite3_bind_null(st, at);
+            break;
+        case Bound::Kind::Text: {
+            QByteArray& u = texts[size_t(at - 1)];
+            u = v.text.toUtf8();
+            sqlite3_bind_text(st, at, u.constData(), int(u.size()), SQLITE_STATIC);
+            break;
+        }
+        case Bound::Kind::Number:
+            sqlite3_bind_double(st, at, v.number);
+            break;
+        case Bound::Kind::Flag:
+            sqlite3_bind_int64(st, at, v.flag ? -1 : 0);
+            break;
+        }
     }
-    sqlite3_reset(st);
+    const auto letGo = [st] {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    };
+    try {
+        while (db.step(st, sql)) {
+        }
+    } catch (...) {
+        letGo();
+        throw;
+    }
+    const long long changed = sqlite3_changes64(db.handle());
+    letGo();
+    return changed;
 }
 
 } // namespace
@@ -219,24 +273,40 @@ bool Write(ado::Connection& db, const StoredCard& card, const std::optional<Mome
     bool written = false;
     if (card.hasDetail && ((in && in != card.in) || (out && out != card.out) || otIn != card.otIn || otOut != card.otOut
                            || p.shiftCode != card.shiftCode || p.mealFlag != card.mealFlag)) {
-        thread_local ado::Connection::KeptPrepared kept;
-        ExecuteKept(db,
-                    QStringLiteral("update TimeCardDetail set TimeIN=?, TimeOUT=?, TimeINOT=?, TimeOutOT=?, ShiftCode=?, "
-                                   "BeriUangMakan=? where TCID=?"),
-                    {FieldOf(in ? in : card.in), FieldOf(out ? out : card.out), FieldOf(otIn), FieldOf(otOut),
-                     Variant(p.shiftCode), Variant(p.mealFlag), Variant(card.tcid)},
+        const Bound timeIn = Bound::Of(in ? in : card.in), timeOut = Bound::Of(out ? out : card.out);
+        // The shift code the row holds already (as read, not Null) is not written again: the
+        // table's index of shift codes is then left as it is.
+        bool done = false;
+        if (p.shiftCode == card.shiftCode) {
+            thread_local ado::KeptStatement kept;
+            done = RunKept(db,
+                           QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, TimeOutOT=?4, "
+                                          "BeriUangMakan=?5 WHERE TCID=?6 AND ShiftCode=?7"),
+                           {timeIn, timeOut, Bound::Of(otIn), Bound::Of(otOut), Bound::Flag(p.mealFlag),
+                            Bound::Of(card.tcid), Bound::Of(p.shiftCode)},
+                           kept)
+                > 0;
+        }
+        if (!done) {
+            thread_local ado::KeptStatement kept;
+            RunKept(db,
+                    QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, TimeOutOT=?4, ShiftCode=?5, "
+                                   "BeriUangMakan=?6 WHERE TCID=?7"),
+                    {timeIn, timeOut, Bound::Of(otIn), Bound::Of(otOut), Bound::Of(p.shiftCode), Bound::Flag(p.mealFlag),
+                     Bound::Of(card.tcid)},
                     kept);
+        }
         written = true;
     }
     if (p.status != card.status || !Same(p.normalHours, card.normalHours) || !Same(p.overtimeHours, card.otHours)
         || !Same(p.normalAmount, card.normalAmount) || !Same(p.otAmount, card.otAmount) || !Same(p.meal, card.meal)) {
-        thread_local ado::Connection::KeptPrepared kept;
-        ExecuteKept(db,
-                    QStringLiteral("update TimeCardHeader set Status=?, NormalHours=?, OTHours=?, NormalAmount=?, "
-                                   "OTAmount=?, TotalUangMakan=? where TCID=?"),
-                    {Variant(p.status), Variant(p.normalHours), Variant(double(p.overtimeHours)), Variant(p.normalAmount),
-                     Variant(p.otAmount), Variant(p.meal), Variant(card.tcid)},
-                    kept);
+        thread_local ado::KeptStatement kept;
+        RunKept(db,
+                QStringLiteral("UPDATE TimeCardHeader SET Status=?1, NormalHours=?2, OTHours=?3, NormalAmount=?4, "
+                               "OTAmount=?5, TotalUangMakan=?6 WHERE TCID=?7"),
+                {Bound::Of(p.status), Bound::Of(double(p.normalHours)), Bound::Of(double(p.overtimeHours)),
+                 Bound::Of(p.normalAmount), Bound::Of(p.otAmount), Bound::Of(p.meal), Bound::Of(card.tcid)},
+                kept);
         written = true;
     }
     return written;

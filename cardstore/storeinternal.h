@@ -9,8 +9,10 @@
 #include "variant/variant.h"
 
 #include <QSet>
+#include <QStringView>
 #include <functional>
 #include <limits>
+#include <unordered_map>
 
 namespace cardstore::detail {
 
@@ -98,20 +100,47 @@ QString NoCaseKey(const QString& nip);
 QString Placeholders(int count);
 ado::Parameters Padded(ado::Parameters values);
 
+// A NIP hashed and compared as the card tables' NIP columns compare it (NOCASE: ASCII letters
+// without case), asked with the text as given: no key is made for a lookup.
+struct NoCaseHash {
+    using is_transparent = void;
+    size_t operator()(QStringView text) const noexcept;
+};
+struct NoCaseSame {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const noexcept;
+};
+
 // What Inputs::Preload read for a batch of employee-days, by the employee's NIP as the
-// columns compare it (NoCaseKey) and the day.
-struct PreloadedDays {
-    using Key = std::pair<QString, qint64>;   // NoCaseKey(nip), the day's Julian day
-    static Key KeyOf(const QString& nip, const QDate& day) { return {NoCaseKey(nip), day.toJulianDay()}; }
+// columns compare it and the day.
+class PreloadedDays {
+public:
+    struct Day {
+        bool read = false;       // its cards, plans and orders read (its NIP as table Employee holds it)
+        int group = -1;          // the statements that read them (ReadDays)
+        bool cardsTaken = false;   // its cards given once (TakePreloadedCards)
+        std::vector<StoredCard> cards;
+        std::optional<QString> plan;   // the first plan row's shift code
+        std::optional<std::optional<cardrule::Order>> order;   // the first order line's
+        bool paidRead = false;   // read for its pay checks (by the NIP without blanks)
+        int paidGroup = -1;
+        std::optional<PaidDay> paid;   // the first finished pay check holding the day
+    };
 
-    QSet<Key> days;                    // the days read (their NIP as table Employee holds it)
-    QSet<Key> paidDays;                // the days read for their pay checks (by the NIP without blanks)
-    QHash<Key, std::vector<StoredCard>> cards;   // a day's cards, given once (TakeCards)
-    QHash<Key, QString> plans;         // the first plan row's shift code
-    QHash<Key, std::optional<cardrule::Order>> orders;   // the first order line's
-    QHash<Key, PaidDay> paid;          // the first finished pay check holding the day
+    // The day of `nip` on `day`, made when it is not there yet.
+    Day& Add(const QString& nip, const QDate& day);
+    // The day of `nip` on `day`; none when nothing was read for it.
+    Day* Find(QStringView nip, const QDate& day);
 
-    bool Holds(const QString& nip, const QDate& day) const { return days.contains(KeyOf(nip, day)); }
+private:
+    struct KeyHash {
+        size_t operator()(const std::pair<qint64, qint64>& key) const noexcept
+        {
+            return std::hash<qint64>()(key.first * 1000003 + key.second);
+        }
+    };
+    std::unordered_map<QString, qint64, NoCaseHash, NoCaseSame> m_employees;   // a number for each NIP
+    std::unordered_map<std::pair<qint64, qint64>, Day, KeyHash> m_days;   // by that number and the Julian day
 };
 
 // The cards of a day Preload read, taken (a second ask reads them as stored); none for a day

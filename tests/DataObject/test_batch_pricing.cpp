@@ -101,6 +101,12 @@ protected:
             for (const QString nip : {"1001", " 1002", "1003", "9999"})
                 Exec("INSERT INTO UpgradeReprice (NIP, Tanggal) VALUES (?, ?)", {Variant(nip), Variant(Stored(day))});
         Exec("INSERT INTO UpgradeReprice (NIP, Tanggal) VALUES ('1001', '2026-03-07 00:00:00')");
+        // Days without cards after them, read in later groups (a day a year before, then 1001's
+        // days around March): 1001's March cards read with them once more are his March days' still.
+        for (const auto& [nip, day] : {std::pair{"1003", "2025-01-01"}, std::pair{"1001", "2026-02-28"},
+                                       std::pair{"1001", "2026-04-01"}})
+            Exec("INSERT INTO UpgradeReprice (NIP, Tanggal) VALUES (?, ?)",
+                 {Variant(nip), Variant(QString::fromLatin1(day) + QStringLiteral(" 00:00:00"))});
         return after;
     }
     // The cards back as they were before any pricing.
