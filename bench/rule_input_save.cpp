@@ -655,7 +655,7 @@ int main(int argc, char** argv)
             bench::Span pb{-1, -1};
             long long bareCards = 0;
             if (!pricedCards.isEmpty()) {
-                bareCards = RawCount(pricedCards);
+                bareCards = RawCount("SELECT t.TCID FROM TimeCardHeader t JOIN (" + pricedCards + ") q ON q.TCID = t.TCID");
                 const auto terminalPaused = punching ? punching->Paused() : nullptr;
                 const auto clerkPaused = clerking ? clerking->Paused() : nullptr;
                 pb = BarePricing(path, pricedCards);

@@ -339,14 +339,6 @@ std::vector<ReachPart> ReachOf(const Span& span, const RuleInputChange& change, 
     std::vector<ReachPart> parts;
     switch (change.reach) {
     case RuleInputChange::Reach::Shifts:
-        // The unplanned cards whose clock-in the rule may place on one of the shift's starts
-        // before and after the save, beside the other starts: the only unplanned cards whose
-        // window it can move.
-        if (!plansOnly)
-            if (const QString near = ClockInsNearSql(change.starts, change.beside); !near.isEmpty())
-                parts.push_back({cards, QStringLiteral("h.NIP"), cardDay,
-                                 QStringLiteral("h.TCID >= ? and h.TCID < ? and (%1) and not %2").arg(near, PlannedDaySql()),
-                                 ids});
         for (const QString& code : change.shifts) {
             parts.push_back({QStringLiteral("ShiftEmployee p"), QStringLiteral("p.NIP"), QStringLiteral("DateValue(p.Tgl)"),
                              QStringLiteral("%1p.ShiftCode = ? and p.Tgl >= ? and p.Tgl < ?"), {Variant(code), from, to}, false});
@@ -355,6 +347,16 @@ std::vector<ReachPart> ReachOf(const Span& span, const RuleInputChange& change, 
                                  QStringLiteral("h.NIP"), cardDay, QStringLiteral("%1d.ShiftCode = ? and d.TCID >= ? and d.TCID < ?"),
                                  {Variant(code), ids[0], ids[1]}, false});
         }
+        // The unplanned cards whose clock-in the rule may place on one of the shift's starts
+        // before and after the save, beside the other starts: the only unplanned cards whose
+        // window it can move. Last: no index reads a clock-in's time of day, and a probe or a
+        // count of the reach stops at the rows the shift's code finds first, when it finds
+        // enough of them.
+        if (!plansOnly)
+            if (const QString near = ClockInsNearSql(change.starts, change.beside); !near.isEmpty())
+                parts.push_back({cards, QStringLiteral("h.NIP"), cardDay,
+                                 QStringLiteral("h.TCID >= ? and h.TCID < ? and (%1) and not %2").arg(near, PlannedDaySql()),
+                                 ids});
         break;
     case RuleInputChange::Reach::WorkingDay:
         // The cards of the days without a plan row naming a shift of the table: those are
