@@ -708,7 +708,7 @@ int main(int argc, char** argv)
         const QByteArray s2Days = "SELECT p.NIP, p.Tgl FROM ShiftEmployee p WHERE p.ShiftCode = 'S2' AND p.Tgl >= "
                                   "'2026-03-01' AND NOT EXISTS (SELECT 1 FROM Paycheck k WHERE k.EmployeeID = p.NIP AND "
                                   "k.PeriodEnd >= p.Tgl AND k.PeriodStart <= p.Tgl AND (k.RunUnfinished = 0 OR "
-                                  "k.RunUnfinished IS NULL))";
+                                  "k.RunUnfinished IS NULL)) AND p.NIP IN (SELECT NIP FROM Employee)";
         const QByteArray unplannedWhere = "NOT EXISTS (SELECT 1 FROM ShiftEmployee p JOIN Shift s ON s.Code = p.ShiftCode "
                                           "WHERE p.NIP = h.NIP AND p.Tgl = d.Tanggal)";
         const QByteArray unplanned = MarchDaysWhere(unplannedWhere);
@@ -718,7 +718,7 @@ int main(int argc, char** argv)
         const QByteArray s2Cards = "SELECT 'T' || replace(substr(p.Tgl, 1, 10), '-', '') || p.NIP AS TCID FROM ShiftEmployee p "
                                    "WHERE p.ShiftCode = 'S2' AND p.Tgl >= '2026-03-01' AND NOT EXISTS (SELECT 1 FROM Paycheck k "
                                    "WHERE k.EmployeeID = p.NIP AND k.PeriodEnd >= p.Tgl AND k.PeriodStart <= p.Tgl AND "
-                                   "(k.RunUnfinished = 0 OR k.RunUnfinished IS NULL))";
+                                   "(k.RunUnfinished = 0 OR k.RunUnfinished IS NULL)) AND p.NIP IN (SELECT NIP FROM Employee)";
         // Each save of every state, beside its bare write, with the terminal punching and a
         // second clerk saving a wage meanwhile.
         const auto states = [&](int k, const char* state) {
@@ -800,9 +800,11 @@ int main(int argc, char** argv)
                     [&] { return BareWithDays(path, "UPDATE Employee SET GP = GP WHERE NIP IN " + in, MarchDaysWhere("h.NIP IN " + in)); })
                 && [&] {
                     // S2's planned days and the unplanned ones the rule places on it, as the file
-                    // stands now (the working day's start moves between the saves).
-                    const QByteArray days = s2Days + " UNION ALL " + PlacedOn(QStringLiteral("S2"), unplannedWhere, "h.NIP, d.Tanggal");
-                    const QByteArray cards = s2Cards + " UNION ALL " + PlacedOn(QStringLiteral("S2"), unplannedWhere, "h.TCID");
+                    // stands now (the working day's start moves between the saves), of the
+                    // employees the table holds (a leaver's cards are no employee's days).
+                    const QByteArray held = unplannedWhere + " AND h.NIP IN (SELECT NIP FROM Employee)";
+                    const QByteArray days = s2Days + " UNION ALL " + PlacedOn(QStringLiteral("S2"), held, "h.NIP, d.Tanggal");
+                    const QByteArray cards = s2Cards + " UNION ALL " + PlacedOn(QStringLiteral("S2"), held, "h.TCID");
                     return timed(
                         even ? "S2 TimeOut 15:00 -> 20:00 (its days queued)" : "S2 TimeOut 20:00 -> 15:00 (its days queued)",
                         [even] {
