@@ -655,7 +655,8 @@ int main(int argc, char** argv)
             bench::Span pb{-1, -1};
             long long bareCards = 0;
             if (!pricedCards.isEmpty()) {
-                bareCards = RawCount("SELECT t.TCID FROM TimeCardHeader t JOIN (" + pricedCards + ") q ON q.TCID = t.TCID");
+                bareCards = RawCount("SELECT q.TCID FROM (" + pricedCards + ") q WHERE EXISTS (SELECT 1 FROM TimeCardHeader t "
+                                     "WHERE t.TCID = q.TCID)");
                 const auto terminalPaused = punching ? punching->Paused() : nullptr;
                 const auto clerkPaused = clerking ? clerking->Paused() : nullptr;
                 pb = BarePricing(path, pricedCards);
