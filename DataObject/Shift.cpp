@@ -12,10 +12,14 @@
 
 namespace {
 
+// The days of the shifts `codes` whose starts are `starts` (as stored and as saved), beside
+// the working day's and the other shifts' starts as they stand.
 cardstore::RuleInputChange ShiftDays(const QStringList& codes, std::vector<int> starts, bool made = false)
 {
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
     return cardstore::RuleInputChange{QString(), QStringLiteral("Shift %1").arg(codes.join(QStringLiteral(", "))),
-                                      cardstore::RuleInputChange::Reach::Shifts, codes, {}, made, std::move(starts)};
+                                      cardstore::RuleInputChange::Reach::Shifts, codes, {}, made, std::move(starts),
+                                      cardstore::StartsBeside(inputs, codes)};
 }
 
 // A shift's start as the rule reads it: its time of day, in seconds after midnight.
@@ -64,7 +68,8 @@ std::optional<cardstore::RuleInputChange> Shift::Reach()
 {
     // Added, deleted, or a column the rule reads changed: the days planned on it, the cards
     // naming it, and the unplanned cards the rule may place on its start as stored and as
-    // saved.
+    // saved, beside the other starts (a new shift's cell as saved takes cards from its
+    // neighbours'; a deleted one's as stored gives them back).
     if (IsDeleted() ? !HasStoredKey() : !priceddays::RuleColumnsChanged(*this))
         return std::nullopt;
     const std::optional<int> start = IsDeleted() ? std::nullopt : StartOf(Value(Definition().IndexOf(QStringLiteral("TimeIn"))));

@@ -6,7 +6,8 @@
 // is stored as typed without the blanks and tabs around it; a save that adds a shift or
 // changes a column the rule reads of it (cardstore::RuleReads), and a delete, prices the days
 // planned on it or whose cards name it, and the unplanned cards the rule may place on its start
-// as stored or as saved (cardrule::ClockInsPlacedNear), in the open periods (cardstore::RuleInputSaved: in its
+// as stored or as saved beside the working day's and the other shifts' starts as they stand
+// (cardrule::ClockInsPlacedNear), in the open periods (cardstore::RuleInputSaved: in its
 // transaction, or queued when they are many); a day on an employee's pay check keeps its price
 // and the save says so. A shift that plan rows or cards of an open period name is not deleted
 // (cardstore::ShiftDeleteRefusal, naming them).

@@ -298,6 +298,60 @@ QByteArray MarchDaysWhere(const QByteArray& which, const QByteArray& columns = "
            "k.RunUnfinished IS NULL))";
 }
 
+// The rows the select `sql` (SQLite's own words) gives, on the program's connection.
+long long RawCount(const QByteArray& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    long long n = -1;
+    if (sqlite3_prepare_v2(rekamor::SharedConnection()->handle(), "SELECT count(*) FROM (" + sql + ")", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
+}
+
+// Of March's unplanned cards no finished pay check pays (`unplannedWhere` keeps them), those
+// whose clock-in the card rule places on shift `code`: its start's ranges beside the working
+// day's and the other shifts' starts as they stand (cardrule::ClockInsPlacedNear, as a save of
+// the shift reaches them), as `columns`.
+QByteArray PlacedOn(const QString& code, const QByteArray& unplannedWhere, const QByteArray& columns)
+{
+    cardstore::Inputs inputs(*rekamor::SharedConnection());
+    QByteArrayList near;
+    for (const cardrule::Shift& shift : inputs.Shifts())
+        if (shift.code.compare(code, Qt::CaseInsensitive) == 0)
+            for (const cardrule::TimesOfDay& r : cardrule::ClockInsPlacedNear(shift.start, cardstore::StartsBeside(inputs, {code})))
+                near << QString::asprintf("substr(d.TimeIn, 12, 8) BETWEEN '%02d:%02d:%02d' AND '%02d:%02d:%02d'", r.from / 3600,
+                                          r.from / 60 % 60, r.from % 60, r.to / 3600, r.to / 60 % 60, r.to % 60)
+                            .toUtf8();
+    return MarchDaysWhere(unplannedWhere + " AND (" + (near.isEmpty() ? QByteArray("0") : near.join(" OR ")) + ")", columns);
+}
+
+// What the pricing after a save writes, counted as its rows change: the employee-days it puts
+// in the queue (each priced) and the cards it writes.
+struct PricingTally {
+    long long queued = 0, written = 0;
+    explicit PricingTally(sqlite3* db) : m_db(db)
+    {
+        sqlite3_update_hook(
+            m_db,
+            [](void* self, int op, const char*, const char* table, sqlite3_int64) {
+                auto* tally = static_cast<PricingTally*>(self);
+                if (op == SQLITE_INSERT && strcasecmp(table, "UpgradeReprice") == 0)
+                    ++tally->queued;
+                else if (op == SQLITE_UPDATE && strcasecmp(table, "TimeCardHeader") == 0)
+                    ++tally->written;
+            },
+            this);
+    }
+    ~PricingTally() { sqlite3_update_hook(m_db, nullptr, nullptr); }
+    PricingTally(const PricingTally&) = delete;
+    PricingTally& operator=(const PricingTally&) = delete;
+
+private:
+    sqlite3* m_db;
+};
+
 // The employees, the shifts, and S2 planned for everyone from 20 to 31 March.
 bool AddSite(const QString& path, const QStringList& nips)
 {
@@ -580,10 +634,15 @@ int main(int argc, char** argv)
             // over: a reach kept whole put in the queue a few days at a time, then the queue
             // priced in batches; its longest write lock is what a punch meanwhile waits for.
             locks.Start();
+            std::optional<PricingTally> tally;
+            if (!pricedCards.isEmpty())
+                tally.emplace(rekamor::SharedConnection()->handle());
             bench::Clock pricing;
             const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(*rekamor::SharedConnection());
             const bench::Span after = pricing.Elapsed();
             const LockWatch::Held afterHeld = locks.Stop();
+            const long long pricedDays = tally ? tally->queued : 0, writtenCards = tally ? tally->written : 0;
+            tally.reset();
             // The bare reference written with the terminal and the second clerk paused: its
             // write is no wait of theirs.
             bench::Span b;
@@ -594,7 +653,10 @@ int main(int argc, char** argv)
             }
             // The pricing's bare: one UPDATE ... FROM of the cards it reached, one commit.
             bench::Span pb{-1, -1};
+            long long bareCards = 0;
             if (!pricedCards.isEmpty()) {
+                bareCards = RawCount("SELECT q.TCID FROM (" + pricedCards + ") q WHERE EXISTS (SELECT 1 FROM TimeCardHeader t "
+                                     "WHERE t.TCID = q.TCID)");
                 const auto terminalPaused = punching ? punching->Paused() : nullptr;
                 const auto clerkPaused = clerking ? clerking->Paused() : nullptr;
                 pb = BarePricing(path, pricedCards);
@@ -611,9 +673,10 @@ int main(int argc, char** argv)
                         "  then its pricing after the save", after.wall, after.cpu, afterHeld.count, afterHeld.longest.wall,
                         afterHeld.longest.cpu, priced.left);
             if (!pricedCards.isEmpty())
-                std::printf("  %-44s %7.3f s (processor %6.3f s): the pricing %5.2fx in processor, %5.2fx in wall\n",
+                std::printf("  %-44s %7.3f s (processor %6.3f s): the pricing %5.2fx in processor, %5.2fx in wall; the "
+                            "pricing priced %lld days and wrote %lld cards, the bare writes %lld cards\n",
                             "  its pricing's bare (one UPDATE ... FROM)", pb.wall, pb.cpu, pb.cpu > 0 ? after.cpu / pb.cpu : 0.0,
-                            pb.wall > 0 ? after.wall / pb.wall : 0.0);
+                            pb.wall > 0 ? after.wall / pb.wall : 0.0, pricedDays, writtenCards, bareCards);
             std::printf("    from %s, its pricing to %s\n", qPrintable(began.toString(QStringLiteral("HH:mm:ss.zzz"))),
                         qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))));
             for (const QString& box : told)
@@ -646,16 +709,17 @@ int main(int argc, char** argv)
         const QByteArray s2Days = "SELECT p.NIP, p.Tgl FROM ShiftEmployee p WHERE p.ShiftCode = 'S2' AND p.Tgl >= "
                                   "'2026-03-01' AND NOT EXISTS (SELECT 1 FROM Paycheck k WHERE k.EmployeeID = p.NIP AND "
                                   "k.PeriodEnd >= p.Tgl AND k.PeriodStart <= p.Tgl AND (k.RunUnfinished = 0 OR "
-                                  "k.RunUnfinished IS NULL))";
+                                  "k.RunUnfinished IS NULL)) AND p.NIP IN (SELECT NIP FROM Employee)";
         const QByteArray unplannedWhere = "NOT EXISTS (SELECT 1 FROM ShiftEmployee p JOIN Shift s ON s.Code = p.ShiftCode "
                                           "WHERE p.NIP = h.NIP AND p.Tgl = d.Tanggal)";
         const QByteArray unplanned = MarchDaysWhere(unplannedWhere);
-        // Their cards, for the pricing's bare.
+        // Their cards, for the pricing's bare (S2's: its planned ones, with the unplanned ones
+        // the rule places on it added at its save, PlacedOn).
         const QByteArray unplannedCards = MarchDaysWhere(unplannedWhere, "h.TCID");
         const QByteArray s2Cards = "SELECT 'T' || replace(substr(p.Tgl, 1, 10), '-', '') || p.NIP AS TCID FROM ShiftEmployee p "
                                    "WHERE p.ShiftCode = 'S2' AND p.Tgl >= '2026-03-01' AND NOT EXISTS (SELECT 1 FROM Paycheck k "
                                    "WHERE k.EmployeeID = p.NIP AND k.PeriodEnd >= p.Tgl AND k.PeriodStart <= p.Tgl AND "
-                                   "(k.RunUnfinished = 0 OR k.RunUnfinished IS NULL))";
+                                   "(k.RunUnfinished = 0 OR k.RunUnfinished IS NULL)) AND p.NIP IN (SELECT NIP FROM Employee)";
         // Each save of every state, beside its bare write, with the terminal punching and a
         // second clerk saving a wage meanwhile.
         const auto states = [&](int k, const char* state) {
@@ -735,18 +799,25 @@ int main(int argc, char** argv)
                 && timed(
                     "ten wages in the employees' grid, at once", [&] { return TenWages(rows, 170000 + 1000 * k); },
                     [&] { return BareWithDays(path, "UPDATE Employee SET GP = GP WHERE NIP IN " + in, MarchDaysWhere("h.NIP IN " + in)); })
-                && timed(
-                    even ? "S2 TimeOut 15:00 -> 20:00 (its days queued)" : "S2 TimeOut 20:00 -> 15:00 (its days queued)",
-                    [even] {
-                        Shift s2;
-                        return s2.LoadCode(QStringLiteral("S2"))
-                            && (s2.SetTimeOut(Variant::fromStorageDateText(even ? QStringLiteral("1899-12-30 20:00:00")
-                                                                                : QStringLiteral("1899-12-30 15:00:00"))
-                                                  .toDate()),
-                                s2.Save());
-                    },
-                    [&] { return BareWithDays(path, "UPDATE Shift SET TimeOut = TimeOut WHERE Code = 'S2'", s2Days); },
-                    s2Cards)
+                && [&] {
+                    // S2's planned days and the unplanned ones the rule places on it, as the file
+                    // stands now (the working day's start moves between the saves), of the
+                    // employees the table holds (a leaver's cards are no employee's days).
+                    const QByteArray held = unplannedWhere + " AND h.NIP IN (SELECT NIP FROM Employee)";
+                    const QByteArray days = s2Days + " UNION ALL " + PlacedOn(QStringLiteral("S2"), held, "h.NIP, d.Tanggal");
+                    const QByteArray cards = s2Cards + " UNION ALL " + PlacedOn(QStringLiteral("S2"), held, "h.TCID");
+                    return timed(
+                        even ? "S2 TimeOut 15:00 -> 20:00 (its days queued)" : "S2 TimeOut 20:00 -> 15:00 (its days queued)",
+                        [even] {
+                            Shift s2;
+                            return s2.LoadCode(QStringLiteral("S2"))
+                                && (s2.SetTimeOut(Variant::fromStorageDateText(even ? QStringLiteral("1899-12-30 20:00:00")
+                                                                                    : QStringLiteral("1899-12-30 15:00:00"))
+                                                      .toDate()),
+                                    s2.Save());
+                        },
+                        [&] { return BareWithDays(path, "UPDATE Shift SET TimeOut = TimeOut WHERE Code = 'S2'", days); }, cards);
+                }()
                 && hourSave(even ? "JamAwal 08:00 -> 07:30 (unplanned days queued)" : "JamAwal 07:30 -> 08:00 (unplanned days queued)",
                             "JamAwal", even ? "07:30" : "08:00")
                 && hourSave(even ? "JamAkhir 17:00 -> 16:00 (unplanned days queued)" : "JamAkhir 16:00 -> 17:00 (unplanned days queued)",

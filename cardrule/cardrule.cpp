@@ -416,11 +416,23 @@ Window WindowOf(const QDate& day, const Shift* planned, const std::vector<Shift>
     return best;
 }
 
-std::vector<TimesOfDay> ClockInsPlacedNear(int start)
+std::vector<TimesOfDay> ClockInsPlacedNear(int start, const std::vector<int>& others)
 {
     const int day = int(kDaySeconds);
-    const int at = ((start % day) + day) % day;
-    const int from = at - kPlacedWithinSeconds, to = at + kPlacedWithinSeconds;
+    const auto timeOfDay = [day](int seconds) { return ((seconds % day) + day) % day; };
+    const int at = timeOfDay(start);
+    // A clock-in `ahead` seconds after `at` is no farther from it than from a start `gap`
+    // seconds after it while ahead <= gap / 2 (a second's clock-in on the half second between
+    // two starts an odd number of seconds apart is nearer one of them); the same behind.
+    int behind = kPlacedWithinSeconds, ahead = kPlacedWithinSeconds;
+    for (const int other : others) {
+        const int gap = timeOfDay(other - at);
+        if (gap == 0)
+            continue;   // the same start: a tie, either's
+        ahead = std::min(ahead, gap / 2);
+        behind = std::min(behind, (day - gap) / 2);
+    }
+    const int from = at - behind, to = at + ahead;
     if (from < 0)
         return {{0, to}, {from + day, day - 1}};
     if (to >= day)

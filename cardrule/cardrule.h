@@ -227,12 +227,16 @@ struct TimesOfDay {
 };
 
 // The clock-ins, as times of day, that WindowOf may place on a start of `start` (on the
-// clock-in's own day, the day before or the day after): those within kPlacedWithinSeconds of
-// it, in one range or two where it reaches over midnight. A shift added, deleted, or with its
+// clock-in's own day, the day before or the day after) beside the starts `others` (the working
+// day's and the other shifts'): those within kPlacedWithinSeconds of it and no farther from it
+// than from any other start (up to the midpoint between them, over midnight too; a clock-in
+// on the midpoint, a tie, is in the ranges of both, and a start equal to it bounds nothing),
+// in one range or two where it reaches over midnight. A shift added, deleted, or with its
 // start moved from one time to another changes the window of no unplanned card whose clock-in
-// lies outside the ranges of its starts before and after; a shift whose end alone changed, of
-// no unplanned card outside the ranges of its start.
-std::vector<TimesOfDay> ClockInsPlacedNear(int start);
+// (on the card's own day) lies outside the ranges of its starts before and after beside the
+// other starts; a shift whose end alone changed, of no unplanned card outside the ranges of
+// its start. Without `others`, the ranges of a start alone: two hours each side.
+std::vector<TimesOfDay> ClockInsPlacedNear(int start, const std::vector<int>& others = {});
 
 // ---- clock times ------------------------------------------------------------------------
 

@@ -639,9 +639,9 @@ struct RuleInputChange {
     QString what;   // the record in the clerk's words ("Shift S1", "JamAkhir", "Gaji/tarif NIP 20233")
     // Which of those days the change can touch: every day with cards; the days planned on
     // the shifts `shifts` or whose cards name them, and the unplanned cards the rule may
-    // place on a start of `starts` (cardrule::ClockInsPlacedNear: a shift's times, its start
-    // before and after the save; a new shift's or a deleted one's); the days with cards whose
-    // plan names no shift of the table (the working day's hours).
+    // place on a start of `starts` beside the starts `beside` (cardrule::ClockInsPlacedNear: a
+    // shift's times, its start before and after the save; a new shift's or a deleted one's);
+    // the days with cards whose plan names no shift of the table (the working day's hours).
     enum class Reach { Days, Shifts, WorkingDay };
     Reach reach = Reach::Days;
     QStringList shifts;
@@ -653,7 +653,16 @@ struct RuleInputChange {
     bool made = false;
     // The starts of the shifts `shifts` (seconds after midnight) before and after the save.
     std::vector<int> starts = {};
+    // The starts beside them as the rule reads them in the save's transaction (StartsBeside):
+    // the working day's and every other shift's. An unplanned card is reached only where its
+    // clock-in is no farther from one of `starts` than from these (cardrule::ClockInsPlacedNear);
+    // none given: within two hours of one of `starts`.
+    std::vector<int> beside = {};
 };
+// The starts, seconds after midnight, beside the shifts `shifts` as the card rule reads them
+// (Inputs): the working day's (JamAwal) and every shift's whose code is none of `shifts`.
+// Reads.
+std::vector<int> StartsBeside(Inputs& inputs, const QStringList& shifts);
 // A save whose days to price are more than this many queues them (table UpgradeReprice) for
 // the pricing of queued days (PriceUpgradedDays), run after the save, instead of pricing
 // them in its transaction.

@@ -280,10 +280,27 @@ QString PlannedDaySql()
                           "Month(d.Tanggal), Day(d.Tanggal) + 1))");
 }
 
-// Whether a card's clock-in (`d.TimeIn`, its time of day as stored) lies within the reach of
-// one of `starts` (cardrule::ClockInsPlacedNear); empty for no start. The times are the
-// program's own figures, never typed text.
-QString ClockInsNearSql(const std::vector<int>& starts)
+} // namespace
+
+std::vector<int> StartsBeside(Inputs& inputs, const QStringList& shifts)
+{
+    // The working day's start as every window of a day without a plan reads it.
+    const QDate day(2000, 1, 3);
+    std::vector<int> starts{int(inputs.WindowOn(day, std::nullopt, std::nullopt).start - cardrule::MomentOf(day))};
+    for (const cardrule::Shift& shift : inputs.Shifts())
+        if (!shifts.contains(shift.code.trimmed(), Qt::CaseInsensitive))
+            starts.push_back(shift.start);
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    return starts;
+}
+
+namespace {
+
+// Whether a card's clock-in (`d.TimeIn`, its time of day as stored) lies where the rule may
+// place it on one of `starts` beside the starts `beside` (cardrule::ClockInsPlacedNear); empty
+// for no start. The times are the program's own figures, never typed text.
+QString ClockInsNearSql(const std::vector<int>& starts, const std::vector<int>& beside)
 {
     const auto text = [](int seconds) {
         return QStringLiteral("'%1:%2:%3'")
@@ -291,12 +308,24 @@ QString ClockInsNearSql(const std::vector<int>& starts)
             .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
             .arg(seconds % 60, 2, 10, QLatin1Char('0'));
     };
-    QStringList near;
-    for (const int start : starts)
-        for (const cardrule::TimesOfDay& r : cardrule::ClockInsPlacedNear(start))
-            near << QStringLiteral("Mid(d.TimeIn, 12, 8) between %1 and %2").arg(text(r.from), text(r.to));
-    near.removeDuplicates();
-    return near.join(QStringLiteral(" or "));
+    const auto near = [&](const std::vector<int>& others) {
+        QStringList ranges;
+        for (const int start : starts)
+            for (const cardrule::TimesOfDay& r : cardrule::ClockInsPlacedNear(start, others))
+                ranges << QStringLiteral("Mid(d.TimeIn, 12, 8) between %1 and %2").arg(text(r.from), text(r.to));
+        ranges.removeDuplicates();
+        return ranges.join(QStringLiteral(" or "));
+    };
+    const QString alone = near({});
+    if (beside.empty() || alone.isEmpty())
+        return alone;
+    // A clock-in stored on another day than its card's is set beside the starts of the card's
+    // day and of the days either side, not of its own: the nearest of those need not be the
+    // start nearest its time of day. It is reached within two hours of a start, whatever the
+    // other starts.
+    return QStringLiteral("%1 or ((%2) and Left(d.TimeIn, 10) <> Left(d.Tanggal, 10) and Left(d.TimeIn, 10) <> "
+                          "'1899-12-30')")
+        .arg(near(beside), alone);
 }
 
 // The parts of the employee-days of `span` the change can touch (RuleInputChange::Reach); of a
@@ -310,13 +339,6 @@ std::vector<ReachPart> ReachOf(const Span& span, const RuleInputChange& change, 
     std::vector<ReachPart> parts;
     switch (change.reach) {
     case RuleInputChange::Reach::Shifts:
-        // The unplanned cards whose clock-in the rule may place on one of the shift's starts
-        // before and after the save: the only unplanned cards whose window it can move.
-        if (!plansOnly)
-            if (const QString near = ClockInsNearSql(change.starts); !near.isEmpty())
-                parts.push_back({cards, QStringLiteral("h.NIP"), cardDay,
-                                 QStringLiteral("h.TCID >= ? and h.TCID < ? and (%1) and not %2").arg(near, PlannedDaySql()),
-                                 ids});
         for (const QString& code : change.shifts) {
             parts.push_back({QStringLiteral("ShiftEmployee p"), QStringLiteral("p.NIP"), QStringLiteral("DateValue(p.Tgl)"),
                              QStringLiteral("%1p.ShiftCode = ? and p.Tgl >= ? and p.Tgl < ?"), {Variant(code), from, to}, false});
@@ -325,6 +347,16 @@ std::vector<ReachPart> ReachOf(const Span& span, const RuleInputChange& change, 
                                  QStringLiteral("h.NIP"), cardDay, QStringLiteral("%1d.ShiftCode = ? and d.TCID >= ? and d.TCID < ?"),
                                  {Variant(code), ids[0], ids[1]}, false});
         }
+        // The unplanned cards whose clock-in the rule may place on one of the shift's starts
+        // before and after the save, beside the other starts: the only unplanned cards whose
+        // window it can move. Last: no index reads a clock-in's time of day, and a probe or a
+        // count of the reach stops at the rows the shift's code finds first, when it finds
+        // enough of them.
+        if (!plansOnly)
+            if (const QString near = ClockInsNearSql(change.starts, change.beside); !near.isEmpty())
+                parts.push_back({cards, QStringLiteral("h.NIP"), cardDay,
+                                 QStringLiteral("h.TCID >= ? and h.TCID < ? and (%1) and not %2").arg(near, PlannedDaySql()),
+                                 ids});
         break;
     case RuleInputChange::Reach::WorkingDay:
         // The cards of the days without a plan row naming a shift of the table: those are
@@ -736,13 +768,15 @@ std::vector<KeptReach> KeptReaches(ado::Connection& db, const QString& where = Q
             : reachKind == 2                ? RuleInputChange::Reach::WorkingDay
                                             : RuleInputChange::Reach::Days;
         reach.change.nip = TextOf(row[2]);
+        int startLines = 0;
         for (const QString& line : TextOf(row[3]).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             if (!line.startsWith(QLatin1Char('\t'))) {
                 reach.change.shifts << line;
                 continue;
             }
+            std::vector<int>& starts = startLines++ == 0 ? reach.change.starts : reach.change.beside;
             for (const QString& start : line.split(QLatin1Char('\t'), Qt::SkipEmptyParts))
-                reach.change.starts.push_back(start.toInt());
+                starts.push_back(start.toInt());
         }
         kept.push_back(std::move(reach));
     }
@@ -750,16 +784,19 @@ std::vector<KeptReach> KeptReaches(ado::Connection& db, const QString& where = Q
 }
 
 // The shifts of a kept reach as column Shifts holds them: a code a line, then their starts
-// on a line of their own, each after a tab (a code is stored without blanks around it).
+// on a line of their own, each after a tab, and the starts beside them on the next (a code is
+// stored without blanks around it).
 QString ShiftsText(const RuleInputChange& change)
 {
     QStringList lines = change.shifts;
-    if (!change.starts.empty()) {
-        QString starts;
-        for (const int start : change.starts)
-            starts += QLatin1Char('\t') + QString::number(start);
-        lines << starts;
-    }
+    if (!change.starts.empty())
+        for (const std::vector<int>* starts : {&change.starts, &change.beside}) {
+            QString line;
+            for (const int start : *starts)
+                line += QLatin1Char('\t') + QString::number(start);
+            if (!line.isEmpty())
+                lines << line;
+        }
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -138,15 +138,59 @@ TEST_F(RuleInputReach, AShiftMovedNearTheClockInsPricesEveryUnplannedCardTheRule
     EXPECT_EQ(Differing(), 0);
 }
 
-// Shifts moved and added, the working day's start and end, plan rows and wages saved in an
-// order drawn at random (seeded: each run draws the same), over a month of cards whose
-// clock-ins lie near several starts; after each save every open card is as the rule gives it.
+// A shift's end saved prices the cards the rule places on it: its planned days and the
+// unplanned clock-ins nearer its start than the working day's (07:00) or P's (06:00), the
+// midpoint 07:30 with them (a tie: either's, priced again though the working day keeps it); an
+// unplanned clock-in nearer another start is neither queued nor written, however near G.
+TEST_F(RuleInputReach, AShiftsEndSavedPricesTheCardsPlacedOnItAndLeavesThoseNearerAnotherStart)
+{
+    // 3001 in at 07:20 (20 minutes from 07:00, 40 from G's 08:00), planned on G on 10 April;
+    // 3002 at 07:50 (G's); 3003 at 07:30, halfway; 3004 at 06:40 (20 minutes from 07:00, 40
+    // from P, 80 from G). Each out at 17:05.
+    WorkedApril("3001", "07:20", "17:05");
+    WorkedApril("3002", "07:50", "17:05");
+    WorkedApril("3003", "07:30", "17:05");
+    WorkedApril("3004", "06:40", "17:05");
+    Exec("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES ('3001', '2024-04-10 00:00:00', 'G')");
+    PriceAll();
+    ASSERT_EQ(Differing(), 0);
+    // Every card marked with a day price of 1: a card priced again loses it.
+    Exec("UPDATE TimeCardHeader SET NormalAmount = 1");
+
+    Shift g;
+    ASSERT_TRUE(g.LoadCode("G"));
+    g.SetTimeOut(TimeOfDay(16 * 60));
+    ASSERT_TRUE(g.Save()) << SavedWords().toStdString();
+    PricingAfterSave();
+    EXPECT_EQ(Value("select count(*) from UpgradeReprice").toLong(), 0);
+
+    // By hand, on G 08:00-16:00: 07:50-16:00 = 8 h 10 = 8.1667 normal hours, 16:00-17:05 one
+    // hour of overtime, 5,000; 3001's planned day 07:20-16:00 = 8 h 40 = 8.6667 hours and the
+    // same hour. 3003's 07:30 stays on the working day, 07:00-17:00: 07:30-17:00 = 9.5 hours.
+    auto& db = *rekamor::SharedConnection();
+    EXPECT_EQ(CardFigures(db, "T202404013002"), "8.1667 h, 1 h 5000, 120000 15000");
+    EXPECT_EQ(CardFigures(db, "T202404303002"), "8.1667 h, 1 h 5000, 120000 15000");
+    EXPECT_EQ(CardFigures(db, "T202404103001"), "8.6667 h, 1 h 5000, 120000 15000");
+    EXPECT_EQ(CardFigures(db, "T202404153003"), "9.5000 h, 0 h 0, 120000 15000");
+    // Left as they were: 3001's 29 unplanned days and 3004's 30, and those alone.
+    EXPECT_EQ(Value("select count(*) from TimeCardHeader where NormalAmount = 1 and NIP = '3001'").toLong(), 29);
+    EXPECT_EQ(Value("select count(*) from TimeCardHeader where NormalAmount = 1 and NIP = '3004'").toLong(), 30);
+    EXPECT_EQ(Value("select count(*) from TimeCardHeader where NormalAmount = 1").toLong(), 59);
+    EXPECT_EQ(Differing(), 59);
+}
+
+// Shifts moved, added and deleted, the working day's start and end, plan rows and wages saved
+// in an order drawn at random (seeded: each run draws the same; RULE_INPUT_SEED draws
+// another), over a month of cards whose clock-ins lie near several starts and on the midpoints
+// between them; after each save every open card is as the rule gives it.
 TEST_F(RuleInputReach, RuleInputsSavedInAnyOrderLeaveEveryOpenCardAsTheRuleGivesIt)
 {
     Exec("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S', '1899-12-30 14:00:00', '1899-12-30 22:00:00')");
     const std::vector<std::pair<const char*, const char*>> times = {{"05:50", "14:55"}, {"06:40", "15:45"},
                                                                     {"07:50", "17:05"}, {"08:10", "17:15"},
-                                                                    {"11:30", "20:35"}, {"13:55", "23:00"}};
+                                                                    {"11:30", "20:35"}, {"13:55", "23:00"},
+                                                                    {"06:45", "15:50"}, {"07:15", "16:20"},
+                                                                    {"07:30", "16:35"}};
     QStringList staff;
     for (size_t i = 0; i < times.size(); ++i) {
         staff << QString::number(2001 + int(i));
@@ -155,7 +199,7 @@ TEST_F(RuleInputReach, RuleInputsSavedInAnyOrderLeaveEveryOpenCardAsTheRuleGives
     PriceAll();
     ASSERT_EQ(Differing(), 0);
 
-    std::mt19937 draw(20240401);
+    std::mt19937 draw(qEnvironmentVariableIsSet("RULE_INPUT_SEED") ? qEnvironmentVariableIntValue("RULE_INPUT_SEED") : 20240401);
     const auto pick = [&draw](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(draw)); };
     const std::vector<int> starts = {5 * 60, 6 * 60, 6 * 60 + 30, 7 * 60, 7 * 60 + 45, 8 * 60, 9 * 60, 12 * 60, 14 * 60};
     QStringList codes = {"G", "P", "S"};
@@ -166,9 +210,22 @@ TEST_F(RuleInputReach, RuleInputsSavedInAnyOrderLeaveEveryOpenCardAsTheRuleGives
         switch (pick(6)) {
         case 0:
         case 1: {
-            // A shift's times, or a new shift the first time this is drawn.
+            // A shift's times, or a new shift X when there is none, or X deleted when no plan
+            // row or card names it (a card the rule placed on it names it).
             Shift s;
             const int start = starts[size_t(pick(int(starts.size())))];
+            if (codes.contains("X") && pick(3) == 0
+                && Value("select (select count(*) from ShiftEmployee where ShiftCode = 'X') + (select count(*) from "
+                         "TimeCardDetail where ShiftCode = 'X')")
+                           .toLong()
+                    == 0) {
+                ASSERT_TRUE(s.LoadCode("X"));
+                what = QStringLiteral("shift X deleted");
+                s.Delete();
+                saved = s.Save();
+                codes.removeAll("X");
+                break;
+            }
             if (!codes.contains("X") && pick(2) == 0) {
                 s.SetCode("X");
                 codes << "X";

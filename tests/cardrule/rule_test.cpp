@@ -319,22 +319,41 @@ TEST(CardWindow, PlannedShiftOrTheShiftNearestTheClockIn)
     EXPECT_EQ(noClockIn.code, QString());
 }
 
-// A shift moved, added, deleted or given another end changes the window of an unplanned
-// clock-in only within two hours of one of its starts: what a shift's save prices again.
-TEST(CardWindow, AShiftsChangeMovesOnlyTheClockInsNearItsStarts)
+// The clock-ins the rule may place on a start beside the others: up to the midpoint with the
+// nearest start each side (a tie in both), two hours at most, over midnight as over any hour.
+TEST(CardWindow, TheClockInsPlacedOnAStartReachTheMidpointsWithinTwoHours)
 {
-    // The nearest-start ranges as the save reads them: 06:00 is 04:00 to 08:00; 23:30 runs
-    // over midnight to 01:30.
-    const auto ranges = [](int start) {
+    const auto ranges = [](int start, const std::vector<int>& others) {
         QStringList text;
-        for (const TimesOfDay& r : ClockInsPlacedNear(start))
+        for (const TimesOfDay& r : ClockInsPlacedNear(start, others))
             text << QStringLiteral("%1-%2").arg(r.from).arg(r.to);
         return text.join(QLatin1Char(' '));
     };
-    EXPECT_EQ(ranges(Clock("06:00")), "14400-28800");
-    EXPECT_EQ(ranges(Clock("23:30")), "77400-86399 0-5400");
-    EXPECT_EQ(ranges(Clock("01:00")), "0-10800 82800-86399");
+    struct C { const char* name; int start; std::vector<int> others; const char* ranges; };
+    const C cases[] = {
+        {"alone: 04:00 to 08:00", Clock("06:00"), {}, "14400-28800"},
+        {"alone over midnight: 21:30 to 01:30", Clock("23:30"), {}, "77400-86399 0-5400"},
+        {"alone over midnight: 23:00 to 03:00", Clock("01:00"), {}, "0-10800 82800-86399"},
+        {"an hour before another: 05:00 to 07:30", Clock("07:00"), {Clock("08:00")}, "18000-27000"},
+        {"an hour after another: 07:30 to 10:00", Clock("08:00"), {Clock("07:00")}, "27000-36000"},
+        {"between two an hour off: 07:30 to 08:30", Clock("08:00"), {Clock("09:00"), Clock("07:00")}, "27000-30600"},
+        {"23:30 beside 00:30: 21:30 to midnight", Clock("23:30"), {Clock("00:30")}, "77400-86399 0-0"},
+        {"00:30 beside 23:30: midnight to 02:30", Clock("00:30"), {Clock("23:30")}, "0-9000"},
+        {"midnight between 23:00 and 01:00", Clock("00:00"), {Clock("23:00"), Clock("01:00")}, "0-1800 84600-86399"},
+        {"an equal start bounds nothing", Clock("07:00"), {Clock("07:00"), Clock("08:00")}, "18000-27000"},
+        {"another 5 h away: the two hours bound it", Clock("08:00"), {Clock("13:00")}, "21600-36000"},
+        {"3,601 s apart: 07:30:00 is nearer 07:00", Clock("07:00"), {Clock("08:00") + 1}, "18000-27000"},
+        {"3,601 s apart: 07:30:01 is nearer 08:00:01", Clock("08:00") + 1, {Clock("07:00")}, "27001-36001"},
+    };
+    for (const C& c : cases)
+        EXPECT_EQ(ranges(c.start, c.others).toStdString(), c.ranges) << c.name;
+}
 
+// A shift moved, added, deleted or given another end changes the window of an unplanned
+// clock-in only within the ranges of its starts beside the other starts: what a shift's save
+// prices again.
+TEST(CardWindow, AShiftsChangeMovesOnlyTheClockInsNearItsStarts)
+{
     const QDate day(2024, 4, 1);
     const Shift workingDay{QString(), Clock("07:00"), Clock("17:00")};
     const Shift g{"G", Clock("08:00"), Clock("17:00")}, n{"N", Clock("22:00"), Clock("06:00")};
@@ -345,13 +364,20 @@ TEST(CardWindow, AShiftsChangeMovesOnlyTheClockInsNearItsStarts)
         {"P added at 23:30", std::nullopt, Shift{"P", Clock("23:30"), Clock("07:30")}},
         {"P deleted from 00:15", Shift{"P", Clock("00:15"), Clock("08:00")}, std::nullopt},
         {"P moved over the working day", Shift{"P", Clock("05:00"), Clock("13:00")}, Shift{"P", Clock("10:00"), Clock("18:00")}},
+        {"P moved onto G's start", Shift{"P", Clock("06:00"), Clock("14:00")}, Shift{"P", Clock("08:00"), Clock("16:00")}},
+        {"P moved from the working day's start", Shift{"P", Clock("07:00"), Clock("15:00")}, Shift{"P", Clock("07:40"), Clock("15:40")}},
+        {"P added between two starts at 07:30", std::nullopt, Shift{"P", Clock("07:30"), Clock("15:30")}},
+        {"P deleted from between two starts at 07:20", Shift{"P", Clock("07:20"), Clock("15:20")}, std::nullopt},
+        {"P added at 20:00: a clock-in at 21:00, as near N, is P's (the first)", std::nullopt, Shift{"P", Clock("20:00"), Clock("04:00")}},
     };
+    // The other starts, as the save reads them beside P.
+    const std::vector<int> others{workingDay.start, g.start, n.start};
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
         std::vector<TimesOfDay> near;
         for (const std::optional<Shift>& s : {c.before, c.after})
             if (s)
-                for (const TimesOfDay& r : ClockInsPlacedNear(s->start))
+                for (const TimesOfDay& r : ClockInsPlacedNear(s->start, others))
                     near.push_back(r);
         const auto shiftsWith = [&](const std::optional<Shift>& p) {
             std::vector<Shift> shifts{g};
@@ -361,8 +387,8 @@ TEST(CardWindow, AShiftsChangeMovesOnlyTheClockInsNearItsStarts)
             return shifts;
         };
         int moved = 0;
-        // Every clock-in of the day, a second apart around each minute's turn.
-        for (int second = 0; second < int(kDaySeconds); second += (second % 60 == 0 ? 1 : 59)) {
+        // Every clock-in of the day, a second apart.
+        for (int second = 0; second < int(kDaySeconds); ++second) {
             const Moment in = MomentOf(day) + second;
             const Window before = WindowOf(day, nullptr, shiftsWith(c.before), workingDay, in);
             const Window after = WindowOf(day, nullptr, shiftsWith(c.after), workingDay, in);
