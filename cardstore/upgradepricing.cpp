@@ -46,19 +46,40 @@ std::vector<QueuedDay> QueuedDays(ado::Connection& db)
             periods.push_back({code, cardrule::DayOf(*first), cardrule::DayOf(*last)});
     }
     std::vector<QueuedDay> days;
+    QHash<qint64, QStringList> periodsOf;   // by day: a queue holds many employees' same days
     for (const auto& row : Rows(db, QStringLiteral("select id, NIP, Tanggal from UpgradeReprice order by id"))) {
         QueuedDay queued{row[0], TextOf(row[1]), std::nullopt, {}};
         if (const std::optional<Moment> at = MomentOfField(row[2])) {
             queued.day = cardrule::DayOf(*at);
-            for (const Period& p : periods)
-                if (p.first <= *queued.day && *queued.day <= p.last)
-                    queued.periods << p.code;
+            const auto known = periodsOf.constFind(queued.day->toJulianDay());
+            if (known != periodsOf.constEnd()) {
+                queued.periods = *known;
+            } else {
+                for (const Period& p : periods)
+                    if (p.first <= *queued.day && *queued.day <= p.last)
+                        queued.periods << p.code;
+                periodsOf.insert(queued.day->toJulianDay(), queued.periods);
+            }
         }
         days.push_back(std::move(queued));
     }
-    std::stable_sort(days.begin(), days.end(),
-                     [](const QueuedDay& a, const QueuedDay& b) { return a.periods < b.periods; });
-    return days;
+    // Each period's days together, in the order queued within: sorted by the rank of their
+    // periods among the few sets of periods the days lie in.
+    std::vector<QStringList> sets;
+    for (const QueuedDay& d : days)
+        if (std::find(sets.begin(), sets.end(), d.periods) == sets.end())
+            sets.push_back(d.periods);
+    std::sort(sets.begin(), sets.end());
+    std::vector<std::pair<int, size_t>> order;   // the rank of a day's periods, its place
+    order.reserve(days.size());
+    for (size_t i = 0; i < days.size(); ++i)
+        order.emplace_back(int(std::lower_bound(sets.begin(), sets.end(), days[i].periods) - sets.begin()), i);
+    std::sort(order.begin(), order.end());
+    std::vector<QueuedDay> sorted;
+    sorted.reserve(days.size());
+    for (const auto& [rank, at] : order)
+        sorted.push_back(std::move(days[at]));
+    return sorted;
 }
 
 // The pricing's holds of pay periods (RunLock::Job::Pricing): a period is held from the first
