@@ -175,6 +175,23 @@ protected:
         return ToolValue("select cast(sum(OTHours) as integer) || ' ' || cast(sum(OTAmount) as integer) from "
                          "TimeCardHeader where TCID in ('T20260401H01', 'T20260402H01')");
     }
+    // Employees `first` to `last` (numeric NIPs), each with a card of 2 March 2026 that his
+    // March pay check pays, in one transaction.
+    void HireMarchPaid(int first, int last)
+    {
+        ado::Transaction transaction(*rekamor::SharedConnection());
+        QStringList nips;
+        for (int n = first; n <= last; ++n)
+            nips << QString::number(n);
+        workedcards::Staff(nips);
+        for (const QString& nip : nips) {
+            workedcards::WorkedCard(nip, "2026-03-02");
+            Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES (?, ?, '202603', "
+                 "'2026-03-01 00:00:00', '2026-03-31 00:00:00')",
+                 {Variant("202603-" + nip), Variant(nip)});
+        }
+        transaction.Commit();
+    }
     void SaveEndOfDay(const QString& end)
     {
         system_variable row;
@@ -654,20 +671,7 @@ TEST_F(PaidVerdicts, APunchOfAnotherMonthWhileAMonthIsJudgedJudgesNothingAgainAn
 TEST_F(PaidVerdicts, APeriodOfManyEmployeesIsJudgedAHundredAtATimeAndOneUnpaidAnywhereKeepsItOpen)
 {
     ado::Connection& db = *rekamor::SharedConnection();
-    {
-        ado::Transaction transaction(db);
-        QStringList nips;
-        for (int n = 1001; n <= 1247; ++n)
-            nips << QString::number(n);
-        workedcards::Staff(nips);
-        for (const QString& nip : nips) {
-            workedcards::WorkedCard(nip, "2026-03-02");
-            Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES (?, ?, '202603', "
-                 "'2026-03-01 00:00:00', '2026-03-31 00:00:00')",
-                 {Variant("202603-" + nip), Variant(nip)});
-        }
-        transaction.Commit();
-    }
+    HireMarchPaid(1001, 1247);
     Tool("DELETE FROM PaidPeriod WHERE DayFirst = '2026-03-01'");
     int steps = 0;
     // Before March, after its mark and after each of its three hundreds; April's verdict stands.
@@ -698,21 +702,8 @@ TEST_F(PaidVerdicts, APeriodOfManyEmployeesIsJudgedAHundredAtATimeAndOneUnpaidAn
 TEST_F(PaidVerdicts, TheWordsAfterAWideSaveAreReadInStepsAHundredEmployeesAtATime)
 {
     ado::Connection& db = *rekamor::SharedConnection();
-    {
-        ado::Transaction transaction(db);
-        QStringList nips;
-        for (int n = 1001; n <= 1247; ++n)
-            nips << QString::number(n);
-        workedcards::Staff(nips);
-        for (const QString& nip : nips) {
-            workedcards::WorkedCard(nip, "2026-03-02");
-            Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES (?, ?, '202603', "
-                 "'2026-03-01 00:00:00', '2026-03-31 00:00:00')",
-                 {Variant("202603-" + nip), Variant(nip)});
-        }
-        Exec("DELETE FROM Paycheck WHERE PaycheckNo = '202603-L09'");
-        transaction.Commit();
-    }
+    HireMarchPaid(1001, 1247);
+    Exec("DELETE FROM Paycheck WHERE PaycheckNo = '202603-L09'");
     ASSERT_EQ(cardstore::KeepPaidVerdicts(db), 1);
     ASSERT_EQ(Value("select Closed from PaidPeriod where DayFirst = '2026-03-01'").toLong(), 0);
     // Each showing the program is asked for: its steps, and those taken inside a transaction.
