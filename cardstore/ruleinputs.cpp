@@ -710,16 +710,12 @@ std::vector<DaysSelect> UnpaidDays(const std::vector<SpanReach>& open)
     return statements;
 }
 
-// Puts the days `open` prices in the queue, each employee's together (a batch of the pricing
-// then reads many days of few employees at once); how many.
+// Puts the days `open` prices in the queue; how many.
 long long QueueDays(ado::Connection& db, const std::vector<SpanReach>& open)
 {
     long long queued = 0;
     for (const DaysSelect& days : UnpaidDays(open))
-        queued += db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) select NIP, Tgl from (%1) order by "
-                                            "NIP, Tgl")
-                                 .arg(days.sql),
-                             days.params);
+        queued += db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) ") + days.sql, days.params);
     return queued;
 }
 
