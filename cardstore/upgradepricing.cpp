@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <sqlite3.h>
 
 namespace cardstore {
@@ -35,7 +36,7 @@ struct QueuedDay {
 
 // The queued days, each period's together (their hold is let go once they are written), each
 // employee's days together within.
-std::vector<QueuedDay> QueuedDays(ado::Connection& db)
+std::vector<QueuedDay> QueuedDays(ado::Connection& db, const std::function<bool()>& going)
 {
     struct Period {
         QString code;
@@ -50,17 +51,27 @@ std::vector<QueuedDay> QueuedDays(ado::Connection& db)
     }
     std::vector<QueuedDay> days;
     QHash<qint64, QStringList> periodsOf;   // by day: a queue holds many employees' same days
-    // Each employee's days together (a batch then reads many days of few employees, a
-    // statement each for them all), in the order queued within. Read straight from the
-    // engine: a queue holds a month of a large site's days.
-    const QString sql = QStringLiteral("select id, NIP, Tanggal from UpgradeReprice order by NIP, Tanggal, id");
-    db.beginOperation();
-    sqlite3_stmt* st = db.prepareNative(sql);
-    const struct Reset {
-        sqlite3_stmt* st;
-        ~Reset() { sqlite3_reset(st); }
-    } reset{st};
+    // Read straight from the engine, a few thousand at a time by id with `going` called between
+    // them (the window's events taken; a stop is for the batches after, which ask theirs): a
+    // queue holds a month of a large site's days.
+    constexpr int DaysARead = 20000;
+    const QString sql = QStringLiteral("select id, NIP, Tanggal from UpgradeReprice where id > ? order by id limit %1")
+                            .arg(DaysARead);
+    sqlite3_int64 after = -1;
+    for (int read = DaysARead; read == DaysARead;) {
+        if (going)
+            going();
+        read = 0;
+        db.beginOperation();
+        sqlite3_stmt* st = db.prepareNative(sql);
+        const struct Reset {
+            sqlite3_stmt* st;
+            ~Reset() { sqlite3_reset(st); }
+        } reset{st};
+        sqlite3_bind_int64(st, 1, after);
     while (db.step(st, sql)) {
+        ++read;
+        after = sqlite3_column_int64(st, 0);
         QueuedDay queued{Variant(double(sqlite3_column_int64(st, 0))),
                          sqlite3_column_type(st, 1) == SQLITE_NULL
                              ? QString()
@@ -104,22 +115,36 @@ std::vector<QueuedDay> QueuedDays(ado::Connection& db)
         }
         days.push_back(std::move(queued));
     }
-    // Each period's days together, in the order queued within: sorted by the rank of their
-    // periods among the few sets of periods the days lie in.
+    }
+    // Each period's days together, each employee's days together within (a batch then reads
+    // many days of few employees, a statement each for them all), in the order queued within:
+    // sorted by the rank of their periods among the few sets of periods the days lie in, the
+    // NIP as its column compares it, the day.
     std::vector<QStringList> sets;
     for (const QueuedDay& d : days)
         if (std::find(sets.begin(), sets.end(), d.periods) == sets.end())
             sets.push_back(d.periods);
     std::sort(sets.begin(), sets.end());
-    std::vector<std::pair<int, size_t>> order;   // the rank of a day's periods, its place
+    struct Place {
+        int rank;
+        QString nip;   // NoCaseKey
+        qint64 day;
+        size_t at;
+        bool operator<(const Place& o) const
+        {
+            return std::tie(rank, nip, day, at) < std::tie(o.rank, o.nip, o.day, o.at);
+        }
+    };
+    std::vector<Place> order;
     order.reserve(days.size());
     for (size_t i = 0; i < days.size(); ++i)
-        order.emplace_back(int(std::lower_bound(sets.begin(), sets.end(), days[i].periods) - sets.begin()), i);
+        order.push_back(Place{int(std::lower_bound(sets.begin(), sets.end(), days[i].periods) - sets.begin()),
+                              NoCaseKey(days[i].nip), days[i].day ? days[i].day->toJulianDay() : 0, i});
     std::sort(order.begin(), order.end());
     std::vector<QueuedDay> sorted;
     sorted.reserve(days.size());
-    for (const auto& [rank, at] : order)
-        sorted.push_back(std::move(days[at]));
+    for (const Place& place : order)
+        sorted.push_back(std::move(days[place.at]));
     return sorted;
 }
 
@@ -270,7 +295,7 @@ namespace {
 UpgradePricing PriceQueue(ado::Connection& db, const PricingPace& pace)
 {
     UpgradePricing result;
-    const std::vector<QueuedDay> queued = QueuedDays(db);
+    const std::vector<QueuedDay> queued = QueuedDays(db, pace.going);
     if (queued.empty())
         return result;
     const int total = int(queued.size());
