@@ -69,52 +69,52 @@ std::vector<QueuedDay> QueuedDays(ado::Connection& db, const std::function<bool(
             ~Reset() { sqlite3_reset(st); }
         } reset{st};
         sqlite3_bind_int64(st, 1, after);
-    while (db.step(st, sql)) {
-        ++read;
-        after = sqlite3_column_int64(st, 0);
-        QueuedDay queued{Variant(double(sqlite3_column_int64(st, 0))),
-                         sqlite3_column_type(st, 1) == SQLITE_NULL
-                             ? QString()
-                             : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                                                 sqlite3_column_bytes(st, 1)),
-                         std::nullopt,
-                         {}};
-        // A date stored as the programs store it ("YYYY-MM-DD" and its time) read as it
-        // stands; any other stored form as the record library reads it.
-        std::optional<QDate> day;
-        if (sqlite3_column_type(st, 2) == SQLITE_TEXT && sqlite3_column_bytes(st, 2) >= 10) {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-            const auto digits = [t](int from, int count) {
-                int n = 0;
-                for (int i = from; i < from + count; ++i) {
-                    if (t[i] < '0' || t[i] > '9')
-                        return -1;
-                    n = n * 10 + (t[i] - '0');
-                }
-                return n;
-            };
-            const int year = digits(0, 4), month = digits(5, 2), dayOfMonth = digits(8, 2);
-            const bool bare = sqlite3_column_bytes(st, 2) == 10 || t[10] == ' ';
-            if (t[4] == '-' && t[7] == '-' && bare && year >= 100 && QDate::isValid(year, month, dayOfMonth))
-                day = QDate(year, month, dayOfMonth);
-        }
-        if (!day && sqlite3_column_type(st, 2) != SQLITE_NULL)
-            if (const std::optional<Moment> at = MomentOfField(ado::FromStorage(ado::ReadColumn(st, 2), ado::adDate)))
-                day = cardrule::DayOf(*at);
-        if (day) {
-            queued.day = day;
-            const auto known = periodsOf.constFind(day->toJulianDay());
-            if (known != periodsOf.constEnd()) {
-                queued.periods = *known;
-            } else {
-                for (const Period& p : periods)
-                    if (p.first <= *day && *day <= p.last)
-                        queued.periods << p.code;
-                periodsOf.insert(day->toJulianDay(), queued.periods);
+        while (db.step(st, sql)) {
+            ++read;
+            after = sqlite3_column_int64(st, 0);
+            QueuedDay queued{Variant(double(sqlite3_column_int64(st, 0))),
+                             sqlite3_column_type(st, 1) == SQLITE_NULL
+                                 ? QString()
+                                 : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                                                     sqlite3_column_bytes(st, 1)),
+                             std::nullopt,
+                             {}};
+            // A date stored as the programs store it ("YYYY-MM-DD" and its time) read as it
+            // stands; any other stored form as the record library reads it.
+            std::optional<QDate> day;
+            if (sqlite3_column_type(st, 2) == SQLITE_TEXT && sqlite3_column_bytes(st, 2) >= 10) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                const auto digits = [t](int from, int count) {
+                    int n = 0;
+                    for (int i = from; i < from + count; ++i) {
+                        if (t[i] < '0' || t[i] > '9')
+                            return -1;
+                        n = n * 10 + (t[i] - '0');
+                    }
+                    return n;
+                };
+                const int year = digits(0, 4), month = digits(5, 2), dayOfMonth = digits(8, 2);
+                const bool bare = sqlite3_column_bytes(st, 2) == 10 || t[10] == ' ';
+                if (t[4] == '-' && t[7] == '-' && bare && year >= 100 && QDate::isValid(year, month, dayOfMonth))
+                    day = QDate(year, month, dayOfMonth);
             }
+            if (!day && sqlite3_column_type(st, 2) != SQLITE_NULL)
+                if (const std::optional<Moment> at = MomentOfField(ado::FromStorage(ado::ReadColumn(st, 2), ado::adDate)))
+                    day = cardrule::DayOf(*at);
+            if (day) {
+                queued.day = day;
+                const auto known = periodsOf.constFind(day->toJulianDay());
+                if (known != periodsOf.constEnd()) {
+                    queued.periods = *known;
+                } else {
+                    for (const Period& p : periods)
+                        if (p.first <= *day && *day <= p.last)
+                            queued.periods << p.code;
+                    periodsOf.insert(day->toJulianDay(), queued.periods);
+                }
+            }
+            days.push_back(std::move(queued));
         }
-        days.push_back(std::move(queued));
-    }
     }
     // Each period's days together, each employee's days together within (a batch then reads
     // many days of few employees, a statement each for them all), in the order queued within:
