@@ -129,6 +129,7 @@ struct StoredCard {
     QString shiftCode;
     bool mealFlag = false;
     cardrule::Origin origin = cardrule::Origin::Punched;
+    qint64 headerRow = 0, detailRow = 0;   // the rows' own ids as read; 0 when not read so
 };
 
 // The cards of employee `nip` (their NIP column) on `day`, every sheet of the day: the

@@ -374,6 +374,8 @@ public:
         card.shiftCode = Text(14);
         card.mealFlag = FlagOf(Value(15));
         card.origin = cardrule::OriginOf(Text(16));
+        card.headerRow = sqlite3_column_int64(m_st, 17);
+        card.detailRow = sqlite3_column_int64(m_st, 18);
         return true;
     }
 
@@ -574,6 +576,34 @@ void ReadDays(ado::Connection& db, const DaysRead& read, PreloadedDays& batch, i
 }
 
 } // namespace
+
+std::optional<QDate> StoredDayAt(sqlite3_stmt* st, int column)
+{
+    const int kind = sqlite3_column_type(st, column);
+    if (kind == SQLITE_NULL)
+        return std::nullopt;
+    // A date stored as the programs store it ("YYYY-MM-DD" and its time) read as it stands.
+    if (kind == SQLITE_TEXT && sqlite3_column_bytes(st, column) >= 10) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+        const auto digits = [t](int from, int count) {
+            int n = 0;
+            for (int i = from; i < from + count; ++i) {
+                if (t[i] < '0' || t[i] > '9')
+                    return -1;
+                n = n * 10 + (t[i] - '0');
+            }
+            return n;
+        };
+        const int year = digits(0, 4), month = digits(5, 2), dayOfMonth = digits(8, 2);
+        const bool bare = sqlite3_column_bytes(st, column) == 10 || t[10] == ' ';
+        if (t[4] == '-' && t[7] == '-' && bare && year >= 100 && QDate::isValid(year, month, dayOfMonth))
+            return QDate(year, month, dayOfMonth);
+    }
+    // Any other stored form as the record library reads it.
+    if (const std::optional<Moment> at = MomentOfField(ado::FromStorage(ado::ReadColumn(st, column), ado::adDate)))
+        return cardrule::DayOf(*at);
+    return std::nullopt;
+}
 
 } // namespace detail
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <sqlite3.h>
 
 namespace cardstore {
 
@@ -991,43 +992,27 @@ QStringList RuleInputWords(Inputs& inputs, const RuleInputChange& change, const 
 
 namespace detail {
 
-long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& going, std::pair<long long, long long> ids,
-                          const std::function<void(long long after, long long last)>& price)
-{
-    // A step of a few days, more while they are quick and fewer when slow: each step is a
-    // short write, so a punch or another clerk's save goes between two of them.
-    constexpr qint64 StepMs = 100;
-    constexpr int MostDays = 64;
-    constexpr int StepCards = 5000;
-    constexpr int OneEmployeesStep = 400;
-    int days = 1;
-    long long queued = 0;
-    const ado::Parameters within{Variant(double(ids.first)), Variant(double(ids.second))};
-    if (Rows(db, QStringLiteral("select 1 from QueuedReach where id > ? and id <= ? limit 1"), within).empty())
-        return 0;   // nothing kept: nothing shown
-    for (;;) {
-        if (going && !going())
-            break;
-        QElapsedTimer step;
-        step.start();
-        ado::Transaction transaction(db);
-        const std::vector<KeptReach> first =
-            KeptReaches(db, QStringLiteral("where id = (select min(id) from QueuedReach where id > ? and id <= ?)"), within);
-        if (first.empty()) {
-            transaction.Commit();
-            break;
-        }
-        const KeptReach& kept = first.front();
-        const std::optional<QDate> from = kept.left.from < kept.left.to ? FirstDayOfReach(db, kept.left, kept.change)
-                                                                          : std::nullopt;
-        // One employee's reach goes by his own cards, as many days as hold OneEmployeesStep of
-        // them (each step's unpaid days may be priced in it).
+namespace {
+
+// A step through the reaches kept whole: a few days, more while they are quick and fewer when
+// slow (StepMs), so that a punch or another clerk's save goes between two of them.
+class KeptStep {
+public:
+    // The next part of `kept` from `from` on (from its first day holding a row the reach can
+    // read, no more days than the pace gives and than hold about StepCards cards; one
+    // employee's reach as many days as hold OneEmployeesStep of his cards): the part, none when
+    // the rest holds no row, and the day the reach is gone through up to.
+    std::pair<std::optional<Span>, QDate> Next(ado::Connection& db, const KeptReach& kept, const QDate& from)
+    {
+        m_step.start();
+        const Span left{from, kept.left.to};
+        const std::optional<QDate> first = left.from < left.to ? FirstDayOfReach(db, left, kept.change) : std::nullopt;
         const QString one = OneEmployeeOf(kept.change);
-        QDate to = from && one.isEmpty() ? std::min(kept.left.to, from->addDays(days)) : kept.left.to;
-        if (from && *from < to) {
+        QDate to = first && one.isEmpty() ? std::min(left.to, first->addDays(m_days)) : left.to;
+        if (first && *first < to) {
             // No more days than hold about StepCards cards: a dense day after sparse ones
             // never makes a long step.
-            ado::Parameters bounds = CardIdBounds(Span{*from, to});
+            ado::Parameters bounds = CardIdBounds(Span{*first, to});
             if (!one.isEmpty())
                 bounds.insert(bounds.begin(), Variant(one));
             for (const auto& row : Rows(db,
@@ -1037,12 +1022,60 @@ long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& goin
                                             .arg(one.isEmpty() ? StepCards : OneEmployeesStep),
                                         bounds))
                 if (const QDate day = cardrule::DayOfId(TextOf(row[0])); day.isValid())
-                    to = std::max(from->addDays(1), day);
+                    to = std::max(first->addDays(1), day);
         }
-        if (from) {
-            const Span part{*from, to};
+        return {first ? std::optional<Span>(Span{*first, to}) : std::nullopt, to};
+    }
+    // The step just done: the next one longer or shorter by the time it took.
+    void Done()
+    {
+        const qint64 spent = m_step.elapsed();
+        m_days = spent < StepMs / 2 ? std::min(m_days * 2, MostDays) : spent > StepMs ? std::max(m_days / 2, 1) : m_days;
+    }
+
+private:
+    static constexpr qint64 StepMs = 100;
+    static constexpr int MostDays = 64;
+    static constexpr int StepCards = 5000;
+    static constexpr int OneEmployeesStep = 400;
+    int m_days = 1;
+    QElapsedTimer m_step;
+};
+
+// The unpaid days of `part` of a kept reach, as QueueDays would queue them.
+std::vector<DaysSelect> UnpaidDaysOf(ado::Connection& db, const KeptReach& kept, const Span& part)
+{
+    return UnpaidDays({SpanReach{part, ReachOf(part, kept.change), PaysIn(db, part)}});
+}
+
+} // namespace
+
+long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& going, std::pair<long long, long long> ids,
+                          const std::function<void(long long after, long long last)>& price)
+{
+    // Each step is a short write of its own.
+    KeptStep steps;
+    long long queued = 0;
+    const ado::Parameters within{Variant(double(ids.first)), Variant(double(ids.second))};
+    if (Rows(db, QStringLiteral("select 1 from QueuedReach where id > ? and id <= ? limit 1"), within).empty())
+        return 0;   // nothing kept: nothing shown
+    for (;;) {
+        if (going && !going())
+            break;
+        ado::Transaction transaction(db);
+        const std::vector<KeptReach> first =
+            KeptReaches(db, QStringLiteral("where id = (select min(id) from QueuedReach where id > ? and id <= ?)"), within);
+        if (first.empty()) {
+            transaction.Commit();
+            break;
+        }
+        const KeptReach& kept = first.front();
+        const auto [part, to] = steps.Next(db, kept, kept.left.from);
+        if (part) {
             const long long before = price ? LastQueued(db) : 0;
-            const long long some = QueueDays(db, {SpanReach{part, ReachOf(part, kept.change), PaysIn(db, part)}});
+            long long some = 0;
+            for (const DaysSelect& days : UnpaidDaysOf(db, kept, *part))
+                some += db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) ") + days.sql, days.params);
             queued += some;
             if (price && some > 0)
                 price(before, LastQueued(db));
@@ -1052,10 +1085,59 @@ long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& goin
         else
             db.Execute(QStringLiteral("update QueuedReach set DayFrom = ? where id = ?"), {Variant::fromDate(to), kept.id});
         transaction.Commit();
-        const qint64 spent = step.elapsed();
-        days = spent < StepMs / 2 ? std::min(days * 2, MostDays) : spent > StepMs ? std::max(days / 2, 1) : days;
+        steps.Done();
     }
     return queued;
+}
+
+KeptDays ReadKeptReaches(ado::Connection& db, const std::function<bool()>& going)
+{
+    KeptDays read;
+    KeptStep steps;
+    bool stopped = false;
+    for (const KeptReach& kept : KeptReaches(db)) {
+        QDate at = kept.left.from;
+        while (at < kept.left.to && !(stopped = going && !going())) {
+            const auto [part, to] = steps.Next(db, kept, at);
+            if (part)
+                for (const DaysSelect& days : UnpaidDaysOf(db, kept, *part)) {
+                    // Read straight from the engine: a step holds a day of a large site's cards.
+                    db.beginOperation();
+                    sqlite3_stmt* st = db.prepare(days.sql, days.params).stmt;
+                    const struct Reset {
+                        sqlite3_stmt* st;
+                        ~Reset() { sqlite3_reset(st); }
+                    } reset{st};
+                    while (db.step(st, days.sql))
+                        if (const std::optional<QDate> day = StoredDayAt(st, 1))
+                            read.days.emplace_back(sqlite3_column_type(st, 0) == SQLITE_NULL
+                                                       ? QString()
+                                                       : QString::fromUtf8(reinterpret_cast<const char*>(
+                                                                               sqlite3_column_text(st, 0)),
+                                                                           sqlite3_column_bytes(st, 0)),
+                                                   *day);
+                }
+            at = to;
+            steps.Done();
+        }
+        if (at > kept.left.from || at >= kept.left.to)
+            read.reaches.push_back(KeptDays::Reach{kept.id, at, at >= kept.left.to});
+        if (stopped)
+            break;
+    }
+    return read;
+}
+
+void MarkKeptRead(ado::Connection& db, const KeptDays& read)
+{
+    for (const KeptDays::Reach& reach : read.reaches) {
+        if (reach.whole)
+            db.Execute(QStringLiteral("delete from QueuedReach where id = ?"), {reach.id});
+        else
+            // Another pricing may have gone further meanwhile: the row is never moved back.
+            db.Execute(QStringLiteral("update QueuedReach set DayFrom = ? where id = ? and DayFrom < ?"),
+                       {Variant::fromDate(reach.to), reach.id, Variant::fromDate(reach.to)});
+    }
 }
 
 void KeepCardDays(ado::Connection& db, const QStringList& nips, const QDate& first, const QDate& last)

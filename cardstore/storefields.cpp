@@ -128,8 +128,8 @@ const QString& CardColumns()
 {
     static const QString columns = QStringLiteral(
         "select h.TCID, h.NIP, h.Status, h.NormalHours, h.OTHours, h.NormalAmount, h.OTAmount, h.TotalUangMakan, "
-        "h.Keterangan, d.TCID, d.TimeIn, d.TimeOut, d.TimeInOT, d.TimeOutOT, d.ShiftCode, d.BeriUangMakan, h.Origin "
-        "from TimeCardHeader h left join TimeCardDetail d on d.TCID=h.TCID ");
+        "h.Keterangan, d.TCID, d.TimeIn, d.TimeOut, d.TimeInOT, d.TimeOutOT, d.ShiftCode, d.BeriUangMakan, h.Origin, "
+        "h.id, d.id from TimeCardHeader h left join TimeCardDetail d on d.TCID=h.TCID ");
     return columns;
 }
 
@@ -153,6 +153,8 @@ StoredCard CardOfRow(const std::vector<Variant>& r)
     c.shiftCode = TextOf(r[14]);
     c.mealFlag = FlagOf(r[15]);
     c.origin = cardrule::OriginOf(TextOf(r[16]));
+    c.headerRow = static_cast<qint64>(NumberOf(r[17]));
+    c.detailRow = static_cast<qint64>(NumberOf(r[18]));
     return c;
 }
 
@@ -200,7 +202,7 @@ namespace {
 // A value bound to a card's write as the record library binds a parameter of it: a moment as
 // its stored date text (none: Null), a number as a double, a flag as -1 or 0, a text as it is.
 struct Bound {
-    enum class Kind { Null, Text, Number, Flag } kind = Kind::Null;
+    enum class Kind { Null, Text, Number, Flag, Row } kind = Kind::Null;
     QString text;
     double number = 0;
     bool flag = false;
@@ -212,6 +214,7 @@ struct Bound {
     static Bound Of(const QString& text) { return Bound{Kind::Text, text}; }
     static Bound Of(double number) { return Bound{Kind::Number, QString(), number}; }
     static Bound Flag(bool flag) { return Bound{Kind::Flag, QString(), 0, flag}; }
+    static Bound Row(qint64 id) { return Bound{Kind::Row, QString(), double(id)}; }
 };
 
 // A statement a pricing runs once for each card it writes, in the engine's own words: prepared
@@ -242,6 +245,9 @@ long long RunKept(ado::Connection& db, const QString& sql, std::initializer_list
             break;
         case Bound::Kind::Flag:
             sqlite3_bind_int64(st, at, v.flag ? -1 : 0);
+            break;
+        case Bound::Kind::Row:
+            sqlite3_bind_int64(st, at, qint64(v.number));
             break;
         }
     }
@@ -276,15 +282,19 @@ bool Write(ado::Connection& db, const StoredCard& card, const std::optional<Mome
         const Bound timeIn = Bound::Of(in ? in : card.in), timeOut = Bound::Of(out ? out : card.out);
         // The shift code the row holds already (as read, not Null) is not written again: the
         // table's index of shift codes is then left as it is.
+        // A row read with its row id is found by it (one lookup), its card's id still asked.
         bool done = false;
         if (p.shiftCode == card.shiftCode) {
-            thread_local ado::KeptStatement kept;
+            thread_local ado::KeptStatement kept, keptByRow;
             done = RunKept(db,
-                           QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, TimeOutOT=?4, "
-                                          "BeriUangMakan=?5 WHERE TCID=?6 AND ShiftCode=?7"),
+                           card.detailRow > 0
+                               ? QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, TimeOutOT=?4, "
+                                                "BeriUangMakan=?5 WHERE id=?8 AND TCID=?6 AND ShiftCode=?7")
+                               : QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, TimeOutOT=?4, "
+                                                "BeriUangMakan=?5 WHERE TCID=?6 AND ShiftCode=?7"),
                            {timeIn, timeOut, Bound::Of(otIn), Bound::Of(otOut), Bound::Flag(p.mealFlag),
-                            Bound::Of(card.tcid), Bound::Of(p.shiftCode)},
-                           kept)
+                            Bound::Of(card.tcid), Bound::Of(p.shiftCode), Bound::Row(card.detailRow)},
+                           card.detailRow > 0 ? keptByRow : kept)
                 > 0;
         }
         if (!done) {
@@ -300,13 +310,16 @@ bool Write(ado::Connection& db, const StoredCard& card, const std::optional<Mome
     }
     if (p.status != card.status || !Same(p.normalHours, card.normalHours) || !Same(p.overtimeHours, card.otHours)
         || !Same(p.normalAmount, card.normalAmount) || !Same(p.otAmount, card.otAmount) || !Same(p.meal, card.meal)) {
-        thread_local ado::KeptStatement kept;
+        thread_local ado::KeptStatement kept, keptByRow;
         RunKept(db,
-                QStringLiteral("UPDATE TimeCardHeader SET Status=?1, NormalHours=?2, OTHours=?3, NormalAmount=?4, "
-                               "OTAmount=?5, TotalUangMakan=?6 WHERE TCID=?7"),
+                card.headerRow > 0 ? QStringLiteral("UPDATE TimeCardHeader SET Status=?1, NormalHours=?2, OTHours=?3, "
+                                                    "NormalAmount=?4, OTAmount=?5, TotalUangMakan=?6 WHERE id=?8 AND TCID=?7")
+                                   : QStringLiteral("UPDATE TimeCardHeader SET Status=?1, NormalHours=?2, OTHours=?3, "
+                                                    "NormalAmount=?4, OTAmount=?5, TotalUangMakan=?6 WHERE TCID=?7"),
                 {Bound::Of(p.status), Bound::Of(double(p.normalHours)), Bound::Of(double(p.overtimeHours)),
-                 Bound::Of(p.normalAmount), Bound::Of(p.otAmount), Bound::Of(p.meal), Bound::Of(card.tcid)},
-                kept);
+                 Bound::Of(p.normalAmount), Bound::Of(p.otAmount), Bound::Of(p.meal), Bound::Of(card.tcid),
+                 Bound::Row(card.headerRow)},
+                card.headerRow > 0 ? keptByRow : kept);
         written = true;
     }
     return written;

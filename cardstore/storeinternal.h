@@ -14,6 +14,8 @@
 #include <limits>
 #include <unordered_map>
 
+struct sqlite3_stmt;
+
 namespace cardstore::detail {
 
 using variant::Variant;
@@ -31,6 +33,9 @@ Variant FieldOf(const std::optional<Moment>& m);
 // no date, 12:00 on 30 December 1899, is noon: a time of day alone is stored on that day.)
 bool HasTimeOfDay(const Variant& v);
 int TimeOfDay(const Variant& v);
+// The day of a date column of a statement's row, read straight from the engine; none when
+// Null or unreadable.
+std::optional<QDate> StoredDayAt(sqlite3_stmt* st, int column);
 // The rows of a query, each as its values.
 std::vector<std::vector<Variant>> Rows(ado::Connection& db, const QString& sql, const ado::Parameters& params = {});
 // A time of day from a system variable ("08:00"), or `fallback` when it is not set or names
@@ -83,6 +88,23 @@ Pricing PriceQueuedHere(Inputs& inputs, long long after, long long last = std::n
 long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& going = {},
                           std::pair<long long, long long> ids = {0, std::numeric_limits<long long>::max()},
                           const std::function<void(long long after, long long last)>& price = {});
+// The unpaid days of the reaches kept whole (table QueuedReach), read without the queue: each
+// reach a few days at a time as ExpandKeptReach steps (`going`, asked before each step, stops
+// the reading with false), with how far each reach was read. Reads only; MarkKeptRead takes
+// the days read from their reaches once they are priced.
+struct KeptDays {
+    struct Reach {
+        Variant id;
+        QDate to;      // read up to this day (not included)
+        bool whole;    // read to its end
+    };
+    std::vector<Reach> reaches;
+    std::vector<std::pair<QString, QDate>> days;   // the NIP as table Employee holds it, the day
+};
+KeptDays ReadKeptReaches(ado::Connection& db, const std::function<bool()>& going);
+// Takes the days `read` from their reaches: a reach read whole removed, the others moved on
+// past what was read. Runs in the caller's transaction.
+void MarkKeptRead(ado::Connection& db, const KeptDays& read);
 // Keeps the days with cards of the employees `nips` (a few thousand at most) from `first` to
 // `last` as one reach kept whole, put in the queue by ExpandKeptReach like a save's: the days
 // deleted pay checks paid, found and queued after the delete. Runs in the caller's transaction.

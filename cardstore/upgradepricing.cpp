@@ -28,32 +28,52 @@ constexpr size_t QueueIdsAStatement = 256;
 
 // An employee-day an upgrade queued, with the pay periods its day lies in.
 struct QueuedDay {
-    Variant id;
+    Variant id;   // Empty for a day of a reach kept whole
     QString nip;
     std::optional<QDate> day;
     QStringList periods;
 };
 
-// The queued days, each period's together (their hold is let go once they are written), each
-// employee's days together within.
-std::vector<QueuedDay> QueuedDays(ado::Connection& db, const std::function<bool()>& going)
-{
+// The pay periods of Daftar Periode, and the codes of those a day lies in.
+class PeriodsOfDays {
+public:
+    explicit PeriodsOfDays(ado::Connection& db)
+    {
+        for (const auto& row : Rows(db, QStringLiteral("select Ket, DateStart, DateEnd from PeriodID order by Ket"))) {
+            const QString code = TextOf(row[0]).trimmed();
+            const std::optional<Moment> first = MomentOfField(row[1]), last = MomentOfField(row[2]);
+            if (!code.isEmpty() && first && last)
+                m_periods.push_back({code, cardrule::DayOf(*first), cardrule::DayOf(*last)});
+        }
+    }
+    const QStringList& Of(const QDate& day)
+    {
+        // Asked for many employees' same days.
+        const auto known = m_of.constFind(day.toJulianDay());
+        if (known != m_of.constEnd())
+            return *known;
+        QStringList codes;
+        for (const Period& p : m_periods)
+            if (p.first <= day && day <= p.last)
+                codes << p.code;
+        return *m_of.insert(day.toJulianDay(), codes);
+    }
+
+private:
     struct Period {
         QString code;
         QDate first, last;
     };
-    std::vector<Period> periods;
-    for (const auto& row : Rows(db, QStringLiteral("select Ket, DateStart, DateEnd from PeriodID order by Ket"))) {
-        const QString code = TextOf(row[0]).trimmed();
-        const std::optional<Moment> first = MomentOfField(row[1]), last = MomentOfField(row[2]);
-        if (!code.isEmpty() && first && last)
-            periods.push_back({code, cardrule::DayOf(*first), cardrule::DayOf(*last)});
-    }
-    std::vector<QueuedDay> days;
-    QHash<qint64, QStringList> periodsOf;   // by day: a queue holds many employees' same days
-    // Read straight from the engine, a few thousand at a time by id with `going` called between
-    // them (the window's events taken; a stop is for the batches after, which ask theirs): a
-    // queue holds a month of a large site's days.
+    std::vector<Period> m_periods;
+    QHash<qint64, QStringList> m_of;
+};
+
+// The queued days (table UpgradeReprice) added to `days`, read straight from the engine a few
+// thousand at a time by id with `going` called between them (the window's events taken; a
+// stop is for the batches after, which ask theirs): a queue holds a month of a large site's days.
+void ReadQueue(ado::Connection& db, const std::function<bool()>& going, PeriodsOfDays& periods,
+               std::vector<QueuedDay>& days)
+{
     constexpr int DaysARead = 20000;
     const QString sql = QStringLiteral("select id, NIP, Tanggal from UpgradeReprice where id > ? order by id limit %1")
                             .arg(DaysARead);
@@ -72,54 +92,27 @@ std::vector<QueuedDay> QueuedDays(ado::Connection& db, const std::function<bool(
         while (db.step(st, sql)) {
             ++read;
             after = sqlite3_column_int64(st, 0);
-            QueuedDay queued{Variant(double(sqlite3_column_int64(st, 0))),
+            QueuedDay queued{Variant(double(after)),
                              sqlite3_column_type(st, 1) == SQLITE_NULL
                                  ? QString()
                                  : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
                                                      sqlite3_column_bytes(st, 1)),
-                             std::nullopt,
+                             StoredDayAt(st, 2),
                              {}};
-            // A date stored as the programs store it ("YYYY-MM-DD" and its time) read as it
-            // stands; any other stored form as the record library reads it.
-            std::optional<QDate> day;
-            if (sqlite3_column_type(st, 2) == SQLITE_TEXT && sqlite3_column_bytes(st, 2) >= 10) {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-                const auto digits = [t](int from, int count) {
-                    int n = 0;
-                    for (int i = from; i < from + count; ++i) {
-                        if (t[i] < '0' || t[i] > '9')
-                            return -1;
-                        n = n * 10 + (t[i] - '0');
-                    }
-                    return n;
-                };
-                const int year = digits(0, 4), month = digits(5, 2), dayOfMonth = digits(8, 2);
-                const bool bare = sqlite3_column_bytes(st, 2) == 10 || t[10] == ' ';
-                if (t[4] == '-' && t[7] == '-' && bare && year >= 100 && QDate::isValid(year, month, dayOfMonth))
-                    day = QDate(year, month, dayOfMonth);
-            }
-            if (!day && sqlite3_column_type(st, 2) != SQLITE_NULL)
-                if (const std::optional<Moment> at = MomentOfField(ado::FromStorage(ado::ReadColumn(st, 2), ado::adDate)))
-                    day = cardrule::DayOf(*at);
-            if (day) {
-                queued.day = day;
-                const auto known = periodsOf.constFind(day->toJulianDay());
-                if (known != periodsOf.constEnd()) {
-                    queued.periods = *known;
-                } else {
-                    for (const Period& p : periods)
-                        if (p.first <= *day && *day <= p.last)
-                            queued.periods << p.code;
-                    periodsOf.insert(day->toJulianDay(), queued.periods);
-                }
-            }
+            if (queued.day)
+                queued.periods = periods.Of(*queued.day);
             days.push_back(std::move(queued));
         }
     }
-    // Each period's days together, each employee's days together within (a batch then reads
-    // many days of few employees, a statement each for them all), in the order queued within:
-    // sorted by the rank of their periods among the few sets of periods the days lie in, the
-    // NIP as its column compares it, the day.
+}
+
+// The days in the order the batches take them: each period's days together (their hold is
+// let go once they are written), each employee's days together within (a batch then reads
+// many days of few employees, a statement each for them all), in the order given within:
+// sorted by the rank of their periods among the few sets of periods the days lie in, the NIP
+// as its column compares it, the day.
+std::vector<QueuedDay> ForBatches(std::vector<QueuedDay> days)
+{
     std::vector<QStringList> sets;
     for (const QueuedDay& d : days)
         if (std::find(sets.begin(), sets.end(), d.periods) == sets.end())
@@ -197,7 +190,7 @@ private:
 void BatchPace::Took(qint64 ms)
 {
     constexpr qint64 batchMs = 200;
-    constexpr int mostDays = 1024;
+    constexpr int mostDays = 8192;
     m_days = ms < batchMs / 2 ? std::min(m_days * 2, mostDays) : ms > batchMs ? std::max(m_days / 2, 1) : m_days;
 }
 
@@ -291,11 +284,13 @@ Pricing PriceQueuedHere(Inputs& inputs, long long after, long long last)
 
 namespace {
 
-// The queued days priced, as PriceUpgradedDays says.
-UpgradePricing PriceQueue(ado::Connection& db, const PricingPace& pace)
+// The days `queued` (ForBatches' order) priced, as PriceUpgradedDays says; those of the
+// queue (an id) taken out of it with their batch. `priced` tells of each whether it was.
+UpgradePricing PriceQueue(ado::Connection& db, const PricingPace& pace, const std::vector<QueuedDay>& queued,
+                          std::vector<char>& priced)
 {
     UpgradePricing result;
-    const std::vector<QueuedDay> queued = QueuedDays(db, pace.going);
+    priced.assign(queued.size(), 0);
     if (queued.empty())
         return result;
     const int total = int(queued.size());
@@ -340,7 +335,8 @@ UpgradePricing PriceQueue(ado::Connection& db, const PricingPace& pace)
                     for (const QString& code : d.periods)
                         pricedIn[code].insert(employee.nip.toUpper());
                 }
-                ids.push_back(d.id);
+                if (!d.id.isEmpty())
+                    ids.push_back(d.id);
             }
             // Taken out of the queue together.
             for (size_t at = 0; at < ids.size(); at += QueueIdsAStatement) {
@@ -350,6 +346,8 @@ UpgradePricing PriceQueue(ado::Connection& db, const PricingPace& pace)
                            Padded(some));
             }
             transaction.Commit();
+            for (size_t i = next; i < end; ++i)
+                priced[size_t(ready[i] - queued.data())] = 1;
             for (size_t i = next; i < end; ++i)
                 for (const QString& code : ready[i]->periods)
                     if (--daysLeftOf[code] == 0)
@@ -381,10 +379,49 @@ UpgradePricing PriceQueue(ado::Connection& db, const PricingPace& pace)
 
 UpgradePricing PriceUpgradedDays(ado::Connection& db, const PricingPace& pace)
 {
-    // The reaches saves kept whole become queued days first; what a stop leaves of them is
-    // left as surely as the queue's.
-    ExpandKeptReach(db, pace.going);
-    UpgradePricing result = PriceQueue(db, pace);
+    // The reaches saves kept whole read as they stand, without putting their days in the
+    // queue and reading them back (a day two of them reach priced once); then the queue.
+    const KeptDays kept = ReadKeptReaches(db, pace.going);
+    PeriodsOfDays periods(db);
+    std::vector<QueuedDay> days;
+    ReadQueue(db, pace.going, periods, days);
+    QSet<std::pair<QString, qint64>> keptDays;
+    for (const auto& [nip, day] : kept.days)
+        if (!keptDays.contains({NoCaseKey(nip), day.toJulianDay()})) {
+            keptDays.insert({NoCaseKey(nip), day.toJulianDay()});
+            days.push_back(QueuedDay{Variant(), nip, day, periods.Of(day)});
+        }
+    keptDays.clear();
+    days = ForBatches(std::move(days));
+    std::vector<char> priced;
+    UpgradePricing result = PriceQueue(db, pace, days, priced);
+    if (!kept.reaches.empty()) {
+        // The days read are taken from their reaches once priced; what a stop or another run's
+        // hold left of them is queued, as surely left as the queue's. (A program ended before
+        // this leaves the reaches whole: their days priced again, to the same figures.)
+        ado::Transaction transaction(db);
+        ado::Parameters unpriced;
+        const auto queue = [&] {
+            if (unpriced.empty())
+                return;
+            QStringList rows;
+            for (size_t i = 0; i < unpriced.size(); i += 2)
+                rows << QStringLiteral("(?, ?)");
+            db.Execute(QStringLiteral("insert into UpgradeReprice (NIP, Tanggal) values %1").arg(rows.join(QStringLiteral(", "))),
+                       unpriced);
+            unpriced.clear();
+        };
+        for (size_t i = 0; i < days.size(); ++i)
+            if (!priced[i] && days[i].id.isEmpty()) {
+                unpriced.push_back(Variant(days[i].nip));
+                unpriced.push_back(Variant::fromDate(*days[i].day));
+                if (unpriced.size() == 2 * QueueIdsAStatement)
+                    queue();
+            }
+        queue();
+        MarkKeptRead(db, kept);
+        transaction.Commit();
+    }
     result.left += int(KeptReachDays(db, QDate(1900, 1, 1), QDate(9999, 12, 30)));
     return result;
 }

@@ -45,30 +45,30 @@ bool ParseTime(const QString& text, QTime* out)
 
 } // namespace
 
-bool ParseStorageText(const char* text, qsizetype size, DateTimeParts* out)
+bool StorageFields(const char* text, qsizetype size, int fields[6])
 {
     // yyyy-MM-dd HH:mm:ss, every character in its place.
     if (size != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
         return false;
-    const auto number = [text](int at, int digits, int* value) {
-        *value = 0;
-        for (int i = at; i < at + digits; ++i) {
+    static constexpr int at[6] = {0, 5, 8, 11, 14, 17};
+    for (int f = 0; f < 6; ++f) {
+        fields[f] = 0;
+        for (int i = at[f]; i < at[f] + (f == 0 ? 4 : 2); ++i) {
             if (text[i] < '0' || text[i] > '9')
                 return false;
-            *value = *value * 10 + (text[i] - '0');
+            fields[f] = fields[f] * 10 + (text[i] - '0');
         }
-        return true;
-    };
-    int y, mo, d, h, mi, sec;
-    if (!number(0, 4, &y) || !number(5, 2, &mo) || !number(8, 2, &d) || !number(11, 2, &h) || !number(14, 2, &mi)
-        || !number(17, 2, &sec))
-        return false;
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, sec);
-    if (!date.isValid() || !time.isValid())
+    }
+    return QDate::isValid(fields[0], fields[1], fields[2]) && QTime::isValid(fields[3], fields[4], fields[5]);
+}
+
+bool ParseStorageText(const char* text, qsizetype size, DateTimeParts* out)
+{
+    int f[6];
+    if (!StorageFields(text, size, f))
         return false;
     if (out)
-        *out = DateTimeParts{date, time};
+        *out = DateTimeParts{QDate(f[0], f[1], f[2]), QTime(f[3], f[4], f[5])};
     return true;
 }
 

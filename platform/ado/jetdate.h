@@ -14,6 +14,9 @@ struct DateTimeParts {
     QTime time;        // 00:00:00 when the text held a date only
 };
 
+// The year, month, day, hour, minute and second of a date in its storage form (as
+// ParseStorageText reads it), without a calendar's arithmetic; false for any other text.
+bool StorageFields(const char* text, qsizetype size, int fields[6]);
 // Reads a date in the storage form only ("yyyy-MM-dd HH:mm:ss", `size` bytes at `text`);
 // false for any other text. The quick path of ParseDateText.
 bool ParseStorageText(const char* text, qsizetype size, DateTimeParts* out);

@@ -8,6 +8,8 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace ado::jet {
@@ -128,6 +130,17 @@ bool DateArg(sqlite3_context* ctx, sqlite3_value* v, DateTimeParts* out)
     return true;
 }
 
+// The parts of a date argument stored as the programs store it ("yyyy-MM-dd HH:mm:ss"), read
+// without a calendar's arithmetic: the common case, a date column read for each row of a
+// statement. False for any other argument (DateArg reads it).
+bool StoredArg(sqlite3_value* v, int fields[6])
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return bytes && StorageFields(bytes, sqlite3_value_bytes(v), fields);
+}
+
 // ---- text ----
 
 // Left and Right: the first or the last n characters.
@@ -198,6 +211,10 @@ void DatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
+    if constexpr (Part <= 5) {
+        if (int fields[6]; StoredArg(argv[0], fields))
+            return sqlite3_result_int(ctx, fields[Part]);
+    }
     DateTimeParts p;
     if (!DateArg(ctx, argv[0], &p))
         return;
@@ -251,6 +268,15 @@ void DateRead(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     DateTimeParts p;
     if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
+    if constexpr (What == Keep::Day) {
+        // A stored date's day is its first ten characters at midnight.
+        if (int fields[6]; StoredArg(argv[0], fields)) {
+            char day[19];
+            std::memcpy(day, sqlite3_value_text(argv[0]), 10);
+            std::memcpy(day + 10, " 00:00:00", 9);
+            return sqlite3_result_text(ctx, day, 19, SQLITE_TRANSIENT);
+        }
+    }
     if (!DateArg(ctx, argv[0], &p))
         return;
     if (What == Keep::Day)
@@ -268,6 +294,12 @@ void DateSerial(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (!WholeArg(ctx, argv[0], IntegerLimit, &y) || !WholeArg(ctx, argv[1], IntegerLimit, &m)
         || !WholeArg(ctx, argv[2], IntegerLimit, &d))
         return;
+    // A day of its month, written as it stands.
+    if (y >= 100 && y <= 9999 && QDate::isValid(int(y), int(m), int(d))) {
+        char day[20];
+        std::snprintf(day, sizeof day, "%04d-%02d-%02d 00:00:00", int(y), int(m), int(d));
+        return sqlite3_result_text(ctx, day, 19, SQLITE_TRANSIENT);
+    }
     // Months and days out of range carry over, as DateSerial(2024, 13, 0) is 31 December 2024.
     const QDate date = QDate(int(y), 1, 1).addMonths(int(m) - 1).addDays(d - 1);
     if (!InDateRange(date))
