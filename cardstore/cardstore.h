@@ -943,7 +943,7 @@ struct UpgradePricing {
 // The number of employee-days a long job (the pricing of queued days, the card generator)
 // writes in its next transaction: one flush of the disk for many days, while a punch at the
 // gate never waits long for a batch. The first batch takes 64 days; after each, twice as many
-// (1,024 at most) when it took under half of 200 ms, half as many (1 at least) when over 200 ms.
+// (8,192 at most) when it took under half of 200 ms, half as many (1 at least) when over 200 ms.
 class BatchPace {
 public:
     int Days() const { return m_days; }
