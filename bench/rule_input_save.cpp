@@ -327,20 +327,20 @@ QByteArray PlacedOn(const QString& code, const QByteArray& unplannedWhere, const
     return MarchDaysWhere(unplannedWhere + " AND (" + (near.isEmpty() ? QByteArray("0") : near.join(" OR ")) + ")", columns);
 }
 
-// What the pricing after a save writes, counted as its rows change: the employee-days it puts
-// in the queue (each priced) and the cards it writes.
+// What the pricing after a save writes, counted as its rows change: the cards' figures and
+// their clock-time rows.
 struct PricingTally {
-    long long queued = 0, written = 0;
+    long long written = 0, times = 0;
     explicit PricingTally(sqlite3* db) : m_db(db)
     {
         sqlite3_update_hook(
             m_db,
             [](void* self, int op, const char*, const char* table, sqlite3_int64) {
                 auto* tally = static_cast<PricingTally*>(self);
-                if (op == SQLITE_INSERT && strcasecmp(table, "UpgradeReprice") == 0)
-                    ++tally->queued;
-                else if (op == SQLITE_UPDATE && strcasecmp(table, "TimeCardHeader") == 0)
+                if (op == SQLITE_UPDATE && strcasecmp(table, "TimeCardHeader") == 0)
                     ++tally->written;
+                else if (op == SQLITE_UPDATE && strcasecmp(table, "TimeCardDetail") == 0)
+                    ++tally->times;
             },
             this);
     }
@@ -631,17 +631,23 @@ int main(int argc, char** argv)
             const LockWatch::Held held = locks.Stop();
             const long long queued = Count(queue), kept = Count(reach);
             // The pricing after the save, as the desktop program runs it once the save is
-            // over: a reach kept whole put in the queue a few days at a time, then the queue
+            // over: a reach kept whole read a few days at a time, then its days and the queue's
             // priced in batches; its longest write lock is what a punch meanwhile waits for.
             locks.Start();
             std::optional<PricingTally> tally;
             if (!pricedCards.isEmpty())
                 tally.emplace(rekamor::SharedConnection()->handle());
+            long long pricedDays = 0;   // as its steps count them
+            cardstore::PricingPace pace;
+            pace.step = [&pricedDays](int done, int) {
+                pricedDays = done;
+                return true;
+            };
             bench::Clock pricing;
-            const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(*rekamor::SharedConnection());
+            const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(*rekamor::SharedConnection(), pace);
             const bench::Span after = pricing.Elapsed();
             const LockWatch::Held afterHeld = locks.Stop();
-            const long long pricedDays = tally ? tally->queued : 0, writtenCards = tally ? tally->written : 0;
+            const long long writtenCards = tally ? tally->written : 0, writtenTimes = tally ? tally->times : 0;
             tally.reset();
             // The bare reference written with the terminal and the second clerk paused: its
             // write is no wait of theirs.
@@ -674,9 +680,9 @@ int main(int argc, char** argv)
                         afterHeld.longest.cpu, priced.left);
             if (!pricedCards.isEmpty())
                 std::printf("  %-44s %7.3f s (processor %6.3f s): the pricing %5.2fx in processor, %5.2fx in wall; the "
-                            "pricing priced %lld days and wrote %lld cards, the bare writes %lld cards\n",
+                            "pricing priced %lld days and wrote %lld cards (%lld clock-time rows), the bare writes %lld cards\n",
                             "  its pricing's bare (one UPDATE ... FROM)", pb.wall, pb.cpu, pb.cpu > 0 ? after.cpu / pb.cpu : 0.0,
-                            pb.wall > 0 ? after.wall / pb.wall : 0.0, pricedDays, writtenCards, bareCards);
+                            pb.wall > 0 ? after.wall / pb.wall : 0.0, pricedDays, writtenCards, writtenTimes, bareCards);
             std::printf("    from %s, its pricing to %s\n", qPrintable(began.toString(QStringLiteral("HH:mm:ss.zzz"))),
                         qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))));
             for (const QString& box : told)
