@@ -110,7 +110,8 @@ void ReadQueue(ado::Connection& db, const std::function<bool()>& going, PeriodsO
 // let go once they are written), each employee's days together within (a batch then reads
 // many days of few employees, a statement each for them all), in the order given within:
 // sorted by the rank of their periods among the few sets of periods the days lie in, the NIP
-// as its column compares it, the day.
+// as its column compares it, the day. A day of a reach kept whole that another gives too
+// (JamAwal and JamAkhir saved one after the other) is priced once.
 std::vector<QueuedDay> ForBatches(std::vector<QueuedDay> days)
 {
     std::vector<QStringList> sets;
@@ -136,8 +137,16 @@ std::vector<QueuedDay> ForBatches(std::vector<QueuedDay> days)
     std::sort(order.begin(), order.end());
     std::vector<QueuedDay> sorted;
     sorted.reserve(days.size());
-    for (const Place& place : order)
-        sorted.push_back(std::move(days[place.at]));
+    const Place* kept = nullptr;   // the last day of a kept reach taken
+    for (const Place& place : order) {
+        QueuedDay& d = days[place.at];
+        if (d.id.isEmpty()) {
+            if (kept && kept->rank == place.rank && kept->day == place.day && kept->nip == place.nip)
+                continue;
+            kept = &place;
+        }
+        sorted.push_back(std::move(d));
+    }
     return sorted;
 }
 
@@ -385,13 +394,8 @@ UpgradePricing PriceUpgradedDays(ado::Connection& db, const PricingPace& pace)
     PeriodsOfDays periods(db);
     std::vector<QueuedDay> days;
     ReadQueue(db, pace.going, periods, days);
-    QSet<std::pair<QString, qint64>> keptDays;
     for (const auto& [nip, day] : kept.days)
-        if (!keptDays.contains({NoCaseKey(nip), day.toJulianDay()})) {
-            keptDays.insert({NoCaseKey(nip), day.toJulianDay()});
-            days.push_back(QueuedDay{Variant(), nip, day, periods.Of(day)});
-        }
-    keptDays.clear();
+        days.push_back(QueuedDay{Variant(), nip, day, periods.Of(day)});
     days = ForBatches(std::move(days));
     std::vector<char> priced;
     UpgradePricing result = PriceQueue(db, pace, days, priced);

@@ -599,6 +599,51 @@ TEST_F(PaidVerdicts, AWideSavesReachIsPricedAfterItAndGoesOnAfterAStopWithThePay
     EXPECT_EQ(PaidCards(), "202 30300000 606 12120000");
 }
 
+// Two wide saves one after the other before their pricing (JamAkhir 17:00 -> 18:00, then
+// 18:00 -> 19:00, on the twelve employees' April above): both reaches are kept whole over the
+// same 299 unpaid days, and the pricing prices each of those days once, on the hours saved
+// last: 1 h / 20,000 each (299 h, 5,980,000); 2001's 15 paid days keep 3 h / 60,000.
+TEST_F(PaidVerdicts, TwoWideSavesOverTheSameDaysArePricedOnceEachDayOnTheLastHours)
+{
+    ado::Connection& db = *rekamor::SharedConnection();
+    QStringList staff;
+    for (int i = 1; i <= 12; ++i)
+        staff << QString::number(2000 + i);
+    workedcards::Staff(staff);
+    for (const QString& nip : staff)
+        for (int day = 1; day <= 26; ++day)
+            workedcards::WorkedCard(nip, QDate(2026, 4, day).toString(Qt::ISODate));
+    Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES ('K2604-2001', '2001', "
+         "'202604', '2026-04-01 00:00:00', '2026-04-15 00:00:00')");
+    for (const char* hour : {"18:00", "19:00"}) {
+        system_variable end;
+        ASSERT_TRUE(end.LoadByVarName("JamAkhir"));
+        end.SetVarValue(hour);
+        ASSERT_TRUE(end.Save()) << hour;
+    }
+    EXPECT_EQ(Count("QueuedReach"), 2);
+    EXPECT_EQ(Count("UpgradeReprice"), 0);
+
+    int last = 0, total = 0;
+    cardstore::PricingPace pace;
+    pace.step = [&](int done, int of) {
+        last = done;
+        total = of;
+        return true;
+    };
+    EXPECT_EQ(cardstore::PriceUpgradedDays(db, pace).left, 0);
+    EXPECT_EQ(total, 299);
+    EXPECT_EQ(last, 299);
+    EXPECT_EQ(Count("QueuedReach"), 0);
+    EXPECT_EQ(ToolValue("select count(*) || ' ' || cast(sum(OTHours) as integer) || ' ' || cast(sum(OTAmount) as integer) "
+                        "from TimeCardHeader where TCID >= 'T20260401' and TCID < 'T20260501' and not (NIP = '2001' and "
+                        "TCID < 'T20260416')"),
+              "299 299 5980000");
+    EXPECT_EQ(ToolValue("select count(*) || ' ' || cast(sum(OTHours) as integer) || ' ' || cast(sum(OTAmount) as integer) "
+                        "from TimeCardHeader where NIP = '2001' and TCID >= 'T20260401' and TCID < 'T20260416'"),
+              "15 45 900000");
+}
+
 // Another tool emptied the verdicts; the start judges the periods again, each on a snapshot
 // of the file. While June 2025 is judged, the terminal punches H02's card of 15 April 2026
 // (the open month): June is kept wholly paid as the snapshot found it, nothing judged under
