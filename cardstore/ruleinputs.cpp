@@ -995,11 +995,17 @@ namespace detail {
 namespace {
 
 // A step through the reaches kept whole: a few days, more while they are quick and fewer when
-// slow (StepMs), so that a punch or another clerk's save goes between two of them.
+// slow (StepMs), so that a punch or another clerk's save goes between two of them; no more
+// days than hold about `cards` cards (Writes for a step that writes, Reads for one that only
+// reads: its days' read is one statement, the window's events taken between two).
 class KeptStep {
 public:
+    static constexpr int Writes = 5000;
+    static constexpr int Reads = 40000;
+    explicit KeptStep(int cards) : m_cards(cards) {}
+
     // The next part of `kept` from `from` on (from its first day holding a row the reach can
-    // read, no more days than the pace gives and than hold about StepCards cards; one
+    // read, no more days than the pace gives and than hold about its cards; one
     // employee's reach as many days as hold OneEmployeesStep of his cards): the part, none when
     // the rest holds no row, and the day the reach is gone through up to.
     std::pair<std::optional<Span>, QDate> Next(ado::Connection& db, const KeptReach& kept, const QDate& from)
@@ -1010,8 +1016,8 @@ public:
         const QString one = OneEmployeeOf(kept.change);
         QDate to = first && one.isEmpty() ? std::min(left.to, first->addDays(m_days)) : left.to;
         if (first && *first < to) {
-            // No more days than hold about StepCards cards: a dense day after sparse ones
-            // never makes a long step.
+            // No more days than hold about its cards: a dense day after sparse ones never
+            // makes a long step.
             ado::Parameters bounds = CardIdBounds(Span{*first, to});
             if (!one.isEmpty())
                 bounds.insert(bounds.begin(), Variant(one));
@@ -1019,7 +1025,7 @@ public:
                                         QStringLiteral("select TCID from TimeCardHeader where %1 TCID >= ? and TCID < ? "
                                                        "order by TCID limit 1 offset %2")
                                             .arg(one.isEmpty() ? QString() : QStringLiteral("NIP = ? and"))
-                                            .arg(one.isEmpty() ? StepCards : OneEmployeesStep),
+                                            .arg(one.isEmpty() ? m_cards : OneEmployeesStep),
                                         bounds))
                 if (const QDate day = cardrule::DayOfId(TextOf(row[0])); day.isValid())
                     to = std::max(first->addDays(1), day);
@@ -1036,8 +1042,8 @@ public:
 private:
     static constexpr qint64 StepMs = 100;
     static constexpr int MostDays = 64;
-    static constexpr int StepCards = 5000;
     static constexpr int OneEmployeesStep = 400;
+    int m_cards;
     int m_days = 1;
     QElapsedTimer m_step;
 };
@@ -1054,7 +1060,7 @@ long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& goin
                           const std::function<void(long long after, long long last)>& price)
 {
     // Each step is a short write of its own.
-    KeptStep steps;
+    KeptStep steps(KeptStep::Writes);
     long long queued = 0;
     const ado::Parameters within{Variant(double(ids.first)), Variant(double(ids.second))};
     if (Rows(db, QStringLiteral("select 1 from QueuedReach where id > ? and id <= ? limit 1"), within).empty())
@@ -1093,7 +1099,7 @@ long long ExpandKeptReach(ado::Connection& db, const std::function<bool()>& goin
 KeptDays ReadKeptReaches(ado::Connection& db, const std::function<bool()>& going)
 {
     KeptDays read;
-    KeptStep steps;
+    KeptStep steps(KeptStep::Reads);
     bool stopped = false;
     for (const KeptReach& kept : KeptReaches(db)) {
         QDate at = kept.left.from;
