@@ -169,6 +169,20 @@ protected:
         return ToolValue("select count(*) || ' ' || cast(sum(NormalAmount) as integer) || ' ' || cast(sum(OTHours) as "
                          "integer) || ' ' || cast(sum(OTAmount) as integer) from TimeCardHeader where TCID < 'T20260401'");
     }
+    // Twelve more daily employees, 2001 to 2012, worked 1 to 26 April 2026 (312 cards, each 3 h
+    // / 60,000 of overtime on the working day 08:00-17:00); 2001's advance pays his 1 to 15 April.
+    void TwelveWorkedAprilAndAnAdvance()
+    {
+        QStringList staff;
+        for (int i = 1; i <= 12; ++i)
+            staff << QString::number(2000 + i);
+        workedcards::Staff(staff);
+        for (const QString& nip : staff)
+            for (int day = 1; day <= 26; ++day)
+                workedcards::WorkedCard(nip, QDate(2026, 4, day).toString(Qt::ISODate));
+        Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES ('K2604-2001', "
+             "'2001', '202604', '2026-04-01 00:00:00', '2026-04-15 00:00:00')");
+    }
     // H01's 1 and 2 April: hours and pay of overtime.
     QString AprilOvertime()
     {
@@ -551,15 +565,7 @@ TEST_F(PaidVerdicts, AMendOfTheTriggersIsToldAfterTheRefusalOfTheSaveThatMadeIt)
 TEST_F(PaidVerdicts, AWideSavesReachIsPricedAfterItAndGoesOnAfterAStopWithThePayrollRefusedMeanwhile)
 {
     ado::Connection& db = *rekamor::SharedConnection();
-    QStringList staff;
-    for (int i = 1; i <= 12; ++i)
-        staff << QString::number(2000 + i);
-    workedcards::Staff(staff);
-    for (const QString& nip : staff)
-        for (int day = 1; day <= 26; ++day)
-            workedcards::WorkedCard(nip, QDate(2026, 4, day).toString(Qt::ISODate));
-    Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES ('K2604-2001', '2001', "
-         "'202604', '2026-04-01 00:00:00', '2026-04-15 00:00:00')");
+    TwelveWorkedAprilAndAnAdvance();
     const QString april = "select count(*) || ' ' || cast(sum(OTHours) as integer) || ' ' || cast(sum(OTAmount) as integer) "
                           "from TimeCardHeader where TCID >= 'T20260401' and TCID < 'T20260501' and not (NIP = '2001' and "
                           "TCID < 'T20260416')";
@@ -606,15 +612,7 @@ TEST_F(PaidVerdicts, AWideSavesReachIsPricedAfterItAndGoesOnAfterAStopWithThePay
 TEST_F(PaidVerdicts, TwoWideSavesOverTheSameDaysArePricedOnceEachDayOnTheLastHours)
 {
     ado::Connection& db = *rekamor::SharedConnection();
-    QStringList staff;
-    for (int i = 1; i <= 12; ++i)
-        staff << QString::number(2000 + i);
-    workedcards::Staff(staff);
-    for (const QString& nip : staff)
-        for (int day = 1; day <= 26; ++day)
-            workedcards::WorkedCard(nip, QDate(2026, 4, day).toString(Qt::ISODate));
-    Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES ('K2604-2001', '2001', "
-         "'202604', '2026-04-01 00:00:00', '2026-04-15 00:00:00')");
+    TwelveWorkedAprilAndAnAdvance();
     for (const char* hour : {"18:00", "19:00"}) {
         system_variable end;
         ASSERT_TRUE(end.LoadByVarName("JamAkhir"));
