@@ -175,6 +175,13 @@ void Mid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     if (start < 1 || (argc > 2 && len < 0))
         return InvalidCall(ctx);
+    // Characters that are all ASCII up to the last one taken are bytes of the text as stored.
+    if (const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))) {
+        const qint64 bytes = sqlite3_value_bytes(argv[0]);
+        const qint64 from = std::min(start - 1, bytes), to = argc > 2 ? std::min(from + len, bytes) : bytes;
+        if (std::all_of(p, p + to, [](char c) { return uchar(c) < 0x80; }))
+            return sqlite3_result_text(ctx, p + from, int(to - from), SQLITE_TRANSIENT);
+    }
     ResultText(ctx, Text(argv[0]).mid(qsizetype(start) - 1, argc > 2 ? qsizetype(len) : -1));
 }
 
