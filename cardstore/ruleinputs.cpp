@@ -994,15 +994,20 @@ namespace detail {
 
 namespace {
 
-// A step through the reaches kept whole: a few days, more while they are quick and fewer when
-// slow (StepMs), so that a punch or another clerk's save goes between two of them; no more
-// days than hold about `cards` cards (Writes for a step that writes, Reads for one that only
-// reads: its days' read is one statement, the window's events taken between two).
+// A step through the reaches kept whole: a few days, more while they take under half of `ms`
+// and fewer when over it, so that a punch or another clerk's save goes between two of them;
+// no more days than hold about `cards` cards. A step that writes holds the write lock (Writes);
+// one that only reads is a statement the window's events are taken after (Reads: a month paid
+// for all but one costs its employees' pay checks a step, however few its days).
 class KeptStep {
 public:
-    static constexpr int Writes = 5000;
-    static constexpr int Reads = 40000;
-    explicit KeptStep(int cards) : m_cards(cards) {}
+    struct Size {
+        int cards;
+        qint64 ms;
+    };
+    static constexpr Size Writes{5000, 100};
+    static constexpr Size Reads{40000, 200};
+    explicit KeptStep(Size size) : m_size(size) {}
 
     // The next part of `kept` from `from` on (from its first day holding a row the reach can
     // read, no more days than the pace gives and than hold about its cards; one
@@ -1025,7 +1030,7 @@ public:
                                         QStringLiteral("select TCID from TimeCardHeader where %1 TCID >= ? and TCID < ? "
                                                        "order by TCID limit 1 offset %2")
                                             .arg(one.isEmpty() ? QString() : QStringLiteral("NIP = ? and"))
-                                            .arg(one.isEmpty() ? m_cards : OneEmployeesStep),
+                                            .arg(one.isEmpty() ? m_size.cards : OneEmployeesStep),
                                         bounds))
                 if (const QDate day = cardrule::DayOfId(TextOf(row[0])); day.isValid())
                     to = std::max(first->addDays(1), day);
@@ -1036,14 +1041,13 @@ public:
     void Done()
     {
         const qint64 spent = m_step.elapsed();
-        m_days = spent < StepMs / 2 ? std::min(m_days * 2, MostDays) : spent > StepMs ? std::max(m_days / 2, 1) : m_days;
+        m_days = spent < m_size.ms / 2 ? std::min(m_days * 2, MostDays) : spent > m_size.ms ? std::max(m_days / 2, 1) : m_days;
     }
 
 private:
-    static constexpr qint64 StepMs = 100;
     static constexpr int MostDays = 64;
     static constexpr int OneEmployeesStep = 400;
-    int m_cards;
+    Size m_size;
     int m_days = 1;
     QElapsedTimer m_step;
 };
