@@ -442,11 +442,15 @@ CREATE TABLE UpgradeReprice (
 
 -- The days a save of a record the card rule reads (a shift's times, the working day's hours, a
 -- pay period's dates) reaches, kept as that reach in one row per span of days rather than as
--- the days: the pricing after the save puts them in UpgradeReprice a few days at a time, each
--- step its own short transaction that moves DayFrom on, and removes the row once DayFrom
--- reaches DayTo. A row left by a program stopped meanwhile goes on at the next pricing.
+-- the days: the pricing after the save reads them a few days at a time and, once it has
+-- priced them, moves DayFrom on past them (what it could not price it puts in UpgradeReprice),
+-- and removes the row once DayFrom reaches DayTo. A row left by a program stopped meanwhile
+-- goes on at the next pricing.
 -- Reach: 0 the days with cards (of NIP only when given, or of the NIPs one a line), 1 the days planned on the shifts
 -- Shifts (codes, one a line) or whose cards name them, 2 the days whose plan names no shift.
+-- Of a shift's, Shifts holds after its codes the starts it had and has, each after a tab, on
+-- a line of their own, and on the next the other starts beside them: the unplanned cards
+-- whose clock-in the rule may place on one of its starts are its days too.
 -- As in UpgradeReprice, an id is never given again: a save's own rows are the ids after the
 -- last one it read.
 CREATE TABLE QueuedReach (
