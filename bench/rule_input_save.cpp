@@ -477,7 +477,7 @@ bool EventsOfTheWorkingDay(const QString& path, const QStringList& nips, QString
         return true;
     };
     pace.going = [&events] {
-        events.Point("a step of the reach put in the queue");
+        events.Point("a step of the reach read");
         return true;
     };
     pace.wait = [&events](const QString&) {

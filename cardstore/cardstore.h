@@ -872,8 +872,8 @@ PayCheckDeleteAsks PayCheckDeleteQuestions(ado::Connection& db, const std::vecto
 // (QueuedAbove at most, counted up to one more) are found and put in the queue by a few
 // statements over every deleted pay check, each employee-day once, and priced here; more (a
 // whole period's pay checks at once) are kept as the pay checks' spans in table QueuedReach,
-// a row a span of up to 2,000 employees and none of their days read, and put in the queue a
-// few days at a time by the pricing of queued days (`queued`), which the caller runs once its
+// a row a span of up to 2,000 employees and none of their days read, and read a few days at
+// a time by the pricing of queued days (`queued`), which the caller runs once its
 // transaction is over; the payroll of their periods is refused meanwhile (QueuedDaysRefusal).
 // The runs are asked once per period the days lie in. Refused whole while a run holds a period of such a day
 // (variant::VbError ErrCardRefused, the run's words with "Hapus slip gaji ... tidak
@@ -961,8 +961,9 @@ private:
 struct PricingPace {
     std::function<bool(int done, int total)> step;
     std::function<bool(const QString& why)> wait;
-    // Before each step that puts a few days of a reach a save kept whole in the queue (table
-    // QueuedReach): false stops there, the rest kept for the next pricing.
+    // Before each step that reads a few days of a reach a save kept whole (table QueuedReach)
+    // and each part of the queue read: false stops the reading of the reaches there, the days
+    // read priced and the rest kept for the next pricing.
     std::function<bool()> going;
 };
 // Prices again the employee-days whose inputs an upgrade of the file changed (a card's, an

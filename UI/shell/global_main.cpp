@@ -64,7 +64,7 @@ cardstore::UpgradePricing PriceUpgradedDaysShown(ado::Connection& db, QString& f
         bar->PaceEvents();
         return open();
     };
-    // A reach a save kept whole put in the queue: the window takes its events once a step has
+    // A reach a save kept whole read a few days a step: the window takes its events once a step has
     // gone on for a moment (the save has just let them through), then at the bar's pace.
     QElapsedTimer expanding;
     pace.going = [&] {
