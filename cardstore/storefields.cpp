@@ -282,7 +282,8 @@ bool Write(ado::Connection& db, const StoredCard& card, const std::optional<Mome
         const Bound timeIn = Bound::Of(in ? in : card.in), timeOut = Bound::Of(out ? out : card.out);
         // The shift code the row holds already (as read, not Null) is not written again: the
         // table's index of shift codes is then left as it is.
-        // A row read with its row id is found by it (one lookup), its card's id still asked.
+        // A row read with its row id is found by it (one lookup), its card's id still asked;
+        // by its card id when that row is no longer the card's.
         bool done = false;
         if (p.shiftCode == card.shiftCode) {
             thread_local ado::KeptStatement kept, keptByRow;
@@ -310,16 +311,22 @@ bool Write(ado::Connection& db, const StoredCard& card, const std::optional<Mome
     }
     if (p.status != card.status || !Same(p.normalHours, card.normalHours) || !Same(p.overtimeHours, card.otHours)
         || !Same(p.normalAmount, card.normalAmount) || !Same(p.otAmount, card.otAmount) || !Same(p.meal, card.meal)) {
+        // By its row id when read with it; by its card id when not, or when that row is no longer
+        // the card's.
         thread_local ado::KeptStatement kept, keptByRow;
-        RunKept(db,
-                card.headerRow > 0 ? QStringLiteral("UPDATE TimeCardHeader SET Status=?1, NormalHours=?2, OTHours=?3, "
-                                                    "NormalAmount=?4, OTAmount=?5, TotalUangMakan=?6 WHERE id=?8 AND TCID=?7")
-                                   : QStringLiteral("UPDATE TimeCardHeader SET Status=?1, NormalHours=?2, OTHours=?3, "
-                                                    "NormalAmount=?4, OTAmount=?5, TotalUangMakan=?6 WHERE TCID=?7"),
-                {Bound::Of(p.status), Bound::Of(double(p.normalHours)), Bound::Of(double(p.overtimeHours)),
-                 Bound::Of(p.normalAmount), Bound::Of(p.otAmount), Bound::Of(p.meal), Bound::Of(card.tcid),
-                 Bound::Row(card.headerRow)},
-                card.headerRow > 0 ? keptByRow : kept);
+        const auto update = [&](bool byRow) {
+            return RunKept(db,
+                           byRow ? QStringLiteral("UPDATE TimeCardHeader SET Status=?1, NormalHours=?2, OTHours=?3, "
+                                                  "NormalAmount=?4, OTAmount=?5, TotalUangMakan=?6 WHERE id=?8 AND TCID=?7")
+                                 : QStringLiteral("UPDATE TimeCardHeader SET Status=?1, NormalHours=?2, OTHours=?3, "
+                                                  "NormalAmount=?4, OTAmount=?5, TotalUangMakan=?6 WHERE TCID=?7"),
+                           {Bound::Of(p.status), Bound::Of(double(p.normalHours)), Bound::Of(double(p.overtimeHours)),
+                            Bound::Of(p.normalAmount), Bound::Of(p.otAmount), Bound::Of(p.meal), Bound::Of(card.tcid),
+                            Bound::Row(card.headerRow)},
+                           byRow ? keptByRow : kept);
+        };
+        if (card.headerRow <= 0 || update(true) == 0)
+            update(false);
         written = true;
     }
     return written;

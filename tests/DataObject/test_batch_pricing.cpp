@@ -198,4 +198,27 @@ TEST_F(BatchPricing, TheQueuesDaysReadTogetherArePricedAsDayByDay)
     EXPECT_EQ(Count("UpgradeReprice"), 0);
 }
 
+// A day priced with the cards read earlier in the same transaction, after the card's row was
+// made again under a new row id meanwhile (its figures back at 1): the rule's figures land on
+// the card as it stands, found by its id, never lost on the row that is gone. 1001 on 9
+// March (no plan, no order), 07:55-20:05 on the working day 08:00-17:00: 150,000, 3 whole
+// hours of overtime at 20,000 = 60,000, meal 15,000.
+TEST_F(BatchPricing, ADaysFiguresLandOnItsCardWhoseRowWasMadeAgainAfterItWasRead)
+{
+    ado::Connection& db = *rekamor::SharedConnection();
+    const QString tcid = workedcards::CardOf("1001", "2026-03-09");
+    ado::Transaction transaction(db);
+    cardstore::Inputs inputs(db);
+    const std::vector<cardstore::StoredCard> cards = cardstore::CardsOfDay(inputs, "1001", QDate(2026, 3, 9));
+    ASSERT_EQ(cards.size(), 1u);
+    Exec("DELETE FROM TimeCardHeader WHERE TCID = ?", {Variant(tcid)});
+    Exec("INSERT INTO TimeCardHeader (TCID, NIP, Status, NormalHours, OTHours, NormalAmount, OTAmount, TotalUangMakan, "
+         "Origin) VALUES (?, '1001', 'OUT', 1, 1, 1, 1, 1, 'Punched')",
+         {Variant(tcid)});
+    ASSERT_NE(Value("select id from TimeCardHeader where TCID = '" + tcid + "'").toLong(), cards[0].headerRow);
+    cardstore::PriceDay(inputs, "1001", QDate(2026, 3, 9), cards);
+    transaction.Commit();
+    EXPECT_EQ(Figures(tcid), "150000 60000 15000");
+}
+
 } // namespace
