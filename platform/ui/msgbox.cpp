@@ -54,14 +54,17 @@ public:
     }
 };
 
+// Installed once for each application object, owned by it: a program (or a test) that makes a
+// new application after the last one ended has the words again, and none is left behind.
 void SpeakTheSystemsWords()
 {
-    static BoxWords* words = [] {
-        auto* installed = new BoxWords;
-        QCoreApplication::installTranslator(installed);
-        return installed;
-    }();
-    (void)words;
+    static QPointer<BoxWords> words;
+    QCoreApplication* const app = QCoreApplication::instance();
+    if (!app || (words && words->parent() == app))
+        return;
+    words = new BoxWords;
+    words->setParent(app);
+    QCoreApplication::installTranslator(words);
 }
 
 // The words of the button that gives `answer`, the one place a box's buttons are named
