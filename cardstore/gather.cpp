@@ -1,5 +1,6 @@
 #include "storeinternal.h"
 
+#include "ado/jetdate.h"
 #include "ado/recordset.h"
 #include "ado/storage.h"
 #include "ado/transaction.h"
@@ -425,26 +426,13 @@ public:
         const int kind = sqlite3_column_type(m_st, c);
         if (kind == SQLITE_NULL)
             return std::nullopt;
-        if (kind == SQLITE_TEXT && m_types[size_t(c)] == ado::adDate && sqlite3_column_bytes(m_st, c) == 19) {
-            const auto* t = sqlite3_column_text(m_st, c);
-            int at = 0;
-            bool digits = true;
-            const auto number = [&](int length) {
-                int n = 0;
-                for (int i = 0; i < length; ++i, ++at) {
-                    digits = digits && t[at] >= '0' && t[at] <= '9';
-                    n = n * 10 + (t[at] - '0');
-                }
-                ++at;   // the separator after it
-                return n;
-            };
-            const int year = number(4), month = number(2), day = number(2), hour = number(2), minute = number(2),
-                      second = number(2);
-            const QDate date(year, month, day);
-            if (digits && t[4] == '-' && t[7] == '-' && t[10] == ' ' && t[13] == ':' && t[16] == ':' && date.isValid()
-                && year >= 100 && hour <= 23 && minute <= 59 && second <= 59)
-                return cardrule::MomentOf(date, hour * 3600 + minute * 60 + second);
-        }
+        // A date stored as the programs store it read as it stands; from year 100 on (an
+        // earlier year the general reading's way).
+        if (int f[6]; kind == SQLITE_TEXT && m_types[size_t(c)] == ado::adDate
+                      && ado::jet::StorageFields(reinterpret_cast<const char*>(sqlite3_column_text(m_st, c)),
+                                                 sqlite3_column_bytes(m_st, c), f)
+                      && f[0] >= 100)
+            return cardrule::MomentOf(QDate(f[0], f[1], f[2]), f[3] * 3600 + f[4] * 60 + f[5]);
         return MomentOfField(Value(c));
     }
 
@@ -583,22 +571,11 @@ std::optional<QDate> StoredDayAt(sqlite3_stmt* st, int column)
     if (kind == SQLITE_NULL)
         return std::nullopt;
     // A date stored as the programs store it ("YYYY-MM-DD" and its time) read as it stands.
-    if (kind == SQLITE_TEXT && sqlite3_column_bytes(st, column) >= 10) {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-        const auto digits = [t](int from, int count) {
-            int n = 0;
-            for (int i = from; i < from + count; ++i) {
-                if (t[i] < '0' || t[i] > '9')
-                    return -1;
-                n = n * 10 + (t[i] - '0');
-            }
-            return n;
-        };
-        const int year = digits(0, 4), month = digits(5, 2), dayOfMonth = digits(8, 2);
-        const bool bare = sqlite3_column_bytes(st, column) == 10 || t[10] == ' ';
-        if (t[4] == '-' && t[7] == '-' && bare && year >= 100 && QDate::isValid(year, month, dayOfMonth))
-            return QDate(year, month, dayOfMonth);
-    }
+    if (int f[3]; kind == SQLITE_TEXT
+                  && ado::jet::StorageDayFields(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
+                                                sqlite3_column_bytes(st, column), f)
+                  && f[0] >= 100)
+        return QDate(f[0], f[1], f[2]);
     // Any other stored form as the record library reads it.
     if (const std::optional<Moment> at = MomentOfField(ado::FromStorage(ado::ReadColumn(st, column), ado::adDate)))
         return cardrule::DayOf(*at);

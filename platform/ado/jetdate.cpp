@@ -45,21 +45,38 @@ bool ParseTime(const QString& text, QTime* out)
 
 } // namespace
 
+namespace {
+
+// The digits of `count` characters from `from` as a number; false where one is no digit.
+bool Digits(const char* text, int from, int count, int& number)
+{
+    number = 0;
+    for (int i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        number = number * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+} // namespace
+
+bool StorageDayFields(const char* text, qsizetype size, int fields[3])
+{
+    // yyyy-MM-dd, every character in its place, alone or before a blank.
+    if (size < 10 || text[4] != '-' || text[7] != '-' || (size > 10 && text[10] != ' '))
+        return false;
+    return Digits(text, 0, 4, fields[0]) && Digits(text, 5, 2, fields[1]) && Digits(text, 8, 2, fields[2])
+        && QDate::isValid(fields[0], fields[1], fields[2]);
+}
+
 bool StorageFields(const char* text, qsizetype size, int fields[6])
 {
     // yyyy-MM-dd HH:mm:ss, every character in its place.
-    if (size != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+    if (size != 19 || text[13] != ':' || text[16] != ':' || !StorageDayFields(text, size, fields))
         return false;
-    static constexpr int at[6] = {0, 5, 8, 11, 14, 17};
-    for (int f = 0; f < 6; ++f) {
-        fields[f] = 0;
-        for (int i = at[f]; i < at[f] + (f == 0 ? 4 : 2); ++i) {
-            if (text[i] < '0' || text[i] > '9')
-                return false;
-            fields[f] = fields[f] * 10 + (text[i] - '0');
-        }
-    }
-    return QDate::isValid(fields[0], fields[1], fields[2]) && QTime::isValid(fields[3], fields[4], fields[5]);
+    return Digits(text, 11, 2, fields[3]) && Digits(text, 14, 2, fields[4]) && Digits(text, 17, 2, fields[5])
+        && QTime::isValid(fields[3], fields[4], fields[5]);
 }
 
 bool ParseStorageText(const char* text, qsizetype size, DateTimeParts* out)

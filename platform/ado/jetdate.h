@@ -14,6 +14,10 @@ struct DateTimeParts {
     QTime time;        // 00:00:00 when the text held a date only
 };
 
+// The year, month and day of the day a stored date begins with ("yyyy-MM-dd", alone or before
+// a blank and its time, which is not read), without a calendar's arithmetic; false for any
+// other text or an impossible day.
+bool StorageDayFields(const char* text, qsizetype size, int fields[3]);
 // The year, month, day, hour, minute and second of a date in its storage form (as
 // ParseStorageText reads it), without a calendar's arithmetic; false for any other text.
 bool StorageFields(const char* text, qsizetype size, int fields[6]);

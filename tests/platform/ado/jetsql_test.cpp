@@ -3,6 +3,7 @@
 #include "ado/jetfunctions.h"
 #include "ado/jetsql.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -316,6 +317,36 @@ TEST(JetDate, ParsesTheLiteralForms)
     }
     for (const char* bad : {"", "2/30/2024", "13:61", "abc", "1/31/2024 25:00"})
         EXPECT_FALSE(ParseDateText(QString::fromUtf8(bad), nullptr)) << bad;
+
+    // The stored form's fields read straight from its digits: the day alone, or the day and its time.
+    const struct {
+        const char* text;
+        int day[3];      // 0 0 0: not the stored form's day
+        int moment[6];   // all 0: not the whole stored form
+    } stored[] = {
+        {"2026-03-10", {2026, 3, 10}, {}},
+        {"2026-03-10 07:55:00", {2026, 3, 10}, {2026, 3, 10, 7, 55, 0}},
+        {"2024-02-29 23:59:59", {2024, 2, 29}, {2024, 2, 29, 23, 59, 59}},
+        {"2026-03-10 24:00:00", {2026, 3, 10}, {}},
+        {"2026-03-10 7:55", {2026, 3, 10}, {}},
+        {"2023-02-29 00:00:00", {}, {}},
+        {"2026-3-10", {}, {}},
+        {"2026-03-10T07:55:00", {}, {}},
+        {"20260310", {}, {}},
+        {"2026-03-1x", {}, {}},
+        {"3/10/2026", {}, {}},
+    };
+    for (const auto& c : stored) {
+        const qsizetype size = qsizetype(qstrlen(c.text));
+        int day[3] = {}, moment[6] = {};
+        const bool isDay = StorageDayFields(c.text, size, day), isMoment = StorageFields(c.text, size, moment);
+        EXPECT_EQ(isDay, c.day[0] != 0) << c.text;
+        EXPECT_EQ(isMoment, c.moment[0] != 0) << c.text;
+        if (isDay)
+            EXPECT_TRUE(std::equal(day, day + 3, c.day)) << c.text;
+        if (isMoment)
+            EXPECT_TRUE(std::equal(moment, moment + 6, c.moment)) << c.text;
+    }
 
     DateTimeParts p;
     ASSERT_TRUE(PartsFromSerial(45322.5, &p));
