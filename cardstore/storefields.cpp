@@ -299,13 +299,19 @@ bool Write(ado::Connection& db, const StoredCard& card, const std::optional<Mome
                 > 0;
         }
         if (!done) {
-            thread_local ado::KeptStatement kept;
-            RunKept(db,
-                    QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, TimeOutOT=?4, ShiftCode=?5, "
-                                   "BeriUangMakan=?6 WHERE TCID=?7"),
-                    {timeIn, timeOut, Bound::Of(otIn), Bound::Of(otOut), Bound::Of(p.shiftCode), Bound::Flag(p.mealFlag),
-                     Bound::Of(card.tcid)},
-                    kept);
+            const auto update = [&](bool byRow) {
+                thread_local ado::KeptStatement kept, keptByRow;
+                return RunKept(db,
+                               byRow ? QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, "
+                                                      "TimeOutOT=?4, ShiftCode=?5, BeriUangMakan=?6 WHERE id=?8 AND TCID=?7")
+                                     : QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, "
+                                                      "TimeOutOT=?4, ShiftCode=?5, BeriUangMakan=?6 WHERE TCID=?7"),
+                               {timeIn, timeOut, Bound::Of(otIn), Bound::Of(otOut), Bound::Of(p.shiftCode),
+                                Bound::Flag(p.mealFlag), Bound::Of(card.tcid), Bound::Row(card.detailRow)},
+                               byRow ? keptByRow : kept);
+            };
+            if (card.detailRow <= 0 || update(true) == 0)
+                update(false);
         }
         written = true;
     }

@@ -216,9 +216,22 @@ TEST_F(BatchPricing, ADaysFiguresLandOnItsCardWhoseRowWasMadeAgainAfterItWasRead
          "Origin) VALUES (?, '1001', 'OUT', 1, 1, 1, 1, 1, 'Punched')",
          {Variant(tcid)});
     ASSERT_NE(Value("select id from TimeCardHeader where TCID = '" + tcid + "'").toLong(), cards[0].headerRow);
-    cardstore::PriceDay(inputs, "1001", QDate(2026, 3, 9), cards);
+    // Its clock-time row made again too, as read but on shift S1 (the card read so): the rule
+    // places 07:55 on the working day's 08:00, so the row's shift code is written with its times.
+    Exec("DELETE FROM TimeCardDetail WHERE TCID = ?", {Variant(tcid)});
+    Exec("INSERT INTO TimeCardDetail (TCID, Tanggal, TimeIn, TimeOut, TimeINOT, TimeOutOT, ShiftCode, BeriUangMakan) "
+         "VALUES (?, '2026-03-09 00:00:00', '2026-03-09 07:55:00', '2026-03-09 20:05:00', '1900-01-01 00:00:00', "
+         "'1900-01-01 00:00:00', 'S1', 0)",
+         {Variant(tcid)});
+    std::vector<cardstore::StoredCard> read = cards;
+    read[0].shiftCode = QStringLiteral("S1");
+    ASSERT_NE(Value("select id from TimeCardDetail where TCID = '" + tcid + "'").toLong(), read[0].detailRow);
+    cardstore::PriceDay(inputs, "1001", QDate(2026, 3, 9), read);
     transaction.Commit();
     EXPECT_EQ(Figures(tcid), "150000 60000 15000");
+    EXPECT_EQ(Value("select ShiftCode || ' ' || TimeInOT || ' ' || TimeOutOT from TimeCardDetail where TCID = '" + tcid + "'")
+                  .toString(),
+              " 2026-03-09 17:00:00 2026-03-09 20:05:00");
 }
 
 } // namespace
