@@ -148,32 +148,76 @@ using detail::DayOf;
 using detail::Listed;
 using detail::PeriodDays;
 
-std::vector<StalePayCheck> StalePayChecks(ado::Connection& db, const QString& code)
+namespace {
+
+const QString kPeriodPayChecks = QStringLiteral("select PaycheckNo, EmployeeID, PayType, PeriodStart, PeriodEnd, SalaryNo, %1 "
+                                                "from Paycheck where PayPeriod=? %2order by PaycheckNo");
+
+// The pay checks `rs` reads (kPeriodPayChecks) that no longer match their cards (`sums` of an
+// employee's cards of a pay check's days), or whose days are not the period's (`period`, when
+// known): a pay check made before the period's dates changed pays other days than the period's.
+std::vector<StalePayCheck> StaleOf(ado::Recordset& rs, const std::pair<QDate, QDate>& period,
+                                   const std::function<CardSums(const QString& nip, const QDate& first, const QDate& last)>& sums)
 {
-    // A pay check made before the period's dates changed pays other days than the period's.
-    const auto [periodFirst, periodLast] = PeriodDays(db, code);
-    // The period's pay checks one at a time, through the period's index; none is kept.
-    ado::Recordset rs;
-    rs.OpenForward(QStringLiteral("select PaycheckNo, EmployeeID, PayType, PeriodStart, PeriodEnd, SalaryNo, %1 from Paycheck "
-                                  "where PayPeriod=? order by PaycheckNo")
-                       .arg(CardColumns()),
-                   db, {Variant(code)});
-    // The period's pay checks mostly share their days: the cards of each span are read once.
-    std::map<std::pair<QDate, QDate>, QHash<QString, CardSums>> spans;
-    const bool periodKnown = periodFirst.isValid();
     std::vector<StalePayCheck> found;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QDate first = DayOf(rs["PeriodStart"].Value()), last = DayOf(rs["PeriodEnd"].Value());
         if (!first.isValid() || !last.isValid())
             continue;
-        auto span = spans.find({first, last});
-        if (span == spans.end())
-            span = spans.emplace(std::pair{first, last}, PeriodCardSums(db, first, last)).first;
         const QString nip = Text(rs["EmployeeID"].Value()).trimmed();
-        if (!Matches(rs, span->second.value(nip.toUpper())) || (periodKnown && (first != periodFirst || last != periodLast)))
+        if (!Matches(rs, sums(nip, first, last))
+            || (period.first.isValid() && (first != period.first || last != period.second)))
             found.push_back({int32_t(rs["SalaryNo"].Value().toLong()), Text(rs["PaycheckNo"].Value()).trimmed(), nip});
     }
     return found;
+}
+
+} // namespace
+
+std::vector<StalePayCheck> StalePayChecks(ado::Connection& db, const QString& code)
+{
+    const std::pair<QDate, QDate> period = PeriodDays(db, code);
+    // The period's pay checks one at a time, through the period's index; none is kept.
+    ado::Recordset rs;
+    rs.OpenForward(kPeriodPayChecks.arg(CardColumns(), QString()), db, {Variant(code)});
+    // The period's pay checks mostly share their days: the cards of each span are read once.
+    std::map<std::pair<QDate, QDate>, QHash<QString, CardSums>> spans;
+    return StaleOf(rs, period, [&](const QString& nip, const QDate& first, const QDate& last) {
+        auto span = spans.find({first, last});
+        if (span == spans.end())
+            span = spans.emplace(std::pair{first, last}, PeriodCardSums(db, first, last)).first;
+        return span->second.value(nip.toUpper());
+    });
+}
+
+std::vector<StalePayCheck> StalePayChecks(ado::Connection& db, const QString& code, const QSet<QString>& nips)
+{
+    // Many employees: the period's pay checks and cards read once, as for all of them.
+    if (nips.size() > kOneByOne) {
+        std::vector<StalePayCheck> stale = StalePayChecks(db, code);
+        std::erase_if(stale, [&nips](const StalePayCheck& s) { return !nips.contains(s.nip.toUpper()); });
+        return stale;
+    }
+    // A few: each one's pay checks of the period and his cards of their days, by his NIP.
+    const std::pair<QDate, QDate> period = PeriodDays(db, code);
+    std::vector<std::pair<QString, StalePayCheck>> found;   // with its number as stored, for the order
+    for (const QString& nip : nips) {
+        ado::Recordset rs;
+        rs.OpenForward(kPeriodPayChecks.arg(CardColumns(), QStringLiteral("and EmployeeID=? ")), db,
+                       {Variant(code), Variant(nip)});
+        for (StalePayCheck& stale :
+             StaleOf(rs, period, [&db](const QString& employee, const QDate& first, const QDate& last) {
+                 return EmployeeCardSums(db, employee, cardrule::SheetId(first), cardrule::SheetId(last));
+             }))
+            found.emplace_back(stale.number, std::move(stale));
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+    });
+    std::vector<StalePayCheck> stale;
+    for (auto& [number, check] : found)
+        stale.push_back(std::move(check));
+    return stale;
 }
 
 QString StalePayCheck::Name() const
@@ -637,15 +681,13 @@ QString UnpaidWords(const QString& code, const std::vector<UnpaidEmployee>& unpa
         .arg(code, NamedLines(named, QStringLiteral("karyawan")));
 }
 
-QString MismatchWords(ado::Connection& db, const QString& code)
-{
-    return MismatchWords(db, code, [](const QString&) { return true; });
-}
+namespace {
 
-QString MismatchWords(ado::Connection& db, const QString& code, const std::function<bool(const QString& nip)>& among)
+// MismatchWords of the stale pay checks `stale` and of the employees without a pay check
+// `among` keeps (given his NIP).
+QString MismatchWords(ado::Connection& db, const QString& code, const std::vector<StalePayCheck>& stale,
+                      const std::function<bool(const QString& nip)>& among)
 {
-    std::vector<StalePayCheck> stale = StalePayChecks(db, code);
-    std::erase_if(stale, [&among](const StalePayCheck& s) { return !among(s.nip.trimmed()); });
     std::vector<UnpaidEmployee> unpaidEmployees = UnpaidEmployees(db, code);
     std::erase_if(unpaidEmployees, [&among](const UnpaidEmployee& u) { return !among(u.nip); });
     const QString unpaid = UnpaidWords(code, unpaidEmployees);
@@ -659,6 +701,19 @@ QString MismatchWords(ado::Connection& db, const QString& code, const std::funct
     if (!unpaid.isEmpty())
         words << unpaid;
     return words.join(QStringLiteral("\n\n")) + QStringLiteral("\n\nSupaya slip gaji membayar kartu: ") + RemakeAdvice(code);
+}
+
+} // namespace
+
+QString MismatchWords(ado::Connection& db, const QString& code)
+{
+    return MismatchWords(db, code, StalePayChecks(db, code), [](const QString&) { return true; });
+}
+
+QString MismatchWords(ado::Connection& db, const QString& code, const QSet<QString>& nips)
+{
+    return MismatchWords(db, code, StalePayChecks(db, code, nips),
+                         [&nips](const QString& nip) { return nips.contains(nip.toUpper()); });
 }
 
 QStringList LostTypedValues(const std::function<Variant(const QString&)>& stored,

@@ -22,6 +22,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -73,6 +74,10 @@ struct StalePayCheck {
 // The pay checks of period `code` that no longer match their cards, in number order.
 // Reads; errors reach the caller.
 std::vector<StalePayCheck> StalePayChecks(ado::Connection& db, const QString& code);
+// The same for the employees `nips` (NIPs in upper case) only: where they are a few (up to
+// kOneByOne), each one's pay checks and cards read by his NIP, not the whole period's.
+constexpr qsizetype kOneByOne = 256;
+std::vector<StalePayCheck> StalePayChecks(ado::Connection& db, const QString& code, const QSet<QString>& nips);
 // The same, each named as StalePayCheck::Name.
 QStringList MismatchedPayChecks(ado::Connection& db, const QString& code);
 // The clerk's words for them, and for the employees of the period left without a pay check
@@ -80,8 +85,8 @@ QStringList MismatchedPayChecks(ado::Connection& db, const QString& code);
 // (WorkingDayProblems); empty when every pay check matches, everyone the run pays is paid
 // and the hours read.
 QString MismatchWords(ado::Connection& db, const QString& code);
-// The same for the employees `among` takes (given his NIP) only.
-QString MismatchWords(ado::Connection& db, const QString& code, const std::function<bool(const QString& nip)>& among);
+// The same for the employees `nips` (NIPs in upper case) only.
+QString MismatchWords(ado::Connection& db, const QString& code, const QSet<QString>& nips);
 // The clerk's words naming `stale`, the pay checks of period `code` that do not match
 // their cards (the first twenty, then how many more), without what to do; `notes[i]`, when
 // given, follows the name of the i-th.

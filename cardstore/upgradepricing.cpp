@@ -378,8 +378,7 @@ UpgradePricing PriceQueue(ado::Connection& db, const PricingPace& pace, const st
     result.problems.removeDuplicates();
     // A paid period's pay checks that the priced days no longer match, named with what to run.
     for (const auto& [code, nips] : pricedIn)
-        if (const QString words = MismatchWords(db, code, [&nips](const QString& nip) { return nips.contains(nip.toUpper()); });
-            !words.isEmpty())
+        if (const QString words = MismatchWords(db, code, nips); !words.isEmpty())
             result.told << words;
     return result;
 }

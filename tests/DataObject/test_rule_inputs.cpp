@@ -252,6 +252,46 @@ TEST_F(RuleInputs, AWorkingDayHourStoredAsNoTimeIsNamedWithTheStalePayChecks)
     EXPECT_TRUE(cardstore::WorkingDayProblems(*rekamor::SharedConnection()).isEmpty());
 }
 
+TEST_F(RuleInputs, AFewEmployeesStalePayChecksAreTheOnesTheWholePeriodsReadingFinds)
+{
+    // March worked every day, 07:55-20:05 on 08:00-17:00 at 150,000 a day, 3 h x 20,000 of
+    // overtime and 15,000 meal: 31 days pay 4,650,000 + 1,860,000 + 465,000, 93 h.
+    WorkedMarch();
+    Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PayType, PeriodStart, PeriodEnd, Salary, TMakan, "
+         "WageOverTime, DayIN, OTHour, RunUnfinished) VALUES "
+         // his cards' own figures
+         "('202603-0001', '5001', '202603', 'HRN', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 4650000, 465000, 1860000, "
+         "31, 93, 0), "
+         // a day short of them
+         "('202603-0002', '5002', '202603', 'HRN', '2026-03-01 00:00:00', '2026-03-31 00:00:00', 4500000, 465000, 1860000, "
+         "31, 93, 0), "
+         // 2-31 March's figures, but the period is 1-31 March
+         "('202603-0003', '5003', '202603', 'HRN', '2026-03-02 00:00:00', '2026-03-31 00:00:00', 4500000, 450000, 1800000, "
+         "30, 90, 0)");
+    ado::Connection& db = *rekamor::SharedConnection();
+    QSet<QString> many{"5001", "5002", "5003"};
+    for (int i = 0; i < cardstore::kOneByOne; ++i)
+        many << QStringLiteral("9%1").arg(i, 4, 10, QLatin1Char('0'));   // no such employees
+    const struct {
+        QSet<QString> nips;
+        QStringList stale;
+    } cases[] = {
+        {{"5001"}, {}},
+        {{"5002"}, {"202603-0002 (NIP 5002)"}},
+        {{"5003", "5001", "5002"}, {"202603-0002 (NIP 5002)", "202603-0003 (NIP 5003)"}},
+        {{"5004", "1002"}, {}},
+        {many, {"202603-0002 (NIP 5002)", "202603-0003 (NIP 5003)"}},
+    };
+    for (const auto& c : cases) {
+        QStringList named;
+        for (const cardstore::StalePayCheck& stale : cardstore::StalePayChecks(db, "202603", c.nips))
+            named << stale.Name();
+        EXPECT_EQ(named, c.stale) << c.nips.size();
+    }
+    EXPECT_EQ(cardstore::MismatchedPayChecks(db, "202603"),
+              QStringList({"202603-0002 (NIP 5002)", "202603-0003 (NIP 5003)"}));
+}
+
 TEST_F(RuleInputs, AnEmployeesWageAndRateRaisedPriceHisOpenPeriodAtTheSave)
 {
     // GP 150,000 -> 160,000 and RateOT 20,000 -> 25,000 on the Employee record: each March
