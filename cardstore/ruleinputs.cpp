@@ -344,8 +344,9 @@ std::vector<ReachPart> ReachOf(const Span& span, const RuleInputChange& change, 
             parts.push_back({QStringLiteral("ShiftEmployee p"), QStringLiteral("p.NIP"), QStringLiteral("DateValue(p.Tgl)"),
                              QStringLiteral("%1p.ShiftCode = ? and p.Tgl >= ? and p.Tgl < ?"), {Variant(code), from, to}, false});
             if (!plansOnly)
-                parts.push_back({QStringLiteral("TimeCardDetail d inner join TimeCardHeader h on h.TCID = d.TCID"),
-                                 QStringLiteral("h.NIP"), cardDay, QStringLiteral("%1d.ShiftCode = ? and d.TCID >= ? and d.TCID < ?"),
+                // The header first: read employee by employee, his cards are found by his NIP.
+                parts.push_back({cards, QStringLiteral("h.NIP"), cardDay,
+                                 QStringLiteral("%1d.ShiftCode = ? and d.TCID >= ? and d.TCID < ?"),
                                  {Variant(code), ids[0], ids[1]}, false});
         }
         // The unplanned cards whose clock-in the rule may place on one of the shift's starts
@@ -411,13 +412,15 @@ std::vector<SpanReach> ReachOfSpans(ado::Connection& db, const std::vector<Span>
 // no day a save prices), those `employee` keeps (a condition on `e`, with its values): read
 // employee by employee where that condition leaves whole employees out; else as the engine
 // finds best (a span's cards by their ids, each asked for its employee, where the employees
-// outnumber a step's cards).
-DaysSelect RowsOf(const ReachPart& part, const QString& employee = QString(), const ado::Parameters& values = {})
+// outnumber a step's cards). With `everyPart`, a part with an index of its own (a shift's
+// code) is read employee by employee too where `employee` is given: `employee` names a few.
+DaysSelect RowsOf(const ReachPart& part, const QString& employee = QString(), const ado::Parameters& values = {},
+                  bool everyPart = false)
 {
-    const bool byEmployee = part.byEmployee && !employee.isEmpty();
+    const bool byEmployee = (part.byEmployee || everyPart) && !employee.isEmpty();
     DaysSelect rows{byEmployee ? QStringLiteral("select e.NIP as NIP, %1 as Tgl from Employee e cross join %2 where %3 = e.NIP "
                                                 "and %4")
-                                     .arg(part.day, part.from, part.nip, part.Where(false))
+                                     .arg(part.day, part.from, part.nip, part.Where(!part.byEmployee))
                                : QStringLiteral("select e.NIP as NIP, %1 as Tgl from %2 inner join Employee e on e.NIP = %3 "
                                                 "where %4")
                                      .arg(part.day, part.from, part.nip, part.Where(false)),
@@ -685,7 +688,7 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
 // out (the one paid reading, asked only of the employees not wholly paid in the span, and not
 // at all in a span no finished pay check holds a day of); one statement per PartsAStatement
 // parts. The spans share no day: each statement's days are its own.
-std::vector<DaysSelect> UnpaidDays(const std::vector<SpanReach>& open)
+std::vector<DaysSelect> UnpaidDays(const std::vector<SpanReach>& open, const QStringList* few = nullptr)
 {
     std::vector<DaysSelect> statements, asked, asIs;
     const auto flush = [&] {
@@ -703,9 +706,17 @@ std::vector<DaysSelect> UnpaidDays(const std::vector<SpanReach>& open)
     for (const SpanReach& reach : open) {
         if (int(asked.size() + asIs.size() + reach.parts.size()) > PartsAStatement)
             flush();
-        const auto [notPaid, values] = NotWhollyPaid(reach.span);
+        auto [notPaid, values] = NotWhollyPaid(reach.span);
+        if (few) {
+            // Those the caller found not wholly paid, by their NIPs.
+            notPaid = QStringLiteral("e.NIP in (%1)").arg(Placeholders(int(few->size())));
+            values.clear();
+            for (const QString& nip : *few)
+                values.push_back(Variant(nip));
+            values = Padded(std::move(values));
+        }
         for (const ReachPart& part : reach.parts)
-            (reach.pays ? asked : asIs).push_back(reach.pays ? RowsOf(part, notPaid, values) : RowsOf(part));
+            (reach.pays ? asked : asIs).push_back(reach.pays ? RowsOf(part, notPaid, values, few) : RowsOf(part));
     }
     flush();
     return statements;
@@ -1052,10 +1063,40 @@ private:
     QElapsedTimer m_step;
 };
 
-// The unpaid days of `part` of a kept reach, as QueueDays would queue them.
-std::vector<DaysSelect> UnpaidDaysOf(ado::Connection& db, const KeptReach& kept, const Span& part)
+// The employees of a span a pay check holds a day of that a kept reach reads by their NIPs,
+// every part employee by employee, when no more are left not wholly paid in it.
+constexpr int FewNotPaid = 256;
+
+// The employees not wholly paid in `span` (no pay check holds all its days), when no more
+// than FewNotPaid; none when more.
+std::optional<QStringList> FewNotWhollyPaid(ado::Connection& db, const Span& span)
 {
-    return UnpaidDays({SpanReach{part, ReachOf(part, kept.change), PaysIn(db, part)}});
+    const auto [notPaid, values] = NotWhollyPaid(span);
+    QStringList few;
+    for (const auto& row :
+         Rows(db, QStringLiteral("select e.NIP from Employee e where %1 limit %2").arg(notPaid).arg(FewNotPaid + 1), values))
+        few << TextOf(row[0]);
+    return few.size() <= FewNotPaid ? std::optional<QStringList>(few) : std::nullopt;
+}
+
+// The unpaid days of `part` of a kept reach, as QueueDays would queue them. With `few` (the
+// reading's own, outside any transaction: a kept reach is wide, and in a span paid for all
+// but a few, just after a payroll run with a late joiner left, those few are found first and
+// their rows alone read, not every row of a shift asked of its employee's pay checks): the
+// employees not wholly paid in a span holding `part` when they are few, read for it before;
+// an empty optional to have them read for `part` here.
+std::vector<DaysSelect> UnpaidDaysOf(ado::Connection& db, const KeptReach& kept, const Span& part,
+                                     const std::optional<QStringList>* few = nullptr)
+{
+    const SpanReach reach{part, ReachOf(part, kept.change), PaysIn(db, part)};
+    if (!reach.pays || !few)
+        return UnpaidDays({reach});
+    const std::optional<QStringList> these = *few ? *few : FewNotWhollyPaid(db, part);
+    if (!these)
+        return UnpaidDays({reach});
+    if (these->isEmpty())
+        return {};
+    return UnpaidDays({reach}, &*these);
 }
 
 } // namespace
@@ -1106,11 +1147,17 @@ KeptDays ReadKeptReaches(ado::Connection& db, const std::function<bool()>& going
     KeptStep steps(KeptStep::Reads);
     bool stopped = false;
     for (const KeptReach& kept : KeptReaches(db)) {
+        // Those not wholly paid in the whole reach, read once for all its steps when they are
+        // few (a month just paid for all but a few); else each step reads its own.
+        std::optional<std::optional<QStringList>> whole;
         QDate at = kept.left.from;
         while (at < kept.left.to && !(stopped = going && !going())) {
             const auto [part, to] = steps.Next(db, kept, at);
+            if (part && !whole && PaysIn(db, kept.left))
+                whole = FewNotWhollyPaid(db, kept.left);
+            const std::optional<QStringList> few = whole ? *whole : std::nullopt;
             if (part)
-                for (const DaysSelect& days : UnpaidDaysOf(db, kept, *part)) {
+                for (const DaysSelect& days : UnpaidDaysOf(db, kept, *part, &few)) {
                     // Read straight from the engine: a step holds a day of a large site's cards.
                     db.beginOperation();
                     sqlite3_stmt* st = db.prepare(days.sql, days.params).stmt;
@@ -1166,7 +1213,7 @@ long long KeptReachDays(ado::Connection& db, const QDate& first, const QDate& la
         const Span meet{std::max(kept.left.from, period.from), std::min(kept.left.to, period.to)};
         if (!(meet.from < meet.to))
             continue;
-        for (const DaysSelect& unpaid : UnpaidDays({SpanReach{meet, ReachOf(meet, kept.change), PaysIn(db, meet)}}))
+        for (const DaysSelect& unpaid : UnpaidDaysOf(db, kept, meet))
             for (const auto& row : Rows(db, QStringLiteral("select count(*) from (%1)").arg(unpaid.sql), unpaid.params))
                 days += static_cast<long long>(NumberOf(row[0]));
     }

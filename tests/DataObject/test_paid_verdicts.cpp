@@ -642,6 +642,41 @@ TEST_F(PaidVerdicts, TwoWideSavesOverTheSameDaysArePricedOnceEachDayOnTheLastHou
               "15 45 900000");
 }
 
+// A shift's end saved over a month paid for all but a few, its reach kept whole: the twelve
+// employees' April (07:55-20:05 each day, priced on the working day 08:00-17:00: 3 h / 60,000)
+// planned on S2 (07:00-15:00) every worked day, 312 plan rows; 2002 to 2011 paid for all April
+// and 2001 by his advance to the 15th. S2's end 15:00 -> 16:00 prices the days left unpaid:
+// 2012's 26 and 2001's 16-26 April, 37 days on S2 with 4 whole hours of overtime (16:00-20:05)
+// at 20,000 = 80,000 each (148 h, 2,960,000); the 275 paid days keep 3 h / 60,000 (825 h,
+// 16,500,000).
+TEST_F(PaidVerdicts, AShiftsReachKeptWholeOverAMonthPaidForAllButAFewPricesTheirDaysOnly)
+{
+    ado::Connection& db = *rekamor::SharedConnection();
+    TwelveWorkedAprilAndAnAdvance();
+    Exec("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S2', '1899-12-30 07:00:00', '1899-12-30 15:00:00')");
+    for (int n = 2001; n <= 2012; ++n) {
+        for (int day = 1; day <= 26; ++day)
+            Exec("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES (?, ?, 'S2')",
+                 {Variant(QString::number(n)), Variant(QDate(2026, 4, day).toString(Qt::ISODate) + " 00:00:00")});
+        if (n >= 2002 && n <= 2011)
+            Exec("INSERT INTO Paycheck (PaycheckNo, EmployeeID, PayPeriod, PeriodStart, PeriodEnd) VALUES (?, ?, '202604', "
+                 "'2026-04-01 00:00:00', '2026-04-30 00:00:00')",
+                 {Variant(QStringLiteral("202604-%1").arg(n)), Variant(QString::number(n))});
+    }
+    Shift s2;
+    ASSERT_TRUE(s2.LoadCode("S2"));
+    s2.SetTimeOut(Variant::fromStorageDateText("1899-12-30 16:00:00").toDate());
+    ASSERT_TRUE(s2.Save()) << (m_boxes.Count() ? m_boxes.Last().prompt.toStdString() : std::string());
+    EXPECT_GT(Count("QueuedReach"), 0);
+    EXPECT_EQ(cardstore::PriceUpgradedDays(db).left, 0);
+    EXPECT_EQ(Count("QueuedReach"), 0);
+    const QString sums = "select count(*) || ' ' || cast(sum(OTHours) as integer) || ' ' || cast(sum(OTAmount) as integer) "
+                         "from TimeCardHeader where TCID >= 'T20260401' and TCID < 'T20260501' and NIP between '2001' and "
+                         "'2012' and %1";
+    EXPECT_EQ(ToolValue(sums.arg("(NIP = '2012' or (NIP = '2001' and TCID >= 'T20260416'))")), "37 148 2960000");
+    EXPECT_EQ(ToolValue(sums.arg("not (NIP = '2012' or (NIP = '2001' and TCID >= 'T20260416'))")), "275 825 16500000");
+}
+
 // Another tool emptied the verdicts; the start judges the periods again, each on a snapshot
 // of the file. While June 2025 is judged, the terminal punches H02's card of 15 April 2026
 // (the open month): June is kept wholly paid as the snapshot found it, nothing judged under
