@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 #include <sqlite3.h>
 
 namespace cardstore {
@@ -119,9 +120,22 @@ std::vector<QueuedDay> ForBatches(std::vector<QueuedDay> days)
         if (std::find(sets.begin(), sets.end(), d.periods) == sets.end())
             sets.push_back(d.periods);
     std::sort(sets.begin(), sets.end());
+    // Each NIP's place among them all as its column compares them, worked out once a NIP.
+    std::unordered_map<QString, int, NoCaseHash, NoCaseSame> nipRank;
+    for (const QueuedDay& d : days)
+        nipRank.try_emplace(d.nip, 0);
+    {
+        std::vector<std::pair<QString, int*>> keys;
+        keys.reserve(nipRank.size());
+        for (auto& [nip, rank] : nipRank)
+            keys.emplace_back(NoCaseKey(nip), &rank);
+        std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < keys.size(); ++i)
+            *keys[i].second = int(i);
+    }
     struct Place {
         int rank;
-        QString nip;   // NoCaseKey
+        int nip;   // its NIP's place
         qint64 day;
         size_t at;
         bool operator<(const Place& o) const
@@ -133,7 +147,7 @@ std::vector<QueuedDay> ForBatches(std::vector<QueuedDay> days)
     order.reserve(days.size());
     for (size_t i = 0; i < days.size(); ++i)
         order.push_back(Place{int(std::lower_bound(sets.begin(), sets.end(), days[i].periods) - sets.begin()),
-                              NoCaseKey(days[i].nip), days[i].day ? days[i].day->toJulianDay() : 0, i});
+                              nipRank.at(days[i].nip), days[i].day ? days[i].day->toJulianDay() : 0, i});
     std::sort(order.begin(), order.end());
     std::vector<QueuedDay> sorted;
     sorted.reserve(days.size());
@@ -393,6 +407,7 @@ UpgradePricing PriceUpgradedDays(ado::Connection& db, const PricingPace& pace)
     PeriodsOfDays periods(db);
     std::vector<QueuedDay> days;
     ReadQueue(db, pace.going, periods, days);
+    days.reserve(days.size() + kept.days.size());
     for (const auto& [nip, day] : kept.days)
         days.push_back(QueuedDay{Variant(), nip, day, periods.Of(day)});
     days = ForBatches(std::move(days));
