@@ -2369,6 +2369,10 @@ TEST_F(Keyboard, CtrlNOnADetailScreenSaysSoAndTheTypingAfterChangesNothing)
     bool typed = false;
     const ui::MsgBoxResponder recorder = ui::SetMsgBoxResponder({});
     QTimer::singleShot(50, [&said, &typed] {
+        // The box as the clerk sees it: shown and taking the keys (on a busy machine its window
+        // is made active a moment after it is shown).
+        if (QWidget* shown = QApplication::activeModalWidget())
+            (void)QTest::qWaitForWindowActive(shown, 5000);
         if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             said = message->text();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bulanan"));
