@@ -267,6 +267,19 @@ long long RunKept(ado::Connection& db, const QString& sql, std::initializer_list
     return changed;
 }
 
+// A card's row written by `byRow` (the id of the row it was read with bound as ?8: one lookup,
+// its card's id still asked), and by `byId` (its card's id alone) when it was read without one
+// or that row is no longer the card's; the rows changed. Each statement prepared once for the
+// connection (`keptByRow`, `kept`).
+long long WriteRow(ado::Connection& db, long long row, const QString& byRow, const QString& byId,
+                   std::initializer_list<Bound> values, ado::KeptStatement& keptByRow, ado::KeptStatement& kept)
+{
+    if (row > 0)
+        if (const long long changed = RunKept(db, byRow, values, keptByRow); changed > 0)
+            return changed;
+    return RunKept(db, byId, values, kept);
+}
+
 } // namespace
 
 // Writes what the rule gives for a card whose figures differ from the stored ones.
@@ -282,57 +295,44 @@ bool Write(ado::Connection& db, const StoredCard& card, const std::optional<Mome
         const Bound timeIn = Bound::Of(in ? in : card.in), timeOut = Bound::Of(out ? out : card.out);
         // The shift code the row holds already (as read, not Null) is not written again: the
         // table's index of shift codes is then left as it is.
-        // A row read with its row id is found by it (one lookup), its card's id still asked;
-        // by its card id when that row is no longer the card's.
         bool done = false;
         if (p.shiftCode == card.shiftCode) {
             thread_local ado::KeptStatement kept, keptByRow;
-            done = RunKept(db,
-                           card.detailRow > 0
-                               ? QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, TimeOutOT=?4, "
-                                                "BeriUangMakan=?5 WHERE id=?8 AND TCID=?6 AND ShiftCode=?7")
-                               : QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, TimeOutOT=?4, "
-                                                "BeriUangMakan=?5 WHERE TCID=?6 AND ShiftCode=?7"),
-                           {timeIn, timeOut, Bound::Of(otIn), Bound::Of(otOut), Bound::Flag(p.mealFlag),
-                            Bound::Of(card.tcid), Bound::Of(p.shiftCode), Bound::Row(card.detailRow)},
-                           card.detailRow > 0 ? keptByRow : kept)
+            done = WriteRow(db, card.detailRow,
+                            QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, TimeOutOT=?4, "
+                                           "BeriUangMakan=?5 WHERE id=?8 AND TCID=?6 AND ShiftCode=?7"),
+                            QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, TimeOutOT=?4, "
+                                           "BeriUangMakan=?5 WHERE TCID=?6 AND ShiftCode=?7"),
+                            {timeIn, timeOut, Bound::Of(otIn), Bound::Of(otOut), Bound::Flag(p.mealFlag),
+                             Bound::Of(card.tcid), Bound::Of(p.shiftCode), Bound::Row(card.detailRow)},
+                            keptByRow, kept)
                 > 0;
         }
         if (!done) {
-            const auto update = [&](bool byRow) {
-                thread_local ado::KeptStatement kept, keptByRow;
-                return RunKept(db,
-                               byRow ? QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, "
-                                                      "TimeOutOT=?4, ShiftCode=?5, BeriUangMakan=?6 WHERE id=?8 AND TCID=?7")
-                                     : QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, "
-                                                      "TimeOutOT=?4, ShiftCode=?5, BeriUangMakan=?6 WHERE TCID=?7"),
-                               {timeIn, timeOut, Bound::Of(otIn), Bound::Of(otOut), Bound::Of(p.shiftCode),
-                                Bound::Flag(p.mealFlag), Bound::Of(card.tcid), Bound::Row(card.detailRow)},
-                               byRow ? keptByRow : kept);
-            };
-            if (card.detailRow <= 0 || update(true) == 0)
-                update(false);
+            thread_local ado::KeptStatement kept, keptByRow;
+            WriteRow(db, card.detailRow,
+                     QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, TimeOutOT=?4, ShiftCode=?5, "
+                                    "BeriUangMakan=?6 WHERE id=?8 AND TCID=?7"),
+                     QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, TimeOutOT=?4, ShiftCode=?5, "
+                                    "BeriUangMakan=?6 WHERE TCID=?7"),
+                     {timeIn, timeOut, Bound::Of(otIn), Bound::Of(otOut), Bound::Of(p.shiftCode), Bound::Flag(p.mealFlag),
+                      Bound::Of(card.tcid), Bound::Row(card.detailRow)},
+                     keptByRow, kept);
         }
         written = true;
     }
     if (p.status != card.status || !Same(p.normalHours, card.normalHours) || !Same(p.overtimeHours, card.otHours)
         || !Same(p.normalAmount, card.normalAmount) || !Same(p.otAmount, card.otAmount) || !Same(p.meal, card.meal)) {
-        // By its row id when read with it; by its card id when not, or when that row is no longer
-        // the card's.
         thread_local ado::KeptStatement kept, keptByRow;
-        const auto update = [&](bool byRow) {
-            return RunKept(db,
-                           byRow ? QStringLiteral("UPDATE TimeCardHeader SET Status=?1, NormalHours=?2, OTHours=?3, "
-                                                  "NormalAmount=?4, OTAmount=?5, TotalUangMakan=?6 WHERE id=?8 AND TCID=?7")
-                                 : QStringLiteral("UPDATE TimeCardHeader SET Status=?1, NormalHours=?2, OTHours=?3, "
-                                                  "NormalAmount=?4, OTAmount=?5, TotalUangMakan=?6 WHERE TCID=?7"),
-                           {Bound::Of(p.status), Bound::Of(double(p.normalHours)), Bound::Of(double(p.overtimeHours)),
-                            Bound::Of(p.normalAmount), Bound::Of(p.otAmount), Bound::Of(p.meal), Bound::Of(card.tcid),
-                            Bound::Row(card.headerRow)},
-                           byRow ? keptByRow : kept);
-        };
-        if (card.headerRow <= 0 || update(true) == 0)
-            update(false);
+        WriteRow(db, card.headerRow,
+                 QStringLiteral("UPDATE TimeCardHeader SET Status=?1, NormalHours=?2, OTHours=?3, NormalAmount=?4, OTAmount=?5, "
+                                "TotalUangMakan=?6 WHERE id=?8 AND TCID=?7"),
+                 QStringLiteral("UPDATE TimeCardHeader SET Status=?1, NormalHours=?2, OTHours=?3, NormalAmount=?4, OTAmount=?5, "
+                                "TotalUangMakan=?6 WHERE TCID=?7"),
+                 {Bound::Of(p.status), Bound::Of(double(p.normalHours)), Bound::Of(double(p.overtimeHours)),
+                  Bound::Of(p.normalAmount), Bound::Of(p.otAmount), Bound::Of(p.meal), Bound::Of(card.tcid),
+                  Bound::Row(card.headerRow)},
+                 keptByRow, kept);
         written = true;
     }
     return written;
