@@ -716,7 +716,7 @@ std::vector<DaysSelect> UnpaidDays(const std::vector<SpanReach>& open, const QSt
             values = Padded(std::move(values));
         }
         for (const ReachPart& part : reach.parts)
-            (reach.pays ? asked : asIs).push_back(reach.pays ? RowsOf(part, notPaid, values, few) : RowsOf(part));
+            (reach.pays ? asked : asIs).push_back(reach.pays ? RowsOf(part, notPaid, values, few != nullptr) : RowsOf(part));
     }
     flush();
     return statements;
@@ -1079,24 +1079,18 @@ std::optional<QStringList> FewNotWhollyPaid(ado::Connection& db, const Span& spa
     return few.size() <= FewNotPaid ? std::optional<QStringList>(few) : std::nullopt;
 }
 
-// The unpaid days of `part` of a kept reach, as QueueDays would queue them. With `few` (the
-// reading's own, outside any transaction: a kept reach is wide, and in a span paid for all
-// but a few, just after a payroll run with a late joiner left, those few are found first and
-// their rows alone read, not every row of a shift asked of its employee's pay checks): the
-// employees not wholly paid in a span holding `part` when they are few, read for it before;
-// an empty optional to have them read for `part` here.
+// The unpaid days of `part` of a kept reach, as QueueDays would queue them; with `few`, read
+// for those employees alone, every part by their NIPs, where a pay check holds a day of
+// `part` (`few`: those not wholly paid in a span holding it, FewNotWhollyPaid).
 std::vector<DaysSelect> UnpaidDaysOf(ado::Connection& db, const KeptReach& kept, const Span& part,
-                                     const std::optional<QStringList>* few = nullptr)
+                                     const QStringList* few = nullptr)
 {
     const SpanReach reach{part, ReachOf(part, kept.change), PaysIn(db, part)};
     if (!reach.pays || !few)
         return UnpaidDays({reach});
-    const std::optional<QStringList> these = *few ? *few : FewNotWhollyPaid(db, part);
-    if (!these)
-        return UnpaidDays({reach});
-    if (these->isEmpty())
+    if (few->isEmpty())
         return {};
-    return UnpaidDays({reach}, &*these);
+    return UnpaidDays({reach}, few);
 }
 
 } // namespace
@@ -1147,17 +1141,21 @@ KeptDays ReadKeptReaches(ado::Connection& db, const std::function<bool()>& going
     KeptStep steps(KeptStep::Reads);
     bool stopped = false;
     for (const KeptReach& kept : KeptReaches(db)) {
-        // Those not wholly paid in the whole reach, read once for all its steps when they are
-        // few (a month just paid for all but a few); else each step reads its own.
+        // A kept reach is wide: in a span paid for all but a few (just after a payroll run, a
+        // late joiner left) those few are found first and their rows alone read, not every row
+        // of a shift asked of its employee's pay checks. Read once for the whole reach when they
+        // are few; else each step a pay check holds a day of reads its own. Outside any
+        // transaction, as the reach's rows.
         std::optional<std::optional<QStringList>> whole;
         QDate at = kept.left.from;
         while (at < kept.left.to && !(stopped = going && !going())) {
             const auto [part, to] = steps.Next(db, kept, at);
             if (part && !whole && PaysIn(db, kept.left))
                 whole = FewNotWhollyPaid(db, kept.left);
-            const std::optional<QStringList> few = whole ? *whole : std::nullopt;
+            const std::optional<QStringList> few =
+                whole && *whole ? *whole : part && whole && PaysIn(db, *part) ? FewNotWhollyPaid(db, *part) : std::nullopt;
             if (part)
-                for (const DaysSelect& days : UnpaidDaysOf(db, kept, *part, &few)) {
+                for (const DaysSelect& days : UnpaidDaysOf(db, kept, *part, few ? &*few : nullptr)) {
                     // Read straight from the engine: a step holds a day of a large site's cards.
                     db.beginOperation();
                     sqlite3_stmt* st = db.prepare(days.sql, days.params).stmt;
