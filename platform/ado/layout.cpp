@@ -539,6 +539,14 @@ void KeptDayOfId(sqlite3_context* context, int, sqlite3_value** argv)
     const int size = sqlite3_value_bytes(argv[0]);
     if (!text && size > 0)
         return sqlite3_result_error_nomem(context);
+    // The common id, its first nine characters ASCII ("T" and the day's digits): they are its
+    // first nine bytes, taken as they lie.
+    if (type == SQLITE_TEXT && size >= 9
+        && std::all_of(text, text + 9, [](unsigned char c) { return c != 0 && c < 0x80; })) {
+        const char day[10] = {char(text[1]), char(text[2]), char(text[3]), char(text[4]), '-',
+                              char(text[5]), char(text[6]), '-', char(text[7]), char(text[8])};
+        return sqlite3_result_text(context, day, 10, SQLITE_TRANSIENT);
+    }
     // Where each of the first ten characters begins (the end of the text past its last), as
     // substr steps over them: a byte from 0xc0 up and the continuation bytes after it are one
     // character of a text; a blob's characters are its bytes. A text ends at its first zero.

@@ -1041,7 +1041,7 @@ TEST(KeptDays, ADayReadFromACardsIdIsTheEnginesOwnCutOfIt)
     ASSERT_EQ(RegisterKeptDay(db), SQLITE_OK);
     const char* sql = "SELECT v, kept_day(v), substr(v, 2, 4) || '-' || substr(v, 6, 2) || '-' || substr(v, 8, 2), "
                       "typeof(kept_day(v)) FROM (SELECT 'T20260315E1006' AS v UNION ALL SELECT 't20260315-2 1006' "
-                      "UNION ALL SELECT 'T2026031' UNION ALL SELECT 'T20' UNION ALL SELECT '' UNION ALL SELECT "
+                      "UNION ALL SELECT 'T20260315' UNION ALL SELECT 'T2026031' UNION ALL SELECT 'T20' UNION ALL SELECT '' UNION ALL SELECT "
                       "'T2\xc3\x84\xe2\x82\xac" "60315x\xf0\x9f\x98\x80' UNION ALL SELECT X'5432303236303331354531' "
                       "UNION ALL SELECT 120260315 UNION ALL SELECT NULL)";
     sqlite3_stmt* st = nullptr;
@@ -1052,12 +1052,13 @@ TEST(KeptDays, ADayReadFromACardsIdIsTheEnginesOwnCutOfIt)
         return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, i)) : QStringLiteral("(null)");
     };
     while (sqlite3_step(st) == SQLITE_ROW) {
-        if (++rows == 1)
+        if (++rows == 1) {
             EXPECT_EQ(text(1), QStringLiteral("2026-03-15"));
+        }
         EXPECT_EQ(text(1), text(2)) << qPrintable(text(0));
         EXPECT_EQ(sqlite3_column_type(st, 1), sqlite3_column_type(st, 2)) << qPrintable(text(0));
     }
-    EXPECT_EQ(rows, 9);
+    EXPECT_EQ(rows, 10);
     sqlite3_finalize(st);
     sqlite3_close(db);
 }
