@@ -267,17 +267,23 @@ long long RunKept(ado::Connection& db, const QString& sql, std::initializer_list
     return changed;
 }
 
-// A card's row written by `byRow` (the id of the row it was read with bound as ?8: one lookup,
-// its card's id still asked), and by `byId` (its card's id alone) when it was read without one
-// or that row is no longer the card's; the rows changed. Each statement prepared once for the
-// connection (`keptByRow`, `kept`).
-long long WriteRow(ado::Connection& db, long long row, const QString& byRow, const QString& byId,
-                   std::initializer_list<Bound> values, ado::KeptStatement& keptByRow, ado::KeptStatement& kept)
+// One of a card's writes, its text given once with %1 where its row is named: by the id of the
+// row the card was read with (bound as ?8: one lookup, the card's id still asked), or by the
+// card's id alone. Each form prepared once for the connection.
+struct RowWrite {
+    explicit RowWrite(const QString& sql) : byRow(sql.arg(QStringLiteral("id=?8 AND "))), byId(sql.arg(QString())) {}
+    const QString byRow, byId;
+    ado::KeptStatement keptByRow, kept;
+};
+
+// Runs `write` by the row id `row` the card was read with, and by its card's id when it was
+// read without one or that row is no longer the card's; the rows changed.
+long long WriteRow(ado::Connection& db, long long row, RowWrite& write, std::initializer_list<Bound> values)
 {
     if (row > 0)
-        if (const long long changed = RunKept(db, byRow, values, keptByRow); changed > 0)
+        if (const long long changed = RunKept(db, write.byRow, values, write.keptByRow); changed > 0)
             return changed;
-    return RunKept(db, byId, values, kept);
+    return RunKept(db, write.byId, values, write.kept);
 }
 
 } // namespace
@@ -297,42 +303,30 @@ bool Write(ado::Connection& db, const StoredCard& card, const std::optional<Mome
         // table's index of shift codes is then left as it is.
         bool done = false;
         if (p.shiftCode == card.shiftCode) {
-            thread_local ado::KeptStatement kept, keptByRow;
-            done = WriteRow(db, card.detailRow,
-                            QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, TimeOutOT=?4, "
-                                           "BeriUangMakan=?5 WHERE id=?8 AND TCID=?6 AND ShiftCode=?7"),
-                            QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, TimeOutOT=?4, "
-                                           "BeriUangMakan=?5 WHERE TCID=?6 AND ShiftCode=?7"),
+            thread_local RowWrite sameShift(QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, "
+                                                           "TimeOutOT=?4, BeriUangMakan=?5 WHERE %1TCID=?6 AND ShiftCode=?7"));
+            done = WriteRow(db, card.detailRow, sameShift,
                             {timeIn, timeOut, Bound::Of(otIn), Bound::Of(otOut), Bound::Flag(p.mealFlag),
-                             Bound::Of(card.tcid), Bound::Of(p.shiftCode), Bound::Row(card.detailRow)},
-                            keptByRow, kept)
+                             Bound::Of(card.tcid), Bound::Of(p.shiftCode), Bound::Row(card.detailRow)})
                 > 0;
         }
         if (!done) {
-            thread_local ado::KeptStatement kept, keptByRow;
-            WriteRow(db, card.detailRow,
-                     QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, TimeOutOT=?4, ShiftCode=?5, "
-                                    "BeriUangMakan=?6 WHERE id=?8 AND TCID=?7"),
-                     QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, TimeOutOT=?4, ShiftCode=?5, "
-                                    "BeriUangMakan=?6 WHERE TCID=?7"),
+            thread_local RowWrite withShift(QStringLiteral("UPDATE TimeCardDetail SET TimeIN=?1, TimeOUT=?2, TimeINOT=?3, "
+                                                           "TimeOutOT=?4, ShiftCode=?5, BeriUangMakan=?6 WHERE %1TCID=?7"));
+            WriteRow(db, card.detailRow, withShift,
                      {timeIn, timeOut, Bound::Of(otIn), Bound::Of(otOut), Bound::Of(p.shiftCode), Bound::Flag(p.mealFlag),
-                      Bound::Of(card.tcid), Bound::Row(card.detailRow)},
-                     keptByRow, kept);
+                      Bound::Of(card.tcid), Bound::Row(card.detailRow)});
         }
         written = true;
     }
     if (p.status != card.status || !Same(p.normalHours, card.normalHours) || !Same(p.overtimeHours, card.otHours)
         || !Same(p.normalAmount, card.normalAmount) || !Same(p.otAmount, card.otAmount) || !Same(p.meal, card.meal)) {
-        thread_local ado::KeptStatement kept, keptByRow;
-        WriteRow(db, card.headerRow,
-                 QStringLiteral("UPDATE TimeCardHeader SET Status=?1, NormalHours=?2, OTHours=?3, NormalAmount=?4, OTAmount=?5, "
-                                "TotalUangMakan=?6 WHERE id=?8 AND TCID=?7"),
-                 QStringLiteral("UPDATE TimeCardHeader SET Status=?1, NormalHours=?2, OTHours=?3, NormalAmount=?4, OTAmount=?5, "
-                                "TotalUangMakan=?6 WHERE TCID=?7"),
+        thread_local RowWrite figures(QStringLiteral("UPDATE TimeCardHeader SET Status=?1, NormalHours=?2, OTHours=?3, "
+                                                     "NormalAmount=?4, OTAmount=?5, TotalUangMakan=?6 WHERE %1TCID=?7"));
+        WriteRow(db, card.headerRow, figures,
                  {Bound::Of(p.status), Bound::Of(double(p.normalHours)), Bound::Of(double(p.overtimeHours)),
                   Bound::Of(p.normalAmount), Bound::Of(p.otAmount), Bound::Of(p.meal), Bound::Of(card.tcid),
-                  Bound::Row(card.headerRow)},
-                 keptByRow, kept);
+                  Bound::Row(card.headerRow)});
         written = true;
     }
     return written;
