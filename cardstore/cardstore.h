@@ -115,6 +115,7 @@ private:
     QString m_lastNip;
     const Employee* m_last = nullptr;
     std::optional<std::vector<Period>> m_periods;
+    QHash<qint64, int> m_periodDays;   // PeriodDaysOf's, by the Julian day
     std::unique_ptr<detail::PreloadedDays> m_batch;
 };
 

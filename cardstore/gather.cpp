@@ -90,11 +90,18 @@ int Inputs::PeriodDaysOf(const QDate& day)
                 m_periods->push_back(Period{cardrule::DayOf(*first), cardrule::DayOf(*last)});
         }
     }
-    // The calendar days of the period, whatever time of day its dates were stored at.
+    // The calendar days of the period, whatever time of day its dates were stored at; each
+    // day worked out once (a batch asks it of many employees' same days).
+    if (const auto known = m_periodDays.constFind(day.toJulianDay()); known != m_periodDays.constEnd())
+        return *known;
+    int days = day.daysInMonth();
     for (const Period& p : *m_periods)
-        if (p.first <= day && day <= p.last)
-            return cardrule::DaysOf(p.first, p.last);
-    return day.daysInMonth();
+        if (p.first <= day && day <= p.last) {
+            days = cardrule::DaysOf(p.first, p.last);
+            break;
+        }
+    m_periodDays.insert(day.toJulianDay(), days);
+    return days;
 }
 
 std::optional<cardrule::Shift> Inputs::PlannedOf(const QString& nip, const QDate& day, QString* unknownCode)
@@ -415,6 +422,9 @@ public:
         case SQLITE_FLOAT:
             if (m_types[size_t(c)] == ado::adDouble)
                 return sqlite3_column_double(m_st, c);
+            // A column of singles reads as the single its value is.
+            if (m_types[size_t(c)] == ado::adSingle)
+                return double(float(sqlite3_column_double(m_st, c)));
             break;
         default:
             break;

@@ -209,7 +209,12 @@ struct Bound {
 
     static Bound Of(const std::optional<Moment>& m)
     {
-        return m ? Bound{Kind::Text, FieldOf(*m).toStorageDateText()} : Bound{};
+        if (!m)
+            return Bound{};
+        // A day the file can hold written straight as its stored text (what its field's would be).
+        if (const QDate day = cardrule::DayOf(*m); day.year() >= 100 && day.year() <= 9999)
+            return Bound{Kind::Text, variant::StorageDateText(day, cardrule::SecondsOfDay(*m))};
+        return Bound{Kind::Text, FieldOf(*m).toStorageDateText()};
     }
     static Bound Of(const QString& text) { return Bound{Kind::Text, text}; }
     static Bound Of(double number) { return Bound{Kind::Number, QString(), number}; }

@@ -226,6 +226,8 @@ TEST_F(JetFunctionsTest, ComputeOverStorageFormats)
         {"DateSerial(Year('2024-12-31 08:00:00'), Month('2024-12-31 08:00:00'), Day('2024-12-31 08:00:00') + 1)",
          "2025-01-01 00:00:00"},
         {"DateSerial(99, 1, 1)", "error: Invalid procedure call or argument"},
+        {"DateSerial(100, 9, 5)", "0100-09-05 00:00:00"},
+        {"DateSerial(2026, 11, 30)", "2026-11-30 00:00:00"},
         {"TimeValue('2024-01-31 08:05:00')", "1899-12-30 08:05:00"},
         {"CDate('1/31/2024 5:00 PM')", "2024-01-31 17:00:00"},
         {"Nz(NULL, 5)", "5"},
