@@ -511,27 +511,27 @@ void ReadDays(ado::Connection& db, const DaysRead& read, PreloadedDays& batch, i
         if (PreloadedDays::Day* d = ours(card.nip, cardrule::DayOfId(card.tcid)))
             d->cards.push_back(std::move(card));
     const Variant from = Variant::fromDate(read.first), to = Variant::fromDate(read.last.addDays(1));
-    // The plans and the orders: each day's first row (its NIP and stored date the first two
-    // columns of `select`), as PlannedOf and OrderOf read it.
-    using Keep = std::function<void(PreloadedDays::Day&, const std::vector<Variant>&)>;
-    const auto firstOfDay = [&](const QString& select, const Keep& keep) {
-        for (const auto& row : Rows(db, select.arg(in), withSpan(read.Nips(), from, to)))
-            if (const std::optional<QDate> day = DayOfStored(TextOf(row[1]), read.first, read.last))
-                if (PreloadedDays::Day* d = ours(TextOf(row[0]), *day))
-                    keep(*d, row);
-    };
-    firstOfDay(QStringLiteral("select NIP, Tgl & '', ShiftCode from ShiftEmployee where NIP in (%1) and Tgl>=? and Tgl<? "
-                              "order by Tgl, LineNumber"),
-               [](PreloadedDays::Day& d, const std::vector<Variant>& row) {
-                   if (!d.plan)
-                       d.plan = TextOf(row[2]);
-               });
-    firstOfDay(QStringLiteral("select NIP, Tanggal & '', TimeIn, TimeOut from OvertimeDetail where NIP in (%1) and "
-                              "Tanggal>=? and Tanggal<? order by id"),
-               [](PreloadedDays::Day& d, const std::vector<Variant>& row) {
-                   if (!d.order)
-                       d.order = OrderOfLine(row[2], row[3]);
-               });
+    // The plans and the orders: each day's first row, as PlannedOf and OrderOf read it; the
+    // plans straight from the engine (a batch of a shift's days holds a plan row each).
+    {
+        RowsRead plan(db,
+                      QStringLiteral("select NIP, Tgl & '', ShiftCode from ShiftEmployee where NIP in (%1) and Tgl>=? and "
+                                     "Tgl<? order by Tgl, LineNumber")
+                          .arg(in),
+                      withSpan(read.Nips(), from, to));
+        while (plan.Next())
+            if (const std::optional<QDate> day = DayOfStored(plan.Text(1), read.first, read.last))
+                if (PreloadedDays::Day* d = ours(plan.Text(0), *day); d && !d->plan)
+                    d->plan = plan.Text(2);
+    }
+    for (const auto& row : Rows(db,
+                                QStringLiteral("select NIP, Tanggal & '', TimeIn, TimeOut from OvertimeDetail where NIP in (%1) "
+                                               "and Tanggal>=? and Tanggal<? order by id")
+                                    .arg(in),
+                                withSpan(read.Nips(), from, to)))
+        if (const std::optional<QDate> day = DayOfStored(TextOf(row[1]), read.first, read.last))
+            if (PreloadedDays::Day* d = ours(TextOf(row[0]), *day); d && !d->order)
+                d->order = OrderOfLine(row[2], row[3]);
     // The paid days: his finished pay checks holding them (DayPaid), the first of each day's.
     std::unordered_map<QString, std::vector<QDate>, NoCaseHash, NoCaseSame> daysOf;   // by the NIP without blanks
     for (const auto& [nip, day] : read.days)

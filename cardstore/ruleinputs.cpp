@@ -687,19 +687,23 @@ QStringList PaidWords(Inputs& inputs, std::vector<HeldPeriod> periods, const Rul
 // The statements that give the days of `open` a save prices: an employee's paid day is left
 // out (the one paid reading, asked only of the employees not wholly paid in the span, and not
 // at all in a span no finished pay check holds a day of); one statement per PartsAStatement
-// parts. The spans share no day: each statement's days are its own.
-std::vector<DaysSelect> UnpaidDays(const std::vector<SpanReach>& open, const QStringList* few = nullptr)
+// parts. The spans share no day: each statement's days are its own. Without `distinct`, a day
+// two parts give (planned on a shift and carded on it) is given twice: for a caller that
+// prices each day once whatever it is given.
+std::vector<DaysSelect> UnpaidDays(const std::vector<SpanReach>& open, const QStringList* few = nullptr,
+                                   bool distinct = true)
 {
     std::vector<DaysSelect> statements, asked, asIs;
     const auto flush = [&] {
         std::vector<DaysSelect> unpaid;
         if (!asked.empty())
-            unpaid.push_back(
-                DaysWhere(asked, QStringLiteral("not ") + PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl"))));
+            unpaid.push_back(DaysWhere(asked,
+                                       QStringLiteral("not ") + PaidDaysSql(QStringLiteral("r.NIP"), QStringLiteral("r.Tgl")),
+                                       distinct));
         if (!asIs.empty())
-            unpaid.push_back(DaysWhere(asIs, QStringLiteral("1 = 1")));
+            unpaid.push_back(DaysWhere(asIs, QStringLiteral("1 = 1"), distinct));
         if (!unpaid.empty())
-            statements.push_back(DaysWhere(unpaid, QStringLiteral("1 = 1")));
+            statements.push_back(DaysWhere(unpaid, QStringLiteral("1 = 1"), distinct));
         asked.clear();
         asIs.clear();
     };
@@ -1083,14 +1087,14 @@ std::optional<QStringList> FewNotWhollyPaid(ado::Connection& db, const Span& spa
 // for those employees alone, every part by their NIPs, where a pay check holds a day of
 // `part` (`few`: those not wholly paid in a span holding it, FewNotWhollyPaid).
 std::vector<DaysSelect> UnpaidDaysOf(ado::Connection& db, const KeptReach& kept, const Span& part,
-                                     const QStringList* few = nullptr)
+                                     const QStringList* few = nullptr, bool distinct = true)
 {
     const SpanReach reach{part, ReachOf(part, kept.change), PaysIn(db, part)};
     if (!reach.pays || !few)
-        return UnpaidDays({reach});
+        return UnpaidDays({reach}, nullptr, distinct);
     if (few->isEmpty())
         return {};
-    return UnpaidDays({reach}, few);
+    return UnpaidDays({reach}, few, distinct);
 }
 
 } // namespace
@@ -1154,8 +1158,10 @@ KeptDays ReadKeptReaches(ado::Connection& db, const std::function<bool()>& going
                 whole = FewNotWhollyPaid(db, kept.left);
             const std::optional<QStringList> few =
                 whole && *whole ? *whole : part && whole && PaysIn(db, *part) ? FewNotWhollyPaid(db, *part) : std::nullopt;
+            // As they come: the pricing puts a day two parts give once (a day planned on a shift
+            // and carded on it), without the engine sorting every day read to find them.
             if (part)
-                for (const DaysSelect& days : UnpaidDaysOf(db, kept, *part, few ? &*few : nullptr)) {
+                for (const DaysSelect& days : UnpaidDaysOf(db, kept, *part, few ? &*few : nullptr, false)) {
                     // Read straight from the engine: a step holds a day of a large site's cards.
                     db.beginOperation();
                     sqlite3_stmt* st = db.prepare(days.sql, days.params).stmt;

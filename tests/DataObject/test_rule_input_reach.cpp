@@ -179,6 +179,47 @@ TEST_F(RuleInputReach, AShiftsEndSavedPricesTheCardsPlacedOnItAndLeavesThoseNear
     EXPECT_EQ(Differing(), 59);
 }
 
+// A shift's save reaching more days than a save prices in its own transaction keeps its reach
+// whole; a day both planned on the shift and carded on it is one day of it, priced once.
+TEST_F(RuleInputReach, ADayPlannedOnAShiftAndCardedOnItIsPricedOnceWhenItsReachIsKeptWhole)
+{
+    // Twelve employees, 07:50-17:05 every day of April, every day planned on G: 360 days, each
+    // on G (its card's shift code G once priced).
+    for (int i = 1; i <= 12; ++i) {
+        const QString nip = QString::number(4000 + i);
+        WorkedApril(nip, "07:50", "17:05");
+        for (QDate day(2024, 4, 1); day.month() == 4; day = day.addDays(1))
+            Exec("INSERT INTO ShiftEmployee (NIP, Tgl, ShiftCode) VALUES (?, ?, 'G')",
+                 {Variant(nip), Variant(day.toString(Qt::ISODate) + " 00:00:00")});
+    }
+    PriceAll();
+    ASSERT_EQ(Value("select count(*) from TimeCardDetail where ShiftCode = 'G'").toLong(), 360);
+
+    Shift g;
+    ASSERT_TRUE(g.LoadCode("G"));
+    g.SetTimeOut(TimeOfDay(16 * 60));
+    ASSERT_TRUE(g.Save()) << SavedWords().toStdString();
+    ASSERT_GT(Value("select count(*) from QueuedReach").toLong(), 0);
+    int total = 0, done = 0;
+    cardstore::PricingPace pace;
+    pace.step = [&](int d, int t) {
+        done = d;
+        total = t;
+        return true;
+    };
+    const cardstore::UpgradePricing priced = cardstore::PriceUpgradedDays(*rekamor::SharedConnection(), pace);
+    EXPECT_EQ(priced.left, 0);
+    EXPECT_EQ(total, 360);
+    EXPECT_EQ(done, 360);
+    // On G 08:00-16:00: 07:50-16:00 = 8 h 10 = 8.1667 normal hours, 16:00-17:05 one hour of
+    // overtime, 5,000.
+    auto& db = *rekamor::SharedConnection();
+    EXPECT_EQ(CardFigures(db, "T202404014001"), "8.1667 h, 1 h 5000, 120000 15000");
+    EXPECT_EQ(CardFigures(db, "T202404304012"), "8.1667 h, 1 h 5000, 120000 15000");
+    EXPECT_EQ(Value("select count(*) from QueuedReach").toLong(), 0);
+    EXPECT_EQ(Differing(), 0);
+}
+
 // Shifts moved, added and deleted, the working day's start and end, plan rows and wages saved
 // in an order drawn at random (seeded: each run draws the same; RULE_INPUT_SEED draws
 // another), over a month of cards whose clock-ins lie near several starts and on the midpoints
