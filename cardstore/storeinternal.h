@@ -99,7 +99,9 @@ struct KeptDays {
         bool whole;    // read to its end
     };
     std::vector<Reach> reaches;
-    std::vector<std::pair<QString, QDate>> days;   // the NIP as table Employee holds it, the day
+    // The NIP as table Employee holds it, the day; a day two parts of a reach give (planned
+    // on a shift and carded on it), twice.
+    std::vector<std::pair<QString, QDate>> days;
 };
 KeptDays ReadKeptReaches(ado::Connection& db, const std::function<bool()>& going);
 // Takes the days `read` from their reaches: a reach read whole removed, the others moved on

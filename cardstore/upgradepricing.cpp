@@ -112,7 +112,8 @@ void ReadQueue(ado::Connection& db, const std::function<bool()>& going, PeriodsO
 // many days of few employees, a statement each for them all), in the order given within:
 // sorted by the rank of their periods among the few sets of periods the days lie in, the NIP
 // as its column compares it, the day. A day of a reach kept whole that another gives too
-// (JamAwal and JamAkhir saved one after the other) is priced once.
+// (JamAwal and JamAkhir saved one after the other), or that two parts of one give (a day
+// planned on a shift and carded on it: ReadKeptReaches gives them as they come), is priced once.
 std::vector<QueuedDay> ForBatches(std::vector<QueuedDay> days)
 {
     std::vector<QStringList> sets;

@@ -301,8 +301,8 @@ void DateSerial(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (!WholeArg(ctx, argv[0], IntegerLimit, &y) || !WholeArg(ctx, argv[1], IntegerLimit, &m)
         || !WholeArg(ctx, argv[2], IntegerLimit, &d))
         return;
-    // A day of its month, written as it stands.
-    // (Digit by digit: a statement asks it of every row it reads.)
+    // A day of its month, written as it stands, digit by digit (a statement asks it of every
+    // row it reads).
     if (y >= 100 && y <= 9999 && QDate::isValid(int(y), int(m), int(d))) {
         char day[] = "0000-00-00 00:00:00";
         for (int i = 3, v = int(y); i >= 0; --i, v /= 10)
