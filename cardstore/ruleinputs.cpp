@@ -1150,14 +1150,18 @@ KeptDays ReadKeptReaches(ado::Connection& db, const std::function<bool()>& going
         // of a shift asked of its employee's pay checks. Read once for the whole reach when they
         // are few; else each step a pay check holds a day of reads its own. Outside any
         // transaction, as the reach's rows.
-        std::optional<std::optional<QStringList>> whole;
+        bool wholeAsked = false;                 // a pay check holds a day of the reach: its few asked
+        std::optional<QStringList> wholeFew;     // those few, when no more than FewNotPaid
         QDate at = kept.left.from;
         while (at < kept.left.to && !(stopped = going && !going())) {
             const auto [part, to] = steps.Next(db, kept, at);
-            if (part && !whole && PaysIn(db, kept.left))
-                whole = FewNotWhollyPaid(db, kept.left);
-            const std::optional<QStringList> few =
-                whole && *whole ? *whole : part && whole && PaysIn(db, *part) ? FewNotWhollyPaid(db, *part) : std::nullopt;
+            if (part && !wholeAsked && PaysIn(db, kept.left)) {
+                wholeAsked = true;
+                wholeFew = FewNotWhollyPaid(db, kept.left);
+            }
+            std::optional<QStringList> few = wholeFew;
+            if (!few && part && wholeAsked && PaysIn(db, *part))
+                few = FewNotWhollyPaid(db, *part);
             // As they come: the pricing puts a day two parts give once (a day planned on a shift
             // and carded on it), without the engine sorting every day read to find them.
             if (part)
