@@ -247,6 +247,46 @@ void SqlCardOf(sqlite3_context* context, int, sqlite3_value** args)
     sqlite3_result_int(context, IsCardOf(TextArg(args[0]), TextArg(args[1]).trimmed()) ? 1 : 0);
 }
 
+// card_day(tcid, days): the midnight `days` days after the day a card's id names (DayOfId), as
+// a date is stored; Null for an id that names no day. A save's reach asks it of every card of a
+// month, once or twice: read from the id's bytes and written digit by digit.
+void SqlCardDay(sqlite3_context* context, int, sqlite3_value** args)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    const QDate named = text ? DayOfId(QByteArrayView(text, sqlite3_value_bytes(args[0]))) : QDate();
+    const qint64 after = sqlite3_value_int64(args[1]);
+    if (!named.isValid()) {
+        sqlite3_result_null(context);
+        return;
+    }
+    // The id's own digits, and the next day counted on them (the calendar's parts of a date
+    // cost more than the rest of the call).
+    int year = (text[1] - '0') * 1000 + (text[2] - '0') * 100 + (text[3] - '0') * 10 + (text[4] - '0');
+    int month = (text[5] - '0') * 10 + (text[6] - '0'), day = (text[7] - '0') * 10 + (text[8] - '0');
+    if (after == 1) {
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        const int inMonth = month == 2 ? (leap ? 29 : 28) : (month == 4 || month == 6 || month == 9 || month == 11) ? 30 : 31;
+        if (++day > inMonth && (day = 1, ++month) > 12)
+            month = 1, ++year;
+    } else if (after != 0) {
+        const QDate moved = named.addDays(after);
+        year = moved.year(), month = moved.month(), day = moved.day();
+    }
+    if (year < 1 || year > 9999) {
+        sqlite3_result_null(context);
+        return;
+    }
+    char stored[] = "0000-00-00 00:00:00";
+    const auto put = [&stored](int at, int count, int n) {
+        for (int i = at + count - 1; i >= at; --i, n /= 10)
+            stored[i] = char('0' + n % 10);
+    };
+    put(0, 4, year);
+    put(5, 2, month);
+    put(8, 2, day);
+    sqlite3_result_text(context, stored, 19, SQLITE_TRANSIENT);
+}
+
 // day_paid(nip, day): PaidDaySql on the function's own connection, 1 or 0; 0 for a day that
 // is no date.
 void SqlDayPaid(sqlite3_context* context, int, sqlite3_value** args)
@@ -287,6 +327,9 @@ int RegisterIdFunctions(sqlite3* db)
         rc = sqlite3_create_function_v2(db, "card_of", 2, flags, nullptr, SqlCardOf, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "card_id", 2, flags, nullptr, SqlCardId, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "card_day", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, SqlCardDay, nullptr,
+                                        nullptr, nullptr);
     // It reads the pay checks: the same arguments may answer otherwise later.
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "day_paid", 2, SQLITE_UTF16, nullptr, SqlDayPaid, nullptr, nullptr, nullptr);

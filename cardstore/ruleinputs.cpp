@@ -272,13 +272,21 @@ struct ReachPart {
     }
 };
 
-// Whether a card (`h`, `d`) lies on a day with a plan row naming a shift of the table: such
-// a day is priced on its shift, whatever the working day's hours and the other shifts' starts.
+// A card's day (`h`) as the pricing reads it: the day its id names (cardrule::DayOfId), the
+// day whose cards it prices together, at midnight as a date is stored.
+QString CardDaySql(int daysAfter = 0)
+{
+    return QStringLiteral("card_day(h.TCID, %1)").arg(daysAfter);
+}
+
+// Whether a card (`h`) lies on a day with a plan row naming a shift of the table: such a day
+// is priced on its shift, whatever the working day's hours and the other shifts' starts.
+// Asked of the card alone, before its clock-time row is looked up.
 QString PlannedDaySql()
 {
     return QStringLiteral("exists (select 1 from ShiftEmployee p inner join Shift s on s.Code = p.ShiftCode where p.NIP = "
-                          "h.NIP and p.Tgl >= DateValue(d.Tanggal) and p.Tgl < DateSerial(Year(d.Tanggal), "
-                          "Month(d.Tanggal), Day(d.Tanggal) + 1))");
+                          "h.NIP and p.Tgl >= %1 and p.Tgl < %2)")
+        .arg(CardDaySql(), CardDaySql(1));
 }
 
 } // namespace
@@ -324,9 +332,8 @@ QString ClockInsNearSql(const std::vector<int>& starts, const std::vector<int>& 
     // day and of the days either side, not of its own: the nearest of those need not be the
     // start nearest its time of day. It is reached within two hours of a start, whatever the
     // other starts.
-    return QStringLiteral("%1 or ((%2) and Left(d.TimeIn, 10) <> Left(d.Tanggal, 10) and Left(d.TimeIn, 10) <> "
-                          "'1899-12-30')")
-        .arg(near(beside), alone);
+    return QStringLiteral("%1 or ((%2) and Left(d.TimeIn, 10) <> Left(%3, 10) and Left(d.TimeIn, 10) <> '1899-12-30')")
+        .arg(near(beside), alone, CardDaySql());
 }
 
 // The parts of the employee-days of `span` the change can touch (RuleInputChange::Reach); of a
@@ -335,8 +342,10 @@ std::vector<ReachPart> ReachOf(const Span& span, const RuleInputChange& change, 
 {
     const Variant from = Variant::fromDate(span.from), to = Variant::fromDate(span.to);
     const ado::Parameters ids = CardIdBounds(span);
-    const QString cards = QStringLiteral("TimeCardHeader h inner join TimeCardDetail d on d.TCID = h.TCID");
-    const QString cardDay = QStringLiteral("DateValue(d.Tanggal)");
+    // The cards alone where nothing of their clock-time rows is asked; a card's day is its id's.
+    const QString cards = QStringLiteral("TimeCardHeader h");
+    const QString cardsWithTimes = QStringLiteral("TimeCardHeader h inner join TimeCardDetail d on d.TCID = h.TCID");
+    const QString cardDay = CardDaySql();
     std::vector<ReachPart> parts;
     switch (change.reach) {
     case RuleInputChange::Reach::Shifts:
@@ -345,7 +354,7 @@ std::vector<ReachPart> ReachOf(const Span& span, const RuleInputChange& change, 
                              QStringLiteral("%1p.ShiftCode = ? and p.Tgl >= ? and p.Tgl < ?"), {Variant(code), from, to}, false});
             if (!plansOnly)
                 // The header first: read employee by employee, his cards are found by his NIP.
-                parts.push_back({cards, QStringLiteral("h.NIP"), cardDay,
+                parts.push_back({cardsWithTimes, QStringLiteral("h.NIP"), cardDay,
                                  QStringLiteral("%1d.ShiftCode = ? and d.TCID >= ? and d.TCID < ?"),
                                  {Variant(code), ids[0], ids[1]}, false});
         }
@@ -356,7 +365,7 @@ std::vector<ReachPart> ReachOf(const Span& span, const RuleInputChange& change, 
         // enough of them.
         if (!plansOnly)
             if (const QString near = ClockInsNearSql(change.starts, change.beside); !near.isEmpty())
-                parts.push_back({cards, QStringLiteral("h.NIP"), cardDay,
+                parts.push_back({cardsWithTimes, QStringLiteral("h.NIP"), cardDay,
                                  QStringLiteral("h.TCID >= ? and h.TCID < ? and (%1) and not %2").arg(near, PlannedDaySql()),
                                  ids});
         break;

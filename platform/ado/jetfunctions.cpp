@@ -465,6 +465,8 @@ const Entry Functions[] = {
     {{"Avg", "avg", 1, 1}, nullptr, false},
     // The sheet of a card read with its NIP (cardrule::SheetOfCard), on every connection.
     {{"card_sheet", "card_sheet", 2, 2}, nullptr, false},
+    // The midnight of a card's day (cardrule::DayOfId) and of the days after it.
+    {{"card_day", "card_day", 2, 2}, nullptr, false},
 };
 
 } // namespace

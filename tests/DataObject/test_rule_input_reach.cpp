@@ -224,6 +224,29 @@ TEST_F(RuleInputReach, ADayPlannedOnAShiftAndCardedOnItIsPricedOnceWhenItsReachI
 // in an order drawn at random (seeded: each run draws the same; RULE_INPUT_SEED draws
 // another), over a month of cards whose clock-ins lie near several starts and on the midpoints
 // between them; after each save every open card is as the rule gives it.
+// The working day's end reaches a card on the day its id names, the day the pricing reads its
+// cards by, whatever day its clock-time row was given (a tool wrote 11 April on 10 April's
+// card of 1001). 1001 worked 07:00-18:05 every day of April, on the working day 07:00-17:00:
+// 10 normal hours and 1 whole hour of overtime, 5,000. The end saved as 16:00: 9 normal hours,
+// 16:00-18:05 2 whole hours, 10,000, on 10 April as on every other day.
+TEST_F(RuleInputReach, TheWorkingDaysEndReachesACardOnTheDayItsIdNames)
+{
+    WorkedApril("1001", "07:00", "18:05");
+    WorkedApril("1002", "07:00", "18:05");
+    PriceAll();
+    Exec("UPDATE TimeCardDetail SET Tanggal = '2024-04-11 00:00:00' WHERE TCID = 'T202404101001'");
+    ASSERT_EQ(CardFigures(*rekamor::SharedConnection(), "T202404101001"), "10.0000 h, 1 h 5000, 120000 15000");
+
+    system_variable end;
+    ASSERT_TRUE(end.LoadByVarName("JamAkhir"));
+    end.SetVarValue("16:00");
+    ASSERT_TRUE(end.Save()) << SavedWords().toStdString();
+    PricingAfterSave();
+    for (const char* tcid : {"T202404101001", "T202404111001", "T202404101002"})
+        EXPECT_EQ(CardFigures(*rekamor::SharedConnection(), tcid), "9.0000 h, 2 h 10000, 120000 15000") << tcid;
+    EXPECT_EQ(Differing(), 0);
+}
+
 TEST_F(RuleInputReach, RuleInputsSavedInAnyOrderLeaveEveryOpenCardAsTheRuleGivesIt)
 {
     Exec("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S', '1899-12-30 14:00:00', '1899-12-30 22:00:00')");

@@ -4,6 +4,7 @@
 #include "cases.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QStringList>
 #include <algorithm>
@@ -212,12 +213,54 @@ TEST(CardIds, TheDayAnIdNames)
         {"X20240503E01", QDate(), false},
         {"T2024", QDate(), false},
         {"", QDate(), false},
+        // The ends of a month, of February and of a year, for the day after them below.
+        {"T20240228E01", QDate(2024, 2, 28), false},
+        {"T20230228E01", QDate(2023, 2, 28), false},
+        {"T20260430E01", QDate(2026, 4, 30), false},
+        {"T20261231-2E01", QDate(2026, 12, 31), true},
+        {"T99991231", QDate(9999, 12, 31), true},
+    };
+    // The engine reads the same day of the same id (card_day: its midnight as a date is
+    // stored, and the next day's), for a save's reach to name the days the pricing reads.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_EQ(RegisterIdFunctions(db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT card_day(?1, 0), card_day(?1, 1)", -1, &st, nullptr), SQLITE_OK);
+    const auto stored = [st](int column) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+        return text ? QString::fromUtf8(text) : QStringLiteral("Null");
+    };
+    const auto midnight = [](const QDate& day) {
+        return day.isValid() && day.year() <= 9999 ? day.toString(QStringLiteral("yyyy-MM-dd 00:00:00")) : QStringLiteral("Null");
     };
     for (const C& c : cases) {
         const QString id = QString::fromLatin1(c.id);
         EXPECT_EQ(DayOfId(id), c.day) << c.id;
         EXPECT_EQ(IsSheetId(id), c.sheet) << c.id;
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, c.id, -1, SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_EQ(stored(0), midnight(c.day)) << c.id;
+        EXPECT_EQ(stored(1), midnight(c.day.isValid() ? c.day.addDays(1) : QDate())) << c.id;
     }
+    // By hand: the days after the ends above, and an id that is no text.
+    const auto after = [&](const char* id) {
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, id, -1, SQLITE_STATIC);
+        return sqlite3_step(st) == SQLITE_ROW ? stored(1) : QString();
+    };
+    EXPECT_EQ(after("T20240228E01"), "2024-02-29 00:00:00");
+    EXPECT_EQ(after("T20230228E01"), "2023-03-01 00:00:00");
+    EXPECT_EQ(after("T20260430E01"), "2026-05-01 00:00:00");
+    EXPECT_EQ(after("T20261231-2E01"), "2027-01-01 00:00:00");
+    EXPECT_EQ(after("T99991231"), "Null");
+    sqlite3_reset(st);
+    sqlite3_bind_null(st, 1);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(stored(0), "Null");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 TEST(CardStatuses, WhatEachStatusMeans)
