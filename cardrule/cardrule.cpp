@@ -252,24 +252,36 @@ void SqlCardOf(sqlite3_context* context, int, sqlite3_value** args)
 // month, once or twice: read from the id's bytes and written digit by digit.
 void SqlCardDay(sqlite3_context* context, int, sqlite3_value** args)
 {
+    // DayOfId's reading ("T" or "t" and eight digits of a date of the calendar), worked on the
+    // id's bytes: the calendar's parts of a date cost more than the rest of the call.
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
-    const QDate named = text ? DayOfId(QByteArrayView(text, sqlite3_value_bytes(args[0]))) : QDate();
-    const qint64 after = sqlite3_value_int64(args[1]);
-    if (!named.isValid()) {
+    const int size = text ? sqlite3_value_bytes(args[0]) : 0;
+    const auto digit = [text](int i) { return text[i] >= '0' && text[i] <= '9'; };
+    if (size < 9 || (text[0] != 'T' && text[0] != 't') || !digit(1) || !digit(2) || !digit(3) || !digit(4) || !digit(5)
+        || !digit(6) || !digit(7) || !digit(8)) {
         sqlite3_result_null(context);
         return;
     }
-    // The id's own digits, and the next day counted on them (the calendar's parts of a date
-    // cost more than the rest of the call).
-    int year = (text[1] - '0') * 1000 + (text[2] - '0') * 100 + (text[3] - '0') * 10 + (text[4] - '0');
-    int month = (text[5] - '0') * 10 + (text[6] - '0'), day = (text[7] - '0') * 10 + (text[8] - '0');
-    if (after == 1) {
-        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-        const int inMonth = month == 2 ? (leap ? 29 : 28) : (month == 4 || month == 6 || month == 9 || month == 11) ? 30 : 31;
-        if (++day > inMonth && (day = 1, ++month) > 12)
+    const auto number = [text](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i)
+            n = n * 10 + (text[i] - '0');
+        return n;
+    };
+    int year = number(1, 4), month = number(5, 2), day = number(7, 2);
+    const auto daysIn = [](int y, int m) {
+        const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        return m == 2 ? (leap ? 29 : 28) : (m == 4 || m == 6 || m == 9 || m == 11) ? 30 : 31;
+    };
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysIn(year, month)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (const qint64 after = sqlite3_value_int64(args[1]); after == 1) {
+        if (++day > daysIn(year, month) && (day = 1, ++month) > 12)
             month = 1, ++year;
     } else if (after != 0) {
-        const QDate moved = named.addDays(after);
+        const QDate moved = QDate(year, month, day).addDays(after);
         year = moved.year(), month = moved.month(), day = moved.day();
     }
     if (year < 1 || year > 9999) {

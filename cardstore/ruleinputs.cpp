@@ -331,9 +331,11 @@ QString ClockInsNearSql(const std::vector<int>& starts, const std::vector<int>& 
     // A clock-in stored on another day than its card's is set beside the starts of the card's
     // day and of the days either side, not of its own: the nearest of those need not be the
     // start nearest its time of day. It is reached within two hours of a start, whatever the
-    // other starts.
-    return QStringLiteral("%1 or ((%2) and Left(d.TimeIn, 10) <> Left(%3, 10) and Left(d.TimeIn, 10) <> '1899-12-30')")
-        .arg(near(beside), alone, CardDaySql());
+    // other starts. The card's day is the row's own here: asked of the row alone, before its
+    // card is looked up.
+    return QStringLiteral("%1 or ((%2) and Left(d.TimeIn, 10) <> Left(d.Tanggal, 10) and Left(d.TimeIn, 10) <> "
+                          "'1899-12-30')")
+        .arg(near(beside), alone);
 }
 
 // The parts of the employee-days of `span` the change can touch (RuleInputChange::Reach); of a

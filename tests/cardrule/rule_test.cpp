@@ -208,6 +208,7 @@ TEST(CardIds, TheDayAnIdNames)
         {"T20230229", QDate(), false},                   // no 29 February in 2023
         {"T20261131", QDate(), false},                   // November has 30 days
         {"T20261300", QDate(), false},
+        {"T00000101", QDate(), false},                   // no year 0
         {"T2026 131", QDate(), false},
         {"T2026-1-3", QDate(), false},
         {"X20240503E01", QDate(), false},
