@@ -107,10 +107,11 @@ long long SheetRank(const QString& id, const QString& nip);
 // True when the card `a` (of NIP `aNip`) comes before `b` (of `bNip`) among one day's cards.
 bool ComesFirstInDay(const QString& a, const QString& aNip, const QString& b, const QString& bNip);
 // Registers the reading and building of ids above for SQL on an open database:
-// card_sheet(tcid, nip) (SheetOfCard; Null for none), card_of(tcid, nip) (IsCardOf: 1 or 0)
-// and card_id(sheet, nip) (CardId; Null for a Null sheet), card_day(tcid, days) (the midnight
-// `days` days after DayOfId's day, as a date is stored; Null for none), and the reading of a paid day
-// below, day_paid(nip, day) (1 or 0; `day` a stored date or "yyyy-MM-dd"); an engine code.
+// card_sheet(tcid, nip) (SheetOfCard; Null for none), card_of(tcid, nip) (IsCardOf: 1 or 0),
+// card_id(sheet, nip) (CardId; Null for a Null sheet) and card_day(tcid, days) (the midnight
+// `days` days after DayOfId's day, as a date is stored; Null for none), and the reading of a
+// paid day below, day_paid(nip, day) (1 or 0; `day` a stored date or "yyyy-MM-dd"); an engine
+// code.
 // The upgrade of a file's layout reads and builds card ids and reads paid days through them:
 // linking the card rule sets them for it (ado::SetUpgradeFunctions).
 int RegisterIdFunctions(sqlite3* db);

@@ -220,10 +220,6 @@ TEST_F(RuleInputReach, ADayPlannedOnAShiftAndCardedOnItIsPricedOnceWhenItsReachI
     EXPECT_EQ(Differing(), 0);
 }
 
-// Shifts moved, added and deleted, the working day's start and end, plan rows and wages saved
-// in an order drawn at random (seeded: each run draws the same; RULE_INPUT_SEED draws
-// another), over a month of cards whose clock-ins lie near several starts and on the midpoints
-// between them; after each save every open card is as the rule gives it.
 // The working day's end reaches a card on the day its id names, the day the pricing reads its
 // cards by, whatever day its clock-time row was given (a tool wrote 11 April on 10 April's
 // card of 1001). 1001 worked 07:00-18:05 every day of April, on the working day 07:00-17:00:
@@ -247,6 +243,10 @@ TEST_F(RuleInputReach, TheWorkingDaysEndReachesACardOnTheDayItsIdNames)
     EXPECT_EQ(Differing(), 0);
 }
 
+// Shifts moved, added and deleted, the working day's start and end, plan rows and wages saved
+// in an order drawn at random (seeded: each run draws the same; RULE_INPUT_SEED draws
+// another), over a month of cards whose clock-ins lie near several starts and on the midpoints
+// between them; after each save every open card is as the rule gives it.
 TEST_F(RuleInputReach, RuleInputsSavedInAnyOrderLeaveEveryOpenCardAsTheRuleGivesIt)
 {
     Exec("INSERT INTO Shift (Code, TimeIn, TimeOut) VALUES ('S', '1899-12-30 14:00:00', '1899-12-30 22:00:00')");
