@@ -253,7 +253,7 @@ void SqlCardOf(sqlite3_context* context, int, sqlite3_value** args)
 void SqlCardDay(sqlite3_context* context, int, sqlite3_value** args)
 {
     // DayOfId's reading ("T" or "t" and eight digits of a date of the calendar), worked on the
-    // id's bytes: the calendar's parts of a date cost more than the rest of the call.
+    // id's bytes without a date made: the calendar's parts of one cost more than the rest.
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
     const int size = text ? sqlite3_value_bytes(args[0]) : 0;
     const auto digit = [text](int i) { return text[i] >= '0' && text[i] <= '9'; };
@@ -269,16 +269,12 @@ void SqlCardDay(sqlite3_context* context, int, sqlite3_value** args)
         return n;
     };
     int year = number(1, 4), month = number(5, 2), day = number(7, 2);
-    const auto daysIn = [](int y, int m) {
-        const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-        return m == 2 ? (leap ? 29 : 28) : (m == 4 || m == 6 || m == 9 || m == 11) ? 30 : 31;
-    };
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysIn(year, month)) {
+    if (!QDate::isValid(year, month, day)) {
         sqlite3_result_null(context);
         return;
     }
     if (const qint64 after = sqlite3_value_int64(args[1]); after == 1) {
-        if (++day > daysIn(year, month) && (day = 1, ++month) > 12)
+        if (!QDate::isValid(year, month, ++day) && (day = 1, ++month) > 12)
             month = 1, ++year;
     } else if (after != 0) {
         const QDate moved = QDate(year, month, day).addDays(after);
@@ -288,14 +284,8 @@ void SqlCardDay(sqlite3_context* context, int, sqlite3_value** args)
         sqlite3_result_null(context);
         return;
     }
-    char stored[] = "0000-00-00 00:00:00";
-    const auto put = [&stored](int at, int count, int n) {
-        for (int i = at + count - 1; i >= at; --i, n /= 10)
-            stored[i] = char('0' + n % 10);
-    };
-    put(0, 4, year);
-    put(5, 2, month);
-    put(8, 2, day);
+    char stored[20];
+    variant::StorageMidnight(year, month, day, stored);
     sqlite3_result_text(context, stored, 19, SQLITE_TRANSIENT);
 }
 

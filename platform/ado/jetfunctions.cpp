@@ -304,13 +304,8 @@ void DateSerial(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     // A day of its month, written as it stands, digit by digit (a statement asks it of every
     // row it reads).
     if (y >= 100 && y <= 9999 && QDate::isValid(int(y), int(m), int(d))) {
-        char day[] = "0000-00-00 00:00:00";
-        for (int i = 3, v = int(y); i >= 0; --i, v /= 10)
-            day[i] = char('0' + v % 10);
-        day[5] = char('0' + m / 10);
-        day[6] = char('0' + m % 10);
-        day[8] = char('0' + d / 10);
-        day[9] = char('0' + d % 10);
+        char day[20];
+        variant::StorageMidnight(int(y), int(m), int(d), day);
         return sqlite3_result_text(ctx, day, 19, SQLITE_TRANSIENT);
     }
     // Months and days out of range carry over, as DateSerial(2024, 13, 0) is 31 December 2024.

@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <charconv>
+#include <cstring>
 #include <new>
 #include <cmath>
 #include <limits>
@@ -453,6 +454,17 @@ QString Variant::toStorageDateText() const
 {
     const detail::Moment m = detail::momentFromDate(toDate().value);
     return StorageDateText(m.day, m.seconds);
+}
+
+void StorageMidnight(int year, int month, int day, char (&out)[20])
+{
+    std::memcpy(out, "0000-00-00 00:00:00", sizeof out);
+    for (int i = 3; i >= 0; --i, year /= 10)
+        out[i] = char('0' + year % 10);
+    out[5] = char('0' + month / 10);
+    out[6] = char('0' + month % 10);
+    out[8] = char('0' + day / 10);
+    out[9] = char('0' + day % 10);
 }
 
 QString StorageDateText(const QDate& day, int secondsOfDay)

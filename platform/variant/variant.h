@@ -192,6 +192,10 @@ QDate DayOfDate(Date d, int* secondOfDay);
 Date DateOfDay(const QDate& day, int secondOfDay);
 // A day and a time of day (seconds) as date columns store them: "YYYY-MM-DD HH:MM:SS".
 QString StorageDateText(const QDate& day, int secondsOfDay);
+// The midnight of the day `year`-`month`-`day` (a day of the calendar, years 0 to 9999) as
+// date columns store it, "YYYY-MM-DD 00:00:00", written into `out` digit by digit: for the
+// engine's functions a statement asks of every row it reads.
+void StorageMidnight(int year, int month, int day, char (&out)[20]);
 Date DateSerial(int year, int month, int day);
 Date TimeSerial(int hour, int minute, int second);
 Date Now();
