@@ -316,7 +316,22 @@ QString Midnight(const QDate& day)
 // next day's midnight before (a statement's "Tgl >= day and Tgl < day + 1"); none outside.
 std::optional<QDate> DayOfStored(const QString& text, const QDate& first, const QDate& last)
 {
-    // A date as stored is its own day's.
+    // A date as the programs store it ("YYYY-MM-DD HH:MM:SS", a year of four digits before the
+    // last) lies from its day's midnight to the next one's: its own day's, read digit by digit.
+    if (text.size() == 19) {
+        char bytes[19];
+        bool plain = true;
+        for (int i = 0; i < 19; ++i) {
+            const char16_t c = text[i].unicode();
+            plain = plain && c < 128;
+            bytes[i] = char(c);
+        }
+        if (int f[6]; plain && ado::jet::StorageFields(bytes, 19, f) && f[0] >= 1000 && f[0] < 9999) {
+            const QDate day(f[0], f[1], f[2]);
+            return first <= day && day <= last ? std::optional<QDate>(day) : std::nullopt;
+        }
+    }
+    // Any other text as a statement compares it: a date alone is its own day's.
     if (const QDate day = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
         day.isValid() && first <= day && day <= last && Midnight(day) <= text && text < Midnight(day.addDays(1)))
         return day;
