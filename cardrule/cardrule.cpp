@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace cardrule {
 
@@ -43,6 +44,30 @@ QString Canonical(const QString& status)
 {
     return status.trimmed().toUpper();
 }
+
+namespace {
+
+// A status as Canonical reads it, for the tests below that every card's pricing asks several
+// times: a short one of plain letters (every status the programs write) put in upper case in
+// `letters`, any other made by Canonical into `made`.
+QStringView CanonicalIn(const QString& status, char16_t (&letters)[8], QString& made)
+{
+    const QStringView s = QStringView(status).trimmed();
+    if (s.size() <= qsizetype(std::size(letters))) {
+        bool plain = true;
+        for (qsizetype i = 0; i < s.size() && plain; ++i) {
+            const char16_t c = s[i].unicode();
+            plain = c < 128;
+            letters[i] = c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+        }
+        if (plain)
+            return QStringView(letters, s.size());
+    }
+    made = Canonical(status);
+    return made;
+}
+
+} // namespace
 
 // ---- moments ------------------------------------------------------------------------
 
@@ -393,19 +418,25 @@ bool IsCorrection(Origin origin)
 
 bool IsWorked(const QString& status)
 {
-    const QString s = Canonical(status);
-    return s == StatusOut || s == QLatin1String("OU") || s == StatusEarly;
+    char16_t letters[8];
+    QString made;
+    const QStringView s = CanonicalIn(status, letters, made);
+    return s == StatusOut || s == u"OU" || s == StatusEarly;
 }
 
 bool IsAtWork(const QString& status)
 {
-    return Canonical(status) == StatusIn;
+    char16_t letters[8];
+    QString made;
+    return CanonicalIn(status, letters, made) == StatusIn;
 }
 
 bool IsAbsent(const QString& status)
 {
-    const QString s = Canonical(status);
-    return s == StatusAbsent || s == QLatin1String("ALPHA");
+    char16_t letters[8];
+    QString made;
+    const QStringView s = CanonicalIn(status, letters, made);
+    return s == StatusAbsent || s == u"ALPHA";
 }
 
 // ---- the day's price ------------------------------------------------------------------
@@ -553,7 +584,9 @@ Priced PriceCard(const Card& card, const Window& window, const std::optional<Ord
     if (!timed) {
         // Present without clock times: the day is paid unless the card says he left early.
         p.status = card.status;
-        if (Canonical(card.status) != StatusEarly) {
+        char16_t letters[8];
+        QString made;
+        if (CanonicalIn(card.status, letters, made) != StatusEarly) {
             p.normalAmount = price;
             p.meal = meal;
         }
@@ -620,7 +653,7 @@ int CarrierOf(const std::vector<DayCard>& cards)
 
 bool IsLeave(const QString& status)
 {
-    return !Canonical(status).isEmpty() && !IsWorked(status) && !IsAbsent(status) && !IsAtWork(status);
+    return !QStringView(status).trimmed().isEmpty() && !IsWorked(status) && !IsAbsent(status) && !IsAtWork(status);
 }
 
 std::optional<LeaveFigures> LeaveDay(const DayCard& held, bool mealFlag, const Employee& emp)

@@ -202,18 +202,31 @@ namespace {
 // A value bound to a card's write as the record library binds a parameter of it: a moment as
 // its stored date text (none: Null), a number as a double, a flag as -1 or 0, a text as it is.
 struct Bound {
-    enum class Kind { Null, Text, Number, Flag, Row } kind = Kind::Null;
+    enum class Kind { Null, Text, Number, Flag, Row, Stamp } kind = Kind::Null;
     QString text;
     double number = 0;
     bool flag = false;
+    char stamp[20] = {};   // Stamp: the stored text of a moment, "YYYY-MM-DD HH:MM:SS"
 
     static Bound Of(const std::optional<Moment>& m)
     {
         if (!m)
             return Bound{};
-        // A day the file can hold written straight as its stored text (what its field's would be).
-        if (const QDate day = cardrule::DayOf(*m); day.year() >= 100 && day.year() <= 9999)
-            return Bound{Kind::Text, variant::StorageDateText(day, cardrule::SecondsOfDay(*m))};
+        // A day the file can hold written straight as its stored text (what its field's would
+        // be), digit by digit where it is bound: a pricing binds four a card.
+        int year = 0, month = 0, day = 0;
+        cardrule::DayOf(*m).getDate(&year, &month, &day);
+        if (year >= 100 && year <= 9999) {
+            Bound b;
+            b.kind = Kind::Stamp;
+            variant::StorageMidnight(year, month, day, b.stamp);
+            const int seconds = cardrule::SecondsOfDay(*m);
+            for (const auto& [at, value] : {std::pair{11, seconds / 3600}, {14, seconds / 60 % 60}, {17, seconds % 60}}) {
+                b.stamp[at] = char('0' + value / 10);
+                b.stamp[at + 1] = char('0' + value % 10);
+            }
+            return b;
+        }
         return Bound{Kind::Text, FieldOf(*m).toStorageDateText()};
     }
     static Bound Of(const QString& text) { return Bound{Kind::Text, text}; }
@@ -253,6 +266,9 @@ long long RunKept(ado::Connection& db, const QString& sql, std::initializer_list
             break;
         case Bound::Kind::Row:
             sqlite3_bind_int64(st, at, qint64(v.number));
+            break;
+        case Bound::Kind::Stamp:
+            sqlite3_bind_text(st, at, v.stamp, 19, SQLITE_STATIC);
             break;
         }
     }

@@ -270,8 +270,12 @@ TEST(CardStatuses, WhatEachStatusMeans)
     for (const C& c : {C{"OUT", true, false, false}, C{" out ", true, false, false}, C{"OU", true, false, false},
                        C{"PC", true, false, false}, C{"IN", false, true, false}, C{"in", false, true, false},
                        C{"A", false, false, true}, C{"ALPHA", false, false, true}, C{"SDSK", false, false, false},
-                       C{"", false, false, false}}) {
-        const QString s = QString::fromLatin1(c.status);
+                       C{"", false, false, false}, C{"\talpha\n", false, false, true}, C{"OUTS", false, false, false},
+                       // Longer than any status the programs write, and letters outside ASCII read
+                       // in upper case as every other text is (a dotless i is an I).
+                       C{"ABSENTEEISM", false, false, false}, C{"\u0131n", false, true, false},
+                       C{"p\u00e7", false, false, false}}) {
+        const QString s = QString::fromUtf8(c.status);
         EXPECT_EQ(IsWorked(s), c.worked) << c.status;
         EXPECT_EQ(IsAtWork(s), c.atWork) << c.status;
         EXPECT_EQ(IsAbsent(s), c.absent) << c.status;
