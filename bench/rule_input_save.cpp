@@ -16,9 +16,11 @@
 // (March's cards of its reach no finished pay check pays) into the queue, one commit. Then
 // the pricing after the save, as the desktop program runs it (its reach kept whole put in the
 // queue a few days at a time, the queue priced in batches), timed with its transactions and
-// the longest of them. Last, March's pay checks deleted at once to run it again
-// (DeleteList), beside the bare DELETE and INSERT of the freed days. The terminal and the
-// second clerk are paused while a bare reference writes: their waits are the program's.
+// the longest of them; after the wide saves (S2's clock-out, JamAwal, JamAkhir) beside the
+// pricing's bare, one UPDATE ... FROM of the cards it reached (the median of three runs).
+// Last, March's pay checks deleted at once to run it again (DeleteList), beside the bare
+// DELETE and INSERT of the freed days. The terminal and the second clerk are paused while a
+// bare reference writes: their waits are the program's.
 //
 // With --events, only the working day's JamAwal saved after a VACUUM by another tool and just
 // after an update (the verdicts emptied), with the terminal punching: the longest stretch of
@@ -53,10 +55,13 @@
 #include <QProcess>
 #include <QThread>
 #include <QTime>
+#include <algorithm>
 #include <optional>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sqlite3.h>
 #include <vector>
 
@@ -111,6 +116,21 @@ bench::Span BarePricing(const QString& path, const QByteArray& cards)
     if (!Bare(path, sql.constData(), &spent))
         return bench::Span{-1, -1};
     return spent;
+}
+
+// The pricing's bare three times over (it writes the figures the cards hold: each run the
+// same work), the run of the middle processor time: one run alone strays by a fifth here.
+bench::Span BarePricingMedian(const QString& path, const QByteArray& cards)
+{
+    std::vector<bench::Span> runs;
+    for (int i = 0; i < 3; ++i) {
+        const bench::Span run = BarePricing(path, cards);
+        if (run.wall < 0)
+            return run;
+        runs.push_back(run);
+    }
+    std::sort(runs.begin(), runs.end(), [](const bench::Span& a, const bench::Span& b) { return a.cpu < b.cpu; });
+    return runs[1];
 }
 
 using Bench = std::function<bench::Span()>;
@@ -600,7 +620,14 @@ int main(int argc, char** argv)
             path = dir.filePath(QStringLiteral("DATA.mdb"));
             if (!QFile::copy(kept, path))
                 return 1;
-            std::printf("the file copied from %s in %.0f s\n", qPrintable(kept), copied.Elapsed().wall);
+            // On the disk before the first save: the kernel's writing back of the copy is no
+            // part of what the saves and their bare references take.
+            const int copy = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+            if (copy < 0 || ::fsync(copy) != 0)
+                return 1;
+            ::close(copy);
+            std::printf("the file copied from %s and written to the disk in %.0f s\n", qPrintable(kept),
+                        copied.Elapsed().wall);
         }
         rekamor::Connect connect;
         QStringList told;
@@ -665,7 +692,7 @@ int main(int argc, char** argv)
                                      "WHERE t.TCID = q.TCID)");
                 const auto terminalPaused = punching ? punching->Paused() : nullptr;
                 const auto clerkPaused = clerking ? clerking->Paused() : nullptr;
-                pb = BarePricing(path, pricedCards);
+                pb = BarePricingMedian(path, pricedCards);
             }
             std::printf("  %-44s %7.3f s (processor %6.3f s), its write lock %7.3f s (processor %6.3f s; %2d short "
                         "transaction(s) before it, %2d after it, the longest of them %6.3f s, processor %6.3f s), bare "
@@ -681,7 +708,7 @@ int main(int argc, char** argv)
             if (!pricedCards.isEmpty())
                 std::printf("  %-44s %7.3f s (processor %6.3f s): the pricing %5.2fx in processor, %5.2fx in wall; the "
                             "pricing priced %lld days and wrote %lld cards (%lld clock-time rows), the bare writes %lld cards\n",
-                            "  its pricing's bare (one UPDATE ... FROM)", pb.wall, pb.cpu, pb.cpu > 0 ? after.cpu / pb.cpu : 0.0,
+                            "  its pricing's bare (one UPDATE ... FROM, the median of three)", pb.wall, pb.cpu, pb.cpu > 0 ? after.cpu / pb.cpu : 0.0,
                             pb.wall > 0 ? after.wall / pb.wall : 0.0, pricedDays, writtenCards, writtenTimes, bareCards);
             std::printf("    from %s, its pricing to %s\n", qPrintable(began.toString(QStringLiteral("HH:mm:ss.zzz"))),
                         qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))));
