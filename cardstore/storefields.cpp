@@ -219,12 +219,7 @@ struct Bound {
         if (year >= 100 && year <= 9999) {
             Bound b;
             b.kind = Kind::Stamp;
-            variant::StorageMidnight(year, month, day, b.stamp);
-            const int seconds = cardrule::SecondsOfDay(*m);
-            for (const auto& [at, value] : {std::pair{11, seconds / 3600}, {14, seconds / 60 % 60}, {17, seconds % 60}}) {
-                b.stamp[at] = char('0' + value / 10);
-                b.stamp[at + 1] = char('0' + value % 10);
-            }
+            variant::StorageStamp(year, month, day, cardrule::SecondsOfDay(*m), b.stamp);
             return b;
         }
         return Bound{Kind::Text, FieldOf(*m).toStorageDateText()};

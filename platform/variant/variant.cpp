@@ -456,46 +456,39 @@ QString Variant::toStorageDateText() const
     return StorageDateText(m.day, m.seconds);
 }
 
-void StorageMidnight(int year, int month, int day, char (&out)[20])
+void StorageStamp(int year, int month, int day, int secondsOfDay, char (&out)[20])
 {
     std::memcpy(out, "0000-00-00 00:00:00", sizeof out);
-    for (int i = 3; i >= 0; --i, year /= 10)
-        out[i] = char('0' + year % 10);
-    out[5] = char('0' + month / 10);
-    out[6] = char('0' + month % 10);
-    out[8] = char('0' + day / 10);
-    out[9] = char('0' + day % 10);
+    const auto put = [&out](int at, int value, int digits) {
+        for (int i = at + digits - 1; i >= at; --i, value /= 10)
+            out[i] = char('0' + value % 10);
+    };
+    put(0, year, 4);
+    put(5, month, 2);
+    put(8, day, 2);
+    put(11, secondsOfDay / 3600, 2);
+    put(14, secondsOfDay / 60 % 60, 2);
+    put(17, secondsOfDay % 60, 2);
+}
+
+void StorageMidnight(int year, int month, int day, char (&out)[20])
+{
+    StorageStamp(year, month, day, 0, out);
 }
 
 QString StorageDateText(const QDate& day, int secondsOfDay)
 {
-    const int year = day.year();
+    int year = 0, month = 0, dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
     if (year < 0 || year > 9999)
         return QStringLiteral("%1-%2-%3 %4:%5:%6")
             .arg(year, 4, 10, QLatin1Char('0'))
-            .arg(detail::twoDigits(day.month()), detail::twoDigits(day.day()), detail::twoDigits(secondsOfDay / 3600),
+            .arg(detail::twoDigits(month), detail::twoDigits(dayOfMonth), detail::twoDigits(secondsOfDay / 3600),
                  detail::twoDigits(secondsOfDay / 60 % 60), detail::twoDigits(secondsOfDay % 60));
     // Written digit by digit: every stored date and every bound date passes here.
-    QString text(19, Qt::Uninitialized);
-    QChar* out = text.data();
-    const auto put = [&out](int value, int digits) {
-        for (int i = digits - 1; i >= 0; --i, value /= 10)
-            out[i] = QChar(u'0' + value % 10);
-        out += digits;
-    };
-    const auto sep = [&out](char16_t c) { *out++ = QChar(c); };
-    put(year, 4);
-    sep(u'-');
-    put(day.month(), 2);
-    sep(u'-');
-    put(day.day(), 2);
-    sep(u' ');
-    put(secondsOfDay / 3600, 2);
-    sep(u':');
-    put(secondsOfDay / 60 % 60, 2);
-    sep(u':');
-    put(secondsOfDay % 60, 2);
-    return text;
+    char text[20];
+    StorageStamp(year, month, dayOfMonth, secondsOfDay, text);
+    return QString::fromLatin1(text, 19);
 }
 
 bool SameValue(const Variant& a, const Variant& b)

@@ -192,9 +192,12 @@ QDate DayOfDate(Date d, int* secondOfDay);
 Date DateOfDay(const QDate& day, int secondOfDay);
 // A day and a time of day (seconds) as date columns store them: "YYYY-MM-DD HH:MM:SS".
 QString StorageDateText(const QDate& day, int secondsOfDay);
-// The midnight of the day `year`-`month`-`day` (a day of the calendar, years 0 to 9999) as
-// date columns store it, "YYYY-MM-DD 00:00:00", written into `out` digit by digit: for the
-// engine's functions a statement asks of every row it reads.
+// The day `year`-`month`-`day` (a day of the calendar, years 0 to 9999) at the second
+// `secondsOfDay` (0..86399) as date columns store it, "YYYY-MM-DD HH:MM:SS", written into
+// `out` digit by digit: for what is asked or bound for every row a statement reads or writes
+// (StorageDateText writes the same).
+void StorageStamp(int year, int month, int day, int secondsOfDay, char (&out)[20]);
+// Its midnight, "YYYY-MM-DD 00:00:00".
 void StorageMidnight(int year, int month, int day, char (&out)[20]);
 Date DateSerial(int year, int month, int day);
 Date TimeSerial(int hour, int minute, int second);
