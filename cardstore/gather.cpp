@@ -7,6 +7,7 @@
 #include "variant/variant.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <sqlite3.h>
 
@@ -381,8 +382,8 @@ public:
         if (!Next())
             return false;
         card.tcid = Text(0);
-        card.nip = Text(1);
-        card.status = Text(2);
+        card.nip = Repeated(1, m_nip);
+        card.status = Repeated(2, m_status);
         card.normalHours = Number(3);
         card.otHours = Number(4);
         card.normalAmount = Number(5);
@@ -394,9 +395,11 @@ public:
         card.out = MomentAt(11);
         card.otIn = MomentAt(12);
         card.otOut = MomentAt(13);
-        card.shiftCode = Text(14);
+        card.shiftCode = Repeated(14, m_shift);
         card.mealFlag = FlagOf(Value(15));
-        card.origin = cardrule::OriginOf(Text(16));
+        if (bool fresh = false; Repeated(16, m_origin, &fresh), fresh)
+            m_origin.of = cardrule::OriginOf(m_origin.text);
+        card.origin = m_origin.of;
         card.headerRow = sqlite3_column_int64(m_st, 17);
         card.detailRow = sqlite3_column_int64(m_st, 18);
         return true;
@@ -462,10 +465,38 @@ public:
     }
 
 private:
+    // A column's last text, given again while the next rows hold the same bytes (a card's NIP,
+    // status and shift code repeat from one card to the next): no string made for them.
+    struct LastText {
+        QByteArray bytes;
+        QString text;
+        cardrule::Origin of = cardrule::Origin::Punched;   // of an origin's text
+        bool held = false;
+    };
+    const QString& Repeated(int c, LastText& last, bool* fresh = nullptr) const
+    {
+        const bool text = sqlite3_column_type(m_st, c) == SQLITE_TEXT && IsText(c);
+        if (text) {
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_st, c));
+            const int size = sqlite3_column_bytes(m_st, c);
+            if (last.held && last.bytes.size() == size && std::memcmp(last.bytes.constData(), bytes, size_t(size)) == 0)
+                return last.text;
+            last.bytes = QByteArray(bytes, size);
+            last.text = QString::fromUtf8(bytes, size);
+        } else {
+            last.text = Text(c);
+        }
+        last.held = text;
+        if (fresh)
+            *fresh = true;
+        return last.text;
+    }
+
     ado::Connection& m_db;
     QString m_sql;
     sqlite3_stmt* m_st = nullptr;
     std::vector<ado::DataTypeEnum> m_types;
+    LastText m_nip, m_status, m_shift, m_origin;
 };
 
 // Some of a batch's days read together: their employees (NIPs as table Employee holds them,
