@@ -48,24 +48,37 @@ QString Canonical(const QString& status)
 namespace {
 
 // A status as Canonical reads it, for the tests below that every card's pricing asks several
-// times: a short one of plain letters (every status the programs write) put in upper case in
-// `letters`, any other made by Canonical into `made`.
-QStringView CanonicalIn(const QString& status, char16_t (&letters)[8], QString& made)
-{
-    const QStringView s = QStringView(status).trimmed();
-    if (s.size() <= qsizetype(std::size(letters))) {
-        bool plain = true;
-        for (qsizetype i = 0; i < s.size() && plain; ++i) {
-            const char16_t c = s[i].unicode();
-            plain = c < 128;
-            letters[i] = c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+// times: a short one of plain letters (every status the programs write) put in upper case on
+// the stack, any other made by Canonical.
+class CanonicalStatus {
+public:
+    explicit CanonicalStatus(const QString& status)
+    {
+        const QStringView s = QStringView(status).trimmed();
+        if (s.size() <= qsizetype(std::size(m_letters))) {
+            bool plain = true;
+            for (qsizetype i = 0; i < s.size() && plain; ++i) {
+                const char16_t c = s[i].unicode();
+                plain = c < 128;
+                m_letters[i] = c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+            }
+            if (plain) {
+                m_view = QStringView(m_letters, s.size());
+                return;
+            }
         }
-        if (plain)
-            return QStringView(letters, s.size());
+        m_made = Canonical(status);
+        m_view = m_made;
     }
-    made = Canonical(status);
-    return made;
-}
+    CanonicalStatus(const CanonicalStatus&) = delete;
+    CanonicalStatus& operator=(const CanonicalStatus&) = delete;
+    QStringView View() const { return m_view; }
+
+private:
+    char16_t m_letters[8];
+    QString m_made;
+    QStringView m_view;
+};
 
 } // namespace
 
@@ -418,24 +431,20 @@ bool IsCorrection(Origin origin)
 
 bool IsWorked(const QString& status)
 {
-    char16_t letters[8];
-    QString made;
-    const QStringView s = CanonicalIn(status, letters, made);
+    const CanonicalStatus canonical(status);
+    const QStringView s = canonical.View();
     return s == StatusOut || s == u"OU" || s == StatusEarly;
 }
 
 bool IsAtWork(const QString& status)
 {
-    char16_t letters[8];
-    QString made;
-    return CanonicalIn(status, letters, made) == StatusIn;
+    return CanonicalStatus(status).View() == StatusIn;
 }
 
 bool IsAbsent(const QString& status)
 {
-    char16_t letters[8];
-    QString made;
-    const QStringView s = CanonicalIn(status, letters, made);
+    const CanonicalStatus canonical(status);
+    const QStringView s = canonical.View();
     return s == StatusAbsent || s == u"ALPHA";
 }
 
@@ -584,9 +593,7 @@ Priced PriceCard(const Card& card, const Window& window, const std::optional<Ord
     if (!timed) {
         // Present without clock times: the day is paid unless the card says he left early.
         p.status = card.status;
-        char16_t letters[8];
-        QString made;
-        if (CanonicalIn(card.status, letters, made) != StatusEarly) {
+        if (CanonicalStatus(card.status).View() != StatusEarly) {
             p.normalAmount = price;
             p.meal = meal;
         }

@@ -398,8 +398,8 @@ public:
         card.shiftCode = Repeated(14, m_shift);
         card.mealFlag = FlagOf(Value(15));
         if (bool fresh = false; Repeated(16, m_origin, &fresh), fresh)
-            m_origin.of = cardrule::OriginOf(m_origin.text);
-        card.origin = m_origin.of;
+            m_originOf = cardrule::OriginOf(m_origin.text);
+        card.origin = m_originOf;
         card.headerRow = sqlite3_column_int64(m_st, 17);
         card.detailRow = sqlite3_column_int64(m_st, 18);
         return true;
@@ -470,7 +470,6 @@ private:
     struct LastText {
         QByteArray bytes;
         QString text;
-        cardrule::Origin of = cardrule::Origin::Punched;   // of an origin's text
         bool held = false;
     };
     const QString& Repeated(int c, LastText& last, bool* fresh = nullptr) const
@@ -497,6 +496,7 @@ private:
     sqlite3_stmt* m_st = nullptr;
     std::vector<ado::DataTypeEnum> m_types;
     LastText m_nip, m_status, m_shift, m_origin;
+    cardrule::Origin m_originOf = cardrule::Origin::Punched;   // read from m_origin's text
 };
 
 // Some of a batch's days read together: their employees (NIPs as table Employee holds them,
