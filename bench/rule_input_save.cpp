@@ -17,7 +17,10 @@
 // the pricing after the save, as the desktop program runs it (its reach kept whole put in the
 // queue a few days at a time, the queue priced in batches), timed with its transactions and
 // the longest of them; after the wide saves (S2's clock-out, JamAwal, JamAkhir) beside the
-// pricing's bare, one UPDATE ... FROM of the cards it reached (the median of three runs).
+// pricing's bare, one UPDATE ... FROM of the cards it reached, and that bare again with the
+// clock-time rows whose shift code the pricing moved (each a real write, put back after);
+// those wide saves made there and back five times (each pricing beside its bares in the same
+// few seconds), and the middle of the five pairs' ratios told.
 // Last, March's pay checks deleted at once to run it again (DeleteList), beside the bare
 // DELETE and INSERT of the freed days. The terminal and the second clerk are paused while a
 // bare reference writes: their waits are the program's.
@@ -59,7 +62,9 @@
 #include <optional>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
+#include <unordered_map>
 #include <fcntl.h>
 #include <unistd.h>
 #include <sqlite3.h>
@@ -105,32 +110,116 @@ bench::Span BareWithDays(const QString& path, const QByteArray& sql, const QByte
     return spent;
 }
 
-// The bare reference of a pricing: one UPDATE ... FROM writing the hours, overtime, day price
-// and meal of every card `cards` (a select of their TCIDs) names, one commit.
-bench::Span BarePricing(const QString& path, const QByteArray& cards)
+// A clock-time row's shift code as stored (nullopt: Null).
+using StoredCode = std::optional<std::string>;
+
+StoredCode CodeAt(sqlite3_stmt* st, int column)
 {
-    bench::Span spent{-1, -1};
-    const QByteArray sql = "BEGIN IMMEDIATE; UPDATE TimeCardHeader AS t SET NormalHours = t.NormalHours + 0, OTHours = "
-                           "t.OTHours + 0, NormalAmount = t.NormalAmount + 0, OTAmount = t.OTAmount + 0, TotalUangMakan = "
-                           "t.TotalUangMakan + 0 FROM (" + cards + ") AS q WHERE t.TCID = q.TCID; COMMIT";
-    if (!Bare(path, sql.constData(), &spent))
-        return bench::Span{-1, -1};
-    return spent;
+    if (sqlite3_column_type(st, column) == SQLITE_NULL)
+        return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, column)), size_t(sqlite3_column_bytes(st, column)));
 }
 
-// The pricing's bare three times over (it writes the figures the cards hold: each run the
-// same work), the run of the middle processor time: one run alone strays by a fifth here.
-bench::Span BarePricingMedian(const QString& path, const QByteArray& cards)
+// March's clock-time rows by row number, each with its shift code.
+std::unordered_map<long long, StoredCode> MarchShiftCodes()
+{
+    std::unordered_map<long long, StoredCode> codes;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(rekamor::SharedConnection()->handle(),
+                           "SELECT id, ShiftCode FROM TimeCardDetail WHERE TCID >= 'T20260301' AND TCID < 'T20260401'", -1,
+                           &st, nullptr)
+        == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            codes.emplace(sqlite3_column_int64(st, 0), CodeAt(st, 1));
+    sqlite3_finalize(st);
+    return codes;
+}
+
+// A clock-time row whose shift code a pricing moved: its row number, the code before and after.
+struct MovedCode {
+    long long id;
+    StoredCode before, after;
+};
+
+// Of March's clock-time rows read before a pricing (`before`), those whose shift code it moved.
+std::vector<MovedCode> MovedSince(const std::unordered_map<long long, StoredCode>& before)
+{
+    std::vector<MovedCode> moved;
+    for (const auto& [id, after] : MarchShiftCodes())
+        if (const auto was = before.find(id); was != before.end() && was->second != after)
+            moved.push_back(MovedCode{id, was->second, after});
+    return moved;
+}
+
+// The bare reference of a pricing: one UPDATE ... FROM writing the hours, overtime, day price
+// and meal of every card `cards` (a select of their TCIDs) names, and, when `moved` names any,
+// one UPDATE of those clock-time rows' shift codes by their row numbers, one commit. The engine
+// leaves a row unwritten whose new bytes are those it holds, so a bare writing the figures the
+// cards hold would write nothing: each figure is written negated and each moved code as it
+// was before the pricing, and both put back after, untimed.
+bench::Span BarePricing(const QString& path, const QByteArray& cards, const std::vector<MovedCode>& moved)
+{
+    bench::Span spent{-1, -1};
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK;
+    sqlite3_busy_timeout(db, 10000);
+    const auto run = [&](const char* sql) {
+        ok = ok && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok)
+            std::fprintf(stderr, "%.200s: %s\n", sql, sqlite3_errmsg(db));
+    };
+    run("PRAGMA synchronous=FULL");
+    if (!moved.empty()) {
+        run("CREATE TEMP TABLE bare_moved (id INTEGER PRIMARY KEY, before, after)");
+        sqlite3_stmt* st = nullptr;
+        ok = ok && sqlite3_prepare_v2(db, "INSERT INTO temp.bare_moved VALUES (?, ?, ?)", -1, &st, nullptr) == SQLITE_OK;
+        const auto bind = [st](int at, const StoredCode& code) {
+            if (code)
+                sqlite3_bind_text(st, at, code->data(), int(code->size()), SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_null(st, at);
+        };
+        for (size_t i = 0; ok && i < moved.size(); ++i) {
+            sqlite3_bind_int64(st, 1, moved[i].id);
+            bind(2, moved[i].before);
+            bind(3, moved[i].after);
+            ok = sqlite3_step(st) == SQLITE_DONE && sqlite3_reset(st) == SQLITE_OK;
+        }
+        sqlite3_finalize(st);
+    }
+    const auto write = [&](const char* code) {
+        QByteArray sql = "BEGIN IMMEDIATE; UPDATE TimeCardHeader AS t SET NormalHours = -t.NormalHours, OTHours = -t.OTHours, "
+                         "NormalAmount = -t.NormalAmount, OTAmount = -t.OTAmount, TotalUangMakan = -t.TotalUangMakan FROM (" + cards
+            + ") AS q WHERE t.TCID = q.TCID; ";
+        if (!moved.empty())
+            // Each row found by its number (an UPDATE ... FROM may walk the whole table).
+            sql += QByteArray("UPDATE TimeCardDetail SET ShiftCode = (SELECT m.") + code
+                + " FROM temp.bare_moved AS m WHERE m.id = TimeCardDetail.id) WHERE id IN (SELECT id FROM temp.bare_moved); ";
+        return sql + "COMMIT";
+    };
+    const QByteArray timed = write("before"), back = write("after");
+    bench::Clock clock;
+    run(timed.constData());
+    if (ok)
+        spent = clock.Elapsed();
+    run(back.constData());
+    sqlite3_close(db);
+    return ok ? spent : bench::Span{-1, -1};
+}
+
+// The pricing's bare `times` times over (each run the same work, put back after), the run of
+// the middle processor time.
+bench::Span BarePricingMedian(const QString& path, const QByteArray& cards, const std::vector<MovedCode>& moved, int times)
 {
     std::vector<bench::Span> runs;
-    for (int i = 0; i < 3; ++i) {
-        const bench::Span run = BarePricing(path, cards);
+    for (int i = 0; i < times; ++i) {
+        const bench::Span run = BarePricing(path, cards, moved);
         if (run.wall < 0)
             return run;
         runs.push_back(run);
     }
     std::sort(runs.begin(), runs.end(), [](const bench::Span& a, const bench::Span& b) { return a.cpu < b.cpu; });
-    return runs[1];
+    return runs[runs.size() / 2];
 }
 
 using Bench = std::function<bench::Span()>;
@@ -648,6 +737,7 @@ int main(int argc, char** argv)
         // A save beside its bare write: the save from its Save to its return, and of it the
         // longest write lock it held (BEGIN IMMEDIATE to COMMIT) and the short transactions
         // before it (the judging of the periods it reaches), wall and processor.
+        double pairRatio = 0, pairMovedRatio = 0;   // the last pricing's against its bares, processor
         const auto timed = [&](const char* what, const std::function<bool()>& save, const Bench& bare,
                                const QByteArray& pricedCards = QByteArray()) {
             locks.Start();
@@ -657,6 +747,11 @@ int main(int argc, char** argv)
             const bench::Span spent = clock.Elapsed();
             const LockWatch::Held held = locks.Stop();
             const long long queued = Count(queue), kept = Count(reach);
+            // March's clock-time rows' shift codes as the save left them (read untimed), to
+            // find those the pricing moves.
+            std::unordered_map<long long, StoredCode> codesBefore;
+            if (!pricedCards.isEmpty())
+                codesBefore = MarchShiftCodes();
             // The pricing after the save, as the desktop program runs it once the save is
             // over: a reach kept whole read a few days at a time, then its days and the queue's
             // priced in batches; its longest write lock is what a punch meanwhile waits for.
@@ -684,15 +779,22 @@ int main(int argc, char** argv)
                 const auto clerkPaused = clerking ? clerking->Paused() : nullptr;
                 b = bare();
             }
-            // The pricing's bare: one UPDATE ... FROM of the cards it reached, one commit.
-            bench::Span pb{-1, -1};
+            // The pricing's bare: one UPDATE ... FROM of the cards it reached, one commit; and
+            // the same with the clock-time rows whose shift code the pricing moved, which a
+            // bare program writes too.
+            bench::Span pb{-1, -1}, pbMoved{-1, -1};
             long long bareCards = 0;
+            std::vector<MovedCode> moved;
             if (!pricedCards.isEmpty()) {
                 bareCards = RawCount("SELECT q.TCID FROM (" + pricedCards + ") q WHERE EXISTS (SELECT 1 FROM TimeCardHeader t "
                                      "WHERE t.TCID = q.TCID)");
+                moved = MovedSince(codesBefore);
+                codesBefore.clear();
                 const auto terminalPaused = punching ? punching->Paused() : nullptr;
                 const auto clerkPaused = clerking ? clerking->Paused() : nullptr;
-                pb = BarePricingMedian(path, pricedCards);
+                pb = BarePricingMedian(path, pricedCards, {}, 1);
+                if (!moved.empty())
+                    pbMoved = BarePricingMedian(path, pricedCards, moved, 1);
             }
             std::printf("  %-44s %7.3f s (processor %6.3f s), its write lock %7.3f s (processor %6.3f s; %2d short "
                         "transaction(s) before it, %2d after it, the longest of them %6.3f s, processor %6.3f s), bare "
@@ -708,8 +810,14 @@ int main(int argc, char** argv)
             if (!pricedCards.isEmpty())
                 std::printf("  %-44s %7.3f s (processor %6.3f s): the pricing %5.2fx in processor, %5.2fx in wall; the "
                             "pricing priced %lld days and wrote %lld cards (%lld clock-time rows), the bare writes %lld cards\n",
-                            "  its pricing's bare (one UPDATE ... FROM, the median of three)", pb.wall, pb.cpu, pb.cpu > 0 ? after.cpu / pb.cpu : 0.0,
+                            "  its pricing's bare (one UPDATE ... FROM)", pb.wall, pb.cpu, pb.cpu > 0 ? after.cpu / pb.cpu : 0.0,
                             pb.wall > 0 ? after.wall / pb.wall : 0.0, pricedDays, writtenCards, writtenTimes, bareCards);
+            if (!moved.empty())
+                std::printf("  %-44s %7.3f s (processor %6.3f s): the pricing %5.2fx in processor, %5.2fx in wall; the "
+                            "bare writes %lld cards and %zu clock-time rows\n",
+                            "  its bare with the shift codes it moved", pbMoved.wall, pbMoved.cpu,
+                            pbMoved.cpu > 0 ? after.cpu / pbMoved.cpu : 0.0, pbMoved.wall > 0 ? after.wall / pbMoved.wall : 0.0,
+                            bareCards, moved.size());
             std::printf("    from %s, its pricing to %s\n", qPrintable(began.toString(QStringLiteral("HH:mm:ss.zzz"))),
                         qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))));
             for (const QString& box : told)
@@ -718,7 +826,10 @@ int main(int argc, char** argv)
             std::fflush(stdout);
             // Whatever the pricing left (a period another run held) emptied, untimed.
             Bare(path, "BEGIN IMMEDIATE; DELETE FROM UpgradeReprice; DELETE FROM QueuedReach; COMMIT");
-            return saved && b.wall >= 0;
+            pairRatio = pb.cpu > 0 ? after.cpu / pb.cpu : 0.0;
+            pairMovedRatio = moved.empty() ? pairRatio : pbMoved.cpu > 0 ? after.cpu / pbMoved.cpu : 0.0;
+            // A pricing's bare that failed may have left figures negated: no state after it.
+            return saved && b.wall >= 0 && (pricedCards.isEmpty() || (pb.wall >= 0 && (moved.empty() || pbMoved.wall >= 0)));
         };
 
         // The desktop program's start: the triggers made whole and each period found wholly
@@ -773,23 +884,48 @@ int main(int argc, char** argv)
                                             MarchDaysWhere("h.NIP = '" + nip + "'"));
                     });
             };
-            // A working day's hour (`name`) typed as `value`, beside the bare UPDATE of it and the
-            // INSERT of March's days without a plan row.
-            const auto hourSave = [&](const char* what, const char* name, const char* value) {
-                return timed(
-                    what,
-                    [&] {
-                        system_variable hour;
-                        return hour.LoadByVarName(QString::fromUtf8(name))
-                            && (hour.SetVarValue(QString::fromUtf8(value)), hour.Save());
-                    },
-                    [&] {
-                        return BareWithDays(path,
-                                            QByteArray("UPDATE system_variable SET VarValue = VarValue WHERE VarName = '") + name
-                                                + "'",
-                                            unplanned);
-                    },
-                    unplannedCards);
+            // A wide save made there (`once(true)`) and back, five times in all (ending there),
+            // each priced beside its bares right after it: the machine's speed moves by half
+            // from one minute to the next, so each pair's sides are timed in the same few
+            // seconds, and the middle of the five pairs' ratios is told.
+            const auto thereAndBack = [&](const std::function<bool(bool)>& once) {
+                std::vector<double> ratios, movedRatios;
+                for (int i = 0; i < 5; ++i) {
+                    if (!once(i % 2 == 0))
+                        return false;
+                    ratios.push_back(pairRatio);
+                    movedRatios.push_back(pairMovedRatio);
+                }
+                std::sort(ratios.begin(), ratios.end());
+                std::sort(movedRatios.begin(), movedRatios.end());
+                std::printf("  the middle of its five pairs: the pricing %5.2fx its bare in processor, %5.2fx the bare with "
+                            "the shift codes it moved\n",
+                            ratios[2], movedRatios[2]);
+                std::fflush(stdout);
+                return true;
+            };
+            // A working day's hour (`name`) typed as `to` and back to `from` (thereAndBack), each
+            // beside the bare UPDATE of it and the INSERT of March's days without a plan row.
+            const auto hourSave = [&](const char* name, const char* from, const char* to) {
+                return thereAndBack([&](bool there) {
+                    const char* value = there ? to : from;
+                    const QByteArray what = QByteArray(name) + " " + (there ? from : to) + " -> " + value
+                        + " (unplanned days queued)";
+                    return timed(
+                        what.constData(),
+                        [&] {
+                            system_variable hour;
+                            return hour.LoadByVarName(QString::fromUtf8(name))
+                                && (hour.SetVarValue(QString::fromUtf8(value)), hour.Save());
+                        },
+                        [&] {
+                            return BareWithDays(path,
+                                                QByteArray("UPDATE system_variable SET VarValue = VarValue WHERE VarName = '")
+                                                    + name + "'",
+                                                unplanned);
+                        },
+                        unplannedCards);
+                });
             };
             const bool even = k % 2 == 0;
             QStringList rows;
@@ -832,29 +968,28 @@ int main(int argc, char** argv)
                 && timed(
                     "ten wages in the employees' grid, at once", [&] { return TenWages(rows, 170000 + 1000 * k); },
                     [&] { return BareWithDays(path, "UPDATE Employee SET GP = GP WHERE NIP IN " + in, MarchDaysWhere("h.NIP IN " + in)); })
-                && [&] {
+                && thereAndBack([&](bool there) {
                     // S2's planned days and the unplanned ones the rule places on it, as the file
                     // stands now (the working day's start moves between the saves), of the
                     // employees the table holds (a leaver's cards are no employee's days).
                     const QByteArray held = unplannedWhere + " AND h.NIP IN (SELECT NIP FROM Employee)";
                     const QByteArray days = s2Days + " UNION ALL " + PlacedOn(QStringLiteral("S2"), held, "h.NIP, d.Tanggal");
                     const QByteArray cards = s2Cards + " UNION ALL " + PlacedOn(QStringLiteral("S2"), held, "h.TCID");
+                    const bool later = even == there;   // to 20:00
                     return timed(
-                        even ? "S2 TimeOut 15:00 -> 20:00 (its days queued)" : "S2 TimeOut 20:00 -> 15:00 (its days queued)",
-                        [even] {
+                        later ? "S2 TimeOut 15:00 -> 20:00 (its days queued)" : "S2 TimeOut 20:00 -> 15:00 (its days queued)",
+                        [later] {
                             Shift s2;
                             return s2.LoadCode(QStringLiteral("S2"))
-                                && (s2.SetTimeOut(Variant::fromStorageDateText(even ? QStringLiteral("1899-12-30 20:00:00")
-                                                                                    : QStringLiteral("1899-12-30 15:00:00"))
+                                && (s2.SetTimeOut(Variant::fromStorageDateText(later ? QStringLiteral("1899-12-30 20:00:00")
+                                                                                     : QStringLiteral("1899-12-30 15:00:00"))
                                                       .toDate()),
                                     s2.Save());
                         },
                         [&] { return BareWithDays(path, "UPDATE Shift SET TimeOut = TimeOut WHERE Code = 'S2'", days); }, cards);
-                }()
-                && hourSave(even ? "JamAwal 08:00 -> 07:30 (unplanned days queued)" : "JamAwal 07:30 -> 08:00 (unplanned days queued)",
-                            "JamAwal", even ? "07:30" : "08:00")
-                && hourSave(even ? "JamAkhir 17:00 -> 16:00 (unplanned days queued)" : "JamAkhir 16:00 -> 17:00 (unplanned days queued)",
-                            "JamAkhir", even ? "16:00" : "17:00")
+                })
+                && hourSave("JamAwal", even ? "08:00" : "07:30", even ? "07:30" : "08:00")
+                && hourSave("JamAkhir", even ? "17:00" : "16:00", even ? "16:00" : "17:00")
                 && timed(
                     even ? "March's period ends 31 March -> 1 April (its days)" : "March's period ends 1 April -> 31 March (its days)",
                     [even] {
