@@ -79,19 +79,48 @@ QString Nip(int i)
     return QStringLiteral("E%1").arg(i, 5, 10, QLatin1Char('0'));
 }
 
+// A bare reference's own connection to `path`: the engine's own wait for the lock, commits
+// synced as the programs' are. Once a statement fails (told with the engine's words) none
+// after it runs.
+class BareConnection {
+public:
+    explicit BareConnection(const QString& path)
+    {
+        m_ok = sqlite3_open(QFile::encodeName(path).constData(), &m_db) == SQLITE_OK;
+        if (!m_ok)
+            std::fprintf(stderr, "%s: %s\n", qPrintable(path), sqlite3_errmsg(m_db));
+        sqlite3_busy_timeout(m_db, 10000);
+        Run("PRAGMA synchronous=FULL");
+    }
+    ~BareConnection() { sqlite3_close(m_db); }
+    BareConnection(const BareConnection&) = delete;
+    BareConnection& operator=(const BareConnection&) = delete;
+
+    bool Run(const char* sql)
+    {
+        if (m_ok && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(m_db));
+            m_ok = false;
+        }
+        return m_ok;
+    }
+    // Where a statement of the caller's own failed.
+    void Failed() { m_ok = false; }
+    bool Ok() const { return m_ok; }
+    sqlite3* Handle() const { return m_db; }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_ok = false;
+};
+
 bool Bare(const QString& path, const char* sql, bench::Span* spent = nullptr)
 {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK;
-    sqlite3_busy_timeout(db, 10000);
+    BareConnection db(path);
     bench::Clock clock;
-    ok = ok && sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) == SQLITE_OK
-        && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool ok = db.Run(sql);
     if (spent)
         *spent = clock.Elapsed();
-    if (!ok)
-        std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
-    sqlite3_close(db);
     return ok;
 }
 
@@ -160,19 +189,10 @@ std::vector<MovedCode> MovedSince(const std::unordered_map<long long, StoredCode
 bench::Span BarePricing(const QString& path, const QByteArray& cards, const std::vector<MovedCode>& moved)
 {
     bench::Span spent{-1, -1};
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK;
-    sqlite3_busy_timeout(db, 10000);
-    const auto run = [&](const char* sql) {
-        ok = ok && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-        if (!ok)
-            std::fprintf(stderr, "%.200s: %s\n", sql, sqlite3_errmsg(db));
-    };
-    run("PRAGMA synchronous=FULL");
-    if (!moved.empty()) {
-        run("CREATE TEMP TABLE bare_moved (id INTEGER PRIMARY KEY, before, after)");
+    BareConnection db(path);
+    if (!moved.empty() && db.Run("CREATE TEMP TABLE bare_moved (id INTEGER PRIMARY KEY, before, after)")) {
         sqlite3_stmt* st = nullptr;
-        ok = ok && sqlite3_prepare_v2(db, "INSERT INTO temp.bare_moved VALUES (?, ?, ?)", -1, &st, nullptr) == SQLITE_OK;
+        bool ok = sqlite3_prepare_v2(db.Handle(), "INSERT INTO temp.bare_moved VALUES (?, ?, ?)", -1, &st, nullptr) == SQLITE_OK;
         const auto bind = [st](int at, const StoredCode& code) {
             if (code)
                 sqlite3_bind_text(st, at, code->data(), int(code->size()), SQLITE_TRANSIENT);
@@ -186,6 +206,10 @@ bench::Span BarePricing(const QString& path, const QByteArray& cards, const std:
             ok = sqlite3_step(st) == SQLITE_DONE && sqlite3_reset(st) == SQLITE_OK;
         }
         sqlite3_finalize(st);
+        if (!ok) {
+            std::fprintf(stderr, "the moved shift codes: %s\n", sqlite3_errmsg(db.Handle()));
+            db.Failed();
+        }
     }
     const auto write = [&](const char* code) {
         QByteArray sql = "BEGIN IMMEDIATE; UPDATE TimeCardHeader AS t SET NormalHours = -t.NormalHours, OTHours = -t.OTHours, "
@@ -199,12 +223,9 @@ bench::Span BarePricing(const QString& path, const QByteArray& cards, const std:
     };
     const QByteArray timed = write("before"), back = write("after");
     bench::Clock clock;
-    run(timed.constData());
-    if (ok)
+    if (db.Run(timed.constData()))
         spent = clock.Elapsed();
-    run(back.constData());
-    sqlite3_close(db);
-    return ok ? spent : bench::Span{-1, -1};
+    return db.Run(back.constData()) ? spent : bench::Span{-1, -1};
 }
 
 // The pricing's bare `times` times over (each run the same work, put back after), the run of
